@@ -1,0 +1,26 @@
+# The installed Debian packages the build uses (scripts/setup.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+
+find_library(ANTLR2_LIBRARY NAMES antlr-pic antlr REQUIRED)
+find_path(ANTLR2_INCLUDE_DIR antlr/AST.hpp REQUIRED)
+find_program(RUNANTLR runantlr REQUIRED)
+if(NOT TARGET Antlr2::runtime)
+  add_library(Antlr2::runtime STATIC IMPORTED)
+  set_target_properties(Antlr2::runtime PROPERTIES
+    IMPORTED_LOCATION ${ANTLR2_LIBRARY}
+    INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${ANTLR2_INCLUDE_DIR})
+endif()
+
+# wx is needed only by the UI folders; the headless libraries never link it.
+find_package(wxWidgets COMPONENTS stc aui propgrid html core base)
+
+if(TALVOR_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(TALVOR_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

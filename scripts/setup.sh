@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the benchmarks need.
+# Idempotent: only what is missing is installed; silent when everything is present.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build clang clang-format pkg-config
+  libwxgtk3.2-dev
+  libtinyxml-dev
+  antlr libantlr-dev
+  libminizip-dev zlib1g-dev
+  libpng-dev
+  libgtest-dev libgmock-dev xvfb xauth
+  libbenchmark-dev openjdk-17-jdk-headless universal-ctags ripgrep
+  ant tomcat10
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "setup: installing ${missing[*]}"
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the test configuration and runs every test.
+#   ./test.sh          AddressSanitizer + UndefinedBehaviorSanitizer build, all labels
+#   ./test.sh --tsan   ThreadSanitizer build, all labels
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/setup.sh
+
+sanitize=address,undefined
+build=build/test
+if [[ "${1:-}" == "--tsan" ]]; then
+  sanitize=thread
+  build=build/tsan
+fi
+
+cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+  -DTALVOR_SANITIZE="$sanitize" -DTALVOR_WERROR=ON -DTALVOR_BUILD_TESTS=ON >/dev/null
+cmake --build "$build"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+
+ctest_cmd=(ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)")
+# Tests that open windows need a display; give them a virtual one when there is none.
+if [[ -z "${DISPLAY:-}" ]]; then
+  xvfb-run -a "${ctest_cmd[@]}"
+else
+  "${ctest_cmd[@]}"
+fi
