@@ -11,7 +11,7 @@ packages=(
   libminizip-dev zlib1g-dev
   libpng-dev
   libgtest-dev libgmock-dev xvfb xauth
-  libbenchmark-dev openjdk-17-jdk-headless universal-ctags ripgrep
+  libbenchmark-dev openjdk-17-jdk-headless openjdk-17-source universal-ctags ripgrep
   ant tomcat10
 )
 
