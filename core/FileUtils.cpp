@@ -1,0 +1,143 @@
+#include "core/FileUtils.h"
+
+#include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
+#include "core/TextConversions.h"
+#include "core/UserReporter.h"
+#include "platform/SafeFileWrite.h"
+#include "platform/SystemError.h"
+#include "platform/UserFolders.h"
+#include "resources/StringTable.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+namespace talvor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isUtf8(unsigned codePage) {
+    return codePage == kCodePageUtf8 || codePage == kCodePageSystemDefault;
+}
+
+bool isRealDirectory(const fs::directory_entry& entry) {
+    std::error_code error;
+    return entry.is_directory(error) && !entry.is_symlink(error);
+}
+
+bool deleteTree(const fs::path& folder, const std::string& extension) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error)
+        return true;  // nothing listed, nothing left behind by us
+    bool everythingRemoved = true;
+    for (const fs::directory_entry& entry : it) {
+        if (isRealDirectory(entry)) {
+            if (deleteTree(entry.path(), extension))
+                everythingRemoved = fs::remove(entry.path(), error) && everythingRemoved;
+            else
+                everythingRemoved = false;
+        } else if (getFileExtension(entry.path().filename().string()) == extension) {
+            everythingRemoved = fs::remove(entry.path(), error) && everythingRemoved;
+        } else {
+            everythingRemoved = false;
+        }
+    }
+    return everythingRemoved;
+}
+
+// The folders no tree deletion may start from, whatever the settings say.
+bool isProtectedFolder(const std::string& folder) {
+    if (folder.empty())
+        return true;
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(folder, error);
+    if (error)
+        return true;
+    const fs::path home = fs::weakly_canonical(platform::UserFolders::home(), error);
+    return resolved == resolved.root_path() || (!error && resolved == home);
+}
+
+} // namespace
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::exists(path, error);
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+bool isFileMissingOrEmpty(const std::string& path) {
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    return error || size == 0;
+}
+
+bool createDirectoryTree(const std::string& folder) {
+    if (folder.empty())
+        return false;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return isDirectory(folder);
+}
+
+std::uint64_t countFilesInTree(const std::string& folder) {
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+    if (error)
+        return 0;
+    std::uint64_t count = 0;
+    for (; it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (error)
+            break;
+        if (!isRealDirectory(*it))
+            ++count;
+    }
+    return count;
+}
+
+bool deleteFilesWithExtension(const std::string& folder, const std::string& extension) {
+    if (extension.empty() || isProtectedFolder(folder))
+        return false;
+    return deleteTree(folder, extension);
+}
+
+std::int64_t readTextFile(const std::string& path, std::string& text, unsigned codePage, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in || isDirectory(path)) {
+        if (error != nullptr)
+            *error = path + ": " + platform::getSystemErrorText(isDirectory(path) ? EISDIR : errno);
+        return -1;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        if (error != nullptr)
+            *error = path + ": " + platform::getSystemErrorText(EIO);
+        return -1;
+    }
+    if (isUtf8(codePage))
+        text = cstringToUtf8(utf8ToCString(bytes.data(), bytes.size()));  // invalid bytes become U+FFFD
+    else
+        text = cstringToUtf8(multiByteToCString(bytes.data(), bytes.size(), codePage));
+    return static_cast<std::int64_t>(bytes.size());
+}
+
+std::int64_t writeTextFile(const std::string& path, std::string_view text, unsigned codePage) {
+    std::string encoded = isUtf8(codePage)
+                              ? std::string(text)
+                              : cstringToMultiByte(utf8ToCString(text.data(), text.size()), codePage);
+    std::string error;
+    if (!platform::writeFileSafely(path, encoded, &error)) {
+        reportToUser(ReportKind::Error, loadResourceString(resources::IDS_CANNOT_OPEN_TEMPLATE_FILE) + error);
+        return -1;
+    }
+    return static_cast<std::int64_t>(encoded.size());
+}
+
+} // namespace talvor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Whole-file reading and writing, existence tests and folder-tree operations. Tree walks never
+// follow symbolic links: a link is handled as the entry it is, not as what it points to.
+namespace talvor {
+
+// True when the path names something that exists (a link counts when its target exists).
+bool fileExists(const std::string& path);
+bool isDirectory(const std::string& path);
+// True when the file's size is 0 or its status cannot be read.
+bool isFileMissingOrEmpty(const std::string& path);
+
+// Creates the folder and every missing ancestor; true when the folder exists afterwards.
+bool createDirectoryTree(const std::string& folder);
+// The number of entries other than folders in the folder and all its subfolders; 0 when the folder
+// cannot be listed.
+std::uint64_t countFilesInTree(const std::string& folder);
+// Deletes every file with the extension (".class", compared exactly) in the folder's tree and every
+// subfolder that became empty; the folder itself stays. True when nothing else was left.
+// Refuses (false, nothing deleted) an empty path, the root folder and the home folder.
+bool deleteFilesWithExtension(const std::string& folder, const std::string& extension);
+
+// Reads the whole file and decodes it from the code page into UTF-8 text, every byte included
+// (a NUL does not end the text). Returns the number of bytes read, or -1 (text unchanged, error set
+// when given) when the file cannot be read.
+std::int64_t readTextFile(const std::string& path, std::string& text, unsigned codePage,
+                          std::string* error = nullptr);
+// Encodes the UTF-8 text in the code page and replaces the file with it safely (temporary file,
+// then rename). Returns the number of bytes written; on failure the old file stays, the user is
+// told which path failed and why, and the result is -1.
+std::int64_t writeTextFile(const std::string& path, std::string_view text, unsigned codePage);
+
+} // namespace talvor

@@ -1,0 +1,72 @@
+#include "core/ProcessHelpers.h"
+
+#include "core/ActiveProjectAccess.h"
+#include "core/LogLine.h"
+#include "core/TextConversions.h"
+#include "platform/Process.h"
+
+#include <limits>
+#include <memory>
+
+namespace talvor {
+
+std::vector<std::string> splitCommandLine(std::string_view text, std::size_t capacity) {
+    std::vector<std::string> arguments;
+    std::size_t i = 0;
+    while (arguments.size() < capacity) {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        if (i == text.size())
+            break;
+        const char end = text[i] == '"' ? '"' : ' ';
+        if (end == '"')
+            ++i;
+        const std::size_t stop = std::min(text.find(end, i), text.size());
+        arguments.emplace_back(text.substr(i, stop - i));
+        i = stop == text.size() ? stop : stop + 1;
+    }
+    return arguments;
+}
+
+bool launchProcess(const std::vector<std::string>& argv, ActiveProjectAccess* projects) {
+    if (projects == nullptr || !projects->hasActiveProject())
+        return false;
+    auto process = std::make_unique<platform::Process>();
+    platform::Process::Options options;
+    options.argv = argv;
+    options.captureOutput = false;
+    if (!process->start(options)) {
+        TLOG_WARNING(logcat::ProjectManager, "cannot start " << (argv.empty() ? "" : argv.front()) << ": "
+                                                             << process->errorText());
+        return false;
+    }
+    projects->keepLaunchedProcess(std::move(process));
+    return true;
+}
+
+bool launchProcess(std::string_view commandLine, ActiveProjectAccess* projects) {
+    return launchProcess(splitCommandLine(commandLine, std::numeric_limits<std::size_t>::max()), projects);
+}
+
+std::string runProcessCaptureOutput(const std::vector<std::string>& argv, int timeoutMs, std::size_t maxBytes) {
+    platform::Process process;
+    platform::Process::Options options;
+    options.argv = argv;
+    options.mergeErrorIntoOutput = true;
+    if (!process.start(options))
+        return {};
+    std::string output;
+    std::string unused;
+    const auto result = process.readToEnd(output, unused, timeoutMs, maxBytes);
+    if (result != platform::Process::ReadResult::Finished || !process.wait(timeoutMs))
+        process.stop();
+    process.wait(1000);
+    return cstringToUtf8(utf8ToCString(output.data(), output.size()));
+}
+
+std::string runProcessCaptureOutput(std::string_view commandLine, int timeoutMs, std::size_t maxBytes) {
+    return runProcessCaptureOutput(splitCommandLine(commandLine, std::numeric_limits<std::size_t>::max()), timeoutMs,
+                                   maxBytes);
+}
+
+} // namespace talvor

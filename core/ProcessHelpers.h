@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Starting programs for the user. Command lines are split into arguments here and run without a
+// shell, so no text of a path or setting is ever interpreted as a command.
+namespace talvor {
+
+class ActiveProjectAccess;
+
+// The arguments of a command line: blanks separate them; an argument that starts with '"' runs to
+// the next '"' (blanks included), and a '"' inside an unquoted argument belongs to it. At most
+// capacity arguments are taken; the rest of the text is ignored.
+std::vector<std::string> splitCommandLine(std::string_view commandLine, std::size_t capacity);
+
+// Starts the program for the active project, which keeps it; false when there is no active project
+// or the program does not start. Its output goes where ours goes.
+bool launchProcess(const std::vector<std::string>& argv, ActiveProjectAccess* projects);
+bool launchProcess(std::string_view commandLine, ActiveProjectAccess* projects);
+
+// Runs the program with its standard output and error merged, and returns what it wrote (invalid
+// UTF-8 replaced), at most maxBytes. A program still running after timeoutMs is stopped with
+// everything it started; the child is always reaped. Empty when it cannot be started.
+inline constexpr int kCaptureTimeoutMs = 10000;
+inline constexpr std::size_t kCaptureMaxBytes = 64 * 1024;
+std::string runProcessCaptureOutput(const std::vector<std::string>& argv, int timeoutMs = kCaptureTimeoutMs,
+                                    std::size_t maxBytes = kCaptureMaxBytes);
+std::string runProcessCaptureOutput(std::string_view commandLine, int timeoutMs = kCaptureTimeoutMs,
+                                    std::size_t maxBytes = kCaptureMaxBytes);
+
+} // namespace talvor

@@ -1,0 +1,14 @@
+#include "core/Throwable.h"
+
+namespace {
+
+// Assignment refuses a null and empty message, before the exception object exists.
+String checkedMessage(const String& message) {
+    String copy;
+    copy = message;
+    return copy;
+}
+
+} // namespace
+
+Throwable::Throwable(const String& message) : message_(checkedMessage(message)) {}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace platform {
+
+// One child program, started from an argument vector (never through a shell) in a process group of
+// its own, so that stop() also ends whatever the child started. Its standard output and standard error
+// come back through pipes; every other descriptor of this process stays closed in the child.
+//
+// Reading and waiting belong to one thread (the runner's); stop() may be called from any thread.
+class Process {
+public:
+    struct Options {
+        // argv[0] is the program: a path, or a bare name looked up on PATH.
+        std::vector<std::string> argv;
+        // "NAME=value" entries; no value means the child inherits this process's environment.
+        std::optional<std::vector<std::string>> environment;
+        // Empty: the child starts in this process's current folder.
+        std::string workingFolder;
+        // Send standard error into the output pipe, so both arrive interleaved as the child wrote them.
+        bool mergeErrorIntoOutput = false;
+        // False: the child writes to this process's standard output and error instead of pipes.
+        bool captureOutput = true;
+    };
+
+    struct ExitStatus {
+        bool exited = false;    // the child has ended and was reaped
+        int exitCode = -1;      // valid when it ended by exit()
+        int signal = 0;         // non-zero when a signal ended it
+        bool succeeded() const { return exited && signal == 0 && exitCode == 0; }
+    };
+
+    enum class ReadResult {
+        Data,       // something arrived (or nothing yet); the streams are still open
+        Finished,   // both streams reached their end
+        TimedOut,   // readToEnd: the time ran out first
+        Truncated,  // readToEnd: the byte limit was reached first
+        Failed      // not started, or reading failed
+    };
+
+    Process() = default;
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // Starts the child; false with errorText() when it could not be started.
+    bool start(const Options& options);
+    const std::string& errorText() const { return error_; }
+    pid_t pid() const { return pid_; }
+
+    // Waits up to timeoutMs for output and appends what arrived. Finished once both pipes are at their end.
+    ReadResult readAvailable(std::string& output, std::string& errors, int timeoutMs);
+    // Reads until both pipes end, the time runs out, or output and errors together hold maxBytes.
+    ReadResult readToEnd(std::string& output, std::string& errors, int timeoutMs, std::size_t maxBytes);
+
+    // Waits up to timeoutMs for the child to end and reaps it; true when it has ended.
+    bool wait(int timeoutMs);
+    bool isRunning();
+    ExitStatus exitStatus();
+
+    // Asks the whole group to end (SIGTERM), and kills what is left after graceMs (SIGKILL).
+    // Reaps the child when it ended within the grace time.
+    void stop(int graceMs = 500);
+
+private:
+    bool reapIfEnded();
+    void closePipes();
+
+    pid_t pid_ = -1;
+    int outputFd_ = -1;
+    int errorFd_ = -1;
+    std::string error_;
+    std::mutex stateMutex_;  // guards status_ against a stop() from another thread
+    ExitStatus status_;
+};
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#include "platform/RecursiveTimedMutex.h"
+
+namespace platform {
+
+bool RecursiveTimedMutex::lock(std::uint32_t timeoutMs) {
+    const std::thread::id self = std::this_thread::get_id();
+    std::unique_lock<std::mutex> held(state_);
+    if (isAborted())
+        return false;
+    if (depth_ > 0 && owner_ == self) {
+        ++depth_;
+        return true;
+    }
+    if (!waitUntil(held, released_, timeoutMs, [this] { return depth_ == 0; }))
+        return false;
+    owner_ = self;
+    depth_ = 1;
+    return true;
+}
+
+bool RecursiveTimedMutex::unlock() {
+    std::lock_guard<std::mutex> held(state_);
+    if (depth_ == 0 || owner_ != std::this_thread::get_id())
+        return false;
+    if (--depth_ == 0) {
+        owner_ = std::thread::id();
+        released_.notify_one();
+    }
+    return true;
+}
+
+bool RecursiveTimedMutex::isHeldByCurrentThread() const {
+    std::lock_guard<std::mutex> held(state_);
+    return depth_ > 0 && owner_ == std::this_thread::get_id();
+}
+
+} // namespace platform

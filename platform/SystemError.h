@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The system's description of an errno value; "Unknown Error" when the system has none.
+std::string getSystemErrorText(int code);
+
+} // namespace platform

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace platform {
+
+// Lets the calling thread yield to interactive work (background copies, loaders). Best effort: a
+// system that refuses leaves the priority as it was.
+void lowerCurrentThreadPriority();
+
+} // namespace platform

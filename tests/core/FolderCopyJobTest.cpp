@@ -1,0 +1,71 @@
+#include "core/FolderCopyJob.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using talvor::FolderCopyJob;
+namespace fs = std::filesystem;
+
+TEST(FolderCopyJobTest, CopiesTheTreeAndCopiesLinksAsLinks) {
+    testsupport::TemporaryFolder folder;
+    folder.write("src/a.txt", "a");
+    folder.write("src/sub/deeper/b.txt", "b");
+    fs::create_directories(folder / "src/empty");
+    fs::create_directory_symlink(folder / "src", folder / "src/sub/loop");
+    folder.write("dst/a.txt", "old");  // copied over
+
+    bool reported = false;
+    bool reportedSuccess = false;
+    auto job = std::make_unique<FolderCopyJob>();
+    ASSERT_TRUE(job->start(folder / "src", folder / "dst", [&](bool ok) {
+        reported = true;
+        reportedSuccess = ok;
+    }));
+    EXPECT_FALSE(job->start(folder / "src", folder / "other")) << "one copy per job";
+    ASSERT_TRUE(job->wait(20000));
+    EXPECT_TRUE(job->succeeded()) << (job->failures().empty() ? "" : job->failures().front());
+    EXPECT_EQ(testsupport::readFileBytes(folder / "dst/a.txt"), "a");
+    EXPECT_EQ(testsupport::readFileBytes(folder / "dst/sub/deeper/b.txt"), "b");
+    EXPECT_TRUE(fs::is_directory(folder / "dst/empty"));
+    EXPECT_TRUE(fs::is_symlink(folder / "dst/sub/loop"));
+    EXPECT_EQ(fs::read_symlink(folder / "dst/sub/loop"), folder.path() / "src");
+    EXPECT_FALSE(fs::exists(folder / "other"));
+    job.reset();  // joins the worker, after which the callback has run
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(reportedSuccess);
+}
+
+TEST(FolderCopyJobTest, RefusesWhatCannotBeCopiedAndSaysSo) {
+    testsupport::TemporaryFolder folder;
+    folder.write("src/a.txt", "a");
+    fs::create_directory_symlink(folder / "src", folder / "alias");
+    struct Case {
+        std::string source;
+        std::string target;
+        const char* reason;
+    } cases[] = {
+        {folder / "src", folder / "src/inside", "lies inside"},
+        {folder / "src", folder / "src", "lies inside"},
+        {folder / "src", folder / "alias/inside", "lies inside"},
+        {folder / "missing", folder / "dst", "not a folder"},
+        {folder / "src/a.txt", folder / "dst", "not a folder"},
+    };
+    for (const Case& c : cases) {
+        FolderCopyJob job;
+        ASSERT_TRUE(job.start(c.source, c.target));
+        ASSERT_TRUE(job.wait(20000));
+        EXPECT_FALSE(job.succeeded()) << c.target;
+        ASSERT_EQ(job.failures().size(), 1u) << c.target;
+        EXPECT_NE(job.failures()[0].find(c.reason), std::string::npos) << job.failures()[0];
+    }
+    EXPECT_FALSE(fs::exists(folder / "src/inside"));
+    EXPECT_FALSE(fs::exists(folder / "dst"));
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "platform/Process.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using platform::Process;
+
+// The shell is only the test's child program here: it lets one child start another.
+Process::Options shell(const std::string& script) {
+    Process::Options options;
+    options.argv = {"/bin/sh", "-c", script};
+    return options;
+}
+
+struct Captured {
+    std::string output;
+    std::string errors;
+    Process::ReadResult read = Process::ReadResult::Failed;
+    Process::ExitStatus status;
+};
+
+Captured runToEnd(const Process::Options& options, std::size_t maxBytes = 64 << 20) {
+    Process process;
+    Captured result;
+    EXPECT_TRUE(process.start(options)) << process.errorText();
+    result.read = process.readToEnd(result.output, result.errors, 20000, maxBytes);
+    EXPECT_TRUE(process.wait(20000));
+    result.status = process.exitStatus();
+    return result;
+}
+
+// A zombie still answers kill(pid, 0); only its state in procfs tells it has ended.
+bool processGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    if (!stat)
+        return true;
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    auto close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+TEST(ProcessTest, CapturesBothStreamsAndTheExitStatus) {
+    struct Case {
+        const char* script;
+        bool merge;
+        std::string output;
+        std::string errors;
+        int exitCode;
+        int signal;
+    } cases[] = {
+        {"echo out; echo err >&2; exit 3", false, "out\n", "err\n", 3, 0},
+        {"echo out; echo err >&2", true, "out\nerr\n", "", 0, 0},
+        {"printf 'no newline'", false, "no newline", "", 0, 0},
+        {"echo before; kill -9 $$", false, "before\n", "", -1, SIGKILL},
+    };
+    for (const Case& c : cases) {
+        Process::Options options = shell(c.script);
+        options.mergeErrorIntoOutput = c.merge;
+        Captured got = runToEnd(options);
+        EXPECT_EQ(got.read, Process::ReadResult::Finished) << c.script;
+        EXPECT_EQ(got.output, c.output) << c.script;
+        EXPECT_EQ(got.errors, c.errors) << c.script;
+        EXPECT_TRUE(got.status.exited) << c.script;
+        EXPECT_EQ(got.status.exitCode, c.exitCode) << c.script;
+        EXPECT_EQ(got.status.signal, c.signal) << c.script;
+        EXPECT_EQ(got.status.succeeded(), c.exitCode == 0 && c.signal == 0) << c.script;
+    }
+}
+
+TEST(ProcessTest, GivesEachChildItsEnvironmentAndFolder) {
+    testsupport::TemporaryFolder folder;
+    Process::Options options = shell("pwd; echo \"$ONLY_HERE\"; echo \"${HOME-unset}\"");
+    options.environment = std::vector<std::string>{"ONLY_HERE=a b", "PATH=/usr/bin:/bin"};
+    options.workingFolder = folder.path().string();
+    Captured got = runToEnd(options);
+    EXPECT_EQ(got.output, folder.path().string() + "\na b\nunset\n");
+}
+
+TEST(ProcessTest, ReportsAProgramThatCannotStart) {
+    for (auto argv : {std::vector<std::string>{"/nonexistent/program"}, std::vector<std::string>{}}) {
+        Process process;
+        Process::Options options;
+        options.argv = argv;
+        EXPECT_FALSE(process.start(options));
+        EXPECT_FALSE(process.errorText().empty());
+        EXPECT_FALSE(process.isRunning());
+    }
+    Process process;
+    Process::Options options;
+    options.argv = {"true"};
+    options.workingFolder = "/nonexistent/folder";
+    // The folder change happens in the child: either start fails or the child does not succeed.
+    if (process.start(options)) {
+        ASSERT_TRUE(process.wait(10000));
+        EXPECT_FALSE(process.exitStatus().succeeded());
+    }
+}
+
+TEST(ProcessTest, StopEndsTheWholeGroup) {
+    Process process;
+    // The child starts its own child and reports its id, then waits for it.
+    ASSERT_TRUE(process.start(shell("sleep 30 & echo $!; wait")));
+    std::string output, errors;
+    while (output.find('\n') == std::string::npos &&
+           process.readAvailable(output, errors, 10000) == Process::ReadResult::Data) {
+    }
+    const pid_t grandchild = static_cast<pid_t>(std::stol(output));
+    ASSERT_GT(grandchild, 0);
+    EXPECT_TRUE(process.isRunning());
+
+    process.stop();
+    EXPECT_TRUE(process.wait(5000));
+    EXPECT_FALSE(process.isRunning());
+    EXPECT_TRUE(process.exitStatus().exited);
+    EXPECT_NE(process.exitStatus().signal, 0);
+    bool gone = false;
+    for (int i = 0; i < 500 && !(gone = processGone(grandchild)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(gone) << "the child's own child survived";
+}
+
+TEST(ProcessTest, ReadsMegabytesFromBothPipesWithoutDeadlock) {
+    // Standard error is filled first: a reader that waits for the end of standard output would hang.
+    Captured got = runToEnd(shell("head -c 3000000 /dev/zero >&2; head -c 3000000 /dev/zero; "
+                                  "head -c 1000000 /dev/zero >&2"));
+    EXPECT_EQ(got.read, Process::ReadResult::Finished);
+    EXPECT_EQ(got.output.size(), 3000000u);
+    EXPECT_EQ(got.errors.size(), 4000000u);
+    EXPECT_TRUE(got.status.succeeded());
+}
+
+TEST(ProcessTest, ReadToEndHonoursItsBounds) {
+    {
+        Process process;
+        Process::Options options;
+        options.argv = {"yes"};
+        ASSERT_TRUE(process.start(options));
+        std::string output, errors;
+        EXPECT_EQ(process.readToEnd(output, errors, 20000, 1000), Process::ReadResult::Truncated);
+        EXPECT_EQ(output.size(), 1000u);
+        EXPECT_EQ(output.substr(0, 4), "y\ny\n");
+        process.stop();
+        EXPECT_TRUE(process.wait(5000));
+    }
+    {
+        Process process;
+        Process::Options options;
+        options.argv = {"sleep", "30"};
+        ASSERT_TRUE(process.start(options));
+        std::string output, errors;
+        EXPECT_EQ(process.readToEnd(output, errors, 100, 1000), Process::ReadResult::TimedOut);
+        EXPECT_FALSE(process.wait(0));
+        EXPECT_TRUE(process.isRunning());
+        process.stop();
+        EXPECT_TRUE(process.wait(5000));
+        EXPECT_EQ(process.exitStatus().signal, SIGTERM);
+    }
+}
+
+TEST(ProcessTest, NoDescriptorOfOursLeaksIntoTheChild) {
+    // A descriptor opened without close-on-exec, as a careless library might.
+    int stray = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(stray, 0);
+    ASSERT_EQ(::dup2(stray, 57), 57);
+    Process other;  // a second child's pipes must not reach the first either
+    ASSERT_TRUE(other.start(shell("sleep 5")));
+
+    Process::Options options;
+    options.argv = {"ls", "/proc/self/fd"};
+    Captured got = runToEnd(options);
+    ::close(57);
+    ::close(stray);
+    other.stop();
+
+    std::istringstream lines(got.output);
+    std::string line;
+    std::vector<int> fds;
+    while (std::getline(lines, line))
+        fds.push_back(std::stoi(line));
+    // 0-2 are the standard streams; ls itself holds one more for the folder it lists.
+    EXPECT_GE(fds.size(), 3u);
+    for (int fd : fds)
+        EXPECT_LE(fd, 3) << got.output;
+}
+
+} // namespace

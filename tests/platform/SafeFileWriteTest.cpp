@@ -1,0 +1,69 @@
+#include "platform/SafeFileWrite.h"
+
+#include "support/FileSizeLimit.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+size_t entriesIn(const fs::path& folder) {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(SafeFileWriteTest, CreatesAndReplacesKeepingPermissionsAndLinks) {
+    testsupport::TemporaryFolder folder;
+    const std::string file = folder / "a.txt";
+    ASSERT_TRUE(platform::writeFileSafely(file, std::string("one\0two", 7)));
+    EXPECT_EQ(testsupport::readFileBytes(file), std::string("one\0two", 7));
+
+    ::chmod(file.c_str(), 0640);
+    fs::create_symlink(file, folder / "link.txt");
+    ASSERT_TRUE(platform::writeFileSafely(folder / "link.txt", "new"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+    EXPECT_EQ(testsupport::readFileBytes(file), "new");
+    struct stat info{};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(entriesIn(folder.path()), 2u) << "a temporary file was left behind";
+}
+
+TEST(SafeFileWriteTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+    testsupport::TemporaryFolder folder;
+    const std::string file = folder.write("keep.txt", "old contents");
+
+    // A file-size limit makes the write itself fail half-way, as a full disk would.
+    std::string error;
+    bool written = true;
+    {
+        testsupport::FileSizeLimit limit(4);
+        written = platform::writeFileSafely(file, "a much longer new text", &error);
+    }
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(testsupport::readFileBytes(file), "old contents");
+    EXPECT_NE(error.find(file), std::string::npos) << error;
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_EQ(entriesIn(folder.path()), 1u) << "a temporary file was left behind";
+
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder / "missing/x.txt", "No such file"},
+        {folder.path().string(), "Is a directory"},
+        {folder / "keep.txt/x", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(platform::writeFileSafely(c.path, "x", &error)) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_EQ(testsupport::readFileBytes(file), "old contents");
+}
+
+} // namespace
