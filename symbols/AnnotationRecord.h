@@ -1,0 +1,5 @@
+#pragma once
+
+// One annotation written among a declaration's modifiers; the tree parser hands the records of a
+// modifiers walk to the next declared symbol. The content of an annotation is not kept.
+struct AnnotationRecord {};

@@ -1,0 +1,136 @@
+#include "symbols/CodeUnit.h"
+
+#include "symbols/CommonInfo.h"
+#include "symbols/DeltaSlot.h"
+#include "symbols/LSymbol.h"
+#include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolDiagnostics.h"
+#include "symbols/SymbolsTable.h"
+
+namespace {
+
+constexpr unsigned kVariableKind = 1;
+
+} // namespace
+
+unsigned CodeUnit::getKind() const {
+    return 0;
+}
+
+bool CodeUnit::isStaticScope() const {
+    return true;
+}
+
+bool CodeUnit::isStatic() const {
+    return false;
+}
+
+void CodeUnit::markMembersStale() {}
+
+void CodeUnit::removeStaleMembers() {}
+
+CodeUnit* CodeUnit::findInnermostAt(int, int, bool) {
+    return nullptr;
+}
+
+SymbolsTable& CodeUnit::getLocalTable() {
+    // Shared by every unit without locals; nothing is ever added to it.
+    static SymbolsTable noLocals;
+    return noLocals;
+}
+
+bool CodeUnit::isStatement() const {
+    return false;
+}
+
+bool CodeUnit::isStatementBlock() const {
+    return false;
+}
+
+LSymbol* CodeUnit::addSymbolToTable(SymbolRef symbol, SymbolsTable& table) {
+    SymbolRef* slot = SymbolsTable::slotFor(this, symbol->name, table, dynamic_cast<const CommonInfo*>(symbol.get()));
+    const LSymbol* before = slot->get();
+    if (unpublished)
+        symbol->unpublished = true;
+    LSymbol* result = mergeSymbol(symbol.get(), slot, this);
+    if (result == nullptr)
+        return nullptr;
+    if (unpublished)
+        result->unpublished = true;
+    result->owner = this;
+    if (slot->get() != before)
+        SymbolsTable::propagateToChain(table, slot);
+    checkDuplicateInScope(SymbolRef(result), table);
+    return result;
+}
+
+LSymbol* CodeUnit::mergeSymbol(LSymbol* symbol, SymbolRef* slot, CodeUnit* scope) {
+    const bool fresh = symbol->mergeState == LSymbol::New;
+    LSymbol* result = slot->get();
+    bool created = false;
+    if (result == nullptr) {
+        if (fresh) {
+            result = symbol->newInstance();
+            created = true;
+        } else {
+            result = symbol;
+        }
+    }
+    if (scope != nullptr && fresh)
+        symbol->owner = nullptr;
+    if (!*slot)
+        *slot = SymbolRef(result);
+    if (!fresh)
+        return result;
+    if (!symbol->unpublished) {
+        DeltaSlot& deltas = DeltaSlot::global();
+        if (created)
+            deltas.recordAdded(result);
+        else if (!symbol->equalsDeclaration(*result))
+            deltas.recordChanged(result);
+    }
+    result->copyFrom(*symbol);
+    result->mergeState = LSymbol::Current;
+    return result;
+}
+
+void CodeUnit::markMembersStale(SymbolsTable& table) {
+    for (const SymbolRef& symbol : table.symbols()) {
+        if (symbol && symbol->mergeState > LSymbol::Stale)
+            --symbol->mergeState;
+    }
+}
+
+void CodeUnit::removeStaleMembers(SymbolsTable& table, std::vector<SymbolRef>* removed) {
+    DeltaSlot& deltas = DeltaSlot::global();
+    SymbolsTable::Iterator position = table.begin();
+    while (table.hasNext(position)) {
+        const SymbolRef symbol = SymbolsTable::nextSymbol(position);
+        if (symbol && symbol->mergeState == LSymbol::Current)
+            continue;
+        if (symbol) {
+            deltas.recordRemoved(symbol.get());
+            if (removed != nullptr)
+                removed->push_back(symbol);
+        }
+        table.removeLast(position);
+    }
+}
+
+void CodeUnit::checkDuplicateInScope(SymbolRef symbol, SymbolsTable& table) {
+    if ((symbol->getKind() & kVariableKind) == 0)
+        return;
+    const SymbolsTable::Range range = table.equalRange(symbol->name);
+    for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
+        const std::uint32_t number = it.entry().number;
+        const SymbolRef entry = SymbolsTable::nextSymbol(it);
+        if (number <= 1 || !entry)
+            continue;
+        SourceFileInfo* file = entry->getSourceFile();
+        if (file == nullptr)
+            continue;
+        const String displayName = entry->getDisplayName();
+        const std::string text = displayName.isNull() ? std::string() : displayName.toStdString();
+        reportDuplicateDeclaration(*entry, *file, "duplicated declaration: " + text);
+    }
+}

@@ -1,0 +1,197 @@
+#include "symbols/CommonInfo.h"
+
+#include "symbols/ModelNode.h"
+#include "symbols/SymbolsTable.h"
+
+#include <utility>
+
+namespace {
+
+constexpr unsigned kMethodKind = 2;
+
+ModelNode* modelNodeOf(const antlr::RefAST& node) {
+    return node ? dynamic_cast<ModelNode*>(node.get()) : nullptr;
+}
+
+} // namespace
+
+CommonInfo::CommonInfo() : typeParameters(ArrayBase::withSize(0)), otherAttributes(ArrayBase::withSize(0)) {}
+
+CommonInfo::~CommonInfo() {
+    releaseDeclaringNode();
+    if (typeParametersRegistered) {
+        try {
+            unregisterTypeParameters();
+        } catch (...) {
+            // A destructor must not throw; a parameter that cannot be named is not in the table.
+        }
+    }
+}
+
+void CommonInfo::releaseDeclaringNode() {
+    if (ModelNode* node = modelNodeOf(declaringNode)) {
+        if (node->getDeclaringSymbol() == this)
+            node->setDeclaringSymbol(nullptr);
+    }
+    declaringNode = antlr::RefAST();
+}
+
+const Extent* CommonInfo::getExtent() const {
+    return &extent;
+}
+
+Extent* CommonInfo::mutableExtent() {
+    return &extent;
+}
+
+bool CommonInfo::isStatic() const {
+    return modifiers.test(JavaModifiers::Static);
+}
+
+int CommonInfo::getLine() const {
+    return line;
+}
+
+int CommonInfo::getColumn() const {
+    return column;
+}
+
+const JavaModifiers& CommonInfo::getModifiers() const {
+    return modifiers;
+}
+
+bool CommonInfo::matches(const LSymbol& other) const {
+    return getKind() == other.getKind();
+}
+
+bool CommonInfo::equalsDeclaration(const LSymbol& other) const {
+    const auto& declaration = dynamic_cast<const CommonInfo&>(other);
+    return name == declaration.name && deprecated == declaration.deprecated &&
+           synthetic == declaration.synthetic &&
+           modifiers.toAccessFlags() == declaration.modifiers.toAccessFlags();
+}
+
+void CommonInfo::copyFrom(LSymbol& other) {
+    auto& declaration = dynamic_cast<CommonInfo&>(other);
+    LSymbol::copyFrom(other);
+    if (declaringNode != declaration.declaringNode) {
+        releaseDeclaringNode();
+        declaringNode = declaration.declaringNode;
+        // The node now declares this symbol: the other one is about to go away.
+        if (ModelNode* node = modelNodeOf(declaringNode))
+            node->setDeclaringSymbol(this);
+    }
+    declaration.declaringNode = antlr::RefAST();
+    modifiers = declaration.modifiers;
+    otherAttributes = declaration.otherAttributes;
+    unregisterTypeParameters();
+    typeParameters = declaration.typeParameters;
+    line = declaration.line;
+    column = declaration.column;
+    nameLength = declaration.nameLength;
+    deprecated = declaration.deprecated;
+    synthetic = declaration.synthetic;
+}
+
+void CommonInfo::reset(const String& newName) {
+    LSymbol::reset(newName);
+    releaseDeclaringNode();
+    modifiers = JavaModifiers();
+    otherAttributes = ArrayBase::withSize(0);
+    unregisterTypeParameters();
+    typeParameters = ArrayBase::withSize(0);
+    line = 0;
+    column = 0;
+    nameLength = 0;
+    deprecated = false;
+    synthetic = false;
+}
+
+LSymbol* CommonInfo::newInstance() const {
+    return new CommonInfo();
+}
+
+String CommonInfo::getModifiersText(int flags) const {
+    JavaModifiers shown = modifiers;
+    if ((flags & kWithoutAccess) != 0) {
+        shown.clear(JavaModifiers::Public);
+        shown.clear(JavaModifiers::Private);
+        shown.clear(JavaModifiers::Protected);
+    }
+    if ((flags & kWithoutAbstract) != 0)
+        shown.clear(JavaModifiers::Abstract);
+    String text = shown.toString();
+    if (text.length() > 0)
+        text += String(" ");
+    return text;
+}
+
+String CommonInfo::getDisplayName() const {
+    String text = name;
+    if ((getKind() & kMethodKind) == 0)
+        appendTypeParametersText(text, false);
+    return text;
+}
+
+void CommonInfo::setDeclarationNode(const antlr::RefAST& node) {
+    if (node == declaringNode)
+        return;
+    releaseDeclaringNode();
+    declaringNode = node;
+    if (ModelNode* modelNode = modelNodeOf(declaringNode))
+        modelNode->setDeclaringSymbol(this);
+}
+
+void CommonInfo::addTypeParameter(const antlr_improved::RefCount<LSymbol>& parameter) {
+    typeParameters.add(antlr_improved::RefCount<Object>(parameter));
+}
+
+void CommonInfo::registerTypeParameters() {
+    if (typeParametersRegistered)
+        return;
+    SymbolsTable& global = SymbolsTable::global();
+    for (int i = 0; i < typeParameters.size(); ++i) {
+        antlr_improved::RefCount<LSymbol> parameter(typeParameters.at(i));
+        if (!parameter)
+            continue;
+        parameter->owner = this;
+        global.add(parameter);
+    }
+    typeParametersRegistered = true;
+}
+
+void CommonInfo::unregisterTypeParameters() {
+    if (!typeParametersRegistered)
+        return;
+    SymbolsTable& global = SymbolsTable::global();
+    for (int i = typeParameters.size() - 1; i >= 0; --i) {
+        antlr_improved::RefCount<LSymbol> parameter(typeParameters.at(i));
+        if (parameter)
+            global.removeSymbol(parameter);
+    }
+    typeParametersRegistered = false;
+}
+
+void CommonInfo::appendTypeParametersText(String& text, bool trailingBlank) const {
+    const int count = typeParameters.size();
+    if (count == 0)
+        return;
+    std::u16string out = u"<";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            out += u", ";
+        antlr_improved::RefCount<LSymbol> parameter(typeParameters.at(i));
+        if (parameter)
+            out += parameter->getDisplayName().value();
+    }
+    out += u">";
+    if (trailingBlank)
+        out += u" ";
+    text += String(out);
+}
+
+bool declaredBefore(const LSymbol& a, const LSymbol& b) {
+    if (a.getLine() == 0 || b.getColumn() == 0)
+        return false;
+    return a.getLine() < b.getLine() || (a.getLine() == b.getLine() && a.getColumn() < b.getColumn());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/ArrayBase.h"
+#include "symbols/AnnotationRecord.h"
+#include "symbols/JavaModifiers.h"
+#include "symbols/LSymbol.h"
+
+#include <antlr/AST.hpp>
+
+#include <cstdint>
+#include <vector>
+
+// Base of the declaration symbols (fields and variables, methods, classes, type parameters): what
+// every declaration has in source or in a class file, and how a re-read declaration is compared
+// with and copied into the known one.
+class CommonInfo : public LSymbol {
+public:
+    CommonInfo();
+    ~CommonInfo() override;
+
+    const Extent* getExtent() const override;
+    bool isStatic() const override;
+    int getLine() const override;
+    int getColumn() const override;
+    const JavaModifiers& getModifiers() const override;
+    // Same kind.
+    bool matches(const LSymbol& other) const override;
+    // Names, the Deprecated and Synthetic marks and the access-flag masks of the modifiers.
+    bool equalsDeclaration(const LSymbol& other) const override;
+    void copyFrom(LSymbol& other) override;
+    void reset(const String& newName) override;
+    LSymbol* newInstance() const override;
+    String getModifiersText(int flags) const override;
+    String getDisplayName() const override;
+
+    // Replaces the declaring node and links the node back to this symbol.
+    void setDeclarationNode(const antlr::RefAST& node);
+    const antlr::RefAST& getDeclaringNode() const { return declaringNode; }
+    // Appends a declared type parameter (a counted TypeParameterInfo).
+    void addTypeParameter(const antlr_improved::RefCount<LSymbol>& parameter);
+    // Puts the type parameters into the global table once, owned by this symbol, so lookups find them.
+    void registerTypeParameters();
+    void unregisterTypeParameters();
+    // "<T, U>" (and a blank with `trailingBlank`); nothing for no type parameters.
+    void appendTypeParametersText(String& text, bool trailingBlank) const;
+    // Exchanges the symbol's annotation records with `records`.
+    void swapAnnotations(std::vector<AnnotationRecord>& records) { annotations.swap(records); }
+
+    antlr::RefAST declaringNode;
+    Extent extent;
+    JavaModifiers modifiers;
+    ArrayBase typeParameters;
+    ArrayBase otherAttributes;
+    int line = 0;
+    int column = 0;
+    // UTF-16 units of the declared name as written.
+    int nameLength = 0;
+    bool typeParametersRegistered = false;
+    bool deprecated = false;
+    bool synthetic = false;
+    std::vector<AnnotationRecord> annotations;
+    // The class view's item showing this symbol; opaque to the model, 0 when none.
+    std::uintptr_t treeItem = 0;
+
+protected:
+    Extent* mutableExtent() override;
+
+private:
+    void releaseDeclaringNode();
+};
+
+// a is declared before b: a's line is not 0, b's column is not 0 and a's (line, column) is smaller.
+bool declaredBefore(const LSymbol& a, const LSymbol& b);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/Object.h"
+#include "core/RefCount.h"
+#include "symbols/LSymbol.h"
+
+#include <functional>
+#include <set>
+#include <vector>
+
+// One batch of changes to the symbol model: the symbols added, removed and changed, and the
+// statement blocks detached from their methods during the batch.
+class Delta : public Object {
+public:
+    using SymbolRef = antlr_improved::RefCount<LSymbol>;
+
+    struct AddressLess {
+        bool operator()(const SymbolRef& a, const SymbolRef& b) const {
+            return std::less<const LSymbol*>()(a.get(), b.get());
+        }
+    };
+    using SymbolSet = std::set<SymbolRef, AddressLess>;
+
+    Delta();
+    ~Delta() override;
+
+    // A new Delta holding the same references.
+    antlr_improved::RefCount<Object> clone() const override;
+    // Folds the later change set into this earlier one.
+    void mergeFrom(const Delta& later);
+    bool isEmpty() const { return added.empty() && removed.empty() && changed.empty(); }
+
+    SymbolSet added;
+    SymbolSet removed;
+    SymbolSet changed;
+    // Bodies of methods that were replaced: kept alive until the views have let go of them.
+    std::vector<antlr_improved::RefCount<Object>> detachedBlocks;
+};

@@ -1,0 +1,25 @@
+#include "symbols/DeltaQueue.h"
+
+void DeltaQueue::onDelta(Delta* delta) {
+    if (delta == nullptr)
+        return;
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (!pending_.empty())
+        pending_.front()->mergeFrom(*delta);
+    else
+        pending_.push_back(DeltaRef(delta->clone()));
+}
+
+DeltaQueue::DeltaRef DeltaQueue::pop() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (pending_.empty())
+        return DeltaRef();
+    DeltaRef first = pending_.front();
+    pending_.pop_front();
+    return first;
+}
+
+void DeltaQueue::clear() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    pending_.clear();
+}

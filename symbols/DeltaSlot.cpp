@@ -1,0 +1,93 @@
+#include "symbols/DeltaSlot.h"
+
+#include "symbols/DeltaListener.h"
+#include "symbols/LSymbol.h"
+
+#include <algorithm>
+
+DeltaSlot::DeltaSlot() = default;
+
+// The exit sequence publishes the last batch itself; by static destruction the listeners are gone.
+DeltaSlot::~DeltaSlot() = default;
+
+DeltaSlot& DeltaSlot::global() {
+    static DeltaSlot slot;
+    return slot;
+}
+
+void DeltaSlot::startNewDelta() {
+    std::lock_guard<std::mutex> guard(deltaMutex_);
+    current_ = DeltaRef(new Delta());
+}
+
+void DeltaSlot::publishCurrentDelta() {
+    std::lock_guard<std::mutex> guard(deltaMutex_);
+    DeltaRef delta = std::move(current_);
+    current_.reset();
+    if (!delta || delta->isEmpty())
+        return;
+    std::vector<DeltaListener*> listeners;
+    {
+        std::lock_guard<std::mutex> listening(listenerMutex_);
+        listeners = listeners_;
+    }
+    for (DeltaListener* listener : listeners)
+        listener->onDelta(delta.get());
+}
+
+void DeltaSlot::discardCurrentDelta() {
+    std::lock_guard<std::mutex> guard(deltaMutex_);
+    current_.reset();
+}
+
+bool DeltaSlot::hasCurrentDelta() {
+    std::lock_guard<std::mutex> guard(deltaMutex_);
+    return static_cast<bool>(current_);
+}
+
+void DeltaSlot::record(Set set, LSymbol* symbol) {
+    if (symbol == nullptr || symbol->unpublished)
+        return;
+    std::lock_guard<std::mutex> guard(deltaMutex_);
+    if (!current_)
+        return;
+    Delta::SymbolSet& target = set == Set::Added ? current_->added : set == Set::Removed ? current_->removed
+                                                                                          : current_->changed;
+    target.insert(Delta::SymbolRef(symbol));
+}
+
+void DeltaSlot::recordAdded(LSymbol* symbol) {
+    record(Set::Added, symbol);
+}
+
+void DeltaSlot::recordRemoved(LSymbol* symbol) {
+    record(Set::Removed, symbol);
+}
+
+void DeltaSlot::recordChanged(LSymbol* symbol) {
+    record(Set::Changed, symbol);
+}
+
+void DeltaSlot::recordDetachedBlock(antlr_improved::RefCount<Object> block) {
+    std::lock_guard<std::mutex> guard(deltaMutex_);
+    if (current_ && block)
+        current_->detachedBlocks.push_back(std::move(block));
+}
+
+bool DeltaSlot::addListener(DeltaListener* listener) {
+    std::lock_guard<std::mutex> listening(listenerMutex_);
+    if (listener == nullptr || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+        return false;
+    listeners_.push_back(listener);
+    return true;
+}
+
+bool DeltaSlot::removeListener(DeltaListener* listener) {
+    std::lock_guard<std::mutex> listening(listenerMutex_);
+    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (it == listeners_.end())
+        return false;
+    listeners_.erase(it);
+    return true;
+}
+

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/Object.h"
+#include "core/RefCount.h"
+#include "symbols/Delta.h"
+
+#include <mutex>
+#include <vector>
+
+class DeltaListener;
+class LSymbol;
+
+// The change set being recorded (or none) and the listeners that receive each finished one.
+// The batch operations run with the database write lock held (the serialize lock takes it);
+// inside it come the Delta mutex, then the listener mutex.
+class DeltaSlot {
+public:
+    using DeltaRef = antlr_improved::RefCount<Delta>;
+
+    DeltaSlot();
+    DeltaSlot(const DeltaSlot&) = delete;
+    DeltaSlot& operator=(const DeltaSlot&) = delete;
+    ~DeltaSlot();
+
+    // The database's slot, built on first use.
+    static DeltaSlot& global();
+
+    // Drops the current Delta, if any, and starts an empty one.
+    void startNewDelta();
+    // Hands a non-empty current Delta to every listener; the slot is empty afterwards.
+    void publishCurrentDelta();
+    // Drops the current Delta unpublished (a batch that lost its lock).
+    void discardCurrentDelta();
+    bool hasCurrentDelta();
+
+    // Each records into the current Delta; nothing happens while there is none.
+    void recordAdded(LSymbol* symbol);
+    void recordRemoved(LSymbol* symbol);
+    void recordChanged(LSymbol* symbol);
+    void recordDetachedBlock(antlr_improved::RefCount<Object> block);
+
+    // False when the listener is already registered.
+    bool addListener(DeltaListener* listener);
+    bool removeListener(DeltaListener* listener);
+
+private:
+    enum class Set { Added, Removed, Changed };
+    void record(Set set, LSymbol* symbol);
+
+    DeltaRef current_;
+    std::mutex deltaMutex_;
+    std::vector<DeltaListener*> listeners_;
+    std::mutex listenerMutex_;
+};

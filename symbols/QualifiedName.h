@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/String.h"
+
+#include <string>
+#include <vector>
+
+// A Java name made of parts: a package, a class with its package, or a class-file internal name.
+class QualifiedName {
+public:
+    QualifiedName() = default;
+    // Splits at '.'; with `internal` at every '/' and then, after the last '/', at every '$'.
+    // Empty parts are kept. A null text throws the String dereference failure.
+    QualifiedName(const String& text, bool internal);
+    explicit QualifiedName(std::vector<std::u16string> parts) : parts_(std::move(parts)) {}
+
+    // Reads a descriptor's internal name from `position` up to the next ';' (or `end`), splitting at
+    // '/'; leaves `position` on the ';' or at `end`.
+    static QualifiedName readInternalName(const String& descriptor, int& position, int end);
+
+    // Replaces the last part by its '$'-split (Map$Entry becomes Map, Entry). Needs at least one part.
+    void splitLastPart();
+
+    String join(char16_t separator) const;
+    // With `slash` joined by '/' (internal names and class-file paths), else by '.'.
+    String toString(bool slash) const;
+
+    // Passes over the parts from `cursor` while each still fits in `remaining` (one separator counted
+    // for every part after the first passed); answers how many parts were passed.
+    int partsWithinLength(std::size_t& cursor, int& remaining) const;
+
+    bool operator==(const QualifiedName& other) const { return parts_ == other.parts_; }
+    bool operator!=(const QualifiedName& other) const { return !(*this == other); }
+
+    const std::vector<std::u16string>& parts() const { return parts_; }
+    std::size_t size() const { return parts_.size(); }
+    bool empty() const { return parts_.empty(); }
+    void append(std::u16string part) { parts_.push_back(std::move(part)); }
+    void clear() { parts_.clear(); }
+
+private:
+    std::vector<std::u16string> parts_;
+};

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "core/ArrayBase.h"
+#include "core/Object.h"
+#include "core/RefCount.h"
+#include "core/String.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <utility>
+#include <vector>
+
+class CodeUnit;
+class CommonInfo;
+class LSymbol;
+
+// The one container of symbols: ordered by name (so all declarations of one name sit together and
+// prefix searches are range scans), then by owner, then by a number that keeps the insertion order
+// of same-named declarations of one owner. A key with a null owner matches every owner; the owner
+// sentinel stands for "no owner" and matches only owner-less entries.
+//
+// Stored as name -> entries grouped by owner (null first, then by address), so "any owner" searches
+// are scans of one name's entries and the order stays well defined.
+//
+// A table may be chained to another, which then receives every insert and removal as well.
+// No lock of its own: tables reachable from the database are used under its write lock.
+class SymbolsTable {
+public:
+    using SymbolRef = antlr_improved::RefCount<LSymbol>;
+
+    struct Key {
+        String name;
+        const Object* owner = nullptr;
+        std::uint32_t number = 0;
+    };
+
+    struct Entry {
+        const Object* owner = nullptr;
+        std::uint32_t number = 0;
+        SymbolRef symbol; // empty while a merge fills a new slot
+    };
+
+private:
+    struct NameLess {
+        bool operator()(const String& a, const String& b) const { return a.compareTo(b) < 0; }
+    };
+    using EntryList = std::list<Entry>;
+    using NameMap = std::map<String, EntryList, NameLess>;
+
+public:
+    // A position in table order; stays valid while other entries are inserted or removed.
+    class Iterator {
+    public:
+        Iterator() = default;
+        bool operator==(const Iterator& other) const;
+        const String& name() const { return node_->first; }
+        const Entry& entry() const { return *entry_; }
+
+    private:
+        friend class SymbolsTable;
+        Iterator(NameMap* map, NameMap::iterator node, EntryList::iterator entry)
+            : map_(map), node_(node), entry_(entry) {}
+        bool atEnd() const { return map_ == nullptr || node_ == map_->end(); }
+        void advance();
+
+        NameMap* map_ = nullptr;
+        NameMap::iterator node_;
+        EntryList::iterator entry_;
+        // The entry the last nextSymbol answered, for removeLast.
+        bool hasPrevious_ = false;
+        NameMap::iterator previousNode_;
+        EntryList::iterator previousEntry_;
+    };
+
+    struct Range {
+        Iterator first;
+        Iterator last; // one past the end
+        bool empty() const { return first == last; }
+    };
+
+    static constexpr const char* kDuplicate = "Error: symbol is not added to SymbolsTable because of duplication";
+
+    SymbolsTable() = default;
+    SymbolsTable(const SymbolsTable&) = delete;
+    SymbolsTable& operator=(const SymbolsTable&) = delete;
+    ~SymbolsTable();
+
+    // The database's table in which every symbol of every scope is found by name.
+    static SymbolsTable& global();
+    // Stands for "no owner" in keys of symbols without one.
+    static const Object* ownerSentinel();
+    // The symbol's name, its owner (or the sentinel) and number 1.
+    static Key makeKey(const LSymbol& symbol);
+
+    int count() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    SymbolsTable* chained() const { return chained_; }
+    // Not owned.
+    void setChained(SymbolsTable* table) { chained_ = table; }
+
+    // Removes this table's symbols from the chained table, then every entry.
+    void clear();
+    // Mode 0 keeps the symbol's owner in the key and refuses only the very same object; mode 1 stores
+    // under a null owner and mode 2 under the sentinel, refusing a symbol that `matches` an entry of
+    // the name (any owner, or owner-less entries). Inserted symbols go down the chain with mode 0.
+    bool insert(SymbolRef symbol, int mode);
+    // Mode 0; throws kDuplicate (as const char*) when nothing was inserted.
+    void add(SymbolRef symbol);
+    // The slot a scope's re-declaration takes over: the first entry of (name, owner) that `matches`
+    // and is not yet current, or a new empty slot numbered after the others.
+    static SymbolRef* slotFor(const CodeUnit* owner, const String& name, SymbolsTable& table,
+                              const CommonInfo* symbolToMatch);
+    // Writes the slot's symbol into the matching slot of every table along table's chain.
+    static void propagateToChain(SymbolsTable& table, SymbolRef* slot);
+    // Inserts, into this table and each chained one, every entry of `source` whose key is absent.
+    void insertAll(const SymbolsTable& source);
+    // insertAll into `result`; with flag bit 1 only static members.
+    void copyMembers(SymbolsTable& result, int flags) const;
+    // Erases every entry of the symbol's key range that holds that very object; answers how many.
+    int remove(const SymbolRef& symbol);
+    bool removeSymbol(const SymbolRef& symbol);
+    void removeByName(const String& name);
+    // Erases the entry that the last nextSymbol on `position` answered.
+    void removeLast(Iterator& position);
+
+    SymbolRef find(const Key& key) const;
+    SymbolRef findNameOrPredecessor(const String& name) const;
+    SymbolRef findFirstWithPrefix(const String& prefix) const;
+    Range equalRange(const String& name);
+    // From the first name not before `prefix` up to the first not before the prefix with its last
+    // character increased; empty for an empty prefix.
+    Range findPrefixRange(const String& prefix);
+    // The entry named by the longest leading dotted part of `name` (java.util for
+    // java.util.Map.Entry when only the package is known). Takes the database write lock.
+    SymbolRef findByDottedName(const String& name) const;
+    // The entry declared last in the source (go-to-definition).
+    SymbolRef lastDeclared() const;
+    // Writes the symbols in table order into the array's existing elements.
+    void copyToArray(ArrayBase& array) const;
+
+    Iterator begin();
+    Iterator end();
+    static SymbolRef nextSymbol(Iterator& position);
+    bool hasNext(const Iterator& position) const;
+    // Every symbol in table order (empty slots included as empty references).
+    std::vector<SymbolRef> symbols() const;
+    // Every entry's key name and symbol, in table order.
+    std::vector<std::pair<String, SymbolRef>> entriesByName() const;
+
+private:
+    struct Found {
+        NameMap::iterator node;
+        EntryList::iterator entry;
+        bool inserted = false;
+    };
+
+    Found findOrInsert(const String& name, const Object* owner, const SymbolRef& toStore,
+                       const LSymbol* toMatch, bool useMatches, bool skipCurrent);
+    Iterator iteratorAt(NameMap::iterator node);
+    void eraseEntry(NameMap::iterator node, EntryList::iterator entry);
+    bool hasKey(const String& name, const Object* owner, std::uint32_t number) const;
+    void insertEntry(const String& name, const Entry& entry);
+    SymbolRef firstOfName(const String& name) const;
+
+    int count_ = 0;
+    NameMap entries_;
+    SymbolsTable* chained_ = nullptr;
+};
+
+// Leading 16-bit units the two texts share. Null throws the String dereference failure.
+int commonPrefixLength(const String& a, const String& b);
+// Index of the last '.' at or before `index`, or -1.
+int lastDotAtOrBefore(const String& text, int index);
+// The order of sorted display lists: case-insensitive, shorter first on a common prefix, and on a
+// difference in case only, the lower-case name first. Below 0 means a comes first.
+int compareSymbolNames(const char16_t* a, int lengthA, const char16_t* b, int lengthB);
