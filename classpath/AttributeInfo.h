@@ -1,0 +1,15 @@
+#pragma once
+
+#include "classpath/SharedBytes.h"
+#include "core/Object.h"
+#include "core/String.h"
+
+// An attribute of a class, field, method or Code attribute that is kept as its raw body.
+class AttributeInfo : public Object {
+public:
+    AttributeInfo(const String& attributeName, const SharedBytes& body);
+
+    String name;
+    // Exactly attribute_length bytes.
+    SharedBytes data;
+};

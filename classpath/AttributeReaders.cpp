@@ -1,0 +1,143 @@
+#include "classpath/AttributeReaders.h"
+
+#include "classpath/BytesReader.h"
+#include "classpath/ConstPool.h"
+#include "classpath/ExceptionInfo.h"
+#include "classpath/InnerClassInfo.h"
+#include "classpath/LineNumberInfo.h"
+#include "classpath/LocalVariableInfo.h"
+#include "core/LogLine.h"
+#include "core/Throwable.h"
+#include "symbols/TypeSpec.h"
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A table of `count` entries of `entrySize` bytes must fit in what is left of the in-memory body, so
+// that no array is sized from a count the bytes do not back.
+void requireBodyBytes(std::istream& body, std::uint64_t count, std::uint64_t entrySize)
+{
+    const std::streamsize available = body.rdbuf()->in_avail();
+    if (available < 0 || static_cast<std::uint64_t>(available) < count * entrySize)
+        throw new ClassFileParseException(String(BytesReader::kTruncated));
+}
+
+void skipAttribute(const String& name, Throwable* failure)
+{
+    TLOG_INFO(talvor::logcat::ClassFileReader,
+              "Attribute " << stringToStdString(name) << " skipped: " << stringToStdString(failure->getMessage()));
+    delete failure;
+}
+
+String classNameOrNull(const ConstPool& pool, std::uint16_t classIndex)
+{
+    return classIndex == 0 ? NullString : pool.getClassName(classIndex);
+}
+
+// A u2 count and that many entries of `entrySize` bytes, each made by readEntry (a new record).
+template <class ReadEntry>
+ArrayBase readTable(std::istream& body, std::uint64_t entrySize, ReadEntry readEntry)
+{
+    const std::uint16_t count = BytesReader::readU2(body);
+    requireBodyBytes(body, count, entrySize);
+    ArrayBase table = ArrayBase::withSize(count);
+    for (std::int32_t i = 0; i < count; ++i)
+        *table.elementAddress(i) = readEntry();
+    return table;
+}
+
+} // namespace
+
+void readAttribute(const ConstPool& pool, std::istream& in, const AttributeInterpreter& interpret)
+{
+    const std::uint16_t nameIndex = BytesReader::readU2(in);
+    const std::uint32_t length = BytesReader::readU4(in);
+    std::string bytes;
+    BytesReader::readBytes(in, bytes, length);
+    std::istringstream body(std::move(bytes));
+    String name = NullString;
+    try {
+        name = pool.getEntry(nameIndex)->getString();
+        interpret(name, length, body);
+    } catch (ConstPoolEntryError* failure) {
+        skipAttribute(name, failure);
+    } catch (ClassFileParseException* failure) {
+        skipAttribute(name, failure);
+    }
+}
+
+antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, std::uint32_t length,
+                                                           std::istream& body)
+{
+    std::string bytes;
+    BytesReader::readBytes(body, bytes, length);
+    return new AttributeInfo(name, makeSharedBytes(bytes));
+}
+
+antlr_improved::RefCount<CodeInfo> readCode(std::istream& body, const ConstPool& pool)
+{
+    const std::uint16_t maxStack = BytesReader::readU2(body);
+    const std::uint16_t maxLocals = BytesReader::readU2(body);
+    std::string code;
+    BytesReader::readBytes(body, code, BytesReader::readU4(body));
+
+    const ArrayBase handlers = readTable(body, 8, [&] {
+        const std::uint16_t startPc = BytesReader::readU2(body);
+        const std::uint16_t endPc = BytesReader::readU2(body);
+        const std::uint16_t handlerPc = BytesReader::readU2(body);
+        return new ExceptionInfo(startPc, endPc, handlerPc, classNameOrNull(pool, BytesReader::readU2(body)));
+    });
+
+    antlr_improved::RefCount<CodeInfo> result(new CodeInfo(maxStack, maxLocals, makeSharedBytes(code), handlers));
+    const std::uint16_t attributeCount = BytesReader::readU2(body);
+    for (std::uint16_t i = 0; i < attributeCount; ++i)
+        readCodeAttribute(pool, body, *result);
+    return result;
+}
+
+void readCodeAttribute(const ConstPool& pool, std::istream& in, CodeInfo& code)
+{
+    readAttribute(pool, in, [&](const String& name, std::uint32_t length, std::istream& body) {
+        if (name.value() == u"LineNumberTable")
+            code.setLineNumbers(readLineNumberTable(body));
+        else if (name.value() == u"LocalVariableTable")
+            code.setLocalVariables(readLocalVariableTable(pool, body));
+        else
+            code.addOtherAttribute(readOtherAttribute(name, length, body));
+    });
+}
+
+ArrayBase readLineNumberTable(std::istream& body)
+{
+    return readTable(body, 4, [&] {
+        const std::uint16_t startPc = BytesReader::readU2(body);
+        return new LineNumberInfo(startPc, BytesReader::readU2(body));
+    });
+}
+
+ArrayBase readLocalVariableTable(const ConstPool& pool, std::istream& body)
+{
+    return readTable(body, 10, [&] {
+        const std::uint16_t startPc = BytesReader::readU2(body);
+        const std::uint16_t length = BytesReader::readU2(body);
+        const std::uint16_t nameIndex = BytesReader::readU2(body);
+        const std::uint16_t descriptorIndex = BytesReader::readU2(body);
+        const std::uint16_t slot = BytesReader::readU2(body);
+        const String name = pool.getEntry(nameIndex)->getString();
+        const TypeSpec type = TypeSpec::fromFieldDescriptor(pool.getEntry(descriptorIndex)->getString());
+        return new LocalVariableInfo(startPc, length, name, type, slot);
+    });
+}
+
+ArrayBase readInnerClasses(const ConstPool& pool, std::istream& body)
+{
+    return readTable(body, 8, [&] {
+        const String inner = classNameOrNull(pool, BytesReader::readU2(body));
+        const String outer = classNameOrNull(pool, BytesReader::readU2(body));
+        const std::uint16_t simpleIndex = BytesReader::readU2(body);
+        const String simple = simpleIndex == 0 ? NullString : pool.getEntry(simpleIndex)->getString();
+        return new InnerClassInfo(inner, outer, simple, BytesReader::readU2(body));
+    });
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "classpath/AttributeInfo.h"
+#include "classpath/CodeInfo.h"
+#include "core/ArrayBase.h"
+#include "core/RefCount.h"
+#include "core/String.h"
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+
+class ConstPool;
+
+// The readers of the attribute records, and the frame every attribute of a class file is read in.
+
+// What an attribute's body means: called with the attribute's name, its length and a stream over
+// exactly its body.
+using AttributeInterpreter = std::function<void(const String& name, std::uint32_t length, std::istream& body)>;
+
+// Reads attribute_name_index, attribute_length and the body from `in`, so that `in` always goes on
+// after the attribute, then lets `interpret` read the body. A body that does not match its kind (an
+// index of the wrong kind or outside the pool, too few bytes) only skips the attribute: what the
+// interpreter changed before stays. A class file that ends inside the attribute throws a new
+// ClassFileParseException.
+void readAttribute(const ConstPool& pool, std::istream& in, const AttributeInterpreter& interpret);
+
+// The body as raw bytes.
+antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, std::uint32_t length,
+                                                           std::istream& body);
+
+// A Code attribute's body: limits, bytecode, exception table, then its own attributes.
+antlr_improved::RefCount<CodeInfo> readCode(std::istream& body, const ConstPool& pool);
+
+// One attribute inside a Code attribute: LineNumberTable and LocalVariableTable become records, any
+// other is kept raw.
+void readCodeAttribute(const ConstPool& pool, std::istream& in, CodeInfo& code);
+
+// Arrays of LineNumberInfo, LocalVariableInfo and InnerClassInfo, in file order.
+ArrayBase readLineNumberTable(std::istream& body);
+ArrayBase readLocalVariableTable(const ConstPool& pool, std::istream& body);
+ArrayBase readInnerClasses(const ConstPool& pool, std::istream& body);

@@ -1,0 +1,229 @@
+#include "classpath/ConstPoolEntry.h"
+
+#include "classpath/PrimitiveTypeValue.h"
+#include "core/TextConversions.h"
+#include "core/Throwable.h"
+
+#include <bit>
+#include <locale>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Typecodes are written as decimal numbers: a tag taken from a hostile file may be any byte.
+String typecodeMessage(const std::string& head, std::uint8_t typecode)
+{
+    return String(head + std::to_string(static_cast<unsigned>(typecode)));
+}
+
+const char* indexedEntryName(std::uint8_t typecode)
+{
+    switch (typecode) {
+    case ConstPoolEntry::kClass: return "CLASS ";
+    case ConstPoolEntry::kString: return "STRING ";
+    case ConstPoolEntry::kFieldref: return "FIELDREF ";
+    case ConstPoolEntry::kMethodref: return "METHODREF ";
+    case ConstPoolEntry::kInterfaceMethodref: return "INTERFACEMETHODREF ";
+    case ConstPoolEntry::kNameAndType: return "NAMEANDTYPE ";
+    case ConstPoolEntry::kMethodHandle: return "METHODHANDLE ";
+    case ConstPoolEntry::kMethodType: return "METHODTYPE ";
+    case ConstPoolEntry::kDynamic: return "DYNAMIC ";
+    case ConstPoolEntry::kInvokeDynamic: return "INVOKEDYNAMIC ";
+    case ConstPoolEntry::kModule: return "MODULE ";
+    case ConstPoolEntry::kPackage: return "PACKAGE ";
+    default: return nullptr;
+    }
+}
+
+bool hasSecondIndex(std::uint8_t typecode)
+{
+    return (typecode >= ConstPoolEntry::kFieldref && typecode <= ConstPoolEntry::kNameAndType)
+           || typecode == ConstPoolEntry::kMethodHandle || typecode == ConstPoolEntry::kDynamic
+           || typecode == ConstPoolEntry::kInvokeDynamic;
+}
+
+} // namespace
+
+ConstPoolEntry::ConstPoolEntry() : text_(NullString)
+{
+}
+
+void ConstPoolEntry::clear()
+{
+    typecode_ = kPlaceholder;
+    text_ = NullString;
+    value_ = 0;
+}
+
+void ConstPoolEntry::store(std::uint8_t typecode, std::uint64_t value)
+{
+    clear();
+    typecode_ = typecode;
+    value_ = value;
+}
+
+void ConstPoolEntry::storeIndexes(std::uint8_t typecode, std::uint16_t first, std::uint16_t second)
+{
+    store(typecode, static_cast<std::uint64_t>(first) | (static_cast<std::uint64_t>(second) << 16));
+}
+
+void ConstPoolEntry::read(std::istream& in)
+{
+    const std::uint8_t tag = readU1(in);
+    switch (tag) {
+    case kUtf8:
+        setUTF(readUtf8(in));
+        break;
+    case kInteger:
+    case kFloat:
+        store(tag, readU4(in));
+        break;
+    case kLong:
+    case kDouble:
+        store(tag, readU8(in));
+        break;
+    case kClass:
+    case kString:
+    case kMethodType:
+    case kModule:
+    case kPackage:
+        storeIndexes(tag, readU2(in));
+        break;
+    case kFieldref:
+    case kMethodref:
+    case kInterfaceMethodref:
+    case kNameAndType:
+    case kDynamic:
+    case kInvokeDynamic: {
+        const std::uint16_t first = readU2(in);
+        storeIndexes(tag, first, readU2(in));
+        break;
+    }
+    case kMethodHandle: {
+        const std::uint8_t referenceKind = readU1(in);
+        storeIndexes(tag, referenceKind, readU2(in));
+        break;
+    }
+    case kUnicode:
+        throw new ClassFileParseException(String("Not support to read Unicode string in classfile"));
+    default:
+        throw new ClassFileParseException(typecodeMessage("Unknown constant pool tag: ", tag));
+    }
+}
+
+void ConstPoolEntry::setUTF(const String& text)
+{
+    clear();
+    if (text == NullString)
+        throw new ConstPoolEntryError(String("ConstPoolEntry.setUTF called with null string"));
+    typecode_ = kUtf8;
+    text_ = text;
+}
+
+void ConstPoolEntry::throwAccessorError(const char* accessor) const
+{
+    throw new ConstPoolEntryError(
+        typecodeMessage(std::string(accessor) + " called on ConstPoolEntry with typecode ", typecode_));
+}
+
+String ConstPoolEntry::getString() const
+{
+    if (typecode_ != kUtf8 && typecode_ != kUnicode)
+        throwAccessorError("getString()");
+    return text_;
+}
+
+std::uint16_t ConstPoolEntry::getStringIndex() const
+{
+    if (typecode_ != kString)
+        throwAccessorError("getStringIndex()");
+    return firstIndex();
+}
+
+std::uint16_t ConstPoolEntry::getClassNameIndex() const
+{
+    if (typecode_ != kClass)
+        throwAccessorError("getClassNameIndex()");
+    return firstIndex();
+}
+
+antlr_improved::RefCount<PrimitiveTypeValue> ConstPoolEntry::getPrimitiveTypeValue() const
+{
+    switch (typecode_) {
+    case kUtf8:
+    case kUnicode:
+        return new PrimitiveTypeValue(PrimitiveTypeValue::kText, 0, cstringToUtf8(text_.value()));
+    case kInteger:
+        return new PrimitiveTypeValue(PrimitiveTypeValue::kInt, value_);
+    case kFloat:
+        return new PrimitiveTypeValue(PrimitiveTypeValue::kFloat, value_);
+    case kLong:
+        return new PrimitiveTypeValue(PrimitiveTypeValue::kLong, value_);
+    case kDouble:
+        return new PrimitiveTypeValue(PrimitiveTypeValue::kDouble, value_);
+    default:
+        throwAccessorError("getPrimitiveTypeValue()");
+    }
+}
+
+std::int32_t ConstPoolEntry::intValue() const noexcept
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value_));
+}
+
+std::int64_t ConstPoolEntry::longValue() const noexcept
+{
+    return static_cast<std::int64_t>(value_);
+}
+
+float ConstPoolEntry::floatValue() const noexcept
+{
+    return std::bit_cast<float>(static_cast<std::uint32_t>(value_));
+}
+
+double ConstPoolEntry::doubleValue() const noexcept
+{
+    return std::bit_cast<double>(value_);
+}
+
+String ConstPoolEntry::toString() const
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    switch (typecode_) {
+    case kUtf8:
+        out << "UTF \"" << stringToStdString(text_) << '"';
+        break;
+    case kUnicode:
+        out << "UNICODE \"" << stringToStdString(text_) << '"';
+        break;
+    case kInteger:
+        out << "INT " << intValue();
+        break;
+    case kFloat:
+        out << "FLOAT " << floatValue();
+        break;
+    case kLong:
+        out << "LONG " << longValue();
+        break;
+    case kDouble:
+        out << "DOUBLE " << doubleValue();
+        break;
+    default:
+        if (const char* name = indexedEntryName(typecode_)) {
+            out << name << firstIndex();
+            if (hasSecondIndex(typecode_))
+                out << ' ' << secondIndex();
+        } else {
+            out << "Unknown typecode " << static_cast<unsigned>(typecode_);
+        }
+        break;
+    }
+    return String(out.str());
+}
+
+antlr_improved::RefCount<Object> ConstPoolEntry::clone() const
+{
+    return new ConstPoolEntry(*this);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "classpath/BytesReader.h"
+#include "core/Object.h"
+#include "core/RefCount.h"
+#include "core/String.h"
+
+#include <cstdint>
+#include <istream>
+
+class PrimitiveTypeValue;
+
+// One constant-pool entry of a class file. Numbers keep their bits; references to other entries keep
+// their indexes (checked when followed, by ConstPool::getEntry).
+class ConstPoolEntry : public Object, public BytesReader {
+public:
+    // Typecodes: the tags of the class-file format, and 255 for a placeholder (element 0, and the
+    // slot after a Long or Double).
+    static constexpr std::uint8_t kUtf8 = 1;
+    static constexpr std::uint8_t kUnicode = 2;
+    static constexpr std::uint8_t kInteger = 3;
+    static constexpr std::uint8_t kFloat = 4;
+    static constexpr std::uint8_t kLong = 5;
+    static constexpr std::uint8_t kDouble = 6;
+    static constexpr std::uint8_t kClass = 7;
+    static constexpr std::uint8_t kString = 8;
+    static constexpr std::uint8_t kFieldref = 9;
+    static constexpr std::uint8_t kMethodref = 10;
+    static constexpr std::uint8_t kInterfaceMethodref = 11;
+    static constexpr std::uint8_t kNameAndType = 12;
+    // The later tags are read with their indexes so that current class files load; nothing else in
+    // the program interprets them, and every accessor refuses them as it refuses a placeholder.
+    static constexpr std::uint8_t kMethodHandle = 15; // first: reference kind, second: reference index
+    static constexpr std::uint8_t kMethodType = 16;   // first: descriptor index
+    static constexpr std::uint8_t kDynamic = 17;      // first: bootstrap method, second: name and type
+    static constexpr std::uint8_t kInvokeDynamic = 18; // as kDynamic
+    static constexpr std::uint8_t kModule = 19;       // first: name index
+    static constexpr std::uint8_t kPackage = 20;      // first: name index
+    static constexpr std::uint8_t kPlaceholder = 255;
+
+    // A placeholder: typecode 255, text NullString, value zero.
+    ConstPoolEntry();
+    ConstPoolEntry(const ConstPoolEntry& other) = default;
+
+    // Back to a placeholder.
+    void clear();
+    // Reads one entry, its tag first. Throws a new ClassFileParseException for tag 2, for a tag the
+    // format does not define, and for a stream that ends inside the entry.
+    void read(std::istream& in);
+
+    // Makes this a Utf8 entry. NullString throws a new ConstPoolEntryError (leaving a placeholder);
+    // a null and empty String throws the String's own failure.
+    void setUTF(const String& text);
+
+    // Accessors: each throws a new ConstPoolEntryError naming itself and the typecode when this
+    // entry is of another kind.
+    String getString() const;                   // Utf8 (and the refused Unicode)
+    std::uint16_t getStringIndex() const;       // String
+    std::uint16_t getClassNameIndex() const;    // Class
+    // A new value: Utf8 gives kind 254 with the UTF-8 text; Integer 3, Float 5, Long 4, Double 6.
+    antlr_improved::RefCount<PrimitiveTypeValue> getPrimitiveTypeValue() const;
+
+    std::uint8_t getTypecode() const noexcept { return typecode_; }
+    std::uint16_t firstIndex() const noexcept { return static_cast<std::uint16_t>(value_ & 0xFFFFU); }
+    std::uint16_t secondIndex() const noexcept { return static_cast<std::uint16_t>((value_ >> 16) & 0xFFFFU); }
+    std::int32_t intValue() const noexcept;
+    std::int64_t longValue() const noexcept;
+    float floatValue() const noexcept;
+    double doubleValue() const noexcept;
+
+    // "UTF \"text\"", "INT 5", "METHODREF 9 12", ... and "Unknown typecode 255" for a placeholder.
+    String toString() const override;
+    antlr_improved::RefCount<Object> clone() const override;
+
+private:
+    void store(std::uint8_t typecode, std::uint64_t value);
+    void storeIndexes(std::uint8_t typecode, std::uint16_t first, std::uint16_t second = 0);
+    [[noreturn]] void throwAccessorError(const char* accessor) const;
+
+    std::uint8_t typecode_ = kPlaceholder;
+    String text_;
+    std::uint64_t value_ = 0;
+};

@@ -1,0 +1,7 @@
+#include "classpath/JarAccessMutex.h"
+
+platform::RecursiveTimedMutex& JarAccessMutex()
+{
+    static platform::RecursiveTimedMutex mutex;
+    return mutex;
+}

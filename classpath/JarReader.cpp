@@ -1,0 +1,395 @@
+#include "classpath/JarReader.h"
+
+#include "classpath/ArchiveFileAccess.h"
+#include "classpath/JarAccessMutex.h"
+#include "classpath/ZipEntryStreamBuf.h"
+#include "core/LogLine.h"
+#include "platform/SingleLock.h"
+
+#include <minizip/unzip.h>
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// Where a jmod keeps its classes; everything else in it is not on the class path.
+constexpr std::string_view kJmodClassesFolder = "classes/";
+
+// Names up to this length are read in one call; longer ones take a second call of their exact size.
+constexpr std::size_t kNameBufferSize = 256;
+
+constexpr std::size_t kEntryReadChunk = 64 * 1024;
+
+// lastResult of a read refused because the entry grew past the caller's limit.
+constexpr int kEntryTooLarge = -1000;
+
+unzFile handleOf(void* zipHandle)
+{
+    return static_cast<unzFile>(zipHandle);
+}
+
+} // namespace
+
+ArchiveEntryRecord makeArchiveEntryRecord(const std::string& name, std::uint64_t offset)
+{
+    return ArchiveEntryRecord(name, offset);
+}
+
+JarReader::JarReader(const String& archivePath) : path(archivePath), fileAccess(std::make_unique<ArchiveFileAccess>())
+{
+}
+
+JarReader::~JarReader()
+{
+    if (zipHandle != nullptr)
+        close();
+}
+
+void JarReader::logError(int code, const char* operation)
+{
+    status |= errorLogged;
+    TLOG_ERROR(talvor::logcat::LoadClasses, "Error (" << code << ") reading jar, at " << operation);
+}
+
+bool JarReader::open()
+{
+    if (zipHandle != nullptr) {
+        status &= ~noCurrentEntry;
+        lastResult = UNZ_OK;
+        return true;
+    }
+    status = 0;
+    const std::string file = stringToStdString(path, kCodePageUtf8);
+    zipHandle = unzOpen2_64(file.c_str(), fileAccess->functions());
+    if (zipHandle == nullptr)
+        logError(-1, "unzOpen");
+    lastResult = UNZ_OK;
+    entryCount = 0;
+    if (status != 0) {
+        status |= noCurrentEntry;
+        return false;
+    }
+    jmod = fileAccess->openedJmod();
+    unz_global_info64 info{};
+    lastResult = unzGetGlobalInfo64(handleOf(zipHandle), &info);
+    if (lastResult != UNZ_OK) {
+        logError(lastResult, "unzGetGlobalInfo");
+        status |= noCurrentEntry;
+    } else if (info.number_entry == 0) {
+        status |= noCurrentEntry; // nothing to make current; not an error
+    } else {
+        entryCount = info.number_entry;
+        recordingFromFirstEntry = indexRecording;
+        finishMove(UNZ_OK, nullptr); // the library made the first entry current
+    }
+    return true;
+}
+
+void JarReader::close()
+{
+    if (zipHandle == nullptr) {
+        logError(-1, "close");
+        lastResult = UNZ_OK;
+        return;
+    }
+    lastResult = unzClose(handleOf(zipHandle));
+    zipHandle = nullptr;
+    if (lastResult != UNZ_OK)
+        logError(lastResult, "unzClose");
+}
+
+void JarReader::readCurrentEntryInfo()
+{
+    currentOffset = unzGetOffset64(handleOf(zipHandle));
+    unz_file_info64 info{};
+    std::string name(kNameBufferSize, '\0');
+    lastResult = unzGetCurrentFileInfo64(handleOf(zipHandle), &info, name.data(), kNameBufferSize, nullptr, 0,
+                                         nullptr, 0);
+    if (lastResult == UNZ_OK && info.size_filename > kNameBufferSize) {
+        // The library cuts the name at the buffer: ask again with room for all of it.
+        name.assign(info.size_filename, '\0');
+        lastResult = unzGetCurrentFileInfo64(handleOf(zipHandle), &info, name.data(), info.size_filename, nullptr,
+                                             0, nullptr, 0);
+    }
+    if (lastResult != UNZ_OK) {
+        logError(lastResult, "unzGetCurrentFileInfo");
+        entryName.clear();
+        declaredSize = 0;
+        return;
+    }
+    name.resize(std::min<std::size_t>(info.size_filename, name.size()));
+    hiddenEntry = jmod && !name.starts_with(kJmodClassesFolder);
+    if (jmod && !hiddenEntry)
+        name.erase(0, kJmodClassesFolder.size());
+    entryName = std::move(name);
+    declaredSize = info.uncompressed_size;
+    if (indexRecording && entryIndex && !hiddenEntry)
+        entryIndex->insert(makeArchiveEntryRecord(entryName, currentOffset)); // a repeated name keeps its first offset
+}
+
+void JarReader::finishMove(int result, const char* operation)
+{
+    while (result == UNZ_OK) {
+        readCurrentEntryInfo();
+        if (lastResult != UNZ_OK) {
+            status |= noCurrentEntry;
+            return;
+        }
+        if (!hiddenEntry) {
+            status &= ~noCurrentEntry; // each move answers for itself
+            return;
+        }
+        result = unzGoToNextFile(handleOf(zipHandle));
+        operation = "unzGoToNextFile";
+    }
+    lastResult = result;
+    if (result != UNZ_END_OF_LIST_OF_FILE && operation != nullptr)
+        logError(result, operation);
+    status |= noCurrentEntry;
+}
+
+void JarReader::goToFirstEntry()
+{
+    if (zipHandle == nullptr) {
+        status |= noCurrentEntry;
+        return;
+    }
+    recordingFromFirstEntry = indexRecording;
+    finishMove(unzGoToFirstFile(handleOf(zipHandle)), "unzGoToFirstFile");
+}
+
+void JarReader::goToNextEntry()
+{
+    if (zipHandle == nullptr || (status & noCurrentEntry) != 0) {
+        status |= noCurrentEntry;
+        return;
+    }
+    finishMove(unzGoToNextFile(handleOf(zipHandle)), "unzGoToNextFile");
+    if (lastResult == UNZ_END_OF_LIST_OF_FILE && indexRecording && recordingFromFirstEntry)
+        indexComplete = true; // this walk met every entry
+}
+
+bool JarReader::seekEntry(const String& name)
+{
+    const std::string key = stringToStdString(name, kCodePageUtf8);
+    recordingFromFirstEntry = false; // a walk that seeks may skip entries
+    if (zipHandle == nullptr || key.find('\0') != std::string::npos) {
+        lastResult = UNZ_END_OF_LIST_OF_FILE;
+        status |= noCurrentEntry;
+        return false;
+    }
+    if (entryIndex) {
+        const auto found = entryIndex->find(key);
+        if (found != entryIndex->end()) {
+            finishMove(unzSetOffset64(handleOf(zipHandle), found->second), "setFileOffset");
+            return (status & noCurrentEntry) == 0;
+        }
+        if (indexComplete && !indexRecording) {
+            lastResult = -1; // the archive has no such entry
+            status |= noCurrentEntry;
+            return false;
+        }
+    }
+    const std::string storedName = jmod ? std::string(kJmodClassesFolder) + key : key;
+    if (storedName.size() >= kNameBufferSize - 1)
+        return seekByWalking(storedName);
+    // 0: the library's default comparison, which on this platform is case-sensitive like Java names.
+    finishMove(unzLocateFile(handleOf(zipHandle), storedName.c_str(), 0), "unzLocateFile");
+    return (status & noCurrentEntry) == 0;
+}
+
+bool JarReader::seekByWalking(const std::string& storedName)
+{
+    // The library cannot look up names this long; compare whole names ourselves.
+    const std::string visibleName = jmod ? storedName.substr(kJmodClassesFolder.size()) : storedName;
+    int result = unzGoToFirstFile(handleOf(zipHandle));
+    while (result == UNZ_OK) {
+        readCurrentEntryInfo();
+        if (lastResult != UNZ_OK) { // logged
+            status |= noCurrentEntry;
+            return false;
+        }
+        if (!hiddenEntry && entryName == visibleName) {
+            status &= ~noCurrentEntry;
+            return true;
+        }
+        result = unzGoToNextFile(handleOf(zipHandle));
+    }
+    lastResult = result;
+    if (result != UNZ_END_OF_LIST_OF_FILE)
+        logError(result, "unzGoToNextFile");
+    status |= noCurrentEntry;
+    return false;
+}
+
+String JarReader::getCurrentEntryName() const
+{
+    return String(entryName);
+}
+
+JarPosition JarReader::getPosition()
+{
+    unz64_file_pos position{};
+    if (zipHandle != nullptr && unzGetFilePos64(handleOf(zipHandle), &position) == UNZ_OK)
+        return {position.pos_in_zip_directory, position.num_of_file, status};
+    return {0, entryCount == 0 ? 0 : entryCount - 1, status};
+}
+
+bool JarReader::goToPosition(const JarPosition& position)
+{
+    if (zipHandle == nullptr) {
+        status |= noCurrentEntry;
+        return false;
+    }
+    const unz64_file_pos place{position.directoryPosition, position.entryNumber};
+    const int result = unzGoToFilePos64(handleOf(zipHandle), &place);
+    status = position.status;
+    finishMove(result, "setFileOffset");
+    if ((position.status & noCurrentEntry) != 0)
+        status |= noCurrentEntry; // the walk had ended when the position was taken
+    return result == UNZ_OK && lastResult == UNZ_OK;
+}
+
+bool JarReader::openCurrentEntry()
+{
+    if (zipHandle == nullptr || (status & noCurrentEntry) != 0) {
+        lastResult = UNZ_PARAMERROR;
+        return false;
+    }
+    lastResult = unzOpenCurrentFile(handleOf(zipHandle));
+    if (lastResult != UNZ_OK) {
+        logError(lastResult, "unzOpenCurrentFile");
+        return false;
+    }
+    return true;
+}
+
+int JarReader::wholeEntryError(int readResult, std::uint64_t delivered) const
+{
+    if (readResult < 0)
+        return readResult;
+    // The library checks the checksum only when the declared size was reached: an entry that ends
+    // before it is as corrupt as one whose checksum fails.
+    return delivered == declaredSize ? UNZ_OK : UNZ_BADZIPFILE;
+}
+
+bool JarReader::closeCurrentEntry(int readError)
+{
+    const int closeResult = unzCloseCurrentFile(handleOf(zipHandle));
+    if (readError < 0) {
+        lastResult = readError;
+        logError(readError, "unzReadCurrentFile");
+        return false;
+    }
+    if (closeResult == UNZ_CRCERROR) {
+        lastResult = closeResult;
+        logError(closeResult, "unzCloseCurrentFile");
+        return false;
+    }
+    return true;
+}
+
+bool JarReader::refuseLargeEntry(std::size_t limit)
+{
+    unzCloseCurrentFile(handleOf(zipHandle));
+    lastResult = kEntryTooLarge;
+    status |= errorLogged;
+    TLOG_ERROR(talvor::logcat::LoadClasses, "Entry " << entryName << " is larger than " << limit << " bytes, reading jar");
+    return false;
+}
+
+bool JarReader::readCurrentEntry(std::string& out, std::size_t limit)
+{
+    out.clear();
+    if (!openCurrentEntry())
+        return false;
+    int readResult = 0;
+    while (true) {
+        // One byte past the limit tells an entry of exactly `limit` bytes from a larger one.
+        const std::size_t room = limit - std::min(limit, out.size()) + 1;
+        const std::size_t chunk = std::min(kEntryReadChunk, room);
+        const std::size_t start = out.size();
+        out.resize(start + chunk);
+        readResult = unzReadCurrentFile(handleOf(zipHandle), out.data() + start, static_cast<unsigned>(chunk));
+        out.resize(start + static_cast<std::size_t>(std::max(readResult, 0)));
+        if (readResult <= 0)
+            break;
+        if (out.size() > limit)
+            return refuseLargeEntry(limit);
+    }
+    if (!closeCurrentEntry(wholeEntryError(readResult, out.size())))
+        return false;
+    lastResult = UNZ_OK;
+    return true;
+}
+
+bool JarReader::readCurrentEntryStream(const std::function<void(std::istream&)>& consumer)
+{
+    if (!openCurrentEntry())
+        return false;
+    ZipEntryStreamBuf buffer(zipHandle);
+    std::istream in(&buffer);
+    try {
+        consumer(in);
+    } catch (...) {
+        closeCurrentEntry(buffer.readError());
+        throw;
+    }
+    // Read through what the consumer left, so the checksum is checked; a hostile entry may not make
+    // us inflate without end.
+    in.clear();
+    while (buffer.totalDelivered() <= defaultEntryLimit && in.ignore(kEntryReadChunk).gcount() > 0) {
+    }
+    if (buffer.totalDelivered() > defaultEntryLimit)
+        return refuseLargeEntry(defaultEntryLimit);
+    if (!closeCurrentEntry(wholeEntryError(buffer.readError(), buffer.totalDelivered())))
+        return false;
+    lastResult = UNZ_OK;
+    return true;
+}
+
+void JarReader::setIndexRecording(bool recording)
+{
+    indexRecording = recording && indexEnabled;
+    if (!indexRecording)
+        recordingFromFirstEntry = false;
+}
+
+bool JarReader::setIndexEnabled(bool on)
+{
+    if (indexEnabled == on)
+        return indexEnabled;
+    indexComplete = false;
+    recordingFromFirstEntry = false;
+    if (on) {
+        try {
+            entryIndex = std::make_unique<std::map<std::string, std::uint64_t>>();
+            indexEnabled = indexRecording = true;
+        } catch (const std::bad_alloc&) {
+            indexEnabled = indexRecording = false;
+        }
+    } else {
+        entryIndex.reset();
+        indexEnabled = indexRecording = false;
+    }
+    return indexEnabled;
+}
+
+bool JarReader::releaseUse(platform::SyncObject& cacheMutex)
+{
+    bool last = false;
+    bool deleteNow = false;
+    {
+        platform::SingleLock lock(cacheMutex, true);
+        last = useCount == 1;
+        deleteNow = last && closePending;
+        if (useCount > 0)
+            --useCount;
+    }
+    if (last && zipHandle != nullptr)
+        close(); // cached readers keep no file open between uses
+    JarAccessMutex().unlock();
+    return deleteNow;
+}

@@ -1,0 +1,59 @@
+#include "classpath/ModifiedUtf8.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+constexpr char16_t replacementCharacter = 0xFFFD;
+
+bool isContinuation(std::string_view bytes, std::size_t at)
+{
+    return at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0U) == 0x80U;
+}
+
+std::uint32_t low6(std::string_view bytes, std::size_t at)
+{
+    return static_cast<unsigned char>(bytes[at]) & 0x3FU;
+}
+
+} // namespace
+
+std::u16string decodeModifiedUtf8(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::uint32_t lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80U) {
+            out.push_back(static_cast<char16_t>(lead));
+            i += 1;
+        } else if ((lead & 0xE0U) == 0xC0U && isContinuation(bytes, i + 1)) {
+            // Overlong forms are legal here: C0 80 is how the format writes U+0000.
+            out.push_back(static_cast<char16_t>(((lead & 0x1FU) << 6) | low6(bytes, i + 1)));
+            i += 2;
+        } else if ((lead & 0xF0U) == 0xE0U && isContinuation(bytes, i + 1) && isContinuation(bytes, i + 2)) {
+            // Surrogate halves come out as the code units they encode, so a pair becomes a pair.
+            out.push_back(static_cast<char16_t>(((lead & 0x0FU) << 12) | (low6(bytes, i + 1) << 6)
+                                                | low6(bytes, i + 2)));
+            i += 3;
+        } else if ((lead & 0xF8U) == 0xF0U && isContinuation(bytes, i + 1) && isContinuation(bytes, i + 2)
+                   && isContinuation(bytes, i + 3)) {
+            const std::uint32_t codePoint = ((lead & 0x07U) << 18) | (low6(bytes, i + 1) << 12)
+                                            | (low6(bytes, i + 2) << 6) | low6(bytes, i + 3);
+            if (codePoint >= 0x10000U && codePoint <= 0x10FFFFU) {
+                const std::uint32_t offset = codePoint - 0x10000U;
+                out.push_back(static_cast<char16_t>(0xD800U + (offset >> 10)));
+                out.push_back(static_cast<char16_t>(0xDC00U + (offset & 0x3FFU)));
+            } else {
+                out.push_back(replacementCharacter);
+            }
+            i += 4;
+        } else {
+            out.push_back(replacementCharacter);
+            i += 1;
+        }
+    }
+    return out;
+}

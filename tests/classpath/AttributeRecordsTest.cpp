@@ -1,0 +1,216 @@
+#include "classpath/AttributeReaders.h"
+#include "classpath/BytesReader.h"
+#include "classpath/ConstPool.h"
+#include "classpath/ExceptionInfo.h"
+#include "classpath/InnerClassInfo.h"
+#include "classpath/LineNumberInfo.h"
+#include "classpath/LocalVariableInfo.h"
+#include "symbols/TypeSpec.h"
+
+#include "ClassBytes.h"
+#include "ThrownMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using antlr_improved::RefCount;
+
+enum PoolIndex : unsigned {
+    kCode = 1, kLineNumberTable, kLocalVariableTable, kInnerClasses, kCustom, kIOExceptionName, kIOException,
+    kArgs, kStringArray, kEntryName, kEntry, kMapName, kMap, kEntrySimple, kAnonymousName, kAnonymous,
+    kPoolCount
+};
+
+RefCount<ConstPool> samplePool()
+{
+    ClassBytes b;
+    b.u2(kPoolCount).utf8("Code").utf8("LineNumberTable").utf8("LocalVariableTable").utf8("InnerClasses");
+    b.utf8("Custom").utf8("java/io/IOException").u1(7).u2(kIOExceptionName).utf8("args").utf8("[Ljava/lang/String;");
+    b.utf8("java/util/Map$Entry").u1(7).u2(kEntryName).utf8("java/util/Map").u1(7).u2(kMapName).utf8("Entry");
+    b.utf8("pkg/Outer$1").u1(7).u2(kAnonymousName);
+    RefCount<ConstPool> pool(new ConstPool());
+    std::istringstream in(b.data);
+    pool->read(in);
+    return pool;
+}
+
+std::string codeBody(unsigned catchType, const std::string& subAttributes, unsigned subAttributeCount)
+{
+    return ClassBytes()
+        .u2(2).u2(3).u4(5).raw(std::string("\x2a\xb7\x00\x01\xb1", 5))
+        .u2(2).u2(0).u2(5).u2(5).u2(0).u2(0).u2(5).u2(6).u2(catchType)
+        .u2(subAttributeCount).raw(subAttributes)
+        .data;
+}
+
+std::string lineNumbers(unsigned declaredCount, unsigned realCount)
+{
+    ClassBytes b;
+    b.u2(declaredCount);
+    for (unsigned i = 0; i < realCount; ++i)
+        b.u2(i).u2(10 + i);
+    return b.data;
+}
+
+const std::string kLocalVariables = ClassBytes().u2(1).u2(0).u2(5).u2(kArgs).u2(kStringArray).u2(0).data;
+
+std::string innerClassRecord(unsigned inner, unsigned outer, unsigned simple, unsigned flags)
+{
+    return ClassBytes().u2(inner).u2(outer).u2(simple).u2(flags).data;
+}
+
+// What a run of attributes left behind: the names met, and the records their readers built.
+struct ReadBack {
+    std::vector<std::string> names;
+    RefCount<CodeInfo> code;
+    ArrayBase innerClasses;
+    std::vector<std::string> customBodies;
+};
+
+ReadBack readAttributes(const ConstPool& pool, const std::string& bytes, unsigned count)
+{
+    ReadBack result;
+    std::istringstream in(bytes);
+    for (unsigned i = 0; i < count; ++i) {
+        readAttribute(pool, in, [&](const String& name, std::uint32_t length, std::istream& body) {
+            result.names.push_back(stringToStdString(name));
+            if (name.value() == u"Code") {
+                result.code = readCode(body, pool);
+            } else if (name.value() == u"InnerClasses") {
+                result.innerClasses = readInnerClasses(pool, body);
+            } else {
+                RefCount<AttributeInfo> other = readOtherAttribute(name, length, body);
+                result.customBodies.emplace_back(other->data->begin(), other->data->end());
+            }
+        });
+    }
+    EXPECT_EQ(in.peek(), std::istream::traits_type::eof()) << "every attribute was consumed whole";
+    return result;
+}
+
+template <class T>
+T& element(const ArrayBase& array, std::int32_t index)
+{
+    return dynamic_cast<T&>(*array.at(index));
+}
+
+TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes)
+{
+    RefCount<ConstPool> pool = samplePool();
+    const std::string subAttributes = ClassBytes()
+                                          .attribute(kLineNumberTable, lineNumbers(3, 3))
+                                          .attribute(kLocalVariableTable, kLocalVariables)
+                                          .attribute(kCustom, "xyz")
+                                          .data;
+    ReadBack read = readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(kIOException, subAttributes, 3)).data, 1);
+    ASSERT_TRUE(read.code);
+    const CodeInfo& code = *read.code;
+    EXPECT_EQ(code.maxStack, 2);
+    EXPECT_EQ(code.maxLocals, 3);
+    EXPECT_EQ(*code.bytecode, (ByteVector{0x2a, 0xb7, 0x00, 0x01, 0xb1}));
+
+    ASSERT_EQ(code.exceptionTable.size(), 2);
+    EXPECT_TRUE(element<ExceptionInfo>(code.exceptionTable, 0).catchTypeName.isNull()) << "catch_type 0 catches all";
+    const ExceptionInfo& handler = element<ExceptionInfo>(code.exceptionTable, 1);
+    EXPECT_EQ(stringToStdString(handler.catchTypeName), "java/io/IOException");
+    EXPECT_EQ(handler.handlerPc, 6);
+
+    ASSERT_EQ(code.lineNumbers.size(), 3);
+    for (std::int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(element<LineNumberInfo>(code.lineNumbers, i).startPc, i);
+        EXPECT_EQ(element<LineNumberInfo>(code.lineNumbers, i).lineNumber, 10 + i);
+    }
+    ASSERT_EQ(code.localVariables.size(), 1);
+    const LocalVariableInfo& args = element<LocalVariableInfo>(code.localVariables, 0);
+    EXPECT_EQ(args.length, 5);
+    EXPECT_EQ(args.type.kind(), TypeSpec::Reference);
+    EXPECT_EQ(args.type.dimensions(), 1);
+    EXPECT_EQ(stringToStdString(args.toString()),
+              stringToStdString(TypeSpec::fromFieldDescriptor(String("[Ljava/lang/String;")).toSourceString()) + " args");
+
+    ASSERT_EQ(code.otherAttributes.size(), 1);
+    const AttributeInfo& custom = element<AttributeInfo>(code.otherAttributes, 0);
+    EXPECT_EQ(stringToStdString(custom.name), "Custom");
+    EXPECT_EQ(std::string(custom.data->begin(), custom.data->end()), "xyz");
+}
+
+TEST(AttributeRecordsTest, MalformedAttributesAreSkippedAndReadingGoesOn)
+{
+    RefCount<ConstPool> pool = samplePool();
+    const std::string attributes =
+        ClassBytes()
+            .attribute(kCode, codeBody(kIOExceptionName, "", 0)) // catch type names a Utf8
+            .attribute(kCustom, "after")
+            .attribute(kPoolCount + 5, "zz")                   // name outside the pool
+            .attribute(kIOException, "yy")                     // name is a Class entry
+            .attribute(kInnerClasses, ClassBytes().u2(5).raw(innerClassRecord(kEntry, kMap, kEntrySimple, 9)).data)
+            .attribute(kCode, ClassBytes().u2(1).u2(1).u4(1000).raw("short").data) // code longer than its body
+            .attribute(kCustom, "last")
+            .data;
+    ReadBack read = readAttributes(*pool, attributes, 7);
+    EXPECT_FALSE(read.code) << "a Code attribute with a bad catch type is skipped whole";
+    EXPECT_TRUE(read.innerClasses.isNull()) << "a table longer than its body attaches nothing";
+    EXPECT_EQ(read.customBodies, (std::vector<std::string>{"after", "last"}));
+    EXPECT_EQ(read.names, (std::vector<std::string>{"Code", "Custom", "InnerClasses", "Code", "Custom"}));
+}
+
+TEST(AttributeRecordsTest, BadSubAttributeOfCodeSkipsOnlyItself)
+{
+    RefCount<ConstPool> pool = samplePool();
+    const std::string subAttributes = ClassBytes()
+                                          .attribute(kLineNumberTable, lineNumbers(4, 3))
+                                          .attribute(kLocalVariableTable, kLocalVariables)
+                                          .attribute(kCustom, "")
+                                          .data;
+    ReadBack read = readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(0, subAttributes, 3)).data, 1);
+    ASSERT_TRUE(read.code);
+    EXPECT_TRUE(read.code->lineNumbers.isNull());
+    EXPECT_EQ(read.code->localVariables.size(), 1);
+    ASSERT_EQ(read.code->otherAttributes.size(), 1);
+    EXPECT_TRUE(element<AttributeInfo>(read.code->otherAttributes, 0).data->empty()) << "an empty body is kept empty";
+}
+
+TEST(AttributeRecordsTest, TruncatedClassFileFailsTheRead)
+{
+    RefCount<ConstPool> pool = samplePool();
+    std::istringstream in(ClassBytes().u2(kCustom).u4(0xFFFFFFFFU).raw("only ten b").data);
+    EXPECT_EQ(messageThrownBy<ClassFileParseException>(
+                  [&] { readAttribute(*pool, in, [](const String&, std::uint32_t, std::istream&) { FAIL(); }); }),
+              BytesReader::kTruncated);
+}
+
+TEST(AttributeRecordsTest, InnerClassRecordsReadAndPrint)
+{
+    RefCount<ConstPool> pool = samplePool();
+    const std::string body = ClassBytes()
+                                 .u2(3)
+                                 .raw(innerClassRecord(kEntry, kMap, kEntrySimple, 0x0009))
+                                 .raw(innerClassRecord(kAnonymous, 0, 0, 0))
+                                 .raw(innerClassRecord(kEntry, kMap, kEntrySimple, 0x0002))
+                                 .data;
+    std::istringstream in(body);
+    const ArrayBase records = readInnerClasses(*pool, in);
+    ASSERT_EQ(records.size(), 3);
+    const std::vector<std::string> expected{
+        "public static class Entry { file name: java/util/Map$Entry.class }",
+        "static class (null) { file name: pkg/Outer$1.class }",
+        "private class Entry { file name: java/util/Map$Entry.class }",
+    };
+    for (std::int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(stringToStdString(element<InnerClassInfo>(records, i).toString()), expected[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(element<InnerClassInfo>(records, 1).outerClassName.isNull());
+
+    ClassBytes many;
+    many.u2(40000);
+    for (int i = 0; i < 40000; ++i)
+        many.raw(innerClassRecord(kEntry, kMap, kEntrySimple, 0x0009));
+    std::istringstream manyIn(many.data);
+    EXPECT_EQ(readInnerClasses(*pool, manyIn).size(), 40000);
+}
+
+} // namespace
