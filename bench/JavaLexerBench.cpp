@@ -1,0 +1,136 @@
+// Java lexing throughput over a tree of sources, beside reading the same bytes and beside ctags
+// indexing the same files, in one run. Prints lines per second (single thread) and the ratios.
+//
+// usage: bench-java-lexer [FOLDER]   (default: java.base from the JDK's src.zip, unpacked to a
+//                                     temporary folder with unzip)
+
+#include "parsers/java/JavaLexer.hpp"
+#include "platform/Process.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kJdkSources = "/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip";
+constexpr int kRuns = 3;
+
+bool run(const std::vector<std::string>& argv)
+{
+    platform::Process process;
+    platform::Process::Options options;
+    options.argv = argv;
+    options.captureOutput = false;
+    if (!process.start(options)) {
+        std::cerr << argv[0] << ": " << process.errorText() << '\n';
+        return false;
+    }
+    process.wait(10 * 60 * 1000);
+    return process.exitStatus().succeeded();
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Best of kRuns wall-clock times, in seconds.
+double bestSeconds(const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        best = std::min(best, elapsed.count());
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    fs::path root;
+    fs::path unpacked;
+    if (argc > 1) {
+        root = argv[1];
+    } else {
+        char pattern[] = "/tmp/talvor-bench-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr)
+            return 1;
+        unpacked = pattern;
+        if (!run({"unzip", "-q", kJdkSources, "java.base/*", "-d", unpacked.string()}))
+            return 1;
+        root = unpacked / "java.base";
+    }
+
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && entry.path().extension() == ".java")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+
+    long long lines = 0;
+    long long bytes = 0;
+    const fs::path listFile = fs::temp_directory_path() / "talvor-bench-java-files.txt";
+    {
+        std::ofstream list(listFile);
+        for (const fs::path& file : files) {
+            const std::string text = readFile(file);
+            lines += std::count(text.begin(), text.end(), '\n');
+            bytes += static_cast<long long>(text.size());
+            list << file.string() << '\n';
+        }
+    }
+
+    long long sink = 0;
+    const double readSeconds = bestSeconds([&] {
+        for (const fs::path& file : files)
+            sink += static_cast<long long>(readFile(file).size());
+    });
+
+    long long tokens = 0;
+    const double lexSeconds = bestSeconds([&] {
+        tokens = 0;
+        for (const fs::path& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            JavaLexer lexer(in);
+            while (lexer.nextToken()->getType() != antlr::Token::EOF_TYPE)
+                ++tokens;
+        }
+    });
+
+    bool ctagsOk = true;
+    const double ctagsSeconds = bestSeconds([&] {
+        ctagsOk = run({"ctags", "--languages=Java", "-f", "/dev/null", "-L", listFile.string()}) && ctagsOk;
+    });
+
+    fs::remove(listFile);
+    if (!unpacked.empty())
+        fs::remove_all(unpacked);
+
+    const auto perSecond = [&](double seconds) { return static_cast<double>(lines) / seconds; };
+    std::printf("files %zu, lines %lld, bytes %lld, tokens %lld\n", files.size(), lines, bytes, tokens);
+    std::printf("read bytes : %8.3f s  %12.0f lines/s\n", readSeconds, perSecond(readSeconds));
+    std::printf("JavaLexer  : %8.3f s  %12.0f lines/s\n", lexSeconds, perSecond(lexSeconds));
+    std::printf("ctags      : %8.3f s  %12.0f lines/s%s\n", ctagsSeconds, perSecond(ctagsSeconds),
+                ctagsOk ? "" : "  (ctags failed)");
+    std::printf("lexer time / read time  : %.2f\n", lexSeconds / readSeconds);
+    std::printf("lexer time / ctags time : %.2f\n", lexSeconds / ctagsSeconds);
+    return sink > 0 && ctagsOk ? 0 : 1;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <antlr/ASTPair.hpp>
+#include <antlr/LLkParser.hpp>
+#include <antlr/RecognitionException.hpp>
+
+#include <string>
+#include <vector>
+
+class ParseError;
+
+namespace talvor {
+class ThreadStopSync;
+}
+
+// The hand-written part of the Java parser under the generated rules: the error list, the stop
+// check, node ranges and the recovery frames, stacks of the partial trees that survive an error
+// as SPLIT_ERROR_EXPR nodes.
+class JavaParserFrame : public antlr::LLkParser {
+public:
+    // Kinds of delimiter that end a skip (getDelimiterType).
+    enum DelimiterKind {
+        NoDelimiter = 0,
+        CommaDelimiter = 1,
+        CloseBraceDelimiter = 2,
+        ExtraDelimiter = 3,
+        EndOfInputDelimiter = 4,
+        OpenBraceDelimiter = -1
+    };
+
+    JavaParserFrame(antlr::TokenBuffer& tokenBuf, int k);
+    JavaParserFrame(antlr::TokenStream& lexer, int k);
+    JavaParserFrame(const antlr::ParserSharedInputState& state, int k);
+    ~JavaParserFrame() override;
+
+    // The owner's stop handle; may stay null. Read by checkStop only.
+    void setStopSync(const talvor::ThreadStopSync* sync) { stopSync = sync; }
+
+    // Throws KillThreadException when the owner asked the parse to stop.
+    void checkStop() const;
+
+    // Gives a ranged node the extent from the first to the last node of its construct.
+    void setNodeRange(antlr::RefAST node, antlr::RefAST first, antlr::RefAST last);
+    void setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefAST last);
+    void setNodeRange(antlr::RefAST node, antlr::RefAST first, antlr::RefToken last);
+    void setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefToken last);
+
+    void reportError(const antlr::RecognitionException& ex) override;
+    void reportError(const std::string& message) override;
+    // Recovery is the scopes' business: the runtime's own consumes nothing.
+    void recover(const antlr::RecognitionException& ex, const antlr::BitSet& tokenSet);
+
+    // The hook through which a parser adds delimiter kinds of its own; none for Java.
+    virtual bool isExtraDelimiter(int tokenType) const;
+
+    // The tree the last rule left (returnAST of the generated part).
+    virtual antlr::RefAST returnedTree() const = 0;
+
+    // Frame operations; all do nothing while frameSuspendCount is above 0.
+    void addToFrame(antlr::RefAST tree);
+    void replaceInFrame(antlr::RefAST tree);
+    void truncateFrame(int& rememberedSize);
+    // The current frame's size when not guessing, else -1: the mark of an expression rule.
+    int frameMark() const;
+    // Records a finished node: cuts the frame back to the mark, appends the node and lets the
+    // next replaceInFrame append behind it.
+    void recordPartial(int& mark, antlr::RefAST node);
+
+    // One SPLIT_ERROR_EXPR per entry of the current frame, linked as siblings; null for none.
+    antlr::RefAST buildSplitErrors();
+    void addSplitErrors(antlr::ASTPair& tree);
+
+    static int getDelimiterType(JavaParserFrame* parser, int tokenType);
+    static bool isValidDelimiter(int kind);
+    void skipToDelimiter();
+    void skipBalanced();
+
+    std::size_t frameDepth() const { return recoveryFrames.size(); }
+    const std::vector<antlr::RefAST>& currentFrame() const { return recoveryFrames.back(); }
+    int ltCount() const { return ltCounter; }
+
+protected:
+    friend class RecoveryScope;
+
+    // Throws the runtime's no-viable-alternative exception at LT(1) unless the choice is viable;
+    // usable inside predicates, which run while guessing too.
+    bool requireAlt(bool viable);
+    [[noreturn]] void noViableAlt();
+    // Matches one token of the type range; the generated code uses it for token ranges.
+    void matchRange(int lowest, int highest);
+
+    antlr::RefAST copyTree(antlr::RefAST tree);
+    antlr::RefAST copyList(antlr::RefAST tree);
+    bool isGuessing() const { return inputState->guessing > 0; }
+    // Puts back the count of open '<' that the innermost recovery scope started with.
+    void restoreLtCounter();
+
+    void setNodeRange(antlr::RefAST node, int startLine, int startColumn, int endLine, int endColumn);
+    void pushFrame();
+    void popFrame();
+    void clearCurrentFrame();
+
+    int ltCounter = 0;
+    const talvor::ThreadStopSync* stopSync = nullptr;
+    bool appendNextToFrame = true;
+    int frameSuspendCount = 0;
+    std::vector<std::vector<antlr::RefAST>> recoveryFrames;
+    std::vector<ParseError>* errorList = nullptr;
+    std::vector<class RecoveryScope*> openScopes;
+    // The object of the array-element predicate's text.
+    JavaParserFrame* const handle = this;
+};

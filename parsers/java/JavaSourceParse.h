@@ -1,0 +1,26 @@
+#pragma once
+
+#include "symbols/ParseError.h"
+
+#include <antlr/AST.hpp>
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace talvor {
+class ThreadStopSync;
+}
+
+// Lexes and parses one Java text: the file's tree (its first top-level node, the others its
+// siblings) and the syntax errors in the order reported. A stop request leaves as
+// KillThreadException.
+class JavaSourceParse {
+public:
+    static JavaSourceParse run(std::istream& in, const std::string& fileName, int tabWidth = 8,
+                               const talvor::ThreadStopSync* stop = nullptr);
+    static JavaSourceParse runText(const std::string& text, int tabWidth = 8);
+
+    antlr::RefAST tree;
+    std::vector<ParseError> errors;
+};

@@ -1,0 +1,46 @@
+#include "parsers/java/SyntaxTreeValidator.h"
+
+#include "parsers/java/TNode.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string describe(const TNode* node)
+{
+    return node != nullptr ? node->toDebugString() : "null";
+}
+
+} // namespace
+
+std::string SyntaxTreeValidator::check(antlr::RefAST first)
+{
+    std::set<const antlr::AST*> seen;
+    // Sibling lists still to check, with the parent they must name; iterative so that deep
+    // trees cannot exhaust the stack.
+    std::vector<std::pair<antlr::RefAST, const TNode*>> pending{{first, nullptr}};
+    while (!pending.empty()) {
+        auto [node, parent] = pending.back();
+        pending.pop_back();
+        const TNode* previous = nullptr;
+        for (; node; node = node->getNextSibling()) {
+            const TNode* current = dynamic_cast<const TNode*>(node.get());
+            if (current == nullptr)
+                return "not a TNode: " + node->getText();
+            if (!seen.insert(node.get()).second)
+                return "reached twice: " + describe(current);
+            if (current->getParent() != parent)
+                return "wrong parent of " + describe(current) + ": " + describe(current->getParent())
+                    + " instead of " + describe(parent);
+            if (current->getPreviousSibling() != previous)
+                return "wrong previous sibling of " + describe(current) + ": "
+                    + describe(current->getPreviousSibling()) + " instead of " + describe(previous);
+            if (node->getFirstChild())
+                pending.emplace_back(node->getFirstChild(), current);
+            previous = current;
+        }
+    }
+    return {};
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <antlr/AST.hpp>
+
+#include <string>
+
+// Checks the raw links of a syntax tree against its child and sibling links: every node's parent
+// is the node whose child list holds it, every previous sibling is the node before it, and no
+// node is reached twice.
+class SyntaxTreeValidator {
+public:
+    // The first broken link found, or an empty text for a sound tree.
+    static std::string check(antlr::RefAST first);
+};

@@ -1,0 +1,196 @@
+#include "parsers/java/TNode.h"
+
+#include <antlr/ASTRefCount.hpp>
+
+#include <string_view>
+
+namespace {
+
+TNode* asTNode(const antlr::RefAST& node)
+{
+    return dynamic_cast<TNode*>(node.get());
+}
+
+// True when `node` holds the only reference, so that dropping it destroys the node.
+bool isSoleReference(const antlr::RefBaseAST& node)
+{
+    antlr::ASTRef* ref = antlr::ASTRef::getRef(node.get()); // counts one more while we look
+    const bool sole = ref->count == 2;
+    ref->decrement();
+    return sole;
+}
+
+} // namespace
+
+TNode::TNode(const TNode& other) : antlr::CommonAST(other), line_(other.line_), column_(other.column_) {}
+
+TNode::~TNode()
+{
+    // The library releases children and siblings recursively, one stack frame per sibling and
+    // per level; long lists and deep expressions are released here in a loop instead.
+    std::vector<antlr::RefBaseAST> pending;
+    detachForRelease(*this, pending);
+    while (!pending.empty()) {
+        antlr::RefBaseAST node = pending.back();
+        pending.pop_back();
+        if (TNode* t = dynamic_cast<TNode*>(node.get()); t != nullptr && isSoleReference(node))
+            detachForRelease(*t, pending);
+    }
+}
+
+void TNode::detachForRelease(TNode& dying, std::vector<antlr::RefBaseAST>& pending)
+{
+    if (dying.down) {
+        setParentOfSiblings(antlr::RefAST(dying.down), nullptr);
+        pending.push_back(dying.down);
+        dying.down = antlr::RefBaseAST();
+    }
+    if (dying.right) {
+        if (TNode* next = dynamic_cast<TNode*>(dying.right.get()); next != nullptr && next->previousSibling_ == &dying)
+            next->previousSibling_ = nullptr;
+        pending.push_back(dying.right);
+        dying.right = antlr::RefBaseAST();
+    }
+}
+
+antlr::RefAST TNode::factory()
+{
+    return antlr::RefAST(new TNode);
+}
+
+antlr::RefAST TNode::clone() const
+{
+    return antlr::RefAST(new TNode(*this));
+}
+
+void TNode::addChild(antlr::RefAST child)
+{
+    if (!child)
+        return;
+    antlr::RefAST last = getFirstChild();
+    if (!last) {
+        setFirstChild(child);
+        return;
+    }
+    for (antlr::RefAST next = last->getNextSibling(); next; next = next->getNextSibling())
+        last = next;
+    last->setNextSibling(child);
+}
+
+void TNode::initialize(int type, const std::string& text)
+{
+    setType(type);
+    setText(text);
+    line_ = 0;
+    column_ = 0;
+}
+
+void TNode::initialize(antlr::RefAST other)
+{
+    setType(other->getType());
+    setText(other->getText());
+    const TNode* node = asTNode(other);
+    line_ = node ? node->getLine() : 0;
+    column_ = node ? node->getColumn() : 0;
+}
+
+void TNode::initialize(antlr::RefToken token)
+{
+    setType(token->getType());
+    setText(token->getText());
+    line_ = token->getLine();
+    column_ = token->getColumn();
+}
+
+void TNode::setFirstChild(antlr::RefAST child)
+{
+    setParentOfSiblings(getFirstChild(), nullptr);
+    antlr::CommonAST::setFirstChild(child);
+    if (TNode* first = asTNode(child))
+        first->previousSibling_ = nullptr;
+    setParentOfSiblings(child, this);
+}
+
+void TNode::setNextSibling(antlr::RefAST next)
+{
+    antlr::RefAST old = getNextSibling();
+    if (TNode* oldNext = asTNode(old); oldNext != nullptr && oldNext->previousSibling_ == this)
+        oldNext->previousSibling_ = nullptr;
+    setParentOfSiblings(old, nullptr);
+    antlr::CommonAST::setNextSibling(next);
+    if (TNode* n = asTNode(next))
+        n->previousSibling_ = this;
+    setParentOfSiblings(next, parent_);
+}
+
+void TNode::setParentOfSiblings(const antlr::RefAST& node, TNode* parent)
+{
+    for (antlr::RefAST n = node; n; n = n->getNextSibling()) {
+        if (TNode* t = asTNode(n))
+            t->parent_ = parent;
+    }
+}
+
+std::string TNode::toString() const
+{
+    std::string text = getText();
+    if (text.size() == 1 && std::string_view("()[]{}").find(text[0]) != std::string_view::npos)
+        return '"' + text + '"';
+    return text;
+}
+
+int TNode::getLine() const
+{
+    return line_ != 0 ? line_ : firstChildPosition(&TNode::getLine);
+}
+
+void TNode::setLine(int line)
+{
+    line_ = line;
+}
+
+int TNode::getColumn() const
+{
+    return column_ != 0 ? column_ : firstChildPosition(&TNode::getColumn);
+}
+
+int TNode::firstChildPosition(int (TNode::*position)() const) const
+{
+    const TNode* first = asTNode(getFirstChild());
+    return first ? (first->*position)() : 0;
+}
+
+void TNode::setColumn(int column)
+{
+    column_ = column;
+}
+
+int TNode::getStartLine() const
+{
+    return 0;
+}
+
+int TNode::getStartColumn() const
+{
+    return 0;
+}
+
+int TNode::getEndLine() const
+{
+    return 0;
+}
+
+int TNode::getEndColumn() const
+{
+    return 0;
+}
+
+void TNode::setStart(int, int) {}
+
+void TNode::setEnd(int, int) {}
+
+std::string TNode::toDebugString() const
+{
+    return "[\"" + getText() + "\",<" + std::to_string(getType()) + ">,line=" + std::to_string(getLine()) +
+           ",column=" + std::to_string(getColumn()) + "]";
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// The syntax-tree node of every recogniser: the library node (type, text, first child, next
+// sibling, owned through RefAST) plus a source position that falls back to the first child, raw
+// links to the parent and the previous sibling, and the symbol built from the node.
+
+#include "symbols/ModelNode.h"
+
+#include <antlr/CommonAST.hpp>
+#include <antlr/CommonToken.hpp>
+
+#include <string>
+#include <vector>
+
+class TNode : public antlr::CommonAST, public ModelNode {
+public:
+    TNode() = default;
+    ~TNode() override;
+
+    TNode& operator=(const TNode&) = delete;
+
+    // A new TNode; registered as "TNode", the default node type of the node factories.
+    static antlr::RefAST factory();
+
+    antlr::RefAST clone() const override;
+    void addChild(antlr::RefAST child) override;
+    void initialize(int type, const std::string& text) override;
+    void initialize(antlr::RefAST other) override;
+    void initialize(antlr::RefToken token) override;
+    void setFirstChild(antlr::RefAST child) override;
+    void setNextSibling(antlr::RefAST next) override;
+    // The text, except that a single ( ) [ ] { } comes back inside double quotes.
+    std::string toString() const override;
+
+    // Own position, or when 0 the first child's (down the chain of first children); 0 = none.
+    int getLine() const override;
+    virtual void setLine(int line);
+    int getColumn() const override;
+    virtual void setColumn(int column);
+
+    // A range only for TAdvNode; a plain node answers 0 and ignores the setters.
+    int getStartLine() const override;
+    int getStartColumn() const override;
+    virtual int getEndLine() const;
+    virtual int getEndColumn() const;
+    virtual void setStart(int line, int column);
+    virtual void setEnd(int line, int column);
+
+    // ["text",<type>,line=L,column=C] with the fallback positions.
+    std::string toDebugString() const;
+
+    TNode* getParent() const { return parent_; }
+    TNode* getPreviousSibling() const { return previousSibling_; }
+
+    // The symbol the tree parser built from this node (or the source file, for package and
+    // import nodes); null until then. Not counted: the symbol holds its node and clears this link
+    // when it lets go.
+    LSymbol* getDeclaringSymbol() const override { return declaredSymbol_; }
+    void setDeclaringSymbol(LSymbol* symbol) override { declaredSymbol_ = symbol; }
+
+    // Sets the parent link of `node` and of every sibling after it.
+    static void setParentOfSiblings(const antlr::RefAST& node, TNode* parent);
+
+protected:
+    // Type, text and position only: no links, no symbol.
+    TNode(const TNode& other);
+
+private:
+    // The first child's answer to a position query; 0 without a first child.
+    int firstChildPosition(int (TNode::*position)() const) const;
+
+    // Hands the children and next sibling of a node that is being destroyed to `pending`, and
+    // clears the raw links that would point to it from nodes that outlive it.
+    static void detachForRelease(TNode& dying, std::vector<antlr::RefBaseAST>& pending);
+
+    LSymbol* declaredSymbol_ = nullptr;
+    TNode* parent_ = nullptr;
+    TNode* previousSibling_ = nullptr;
+    int line_ = 0;
+    int column_ = 0;
+};

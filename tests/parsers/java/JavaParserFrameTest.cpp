@@ -1,0 +1,215 @@
+// The parser frame and its recovery framework: frames, split errors, skipping, delimiters, the
+// shared node factory, token names and the stop check.
+
+#include "core/KillThreadException.h"
+#include "core/ThreadStopSync.h"
+#include "parsers/java/JavaLexer.hpp"
+#include "parsers/java/JavaParser.hpp"
+#include "parsers/java/JavaParserASTFactory.h"
+#include "parsers/java/JavaSourceParse.h"
+#include "parsers/java/RecoveryScope.h"
+#include "parsers/java/SyntaxTreeDump.h"
+#include "parsers/java/TAdvNode.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A parser prepared over a text, for calling the frame operations directly.
+struct PreparedParser {
+    explicit PreparedParser(const std::string& text) : in(text), lexer(in), parser(lexer)
+    {
+        parser.init(lexer, errors, "T.java", 8);
+    }
+
+    antlr::RefAST node(const char* text)
+    {
+        return parser.getASTFactory()->create(JavaParser::IDENT, text);
+    }
+
+    std::istringstream in;
+    JavaLexer lexer;
+    JavaParser parser;
+    std::vector<ParseError> errors;
+};
+
+TEST(JavaParserFrame, ReplaceInFrameAppendsFirstInANewScopeThenReplaces)
+{
+    PreparedParser p("");
+    const std::size_t depth = p.parser.frameDepth();
+    {
+        antlr::ASTPair tree;
+        RecoveryScope scope(tree, "test", p.parser);
+        EXPECT_EQ(p.parser.frameDepth(), depth + 1);
+        p.parser.replaceInFrame(p.node("a"));
+        ASSERT_EQ(p.parser.currentFrame().size(), 1u);
+        p.parser.replaceInFrame(p.node("b"));
+        ASSERT_EQ(p.parser.currentFrame().size(), 1u);
+        EXPECT_EQ(p.parser.currentFrame()[0]->getText(), "b");
+        p.parser.addToFrame(p.node("c"));
+        EXPECT_EQ(p.parser.currentFrame().size(), 2u);
+    }
+    EXPECT_EQ(p.parser.frameDepth(), depth);
+    EXPECT_TRUE(p.parser.currentFrame().empty());
+}
+
+TEST(JavaParserFrame, TruncateFrameCutsBackOnceAndForgetsTheMark)
+{
+    PreparedParser p("");
+    int unset = -1;
+    p.parser.addToFrame(p.node("a"));
+    p.parser.truncateFrame(unset);
+    EXPECT_EQ(unset, -1);
+    EXPECT_EQ(p.parser.currentFrame().size(), 1u);
+
+    int mark = p.parser.frameMark();
+    EXPECT_EQ(mark, 1);
+    p.parser.addToFrame(p.node("b"));
+    p.parser.replaceInFrame(p.node("c"));
+    p.parser.recordPartial(mark, p.node("d"));
+    EXPECT_EQ(mark, -1);
+    ASSERT_EQ(p.parser.currentFrame().size(), 2u);
+    EXPECT_EQ(p.parser.currentFrame()[1]->getText(), "d");
+    // A second record of the same run appends behind the first.
+    p.parser.recordPartial(mark, p.node("e"));
+    ASSERT_EQ(p.parser.currentFrame().size(), 3u);
+    EXPECT_EQ(p.parser.currentFrame()[2]->getText(), "e");
+}
+
+TEST(JavaParserFrame, SplitErrorsWrapCopiesOfTheFrameEntries)
+{
+    PreparedParser p("");
+    antlr::ASTPair tree;
+    RecoveryScope scope(tree, "test", p.parser);
+    EXPECT_FALSE(p.parser.buildSplitErrors());
+    scope.addSplitErrors();
+    EXPECT_FALSE(tree.root);
+
+    antlr::RefAST name = p.parser.getASTFactory()->create(JavaParser::DOT, ".");
+    name->addChild(p.node("a"));
+    name->addChild(p.node("b"));
+    antlr::RefAST holder = p.node("holder");
+    holder->addChild(name);
+    p.parser.addToFrame(name);
+    p.parser.addToFrame(antlr::nullAST);
+    scope.addSplitErrors();
+    EXPECT_EQ(SyntaxTreeDump::brief(tree.root), "(SPLIT_ERROR_EXPR (DOT a b)) SPLIT_ERROR_EXPR");
+    // The partial tree stays where it was built: the error node holds a copy.
+    EXPECT_EQ(dynamic_cast<TNode*>(name.get())->getParent(), dynamic_cast<TNode*>(holder.get()));
+    EXPECT_NE(tree.root->getFirstChild(), name);
+}
+
+TEST(JavaParserFrame, DelimiterKinds)
+{
+    PreparedParser p("");
+    const struct {
+        int type;
+        int kind;
+    } cases[] = {
+        {JavaParser::EOF_, 4}, {JavaParser::COMMA, 1}, {JavaParser::LCURLY, -1},
+        {JavaParser::RCURLY, 2}, {JavaParser::SEMI, 0}, {JavaParser::IDENT, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JavaParserFrame::getDelimiterType(&p.parser, c.type), c.kind) << c.type;
+        EXPECT_EQ(JavaParserFrame::isValidDelimiter(c.kind), c.kind != 0) << c.type;
+    }
+}
+
+TEST(JavaParserFrame, SkipBalancedStopsAtTheDelimiterOfItsLevel)
+{
+    const struct {
+        const char* text;
+        int stopType;
+        const char* stopText;
+    } cases[] = {
+        {"x , y", JavaParser::COMMA, ","},
+        {"{ a , b } , c", JavaParser::COMMA, ","},
+        {"a } b", JavaParser::RCURLY, "}"},
+        {"{ a } b }", JavaParser::RCURLY, "}"},
+        // End of input ends the skip at any depth.
+        {"{ { a , b", JavaParser::EOF_, ""},
+        {"", JavaParser::EOF_, ""},
+    };
+    for (const auto& c : cases) {
+        PreparedParser p(c.text);
+        p.parser.skipBalanced();
+        EXPECT_EQ(p.parser.LA(1), c.stopType) << c.text;
+        EXPECT_EQ(p.parser.LT(1)->getText(), c.stopText) << c.text;
+    }
+}
+
+TEST(JavaParserFrame, SkipToDelimiterStopsBeforeAnyDelimiter)
+{
+    const struct {
+        const char* text;
+        int stopType;
+    } cases[] = {
+        {"a b ; c , d", JavaParser::COMMA},
+        {"a { b", JavaParser::LCURLY},
+        {"a b } c", JavaParser::RCURLY},
+        {"", JavaParser::EOF_},
+    };
+    for (const auto& c : cases) {
+        PreparedParser p(c.text);
+        p.parser.skipToDelimiter();
+        EXPECT_EQ(p.parser.LA(1), c.stopType) << c.text;
+    }
+}
+
+TEST(JavaParserFrame, TokenNamesCoverExactlyTheVocabulary)
+{
+    PreparedParser p("");
+    EXPECT_EQ(p.parser.getNumTokens(), 177);
+    EXPECT_STREQ(p.parser.getTokenName(66), "an identifier");
+    EXPECT_STREQ(p.parser.getTokenName(69), "';'");
+    EXPECT_STREQ(p.parser.getTokenName(176), "FLOAT_SUFFIX");
+    EXPECT_EQ(p.parser.getTokenName(177), nullptr);
+    EXPECT_EQ(p.parser.getTokenName(-1), nullptr);
+}
+
+TEST(JavaParserFrame, OneSharedFactoryMakesRangedNodesForTheirTypes)
+{
+    const JavaSourceParse first = JavaSourceParse::runText("class A {}");
+    const JavaSourceParse second = JavaSourceParse::runText("class B {}");
+    EXPECT_EQ(JavaParserASTFactory::instancesMade(), 1);
+    ASSERT_TRUE(first.tree);
+    EXPECT_EQ(first.tree->getType(), JavaParser::CLASS_DEF);
+    EXPECT_EQ(dynamic_cast<TAdvNode*>(first.tree.get()), nullptr);
+    antlr::RefAST body = first.tree->getFirstChild();
+    while (body && body->getType() != JavaParser::OBJBLOCK)
+        body = body->getNextSibling();
+    ASSERT_TRUE(body);
+    const TAdvNode* ranged = dynamic_cast<TAdvNode*>(body.get());
+    ASSERT_NE(ranged, nullptr);
+    EXPECT_EQ(ranged->getStartColumn(), 9);
+    EXPECT_EQ(ranged->getEndColumn(), 10);
+}
+
+TEST(JavaParserFrame, EmptyInputsGiveNoTreeAndNoErrors)
+{
+    for (const char* text : {"", ";", "  ;  ; "}) {
+        const JavaSourceParse parse = JavaSourceParse::runText(text);
+        EXPECT_FALSE(parse.tree) << text;
+        EXPECT_TRUE(parse.errors.empty()) << text;
+    }
+}
+
+TEST(JavaParserFrame, AStopRequestEndsTheParse)
+{
+    talvor::ThreadStopSync sync;
+    ASSERT_TRUE(sync.stopThreading(0));
+    std::istringstream in("class A { void m() { x = ; } }");
+    EXPECT_THROW(JavaSourceParse::run(in, "T.java", 8, &sync), KillThreadException);
+
+    // The skips look at the stop flag on every token.
+    PreparedParser skipping("a b c d , e");
+    skipping.parser.setStopSync(&sync);
+    EXPECT_THROW(skipping.parser.skipBalanced(), KillThreadException);
+    EXPECT_THROW(skipping.parser.skipToDelimiter(), KillThreadException);
+}
+
+} // namespace

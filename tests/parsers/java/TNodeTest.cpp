@@ -1,0 +1,218 @@
+#include "parsers/java/TAdvNode.h"
+#include "parsers/java/TNode.h"
+#include "symbols/ParseError.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+antlr::RefAST node(int type, const std::string& text, int line = 0, int column = 0)
+{
+    antlr::RefAST n = TNode::factory();
+    n->initialize(type, text);
+    auto* t = static_cast<TNode*>(n.get());
+    t->setLine(line);
+    t->setColumn(column);
+    return n;
+}
+
+TNode* tn(const antlr::RefAST& n)
+{
+    return static_cast<TNode*>(n.get());
+}
+
+// Every parent and previous-sibling link agrees with the child and sibling links below `root`.
+void expectLinksConsistent(const antlr::RefAST& root)
+{
+    std::vector<antlr::RefAST> stack{root};
+    while (!stack.empty()) {
+        antlr::RefAST n = stack.back();
+        stack.pop_back();
+        TNode* previous = nullptr;
+        for (antlr::RefAST c = n->getFirstChild(); c; c = c->getNextSibling()) {
+            EXPECT_EQ(tn(c)->getParent(), tn(n)) << c->getText();
+            EXPECT_EQ(tn(c)->getPreviousSibling(), previous) << c->getText();
+            previous = tn(c);
+            stack.push_back(c);
+        }
+    }
+}
+
+TEST(TNodeTest, PositionFallsBackToFirstChild)
+{
+    antlr::RefAST block = node(7, "SLIST");
+    EXPECT_EQ(tn(block)->getLine(), 0);
+    EXPECT_EQ(tn(block)->getColumn(), 0);
+
+    antlr::RefAST list = node(36, "ELIST");
+    antlr::RefAST ident = node(66, "x", 4, 9);
+    list->addChild(ident);
+    list->addChild(node(66, "y", 4, 12));
+    block->addChild(list);
+    EXPECT_EQ(tn(block)->getLine(), 4);
+    EXPECT_EQ(tn(block)->getColumn(), 9);
+    EXPECT_EQ(tn(block)->toDebugString(), "[\"SLIST\",<7>,line=4,column=9]");
+
+    // Line and column fall back independently.
+    tn(block)->setLine(2);
+    EXPECT_EQ(tn(block)->getLine(), 2);
+    EXPECT_EQ(tn(block)->getColumn(), 9);
+
+    // Initialised from another node, a node copies the answers of that moment.
+    antlr::RefAST copy = TNode::factory();
+    copy->initialize(list);
+    EXPECT_EQ(copy->getType(), 36);
+    EXPECT_EQ(tn(copy)->getLine(), 4);
+    EXPECT_EQ(tn(copy)->getColumn(), 9);
+
+    antlr::RefToken token(new antlr::CommonToken(69, ";"));
+    token->setLine(3);
+    token->setColumn(7);
+    antlr::RefAST fromToken = TNode::factory();
+    fromToken->initialize(token);
+    EXPECT_EQ(tn(fromToken)->toDebugString(), "[\";\",<69>,line=3,column=7]");
+}
+
+TEST(TNodeTest, LinkUpkeep)
+{
+    antlr::RefAST root = node(14, "CLASS_DEF");
+    root->addChild(antlr::RefAST()); // null does nothing
+    EXPECT_FALSE(root->getFirstChild());
+
+    antlr::RefAST a = node(66, "a");
+    antlr::RefAST b = node(66, "b");
+    antlr::RefAST c = node(66, "c");
+    root->addChild(a);
+    root->addChild(b);
+    root->addChild(c);
+    EXPECT_EQ(tn(c)->getPreviousSibling(), tn(b));
+    EXPECT_EQ(tn(c)->getParent(), tn(root));
+    expectLinksConsistent(root);
+
+    // A nested list handed over as a whole takes its new parent.
+    antlr::RefAST inner = node(20, "PARAMETERS");
+    antlr::RefAST p1 = node(21, "p1");
+    p1->setNextSibling(node(21, "p2"));
+    inner->setFirstChild(p1);
+    b->setFirstChild(inner);
+    expectLinksConsistent(root);
+
+    // Replacing the first child clears the parent of every node of the old list.
+    antlr::RefAST replacement = node(66, "z");
+    root->setFirstChild(replacement);
+    EXPECT_EQ(tn(a)->getParent(), nullptr);
+    EXPECT_EQ(tn(b)->getParent(), nullptr);
+    EXPECT_EQ(tn(c)->getParent(), nullptr);
+    EXPECT_EQ(tn(replacement)->getParent(), tn(root));
+    expectLinksConsistent(root);
+
+    // Cutting a sibling chain leaves the cut-off part without parent or previous sibling.
+    a->setNextSibling(antlr::RefAST());
+    EXPECT_EQ(tn(b)->getPreviousSibling(), nullptr);
+}
+
+TEST(TNodeTest, RangesCloneAndText)
+{
+    antlr::RefAST plain = node(66, "x", 1, 2);
+    tn(plain)->setStart(1, 2);
+    tn(plain)->setEnd(3, 4);
+    EXPECT_EQ(tn(plain)->getStartLine() + tn(plain)->getStartColumn() + tn(plain)->getEndLine() +
+                  tn(plain)->getEndColumn(),
+              0);
+
+    antlr::RefAST adv = TAdvNode::factory();
+    adv->initialize(27, "(");
+    tn(adv)->setLine(5);
+    tn(adv)->setColumn(6);
+    tn(adv)->setStart(5, 3);
+    tn(adv)->setEnd(7, 1);
+    adv->addChild(node(66, "arg", 5, 7));
+    antlr::RefAST parent = node(28, "EXPR");
+    parent->addChild(adv);
+    // A clone must not carry the symbol link; the marker pointer is never followed.
+    auto* marker = reinterpret_cast<LSymbol*>(&parent);
+    tn(adv)->setDeclaringSymbol(marker);
+    ASSERT_EQ(tn(adv)->getDeclaringSymbol(), marker);
+
+    antlr::RefAST copy = adv->clone();
+    auto* c = dynamic_cast<TAdvNode*>(copy.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(copy->getType(), 27);
+    EXPECT_EQ(c->getLine(), 5);
+    EXPECT_EQ(c->getColumn(), 6);
+    EXPECT_EQ(c->getStartLine(), 5);
+    EXPECT_EQ(c->getStartColumn(), 3);
+    EXPECT_EQ(c->getEndLine(), 7);
+    EXPECT_EQ(c->getEndColumn(), 1);
+    EXPECT_FALSE(copy->getFirstChild());
+    EXPECT_FALSE(copy->getNextSibling());
+    EXPECT_EQ(c->getParent(), nullptr);
+    EXPECT_EQ(c->getPreviousSibling(), nullptr);
+    EXPECT_EQ(c->getDeclaringSymbol(), nullptr);
+    EXPECT_STREQ(copy->typeName(), "CommonAST");
+
+    const struct {
+        const char* text;
+        const char* shown;
+    } texts[] = {{"{", "\"{\""}, {")", "\")\""}, {"]", "\"]\""}, {"{{", "{{"}, {"x", "x"}, {"+", "+"}};
+    for (const auto& t : texts)
+        EXPECT_EQ(node(0, t.text)->toString(), t.shown) << t.text;
+}
+
+// Trees of machine-made sources are long and deep; releasing them must not exhaust the stack,
+// and a subtree that someone still holds survives its tree with no link into the freed nodes.
+TEST(TNodeTest, LongAndDeepTreesAreReleased)
+{
+    constexpr int kCount = 200'000;
+    antlr::RefAST keptChild;
+    antlr::RefAST keptSibling;
+    {
+        antlr::RefAST list = node(30, "ARRAY_INIT");
+        antlr::RefAST last = node(163, "0");
+        list->setFirstChild(last);
+        for (int i = 1; i < kCount; ++i) {
+            antlr::RefAST next = node(163, "1");
+            last->setNextSibling(next);
+            last = next;
+            if (i == kCount / 2)
+                keptSibling = next;
+        }
+        antlr::RefAST deep = node(151, "+");
+        antlr::RefAST outer = deep;
+        for (int i = 0; i < kCount; ++i) {
+            antlr::RefAST inner = node(151, "+");
+            inner->setNextSibling(node(66, "a"));
+            outer->setFirstChild(inner);
+            outer = inner;
+            if (i == kCount / 2)
+                keptChild = inner;
+        }
+        list->setNextSibling(deep);
+    }
+    ASSERT_TRUE(keptChild);
+    EXPECT_EQ(tn(keptChild)->getParent(), nullptr);
+    EXPECT_TRUE(keptChild->getFirstChild());
+    EXPECT_EQ(keptChild->getNextSibling()->getText(), "a");
+    EXPECT_EQ(tn(keptSibling)->getPreviousSibling(), nullptr);
+    EXPECT_EQ(tn(keptSibling)->getParent(), nullptr);
+    EXPECT_TRUE(keptSibling->getNextSibling());
+}
+
+TEST(TNodeTest, ParseErrorKeepsTokenAndMessage)
+{
+    antlr::RefToken token(new antlr::CommonToken(66, "foo"));
+    token->setLine(3);
+    token->setColumn(7);
+    std::vector<ParseError> errors;
+    errors.emplace_back(token, "expecting ';', found 'foo'");
+    token = antlr::RefToken();
+    ASSERT_TRUE(errors[0].token);
+    EXPECT_EQ(errors[0].token->getLine(), 3);
+    EXPECT_EQ(errors[0].token->getText(), "foo");
+    EXPECT_EQ(errors[0].message, "expecting ';', found 'foo'");
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// talvor-jtree [--tab N] [--summary] FILE...: parses Java sources and prints each file's syntax
+// tree in LISP form (types, texts, positions and ranges), then its errors as "line:column message".
+// With --summary only one line for all files: "files N, lines L, errors E".
+
+#include "parsers/java/JavaSourceParse.h"
+#include "parsers/java/SyntaxTreeDump.h"
+
+#include <antlr/ANTLRException.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Totals {
+    long files = 0;
+    long lines = 0;
+    long errors = 0;
+};
+
+long countLines(const std::string& text)
+{
+    long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.empty() && text.back() != '\n')
+        ++lines;
+    return lines;
+}
+
+bool parseFile(const std::string& path, int tabWidth, bool summary, Totals& totals)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::cerr << "talvor-jtree: cannot open " << path << '\n';
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::istringstream in(text);
+    try {
+        const JavaSourceParse parse = JavaSourceParse::run(in, path, tabWidth);
+        ++totals.files;
+        totals.lines += countLines(text);
+        totals.errors += static_cast<long>(parse.errors.size());
+        if (!summary) {
+            std::cout << "== " << path << '\n'
+                      << SyntaxTreeDump::lisp(parse.tree) << "-- errors\n"
+                      << SyntaxTreeDump::errors(parse.errors);
+        }
+        return true;
+    } catch (const antlr::ANTLRException& e) {
+        std::cerr << "talvor-jtree: " << path << ": " << e.toString() << '\n';
+    } catch (const std::exception& e) {
+        std::cerr << "talvor-jtree: " << path << ": " << e.what() << '\n';
+    }
+    return false;
+}
+
+int usage()
+{
+    std::cerr << "usage: talvor-jtree [--tab N] [--summary] FILE...\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int tabWidth = 8;
+    bool summary = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--summary") {
+            summary = true;
+        } else if (arg == "--tab") {
+            if (++i == argc)
+                return usage();
+            const std::string_view value = argv[i];
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), tabWidth);
+            if (ec != std::errc() || end != value.data() + value.size() || tabWidth < 1)
+                return usage();
+        } else {
+            files.emplace_back(arg);
+        }
+    }
+    if (files.empty())
+        return usage();
+    Totals totals;
+    bool allParsed = true;
+    for (const std::string& path : files)
+        allParsed = parseFile(path, tabWidth, summary, totals) && allParsed;
+    if (summary)
+        std::cout << "files " << totals.files << ", lines " << totals.lines << ", errors " << totals.errors << '\n';
+    return allParsed ? 0 : 1;
+}
