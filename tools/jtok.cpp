@@ -3,15 +3,14 @@
 
 #include "parsers/java/JavaLexer.hpp"
 #include "parsers/java/JavaTokenNames.h"
+#include "tools/ToolArguments.h"
 
 #include <antlr/TokenStreamException.hpp>
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -72,31 +71,17 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    int tabWidth = 8;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--tab") {
-            if (++i == argc)
-                return usage();
-            const std::string_view value = argv[i];
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), tabWidth);
-            if (error != std::errc() || end != value.data() + value.size() || tabWidth < 1)
-                return usage();
-        } else if (arg.starts_with("--")) {
-            return usage();
-        } else {
-            files.emplace_back(arg);
-        }
-    }
-    if (files.empty())
+    ToolArguments arguments({}, {"--tab"});
+    const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
+    if (!tabWidth)
         return usage();
 
+    const std::vector<std::string>& files = arguments.files();
     bool ok = true;
     for (const std::string& file : files) {
         if (files.size() > 1)
             std::cout << "==> " << file << '\n';
-        ok = dumpFile(file, tabWidth, std::cout) && ok;
+        ok = dumpFile(file, *tabWidth, std::cout) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -4,18 +4,17 @@
 
 #include "parsers/java/JavaSourceParse.h"
 #include "parsers/java/SyntaxTreeDump.h"
+#include "tools/ToolArguments.h"
 
 #include <antlr/ANTLRException.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -72,30 +71,15 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    int tabWidth = 8;
-    bool summary = false;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--summary") {
-            summary = true;
-        } else if (arg == "--tab") {
-            if (++i == argc)
-                return usage();
-            const std::string_view value = argv[i];
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), tabWidth);
-            if (ec != std::errc() || end != value.data() + value.size() || tabWidth < 1)
-                return usage();
-        } else {
-            files.emplace_back(arg);
-        }
-    }
-    if (files.empty())
+    ToolArguments arguments({"--summary"}, {"--tab"});
+    const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
+    if (!tabWidth)
         return usage();
+    const bool summary = arguments.has("--summary");
     Totals totals;
     bool allParsed = true;
-    for (const std::string& path : files)
-        allParsed = parseFile(path, tabWidth, summary, totals) && allParsed;
+    for (const std::string& path : arguments.files())
+        allParsed = parseFile(path, *tabWidth, summary, totals) && allParsed;
     if (summary)
         std::cout << "files " << totals.files << ", lines " << totals.lines << ", errors " << totals.errors << '\n';
     return allParsed ? 0 : 1;

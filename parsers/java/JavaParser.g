@@ -498,8 +498,10 @@ importDefinition
 	;
 
 protected importName!
-	:	n:identifierStar SEMI! { ## = #n; }
-	|	{ requireAlt(false) }? BLOCK..FLOAT_SUFFIX
+	:	(	options { generateAmbigWarnings = false; } :
+			n:identifierStar SEMI! { ## = #n; }
+		|	{ requireAlt(false) }? BLOCK..FLOAT_SUFFIX
+		)
 	;
 	exception catch [antlr::RecognitionException& ex] {
 		reportError(ex);
@@ -517,9 +519,11 @@ typeDefinition
 	RecoveryScope scope(currentAST, "type-definition(s)", *this);
 	const antlr::RefToken start = LT(1);
 }
-	:	m:modifiers! typeDefinitionInternal[#m]
-	|	SEMI!
-	|	{ requireAlt(false) }? BLOCK..FLOAT_SUFFIX
+	:	(	options { generateAmbigWarnings = false; } :
+			m:modifiers! typeDefinitionInternal[#m]
+		|	SEMI!
+		|	{ requireAlt(false) }? BLOCK..FLOAT_SUFFIX
+		)
 	;
 	exception catch [antlr::RecognitionException& ex] {
 		checkStop();
@@ -657,9 +661,11 @@ annotationMemberArrayInitializer
 	;
 
 annotationMemberArrayValueInitializer
-	:	conditionalExpression
-	|	annotation
-	|	{ requireAlt(false) }? ( BLOCK..LCURLY | LITERAL_class..FLOAT_SUFFIX )
+	:	(	options { generateAmbigWarnings = false; } :
+			conditionalExpression
+		|	annotation
+		|	{ requireAlt(false) }? ( BLOCK..LCURLY | LITERAL_class..FLOAT_SUFFIX )
+		)
 	;
 	exception catch [antlr::RecognitionException& ex] {
 		reportError(ex);
@@ -850,7 +856,8 @@ classBlock
 // One member; a failed one is reported and skipped by the scope of the body.
 protected classBlockItem[RecoveryScope& scope]
 	:	{ scope.clearFrame(); }
-		(	classField
+		(	options { generateAmbigWarnings = false; } :
+			classField
 		|	SEMI!
 		|	{ requireAlt(false) }? ( BLOCK..LCURLY | LITERAL_class..FLOAT_SUFFIX )
 		)
@@ -1054,7 +1061,8 @@ arrayInitializerElement
 	;
 
 protected arrayElementValue[int& skipped]
-	:	(	expression
+	:	(	options { generateAmbigWarnings = false; } :
+			expression
 		|	arrayInitializer
 		|	{ requireAlt(false) }? ( BLOCK..LCURLY | LITERAL_class..FLOAT_SUFFIX )
 		)
@@ -1149,7 +1157,8 @@ statementList[bool stopAtCase]
 // One statement; a failed one is reported and skipped by the scope of the list.
 protected statementListItem[RecoveryScope& scope]
 	:	{ scope.clearFrame(); }
-		(	blockStatement
+		(	options { generateAmbigWarnings = false; } :
+			blockStatement
 		|	{ requireAlt(false) }? ( BLOCK..LCURLY | LITERAL_class..FLOAT_SUFFIX )
 		)
 		{ ++scope.itemCount; }
@@ -1486,7 +1495,8 @@ identPrimary
 			DOT^ ( ia:typeArguments! { innerArguments = #ia; } )? IDENT
 			{ replaceInFrame(currentAST.root); }
 		)*
-		(	c:LPAREN^
+		(	options { generateAmbigWarnings = false; } :
+			c:LPAREN^
 			{
 				#c->setType(METHOD_CALL);
 				recordPartial(frameStart, #c);

@@ -10,6 +10,8 @@
 #include <antlr/ASTArray.hpp>
 #include <antlr/NoViableAltException.hpp>
 
+#include <iostream>
+
 namespace {
 
 TNode* asNode(const antlr::RefAST& ast)
@@ -111,6 +113,36 @@ void JavaParserFrame::reportError(const std::string& message)
 
 void JavaParserFrame::recover(const antlr::RecognitionException&, const antlr::BitSet&)
 {
+}
+
+void JavaParserFrame::traceIn(const char* ruleName)
+{
+    ++traceDepth;
+    writeTrace("> ", ruleName);
+}
+
+void JavaParserFrame::traceOut(const char* ruleName)
+{
+    writeTrace("< ", ruleName);
+    --traceDepth;
+}
+
+void JavaParserFrame::writeTrace(const char* prefix, const char* ruleName)
+{
+    traceIndent();
+    std::cout << prefix << ruleName << (inputState->guessing > 0 ? "; [guessing]" : "; ") << LT(1)->getLine()
+              << ':' << LT(1)->getColumn() << ": ";
+    for (int i = 1; i <= 2; ++i) {
+        if (i > 1)
+            std::cout << ", ";
+        std::cout << "LA(" << i << ")==";
+        try {
+            std::cout << LT(static_cast<unsigned int>(i))->getText();
+        } catch (const antlr::ANTLRException& ex) {
+            std::cout << "[error: " << ex.toString() << ']';
+        }
+    }
+    std::cout << std::endl;
 }
 
 bool JavaParserFrame::isExtraDelimiter(int) const

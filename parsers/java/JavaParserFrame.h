@@ -50,6 +50,10 @@ public:
     // Recovery is the scopes' business: the runtime's own consumes nothing.
     void recover(const antlr::RecognitionException& ex, const antlr::BitSet& tokenSet);
 
+    // Rule entry and exit lines of a parser built with tracing, on the standard output.
+    void traceIn(const char* ruleName) override;
+    void traceOut(const char* ruleName) override;
+
     // The hook through which a parser adds delimiter kinds of its own; none for Java.
     virtual bool isExtraDelimiter(int tokenType) const;
 
@@ -95,6 +99,7 @@ protected:
     // Puts back the count of open '<' that the innermost recovery scope started with.
     void restoreLtCounter();
 
+    void writeTrace(const char* prefix, const char* ruleName);
     void setNodeRange(antlr::RefAST node, int startLine, int startColumn, int endLine, int endColumn);
     void pushFrame();
     void popFrame();

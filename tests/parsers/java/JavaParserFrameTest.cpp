@@ -171,6 +171,16 @@ TEST(JavaParserFrame, TokenNamesCoverExactlyTheVocabulary)
     EXPECT_EQ(p.parser.getTokenName(-1), nullptr);
 }
 
+TEST(JavaParserFrame, TraceLinesShowTheRuleAndTheLookahead)
+{
+    PreparedParser p("a\n  b");
+    testing::internal::CaptureStdout();
+    p.parser.traceIn("rule");
+    p.parser.traceOut("rule");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              " > rule; 1:1: LA(1)==a, LA(2)==b\n < rule; 1:1: LA(1)==a, LA(2)==b\n");
+}
+
 TEST(JavaParserFrame, OneSharedFactoryMakesRangedNodesForTheirTypes)
 {
     const JavaSourceParse first = JavaSourceParse::runText("class A {}");

@@ -30,7 +30,7 @@ const RecoveryCase cases[] = {
      "(PACKAGE_DEF ANNOTATIONS (SPLIT_ERROR_EXPR (DOT a b))) (CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
     {"import ;\nclass A {}", "1:8 unexpected token: ;\n",
      "(IMPORT (MISSING_ERROR_EXPR MISSING_ERROR_EXPR)) (CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
-    {"import a.b\nclass A {}", "2:1 expecting ';', found 'class'\n",
+    {"import a.b\nclass A {}", "2:1 unexpected token: class\n",
      "(IMPORT (SPLIT_ERROR_EXPR (DOT a b)) (MISSING_ERROR_EXPR MISSING_ERROR_EXPR)) (CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
     // An import as the last token: reported, the tree so far is kept.
     {"class A {}\nimport", "2:1 unexpected token: import\n", kEmptyClassA},
@@ -81,7 +81,26 @@ const RecoveryCase cases[] = {
      "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (VARIABLE_DEF MODIFIERS (TYPE (ARRAY_DECLARATOR (ARRAY_DECLARATOR LITERAL_int))) m (ASSIGN (ARRAY_INIT (ARRAY_INIT (EXPR 1)) (ARRAY_INIT (EXPR 2))))) (VARIABLE_DEF MODIFIERS (TYPE (ARRAY_DECLARATOR LITERAL_int)) v (ASSIGN (ARRAY_INIT (EXPR 3))))))"},
     {"class A { @X({{1}, 2}) int x; }", "1:15 unexpected token: {\n",
      "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (VARIABLE_DEF (MODIFIERS (ANNOTATION X (ANNOTATION_ARRAY_INIT 2))) (TYPE LITERAL_int) x)))"},
+    // A second failed label where the first recovery consumed nothing gives up on the switch.
+    {"class A { void m() { switch (x) { case (y) case 2 } } }",
+     "1:44 unexpected token: case\n1:51 expecting ':', found '}'\n1:51 Internal inconsistency: should-consume is true but at RCURLY\n1:55 unexpected token: }\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR x)))))"},
+    {"class A { void m() { switch (x) { case 1 case 2 } g(); } }",
+     "1:40 unexpected token: 1\n1:49 expecting ':', found '}'\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (LITERAL_switch (EXPR x) (CASE_GROUP CASE_ERROR CASE_ERROR SLIST)) (EXPR (METHOD_CALL g ELIST))))))"},
     {"enum E { A B }", "1:12 unexpected token: B\n", ""},
+    // Newer syntax: reported, and the parse goes on with the partial trees kept.
+    {"class A { void m() { f(x -> x + 1); g(); } }", "1:27 unexpected token: >\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR (METHOD_CALL f)) (SPLIT_ERROR_EXPR x) (EXPR (METHOD_CALL g ELIST))))))"},
+    {"class A { void m() { List<String> l = new ArrayList<>(); g(); } }", "1:53 unexpected token: >\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR String) (SPLIT_ERROR_EXPR List) (EXPR (METHOD_CALL g ELIST))))))"},
+    {"record R(int x) { } class B { }", "1:1 unexpected token: record\n",
+     "(CLASS_DEF MODIFIERS B EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
+    {"class A { @Override public default void m() { } }", "1:28 unexpected token: default\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (SPLIT_ERROR_EXPR Override) (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS SLIST)))"},
+    // A modifier or '@' that starts no definition is stepped over, not resumed at for ever.
+    {"import static ", "1:8 unexpected token: static\n1:8 unexpected token: static\n", "(IMPORT (MISSING_ERROR_EXPR MISSING_ERROR_EXPR))"},
+    {"@;class A{}", "1:1 unexpected token: @\n", kEmptyClassA},
     {"} class A {}", "1:1 unexpected token: }\n", kEmptyClassA},
 };
 

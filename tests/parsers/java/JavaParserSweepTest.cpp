@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,6 +61,26 @@ TEST(JavaParserSweep, ValidFixtureGivesTheReviewedTree)
     EXPECT_EQ(SyntaxTreeDump::lisp(parse.tree), readFixture("Java5All.tree"));
 }
 
+TEST(JavaParserSweep, ParsesOnSeveralThreadsShareTheFactory)
+{
+    const std::string text = readFixture("Java5All.java");
+    const std::string golden = readFixture("Java5All.tree");
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 10; ++i) {
+                const JavaSourceParse parse = JavaSourceParse::runText(text);
+                if (!parse.errors.empty() || SyntaxTreeDump::lisp(parse.tree) != golden)
+                    ++mismatches;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
+}
+
 TEST(JavaParserSweep, EveryPrefixAtATokenBoundaryParses)
 {
     const std::string text = readFixture("Java5All.java");
@@ -97,6 +120,27 @@ TEST(JavaParserSweep, EveryTokenDeletedParses)
         if (structural.count(span.type) > 0) {
             EXPECT_FALSE(parse.errors.empty()) << "without the token at " << span.offset;
         }
+    }
+}
+
+TEST(JavaParserSweep, TokenSoupsEndWithSoundTrees)
+{
+    const std::string text = readFixture("Java5All.java");
+    const std::vector<TokenSpan> spans = tokenSpans(text);
+    // A fixed sequence, so that a failure repeats: tokens of the fixture in random order, the
+    // inputs that break every rule's assumptions about what follows what.
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<std::size_t> pick(0, spans.size() - 1);
+    std::uniform_int_distribution<int> length(1, 60);
+    for (int round = 0; round < 400; ++round) {
+        std::string soup;
+        for (int i = length(random); i > 0; --i) {
+            const TokenSpan& span = spans[pick(random)];
+            soup += text.substr(span.offset, span.length);
+            soup += ' ';
+        }
+        const JavaSourceParse parse = JavaSourceParse::runText(soup);
+        ASSERT_EQ(SyntaxTreeValidator::check(parse.tree), "") << soup;
     }
 }
 
