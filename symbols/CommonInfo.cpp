@@ -112,7 +112,10 @@ LSymbol* CommonInfo::newInstance() const {
 }
 
 String CommonInfo::getModifiersText(int flags) const {
-    JavaModifiers shown = modifiers;
+    return modifierWordsText(modifiers, flags);
+}
+
+String CommonInfo::modifierWordsText(JavaModifiers shown, int flags) {
     if ((flags & kWithoutAccess) != 0) {
         shown.clear(JavaModifiers::Public);
         shown.clear(JavaModifiers::Private);
@@ -120,10 +123,17 @@ String CommonInfo::getModifiersText(int flags) const {
     }
     if ((flags & kWithoutAbstract) != 0)
         shown.clear(JavaModifiers::Abstract);
-    String text = shown.toString();
-    if (text.length() > 0)
-        text += String(" ");
-    return text;
+    std::vector<String> names;
+    shown.collectNames(names);
+    std::u16string text;
+    for (const String& word : names) {
+        // The interface, annotation and enum bits have no word of their own.
+        if (word.length() == 0)
+            continue;
+        text += word.value();
+        text += u' ';
+    }
+    return String(std::move(text));
 }
 
 String CommonInfo::getDisplayName() const {

@@ -43,6 +43,9 @@ public:
     void unregisterTypeParameters();
     // "<T, U>" (and a blank with `trailingBlank`); nothing for no type parameters.
     void appendTypeParametersText(String& text, bool trailingBlank) const;
+    // The words of `shown` in display order, each followed by a blank (kinds without a word are
+    // skipped); kWithoutAccess and kWithoutAbstract leave those words out.
+    static String modifierWordsText(JavaModifiers shown, int flags);
     // Exchanges the symbol's annotation records with `records`.
     void swapAnnotations(std::vector<AnnotationRecord>& records) { annotations.swap(records); }
 

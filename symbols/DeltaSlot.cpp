@@ -82,6 +82,11 @@ bool DeltaSlot::addListener(DeltaListener* listener) {
     return true;
 }
 
+void DeltaSlot::removeAllListeners() {
+    std::lock_guard<std::mutex> listening(listenerMutex_);
+    listeners_.clear();
+}
+
 bool DeltaSlot::removeListener(DeltaListener* listener) {
     std::lock_guard<std::mutex> listening(listenerMutex_);
     auto it = std::find(listeners_.begin(), listeners_.end(), listener);

@@ -42,6 +42,8 @@ public:
     // False when the listener is already registered.
     bool addListener(DeltaListener* listener);
     bool removeListener(DeltaListener* listener);
+    // Shut-down: no listener receives anything any more.
+    void removeAllListeners();
 
 private:
     enum class Set { Added, Removed, Changed };

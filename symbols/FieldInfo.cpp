@@ -18,16 +18,7 @@ bool FieldInfo::isStaticScope() const {
 
 bool FieldInfo::equalsDeclaration(const LSymbol& other) const {
     const auto& field = dynamic_cast<const FieldInfo&>(other);
-    if (type.kind() != field.type.kind())
-        return false;
-    if (type.kind() == TypeSpec::Reference) {
-        if (type.dimensions() != field.type.dimensions() || type.name() != field.type.name())
-            return false;
-    } else if (type.kind() >= TypeSpec::Void && type.kind() <= TypeSpec::Double) {
-        if (type.dimensions() != field.type.dimensions())
-            return false;
-    }
-    return CommonInfo::equalsDeclaration(other);
+    return type.declaresSameType(field.type) && CommonInfo::equalsDeclaration(other);
 }
 
 void FieldInfo::copyFrom(LSymbol& other) {

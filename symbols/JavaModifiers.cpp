@@ -90,6 +90,25 @@ JavaModifiers JavaModifiers::fromAccessFlags(std::uint16_t flags) {
     return modifiers;
 }
 
+JavaModifiers JavaModifiers::fromClassFileFlags(std::uint16_t flags, AccessFlagTarget target) {
+    constexpr std::uint16_t kCommon = 0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0010;
+    std::uint16_t kept = kCommon;
+    switch (target) {
+    case AccessFlagTarget::Class:
+    case AccessFlagTarget::NestedClass: kept |= 0x0200 | 0x0400; break;
+    case AccessFlagTarget::Field: kept |= 0x0040 | 0x0080; break;
+    case AccessFlagTarget::Method: kept |= 0x0020 | 0x0100 | 0x0400 | 0x0800; break;
+    }
+    JavaModifiers modifiers = fromAccessFlags(static_cast<std::uint16_t>(flags & kept));
+    if (target == AccessFlagTarget::Class || target == AccessFlagTarget::NestedClass) {
+        if ((flags & 0x2000) != 0)
+            modifiers.set(Annotation);
+        if ((flags & 0x4000) != 0)
+            modifiers.set(Enum);
+    }
+    return modifiers;
+}
+
 std::vector<int> JavaModifiers::bitsInDisplayOrder() const {
     std::vector<int> bits;
     for (int bit : kDisplayOrder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/String.h"
+#include "symbols/AccessFlagText.h"
 
 #include <antlr/AST.hpp>
 
@@ -55,6 +56,10 @@ public:
     static JavaModifiers fromModifiersNode(const antlr::RefAST& node);
     // Flag bits 0 to 11 only.
     static JavaModifiers fromAccessFlags(std::uint16_t flags);
+    // The flags of a class file read per kind of declaration: 0x0040 and 0x0080 of a method
+    // (bridge, varargs) are not volatile and transient, 0x0020 of a class (super) is no modifier,
+    // and a class keeps its kind (0x2000 annotation type, 0x4000 enum).
+    static JavaModifiers fromClassFileFlags(std::uint16_t flags, AccessFlagTarget target);
     // Bits 0 to 11 as an access-flag mask.
     std::uint16_t toAccessFlags() const;
 

@@ -273,6 +273,16 @@ TypeSpec TypeSpec::fromString(const String& text) {
     return fromNameParts(QualifiedName(String(word), false));
 }
 
+bool TypeSpec::declaresSameType(const TypeSpec& other) const {
+    if (kind_ != other.kind_)
+        return false;
+    if (kind_ == Reference)
+        return dimensions_ == other.dimensions_ && name_ == other.name_;
+    if (kind_ >= Void && kind_ <= Double)
+        return dimensions_ == other.dimensions_;
+    return true;
+}
+
 String TypeSpec::toSourceString() const {
     String text;
     if (kind_ >= Void && kind_ <= None) {

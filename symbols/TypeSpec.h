@@ -57,6 +57,10 @@ public:
     // One source word: a primitive keyword or a dotted reference name; anything else is kind none.
     static TypeSpec fromString(const String& text);
 
+    // Declarations compare types by kind, and by dimensions and name where the kind has them
+    // (type arguments are not compared).
+    bool declaresSameType(const TypeSpec& other) const;
+
     String toSourceString() const;
     String sourceString() const;
     // "<A, B>", or empty without type arguments.

@@ -9,13 +9,13 @@
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/SymbolsLockState.h"
+#include "tools/ToolArguments.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -136,19 +136,11 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    bool summary = false;
-    std::vector<std::string> paths;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--summary")
-            summary = true;
-        else if (arg.starts_with("--"))
-            return usage();
-        else
-            paths.emplace_back(arg);
-    }
-    if (paths.empty())
+    ToolArguments arguments({"--summary"}, {});
+    if (!arguments.parse(argc, argv))
         return usage();
+    const bool summary = arguments.has("--summary");
+    const std::vector<std::string>& paths = arguments.files();
 
     Totals totals;
     {

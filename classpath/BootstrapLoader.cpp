@@ -1,0 +1,131 @@
+#include "classpath/BootstrapLoader.h"
+
+#include "classpath/PackageInfo.h"
+#include "classpath/PackageManager.h"
+#include "core/LogLine.h"
+#include "platform/SingleLock.h"
+#include "symbols/SymbolsDatabase.h"
+#include "symbols/SymbolsLockState.h"
+
+namespace {
+
+SymbolsLockState& lockState() {
+    return SymbolsLockState::global();
+}
+
+// Takes the core packages out of every registered manager that shows them.
+void removeCorePackagesFromManagers(const PackageManager& coreManager) {
+    platform::SingleLock writing(lockState().writeMutex, true);
+    if (!writing.isLocked())
+        return;
+    const std::vector<PackageManager*> managers = PackageManager::registeredManagers();
+    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic,
+              "removeCorePackagesFromManagers() - " << managers.size() << " managers");
+    for (PackageManager* manager : managers) {
+        if (manager->hasCorePackages())
+            manager->removeCorePackages(coreManager);
+    }
+}
+
+void addCorePackagesToManagers() {
+    platform::SingleLock writing(lockState().writeMutex, true);
+    if (!writing.isLocked())
+        return;
+    const std::vector<PackageManager*> managers = PackageManager::registeredManagers();
+    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic, "addCorePackagesToManagers() - " << managers.size() << " managers");
+    for (PackageManager* manager : managers)
+        manager->addCorePackages();
+}
+
+std::string firstPathText(const PathList& paths) {
+    return paths.empty() ? std::string("(null) ") : String(paths.front()).toStdString();
+}
+
+} // namespace
+
+BootstrapLoader& BootstrapLoader::global() {
+    SymbolsDatabase::global();
+    static BootstrapLoader loader;
+    return loader;
+}
+
+BootstrapLoader::BootstrapLoader()
+    : worker_([this] { runBootstrapLoad(); }, [] { PackageManager::core().countWorker(1); },
+              [] { PackageManager::core().countWorker(-1); }) {
+    PackageManager::core();
+}
+
+BootstrapLoader::~BootstrapLoader() {
+    stop();
+}
+
+void BootstrapLoader::setBootstrapClassPath(const PathList& paths) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (paths == bootstrapClassPath_)
+            return;
+        bootstrapClassPath_ = paths;
+    }
+    if (!PackageManager::core().isStopping())
+        worker_.wake();
+}
+
+PathList BootstrapLoader::getBootstrapClassPath() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return bootstrapClassPath_;
+}
+
+void BootstrapLoader::requestStop() {
+    worker_.requestStop();
+}
+
+void BootstrapLoader::stop() {
+    worker_.stop();
+}
+
+void BootstrapLoader::runBootstrapLoad() {
+    PathList paths;
+    {
+        // Waits for the batch in progress, so the load starts from a settled model.
+        platform::SingleLock serializing(lockState().serializeSemaphore, true);
+        if (!serializing.isLocked())
+            return;
+        paths = getBootstrapClassPath();
+    }
+    loadBootstrapClasses(paths);
+}
+
+void BootstrapLoader::loadBootstrapClasses(const PathList& paths) {
+    PackageManager& core = PackageManager::core();
+    SymbolsDatabase& database = SymbolsDatabase::global();
+    if (core.isStopping())
+        return;
+    const std::string first = firstPathText(paths);
+    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic, "Loading bootstrap classes from path " << first << "...");
+    database.setBootstrapLoading(true);
+    core.getCorePackagesReady().reset();
+    removeCorePackagesFromManagers(core);
+    database.forgetJavaLangPackage();
+
+    core.cacheJars(true, paths);
+    core.applyClasspath(paths, PackageManager::kClasspathList);
+
+    database.setBootstrapLoading(false);
+    core.getCorePackagesReady().set();
+    addCorePackagesToManagers();
+    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic, "Loading bootstrap classes from path " << first << "... done");
+
+    const PackageManager::PackageRef javaLang(database.getJavaLangPackage());
+    if (javaLang && !javaLang->isLoaded() && !core.isStopping())
+        core.loadPackageNow(javaLang);
+}
+
+bool shutdownPackageIndex(unsigned timeoutMs) {
+    BootstrapLoader& loader = BootstrapLoader::global();
+    SymbolsDatabase::global().shutdown(); // the core manager stops, and every lock request fails from now on
+    loader.requestStop();
+    if (!PackageManager::core().waitForThreads(timeoutMs))
+        return false;
+    loader.stop(); // its thread has finished its work: this join is immediate
+    return true;
+}

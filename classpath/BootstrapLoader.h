@@ -1,0 +1,46 @@
+#pragma once
+
+#include "classpath/ClasspathEntries.h"
+#include "classpath/PackageLoadWorker.h"
+
+#include <mutex>
+
+class PackageManager;
+
+// Loads the default JDK's bootstrap class path into the database's core manager on a background
+// thread whenever the path changes, and hands the rebuilt core packages to every registered
+// manager. One load at a time; a change during a load makes the loader run once more.
+class BootstrapLoader {
+public:
+    // The process's loader; built after the symbol database, so it is destroyed (and its thread
+    // joined) before it.
+    static BootstrapLoader& global();
+
+    BootstrapLoader();
+    BootstrapLoader(const BootstrapLoader&) = delete;
+    BootstrapLoader& operator=(const BootstrapLoader&) = delete;
+    ~BootstrapLoader();
+
+    // Starts a load when the list differs from the current one (an entry per folder or archive:
+    // "jre/lib/rt.jar" of an old JDK, every "jmods/*.jmod" of a newer one).
+    void setBootstrapClassPath(const PathList& paths);
+    PathList getBootstrapClassPath();
+
+    // No further loads; a load in progress ends at its next check. Never waits.
+    void requestStop();
+    // requestStop, then waits for the load in progress and joins the thread.
+    void stop();
+
+private:
+    void runBootstrapLoad();
+    void loadBootstrapClasses(const PathList& paths);
+
+    std::mutex mutex_;
+    PathList bootstrapClassPath_;
+    PackageLoadWorker worker_;
+};
+
+// The exit sequence of the package index: the database shuts down, the bootstrap loader and the
+// core manager's workers are stopped and waited for (at most timeoutMs). False when a worker is
+// still running then.
+bool shutdownPackageIndex(unsigned timeoutMs);

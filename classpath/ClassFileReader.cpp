@@ -1,0 +1,265 @@
+#include "classpath/ClassFileReader.h"
+
+#include "classpath/AttributeReaders.h"
+#include "classpath/BytesReader.h"
+#include "classpath/ClassFileHeader.h"
+#include "classpath/CodeInfo.h"
+#include "classpath/ConstPool.h"
+#include "classpath/ConstPoolEntry.h"
+#include "classpath/InnerClassInfo.h"
+#include "classpath/PrimitiveTypeValue.h"
+#include "core/Throwable.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/EnumInfo.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/InterfaceInfo.h"
+#include "symbols/MethodInfo.h"
+
+#include <array>
+#include <exception>
+#include <new>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using antlr_improved::RefCount;
+
+constexpr std::uint16_t kAccSuper = 0x0020;
+constexpr std::uint16_t kAccBridge = 0x0040;
+constexpr std::uint16_t kAccInterface = 0x0200;
+constexpr std::uint16_t kAccSynthetic = 0x1000;
+constexpr std::uint16_t kAccAnnotation = 0x2000;
+constexpr std::uint16_t kAccEnum = 0x4000;
+
+// Names the compiler gives the members it adds; a '$' alone is a legal part of a name ($value).
+constexpr std::array<std::u16string_view, 5> kSyntheticPrefixes = {u"this$", u"val$", u"access$", u"lambda$",
+                                                                   u"class$"};
+
+bool hasSyntheticName(const String& name) {
+    const std::u16string& text = name.value();
+    for (std::u16string_view prefix : kSyntheticPrefixes) {
+        if (std::u16string_view(text).substr(0, prefix.size()) == prefix)
+            return true;
+    }
+    return false;
+}
+
+// Members the compiler made: never declared in the source, so never shown.
+bool isCompilerMade(const CommonInfo& member, std::uint16_t flags, bool isMethod) {
+    if ((flags & kAccSynthetic) != 0 || member.synthetic)
+        return true;
+    if (isMethod && (flags & kAccBridge) != 0)
+        return true;
+    return hasSyntheticName(member.name);
+}
+
+bool isNamed(const String& name, const char16_t* expected) {
+    return name.value() == expected;
+}
+
+// Deprecated and Synthetic mark the symbol; any other attribute is kept raw.
+void readCommonAttribute(const String& name, std::uint32_t length, std::istream& body, CommonInfo& symbol) {
+    if (isNamed(name, u"Deprecated"))
+        symbol.deprecated = true;
+    else if (isNamed(name, u"Synthetic"))
+        symbol.synthetic = true;
+    else
+        symbol.otherAttributes.add(ArrayBase::Element(readOtherAttribute(name, length, body)));
+}
+
+struct ReadMember {
+    std::uint16_t flags = 0;
+    RefCount<FieldInfo> field;
+    RefCount<MethodInfo> method;
+};
+
+// access_flags, name and descriptor of a field or method.
+struct MemberHeader {
+    std::uint16_t flags = 0;
+    String name;
+    String descriptor;
+};
+
+MemberHeader readMemberHeader(const ConstPool& pool, std::istream& in) {
+    MemberHeader header;
+    header.flags = BytesReader::readU2(in);
+    const std::uint16_t nameIndex = BytesReader::readU2(in);
+    const std::uint16_t descriptorIndex = BytesReader::readU2(in);
+    header.name = pool.getEntry(nameIndex)->getString();
+    header.descriptor = pool.getEntry(descriptorIndex)->getString();
+    return header;
+}
+
+ReadMember readField(const ConstPool& pool, std::istream& in) {
+    const MemberHeader header = readMemberHeader(pool, in);
+    ReadMember member;
+    member.flags = header.flags;
+    const TypeSpec type = TypeSpec::fromFieldDescriptor(header.descriptor);
+    if (type.kind() == TypeSpec::None)
+        throw new ClassFileParseException(String("Unreadable field descriptor: ") + header.descriptor);
+    member.field =
+        new FieldInfo(header.name, JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Field), type);
+    FieldInfo& field = *member.field;
+    const std::uint16_t attributeCount = BytesReader::readU2(in);
+    for (std::uint16_t i = 0; i < attributeCount; ++i) {
+        readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, std::istream& body) {
+            if (!isNamed(attribute, u"ConstantValue")) {
+                readCommonAttribute(attribute, length, body, field);
+                return;
+            }
+            RefCount<ConstPoolEntry> entry = pool.getEntry(BytesReader::readU2(body));
+            if (entry->getTypecode() == ConstPoolEntry::kString)
+                entry = pool.getEntry(entry->getStringIndex());
+            const RefCount<PrimitiveTypeValue> value = entry->getPrimitiveTypeValue();
+            field.initialValue.reset(new PrimitiveTypeValue(*value));
+        });
+    }
+    return member;
+}
+
+ReadMember readMethod(const ConstPool& pool, std::istream& in) {
+    const MemberHeader header = readMemberHeader(pool, in);
+    ReadMember member;
+    member.flags = header.flags;
+    member.method =
+        new MethodInfo(header.name, JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Method));
+    MethodInfo& method = *member.method;
+    method.setFromDescriptor(header.descriptor);
+    const std::uint16_t attributeCount = BytesReader::readU2(in);
+    for (std::uint16_t i = 0; i < attributeCount; ++i) {
+        readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, std::istream& body) {
+            if (isNamed(attribute, u"Exceptions")) {
+                const std::uint16_t count = BytesReader::readU2(body);
+                for (std::uint16_t k = 0; k < count; ++k)
+                    method.addThrownException(pool.getClassName(BytesReader::readU2(body)));
+            } else if (isNamed(attribute, u"Code")) {
+                const RefCount<CodeInfo> code = readCode(body, pool);
+                method.setCodeAttribute(RefCount<Object>(code), code->localVariables);
+            } else {
+                readCommonAttribute(attribute, length, body, method);
+            }
+        });
+    }
+    return member;
+}
+
+void readClassAttributes(const ConstPool& pool, std::istream& in, ClassInfo& cls) {
+    const std::uint16_t attributeCount = BytesReader::readU2(in);
+    for (std::uint16_t i = 0; i < attributeCount; ++i) {
+        readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, std::istream& body) {
+            if (isNamed(attribute, u"SourceFile"))
+                cls.sourceFileName = pool.getEntry(BytesReader::readU2(body))->getString();
+            else if (isNamed(attribute, u"InnerClasses"))
+                cls.setInnerClasses(readInnerClasses(pool, body));
+            else
+                readCommonAttribute(attribute, length, body, cls);
+        });
+    }
+}
+
+// A nested class's own flags (private, protected, static) are only in its InnerClasses record.
+std::uint16_t nestedClassFlags(const ClassInfo& cls, const String& thisName, std::uint16_t flags) {
+    if (cls.innerClasses.isNull())
+        return flags;
+    for (int i = 0; i < cls.innerClasses.size(); ++i) {
+        const RefCount<InnerClassInfo> record(cls.innerClasses.at(i));
+        if (record && !record->innerClassName.isNull() && record->innerClassName == thisName)
+            return record->accessFlags;
+    }
+    return flags;
+}
+
+RefCount<ClassInfo> newClassOfKind(std::uint16_t flags) {
+    if ((flags & kAccEnum) != 0)
+        return RefCount<ClassInfo>(new EnumInfo());
+    if ((flags & kAccInterface) != 0 && (flags & kAccAnnotation) == 0)
+        return RefCount<ClassInfo>(new InterfaceInfo());
+    return RefCount<ClassInfo>(new ClassInfo());
+}
+
+struct ParsedClass {
+    RefCount<ClassInfo> cls;
+    std::vector<RefCount<FieldInfo>> fields;
+    std::vector<RefCount<MethodInfo>> methods;
+};
+
+// Reads the rest of the class file after its header into a fresh class and its member lists.
+ParsedClass readClassBody(const RefCount<ConstPool>& pool, std::istream& in) {
+    const std::uint16_t accessFlags = BytesReader::readU2(in);
+    const std::uint16_t thisClass = BytesReader::readU2(in);
+    const std::uint16_t superClass = BytesReader::readU2(in);
+    const String thisName = pool->getClassName(thisClass);
+    const String superName = superClass == 0 ? String("java/lang/Object") : pool->getClassName(superClass);
+
+    ParsedClass parsed;
+    parsed.cls = newClassOfKind(accessFlags);
+    ClassInfo& cls = *parsed.cls;
+    cls.setConstPool(RefCount<Object>(pool));
+    cls.setQualifiedName(QualifiedName(thisName, true));
+    cls.setSuperclassName(superName);
+    const std::uint16_t interfaceCount = BytesReader::readU2(in);
+    for (std::uint16_t i = 0; i < interfaceCount; ++i)
+        cls.addInterfaceName(pool->getClassName(BytesReader::readU2(in)));
+
+    const std::uint16_t fieldCount = BytesReader::readU2(in);
+    for (std::uint16_t i = 0; i < fieldCount; ++i) {
+        ReadMember member = readField(*pool, in);
+        if (!isCompilerMade(*member.field, member.flags, false))
+            parsed.fields.push_back(member.field);
+    }
+    const std::uint16_t methodCount = BytesReader::readU2(in);
+    for (std::uint16_t i = 0; i < methodCount; ++i) {
+        ReadMember member = readMethod(*pool, in);
+        if (!isCompilerMade(*member.method, member.flags, true))
+            parsed.methods.push_back(member.method);
+    }
+    readClassAttributes(*pool, in, cls);
+
+    const std::uint16_t flags = nestedClassFlags(cls, thisName, static_cast<std::uint16_t>(accessFlags & ~kAccSuper));
+    cls.modifiers = JavaModifiers::fromClassFileFlags(flags, AccessFlagTarget::Class);
+    if ((cls.getKind() & (16 | 32 | 64 | 128)) != 0 && (cls.getKind() & 64) == 0)
+        cls.setSuperclassName(makeEmptyString());
+    return parsed;
+}
+
+// Merges the fully read class into `slot`: members that are read again keep their objects, new
+// ones are added, vanished ones removed, each recorded in the current change set.
+void mergeInto(ParsedClass& parsed, RefCount<ClassInfo>& target) {
+    CodeUnit::SymbolRef slot(target);
+    auto* merged = dynamic_cast<ClassInfo*>(CodeUnit::mergeSymbol(parsed.cls.get(), &slot, nullptr));
+    if (merged == nullptr)
+        throw new ClassFileParseException(String("Class could not be merged"));
+    target = RefCount<ClassInfo>(slot);
+    CodeUnit::markMembersStale(merged->fieldTable);
+    CodeUnit::markMembersStale(merged->methodTable);
+    for (const RefCount<FieldInfo>& field : parsed.fields)
+        merged->addField(field);
+    for (const RefCount<MethodInfo>& method : parsed.methods)
+        merged->addMethod(method);
+    CodeUnit::removeStaleMembers(merged->fieldTable);
+    CodeUnit::removeStaleMembers(merged->methodTable);
+}
+
+} // namespace
+
+void parseClassFile(std::istream& in, RefCount<ClassInfo>& cls) {
+    try {
+        ClassFileHeader header;
+        if (!header.read(in)) {
+            cls.reset();
+            return;
+        }
+        ParsedClass parsed = readClassBody(header.pool, in);
+        mergeInto(parsed, cls);
+    } catch (Throwable*) {
+        throw;
+    } catch (const char* message) {
+        // The model's own failures are C texts; a class file that causes one is malformed.
+        throw new ClassFileParseException(String(message));
+    } catch (const std::bad_alloc&) {
+        throw new ClassFileParseException(String("Class file too large to read"));
+    } catch (const std::exception& failure) {
+        throw new ClassFileParseException(String(failure.what()));
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/RefCount.h"
+
+#include <istream>
+
+class ClassInfo;
+
+// Reads one class file from `in` (standing at its first byte) into the symbol model.
+//
+// `cls` in: the class an earlier read of the same file produced, or empty. The whole file is read
+// into a fresh class first; only when that succeeded is it merged into `cls` (keeping its identity,
+// its unchanged members' identity, and recording the changes in the current change set), or, when
+// `cls` is empty, made into a new class there. A stream that does not begin with the class-file
+// magic number leaves `cls` empty and throws nothing.
+//
+// Any failure throws a new ClassFileParseException (by pointer), or the ConstPoolEntryError of an
+// entry of the wrong kind outside an attribute, and leaves `cls` untouched. Callers hold the
+// database write lock.
+void parseClassFile(std::istream& in, antlr_improved::RefCount<ClassInfo>& cls);

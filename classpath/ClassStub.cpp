@@ -1,0 +1,20 @@
+#include "classpath/ClassStub.h"
+
+#include "classpath/ClassFileNameToInfoMap.h"
+#include "symbols/ClassInfo.h"
+
+ClassStub::ClassStub(ClassFileNameToInfoMap* owningEntry) : entry(owningEntry) {}
+
+ClassStub::~ClassStub() = default;
+
+unsigned ClassStub::getKind() const {
+    return 4;
+}
+
+LSymbol* ClassStub::getPackage() const {
+    return entry->getPackage();
+}
+
+CodeUnit::SymbolRef ClassStub::getRealSymbol() {
+    return SymbolRef(entry->getClassInfo());
+}

@@ -1,0 +1,83 @@
+#include "classpath/PackageLoadWorker.h"
+
+#include "core/LogLine.h"
+#include "core/Throwable.h"
+#include "platform/ThreadPriority.h"
+
+#include <exception>
+#include <system_error>
+
+PackageLoadWorker::PackageLoadWorker(std::function<void()> job, std::function<void()> onStart,
+                                     std::function<void()> onEnd)
+    : job_(std::move(job)), onStart_(std::move(onStart)), onEnd_(std::move(onEnd)) {}
+
+PackageLoadWorker::~PackageLoadWorker() {
+    stop();
+}
+
+bool PackageLoadWorker::wake() {
+    std::lock_guard<std::mutex> guard(state_);
+    if (stopped_)
+        return false;
+    if (!requested_ && !running_)
+        onStart_();
+    requested_ = true;
+    if (!thread_.joinable()) {
+        try {
+            thread_ = std::thread(&PackageLoadWorker::run, this);
+        } catch (const std::system_error& failure) {
+            requested_ = false;
+            onEnd_(); // no thread: give the count back
+            TLOG_ERROR(talvor::logcat::LoadClasses, "Cannot start the package loader: " << failure.what());
+            return false;
+        }
+    }
+    changed_.notify_one();
+    return true;
+}
+
+void PackageLoadWorker::requestStop() {
+    std::lock_guard<std::mutex> guard(state_);
+    stopped_ = true;
+    changed_.notify_one();
+}
+
+void PackageLoadWorker::stop() {
+    requestStop();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
+}
+
+void PackageLoadWorker::run() {
+    platform::lowerCurrentThreadPriority();
+    std::unique_lock<std::mutex> held(state_);
+    while (true) {
+        changed_.wait(held, [this] { return requested_ || stopped_; });
+        if (stopped_) {
+            if (requested_) {
+                requested_ = false;
+                onEnd_();
+            }
+            return;
+        }
+        requested_ = false;
+        running_ = true;
+        held.unlock();
+        try {
+            job_();
+        } catch (Throwable* failure) {
+            TLOG_ERROR(talvor::logcat::LoadClasses, "Package loader: " << failure->getMessage());
+            deleteObject(failure);
+        } catch (const char* message) {
+            TLOG_ERROR(talvor::logcat::LoadClasses, "Package loader: " << message);
+        } catch (const std::exception& failure) {
+            TLOG_ERROR(talvor::logcat::LoadClasses, "Package loader: " << failure.what());
+        } catch (...) {
+            TLOG_ERROR(talvor::logcat::LoadClasses, "Package loader: unknown failure");
+        }
+        held.lock();
+        running_ = false;
+        if (!requested_)
+            onEnd_();
+    }
+}

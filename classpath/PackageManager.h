@@ -1,0 +1,178 @@
+#pragma once
+
+#include "classpath/ClasspathEntries.h"
+#include "classpath/JarReaderCache.h"
+#include "classpath/PackageInfo.h"
+#include "classpath/PackageLoadWorker.h"
+#include "core/RefCount.h"
+#include "core/String.h"
+#include "platform/ManualResetEvent.h"
+#include "symbols/PackageLayer.h"
+#include "symbols/SymbolsTable.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class ClassInfo;
+class ClasspathOwner;
+class JarReader;
+class SourceFileInfo;
+namespace platform {
+class SingleLock;
+}
+
+// The package index of one Java class path: its entries (folders and jar, zip or jmod archives),
+// source roots and output folder, how they rank, which packages each entry holds, and the packages
+// themselves. Scans read entry names only; classes are read later, when needed.
+//
+// Locks, outermost first: the serialize lock (a whole scan), the write lock (per step; it guards the
+// packages and their contents), JarAccessMutex (while an archive reader is held), `mutex` (the path
+// lists, ranks, pending packages and worker count).
+//
+// The symbol database owns the core manager (the packages of the JDK's bootstrap classes); every
+// other manager registers with the database and shows the core packages beside its own.
+class PackageManager : public PackageLayer {
+public:
+    using PackageRef = antlr_improved::RefCount<PackageInfo>;
+
+    // Path-list modes.
+    enum ListMode : int { kClasspathList = 0, kSourceRootList = 1, kOutputList = 2 };
+
+    // `owner` is the project (may be null); it is never deleted here. Registers with the database,
+    // which hands over the core packages.
+    explicit PackageManager(ClasspathOwner* owner = nullptr);
+    PackageManager(const PackageManager&) = delete;
+    PackageManager& operator=(const PackageManager&) = delete;
+    // Stops, waits for a scan in progress and for the loader, unregisters, forgets the packages.
+    ~PackageManager() override;
+
+    // The database's core manager, made and installed on first use.
+    static PackageManager& core();
+    // The manager of class files opened outside any project, made on first use.
+    static PackageManager& shared();
+    // The table the class stubs of every package are registered in.
+    static SymbolsTable& stubTable();
+
+    // ---- what the database asks ----
+    SymbolsTable& packageTable() override { return packages; }
+    bool ownsPackage(const LSymbol& package) const override;
+    SymbolRef findType(const LSymbol& package, const String& simpleName) override;
+    SymbolRef makePackage(const String& dottedName) override;
+    // Puts the core packages into this manager's table; once, until they are removed again.
+    void addCorePackages() override;
+    void stop() override;
+
+    // Takes the core manager's packages out of this manager (a bootstrap load rebuilds them).
+    void removeCorePackages(const PackageManager& coreManager);
+    bool hasCorePackages();
+    // Signalled while the core packages are in this manager's table.
+    platform::ManualResetEvent& getCorePackagesReady() { return corePackagesReady; }
+    // Every manager registered with the database, for the core-package hand-over. Call it with
+    // the write lock held: a manager leaves the list only under it.
+    static std::vector<PackageManager*> registeredManagers();
+
+    // ---- packages (callers hold the write lock) ----
+    PackageRef getOrCreatePackage(SymbolsTable& table, const String& name);
+    PackageRef getPackage(const String& name);
+    PackageInfo* getUnnamedPackage(SymbolsTable& table);
+    // The package of exactly that name visible here, or empty; creates nothing.
+    PackageRef findPackage(const String& name) const;
+    void removePackage(const PackageRef& package, SymbolsTable& secondTable);
+    // Under the write lock: forgets every package (also the unnamed one).
+    void clearPackages();
+    PackageRef addPackageDirectory(const String& folder, const String& name);
+    // Under the write lock: the symbol a dotted name denotes ("a.b.C.m(int)" is a.b.C.m): the
+    // package that is the name's longest leading part (else the unnamed one), then its class, then
+    // member classes, fields and methods declared in it. Empty when a part is not found.
+    SymbolRef findSymbol(const String& name);
+    SymbolsTable& getPackages() { return packages; }
+    std::map<std::u16string, std::vector<SourceFileInfo*>>& getSourceFileLists() { return sourceFileLists; }
+
+    // ---- class-path order ----
+    void replaceClasspath(const PathList& list);
+    void replaceSourceRoots(const PathList& list);
+    void setOutputDirectory(const String& folder);
+    void copyPathList(PathList& out, int mode);
+    // 1 when a ranks before b, 0 when both rank the same (or neither has a rank), -1 when after.
+    int compareOrder(const String& a, const String& b);
+
+    // ---- scanning ----
+    // Under the serialize lock: mode 0 takes the list as the class path and scans what changed;
+    // mode 1 takes it as the source roots (nothing is scanned).
+    void setClasspath(const PathList& list, int mode);
+    void applyClasspath(const PathList& list, int mode);
+    // Under the serialize lock: scans the entries of one list again (2: the output folder).
+    void rescan(int mode);
+    void scanPaths(const PathList& list, SymbolsTable& table, int mode);
+
+    // ---- archive readers ----
+    bool cacheJar(const String& path, bool keep);
+    void cacheJars(bool keep, const PathList& entries);
+    JarReader* acquireJar(const String& path);
+    void releaseJar(JarReader* reader);
+
+    // ---- loading ----
+    // Appends the package to the pending list; starts nothing.
+    void queuePackage(const PackageRef& package);
+    // Wakes this manager's loader (and the core manager's, when this is another) to load what is pending.
+    void startLoading();
+    // Loads the package on the calling thread.
+    void loadPackageNow(const PackageRef& package);
+    // Reads the package's class "Object" when it has no class yet (java.lang).
+    void preloadObjectClass(PackageInfo* package);
+    // A nested class read from a class file joins its outer class, which is read first when needed
+    // (keeping the reader's place); false when there is no outer class. `cls` becomes the class filed.
+    static bool attachToOuterClass(antlr_improved::RefCount<ClassInfo>& cls, const String& name,
+                                   PackageInfo& package, JarReader* reader);
+    // Makes the archive entry of that name current; false when the archive has none.
+    static bool seekClassEntry(JarReader& reader, const String& name);
+    // Waits, polling every 250 ms, until no worker counts on this manager; false when timeoutMs ran out.
+    bool waitForThreads(std::uint32_t timeoutMs);
+    int getWorkerCount();
+    // A worker of another kind (the bootstrap loader) counts on this manager while it runs.
+    void countWorker(int change);
+
+    bool isStopping() const { return stopping.load(); }
+    void setStopping() { stopping.store(true); }
+    ClasspathOwner* getOwnerProject() const { return ownerProject; }
+
+private:
+    PackageManager(ClasspathOwner* owner, bool isCoreManager);
+    void rebuildEntryOrder();
+    void scanJar(JarReader& reader, SymbolsTable& table, SymbolsTable& fresh, platform::SingleLock& writeLock);
+    // True when the folder itself holds class files. `visited` holds the (device, inode) of the
+    // folders of the walk, so links never lead in circles.
+    bool scanDirectory(int mode, const String& entryPath, const std::string& folder, SymbolsTable& table,
+                       SymbolsTable& fresh, PackageInfo* current, std::vector<std::pair<std::uint64_t, std::uint64_t>>& visited);
+    void scanEntry(const std::u16string& entry, SymbolsTable& table, int mode);
+    void dropRemovedEntries(const PathList& removed);
+    void drainPendingPackages();
+    void loadPendingPackages(const std::vector<PackageRef>& list);
+    void loadArchivePackages(JarReader& reader, const std::vector<PackageRef>& list, platform::SingleLock& writeLock);
+    void loadDirectoryPackage(const String& folder, PackageInfo& package);
+
+    std::map<std::u16string, SymbolsTable> entryPackages;
+    std::map<std::u16string, std::vector<SourceFileInfo*>> sourceFileLists;
+    SymbolsTable packages;
+    std::atomic<bool> stopping{false};
+    bool corePackagesAdded = false;
+    ClasspathOwner* const ownerProject;
+
+    std::recursive_mutex mutex;
+    PathList classpath;
+    PathList sourceRoots;
+    std::u16string outputDirectory;
+    std::unordered_map<std::u16string, std::uint32_t> entryOrder;
+    JarReaderCache archiveReaders;
+    std::vector<PackageRef> pendingPackages;
+    int workerCount = 0;
+    const bool coreManager;
+    platform::ManualResetEvent corePackagesReady;
+    // Last, so it is the first member destroyed: its thread uses everything above.
+    PackageLoadWorker loader;
+};

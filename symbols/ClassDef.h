@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/ArrayBase.h"
+#include "core/RefCount.h"
+#include "symbols/CommonInfo.h"
+#include "symbols/QualifiedName.h"
+#include "symbols/SymbolsTable.h"
+
+#include <vector>
+
+class FieldInfo;
+class MethodInfo;
+
+// The part of a class that every class has: its supertypes by name and its field and method tables.
+class ClassDef : public CommonInfo {
+public:
+    ClassDef();
+    // Members that outlive the class (held by a change set) lose their owner.
+    ~ClassDef() override;
+
+    virtual SymbolsTable* getFieldTable();
+    virtual SymbolsTable* getMethodTable();
+
+    // Place the member in its table through the merge, with this class as the scope; answer the
+    // symbol the table holds afterwards (the known one when the member re-declares it).
+    LSymbol* insertField(const SymbolRef& field);
+    LSymbol* insertMethod(const SymbolRef& method);
+    antlr_improved::RefCount<FieldInfo> addField(const antlr_improved::RefCount<FieldInfo>& field);
+    antlr_improved::RefCount<MethodInfo> addMethod(const antlr_improved::RefCount<MethodInfo>& method);
+
+    // New arrays of the members in table order.
+    ArrayBase getFieldsArray() const;
+    ArrayBase getMethodsArray() const;
+
+    // The parts "java", "lang", "Object": every class's superclass unless told otherwise.
+    static const QualifiedName& javaLangObject();
+
+    QualifiedName superclassName;
+    std::vector<QualifiedName> interfaceNames;
+    SymbolsTable fieldTable;
+    SymbolsTable methodTable;
+
+protected:
+    // Forgets the members of both tables (they leave the chained table too).
+    void clearMemberTables();
+    // Members that outlive their table (held by a change set) must not point back at `owner`.
+    static void disown(SymbolsTable& table, const CodeUnit* owner);
+};

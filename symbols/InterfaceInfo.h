@@ -1,0 +1,11 @@
+#pragma once
+
+#include "symbols/ClassInfo.h"
+
+// An interface: carries the interface modifier bit.
+class InterfaceInfo : public ClassInfo {
+public:
+    InterfaceInfo();
+
+    LSymbol* newInstance() const override;
+};

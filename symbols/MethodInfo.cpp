@@ -1,0 +1,310 @@
+#include "symbols/MethodInfo.h"
+
+#include "core/Throwable.h"
+#include "symbols/AccessFlagText.h"
+#include "symbols/DeltaSlot.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/SymbolsTable.h"
+
+#include <utility>
+
+namespace {
+
+const std::u16string kConstructorName = u"<init>";
+
+// "java.lang.String" ends with "String" on a name boundary; "MyString" does not.
+bool endsOnDotBoundary(const std::u16string& a, const std::u16string& b) {
+    const std::u16string dottedA = u"." + a;
+    const std::u16string dottedB = u"." + b;
+    const auto endsWith = [](const std::u16string& text, const std::u16string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return endsWith(dottedA, dottedB) || endsWith(dottedB, dottedA);
+}
+
+} // namespace
+
+MethodInfo::MethodInfo(const String& methodName, const JavaModifiers& methodModifiers)
+    : parameters(ArrayBase::withSize(0)) {
+    modifiers = methodModifiers;
+    name = methodName;
+}
+
+MethodInfo::~MethodInfo() {
+    try {
+        clearParametersAndExceptions();
+    } catch (...) {
+        // A destructor must not throw; a parameter that cannot be named is not in the table.
+    }
+}
+
+String MethodInfo::toString() const {
+    String text(accessFlagsToText(modifiers.toAccessFlags(), AccessFlagTarget::Method));
+    if (text.length() > 0)
+        text += String(" ");
+    text += returnType.toSourceString();
+    text += String(" ");
+    text += getDisplayName();
+    return text;
+}
+
+LSymbol* MethodInfo::getPackage() const {
+    return owner != nullptr ? owner->getPackage() : nullptr;
+}
+
+unsigned MethodInfo::getKind() const {
+    return 2;
+}
+
+bool MethodInfo::isStaticScope() const {
+    return getModifiers().test(JavaModifiers::Static);
+}
+
+CodeUnit* MethodInfo::findInnermostAt(int, int, bool) {
+    return body.get();
+}
+
+bool MethodInfo::matches(const LSymbol& other) const {
+    const auto* method = dynamic_cast<const MethodInfo*>(&other);
+    return method != nullptr && compareSignature(*this, *method) == 0;
+}
+
+bool MethodInfo::equalsDeclaration(const LSymbol& other) const {
+    const auto& method = dynamic_cast<const MethodInfo&>(other);
+    if (!CommonInfo::equalsDeclaration(other))
+        return false;
+    if (!returnType.declaresSameType(method.returnType))
+        return false;
+    const int count = getParameterCount();
+    if (count != method.getParameterCount())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (!getParameter(i)->equalsDeclaration(*method.getParameter(i)))
+            return false;
+    }
+    return true;
+}
+
+void MethodInfo::copyFrom(LSymbol& other) {
+    auto& method = dynamic_cast<MethodInfo&>(other);
+    CommonInfo::copyFrom(other);
+    returnType = method.returnType;
+    clearParametersAndExceptions();
+    for (int i = 0; i < method.getParameterCount(); ++i) {
+        FieldRef copy(new FieldInfo(makeEmptyString(), JavaModifiers(), TypeSpec(TypeSpec::None)));
+        copy->copyFrom(*method.getParameter(i));
+        addParameter(copy, true);
+    }
+    // A class-file re-read brings the new records; a method from source has no Code attribute and
+    // leaves the one held here.
+    thrownExceptions = method.thrownExceptions;
+    if (method.codeAttribute) {
+        codeAttribute = method.codeAttribute;
+        codeLocalVariables = method.codeLocalVariables;
+    }
+}
+
+void MethodInfo::reset(const String& newName) {
+    CommonInfo::reset(newName);
+    returnType = TypeSpec(TypeSpec::None);
+    clearParametersAndExceptions();
+    codeAttribute.reset();
+    codeLocalVariables = ArrayBase();
+    detachBody();
+}
+
+LSymbol* MethodInfo::newInstance() const {
+    return new MethodInfo(makeEmptyString(), JavaModifiers());
+}
+
+String MethodInfo::getModifiersText(int flags) const {
+    String text = CommonInfo::getModifiersText(flags);
+    appendTypeParametersText(text, true);
+    appendReturnType(text);
+    return text;
+}
+
+String MethodInfo::getDisplayName() const {
+    String text = name;
+    if (isConstructor()) {
+        if (const auto* enclosing = dynamic_cast<const LSymbol*>(owner))
+            text = enclosing->name;
+    }
+    appendParameters(text, false, false);
+    return text;
+}
+
+String MethodInfo::getDeclarationText(int flags) const {
+    String text = getModifiersText(flags);
+    String head = name;
+    if (isConstructor()) {
+        if (const auto* enclosing = dynamic_cast<const LSymbol*>(owner))
+            head = enclosing->name;
+    }
+    text += head;
+    appendParameters(text, false, true);
+    if ((flags & kWithoutSemicolon) != 0)
+        return text;
+    text += String("\r\n{\r\n");
+    if (!(returnType.kind() == TypeSpec::Void && returnType.dimensions() == 0)) {
+        text += String("return ");
+        text += TypeSpec::defaultValueText(returnType.kind());
+        text += String(";\r\n");
+    }
+    text += String("}");
+    return text;
+}
+
+String MethodInfo::getSignatureText() const {
+    String text = name;
+    appendParameters(text, true, false);
+    return text;
+}
+
+void MethodInfo::addParameter(const FieldRef& parameter, bool registerGlobally) {
+    if (!parameter)
+        throw new Exception(String("MethodInfo::addParameter: empty parameter"));
+    parameter->owner = this;
+    parameters.add(antlr_improved::RefCount<Object>(parameter));
+    if (registerGlobally && !parameter->name.isNull())
+        SymbolsTable::global().add(SymbolsTable::SymbolRef(parameter));
+}
+
+void MethodInfo::addNewParameter(const JavaModifiers& parameterModifiers, const String& parameterName,
+                                 const TypeSpec& type) {
+    addParameter(FieldRef(new FieldInfo(parameterName, parameterModifiers, type)), false);
+}
+
+void MethodInfo::setFromDescriptor(const String& descriptor) {
+    std::vector<TypeSpec> types;
+    TypeSpec result;
+    bool beganWithParenthesis = false;
+    if (!TypeSpec::parseMethodDescriptor(descriptor, types, result, beganWithParenthesis) || !beganWithParenthesis)
+        throw new ClassFileParseException(String("Unreadable method descriptor: ") + descriptor);
+    for (const TypeSpec& type : types)
+        addNewParameter(JavaModifiers(), NullString, type);
+    returnType = result;
+}
+
+void MethodInfo::detachBody() {
+    if (!body)
+        return;
+    UnitRef old = std::move(body);
+    body.reset();
+    old->getLocalTable().setChained(nullptr);
+    if (old->owner == this)
+        old->owner = nullptr;
+    // Views may still show the old block: the change set keeps it alive until they let go.
+    DeltaSlot::global().recordDetachedBlock(antlr_improved::RefCount<Object>(old));
+}
+
+void MethodInfo::setBody(const UnitRef& block) {
+    if (!block)
+        throw new Exception(String("MethodInfo::setBody: empty block"));
+    if (block == body)
+        return;
+    detachBody();
+    body = block;
+    block->owner = this;
+    block->getLocalTable().setChained(&SymbolsTable::global());
+    const Extent* blockExtent = block->getExtent();
+    extent = blockExtent != nullptr ? *blockExtent : Extent{};
+    if (unpublished)
+        block->unpublished = true;
+}
+
+void MethodInfo::addThrownException(const String& className) {
+    thrownExceptions.push_back(className.toStdString());
+}
+
+void MethodInfo::setCodeAttribute(const antlr_improved::RefCount<Object>& code, const ArrayBase& localVariables) {
+    codeAttribute = code;
+    codeLocalVariables = localVariables;
+}
+
+void MethodInfo::clearParametersAndExceptions() {
+    thrownExceptions.clear();
+    SymbolsTable& global = SymbolsTable::global();
+    if (!global.empty()) {
+        for (int i = parameters.size() - 1; i >= 0; --i) {
+            SymbolsTable::SymbolRef parameter(parameters.at(i));
+            if (parameter && !parameter->name.isNull())
+                global.removeSymbol(parameter);
+        }
+    }
+    parameters = ArrayBase::withSize(0);
+}
+
+bool MethodInfo::isConstructor() const {
+    return !name.isNull() && name.value() == kConstructorName;
+}
+
+int MethodInfo::getParameterCount() const {
+    return parameters.size();
+}
+
+MethodInfo::FieldRef MethodInfo::getParameter(int index) const {
+    return FieldRef(parameters.at(index));
+}
+
+const TypeSpec* MethodInfo::getParameterType(int index) const {
+    return &FieldRef(parameters.at(index))->type;
+}
+
+void MethodInfo::appendParameters(String& text, bool typesOnly, bool nameTheNameless) const {
+    std::u16string out = text.value();
+    out += u'(';
+    const int count = getParameterCount();
+    for (int i = 0; i < count; ++i) {
+        const FieldRef parameter = getParameter(i);
+        if (i > 0)
+            out += u", ";
+        if (typesOnly) {
+            std::u16string words = parameter->getModifiersText(0).value();
+            if (!words.empty() && words.back() == u' ')
+                words.pop_back();
+            out += words;
+        } else {
+            out += parameter->getDeclarationText(kWithoutSemicolon).value();
+            if (parameter->name.isNull() && nameTheNameless)
+                out += u" a" + String(stringFromInt(i + 1)).value();
+        }
+    }
+    out += u')';
+    text = String(std::move(out));
+}
+
+String MethodInfo::getParametersText() const {
+    String text = makeEmptyString();
+    appendParameters(text, true, false);
+    return text;
+}
+
+void MethodInfo::appendReturnType(String& text) const {
+    if (isConstructor())
+        return;
+    text += returnType.toSourceString();
+    text += String(" ");
+}
+
+int MethodInfo::compareSignature(const MethodInfo& a, const MethodInfo& b) {
+    const int byName = a.name.compareTo(b.name);
+    if (byName != 0)
+        return byName;
+    const int n = a.getParameterCount();
+    const int m = b.getParameterCount();
+    if (n != m)
+        return n - m;
+    for (int i = 0; i < n; ++i) {
+        const String s = a.getParameterType(i)->toSourceString();
+        const String t = b.getParameterType(i)->toSourceString();
+        const int order = s.compareTo(t);
+        if (order == 0)
+            continue;
+        if (s.indexOf(u'.') < 0 && t.indexOf(u'.') < 0)
+            return order;
+        if (!endsOnDotBoundary(s.value(), t.value()))
+            return order;
+    }
+    return 0;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/ArrayBase.h"
+#include "core/Object.h"
+#include "core/RefCount.h"
+#include "symbols/CommonInfo.h"
+#include "symbols/TypeSpec.h"
+
+#include <string>
+#include <vector>
+
+class ClassDef;
+class FieldInfo;
+
+// A method, constructor ("<init>") or initializer block ("<clinit-block>", "<init-block>"; a class
+// file's static initializer keeps "<clinit>"), from source or from a class file.
+class MethodInfo : public CommonInfo {
+public:
+    using FieldRef = antlr_improved::RefCount<FieldInfo>;
+    using UnitRef = antlr_improved::RefCount<CodeUnit>;
+
+    // A null name with empty text throws the String "uninitialized" failure.
+    MethodInfo(const String& methodName, const JavaModifiers& methodModifiers);
+    ~MethodInfo() override;
+
+    String toString() const override;
+    LSymbol* getPackage() const override;
+    unsigned getKind() const override;
+    bool isStaticScope() const override;
+    // The body when there is one; the position is not examined.
+    CodeUnit* findInnermostAt(int line, int column, bool withFields) override;
+    // Another method with the same signature.
+    bool matches(const LSymbol& other) const override;
+    // Also the result type and each parameter; thrown exceptions, code and body are not compared.
+    bool equalsDeclaration(const LSymbol& other) const override;
+    // Takes the result type and copies of the parameters (registered); keeps this method's body.
+    void copyFrom(LSymbol& other) override;
+    void reset(const String& newName) override;
+    LSymbol* newInstance() const override;
+    // Modifier words, type parameters, then the result type and a blank (not for a constructor).
+    String getModifiersText(int flags) const override;
+    // "max(int a, int b)"; a constructor shows its class's name.
+    String getDisplayName() const override;
+    // Without kWithoutSemicolon a stub body follows, its lines ended by "\r\n".
+    String getDeclarationText(int flags) const override;
+    // "max(int, int)".
+    virtual String getSignatureText() const;
+
+    // The parameter takes this method as owner; with `registerGlobally` a named parameter also
+    // enters the global table.
+    void addParameter(const FieldRef& parameter, bool registerGlobally);
+    void addNewParameter(const JavaModifiers& parameterModifiers, const String& parameterName, const TypeSpec& type);
+    // Adds one unnamed parameter per descriptor parameter and takes the result type. An unreadable
+    // descriptor throws a new ClassFileParseException before anything is added.
+    void setFromDescriptor(const String& descriptor);
+    // Replaces the body (the old one is detached and kept alive by the current change set); the
+    // method takes the body's extent.
+    void setBody(const UnitRef& block);
+    void addThrownException(const String& className);
+    // The class file's Code attribute, and the local-variable records it holds (null array when none).
+    void setCodeAttribute(const antlr_improved::RefCount<Object>& code, const ArrayBase& localVariables);
+    // Forgets the thrown exceptions and the parameters (named ones leave the global table).
+    void clearParametersAndExceptions();
+    // Lets go of the body: it loses its owner and its chain, and the current change set keeps it
+    // alive for the views that may still show it.
+    void detachBody();
+
+    bool isConstructor() const;
+    int getParameterCount() const;
+    // Valid while the method holds the parameter; an index outside throws std::out_of_range.
+    const TypeSpec* getParameterType(int index) const;
+    FieldRef getParameter(int index) const;
+    // "(final int, String)" with `typesOnly`; else "(int a, String b)", unnamed parameters shown
+    // as " a1", " a2", ... when `nameTheNameless`.
+    void appendParameters(String& text, bool typesOnly, bool nameTheNameless) const;
+    String getParametersText() const;
+    // The result type's source text and a blank, unless the method is a constructor.
+    void appendReturnType(String& text) const;
+
+    // 0 when the names and parameter types are the same; parameter types match when one ends
+    // with the other on a '.' boundary ("String" and "java.lang.String").
+    static int compareSignature(const MethodInfo& a, const MethodInfo& b);
+
+    TypeSpec returnType;
+    ArrayBase parameters;
+    // Internal names ('/' and '$') of the Exceptions attribute, as UTF-8.
+    std::vector<std::string> thrownExceptions;
+    antlr_improved::RefCount<Object> codeAttribute;
+    ArrayBase codeLocalVariables;
+    UnitRef body;
+};

@@ -1,0 +1,314 @@
+#include "symbols/SymbolsDatabase.h"
+
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
+#include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/DeltaSlot.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/JavaModifiers.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/PackageLayer.h"
+#include "symbols/SymbolsLockState.h"
+#include "symbols/UnnamedPackage.h"
+
+#include <vector>
+
+namespace {
+
+constexpr unsigned kMethodKind = 2;
+constexpr unsigned kTypeKind = 4;
+// Holders still running at shut-down are waited for this long at most.
+constexpr std::uint32_t kShutdownWaitMs = 30000;
+// Far deeper than any real nesting; stops a corrupt owner cycle.
+constexpr int kMaxOutwardSteps = 256;
+
+using SymbolRef = SymbolsDatabase::SymbolRef;
+
+ArrayBase toArray(const std::vector<SymbolRef>& symbols) {
+    ArrayBase array = ArrayBase::withSize(0);
+    for (const SymbolRef& symbol : symbols)
+        array.add(ArrayBase::Element(symbol));
+    return array;
+}
+
+SymbolRef typeOfName(SymbolsTable& table, const String& name) {
+    const SymbolsTable::Range range = table.equalRange(name);
+    for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
+        const SymbolRef symbol = SymbolsTable::nextSymbol(it);
+        if (symbol && (symbol->getKind() & kTypeKind) != 0)
+            return symbol;
+    }
+    return SymbolRef();
+}
+
+// The class-file base name of a member class of `outer`: "Map$Entry" for Entry of java.util.Map.
+String memberClassFileName(const ClassInfo& outer, const LSymbol& package, const std::u16string& member) {
+    const std::size_t packageParts = package.name.length() == 0 ? 0 : QualifiedName(package.name, false).size();
+    std::u16string text;
+    const auto& parts = outer.qualifiedName.parts();
+    for (std::size_t i = packageParts; i < parts.size(); ++i)
+        text += parts[i] + u"$";
+    if (parts.size() <= packageParts)
+        text = outer.name.value() + u"$";
+    return String(text + member);
+}
+
+} // namespace
+
+SymbolsDatabase::SymbolsDatabase() {
+    // Built first, so they are destroyed after the database, whose exit still uses them.
+    SymbolsLockState::global();
+    DeltaSlot::global();
+    SymbolsTable::ownerSentinel();
+    JavaModifiers::emptySet();
+    stubTable_.setChained(&SymbolsTable::global());
+}
+
+SymbolsDatabase::~SymbolsDatabase() {
+    shutdown();
+    stubTable_.setChained(nullptr);
+    stubTable_.clear();
+    arrayClass_.reset();
+    defaultPackage_.reset();
+    javaLangPackage_.reset();
+    ownLayer_.reset();
+}
+
+SymbolsDatabase& SymbolsDatabase::global() {
+    static SymbolsDatabase database;
+    return database;
+}
+
+SymbolsTable& SymbolsDatabase::globalTable() {
+    return SymbolsTable::global();
+}
+
+SymbolsLockState& SymbolsDatabase::lockState() {
+    return SymbolsLockState::global();
+}
+
+void SymbolsDatabase::installOwnPackageLayer(std::unique_ptr<PackageLayer> layer) {
+    platform::SingleLock writing(lockState().writeMutex, true);
+    {
+        std::lock_guard<std::mutex> guard(listenerMutex_);
+        ownLayer_.swap(layer);
+        javaLangPackage_.reset();
+        javaLangWarned_ = false;
+    }
+    // The replaced manager goes outside the mutex: its destructor may call back into the database.
+    layer.reset();
+}
+
+void SymbolsDatabase::addPackageManager(PackageLayer* manager) {
+    if (manager == nullptr)
+        return;
+    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic, "addPackageManager() wait");
+    platform::SingleLock writing(lockState().writeMutex, true);
+    if (!writing.isLocked())
+        return;
+    bool handOver = false;
+    {
+        std::lock_guard<std::mutex> guard(listenerMutex_);
+        TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic, "addPackageManager() proceed; ");
+        handOver = packageManagers_.insert(manager).second && !bootstrapLoading_;
+    }
+    // Still under the write lock, so no bootstrap load can start in between; the manager may call
+    // back into the database.
+    if (handOver)
+        manager->addCorePackages();
+}
+
+void SymbolsDatabase::removePackageManager(PackageLayer* manager) {
+    std::lock_guard<std::mutex> guard(listenerMutex_);
+    packageManagers_.erase(manager);
+}
+
+void SymbolsDatabase::setBootstrapLoading(bool loading) {
+    std::lock_guard<std::mutex> guard(listenerMutex_);
+    bootstrapLoading_ = loading;
+}
+
+bool SymbolsDatabase::addDeltaListener(DeltaListener* listener) {
+    platform::SingleLock writing(lockState().writeMutex, true);
+    if (!writing.isLocked() || shutDown_.load())
+        return false;
+    return DeltaSlot::global().addListener(listener);
+}
+
+bool SymbolsDatabase::removeDeltaListener(DeltaListener* listener) {
+    return DeltaSlot::global().removeListener(listener);
+}
+
+SymbolRef SymbolsDatabase::getJavaLangPackage() {
+    if (!javaLangPackage_)
+        return findJavaLangPackage();
+    return javaLangPackage_;
+}
+
+SymbolRef SymbolsDatabase::findJavaLangPackage() {
+    platform::SingleLock writing(lockState().writeMutex, true);
+    if (!writing.isLocked())
+        return javaLangPackage_;
+    if (!javaLangPackage_ && ownLayer_) {
+        javaLangPackage_ = ownLayer_->packageTable().find(SymbolsTable::Key{String("java.lang"), nullptr, 0});
+        if (!javaLangPackage_ && !javaLangWarned_) {
+            javaLangWarned_ = true;
+            TLOG_WARNING(talvor::logcat::CoreConsistency, "Package java.lang is not found.");
+        }
+    }
+    return javaLangPackage_;
+}
+
+void SymbolsDatabase::forgetJavaLangPackage() {
+    platform::SingleLock writing(lockState().writeMutex, true);
+    std::lock_guard<std::mutex> guard(listenerMutex_);
+    javaLangPackage_.reset();
+}
+
+SymbolRef SymbolsDatabase::getDefaultPackage() {
+    if (!defaultPackage_)
+        defaultPackage_ = ownLayer_ ? ownLayer_->makePackage(makeEmptyString()) : SymbolRef(new UnnamedPackage());
+    return defaultPackage_;
+}
+
+SymbolsDatabase::ClassRef SymbolsDatabase::getArrayClass() {
+    if (arrayClass_)
+        return arrayClass_;
+    ClassRef array(new ClassInfo());
+    array->name = makeEmptyString();
+    const SymbolRef package = getDefaultPackage();
+    array->owner = package.get();
+    array->package = package.get();
+    JavaModifiers publicOnly;
+    publicOnly.set(JavaModifiers::Public);
+    array->addField(antlr_improved::RefCount<FieldInfo>(new FieldInfo(String("length"), publicOnly, TypeSpec(TypeSpec::Int))));
+    arrayClass_ = array;
+    return arrayClass_;
+}
+
+ArrayBase SymbolsDatabase::findSymbolsByName(const String& name) {
+    platform::SingleLock writing(lockState().writeMutex, true);
+    std::vector<SymbolRef> found;
+    if (!writing.isLocked())
+        return toArray(found);
+    SymbolsTable& table = globalTable();
+    const SymbolsTable::Range range = table.equalRange(name);
+    for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
+        if (SymbolRef symbol = SymbolsTable::nextSymbol(it))
+            found.push_back(symbol);
+    }
+    return toArray(found);
+}
+
+ArrayBase SymbolsDatabase::findMainMethods() {
+    platform::SingleLock writing(lockState().writeMutex, true);
+    std::vector<SymbolRef> found;
+    if (!writing.isLocked())
+        return toArray(found);
+    SymbolsTable& table = globalTable();
+    const SymbolsTable::Range range = table.equalRange(String("main"));
+    for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
+        const SymbolRef symbol = SymbolsTable::nextSymbol(it);
+        const auto* method = dynamic_cast<const MethodInfo*>(symbol.get());
+        if (method == nullptr || (method->getKind() & kMethodKind) == 0)
+            continue;
+        const JavaModifiers& modifiers = method->getModifiers();
+        if (modifiers.test(JavaModifiers::Public) && modifiers.test(JavaModifiers::Static) &&
+            method->returnType.kind() == TypeSpec::Void && method->returnType.dimensions() == 0)
+            found.push_back(symbol);
+    }
+    return toArray(found);
+}
+
+void SymbolsDatabase::shutdown() {
+    if (shutDown_.exchange(true))
+        return;
+    if (PackageLayer* own = ownPackageLayer())
+        own->stop();
+    lockState().shutdown(kShutdownWaitMs);
+    DeltaSlot::global().removeAllListeners();
+    DeltaSlot::global().publishCurrentDelta();
+}
+
+PackageLayer* SymbolsDatabase::layerOwning(const LSymbol& package) {
+    std::lock_guard<std::mutex> guard(listenerMutex_);
+    if (ownLayer_ && ownLayer_->ownsPackage(package))
+        return ownLayer_.get();
+    for (PackageLayer* manager : packageManagers_) {
+        if (manager->ownsPackage(package))
+            return manager;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// A class named `simpleName` seen from `context`: the classes from the context outward and their
+// member classes, then the context's package.
+SymbolRef findTypeOutward(SymbolsDatabase& database, CodeUnit* context, const String& simpleName) {
+    int steps = 0;
+    for (CodeUnit* unit = context; unit != nullptr && steps < kMaxOutwardSteps; unit = unit->owner, ++steps) {
+        auto* cls = dynamic_cast<ClassInfo*>(unit);
+        if (cls == nullptr)
+            continue;
+        if (!cls->name.isNull() && cls->name == simpleName)
+            return SymbolRef(cls);
+        if (SymbolRef member = typeOfName(cls->nestedClassTable, simpleName))
+            return member;
+    }
+    LSymbol* package = context->getPackage();
+    if (package == nullptr)
+        return SymbolRef();
+    PackageLayer* layer = database.layerOwning(*package);
+    return layer != nullptr ? layer->findType(*package, simpleName) : SymbolRef();
+}
+
+} // namespace
+
+SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const QualifiedName& name,
+                                                   SymbolsTable* packages) {
+    if (name.empty() || context == nullptr)
+        return SymbolsDatabase::ClassRef();
+    SymbolsDatabase& database = SymbolsDatabase::global();
+    platform::SingleLock writing(database.lockState().writeMutex, true);
+    if (!writing.isLocked())
+        return SymbolsDatabase::ClassRef();
+    if (packages == nullptr) {
+        if (LSymbol* package = context->getPackage()) {
+            if (PackageLayer* layer = database.layerOwning(*package))
+                packages = &layer->packageTable();
+        }
+    }
+    const auto& parts = name.parts();
+    std::size_t next = 1;
+    SymbolRef current = findTypeOutward(database, context, String(parts[0]));
+    if (!current && packages != nullptr) {
+        const String dotted = name.toString(false);
+        const SymbolRef match = packages->findByDottedName(dotted);
+        if (match && !match->name.isNull() && match->name.length() < dotted.length()) {
+            std::size_t cursor = 0;
+            int remaining = match->name.length();
+            name.partsWithinLength(cursor, remaining);
+            PackageLayer* layer = database.layerOwning(*match);
+            if (layer != nullptr && cursor < parts.size()) {
+                current = layer->findType(*match, String(parts[cursor]));
+                next = cursor + 1;
+            }
+        }
+    }
+    while (next < parts.size()) {
+        auto* cls = dynamic_cast<ClassInfo*>(current ? current->getRealSymbol().get() : nullptr);
+        if (cls == nullptr)
+            break;
+        const String part(parts[next++]);
+        SymbolRef member = typeOfName(cls->nestedClassTable, part);
+        LSymbol* package = cls->getPackage();
+        if (!member && package != nullptr) {
+            if (PackageLayer* layer = database.layerOwning(*package))
+                member = layer->findType(*package, memberClassFileName(*cls, *package, parts[next - 1]));
+        }
+        current = member;
+    }
+    return SymbolsDatabase::ClassRef(current ? current->getRealSymbol() : SymbolRef());
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/ArrayBase.h"
+#include "core/RefCount.h"
+#include "core/String.h"
+#include "symbols/QualifiedName.h"
+#include "symbols/SymbolsTable.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <unordered_set>
+
+class ClassInfo;
+class CodeUnit;
+class DeltaListener;
+class LSymbol;
+class PackageLayer;
+class SymbolsLockState;
+
+// The one symbol model of the process: the global table in which every declaration is found by
+// name, the table of class stubs, the lock, the registered package managers, the change-set
+// listeners, and the few symbols needed everywhere (java.lang, the unnamed package, the array class).
+//
+// Lookups run under the write lock; a lookup whose lock fails (shut-down) answers nothing.
+class SymbolsDatabase {
+public:
+    using SymbolRef = antlr_improved::RefCount<LSymbol>;
+    using ClassRef = antlr_improved::RefCount<ClassInfo>;
+
+    SymbolsDatabase();
+    SymbolsDatabase(const SymbolsDatabase&) = delete;
+    SymbolsDatabase& operator=(const SymbolsDatabase&) = delete;
+    ~SymbolsDatabase();
+
+    static SymbolsDatabase& global();
+
+    SymbolsTable& globalTable();
+    SymbolsTable& stubTable() { return stubTable_; }
+    SymbolsLockState& lockState();
+
+    // The manager of the bootstrap classes, whose packages are the core packages. Owned.
+    void installOwnPackageLayer(std::unique_ptr<PackageLayer> layer);
+    PackageLayer* ownPackageLayer() const { return ownLayer_.get(); }
+    // Registers a project's manager (not owned); a new one receives the core packages at once
+    // unless a bootstrap load is running (it receives them at its end).
+    void addPackageManager(PackageLayer* manager);
+    void removePackageManager(PackageLayer* manager);
+    // Set while the core packages are being rebuilt.
+    void setBootstrapLoading(bool loading);
+
+    // Listeners receive every published change set; none are added after shut-down began.
+    bool addDeltaListener(DeltaListener* listener);
+    bool removeDeltaListener(DeltaListener* listener);
+
+    // The core package "java.lang", looked up on first use (a warning is logged once when absent).
+    SymbolRef getJavaLangPackage();
+    SymbolRef findJavaLangPackage();
+    // Forgets java.lang (the core packages are being rebuilt).
+    void forgetJavaLangPackage();
+    SymbolRef getDefaultPackage();
+    // The pseudo-class of array values: unnamed, in the unnamed package, one field "public int length".
+    ClassRef getArrayClass();
+
+    // Every symbol of the global table with exactly that name, in table order.
+    ArrayBase findSymbolsByName(const String& name);
+    // Every "public static void main" method of the global table, whatever its parameters.
+    ArrayBase findMainMethods();
+
+    // Once: the managers stop, every later lock request fails, running holders are waited for, the
+    // listeners are dropped and the current change set with them.
+    void shutdown();
+    bool isShutDown() const { return shutDown_.load(); }
+
+    // The registered manager (or the own one) that holds `package`, or null.
+    PackageLayer* layerOwning(const LSymbol& package);
+
+private:
+
+    SymbolsTable stubTable_;
+    std::unique_ptr<PackageLayer> ownLayer_;
+    std::mutex listenerMutex_;
+    std::unordered_set<PackageLayer*> packageManagers_;
+    bool bootstrapLoading_ = false;
+    SymbolRef javaLangPackage_;
+    bool javaLangWarned_ = false;
+    SymbolRef defaultPackage_;
+    ClassRef arrayClass_;
+    std::atomic<bool> shutDown_{false};
+};
+
+// The class named by `name` as seen from `context`: its first part is looked up as a class from the
+// context outward (the class, its enclosing classes and their member classes, then the package),
+// else the longest leading dotted part is looked up in `packages` (the context package's manager's
+// table when null); the remaining parts are member classes. Empty when nothing or no class is found.
+SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const QualifiedName& name,
+                                                   SymbolsTable* packages);

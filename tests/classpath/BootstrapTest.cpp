@@ -1,0 +1,251 @@
+#include "classpath/BootstrapLoader.h"
+#include "classpath/ClassFileNameToInfoMap.h"
+#include "classpath/JarReader.h"
+#include "classpath/PackageManager.h"
+#include "core/JdkDiscovery.h"
+#include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/SymbolsDatabase.h"
+#include "symbols/SymbolsLockState.h"
+
+#include "CompiledClasses.h"
+#include "PackageIndexFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace packagetest;
+
+const char* const kMiniJdkClasses[] = {
+    "java/lang/Object.class",   "java/lang/String.class",   "java/lang/Comparable.class",
+    "java/lang/CharSequence.class", "java/lang/Runnable.class", "java/lang/Iterable.class",
+    "java/util/List.class",     "java/util/Collection.class", "java/util/Map.class",
+    "java/util/Map$Entry.class", "java/io/Serializable.class",
+};
+
+// Two JDK homes made of a few classes of the machine's java.base: the old layout (jre/lib/rt.jar)
+// and the modular one (jmods/java.base.jmod).
+class BootstrapTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::filesystem::path baseJmod = kJdkHome / "jmods/java.base.jmod";
+        if (!std::filesystem::exists(baseJmod))
+            return;
+        homes = new testsupport::TemporaryFolder();
+        std::vector<zipfixture::Entry> classes;
+        JarReader reader{String(baseJmod.string())};
+        ASSERT_TRUE(reader.open());
+        for (const char* name : kMiniJdkClasses) {
+            std::string bytes;
+            ASSERT_TRUE(reader.seekEntry(String(name)) && reader.readCurrentEntry(bytes)) << name;
+            classes.emplace_back(name, bytes);
+        }
+        reader.close();
+        zipfixture::writeZip(*homes / "jdk8/jre/lib/rt.jar", (makeParents(*homes / "jdk8/jre/lib"), classes));
+        std::vector<zipfixture::Entry> modular;
+        for (const zipfixture::Entry& entry : classes)
+            modular.emplace_back("classes/" + entry.name, entry.data);
+        modular.emplace_back("lib/libjava.so", "x");
+        zipfixture::writeJmod(*homes / "jdk17/jmods/java.base.jmod", (makeParents(*homes / "jdk17/jmods"), modular));
+        for (const char* home : {"jdk8", "jdk17"}) {
+            const std::string javac = homes->write(std::string(home) + "/bin/javac", "#!/bin/sh\n");
+            std::filesystem::permissions(javac, std::filesystem::perms::owner_all);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete homes;
+        homes = nullptr;
+    }
+    void SetUp() override {
+        if (homes == nullptr)
+            GTEST_SKIP() << "no java.base.jmod at " << kJdkHome;
+    }
+
+    static int makeParents(const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        return 0;
+    }
+
+    // The bootstrap class path JDK discovery reports for the home.
+    static PathList bootstrapPathOf(const std::string& home) {
+        const std::optional<talvor::JdkLayout> layout = talvor::describeJdkHome(*homes / home);
+        EXPECT_TRUE(layout.has_value()) << home;
+        PathList list;
+        if (layout)
+            for (const std::string& archive : layout->classArchives)
+                list.push_back(u16(archive));
+        return list;
+    }
+
+    // Every jmod of the machine's JDK.
+    static PathList machineJdkPath() {
+        const std::optional<talvor::JdkLayout> layout = talvor::describeJdkHome(kJdkHome.string());
+        EXPECT_TRUE(layout && layout->modular);
+        PathList list;
+        if (layout)
+            for (const std::string& archive : layout->classArchives)
+                list.push_back(u16(archive));
+        return list;
+    }
+
+    static void loadBootstrap(const PathList& list) {
+        BootstrapLoader::global().setBootstrapClassPath(list);
+        ASSERT_TRUE(PackageManager::core().waitForThreads(120000));
+    }
+
+    static PackageManager::PackageRef corePackage(const std::string& name) {
+        return PackageManager::core().findPackage(String(name));
+    }
+
+    static testsupport::TemporaryFolder* homes;
+};
+
+testsupport::TemporaryFolder* BootstrapTest::homes = nullptr;
+
+TEST_F(BootstrapTest, BootstrapClassesReachEveryManager) {
+    PackageManager early;
+    for (const char* home : {"jdk8", "jdk17"}) {
+        const PathList list = bootstrapPathOf(home);
+        ASSERT_EQ(list.size(), 1U);
+        loadBootstrap(list);
+
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        const PackageManager::PackageRef javaLang = corePackage("java.lang");
+        ASSERT_TRUE(javaLang) << home;
+        EXPECT_EQ(javaLang->getPath().value(), list.front());
+        EXPECT_TRUE(javaLang->isLoaded()) << home;
+        // java.lang is read at once, Object with it; other packages wait until they are needed.
+        EXPECT_TRUE(javaLang->findEntry(String("Object"))->getClassFor(nullptr)) << home;
+        EXPECT_TRUE(javaLang->findEntry(String("String"))->getClassFor(nullptr)) << home;
+        EXPECT_FALSE(corePackage("java.util")->findEntry(String("List"))->getClassFor(nullptr)) << home;
+        EXPECT_EQ(SymbolsDatabase::global().getJavaLangPackage().get(), javaLang.get());
+
+        EXPECT_EQ(early.findPackage(String("java.lang")), javaLang) << home;
+        EXPECT_TRUE(early.getCorePackagesReady().isSet());
+        PackageManager late;
+        EXPECT_EQ(late.findPackage(String("java.util")), corePackage("java.util")) << home;
+        EXPECT_TRUE(late.getCorePackagesReady().isSet());
+        EXPECT_TRUE(late.findPackage(String(""))); // its own unnamed package stays
+    }
+}
+
+TEST_F(BootstrapTest, CoreClassesAreFoundByName) {
+    loadBootstrap(bootstrapPathOf("jdk17"));
+    PackageManager project;
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    const antlr_improved::RefCount<ClassInfo> entryClass(
+        PackageManager::core().findType(*project.findPackage(String("java.util")), String("Map$Entry")));
+    ASSERT_TRUE(entryClass);
+    EXPECT_EQ(entryClass->name.toStdString(), "Entry");
+    const antlr_improved::RefCount<ClassInfo> resolved =
+        resolveQualifiedTypeName(project.findPackage(String("")).get(), QualifiedName(String("java.util.Map.Entry"), false),
+                                 &project.getPackages());
+    EXPECT_EQ(resolved, entryClass);
+}
+
+TEST_F(BootstrapTest, SamePathStartsNoLoadAndEmptyPathEmptiesTheCore) {
+    const PathList list = bootstrapPathOf("jdk8");
+    loadBootstrap(list);
+    ASSERT_TRUE(corePackage("java.util"));
+    // A load of the same list would find the archive gone and drop its packages.
+    const std::string rtJar = *homes / "jdk8/jre/lib/rt.jar";
+    const std::string moved = *homes / "rt.jar.moved";
+    std::filesystem::rename(rtJar, moved);
+    loadBootstrap(list);
+    EXPECT_TRUE(corePackage("java.util"));
+    std::filesystem::rename(moved, rtJar);
+
+    PackageManager project;
+    loadBootstrap({});
+    EXPECT_FALSE(corePackage("java.util"));
+    EXPECT_FALSE(project.findPackage(String("java.util")));
+    EXPECT_TRUE(project.getCorePackagesReady().isSet());
+}
+
+TEST_F(BootstrapTest, ProjectPackageOfACoreNameStaysThroughReloads) {
+    loadBootstrap(bootstrapPathOf("jdk8"));
+    PackageManager project;
+    testsupport::TemporaryFolder classes;
+    classes.write("java/lang/Extra.class", "x");
+    project.setClasspath(paths({classes.path().string()}), 0);
+    const PackageManager::PackageRef own = project.findPackage(String("java.lang"));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->getManager(), &project);
+
+    loadBootstrap(bootstrapPathOf("jdk17"));
+    EXPECT_EQ(project.findPackage(String("java.lang")), own);
+    EXPECT_EQ(project.findPackage(String("java.util")), corePackage("java.util"));
+    EXPECT_NE(corePackage("java.lang"), own);
+}
+
+TEST_F(BootstrapTest, TheMachinesJdkIsIndexed) {
+    loadBootstrap(machineJdkPath());
+
+    PackageManager project;
+    const CodeUnit::SymbolRef entry = project.findSymbol(String("java.util.Map.Entry.getKey()"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name.toStdString(), "getKey");
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    const PackageManager::PackageRef javaLang = project.findPackage(String("java.lang"));
+    ASSERT_TRUE(javaLang && javaLang->isLoaded());
+    EXPECT_GT(javaLang->getClassTable().count(), 200);
+    // Read in bulk on the loader, with its lambdas and string concatenations.
+    for (const char* name : {"String", "Object", "StringBuilder", "Thread$State"})
+        EXPECT_TRUE(javaLang->findEntry(String(name))->getClassFor(nullptr)) << name;
+    EXPECT_TRUE(project.findPackage(String("java.util.concurrent")));
+    EXPECT_FALSE(project.findPackage(String("classes.java.lang")));
+}
+
+TEST_F(BootstrapTest, LazyReadsMeetTheBulkLoadOnOneClassEach) {
+    loadBootstrap(machineJdkPath());
+
+    PackageManager project;
+    const PackageManager::PackageRef javaUtil = project.findPackage(String("java.util"));
+    ASSERT_TRUE(javaUtil);
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        javaUtil->ensureLoaded();
+    }
+    project.startLoading(); // java.util is the core manager's: its loader reads it
+    std::vector<CodeUnit::SymbolRef> early;
+    for (const char* name : {"java.util.HashMap", "java.util.ArrayList", "java.util.Map.Entry", "java.util.HashMap.Node"})
+        early.push_back(project.findSymbol(String(name)));
+    ASSERT_TRUE(PackageManager::core().waitForThreads(120000));
+
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    EXPECT_TRUE(javaUtil->isLoaded());
+    for (const CodeUnit::SymbolRef& symbol : early)
+        ASSERT_TRUE(symbol);
+    // The classes read lazily stayed the classes of their entries.
+    EXPECT_EQ(javaUtil->findEntry(String("HashMap"))->getClassFor(nullptr).get(), early[0].get());
+    EXPECT_EQ(javaUtil->findEntry(String("ArrayList"))->getClassFor(nullptr).get(), early[1].get());
+    EXPECT_EQ(javaUtil->findEntry(String("Map$Entry"))->getClassFor(nullptr).get(), early[2].get());
+    EXPECT_EQ(javaUtil->findEntry(String("HashMap$Node"))->getClassFor(nullptr).get(), early[3].get());
+    EXPECT_EQ(early[3]->owner, early[0].get());
+    EXPECT_TRUE(javaUtil->findEntry(String("TreeMap"))->getClassFor(nullptr));
+}
+
+// Last: the database shuts down for the rest of the process.
+TEST_F(BootstrapTest, ZzShutdownStopsAndJoinsTheWorkers) {
+    loadBootstrap(bootstrapPathOf("jdk17"));
+    PackageManager project;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        for (const char* name : {"java.util", "java.io"})
+            PackageManager::core().queuePackage(corePackage(name));
+    }
+    project.startLoading();
+    BootstrapLoader::global().setBootstrapClassPath(bootstrapPathOf("jdk8"));
+    EXPECT_TRUE(shutdownPackageIndex(60000));
+    EXPECT_EQ(PackageManager::core().getWorkerCount(), 0);
+    EXPECT_TRUE(SymbolsDatabase::global().isShutDown());
+    // Nothing starts any more.
+    BootstrapLoader::global().setBootstrapClassPath({});
+    project.startLoading();
+    EXPECT_EQ(PackageManager::core().getWorkerCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+#include "classpath/ClassFileNameToInfoMap.h"
+#include "classpath/ClassStub.h"
+#include "classpath/PackageManager.h"
+#include "core/Throwable.h"
+#include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/SymbolsLockState.h"
+
+#include "CompiledClasses.h"
+#include "PackageIndexFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace packagetest;
+using ClassRef = antlr_improved::RefCount<ClassInfo>;
+
+const std::map<std::string, std::string> kSources = {
+    {"p/Outer.java", "package p; public class Outer { public int size() { return 0; }\n"
+                     "  public static class Inner { public String name; }\n"
+                     "  public Runnable task() { return new Runnable() { public void run() {} }; } }\n"},
+    {"p/Other.java", "package p; public interface Other { void go(String s); }\n"},
+    {"q/Q.java", "package q; public class Q extends p.Outer { }\n"},
+};
+
+class PackageLoadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::filesystem::exists(kJdkHome / "bin/javac"))
+            return;
+        compiled = new testsupport::TemporaryFolder();
+        const std::string messages = compileJava(*compiled, kSources, *compiled / "classes");
+        ASSERT_TRUE(std::filesystem::exists(*compiled / "classes/p/Outer$Inner.class")) << messages;
+        zipfixture::writeZip(*compiled / "lib.jar", classEntriesOf(*compiled / "classes"));
+    }
+    static void TearDownTestSuite() {
+        delete compiled;
+        compiled = nullptr;
+    }
+    void SetUp() override {
+        if (compiled == nullptr)
+            GTEST_SKIP() << "no JDK at " << kJdkHome;
+    }
+
+    static std::string jar() { return *compiled / "lib.jar"; }
+    static std::string classes() { return *compiled / "classes"; }
+
+    // Waits for the manager's loader to go idle.
+    static void waitForLoader(PackageManager& manager) { ASSERT_TRUE(manager.waitForThreads(60000)); }
+
+    static ClassRef classOf(PackageManager& manager, const std::string& package, const std::string& name) {
+        ClassFileNameToInfoMap* entry = entryOf(manager, package, name);
+        return entry == nullptr ? ClassRef() : entry->getClassFor(nullptr);
+    }
+
+    static testsupport::TemporaryFolder* compiled;
+};
+
+testsupport::TemporaryFolder* PackageLoadTest::compiled = nullptr;
+
+TEST_F(PackageLoadTest, StubReadsItsClassOnFirstUse) {
+    for (const std::string& entry : {jar(), classes()}) {
+        PackageManager manager;
+        manager.setClasspath(paths({entry}), 0);
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        ClassFileNameToInfoMap* outerEntry = entryOf(manager, "p", "Outer");
+        ASSERT_NE(outerEntry, nullptr);
+        EXPECT_FALSE(outerEntry->getClassFor(nullptr));
+        const antlr_improved::RefCount<ClassStub> stub = outerEntry->getStub();
+        EXPECT_EQ(outerEntry->getInfo().get(), stub.get());
+
+        const ClassRef outer(stub->getRealSymbol());
+        ASSERT_TRUE(outer) << entry;
+        EXPECT_EQ(outer->name.toStdString(), "Outer");
+        EXPECT_TRUE(outer->fromClassFile);
+        EXPECT_EQ(outer->package, manager.findPackage(String("p")).get());
+        EXPECT_EQ(outer->owner, outer->package);
+        EXPECT_EQ(outer->binaryName.toStdString(), "Outer");
+        EXPECT_EQ(outerEntry->getInfo().get(), outer.get());
+        // The outer class now owns the stub of its member class.
+        EXPECT_EQ(entryOf(manager, "p", "Outer$Inner")->getStub()->owner, outer.get());
+
+        // A nested class read on its own joins its outer class.
+        const ClassRef inner = manager.findPackage(String("p"))->findClass(String("Outer$Inner"));
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(inner->owner, outer.get());
+        EXPECT_EQ(inner->binaryName.toStdString(), "Outer$Inner");
+        EXPECT_TRUE(outer->nestedClassTable.find(SymbolsTable::Key{String("Inner"), nullptr, 0}));
+
+        // Asking again reads nothing new: the same object.
+        EXPECT_EQ(manager.findPackage(String("p"))->findClass(String("Outer")), outer);
+    }
+}
+
+TEST_F(PackageLoadTest, FindSymbolByDottedName) {
+    PackageManager manager;
+    manager.setClasspath(paths({jar()}), 0);
+    const struct {
+        const char* name;
+        const char* expected; // the found symbol's name; null: nothing found
+    } cases[] = {
+        {"p", "p"},
+        {"p.Outer", "Outer"},
+        {"p.Outer.size()", "size"},
+        {"p.Outer.Inner.name", "name"},
+        {"p.Other.go(java.lang.String)", "go"},
+        {"p.Outer.missing", nullptr},
+        {"p.Missing", nullptr},
+        {"Nothing.Here", nullptr},
+    };
+    for (const auto& c : cases) {
+        const CodeUnit::SymbolRef found = manager.findSymbol(String(c.name));
+        if (c.expected == nullptr)
+            EXPECT_FALSE(found) << c.name;
+        else
+            EXPECT_TRUE(found && found->name.toStdString() == c.expected) << c.name;
+    }
+}
+
+TEST_F(PackageLoadTest, PackageMembersAreItsTopLevelClasses) {
+    PackageManager manager;
+    manager.setClasspath(paths({jar()}), 0);
+    const PackageManager::PackageRef p = manager.findPackage(String("p"));
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        SymbolsTable fieldsOnly;
+        p->collectMembers(fieldsOnly, 1 | 2, 0);
+        EXPECT_TRUE(fieldsOnly.empty());
+        EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("Outer"), 1, 0));
+        EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("Outer"), 4, 8));
+
+        SymbolsTable types;
+        p->collectMembers(types, 4, 0); // stubs while unread, and the package load is started
+        EXPECT_EQ(types.count(), 2);
+        EXPECT_TRUE(types.find(SymbolsTable::Key{String("Outer"), nullptr, 0}).isKindOf<ClassStub>());
+        EXPECT_FALSE(types.find(SymbolsTable::Key{String("Inner"), nullptr, 0}));
+    }
+    waitForLoader(manager);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    EXPECT_TRUE(p->isLoaded());
+    SymbolsTable types;
+    p->collectMembers(types, 4, 0);
+    EXPECT_EQ(types.count(), 2);
+    EXPECT_TRUE(types.find(SymbolsTable::Key{String("Other"), nullptr, 0}).isKindOf<ClassInfo>());
+    EXPECT_EQ(p->lookupIdentifierInTheSameScope(String("Outer"), 4, 0).get(), classOf(manager, "p", "Outer").get());
+}
+
+TEST_F(PackageLoadTest, NestedClassesGoWithTheirOuterClass) {
+    testsupport::TemporaryFolder copy;
+    std::filesystem::copy(classes(), copy.path(), std::filesystem::copy_options::recursive);
+    PackageManager manager;
+    manager.setClasspath(paths({copy.path().string()}), 0);
+    ClassFileNameToInfoMap* innerEntry = entryOf(manager, "p", "Outer$Inner");
+    ClassRef inner;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        inner = manager.findPackage(String("p"))->findClass(String("Outer$Inner"));
+        ASSERT_TRUE(inner && inner->owner);
+        EXPECT_NE(innerEntry->getStub()->owner, innerEntry);
+    }
+    std::filesystem::remove(copy / "p/Outer.class");
+    manager.rescan(PackageManager::kClasspathList);
+
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    EXPECT_EQ(entryOf(manager, "p", "Outer"), nullptr);
+    ASSERT_EQ(entryOf(manager, "p", "Outer$Inner"), innerEntry);
+    EXPECT_FALSE(innerEntry->getClassFor(nullptr));
+    EXPECT_EQ(innerEntry->getStub()->owner, innerEntry);
+    EXPECT_FALSE(innerEntry->getClassInfo()); // without its outer class it is not filed
+}
+
+TEST_F(PackageLoadTest, FolderClassesKnowTheirClasspathRoot) {
+    PackageManager manager;
+    manager.setClasspath(paths({classes()}), 0);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    const ClassRef q = manager.findPackage(String("q"))->findClass(String("Q"));
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->classpathEntry.toStdString(), classes());
+}
+
+TEST_F(PackageLoadTest, WorkerLoadsPendingPackagesOuterBeforeNested) {
+    for (const std::string& entry : {jar(), classes()}) {
+        PackageManager manager;
+        manager.setClasspath(paths({entry}), 0);
+        PackageManager::PackageRef p = manager.findPackage(String("p"));
+        {
+            platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+            p->markUnloaded(); // folder packages come from the scan marked loaded
+            p->ensureLoaded();
+            manager.findPackage(String("q"))->setLoaded(false);
+            manager.findPackage(String("q"))->ensureLoaded();
+        }
+        manager.startLoading();
+        waitForLoader(manager);
+
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        EXPECT_TRUE(p->isLoaded()) << entry;
+        const ClassRef outer = classOf(manager, "p", "Outer");
+        const ClassRef inner = classOf(manager, "p", "Outer$Inner");
+        ASSERT_TRUE(outer && inner) << entry;
+        EXPECT_EQ(inner->owner, outer.get());
+        EXPECT_TRUE(classOf(manager, "p", "Other")) << entry;
+        EXPECT_TRUE(classOf(manager, "q", "Q")) << entry;
+        EXPECT_EQ(classOf(manager, "p", "Other")->getKind() & 16U, 16U); // an interface
+    }
+}
+
+TEST_F(PackageLoadTest, ClassParsedFromSourceWins) {
+    PackageManager manager;
+    manager.setClasspath(paths({jar()}), 0);
+    PackageManager::PackageRef p = manager.findPackage(String("p"));
+    ClassRef source;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        ClassRef parsed(new ClassInfo());
+        parsed->name = String("Other");
+        parsed->fromClassFile = false;
+        source = p->addSourceClass(parsed);
+        ASSERT_TRUE(source);
+        EXPECT_FALSE(source->fromClassFile);
+        p->ensureLoaded();
+    }
+    manager.startLoading();
+    waitForLoader(manager);
+
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    EXPECT_EQ(classOf(manager, "p", "Other"), source);
+    EXPECT_FALSE(source->fromClassFile);
+    entryOf(manager, "p", "Other")->loadClassDetails();
+    EXPECT_EQ(classOf(manager, "p", "Other"), source);
+    EXPECT_TRUE(classOf(manager, "p", "Outer")); // the others were read
+}
+
+TEST_F(PackageLoadTest, ABrokenClassIsSkippedAndTheRestLoads) {
+    std::vector<zipfixture::Entry> entries = classEntriesOf(classes());
+    entries.emplace_back("p/Broken.class", std::string("\xCA\xFE\xBA\xBE\x00\x00\x00\x3D\x00\x05\x01", 11));
+    entries.push_back(zipfixture::Entry::withWrongChecksum("p/Bad.class", "\xCA\xFE\xBA\xBE", 12345));
+    zipfixture::writeZip(*compiled / "broken.jar", entries);
+    PackageManager manager;
+    manager.setClasspath(paths({*compiled / "broken.jar"}), 0);
+    PackageManager::PackageRef p = manager.findPackage(String("p"));
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        p->ensureLoaded();
+    }
+    manager.startLoading();
+    waitForLoader(manager);
+
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    EXPECT_TRUE(p->isLoaded());
+    EXPECT_FALSE(classOf(manager, "p", "Broken"));
+    EXPECT_FALSE(classOf(manager, "p", "Bad"));
+    EXPECT_TRUE(classOf(manager, "p", "Outer"));
+    EXPECT_TRUE(classOf(manager, "p", "Other"));
+    // A lazy read of the broken class reports the failure to its caller.
+    bool thrown = false;
+    try {
+        entryOf(manager, "p", "Broken")->loadClassDetails();
+    } catch (Throwable* failure) {
+        thrown = true;
+        deleteObject(failure);
+    }
+    EXPECT_TRUE(thrown);
+}
+
+TEST_F(PackageLoadTest, BetterLocationDropsTheClassAlreadyRead) {
+    PackageManager manager;
+    manager.setClasspath(paths({jar()}), 0);
+    ClassRef fromJar;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        fromJar = manager.findPackage(String("p"))->findClass(String("Other"));
+        ASSERT_TRUE(fromJar);
+    }
+    manager.setClasspath(paths({classes(), jar()}), 0);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    EXPECT_EQ(locationOf(manager, "p", "Other"), classes());
+    EXPECT_FALSE(classOf(manager, "p", "Other"));
+    const ClassRef fromFolder = manager.findPackage(String("p"))->findClass(String("Other"));
+    ASSERT_TRUE(fromFolder);
+    EXPECT_EQ(fromFolder->classpathEntry.toStdString(), classes());
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "symbols/ClassInfo.h"
+#include "symbols/EnumInfo.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/InterfaceInfo.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/TypeParameterInfo.h"
+
+#include "support/ThrownCString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using ClassRef = antlr_improved::RefCount<ClassInfo>;
+
+std::string text(const String& value) {
+    return value.toStdString();
+}
+
+JavaModifiers mods(std::initializer_list<int> bits) {
+    JavaModifiers set;
+    for (int bit : bits)
+        set.set(bit);
+    return set;
+}
+
+ClassRef named(ClassInfo* cls, const char* dottedName) {
+    cls->setQualifiedName(QualifiedName(String(dottedName), false));
+    return ClassRef(cls);
+}
+
+// An object standing for the local-variable records of a Code attribute.
+class VariableRecord : public Object {
+public:
+    explicit VariableRecord(const char* shown) : shown_(shown) {}
+    String toString() const override { return String(shown_); }
+
+private:
+    const char* shown_;
+};
+
+TEST(ClassInfoTest, KindsAndModifierTexts) {
+    ClassInfo annotation;
+    annotation.modifiers.set(JavaModifiers::Annotation);
+    annotation.modifiers.set(JavaModifiers::Interface);
+    EnumInfo colors;
+    colors.modifiers.set(JavaModifiers::Final);
+    InterfaceInfo shape;
+    shape.modifiers.set(JavaModifiers::Public);
+    shape.modifiers.set(JavaModifiers::Abstract);
+    struct Case {
+        const CodeUnit* unit;
+        unsigned kind;
+        const char* modifiers;
+    };
+    ClassInfo plain;
+    plain.modifiers = mods({JavaModifiers::Public, JavaModifiers::Abstract});
+    TypeParameterInfo parameter(String("U"));
+    const Case cases[] = {
+        {&plain, 4, "public abstract class "},
+        {&shape, 20, "public interface "},
+        {&colors, 68, "enum "},
+        {&annotation, 52, "@interface "},
+        {&parameter, 132, ""},
+    };
+    for (const Case& c : cases) {
+        const auto* symbol = dynamic_cast<const LSymbol*>(c.unit);
+        EXPECT_EQ(c.unit->getKind(), c.kind);
+        EXPECT_EQ(text(symbol->getModifiersText(0)), c.modifiers) << c.kind;
+    }
+    EXPECT_EQ(text(colors.superclassName.join(u'.')), "java.lang.Enum");
+    EXPECT_EQ(text(plain.superclassName.join(u'.')), "java.lang.Object");
+}
+
+TEST(ClassInfoTest, DeclarationTextOfAWholeClass) {
+    ClassRef foo = named(new ClassInfo(), "pkg.Foo");
+    foo->modifiers.set(JavaModifiers::Public);
+    foo->setSuperclassName(String("pkg/Bar"));
+    foo->addInterfaceName(String("java/lang/Runnable"));
+    foo->addInterfaceName(String("java/util/Map$Entry"));
+    foo->addField(antlr_improved::RefCount<FieldInfo>(
+        new FieldInfo(String("count"), mods({JavaModifiers::Private}), TypeSpec(TypeSpec::Int))));
+    antlr_improved::RefCount<MethodInfo> run(new MethodInfo(String("run"), mods({JavaModifiers::Public})));
+    run->returnType = TypeSpec(TypeSpec::Void);
+    ArrayBase locals = ArrayBase::withSize(0);
+    locals.add(ArrayBase::Element(new VariableRecord("pkg.Foo this")));
+    locals.add(ArrayBase::Element(new VariableRecord("int i")));
+    run->setCodeAttribute(antlr_improved::RefCount<Object>(new Object()), locals);
+    foo->addMethod(run);
+    antlr_improved::RefCount<MethodInfo> size(new MethodInfo(String("size"), mods({JavaModifiers::Public, JavaModifiers::Abstract})));
+    size->returnType = TypeSpec(TypeSpec::Int);
+    foo->addMethod(size);
+    ArrayBase records = ArrayBase::withSize(0);
+    records.add(ArrayBase::Element(new VariableRecord("public static class Inner { file name: pkg/Foo$Inner.class }")));
+    foo->setInnerClasses(records);
+
+    EXPECT_EQ(text(foo->getDeclarationText(0)),
+              "public class Foo extends pkg.Bar implements java.lang.Runnable, java.util.Map.Entry\n"
+              "{\n"
+              "    private int count;\n"
+              "    public void run()\n"
+              "    {\n"
+              "        pkg.Foo this;\n"
+              "        int i;\n"
+              "    }\n"
+              "    public abstract int size();\n"
+              "    public static class Inner { file name: pkg/Foo$Inner.class }\n"
+              "}\n");
+
+    InterfaceInfo list;
+    list.setQualifiedName(QualifiedName(String("java/util/List"), true));
+    list.modifiers = mods({JavaModifiers::Public, JavaModifiers::Interface, JavaModifiers::Abstract});
+    list.setSuperclassName(makeEmptyString());
+    list.addInterfaceName(String("java/util/Collection"));
+    EXPECT_EQ(text(list.getDeclarationText(0)), "public interface List extends java.util.Collection\n{\n}\n");
+
+    foo->reset(String("Foo"));
+    EXPECT_EQ(text(foo->getDeclarationText(0)), "class Foo\n{\n}\n");
+}
+
+TEST(ClassInfoTest, MembersLeaveTheGlobalTableWithTheirClass) {
+    const String fieldName("memberOfAGoneClass");
+    const String methodName("methodOfAGoneClass");
+    antlr_improved::RefCount<FieldInfo> survivor;
+    {
+        ClassRef gone = named(new ClassInfo(), "p.Gone");
+        survivor = gone->addField(antlr_improved::RefCount<FieldInfo>(
+            new FieldInfo(fieldName, JavaModifiers(), TypeSpec(TypeSpec::Int))));
+        gone->addMethod(antlr_improved::RefCount<MethodInfo>(new MethodInfo(methodName, JavaModifiers())));
+        EXPECT_FALSE(SymbolsTable::global().equalRange(fieldName).empty());
+        EXPECT_FALSE(SymbolsTable::global().equalRange(methodName).empty());
+    }
+    EXPECT_TRUE(SymbolsTable::global().equalRange(fieldName).empty());
+    EXPECT_TRUE(SymbolsTable::global().equalRange(methodName).empty());
+    // A member held elsewhere does not point at the dead class.
+    EXPECT_EQ(survivor->owner, nullptr);
+}
+
+TEST(ClassInfoTest, OwnersAndNestedClasses) {
+    ClassRef outer = named(new ClassInfo(), "pkg.Outer");
+    MethodInfo notAScope(String("m"), JavaModifiers());
+    EXPECT_EQ(testsupport::thrownCString([&] { outer->setOwner(&notAScope); }), "ClassInfo() : Invalid argument.");
+    EXPECT_EQ(outer->owner, nullptr);
+
+    ClassRef anonymous = named(new ClassInfo(), "new Runnable()");
+    anonymous->unpublished = true;
+    EXPECT_EQ(outer->addNestedClass(anonymous).get(), anonymous.get());
+    EXPECT_EQ(outer->addNestedClass(anonymous).get(), anonymous.get());
+    EXPECT_EQ(outer->localClasses.size(), 1);
+    EXPECT_EQ(outer->nestedClassTable.count(), 0);
+    EXPECT_EQ(anonymous->owner, outer.get());
+
+    ClassRef inner = named(new ClassInfo(), "pkg.Outer.Inner");
+    const ClassRef stored = outer->addNestedClass(inner);
+    EXPECT_EQ(outer->nestedClassTable.count(), 1);
+    EXPECT_EQ(stored->owner, outer.get());
+}
+
+TEST(ClassInfoTest, BinaryNamesNumberLocalAndAnonymousClassesInDeclarationOrder) {
+    ClassRef outer = named(new ClassInfo(), "pkg.Outer");
+    ClassRef inner = outer->addNestedClass(named(new ClassInfo(), "pkg.Outer.Inner"));
+    const auto local = [&](const char* name) {
+        ClassRef cls = named(new ClassInfo(), name);
+        cls->unpublished = true;
+        return outer->addNestedClass(cls);
+    };
+    const ClassRef first = local("new Runnable()");
+    const ClassRef counter = local("Counter");
+    const ClassRef second = local("new Object()");
+    const ClassRef otherCounter = local("Counter");
+    struct Case {
+        const ClassInfo* cls;
+        const char* binary;
+    };
+    const Case cases[] = {
+        {outer.get(), "Outer"},      {inner.get(), "Outer$Inner"},       {first.get(), "Outer$1"},
+        {second.get(), "Outer$2"},   {counter.get(), "Outer$1Counter"}, {otherCounter.get(), "Outer$2Counter"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(c.cls->getBinaryName(nullptr)), c.binary);
+
+    outer->setBinaryName(String("Outer$Cached"));
+    EXPECT_EQ(text(inner->getBinaryName(nullptr)), "Outer$Cached$Inner");
+}
+
+TEST(ClassInfoTest, PackageRootsAndSourceFileNames) {
+    struct Case {
+        const char* path;
+        const char* package;
+        const char* root;
+    };
+    const Case cases[] = {
+        {"/src/com/x/Foo.java", "com.x", "/src"},
+        {"/src/Foo.java", "", "/src"},
+        {"/src/xcom/x/Foo.java", "com.x", "/src/xcom/x"},
+        {"com/x/Foo.java", "com.x", ""},
+        {"/other/Foo.java", "com.x", "/other"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(packageRootOfPath(String(c.path), String(c.package))), c.root) << c.path;
+
+    ClassInfo fromFile;
+    EXPECT_TRUE(fromFile.getSourceFileName().isNull());
+    fromFile.fromClassFile = false;
+    fromFile.sourcePath = String("/src/a/B.java");
+    EXPECT_EQ(text(fromFile.getSourceFileName()), "B.java");
+}
+
+TEST(ClassInfoTest, CopyAndEqualityOfDeclarations) {
+    ClassRef a = named(new ClassInfo(), "p.A");
+    a->addInterfaceName(String("java/lang/Runnable"));
+    ClassRef b = named(new ClassInfo(), "p.A");
+    EXPECT_FALSE(a->equalsDeclaration(*b));
+    b->addInterfaceName(String("java/lang/Runnable"));
+    EXPECT_TRUE(a->equalsDeclaration(*b));
+    b->setSuperclassName(String("p/Base"));
+    EXPECT_FALSE(a->equalsDeclaration(*b));
+
+    a->copyFrom(*a);
+    EXPECT_EQ(a->interfaceNames.size(), 1u);
+    a->copyFrom(*b);
+    EXPECT_TRUE(a->equalsDeclaration(*b));
+    EXPECT_TRUE(a->binaryName.isNull());
+}
+
+TEST(ClassInfoTest, TypeParameters) {
+    TypeParameterInfo bounded(String("T"));
+    bounded.bounds = String("Comparable<T>");
+    EXPECT_EQ(text(bounded.getDisplayName()), "T extends Comparable<T>");
+    EXPECT_EQ(text(bounded.getQualifiedDeclarationText(false)), "<T extends Comparable<T>>");
+    TypeParameterInfo plain(String("U"));
+    EXPECT_EQ(text(plain.getDisplayName()), "U");
+    LSymbol* copy = plain.newInstance();
+    EXPECT_EQ(text(copy->name), "U");
+    delete copy;
+}
+
+TEST(ClassInfoTest, ImplicitEnumMembersAreAddedOnce) {
+    antlr_improved::RefCount<EnumInfo> color(new EnumInfo());
+    color->setQualifiedName(QualifiedName(String("p.Color"), false));
+    color->addImplicitMembers();
+    color->addImplicitMembers();
+    ASSERT_EQ(color->methodTable.count(), 2);
+    std::vector<std::string> shown;
+    for (const auto& symbol : color->methodTable.symbols())
+        shown.push_back(text(symbol->getDeclarationText(LSymbol::kWithoutSemicolon)));
+    EXPECT_EQ(shown, (std::vector<std::string>{"public static Color valueOf(java.lang.String a1)",
+                                               "public static Color[] values()"}));
+}
+
+} // namespace
