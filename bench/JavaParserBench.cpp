@@ -1,132 +1,278 @@
-// Java parsing throughput (lexer and parser, one thread, sources already in memory) beside the
-// JDK compiler stopped after its parse phase over the same files, in one run. Prints the time and
-// lines per second of each and the ratio.
+// Java parsing (lexer and parser, sources already in memory) over a tree of sources, in one run
+// beside the JDK compiler's own parser (JavacTask.parse through JavacParseDriver, warm rounds in
+// one virtual machine, sources in memory too) and beside ctags indexing the same files. Prints
+// lines per second on one thread and on all cores, the memory that the trees of all files keep
+// alive, and the time ratios.
 //
-// usage: bench-java-parser FOLDER   (for example java.base unpacked from the JDK's src.zip)
+// usage: bench-java-parser [FOLDER]   (default: java.base from the JDK's src.zip, unpacked to a
+//                                      temporary folder with unzip)
 
 #include "parsers/java/JavaSourceParse.h"
 #include "platform/Process.h"
 
-#include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kJdkSources = "/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip";
+constexpr int kRuns = 3;
+constexpr int kJavacRounds = 10;
+constexpr int kJavacColdRounds = 3;
+
 struct Corpus {
+    std::vector<fs::path> files;
     std::vector<std::string> texts;
-    fs::path listFile;
-    fs::path outputFolder;
     long long lines = 0;
+    long long bytes = 0;
 };
 
-Corpus corpus;
-
-void javaParser(benchmark::State& state)
+// Runs a program to its end; its standard output goes to `output` when given.
+bool runProgram(const std::vector<std::string>& argv, std::string* output = nullptr)
 {
-    long long errors = 0;
-    for (auto _ : state) {
-        errors = 0;
-        for (const std::string& text : corpus.texts) {
-            std::istringstream in(text);
-            const JavaSourceParse parse = JavaSourceParse::run(in, "Bench.java");
-            errors += static_cast<long long>(parse.errors.size());
-            benchmark::DoNotOptimize(parse.tree);
-        }
+    platform::Process process;
+    platform::Process::Options options;
+    options.argv = argv;
+    options.captureOutput = output != nullptr;
+    if (!process.start(options)) {
+        std::cerr << argv[0] << ": " << process.errorText() << '\n';
+        return false;
     }
-    state.counters["lines/s"] =
-        benchmark::Counter(static_cast<double>(corpus.lines), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["errors"] = static_cast<double>(errors);
-}
-
-// javac reads the files itself and starts its virtual machine: both are part of what a user waits for.
-void javacParseOnly(benchmark::State& state)
-{
-    for (auto _ : state) {
-        platform::Process javac;
-        platform::Process::Options options;
-        options.argv = {"javac", "-d", corpus.outputFolder.string(), "-proc:none", "-nowarn",
-                        "-XDshould-stop.ifNoError=PARSE", "-XDshould-stop.ifError=PARSE",
-                        "@" + corpus.listFile.string()};
-        if (!javac.start(options)) {
-            state.SkipWithError(javac.errorText().c_str());
-            return;
-        }
-        std::string output;
+    if (output != nullptr) {
         std::string errors;
-        javac.readToEnd(output, errors, 10 * 60 * 1000, 64 << 20);
-        if (!javac.wait(60 * 1000) || !javac.exitStatus().succeeded()) {
-            state.SkipWithError(("javac failed: " + errors.substr(0, 200)).c_str());
-            return;
-        }
+        process.readToEnd(*output, errors, 30 * 60 * 1000, 64 << 20);
+        if (!errors.empty())
+            std::cerr << errors.substr(0, 2000);
     }
-    state.counters["lines/s"] =
-        benchmark::Counter(static_cast<double>(corpus.lines), benchmark::Counter::kIsIterationInvariantRate);
+    process.wait(30 * 60 * 1000);
+    return process.exitStatus().succeeded();
 }
 
-// Keeps the median wall time of each benchmark for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+Corpus readCorpus(const fs::path& root)
+{
+    Corpus corpus;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && entry.path().extension() == ".java")
+            corpus.files.push_back(entry.path());
+    std::sort(corpus.files.begin(), corpus.files.end());
+    for (const fs::path& file : corpus.files) {
+        std::ifstream in(file, std::ios::binary);
+        std::string& text = corpus.texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        corpus.lines += std::count(text.begin(), text.end(), '\n');
+        corpus.bytes += static_cast<long long>(text.size());
     }
+    return corpus;
+}
 
-    std::map<std::string, double> seconds;
+JavaSourceParse parseText(const std::string& text)
+{
+    std::istringstream in(text);
+    return JavaSourceParse::run(in, "Bench.java");
+}
+
+double secondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double bestOf(int runs, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, secondsOf(work));
+    return best;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Bytes the allocator has handed out and not got back, mapped blocks included.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+std::size_t countNodes(const antlr::RefAST& first)
+{
+    std::size_t count = 0;
+    std::vector<antlr::RefAST> pending{first};
+    while (!pending.empty()) {
+        antlr::RefAST node = pending.back();
+        pending.pop_back();
+        for (; node; node = node->getNextSibling()) {
+            ++count;
+            if (node->getFirstChild())
+                pending.push_back(node->getFirstChild());
+        }
+    }
+    return count;
+}
+
+struct JavacRounds {
+    std::vector<double> seconds;
+    long long units = 0;
+    long long errors = 0;
 };
+
+// Compiles the driver into `work` and runs its rounds over the files of `listFile`.
+bool runJavacDriver(const fs::path& work, const fs::path& listFile, JavacRounds& result)
+{
+    const fs::path classes = work / "driver-classes";
+    fs::create_directories(classes);
+    if (!runProgram({"javac", "-d", classes.string(), std::string(TALVOR_BENCH_SOURCE_DIR) + "/JavacParseDriver.java"}))
+        return false;
+    std::string output;
+    if (!runProgram({"java", "-Xss16m", "-cp", classes.string(), "JavacParseDriver", std::to_string(kJavacRounds),
+                     listFile.string()},
+                    &output))
+        return false;
+    std::istringstream lines(output);
+    std::string word;
+    int round = 0;
+    double seconds = 0;
+    long long units = 0;
+    long long errors = 0;
+    while (lines >> word >> round >> seconds >> units >> errors) {
+        if (word != "round")
+            return false;
+        result.seconds.push_back(seconds);
+        result.units = units;
+        result.errors = errors;
+    }
+    return static_cast<int>(result.seconds.size()) == kJavacRounds;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: bench-java-parser FOLDER\n";
-        return 2;
+    char pattern[] = "/tmp/talvor-bench-parser-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return 1;
+    const fs::path work = pattern;
+    fs::path root;
+    if (argc > 1) {
+        root = argv[1];
+    } else {
+        if (!runProgram({"unzip", "-q", kJdkSources, "java.base/*", "-d", work.string()}))
+            return 1;
+        root = work / "java.base";
     }
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(argv[1]))
-        if (entry.is_regular_file() && entry.path().extension() == ".java")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-
-    corpus.listFile = fs::temp_directory_path() / "talvor-bench-java-parser-files.txt";
-    corpus.outputFolder = fs::temp_directory_path() / "talvor-bench-java-parser-classes";
+    const Corpus corpus = readCorpus(root);
+    const fs::path listFile = work / "files.txt";
     {
-        std::ofstream list(corpus.listFile);
-        for (const fs::path& file : files) {
-            std::ifstream in(file, std::ios::binary);
-            corpus.texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            corpus.lines += std::count(corpus.texts.back().begin(), corpus.texts.back().end(), '\n');
+        std::ofstream list(listFile);
+        for (const fs::path& file : corpus.files)
             list << file.string() << '\n';
-        }
     }
-    std::printf("files %zu, lines %lld\n", files.size(), corpus.lines);
+    const double lines = static_cast<double>(corpus.lines);
+    const double megabytes = static_cast<double>(corpus.bytes) / 1e6;
+    std::printf("files %zu, lines %lld, bytes %lld\n", corpus.files.size(), corpus.lines, corpus.bytes);
 
-    benchmark::RegisterBenchmark("JavaParser", javaParser)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
-    benchmark::RegisterBenchmark("javacParseOnly", javacParseOnly)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    fs::remove(corpus.listFile);
-    fs::remove_all(corpus.outputFolder);
+    // One thread.
+    long long syntaxErrors = 0;
+    const double oneThread = bestOf(kRuns, [&] {
+        syntaxErrors = 0;
+        for (const std::string& text : corpus.texts)
+            syntaxErrors += static_cast<long long>(parseText(text).errors.size());
+    });
 
-    const double ours = reporter.seconds["JavaParser"];
-    const double peer = reporter.seconds["javacParseOnly"];
-    if (ours > 0 && peer > 0)
-        std::printf("parser time / javac parse-only time : %.2f\n", ours / peer);
-    return 0;
+    // All cores: one parser per thread, the threads taking the next file of the shared list.
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    const double allCores = bestOf(kRuns, [&] {
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back([&] {
+                for (std::size_t i = next++; i < corpus.texts.size(); i = next++)
+                    parseText(corpus.texts[i]);
+            });
+        for (std::thread& thread : pool)
+            thread.join();
+    });
+
+    // Memory: the trees of all files kept alive at once, as an open project keeps them.
+    std::size_t retained = 0;
+    std::size_t nodes = 0;
+    std::size_t leftAfterRelease = 0;
+    {
+        const std::size_t before = heapInUse();
+        {
+            std::vector<antlr::RefAST> trees;
+            trees.reserve(corpus.texts.size());
+            const std::size_t reserved = heapInUse();
+            for (const std::string& text : corpus.texts)
+                trees.push_back(parseText(text).tree);
+            retained = heapInUse() - reserved;
+            for (const antlr::RefAST& tree : trees)
+                nodes += countNodes(tree);
+        }
+        const std::size_t after = heapInUse();
+        leftAfterRelease = after > before ? after - before : 0;
+    }
+
+    // The JDK compiler's parser, warm.
+    JavacRounds javac;
+    const bool javacOk = runJavacDriver(work, listFile, javac);
+    double javacMedian = 0;
+    double javacBest = 0;
+    if (javacOk) {
+        const std::vector<double> warm(javac.seconds.begin() + kJavacColdRounds, javac.seconds.end());
+        javacMedian = median(warm);
+        javacBest = *std::min_element(warm.begin(), warm.end());
+    }
+
+    // ctags over the same files (it reads them from the page cache).
+    bool ctagsOk = true;
+    const double ctags = bestOf(kRuns, [&] {
+        ctagsOk = runProgram({"ctags", "--languages=Java", "-f", "/dev/null", "-L", listFile.string()}) && ctagsOk;
+    });
+
+    fs::remove_all(work);
+
+    std::printf("JavaParser, 1 thread     : %8.3f s  %10.0f lines/s  %6.1f MB/s  (%lld syntax errors)\n", oneThread,
+                lines / oneThread, megabytes / oneThread, syntaxErrors);
+    std::printf("JavaParser, %2u threads   : %8.3f s  %10.0f lines/s  %6.1f MB/s  (speed-up %.2f)\n", threads,
+                allCores, lines / allCores, megabytes / allCores, oneThread / allCores);
+    std::printf("retained trees           : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (%zu nodes; %zu bytes "
+                "left after release)\n",
+                static_cast<double>(retained) / 1e6, static_cast<double>(retained) / lines,
+                static_cast<double>(retained) / static_cast<double>(nodes), nodes, leftAfterRelease);
+    if (javacOk) {
+        std::printf("javac parse, warm        : %8.3f s  %10.0f lines/s  (median of %d warm rounds; best %.3f s; "
+                    "first round %.3f s; %lld units, %lld errors)\n",
+                    javacMedian, lines / javacMedian, kJavacRounds - kJavacColdRounds, javacBest, javac.seconds[0],
+                    javac.units, javac.errors);
+    } else {
+        std::printf("javac parse              : failed\n");
+    }
+    std::printf("ctags                    : %8.3f s  %10.0f lines/s%s\n", ctags, lines / ctags,
+                ctagsOk ? "" : "  (ctags failed)");
+    if (javacOk)
+        std::printf("parser time / javac warm parse time (1 thread) : %.2f\n", oneThread / javacMedian);
+    std::printf("parser time / ctags time (1 thread)            : %.2f\n", oneThread / ctags);
+    return javacOk && ctagsOk ? 0 : 1;
 }
