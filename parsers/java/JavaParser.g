@@ -624,6 +624,7 @@ annotations
 	;
 
 annotation!
+{ NestingLevel nesting(*this); }
 	:	AT! n:identifier
 		(	LPAREN! ( a:annotationArguments )? RPAREN!
 		|	/* no arguments */
@@ -652,6 +653,7 @@ annotationMemberValueInitializer
 	;
 
 annotationMemberArrayInitializer
+{ NestingLevel nesting(*this); }
 	:	lc:LCURLY^ { #lc->setType(ANNOTATION_ARRAY_INIT); }
 		(	annotationMemberArrayValueInitializer
 			( options { greedy = true; } : COMMA! annotationMemberArrayValueInitializer )*
@@ -756,7 +758,7 @@ typeSpec[bool wrap]
 	;
 
 typeArguments
-{ int currentLtLevel = 0; }
+{ NestingLevel nesting(*this); int currentLtLevel = 0; }
 	:	{ currentLtLevel = ltCounter; }
 		LT_! { ++ltCounter; }
 		typeArgument
@@ -843,7 +845,7 @@ typeParameterBounds
 	;
 
 classBlock
-{ RecoveryScope scope(currentAST, "classFields", *this, [this] { return skipToClassField(); }, false); }
+{ NestingLevel nesting(*this); RecoveryScope scope(currentAST, "classFields", *this, [this] { return skipToClassField(); }, false); }
 	:	lc:LCURLY!
 		( options { greedy = true; } : { !scope.stopped }? classBlockItem[scope] )*
 		rc:closingBrace!
@@ -894,6 +896,7 @@ classField!
 	;
 
 enumBlock
+{ NestingLevel nesting(*this); }
 	:	lc:LCURLY!
 		(	enumConstant
 			( options { greedy = true; } : COMMA! enumConstant )*
@@ -917,6 +920,7 @@ enumConstant!
 	;
 
 enumConstantBlock
+{ NestingLevel nesting(*this); }
 	:	lc:LCURLY! { checkStop(); }
 		( enumConstantField | SEMI! )*
 		rc:closingBrace!
@@ -946,6 +950,7 @@ enumConstantField!
 	;
 
 annotationBlock
+{ NestingLevel nesting(*this); }
 	:	lc:LCURLY!
 		( annotationField | SEMI! )*
 		rc:closingBrace!
@@ -1038,6 +1043,7 @@ initializer
 	;
 
 arrayInitializer
+{ NestingLevel nesting(*this); }
 	:	lc:LCURLY^ { checkStop(); #lc->setType(ARRAY_INIT); }
 		(	arrayInitializerElement
 			( options { greedy = true; } : COMMA! arrayInitializerElement )*
@@ -1170,6 +1176,7 @@ protected statementListItem[RecoveryScope& scope]
 	}
 
 blockStatement
+{ NestingLevel nesting(*this); }
 	:	(declarationStart)=> declaration SEMI!
 	|	compoundStatement
 	|	statement
@@ -1354,7 +1361,7 @@ expressionList
 	;
 
 assignmentExpression
-{ int frameStart = frameMark(); }
+{ NestingLevel nesting(*this); int frameStart = frameMark(); }
 	:	conditionalExpression
 		(	(	ASSIGN^ | PLUS_ASSIGN^ | MINUS_ASSIGN^ | STAR_ASSIGN^ | DIV_ASSIGN^ | MOD_ASSIGN^
 			|	SR_ASSIGN^ | BSR_ASSIGN^ | SL_ASSIGN^ | BAND_ASSIGN^ | BXOR_ASSIGN^ | BOR_ASSIGN^
@@ -1365,6 +1372,7 @@ assignmentExpression
 	;
 
 conditionalExpression
+{ NestingLevel nesting(*this); }
 	:	logicalOrExpression
 		( QUESTION^ assignmentExpression COLON! conditionalExpression )?
 	;
@@ -1415,6 +1423,7 @@ multiplicativeExpression
 	;
 
 unaryExpression
+{ NestingLevel nesting(*this); }
 	:	INC^ unaryExpression
 	|	DEC^ unaryExpression
 	|	m:MINUS^ { #m->setType(UNARY_MINUS); } unaryExpression
@@ -1423,7 +1432,7 @@ unaryExpression
 	;
 
 unaryExpressionNotPlusMinus
-{ int frameStart = frameMark(); }
+{ NestingLevel nesting(*this); int frameStart = frameMark(); }
 	:	BNOT^ unaryExpression
 	|	LNOT^ unaryExpression
 	|	(LPAREN builtInTypeSpec[true] RPAREN { castOperandStart(false) }?)=>

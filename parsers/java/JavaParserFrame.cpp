@@ -9,8 +9,12 @@
 
 #include <antlr/ASTArray.hpp>
 #include <antlr/NoViableAltException.hpp>
+#include <antlr/SemanticException.hpp>
 
 #include <iostream>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -107,7 +111,7 @@ void JavaParserFrame::reportError(const antlr::RecognitionException& ex)
 
 void JavaParserFrame::reportError(const std::string& message)
 {
-    if (errorList != nullptr)
+    if (errorList != nullptr && !nestingStopped)
         errorList->emplace_back(LT(1), message);
 }
 
@@ -221,7 +225,14 @@ antlr::RefAST JavaParserFrame::buildSplitErrors()
 {
     antlr::RefAST first;
     antlr::RefAST last;
-    for (const antlr::RefAST& entry : recoveryFrames.back()) {
+    const std::vector<antlr::RefAST>& frame = recoveryFrames.back();
+    const std::vector<bool> within = entriesWithinOthers(frame);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        // A step of a chain (a.b().c) is already part of the later step's copy; copying every
+        // step would make a long broken chain quadratic in time and memory.
+        if (within[i])
+            continue;
+        const antlr::RefAST& entry = frame[i];
         // A copy: the partial tree may still hang in the tree it was built for, and a node must
         // never have two parents.
         antlr::RefAST node = astFactory->make((new antlr::ASTArray(2))
@@ -235,6 +246,46 @@ antlr::RefAST JavaParserFrame::buildSplitErrors()
         last = node;
     }
     return first;
+}
+
+std::vector<bool> JavaParserFrame::entriesWithinOthers(const std::vector<antlr::RefAST>& frame)
+{
+    std::unordered_set<const TNode*> entries;
+    for (const antlr::RefAST& entry : frame)
+        entries.insert(asNode(entry));
+    entries.erase(nullptr);
+    // Whether a node lies below some entry; filled along each walk so that every node of the
+    // partial trees is looked at once.
+    std::unordered_map<const TNode*, bool> below;
+    std::unordered_set<const TNode*> taken;
+    std::vector<bool> within(frame.size(), false);
+    std::vector<const TNode*> path;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        const TNode* node = asNode(frame[i]);
+        if (node == nullptr)
+            continue;
+        if (!taken.insert(node).second) {
+            within[i] = true; // the same tree twice
+            continue;
+        }
+        path.clear();
+        bool found = false;
+        for (const TNode* up = node->getParent(); up != nullptr; up = up->getParent()) {
+            if (const auto known = below.find(up); known != below.end()) {
+                found = known->second;
+                break;
+            }
+            path.push_back(up);
+            if (entries.count(up) != 0) {
+                found = true;
+                break;
+            }
+        }
+        for (const TNode* visited : path)
+            below.emplace(visited, found);
+        within[i] = found;
+    }
+    return within;
 }
 
 void JavaParserFrame::addSplitErrors(antlr::ASTPair& tree)
@@ -324,18 +375,69 @@ void JavaParserFrame::matchRange(int lowest, int highest)
     consume();
 }
 
+JavaParserFrame::NestingLevel::NestingLevel(JavaParserFrame& parser) : parser_(parser)
+{
+    if (parser_.nestingDepth >= maxNesting)
+        parser_.passNestingLimit();
+    ++parser_.nestingDepth;
+}
+
+void JavaParserFrame::passNestingLimit()
+{
+    const std::string message =
+        "Nesting deeper than " + std::to_string(maxNesting) + " levels; the rest of the file is not parsed";
+    // While guessing the predicate just fails; the real parse meets the limit again.
+    if (!isGuessing()) {
+        reportError(message);
+        nestingStopped = true;
+        while (LA(1) != JavaTokenTypes::EOF_) {
+            checkStop();
+            consume();
+        }
+    }
+    throw antlr::SemanticException(message, getFilename(), LT(1)->getLine(), LT(1)->getColumn());
+}
+
 antlr::RefAST JavaParserFrame::copyTree(antlr::RefAST tree)
 {
     if (!tree || isGuessing())
         return antlr::nullAST;
-    return astFactory->dupTree(tree);
+    // The library's copy recurses once per level; a left-nested operator chain is deeper than a
+    // thread's stack allows.
+    antlr::RefAST root = astFactory->dup(tree);
+    std::vector<std::pair<antlr::RefAST, antlr::RefAST>> pending{{tree, root}};
+    while (!pending.empty()) {
+        const auto [original, copy] = pending.back();
+        pending.pop_back();
+        antlr::RefAST previous;
+        for (antlr::RefAST child = original->getFirstChild(); child; child = child->getNextSibling()) {
+            antlr::RefAST childCopy = astFactory->dup(child);
+            if (previous)
+                previous->setNextSibling(childCopy);
+            else
+                copy->setFirstChild(childCopy);
+            previous = childCopy;
+            pending.emplace_back(child, childCopy);
+        }
+    }
+    return root;
 }
 
 antlr::RefAST JavaParserFrame::copyList(antlr::RefAST tree)
 {
     if (!tree || isGuessing())
         return antlr::nullAST;
-    return astFactory->dupList(tree);
+    antlr::RefAST first;
+    antlr::RefAST previous;
+    for (antlr::RefAST node = tree; node; node = node->getNextSibling()) {
+        antlr::RefAST copy = copyTree(node);
+        if (previous)
+            previous->setNextSibling(copy);
+        else
+            first = copy;
+        previous = copy;
+    }
+    return first;
 }
 
 void JavaParserFrame::restoreLtCounter()

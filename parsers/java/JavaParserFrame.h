@@ -79,6 +79,30 @@ public:
     void skipToDelimiter();
     void skipBalanced();
 
+    // Deepest nesting of recursive constructs (parentheses, operators, blocks, statements, bodies,
+    // initialisers, type arguments, annotations) a parse follows. A hostile or generated file
+    // nested deeper would exhaust the thread's stack; past the limit the parse reports one error,
+    // skips the rest of the input and ends with the tree built so far. A level costs up to about
+    // 1.3 KB of stack in an optimised build and 6.7 KB under the address sanitizer (a nested class
+    // body), so the limit stays within 3.4 MB of an 8 MB stack; java.base nests 64 levels at most.
+    static constexpr int maxNesting = 500;
+
+    // One level of nesting for the lifetime of a rule that recurses; throws a
+    // RecognitionException instead when the level would pass maxNesting.
+    class NestingLevel {
+    public:
+        explicit NestingLevel(JavaParserFrame& parser);
+        ~NestingLevel() { --parser_.nestingDepth; }
+        NestingLevel(const NestingLevel&) = delete;
+        NestingLevel& operator=(const NestingLevel&) = delete;
+
+    private:
+        JavaParserFrame& parser_;
+    };
+
+    // True once the nesting limit ended the parse.
+    bool nestingLimitPassed() const { return nestingStopped; }
+
     std::size_t frameDepth() const { return recoveryFrames.size(); }
     const std::vector<antlr::RefAST>& currentFrame() const { return recoveryFrames.back(); }
     int ltCount() const { return ltCounter; }
@@ -100,6 +124,9 @@ protected:
     void restoreLtCounter();
 
     void writeTrace(const char* prefix, const char* ruleName);
+    // For each frame entry: true when it lies inside another entry's tree or repeats one.
+    static std::vector<bool> entriesWithinOthers(const std::vector<antlr::RefAST>& frame);
+    [[noreturn]] void passNestingLimit();
     void setNodeRange(antlr::RefAST node, int startLine, int startColumn, int endLine, int endColumn);
     void pushFrame();
     void popFrame();
@@ -112,6 +139,10 @@ protected:
     std::vector<std::vector<antlr::RefAST>> recoveryFrames;
     std::vector<ParseError>* errorList = nullptr;
     std::vector<class RecoveryScope*> openScopes;
+    int nestingDepth = 0;
+    // Set when the nesting limit ended the parse: the enclosing rules unwind at end of input
+    // without reporting the consequences.
+    bool nestingStopped = false;
     // The object of the array-element predicate's text.
     JavaParserFrame* const handle = this;
 };

@@ -4,7 +4,9 @@
 #include "parsers/java/JavaTokenTypes.hpp"
 #include "parsers/java/TNode.h"
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -30,9 +32,18 @@ void writeQuoted(std::ostream& out, const std::string& text)
     out << '"';
 }
 
-void writeLisp(std::ostream& out, const antlr::RefAST& node, int depth)
+// Deep trees (long operator chains) would make the output quadratic in their depth; deeper lines
+// keep this indentation.
+constexpr int maxIndentLevel = 64;
+
+std::string indent(int depth)
 {
-    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << '(' << typeName(node->getType()) << ' ';
+    return std::string(static_cast<std::size_t>(std::min(depth, maxIndentLevel)) * 2, ' ');
+}
+
+void writeLispLine(std::ostream& out, const antlr::RefAST& node, int depth)
+{
+    out << indent(depth) << '(' << typeName(node->getType()) << ' ';
     writeQuoted(out, node->getText());
     if (const TNode* t = dynamic_cast<const TNode*>(node.get())) {
         out << ' ' << t->getLine() << ':' << t->getColumn();
@@ -40,15 +51,43 @@ void writeLisp(std::ostream& out, const antlr::RefAST& node, int depth)
             out << " [" << t->getStartLine() << ':' << t->getStartColumn() << '-' << t->getEndLine() << ':'
                 << t->getEndColumn() << ']';
     }
-    antlr::RefAST child = node->getFirstChild();
-    if (!child) {
-        out << ")\n";
-        return;
+}
+
+// A node still to write, or (without node) the closing line of a node at that depth. The walks
+// keep their own stack: a left-nested chain of many thousand operators is as deep as it is long.
+struct DumpStep {
+    antlr::RefAST node;
+    int depth;
+};
+
+// Pushes the children of `node` so that the first comes off the stack first.
+void pushChildren(std::vector<DumpStep>& pending, const antlr::RefAST& node, int depth)
+{
+    const std::size_t end = pending.size();
+    for (antlr::RefAST child = node->getFirstChild(); child; child = child->getNextSibling())
+        pending.push_back({child, depth});
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(end), pending.end());
+}
+
+void writeLisp(std::ostream& out, const antlr::RefAST& root)
+{
+    std::vector<DumpStep> pending{{root, 0}};
+    while (!pending.empty()) {
+        const DumpStep step = pending.back();
+        pending.pop_back();
+        if (!step.node) {
+            out << indent(step.depth) << ")\n";
+            continue;
+        }
+        writeLispLine(out, step.node, step.depth);
+        if (!step.node->getFirstChild()) {
+            out << ")\n";
+            continue;
+        }
+        out << '\n';
+        pending.push_back({antlr::nullAST, step.depth});
+        pushChildren(pending, step.node, step.depth + 1);
     }
-    out << '\n';
-    for (; child; child = child->getNextSibling())
-        writeLisp(out, child, depth + 1);
-    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << ")\n";
 }
 
 bool showsText(int type)
@@ -56,20 +95,28 @@ bool showsText(int type)
     return type == JavaTokenTypes::IDENT || (type >= JavaTokenTypes::NUM_INT && type <= JavaTokenTypes::NUM_DOUBLE);
 }
 
-void writeBrief(std::ostream& out, const antlr::RefAST& node)
+void writeBrief(std::ostream& out, const antlr::RefAST& root)
 {
-    antlr::RefAST child = node->getFirstChild();
-    const std::string label = showsText(node->getType()) ? node->getText() : typeName(node->getType());
-    if (!child) {
-        out << label;
-        return;
+    std::vector<DumpStep> pending{{root, 0}};
+    while (!pending.empty()) {
+        const DumpStep step = pending.back();
+        pending.pop_back();
+        if (!step.node) {
+            out << ')';
+            continue;
+        }
+        if (step.depth > 0)
+            out << ' ';
+        const std::string label =
+            showsText(step.node->getType()) ? step.node->getText() : typeName(step.node->getType());
+        if (!step.node->getFirstChild()) {
+            out << label;
+            continue;
+        }
+        out << '(' << label;
+        pending.push_back({antlr::nullAST, 0});
+        pushChildren(pending, step.node, 1);
     }
-    out << '(' << label;
-    for (; child; child = child->getNextSibling()) {
-        out << ' ';
-        writeBrief(out, child);
-    }
-    out << ')';
 }
 
 } // namespace
@@ -78,7 +125,7 @@ std::string SyntaxTreeDump::lisp(antlr::RefAST first)
 {
     std::ostringstream out;
     for (antlr::RefAST node = first; node; node = node->getNextSibling())
-        writeLisp(out, node, 0);
+        writeLisp(out, node);
     return out.str();
 }
 

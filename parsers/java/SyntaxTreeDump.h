@@ -12,7 +12,7 @@ class SyntaxTreeDump {
 public:
     // Every top-level node and its subtree in LISP form, one node a line, children indented:
     // (TYPE "text" line:column [startLine:startColumn-endLine:endColumn] ...), the range only
-    // where a ranged node has one.
+    // where a ranged node has one. Indentation stops growing at 64 levels.
     static std::string lisp(antlr::RefAST first);
     // One compact line: (TYPE child child) with texts only for names and literals.
     static std::string brief(antlr::RefAST first);

@@ -141,7 +141,7 @@ std::string TNode::toString() const
 
 int TNode::getLine() const
 {
-    return line_ != 0 ? line_ : firstChildPosition(&TNode::getLine);
+    return line_ != 0 ? line_ : firstChildPosition(&TNode::line_);
 }
 
 void TNode::setLine(int line)
@@ -151,13 +151,16 @@ void TNode::setLine(int line)
 
 int TNode::getColumn() const
 {
-    return column_ != 0 ? column_ : firstChildPosition(&TNode::getColumn);
+    return column_ != 0 ? column_ : firstChildPosition(&TNode::column_);
 }
 
-int TNode::firstChildPosition(int (TNode::*position)() const) const
+int TNode::firstChildPosition(int TNode::*position) const
 {
-    const TNode* first = asTNode(getFirstChild());
-    return first ? (first->*position)() : 0;
+    // A loop down the first children: a chain of positionless nodes may be long.
+    for (const TNode* child = asTNode(getFirstChild()); child != nullptr; child = asTNode(child->getFirstChild()))
+        if (child->*position != 0)
+            return child->*position;
+    return 0;
 }
 
 void TNode::setColumn(int column)

@@ -66,8 +66,8 @@ protected:
     TNode(const TNode& other);
 
 private:
-    // The first child's answer to a position query; 0 without a first child.
-    int firstChildPosition(int (TNode::*position)() const) const;
+    // The first own position down the chain of first children; 0 when none has one.
+    int firstChildPosition(int TNode::*position) const;
 
     // Hands the children and next sibling of a node that is being destroyed to `pending`, and
     // clears the raw links that would point to it from nodes that outlive it.

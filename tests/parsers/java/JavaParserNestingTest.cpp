@@ -5,6 +5,7 @@
 #include "parsers/java/JavaSourceParse.h"
 #include "parsers/java/SyntaxTreeDump.h"
 #include "parsers/java/SyntaxTreeValidator.h"
+#include "parsers/java/TNode.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,25 @@ TEST(JavaParserNesting, LongChainsParseDumpCheckAndFree)
             EXPECT_GT(lisp.size(), static_cast<std::size_t>(n)) << c.name;
         } // the tree is freed here
     }
+}
+
+TEST(JavaParserNesting, PositionFallsBackThroughALongChainOfFirstChildren)
+{
+    antlr::RefAST root = TNode::factory();
+    antlr::RefAST node = root;
+    for (int i = 0; i < 100000; ++i) {
+        antlr::RefAST child = TNode::factory();
+        node->setFirstChild(child);
+        node = child;
+    }
+    auto* leaf = dynamic_cast<TNode*>(node.get());
+    ASSERT_NE(leaf, nullptr);
+    leaf->setLine(7);
+    leaf->setColumn(3);
+    const auto* top = dynamic_cast<const TNode*>(root.get());
+    EXPECT_EQ(top->getLine(), 7);
+    EXPECT_EQ(top->getColumn(), 3);
+    EXPECT_EQ(SyntaxTreeValidator::check(root), "");
 }
 
 } // namespace
