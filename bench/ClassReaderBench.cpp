@@ -107,8 +107,11 @@ int main(int argc, char** argv)
                     ++failed;
                     return;
                 }
-                if (cls && keep)
+                if (cls && keep) {
+                    // Filing a class in its package releases its constant pool; so does keeping it here.
+                    cls->setConstPool(antlr_improved::RefCount<Object>());
                     classes.push_back(cls);
+                }
             });
         });
     };

@@ -23,14 +23,12 @@ bool ownerBefore(const Object* a, const Object* b) {
     return std::less<const Object*>()(a, b);
 }
 
-// Whether an entry of `entryOwner` falls in the key range of `keyOwner`.
-bool ownerMatches(const Object* entryOwner, const Object* keyOwner) {
-    return entryOwner == keyOwner || entryOwner == nullptr || keyOwner == nullptr;
-}
-
 const Object* ownerOf(const LSymbol& symbol) {
     return symbol.owner != nullptr ? static_cast<const Object*>(symbol.owner) : SymbolsTable::ownerSentinel();
 }
+
+// A name's list gets its owner index once it is longer than this; shorter lists are walked.
+constexpr std::size_t kIndexedLength = 8;
 
 char16_t lowerCase(char16_t unit) {
     return unit < 0x80 ? static_cast<char16_t>(std::tolower(unit)) : unit;
@@ -52,17 +50,17 @@ void SymbolsTable::Iterator::advance() {
     previousNode_ = node_;
     previousEntry_ = entry_;
     ++entry_;
-    if (entry_ == node_->second.end()) {
+    if (entry_ == node_->second.list.end()) {
         ++node_;
         if (node_ != map_->end())
-            entry_ = node_->second.begin();
+            entry_ = node_->second.list.begin();
     }
 }
 
 SymbolsTable::Iterator SymbolsTable::iteratorAt(NameMap::iterator node) {
     if (node == entries_.end())
         return Iterator(&entries_, node, EntryList::iterator());
-    return Iterator(&entries_, node, node->second.begin());
+    return Iterator(&entries_, node, node->second.list.begin());
 }
 
 SymbolsTable::Iterator SymbolsTable::begin() {
@@ -86,8 +84,8 @@ bool SymbolsTable::hasNext(const Iterator& position) const {
 std::vector<SymbolsTable::SymbolRef> SymbolsTable::symbols() const {
     std::vector<SymbolRef> all;
     all.reserve(static_cast<std::size_t>(count_));
-    for (const auto& [name, list] : entries_) {
-        for (const Entry& entry : list)
+    for (const auto& [name, entries] : entries_) {
+        for (const Entry& entry : entries.list)
             all.push_back(entry.symbol);
     }
     return all;
@@ -96,14 +94,18 @@ std::vector<SymbolsTable::SymbolRef> SymbolsTable::symbols() const {
 std::vector<std::pair<String, SymbolsTable::SymbolRef>> SymbolsTable::entriesByName() const {
     std::vector<std::pair<String, SymbolRef>> all;
     all.reserve(static_cast<std::size_t>(count_));
-    for (const auto& [name, list] : entries_) {
-        for (const Entry& entry : list)
+    for (const auto& [name, entries] : entries_) {
+        for (const Entry& entry : entries.list)
             all.emplace_back(name, entry.symbol);
     }
     return all;
 }
 
 // ---- statics ----
+
+bool SymbolsTable::OwnerLess::operator()(const Object* a, const Object* b) const {
+    return ownerBefore(a, b);
+}
 
 SymbolsTable& SymbolsTable::global() {
     static SymbolsTable table;
@@ -136,43 +138,136 @@ void SymbolsTable::clear() {
     count_ = 0;
 }
 
+// ---- owner runs ----
+
+SymbolsTable::Runs SymbolsTable::locate(NameEntries& entries, const Object* owner) {
+    EntryList& list = entries.list;
+    Runs runs{list.begin(), list.end(), list.end()};
+    if (entries.owners) {
+        const OwnerIndex& index = *entries.owners;
+        if (!index.empty() && index.begin()->first == nullptr)
+            runs.nullEnd = std::next(index.begin()->second.last);
+        if (owner == nullptr) {
+            runs.ownFirst = list.begin();
+            runs.ownEnd = runs.nullEnd;
+            return runs;
+        }
+        auto group = index.find(owner);
+        if (group != index.end()) {
+            runs.ownFirst = group->second.first;
+            runs.ownEnd = std::next(group->second.last);
+        } else {
+            auto next = index.upper_bound(owner);
+            runs.ownFirst = runs.ownEnd = next == index.end() ? list.end() : next->second.first;
+        }
+        return runs;
+    }
+    auto it = list.begin();
+    while (it != list.end() && it->owner == nullptr)
+        ++it;
+    runs.nullEnd = it;
+    if (owner == nullptr) {
+        runs.ownFirst = list.begin();
+        runs.ownEnd = runs.nullEnd;
+        return runs;
+    }
+    while (it != list.end() && ownerBefore(it->owner, owner))
+        ++it;
+    runs.ownFirst = it;
+    while (it != list.end() && it->owner == owner)
+        ++it;
+    runs.ownEnd = it;
+    return runs;
+}
+
+SymbolsTable::EntryList::iterator SymbolsTable::insertInto(NameEntries& entries, EntryList::iterator at,
+                                                           const Entry& entry) {
+    const auto inserted = entries.list.insert(at, entry);
+    if (entries.owners) {
+        auto [group, added] = entries.owners->try_emplace(entry.owner, OwnerGroup{inserted, inserted});
+        if (!added) {
+            // Inserted entries join their owner's run at either end or inside it.
+            if (std::next(inserted) == group->second.first)
+                group->second.first = inserted;
+            else if (std::prev(inserted) == group->second.last)
+                group->second.last = inserted;
+        }
+    } else if (entries.list.size() > kIndexedLength) {
+        auto index = std::make_unique<OwnerIndex>();
+        for (auto it = entries.list.begin(); it != entries.list.end(); ++it) {
+            auto [group, added] = index->try_emplace(it->owner, OwnerGroup{it, it});
+            if (!added)
+                group->second.last = it;
+        }
+        entries.owners = std::move(index);
+    }
+    return inserted;
+}
+
+void SymbolsTable::eraseFrom(NameEntries& entries, EntryList::iterator entry) {
+    if (entries.owners) {
+        auto group = entries.owners->find(entry->owner);
+        if (group->second.first == group->second.last)
+            entries.owners->erase(group);
+        else if (group->second.first == entry)
+            group->second.first = std::next(entry);
+        else if (group->second.last == entry)
+            group->second.last = std::prev(entry);
+    }
+    entries.list.erase(entry);
+}
+
+// ---- changing ----
+
 SymbolsTable::Found SymbolsTable::findOrInsert(const String& name, const Object* owner, const SymbolRef& toStore,
                                                const LSymbol* toMatch, bool useMatches, bool skipCurrent) {
     auto node = entries_.find(name);
-    if (node == entries_.end())
-        node = entries_.emplace(name, EntryList()).first;
-    EntryList& list = node->second;
+    if (node == entries_.end()) {
+        // A new name: its node is made only with its first entry, so no name is ever left empty.
+        node = entries_.try_emplace(name).first;
+        const auto inserted = insertInto(node->second, node->second.list.end(), Entry{owner, 1, toStore});
+        return Found{node, inserted, true};
+    }
+    NameEntries& entries = node->second;
+    const Runs runs = locate(entries, owner);
 
+    // The owner's own entries are renumbered 1, 2, 3... as they stand when a symbol is matched.
     std::uint32_t number = 1;
-    auto insertAt = list.end();
-    bool insertAtFound = false;
+    for (auto it = runs.ownFirst; it != runs.ownEnd; ++it) {
+        if (toMatch != nullptr)
+            it->number = number;
+        ++number;
+    }
+
+    const auto isSearched = [&](const Entry& entry) {
+        if (toMatch == nullptr)
+            return true;
+        const LSymbol* candidate = entry.symbol.get();
+        return candidate == toMatch ||
+               (candidate != nullptr && useMatches && (!skipCurrent || candidate->mergeState != LSymbol::Current) &&
+                candidate->matches(*toMatch));
+    };
+    // A null owner searches every entry of the name; another owner its own run and the entries stored
+    // under a null owner, which match every owner.
     std::optional<EntryList::iterator> found;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (!insertAtFound && ownerBefore(owner, it->owner)) {
-            insertAt = it;
-            insertAtFound = true;
+    if (owner == nullptr) {
+        for (auto it = entries.list.begin(); !found && it != entries.list.end(); ++it) {
+            if (isSearched(*it))
+                found = it;
         }
-        if (!ownerMatches(it->owner, owner))
-            continue;
-        if (it->owner == owner && toMatch != nullptr)
-            it->number = number++;
-        else if (it->owner == owner)
-            ++number;
-        if (found)
-            continue;
-        if (toMatch == nullptr) {
-            found = it;
-            continue;
+    } else {
+        for (auto it = entries.list.begin(); !found && it != runs.nullEnd; ++it) {
+            if (isSearched(*it))
+                found = it;
         }
-        const LSymbol* candidate = it->symbol.get();
-        if (candidate == toMatch ||
-            (candidate != nullptr && useMatches && (!skipCurrent || candidate->mergeState != LSymbol::Current) &&
-             candidate->matches(*toMatch)))
-            found = it;
+        for (auto it = runs.ownFirst; !found && it != runs.ownEnd; ++it) {
+            if (isSearched(*it))
+                found = it;
+        }
     }
     if (found)
         return Found{node, *found, false};
-    auto inserted = list.insert(insertAt, Entry{owner, number, toStore});
+    const auto inserted = insertInto(entries, runs.ownEnd, Entry{owner, number, toStore});
     return Found{node, inserted, true};
 }
 
@@ -214,29 +309,33 @@ void SymbolsTable::propagateToChain(SymbolsTable& table, SymbolRef* slot) {
 
 bool SymbolsTable::hasKey(const String& name, const Object* owner, std::uint32_t number) const {
     auto node = entries_.find(name);
-    if (node == entries_.end())
+    if (node == entries_.end() || node->second.list.empty())
         return false;
-    for (const Entry& entry : node->second) {
-        if (entry.owner == nullptr || owner == nullptr || (entry.owner == owner && entry.number == number))
+    if (owner == nullptr || node->second.list.front().owner == nullptr)
+        return true;
+    // locate only reads the list.
+    const Runs runs = locate(const_cast<NameEntries&>(node->second), owner);
+    for (auto it = runs.ownFirst; it != runs.ownEnd; ++it) {
+        if (it->number == number)
             return true;
     }
     return false;
 }
 
 void SymbolsTable::insertEntry(const String& name, const Entry& entry) {
-    EntryList& list = entries_[name];
-    auto at = list.begin();
-    while (at != list.end() &&
-           (ownerBefore(at->owner, entry.owner) || (at->owner == entry.owner && at->number < entry.number)))
+    NameEntries& entries = entries_[name];
+    const Runs runs = locate(entries, entry.owner);
+    auto at = runs.ownFirst;
+    while (at != runs.ownEnd && at->number < entry.number)
         ++at;
-    list.insert(at, entry);
+    insertInto(entries, at, entry);
     ++count_;
 }
 
 void SymbolsTable::insertAll(const SymbolsTable& source) {
     for (SymbolsTable* table = this; table != nullptr; table = table->chained_) {
-        for (const auto& [name, list] : source.entries_) {
-            for (const Entry& entry : list) {
+        for (const auto& [name, entries] : source.entries_) {
+            for (const Entry& entry : entries.list) {
                 if (!table->hasKey(name, entry.owner, entry.number))
                     table->insertEntry(name, entry);
             }
@@ -250,8 +349,8 @@ void SymbolsTable::copyMembers(SymbolsTable& result, int flags) const {
         return;
     }
     SymbolsTable statics;
-    for (const auto& [name, list] : entries_) {
-        for (const Entry& entry : list) {
+    for (const auto& [name, entries] : entries_) {
+        for (const Entry& entry : entries.list) {
             if (entry.symbol && entry.symbol->getModifiers().test(JavaModifiers::Static))
                 statics.insertEntry(name, entry);
         }
@@ -260,34 +359,42 @@ void SymbolsTable::copyMembers(SymbolsTable& result, int flags) const {
 }
 
 void SymbolsTable::eraseEntry(NameMap::iterator node, EntryList::iterator entry) {
-    node->second.erase(entry);
+    eraseFrom(node->second, entry);
     --count_;
-    if (node->second.empty())
+    if (node->second.list.empty())
         entries_.erase(node);
 }
 
 int SymbolsTable::remove(const SymbolRef& symbol) {
     if (!symbol)
         return 0;
-    const Object* owner = ownerOf(*symbol);
-    auto node = entries_.find(symbol->name);
+    // The argument may be the slot of an entry erased below.
+    const SymbolRef held = symbol;
+    const Object* owner = ownerOf(*held);
+    auto node = entries_.find(held->name);
     if (node == entries_.end())
         return 0;
     int removed = 0;
-    EntryList& list = node->second;
-    for (auto it = list.begin(); it != list.end();) {
-        if (ownerMatches(it->owner, owner) && it->symbol.get() == symbol.get()) {
-            it = list.erase(it);
-            ++removed;
-        } else {
-            ++it;
+    NameEntries& entries = node->second;
+    // The entries in the key range: those stored under a null owner, then the owner's own run.
+    const auto eraseHolding = [&](EntryList::iterator first, EntryList::iterator last) {
+        for (auto it = first; it != last;) {
+            const auto next = std::next(it);
+            if (it->symbol.get() == held.get()) {
+                eraseFrom(entries, it);
+                ++removed;
+            }
+            it = next;
         }
-    }
+    };
+    const Runs runs = locate(entries, owner);
+    eraseHolding(entries.list.begin(), runs.nullEnd);
+    eraseHolding(runs.ownFirst, runs.ownEnd);
     count_ -= removed;
-    if (list.empty())
+    if (entries.list.empty())
         entries_.erase(node);
     if (removed > 0 && chained_ != nullptr)
-        chained_->remove(symbol);
+        chained_->remove(held);
     return removed;
 }
 
@@ -299,7 +406,7 @@ void SymbolsTable::removeByName(const String& name) {
     auto node = entries_.find(name);
     if (node == entries_.end())
         return;
-    count_ -= static_cast<int>(node->second.size());
+    count_ -= static_cast<int>(node->second.list.size());
     entries_.erase(node);
     if (chained_ != nullptr)
         chained_->removeByName(name);
@@ -319,18 +426,22 @@ void SymbolsTable::removeLast(Iterator& position) {
 
 SymbolsTable::SymbolRef SymbolsTable::firstOfName(const String& name) const {
     auto node = entries_.find(name);
-    return node == entries_.end() ? SymbolRef() : node->second.front().symbol;
+    return node == entries_.end() ? SymbolRef() : node->second.list.front().symbol;
 }
 
 SymbolsTable::SymbolRef SymbolsTable::find(const Key& key) const {
     auto node = entries_.find(key.name);
     if (node == entries_.end())
         return SymbolRef();
-    if (key.owner == nullptr)
-        return node->second.front().symbol;
-    for (const Entry& entry : node->second) {
-        if (entry.owner == nullptr || (entry.owner == key.owner && entry.number == key.number))
-            return entry.symbol;
+    const EntryList& list = node->second.list;
+    // Entries stored under a null owner sit first and match every key.
+    if (key.owner == nullptr || list.front().owner == nullptr)
+        return list.front().symbol;
+    // locate only reads the list.
+    const Runs runs = locate(const_cast<NameEntries&>(node->second), key.owner);
+    for (auto it = runs.ownFirst; it != runs.ownEnd; ++it) {
+        if (it->number == key.number)
+            return it->symbol;
     }
     return SymbolRef();
 }
@@ -338,17 +449,17 @@ SymbolsTable::SymbolRef SymbolsTable::find(const Key& key) const {
 SymbolsTable::SymbolRef SymbolsTable::findNameOrPredecessor(const String& name) const {
     auto node = entries_.lower_bound(name);
     if (node != entries_.end() && node->first == name)
-        return node->second.front().symbol;
+        return node->second.list.front().symbol;
     if (node == entries_.begin())
         return SymbolRef();
     --node;
-    return node->second.back().symbol;
+    return node->second.list.back().symbol;
 }
 
 SymbolsTable::SymbolRef SymbolsTable::findFirstWithPrefix(const String& prefix) const {
     auto node = entries_.lower_bound(prefix);
     if (node != entries_.end() && node->first.startsWith(prefix))
-        return node->second.front().symbol;
+        return node->second.list.front().symbol;
     return SymbolRef();
 }
 
@@ -391,8 +502,8 @@ SymbolsTable::SymbolRef SymbolsTable::findByDottedName(const String& name) const
 SymbolsTable::SymbolRef SymbolsTable::lastDeclared() const {
     SymbolRef best;
     bool first = true;
-    for (const auto& [name, list] : entries_) {
-        for (const Entry& entry : list) {
+    for (const auto& [name, entries] : entries_) {
+        for (const Entry& entry : entries.list) {
             if (first) {
                 best = entry.symbol;
                 first = false;
@@ -407,8 +518,8 @@ SymbolsTable::SymbolRef SymbolsTable::lastDeclared() const {
 void SymbolsTable::copyToArray(ArrayBase& array) const {
     const int size = array.size();
     int index = 0;
-    for (const auto& [name, list] : entries_) {
-        for (const Entry& entry : list) {
+    for (const auto& [name, entries] : entries_) {
+        for (const Entry& entry : entries.list) {
             if (index >= size)
                 return;
             *array.elementAddress(index++) = antlr_improved::RefCount<Object>(entry.symbol);

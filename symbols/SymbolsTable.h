@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,8 @@ class LSymbol;
 // sentinel stands for "no owner" and matches only owner-less entries.
 //
 // Stored as name -> entries grouped by owner (null first, then by address), so "any owner" searches
-// are scans of one name's entries and the order stays well defined.
+// are scans of one name's entries and the order stays well defined; long lists keep an index of
+// their owner groups, so one owner's entries are found without walking the others.
 //
 // A table may be chained to another, which then receives every insert and removal as well.
 // No lock of its own: tables reachable from the database are used under its write lock.
@@ -45,8 +47,25 @@ private:
     struct NameLess {
         bool operator()(const String& a, const String& b) const { return a.compareTo(b) < 0; }
     };
+    // Null first, then by address: the order of owner groups within a name.
+    struct OwnerLess {
+        bool operator()(const Object* a, const Object* b) const;
+    };
     using EntryList = std::list<Entry>;
-    using NameMap = std::map<String, EntryList, NameLess>;
+    // The first and last entry of one owner's run in a name's list.
+    struct OwnerGroup {
+        EntryList::iterator first;
+        EntryList::iterator last;
+    };
+    using OwnerIndex = std::map<const Object*, OwnerGroup, OwnerLess>;
+    // One name's entries in table order. Names that gather many owners ("<init>", "toString" in
+    // the global table) get an index of their owner groups, so that a search for one owner does
+    // not walk the entries of all the others; short lists are walked.
+    struct NameEntries {
+        EntryList list;
+        std::unique_ptr<OwnerIndex> owners;
+    };
+    using NameMap = std::map<String, NameEntries, NameLess>;
 
 public:
     // A position in table order; stays valid while other entries are inserted or removed.
@@ -154,6 +173,18 @@ private:
         EntryList::iterator entry;
         bool inserted = false;
     };
+    // Where one owner's entries sit in a name's list: the null-owner run at the front ends at
+    // `nullEnd`; the owner's own run is [ownFirst, ownEnd), empty at the place a new entry of the
+    // owner goes. For a null owner the own run is the null-owner run.
+    struct Runs {
+        EntryList::iterator nullEnd;
+        EntryList::iterator ownFirst;
+        EntryList::iterator ownEnd;
+    };
+
+    static Runs locate(NameEntries& entries, const Object* owner);
+    static EntryList::iterator insertInto(NameEntries& entries, EntryList::iterator at, const Entry& entry);
+    static void eraseFrom(NameEntries& entries, EntryList::iterator entry);
 
     Found findOrInsert(const String& name, const Object* owner, const SymbolRef& toStore,
                        const LSymbol* toMatch, bool useMatches, bool skipCurrent);

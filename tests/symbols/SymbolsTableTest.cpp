@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -212,6 +216,157 @@ TEST_F(TableTest, LastDeclaredIsTheLatestSourcePosition) {
     const SymbolRef later = at("b", 7, 2);
     at("c", 7, 1);
     EXPECT_EQ(table.lastDeclared().get(), later.get());
+}
+
+// One name shared by many owners, as "<init>" and "toString" are in the global table: the entries
+// of each owner form one run, runs go null owner first and then by address, and each owner's
+// entries are numbered in insertion order.
+struct ManyOwnersTest : ::testing::Test {
+    using Row = std::tuple<const Object*, std::uint32_t, LSymbol*>; // owner, number, symbol
+
+    ManyOwnersTest() {
+        for (int i = 0; i < 24; ++i)
+            owners.push_back(std::make_unique<TestClass>(("C" + std::to_string(i)).c_str()));
+    }
+
+    // Mode 0 insert, with the expected effect: the owner's entries renumbered, the new one last.
+    SymbolRef addTo(const Object* owner, SymbolRef symbol) {
+        std::uint32_t number = 1;
+        for (Row& row : expected) {
+            if (std::get<0>(row) == owner)
+                std::get<1>(row) = number++;
+        }
+        expected.emplace_back(owner, number, symbol.get());
+        EXPECT_TRUE(table.insert(symbol, 0));
+        return symbol;
+    }
+    SymbolRef add(int owner) { return addTo(owners[static_cast<std::size_t>(owner)].get(),
+                                            symbolNamed("m", owners[static_cast<std::size_t>(owner)].get())); }
+    void forget(const LSymbol* symbol) {
+        std::erase_if(expected, [&](const Row& row) { return std::get<2>(row) == symbol; });
+    }
+
+    std::vector<Row> expectedOrder() const {
+        std::vector<Row> rows = expected;
+        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            const Object* left = std::get<0>(a);
+            const Object* right = std::get<0>(b);
+            return left != right && (left == nullptr || (right != nullptr && std::less<const Object*>()(left, right)));
+        });
+        return rows;
+    }
+    std::vector<Row> actualOrder() {
+        std::vector<Row> rows;
+        const SymbolsTable::Range range = table.equalRange(String("m"));
+        for (SymbolsTable::Iterator it = range.first; !(it == range.last); SymbolsTable::nextSymbol(it))
+            rows.emplace_back(it.entry().owner, it.entry().number, it.entry().symbol.get());
+        return rows;
+    }
+
+    std::vector<std::unique_ptr<TestClass>> owners;
+    std::vector<Row> expected; // in insertion order
+    SymbolsTable table;
+};
+
+TEST_F(ManyOwnersTest, OrderNumbersAndLookupsMatchAShortList) {
+    // Owners arrive scrambled, some with several overloads, some owner-less symbols among them.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 24; ++i) {
+            const int owner = (i * 7 + round * 5) % 24;
+            if (owner % (round + 1) == 0)
+                add(owner);
+        }
+        addTo(SymbolsTable::ownerSentinel(), symbolNamed("m"));
+    }
+    ASSERT_EQ(actualOrder(), expectedOrder());
+    EXPECT_EQ(table.count(), static_cast<int>(expected.size()));
+
+    for (const auto& [owner, number, symbol] : expected) {
+        EXPECT_EQ(table.find({String("m"), owner, number}).get(), symbol);
+        EXPECT_FALSE(table.insert(SymbolRef(symbol), 0));
+    }
+    EXPECT_FALSE(table.find({String("m"), owners[1].get(), 4}));
+    const TestClass stranger("S");
+    EXPECT_FALSE(table.find({String("m"), &stranger, 1})); // an owner with no entry of the name
+
+    // Removing a whole owner's run, then adding to that owner again.
+    for (const Row& row : expectedOrder()) {
+        if (std::get<0>(row) == owners[6].get()) {
+            EXPECT_EQ(table.remove(SymbolRef(std::get<2>(row))), 1);
+            forget(std::get<2>(row));
+        }
+    }
+    add(6);
+    EXPECT_EQ(actualOrder(), expectedOrder());
+
+    // An entry stored under a null owner goes first and answers every owner's key.
+    const SymbolRef loose = symbolNamed("m", owners[3].get());
+    ASSERT_TRUE(table.insert(loose, 1));
+    EXPECT_EQ(std::get<2>(actualOrder().front()), loose.get());
+    EXPECT_EQ(table.find({String("m"), owners[5].get(), 1}).get(), loose.get());
+    EXPECT_EQ(table.remove(loose), 1);
+    EXPECT_EQ(actualOrder(), expectedOrder());
+}
+
+TEST_F(ManyOwnersTest, RemovingWhileIteratingKeepsRunsWhole) {
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 24; ++i)
+            add((i * 11) % 24);
+    }
+    // An iterator held in the middle stays put while entries are added before and after it.
+    SymbolsTable::Iterator held = table.equalRange(String("m")).first;
+    for (int skip = 0; skip < 30; ++skip)
+        SymbolsTable::nextSymbol(held);
+    const Object* heldEntry = held.entry().symbol.get();
+    add(0);
+    add(23);
+    table.add(symbolNamed("l", owners[2].get()));
+    EXPECT_EQ(SymbolsTable::nextSymbol(held).get(), heldEntry);
+
+    // Every fourth entry goes: with runs of three and four that takes first, middle and last
+    // entries of runs alike.
+    int index = 0;
+    for (SymbolsTable::Iterator it = table.begin(); table.hasNext(it); ++index) {
+        const SymbolRef symbol = SymbolsTable::nextSymbol(it);
+        if (index % 4 == 0 && symbol->name.toStdString() == "m") {
+            forget(symbol.get());
+            table.removeLast(it);
+        }
+    }
+    ASSERT_EQ(actualOrder(), expectedOrder());
+    // New entries land at the end of their owner's run, which is renumbered.
+    for (int owner = 0; owner < 24; ++owner)
+        add(owner);
+    EXPECT_EQ(actualOrder(), expectedOrder());
+    EXPECT_EQ(table.count(), static_cast<int>(expected.size()) + 1);
+}
+
+TEST_F(ManyOwnersTest, InsertAllFillsGapsInsideARun) {
+    for (int i = 0; i < 24; ++i)
+        add(i);
+    const Object* owner = owners[9].get();
+    const SymbolRef first = symbolNamed("m", owners[9].get());
+    const SymbolRef second = symbolNamed("m", owners[9].get());
+    SymbolsTable source;
+    source.add(first);
+    source.add(second);
+    table.insertAll(source);
+    // The source's keys (owner 9, 1) and (owner 9, 2): (owner 9, 1) is taken by the entry added
+    // first, so only `second` comes in, after it.
+    const SymbolRef older(std::get<2>(expected[9]));
+    expected.emplace_back(owner, 2, second.get());
+    ASSERT_EQ(actualOrder(), expectedOrder());
+
+    // With the run's first entry gone, (owner 9, 1) is free again and goes before (owner 9, 2).
+    EXPECT_EQ(table.remove(older), 1);
+    forget(older.get());
+    table.insertAll(source);
+    forget(second.get());
+    expected.emplace_back(owner, 1, first.get());
+    expected.emplace_back(owner, 2, second.get());
+    ASSERT_EQ(actualOrder(), expectedOrder());
+    add(9);
+    EXPECT_EQ(actualOrder(), expectedOrder());
 }
 
 TEST(SymbolNamesTest, CompareForDisplayLists) {
