@@ -18,23 +18,21 @@ void removeCorePackagesFromManagers(const PackageManager& coreManager) {
     platform::SingleLock writing(lockState().writeMutex, true);
     if (!writing.isLocked())
         return;
-    const std::vector<PackageManager*> managers = PackageManager::registeredManagers();
-    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic,
-              "removeCorePackagesFromManagers() - " << managers.size() << " managers");
-    for (PackageManager* manager : managers) {
-        if (manager->hasCorePackages())
-            manager->removeCorePackages(coreManager);
-    }
+    const std::size_t count = SymbolsDatabase::global().forEachPackageManager([&coreManager](PackageLayer& layer) {
+        auto& manager = dynamic_cast<PackageManager&>(layer);
+        if (manager.hasCorePackages())
+            manager.removeCorePackages(coreManager);
+    });
+    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic, "removeCorePackagesFromManagers() - " << count << " managers");
 }
 
 void addCorePackagesToManagers() {
     platform::SingleLock writing(lockState().writeMutex, true);
     if (!writing.isLocked())
         return;
-    const std::vector<PackageManager*> managers = PackageManager::registeredManagers();
-    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic, "addCorePackagesToManagers() - " << managers.size() << " managers");
-    for (PackageManager* manager : managers)
-        manager->addCorePackages();
+    const std::size_t count =
+        SymbolsDatabase::global().forEachPackageManager([](PackageLayer& layer) { layer.addCorePackages(); });
+    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic, "addCorePackagesToManagers() - " << count << " managers");
 }
 
 std::string firstPathText(const PathList& paths) {
@@ -124,8 +122,11 @@ bool shutdownPackageIndex(unsigned timeoutMs) {
     BootstrapLoader& loader = BootstrapLoader::global();
     SymbolsDatabase::global().shutdown(); // the core manager stops, and every lock request fails from now on
     loader.requestStop();
-    if (!PackageManager::core().waitForThreads(timeoutMs))
+    PackageManager& core = PackageManager::core();
+    if (!core.waitForThreads(timeoutMs))
         return false;
-    loader.stop(); // its thread has finished its work: this join is immediate
+    // Both threads have finished their work: these joins are immediate.
+    loader.stop();
+    core.joinWorkers();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "classpath/ClasspathOwner.h"
 #include "classpath/JarAccessMutex.h"
 #include "classpath/JarReader.h"
+#include "classpath/WriteLockHandOver.h"
 #include "core/LogLine.h"
 #include "core/TextConversions.h"
 #include "platform/SingleLock.h"
@@ -31,9 +32,10 @@ namespace {
 
 using FolderIdentity = std::pair<std::uint64_t, std::uint64_t>;
 
-// Archive walks let other threads in after this many classes, or this many other entries.
+// Archive scans look whether it is time to let other threads in after this many classes, or this
+// many other entries.
 constexpr std::uint64_t kYieldEvery = 1024;
-// Archive loads let other threads in at least this often.
+// Loads and scans let other threads take the write lock at least this often.
 constexpr std::chrono::milliseconds kLoadYieldInterval{500};
 // Sorts before '$', so every outer class comes before its nested classes.
 constexpr char kOuterFirstMark = '\x1f';
@@ -56,25 +58,7 @@ bool folderIdentity(const std::string& folder, FolderIdentity& identity) {
 
 } // namespace
 
-namespace {
-
-std::mutex& registryMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::vector<PackageManager*>& registry() {
-    static std::vector<PackageManager*> managers;
-    return managers;
-}
-
-} // namespace
-
 PackageManager::PackageManager(ClasspathOwner* owner) : PackageManager(owner, false) {
-    {
-        std::lock_guard<std::mutex> guard(registryMutex());
-        registry().push_back(this);
-    }
     SymbolsDatabase::global().addPackageManager(this);
 }
 
@@ -97,8 +81,6 @@ PackageManager::~PackageManager() {
         // Under the write lock: a bootstrap load hands core packages to the registered managers under it.
         platform::SingleLock writing(writeMutex(), true);
         SymbolsDatabase::global().removePackageManager(this);
-        std::lock_guard<std::mutex> guard(registryMutex());
-        std::erase(registry(), this);
     }
     clearPackages();
 }
@@ -120,11 +102,6 @@ PackageManager& PackageManager::shared() {
 
 SymbolsTable& PackageManager::stubTable() {
     return SymbolsDatabase::global().stubTable();
-}
-
-std::vector<PackageManager*> PackageManager::registeredManagers() {
-    std::lock_guard<std::mutex> guard(registryMutex());
-    return registry();
 }
 
 // ---- what the database asks ----
@@ -175,7 +152,11 @@ bool PackageManager::hasCorePackages() {
 
 void PackageManager::stop() {
     setStopping();
-    loader.requestStop(); // joined when the manager is destroyed
+    loader.requestStop(); // joined by joinWorkers, or when the manager is destroyed
+}
+
+void PackageManager::joinWorkers() {
+    loader.stop();
 }
 
 // ---- packages ----
@@ -485,12 +466,15 @@ void PackageManager::scanJar(JarReader& reader, SymbolsTable& table, SymbolsTabl
     if (!writeLock.isLocked() && !writeLock.lock())
         return;
 
-    // Lets other threads in: both locks go and come back, and the walk resumes where it was.
+    // Lets other threads in when it is time: both locks go and come back, and the walk resumes
+    // where it was.
+    WriteLockHandOver handOver(kLoadYieldInterval);
     const auto yieldLocks = [&]() {
+        if (!handOver.due())
+            return true;
         const JarPosition position = reader.getPosition();
         JarAccessMutex().unlock();
-        writeLock.unlock();
-        const bool relocked = writeLock.lock();
+        const bool relocked = handOver.handOver(writeLock);
         JarAccessMutex().lock();
         return relocked && reader.goToPosition(position);
     };
@@ -705,6 +689,25 @@ void PackageManager::loadPackageNow(const PackageRef& package) {
     loadPendingPackages({package});
 }
 
+std::size_t PackageManager::loadEveryPackage() {
+    std::size_t queued = 0;
+    {
+        platform::SingleLock writing(writeMutex(), true);
+        if (!writing.isLocked())
+            return 0;
+        for (const SymbolsTable::SymbolRef& symbol : packages.symbols()) {
+            auto* package = dynamic_cast<PackageInfo*>(symbol.get());
+            if (package == nullptr || package->getManager() != this || package->isLoaded() ||
+                package->getLocationKind() == PackageInfo::kNowhere)
+                continue;
+            package->ensureLoaded();
+            ++queued;
+        }
+    }
+    startLoading();
+    return queued;
+}
+
 void PackageManager::loadPendingPackages(const std::vector<PackageRef>& list) {
     std::map<std::u16string, std::vector<PackageRef>> archiveGroups;
     for (const PackageRef& package : list) {
@@ -717,20 +720,27 @@ void PackageManager::loadPendingPackages(const std::vector<PackageRef>& list) {
         else if (package->getLocationKind() == PackageInfo::kFolder)
             loadDirectoryPackage(package->getPath(), *package);
     }
+    if (archiveGroups.empty())
+        return;
+    platform::SingleLock writing(writeMutex(), true);
+    if (!writing.isLocked())
+        return;
+    // One hand-over for all groups: letting go between two groups and taking the lock again at
+    // once would let nobody in, and a load of many archives would hold it throughout.
+    WriteLockHandOver handOver(kLoadYieldInterval);
     for (const auto& [archive, group] : archiveGroups) {
         if (isStopping())
             return;
-        platform::SingleLock writing(writeMutex(), true);
-        if (!writing.isLocked())
-            continue;
         JarReader* reader = acquireJar(String(archive));
-        loadArchivePackages(*reader, group, writing);
+        loadArchivePackages(*reader, group, writing, handOver);
         releaseJar(reader);
+        if (!writing.isLocked())
+            return; // not granted again: shut-down
     }
 }
 
 void PackageManager::loadArchivePackages(JarReader& reader, const std::vector<PackageRef>& list,
-                                         platform::SingleLock& writeLock) {
+                                         platform::SingleLock& writeLock, WriteLockHandOver& handOver) {
     if (list.empty())
         return;
     const std::string names = packageNamesText(list);
@@ -744,7 +754,6 @@ void PackageManager::loadArchivePackages(JarReader& reader, const std::vector<Pa
         std::unordered_map<std::string, JarPosition> places;
         if (!indexed)
             places = findEntryPlaces(reader, list);
-        auto yieldTime = std::chrono::steady_clock::now();
         bool completed = true;
         // Outer classes first, so that every nested class finds its outer class read.
         for (int pass = 1; pass <= 2 && completed; ++pass) {
@@ -770,12 +779,10 @@ void PackageManager::loadArchivePackages(JarReader& reader, const std::vector<Pa
                             entry->adoptLoadedClass(loaded, &reader);
                         }
                     });
-                    if (std::chrono::steady_clock::now() - yieldTime >= kLoadYieldInterval) {
+                    if (handOver.due()) {
                         JarAccessMutex().unlock();
-                        writeLock.unlock();
-                        const bool relocked = writeLock.lock();
+                        const bool relocked = handOver.handOver(writeLock);
                         JarAccessMutex().lock();
-                        yieldTime = std::chrono::steady_clock::now();
                         if (!relocked) {
                             completed = false;
                             break;
@@ -824,6 +831,7 @@ void PackageManager::loadDirectoryPackage(const String& folder, PackageInfo& pac
     platform::SingleLock writing(writeMutex(), true);
     if (!writing.isLocked())
         return;
+    WriteLockHandOver handOver(kLoadYieldInterval);
     bool completed = true;
     for (std::string& itemName : names) {
         if (isStopping()) {
@@ -837,9 +845,8 @@ void PackageManager::loadDirectoryPackage(const String& folder, PackageInfo& pac
             !(entry->getFileName() == path))
             continue;
         readOneClass(*entry, [&] { entry->loadFromClassFile(path); });
-        // Other threads get the lock between two class files.
-        writing.unlock();
-        if (!writing.lock()) {
+        // Other threads get the lock between two class files when it is time.
+        if (handOver.due() && !handOver.handOver(writing)) {
             completed = false;
             break;
         }

@@ -22,6 +22,7 @@ class ClassInfo;
 class ClasspathOwner;
 class JarReader;
 class SourceFileInfo;
+class WriteLockHandOver;
 namespace platform {
 class SingleLock;
 }
@@ -66,15 +67,15 @@ public:
     // Puts the core packages into this manager's table; once, until they are removed again.
     void addCorePackages() override;
     void stop() override;
+    // Joins the loader's thread once it has seen the stop; after a successful waitForThreads it has
+    // no work left, so the join returns at once.
+    void joinWorkers() override;
 
     // Takes the core manager's packages out of this manager (a bootstrap load rebuilds them).
     void removeCorePackages(const PackageManager& coreManager);
     bool hasCorePackages();
     // Signalled while the core packages are in this manager's table.
     platform::ManualResetEvent& getCorePackagesReady() { return corePackagesReady; }
-    // Every manager registered with the database, for the core-package hand-over. Call it with
-    // the write lock held: a manager leaves the list only under it.
-    static std::vector<PackageManager*> registeredManagers();
 
     // ---- packages (callers hold the write lock) ----
     PackageRef getOrCreatePackage(SymbolsTable& table, const String& name);
@@ -123,6 +124,9 @@ public:
     void startLoading();
     // Loads the package on the calling thread.
     void loadPackageNow(const PackageRef& package);
+    // Queues every package of this manager that is not loaded yet and wakes the loader; answers how
+    // many were queued. waitForThreads tells when the load has ended.
+    std::size_t loadEveryPackage();
     // Reads the package's class "Object" when it has no class yet (java.lang).
     void preloadObjectClass(PackageInfo* package);
     // A nested class read from a class file joins its outer class, which is read first when needed
@@ -153,7 +157,9 @@ private:
     void dropRemovedEntries(const PathList& removed);
     void drainPendingPackages();
     void loadPendingPackages(const std::vector<PackageRef>& list);
-    void loadArchivePackages(JarReader& reader, const std::vector<PackageRef>& list, platform::SingleLock& writeLock);
+    // `handOver` lets other threads take the write lock now and then, across the archives of one load.
+    void loadArchivePackages(JarReader& reader, const std::vector<PackageRef>& list, platform::SingleLock& writeLock,
+                             WriteLockHandOver& handOver);
     void loadDirectoryPackage(const String& folder, PackageInfo& package);
 
     std::map<std::u16string, SymbolsTable> entryPackages;

@@ -27,4 +27,6 @@ public:
     virtual void addCorePackages() = 0;
     // Shut-down: the manager starts no more work and asks its workers to stop.
     virtual void stop() = 0;
+    // After stop: waits until the manager's workers have ended and joins their threads.
+    virtual void joinWorkers() = 0;
 };

@@ -67,8 +67,14 @@ SymbolsDatabase::SymbolsDatabase() {
 
 SymbolsDatabase::~SymbolsDatabase() {
     shutdown();
+    // The model goes only after the own manager's workers have ended.
+    if (ownLayer_)
+        ownLayer_->joinWorkers();
+    // Both tables are emptied wholesale first, so that the classes released below need not take
+    // their members out of them one by one (most of a minute for a whole JDK).
     stubTable_.setChained(nullptr);
     stubTable_.clear();
+    globalTable().clear();
     arrayClass_.reset();
     defaultPackage_.reset();
     javaLangPackage_.reset();
@@ -122,6 +128,17 @@ void SymbolsDatabase::addPackageManager(PackageLayer* manager) {
 void SymbolsDatabase::removePackageManager(PackageLayer* manager) {
     std::lock_guard<std::mutex> guard(listenerMutex_);
     packageManagers_.erase(manager);
+}
+
+std::size_t SymbolsDatabase::forEachPackageManager(const std::function<void(PackageLayer&)>& visit) {
+    std::vector<PackageLayer*> managers;
+    {
+        std::lock_guard<std::mutex> guard(listenerMutex_);
+        managers.assign(packageManagers_.begin(), packageManagers_.end());
+    }
+    for (PackageLayer* manager : managers)
+        visit(*manager);
+    return managers.size();
 }
 
 void SymbolsDatabase::setBootstrapLoading(bool loading) {

@@ -7,6 +7,8 @@
 #include "symbols/SymbolsTable.h"
 
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_set>
@@ -46,6 +48,11 @@ public:
     // unless a bootstrap load is running (it receives them at its end).
     void addPackageManager(PackageLayer* manager);
     void removePackageManager(PackageLayer* manager);
+    // Calls `visit` for every registered manager (the own one is not registered) and answers how
+    // many were visited. The set is copied under the listener mutex and visited without it, so a
+    // manager may call back into the database; callers hold the write lock, without which no
+    // manager leaves the set.
+    std::size_t forEachPackageManager(const std::function<void(PackageLayer&)>& visit);
     // Set while the core packages are being rebuilt.
     void setBootstrapLoading(bool loading);
 

@@ -1,10 +1,16 @@
 // talvor-classdump [--summary] PATH...: reads every class of the given jar, zip or jmod archives,
 // class folders and class files through the class-file reader and prints each class's source-like
 // declaration text. With --summary only one line: "classes N, failed F, fields X, methods Y".
+// talvor-classdump --bootstrap JDK_HOME: loads that JDK's class archives as the bootstrap classes
+// of the package index, then every package of them, and prints the same line and "seconds S".
 // Exits with 1 when any class failed, 2 on a usage error.
 
+#include "classpath/BootstrapLoader.h"
 #include "classpath/ClassFileReader.h"
 #include "classpath/JarReader.h"
+#include "classpath/PackageIndexCensus.h"
+#include "classpath/PackageManager.h"
+#include "core/JdkDiscovery.h"
 #include "core/Throwable.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
@@ -12,6 +18,7 @@
 #include "tools/ToolArguments.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -128,19 +135,66 @@ void readPath(const std::string& path, bool summary, Totals& totals)
 
 int usage()
 {
-    std::cerr << "usage: talvor-classdump [--summary] JAR|ZIP|JMOD|FOLDER|CLASS...\n";
+    std::cerr << "usage: talvor-classdump [--summary] JAR|ZIP|JMOD|FOLDER|CLASS...\n"
+                 "       talvor-classdump --bootstrap JDK_HOME\n";
     return 2;
+}
+
+void printTotals(const Totals& totals)
+{
+    std::cout << "classes " << totals.classes << ", failed " << totals.failed << ", fields " << totals.fields
+              << ", methods " << totals.methods << '\n';
+}
+
+// The bootstrap load of the JDK home as the IDE runs it, then a load of every core package.
+int loadBootstrap(const std::string& home)
+{
+    // Generous: a whole JDK loads in about a minute on a slow machine.
+    constexpr std::uint32_t kWaitMs = 30U * 60U * 1000U;
+    const std::optional<talvor::JdkLayout> layout = talvor::describeJdkHome(home);
+    if (!layout) {
+        std::cerr << "talvor-classdump: " << home << " is no JDK home (no bin/javac)\n";
+        return 1;
+    }
+    PathList paths;
+    for (const std::string& archive : layout->classArchives)
+        paths.push_back(String(archive).value());
+
+    const auto start = std::chrono::steady_clock::now();
+    BootstrapLoader::global().setBootstrapClassPath(paths);
+    PackageManager& core = PackageManager::core();
+    bool finished = core.getCorePackagesReady().wait(kWaitMs) && core.waitForThreads(kWaitMs);
+    if (finished) {
+        core.loadEveryPackage();
+        finished = core.waitForThreads(kWaitMs);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!finished)
+        std::cerr << "talvor-classdump: the load of " << home << " did not end in time\n";
+
+    const PackageIndexCensus census = PackageIndexCensus::of(core);
+    Totals totals;
+    totals.classes = census.classes;
+    totals.failed = census.unread;
+    totals.fields = census.fields;
+    totals.methods = census.methods;
+    printTotals(totals);
+    std::cout << "seconds " << seconds << '\n';
+    shutdownPackageIndex(kWaitMs);
+    return finished && totals.failed == 0 ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    ToolArguments arguments({"--summary"}, {});
+    ToolArguments arguments({"--summary", "--bootstrap"}, {});
     if (!arguments.parse(argc, argv))
         return usage();
     const bool summary = arguments.has("--summary");
     const std::vector<std::string>& paths = arguments.files();
+    if (arguments.has("--bootstrap"))
+        return paths.size() == 1 ? loadBootstrap(paths.front()) : usage();
 
     Totals totals;
     {
@@ -149,9 +203,7 @@ int main(int argc, char** argv)
         for (const std::string& path : paths)
             readPath(path, summary, totals);
     }
-    if (summary) {
-        std::cout << "classes " << totals.classes << ", failed " << totals.failed << ", fields " << totals.fields
-                  << ", methods " << totals.methods << '\n';
-    }
+    if (summary)
+        printTotals(totals);
     return totals.failed == 0 ? 0 : 1;
 }

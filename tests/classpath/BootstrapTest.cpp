@@ -1,6 +1,8 @@
 #include "classpath/BootstrapLoader.h"
 #include "classpath/ClassFileNameToInfoMap.h"
+#include "classpath/ClassFileReader.h"
 #include "classpath/JarReader.h"
+#include "classpath/PackageIndexCensus.h"
 #include "classpath/PackageManager.h"
 #include "core/JdkDiscovery.h"
 #include "platform/SingleLock.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -44,6 +47,7 @@ protected:
             classes.emplace_back(name, bytes);
         }
         reader.close();
+        miniJdkClasses = new std::vector<zipfixture::Entry>(classes);
         zipfixture::writeZip(*homes / "jdk8/jre/lib/rt.jar", (makeParents(*homes / "jdk8/jre/lib"), classes));
         std::vector<zipfixture::Entry> modular;
         for (const zipfixture::Entry& entry : classes)
@@ -58,6 +62,8 @@ protected:
     static void TearDownTestSuite() {
         delete homes;
         homes = nullptr;
+        delete miniJdkClasses;
+        miniJdkClasses = nullptr;
     }
     void SetUp() override {
         if (homes == nullptr)
@@ -101,9 +107,11 @@ protected:
     }
 
     static testsupport::TemporaryFolder* homes;
+    static std::vector<zipfixture::Entry>* miniJdkClasses;
 };
 
 testsupport::TemporaryFolder* BootstrapTest::homes = nullptr;
+std::vector<zipfixture::Entry>* BootstrapTest::miniJdkClasses = nullptr;
 
 TEST_F(BootstrapTest, BootstrapClassesReachEveryManager) {
     PackageManager early;
@@ -226,6 +234,42 @@ TEST_F(BootstrapTest, LazyReadsMeetTheBulkLoadOnOneClassEach) {
     EXPECT_EQ(javaUtil->findEntry(String("HashMap$Node"))->getClassFor(nullptr).get(), early[3].get());
     EXPECT_EQ(early[3]->owner, early[0].get());
     EXPECT_TRUE(javaUtil->findEntry(String("TreeMap"))->getClassFor(nullptr));
+}
+
+TEST_F(BootstrapTest, EveryPackageLoadsThroughTheIndex) {
+    // What reading each class file on its own gives.
+    PackageIndexCensus direct;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        for (const zipfixture::Entry& entry : *miniJdkClasses) {
+            std::istringstream in(entry.data);
+            antlr_improved::RefCount<ClassInfo> cls;
+            parseClassFile(in, cls);
+            ASSERT_TRUE(cls) << entry.name;
+            ++direct.classes;
+            direct.fields += cls->fieldTable.count();
+            direct.methods += cls->methodTable.count();
+        }
+    }
+    for (const char* home : {"jdk8", "jdk17"}) {
+        loadBootstrap(bootstrapPathOf(home));
+        PackageManager& core = PackageManager::core();
+        const PackageIndexCensus before = PackageIndexCensus::of(core);
+        EXPECT_EQ(before.entries, direct.classes) << home;
+        EXPECT_LT(before.classes, direct.classes) << home; // only java.lang is read at once
+        // java.util and java.io wait; java.lang is loaded already.
+        EXPECT_EQ(core.loadEveryPackage(), 2U) << home;
+        ASSERT_TRUE(core.waitForThreads(120000));
+
+        const PackageIndexCensus after = PackageIndexCensus::of(core);
+        EXPECT_EQ(after.packages, 4) << home; // with the unnamed one
+        EXPECT_EQ(after.classes, direct.classes) << home;
+        EXPECT_EQ(after.unread, 0) << home;
+        EXPECT_EQ(after.fields, direct.fields) << home;
+        EXPECT_EQ(after.methods, direct.methods) << home;
+        EXPECT_EQ(core.loadEveryPackage(), 0U) << home;
+        ASSERT_TRUE(core.waitForThreads(120000));
+    }
 }
 
 // Last: the database shuts down for the rest of the process.

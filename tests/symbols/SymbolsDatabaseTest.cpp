@@ -1,13 +1,16 @@
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
+#include "platform/SingleLock.h"
 #include "symbols/PackageLayer.h"
 #include "symbols/SymbolsDatabase.h"
+#include "symbols/SymbolsLockState.h"
 
 #include "SymbolTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +46,7 @@ public:
     }
     void addCorePackages() override { ++coreHandOvers; }
     void stop() override {}
+    void joinWorkers() override {}
 
     // Adds the class with internal name `internal` ("java/util/Map$Entry") to its package.
     ClassRef addClass(const std::string& packageName, const std::string& internal) {
@@ -141,6 +145,33 @@ TEST(SymbolsDatabaseTest, QualifiedTypeNamesResolveThroughPackagesAndMemberClass
     database.removePackageManager(&layer);
     for (const auto& [name, cls] : layer.classes)
         cls->owner = nullptr;
+}
+
+TEST(SymbolsDatabaseTest, RegisteredManagersAreVisitedOnceEach) {
+    SymbolsDatabase& database = SymbolsDatabase::global();
+    FakeLayer first;
+    FakeLayer second;
+    FakeLayer gone;
+    first.addClass("a", "a/A");
+    for (FakeLayer* layer : {&first, &second, &gone, &first})
+        database.addPackageManager(layer);
+    database.removePackageManager(&gone);
+
+    platform::SingleLock writing(database.lockState().writeMutex, true);
+    std::vector<const PackageLayer*> seen;
+    const std::size_t visited = database.forEachPackageManager([&](PackageLayer& layer) {
+        seen.push_back(&layer);
+        // A visited manager may call back into the database.
+        EXPECT_EQ(database.layerOwning(*first.packages.symbols().front()), &first);
+    });
+    EXPECT_EQ(visited, seen.size());
+    std::sort(seen.begin(), seen.end());
+    std::vector<const PackageLayer*> expected{&first, &second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+    database.removePackageManager(&first);
+    database.removePackageManager(&second);
+    EXPECT_EQ(database.forEachPackageManager([](PackageLayer&) {}), 0U);
 }
 
 } // namespace

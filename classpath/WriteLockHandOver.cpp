@@ -1,0 +1,36 @@
+#include "classpath/WriteLockHandOver.h"
+
+#include "platform/SingleLock.h"
+#include "symbols/SymbolsLockState.h"
+
+#include <thread>
+
+namespace {
+
+// Long enough for a woken waiter to be scheduled and take the lock on a busy machine; short
+// against the period.
+constexpr std::chrono::microseconds kWaiterGrace{5000};
+constexpr std::chrono::microseconds kPoll{50};
+
+} // namespace
+
+WriteLockHandOver::WriteLockHandOver(std::chrono::milliseconds period)
+    : period_(period), last_(std::chrono::steady_clock::now()) {}
+
+bool WriteLockHandOver::due() const {
+    return std::chrono::steady_clock::now() - last_ >= period_;
+}
+
+bool WriteLockHandOver::handOver(platform::SingleLock& writeLock) {
+    SymbolsLockState::WriteMutex& writeMutex = SymbolsLockState::global().writeMutex;
+    writeLock.unlock();
+    // Held further out on this thread, nobody can take it now.
+    if (!writeMutex.isHeldByCurrentThread()) {
+        const auto giveUp = std::chrono::steady_clock::now() + kWaiterGrace;
+        while (!writeMutex.held.load() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(kPoll);
+    }
+    const bool retaken = writeLock.lock();
+    last_ = std::chrono::steady_clock::now();
+    return retaken;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+
+namespace platform {
+class SingleLock;
+}
+
+// Lets waiting threads (the user interface above all) take the symbol model's write lock between
+// two steps of a long job that holds it. The lock is not fair: a job that lets go and takes it
+// again at once keeps it, and a waiter never gets in. So the job lets go now and then, and then
+// waits, briefly, until another thread has taken the lock.
+class WriteLockHandOver {
+public:
+    // At most about so long between two hand-overs.
+    explicit WriteLockHandOver(std::chrono::milliseconds period);
+
+    // True when the period has passed since the start or the last hand-over.
+    bool due() const;
+    // Lets go of `writeLock`, waits a few milliseconds at most for another thread to take the write
+    // lock, and takes it again (after that thread). False when it cannot be taken again (shut-down).
+    // Locks the job took after the write lock are given back around the call by the job.
+    bool handOver(platform::SingleLock& writeLock);
+
+private:
+    const std::chrono::milliseconds period_;
+    std::chrono::steady_clock::time_point last_;
+};

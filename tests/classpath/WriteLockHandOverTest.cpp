@@ -1,0 +1,59 @@
+#include "classpath/WriteLockHandOver.h"
+#include "platform/SingleLock.h"
+#include "symbols/SymbolsLockState.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+SymbolsLockState::WriteMutex& writeMutex() {
+    return SymbolsLockState::global().writeMutex;
+}
+
+TEST(WriteLockHandOverTest, IsDueOnlyOnceItsPeriodHasPassed) {
+    platform::SingleLock writing(writeMutex(), true);
+    WriteLockHandOver hourly(std::chrono::hours(1));
+    EXPECT_FALSE(hourly.due());
+    WriteLockHandOver always(std::chrono::milliseconds(0));
+    EXPECT_TRUE(always.due());
+    EXPECT_TRUE(always.handOver(writing));
+    EXPECT_TRUE(writing.isLocked());
+}
+
+// The lock is not fair: letting go and taking it again at once would keep a waiter out for ever.
+TEST(WriteLockHandOverTest, AWaitingThreadGetsTheLockAtAHandOver) {
+    platform::SingleLock writing(writeMutex(), true);
+    std::atomic<bool> started{false};
+    std::atomic<bool> gotIn{false};
+    std::thread waiter([&] {
+        started.store(true);
+        platform::SingleLock mine(writeMutex(), true);
+        gotIn.store(mine.isLocked());
+    });
+    while (!started.load())
+        std::this_thread::yield();
+    // Most likely waiting in its lock by then; should it not be, a few more hand-overs are plenty.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WriteLockHandOver handOver(std::chrono::milliseconds(0));
+    for (int attempt = 0; attempt < 200 && !gotIn.load(); ++attempt)
+        ASSERT_TRUE(handOver.handOver(writing));
+    EXPECT_TRUE(gotIn.load());
+    EXPECT_TRUE(writeMutex().isHeldByCurrentThread());
+    writing.unlock();
+    waiter.join();
+}
+
+TEST(WriteLockHandOverTest, ALockHeldFurtherOutStaysHeld) {
+    platform::SingleLock outer(writeMutex(), true);
+    platform::SingleLock inner(writeMutex(), true);
+    WriteLockHandOver handOver(std::chrono::milliseconds(0));
+    EXPECT_TRUE(handOver.handOver(inner));
+    EXPECT_TRUE(inner.isLocked());
+    inner.unlock();
+    EXPECT_TRUE(writeMutex().isHeldByCurrentThread());
+}
+
+} // namespace
