@@ -1,0 +1,148 @@
+#include "parsers/java/JavaSourceFile.h"
+
+#include "core/KillThreadException.h"
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
+#include "core/ThreadStopSync.h"
+#include "parsers/java/JavaSourceParse.h"
+#include "parsers/java/JavaTreeParser.hpp"
+#include "platform/SingleLock.h"
+#include "symbols/SymbolsLockState.h"
+
+#include <antlr/ANTLRException.hpp>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+std::atomic<std::uint64_t> javaParseCounter{0};
+
+// The file's modification time (seconds) and size; -1 for both when it cannot be read.
+void fileTimeAndSize(const std::string& fileName, std::int64_t& time, std::int64_t& size) {
+    std::error_code error;
+    const auto status = std::filesystem::status(fileName, error);
+    const auto written = std::filesystem::last_write_time(fileName, error);
+    const auto bytes = error ? 0 : std::filesystem::file_size(fileName, error);
+    if (error || !std::filesystem::is_regular_file(status)) {
+        time = -1;
+        size = -1;
+        return;
+    }
+    // Seconds since 1970: the file clock's own epoch need not be that one.
+    const auto system = std::filesystem::file_time_type::clock::to_sys(written);
+    time = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+    size = static_cast<std::int64_t>(bytes);
+}
+
+} // namespace
+
+JavaSourceFile::JavaSourceFile() = default;
+
+JavaSourceFile::~JavaSourceFile() = default;
+
+std::uint64_t JavaSourceFile::parseCount() {
+    return javaParseCounter.load();
+}
+
+void JavaSourceFile::parseFile(int tabSize, const talvor::ThreadStopSync* stop, std::int64_t stamp) {
+    if (stop != nullptr && stop->stopRequested())
+        return;
+    const std::string fileName = getPath().toStdString();
+    std::int64_t time = -1;
+    std::int64_t size = -1;
+    fileTimeAndSize(fileName, time, size);
+    // The model is current when it was parsed from this very state of the file; a comparison of
+    // the file's time with the clock at the parse start would miss saves within that second and
+    // files restored with an older time.
+    if (parsedFrom(time, size)) {
+        waitUntilIdle();
+        return;
+    }
+    std::ifstream in(fileName);
+    if (!in.is_open())
+        throw std::runtime_error("Parser: Failed to open the file `" + fileName + "'");
+    (void)stamp;
+    if (parseStream(in, fileName, tabSize, stop, 0, 0))
+        recordParsedFile(time, size);
+}
+
+void JavaSourceFile::parseEditorText(std::istream& in, int tabSize, const talvor::ThreadStopSync* stop,
+                                     std::uint64_t tick, std::int64_t stamp) {
+    const std::string fileName = getPath().toStdString();
+    if (parseStream(in, fileName, tabSize, stop, stamp, tick))
+        recordParsedFile(-1, -1); // the model no longer follows the file on disk
+}
+
+bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, int tabSize,
+                                 const talvor::ThreadStopSync* stop, std::int64_t stamp, std::uint64_t tick) {
+    if (!in.good())
+        throw std::runtime_error("Parser: Failed to open the input channel");
+    if (!beginParse(stamp, tick))
+        return false;
+    const std::uint64_t seqId = 2 * (++javaParseCounter);
+    TLOG_INFO(talvor::logcat::ParseJavaCode, "Parsing file <" << static_cast<const void*>(this) << "> " << fileName
+                                                              << " seqId=" << seqId << ' ');
+    bool installed = false;
+    try {
+        JavaSourceParse parse = JavaSourceParse::run(in, fileName, tabSize, stop);
+
+        JavaTreeParser treeParser;
+        treeParser.stopSync = stop;
+        treeParser.codePage = 65001;
+
+        SymbolsLockState& lock = SymbolsLockState::global();
+        platform::SingleLock serializing(lock.serializeSemaphore, true);
+        if (!serializing.isLocked())
+            throw std::runtime_error("Parser: the symbol database is shut down");
+        clear(true);
+        platform::SingleLock writing(lock.writeMutex, true);
+        if (!writing.isLocked())
+            throw std::runtime_error("Parser: the symbol database is shut down");
+        syntaxTrees.clear();
+        try {
+            TLOG_INFO(talvor::logcat::ParseJavaCode, "Updating parsed file; seqId=" << seqId);
+            treeParser.sourceFile = this;
+            errors.assign(parse.errors.begin(), parse.errors.end());
+            markMembersStale();
+            treeParser.compilationUnit(parse.tree);
+            removeStaleMembers();
+            installed = true;
+        } catch (const antlr::ANTLRException& ex) {
+            // The errors and the tree built so far are installed all the same.
+            TLOG_ERROR(talvor::logcat::ParseJavaCode, ex.toString());
+            errors.emplace_back(ParseError::makeToken("", 0, 0), "tree parser exception: " + ex.toString());
+            installed = true;
+        } catch (const KillThreadException&) {
+            clear(false);
+        }
+        if (installed)
+            syntaxTrees.push_back(parse.tree);
+    } catch (const antlr::ANTLRException& ex) {
+        TLOG_ERROR(talvor::logcat::ParseJavaCode, "parser exception: " << ex.toString());
+        failParse("parser exception: " + ex.toString());
+    } catch (const KillThreadException&) {
+        clear(false);
+    } catch (const std::exception& ex) {
+        TLOG_ERROR(talvor::logcat::ParseJavaCode, "exception: " << ex.what());
+        failParse(std::string("exception: ") + ex.what());
+    } catch (const char* message) {
+        // The model's own failures (null Strings and arrays) are thrown as C texts.
+        TLOG_ERROR(talvor::logcat::ParseJavaCode, "exception: " << message);
+        failParse(std::string("exception: ") + message);
+    }
+    endParse();
+    TLOG_INFO(talvor::logcat::ParseJavaCode, "Parse file finished; seqId=" << seqId);
+    return installed;
+}
+
+void JavaSourceFile::failParse(const std::string& message) {
+    // The model of the previous parse must not pass for the current one: it goes, the stamps with
+    // it (so the next request parses again), and the failure shows in the error list.
+    clear(false);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    errors.emplace_back(ParseError::makeToken("", 0, 0), message);
+}
