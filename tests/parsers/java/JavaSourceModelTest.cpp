@@ -4,12 +4,15 @@
 #include "parsers/java/JavaSourceFile.h"
 #include "parsers/java/TNode.h"
 #include "symbols/ClassInfo.h"
+#include "symbols/DeltaQueue.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
+#include "symbols/SymbolsDatabase.h"
 #include "symbols/TypeParameterInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -208,6 +211,33 @@ TEST_F(JavaSourceModelTest, ReparseKeepsIdentityAndDropsRemovedDeclarations) {
     EXPECT_EQ(member(c->nestedClassTable, "Old"), nullptr);
     EXPECT_EQ(type("D"), nullptr);
     EXPECT_EQ(type("Old"), nullptr);
+}
+
+// The change set of a re-parse names what went and what came, and nothing that stayed as it was.
+TEST_F(JavaSourceModelTest, ReparsePublishesTheRemovedAndAddedDeclarations) {
+    DeltaQueue deltas;
+    ASSERT_TRUE(SymbolsDatabase::global().addDeltaListener(&deltas));
+    const auto names = [](const Delta::SymbolSet& set) {
+        std::set<std::string> out;
+        for (const auto& symbol : set)
+            out.insert(symbol->name.toStdString());
+        return out;
+    };
+    ASSERT_TRUE(parse("class C { int kept; int gone; class Old { int inner; } void m() {} }\n"));
+    auto first = deltas.pop();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(names(first->added), (std::set<std::string>{"C", "kept", "gone", "Old", "inner", "m"}));
+    EXPECT_TRUE(first->removed.empty());
+
+    ASSERT_TRUE(parse("class C { int kept; void m() {} int fresh; }\n"));
+    auto second = deltas.pop();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(names(second->removed), (std::set<std::string>{"gone", "Old", "inner"}));
+    EXPECT_EQ(names(second->added), (std::set<std::string>{"fresh"}));
+    for (const auto& symbol : second->changed)
+        EXPECT_NE(symbol->name.toStdString(), "kept") << "an unchanged field is not reported";
+
+    ASSERT_TRUE(SymbolsDatabase::global().removeDeltaListener(&deltas));
 }
 
 // Recovery leaves fragments and members where they do not belong; what follows them still counts.
