@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,11 +34,6 @@ struct Totals {
     long fields = 0;
     long methods = 0;
 };
-
-bool endsWith(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 
 void readClass(std::istream& in, const std::string& where, bool summary, Totals& totals)
 {
@@ -72,7 +68,7 @@ void readArchive(const std::string& path, bool summary, Totals& totals)
     }
     for (; (reader.getStatus() & JarReader::noCurrentEntry) == 0; reader.goToNextEntry()) {
         const std::string name = reader.getCurrentEntryNameBytes();
-        if (!endsWith(name, ".class"))
+        if (!std::string_view(name).ends_with(".class"))
             continue;
         const std::string where = path + "!" + name;
         bool parsed = false;
@@ -110,7 +106,7 @@ void readFolder(const std::filesystem::path& folder, bool summary, Totals& total
     std::error_code error;
     // Symbolic links to folders are not followed, so a link loop ends.
     for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error) && endsWith(it->path().string(), ".class"))
+        if (it->is_regular_file(error) && it->path().extension() == ".class")
             files.push_back(it->path().string());
     }
     if (error) {
@@ -127,7 +123,7 @@ void readPath(const std::string& path, bool summary, Totals& totals)
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         readFolder(path, summary, totals);
-    else if (endsWith(path, ".class"))
+    else if (std::string_view(path).ends_with(".class"))
         readClassFile(path, summary, totals);
     else
         readArchive(path, summary, totals);

@@ -232,7 +232,7 @@ TEST_F(JavaSourceModelTest, ReparsePublishesTheRemovedAndAddedDeclarations) {
     ASSERT_TRUE(parse("class C { int kept; void m() {} int fresh; }\n"));
     auto second = deltas.pop();
     ASSERT_TRUE(second);
-    EXPECT_EQ(names(second->removed), (std::set<std::string>{"gone", "Old", "inner"}));
+    EXPECT_EQ(names(second->removed), (std::set<std::string>{"gone", "Old"})) << "a removed class stands for its members";
     EXPECT_EQ(names(second->added), (std::set<std::string>{"fresh"}));
     for (const auto& symbol : second->changed)
         EXPECT_NE(symbol->name.toStdString(), "kept") << "an unchanged field is not reported";
