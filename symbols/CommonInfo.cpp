@@ -91,6 +91,7 @@ void CommonInfo::copyFrom(LSymbol& other) {
     nameLength = declaration.nameLength;
     deprecated = declaration.deprecated;
     synthetic = declaration.synthetic;
+    annotations = declaration.annotations;
 }
 
 void CommonInfo::reset(const String& newName) {
@@ -105,6 +106,7 @@ void CommonInfo::reset(const String& newName) {
     nameLength = 0;
     deprecated = false;
     synthetic = false;
+    annotations.clear();
 }
 
 LSymbol* CommonInfo::newInstance() const {

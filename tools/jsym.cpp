@@ -1,18 +1,27 @@
-// talvor-jsym [--tab N] [--summary] FILE...: runs the Java parse driver over each file and prints
-// its package, imports and every type with kind, modifiers, type parameters, supertypes and
-// members (declaration texts), then the file's error lists as "line:column message".
+// talvor-jsym [--tab N] [--summary] [--jdk HOME] FILE...: runs the Java parse driver over each file
+// and prints its package, imports and every type with kind, modifier bits, position, extent, type
+// parameters, supertypes and members, then the file's error lists as "line:column message".
 // With --summary only one line for all files: "files N, types T, members M, errors E".
+// With --jdk the classes of that JDK become the bootstrap class path before the first parse, so
+// imports resolve against them.
 
+#include "classpath/BootstrapLoader.h"
+#include "classpath/PackageManager.h"
+#include "core/JdkDiscovery.h"
 #include "parsers/java/JavaSourceFile.h"
+#include "parsers/java/SourceSymbolDump.h"
+#include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
-#include "symbols/TypeParameterInfo.h"
+#include "symbols/SymbolsLockState.h"
 #include "tools/ToolArguments.h"
 
 #include <antlr/ANTLRException.hpp>
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,56 +33,6 @@ struct Totals {
     long members = 0;
     long errors = 0;
 };
-
-std::string text(const String& value) {
-    return value.isNull() ? std::string() : value.toStdString();
-}
-
-const char* kindName(const ClassInfo& cls) {
-    if (cls.modifiers.test(JavaModifiers::Annotation))
-        return "annotation";
-    if (cls.modifiers.test(JavaModifiers::Interface))
-        return "interface";
-    if (cls.modifiers.test(JavaModifiers::Enum))
-        return "enum";
-    return "class";
-}
-
-void printMembers(const SymbolsTable& table, const char* label, Totals& totals) {
-    for (const auto& symbol : table.symbols()) {
-        if (!symbol)
-            continue;
-        ++totals.members;
-        std::cout << "    " << label << ' ' << text(symbol->getDeclarationText(LSymbol::kWithoutSemicolon)) << '\n';
-    }
-}
-
-void printType(const ClassInfo& cls, Totals& totals) {
-    ++totals.types;
-    std::cout << kindName(cls) << ' ' << text(cls.qualifiedName.toString(false)) << " line " << cls.line << '\n';
-    std::cout << "  modifiers: " << text(cls.modifiers.toString()) << '\n';
-    if (cls.typeParameters.size() > 0) {
-        std::cout << "  type parameters:";
-        for (int i = 0; i < cls.typeParameters.size(); ++i) {
-            if (const auto* parameter = dynamic_cast<const TypeParameterInfo*>(cls.typeParameters.at(i).get()))
-                std::cout << ' ' << text(parameter->getDisplayName());
-        }
-        std::cout << '\n';
-    }
-    if (!cls.superclassName.empty())
-        std::cout << "  extends " << text(cls.superclassName.toString(false)) << '\n';
-    for (const QualifiedName& name : cls.interfaceNames)
-        std::cout << "  implements " << text(name.toString(false)) << '\n';
-    std::cout << "  members:\n";
-    printMembers(cls.fieldTable, "field", totals);
-    printMembers(cls.methodTable, "method", totals);
-}
-
-void printErrors(const char* title, const std::list<ParseError>& errors) {
-    std::cout << "-- " << title << '\n';
-    for (const ParseError& error : errors)
-        std::cout << error.getLine() << ':' << error.getColumn() << ' ' << error.message << '\n';
-}
 
 bool parseOne(const std::string& path, int tabWidth, bool summary, Totals& totals) {
     JavaSourceFile file;
@@ -89,41 +48,62 @@ bool parseOne(const std::string& path, int tabWidth, bool summary, Totals& total
     }
     ++totals.files;
     totals.errors += static_cast<long>(file.errors.size() + file.expressionErrors.size());
-    if (summary) {
-        for (const auto& symbol : file.classes.symbols()) {
-            if (const auto* cls = dynamic_cast<const ClassInfo*>(symbol.get())) {
-                ++totals.types;
-                totals.members += cls->fieldTable.count() + cls->methodTable.count();
-            }
-        }
-        return true;
-    }
-    std::cout << "== " << path << '\n';
-    std::cout << "package " << text(file.packageName.toString(false)) << '\n';
-    for (const SourceFileInfo::Import& import : file.importDeclarations)
-        std::cout << "import " << (import.isStatic ? "static " : "") << text(import.name.toString(false)) << '\n';
     for (const auto& symbol : file.classes.symbols()) {
-        if (const auto* cls = dynamic_cast<const ClassInfo*>(symbol.get()))
-            printType(*cls, totals);
+        if (const auto* cls = dynamic_cast<const ClassInfo*>(symbol.get())) {
+            ++totals.types;
+            totals.members += cls->fieldTable.count() + cls->methodTable.count();
+        }
     }
-    printErrors("errors", file.errors);
-    printErrors("expression errors", file.expressionErrors);
+    if (!summary)
+        std::cout << "== " << path << '\n' << SourceSymbolDump::dump(file);
     return true;
 }
 
 int usage() {
-    std::cerr << "usage: talvor-jsym [--tab N] [--summary] FILE...\n";
+    std::cerr << "usage: talvor-jsym [--tab N] [--summary] [--jdk HOME] FILE...\n";
     return 2;
+}
+
+constexpr std::uint32_t kLoadTimeoutMs = 300000;
+
+// Loads the JDK's class archives as the bootstrap class path and waits for the load.
+bool loadJdk(const std::string& home) {
+    const std::optional<talvor::JdkLayout> layout = talvor::describeJdkHome(home);
+    if (!layout || layout->classArchives.empty()) {
+        std::cerr << "talvor-jsym: " << home << ": not a JDK home with class archives\n";
+        return false;
+    }
+    PathList paths;
+    for (const std::string& archive : layout->classArchives)
+        paths.push_back(String(archive).value());
+    BootstrapLoader::global().setBootstrapClassPath(paths);
+    if (!PackageManager::core().waitForThreads(kLoadTimeoutMs)) {
+        std::cerr << "talvor-jsym: " << home << ": the bootstrap classes did not load in time\n";
+        return false;
+    }
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    if (!writing.isLocked() || !PackageManager::core().findPackage(String("java.lang"))) {
+        std::cerr << "talvor-jsym: " << home << ": no java.lang among the bootstrap classes\n";
+        return false;
+    }
+    std::cerr << "talvor-jsym: bootstrap classes from " << layout->classArchives.size() << " archives of " << home
+              << '\n';
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--summary"}, {"--tab"});
+    ToolArguments arguments({"--summary"}, {"--tab", "--jdk"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
         return usage();
     const bool summary = arguments.has("--summary");
+    const std::optional<std::string> jdkHome = arguments.value("--jdk");
+    if (jdkHome && !loadJdk(*jdkHome)) {
+        shutdownPackageIndex(kLoadTimeoutMs);
+        return 1;
+    }
     Totals totals;
     bool allParsed = true;
     for (const std::string& path : arguments.files())
@@ -132,5 +112,7 @@ int main(int argc, char** argv) {
         std::cout << "files " << totals.files << ", types " << totals.types << ", members " << totals.members
                   << ", errors " << totals.errors << '\n';
     }
+    if (jdkHome)
+        shutdownPackageIndex(kLoadTimeoutMs);
     return allParsed ? 0 : 1;
 }

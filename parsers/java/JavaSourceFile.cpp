@@ -4,6 +4,8 @@
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
 #include "core/ThreadStopSync.h"
+#include "classpath/PackageInfo.h"
+#include "classpath/PackageManager.h"
 #include "parsers/java/JavaSourceParse.h"
 #include "parsers/java/JavaTreeParser.hpp"
 #include "platform/SingleLock.h"
@@ -11,6 +13,7 @@
 
 #include <antlr/ANTLRException.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +45,10 @@ void fileTimeAndSize(const std::string& fileName, std::int64_t& time, std::int64
 
 JavaSourceFile::JavaSourceFile() = default;
 
-JavaSourceFile::~JavaSourceFile() = default;
+JavaSourceFile::~JavaSourceFile() {
+    if (packageManager != nullptr)
+        unlinkPackage();
+}
 
 std::uint64_t JavaSourceFile::parseCount() {
     return javaParseCounter.load();
@@ -89,10 +95,7 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
     bool installed = false;
     try {
         JavaSourceParse parse = JavaSourceParse::run(in, fileName, tabSize, stop);
-
-        JavaTreeParser treeParser;
-        treeParser.stopSync = stop;
-        treeParser.codePage = 65001;
+        waitForCorePackages(stop);
 
         SymbolsLockState& lock = SymbolsLockState::global();
         platform::SingleLock serializing(lock.serializeSemaphore, true);
@@ -103,6 +106,12 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
         if (!writing.isLocked())
             throw std::runtime_error("Parser: the symbol database is shut down");
         syntaxTrees.clear();
+        unfileClasses();
+        // Built and destroyed under the write mutex: every tree parser shares the library's one
+        // null node, whose reference count is not atomic.
+        JavaTreeParser treeParser;
+        treeParser.stopSync = stop;
+        treeParser.codePage = 65001;
         try {
             TLOG_INFO(talvor::logcat::ParseJavaCode, "Updating parsed file; seqId=" << seqId);
             treeParser.sourceFile = this;
@@ -118,14 +127,18 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
             installed = true;
         } catch (const KillThreadException&) {
             clear(false);
+            unlinkPackage();
         }
-        if (installed)
+        if (installed) {
             syntaxTrees.push_back(parse.tree);
+            linkPackage();
+        }
     } catch (const antlr::ANTLRException& ex) {
         TLOG_ERROR(talvor::logcat::ParseJavaCode, "parser exception: " << ex.toString());
         failParse("parser exception: " + ex.toString());
     } catch (const KillThreadException&) {
         clear(false);
+        unlinkPackage();
     } catch (const std::exception& ex) {
         TLOG_ERROR(talvor::logcat::ParseJavaCode, "exception: " << ex.what());
         failParse(std::string("exception: ") + ex.what());
@@ -143,6 +156,64 @@ void JavaSourceFile::failParse(const std::string& message) {
     // The model of the previous parse must not pass for the current one: it goes, the stamps with
     // it (so the next request parses again), and the failure shows in the error list.
     clear(false);
+    unlinkPackage();
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     errors.emplace_back(ParseError::makeToken("", 0, 0), message);
+}
+
+void JavaSourceFile::waitForCorePackages(const talvor::ThreadStopSync* stop) {
+    if (packageManager == nullptr)
+        return;
+    // In slices, so that a stop request ends the wait of a manager whose classes never arrive.
+    constexpr std::uint32_t kSliceMs = 100;
+    while (!packageManager->getCorePackagesReady().wait(kSliceMs)) {
+        if (stop != nullptr && stop->stopRequested())
+            throw KillThreadException();
+    }
+}
+
+void JavaSourceFile::unfileClasses() {
+    if (filedPackage) {
+        for (const ClassRef& cls : filedClasses)
+            filedPackage->removeSourceClass(cls);
+    }
+    filedClasses.clear();
+}
+
+void JavaSourceFile::linkPackage() {
+    if (packageManager == nullptr)
+        return;
+    const String name = packageName.toString(false);
+    PackageManager::PackageRef package = packageManager->getPackage(name.isNull() ? makeEmptyString() : name);
+    if (!package)
+        return;
+    if (package != filedPackage) {
+        unfileClasses();
+        if (filedPackage)
+            filedPackage->removeSourceFile(this);
+        filedPackage = package;
+        std::vector<SourceFileInfo*>& files = packageManager->getSourceFileLists()[package->name.value()];
+        if (std::find(files.begin(), files.end(), this) == files.end())
+            files.push_back(this);
+    }
+    for (const auto& symbol : classes.symbols()) {
+        ClassRef cls(dynamic_cast<ClassInfo*>(symbol.get()));
+        // Member types are filed by their outer class.
+        if (!cls || cls->unpublished || dynamic_cast<ClassInfo*>(cls->owner) != nullptr)
+            continue;
+        filedPackage->addSourceClass(cls);
+        filedClasses.push_back(cls);
+    }
+}
+
+void JavaSourceFile::unlinkPackage() {
+    if (!filedPackage)
+        return;
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    if (!writing.isLocked())
+        return;
+    unfileClasses();
+    PackageManager::PackageRef package = filedPackage;
+    filedPackage = PackageManager::PackageRef();
+    package->removeSourceFile(this);
 }

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <vector>
+
+class PackageInfo;
+class PackageManager;
 
 namespace talvor {
 class ThreadStopSync;
@@ -33,6 +37,27 @@ public:
     // Java parses started in this process; each parse logs twice its number.
     static std::uint64_t parseCount();
 
+    // The package index of the file's project; each parse then waits for its core packages and
+    // each installed model files the file in its package and the top-level types in that
+    // package's class table. Null (the default) links nothing.
+    void setPackageManager(PackageManager* manager) { packageManager = manager; }
+    PackageManager* getPackageManager() const { return packageManager; }
+    // The package the file was filed in by its last installed model, or empty.
+    const antlr_improved::RefCount<PackageInfo>& getFiledPackage() const { return filedPackage; }
+
 private:
     void failParse(const std::string& message);
+    // Before the locks: waits until the package manager holds the core packages; a stop request
+    // ends the wait with KillThreadException.
+    void waitForCorePackages(const talvor::ThreadStopSync* stop);
+    // Callers hold the write mutex. Takes the types of the previous model out of the package.
+    void unfileClasses();
+    // Files the model just installed: the package of the declaration, then its top-level types.
+    void linkPackage();
+    // Unfiles the types and leaves the package's list of source files.
+    void unlinkPackage();
+
+    PackageManager* packageManager = nullptr;
+    antlr_improved::RefCount<PackageInfo> filedPackage;
+    std::vector<ClassRef> filedClasses;
 };

@@ -117,24 +117,69 @@ errorFragment
 	;
 
 // The modifier bits are read from the MODIFIERS node by the declaring rules; the walk files the
-// annotation names. Annotation arguments are passed over.
+// annotation names and leaves one record per annotation for the next declaration. Annotation
+// values are walked by shape; expression values are passed over.
 modifiers
-	:	#(MODIFIERS ( modifier )* )
+{ std::vector<AnnotationRecord> records; }
+	:	#(MODIFIERS ( modifier[records] )* )
+		{ pendingAnnotations = std::move(records); }
 	;
 
-modifier
+modifier[std::vector<AnnotationRecord>& records]
+{ AnnotationRecord record; }
 	:	"private" | "public" | "protected" | "static" | "transient" | "final" | "abstract"
 	|	"native" | "threadsafe" | "synchronized" | "volatile" | "strictfp"
-	|	annotation
+	|	record = annotation
+		{ records.push_back(record); }
 	;
 
 annotations
-	:	#(ANNOTATIONS ( annotation )* )
+{
+	std::vector<AnnotationRecord> records;
+	AnnotationRecord record;
+}
+	:	#(ANNOTATIONS ( record = annotation { records.push_back(record); } )* )
+		{ pendingAnnotations = std::move(records); }
 	;
 
-annotation
+annotation returns [AnnotationRecord record]
 { QualifiedName name; }
-	:	#(ANNOTATION identifier[name] )
+	:	#(	ANNOTATION identifier[name]
+			(	annotationMemberValueInitializer
+			|	( annotationMemberValuePair )+
+			)?
+		)
+	;
+
+annotationMemberValueInitializer
+{ AnnotationRecord dropped; }
+	:	dropped = annotation
+	|	annotationMemberArrayInitializer
+	|	annotationExpression
+	;
+
+annotationMemberValuePair
+	:	#(ANNOTATION_MEMBER_VALUE_PAIR IDENT annotationMemberValueInitializer ( . )* )
+	;
+
+annotationMemberArrayInitializer
+{ AnnotationRecord dropped; }
+	:	#(	ANNOTATION_ARRAY_INIT
+			(	dropped = annotation
+			|	annotationExpression
+			)*
+		)
+	;
+
+// An expression value: the operator walk belongs to the statement side and is not built yet.
+annotationExpression
+	:	(	TYPE | TYPECAST | INDEX_OP | METHOD_CALL | SUPER_CTOR_CALL | CTOR_CALL | IDENT | DOT
+		|	"super" | "this" | "new" | "true" | "false" | "null"
+		|	NUM_INT | CHAR_LITERAL | STRING_LITERAL | NUM_FLOAT | NUM_LONG | NUM_DOUBLE
+		|	QUESTION | LOR | LAND | BOR | BXOR | BAND | NOT_EQUAL | EQUAL | LT_ | GT | LE | GE
+		|	SL | SR | BSR | PLUS | MINUS | DIV | MOD | STAR | INC | DEC | POST_INC | POST_DEC
+		|	BNOT | LNOT | UNARY_MINUS | UNARY_PLUS | "instanceof"
+		)
 	;
 
 // ---------------------------------------------------------------------------------------------

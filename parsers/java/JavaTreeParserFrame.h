@@ -103,10 +103,11 @@ protected:
     static void linkDeclaringNode(CommonInfo& symbol);
     static void setExtentFromNode(const antlr::RefAST& node, CodeUnit* symbol);
 
+    // The records of the last modifiers or annotations walk, for the next declared symbol.
+    std::vector<AnnotationRecord> pendingAnnotations;
+
 private:
     void fileNode(const antlr::RefAST& node);
     // The class whose body is being walked; null (and a report) when the scope is no class.
     ClassDef* currentClass() const;
-
-    std::vector<AnnotationRecord> pendingAnnotations;
 };

@@ -240,6 +240,50 @@ TEST_F(JavaSourceModelTest, ReparsePublishesTheRemovedAndAddedDeclarations) {
     ASSERT_TRUE(SymbolsDatabase::global().removeDeltaListener(&deltas));
 }
 
+// Each annotation among a declaration's modifiers leaves one record on the declared symbol,
+// whatever its value; keywords leave none.
+TEST_F(JavaSourceModelTest, AnnotationsLeaveOneRecordEach) {
+    ASSERT_TRUE(parse("@A class C {\n"
+                      "  public static final int plain = 1;\n"
+                      "  @Deprecated public void marked() {}\n"
+                      "  @S(\"x\") @T({a, b}) int values;\n"
+                      "  @P(k = {1, 2}, n = @Q(), e = {}) @E() void pairs() {}\n"
+                      "  enum En { @A @B ONE, TWO }\n"
+                      "}\n"));
+    EXPECT_TRUE(file.errors.empty());
+    ClassInfo* c = type("C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->annotations.size(), 1u);
+    struct Case {
+        const char* name;
+        bool method;
+        std::size_t records;
+    } const cases[] = {
+        {"plain", false, 0}, {"marked", true, 1}, {"values", false, 2}, {"pairs", true, 2},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        auto* symbol =
+            dynamic_cast<CommonInfo*>(member(expected.method ? c->methodTable : c->fieldTable, expected.name));
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->annotations.size(), expected.records);
+    }
+    ClassInfo* en = type("En");
+    ASSERT_NE(en, nullptr);
+    auto* one = dynamic_cast<CommonInfo*>(member(en->fieldTable, "ONE"));
+    auto* two = dynamic_cast<CommonInfo*>(member(en->fieldTable, "TWO"));
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(one->annotations.size(), 2u);
+    EXPECT_EQ(two->annotations.size(), 0u) << "records go to the next declaration only";
+
+    ASSERT_TRUE(parse("class C { @X @Y public static final int plain = 1; void marked() {} }\n"));
+    ASSERT_EQ(type("C"), c);
+    EXPECT_EQ(c->annotations.size(), 0u) << "a re-parse replaces the records of a kept symbol";
+    EXPECT_EQ(dynamic_cast<CommonInfo*>(member(c->fieldTable, "plain"))->annotations.size(), 2u);
+    EXPECT_EQ(dynamic_cast<CommonInfo*>(member(c->methodTable, "marked"))->annotations.size(), 0u);
+}
+
 // Recovery leaves fragments and members where they do not belong; what follows them still counts.
 TEST_F(JavaSourceModelTest, WalkGoesOnAfterErrorNodesAndUnexpectedMembers) {
     parse("@Deprecated enum E { A B }\n"

@@ -1,0 +1,46 @@
+// Golden symbol dumps of the valid fixture and the broken ones: names, kinds, modifier bits,
+// positions, extents, members and error lists as the model holds them after one parse.
+
+#include "parsers/java/JavaSourceFile.h"
+#include "parsers/java/SourceSymbolDump.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string readFixture(const std::string& name) {
+    std::ifstream in(std::string(TALVOR_FIXTURES_DIR) + "/java/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class JavaSourceGoldenTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(JavaSourceGoldenTest, SymbolsMatchTheGoldenDump) {
+    const std::string base = GetParam();
+    const std::string expected = readFixture(base + ".symbols");
+    ASSERT_FALSE(expected.empty());
+    JavaSourceFile file;
+    file.setPath(String("/src/" + base + ".java"));
+    std::istringstream in(readFixture(base + ".java"));
+    ASSERT_TRUE(file.parseStream(in, base + ".java", 8, nullptr, 0, 0));
+    EXPECT_EQ(SourceSymbolDump::dump(file), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, JavaSourceGoldenTest,
+                         ::testing::Values("Java5All", "broken/B1", "broken/B2", "broken/B3", "broken/B4",
+                                           "broken/B5", "broken/B6", "broken/B7", "broken/B8", "broken/B9",
+                                           "broken/B10", "broken/B11"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             const auto slash = name.find('/');
+                             return slash == std::string::npos ? name : name.substr(slash + 1);
+                         });
+
+} // namespace
