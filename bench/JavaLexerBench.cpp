@@ -4,8 +4,8 @@
 // usage: bench-java-lexer [FOLDER]   (default: java.base from the JDK's src.zip, unpacked to a
 //                                     temporary folder with unzip)
 
+#include "bench/JavaBaseSources.h"
 #include "parsers/java/JavaLexer.hpp"
-#include "platform/Process.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,22 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kJdkSources = "/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip";
 constexpr int kRuns = 3;
-
-bool run(const std::vector<std::string>& argv)
-{
-    platform::Process process;
-    platform::Process::Options options;
-    options.argv = argv;
-    options.captureOutput = false;
-    if (!process.start(options)) {
-        std::cerr << argv[0] << ": " << process.errorText() << '\n';
-        return false;
-    }
-    process.wait(10 * 60 * 1000);
-    return process.exitStatus().succeeded();
-}
 
 std::string readFile(const fs::path& path)
 {
@@ -65,29 +50,14 @@ double bestSeconds(const std::function<void()>& work)
 
 int main(int argc, char** argv)
 {
-    fs::path root;
-    fs::path unpacked;
-    if (argc > 1) {
-        root = argv[1];
-    } else {
-        char pattern[] = "/tmp/talvor-bench-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            return 1;
-        unpacked = pattern;
-        if (!run({"unzip", "-q", kJdkSources, "java.base/*", "-d", unpacked.string()}))
-            return 1;
-        root = unpacked / "java.base";
-    }
-
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().extension() == ".java")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const JavaBaseSources sources(argc > 1 ? fs::path(argv[1]) : fs::path());
+    if (!sources.ok())
+        return 1;
+    const std::vector<fs::path>& files = sources.files();
 
     long long lines = 0;
     long long bytes = 0;
-    const fs::path listFile = fs::temp_directory_path() / "talvor-bench-java-files.txt";
+    const fs::path listFile = sources.workFolder() / "files.txt";
     {
         std::ofstream list(listFile);
         for (const fs::path& file : files) {
@@ -117,12 +87,8 @@ int main(int argc, char** argv)
 
     bool ctagsOk = true;
     const double ctagsSeconds = bestSeconds([&] {
-        ctagsOk = run({"ctags", "--languages=Java", "-f", "/dev/null", "-L", listFile.string()}) && ctagsOk;
+        ctagsOk = runBenchProgram({"ctags", "--languages=Java", "-f", "/dev/null", "-L", listFile.string()}) && ctagsOk;
     });
-
-    fs::remove(listFile);
-    if (!unpacked.empty())
-        fs::remove_all(unpacked);
 
     const auto perSecond = [&](double seconds) { return static_cast<double>(lines) / seconds; };
     std::printf("files %zu, lines %lld, bytes %lld, tokens %lld\n", files.size(), lines, bytes, tokens);

@@ -7,8 +7,8 @@
 // usage: bench-java-parser [FOLDER]   (default: java.base from the JDK's src.zip, unpacked to a
 //                                      temporary folder with unzip)
 
+#include "bench/JavaBaseSources.h"
 #include "parsers/java/JavaSourceParse.h"
-#include "platform/Process.h"
 
 #include <malloc.h>
 
@@ -31,7 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kJdkSources = "/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip";
 constexpr int kRuns = 3;
 constexpr int kJavacRounds = 10;
 constexpr int kJavacColdRounds = 3;
@@ -43,34 +42,10 @@ struct Corpus {
     long long bytes = 0;
 };
 
-// Runs a program to its end; its standard output goes to `output` when given.
-bool runProgram(const std::vector<std::string>& argv, std::string* output = nullptr)
-{
-    platform::Process process;
-    platform::Process::Options options;
-    options.argv = argv;
-    options.captureOutput = output != nullptr;
-    if (!process.start(options)) {
-        std::cerr << argv[0] << ": " << process.errorText() << '\n';
-        return false;
-    }
-    if (output != nullptr) {
-        std::string errors;
-        process.readToEnd(*output, errors, 30 * 60 * 1000, 64 << 20);
-        if (!errors.empty())
-            std::cerr << errors.substr(0, 2000);
-    }
-    process.wait(30 * 60 * 1000);
-    return process.exitStatus().succeeded();
-}
-
-Corpus readCorpus(const fs::path& root)
+Corpus readCorpus(const std::vector<fs::path>& files)
 {
     Corpus corpus;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().extension() == ".java")
-            corpus.files.push_back(entry.path());
-    std::sort(corpus.files.begin(), corpus.files.end());
+    corpus.files = files;
     for (const fs::path& file : corpus.files) {
         std::ifstream in(file, std::ios::binary);
         std::string& text = corpus.texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -142,10 +117,10 @@ bool runJavacDriver(const fs::path& work, const fs::path& listFile, JavacRounds&
 {
     const fs::path classes = work / "driver-classes";
     fs::create_directories(classes);
-    if (!runProgram({"javac", "-d", classes.string(), std::string(TALVOR_BENCH_SOURCE_DIR) + "/JavacParseDriver.java"}))
+    if (!runBenchProgram({"javac", "-d", classes.string(), std::string(TALVOR_BENCH_SOURCE_DIR) + "/JavacParseDriver.java"}))
         return false;
     std::string output;
-    if (!runProgram({"java", "-Xss16m", "-cp", classes.string(), "JavacParseDriver", std::to_string(kJavacRounds),
+    if (!runBenchProgram({"java", "-Xss16m", "-cp", classes.string(), "JavacParseDriver", std::to_string(kJavacRounds),
                      listFile.string()},
                     &output))
         return false;
@@ -169,19 +144,11 @@ bool runJavacDriver(const fs::path& work, const fs::path& listFile, JavacRounds&
 
 int main(int argc, char** argv)
 {
-    char pattern[] = "/tmp/talvor-bench-parser-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
+    const JavaBaseSources sources(argc > 1 ? fs::path(argv[1]) : fs::path());
+    if (!sources.ok())
         return 1;
-    const fs::path work = pattern;
-    fs::path root;
-    if (argc > 1) {
-        root = argv[1];
-    } else {
-        if (!runProgram({"unzip", "-q", kJdkSources, "java.base/*", "-d", work.string()}))
-            return 1;
-        root = work / "java.base";
-    }
-    const Corpus corpus = readCorpus(root);
+    const fs::path& work = sources.workFolder();
+    const Corpus corpus = readCorpus(sources.files());
     const fs::path listFile = work / "files.txt";
     {
         std::ofstream list(listFile);
@@ -248,10 +215,8 @@ int main(int argc, char** argv)
     // ctags over the same files (it reads them from the page cache).
     bool ctagsOk = true;
     const double ctags = bestOf(kRuns, [&] {
-        ctagsOk = runProgram({"ctags", "--languages=Java", "-f", "/dev/null", "-L", listFile.string()}) && ctagsOk;
+        ctagsOk = runBenchProgram({"ctags", "--languages=Java", "-f", "/dev/null", "-L", listFile.string()}) && ctagsOk;
     });
-
-    fs::remove_all(work);
 
     std::printf("JavaParser, 1 thread     : %8.3f s  %10.0f lines/s  %6.1f MB/s  (%lld syntax errors)\n", oneThread,
                 lines / oneThread, megabytes / oneThread, syntaxErrors);

@@ -23,6 +23,30 @@
 namespace {
 
 std::atomic<std::uint64_t> javaParseCounter{0};
+std::atomic<JavaSourceFile::WriteHoldObserver> writeHoldObserver{nullptr};
+
+// Declared before the write lock it times, so that it reports after the lock's release.
+class WriteHoldTimer {
+public:
+    WriteHoldTimer() : observer_(writeHoldObserver.load(std::memory_order_relaxed)) {}
+    WriteHoldTimer(const WriteHoldTimer&) = delete;
+    WriteHoldTimer& operator=(const WriteHoldTimer&) = delete;
+    ~WriteHoldTimer() {
+        if (observer_ != nullptr && started_)
+            observer_(std::chrono::steady_clock::now() - start_);
+    }
+    void start() {
+        if (observer_ == nullptr)
+            return;
+        start_ = std::chrono::steady_clock::now();
+        started_ = true;
+    }
+
+private:
+    const JavaSourceFile::WriteHoldObserver observer_;
+    std::chrono::steady_clock::time_point start_;
+    bool started_ = false;
+};
 
 // The file's modification time (seconds) and size; -1 for both when it cannot be read.
 void fileTimeAndSize(const std::string& fileName, std::int64_t& time, std::int64_t& size) {
@@ -52,6 +76,10 @@ JavaSourceFile::~JavaSourceFile() {
 
 std::uint64_t JavaSourceFile::parseCount() {
     return javaParseCounter.load();
+}
+
+void JavaSourceFile::setWriteHoldObserver(WriteHoldObserver observer) {
+    writeHoldObserver.store(observer);
 }
 
 void JavaSourceFile::parseFile(int tabSize, const talvor::ThreadStopSync* stop, std::int64_t stamp) {
@@ -102,9 +130,11 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
         if (!serializing.isLocked())
             throw std::runtime_error("Parser: the symbol database is shut down");
         clear(true);
+        WriteHoldTimer holdTimer;
         platform::SingleLock writing(lock.writeMutex, true);
         if (!writing.isLocked())
             throw std::runtime_error("Parser: the symbol database is shut down");
+        holdTimer.start();
         syntaxTrees.clear();
         unfileClasses();
         // Built and destroyed under the write mutex: every tree parser shares the library's one

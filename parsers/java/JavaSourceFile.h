@@ -2,6 +2,7 @@
 
 #include "symbols/SourceFileInfo.h"
 
+#include <chrono>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -36,6 +37,11 @@ public:
 
     // Java parses started in this process; each parse logs twice its number.
     static std::uint64_t parseCount();
+
+    // Told how long each parse held the database write mutex for its model; for measurements.
+    // Null (the default) reads no clock. Set it while no parse runs.
+    using WriteHoldObserver = void (*)(std::chrono::steady_clock::duration held);
+    static void setWriteHoldObserver(WriteHoldObserver observer);
 
     // The package index of the file's project; each parse then waits for its core packages and
     // each installed model files the file in its package and the top-level types in that

@@ -1,0 +1,68 @@
+#include "bench/JavaBaseSources.h"
+
+#include "platform/Process.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kJdkSources = "/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip";
+constexpr int kWaitMs = 30 * 60 * 1000;
+
+} // namespace
+
+bool runBenchProgram(const std::vector<std::string>& argv, std::string* output)
+{
+    platform::Process process;
+    platform::Process::Options options;
+    options.argv = argv;
+    options.captureOutput = output != nullptr;
+    if (!process.start(options)) {
+        std::cerr << argv[0] << ": " << process.errorText() << '\n';
+        return false;
+    }
+    if (output != nullptr) {
+        std::string errors;
+        process.readToEnd(*output, errors, kWaitMs, 64 << 20);
+        if (!errors.empty())
+            std::cerr << errors.substr(0, 2000);
+    }
+    process.wait(kWaitMs);
+    return process.exitStatus().succeeded();
+}
+
+JavaBaseSources::JavaBaseSources(const fs::path& folder)
+{
+    std::string pattern = (fs::temp_directory_path() / "talvor-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::cerr << "cannot make a temporary folder\n";
+        return;
+    }
+    work_ = pattern;
+    if (folder.empty()) {
+        if (!runBenchProgram({"unzip", "-q", kJdkSources, "java.base/*", "-d", work_.string()}))
+            return;
+        root_ = work_ / "java.base";
+    } else {
+        root_ = folder;
+    }
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root_, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file() && it->path().extension() == ".java")
+            files_.push_back(it->path());
+    std::sort(files_.begin(), files_.end());
+    if (files_.empty())
+        std::cerr << "no .java files below " << root_.string() << '\n';
+}
+
+JavaBaseSources::~JavaBaseSources()
+{
+    std::error_code ignored;
+    if (!work_.empty())
+        fs::remove_all(work_, ignored);
+}
