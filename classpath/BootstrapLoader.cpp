@@ -2,10 +2,13 @@
 
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
+#include "core/JdkDiscovery.h"
 #include "core/LogLine.h"
 #include "platform/SingleLock.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
+
+#include <optional>
 
 namespace {
 
@@ -129,4 +132,16 @@ bool shutdownPackageIndex(unsigned timeoutMs) {
     loader.stop();
     core.joinWorkers();
     return true;
+}
+
+bool loadBootstrapJdk(const std::string& home, unsigned timeoutMs) {
+    const std::optional<talvor::JdkLayout> layout = talvor::describeJdkHome(home);
+    if (!layout || layout->classArchives.empty())
+        return false;
+    PathList paths;
+    for (const std::string& archive : layout->classArchives)
+        paths.push_back(String(archive).value());
+    BootstrapLoader::global().setBootstrapClassPath(paths);
+    PackageManager& core = PackageManager::core();
+    return core.getCorePackagesReady().wait(timeoutMs) && core.waitForThreads(timeoutMs);
 }

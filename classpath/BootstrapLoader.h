@@ -4,6 +4,7 @@
 #include "classpath/PackageLoadWorker.h"
 
 #include <mutex>
+#include <string>
 
 class PackageManager;
 
@@ -44,3 +45,8 @@ private:
 // core manager's workers are stopped and waited for (at most timeoutMs). False when a worker is
 // still running then.
 bool shutdownPackageIndex(unsigned timeoutMs);
+
+// Makes the class archives of the JDK at `home` (JDK discovery's layout) the bootstrap class path
+// and waits, at most timeoutMs, until the core packages are ready and the loader's first packages
+// (java.lang) are read. False for a folder without class archives or when the wait ran out.
+bool loadBootstrapJdk(const std::string& home, unsigned timeoutMs);

@@ -10,6 +10,7 @@
 #include "core/Throwable.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
+#include "symbols/DeferredClassReads.h"
 #include "symbols/DeltaSlot.h"
 #include "symbols/ScopeQueries.h"
 #include "symbols/SourceFileInfo.h"
@@ -142,8 +143,13 @@ ClassFileNameToInfoMap::ClassRef ClassFileNameToInfoMap::getClassFor(const CodeU
 }
 
 ClassFileNameToInfoMap::ClassRef& ClassFileNameToInfoMap::getClassInfo() {
-    if (!primaryClass && !cleared)
-        loadClassDetails();
+    if (!primaryClass && !cleared) {
+        // A request that reads its classes before it takes the write lock notes this one instead.
+        if (DeferredClassReads* deferral = DeferredClassReads::current(); deferral != nullptr && !fileName.isNull())
+            deferral->defer(SymbolRef(stub.get()));
+        else
+            loadClassDetails();
+    }
     return primaryClass;
 }
 

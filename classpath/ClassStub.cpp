@@ -18,3 +18,11 @@ LSymbol* ClassStub::getPackage() const {
 CodeUnit::SymbolRef ClassStub::getRealSymbol() {
     return SymbolRef(entry->getClassInfo());
 }
+
+CodeUnit::SymbolRef ClassStub::getSymbolSeenFrom(const CodeUnit* scope) {
+    return SymbolRef(entry->getClassFor(scope));
+}
+
+bool ClassStub::isPlaceholder() const {
+    return true;
+}

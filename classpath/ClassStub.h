@@ -15,6 +15,8 @@ public:
     LSymbol* getPackage() const override;
     // The class the stub stands for, reading its class file when needed; empty when there is none.
     SymbolRef getRealSymbol() override;
+    SymbolRef getSymbolSeenFrom(const CodeUnit* scope) override;
+    bool isPlaceholder() const override;
 
     ClassFileNameToInfoMap* getEntry() const { return entry; }
 

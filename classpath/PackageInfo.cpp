@@ -1,11 +1,14 @@
 #include "classpath/PackageInfo.h"
 
+#include "symbols/VisitedUnits.h"
+
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/ClasspathEntries.h"
 #include "classpath/PackageManager.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/CodeUnit.h"
 #include "symbols/DeltaSlot.h"
+#include "symbols/VisitedUnits.h"
 
 #include <algorithm>
 #include <vector>
@@ -200,8 +203,9 @@ void PackageInfo::ensureLoaded() {
         manager->queuePackage(PackageManager::PackageRef(this));
 }
 
-void PackageInfo::collectMembers(SymbolsTable& result, unsigned kindMask, int insertMode) {
-    if ((kindMask & 4U) == 0)
+void PackageInfo::collectMembers(SymbolsTable& result, SignatureSet&, VisitedUnits& visited, int, int,
+                                 unsigned kindMask, int, bool, int insertMode) {
+    if (!visited.enter(this) || (kindMask & 4U) == 0)
         return;
     ensureLoaded();
     manager->startLoading();
@@ -216,10 +220,13 @@ void PackageInfo::collectMembers(SymbolsTable& result, unsigned kindMask, int in
 }
 
 CodeUnit::SymbolRef PackageInfo::lookupIdentifierInTheSameScope(const String& identifier, unsigned kindMask,
-                                                                int allowMiss) {
-    if ((kindMask & ~3U) == 0 || (allowMiss & 8) != 0)
-        return SymbolRef();
-    return SymbolRef(findClass(identifier));
+                                                                int argument, bool allowMiss) {
+    SymbolRef found;
+    if ((kindMask & ~3U) != 0 && (argument & 8) == 0)
+        found = SymbolRef(findClass(identifier));
+    if (!found && !allowMiss)
+        throw kLookupMiss;
+    return found;
 }
 
 void PackageInfo::clearClasses() {

@@ -32,6 +32,28 @@ public:
     ArrayBase getFieldsArray() const;
     ArrayBase getMethodsArray() const;
 
+    // While one is in place on a thread (its holder has the write lock), each supertype is resolved
+    // once: a lookup from a class nested n deep would otherwise resolve the supertypes of its outer
+    // classes again for every supertype on the way, some 3^n times. Nests: only the outermost one
+    // keeps the results.
+    class SupertypeSession {
+    public:
+        SupertypeSession();
+        SupertypeSession(const SupertypeSession&) = delete;
+        SupertypeSession& operator=(const SupertypeSession&) = delete;
+        ~SupertypeSession();
+
+    private:
+        bool outermost_;
+    };
+
+    // The superclass resolved from the class's parent (its outer class, or its source file), or
+    // empty: no name, an empty last part, a name that does not resolve, or a resolution already
+    // running for this class on this thread (cyclic declarations).
+    SymbolRef getSuperClass() const;
+    // The interface named interfaceNames[index] resolved the same way, or empty.
+    SymbolRef getInterface(std::size_t index) const;
+
     // The parts "java", "lang", "Object": every class's superclass unless told otherwise.
     static const QualifiedName& javaLangObject();
 

@@ -4,7 +4,10 @@
 #include "symbols/FieldInfo.h"
 #include "symbols/JavaModifiers.h"
 #include "symbols/MethodInfo.h"
+#include "symbols/ScopeQueries.h"
 #include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolDiagnostics.h"
+#include "symbols/VisitedUnits.h"
 
 #include <sstream>
 #include <vector>
@@ -88,6 +91,7 @@ void ClassInfo::removeStaleMembers() {
     CodeUnit::removeStaleMembers(fieldTable);
     CodeUnit::removeStaleMembers(methodTable);
     CodeUnit::removeStaleMembers(nestedClassTable);
+    checkDuplicateMethods();
 }
 
 bool ClassInfo::equalsDeclaration(const LSymbol& other) const {
@@ -403,4 +407,167 @@ String packageRootOfPath(const String& sourcePath, const String& packageName) {
     if (directory[before] == u'/')
         return String(directory.substr(0, before));
     return folder;
+}
+
+// ---- scope operations ----
+
+namespace {
+
+constexpr unsigned kFieldKind = 1;
+constexpr unsigned kMethodKind = 2;
+constexpr unsigned kTypeKind = 4;
+
+SymbolsTable::SymbolRef firstOfName(SymbolsTable& table, const String& name) {
+    return table.find(SymbolsTable::Key{name, nullptr, 0});
+}
+
+bool isJavaLangObject(const std::u16string& dottedName) {
+    return dottedName == u"java.lang.Object";
+}
+
+bool assignableWithin(const ClassInfo& target, const ClassInfo& candidate, std::vector<const ClassInfo*>& seen) {
+    if (&target == &candidate)
+        return true;
+    for (const ClassInfo* earlier : seen) {
+        if (earlier == &candidate)
+            return false;
+    }
+    seen.push_back(&candidate);
+    const String targetName = target.qualifiedName.join(u'.');
+    if (isJavaLangObject(targetName.value()))
+        return true;
+    if (!target.qualifiedName.empty() && target.qualifiedName == candidate.qualifiedName)
+        return true;
+    const String superName = candidate.superclassName.join(u'.');
+    if (superName.length() > 0 && eitherEndsWith(superName, targetName))
+        return true;
+    for (const QualifiedName& interfaceName : candidate.interfaceNames) {
+        if (eitherEndsWith(interfaceName.join(u'.'), targetName))
+            return true;
+    }
+    if (superName.length() > 0 && !(candidate.superclassName == ClassDef::javaLangObject())) {
+        const auto* superclass = dynamic_cast<const ClassInfo*>(candidate.getSuperClass().get());
+        if (superclass != nullptr && assignableWithin(target, *superclass, seen))
+            return true;
+    }
+    for (std::size_t i = 0; i < candidate.interfaceNames.size(); ++i) {
+        const auto* implemented = dynamic_cast<const ClassInfo*>(candidate.getInterface(i).get());
+        if (implemented != nullptr && assignableWithin(target, *implemented, seen))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool eitherEndsWith(const String& a, const String& b) {
+    const std::u16string& left = a.value();
+    const std::u16string& right = b.value();
+    const std::u16string& longer = left.size() >= right.size() ? left : right;
+    const std::u16string& shorter = left.size() >= right.size() ? right : left;
+    if (shorter.empty())
+        return true;
+    if (longer.compare(longer.size() - shorter.size(), shorter.size(), shorter) != 0)
+        return false;
+    return longer.size() == shorter.size() || longer[longer.size() - shorter.size() - 1] == u'.';
+}
+
+CodeUnit* ClassInfo::findInnermostAt(int line, int column, bool withFields) {
+    if (CodeUnit* block = findInnermostInBlocks(initializers, line, column, withFields))
+        return block;
+    if (CodeUnit* nested = findInnermostInTable(nestedClassTable, line, column, withFields))
+        return nested;
+    if (CodeUnit* method = findInnermostInTable(methodTable, line, column, withFields))
+        return method;
+    // Anonymous classes of field initializers and enum-constant bodies; those declared in
+    // bodies are reached through their blocks.
+    if (CodeUnit* local = findInnermostInBlocks(localClasses, line, column, withFields))
+        return local;
+    if (withFields)
+        return findInnermostInTable(fieldTable, line, column, withFields);
+    return nullptr;
+}
+
+CodeUnit::SymbolRef ClassInfo::lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int, bool allowMiss) {
+    SymbolRef found;
+    if ((kinds & kFieldKind) != 0)
+        found = firstOfName(fieldTable, name);
+    if (!found && (kinds & kMethodKind) != 0)
+        found = firstOfName(methodTable, name);
+    if (!found && (kinds & kTypeKind) != 0)
+        found = firstOfName(nestedClassTable, name);
+    if (!found && !allowMiss)
+        throw kLookupMiss;
+    return found;
+}
+
+bool ClassInfo::appendWithSupertypes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext) {
+    if (!visited.enter(this))
+        return false;
+    list.push_back(LookupScope{this, order++, static_cast<std::uint8_t>(staticContext), 0, {}});
+    if (auto* superclass = dynamic_cast<ClassInfo*>(getSuperClass().get()))
+        superclass->appendWithSupertypes(list, order, visited, staticContext);
+    for (std::size_t i = 0; i < interfaceNames.size(); ++i) {
+        if (auto* implemented = dynamic_cast<ClassInfo*>(getInterface(i).get()))
+            implemented->appendWithSupertypes(list, order, visited, staticContext);
+    }
+    return true;
+}
+
+void ClassInfo::collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext) {
+    if (!appendWithSupertypes(list, order, visited, staticContext))
+        return;
+    CodeUnit* parent = getParent();
+    // A class of a file that is in no package index still sees the file's types and imports.
+    if (parent == nullptr)
+        parent = sourceFile;
+    if (parent != nullptr)
+        parent->collectLookupScopes(list, order, visited, staticContext || isStatic());
+}
+
+void ClassInfo::collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line,
+                               int column, unsigned kinds, int flags, bool ownOnly, int insertMode) {
+    if (!visited.enter(this))
+        return;
+    if ((kinds & kFieldKind) != 0)
+        fieldTable.copyMembers(result, flags);
+    if ((kinds & kMethodKind) != 0)
+        methodTable.copyMembers(result, flags);
+    // Nested classes are offered whatever the static flag.
+    if ((kinds & kTypeKind) != 0)
+        nestedClassTable.copyMembers(result, 0);
+    if (ownOnly)
+        return;
+    if (auto* superclass = dynamic_cast<ClassInfo*>(getSuperClass().get()))
+        superclass->collectMembers(result, signatures, visited, line, column, kinds, flags, false, insertMode);
+    for (std::size_t i = 0; i < interfaceNames.size(); ++i) {
+        if (auto* implemented = dynamic_cast<ClassInfo*>(getInterface(i).get()))
+            implemented->collectMembers(result, signatures, visited, line, column, kinds, flags, false, insertMode);
+    }
+}
+
+bool ClassInfo::isAssignableTo(const ClassInfo& target, const ClassInfo& candidate) {
+    std::vector<const ClassInfo*> seen;
+    return assignableWithin(target, candidate, seen);
+}
+
+void ClassInfo::checkDuplicateMethods() {
+    if (sourceFile == nullptr)
+        return;
+    const std::vector<std::pair<String, SymbolRef>> entries = methodTable.entriesByName();
+    std::vector<bool> reported(entries.size(), false);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto* first = dynamic_cast<const MethodInfo*>(entries[i].second.get());
+        if (first == nullptr || reported[i])
+            continue;
+        // The later declarations of the same name follow at once in table order.
+        for (std::size_t j = i + 1; j < entries.size() && entries[j].first == entries[i].first; ++j) {
+            const auto* later = dynamic_cast<const MethodInfo*>(entries[j].second.get());
+            if (later == nullptr || reported[j] || later->owner != first->owner ||
+                MethodInfo::compareSignature(*later, *first) != 0)
+                continue;
+            reported[j] = true;
+            reportDuplicateDeclaration(*later, *sourceFile, "duplicated declaration: " + utf8(later->getDisplayName()));
+        }
+    }
 }

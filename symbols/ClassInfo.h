@@ -41,6 +41,22 @@ public:
     // The whole class as source-like text, lines ended by "\n".
     String getDeclarationText(int flags) const override;
 
+    // Scope operations: the class's own tables; inherited members come through the supertypes.
+    CodeUnit* findInnermostAt(int line, int column, bool withFields) override;
+    SymbolRef lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int argument, bool allowMiss) override;
+    // The class with its supertypes, then the parent's scopes (static from there when the class is).
+    void collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext) override;
+    void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line, int column,
+                        unsigned kinds, int flags, bool ownOnly, int insertMode) override;
+    // Appends the class and then its superclass and interfaces with their own supertypes, depth
+    // first in declaration order, each unit once; false when the class was already visited.
+    bool appendWithSupertypes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext);
+    // Whether a value of class `candidate` may be used where `target` is expected. Cyclic
+    // supertype declarations end the walk (false for the cycle).
+    static bool isAssignableTo(const ClassInfo& target, const ClassInfo& candidate);
+    // Reports the later of two methods with the same signature; classes from class files are skipped.
+    void checkDuplicateMethods();
+
     // The name becomes the last part.
     void setQualifiedName(const QualifiedName& name);
     // A class or a statement block; anything else throws the C text "ClassInfo() : Invalid argument.".
@@ -89,6 +105,10 @@ private:
     // Position (from 1) of a local or anonymous class among the same-named ones of this class.
     int localClassNumber(const ClassInfo& local) const;
 };
+
+// Either text ends with the other on a name boundary ("java.lang.String" and "String", not
+// "MyString"); an empty text ends every text.
+bool eitherEndsWith(const String& a, const String& b);
 
 // The class-path root of a source file declaring package `packageName`: "/src" for
 // "/src/com/x/Foo.java" in com.x; the file's folder when it does not end with the package's folders.

@@ -1,11 +1,15 @@
 #include "symbols/CodeUnit.h"
 
+#include "symbols/ClassInfo.h"
 #include "symbols/CommonInfo.h"
 #include "symbols/DeltaSlot.h"
 #include "symbols/LSymbol.h"
+#include "symbols/PackageLayer.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolDiagnostics.h"
+#include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsTable.h"
+#include "symbols/VisitedUnits.h"
 
 namespace {
 
@@ -23,6 +27,29 @@ bool CodeUnit::isStaticScope() const {
 
 bool CodeUnit::isStatic() const {
     return false;
+}
+
+bool CodeUnit::isBootstrapSymbol() const {
+    const LSymbol* package = getPackage();
+    const PackageLayer* bootstrap = SymbolsDatabase::global().ownPackageLayer();
+    return package != nullptr && bootstrap != nullptr && bootstrap->ownsPackage(*package);
+}
+
+String CodeUnit::getSourceRelativePath() const {
+    const LSymbol* package = getPackage();
+    const auto* cls = dynamic_cast<const ClassInfo*>(getClass());
+    if (package == nullptr || cls == nullptr)
+        return makeEmptyString();
+    std::u16string path;
+    if (!package->name.isNull() && package->name.length() > 0) {
+        const QualifiedName parts(package->name, false);
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            path += u"/" + parts.parts()[i];
+    }
+    const String fileName = cls->getSourceFileName();
+    if (fileName.isNull() || fileName.length() == 0)
+        return makeEmptyString();
+    return String(path + u"/" + fileName.value());
 }
 
 void CodeUnit::markMembersStale() {}
@@ -45,6 +72,30 @@ bool CodeUnit::isStatement() const {
 
 bool CodeUnit::isStatementBlock() const {
     return false;
+}
+
+CodeUnit::SymbolRef CodeUnit::lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int, bool allowMiss) {
+    const SymbolsTable::Range range = getLocalTable().equalRange(name);
+    for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
+        const SymbolRef symbol = SymbolsTable::nextSymbol(it);
+        if (symbol && (symbol->getKind() & kinds & 7U) != 0)
+            return symbol;
+    }
+    if (!allowMiss)
+        throw kLookupMiss;
+    return SymbolRef();
+}
+
+void CodeUnit::collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext) {
+    if (!visited.enter(this))
+        return;
+    list.push_back(LookupScope{this, order++, static_cast<std::uint8_t>(staticContext), 0, {}});
+    if (owner != nullptr)
+        owner->collectLookupScopes(list, order, visited, staticContext || isStatic());
+}
+
+void CodeUnit::collectMembers(SymbolsTable&, SignatureSet&, VisitedUnits& visited, int, int, unsigned, int, bool, int) {
+    visited.enter(this);
 }
 
 LSymbol* CodeUnit::addSymbolToTable(SymbolRef symbol, SymbolsTable& table) {

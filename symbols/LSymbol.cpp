@@ -23,6 +23,14 @@ CodeUnit::SymbolRef LSymbol::getRealSymbol() {
     return SymbolRef(this);
 }
 
+LSymbol::SymbolRef LSymbol::getSymbolSeenFrom(const CodeUnit*) {
+    return SymbolRef(this);
+}
+
+bool LSymbol::isPlaceholder() const {
+    return false;
+}
+
 int LSymbol::getLine() const {
     return 0;
 }

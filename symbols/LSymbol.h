@@ -30,6 +30,11 @@ public:
 
     // The symbol that stands for this one (a stub answers the class it stands for).
     virtual SymbolRef getRealSymbol();
+    // The symbol `scope` sees in this one's place without reading anything: a stub answers its
+    // class once read (else empty); every other symbol answers itself.
+    virtual SymbolRef getSymbolSeenFrom(const CodeUnit* scope);
+    // Stands for a class whose class file may still be unread.
+    virtual bool isPlaceholder() const;
     virtual int getLine() const;
     virtual int getColumn() const;
     virtual const JavaModifiers& getModifiers() const;

@@ -4,7 +4,9 @@
 #include "symbols/AccessFlagText.h"
 #include "symbols/DeltaSlot.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/JavaStatementBlock.h"
 #include "symbols/SymbolsTable.h"
+#include "symbols/VisitedUnits.h"
 
 #include <utility>
 
@@ -62,6 +64,17 @@ bool MethodInfo::isStaticScope() const {
 
 CodeUnit* MethodInfo::findInnermostAt(int, int, bool) {
     return body.get();
+}
+
+void MethodInfo::collectMembers(SymbolsTable& result, SignatureSet&, VisitedUnits& visited, int, int, unsigned kinds,
+                                int, bool, int insertMode) {
+    if (!visited.enter(this) || (kinds & 1U) == 0)
+        return;
+    for (int i = 0; i < getParameterCount(); ++i) {
+        const FieldRef parameter = getParameter(i);
+        if (parameter && !parameter->name.isNull() && parameter->name.length() > 0)
+            result.insert(SymbolRef(parameter), insertMode);
+    }
 }
 
 bool MethodInfo::matches(const LSymbol& other) const {
@@ -191,6 +204,9 @@ void MethodInfo::detachBody() {
         return;
     UnitRef old = std::move(body);
     body.reset();
+    // A statement tree's locals sit in the global table through every nested scope: all leave it.
+    if (auto* statements = dynamic_cast<JavaStatementBlock*>(old.get()))
+        statements->detachRootScope();
     old->getLocalTable().setChained(nullptr);
     if (old->owner == this)
         old->owner = nullptr;
@@ -205,6 +221,8 @@ void MethodInfo::setBody(const UnitRef& block) {
         return;
     detachBody();
     body = block;
+    if (auto* statements = dynamic_cast<JavaStatementBlock*>(block.get()))
+        statements->makeRootScope();
     block->owner = this;
     block->getLocalTable().setChained(&SymbolsTable::global());
     const Extent* blockExtent = block->getExtent();

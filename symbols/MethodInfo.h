@@ -29,6 +29,9 @@ public:
     bool isStaticScope() const override;
     // The body when there is one; the position is not examined.
     CodeUnit* findInnermostAt(int line, int column, bool withFields) override;
+    // Every named parameter, when the kind mask asks for variables.
+    void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line, int column,
+                        unsigned kinds, int flags, bool ownOnly, int insertMode) override;
     // Another method with the same signature.
     bool matches(const LSymbol& other) const override;
     // Also the result type and each parameter; thrown exceptions, code and body are not compared.

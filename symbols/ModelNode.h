@@ -1,6 +1,11 @@
 #pragma once
 
+class CodeUnit;
 class LSymbol;
+
+namespace antlr {
+class AST;
+}
 
 // What the symbol model needs of a syntax-tree node beyond the AST interface: its position and the
 // raw back link to the symbol it declares. The tree's node class implements it beside antlr::AST.
@@ -18,4 +23,12 @@ public:
     // Raw: the symbol holds the node counted and clears this link when it lets go.
     virtual LSymbol* getDeclaringSymbol() const = 0;
     virtual void setDeclaringSymbol(LSymbol* symbol) = 0;
+
+    // Raw link to the statement unit (block, for, catch, switch) made for the node; null when none.
+    // The unit holds the node and clears this link when it goes.
+    virtual CodeUnit* getStatementUnit() const { return nullptr; }
+    virtual void setStatementUnit(CodeUnit*) {}
+
+    // Raw link to the node above, null at the root (and for nodes that keep no such link).
+    virtual antlr::AST* getParentNode() const { return nullptr; }
 };

@@ -20,6 +20,10 @@ bool strictlyInsideExtent(const CodeUnit& unit, const Position& position) {
 
 } // namespace
 
+bool isInsideExtent(const CodeUnit& unit, int line, int column) {
+    return unit.getExtent() != nullptr && strictlyInsideExtent(unit, Position{line, column});
+}
+
 bool isSameOrInside(const CodeUnitBase* a, const CodeUnitBase* b) {
     for (const CodeUnitBase* unit = a; unit != nullptr; unit = unit->owner) {
         if (unit == b)

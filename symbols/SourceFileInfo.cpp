@@ -4,7 +4,10 @@
 #include "platform/SingleLock.h"
 #include "symbols/ModelNode.h"
 #include "symbols/ModelTokenTypes.h"
+#include "symbols/PackageLayer.h"
+#include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
+#include "symbols/VisitedUnits.h"
 
 #include <algorithm>
 
@@ -73,6 +76,50 @@ String SourceFileInfo::getPath() const {
 void SourceFileInfo::setPackageName(const QualifiedName& newPackage) {
     packageName = newPackage;
     packageSet = true;
+}
+
+void SourceFileInfo::setPackageDeclaration(const antlr_improved::RefCount<PackageDeclaration>& declaration) {
+    packageDeclaration = declaration;
+    setPackageName(declaration ? QualifiedName(declaration->getName(), false) : QualifiedName());
+}
+
+void SourceFileInfo::addImport(const ImportRef& import) {
+    if (!import)
+        return;
+    importDeclarations.push_back(import);
+    resolveImport(*import);
+}
+
+void SourceFileInfo::resolveImport(const ImportDeclaration& import) {
+    (void)import;
+}
+
+void SourceFileInfo::addUnresolvedImport(const ImportDeclaration& import) {
+    unresolvedImports.push_back(import.copy());
+}
+
+void SourceFileInfo::clearImportLists() {
+    onDemandImports.clear();
+    staticOnDemandImports.clear();
+    singleNameImports.clear();
+    importCandidates.clear();
+    unresolvedImports.clear();
+}
+
+bool SourceFileInfo::ClassEntryLess::operator()(const SymbolRef& a, const SymbolRef& b) const {
+    // "package.ClassFileName", compared by unsigned code units; a proper prefix comes first.
+    const auto key = [](const SymbolRef& entry) {
+        std::u16string text;
+        if (!entry)
+            return text;
+        if (const LSymbol* package = entry->getPackage(); package != nullptr && !package->name.isNull())
+            text = package->name.value();
+        text += u'.';
+        if (!entry->name.isNull())
+            text += entry->name.value();
+        return text;
+    };
+    return key(a) < key(b);
 }
 
 void SourceFileInfo::finishHeader() {
@@ -178,6 +225,8 @@ void SourceFileInfo::clear(bool keepStamps) {
         detachClass(cls);
     unpublishedClasses.clear();
     importDeclarations.clear();
+    clearImportLists();
+    packageDeclaration = antlr_improved::RefCount<PackageDeclaration>();
     if (!keepStamps)
         packageName.clear();
     packageSet = false;
@@ -228,4 +277,46 @@ void SourceFileInfo::recordParsedFile(std::int64_t modificationTime, std::int64_
 bool SourceFileInfo::parsedFrom(std::int64_t modificationTime, std::int64_t size) const {
     std::lock_guard<std::mutex> guard(parseMutex);
     return parsedModificationTime == modificationTime && parsedSize == size && modificationTime >= 0;
+}
+
+void SourceFileInfo::collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext) {
+    const auto append = [&](CodeUnit* scope, bool isStaticEntry, bool typesOnly, std::vector<String> names) {
+        list.push_back(LookupScope{scope, order++, static_cast<std::uint8_t>(isStaticEntry),
+                                   static_cast<std::uint8_t>(typesOnly), std::move(names)});
+    };
+    // The file's own types, also while the file is in no package index.
+    if (visited.enter(this))
+        append(this, staticContext, true, {});
+    for (const SymbolRef& imported : singleNameImports) {
+        if (imported && imported->owner != nullptr && visited.enter(imported.get()))
+            append(imported->owner, true, false, {imported->name});
+    }
+    SymbolsDatabase& database = SymbolsDatabase::global();
+    for (const auto& [text, candidates] : importCandidates) {
+        for (const SymbolRef& candidate : candidates) {
+            LSymbol* package = candidate ? candidate->getPackage() : nullptr;
+            PackageLayer* layer = package != nullptr ? database.layerOwning(*package) : nullptr;
+            const SymbolRef cls = layer != nullptr ? layer->findType(*package, candidate->name) : SymbolRef();
+            LSymbol* real = cls ? cls->getRealSymbol().get() : nullptr;
+            if (real != nullptr && real->getPackage() != nullptr && real->owner != nullptr)
+                append(real->owner, false, true, {real->name});
+        }
+    }
+    LSymbol* package = getPackage();
+    if (package == nullptr) {
+        for (const SymbolRef& cls : classes.symbols()) {
+            if (cls && (package = cls->getPackage()) != nullptr)
+                break;
+        }
+    }
+    if (package != nullptr)
+        package->collectLookupScopes(list, order, visited, true);
+    for (const SymbolRef& imported : staticOnDemandImports) {
+        if (imported && visited.enter(imported.get()))
+            append(imported.get(), true, false, {});
+    }
+    for (const SymbolRef& imported : onDemandImports) {
+        if (imported && visited.enter(imported.get()))
+            append(imported.get(), false, true, {});
+    }
 }

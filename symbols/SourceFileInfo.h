@@ -1,7 +1,9 @@
 #pragma once
 
 #include "symbols/ClassInfo.h"
+#include "symbols/ImportDeclaration.h"
 #include "symbols/LSymbol.h"
+#include "symbols/PackageDeclaration.h"
 #include "symbols/ParseError.h"
 #include "symbols/QualifiedName.h"
 #include "symbols/SymbolsTable.h"
@@ -13,6 +15,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 // The symbol of one source file: the scope of its classes, the keeper of its diagnostics, of what
@@ -22,14 +25,16 @@ class SourceFileInfo : public LSymbol {
 public:
     using ClassRef = ClassInfo::ClassRef;
 
-    // One import declaration as written: the name parts ("*" last for an on-demand import).
-    struct Import {
-        QualifiedName name;
-        bool isStatic = false;
-        bool onDemand = false;
-        int line = 0;
-        int column = 0;
+    using ImportRef = ImportDeclaration::Ref;
+    // Orders class-file entries by package name, ".", class-file name ("java.util.Map$Entry").
+    struct ClassEntryLess {
+        bool operator()(const SymbolRef& a, const SymbolRef& b) const;
     };
+    struct TextLess {
+        bool operator()(const String& a, const String& b) const { return a.compareTo(b) < 0; }
+    };
+    // Import text -> the class-file entries it may import.
+    using ImportCandidates = std::map<String, std::set<SymbolRef, ClassEntryLess>, TextLess>;
 
     SourceFileInfo();
     ~SourceFileInfo() override;
@@ -39,6 +44,9 @@ public:
     bool isStatic() const override;
     void markMembersStale() override;
     void removeStaleMembers() override;
+    // Reached as the parent of a top-level class: the file's own types, the single imports, the
+    // file's package (static from there), the static on-demand imports, the on-demand imports.
+    void collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext) override;
 
     // The full path, also the symbol's name; taken under the database's write mutex.
     void setPath(const String& fullPath);
@@ -46,6 +54,23 @@ public:
 
     // The package named by the declaration of the current parse.
     void setPackageName(const QualifiedName& packageName);
+    void setPackageDeclaration(const antlr_improved::RefCount<PackageDeclaration>& declaration);
+    // Keeps the import clause of the current parse and records what it makes visible.
+    void addImport(const ImportRef& import);
+    // Records in the import lists what the import makes visible. Here nothing: a file without a
+    // package index has nothing to resolve imports against.
+    virtual void resolveImport(const ImportDeclaration& import);
+    // Keeps a copy of an import that could not be resolved, for the diagnostics.
+    void addUnresolvedImport(const ImportDeclaration& import);
+    // Empties the lists of what the imports make visible (not the declarations).
+    void clearImportLists();
+    // Calls `visit` for every filed identifier-like node, line by line in line order.
+    template <typename Visitor>
+    void forEachNameNode(Visitor&& visit) const {
+        for (const auto& [line, nodes] : nameNodesByLine)
+            for (const FiledNode& filed : nodes)
+                visit(filed.node);
+    }
     // The header is done: a file whose parse set no package is in the unnamed package.
     void finishHeader();
     // Registers a type of the file (top-level, member); answers the symbol now held: on a
@@ -89,7 +114,25 @@ public:
 
     QualifiedName packageName;
     bool packageSet = false;
-    std::vector<Import> importDeclarations;
+    antlr_improved::RefCount<PackageDeclaration> packageDeclaration;
+    std::vector<ImportRef> importDeclarations;
+
+    // What the imports make visible; the file's lookup scopes are built from these. Packages
+    // imported with ".*" (PackageInfo symbols):
+    std::vector<SymbolRef> onDemandImports;
+    // Packages named by "import static ... .*":
+    std::vector<SymbolRef> staticOnDemandImports;
+    // Members (and classes) made visible by their own name through their owner by static imports:
+    std::vector<SymbolRef> singleNameImports;
+    // Class-file entries (ClassFileNameToInfoMap symbols) that single-type imports name, keyed by
+    // "package.ClassFileName"; organize imports replaces the map as a whole. An entry's class is
+    // read through its package's layer: PackageLayer::findType(package, entry name).
+    ImportCandidates importCandidates;
+    // Copies of the imports that could not be resolved.
+    std::vector<ImportRef> unresolvedImports;
+    // Packages named by imports are queued for loading, and outer classes of imported nested
+    // classes read first.
+    bool loadImports = false;
     // Every published type the file declares; unpublished ones (anonymous and local) apart.
     SymbolsTable classes;
     std::vector<ClassRef> unpublishedClasses;

@@ -6,6 +6,7 @@
 #include "symbols/ClassInfo.h"
 #include "symbols/DeltaSlot.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/IdentifierLookup.h"
 #include "symbols/JavaModifiers.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/PackageLayer.h"
@@ -291,6 +292,7 @@ SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const Qual
     platform::SingleLock writing(database.lockState().writeMutex, true);
     if (!writing.isLocked())
         return SymbolsDatabase::ClassRef();
+    const ClassDef::SupertypeSession supertypes;
     if (packages == nullptr) {
         if (LSymbol* package = context->getPackage()) {
             if (PackageLayer* layer = database.layerOwning(*package))
@@ -299,7 +301,11 @@ SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const Qual
     }
     const auto& parts = name.parts();
     std::size_t next = 1;
-    SymbolRef current = findTypeOutward(database, context, String(parts[0]));
+    // The first part as a type seen from the context: its classes with their supertypes, the
+    // file's imports and package, java.lang.
+    SymbolRef current = lookupIdentifier(kTypeKind, context, 0, 0, 0, true, String(parts[0]));
+    if (!current)
+        current = findTypeOutward(database, context, String(parts[0]));
     if (!current && packages != nullptr) {
         const String dotted = name.toString(false);
         const SymbolRef match = packages->findByDottedName(dotted);

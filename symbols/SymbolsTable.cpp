@@ -429,6 +429,20 @@ SymbolsTable::SymbolRef SymbolsTable::firstOfName(const String& name) const {
     return node == entries_.end() ? SymbolRef() : node->second.list.front().symbol;
 }
 
+std::vector<SymbolsTable::SymbolRef> SymbolsTable::findAllOfOwner(const String& name, const Object* owner) const {
+    std::vector<SymbolRef> found;
+    auto node = entries_.find(name);
+    if (node == entries_.end())
+        return found;
+    // locate only reads the list.
+    const Runs runs = locate(const_cast<NameEntries&>(node->second), owner);
+    for (auto it = runs.ownFirst; it != runs.ownEnd; ++it) {
+        if (it->owner == owner && it->symbol)
+            found.push_back(it->symbol);
+    }
+    return found;
+}
+
 SymbolsTable::SymbolRef SymbolsTable::find(const Key& key) const {
     auto node = entries_.find(key.name);
     if (node == entries_.end())

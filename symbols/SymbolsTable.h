@@ -144,6 +144,8 @@ public:
     void removeLast(Iterator& position);
 
     SymbolRef find(const Key& key) const;
+    // Every symbol of the name stored under exactly that owner, in table order.
+    std::vector<SymbolRef> findAllOfOwner(const String& name, const Object* owner) const;
     SymbolRef findNameOrPredecessor(const String& name) const;
     SymbolRef findFirstWithPrefix(const String& prefix) const;
     Range equalRange(const String& name);

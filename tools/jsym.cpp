@@ -1,9 +1,14 @@
-// talvor-jsym [--tab N] [--summary] [--jdk HOME] FILE...: runs the Java parse driver over each file
-// and prints its package, imports and every type with kind, modifier bits, position, extent, type
-// parameters, supertypes and members, then the file's error lists as "line:column message".
+// talvor-jsym [--tab N] [--summary] [--scopes] [--jdk HOME] FILE...: runs the Java parse driver over
+// each file and prints its package, imports and every type with kind, modifier bits, position, extent,
+// type parameters, supertypes and members, then the file's error lists as "line:column message".
+// With --scopes every method and initializer is followed by its statement scope tree.
 // With --summary only one line for all files: "files N, types T, members M, errors E".
 // With --jdk the classes of that JDK become the bootstrap class path before the first parse, so
 // imports resolve against them.
+// With --complete, each argument FILE:LINE:COLUMN (the caret just after a ".") gives the member list
+// offered there, one name and declaration text per line; with --resolve, the symbol the name there
+// denotes with its declaration, then the overloads or constructors it stands among ("  " first).
+// Lines and columns count from 1.
 
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
@@ -12,6 +17,7 @@
 #include "parsers/java/SourceSymbolDump.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
+#include "symbols/CodeAssistProbe.h"
 #include "symbols/SymbolsLockState.h"
 #include "tools/ToolArguments.h"
 
@@ -20,6 +26,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -34,7 +41,7 @@ struct Totals {
     long errors = 0;
 };
 
-bool parseOne(const std::string& path, int tabWidth, bool summary, Totals& totals) {
+bool parseOne(const std::string& path, int tabWidth, bool summary, bool scopes, Totals& totals) {
     JavaSourceFile file;
     file.setPath(String(std::filesystem::absolute(path).string()));
     try {
@@ -55,12 +62,90 @@ bool parseOne(const std::string& path, int tabWidth, bool summary, Totals& total
         }
     }
     if (!summary)
-        std::cout << "== " << path << '\n' << SourceSymbolDump::dump(file);
+        std::cout << "== " << path << '\n' << SourceSymbolDump::dump(file, scopes);
+    return true;
+}
+
+// One line of a member list: the name, a tab, the declaration text.
+std::string describe(const LSymbol& symbol) {
+    const String text = (symbol.getKind() & 4U) != 0 ? symbol.getQualifiedDeclarationText(false)
+                                                     : symbol.getDeclarationText(LSymbol::kWithoutSemicolon);
+    std::string line = text.isNull() ? std::string() : text.toStdString();
+    for (char& c : line) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return line;
+}
+
+// FILE:LINE:COLUMN for --complete and --resolve; the manager (with --jdk) resolves imports.
+bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager) {
+    const std::size_t second = where.rfind(':');
+    const std::size_t first = second == std::string::npos || second == 0 ? std::string::npos : where.rfind(':', second - 1);
+    int line = 0;
+    int column = 0;
+    try {
+        if (first != std::string::npos) {
+            line = std::stoi(where.substr(first + 1, second - first - 1));
+            column = std::stoi(where.substr(second + 1));
+        }
+    } catch (const std::exception&) {
+        line = 0;
+    }
+    if (first == std::string::npos || line < 1 || column < 1) {
+        std::cerr << "talvor-jsym: " << where << ": expected FILE:LINE:COLUMN (from 1)\n";
+        return false;
+    }
+    const std::string path = where.substr(0, first);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "talvor-jsym: " << path << ": cannot be read\n";
+        return false;
+    }
+    std::vector<std::string> lines;
+    for (std::string text; std::getline(in, text);) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        lines.push_back(text);
+    }
+    JavaSourceFile file;
+    file.setPackageManager(manager);
+    file.setPath(String(std::filesystem::absolute(path).string()));
+    try {
+        file.parseFile(tabWidth, nullptr, 0);
+    } catch (const std::exception& e) {
+        std::cerr << "talvor-jsym: " << path << ": " << e.what() << '\n';
+        return false;
+    }
+    CodeAssistProbe probe(file, std::move(lines), tabWidth);
+    std::vector<SymbolResultSet::Item> items;
+    if (complete) {
+        if (!probe.memberList(line, column, items)) {
+            std::cerr << "talvor-jsym: " << where << ": no member list here\n";
+            return false;
+        }
+        for (const SymbolResultSet::Item& item : items) {
+            if (item.symbol)
+                std::cout << item.name.toStdString() << '\t' << describe(*item.symbol) << '\n';
+        }
+        return true;
+    }
+    const CodeAssistProbe::SymbolRef symbol = probe.resolveAt(line, column, &items);
+    if (!symbol) {
+        std::cerr << "talvor-jsym: " << where << ": nothing resolves here\n";
+        return false;
+    }
+    std::cout << describe(*symbol) << '\n';
+    for (const SymbolResultSet::Item& item : items) {
+        if (item.symbol)
+            std::cout << "  " << describe(*item.symbol) << '\n';
+    }
     return true;
 }
 
 int usage() {
-    std::cerr << "usage: talvor-jsym [--tab N] [--summary] [--jdk HOME] FILE...\n";
+    std::cerr << "usage: talvor-jsym [--tab N] [--summary] [--scopes] [--jdk HOME] FILE...\n"
+                 "       talvor-jsym [--tab N] [--jdk HOME] --complete|--resolve FILE:LINE:COLUMN\n";
     return 2;
 }
 
@@ -94,7 +179,7 @@ bool loadJdk(const std::string& home) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--summary"}, {"--tab", "--jdk"});
+    ToolArguments arguments({"--summary", "--scopes", "--complete", "--resolve"}, {"--tab", "--jdk"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
         return usage();
@@ -104,10 +189,24 @@ int main(int argc, char** argv) {
         shutdownPackageIndex(kLoadTimeoutMs);
         return 1;
     }
+    const bool complete = arguments.has("--complete");
+    if (complete || arguments.has("--resolve")) {
+        // A project's index over the bootstrap classes, so that the file's imports resolve.
+        std::optional<PackageManager> project;
+        if (jdkHome)
+            project.emplace();
+        bool done = true;
+        for (const std::string& where : arguments.files())
+            done = assistAt(where, complete, *tabWidth, project ? &*project : nullptr) && done;
+        project.reset();
+        if (jdkHome)
+            shutdownPackageIndex(kLoadTimeoutMs);
+        return done ? 0 : 1;
+    }
     Totals totals;
     bool allParsed = true;
     for (const std::string& path : arguments.files())
-        allParsed = parseOne(path, *tabWidth, summary, totals) && allParsed;
+        allParsed = parseOne(path, *tabWidth, summary, arguments.has("--scopes"), totals) && allParsed;
     if (summary) {
         std::cout << "files " << totals.files << ", types " << totals.types << ", members " << totals.members
                   << ", errors " << totals.errors << '\n';

@@ -4,6 +4,7 @@
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
 #include "core/ThreadStopSync.h"
+#include "classpath/ImportResolver.h"
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
 #include "parsers/java/JavaSourceParse.h"
@@ -182,6 +183,11 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
     return installed;
 }
 
+void JavaSourceFile::resolveImport(const ImportDeclaration& import) {
+    if (packageManager != nullptr)
+        ImportResolver(*packageManager).resolveImport(*this, import);
+}
+
 void JavaSourceFile::failParse(const std::string& message) {
     // The model of the previous parse must not pass for the current one: it goes, the stamps with
     // it (so the next request parses again), and the failure shows in the error list.
@@ -200,6 +206,10 @@ void JavaSourceFile::waitForCorePackages(const talvor::ThreadStopSync* stop) {
         if (stop != nullptr && stop->stopRequested())
             throw KillThreadException();
     }
+}
+
+LSymbol* JavaSourceFile::getPackage() const {
+    return filedPackage.get();
 }
 
 void JavaSourceFile::unfileClasses() {

@@ -48,6 +48,11 @@ public:
     // package's class table. Null (the default) links nothing.
     void setPackageManager(PackageManager* manager) { packageManager = manager; }
     PackageManager* getPackageManager() const { return packageManager; }
+    // Resolves against the package manager's index; without a manager nothing is recorded.
+    void resolveImport(const ImportDeclaration& import) override;
+
+    // The package the file is filed in; null while it is in none.
+    LSymbol* getPackage() const override;
     // The package the file was filed in by its last installed model, or empty.
     const antlr_improved::RefCount<PackageInfo>& getFiledPackage() const { return filedPackage; }
 

@@ -2,8 +2,10 @@
 
 #include "core/KillThreadException.h"
 #include "core/ThreadStopSync.h"
+#include "parsers/java/JavaTokenTypes.hpp"
 #include "parsers/java/TNode.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/JavaStatementBlock.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SourceFileInfo.h"
@@ -11,6 +13,7 @@
 #include "symbols/TypeSpec.h"
 
 #include <antlr/NoViableAltException.hpp>
+#include <antlr/SemanticException.hpp>
 
 #include <iostream>
 
@@ -53,6 +56,47 @@ void JavaTreeParserFrame::reportError(const antlr::RecognitionException& ex) {
     antlr::TreeParser::reportError(ex);
 }
 
+void JavaTreeParserFrame::WalkDepth::check(const RefAST& node) const {
+    if (parser_.walkDepth <= maxWalkDepth)
+        return;
+    const auto* tnode = dynamic_cast<const TNode*>(node.get());
+    throw antlr::SemanticException("nesting deeper than " + std::to_string(maxWalkDepth) +
+                                       " levels; the subtree is passed over",
+                                   "", tnode != nullptr ? tnode->getLine() : 0, tnode != nullptr ? tnode->getColumn() : 0);
+}
+
+bool JavaTreeParserFrame::isBinaryOperator(int type) {
+    switch (type) {
+    case JavaTokenTypes::LOR:
+    case JavaTokenTypes::LAND:
+    case JavaTokenTypes::BOR:
+    case JavaTokenTypes::BXOR:
+    case JavaTokenTypes::BAND:
+    case JavaTokenTypes::NOT_EQUAL:
+    case JavaTokenTypes::EQUAL:
+    case JavaTokenTypes::LT_:
+    case JavaTokenTypes::GT:
+    case JavaTokenTypes::LE:
+    case JavaTokenTypes::GE:
+    case JavaTokenTypes::SL:
+    case JavaTokenTypes::SR:
+    case JavaTokenTypes::BSR:
+    case JavaTokenTypes::PLUS:
+    case JavaTokenTypes::MINUS:
+    case JavaTokenTypes::STAR:
+    case JavaTokenTypes::DIV:
+    case JavaTokenTypes::MOD:
+        return true;
+    default:
+        return false;
+    }
+}
+
+RefAST JavaTreeParserFrame::reportAndPassOver(const antlr::RecognitionException& ex, const RefAST& root) {
+    reportError(ex);
+    return root ? root->getNextSibling() : RefAST();
+}
+
 void JavaTreeParserFrame::checkStop() const {
     if (stopSync != nullptr && stopSync->stopRequested())
         throw KillThreadException();
@@ -60,7 +104,9 @@ void JavaTreeParserFrame::checkStop() const {
 
 void JavaTreeParserFrame::reset(CodeUnit* scope) {
     blockDepth = 0;
+    walkDepth = 0;
     currentScope = scope != nullptr ? scope : sourceFile;
+    enclosingClass = dynamic_cast<ClassInfo*>(scope);
     packageName.clear();
     packageRead = false;
     classes.clear();
@@ -103,19 +149,22 @@ void JavaTreeParserFrame::markHeaderNode(const RefAST& node) {
 void JavaTreeParserFrame::setPackageName(const QualifiedName& name) {
     packageName = name;
     packageRead = true;
-    sourceFile->setPackageName(name);
+    antlr_improved::RefCount<PackageDeclaration> declaration(new PackageDeclaration());
+    for (const std::u16string& part : name.parts())
+        declaration->addNamePart(String(part));
+    sourceFile->setPackageDeclaration(declaration);
 }
 
 void JavaTreeParserFrame::addImport(const QualifiedName& name, bool isStatic, const RefAST& node) {
-    SourceFileInfo::Import import;
-    import.name = name;
-    import.isStatic = isStatic;
-    import.onDemand = !name.empty() && name.parts().back() == u"*";
+    ImportDeclaration::Ref import(new ImportDeclaration());
+    for (const std::u16string& part : name.parts())
+        import->addNamePart(String(part));
+    import->staticImport = isStatic ? 1 : 0;
     if (const auto* modelNode = dynamic_cast<const ModelNode*>(node.get())) {
-        import.line = modelNode->getLine();
-        import.column = modelNode->getColumn();
+        import->line = modelNode->getLine();
+        import->column = modelNode->getColumn();
     }
-    sourceFile->importDeclarations.push_back(std::move(import));
+    sourceFile->addImport(import);
 }
 
 void JavaTreeParserFrame::finishHeader() {
@@ -147,22 +196,90 @@ void JavaTreeParserFrame::fillTypeSymbol(const ClassInfo::ClassRef& symbol, cons
 CodeUnit* JavaTreeParserFrame::registerTypeSymbol(CodeUnit* owner, ClassInfo::ClassRef& symbol) {
     checkStop();
     QualifiedName full;
-    if (owner != nullptr) {
-        auto* enclosing = dynamic_cast<ClassInfo*>(owner);
-        if (enclosing == nullptr)
-            throw std::logic_error("JavaTreeParser: a type declared outside a class or block");
+    if (owner == nullptr) {
+        full = sourceFile->packageName;
+    } else if (auto* enclosing = dynamic_cast<ClassInfo*>(owner)) {
         symbol = enclosing->addNestedClass(symbol);
         full = enclosing->qualifiedName;
+    } else if (auto* statement = dynamic_cast<JavaStatement*>(owner)) {
+        registerLocalClass(*statement, symbol);
+        if (enclosingClass != nullptr)
+            full = enclosingClass->qualifiedName;
     } else {
-        full = sourceFile->packageName;
+        throw std::logic_error("JavaTreeParser: a type declared outside a class or block");
     }
+    if (!symbol)
+        throw std::logic_error("JavaTreeParser: a type that its scope did not keep");
     symbol = sourceFile->addClass(symbol);
-    full.append(symbol->name.value());
-    symbol->setQualifiedName(full);
+    // An anonymous class keeps its "new T()" as its only name part.
+    if (!symbol->isAnonymous()) {
+        full.append(symbol->name.value());
+        symbol->setQualifiedName(full);
+    }
+    if (symbol->unpublished)
+        symbol->setBinaryName(symbol->getBinaryName(nullptr));
     if (symbol->declaringNode)
         linkDeclaringNode(*symbol);
     symbol->markMembersStale();
+    // The local and anonymous classes of an earlier parse go: the body walk numbers them anew.
+    for (int i = 0; i < symbol->localClasses.size(); ++i) {
+        antlr_improved::RefCount<CodeUnit> local(symbol->localClasses.at(i));
+        if (local && local->owner == symbol.get())
+            local->owner = nullptr;
+    }
+    symbol->localClasses = ArrayBase::withSize(0);
+    enclosingClass = symbol.get();
     return symbol.get();
+}
+
+void JavaTreeParserFrame::registerLocalClass(JavaStatement& statement, ClassInfo::ClassRef& symbol) {
+    symbol->unpublished = true;
+    symbol = statement.addLocalClass(symbol);
+    // Numbered among the enclosing class's local classes, as the compiler numbers their class files.
+    if (symbol && enclosingClass != nullptr)
+        enclosingClass->localClasses.add(ArrayBase::Element(symbol));
+}
+
+ClassInfo::ClassRef JavaTreeParserFrame::enterAnonymousClass(ClassInfo::ClassRef cls, const String& name,
+                                                             const RefAST& body, const RefAST& position) {
+    pendingAnnotations.clear();
+    cls->unpublished = true;
+    QualifiedName single;
+    single.append(name.value());
+    cls->setQualifiedName(single);
+    cls->setDeclarationNode(body);
+    if (const auto* tnode = dynamic_cast<const TNode*>(position.get())) {
+        cls->line = tnode->getLine();
+        cls->column = tnode->getColumn();
+    }
+    // Inside a body the scope is a block or a class; an annotation of a top-level type leaves
+    // the class to the file alone.
+    CodeUnit* owner = currentScope;
+    if (owner == sourceFile || owner == nullptr)
+        owner = nullptr;
+    else if (dynamic_cast<ClassInfo*>(owner) == nullptr && dynamic_cast<JavaStatement*>(owner) == nullptr)
+        owner = enclosingClass;
+    currentScope = registerTypeSymbol(owner, cls);
+    return cls;
+}
+
+ClassInfo::ClassRef JavaTreeParserFrame::beginAnonymousClass(const RefAST& newNode, const RefAST& typeNode,
+                                                             const RefAST& body) {
+    ClassInfo::ClassRef cls(new ClassInfo());
+    // Named after the created type as written (a dotted name keeps its dots; type arguments are not
+    // part of it).
+    const String name = String("new ") + getDottedName(typeNode) + String("()");
+    setSuperclassName(typeNode, *cls);
+    return enterAnonymousClass(cls, name, body, newNode);
+}
+
+ClassInfo::ClassRef JavaTreeParserFrame::beginConstantBody(const RefAST& constantName, const RefAST& body) {
+    ClassInfo* enumClass = currentTypeScope();
+    ClassInfo::ClassRef cls(new ClassInfo());
+    const String enumName = enumClass != nullptr ? enumClass->name : String(std::string());
+    if (enumClass != nullptr)
+        cls->superclassName = enumClass->qualifiedName;
+    return enterAnonymousClass(cls, String("new ") + enumName + String("()"), body, constantName);
 }
 
 void JavaTreeParserFrame::setSuperclassName(const RefAST& node, ClassInfo& cls) {
@@ -219,17 +336,29 @@ ClassDef* JavaTreeParserFrame::currentClass() const {
     return cls;
 }
 
-void JavaTreeParserFrame::addField(const RefAST& modifiers, const RefAST& type, const RefAST& name) {
-    ClassDef* cls = currentClass();
-    if (cls == nullptr || !name)
-        return;
-    antlr_improved::RefCount<FieldInfo> field(new FieldInfo(toModelString(name->getText()),
-                                                            JavaModifiers::fromModifiersNode(modifiers),
-                                                            TypeSpec::fromTypeNode(type, false)));
+ClassInfo* JavaTreeParserFrame::currentTypeScope() const {
+    return dynamic_cast<ClassInfo*>(currentScope);
+}
+
+JavaTreeParserFrame::FieldRef JavaTreeParserFrame::newVariable(const RefAST& modifiers, const RefAST& type,
+                                                               const RefAST& name) {
+    if (!name)
+        return FieldRef();
+    FieldRef field(new FieldInfo(toModelString(name->getText()), JavaModifiers::fromModifiersNode(modifiers),
+                                 TypeSpec::fromTypeNode(type, false)));
     setDeclarationInfo(*field, name);
-    field = cls->addField(field);
-    if (field)
-        linkDeclaringNode(*field);
+    return field;
+}
+
+void JavaTreeParserFrame::addFieldToClass(const FieldRef& field) {
+    if (!field)
+        return;
+    ClassDef* cls = currentClass();
+    if (cls == nullptr)
+        return;
+    const FieldRef stored = cls->addField(field);
+    if (stored)
+        linkDeclaringNode(*stored);
 }
 
 void JavaTreeParserFrame::addEnumConstant(const RefAST& name) {
@@ -260,10 +389,23 @@ JavaTreeParserFrame::MethodRef JavaTreeParserFrame::newMethod(const String& name
     return method;
 }
 
-void JavaTreeParserFrame::addParameter(const MethodRef& method, const RefAST& modifiers, const RefAST& type,
-                                       const RefAST& name, bool variableArity) {
-    if (!method || !name)
-        return;
+String JavaTreeParserFrame::constructorName(const RefAST& name) const {
+    const String written = toModelString(name ? name->getText() : std::string());
+    const ClassInfo* cls = currentTypeScope();
+    if (cls != nullptr && !cls->name.isNull() && cls->name == written)
+        return String("<init>");
+    return written;
+}
+
+void JavaTreeParserFrame::addParameter(const MethodRef& method, const FieldRef& parameter) {
+    if (method && parameter)
+        method->addParameter(parameter, false);
+}
+
+JavaTreeParserFrame::FieldRef JavaTreeParserFrame::newParameter(const RefAST& modifiers, const RefAST& type,
+                                                                const RefAST& name, bool variableArity) {
+    if (!name)
+        return FieldRef();
     TypeSpec parameterType = TypeSpec::fromTypeNode(type, false);
     // "T... a" receives an array of T.
     if (variableArity)
@@ -271,16 +413,61 @@ void JavaTreeParserFrame::addParameter(const MethodRef& method, const RefAST& mo
     antlr_improved::RefCount<FieldInfo> parameter(
         new FieldInfo(toModelString(name->getText()), JavaModifiers::fromModifiersNode(modifiers), parameterType));
     setDeclarationInfo(*parameter, name);
-    method->addParameter(parameter, false);
+    return parameter;
 }
 
-void JavaTreeParserFrame::addMethod(const MethodRef& method) {
+JavaTreeParserFrame::MethodRef JavaTreeParserFrame::addMethod(const MethodRef& method) {
     ClassDef* cls = currentClass();
     if (cls == nullptr || !method)
-        return;
+        return MethodRef();
     MethodRef stored = cls->addMethod(method);
     if (stored && stored->declaringNode)
         linkDeclaringNode(*stored);
+    return stored;
+}
+
+JavaTreeParserFrame::StatementRef JavaTreeParserFrame::openBlock(const RefAST& node, JavaStatement* parent,
+                                                                 ClassInfo* owningClass, bool isStatic,
+                                                                 const MethodRef& method, JavaStatement* existing) {
+    if (existing != nullptr)
+        return StatementRef();
+    const JavaStatementBlock::BlockRef block = newStatementBlock(blockDepth);
+    block->setDeclaringNode(node);
+    setExtentFromNode(node, block.get());
+    const StatementRef statement(block);
+    if (parent != nullptr)
+        parent->addChild(statement);
+    else if (method)
+        method->setBody(MethodInfo::UnitRef(block));
+    else if (owningClass != nullptr && isStatic)
+        owningClass->addStaticInitializer(antlr_improved::RefCount<CodeUnit>(block));
+    else if (owningClass != nullptr)
+        owningClass->addInstanceInitializer(antlr_improved::RefCount<CodeUnit>(block));
+    return statement;
+}
+
+JavaTreeParserFrame::StatementRef JavaTreeParserFrame::addStatement(JavaStatement* parent, int kind,
+                                                                    const RefAST& node, int depth) {
+    StatementRef statement = newJavaStatement(depth, kind);
+    if (!statement)
+        return statement;
+    statement->setDeclaringNode(node);
+    if (parent != nullptr)
+        parent->addChild(statement);
+    return statement;
+}
+
+void JavaTreeParserFrame::addLocalVariable(JavaStatement* parent, const FieldRef& variable) {
+    if (parent == nullptr || !variable)
+        return;
+    const FieldRef stored = parent->addLocalVariable(variable);
+    if (stored && stored->declaringNode)
+        linkDeclaringNode(*stored);
+}
+
+void JavaTreeParserFrame::markLabel(const RefAST& label) {
+    if (label)
+        label->setType(JavaTokenTypes::LABELED_STAT);
 }
 
 void JavaTreeParserFrame::setDeclarationInfo(CommonInfo& symbol, const RefAST& name) {
@@ -302,9 +489,15 @@ void JavaTreeParserFrame::linkDeclaringNode(CommonInfo& symbol) {
 }
 
 void JavaTreeParserFrame::setExtentFromNode(const RefAST& node, CodeUnit* symbol) {
-    auto* common = dynamic_cast<CommonInfo*>(symbol);
     const auto* tnode = dynamic_cast<const TNode*>(node.get());
-    if (common == nullptr || tnode == nullptr)
+    if (tnode == nullptr)
+        return;
+    if (auto* block = dynamic_cast<JavaStatementBlock*>(symbol)) {
+        block->setExtent(tnode->getStartLine(), tnode->getStartColumn(), tnode->getEndLine(), tnode->getEndColumn());
+        return;
+    }
+    auto* common = dynamic_cast<CommonInfo*>(symbol);
+    if (common == nullptr)
         return;
     common->extent.startLine = tnode->getStartLine();
     common->extent.startColumn = tnode->getStartColumn();

@@ -2,6 +2,7 @@
 
 #include "symbols/ClassInfo.h"
 #include "symbols/JavaModifiers.h"
+#include "symbols/JavaStatement.h"
 #include "symbols/QualifiedName.h"
 
 #include <antlr/TreeParser.hpp>
@@ -10,6 +11,7 @@
 #include <vector>
 
 class CodeUnit;
+class FieldInfo;
 class MethodInfo;
 class SourceFileInfo;
 
@@ -25,6 +27,12 @@ class JavaTreeParserFrame : public antlr::TreeParser {
 public:
     using SymbolRef = antlr_improved::RefCount<LSymbol>;
     using MethodRef = antlr_improved::RefCount<MethodInfo>;
+    using FieldRef = antlr_improved::RefCount<FieldInfo>;
+    using StatementRef = JavaStatement::StatementRef;
+
+    // Deeper walks are cut off with one report: the parser bounds the nesting of the source, but
+    // a left-nested chain (a.b().c()..., a qualified name) makes a tree as deep as it is long.
+    static constexpr int maxWalkDepth = 1500;
 
     JavaTreeParserFrame();
     ~JavaTreeParserFrame() override;
@@ -49,6 +57,11 @@ public:
     int codePage = 65001;
     int blockDepth = 0;
     CodeUnit* currentScope = nullptr;
+    // The innermost class whose body is being walked: local and anonymous classes are numbered
+    // among its local classes, in declaration order, for their binary names.
+    ClassInfo* enclosingClass = nullptr;
+    // Current nesting of the recursive expression and statement rules.
+    int walkDepth = 0;
 
     // What the unit produced, kept alive until the parser goes: the package named by the
     // declaration (empty when none was read), the imports read, the top-level types by kind.
@@ -58,18 +71,44 @@ public:
     std::vector<ClassInfo::ClassRef> interfaces;
     std::vector<ClassInfo::ClassRef> enums;
 
-    // Gives currentScope back on every way out of a type definition.
+    // Gives currentScope, the enclosing class and the block depth back on every way out of a rule
+    // that changes them (the error path and a stop request included).
     class ScopeGuard {
     public:
-        explicit ScopeGuard(JavaTreeParserFrame& parser) : parser_(parser), saved_(parser.currentScope) {}
-        ~ScopeGuard() { parser_.currentScope = saved_; }
+        explicit ScopeGuard(JavaTreeParserFrame& parser)
+            : parser_(parser), saved_(parser.currentScope), savedClass_(parser.enclosingClass),
+              savedDepth_(parser.blockDepth) {}
+        ~ScopeGuard() {
+            parser_.currentScope = saved_;
+            parser_.enclosingClass = savedClass_;
+            parser_.blockDepth = savedDepth_;
+        }
         ScopeGuard(const ScopeGuard&) = delete;
         ScopeGuard& operator=(const ScopeGuard&) = delete;
 
     private:
         JavaTreeParserFrame& parser_;
         CodeUnit* saved_;
+        ClassInfo* savedClass_;
+        int savedDepth_;
     };
+
+    // Counts one level of the recursive walk; check throws a recognition error past maxWalkDepth,
+    // which the rule reports before its caller goes on with the next sibling.
+    class WalkDepth {
+    public:
+        explicit WalkDepth(JavaTreeParserFrame& parser) : parser_(parser) { ++parser_.walkDepth; }
+        ~WalkDepth() { --parser_.walkDepth; }
+        WalkDepth(const WalkDepth&) = delete;
+        WalkDepth& operator=(const WalkDepth&) = delete;
+        void check(const antlr::RefAST& node) const;
+
+    private:
+        JavaTreeParserFrame& parser_;
+    };
+
+    // The binary operators whose trees nest to the left (not instanceof, not the assignments).
+    static bool isBinaryOperator(int type);
 
 protected:
     // Header.
@@ -89,18 +128,48 @@ protected:
     void appendBound(String& bounds, const antlr::RefAST& node) const;
     static void addTypeParameters(CommonInfo& symbol, const std::vector<SymbolRef>& parameters);
 
+    // Reports a recognition error and answers where the walk goes on: after the subtree at `root`.
+    antlr::RefAST reportAndPassOver(const antlr::RecognitionException& ex, const antlr::RefAST& root);
+
     // Members of the class in currentScope.
-    void addField(const antlr::RefAST& modifiers, const antlr::RefAST& type, const antlr::RefAST& name);
+    ClassInfo* currentTypeScope() const;
+    FieldRef newVariable(const antlr::RefAST& modifiers, const antlr::RefAST& type, const antlr::RefAST& name);
+    void addFieldToClass(const FieldRef& field);
     void addEnumConstant(const antlr::RefAST& name);
+    // "<init>" when the name node bears the enclosing class's name, else the name as written.
+    String constructorName(const antlr::RefAST& name) const;
     MethodRef newMethod(const String& name, const antlr::RefAST& modifiers, const antlr::RefAST& type,
                         const antlr::RefAST& nameNode, const std::vector<SymbolRef>& parameters);
-    void addParameter(const MethodRef& method, const antlr::RefAST& modifiers, const antlr::RefAST& type,
-                      const antlr::RefAST& name, bool variableArity);
-    void addMethod(const MethodRef& method);
+    FieldRef newParameter(const antlr::RefAST& modifiers, const antlr::RefAST& type, const antlr::RefAST& name,
+                          bool variableArity);
+    static void addParameter(const MethodRef& method, const FieldRef& parameter);
+    // Answers the method the class keeps (an earlier parse's, updated), empty when there is no class.
+    MethodRef addMethod(const MethodRef& method);
+
+    // Anonymous classes: a `new T(...) { }` body and an enum constant's body. The class is made,
+    // registered in the current scope and becomes the current scope and enclosing class; the
+    // caller's ScopeGuard gives both back.
+    ClassInfo::ClassRef beginAnonymousClass(const antlr::RefAST& newNode, const antlr::RefAST& typeNode,
+                                            const antlr::RefAST& body);
+    ClassInfo::ClassRef beginConstantBody(const antlr::RefAST& constantName, const antlr::RefAST& body);
+
+    // Statement scopes.
+    // The block of an SLIST: made and attached to the enclosing statement, the method (its body)
+    // or the class (an initializer); empty when `existing` is to be filled instead.
+    StatementRef openBlock(const antlr::RefAST& node, JavaStatement* parent, ClassInfo* owningClass, bool isStatic,
+                           const MethodRef& method, JavaStatement* existing);
+    // A statement of the kind made for `node` (which points back at it), linked into `parent` when
+    // there is one.
+    static StatementRef addStatement(JavaStatement* parent, int kind, const antlr::RefAST& node, int depth = -1);
+    // A local variable of `parent` (nothing without a parent); its node points back at it.
+    static void addLocalVariable(JavaStatement* parent, const FieldRef& variable);
+    // A label is no name of a variable: later passes must not take it for one.
+    static void markLabel(const antlr::RefAST& label);
 
     // Declaring node (the name node's parent), annotations, line, column and name length.
     void setDeclarationInfo(CommonInfo& symbol, const antlr::RefAST& name);
     static void linkDeclaringNode(CommonInfo& symbol);
+    // Declarations and statement blocks; other units have no extent.
     static void setExtentFromNode(const antlr::RefAST& node, CodeUnit* symbol);
 
     // The records of the last modifiers or annotations walk, for the next declared symbol.
@@ -110,4 +179,9 @@ private:
     void fileNode(const antlr::RefAST& node);
     // The class whose body is being walked; null (and a report) when the scope is no class.
     ClassDef* currentClass() const;
+    // Registers an anonymous class made from `body` and enters it.
+    ClassInfo::ClassRef enterAnonymousClass(ClassInfo::ClassRef cls, const String& name, const antlr::RefAST& body,
+                                            const antlr::RefAST& position);
+    // A local or anonymous class declared in a statement scope.
+    void registerLocalClass(JavaStatement& statement, ClassInfo::ClassRef& symbol);
 };

@@ -50,6 +50,7 @@ public:
     std::string toDebugString() const;
 
     TNode* getParent() const { return parent_; }
+    antlr::AST* getParentNode() const override { return parent_; }
     TNode* getPreviousSibling() const { return previousSibling_; }
 
     // The symbol the tree parser built from this node (or the source file, for package and
@@ -57,6 +58,9 @@ public:
     // when it lets go.
     LSymbol* getDeclaringSymbol() const override { return declaredSymbol_; }
     void setDeclaringSymbol(LSymbol* symbol) override { declaredSymbol_ = symbol; }
+    // The statement unit made for this node (SLIST, "for", "catch", "switch"); the same rule.
+    CodeUnit* getStatementUnit() const override { return statementUnit_; }
+    void setStatementUnit(CodeUnit* unit) override { statementUnit_ = unit; }
 
     // Sets the parent link of `node` and of every sibling after it.
     static void setParentOfSiblings(const antlr::RefAST& node, TNode* parent);
@@ -74,6 +78,7 @@ private:
     static void detachForRelease(TNode& dying, std::vector<antlr::RefBaseAST>& pending);
 
     LSymbol* declaredSymbol_ = nullptr;
+    CodeUnit* statementUnit_ = nullptr;
     TNode* parent_ = nullptr;
     TNode* previousSibling_ = nullptr;
     int line_ = 0;

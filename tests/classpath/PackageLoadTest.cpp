@@ -5,6 +5,7 @@
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/SymbolsLockState.h"
+#include "symbols/VisitedUnits.h"
 
 #include "CompiledClasses.h"
 #include "PackageIndexFixture.h"
@@ -124,16 +125,21 @@ TEST_F(PackageLoadTest, PackageMembersAreItsTopLevelClasses) {
     PackageManager manager;
     manager.setClasspath(paths({jar()}), 0);
     const PackageManager::PackageRef p = manager.findPackage(String("p"));
+    const auto collect = [&p](SymbolsTable& result, unsigned kinds) {
+        VisitedUnits visited;
+        CodeUnit::SignatureSet signatures;
+        p->collectMembers(result, signatures, visited, 0, 0, kinds, 0, false, 0);
+    };
     {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
         SymbolsTable fieldsOnly;
-        p->collectMembers(fieldsOnly, 1 | 2, 0);
+        collect(fieldsOnly, 1 | 2);
         EXPECT_TRUE(fieldsOnly.empty());
-        EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("Outer"), 1, 0));
-        EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("Outer"), 4, 8));
+        EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("Outer"), 1, 0, true));
+        EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("Outer"), 4, 8, true));
 
         SymbolsTable types;
-        p->collectMembers(types, 4, 0); // stubs while unread, and the package load is started
+        collect(types, 4); // stubs while unread, and the package load is started
         EXPECT_EQ(types.count(), 2);
         EXPECT_TRUE(types.find(SymbolsTable::Key{String("Outer"), nullptr, 0}).isKindOf<ClassStub>());
         EXPECT_FALSE(types.find(SymbolsTable::Key{String("Inner"), nullptr, 0}));
@@ -142,10 +148,10 @@ TEST_F(PackageLoadTest, PackageMembersAreItsTopLevelClasses) {
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     EXPECT_TRUE(p->isLoaded());
     SymbolsTable types;
-    p->collectMembers(types, 4, 0);
+    collect(types, 4);
     EXPECT_EQ(types.count(), 2);
     EXPECT_TRUE(types.find(SymbolsTable::Key{String("Other"), nullptr, 0}).isKindOf<ClassInfo>());
-    EXPECT_EQ(p->lookupIdentifierInTheSameScope(String("Outer"), 4, 0).get(), classOf(manager, "p", "Outer").get());
+    EXPECT_EQ(p->lookupIdentifierInTheSameScope(String("Outer"), 4, 0, true).get(), classOf(manager, "p", "Outer").get());
 }
 
 TEST_F(PackageLoadTest, NestedClassesGoWithTheirOuterClass) {

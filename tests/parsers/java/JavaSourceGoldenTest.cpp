@@ -1,7 +1,9 @@
-// Golden symbol dumps of the valid fixture and the broken ones: names, kinds, modifier bits,
-// positions, extents, members and error lists as the model holds them after one parse.
+// Golden symbol dumps of the valid fixtures and the broken ones: names, kinds, modifier bits,
+// positions, extents, members, initializers, local and anonymous classes, the statement scope
+// tree of every body and the error lists as the model holds them after one parse.
 
 #include "parsers/java/JavaSourceFile.h"
+#include "parsers/java/JavaSourceTestSupport.h"
 #include "parsers/java/SourceSymbolDump.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +14,7 @@
 
 namespace {
 
-std::string readFixture(const std::string& name) {
-    std::ifstream in(std::string(TALVOR_FIXTURES_DIR) + "/java/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using javasourcetest::readFixture;
 
 class JavaSourceGoldenTest : public ::testing::TestWithParam<const char*> {};
 
@@ -30,13 +26,13 @@ TEST_P(JavaSourceGoldenTest, SymbolsMatchTheGoldenDump) {
     file.setPath(String("/src/" + base + ".java"));
     std::istringstream in(readFixture(base + ".java"));
     ASSERT_TRUE(file.parseStream(in, base + ".java", 8, nullptr, 0, 0));
-    EXPECT_EQ(SourceSymbolDump::dump(file), expected);
+    EXPECT_EQ(SourceSymbolDump::dump(file, true), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, JavaSourceGoldenTest,
-                         ::testing::Values("Java5All", "broken/B1", "broken/B2", "broken/B3", "broken/B4",
-                                           "broken/B5", "broken/B6", "broken/B7", "broken/B8", "broken/B9",
-                                           "broken/B10", "broken/B11"),
+                         ::testing::Values("Java5All", "scopes/Scopes", "broken/B1", "broken/B2", "broken/B3",
+                                           "broken/B4", "broken/B5", "broken/B6", "broken/B7", "broken/B8",
+                                           "broken/B9", "broken/B10", "broken/B11", "broken/B12"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              const auto slash = name.find('/');

@@ -70,10 +70,10 @@ TEST_F(JavaSourceModelTest, HeaderGivesPackageAndImportsInOrder) {
     };
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(expected[i].name);
-        EXPECT_EQ(joined(file.importDeclarations[i].name), expected[i].name);
-        EXPECT_EQ(file.importDeclarations[i].isStatic, expected[i].isStatic);
-        EXPECT_EQ(file.importDeclarations[i].onDemand, expected[i].onDemand);
-        EXPECT_EQ(file.importDeclarations[i].line, expected[i].line);
+        EXPECT_EQ(file.importDeclarations[i]->getName().toStdString(), expected[i].name);
+        EXPECT_EQ(file.importDeclarations[i]->isStatic(), expected[i].isStatic);
+        EXPECT_EQ(file.importDeclarations[i]->isOnDemand(), expected[i].onDemand);
+        EXPECT_EQ(file.importDeclarations[i]->line, expected[i].line);
     }
     ASSERT_EQ(file.syntaxTrees.size(), 1u);
     EXPECT_EQ(dynamic_cast<TNode*>(file.syntaxTrees[0].get())->getDeclaringSymbol(), &file)

@@ -1,6 +1,7 @@
 // The tree parser over trees that the parser's recovery may leave: foreign nodes at the top level.
 
 #include "parsers/java/JavaSourceParse.h"
+#include "parsers/java/JavaSourceTestSupport.h"
 #include "parsers/java/JavaTreeParser.hpp"
 #include "parsers/java/TNode.h"
 #include "platform/SingleLock.h"
@@ -12,17 +13,7 @@
 
 namespace {
 
-// Runs the symbol pass as the driver does, under the database's serialize lock and write mutex.
-void walk(SourceFileInfo& file, const antlr::RefAST& root) {
-    SymbolsLockState& lock = SymbolsLockState::global();
-    platform::SingleLock serializing(lock.serializeSemaphore, true);
-    platform::SingleLock writing(lock.writeMutex, true);
-    JavaTreeParser parser;
-    parser.sourceFile = &file;
-    file.markMembersStale();
-    parser.compilationUnit(root);
-    file.removeStaleMembers();
-}
+using javasourcetest::walk;
 
 TEST(JavaTreeParserTest, ForeignTopLevelNodesArePassedOver) {
     const int foreignTypes[] = {ModelTokenTypes::IDENT, ModelTokenTypes::DOT, ModelTokenTypes::METHOD_CALL};

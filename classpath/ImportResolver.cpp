@@ -1,0 +1,169 @@
+#include "classpath/ImportResolver.h"
+
+#include "classpath/ClassFileNameToInfoMap.h"
+#include "classpath/PackageInfo.h"
+#include "classpath/PackageManager.h"
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
+#include "core/Throwable.h"
+#include "symbols/IdentifierLookup.h"
+#include "symbols/MemberCollection.h"
+#include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolResultSet.h"
+
+#include <string>
+
+namespace {
+
+// Kinds: fields, methods and types; access: the class's own members (with inherited ones),
+// fields and methods only.
+constexpr unsigned kAnyKind = 7;
+constexpr int kOwnFieldsAndMethods = 12;
+
+std::u16string toClassFileName(std::u16string name) {
+    for (char16_t& unit : name) {
+        if (unit == u'.')
+            unit = u'$';
+    }
+    return name;
+}
+
+// A class that a source names: its own part after the outer class's "$" is no local or anonymous
+// class ("Outer$1", "Outer$1Local").
+bool isMemberClassPart(const std::u16string& part) {
+    return !part.empty() && !(part[0] >= u'0' && part[0] <= u'9') && part.find(u'$') == std::u16string::npos;
+}
+
+void addCandidate(SourceFileInfo& file, ClassFileNameToInfoMap* entry) {
+    const LSymbol* package = entry->getPackage();
+    std::u16string key = package != nullptr ? package->name.value() : std::u16string();
+    key += u'.';
+    key += entry->name.value();
+    auto& candidates = file.importCandidates[String(key)];
+    candidates.clear();
+    candidates.insert(CodeUnit::SymbolRef(entry));
+}
+
+// The entry's class, read from its class file when needed; empty when it cannot be read (a bad
+// class file must not end the parse that resolves the import).
+ClassFileNameToInfoMap::ClassRef readClass(ClassFileNameToInfoMap* entry) {
+    if (entry == nullptr)
+        return ClassFileNameToInfoMap::ClassRef();
+    try {
+        return entry->getClassInfo();
+    } catch (Throwable* failure) {
+        TLOG_ERROR(talvor::logcat::LoadClasses, "Cannot read class " << entry->name.toStdString() << ": "
+                                                                     << failure->getMessage().toStdString());
+        deleteObject(failure);
+    } catch (const char* message) {
+        TLOG_ERROR(talvor::logcat::LoadClasses, "Cannot read class " << entry->name.toStdString() << ": " << message);
+    }
+    return ClassFileNameToInfoMap::ClassRef();
+}
+
+void logMissing(const char* what, const String& name) {
+    TLOG_WARNING(talvor::logcat::ParseJavaCode, what << name.toStdString());
+}
+
+} // namespace
+
+void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration& import) {
+    if (import.getNamePartCount() <= 1)
+        return;
+    const bool onDemand = import.isOnDemand();
+    String dotted = import.getName();
+    if (onDemand)
+        dotted = dotted.substring(0, dotted.length() - 2);
+
+    auto* package = dynamic_cast<PackageInfo*>(manager_.packageTable().findByDottedName(dotted).get());
+    if (package == nullptr || package->name.isNull()) {
+        logMissing("Cannot find package for the import of ", dotted);
+        file.addUnresolvedImport(import);
+        return;
+    }
+    const PackageManager::PackageRef held(package);
+    const std::int32_t packageLength = package->name.length();
+    if (packageLength >= dotted.length()) {
+        // The import names the package itself: with ".*" all its classes; without, nothing.
+        if (onDemand) {
+            if (file.loadImports)
+                package->ensureLoaded();
+            (import.isStatic() ? file.staticOnDemandImports : file.onDemandImports).push_back(held);
+        }
+        return;
+    }
+
+    // The rest names a class (nested ones in their class-file form), or a class and a member.
+    const std::u16string rest = toClassFileName(dotted.substring(packageLength + 1).value());
+    if (file.loadImports) {
+        for (std::size_t dollar = rest.find(u'$'); dollar != std::u16string::npos; dollar = rest.find(u'$', dollar + 1))
+            readClass(package->findEntry(String(rest.substr(0, dollar))));
+        readClass(package->findEntry(String(rest)));
+    }
+    ClassFileNameToInfoMap* entry = package->findEntry(String(rest));
+
+    if (onDemand) {
+        if (entry == nullptr) {
+            if (!import.isStatic()) {
+                logMissing("Cannot find class for the import of ", dotted);
+                file.addUnresolvedImport(import);
+            }
+            return;
+        }
+        if (import.isStatic()) {
+            ClassFileNameToInfoMap::ClassRef cls = readClass(entry);
+            if (!cls)
+                return;
+            SymbolResultSet members;
+            collectVisibleMembers(cls.get(), members, 0, 0, kAnyKind, kOwnFieldsAndMethods, true);
+            for (const CodeUnit::SymbolRef& member : members.symbols()) {
+                if (member)
+                    file.singleNameImports.push_back(member);
+            }
+            return;
+        }
+        // The member types of the class, not every class whose name merely begins the same way.
+        const std::u16string prefix = rest + u'$';
+        SymbolsTable::Range range = package->getClassTable().findPrefixRange(String(prefix));
+        for (SymbolsTable::Iterator position = range.first; !(position == range.last);) {
+            const CodeUnit::SymbolRef symbol = SymbolsTable::nextSymbol(position);
+            auto* member = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
+            if (member != nullptr && isMemberClassPart(member->name.value().substr(prefix.size())))
+                addCandidate(file, member);
+        }
+        return;
+    }
+
+    if (entry != nullptr) {
+        if (!import.isStatic()) {
+            addCandidate(file, entry);
+            return;
+        }
+        // A class named by a static import is visible by its simple name through its outer class.
+        ClassFileNameToInfoMap::ClassRef cls = readClass(entry);
+        if (cls)
+            file.singleNameImports.push_back(CodeUnit::SymbolRef(cls));
+        else
+            file.singleNameImports.push_back(entry->getInfo());
+        return;
+    }
+    if (!import.isStatic()) {
+        logMissing("Cannot find class for the import of ", dotted);
+        file.addUnresolvedImport(import);
+        return;
+    }
+    // A static member import, a.b.C.m: the member is looked up in its class.
+    const std::size_t lastDollar = rest.rfind(u'$');
+    if (lastDollar == std::u16string::npos)
+        return;
+    ClassFileNameToInfoMap* owner = package->findEntry(String(rest.substr(0, lastDollar)));
+    if (owner == nullptr)
+        return;
+    ClassFileNameToInfoMap::ClassRef cls = readClass(owner);
+    if (!cls)
+        return;
+    const CodeUnit::SymbolRef member =
+        lookupIdentifier(kAnyKind, cls.get(), 0, 0, kOwnFieldsAndMethods, true, String(rest.substr(lastDollar + 1)));
+    if (member)
+        file.singleNameImports.push_back(member);
+}

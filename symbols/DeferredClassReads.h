@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/RefCount.h"
+
+#include <vector>
+
+class LSymbol;
+
+// While one is in place on a thread, a class whose class file is not read yet is not read on that
+// thread when a lookup meets it: its stub is noted here and the lookup goes on without the class.
+// The caller then lets go of the database write lock, reads the noted classes (each read takes the
+// lock for itself) and evaluates again. So a request never holds the lock across class reads it
+// could have done before taking it. Nests: the previous one returns when this one goes.
+class DeferredClassReads {
+public:
+    DeferredClassReads();
+    DeferredClassReads(const DeferredClassReads&) = delete;
+    DeferredClassReads& operator=(const DeferredClassReads&) = delete;
+    ~DeferredClassReads();
+
+    // The one in place on this thread, or null.
+    static DeferredClassReads* current();
+
+    // Notes a stub whose getRealSymbol reads its class (each stub once).
+    void defer(const antlr_improved::RefCount<LSymbol>& stub);
+    bool empty() const { return pending_.empty(); }
+    // Reads the noted classes with this deferral out of place, then forgets them. Call without
+    // holding the write lock.
+    void readDeferred();
+
+private:
+    std::vector<antlr_improved::RefCount<LSymbol>> pending_;
+    DeferredClassReads* previous_;
+};

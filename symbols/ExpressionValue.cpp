@@ -1,0 +1,782 @@
+#include "symbols/ExpressionValue.h"
+
+#include "core/TextConversions.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/EnumInfo.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/IdentifierLookup.h"
+#include "symbols/MemberCollection.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/ModelNode.h"
+#include "symbols/ModelTokenTypes.h"
+#include "symbols/PackageLayer.h"
+#include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolResultSet.h"
+#include "symbols/SymbolsDatabase.h"
+#include "symbols/TypeCompatibility.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace T = ModelTokenTypes;
+
+namespace {
+
+using SymbolRef = ExpressionValue::SymbolRef;
+using UnitRef = ExpressionValue::UnitRef;
+
+constexpr unsigned kFieldKind = 1;
+constexpr unsigned kMethodKind = 2;
+constexpr unsigned kTypeKind = 4;
+constexpr int kStaticOnly = 1;
+constexpr int kTypeMembers = 5;
+constexpr int kInstanceMembers = 12;
+// Deeper than any real expression; a corrupt parent cycle ends here.
+constexpr int kMaxClimb = 100000;
+
+antlr::AST* parentOf(const antlr::AST* node) {
+    const auto* model = dynamic_cast<const ModelNode*>(node);
+    return model != nullptr ? model->getParentNode() : nullptr;
+}
+
+antlr::AST* firstChildOf(const antlr::AST* node) {
+    return node != nullptr ? node->getFirstChild().get() : nullptr;
+}
+
+antlr::AST* nextSiblingOf(const antlr::AST* node) {
+    return node != nullptr ? node->getNextSibling().get() : nullptr;
+}
+
+int typeOf(const antlr::AST* node) {
+    return node != nullptr ? node->getType() : 0;
+}
+
+// The next sibling that is not a type-argument list (a.<T>m(), Map.Entry<K, V>).
+antlr::AST* nextOperand(const antlr::AST* node) {
+    antlr::AST* next = nextSiblingOf(node);
+    while (next != nullptr && typeOf(next) == T::TYPE_ARGUMENTS)
+        next = nextSiblingOf(next);
+    return next;
+}
+
+// The first ancestor that is not a DOT.
+antlr::AST* firstNonDotAncestor(const antlr::AST* node) {
+    antlr::AST* up = parentOf(node);
+    for (int steps = 0; up != nullptr && typeOf(up) == T::DOT && steps < kMaxClimb; ++steps)
+        up = parentOf(up);
+    return up;
+}
+
+ClassInfo* asClass(LSymbol* symbol) {
+    if (symbol == nullptr)
+        return nullptr;
+    if (symbol->isPlaceholder())
+        return dynamic_cast<ClassInfo*>(symbol->getRealSymbol().get());
+    return dynamic_cast<ClassInfo*>(symbol);
+}
+
+void addEnumMembers(ClassInfo* cls) {
+    if (auto* enumeration = dynamic_cast<EnumInfo*>(cls))
+        enumeration->addImplicitMembers();
+}
+
+} // namespace
+
+ExpressionValue::ExpressionValue() = default;
+ExpressionValue::ExpressionValue(const ExpressionValue& other) = default;
+ExpressionValue& ExpressionValue::operator=(const ExpressionValue& other) = default;
+ExpressionValue::~ExpressionValue() = default;
+
+// ---- free helpers ----
+
+String dottedNameOfNode(const antlr::RefAST& node) {
+    std::vector<std::string> parts;
+    const antlr::AST* current = node.get();
+    for (int steps = 0; current != nullptr && typeOf(current) == T::DOT && steps < kMaxClimb; ++steps) {
+        const antlr::AST* left = firstChildOf(current);
+        const antlr::AST* right = nextOperand(left);
+        parts.push_back(right != nullptr ? right->getText() : std::string());
+        current = left;
+    }
+    std::string text = current != nullptr ? current->getText() : std::string();
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+        text += "." + *part;
+    return String(text);
+}
+
+CodeUnit* scopeUnitOfNode(const antlr::RefAST& node) {
+    const antlr::AST* below = nullptr;
+    const antlr::AST* current = node.get();
+    for (int steps = 0; current != nullptr && steps < kMaxClimb; ++steps) {
+        const auto* model = dynamic_cast<const ModelNode*>(current);
+        if (model == nullptr)
+            return nullptr;
+        if (CodeUnit* unit = model->getStatementUnit())
+            return unit;
+        if (LSymbol* symbol = model->getDeclaringSymbol()) {
+            // In a class header (extends, implements) names are seen from outside the class.
+            if ((symbol->getKind() & kTypeKind) != 0 && typeOf(current) != T::OBJBLOCK && typeOf(below) != T::OBJBLOCK)
+                return symbol->getParent();
+            return symbol;
+        }
+        below = current;
+        current = model->getParentNode();
+    }
+    return nullptr;
+}
+
+LSymbol* scopeOfNode(const antlr::RefAST& node) {
+    CodeUnit* unit = scopeUnitOfNode(node);
+    for (int steps = 0; unit != nullptr && steps < kMaxClimb; ++steps, unit = unit->owner) {
+        if (auto* symbol = dynamic_cast<LSymbol*>(unit))
+            return symbol;
+    }
+    return nullptr;
+}
+
+int modeOfNode(const antlr::RefAST& node) {
+    const antlr::AST* current = node.get();
+    antlr::AST* parent = parentOf(current);
+    if (parent == nullptr)
+        return ExpressionValue::kVariableOrTypeMode;
+    for (int steps = 0; steps < kMaxClimb; ++steps) {
+        const int type = typeOf(parent);
+        if (type == T::CTOR_DEF || type == T::METHOD_DEF)
+            return ExpressionValue::kMethodMode;
+        if (type == T::DOT && parentOf(parent) != nullptr && firstChildOf(parent) != current) {
+            current = parent;
+            parent = parentOf(parent);
+            continue;
+        }
+        break;
+    }
+    const int type = typeOf(parent);
+    if (firstChildOf(parent) == current) {
+        if (type == T::INDEX_OP)
+            return ExpressionValue::kVariableMode;
+        if (type == T::METHOD_CALL)
+            return ExpressionValue::kMethodMode;
+        if (type == T::DOT)
+            return ExpressionValue::kVariableOrTypeMode;
+    }
+    if (type == T::SPLIT_ERROR_EXPR || type == T::STATIC_IMPORT)
+        return ExpressionValue::kAnyMode;
+    return ExpressionValue::kVariableOrTypeMode;
+}
+
+bool isInNewExpression(const antlr::RefAST& node) {
+    return typeOf(firstNonDotAncestor(node.get())) == T::LITERAL_new;
+}
+
+// ---- entry points ----
+
+void ExpressionValue::initContext(const antlr::RefAST& node, ExpressionValue& value) {
+    value = ExpressionValue();
+    CodeUnit* unit = scopeUnitOfNode(node);
+    if (unit == nullptr)
+        return;
+    value.scope = UnitRef(unit);
+    value.context = value.scope;
+    value.accessFlags = unit->isStaticScope() ? kStaticOnly : 0;
+    if (const auto* model = dynamic_cast<const ModelNode*>(node.get())) {
+        value.line = model->getLine();
+        value.column = model->getColumn();
+    }
+    SourceFileInfo* file = dynamic_cast<SourceFileInfo*>(unit);
+    if (file == nullptr) {
+        LSymbol* cls = unit->getClass();
+        file = cls != nullptr ? cls->getSourceFile() : nullptr;
+    }
+    value.codePage = file != nullptr ? file->codePage : 0;
+}
+
+UnitRef ExpressionValue::getScope() const {
+    return scope;
+}
+
+SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSet* results, bool* isPackage,
+                                       bool wantsConstructors, EvaluationCache* cache) {
+    if (isPackage != nullptr)
+        *isPackage = false;
+    if (!node || !prepareChain(node.get(), cache))
+        return SymbolRef();
+    const int nodeType = node->getType();
+    const bool constructorCall = nodeType == T::SUPER_CTOR_CALL || nodeType == T::CTOR_CALL;
+    String name;
+    if (constructorCall) {
+        // The constructor declaration three levels up names the class.
+        const antlr::AST* declaration = parentOf(parentOf(parentOf(node.get())));
+        const antlr::AST* nameNode = nextSiblingOf(firstChildOf(declaration));
+        name = nameNode != nullptr ? textOf(nameNode) : makeEmptyString();
+    } else {
+        name = textOf(node.get());
+    }
+    const int mode = modeOfNode(node);
+    // The name of the method whose declaration holds the node.
+    if ((mode & allowedKinds & kMethodKind) != 0 && (flags & kNothingEvaluated) != 0 && state != kPackageName) {
+        if (auto* method = dynamic_cast<MethodInfo*>(context.get())) {
+            LSymbol* cls = method->getClass();
+            if (method->isConstructor()) {
+                if (cls != nullptr && cls->name == name && (accessFlags & kStaticOnly) == 0)
+                    return SymbolRef(method);
+            } else if (method->name == name && (method->isStatic() || (accessFlags & kStaticOnly) == 0)) {
+                return SymbolRef(method);
+            }
+        }
+    }
+    const ExpressionValue before(*this);
+    kinds = mode;
+    if (mode == kMethodMode)
+        methodNameStep(node.get(), name);
+    else
+        identifierStep(name);
+    SymbolRef found = symbol;
+    if (!found && results != nullptr && mode == kMethodMode && state != kPackageName) {
+        // Overloads none of which fits the arguments yet (a call being typed) are still listed.
+        *this = before;
+        if (context)
+            lookupIdentifierInScopes(accessFlags, results, context.get(), line, column, name, kMethodKind, true);
+        return SymbolRef();
+    }
+    if (!found) {
+        if (state == kPackageName) {
+            if (isPackage != nullptr)
+                *isPackage = true;
+            return packageOfName();
+        }
+        return SymbolRef();
+    }
+    const bool isType = (found->getKind() & kTypeKind) != 0;
+    if (wantsConstructors && results != nullptr && (constructorCall || isInNewExpression(node)) && isType) {
+        ClassInfo* cls = asClass(found.get());
+        if (cls != nullptr && nodeType == T::SUPER_CTOR_CALL)
+            cls = asClass(cls->getSuperClass().get());
+        if (cls == nullptr)
+            return found;
+        lookupIdentifierInScopes(accessFlags, results, cls, line, column, String("<init>"), kMethodKind, true);
+        for (const SymbolRef& constructor : results->symbols()) {
+            if (constructor && constructor->getClass() != cls)
+                results->remove(constructor);
+        }
+        if (results->empty())
+            return SymbolRef(cls);
+        return results->symbols().front();
+    }
+    if (results != nullptr && (found->getKind() & kMethodKind) != 0) {
+        *this = before;
+        CodeUnit* from = context.get();
+        SymbolRef package;
+        if (state == kPackageName && (package = packageOfName()))
+            from = package.get();
+        lookupIdentifierInScopes(accessFlags, results, from, line, column, name, kMethodKind, true);
+        return found;
+    }
+    return found;
+}
+
+SymbolRef ExpressionValue::resolveToSymbol(const antlr::RefAST& node, int& flagsOut) {
+    if (!node || !prepareChain(node.get(), nullptr))
+        return SymbolRef();
+    evaluateNode(node.get(), modeOfNode(node), nullptr);
+    flagsOut = accessFlags;
+    return SymbolRef(contextClass());
+}
+
+SymbolRef ExpressionValue::resolveForCompletion(int count, const antlr::RefAST& node, int& flagsOut, bool asCall) {
+    initContext(node, *this);
+    if (!node || !prepareChain(node.get(), nullptr))
+        return SymbolRef();
+    if (asCall && isInNewExpression(node)) {
+        // new Foo(...). : the created instance, not the class named.
+        antlr::AST* creation = firstNonDotAncestor(node.get());
+        evaluateNode(creation, kVariableOrTypeMode, nullptr);
+    } else {
+        const int mode = asCall ? kMethodMode : count < 1 ? modeOfNode(node) : kVariableMode;
+        evaluateNode(node.get(), mode, nullptr);
+        if (asCall && (flags & kHasValue) != 0)
+            callStep();
+        for (int i = 0; i < count && (flags & kHasValue) != 0; ++i)
+            indexStep();
+    }
+    flagsOut = accessFlags;
+    SymbolRef answer = classOrPackage();
+    flagsOut = accessFlags;
+    return answer;
+}
+
+void ExpressionValue::collectMembers(SymbolResultSet& results) {
+    const SymbolRef target = classOrPackage();
+    if (target)
+        collectVisibleMembers(target.get(), results, line, column, static_cast<unsigned>(allowedKinds) & 7U,
+                              accessFlags, true);
+}
+
+void ExpressionValue::collectPackagePrefix(SymbolResultSet& results, String* prefix) {
+    if (state != kPackageName)
+        return;
+    SymbolsTable* packages = packageTable();
+    if (packages == nullptr)
+        return;
+    const String text = type.name().join(u'.') + String(".");
+    const SymbolsTable::Range range = packages->findPrefixRange(text);
+    for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
+        const SymbolRef package = SymbolsTable::nextSymbol(it);
+        if (package)
+            results.insert(package, 0);
+    }
+    if (prefix != nullptr)
+        *prefix = text;
+}
+
+ClassInfo* ExpressionValue::contextClass() {
+    if (state == kPackageName && (flags & kPackageContinues) != 0)
+        return nullptr;
+    if ((flags & kMemberContextSet) == 0)
+        memberAccessStep();
+    return dynamic_cast<ClassInfo*>(context.get());
+}
+
+SymbolRef ExpressionValue::classOrPackage() {
+    if (ClassInfo* cls = contextClass())
+        return SymbolRef(cls);
+    if (state == kPackageName)
+        return packageOfName();
+    return SymbolRef();
+}
+
+// ---- evaluation ----
+
+void ExpressionValue::clearValue() {
+    symbol = SymbolRef();
+    type = TypeSpec();
+    flags = static_cast<std::uint16_t>(flags & ~kHasValue);
+}
+
+void ExpressionValue::clearContext() {
+    context = UnitRef();
+    accessFlags = kStaticOnly;
+}
+
+String ExpressionValue::textOf(const antlr::AST* node) const {
+    if (node == nullptr)
+        return makeEmptyString();
+    const unsigned page = codePage > 0 ? static_cast<unsigned>(codePage) : 0U;
+    return String(cstringFromStdString(node->getText(), page));
+}
+
+void ExpressionValue::evaluateNode(antlr::AST* node, int mode, EvaluationCache* cache) {
+    if (node == nullptr)
+        return;
+    switch (node->getType()) {
+    case T::TYPECAST: {
+        antlr::AST* typeNode = firstChildOf(node);
+        if (typeOf(typeNode) == T::TYPE) {
+            const String name = dottedNameOfNode(antlr::RefAST(firstChildOf(typeNode)));
+            if (name.length() > 0)
+                castStep(name);
+        }
+        return;
+    }
+    case T::INDEX_OP:
+    case T::ASSIGN:
+    case T::PLUS_ASSIGN:
+        evaluateNode(firstChildOf(node), kVariableMode, cache);
+        break;
+    case T::METHOD_CALL:
+        evaluateNode(firstChildOf(node), kMethodMode, cache);
+        break;
+    case T::LITERAL_new:
+        evaluateNode(firstChildOf(node), kTypeMode, cache);
+        break;
+    case T::IDENT:
+        kinds = mode;
+        if (mode == kMethodMode)
+            methodNameStep(node, textOf(node));
+        else
+            identifierStep(textOf(node));
+        return;
+    case T::LITERAL_this:
+        thisOrSuperStep(kThisValue);
+        return;
+    case T::LITERAL_super:
+        thisOrSuperStep(kSuperValue);
+        return;
+    case T::STRING_LITERAL:
+        stringLiteralStep();
+        return;
+    case T::LITERAL_class:
+        classLiteralStep(node);
+        return;
+    case T::DOT: {
+        if (cache != nullptr) {
+            auto cached = cache->find(node);
+            if (cached != cache->end()) {
+                *this = cached->second;
+                return;
+            }
+        }
+        for (antlr::AST* child = firstChildOf(node); child != nullptr;) {
+            if (typeOf(child) == T::TYPE_ARGUMENTS) {
+                child = nextSiblingOf(child);
+                continue;
+            }
+            antlr::AST* next = nextOperand(child);
+            evaluateNode(child, next != nullptr ? kVariableOrTypeMode : mode, cache);
+            if (next == nullptr)
+                break;
+            if ((flags & kHasValue) == 0)
+                break;
+            memberAccessStep();
+            if (contextClass() == nullptr && (flags & kPackageContinues) == 0)
+                break;
+            child = next;
+        }
+        if (cache != nullptr)
+            cache->insert_or_assign(node, *this);
+        return;
+    }
+    default:
+        return;
+    }
+    if ((flags & kHasValue) == 0)
+        return;
+    switch (node->getType()) {
+    case T::INDEX_OP:
+        indexStep();
+        break;
+    case T::METHOD_CALL:
+        callStep();
+        break;
+    case T::LITERAL_new:
+        newStep();
+        break;
+    default:
+        // Assignments keep the left operand's value.
+        flags = static_cast<std::uint16_t>(flags & ~kNothingEvaluated);
+        break;
+    }
+}
+
+SymbolsTable* ExpressionValue::packageTable() const {
+    CodeUnit* unit = context ? context.get() : scope.get();
+    LSymbol* package = unit != nullptr ? unit->getPackage() : nullptr;
+    if (package == nullptr && scope)
+        package = scope->getPackage();
+    if (package == nullptr)
+        return nullptr;
+    PackageLayer* layer = SymbolsDatabase::global().layerOwning(*package);
+    return layer != nullptr ? &layer->packageTable() : nullptr;
+}
+
+bool ExpressionValue::isPackageOrPrefix(const String& dottedName) const {
+    SymbolsTable* packages = packageTable();
+    if (packages == nullptr)
+        return false;
+    if (packages->find(SymbolsTable::Key{dottedName, nullptr, 0}))
+        return true;
+    return !packages->findPrefixRange(dottedName + String(".")).empty();
+}
+
+SymbolRef ExpressionValue::packageOfName() const {
+    SymbolsTable* packages = packageTable();
+    if (packages == nullptr || state != kPackageName)
+        return SymbolRef();
+    return packages->find(SymbolsTable::Key{type.name().join(u'.'), nullptr, 0});
+}
+
+void ExpressionValue::identifierStep(const String& name) {
+    if (state == kPackageName && isPackageOrPrefix(type.name().join(u'.') + String(".") + name)) {
+        if ((flags & kPackageContinues) != 0) {
+            QualifiedName longer = type.name();
+            longer.append(name.value());
+            type.setName(longer);
+            flags = static_cast<std::uint16_t>((flags & ~kPackageContinues) | kHasValue);
+        } else {
+            clearValue();
+        }
+        return;
+    }
+    const SymbolRef found = lookupInContext(name);
+    if (found) {
+        LSymbol* package = found->getPackage();
+        const bool namesItsPackage = contextNodeType == T::IMPORT && package != nullptr && package->name == found->name;
+        if (!namesItsPackage) {
+            symbolStep(found);
+            return;
+        }
+    }
+    if ((flags & kNothingEvaluated) != 0 && isPackageOrPrefix(name)) {
+        TypeSpec packageName(TypeSpec::Reference);
+        packageName.setName(QualifiedName(name, false));
+        typedValueStep(packageName, context);
+        flags = static_cast<std::uint16_t>(flags & ~kPackageContinues);
+        state = kPackageName;
+        return;
+    }
+    symbolStep(found);
+}
+
+SymbolRef ExpressionValue::lookupInContext(const String& name) {
+    if (state == kPackageName && (flags & kPackageContinues) != 0) {
+        const SymbolRef package = packageOfName();
+        const unsigned typeKinds = static_cast<unsigned>(allowedKinds) & kTypeKind;
+        if (!package || typeKinds == 0)
+            return SymbolRef();
+        return lookupIdentifier(typeKinds, package.get(), 0, 0, 0, false, name);
+    }
+    if ((flags & (kNothingEvaluated | kMemberContextSet)) != 0 && context)
+        return lookupIdentifier(static_cast<unsigned>(kinds & allowedKinds), context.get(), line, column, accessFlags,
+                                true, name);
+    return SymbolRef();
+}
+
+void ExpressionValue::symbolStep(const SymbolRef& found) {
+    if (found && (found->getKind() & kFieldKind) != 0) {
+        if (const auto* field = dynamic_cast<const FieldInfo*>(found.get()))
+            type = field->type;
+        else
+            type = TypeSpec();
+        context = UnitRef(found->getParent());
+    } else {
+        type = TypeSpec();
+        context = UnitRef();
+    }
+    symbol = found;
+    state = kPlainValue;
+    // A new value: the "." passed before it was the previous value's.
+    if (found)
+        flags = static_cast<std::uint16_t>((flags | kHasValue) & ~(kNothingEvaluated | kMemberContextSet));
+    else
+        flags = static_cast<std::uint16_t>(flags & ~kHasValue);
+}
+
+void ExpressionValue::typedValueStep(const TypeSpec& valueType, const UnitRef& unit) {
+    context = unit;
+    accessFlags = kStaticOnly;
+    flags = static_cast<std::uint16_t>(flags & ~(kMemberContextSet | kPackageContinues | kNothingEvaluated));
+    type = valueType;
+    symbol = SymbolRef();
+    flags = static_cast<std::uint16_t>(flags | kHasValue);
+}
+
+void ExpressionValue::methodNameStep(antlr::AST* node, const String& name) {
+    SymbolResultSet candidates;
+    if (context && (flags & (kNothingEvaluated | kMemberContextSet)) != 0)
+        lookupIdentifierInScopes(accessFlags, &candidates, context.get(), line, column, name,
+                                 static_cast<unsigned>(kinds & allowedKinds), true);
+    const std::vector<SymbolRef> methods = candidates.symbols();
+    if (methods.size() == 1) {
+        symbolStep(methods.front());
+        return;
+    }
+    if (!methods.empty()) {
+        antlr::AST* call = firstNonDotAncestor(node);
+        const int callType = typeOf(call);
+        SourceFileInfo* file = nullptr;
+        if (LSymbol* cls = scope ? scope->getClass() : nullptr)
+            file = cls->getSourceFile();
+        if (file == nullptr && scope)
+            file = dynamic_cast<SourceFileInfo*>(scope.get());
+        if ((callType == T::METHOD_CALL || callType == T::SPLIT_ERROR_EXPR) && file != nullptr) {
+            antlr_improved::RefCount<MethodInfo> chosen;
+            if (checkNodeTypes(*file, antlr::RefAST(call), &chosen) && chosen) {
+                symbolStep(SymbolRef(chosen));
+                return;
+            }
+        }
+    }
+    clearValue();
+    clearContext();
+}
+
+void ExpressionValue::callStep() {
+    auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+    if (method == nullptr || (method->getKind() & kMethodKind) == 0) {
+        clearValue();
+        return;
+    }
+    typedValueStep(method->returnType, UnitRef(method->getParent()));
+}
+
+void ExpressionValue::indexStep() {
+    TypeSpec element = type;
+    const int dimensions = element.dimensions() - 1;
+    if (element.kind() == TypeSpec::None || dimensions < 0) {
+        clearValue();
+        return;
+    }
+    element.setDimensions(dimensions);
+    const UnitRef unit = symbol ? UnitRef(symbol->getParent()) : context;
+    typedValueStep(element, unit);
+}
+
+void ExpressionValue::castStep(const String& typeName) {
+    const TypeSpec castType = TypeSpec::fromString(typeName);
+    if (castType.kind() == TypeSpec::None) {
+        clearValue();
+        return;
+    }
+    typedValueStep(castType, scope);
+}
+
+void ExpressionValue::thisOrSuperStep(int newState) {
+    const bool placed = (flags & (kNothingEvaluated | kMemberContextSet)) != 0;
+    if (!context || !placed || context->isStaticScope()) {
+        clearValue();
+        return;
+    }
+    SymbolRef cls(context->getClass());
+    symbolStep(cls);
+    if (cls)
+        state = newState;
+}
+
+void ExpressionValue::stringLiteralStep() {
+    const int savedKinds = kinds;
+    kinds = static_cast<int>(kTypeKind);
+    const SymbolRef stringClass = lookupInContext(String("String"));
+    kinds = savedKinds;
+    symbolStep(stringClass);
+    if (stringClass)
+        state = kThisValue;
+}
+
+void ExpressionValue::classLiteralStep(antlr::AST* node) {
+    antlr::AST* before = firstChildOf(parentOf(node));
+    if (before == node)
+        before = nullptr;
+    if (typeOf(before) == T::DOT)
+        before = nextOperand(firstChildOf(before));
+    SymbolRef named;
+    if (before != nullptr) {
+        ExpressionValue fresh;
+        const antlr::RefAST beforeRef(before);
+        initContext(beforeRef, fresh);
+        named = fresh.resolveNode(beforeRef);
+    }
+    flags = static_cast<std::uint16_t>(flags & ~kNothingEvaluated);
+    if (!named || (named->getKind() & kTypeKind) == 0) {
+        clearValue();
+        clearContext();
+        return;
+    }
+    CodeUnit* from = context ? context.get() : scope.get();
+    static const QualifiedName javaLangClass(std::vector<std::u16string>{u"java", u"lang", u"Class"});
+    const SymbolRef classClass(resolveQualifiedTypeName(from, javaLangClass, nullptr));
+    symbolStep(classClass);
+    if (classClass)
+        state = kThisValue;
+}
+
+void ExpressionValue::newStep() {
+    // The value becomes an instance of the class named, as this is one of its own class.
+    ClassInfo* cls = asClass(symbol.get());
+    if (cls == nullptr || state != kPlainValue) {
+        clearValue();
+        clearContext();
+        return;
+    }
+    symbolStep(SymbolRef(cls));
+    state = kThisValue;
+}
+
+void ExpressionValue::memberAccessStep() {
+    if (state == kPackageName) {
+        if ((flags & kPackageContinues) == 0)
+            flags = static_cast<std::uint16_t>(flags | kPackageContinues);
+        else
+            clearContext();
+        kinds = 7;
+        return;
+    }
+    int newAccessFlags = kStaticOnly;
+    context = memberContext(newAccessFlags);
+    accessFlags = newAccessFlags;
+    clearValue();
+    state = kPlainValue;
+    flags = static_cast<std::uint16_t>(flags | kMemberContextSet);
+    kinds = 7;
+}
+
+UnitRef ExpressionValue::memberContext(int& newAccessFlags) {
+    newAccessFlags = kStaticOnly;
+    if (symbol && (symbol->getKind() & kTypeKind) != 0) {
+        ClassInfo* cls = asClass(symbol.get());
+        if (cls == nullptr)
+            return UnitRef();
+        switch (state) {
+        case kPlainValue:
+            addEnumMembers(cls);
+            newAccessFlags = kTypeMembers;
+            return UnitRef(cls);
+        case kThisValue:
+            addEnumMembers(cls);
+            newAccessFlags = kInstanceMembers;
+            return UnitRef(cls);
+        case kSuperValue:
+            newAccessFlags = kInstanceMembers;
+            return UnitRef(asClass(cls->getSuperClass().get()));
+        default:
+            return UnitRef();
+        }
+    }
+    if (type.kind() == TypeSpec::Reference && type.dimensions() == 0 && state == kPlainValue) {
+        CodeUnit* from = context ? context.get() : scope.get();
+        ClassInfo* cls = asClass(resolveQualifiedTypeName(from, type.name(), nullptr).get());
+        if (cls == nullptr)
+            return UnitRef();
+        addEnumMembers(cls);
+        newAccessFlags = kInstanceMembers;
+        return UnitRef(cls);
+    }
+    if (type.kind() != TypeSpec::None && type.dimensions() > 0) {
+        newAccessFlags = kInstanceMembers;
+        return UnitRef(SymbolsDatabase::global().getArrayClass().get());
+    }
+    return UnitRef();
+}
+
+bool ExpressionValue::prepareChain(antlr::AST* node, EvaluationCache* cache) {
+    if ((flags & kNothingEvaluated) == 0 || !context)
+        return false;
+    std::vector<antlr::AST*> path{node};
+    antlr::AST* top = node;
+    for (int steps = 0; typeOf(parentOf(top)) == T::DOT && steps < kMaxClimb; ++steps) {
+        top = parentOf(top);
+        path.push_back(top);
+    }
+    antlr::AST* above = parentOf(top);
+    if (typeOf(above) == T::SPLIT_ERROR_EXPR)
+        above = parentOf(above);
+    contextNodeType = typeOf(above);
+    if (contextNodeType == T::PACKAGE_DEF)
+        allowedKinds = -256;
+    else if (contextNodeType == T::EXTENDS_CLAUSE || contextNodeType == T::IMPLEMENTS_CLAUSE ||
+             contextNodeType == T::IMPORT)
+        allowedKinds = -4;
+    else
+        allowedKinds = -1;
+    if (top == node)
+        return true;
+    // Down the chain from its top: a left operand not on the path is evaluated, the member
+    // context it leaves is where the next name on the path is looked up.
+    bool evaluatedLeft = false;
+    bool usable = true;
+    for (std::size_t level = path.size() - 1; level > 0; --level) {
+        antlr::AST* dot = path[level];
+        antlr::AST* onPath = path[level - 1];
+        antlr::AST* left = firstChildOf(dot);
+        if (left == onPath)
+            continue;
+        if (!usable)
+            break;
+        evaluateNode(left, kVariableOrTypeMode, cache);
+        evaluatedLeft = true;
+        usable = (flags & kHasValue) != 0;
+        if (usable) {
+            memberAccessStep();
+            usable = contextClass() != nullptr || (flags & kPackageContinues) != 0;
+        }
+    }
+    return !evaluatedLeft || usable;
+}

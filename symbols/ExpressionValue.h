@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/RefCount.h"
+#include "core/String.h"
+#include "symbols/TypeSpec.h"
+
+#include <antlr/AST.hpp>
+
+#include <cstdint>
+#include <map>
+
+class ClassInfo;
+class CodeUnit;
+class LSymbol;
+class SymbolResultSet;
+class SymbolsTable;
+
+// The state of resolving one Java expression of a syntax tree from left to right: the type and
+// the symbol reached so far, and the unit in which the next member name is looked up with the
+// access flags that go with it. Code assistance (member lists, call tips, hovers) and the type
+// checks resolve nodes through it. Callers hold the database write mutex for a whole resolution.
+class ExpressionValue {
+public:
+    using SymbolRef = antlr_improved::RefCount<LSymbol>;
+    // Scopes may be statement units of method bodies, which are not symbols.
+    using UnitRef = antlr_improved::RefCount<CodeUnit>;
+    // Values already computed for DOT nodes, so that the shared left part of a chain is
+    // evaluated once across several resolutions.
+    using EvaluationCache = std::map<const antlr::AST*, ExpressionValue>;
+
+    // Kind masks of identifiers by position (modeOfNode).
+    static constexpr int kVariableMode = 1;
+    static constexpr int kMethodMode = 2;
+    static constexpr int kTypeMode = 4;
+    static constexpr int kVariableOrTypeMode = 5;
+    static constexpr int kAnyMode = 7;
+
+    // Bits of `flags`.
+    static constexpr std::uint16_t kMemberContextSet = 1; // a "." was passed
+    static constexpr std::uint16_t kHasValue = 2;
+    static constexpr std::uint16_t kNothingEvaluated = 4;
+    static constexpr std::uint16_t kPackageContinues = 8;
+
+    // `state` values.
+    static constexpr int kPlainValue = 0;
+    static constexpr int kThisValue = 1;
+    static constexpr int kSuperValue = 2;
+    static constexpr int kPackageName = 3;
+
+    ExpressionValue();
+    ExpressionValue(const ExpressionValue& other);
+    ExpressionValue& operator=(const ExpressionValue& other);
+    ~ExpressionValue();
+
+    // Resets `value` for a resolution of `node`: its scope is the innermost declaration owning the
+    // node, which is also the first context; the position is the node's.
+    static void initContext(const antlr::RefAST& node, ExpressionValue& value);
+
+    // The symbol the node denotes, or empty. With `results`, a called method's overloads (or,
+    // with `wantsConstructors` inside a new expression or a constructor call, the constructors
+    // of the named class) are put there too. `isPackage` is set when the node spells a package,
+    // which is then the answer.
+    SymbolRef resolveNode(const antlr::RefAST& node, SymbolResultSet* results = nullptr, bool* isPackage = nullptr,
+                          bool wantsConstructors = false, EvaluationCache* cache = nullptr);
+    // The class in which the members after the node are looked up, and the access flags to
+    // collect them with; empty when there is none.
+    SymbolRef resolveToSymbol(const antlr::RefAST& node, int& accessFlags);
+    // Like resolveToSymbol after a call step (`asCall`) and `count` index steps on the node's
+    // value; prepares this value afresh. When the expression spells a package, the package.
+    SymbolRef resolveForCompletion(int count, const antlr::RefAST& node, int& accessFlags, bool asCall);
+    // The members of the value's class (or the classes of its package) into `results`.
+    void collectMembers(SymbolResultSet& results);
+    // When the value spells a package: every package whose name begins with it and ".".
+    void collectPackagePrefix(SymbolResultSet& results, String* prefix = nullptr);
+
+    UnitRef getScope() const;
+    // The class in which the next member name is looked up, or empty (applies a pending
+    // member-access step).
+    ClassInfo* contextClass();
+
+    // Fields, in their documented order.
+    int allowedKinds = -1;
+    int contextNodeType = 0;
+    int line = 0;
+    int column = 0;
+    TypeSpec type;
+    SymbolRef symbol;
+    UnitRef context;
+    int kinds = 7;
+    int accessFlags = 1;
+    int state = kPlainValue;
+    std::uint16_t flags = kNothingEvaluated;
+    UnitRef scope;
+    int codePage = -1;
+
+private:
+    void clearValue();
+    void clearContext();
+    void evaluateNode(antlr::AST* node, int mode, EvaluationCache* cache);
+    void applyOwnStep(antlr::AST* node);
+    void identifierStep(const String& name);
+    SymbolRef lookupInContext(const String& name);
+    void symbolStep(const SymbolRef& found);
+    void typedValueStep(const TypeSpec& valueType, const UnitRef& unit);
+    void methodNameStep(antlr::AST* node, const String& name);
+    void callStep();
+    void indexStep();
+    void castStep(const String& typeName);
+    void thisOrSuperStep(int newState);
+    void stringLiteralStep();
+    void classLiteralStep(antlr::AST* node);
+    void newStep();
+    void memberAccessStep();
+    // The class a member name after the value is looked up in, with the access flags it gives.
+    UnitRef memberContext(int& newAccessFlags);
+    bool prepareChain(antlr::AST* node, EvaluationCache* cache);
+    // The package the package name spells, or empty.
+    SymbolRef packageOfName() const;
+    bool isPackageOrPrefix(const String& dottedName) const;
+    SymbolsTable* packageTable() const;
+    String textOf(const antlr::AST* node) const;
+    // The class or package whose members follow the value; empty when none.
+    SymbolRef classOrPackage();
+};
+
+// The identifiers under nested DOT nodes joined with ".".
+String dottedNameOfNode(const antlr::RefAST& node);
+// The innermost declaration or statement unit owning the node (a class header answers the class's
+// parent); null when no node above carries one.
+CodeUnit* scopeUnitOfNode(const antlr::RefAST& node);
+// The innermost declaration owning the node: scopeUnitOfNode, or for a statement unit the
+// declaration that encloses it (its method).
+LSymbol* scopeOfNode(const antlr::RefAST& node);
+// The kind mask an identifier at this node is evaluated with (ExpressionValue::k*Mode).
+int modeOfNode(const antlr::RefAST& node);
+// The first ancestor that is not a DOT is the keyword new.
+bool isInNewExpression(const antlr::RefAST& node);

@@ -1,0 +1,222 @@
+#include "symbols/IdentifierLookup.h"
+
+#include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolResultSet.h"
+#include "symbols/SymbolsDatabase.h"
+#include "symbols/SymbolsLockState.h"
+#include "symbols/VisitedUnits.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using SymbolRef = antlr_improved::RefCount<LSymbol>;
+
+constexpr unsigned kFieldKind = 1;
+constexpr unsigned kMethodKind = 2;
+constexpr unsigned kTypeKind = 4;
+constexpr unsigned kInvertSubKinds = 8;
+constexpr unsigned kSubKinds = 16 | 32 | 64 | 128;
+constexpr int kOwnClassOnly = 4;
+constexpr int kTypeNamedDirectly = 5;
+
+void addUnique(std::vector<SymbolRef>& out, const SymbolRef& symbol) {
+    if (!symbol)
+        return;
+    for (const SymbolRef& present : out) {
+        if (present.get() == symbol.get())
+            return;
+    }
+    out.push_back(symbol);
+}
+
+void addAllOfName(std::vector<SymbolRef>& out, SymbolsTable& table, const String& name) {
+    const SymbolsTable::Range range = table.equalRange(name);
+    for (SymbolsTable::Iterator it = range.first; !(it == range.last);)
+        addUnique(out, SymbolsTable::nextSymbol(it));
+}
+
+// The declarations of `name` that the unit itself makes visible: those the global table holds
+// under the unit as owner (members of classes, class stubs of packages and outer classes, type
+// parameters, locals of statements, registered parameters), and those of tables that are not
+// chained to it (member classes, a method's parameters, a file's own types, a statement's local
+// classes).
+std::vector<SymbolRef> declarationsOf(CodeUnit& unit, const String& name, unsigned kinds) {
+    std::vector<SymbolRef> found = SymbolsTable::global().findAllOfOwner(name, &unit);
+    if (auto* cls = dynamic_cast<ClassInfo*>(&unit)) {
+        addAllOfName(found, cls->nestedClassTable, name);
+    } else if (auto* method = dynamic_cast<MethodInfo*>(&unit)) {
+        for (int i = 0; i < method->getParameterCount(); ++i) {
+            SymbolRef parameter(method->getParameter(i));
+            if (parameter && !parameter->name.isNull() && parameter->name == name)
+                addUnique(found, parameter);
+        }
+    } else if (auto* file = dynamic_cast<SourceFileInfo*>(&unit)) {
+        addAllOfName(found, file->classes, name);
+    } else if (unit.isStatement()) {
+        addAllOfName(found, unit.getLocalTable(), name);
+        addUnique(found, unit.lookupIdentifierInTheSameScope(name, kinds & ~kInvertSubKinds, 0, true));
+    }
+    return found;
+}
+
+bool admittedByEntry(const CodeUnit::LookupScope& entry, const LSymbol& symbol, unsigned kind) {
+    if (!entry.names.empty() && !std::binary_search(entry.names.begin(), entry.names.end(), symbol.name,
+                                                    [](const String& a, const String& b) { return a.compareTo(b) < 0; }))
+        return false;
+    return entry.typesOnly == 0 || (kind & kTypeKind) != 0;
+}
+
+void appendJavaLang(CodeUnit::LookupScopeList& list) {
+    SymbolRef javaLang = SymbolsDatabase::global().getJavaLangPackage();
+    if (!javaLang)
+        return;
+    const int order = list.empty() ? 0 : list.back().order + 1;
+    list.push_back(CodeUnit::LookupScope{javaLang.get(), order, 0, 1, {}});
+}
+
+} // namespace
+
+bool kindAdmits(unsigned kinds, unsigned kind, bool unresolvedStub) {
+    if (unresolvedStub && (kinds & (kTypeKind | kInvertSubKinds | kSubKinds)) != 0)
+        kinds = (kinds & ~(kInvertSubKinds | kSubKinds)) | kTypeKind;
+    if ((kinds & kInvertSubKinds) != 0)
+        kind = (kind ^ kSubKinds) | kInvertSubKinds;
+    const unsigned common = kind & kinds;
+    if (common == 0)
+        return false;
+    if ((common & (kFieldKind | kMethodKind)) != 0 || (common & ~0xFFU) != 0)
+        return true;
+    return (kinds & kSubKinds & ~common) == 0;
+}
+
+bool isVisibleAtPosition(const CodeUnit* scope, const LSymbol& symbol, int line, int column) {
+    const CodeUnit* owner = symbol.owner;
+    bool applies = owner != nullptr && owner->isStatement();
+    if (!applies && scope != nullptr && owner != nullptr && scope->owner == owner &&
+        (symbol.getKind() & kFieldKind) != 0 && owner == symbol.getClass()) {
+        const bool scopeIsInstanceField = (scope->getKind() & kFieldKind) != 0 && !scope->isStatic();
+        applies = !(symbol.isStatic() && scopeIsInstanceField);
+    }
+    if (!applies || line == 0 || symbol.getColumn() == 0)
+        return true;
+    return !(line < symbol.getLine() || (line == symbol.getLine() && column < symbol.getColumn()));
+}
+
+CodeUnit::LookupScopeList buildLookupScopes(CodeUnit* scope, int accessFlags, bool includeOuter) {
+    CodeUnit::LookupScopeList list;
+    if (scope == nullptr)
+        return list;
+    int order = 0;
+    VisitedUnits visited;
+    if ((accessFlags & kOwnClassOnly) != 0) {
+        auto* cls = dynamic_cast<ClassInfo*>(scope->getClass());
+        if (cls == nullptr || (accessFlags == kTypeNamedDirectly && cls != scope) || (!includeOuter && cls != scope))
+            return list;
+        cls->appendWithSupertypes(list, order, visited, false);
+        return list;
+    }
+    scope->collectLookupScopes(list, order, visited, false);
+    if (!includeOuter) {
+        const CodeUnit* up = scope->owner;
+        const auto cut = std::find_if(list.begin(), list.end(),
+                                      [up](const CodeUnit::LookupScope& entry) { return entry.scope == up; });
+        list.erase(cut, list.end());
+        return list;
+    }
+    appendJavaLang(list);
+    return list;
+}
+
+void searchLookupScopes(int accessFlags, std::vector<LookupMatch>& matches, CodeUnit* scope, int line, int column,
+                        const String& name, unsigned kinds, bool includeOuter, bool firstOnly) {
+    if (name.isNull() || name.length() == 0)
+        return;
+    const CodeUnit::LookupScopeList list = buildLookupScopes(scope, accessFlags, includeOuter);
+    for (const CodeUnit::LookupScope& entry : list) {
+        for (SymbolRef symbol : declarationsOf(*entry.scope, name, kinds)) {
+            bool unresolvedStub = false;
+            if (symbol->isPlaceholder()) {
+                if (SymbolRef seen = symbol->getSymbolSeenFrom(scope))
+                    symbol = seen;
+                else
+                    unresolvedStub = true;
+            }
+            const unsigned kind = symbol->getKind();
+            if (!kindAdmits(kinds, kind, unresolvedStub) || !isVisibleAtPosition(scope, *symbol, line, column) ||
+                !admittedByEntry(entry, *symbol, kind))
+                continue;
+            matches.push_back(LookupMatch{symbol, entry.order, entry.staticContext});
+            if (firstOnly)
+                return;
+        }
+    }
+}
+
+SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, CodeUnit* scope, int line, int column,
+                                   const String& name, unsigned kinds, bool includeOuter) {
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    if (!writing.isLocked() || scope == nullptr)
+        return SymbolRef();
+    const ClassDef::SupertypeSession supertypes;
+    std::vector<LookupMatch> matches;
+    searchLookupScopes(accessFlags, matches, scope, line, column, name, kinds, includeOuter, results == nullptr);
+    if (matches.empty())
+        return SymbolRef();
+    // Matches come in list order, so the first is the nearest.
+    const LookupMatch& best = matches.front();
+    SymbolRef found = best.symbol;
+    if (found && found->isPlaceholder())
+        found = found->getRealSymbol();
+    SymbolRef answer = found;
+    if (found && best.staticContext != 0 && dynamic_cast<ClassInfo*>(found->owner) != nullptr && !found->isStatic())
+        answer = SymbolRef();
+    if (results == nullptr || !found)
+        return answer;
+    if ((found->getKind() & kMethodKind) == 0) {
+        if (answer)
+            results->insert(answer, 0);
+        return answer;
+    }
+    if ((accessFlags & kOwnClassOnly) == 0) {
+        // Overloads come only from the class that declares the method found and its supertypes.
+        const CodeUnit::LookupScopeList classes = buildLookupScopes(found.get(), kOwnClassOnly, true);
+        std::vector<LookupMatch> kept;
+        for (const LookupMatch& match : matches) {
+            const CodeUnit* owner = match.symbol->owner;
+            if (owner == nullptr)
+                throw "Invalid access - NULL pointer";
+            if (std::any_of(classes.begin(), classes.end(),
+                            [owner](const CodeUnit::LookupScope& entry) { return entry.scope == owner; }))
+                kept.push_back(match);
+        }
+        matches.swap(kept);
+    }
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const LookupMatch& a, const LookupMatch& b) { return a.order < b.order; });
+    // An override in a subclass hides the method it overrides: the nearest of a parameter list wins.
+    std::map<std::u16string, SymbolRef> byParameters;
+    for (const LookupMatch& match : matches) {
+        auto* method = dynamic_cast<MethodInfo*>(match.symbol.get());
+        if (method == nullptr)
+            continue;
+        if (match.staticContext != 0 && dynamic_cast<ClassInfo*>(method->owner) != nullptr && !method->isStatic())
+            continue;
+        byParameters.try_emplace(method->getParametersText().value(), match.symbol);
+    }
+    for (const auto& [parameters, method] : byParameters)
+        results->insert(method, 0);
+    if (!answer && !results->empty())
+        answer = results->symbols().front();
+    return answer;
+}
+
+SymbolRef lookupIdentifier(unsigned kinds, CodeUnit* scope, int line, int column, int accessFlags, bool includeOuter,
+                           const String& name) {
+    return lookupIdentifierInScopes(accessFlags, nullptr, scope, line, column, name, kinds, includeOuter);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "symbols/HeaderDeclaration.h"
+
+// The package clause of a source file.
+class PackageDeclaration : public HeaderDeclaration {
+public:
+    PackageDeclaration() = default;
+    ~PackageDeclaration() override = default;
+};

@@ -1,0 +1,476 @@
+#include "symbols/TypeCompatibility.h"
+
+#include "symbols/ExpressionValue.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/ModelTokenTypes.h"
+#include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolDiagnostics.h"
+#include "symbols/SymbolResultSet.h"
+#include "symbols/SymbolsDatabase.h"
+#include "symbols/TypeSpec.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tt = ModelTokenTypes;
+using antlr::RefAST;
+using ClassRef = antlr_improved::RefCount<ClassInfo>;
+using SymbolRef = antlr_improved::RefCount<LSymbol>;
+
+namespace {
+
+String text(const char16_t* value) {
+    return String(std::u16string(value));
+}
+
+bool isText(const String& value, const char16_t* expected) {
+    return !value.isNull() && value.value() == expected;
+}
+
+// `value` ends with `name` on a name boundary ("java.lang.String" and "String", not "MyString").
+bool endsWithName(const String& value, const char16_t* name) {
+    const std::u16string tail(name);
+    if (value.isNull())
+        return false;
+    const std::u16string& whole = value.value();
+    if (whole.size() < tail.size() || whole.compare(whole.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    return whole.size() == tail.size() || whole[whole.size() - tail.size() - 1] == u'.';
+}
+
+bool endsWithBrackets(const String& value) {
+    return !value.isNull() && value.value().ends_with(u"[]");
+}
+
+// The name after a ".", or the node itself.
+RefAST rightOperand(const RefAST& node) {
+    if (node && node->getType() == tt::DOT) {
+        RefAST left = node->getFirstChild();
+        return left ? left->getNextSibling() : RefAST();
+    }
+    return node;
+}
+
+SymbolRef resolveName(const RefAST& node, SymbolResultSet* results) {
+    if (!node)
+        return SymbolRef();
+    ExpressionValue value;
+    ExpressionValue::initContext(node, value);
+    return value.resolveNode(node, results);
+}
+
+// The unit in which type names written at the node are resolved.
+CodeUnit* contextOfNode(const RefAST& node, SourceFileInfo& file) {
+    LSymbol* scope = scopeOfNode(node);
+    return scope != nullptr ? static_cast<CodeUnit*>(scope) : static_cast<CodeUnit*>(&file);
+}
+
+// The class a type text names as seen from `context`; type arguments are not part of the name.
+ClassRef classOfTypeText(CodeUnit* context, const String& typeText) {
+    if (typeText.isNull() || typeText.length() == 0 || isPrimitiveTypeName(typeText) || endsWithBrackets(typeText))
+        return ClassRef();
+    std::u16string name = typeText.value();
+    if (const std::size_t open = name.find(u'<'); open != std::u16string::npos)
+        name.erase(open);
+    if (name.empty())
+        return ClassRef();
+    return resolveQualifiedTypeName(context, QualifiedName(String(name), false), nullptr);
+}
+
+// The source text of a TYPE node's type, "[]" for each array declarator around it.
+String typeTextOfTypeNode(const RefAST& typeNode) {
+    const TypeSpec type = TypeSpec::fromTypeNode(typeNode, false);
+    return type.kind() == TypeSpec::None ? makeEmptyString() : type.toSourceString();
+}
+
+// A check of a call reached again while its own arguments are checked (overload choice resolves
+// the called name, which asks for the same check) answers "no choice" at once.
+thread_local std::vector<const antlr::AST*> callsBeingChecked;
+
+class CallCheckGuard {
+public:
+    explicit CallCheckGuard(const antlr::AST* call) : call_(call) {
+        reentered_ = std::find(callsBeingChecked.begin(), callsBeingChecked.end(), call) != callsBeingChecked.end();
+        if (!reentered_)
+            callsBeingChecked.push_back(call);
+    }
+    ~CallCheckGuard() {
+        if (!reentered_)
+            callsBeingChecked.pop_back();
+    }
+    CallCheckGuard(const CallCheckGuard&) = delete;
+    CallCheckGuard& operator=(const CallCheckGuard&) = delete;
+    bool reentered() const { return reentered_; }
+
+private:
+    const antlr::AST* call_;
+    bool reentered_ = false;
+};
+
+// Whether a parameter of type text `parameter` accepts an argument of type text `argument`.
+bool parameterAccepts(const String& parameter, const String& argument, CodeUnit* context) {
+    if (argument.length() == 0 || eitherEndsWith(parameter, argument))
+        return true;
+    if (!isPrimitiveTypeName(parameter) && !isPrimitiveTypeName(argument)) {
+        const ClassRef parameterClass = classOfTypeText(context, parameter);
+        const ClassRef argumentClass = classOfTypeText(context, argument);
+        return parameterClass && argumentClass && ClassInfo::isAssignableTo(*parameterClass, *argumentClass);
+    }
+    const int parameterRank = numericWideningRank(parameter);
+    const int argumentRank = numericWideningRank(argument);
+    if (parameterRank != 0 && argumentRank != 0 && parameterRank >= argumentRank)
+        return true;
+    return (isText(parameter, u"int") && isText(argument, u"char")) ||
+           (isText(parameter, u"char") && isText(argument, u"int"));
+}
+
+std::string utf8(const String& value) {
+    return value.isNull() ? std::string() : value.toStdString();
+}
+
+std::string incompatible(const String& left, const std::string& separator, const String& right) {
+    return "incompatible types:\n" + utf8(left) + separator + utf8(right);
+}
+
+// Findings about a whole expression go to its parent node; reached without one (from a call's
+// argument check), they are placed at the expression itself.
+const RefAST& findingNode(const RefAST& parent, const RefAST& expression) {
+    return parent ? parent : expression;
+}
+
+bool isComparison(int type) {
+    return (type >= tt::LOR && type <= tt::GE) || type == tt::LT_ || type == tt::GT;
+}
+
+bool isLiteral(int type) {
+    return type >= tt::LITERAL_true && type <= tt::NUM_DOUBLE;
+}
+
+} // namespace
+
+bool isPrimitiveTypeName(const String& value) {
+    static const std::array<std::u16string, 9> names = {u"int",  u"double",  u"float", u"short", u"long",
+                                                        u"boolean", u"char", u"byte",  u"void"};
+    return !value.isNull() && std::find(names.begin(), names.end(), value.value()) != names.end();
+}
+
+int numericWideningRank(const String& value) {
+    if (value.isNull())
+        return 0;
+    const std::u16string& name = value.value();
+    if (name == u"short")
+        return 1;
+    if (name == u"int")
+        return 2;
+    if (name == u"long")
+        return 3;
+    if (name == u"float")
+        return 4;
+    if (name == u"double")
+        return 5;
+    return 0;
+}
+
+String literalResultType(int literalCode, const String& expected, String& result, bool narrowing) {
+    const auto expectedIs = [&expected](std::initializer_list<const char16_t*> names) {
+        return std::any_of(names.begin(), names.end(), [&expected](const char16_t* name) { return isText(expected, name); });
+    };
+    const auto lossOfPrecision = [&result] { result = result + text(kLossOfPrecisionSuffix); };
+    switch (literalCode) {
+    case tt::LITERAL_true:
+    case tt::LITERAL_false:
+        result = text(u"boolean");
+        break;
+    case tt::NUM_INT:
+        result = text(u"int");
+        if (expectedIs({u"float", u"long", u"double", u"char", u"short"}))
+            result = expected;
+        break;
+    case tt::CHAR_LITERAL:
+        result = text(u"char");
+        if (expectedIs({u"int", u"float", u"long", u"double"}))
+            result = expected;
+        break;
+    case tt::STRING_LITERAL:
+        result = text(u"String");
+        break;
+    case tt::NUM_FLOAT:
+        result = text(u"float");
+        if (expectedIs({u"int", u"long"}) && narrowing)
+            lossOfPrecision();
+        else if (expectedIs({u"double"}))
+            result = expected;
+        break;
+    case tt::NUM_LONG:
+        result = text(u"long");
+        if (expectedIs({u"int"}) && narrowing)
+            lossOfPrecision();
+        else if (expectedIs({u"double", u"float"}))
+            result = expected;
+        break;
+    case tt::NUM_DOUBLE:
+        result = text(u"double");
+        if (expectedIs({u"int", u"float", u"long"}) && narrowing)
+            lossOfPrecision();
+        break;
+    case kShortValueLiteral:
+        result = text(u"short");
+        if (expectedIs({u"float", u"long", u"double", u"char", u"int"}))
+            result = expected;
+        break;
+    default:
+        // The null literal and anything else keep the type they were given.
+        break;
+    }
+    return result;
+}
+
+bool fitsExpectedType(String& actual, SourceFileInfo& file, const RefAST& target, const RefAST& source,
+                      const String& expected) {
+    if (expected.isNull() || expected.length() == 0)
+        return true;
+    if (!target)
+        return false;
+    if (actual.isNull())
+        actual = makeEmptyString();
+    if (eitherEndsWith(actual, expected))
+        return true;
+    if (endsWithBrackets(actual) || endsWithBrackets(expected))
+        return false;
+    static const std::array<std::pair<const char16_t*, int>, 6> primitiveCodes = {{
+        {u"int", tt::NUM_INT},
+        {u"char", tt::CHAR_LITERAL},
+        {u"float", tt::NUM_FLOAT},
+        {u"long", tt::NUM_LONG},
+        {u"double", tt::NUM_DOUBLE},
+        {u"short", kShortValueLiteral},
+    }};
+    const auto primitive = std::find_if(primitiveCodes.begin(), primitiveCodes.end(),
+                                        [&actual](const auto& entry) { return isText(actual, entry.first); });
+    if (primitive != primitiveCodes.end()) {
+        literalResultType(primitive->second, expected, actual, true);
+    } else if (!isPrimitiveTypeName(expected)) {
+        const ClassRef targetClass = targetClassOfNode(target, file, expected);
+        const ClassRef sourceClass = valueClassOfNode(source, file);
+        if (targetClass && sourceClass && ClassInfo::isAssignableTo(*targetClass, *sourceClass))
+            actual = expected;
+    }
+    return eitherEndsWith(actual, expected);
+}
+
+ClassRef targetClassOfNode(const RefAST& target, SourceFileInfo& file, const String& expected) {
+    (void)file;
+    const SymbolRef symbol = resolveName(rightOperand(target), nullptr);
+    if (auto* cls = dynamic_cast<ClassInfo*>(symbol.get()))
+        return ClassRef(cls);
+    if (auto* field = dynamic_cast<FieldInfo*>(symbol.get()))
+        return classOfTypeText(field, expected);
+    return ClassRef();
+}
+
+ClassRef valueClassOfNode(const RefAST& source, SourceFileInfo& file) {
+    (void)file;
+    const SymbolRef symbol = resolveName(rightOperand(source), nullptr);
+    if (auto* cls = dynamic_cast<ClassInfo*>(symbol.get()))
+        return ClassRef(cls);
+    if (auto* method = dynamic_cast<MethodInfo*>(symbol.get()))
+        return classOfTypeText(method, method->returnType.toSourceString());
+    if (auto* field = dynamic_cast<FieldInfo*>(symbol.get()))
+        return classOfTypeText(field, field->type.toSourceString());
+    return ClassRef();
+}
+
+String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& parent, const RefAST& target,
+                            const RefAST& expression, const String& expected) {
+    String local = makeEmptyString();
+    result = local;
+    if (!expression)
+        return local;
+    const String wanted = expected.isNull() ? makeEmptyString() : expected;
+    const int type = expression->getType();
+    if (type == tt::LITERAL_new) {
+        RefAST typeNode = expression->getFirstChild();
+        RefAST declarator = typeNode ? typeNode->getNextSibling() : RefAST();
+        if (declarator && declarator->getType() == tt::ARRAY_DECLARATOR) {
+            String created = dottedNameOfNode(typeNode);
+            for (RefAST level = declarator; level && level->getType() == tt::ARRAY_DECLARATOR;
+                 level = level->getFirstChild())
+                created += text(u"[]");
+            if (eitherEndsWith(wanted, created)) {
+                result = created;
+                return created;
+            }
+            reportTypeCheckAtNode(findingNode(parent, expression), file, incompatible(wanted, "<--", created));
+            return local;
+        }
+        local = typeNode ? dottedNameOfNode(typeNode) : makeEmptyString();
+    } else if (type == tt::TYPECAST) {
+        local = typeTextOfTypeNode(expression->getFirstChild());
+    } else if (type == tt::METHOD_CALL) {
+        SymbolResultSet methods;
+        resolveName(rightOperand(expression->getFirstChild()), &methods);
+        // Of several overloads the first whose result fits what is wanted, else the last one.
+        for (const SymbolRef& candidate : methods.symbols()) {
+            auto* method = dynamic_cast<MethodInfo*>(candidate.get());
+            if (method == nullptr)
+                continue;
+            local = method->returnType.toSourceString();
+            if (eitherEndsWith(local, wanted))
+                break;
+        }
+    } else if (type == tt::IDENT || type == tt::DOT) {
+        const RefAST name = rightOperand(expression);
+        if (!name || name->getType() == tt::LITERAL_new)
+            return local;
+        const SymbolRef symbol = resolveName(name, nullptr);
+        if (dynamic_cast<CommonInfo*>(symbol.get()) == nullptr) {
+            reportErrorAtNode(name, file, "undefined field");
+            return local;
+        }
+        auto* field = dynamic_cast<FieldInfo*>(symbol.get());
+        if (field == nullptr) {
+            reportErrorAtNode(name, file, "unexpected token");
+            return local;
+        }
+        local = field->type.toSourceString();
+    } else if (isLiteral(type)) {
+        literalResultType(type, wanted, local, false);
+    } else if (type == tt::LITERAL_instanceof) {
+        local = text(u"boolean");
+    } else if (type == tt::LITERAL_this) {
+        // The type of "this" is not computed here: unknown, so it fits everything.
+    } else if (type == tt::INDEX_OP) {
+        int count = 0;
+        RefAST array = expression;
+        while (array && array->getType() == tt::INDEX_OP) {
+            ++count;
+            array = array->getFirstChild();
+        }
+        const RefAST name = rightOperand(array);
+        auto* variable = dynamic_cast<FieldInfo*>(resolveName(name, nullptr).get());
+        if (variable == nullptr) {
+            reportErrorAtNode(name ? name : expression, file, "undefined field");
+            return local;
+        }
+        // One dimension less per index; indexing what is no array that deep gives no known type.
+        if (variable->type.dimensions() >= count) {
+            TypeSpec element = variable->type;
+            element.setDimensions(variable->type.dimensions() - count);
+            local = element.toSourceString();
+        }
+    } else if (type == tt::QUESTION) {
+        RefAST condition = expression->getFirstChild();
+        String conditionType;
+        checkExpressionTypes(file, conditionType, parent, RefAST(), condition, wanted);
+        if (!isText(conditionType, u"boolean")) {
+            reportTypeCheckAtNode(findingNode(parent, expression), file, "invalid condition");
+            return local;
+        }
+        RefAST whenTrue = condition ? condition->getNextSibling() : RefAST();
+        RefAST whenFalse = whenTrue ? whenTrue->getNextSibling() : RefAST();
+        String trueType;
+        String falseType;
+        checkExpressionTypes(file, trueType, parent, target, whenTrue, wanted);
+        checkExpressionTypes(file, falseType, parent, target, whenFalse, wanted);
+        const std::pair<String*, RefAST> branches[] = {{&trueType, whenTrue}, {&falseType, whenFalse}};
+        for (const auto& [branchType, branch] : branches) {
+            if (!fitsExpectedType(*branchType, file, target, branch, wanted)) {
+                reportErrorAtNode(branch ? branch : expression, file, incompatible(wanted, "<--", *branchType));
+                return local;
+            }
+        }
+        local = trueType;
+    } else {
+        RefAST leftNode = expression->getFirstChild();
+        RefAST rightNode = leftNode ? leftNode->getNextSibling() : RefAST();
+        String left;
+        String right = makeEmptyString();
+        checkExpressionTypes(file, left, parent, RefAST(), leftNode, wanted);
+        if (rightNode)
+            checkExpressionTypes(file, right, parent, RefAST(), rightNode, wanted);
+        const int leftRank = numericWideningRank(left);
+        const int rightRank = numericWideningRank(right);
+        if (leftRank != 0 && rightRank != 0) {
+            if (leftRank <= rightRank)
+                left = right;
+            else
+                right = left;
+        }
+        if (type == tt::PLUS && (endsWithName(left, u"String") || endsWithName(right, u"String"))) {
+            left = text(u"String");
+            right = left;
+        }
+        if (!eitherEndsWith(left, right)) {
+            String converted;
+            checkExpressionTypes(file, converted, parent, leftNode, rightNode, left);
+            if (!eitherEndsWith(left, converted)) {
+                reportTypeCheckAtNode(expression, file, incompatible(left, expression->getText(), converted));
+                return local;
+            }
+        }
+        if (isComparison(type)) {
+            result = text(u"boolean");
+            return result;
+        }
+        local = left;
+    }
+    // An assignment "s += c" of a char to a String appends it.
+    if (endsWithName(wanted, u"String") && isText(local, u"char") && parent &&
+        parent->getType() == tt::PLUS_ASSIGN)
+        local = wanted;
+    fitsExpectedType(local, file, target, expression, wanted);
+    result = local;
+    return local;
+}
+
+bool checkNodeTypes(SourceFileInfo& file, const RefAST& call, antlr_improved::RefCount<MethodInfo>* chosen) {
+    if (!call)
+        return false;
+    CallCheckGuard guard(call.get());
+    if (guard.reentered())
+        return false;
+    RefAST called = call->getFirstChild();
+    std::vector<String> argumentTypes;
+    if (RefAST arguments = called ? called->getNextSibling() : RefAST()) {
+        for (RefAST wrapper = arguments->getFirstChild(); wrapper; wrapper = wrapper->getNextSibling()) {
+            RefAST argument = wrapper->getFirstChild();
+            if (!argument)
+                break;
+            String argumentType;
+            checkExpressionTypes(file, argumentType, RefAST(), RefAST(), argument, makeEmptyString());
+            argumentTypes.push_back(argumentType);
+        }
+    }
+    const RefAST name = rightOperand(called);
+    SymbolResultSet candidates;
+    resolveName(name, &candidates);
+    if (candidates.empty())
+        return false;
+    CodeUnit* context = contextOfNode(call, file);
+    String lastName = makeEmptyString();
+    for (const SymbolRef& candidate : candidates.symbols()) {
+        if (!candidate)
+            continue;
+        lastName = candidate->name;
+        auto* method = dynamic_cast<MethodInfo*>(candidate.get());
+        if (method == nullptr || method->getParameterCount() != static_cast<int>(argumentTypes.size()))
+            continue;
+        bool fits = true;
+        for (int i = 0; fits && i < method->getParameterCount(); ++i) {
+            const TypeSpec* parameter = method->getParameterType(i);
+            fits = parameter != nullptr &&
+                   parameterAccepts(parameter->toSourceString(), argumentTypes[static_cast<std::size_t>(i)], context);
+        }
+        if (fits) {
+            if (chosen != nullptr)
+                *chosen = antlr_improved::RefCount<MethodInfo>(method);
+            return true;
+        }
+    }
+    if (chosen == nullptr)
+        reportErrorAtNode(name ? name : call, file, "parameter(s) not matched: " + utf8(lastName));
+    return false;
+}

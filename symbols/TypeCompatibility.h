@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/RefCount.h"
+#include "core/String.h"
+#include "symbols/ClassInfo.h"
+
+#include <antlr/AST.hpp>
+
+class MethodInfo;
+class SourceFileInfo;
+
+// The type checks behind overload choice: the static type of an argument expression as a type text
+// (a primitive keyword, a dotted or simple class name, "[]" per dimension; empty when unknown, and
+// an unknown type fits everything), and the rules by which such texts fit each other. What the walk
+// finds wrong on the way goes to the file's diagnostics. Callers hold the database write mutex.
+
+// The literal code that stands for a value of type short (the other codes are token types).
+inline constexpr int kShortValueLiteral = 1000;
+// Appended to a type text that only a narrowing conversion would make fit.
+inline constexpr const char16_t* kLossOfPrecisionSuffix = u"\npossible loss of precision";
+
+// One of "int", "double", "float", "short", "long", "boolean", "char", "byte", "void".
+bool isPrimitiveTypeName(const String& text);
+// "short" 1, "int" 2, "long" 3, "float" 4, "double" 5; every other text 0.
+int numericWideningRank(const String& text);
+// Two type texts match when eitherEndsWith (ClassInfo.h) holds: one ends with the other on a name
+// boundary, and an empty text matches every text.
+
+// The type of a literal of token type `literalCode` (or kShortValueLiteral) where a value of type
+// `expected` is wanted: widened to it where that is allowed; with `narrowing`, a wider literal gets
+// kLossOfPrecisionSuffix appended. A null literal and unknown codes leave `result` as given.
+String literalResultType(int literalCode, const String& expected, String& result, bool narrowing);
+
+// Whether a value of type `actual` may go where `expected` is wanted; `actual` may be rewritten to
+// the type it is converted to. Without a target node nothing fits a known expected type.
+bool fitsExpectedType(String& actual, SourceFileInfo& file, const antlr::RefAST& target,
+                      const antlr::RefAST& source, const String& expected);
+
+// The class that receives a value at `target`: the class it names, or for a field or variable the
+// class `expected` names as seen from that field. Empty when none.
+antlr_improved::RefCount<ClassInfo> targetClassOfNode(const antlr::RefAST& target, SourceFileInfo& file,
+                                                      const String& expected);
+// The class of the value at `source`: a class itself, a method's result class, a field's type class.
+antlr_improved::RefCount<ClassInfo> valueClassOfNode(const antlr::RefAST& source, SourceFileInfo& file);
+
+// The static type of `expression` where `expected` is wanted (also left in `result`). `parent`
+// (may be empty) is where findings about the whole expression are placed; `target` (may be
+// empty) the node that receives the value.
+String checkExpressionTypes(SourceFileInfo& file, String& result, const antlr::RefAST& parent,
+                            const antlr::RefAST& target, const antlr::RefAST& expression, const String& expected);
+
+// Whether a candidate method of the called name fits the call's arguments; the first that fits is
+// handed back in `chosen` when given. Without `chosen`, a call that fits none is reported.
+bool checkNodeTypes(SourceFileInfo& file, const antlr::RefAST& call,
+                    antlr_improved::RefCount<MethodInfo>* chosen = nullptr);

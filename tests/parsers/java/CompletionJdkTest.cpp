@@ -1,0 +1,156 @@
+// Member lists and name resolution against the JDK 17 bootstrap classes (read from its jmods):
+// a String local, a HashMap field, a project class extending a JDK class, a string literal, a
+// package name. Positions are marked in the source: /*.name*/ is a caret just after a ".",
+// /*@name*/ stands before a name to resolve.
+
+#include "classpath/BootstrapLoader.h"
+#include "classpath/PackageManager.h"
+#include "parsers/java/JavaSourceFile.h"
+#include "platform/SingleLock.h"
+#include "symbols/CodeAssistProbe.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/SymbolsLockState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kJdkHome = "/usr/lib/jvm/java-17-openjdk-amd64";
+constexpr unsigned kLoadTimeoutMs = 300000;
+
+const char* const kSource = "package app;\n"
+                            "import java.util.HashMap;\n"
+                            "import java.util.ArrayList;\n"
+                            "class Probe extends ArrayList<String> {\n"
+                            "    HashMap<String, Integer> map;\n"
+                            "    void run() {\n"
+                            "        String s = \"x\";\n"
+                            "        s./*.string*/length();\n"
+                            "        map./*.map*/size();\n"
+                            "        this./*.project*/size();\n"
+                            "        \"lit\"./*.literal*/length();\n"
+                            "        s.length()./*.primitive*/x();\n"
+                            "        int n = s./*@length*/length();\n"
+                            "        Object o = /*@object*/map;\n"
+                            "        java.util./*.package*/List.of();\n"
+                            "    }\n"
+                            "}\n";
+
+class CompletionJdkTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loaded = loadBootstrapJdk(kJdkHome, kLoadTimeoutMs); }
+    static void TearDownTestSuite() { shutdownPackageIndex(kLoadTimeoutMs); }
+
+    void SetUp() override {
+        if (!loaded)
+            GTEST_SKIP() << "no JDK 17 with class archives at " << kJdkHome;
+        project = std::make_unique<PackageManager>();
+        file = std::make_unique<JavaSourceFile>();
+        file->setPackageManager(project.get());
+        file->setPath(String("/src/app/Probe.java"));
+        std::istringstream in(kSource);
+        ASSERT_TRUE(file->parseStream(in, "Probe.java", 8, nullptr, 0, 0));
+        std::istringstream lines(kSource);
+        int number = 0;
+        std::vector<std::string> text;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            text.push_back(line);
+            for (std::size_t at = line.find("/*"); at != std::string::npos; at = line.find("/*", at + 2)) {
+                const std::size_t end = line.find("*/", at);
+                const std::string name = line.substr(at + 3, end - at - 3);
+                if (line[at + 2] == '.')
+                    carets[name] = {number, static_cast<int>(at) + 1};
+                else
+                    names[name] = {number, static_cast<int>(end) + 3};
+            }
+        }
+        probe = std::make_unique<CodeAssistProbe>(*file, text, 8);
+    }
+    void TearDown() override {
+        probe.reset();
+        file.reset();
+        project.reset();
+    }
+
+    // Name -> how many entries of that name the list at the marker holds.
+    std::map<std::string, int> members(const std::string& marker) {
+        const auto [line, column] = carets.at(marker);
+        std::vector<SymbolResultSet::Item> items;
+        probe->memberList(line, column, items);
+        std::map<std::string, int> counts;
+        for (const SymbolResultSet::Item& item : items)
+            ++counts[item.name.toStdString()];
+        return counts;
+    }
+
+    static bool loaded;
+    std::unique_ptr<PackageManager> project;
+    std::unique_ptr<JavaSourceFile> file;
+    std::unique_ptr<CodeAssistProbe> probe;
+    std::map<std::string, std::pair<int, int>> carets;
+    std::map<std::string, std::pair<int, int>> names;
+};
+
+bool CompletionJdkTest::loaded = false;
+
+TEST_F(CompletionJdkTest, MemberListsHoldTheClassAndWhatItInherits) {
+    const struct {
+        const char* marker;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    } cases[] = {
+        // String's own members and Object's; never constructors or class initializers.
+        {"string", {"length", "charAt", "substring", "CASE_INSENSITIVE_ORDER", "hashCode", "getClass", "notify"},
+         {"<init>", "<clinit>", "run", "map"}},
+        {"literal", {"length", "isEmpty", "wait"}, {"<init>"}},
+        // A field of a JDK class: HashMap with AbstractMap, Map and Object.
+        {"map", {"put", "get", "entrySet", "size", "putIfAbsent", "toString", "getClass"}, {"<init>", "add"}},
+        // A project class extending a JDK class: its own members, ArrayList's, AbstractList's,
+        // the interfaces' and Object's.
+        {"project", {"run", "map", "add", "subList", "iterator", "stream", "equals", "wait"}, {"<init>"}},
+        // A package name: its classes.
+        {"package", {"List", "HashMap", "Map"}, {"length"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        const std::map<std::string, int> offered = members(c.marker);
+        for (const std::string& name : c.present)
+            EXPECT_GE(offered.count(name), 1u) << name;
+        for (const std::string& name : c.absent)
+            EXPECT_EQ(offered.count(name), 0u) << name;
+    }
+    EXPECT_TRUE(members("primitive").empty());
+    // Overloads of one class each appear: String.indexOf has several.
+    EXPECT_GE(members("string")["indexOf"], 4);
+}
+
+TEST_F(CompletionJdkTest, NamesResolveToJdkDeclarations) {
+    const auto [line, column] = names.at("length");
+    const CodeAssistProbe::SymbolRef length = probe->resolveAt(line, column);
+    ASSERT_TRUE(length);
+    auto* method = dynamic_cast<MethodInfo*>(length.get());
+    ASSERT_NE(method, nullptr);
+    EXPECT_EQ(method->getClass()->name.toStdString(), "String");
+    EXPECT_EQ(method->getParameterCount(), 0);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    EXPECT_TRUE(method->isBootstrapSymbol());
+    EXPECT_EQ(method->getSourceRelativePath().toStdString(), "/java/lang/String.java");
+
+    const auto [mapLine, mapColumn] = names.at("object");
+    const CodeAssistProbe::SymbolRef map = probe->resolveAt(mapLine, mapColumn);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->getClass()->name.toStdString(), "Probe");
+    EXPECT_FALSE(map->isBootstrapSymbol());
+    EXPECT_EQ(map->getSourceRelativePath().toStdString(), "/app/Probe.java");
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// Imports of parsed sources against a package index of classes javac compiles at test time: what
+// each import makes visible, what stays unresolved, and the text organize imports writes.
+
+#include "classpath/ClassFileNameToInfoMap.h"
+#include "classpath/OrganizeImports.h"
+#include "classpath/PackageInfo.h"
+#include "classpath/PackageManager.h"
+#include "parsers/java/JavaSourceFile.h"
+#include "platform/SingleLock.h"
+#include "symbols/IdentifierLookup.h"
+#include "symbols/SymbolsLockState.h"
+
+#include "classpath/CompiledClasses.h"
+#include "classpath/PackageIndexFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace packagetest;
+
+const std::map<std::string, std::string> kLibrary = {
+    {"a/b/C.java", "package a.b; public class C {\n"
+                   "  public static class Inner {}\n"
+                   "  public static int max(int x, int y) { return x; }\n"
+                   "  public static final int LIMIT = 3;\n"
+                   "  public Runnable task() { return new Runnable() { public void run() {} }; } }\n"},
+    {"a/b/Cache.java", "package a.b; public class Cache {}\n"},
+    {"a/b/Calendar.java", "package a.b; public class Calendar {}\n"},
+    {"a/b/Problem.java", "package a.b; public class Problem extends Exception {}\n"},
+    {"x1/Dup.java", "package x1; public class Dup {}\n"},
+    {"x2/Dup.java", "package x2; public class Dup {}\n"},
+};
+
+class JavaImportsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::filesystem::exists(kJdkHome / "bin/javac"))
+            return;
+        compiled = new testsupport::TemporaryFolder();
+        const std::string messages = compileJava(*compiled, kLibrary, *compiled / "classes");
+        ASSERT_TRUE(std::filesystem::exists(*compiled / "classes/a/b/C$Inner.class")) << messages;
+    }
+    static void TearDownTestSuite() {
+        delete compiled;
+        compiled = nullptr;
+    }
+    void SetUp() override {
+        if (compiled == nullptr)
+            GTEST_SKIP() << "no JDK at " << kJdkHome;
+        manager = std::make_unique<PackageManager>();
+        manager->setClasspath(paths({*compiled / "classes"}), 0);
+        // No bootstrap classes here: the manager counts as holding its core packages.
+        manager->getCorePackagesReady().set();
+        file = std::make_unique<JavaSourceFile>();
+        file->setPath(String("/src/app/Main.java"));
+        file->setPackageManager(manager.get());
+    }
+    void TearDown() override {
+        file.reset();
+        manager.reset();
+    }
+
+    void parse(const std::string& text) {
+        std::istringstream in(text);
+        ASSERT_TRUE(file->parseStream(in, "Main.java", 8, nullptr, 0, 0));
+    }
+
+    static std::vector<std::string> names(const std::vector<CodeUnit::SymbolRef>& symbols) {
+        std::vector<std::string> result;
+        for (const CodeUnit::SymbolRef& symbol : symbols)
+            result.push_back(symbol ? symbol->name.toStdString() : "(empty)");
+        return result;
+    }
+
+    // "key -> entry entry ..." per candidate list.
+    std::vector<std::string> candidates() const {
+        std::vector<std::string> result;
+        for (const auto& [key, entries] : file->importCandidates) {
+            std::string line = key.toStdString() + " ->";
+            for (const CodeUnit::SymbolRef& entry : entries)
+                line += " " + entry->getPackage()->name.toStdString() + "/" + entry->name.toStdString();
+            result.push_back(line);
+        }
+        return result;
+    }
+
+    static testsupport::TemporaryFolder* compiled;
+    std::unique_ptr<PackageManager> manager;
+    std::unique_ptr<JavaSourceFile> file;
+};
+
+testsupport::TemporaryFolder* JavaImportsTest::compiled = nullptr;
+
+TEST_F(JavaImportsTest, EachKindOfImportFillsItsList) {
+    const std::string source = "package app;\n"
+                               "import a.b.*;\n"
+                               "import static x1.*;\n"
+                               "import a.b.C.Inner;\n"
+                               "import static a.b.C.max;\n"
+                               "import x.y.Missing;\n"
+                               "import a.b.Nope;\n"
+                               "import Single;\n"
+                               "import a.b;\n"
+                               "class Main {}\n";
+    // A second parse rebuilds the lists rather than adding to them.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        parse(source);
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        EXPECT_EQ(names(file->onDemandImports), std::vector<std::string>{"a.b"});
+        EXPECT_EQ(names(file->staticOnDemandImports), std::vector<std::string>{"x1"});
+        EXPECT_EQ(candidates(), std::vector<std::string>{"a.b.C$Inner -> a.b/C$Inner"});
+        EXPECT_EQ(names(file->singleNameImports), std::vector<std::string>{"max"});
+        ASSERT_EQ(file->unresolvedImports.size(), 2u);
+        EXPECT_EQ(file->unresolvedImports[0]->getName().toStdString(), "x.y.Missing");
+        EXPECT_EQ(file->unresolvedImports[0]->line, 6);
+        EXPECT_EQ(file->unresolvedImports[1]->getName().toStdString(), "a.b.Nope");
+        EXPECT_NE(file->unresolvedImports[1].get(), file->importDeclarations[6].get()) << "kept as a copy";
+        EXPECT_EQ(file->importDeclarations.size(), 8u);
+    }
+}
+
+// "import a.b.C.*" imports the member types of C, not the classes of a.b that begin with "C".
+TEST_F(JavaImportsTest, OnDemandImportOfAClassGivesItsMemberTypes) {
+    parse("package app;\nimport a.b.C.*;\nimport static a.b.C.*;\nclass Main {}\n");
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    EXPECT_EQ(candidates(), std::vector<std::string>{"a.b.C$Inner -> a.b/C$Inner"})
+        << "neither Cache, Calendar nor the anonymous C$1";
+    std::vector<std::string> members = names(file->singleNameImports);
+    std::sort(members.begin(), members.end());
+    EXPECT_TRUE(std::binary_search(members.begin(), members.end(), "max"));
+    EXPECT_TRUE(std::binary_search(members.begin(), members.end(), "LIMIT"));
+    EXPECT_FALSE(std::binary_search(members.begin(), members.end(), "Inner")) << "fields and methods only";
+    EXPECT_TRUE(file->unresolvedImports.empty());
+}
+
+// What the lists make visible to lookups from inside the file's classes.
+TEST_F(JavaImportsTest, ImportedNamesAreFoundFromTheFile) {
+    parse("package app;\n"
+          "import a.b.C.Inner;\n"
+          "import x1.*;\n"
+          "import static a.b.C.max;\n"
+          "class Main {}\n");
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    CodeUnit* main = nullptr;
+    for (const CodeUnit::SymbolRef& symbol : file->classes.symbols())
+        main = symbol.get();
+    ASSERT_NE(main, nullptr);
+    const struct {
+        const char* name;
+        unsigned kinds;
+        const char* owner; // the found symbol's owner; null: nothing found
+    } cases[] = {
+        {"Inner", 4, "C"},       // a single-type import of a member class
+        {"Dup", 4, "x1"},        // an on-demand import
+        {"max", 2, "C"},         // a static member import
+        {"Cache", 4, nullptr},   // a.b is not imported
+        {"LIMIT", 1, nullptr},   // only the imported member's name
+    };
+    for (const auto& c : cases) {
+        const CodeUnit::SymbolRef found = lookupIdentifier(c.kinds, main, 0, 0, 0, true, String(c.name));
+        if (c.owner == nullptr) {
+            EXPECT_FALSE(found) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.name;
+        const auto* owner = dynamic_cast<const LSymbol*>(found->owner);
+        ASSERT_NE(owner, nullptr) << c.name;
+        EXPECT_EQ(owner->name.toStdString(), c.owner) << c.name;
+    }
+}
+
+TEST_F(JavaImportsTest, OrganizeImportsWritesOneLinePerNeededClass) {
+    parse("package app;\n"
+          "import a.b.*;\n"
+          "class Main extends Cache {\n"
+          "    Calendar c = new Calendar();\n"
+          "    Dup d;\n"
+          "    Local l;\n"
+          "    a.b.C qualified;\n"
+          "    Missing m;\n"
+          "    C.Inner i;\n"
+          "    void f() throws Problem { this.hashCode(); }\n"
+          "}\n"
+          "class Local {}\n");
+    OrganizeImports organize(*file, *manager);
+    std::string text;
+    const int result = organize.buildMissingImports(text);
+    EXPECT_EQ(text, "import a.b.C;\r\n"
+                    "import a.b.Cache;\r\n"
+                    "import a.b.Calendar;\r\n"
+                    "import a.b.Problem;\r\n"
+                    "import x1.Dup;\r\n"
+                    "  // import x2.Dup;\r\n");
+    EXPECT_EQ(result, OrganizeImports::kNameMissing | OrganizeImports::kNameNotConsidered |
+                          OrganizeImports::kNoImportNeeded | OrganizeImports::kCandidatesDuplicated);
+
+    // The file keeps seeing its imports until its next parse.
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    EXPECT_EQ(names(file->onDemandImports), std::vector<std::string>{"a.b"});
+}
+
+TEST_F(JavaImportsTest, OrganizeImportsOfAFileThatNeedsNone) {
+    parse("package a.b;\nclass Main extends Cache { Main other; int n; }\n");
+    std::string text = "left over";
+    // The lower-case "a" of the package clause is a name not considered.
+    EXPECT_EQ(OrganizeImports(*file, *manager).buildMissingImports(text),
+              OrganizeImports::kNoImportNeeded | OrganizeImports::kNameNotConsidered);
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(JavaImportsTest, ImportTextOfNestedClasses) {
+    parse("package app;\nimport a.b.C.Inner;\nclass Main {}\n");
+    std::string text;
+    EXPECT_EQ(OrganizeImports::buildImportText(file->importCandidates, text), 0);
+    EXPECT_EQ(text, "import a.b.C.Inner;\r\n");
+}
+
+} // namespace

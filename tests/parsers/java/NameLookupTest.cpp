@@ -1,0 +1,378 @@
+// Name resolution over parsed sources: which declaration a name denotes from a position (scope
+// order, static contexts, declare-before-use), the member lists after a ".", overload and
+// constructor choice, and walks over cyclic supertypes. Positions are marked in the sources:
+// /*.name*/ is a caret just after a "." (a member list), /*@name*/ stands before a name to resolve.
+
+#include "parsers/java/JavaSourceFile.h"
+#include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/CodeAssistProbe.h"
+#include "symbols/EnumInfo.h"
+#include "symbols/ExpressionValue.h"
+#include "symbols/IdentifierLookup.h"
+#include "symbols/MemberCollection.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/SymbolsLockState.h"
+#include "symbols/VisitedUnits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using SymbolRef = CodeUnit::SymbolRef;
+
+// A parsed fixture with its markers: name -> (line, column), both from 1.
+class MarkedSource {
+public:
+    explicit MarkedSource(const std::string& text) : text_(text) {
+        std::istringstream lines(text);
+        int lineNumber = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++lineNumber;
+            lines_.push_back(line);
+            for (std::size_t at = line.find("/*"); at != std::string::npos; at = line.find("/*", at + 2)) {
+                const std::size_t end = line.find("*/", at);
+                if (end == std::string::npos || end < at + 3)
+                    continue;
+                const char kind = line[at + 2];
+                const std::string name = line.substr(at + 3, end - at - 3);
+                if (kind == '.')
+                    carets_[name] = {lineNumber, static_cast<int>(at) + 1};
+                else if (kind == '@')
+                    names_[name] = {lineNumber, static_cast<int>(end) + 3};
+            }
+        }
+        file.setPath(String("/src/Fixture.java"));
+        std::istringstream in(text_);
+        parsed = file.parseStream(in, "Fixture.java", 8, nullptr, 0, 0);
+        probe = std::make_unique<CodeAssistProbe>(file, lines_, 8);
+    }
+
+    std::pair<int, int> caret(const std::string& name) const { return carets_.at(name); }
+    std::pair<int, int> at(const std::string& name) const { return names_.at(name); }
+    // The line (from 1) of the first line holding `snippet`; 0 when none does.
+    int lineOf(const std::string& snippet) const {
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (lines_[i].find(snippet) != std::string::npos)
+                return static_cast<int>(i) + 1;
+        }
+        return 0;
+    }
+
+    SymbolRef resolve(const std::string& marker, std::vector<SymbolResultSet::Item>* alternatives = nullptr) {
+        const auto [line, column] = at(marker);
+        return probe->resolveAt(line, column, alternatives);
+    }
+    std::vector<std::string> members(const std::string& marker) {
+        const auto [line, column] = caret(marker);
+        std::vector<SymbolResultSet::Item> items;
+        probe->memberList(line, column, items);
+        std::vector<std::string> names;
+        for (const SymbolResultSet::Item& item : items)
+            names.push_back(item.name.toStdString());
+        return names;
+    }
+    // The statement unit or declaration that owns the name at the marker.
+    CodeUnit* scopeAt(const std::string& marker) {
+        const auto [line, column] = at(marker);
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        return scopeUnitOfNode(file.findNodeAt(line, column, true));
+    }
+    ClassInfo* type(const std::string& name) {
+        return dynamic_cast<ClassInfo*>(file.classes.find(SymbolsTable::Key{String(name), nullptr, 0}).get());
+    }
+
+    JavaSourceFile file;
+    bool parsed = false;
+    std::unique_ptr<CodeAssistProbe> probe;
+
+private:
+    std::string text_;
+    std::vector<std::string> lines_;
+    std::map<std::string, std::pair<int, int>> carets_;
+    std::map<std::string, std::pair<int, int>> names_;
+};
+
+// "name@line" of a resolved symbol, "" for none.
+std::string where(const SymbolRef& symbol) {
+    if (!symbol)
+        return "";
+    return symbol->name.toStdString() + "@" + std::to_string(symbol->getLine());
+}
+
+struct ResolveCase {
+    const char* marker;
+    std::string expected; // where() of the answer
+};
+
+void expectResolved(MarkedSource& source, const std::vector<ResolveCase>& cases) {
+    for (const ResolveCase& c : cases) {
+        SCOPED_TRACE(c.marker);
+        EXPECT_EQ(where(source.resolve(c.marker)), c.expected);
+    }
+}
+
+int count(const std::vector<std::string>& names, const std::string& name) {
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
+}
+
+const char* const kScopes = "class Base {\n"
+                            "    int inherited;\n"
+                            "    static int shared;\n"
+                            "    int field;\n"
+                            "    void over() {}\n"
+                            "    void over(int x) {}\n"
+                            "}\n"
+                            "class Outer extends Base {\n"
+                            "    int field;\n"
+                            "    int shadow;\n"
+                            "    static int staticField;\n"
+                            "    int early = /*@late*/late;\n"
+                            "    int late;\n"
+                            "    int useStatic = /*@sLate*/sLate;\n"
+                            "    static int sLate;\n"
+                            "    void method(int param) {\n"
+                            "        int shadow = 1;\n"
+                            "        use(/*@local*/shadow, /*@param*/param, /*@field*/field, /*@inherited*/inherited);\n"
+                            "        int before = /*@notYet*/after;\n"
+                            "        int after = 2;\n"
+                            "        int ok = /*@after*/after;\n"
+                            "        use(/*@shared*/shared, Base./*@type*/shared);\n"
+                            "    }\n"
+                            "    static void smethod(int sp) {\n"
+                            "        use(/*@instanceFromStatic*/field, /*@staticFromStatic*/staticField, /*@sp*/sp);\n"
+                            "    }\n"
+                            "    static class Nested {\n"
+                            "        void n() {\n"
+                            "            use2(/*@outerInstance*/shadow, /*@outerStatic*/staticField);\n"
+                            "            Outer o = null;\n"
+                            "            o./*.outerMembers*/field = 1;\n"
+                            "        }\n"
+                            "        void use2(int a, int b) {}\n"
+                            "    }\n"
+                            "    class Inner {\n"
+                            "        int field;\n"
+                            "        void i() { use(/*@innerField*/field, /*@outerShadow*/shadow); }\n"
+                            "    }\n"
+                            "    void use(int... values) {}\n"
+                            "}\n";
+
+TEST(NameLookupTest, NamesResolveInScopeOrder) {
+    MarkedSource source(kScopes);
+    ASSERT_TRUE(source.parsed);
+    expectResolved(source, {
+        {"local", "shadow@" + std::to_string(source.lineOf("int shadow = 1"))},
+        {"param", "param@" + std::to_string(source.lineOf("void method(int param)"))},
+        {"field", "field@9"}, // Outer's own field hides Base's
+        {"inherited", "inherited@2"},
+        {"shared", "shared@3"},
+        {"after", "after@" + std::to_string(source.lineOf("int after = 2"))},
+        {"innerField", "field@" + std::to_string(source.lineOf("        int field;"))},
+        {"outerShadow", "shadow@10"},
+        {"sp", "sp@" + std::to_string(source.lineOf("static void smethod"))},
+        {"type", "shared@3"}, // a member of a type named directly
+    });
+}
+
+TEST(NameLookupTest, StaticContextsSeeNoInstanceMembers) {
+    MarkedSource source(kScopes);
+    ASSERT_TRUE(source.parsed);
+    expectResolved(source, {
+        {"instanceFromStatic", ""}, // an instance field reached from a static method
+        {"staticFromStatic", "staticField@11"},
+        {"outerInstance", ""}, // the outer instance from a static nested class
+        {"outerStatic", "staticField@11"},
+    });
+    // Through a value of the outer class its instance members are there again.
+    const std::vector<std::string> throughValue = source.members("outerMembers");
+    EXPECT_EQ(count(throughValue, "shadow"), 1);
+    EXPECT_EQ(count(throughValue, "field"), 2);
+}
+
+TEST(NameLookupTest, DeclarationsAreVisibleOnlyAfterThemselves) {
+    MarkedSource source(kScopes);
+    ASSERT_TRUE(source.parsed);
+    expectResolved(source, {
+        {"notYet", ""},   // a local used before its declaration
+        {"late", ""},     // an instance field named by an earlier field's initializer
+        {"sLate", "sLate@15"}, // unless it is static and the initialized field is not
+    });
+    // Without a position (line 0) the local is found.
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    CodeUnit* scope = source.scopeAt("notYet");
+    ASSERT_NE(scope, nullptr);
+    EXPECT_TRUE(lookupIdentifier(1, scope, 0, 0, 0, true, String("after")));
+    // A name no symbol bears finds nothing; includeOuter false stays at the unit's own level.
+    EXPECT_FALSE(lookupIdentifier(7, scope, 0, 0, 0, true, String("noSuchName")));
+    EXPECT_FALSE(lookupIdentifier(1, scope, 0, 0, 0, false, String("field")));
+}
+
+TEST(NameLookupTest, VisibleMembersKeepTheNearestDeclaration) {
+    MarkedSource source(kScopes);
+    ASSERT_TRUE(source.parsed);
+    // The names offered at a marker, counted by name.
+    const auto offered = [&](const char* marker) {
+        CodeUnit* scope = source.scopeAt(marker);
+        EXPECT_NE(scope, nullptr) << marker;
+        const auto [line, column] = source.at(marker);
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        SymbolResultSet result;
+        collectVisibleMembers(scope, result, line, column, 7, 0, true);
+        std::map<std::string, int> counts;
+        for (const auto& entry : result.entriesByName())
+            ++counts[entry.first.toStdString()];
+        return counts;
+    };
+    const struct {
+        const char* marker;
+        std::map<std::string, int> expected; // name -> entries of that name
+    } cases[] = {
+        // From a method body: the local hides the field of its name; overloads and the two "field"
+        // declarations (Outer's and Base's) stand side by side; nothing declared below; no constructors.
+        {"local", {{"shadow", 1}, {"field", 2}, {"over", 2}, {"param", 1}, {"after", 0}, {"<init>", 0}, {"Nested", 1}}},
+        // From a static method only the static members of the class, and its parameters.
+        {"sp", {{"sp", 1}, {"staticField", 1}, {"smethod", 1}, {"field", 0}, {"method", 0}}},
+        // From an instance method of a static nested class: its own members, the outer static ones.
+        {"outerStatic", {{"use2", 1}, {"staticField", 1}, {"shadow", 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        std::map<std::string, int> counts = offered(c.marker);
+        for (const auto& [name, expected] : c.expected)
+            EXPECT_EQ(counts[name], expected) << name;
+    }
+}
+
+TEST(NameLookupTest, MemberListsFollowTheChainBeforeTheDot) {
+    MarkedSource source("class Chain {\n"
+                        "    Chain b() { return this; }\n"
+                        "    Item[] c;\n"
+                        "    Item[][] grid;\n"
+                        "    void run(Chain a) {\n"
+                        "        a.b().c[0]./*.chain*/size();\n"
+                        "        a.b().c./*.array*/length;\n"
+                        "        grid[1]./*.row*/length;\n"
+                        "        this./*.self*/run(a);\n"
+                        "        new Item()./*.created*/size();\n"
+                        "        Item./*.typeName*/make();\n"
+                        "        int n = 3;\n"
+                        "        n./*.primitive*/x;\n"
+                        "    }\n"
+                        "}\n"
+                        "class Item { int size() { return 0; } int weight; static Item make() { return null; } }\n");
+    ASSERT_TRUE(source.parsed);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(source.members("chain"), (Names{"make", "size", "weight"}));
+    EXPECT_EQ(source.members("array"), (Names{"length"}));
+    EXPECT_EQ(source.members("row"), (Names{"length"}));
+    EXPECT_EQ(source.members("self"), (Names{"b", "c", "grid", "run"}));
+    EXPECT_EQ(source.members("created"), (Names{"make", "size", "weight"}));
+    EXPECT_EQ(source.members("typeName"), (Names{"make"})); // a type named directly: static members
+    EXPECT_EQ(source.members("primitive"), Names{});
+}
+
+TEST(NameLookupTest, CallsChooseTheOverloadAndNewListsOnlyTheClassConstructors) {
+    MarkedSource source("class Calls {\n"
+                        "    long f(long v) { return v; }\n"
+                        "    String f(String s) { return s; }\n"
+                        "    void run() {\n"
+                        "        long r = /*@byArgument*/f(1);\n"
+                        "        String t = /*@byString*/f(\"x\");\n"
+                        "        Object o = new /*@newFoo*/Foo(1);\n"
+                        "        Object p = new /*@newPlain*/Plain();\n"
+                        "    }\n"
+                        "}\n"
+                        "class SuperFoo { SuperFoo() {} SuperFoo(String s) {} }\n"
+                        "class Foo extends SuperFoo { Foo(int x) {} Foo(int x, int y) {} }\n"
+                        "class Plain {}\n");
+    ASSERT_TRUE(source.parsed);
+    std::vector<SymbolResultSet::Item> overloads;
+    const SymbolRef chosen = source.resolve("byArgument", &overloads);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(dynamic_cast<MethodInfo&>(*chosen).getParametersText().toStdString(), "(long)");
+    EXPECT_EQ(overloads.size(), 2u); // the call tip lists both
+    const SymbolRef byString = source.resolve("byString");
+    ASSERT_TRUE(byString);
+    EXPECT_EQ(dynamic_cast<MethodInfo&>(*byString).getParametersText().toStdString(), "(String)");
+
+    std::vector<SymbolResultSet::Item> constructors;
+    const SymbolRef first = source.resolve("newFoo", &constructors);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(constructors.size(), 2u);
+    for (const SymbolResultSet::Item& item : constructors) {
+        EXPECT_EQ(item.name.toStdString(), "<init>");
+        EXPECT_EQ(item.symbol->getClass(), source.type("Foo"));
+    }
+    // A class without constructors of its own: the class itself.
+    std::vector<SymbolResultSet::Item> none;
+    EXPECT_EQ(source.resolve("newPlain", &none).get(), source.type("Plain"));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(NameLookupTest, EnumMembersIncludeTheImplicitOnesOnce) {
+    MarkedSource source("enum Color { RED, GREEN; }\n"
+                        "class UseEnum { void u() { Color./*.enumType*/values(); } }\n");
+    ASSERT_TRUE(source.parsed);
+    for (int round = 0; round < 3; ++round) {
+        const std::vector<std::string> names = source.members("enumType");
+        EXPECT_EQ(count(names, "values"), 1);
+        EXPECT_EQ(count(names, "valueOf"), 1);
+        EXPECT_EQ(count(names, "RED"), 1);
+    }
+    ClassInfo* color = source.type("Color");
+    ASSERT_NE(color, nullptr);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    EXPECT_EQ(color->methodTable.count(), 2);
+}
+
+TEST(NameLookupTest, CyclicSupertypesEndEveryWalk) {
+    MarkedSource source("class CycA extends CycB { int a; void m() { this./*.cycle*/a = 1; } }\n"
+                        "class CycB extends CycA { int b; }\n"
+                        "class Self extends Self { int s; void m() { this./*.self*/s = 1; } }\n"
+                        "class Other {}\n");
+    ASSERT_TRUE(source.parsed);
+    EXPECT_EQ(source.members("cycle"), (std::vector<std::string>{"a", "b", "m"}));
+    EXPECT_EQ(source.members("self"), (std::vector<std::string>{"m", "s"}));
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    ClassInfo* a = source.type("CycA");
+    ClassInfo* b = source.type("CycB");
+    ClassInfo* other = source.type("Other");
+    ASSERT_TRUE(a != nullptr && b != nullptr && other != nullptr);
+    EXPECT_FALSE(ClassInfo::isAssignableTo(*other, *a));
+    EXPECT_TRUE(ClassInfo::isAssignableTo(*b, *a));
+    EXPECT_TRUE(ClassInfo::isAssignableTo(*a, *a));
+    EXPECT_FALSE(lookupIdentifier(1, a, 0, 0, 0, true, String("noSuchName")));
+    EXPECT_TRUE(lookupIdentifier(1, a, 0, 0, 0, true, String("b")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(NameLookupTest, LaterMethodsOfTheSameSignatureAreReported) {
+    MarkedSource source("class Dup {\n"
+                        "    void run(int a) {}\n"
+                        "    void run(int b) {}\n"
+                        "    void run(long a) {}\n"
+                        "    void run(int c) {}\n"
+                        "    void go(String s) {}\n"
+                        "    void go(java.lang.String t) {}\n"
+                        "}\n");
+    ASSERT_TRUE(source.parsed);
+    std::vector<std::string> reported;
+    for (const ParseError& error : source.file.errors)
+        reported.push_back(std::to_string(error.getLine()) + " " + error.message);
+    // In table order (by name); "String" and "java.lang.String" are one parameter type.
+    EXPECT_EQ(reported, (std::vector<std::string>{"7 duplicated declaration: go(java.lang.String t)",
+                                                  "3 duplicated declaration: run(int b)",
+                                                  "5 duplicated declaration: run(int c)"}));
+}
+
+} // namespace
