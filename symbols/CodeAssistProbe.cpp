@@ -81,20 +81,24 @@ bool CodeAssistProbe::skipBalancedBack(Place& place, char open, char close) cons
 int CodeAssistProbe::parserColumn(int line, int index) const {
     const std::string& text = lines_[static_cast<std::size_t>(line)];
     int column = 1;
-    for (int i = 0; i < index && i < static_cast<int>(text.size()); ++i) {
-        const char c = text[static_cast<std::size_t>(i)];
-        if (c == '\t')
-            column += tabWidth_ - (column - 1) % tabWidth_;
-        else if (!isContinuationByte(c))
-            ++column;
-    }
+    for (int i = 0; i < index && i < static_cast<int>(text.size()); ++i)
+        column = nextColumn(column, text[static_cast<std::size_t>(i)]);
     return column;
+}
+
+int CodeAssistProbe::nextColumn(int column, char c) const {
+    if (c == '\t')
+        return column + tabWidth_ - (column - 1) % tabWidth_;
+    return isContinuationByte(c) ? column : column + 1;
 }
 
 int CodeAssistProbe::byteIndexOfColumn(int line, int column) const {
     const std::string& text = lines_[static_cast<std::size_t>(line)];
     int index = 0;
-    while (index < static_cast<int>(text.size()) && parserColumn(line, index) < column)
+    for (int at = 1; index < static_cast<int>(text.size()) && at < column; ++index)
+        at = nextColumn(at, text[static_cast<std::size_t>(index)]);
+    // A column inside a multi-byte character stands for the character's first byte.
+    while (index < static_cast<int>(text.size()) && isContinuationByte(text[static_cast<std::size_t>(index)]))
         ++index;
     return index;
 }

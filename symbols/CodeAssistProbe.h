@@ -52,6 +52,8 @@ private:
     // The parser's column of a byte index of a line (tabs expanded, UTF-8 counted by character).
     int parserColumn(int line, int index) const;
     int byteIndexOfColumn(int line, int column) const;
+    // The parser's column after one more byte of a line.
+    int nextColumn(int column, char c) const;
 
     SourceFileInfo& file_;
     std::vector<std::string> lines_;

@@ -56,10 +56,10 @@ public:
     // node, which is also the first context; the position is the node's.
     static void initContext(const antlr::RefAST& node, ExpressionValue& value);
 
-    // The symbol the node denotes, or empty. With `results`, a called method's overloads (or,
-    // with `wantsConstructors` inside a new expression or a constructor call, the constructors
-    // of the named class) are put there too. `isPackage` is set when the node spells a package,
-    // which is then the answer.
+    // The symbol the node denotes, or empty. With `results`, a called method's overloads (also
+    // when none fits the arguments yet, as while a call is typed; or, with `wantsConstructors`
+    // inside a new expression or a constructor call, the constructors of the named class) are put
+    // there too. `isPackage` is set when the node spells a package, which is then the answer.
     SymbolRef resolveNode(const antlr::RefAST& node, SymbolResultSet* results = nullptr, bool* isPackage = nullptr,
                           bool wantsConstructors = false, EvaluationCache* cache = nullptr);
     // The class in which the members after the node are looked up, and the access flags to
@@ -78,11 +78,14 @@ public:
     // member-access step).
     ClassInfo* contextClass();
 
-    // Fields, in their documented order.
+    // What the position allows (kind mask; -256 packages only, -4 no fields or methods), the
+    // token type of the node above the expression, and the node's position.
     int allowedKinds = -1;
     int contextNodeType = 0;
     int line = 0;
     int column = 0;
+    // The value so far: its static type (a package name in state kPackageName), the symbol it
+    // denotes, and the unit the next name is looked up in with its kinds and access flags.
     TypeSpec type;
     SymbolRef symbol;
     UnitRef context;
@@ -90,6 +93,7 @@ public:
     int accessFlags = 1;
     int state = kPlainValue;
     std::uint16_t flags = kNothingEvaluated;
+    // The innermost declaration or statement unit owning the node; the code page of its file.
     UnitRef scope;
     int codePage = -1;
 
@@ -97,7 +101,6 @@ private:
     void clearValue();
     void clearContext();
     void evaluateNode(antlr::AST* node, int mode, EvaluationCache* cache);
-    void applyOwnStep(antlr::AST* node);
     void identifierStep(const String& name);
     SymbolRef lookupInContext(const String& name);
     void symbolStep(const SymbolRef& found);

@@ -7,6 +7,7 @@
 #include "classpath/PackageManager.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
 #include "symbols/CodeAssistProbe.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/SymbolsLockState.h"
@@ -53,14 +54,22 @@ protected:
         if (!loaded)
             GTEST_SKIP() << "no JDK 17 with class archives at " << kJdkHome;
         project = std::make_unique<PackageManager>();
+        load(kSource);
+    }
+
+    // Parses `source` as the project file app/Probe.java and notes its markers.
+    void load(const char* source) {
+        probe.reset();
         file = std::make_unique<JavaSourceFile>();
         file->setPackageManager(project.get());
         file->setPath(String("/src/app/Probe.java"));
-        std::istringstream in(kSource);
+        std::istringstream in(source);
         ASSERT_TRUE(file->parseStream(in, "Probe.java", 8, nullptr, 0, 0));
-        std::istringstream lines(kSource);
+        std::istringstream lines(source);
         int number = 0;
         std::vector<std::string> text;
+        carets.clear();
+        names.clear();
         for (std::string line; std::getline(lines, line);) {
             ++number;
             text.push_back(line);
@@ -78,7 +87,16 @@ protected:
     void TearDown() override {
         probe.reset();
         file.reset();
+        sibling.reset();
         project.reset();
+    }
+
+    // The qualified name of the class the name at the marker denotes; "" for none.
+    std::string resolvedClass(const std::string& marker) {
+        const auto [line, column] = names.at(marker);
+        const CodeAssistProbe::SymbolRef symbol = probe->resolveAt(line, column);
+        const auto* cls = dynamic_cast<const ClassInfo*>(symbol.get());
+        return cls != nullptr ? cls->qualifiedName.toString(false).toStdString() : "";
     }
 
     // Name -> how many entries of that name the list at the marker holds.
@@ -95,6 +113,7 @@ protected:
     static bool loaded;
     std::unique_ptr<PackageManager> project;
     std::unique_ptr<JavaSourceFile> file;
+    std::unique_ptr<JavaSourceFile> sibling; // another file of package app
     std::unique_ptr<CodeAssistProbe> probe;
     std::map<std::string, std::pair<int, int>> carets;
     std::map<std::string, std::pair<int, int>> names;
@@ -151,6 +170,34 @@ TEST_F(CompletionJdkTest, NamesResolveToJdkDeclarations) {
     EXPECT_EQ(map->getClass()->name.toStdString(), "Probe");
     EXPECT_FALSE(map->isBootstrapSymbol());
     EXPECT_EQ(map->getSourceRelativePath().toStdString(), "/app/Probe.java");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompletionJdkTest, TypeNamesFollowTheImportOrder) {
+    // A class of the file's own package, beside the file.
+    sibling = std::make_unique<JavaSourceFile>();
+    sibling->setPackageManager(project.get());
+    sibling->setPath(String("/src/app/Map.java"));
+    std::istringstream in("package app;\nclass Map {}\n");
+    ASSERT_TRUE(sibling->parseStream(in, "Map.java", 8, nullptr, 0, 0));
+    load("package app;\n"
+         "import java.util.*;\n"
+         "import java.awt.List;\n"
+         "class Probe {\n"
+         "    /*@single*/List a;\n"     // the single-type import before the on-demand one
+         "    /*@own*/Map b;\n"         // the file's package before the on-demand import
+         "    /*@demand*/Set c;\n"      // an on-demand import
+         "    /*@lang*/Integer d;\n"    // java.lang last
+         "    java.util./*@qualified*/List e;\n"
+         "}\n");
+    EXPECT_EQ(resolvedClass("single"), "java.awt.List");
+    EXPECT_EQ(resolvedClass("own"), "app.Map");
+    EXPECT_EQ(resolvedClass("demand"), "java.util.Set");
+    EXPECT_EQ(resolvedClass("lang"), "java.lang.Integer");
+    EXPECT_EQ(resolvedClass("qualified"), "java.util.List");
 }
 
 } // namespace

@@ -264,18 +264,29 @@ TEST(NameLookupTest, MemberListsFollowTheChainBeforeTheDot) {
                         "        Item./*.typeName*/make();\n"
                         "        int n = 3;\n"
                         "        n./*.primitive*/x;\n"
+                        "        Shade.values()[0]./*.enumElement*/ordinal();\n"
                         "    }\n"
+                        "    static void still() { this./*.staticThis*/run(null); }\n"
                         "}\n"
-                        "class Item { int size() { return 0; } int weight; static Item make() { return null; } }\n");
+                        "class Item { int size() { return 0; } int weight; static Item make() { return null; } }\n"
+                        "class Special extends Item { int extra; void s() { super./*.superMembers*/size(); } }\n"
+                        "enum Shade { DARK; int depth; }\n");
     ASSERT_TRUE(source.parsed);
     using Names = std::vector<std::string>;
     EXPECT_EQ(source.members("chain"), (Names{"make", "size", "weight"}));
     EXPECT_EQ(source.members("array"), (Names{"length"}));
     EXPECT_EQ(source.members("row"), (Names{"length"}));
-    EXPECT_EQ(source.members("self"), (Names{"b", "c", "grid", "run"}));
+    EXPECT_EQ(source.members("self"), (Names{"b", "c", "grid", "run", "still"}));
     EXPECT_EQ(source.members("created"), (Names{"make", "size", "weight"}));
     EXPECT_EQ(source.members("typeName"), (Names{"make"})); // a type named directly: static members
     EXPECT_EQ(source.members("primitive"), Names{});
+    EXPECT_EQ(source.members("staticThis"), Names{}); // no this in a static method
+    EXPECT_EQ(source.members("superMembers"), (Names{"make", "size", "weight"}));
+    // values() of an enum gives an array of it; an element offers the enum's members.
+    const Names element = source.members("enumElement");
+    EXPECT_EQ(count(element, "depth"), 1);
+    EXPECT_EQ(count(element, "DARK"), 1);
+    EXPECT_EQ(count(element, "values"), 1);
 }
 
 TEST(NameLookupTest, CallsChooseTheOverloadAndNewListsOnlyTheClassConstructors) {
@@ -285,6 +296,7 @@ TEST(NameLookupTest, CallsChooseTheOverloadAndNewListsOnlyTheClassConstructors) 
                         "    void run() {\n"
                         "        long r = /*@byArgument*/f(1);\n"
                         "        String t = /*@byString*/f(\"x\");\n"
+                        "        /*@noMatch*/f(true);\n"
                         "        Object o = new /*@newFoo*/Foo(1);\n"
                         "        Object p = new /*@newPlain*/Plain();\n"
                         "    }\n"
@@ -301,6 +313,11 @@ TEST(NameLookupTest, CallsChooseTheOverloadAndNewListsOnlyTheClassConstructors) 
     const SymbolRef byString = source.resolve("byString");
     ASSERT_TRUE(byString);
     EXPECT_EQ(dynamic_cast<MethodInfo&>(*byString).getParametersText().toStdString(), "(String)");
+
+    // Arguments that fit no overload: nothing is chosen, the call tip still lists both.
+    std::vector<SymbolResultSet::Item> candidates;
+    EXPECT_FALSE(source.resolve("noMatch", &candidates));
+    EXPECT_EQ(candidates.size(), 2u);
 
     std::vector<SymbolResultSet::Item> constructors;
     const SymbolRef first = source.resolve("newFoo", &constructors);
