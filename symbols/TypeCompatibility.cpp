@@ -451,6 +451,9 @@ bool checkNodeTypes(SourceFileInfo& file, const RefAST& call, antlr_improved::Re
         return false;
     CodeUnit* context = contextOfNode(call, file);
     String lastName = makeEmptyString();
+    // The first candidate that accepts every argument answers, unless a later one takes each
+    // argument by its own type: append(int) for an int, not append(char) because it sorts first.
+    antlr_improved::RefCount<MethodInfo> firstFit;
     for (const SymbolRef& candidate : candidates.symbols()) {
         if (!candidate)
             continue;
@@ -459,16 +462,27 @@ bool checkNodeTypes(SourceFileInfo& file, const RefAST& call, antlr_improved::Re
         if (method == nullptr || method->getParameterCount() != static_cast<int>(argumentTypes.size()))
             continue;
         bool fits = true;
+        bool exact = true;
         for (int i = 0; fits && i < method->getParameterCount(); ++i) {
             const TypeSpec* parameter = method->getParameterType(i);
-            fits = parameter != nullptr &&
-                   parameterAccepts(parameter->toSourceString(), argumentTypes[static_cast<std::size_t>(i)], context);
+            const String& argument = argumentTypes[static_cast<std::size_t>(i)];
+            const String parameterText = parameter != nullptr ? parameter->toSourceString() : String();
+            fits = parameter != nullptr && parameterAccepts(parameterText, argument, context);
+            exact = exact && fits && argument.length() != 0 && eitherEndsWith(parameterText, argument);
         }
-        if (fits) {
-            if (chosen != nullptr)
-                *chosen = antlr_improved::RefCount<MethodInfo>(method);
-            return true;
+        if (!fits)
+            continue;
+        if (!firstFit)
+            firstFit = antlr_improved::RefCount<MethodInfo>(method);
+        if (exact) {
+            firstFit = antlr_improved::RefCount<MethodInfo>(method);
+            break;
         }
+    }
+    if (firstFit) {
+        if (chosen != nullptr)
+            *chosen = firstFit;
+        return true;
     }
     if (chosen == nullptr)
         reportErrorAtNode(name ? name : call, file, "parameter(s) not matched: " + utf8(lastName));

@@ -37,8 +37,8 @@ const char* const kSource =
     "    void str(java.lang.String v) {}\n"                  // 14
     "    void base(Base v) {}\n"                             // 15
     "    void two(int p, String q) {}\n"                     // 16
-    "\n"                                                     // 17
-    "\n"                                                     // 18
+    "    void o(char v) {} void o(int v) {}\n"               // 17
+    "    void o(String v) {} void o(long v) {}\n"            // 18
     "    void run() {\n"                                     // 19
     "        f(null);\n"                                     // 20
     "        g('a');\n"                                      // 21
@@ -60,6 +60,9 @@ const char* const kSource =
     "        g(Math);\n"                                     // 37
     "        two(1);\n"                                      // 38
     "        two(1, \"q\");\n"                               // 39
+    "        o(i);\n"                                        // 40
+    "        o('c');\n"                                      // 41
+    "        o(bt);\n"                                       // 42
     "    }\n"
     "}\n";
 
@@ -124,6 +127,10 @@ TEST(JavaTypeCheckTest, CallArgumentsChooseTheCandidate) {
         {37, true, "(int)", {"unexpected token"}, {}},
         {38, false, "", {"parameter(s) not matched: two"}, {}},
         {39, true, "(int, String)", {}, {}},
+        // A candidate that takes each argument by its own type goes before the first that fits.
+        {40, true, "(int)", {}, {}},
+        {41, true, "(char)", {}, {}},
+        {42, false, "", {"parameter(s) not matched: o"}, {}},
     };
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     for (const auto& c : cases) {
