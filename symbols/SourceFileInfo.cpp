@@ -128,25 +128,43 @@ void SourceFileInfo::finishHeader() {
 }
 
 SourceFileInfo::ClassRef SourceFileInfo::addClass(const ClassRef& cls) {
+    // Also before the package merges it, so that a class read from a class file becomes a source one.
+    cls->fromClassFile = false;
     ClassRef stored = cls;
     if (cls->unpublished) {
         unpublishedClasses.push_back(cls);
     } else if (cls->mergeState == LSymbol::New) {
-        // A top-level type: merged into the one of the previous parse, when there is one.
+        // A top-level type. The slot is taken first: it holds the previous parse's class while that
+        // is still stale.
         SymbolRef* slot = SymbolsTable::slotFor(nullptr, cls->name, classes, cls.get());
-        stored = ClassRef(dynamic_cast<ClassInfo*>(CodeUnit::mergeSymbol(cls.get(), slot, nullptr)));
+        stored = fileInPackage(cls);
+        if (!stored) {
+            stored = ClassRef(dynamic_cast<ClassInfo*>(CodeUnit::mergeSymbol(cls.get(), slot, nullptr)));
+        } else if (slot->get() != stored.get()) {
+            // The package kept another object: the file holds that one, and the one it held goes.
+            const SymbolRef replaced = *slot;
+            *slot = SymbolRef(stored);
+            if (auto* old = dynamic_cast<ClassInfo*>(replaced.get()))
+                detachClass(ClassRef(old));
+        }
     } else {
         // A member type, already merged into its outer class.
         classes.insert(SymbolRef(cls), 0);
     }
     if (!stored)
         return stored;
+    stored->fromClassFile = false;
     stored->setSourceFile(this);
     if (!path.isNull()) {
         const std::int32_t slash = path.lastIndexOf(u'/');
         stored->sourceFileName = path.substring(slash + 1);
     }
     return stored;
+}
+
+SourceFileInfo::ClassRef SourceFileInfo::fileInPackage(const ClassRef& cls) {
+    (void)cls;
+    return ClassRef();
 }
 
 void SourceFileInfo::detachClass(const ClassRef& cls) {

@@ -72,9 +72,10 @@ public:
                 visit(filed.node);
     }
     // The header is done: a file whose parse set no package is in the unnamed package.
-    void finishHeader();
-    // Registers a type of the file (top-level, member); answers the symbol now held: on a
-    // re-parse the top-level class of the previous parse with the new data.
+    virtual void finishHeader();
+    // Registers a type of the file (top-level, member); answers the symbol now held: a top-level
+    // class is the one its package keeps (read from a class file, or that of the previous parse)
+    // with the new data.
     ClassRef addClass(const ClassRef& cls);
 
     // Files the node in the per-line maps by its type; `endLine` and `endColumn` are its range end
@@ -143,6 +144,12 @@ public:
     std::list<ParseError> errors;
     // Findings of the type checks of expressions.
     std::list<ParseError> expressionErrors;
+
+protected:
+    // Files a top-level type of the current parse in the file's package, which merges it into the
+    // class it already holds under that name; answers the class the package keeps. Empty: the file
+    // has no package index, and the file's own table merges.
+    virtual ClassRef fileInPackage(const ClassRef& cls);
 
 private:
     struct FiledNode {

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -137,7 +138,6 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
             throw std::runtime_error("Parser: the symbol database is shut down");
         holdTimer.start();
         syntaxTrees.clear();
-        unfileClasses();
         // Built and destroyed under the write mutex: every tree parser shares the library's one
         // null node, whose reference count is not atomic.
         JavaTreeParser treeParser;
@@ -212,23 +212,42 @@ LSymbol* JavaSourceFile::getPackage() const {
     return filedPackage.get();
 }
 
+void JavaSourceFile::finishHeader() {
+    SourceFileInfo::finishHeader();
+    if (parsedFromEditor && packageManager != nullptr)
+        packageManager->startLoading();
+}
+
+PackageManager::PackageRef JavaSourceFile::declaredPackage() const {
+    if (packageManager == nullptr)
+        return PackageManager::PackageRef();
+    const String name = packageName.toString(false);
+    return packageManager->getPackage(name.isNull() ? makeEmptyString() : name);
+}
+
+SourceFileInfo::ClassRef JavaSourceFile::fileInPackage(const ClassRef& cls) {
+    const PackageManager::PackageRef package = declaredPackage();
+    if (!package)
+        return ClassRef();
+    ClassRef kept = package->addSourceClass(cls);
+    if (kept && std::find(filedClasses.begin(), filedClasses.end(), kept) == filedClasses.end())
+        filedClasses.push_back(kept);
+    return kept;
+}
+
 void JavaSourceFile::unfileClasses() {
-    if (filedPackage) {
-        for (const ClassRef& cls : filedClasses)
-            filedPackage->removeSourceClass(cls);
+    for (const ClassRef& cls : filedClasses) {
+        if (auto* package = dynamic_cast<PackageInfo*>(cls->package))
+            package->removeSourceClass(cls);
     }
     filedClasses.clear();
 }
 
 void JavaSourceFile::linkPackage() {
-    if (packageManager == nullptr)
-        return;
-    const String name = packageName.toString(false);
-    PackageManager::PackageRef package = packageManager->getPackage(name.isNull() ? makeEmptyString() : name);
+    const PackageManager::PackageRef package = declaredPackage();
     if (!package)
         return;
     if (package != filedPackage) {
-        unfileClasses();
         if (filedPackage)
             filedPackage->removeSourceFile(this);
         filedPackage = package;
@@ -236,18 +255,21 @@ void JavaSourceFile::linkPackage() {
         if (std::find(files.begin(), files.end(), this) == files.end())
             files.push_back(this);
     }
-    for (const auto& symbol : classes.symbols()) {
-        ClassRef cls(dynamic_cast<ClassInfo*>(symbol.get()));
-        // Member types are filed by their outer class.
-        if (!cls || cls->unpublished || dynamic_cast<ClassInfo*>(cls->owner) != nullptr)
-            continue;
-        filedPackage->addSourceClass(cls);
-        filedClasses.push_back(cls);
+    std::set<const LSymbol*> held;
+    for (const SymbolRef& symbol : classes.symbols())
+        held.insert(symbol.get());
+    std::vector<ClassRef> declared;
+    for (const ClassRef& cls : filedClasses) {
+        if (held.count(cls.get()) != 0)
+            declared.push_back(cls);
+        else if (auto* previous = dynamic_cast<PackageInfo*>(cls->package))
+            previous->removeSourceClass(cls);
     }
+    filedClasses.swap(declared);
 }
 
 void JavaSourceFile::unlinkPackage() {
-    if (!filedPackage)
+    if (!filedPackage && filedClasses.empty())
         return;
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     if (!writing.isLocked())
@@ -255,5 +277,6 @@ void JavaSourceFile::unlinkPackage() {
     unfileClasses();
     PackageManager::PackageRef package = filedPackage;
     filedPackage = PackageManager::PackageRef();
-    package->removeSourceFile(this);
+    if (package)
+        package->removeSourceFile(this);
 }

@@ -51,19 +51,28 @@ public:
     // Resolves against the package manager's index; without a manager nothing is recorded.
     void resolveImport(const ImportDeclaration& import) override;
 
+    // After an editor's parse also wakes the loader for the packages its imports queued.
+    void finishHeader() override;
+
     // The package the file is filed in; null while it is in none.
     LSymbol* getPackage() const override;
     // The package the file was filed in by its last installed model, or empty.
     const antlr_improved::RefCount<PackageInfo>& getFiledPackage() const { return filedPackage; }
+
+protected:
+    ClassRef fileInPackage(const ClassRef& cls) override;
 
 private:
     void failParse(const std::string& message);
     // Before the locks: waits until the package manager holds the core packages; a stop request
     // ends the wait with KillThreadException.
     void waitForCorePackages(const talvor::ThreadStopSync* stop);
-    // Callers hold the write mutex. Takes the types of the previous model out of the package.
+    // The package named by the current parse's declaration (created when absent), or empty.
+    antlr_improved::RefCount<PackageInfo> declaredPackage() const;
+    // Callers hold the write mutex. Takes the filed types out of their packages.
     void unfileClasses();
-    // Files the model just installed: the package of the declaration, then its top-level types.
+    // After a parse: lists the file under its package and takes the types the parse did not
+    // declare again out of their package (the parse filed the others).
     void linkPackage();
     // Unfiles the types and leaves the package's list of source files.
     void unlinkPackage();

@@ -2,6 +2,7 @@
 // members as the model holds them after a parse, re-parses that merge, and the recovery cases.
 
 #include "parsers/java/JavaSourceFile.h"
+#include "parsers/java/JavaSourceTestSupport.h"
 #include "parsers/java/TNode.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/DeltaQueue.h"
@@ -217,12 +218,7 @@ TEST_F(JavaSourceModelTest, ReparseKeepsIdentityAndDropsRemovedDeclarations) {
 TEST_F(JavaSourceModelTest, ReparsePublishesTheRemovedAndAddedDeclarations) {
     DeltaQueue deltas;
     ASSERT_TRUE(SymbolsDatabase::global().addDeltaListener(&deltas));
-    const auto names = [](const Delta::SymbolSet& set) {
-        std::set<std::string> out;
-        for (const auto& symbol : set)
-            out.insert(symbol->name.toStdString());
-        return out;
-    };
+    const auto& names = javasourcetest::symbolNames;
     ASSERT_TRUE(parse("class C { int kept; int gone; class Old { int inner; } void m() {} }\n"));
     auto first = deltas.pop();
     ASSERT_TRUE(first);

@@ -4,12 +4,14 @@
 
 #include "parsers/java/JavaTreeParser.hpp"
 #include "platform/SingleLock.h"
+#include "symbols/Delta.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -22,6 +24,14 @@ inline std::string readFixture(const std::string& name) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The names of the symbols of one set of a change set.
+inline std::set<std::string> symbolNames(const Delta::SymbolSet& set) {
+    std::set<std::string> names;
+    for (const auto& symbol : set)
+        names.insert(symbol->name.toStdString());
+    return names;
 }
 
 // Runs the symbol pass over a tree as the driver does, under the database's serialize lock and
