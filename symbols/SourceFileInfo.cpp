@@ -137,7 +137,14 @@ SourceFileInfo::ClassRef SourceFileInfo::addClass(const ClassRef& cls) {
         // A top-level type. The slot is taken first: it holds the previous parse's class while that
         // is still stale.
         SymbolRef* slot = SymbolsTable::slotFor(nullptr, cls->name, classes, cls.get());
+        // The package reports a second type of the same name through the type's file: a new
+        // type needs its file before it is filed, or the first parse would not say so.
+        const bool attached = cls->sourceFile == nullptr;
+        if (attached)
+            cls->setSourceFile(this);
         stored = fileInPackage(cls);
+        if (attached && stored && stored != cls)
+            cls->setSourceFile(nullptr);
         if (!stored) {
             stored = ClassRef(dynamic_cast<ClassInfo*>(CodeUnit::mergeSymbol(cls.get(), slot, nullptr)));
         } else if (slot->get() != stored.get()) {

@@ -77,6 +77,22 @@ protected:
     std::unique_ptr<JavaSourceFile> file;
 };
 
+// Two top-level types of one name in a file: the second is reported on every parse, the first
+// included.
+TEST_F(JavaSourcePackageTest, ADuplicatedTopLevelTypeIsReportedOnEveryParse) {
+    const auto duplicates = [this] {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        return std::count_if(file->errors.begin(), file->errors.end(), [](const ParseError& error) {
+            return error.message == "duplicated declaration: A";
+        });
+    };
+    const std::string text = "package p;\nclass A { int x; }\nclass A { int y; }\n";
+    ASSERT_TRUE(parse(text));
+    EXPECT_EQ(duplicates(), 1);
+    ASSERT_TRUE(parse(text + " "));
+    EXPECT_EQ(duplicates(), 1);
+}
+
 TEST_F(JavaSourcePackageTest, TopLevelTypesAreFiledInTheDeclaredPackage) {
     ASSERT_TRUE(parse("package p.q;\nclass A {}\nclass B { class N {} }\n"));
     EXPECT_TRUE(listed("p.q"));
