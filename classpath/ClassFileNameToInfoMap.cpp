@@ -146,7 +146,7 @@ ClassFileNameToInfoMap::ClassRef& ClassFileNameToInfoMap::getClassInfo() {
     if (!primaryClass && !cleared) {
         // A request that reads its classes before it takes the write lock notes this one instead.
         if (DeferredClassReads* deferral = DeferredClassReads::current(); deferral != nullptr && !fileName.isNull())
-            deferral->defer(SymbolRef(stub.get()));
+            deferral->defer(SymbolRef(stub.get()), SymbolRef(this));
         else
             loadClassDetails();
     }

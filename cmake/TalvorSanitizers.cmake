@@ -7,3 +7,14 @@ if(TALVOR_SANITIZE)
   add_compile_options(${_san})
   add_link_options(${_san})
 endif()
+
+# TALVOR_FUZZ: libFuzzer coverage with ASan and UBSan on every target; the fuzz programs link the
+# fuzzer's main themselves.
+if(TALVOR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TALVOR_FUZZ needs clang: configure with CMAKE_CXX_COMPILER=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -41,6 +41,11 @@ public:
     RefObject& operator=(const RefObject&) noexcept { return *this; }
     virtual ~RefObject() = default;
 
+protected:
+    // Frees the object when its last reference goes; objects that must be freed under a lock
+    // take it here.
+    virtual void destroyUnreferenced() noexcept { delete this; }
+
 private:
     template <class, class>
     friend class RefCount;
@@ -170,7 +175,13 @@ private:
     static void release(B* block) noexcept {
         if (block != nullptr && block->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             // The target goes first: its destructor may release further references.
-            delete block->target;
+            if constexpr (std::is_same_v<decltype(block->target), RefObject*>) {
+                if (block->target != nullptr) {
+                    block->target->destroyUnreferenced();
+                }
+            } else {
+                delete block->target;
+            }
             delete block;
         }
     }

@@ -1,5 +1,6 @@
 #include "symbols/CodeUnit.h"
 
+#include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/CommonInfo.h"
 #include "symbols/DeltaSlot.h"
@@ -8,14 +9,34 @@
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolDiagnostics.h"
 #include "symbols/SymbolsDatabase.h"
+#include "symbols/SymbolsLockState.h"
 #include "symbols/SymbolsTable.h"
 #include "symbols/VisitedUnits.h"
+
+#include <optional>
 
 namespace {
 
 constexpr unsigned kVariableKind = 1;
 
 } // namespace
+
+void CodeUnit::destroyUnreferenced() noexcept {
+    // The last reference may go on any thread (a request's result, a published change set); the
+    // destructors free syntax nodes and table entries shared with the model, so under the lock.
+    SymbolsLockState* state = SymbolsLockState::globalIfAlive();
+    if (state == nullptr || state->writeMutex.isHeldByCurrentThread()) {
+        delete this;
+        return;
+    }
+    std::optional<platform::SingleLock> writing;
+    try {
+        writing.emplace(state->writeMutex, true);
+    } catch (...) {
+        // A lock that failed (shut-down) leaves no other user of the model.
+    }
+    delete this;
+}
 
 unsigned CodeUnit::getKind() const {
     return 0;

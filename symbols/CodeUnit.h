@@ -36,6 +36,11 @@ public:
     CodeUnit() = default;
     ~CodeUnit() override = default;
 
+protected:
+    void destroyUnreferenced() noexcept override;
+
+public:
+
     // 1 field or variable, 2 method, 4 type; 16 interface, 32 annotation, 64 enum, 128 type parameter.
     virtual unsigned getKind() const;
     // Whether code directly inside the unit has no instance context.

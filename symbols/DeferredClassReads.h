@@ -21,14 +21,20 @@ public:
     // The one in place on this thread, or null.
     static DeferredClassReads* current();
 
-    // Notes a stub whose getRealSymbol reads its class (each stub once).
-    void defer(const antlr_improved::RefCount<LSymbol>& stub);
+    // Notes a stub whose getRealSymbol reads its class (each stub once); `keeper` (the stub's entry,
+    // which the stub does not count) is held until then.
+    void defer(const antlr_improved::RefCount<LSymbol>& stub,
+               const antlr_improved::RefCount<LSymbol>& keeper = antlr_improved::RefCount<LSymbol>());
     bool empty() const { return pending_.empty(); }
     // Reads the noted classes with this deferral out of place, then forgets them. Call without
     // holding the write lock.
     void readDeferred();
 
 private:
-    std::vector<antlr_improved::RefCount<LSymbol>> pending_;
+    struct Pending {
+        antlr_improved::RefCount<LSymbol> stub;
+        antlr_improved::RefCount<LSymbol> keeper;
+    };
+    std::vector<Pending> pending_;
     DeferredClassReads* previous_;
 };

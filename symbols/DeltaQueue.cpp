@@ -20,6 +20,11 @@ DeltaQueue::DeltaRef DeltaQueue::pop() {
 }
 
 void DeltaQueue::clear() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    pending_.clear();
+    // Freed after the mutex: freeing a symbol takes the write mutex, whose holder may be
+    // publishing into this queue.
+    decltype(pending_) dropped;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        dropped.swap(pending_);
+    }
 }

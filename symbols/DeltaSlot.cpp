@@ -16,13 +16,18 @@ DeltaSlot& DeltaSlot::global() {
 }
 
 void DeltaSlot::startNewDelta() {
+    // Freed after the mutex: freeing a Delta frees its detached blocks, which record here again.
+    DeltaRef dropped;
     std::lock_guard<std::mutex> guard(deltaMutex_);
+    dropped = std::move(current_);
     current_ = DeltaRef(new Delta());
 }
 
 void DeltaSlot::publishCurrentDelta() {
+    // Freed after the mutex: freeing a Delta frees its detached blocks, which record here again.
+    DeltaRef delta;
     std::lock_guard<std::mutex> guard(deltaMutex_);
-    DeltaRef delta = std::move(current_);
+    delta = std::move(current_);
     current_.reset();
     if (!delta || delta->isEmpty())
         return;
@@ -36,8 +41,10 @@ void DeltaSlot::publishCurrentDelta() {
 }
 
 void DeltaSlot::discardCurrentDelta() {
+    // Freed after the mutex: freeing a Delta frees its detached blocks, which record here again.
+    DeltaRef dropped;
     std::lock_guard<std::mutex> guard(deltaMutex_);
-    current_.reset();
+    dropped = std::move(current_);
 }
 
 bool DeltaSlot::hasCurrentDelta() {

@@ -13,6 +13,9 @@ namespace {
 constexpr std::uint32_t kReadUnits = 0x7FFFFFFF;
 constexpr auto kShutdownPoll = std::chrono::milliseconds(10);
 
+// Constant-initialized, so still readable while other statics are destroyed after the lock.
+std::atomic<SymbolsLockState*> aliveGlobal{nullptr};
+
 } // namespace
 
 SymbolsLockState::SymbolsLockState(DeltaSlot& deltas)
@@ -21,11 +24,20 @@ SymbolsLockState::SymbolsLockState(DeltaSlot& deltas)
     noReaders_.setAbortFlag(&abort_);
 }
 
-SymbolsLockState::~SymbolsLockState() = default;
+SymbolsLockState::~SymbolsLockState() {
+    SymbolsLockState* self = this;
+    aliveGlobal.compare_exchange_strong(self, nullptr);
+}
 
 SymbolsLockState& SymbolsLockState::global() {
     static SymbolsLockState state(DeltaSlot::global());
+    static const bool published = (aliveGlobal.store(&state), true);
+    (void)published;
     return state;
+}
+
+SymbolsLockState* SymbolsLockState::globalIfAlive() {
+    return aliveGlobal.load();
 }
 
 bool SymbolsLockState::waitPumping(std::uint32_t timeoutMs, platform::SyncObject& object) {

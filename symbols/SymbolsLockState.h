@@ -78,6 +78,8 @@ public:
 
     // The database's lock, built on first use together with the current-Delta slot it feeds.
     static SymbolsLockState& global();
+    // The global lock once built and until it is destroyed at exit; null otherwise.
+    static SymbolsLockState* globalIfAlive();
 
     // Locks `object` within timeoutMs: on the UI thread in 200 ms slices with the pump between them.
     static bool waitPumping(std::uint32_t timeoutMs, platform::SyncObject& object);

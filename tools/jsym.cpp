@@ -108,7 +108,9 @@ bool assistAt(const std::string& where, bool complete, int tabWidth, PackageMana
             text.pop_back();
         lines.push_back(text);
     }
-    JavaSourceFile file;
+    // Counted: a member list at file level (an import) takes the file itself as its scope.
+    const antlr_improved::RefCount<JavaSourceFile> held(new JavaSourceFile());
+    JavaSourceFile& file = *held;
     file.setPackageManager(manager);
     file.setPath(String(std::filesystem::absolute(path).string()));
     try {

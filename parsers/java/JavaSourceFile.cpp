@@ -21,6 +21,7 @@
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -131,12 +132,15 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
         platform::SingleLock serializing(lock.serializeSemaphore, true);
         if (!serializing.isLocked())
             throw std::runtime_error("Parser: the symbol database is shut down");
-        clear(true);
         WriteHoldTimer holdTimer;
         platform::SingleLock writing(lock.writeMutex, true);
         if (!writing.isLocked())
             throw std::runtime_error("Parser: the symbol database is shut down");
         holdTimer.start();
+        // Released inside the hold: once installed, requests count references on the same nodes.
+        const antlr::RefAST tree = std::exchange(parse.tree, antlr::RefAST());
+        // In the same hold as the tree parse: a request between the two would find no nodes.
+        clear(true);
         syntaxTrees.clear();
         // Built and destroyed under the write mutex: every tree parser shares the library's one
         // null node, whose reference count is not atomic.
@@ -148,7 +152,7 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
             treeParser.sourceFile = this;
             errors.assign(parse.errors.begin(), parse.errors.end());
             markMembersStale();
-            treeParser.compilationUnit(parse.tree);
+            treeParser.compilationUnit(tree);
             removeStaleMembers();
             installed = true;
         } catch (const antlr::ANTLRException& ex) {
@@ -161,7 +165,7 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
             unlinkPackage();
         }
         if (installed) {
-            syntaxTrees.push_back(parse.tree);
+            syntaxTrees.push_back(tree);
             linkPackage();
         }
     } catch (const antlr::ANTLRException& ex) {

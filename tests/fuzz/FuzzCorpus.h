@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The seed corpora of the fuzz targets: the files of tests/fuzz/corpus/<target>/ (a file named
+// *.hex holds its bytes as hex digits, whitespace ignored) and, for Java, the parser's fixtures.
+struct FuzzSeed {
+    std::string name;
+    std::string bytes;
+};
+
+// The targets, by the names of their corpus folders: "classfile", "jar", "java".
+const std::vector<std::string>& fuzzTargetNames();
+
+// The seeds of `target` under the source tree `sourceRoot`, sorted by name. A missing folder or an
+// unreadable or malformed seed throws std::runtime_error naming the file.
+std::vector<FuzzSeed> loadFuzzSeeds(const std::string& target, const std::filesystem::path& sourceRoot);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Entry functions of the fuzz targets. Each takes any bytes and must neither crash, leak, hang nor
+// let an exception escape; the answer is always 0. libFuzzer calls them through
+// LLVMFuzzerTestOneInput, the replay test over the seed corpora and their mutations.
+
+// The bytes as one class file, read into a new class and then again into the same one.
+int fuzzClassFile(const std::uint8_t* data, std::size_t size);
+// The bytes as a jar: every entry listed and read, with and without the name index, then looked up.
+int fuzzJarArchive(const std::uint8_t* data, std::size_t size);
+// The bytes as Java source: parsed, queried at a few positions, then parsed again into the same file.
+int fuzzJavaSource(const std::uint8_t* data, std::size_t size);
+
+// In a libFuzzer program (TALVOR_LIBFUZZER) makes `entry` the fuzzer's entry point.
+#ifdef TALVOR_LIBFUZZER
+#define TALVOR_FUZZ_ENTRY(entry)                                                              \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)           \
+    {                                                                                           \
+        return entry(data, size);                                                               \
+    }
+#else
+#define TALVOR_FUZZ_ENTRY(entry)
+#endif
