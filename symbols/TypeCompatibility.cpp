@@ -92,7 +92,7 @@ thread_local std::vector<const antlr::AST*> callsBeingChecked;
 
 class CallCheckGuard {
 public:
-    explicit CallCheckGuard(const antlr::AST* call) : call_(call) {
+    explicit CallCheckGuard(const antlr::AST* call) {
         reentered_ = std::find(callsBeingChecked.begin(), callsBeingChecked.end(), call) != callsBeingChecked.end();
         if (!reentered_)
             callsBeingChecked.push_back(call);
@@ -106,7 +106,6 @@ public:
     bool reentered() const { return reentered_; }
 
 private:
-    const antlr::AST* call_;
     bool reentered_ = false;
 };
 
