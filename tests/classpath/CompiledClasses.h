@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,33 @@ inline std::vector<zipfixture::Entry> classEntriesOf(const std::string& root, co
     }
     return entries;
 }
+
+// A suite over classes that javac compiles once for the whole suite into the folder's "classes";
+// every test is skipped on a machine without the JDK. A suite calls compileOnce from its own
+// SetUpTestSuite, and its SetUp returns when the base skipped.
+class CompiledClassesSuite : public ::testing::Test {
+protected:
+    // `probe`, a class file below "classes", must exist afterwards.
+    static void compileOnce(const std::map<std::string, std::string>& sources, const std::string& probe) {
+        if (!std::filesystem::exists(kJdkHome / "bin/javac"))
+            return;
+        auto folder = std::make_unique<testsupport::TemporaryFolder>();
+        const std::string messages = compileJava(*folder, sources, *folder / "classes");
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(*folder / "classes") / probe)) << messages;
+        compiled = folder.release();
+    }
+    static void TearDownTestSuite() {
+        delete compiled;
+        compiled = nullptr;
+    }
+    void SetUp() override {
+        if (compiled == nullptr)
+            GTEST_SKIP() << "no JDK at " << kJdkHome << ", or its compiler failed";
+    }
+
+    static std::string classes() { return *compiled / "classes"; }
+
+    static inline testsupport::TemporaryFolder* compiled = nullptr;
+};
 
 } // namespace packagetest

@@ -27,27 +27,15 @@ const std::map<std::string, std::string> kSources = {
     {"q/Q.java", "package q; public class Q extends p.Outer { }\n"},
 };
 
-class PackageLoadTest : public ::testing::Test {
+class PackageLoadTest : public CompiledClassesSuite {
 protected:
     static void SetUpTestSuite() {
-        if (!std::filesystem::exists(kJdkHome / "bin/javac"))
-            return;
-        compiled = new testsupport::TemporaryFolder();
-        const std::string messages = compileJava(*compiled, kSources, *compiled / "classes");
-        ASSERT_TRUE(std::filesystem::exists(*compiled / "classes/p/Outer$Inner.class")) << messages;
-        zipfixture::writeZip(*compiled / "lib.jar", classEntriesOf(*compiled / "classes"));
-    }
-    static void TearDownTestSuite() {
-        delete compiled;
-        compiled = nullptr;
-    }
-    void SetUp() override {
-        if (compiled == nullptr)
-            GTEST_SKIP() << "no JDK at " << kJdkHome;
+        compileOnce(kSources, "p/Outer$Inner.class");
+        if (compiled != nullptr)
+            zipfixture::writeZip(*compiled / "lib.jar", classEntriesOf(classes()));
     }
 
     static std::string jar() { return *compiled / "lib.jar"; }
-    static std::string classes() { return *compiled / "classes"; }
 
     // Waits for the manager's loader to go idle.
     static void waitForLoader(PackageManager& manager) { ASSERT_TRUE(manager.waitForThreads(60000)); }
@@ -56,11 +44,8 @@ protected:
         ClassFileNameToInfoMap* entry = entryOf(manager, package, name);
         return entry == nullptr ? ClassRef() : entry->getClassFor(nullptr);
     }
-
-    static testsupport::TemporaryFolder* compiled;
 };
 
-testsupport::TemporaryFolder* PackageLoadTest::compiled = nullptr;
 
 TEST_F(PackageLoadTest, StubReadsItsClassOnFirstUse) {
     for (const std::string& entry : {jar(), classes()}) {

@@ -122,25 +122,17 @@ std::vector<Marker> markersOf(std::size_t file, const std::string& text) {
     return markers;
 }
 
-class CodeAssistStressTest : public ::testing::Test {
+class CodeAssistStressTest : public CompiledClassesSuite {
 protected:
     static void SetUpTestSuite() {
-        if (!std::filesystem::exists(kJdkHome / "bin/javac"))
-            return;
-        compiled = new testsupport::TemporaryFolder();
-        const std::string messages = compileJava(
-            *compiled, {{"lib/Base.java", "package lib; public class Base { public int baseField; public void baseMethod() {} }\n"}},
-            *compiled / "classes");
-        ASSERT_TRUE(std::filesystem::exists(*compiled / "classes/lib/Base.class")) << messages;
-    }
-    static void TearDownTestSuite() {
-        delete compiled;
-        compiled = nullptr;
+        compileOnce({{"lib/Base.java", "package lib; public class Base { public int baseField; public void baseMethod() {} }\n"}},
+                    "lib/Base.class");
     }
 
     void SetUp() override {
-        if (compiled == nullptr)
-            GTEST_SKIP() << "no JDK at " << kJdkHome;
+        CompiledClassesSuite::SetUp();
+        if (IsSkipped())
+            return;
         manager = std::make_unique<PackageManager>();
         // No bootstrap classes here: the manager counts as holding its core packages.
         manager->getCorePackagesReady().set();
@@ -213,13 +205,11 @@ protected:
         return false;
     }
 
-    static testsupport::TemporaryFolder* compiled;
     std::unique_ptr<PackageManager> manager;
     std::array<antlr_improved::RefCount<JavaSourceFile>, 3> files;
     std::vector<Marker> markers;
 };
 
-testsupport::TemporaryFolder* CodeAssistStressTest::compiled = nullptr;
 
 TEST_F(CodeAssistStressTest, AnswersWhileFilesAreParsedAgainAreThoseOfSomeText) {
     // The answers of every combination of texts and class path, each parsed in two orders with

@@ -39,22 +39,13 @@ const std::map<std::string, std::string> kLibrary = {
     {"x2/Dup.java", "package x2; public class Dup {}\n"},
 };
 
-class JavaImportsTest : public ::testing::Test {
+class JavaImportsTest : public CompiledClassesSuite {
 protected:
-    static void SetUpTestSuite() {
-        if (!std::filesystem::exists(kJdkHome / "bin/javac"))
-            return;
-        compiled = new testsupport::TemporaryFolder();
-        const std::string messages = compileJava(*compiled, kLibrary, *compiled / "classes");
-        ASSERT_TRUE(std::filesystem::exists(*compiled / "classes/a/b/C$Inner.class")) << messages;
-    }
-    static void TearDownTestSuite() {
-        delete compiled;
-        compiled = nullptr;
-    }
+    static void SetUpTestSuite() { compileOnce(kLibrary, "a/b/C$Inner.class"); }
     void SetUp() override {
-        if (compiled == nullptr)
-            GTEST_SKIP() << "no JDK at " << kJdkHome;
+        CompiledClassesSuite::SetUp();
+        if (IsSkipped())
+            return;
         manager = std::make_unique<PackageManager>();
         manager->setClasspath(paths({*compiled / "classes"}), 0);
         // No bootstrap classes here: the manager counts as holding its core packages.
@@ -92,12 +83,10 @@ protected:
         return result;
     }
 
-    static testsupport::TemporaryFolder* compiled;
     std::unique_ptr<PackageManager> manager;
     std::unique_ptr<JavaSourceFile> file;
 };
 
-testsupport::TemporaryFolder* JavaImportsTest::compiled = nullptr;
 
 TEST_F(JavaImportsTest, EachKindOfImportFillsItsList) {
     const std::string source = "package app;\n"
