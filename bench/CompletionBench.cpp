@@ -107,7 +107,9 @@ int main(int argc, char** argv) {
     std::cout << "JDK 17 bootstrap classes ready (java.lang read) in " << msSince(loadStart) << " ms\n";
 
     PackageManager project;
-    JavaSourceFile file;
+    // Counted, as its owners hold it: a request's scope may hold the file by reference.
+    const antlr_improved::RefCount<JavaSourceFile> held(new JavaSourceFile());
+    JavaSourceFile& file = *held;
     file.setPackageManager(&project);
     file.setPath(String("/bench/app/Probe.java"));
     std::istringstream in(kSource);
