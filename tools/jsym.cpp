@@ -41,8 +41,8 @@ struct Totals {
     long errors = 0;
 };
 
-bool parseOne(const std::string& path, int tabWidth, bool summary, bool scopes, Totals& totals) {
-    JavaSourceFile file;
+// Parses the file from disk into `file`; a failure is reported and answers false.
+bool parseInto(JavaSourceFile& file, const std::string& path, int tabWidth) {
     file.setPath(String(std::filesystem::absolute(path).string()));
     try {
         file.parseFile(tabWidth, nullptr, 0);
@@ -53,6 +53,13 @@ bool parseOne(const std::string& path, int tabWidth, bool summary, bool scopes, 
         std::cerr << "talvor-jsym: " << path << ": " << e.what() << '\n';
         return false;
     }
+    return true;
+}
+
+bool parseOne(const std::string& path, int tabWidth, bool summary, bool scopes, Totals& totals) {
+    JavaSourceFile file;
+    if (!parseInto(file, path, tabWidth))
+        return false;
     ++totals.files;
     totals.errors += static_cast<long>(file.errors.size() + file.expressionErrors.size());
     for (const auto& symbol : file.classes.symbols()) {
@@ -112,13 +119,8 @@ bool assistAt(const std::string& where, bool complete, int tabWidth, PackageMana
     const antlr_improved::RefCount<JavaSourceFile> held(new JavaSourceFile());
     JavaSourceFile& file = *held;
     file.setPackageManager(manager);
-    file.setPath(String(std::filesystem::absolute(path).string()));
-    try {
-        file.parseFile(tabWidth, nullptr, 0);
-    } catch (const std::exception& e) {
-        std::cerr << "talvor-jsym: " << path << ": " << e.what() << '\n';
+    if (!parseInto(file, path, tabWidth))
         return false;
-    }
     CodeAssistProbe probe(file, std::move(lines), tabWidth);
     std::vector<SymbolResultSet::Item> items;
     if (complete) {
