@@ -417,10 +417,6 @@ constexpr unsigned kFieldKind = 1;
 constexpr unsigned kMethodKind = 2;
 constexpr unsigned kTypeKind = 4;
 
-SymbolsTable::SymbolRef firstOfName(SymbolsTable& table, const String& name) {
-    return table.find(SymbolsTable::Key{name, nullptr, 0});
-}
-
 bool isJavaLangObject(const std::u16string& dottedName) {
     return dottedName == u"java.lang.Object";
 }
@@ -491,11 +487,11 @@ CodeUnit* ClassInfo::findInnermostAt(int line, int column, bool withFields) {
 CodeUnit::SymbolRef ClassInfo::lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int, bool allowMiss) {
     SymbolRef found;
     if ((kinds & kFieldKind) != 0)
-        found = firstOfName(fieldTable, name);
+        found = fieldTable.firstOfName(name);
     if (!found && (kinds & kMethodKind) != 0)
-        found = firstOfName(methodTable, name);
+        found = methodTable.firstOfName(name);
     if (!found && (kinds & kTypeKind) != 0)
-        found = firstOfName(nestedClassTable, name);
+        found = nestedClassTable.firstOfName(name);
     if (!found && !allowMiss)
         throw kLookupMiss;
     return found;

@@ -9,10 +9,6 @@ namespace {
 
 constexpr unsigned kMethodKind = 2;
 
-ModelNode* modelNodeOf(const antlr::RefAST& node) {
-    return node ? dynamic_cast<ModelNode*>(node.get()) : nullptr;
-}
-
 } // namespace
 
 CommonInfo::CommonInfo() : typeParameters(ArrayBase::withSize(0)), otherAttributes(ArrayBase::withSize(0)) {}

@@ -45,10 +45,6 @@ constexpr std::array<Shape, JavaStatement::kKindCount> kShapeOfKind = {
     Shape::Plain,     // 17 empty
 };
 
-ModelNode* modelNodeOf(const antlr::RefAST& node) {
-    return dynamic_cast<ModelNode*>(node.get());
-}
-
 // Lower bound of `probe` in a declaration-ordered array: the first entry not declared before it.
 std::int32_t firstNotDeclaredBefore(const ArrayBase& entries, const LSymbol& probe) {
     std::int32_t first = 0;
@@ -73,16 +69,6 @@ void insertDeclaredBefore(const ArrayBase& entries, const LSymbol& probe, Symbol
         if (entry)
             result.insert(std::move(entry), insertMode);
     }
-}
-
-CodeUnit::SymbolRef firstOfName(SymbolsTable& table, const String& name) {
-    const SymbolsTable::Range range = table.equalRange(name);
-    for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
-        CodeUnit::SymbolRef symbol = SymbolsTable::nextSymbol(it);
-        if (symbol)
-            return symbol;
-    }
-    return {};
 }
 
 } // namespace
@@ -193,11 +179,11 @@ CodeUnit::SymbolRef JavaStatement::lookupIdentifierInTheSameScope(const String& 
     if (!scopeTables || name.isNull())
         return {};
     if ((kinds & kTypeKinds) != 0) {
-        if (SymbolRef found = firstOfName(scopeTables->classTable, name))
+        if (SymbolRef found = scopeTables->classTable.firstOfName(name))
             return found;
     }
     if ((kinds & kVariableKinds) != 0)
-        return firstOfName(scopeTables->variableTable, name);
+        return scopeTables->variableTable.firstOfName(name);
     return {};
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include <antlr/AST.hpp>
+
 class CodeUnit;
 class LSymbol;
-
-namespace antlr {
-class AST;
-}
 
 // What the symbol model needs of a syntax-tree node beyond the AST interface: its position and the
 // raw back link to the symbol it declares. The tree's node class implements it beside antlr::AST.
@@ -32,3 +30,8 @@ public:
     // Raw link to the node above, null at the root (and for nodes that keep no such link).
     virtual antlr::AST* getParentNode() const { return nullptr; }
 };
+
+// The model side of a syntax-tree node; null for an empty reference or a foreign node.
+inline ModelNode* modelNodeOf(const antlr::RefAST& node) {
+    return node ? dynamic_cast<ModelNode*>(node.get()) : nullptr;
+}

@@ -426,7 +426,13 @@ void SymbolsTable::removeLast(Iterator& position) {
 
 SymbolsTable::SymbolRef SymbolsTable::firstOfName(const String& name) const {
     auto node = entries_.find(name);
-    return node == entries_.end() ? SymbolRef() : node->second.list.front().symbol;
+    if (node == entries_.end())
+        return {};
+    for (const Entry& entry : node->second.list) {
+        if (entry.symbol)
+            return entry.symbol;
+    }
+    return {};
 }
 
 std::vector<SymbolsTable::SymbolRef> SymbolsTable::findAllOfOwner(const String& name, const Object* owner) const {

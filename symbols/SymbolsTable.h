@@ -146,6 +146,8 @@ public:
     SymbolRef find(const Key& key) const;
     // Every symbol of the name stored under exactly that owner, in table order.
     std::vector<SymbolRef> findAllOfOwner(const String& name, const Object* owner) const;
+    // The first symbol of the name in table order, whatever its owner; empty slots are passed over.
+    SymbolRef firstOfName(const String& name) const;
     SymbolRef findNameOrPredecessor(const String& name) const;
     SymbolRef findFirstWithPrefix(const String& prefix) const;
     Range equalRange(const String& name);
@@ -194,7 +196,6 @@ private:
     void eraseEntry(NameMap::iterator node, EntryList::iterator entry);
     bool hasKey(const String& name, const Object* owner, std::uint32_t number) const;
     void insertEntry(const String& name, const Entry& entry);
-    SymbolRef firstOfName(const String& name) const;
 
     int count_ = 0;
     NameMap entries_;
