@@ -33,19 +33,16 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kJdk17 = "/usr/lib/jvm/java-17-openjdk-amd64";
 constexpr std::uint32_t kWaitMs = 30U * 60U * 1000U;
 
-double secondsSince(Clock::time_point start)
-{
+double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::int64_t heapBytes()
-{
+std::int64_t heapBytes() {
     const struct mallinfo2 info = ::mallinfo2();
     return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
 }
 
-long peakResidentMb()
-{
+long peakResidentMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
@@ -58,8 +55,7 @@ struct InflateFloor {
 };
 
 // Inflates every class entry of the archives and throws the bytes away.
-InflateFloor inflateClassEntries(const std::vector<std::string>& archives)
-{
+InflateFloor inflateClassEntries(const std::vector<std::string>& archives) {
     InflateFloor floor;
     const auto start = Clock::now();
     std::vector<char> buffer(1 << 16);
@@ -85,8 +81,7 @@ InflateFloor inflateClassEntries(const std::vector<std::string>& archives)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::string home = argc > 1 ? argv[1] : kJdk17;
     const std::optional<talvor::JdkLayout> layout = talvor::describeJdkHome(home);
     if (!layout) {
@@ -122,8 +117,8 @@ int main(int argc, char** argv)
     const double exitSeconds = secondsSince(exitStart);
 
     const auto perSecond = [](double count, double seconds) { return static_cast<long>(count / seconds); };
-    std::cout << "JDK " << home << ": " << paths.size() << " archives, " << floor.entries << " class entries, "
-              << floor.bytes / (1024 * 1024) << " MB inflated\n"
+    std::cout << "JDK " << home << ": " << paths.size() << " archives, " << floor.entries
+              << " class entries, " << floor.bytes / (1024 * 1024) << " MB inflated\n"
               << "inflate only: " << floor.seconds << " s, " << perSecond(floor.entries, floor.seconds)
               << " classes/s\n"
               << "to corePackagesReady: " << readySeconds << " s (" << scanned.packages << " packages, "
@@ -131,18 +126,20 @@ int main(int argc, char** argv)
               << " entries/s), " << (heapScanned - heapBefore) / std::max<std::int64_t>(scanned.entries, 1)
               << " bytes/entry; ratio to inflate time " << readySeconds / floor.seconds << '\n'
               << "to every class loaded: " << loadSeconds << " s (" << queued << " packages queued, "
-              << loaded.classes << " classes, " << loaded.unread << " unread, " << loaded.fields << " fields, "
-              << loaded.methods << " methods, " << perSecond(loaded.classes, loadSeconds) << " classes/s)"
+              << loaded.classes << " classes, " << loaded.unread << " unread, " << loaded.fields
+              << " fields, " << loaded.methods << " methods, " << perSecond(loaded.classes, loadSeconds)
+              << " classes/s)"
               << "; ratio to inflate time " << loadSeconds / floor.seconds << '\n'
               << "heap: " << (heapLoaded - heapBefore) / (1024 * 1024) << " MB, "
-              << (heapLoaded - heapBefore) / std::max<std::int64_t>(loaded.classes, 1) << " bytes/class; peak resident "
-              << peakResidentMb() << " MB\n"
+              << (heapLoaded - heapBefore) / std::max<std::int64_t>(loaded.classes, 1)
+              << " bytes/class; peak resident " << peakResidentMb() << " MB\n"
               << "write lock, longest wait of a probe every " << probe.interval().count() << " ms: scan "
-              << probe.longestMs(LockProbe::kScan) << " ms (p99 " << probe.percentileMs(LockProbe::kScan, 0.99)
-              << " ms, " << probe.probes(LockProbe::kScan) << " probes), load " << probe.longestMs(LockProbe::kLoad)
-              << " ms (p99 " << probe.percentileMs(LockProbe::kLoad, 0.99) << " ms, "
-              << probe.probes(LockProbe::kLoad) << " probes)\n"
-              << "exit with every class loaded: " << exitSeconds * 1000.0 << " ms" << (joined ? "" : ", NOT joined")
-              << '\n';
+              << probe.longestMs(LockProbe::kScan) << " ms (p99 "
+              << probe.percentileMs(LockProbe::kScan, 0.99) << " ms, " << probe.probes(LockProbe::kScan)
+              << " probes), load " << probe.longestMs(LockProbe::kLoad) << " ms (p99 "
+              << probe.percentileMs(LockProbe::kLoad, 0.99) << " ms, " << probe.probes(LockProbe::kLoad)
+              << " probes)\n"
+              << "exit with every class loaded: " << exitSeconds * 1000.0 << " ms"
+              << (joined ? "" : ", NOT joined") << '\n';
     return finished && joined && loaded.unread == 0 ? 0 : 1;
 }

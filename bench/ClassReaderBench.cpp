@@ -28,14 +28,13 @@ namespace {
 
 constexpr const char* kJmods = "/usr/lib/jvm/java-17-openjdk-amd64/jmods";
 
-bool isClassEntry(const std::string& name)
-{
+bool isClassEntry(const std::string& name) {
     return name.size() > 6 && name.compare(name.size() - 6, 6, ".class") == 0;
 }
 
 // Calls `consume` with a stream over every class entry of every archive; answers the entry count.
-long forEachClass(const std::vector<std::string>& archives, const std::function<void(std::istream&)>& consume)
-{
+long forEachClass(const std::vector<std::string>& archives,
+                  const std::function<void(std::istream&)>& consume) {
     long entries = 0;
     for (const std::string& path : archives) {
         JarReader reader{String(path)};
@@ -54,15 +53,13 @@ long forEachClass(const std::vector<std::string>& archives, const std::function<
     return entries;
 }
 
-double seconds(const std::function<void()>& work)
-{
+double seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-long peakResidentKb()
-{
+long peakResidentKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -70,8 +67,7 @@ long peakResidentKb()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> archives(argv + 1, argv + argc);
     if (archives.empty()) {
         for (const auto& entry : fs::directory_iterator(kJmods)) {

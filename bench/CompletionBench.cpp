@@ -166,9 +166,9 @@ int main(int argc, char** argv) {
                   << " ms, max " << percentile(warm[k], 1.0) << " ms; p50 / peer " << p50 / peerMs << '\n';
     }
     std::cout << "peer: java.util.HashMap read from java.base.jmod, median of 30: " << peerMs << " ms\n";
-    std::cout << "longest write-lock wait of the probe: cold " << lockProbe.longestMs(LockProbe::kScan) << " ms, warm "
-              << lockProbe.longestMs(LockProbe::kLoad) << " ms (p99 " << lockProbe.percentileMs(LockProbe::kLoad, 0.99)
-              << " ms)\n";
+    std::cout << "longest write-lock wait of the probe: cold " << lockProbe.longestMs(LockProbe::kScan)
+              << " ms, warm " << lockProbe.longestMs(LockProbe::kLoad) << " ms (p99 "
+              << lockProbe.percentileMs(LockProbe::kLoad, 0.99) << " ms)\n";
     shutdownPackageIndex(kWaitMs);
     return failed ? 1 : 0;
 }

@@ -16,8 +16,7 @@ constexpr int kWaitMs = 30 * 60 * 1000;
 
 } // namespace
 
-bool runBenchProgram(const std::vector<std::string>& argv, std::string* output)
-{
+bool runBenchProgram(const std::vector<std::string>& argv, std::string* output) {
     platform::Process process;
     platform::Process::Options options;
     options.argv = argv;
@@ -36,8 +35,7 @@ bool runBenchProgram(const std::vector<std::string>& argv, std::string* output)
     return process.exitStatus().succeeded();
 }
 
-JavaBaseSources::JavaBaseSources(const fs::path& folder)
-{
+JavaBaseSources::JavaBaseSources(const fs::path& folder) {
     std::string pattern = (fs::temp_directory_path() / "talvor-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::cerr << "cannot make a temporary folder\n";
@@ -60,8 +58,7 @@ JavaBaseSources::JavaBaseSources(const fs::path& folder)
         std::cerr << "no .java files below " << root_.string() << '\n';
 }
 
-JavaBaseSources::~JavaBaseSources()
-{
+JavaBaseSources::~JavaBaseSources() {
     std::error_code ignored;
     if (!work_.empty())
         fs::remove_all(work_, ignored);

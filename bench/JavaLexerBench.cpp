@@ -25,8 +25,7 @@ namespace {
 
 constexpr int kRuns = 3;
 
-std::string readFile(const fs::path& path)
-{
+std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -34,8 +33,7 @@ std::string readFile(const fs::path& path)
 }
 
 // Best of kRuns wall-clock times, in seconds.
-double bestSeconds(const std::function<void()>& work)
-{
+double bestSeconds(const std::function<void()>& work) {
     double best = 1e300;
     for (int i = 0; i < kRuns; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -48,8 +46,7 @@ double bestSeconds(const std::function<void()>& work)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const JavaBaseSources sources(argc > 1 ? fs::path(argv[1]) : fs::path());
     if (!sources.ok())
         return 1;
@@ -87,7 +84,9 @@ int main(int argc, char** argv)
 
     bool ctagsOk = true;
     const double ctagsSeconds = bestSeconds([&] {
-        ctagsOk = runBenchProgram({"ctags", "--languages=Java", "-f", "/dev/null", "-L", listFile.string()}) && ctagsOk;
+        ctagsOk =
+            runBenchProgram({"ctags", "--languages=Java", "-f", "/dev/null", "-L", listFile.string()}) &&
+            ctagsOk;
     });
 
     const auto perSecond = [&](double seconds) { return static_cast<double>(lines) / seconds; };

@@ -42,56 +42,50 @@ struct Corpus {
     long long bytes = 0;
 };
 
-Corpus readCorpus(const std::vector<fs::path>& files)
-{
+Corpus readCorpus(const std::vector<fs::path>& files) {
     Corpus corpus;
     corpus.files = files;
     for (const fs::path& file : corpus.files) {
         std::ifstream in(file, std::ios::binary);
-        std::string& text = corpus.texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string& text =
+            corpus.texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         corpus.lines += std::count(text.begin(), text.end(), '\n');
         corpus.bytes += static_cast<long long>(text.size());
     }
     return corpus;
 }
 
-JavaSourceParse parseText(const std::string& text)
-{
+JavaSourceParse parseText(const std::string& text) {
     std::istringstream in(text);
     return JavaSourceParse::run(in, "Bench.java");
 }
 
-double secondsOf(const std::function<void()>& work)
-{
+double secondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double bestOf(int runs, const std::function<void()>& work)
-{
+double bestOf(int runs, const std::function<void()>& work) {
     double best = 1e300;
     for (int i = 0; i < runs; ++i)
         best = std::min(best, secondsOf(work));
     return best;
 }
 
-double median(std::vector<double> values)
-{
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Bytes the allocator has handed out and not got back, mapped blocks included.
-std::size_t heapInUse()
-{
+std::size_t heapInUse() {
     const struct mallinfo2 info = ::mallinfo2();
     return info.uordblks + info.hblkhd;
 }
 
-std::size_t countNodes(const antlr::RefAST& first)
-{
+std::size_t countNodes(const antlr::RefAST& first) {
     std::size_t count = 0;
     std::vector<antlr::RefAST> pending{first};
     while (!pending.empty()) {
@@ -113,16 +107,16 @@ struct JavacRounds {
 };
 
 // Compiles the driver into `work` and runs its rounds over the files of `listFile`.
-bool runJavacDriver(const fs::path& work, const fs::path& listFile, JavacRounds& result)
-{
+bool runJavacDriver(const fs::path& work, const fs::path& listFile, JavacRounds& result) {
     const fs::path classes = work / "driver-classes";
     fs::create_directories(classes);
-    if (!runBenchProgram({"javac", "-d", classes.string(), std::string(TALVOR_BENCH_SOURCE_DIR) + "/JavacParseDriver.java"}))
+    if (!runBenchProgram({"javac", "-d", classes.string(),
+                          std::string(TALVOR_BENCH_SOURCE_DIR) + "/JavacParseDriver.java"}))
         return false;
     std::string output;
-    if (!runBenchProgram({"java", "-Xss16m", "-cp", classes.string(), "JavacParseDriver", std::to_string(kJavacRounds),
-                     listFile.string()},
-                    &output))
+    if (!runBenchProgram({"java", "-Xss16m", "-cp", classes.string(), "JavacParseDriver",
+                          std::to_string(kJavacRounds), listFile.string()},
+                         &output))
         return false;
     std::istringstream lines(output);
     std::string word;
@@ -142,8 +136,7 @@ bool runJavacDriver(const fs::path& work, const fs::path& listFile, JavacRounds&
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const JavaBaseSources sources(argc > 1 ? fs::path(argv[1]) : fs::path());
     if (!sources.ok())
         return 1;
@@ -215,22 +208,26 @@ int main(int argc, char** argv)
     // ctags over the same files (it reads them from the page cache).
     bool ctagsOk = true;
     const double ctags = bestOf(kRuns, [&] {
-        ctagsOk = runBenchProgram({"ctags", "--languages=Java", "-f", "/dev/null", "-L", listFile.string()}) && ctagsOk;
+        ctagsOk =
+            runBenchProgram({"ctags", "--languages=Java", "-f", "/dev/null", "-L", listFile.string()}) &&
+            ctagsOk;
     });
 
-    std::printf("JavaParser, 1 thread     : %8.3f s  %10.0f lines/s  %6.1f MB/s  (%lld syntax errors)\n", oneThread,
-                lines / oneThread, megabytes / oneThread, syntaxErrors);
+    std::printf("JavaParser, 1 thread     : %8.3f s  %10.0f lines/s  %6.1f MB/s  (%lld syntax errors)\n",
+                oneThread, lines / oneThread, megabytes / oneThread, syntaxErrors);
     std::printf("JavaParser, %2u threads   : %8.3f s  %10.0f lines/s  %6.1f MB/s  (speed-up %.2f)\n", threads,
                 allCores, lines / allCores, megabytes / allCores, oneThread / allCores);
-    std::printf("retained trees           : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (%zu nodes; %zu bytes "
-                "left after release)\n",
-                static_cast<double>(retained) / 1e6, static_cast<double>(retained) / lines,
-                static_cast<double>(retained) / static_cast<double>(nodes), nodes, leftAfterRelease);
+    std::printf(
+        "retained trees           : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (%zu nodes; %zu bytes "
+        "left after release)\n",
+        static_cast<double>(retained) / 1e6, static_cast<double>(retained) / lines,
+        static_cast<double>(retained) / static_cast<double>(nodes), nodes, leftAfterRelease);
     if (javacOk) {
-        std::printf("javac parse, warm        : %8.3f s  %10.0f lines/s  (median of %d warm rounds; best %.3f s; "
-                    "first round %.3f s; %lld units, %lld errors)\n",
-                    javacMedian, lines / javacMedian, kJavacRounds - kJavacColdRounds, javacBest, javac.seconds[0],
-                    javac.units, javac.errors);
+        std::printf(
+            "javac parse, warm        : %8.3f s  %10.0f lines/s  (median of %d warm rounds; best %.3f s; "
+            "first round %.3f s; %lld units, %lld errors)\n",
+            javacMedian, lines / javacMedian, kJavacRounds - kJavacColdRounds, javacBest, javac.seconds[0],
+            javac.units, javac.errors);
     } else {
         std::printf("javac parse              : failed\n");
     }

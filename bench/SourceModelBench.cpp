@@ -49,19 +49,16 @@ struct Hold {
 std::vector<Hold> holds;
 std::size_t currentFile = 0;
 
-void recordHold(Clock::duration held)
-{
+void recordHold(Clock::duration held) {
     holds.push_back({std::chrono::duration<double, std::milli>(held).count(), currentFile});
 }
 
-double secondsSince(Clock::time_point start)
-{
+double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // The lines of the files (reading them also fills the page cache).
-long long countLines(const std::vector<fs::path>& files)
-{
+long long countLines(const std::vector<fs::path>& files) {
     long long lines = 0;
     for (const fs::path& file : files) {
         std::ifstream in(file, std::ios::binary);
@@ -70,8 +67,7 @@ long long countLines(const std::vector<fs::path>& files)
     return lines;
 }
 
-bool loadBootstrap(const std::string& home)
-{
+bool loadBootstrap(const std::string& home) {
     const std::optional<talvor::JdkLayout> layout = talvor::describeJdkHome(home);
     if (!layout || layout->classArchives.empty()) {
         std::cerr << home << " is no JDK home with class archives\n";
@@ -92,9 +88,9 @@ bool loadBootstrap(const std::string& home)
     return loaded;
 }
 
-double percentile(const std::vector<double>& sorted, double share)
-{
-    return sorted.empty() ? 0 : sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
+double percentile(const std::vector<double>& sorted, double share) {
+    return sorted.empty() ? 0
+                          : sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
 }
 
 struct Pass {
@@ -104,14 +100,14 @@ struct Pass {
 };
 
 // The lexer and parser alone, reading each file from disk as the driver does.
-Pass parseOnly(const std::vector<fs::path>& files)
-{
+Pass parseOnly(const std::vector<fs::path>& files) {
     Pass pass;
     const auto start = Clock::now();
     for (const fs::path& file : files) {
         try {
             std::ifstream in(file);
-            pass.errors += static_cast<long long>(JavaSourceParse::run(in, file.string(), kTabWidth).errors.size());
+            pass.errors +=
+                static_cast<long long>(JavaSourceParse::run(in, file.string(), kTabWidth).errors.size());
         } catch (const antlr::ANTLRException& e) {
             ++pass.failed;
             std::cerr << file.string() << ": " << e.toString() << '\n';
@@ -122,8 +118,7 @@ Pass parseOnly(const std::vector<fs::path>& files)
 }
 
 // The whole driver, every model kept (filed in its package) as a project's open sources are.
-Pass parseModels(const std::vector<fs::path>& files, std::vector<std::unique_ptr<JavaSourceFile>>& models)
-{
+Pass parseModels(const std::vector<fs::path>& files, std::vector<std::unique_ptr<JavaSourceFile>>& models) {
     Pass pass;
     const auto start = Clock::now();
     for (currentFile = 0; currentFile < files.size(); ++currentFile) {
@@ -144,8 +139,7 @@ Pass parseModels(const std::vector<fs::path>& files, std::vector<std::unique_ptr
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const JavaBaseSources sources(argc > 1 ? fs::path(argv[1]) : fs::path());
     if (!sources.ok() || !loadBootstrap(kJdk17)) {
         shutdownPackageIndex(kWaitMs);
@@ -178,20 +172,20 @@ int main(int argc, char** argv)
                                         [](const Hold& a, const Hold& b) { return a.ms < b.ms; });
     const auto report = [&](const char* name, const Pass& pass) {
         std::cout << name << ": " << pass.seconds << " s, " << static_cast<long>(files.size() / pass.seconds)
-                  << " files/s, " << static_cast<long>(static_cast<double>(lines) / pass.seconds) << " lines/s, "
-                  << pass.errors << " syntax errors, " << pass.failed << " failed\n";
+                  << " files/s, " << static_cast<long>(static_cast<double>(lines) / pass.seconds)
+                  << " lines/s, " << pass.errors << " syntax errors, " << pass.failed << " failed\n";
     };
     report("lexer and parser alone", parsed);
     report("whole driver", modelled);
     std::cout << "driver time / lexer and parser time " << modelled.seconds / parsed.seconds << '\n'
               << "write mutex held per file (" << holds.size() << " holds): p50 " << percentile(sorted, 0.5)
-              << " ms, p99 " << percentile(sorted, 0.99) << " ms, max " << (sorted.empty() ? 0 : sorted.back())
-              << " ms";
+              << " ms, p99 " << percentile(sorted, 0.99) << " ms, max "
+              << (sorted.empty() ? 0 : sorted.back()) << " ms";
     if (worst != holds.end())
         std::cout << " (" << files[worst->file].lexically_relative(sources.root()).string() << ')';
-    std::cout << "; all holds " << heldTotal / 1000.0 << " s, " << 100.0 * heldTotal / 1000.0 / modelled.seconds
-              << "% of the driver time\n"
-              << "dropping every model: " << dropSeconds << " s" << (joined ? "" : "; package index NOT joined")
-              << '\n';
+    std::cout << "; all holds " << heldTotal / 1000.0 << " s, "
+              << 100.0 * heldTotal / 1000.0 / modelled.seconds << "% of the driver time\n"
+              << "dropping every model: " << dropSeconds << " s"
+              << (joined ? "" : "; package index NOT joined") << '\n';
     return parsed.failed == 0 && modelled.failed == 0 && holds.size() == files.size() && joined ? 0 : 1;
 }

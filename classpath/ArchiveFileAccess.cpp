@@ -13,15 +13,13 @@ struct OpenArchiveFile {
     off_t start = 0;
 };
 
-OpenArchiveFile* asFile(voidpf stream)
-{
+OpenArchiveFile* asFile(voidpf stream) {
     return static_cast<OpenArchiveFile*>(stream);
 }
 
 } // namespace
 
-ArchiveFileAccess::ArchiveFileAccess()
-{
+ArchiveFileAccess::ArchiveFileAccess() {
     functions_.zopen64_file = &ArchiveFileAccess::open;
     functions_.zread_file = &ArchiveFileAccess::read;
     functions_.zwrite_file = &ArchiveFileAccess::write;
@@ -32,8 +30,7 @@ ArchiveFileAccess::ArchiveFileAccess()
     functions_.opaque = this;
 }
 
-voidpf ArchiveFileAccess::open(voidpf opaque, const void* fileName, int mode)
-{
+voidpf ArchiveFileAccess::open(voidpf opaque, const void* fileName, int mode) {
     auto* self = static_cast<ArchiveFileAccess*>(opaque);
     self->openedJmod_ = false;
     if (fileName == nullptr || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
@@ -43,7 +40,8 @@ voidpf ArchiveFileAccess::open(voidpf opaque, const void* fileName, int mode)
         return nullptr;
     auto* opened = new OpenArchiveFile{file, 0};
     char header[jmodHeaderSize] = {};
-    if (std::fread(header, 1, sizeof header, file) == sizeof header && std::memcmp(header, "JM\1\0", 4) == 0) {
+    if (std::fread(header, 1, sizeof header, file) == sizeof header &&
+        std::memcmp(header, "JM\1\0", 4) == 0) {
         opened->start = jmodHeaderSize;
         self->openedJmod_ = true;
     }
@@ -55,26 +53,22 @@ voidpf ArchiveFileAccess::open(voidpf opaque, const void* fileName, int mode)
     return opened;
 }
 
-uLong ArchiveFileAccess::read(voidpf, voidpf stream, void* buffer, uLong size)
-{
+uLong ArchiveFileAccess::read(voidpf, voidpf stream, void* buffer, uLong size) {
     return static_cast<uLong>(std::fread(buffer, 1, size, asFile(stream)->file));
 }
 
-uLong ArchiveFileAccess::write(voidpf, voidpf, const void*, uLong)
-{
+uLong ArchiveFileAccess::write(voidpf, voidpf, const void*, uLong) {
     return 0; // archives are only ever read
 }
 
-ZPOS64_T ArchiveFileAccess::tell(voidpf, voidpf stream)
-{
+ZPOS64_T ArchiveFileAccess::tell(voidpf, voidpf stream) {
     const off_t position = ftello(asFile(stream)->file);
     if (position < asFile(stream)->start)
         return static_cast<ZPOS64_T>(-1);
     return static_cast<ZPOS64_T>(position - asFile(stream)->start);
 }
 
-long ArchiveFileAccess::seek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
+long ArchiveFileAccess::seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     OpenArchiveFile* opened = asFile(stream);
     // Offsets come from the archive's own records: refuse what no file can hold.
     if (offset > static_cast<ZPOS64_T>(std::numeric_limits<off_t>::max() - opened->start))
@@ -97,15 +91,13 @@ long ArchiveFileAccess::seek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
     return fseeko(opened->file, target, whence) == 0 ? 0 : -1;
 }
 
-int ArchiveFileAccess::close(voidpf, voidpf stream)
-{
+int ArchiveFileAccess::close(voidpf, voidpf stream) {
     OpenArchiveFile* opened = asFile(stream);
     const int result = std::fclose(opened->file);
     delete opened;
     return result;
 }
 
-int ArchiveFileAccess::error(voidpf, voidpf stream)
-{
+int ArchiveFileAccess::error(voidpf, voidpf stream) {
     return std::ferror(asFile(stream)->file);
 }

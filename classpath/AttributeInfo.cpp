@@ -1,5 +1,4 @@
 #include "classpath/AttributeInfo.h"
 
-AttributeInfo::AttributeInfo(const String& attributeName, const SharedBytes& body) : name(attributeName), data(body)
-{
-}
+AttributeInfo::AttributeInfo(const String& attributeName, const SharedBytes& body)
+    : name(attributeName), data(body) {}

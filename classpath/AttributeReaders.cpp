@@ -17,29 +17,25 @@ namespace {
 
 // A table of `count` entries of `entrySize` bytes must fit in what is left of the in-memory body, so
 // that no array is sized from a count the bytes do not back.
-void requireBodyBytes(std::istream& body, std::uint64_t count, std::uint64_t entrySize)
-{
+void requireBodyBytes(std::istream& body, std::uint64_t count, std::uint64_t entrySize) {
     const std::streamsize available = body.rdbuf()->in_avail();
     if (available < 0 || static_cast<std::uint64_t>(available) < count * entrySize)
         throw new ClassFileParseException(String(BytesReader::kTruncated));
 }
 
-void skipAttribute(const String& name, Throwable* failure)
-{
-    TLOG_INFO(talvor::logcat::ClassFileReader,
-              "Attribute " << stringToStdString(name) << " skipped: " << stringToStdString(failure->getMessage()));
+void skipAttribute(const String& name, Throwable* failure) {
+    TLOG_INFO(talvor::logcat::ClassFileReader, "Attribute " << stringToStdString(name) << " skipped: "
+                                                            << stringToStdString(failure->getMessage()));
     delete failure;
 }
 
-String classNameOrNull(const ConstPool& pool, std::uint16_t classIndex)
-{
+String classNameOrNull(const ConstPool& pool, std::uint16_t classIndex) {
     return classIndex == 0 ? NullString : pool.getClassName(classIndex);
 }
 
 // A u2 count and that many entries of `entrySize` bytes, each made by readEntry (a new record).
 template <class ReadEntry>
-ArrayBase readTable(std::istream& body, std::uint64_t entrySize, ReadEntry readEntry)
-{
+ArrayBase readTable(std::istream& body, std::uint64_t entrySize, ReadEntry readEntry) {
     const std::uint16_t count = BytesReader::readU2(body);
     requireBodyBytes(body, count, entrySize);
     ArrayBase table = ArrayBase::withSize(count);
@@ -50,8 +46,7 @@ ArrayBase readTable(std::istream& body, std::uint64_t entrySize, ReadEntry readE
 
 } // namespace
 
-void readAttribute(const ConstPool& pool, std::istream& in, const AttributeInterpreter& interpret)
-{
+void readAttribute(const ConstPool& pool, std::istream& in, const AttributeInterpreter& interpret) {
     const std::uint16_t nameIndex = BytesReader::readU2(in);
     const std::uint32_t length = BytesReader::readU4(in);
     std::string bytes;
@@ -69,15 +64,13 @@ void readAttribute(const ConstPool& pool, std::istream& in, const AttributeInter
 }
 
 antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, std::uint32_t length,
-                                                           std::istream& body)
-{
+                                                           std::istream& body) {
     std::string bytes;
     BytesReader::readBytes(body, bytes, length);
     return new AttributeInfo(name, makeSharedBytes(bytes));
 }
 
-antlr_improved::RefCount<CodeInfo> readCode(std::istream& body, const ConstPool& pool)
-{
+antlr_improved::RefCount<CodeInfo> readCode(std::istream& body, const ConstPool& pool) {
     const std::uint16_t maxStack = BytesReader::readU2(body);
     const std::uint16_t maxLocals = BytesReader::readU2(body);
     std::string code;
@@ -90,15 +83,15 @@ antlr_improved::RefCount<CodeInfo> readCode(std::istream& body, const ConstPool&
         return new ExceptionInfo(startPc, endPc, handlerPc, classNameOrNull(pool, BytesReader::readU2(body)));
     });
 
-    antlr_improved::RefCount<CodeInfo> result(new CodeInfo(maxStack, maxLocals, makeSharedBytes(code), handlers));
+    antlr_improved::RefCount<CodeInfo> result(
+        new CodeInfo(maxStack, maxLocals, makeSharedBytes(code), handlers));
     const std::uint16_t attributeCount = BytesReader::readU2(body);
     for (std::uint16_t i = 0; i < attributeCount; ++i)
         readCodeAttribute(pool, body, *result);
     return result;
 }
 
-void readCodeAttribute(const ConstPool& pool, std::istream& in, CodeInfo& code)
-{
+void readCodeAttribute(const ConstPool& pool, std::istream& in, CodeInfo& code) {
     readAttribute(pool, in, [&](const String& name, std::uint32_t length, std::istream& body) {
         if (name.value() == u"LineNumberTable")
             code.setLineNumbers(readLineNumberTable(body));
@@ -109,16 +102,14 @@ void readCodeAttribute(const ConstPool& pool, std::istream& in, CodeInfo& code)
     });
 }
 
-ArrayBase readLineNumberTable(std::istream& body)
-{
+ArrayBase readLineNumberTable(std::istream& body) {
     return readTable(body, 4, [&] {
         const std::uint16_t startPc = BytesReader::readU2(body);
         return new LineNumberInfo(startPc, BytesReader::readU2(body));
     });
 }
 
-ArrayBase readLocalVariableTable(const ConstPool& pool, std::istream& body)
-{
+ArrayBase readLocalVariableTable(const ConstPool& pool, std::istream& body) {
     return readTable(body, 10, [&] {
         const std::uint16_t startPc = BytesReader::readU2(body);
         const std::uint16_t length = BytesReader::readU2(body);
@@ -131,8 +122,7 @@ ArrayBase readLocalVariableTable(const ConstPool& pool, std::istream& body)
     });
 }
 
-ArrayBase readInnerClasses(const ConstPool& pool, std::istream& body)
-{
+ArrayBase readInnerClasses(const ConstPool& pool, std::istream& body) {
     return readTable(body, 8, [&] {
         const String inner = classNameOrNull(pool, BytesReader::readU2(body));
         const String outer = classNameOrNull(pool, BytesReader::readU2(body));

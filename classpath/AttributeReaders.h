@@ -16,7 +16,8 @@ class ConstPool;
 
 // What an attribute's body means: called with the attribute's name, its length and a stream over
 // exactly its body.
-using AttributeInterpreter = std::function<void(const String& name, std::uint32_t length, std::istream& body)>;
+using AttributeInterpreter =
+    std::function<void(const String& name, std::uint32_t length, std::istream& body)>;
 
 // Reads attribute_name_index, attribute_length and the body from `in`, so that `in` always goes on
 // after the attribute, then lets `interpret` read the body. A body that does not match its kind (an

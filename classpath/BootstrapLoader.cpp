@@ -21,12 +21,14 @@ void removeCorePackagesFromManagers(const PackageManager& coreManager) {
     platform::SingleLock writing(lockState().writeMutex, true);
     if (!writing.isLocked())
         return;
-    const std::size_t count = SymbolsDatabase::global().forEachPackageManager([&coreManager](PackageLayer& layer) {
-        auto& manager = dynamic_cast<PackageManager&>(layer);
-        if (manager.hasCorePackages())
-            manager.removeCorePackages(coreManager);
-    });
-    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic, "removeCorePackagesFromManagers() - " << count << " managers");
+    const std::size_t count =
+        SymbolsDatabase::global().forEachPackageManager([&coreManager](PackageLayer& layer) {
+            auto& manager = dynamic_cast<PackageManager&>(layer);
+            if (manager.hasCorePackages())
+                manager.removeCorePackages(coreManager);
+        });
+    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic,
+              "removeCorePackagesFromManagers() - " << count << " managers");
 }
 
 void addCorePackagesToManagers() {
@@ -114,7 +116,8 @@ void BootstrapLoader::loadBootstrapClasses(const PathList& paths) {
     database.setBootstrapLoading(false);
     core.getCorePackagesReady().set();
     addCorePackagesToManagers();
-    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic, "Loading bootstrap classes from path " << first << "... done");
+    TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic,
+              "Loading bootstrap classes from path " << first << "... done");
 
     const PackageManager::PackageRef javaLang(database.getJavaLangPackage());
     if (javaLang && !javaLang->isLoaded() && !core.isStopping())

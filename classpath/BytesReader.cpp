@@ -9,41 +9,35 @@ namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
-[[noreturn]] void throwTruncated()
-{
+[[noreturn]] void throwTruncated() {
     throw new ClassFileParseException(String(BytesReader::kTruncated));
 }
 
 } // namespace
 
-std::uint8_t BytesReader::readU1(std::istream& in)
-{
+std::uint8_t BytesReader::readU1(std::istream& in) {
     const std::istream::int_type byte = in.get();
     if (byte == std::istream::traits_type::eof())
         throwTruncated();
     return static_cast<std::uint8_t>(byte);
 }
 
-std::uint16_t BytesReader::readU2(std::istream& in)
-{
+std::uint16_t BytesReader::readU2(std::istream& in) {
     const std::uint16_t high = readU1(in);
     return static_cast<std::uint16_t>((high << 8) | readU1(in));
 }
 
-std::uint32_t BytesReader::readU4(std::istream& in)
-{
+std::uint32_t BytesReader::readU4(std::istream& in) {
     const std::uint32_t high = readU2(in);
     return (high << 16) | readU2(in);
 }
 
-std::uint64_t BytesReader::readU8(std::istream& in)
-{
+std::uint64_t BytesReader::readU8(std::istream& in) {
     const std::uint64_t high = readU4(in);
     return (high << 32) | readU4(in);
 }
 
-void BytesReader::readBytes(std::istream& in, std::string& buffer, std::uint32_t count)
-{
+void BytesReader::readBytes(std::istream& in, std::string& buffer, std::uint32_t count) {
     buffer.clear();
     while (buffer.size() < count) {
         const std::size_t chunk = std::min<std::size_t>(kReadChunk, count - buffer.size());
@@ -55,8 +49,7 @@ void BytesReader::readBytes(std::istream& in, std::string& buffer, std::uint32_t
     }
 }
 
-String BytesReader::readUtf8(std::istream& in)
-{
+String BytesReader::readUtf8(std::istream& in) {
     std::string bytes;
     readBytes(in, bytes, readU2(in));
     return String(decodeModifiedUtf8(bytes));

@@ -2,8 +2,7 @@
 
 #include "classpath/BytesReader.h"
 
-bool ClassFileHeader::read(std::istream& in)
-{
+bool ClassFileHeader::read(std::istream& in) {
     char magic[4] = {};
     in.read(magic, sizeof magic);
     if (in.gcount() != static_cast<std::streamsize>(sizeof magic))

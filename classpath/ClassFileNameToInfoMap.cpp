@@ -145,7 +145,8 @@ ClassFileNameToInfoMap::ClassRef ClassFileNameToInfoMap::getClassFor(const CodeU
 ClassFileNameToInfoMap::ClassRef& ClassFileNameToInfoMap::getClassInfo() {
     if (!primaryClass && !cleared) {
         // A request that reads its classes before it takes the write lock notes this one instead.
-        if (DeferredClassReads* deferral = DeferredClassReads::current(); deferral != nullptr && !fileName.isNull())
+        if (DeferredClassReads* deferral = DeferredClassReads::current();
+            deferral != nullptr && !fileName.isNull())
             deferral->defer(SymbolRef(stub.get()), SymbolRef(this));
         else
             loadClassDetails();
@@ -230,7 +231,8 @@ void ClassFileNameToInfoMap::releaseNestedClasses(const ClassInfo& outer) {
 }
 
 ClassFileNameToInfoMap::ClassRef ClassFileNameToInfoMap::addClass(const ClassRef& sourceClass) {
-    if (isSourceClass(primaryClass) && primaryClass->mergeState == LSymbol::Current && primaryClass != sourceClass) {
+    if (isSourceClass(primaryClass) && primaryClass->mergeState == LSymbol::Current &&
+        primaryClass != sourceClass) {
         std::size_t index = 0;
         while (index < sourceClasses.size() && sourceClasses[index]->mergeState == LSymbol::Current &&
                sourceClasses[index] != sourceClass)
@@ -282,14 +284,14 @@ void ClassFileNameToInfoMap::loadClassDetails() {
         try {
             ClassRef loaded = primaryClass;
             if (reader->open() && PackageManager::seekClassEntry(*reader, fileName)) {
-                const bool read =
-                    reader->readCurrentEntryStream([&loaded](std::istream& in) { parseClassFile(in, loaded); });
+                const bool read = reader->readCurrentEntryStream(
+                    [&loaded](std::istream& in) { parseClassFile(in, loaded); });
                 if (!read) {
                     TLOG_ERROR(talvor::logcat::LoadClasses,
                                "ClassFileNameToInfoMap: Unknown error occurred while readCurrentClass()");
                 } else if (loaded && adoptLoadedClass(loaded, reader)) {
-                    TLOG_INFO(talvor::logcat::LoadClasses,
-                              "Class " << loaded->qualifiedName.toString(false) << " is loaded (from jar file).");
+                    TLOG_INFO(talvor::logcat::LoadClasses, "Class " << loaded->qualifiedName.toString(false)
+                                                                    << " is loaded (from jar file).");
                 }
             }
         } catch (...) {
@@ -302,8 +304,8 @@ void ClassFileNameToInfoMap::loadClassDetails() {
     case kFolderEntry:
         loadFromClassFile(fileName);
         if (primaryClass)
-            TLOG_INFO(talvor::logcat::LoadClasses,
-                      "Class " << primaryClass->qualifiedName.toString(false) << " is loaded (from class file).");
+            TLOG_INFO(talvor::logcat::LoadClasses, "Class " << primaryClass->qualifiedName.toString(false)
+                                                            << " is loaded (from class file).");
         break;
     default:
         break;

@@ -98,8 +98,8 @@ ReadMember readField(const ConstPool& pool, std::istream& in) {
     const TypeSpec type = TypeSpec::fromFieldDescriptor(header.descriptor);
     if (type.kind() == TypeSpec::None)
         throw new ClassFileParseException(String("Unreadable field descriptor: ") + header.descriptor);
-    member.field =
-        new FieldInfo(header.name, JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Field), type);
+    member.field = new FieldInfo(
+        header.name, JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Field), type);
     FieldInfo& field = *member.field;
     const std::uint16_t attributeCount = BytesReader::readU2(in);
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
@@ -122,8 +122,8 @@ ReadMember readMethod(const ConstPool& pool, std::istream& in) {
     const MemberHeader header = readMemberHeader(pool, in);
     ReadMember member;
     member.flags = header.flags;
-    member.method =
-        new MethodInfo(header.name, JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Method));
+    member.method = new MethodInfo(header.name,
+                                   JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Method));
     MethodInfo& method = *member.method;
     method.setFromDescriptor(header.descriptor);
     const std::uint16_t attributeCount = BytesReader::readU2(in);
@@ -216,7 +216,8 @@ ParsedClass readClassBody(const RefCount<ConstPool>& pool, std::istream& in) {
     }
     readClassAttributes(*pool, in, cls);
 
-    const std::uint16_t flags = nestedClassFlags(cls, thisName, static_cast<std::uint16_t>(accessFlags & ~kAccSuper));
+    const std::uint16_t flags =
+        nestedClassFlags(cls, thisName, static_cast<std::uint16_t>(accessFlags & ~kAccSuper));
     cls.modifiers = JavaModifiers::fromClassFileFlags(flags, AccessFlagTarget::Class);
     if ((cls.getKind() & (16 | 32 | 64 | 128)) != 0 && (cls.getKind() & 64) == 0)
         cls.setSuperclassName(makeEmptyString());

@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-
 namespace {
 
 bool displayLess(const std::u16string& a, const std::u16string& b) {
-    const int order = compareSymbolNames(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+    const int order =
+        compareSymbolNames(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
     return order < 0 || (order == 0 && a < b);
 }
 
@@ -74,4 +74,3 @@ std::u16string joinStringList(const PathList& list, const std::u16string& separa
     }
     return joined;
 }
-

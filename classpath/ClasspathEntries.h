@@ -28,4 +28,3 @@ PathListDiff diffPathLists(const PathList& oldList, const PathList& newList);
 
 // The elements in order with the separator between them ("" for an empty list).
 std::u16string joinStringList(const PathList& list, const std::u16string& separator);
-

@@ -12,64 +12,68 @@
 namespace {
 
 // Typecodes are written as decimal numbers: a tag taken from a hostile file may be any byte.
-String typecodeMessage(const std::string& head, std::uint8_t typecode)
-{
+String typecodeMessage(const std::string& head, std::uint8_t typecode) {
     return String(head + std::to_string(static_cast<unsigned>(typecode)));
 }
 
-const char* indexedEntryName(std::uint8_t typecode)
-{
+const char* indexedEntryName(std::uint8_t typecode) {
     switch (typecode) {
-    case ConstPoolEntry::kClass: return "CLASS ";
-    case ConstPoolEntry::kString: return "STRING ";
-    case ConstPoolEntry::kFieldref: return "FIELDREF ";
-    case ConstPoolEntry::kMethodref: return "METHODREF ";
-    case ConstPoolEntry::kInterfaceMethodref: return "INTERFACEMETHODREF ";
-    case ConstPoolEntry::kNameAndType: return "NAMEANDTYPE ";
-    case ConstPoolEntry::kMethodHandle: return "METHODHANDLE ";
-    case ConstPoolEntry::kMethodType: return "METHODTYPE ";
-    case ConstPoolEntry::kDynamic: return "DYNAMIC ";
-    case ConstPoolEntry::kInvokeDynamic: return "INVOKEDYNAMIC ";
-    case ConstPoolEntry::kModule: return "MODULE ";
-    case ConstPoolEntry::kPackage: return "PACKAGE ";
-    default: return nullptr;
+    case ConstPoolEntry::kClass:
+        return "CLASS ";
+    case ConstPoolEntry::kString:
+        return "STRING ";
+    case ConstPoolEntry::kFieldref:
+        return "FIELDREF ";
+    case ConstPoolEntry::kMethodref:
+        return "METHODREF ";
+    case ConstPoolEntry::kInterfaceMethodref:
+        return "INTERFACEMETHODREF ";
+    case ConstPoolEntry::kNameAndType:
+        return "NAMEANDTYPE ";
+    case ConstPoolEntry::kMethodHandle:
+        return "METHODHANDLE ";
+    case ConstPoolEntry::kMethodType:
+        return "METHODTYPE ";
+    case ConstPoolEntry::kDynamic:
+        return "DYNAMIC ";
+    case ConstPoolEntry::kInvokeDynamic:
+        return "INVOKEDYNAMIC ";
+    case ConstPoolEntry::kModule:
+        return "MODULE ";
+    case ConstPoolEntry::kPackage:
+        return "PACKAGE ";
+    default:
+        return nullptr;
     }
 }
 
-bool hasSecondIndex(std::uint8_t typecode)
-{
-    return (typecode >= ConstPoolEntry::kFieldref && typecode <= ConstPoolEntry::kNameAndType)
-           || typecode == ConstPoolEntry::kMethodHandle || typecode == ConstPoolEntry::kDynamic
-           || typecode == ConstPoolEntry::kInvokeDynamic;
+bool hasSecondIndex(std::uint8_t typecode) {
+    return (typecode >= ConstPoolEntry::kFieldref && typecode <= ConstPoolEntry::kNameAndType) ||
+           typecode == ConstPoolEntry::kMethodHandle || typecode == ConstPoolEntry::kDynamic ||
+           typecode == ConstPoolEntry::kInvokeDynamic;
 }
 
 } // namespace
 
-ConstPoolEntry::ConstPoolEntry() : text_(NullString)
-{
-}
+ConstPoolEntry::ConstPoolEntry() : text_(NullString) {}
 
-void ConstPoolEntry::clear()
-{
+void ConstPoolEntry::clear() {
     typecode_ = kPlaceholder;
     text_ = NullString;
     value_ = 0;
 }
 
-void ConstPoolEntry::store(std::uint8_t typecode, std::uint64_t value)
-{
+void ConstPoolEntry::store(std::uint8_t typecode, std::uint64_t value) {
     clear();
     typecode_ = typecode;
     value_ = value;
 }
 
-void ConstPoolEntry::storeIndexes(std::uint8_t typecode, std::uint16_t first, std::uint16_t second)
-{
+void ConstPoolEntry::storeIndexes(std::uint8_t typecode, std::uint16_t first, std::uint16_t second) {
     store(typecode, static_cast<std::uint64_t>(first) | (static_cast<std::uint64_t>(second) << 16));
 }
 
-void ConstPoolEntry::read(std::istream& in)
-{
+void ConstPoolEntry::read(std::istream& in) {
     const std::uint8_t tag = readU1(in);
     switch (tag) {
     case kUtf8:
@@ -112,8 +116,7 @@ void ConstPoolEntry::read(std::istream& in)
     }
 }
 
-void ConstPoolEntry::setUTF(const String& text)
-{
+void ConstPoolEntry::setUTF(const String& text) {
     clear();
     if (text == NullString)
         throw new ConstPoolEntryError(String("ConstPoolEntry.setUTF called with null string"));
@@ -121,35 +124,30 @@ void ConstPoolEntry::setUTF(const String& text)
     text_ = text;
 }
 
-void ConstPoolEntry::throwAccessorError(const char* accessor) const
-{
+void ConstPoolEntry::throwAccessorError(const char* accessor) const {
     throw new ConstPoolEntryError(
         typecodeMessage(std::string(accessor) + " called on ConstPoolEntry with typecode ", typecode_));
 }
 
-String ConstPoolEntry::getString() const
-{
+String ConstPoolEntry::getString() const {
     if (typecode_ != kUtf8 && typecode_ != kUnicode)
         throwAccessorError("getString()");
     return text_;
 }
 
-std::uint16_t ConstPoolEntry::getStringIndex() const
-{
+std::uint16_t ConstPoolEntry::getStringIndex() const {
     if (typecode_ != kString)
         throwAccessorError("getStringIndex()");
     return firstIndex();
 }
 
-std::uint16_t ConstPoolEntry::getClassNameIndex() const
-{
+std::uint16_t ConstPoolEntry::getClassNameIndex() const {
     if (typecode_ != kClass)
         throwAccessorError("getClassNameIndex()");
     return firstIndex();
 }
 
-antlr_improved::RefCount<PrimitiveTypeValue> ConstPoolEntry::getPrimitiveTypeValue() const
-{
+antlr_improved::RefCount<PrimitiveTypeValue> ConstPoolEntry::getPrimitiveTypeValue() const {
     switch (typecode_) {
     case kUtf8:
     case kUnicode:
@@ -167,28 +165,23 @@ antlr_improved::RefCount<PrimitiveTypeValue> ConstPoolEntry::getPrimitiveTypeVal
     }
 }
 
-std::int32_t ConstPoolEntry::intValue() const noexcept
-{
+std::int32_t ConstPoolEntry::intValue() const noexcept {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value_));
 }
 
-std::int64_t ConstPoolEntry::longValue() const noexcept
-{
+std::int64_t ConstPoolEntry::longValue() const noexcept {
     return static_cast<std::int64_t>(value_);
 }
 
-float ConstPoolEntry::floatValue() const noexcept
-{
+float ConstPoolEntry::floatValue() const noexcept {
     return std::bit_cast<float>(static_cast<std::uint32_t>(value_));
 }
 
-double ConstPoolEntry::doubleValue() const noexcept
-{
+double ConstPoolEntry::doubleValue() const noexcept {
     return std::bit_cast<double>(value_);
 }
 
-String ConstPoolEntry::toString() const
-{
+String ConstPoolEntry::toString() const {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     switch (typecode_) {
@@ -223,7 +216,6 @@ String ConstPoolEntry::toString() const
     return String(out.str());
 }
 
-antlr_improved::RefCount<Object> ConstPoolEntry::clone() const
-{
+antlr_improved::RefCount<Object> ConstPoolEntry::clone() const {
     return new ConstPoolEntry(*this);
 }

@@ -30,12 +30,12 @@ public:
     static constexpr std::uint8_t kNameAndType = 12;
     // The later tags are read with their indexes so that current class files load; nothing else in
     // the program interprets them, and every accessor refuses them as it refuses a placeholder.
-    static constexpr std::uint8_t kMethodHandle = 15; // first: reference kind, second: reference index
-    static constexpr std::uint8_t kMethodType = 16;   // first: descriptor index
-    static constexpr std::uint8_t kDynamic = 17;      // first: bootstrap method, second: name and type
+    static constexpr std::uint8_t kMethodHandle = 15;  // first: reference kind, second: reference index
+    static constexpr std::uint8_t kMethodType = 16;    // first: descriptor index
+    static constexpr std::uint8_t kDynamic = 17;       // first: bootstrap method, second: name and type
     static constexpr std::uint8_t kInvokeDynamic = 18; // as kDynamic
-    static constexpr std::uint8_t kModule = 19;       // first: name index
-    static constexpr std::uint8_t kPackage = 20;      // first: name index
+    static constexpr std::uint8_t kModule = 19;        // first: name index
+    static constexpr std::uint8_t kPackage = 20;       // first: name index
     static constexpr std::uint8_t kPlaceholder = 255;
 
     // A placeholder: typecode 255, text NullString, value zero.
@@ -54,15 +54,17 @@ public:
 
     // Accessors: each throws a new ConstPoolEntryError naming itself and the typecode when this
     // entry is of another kind.
-    String getString() const;                   // Utf8 (and the refused Unicode)
-    std::uint16_t getStringIndex() const;       // String
-    std::uint16_t getClassNameIndex() const;    // Class
+    String getString() const;                // Utf8 (and the refused Unicode)
+    std::uint16_t getStringIndex() const;    // String
+    std::uint16_t getClassNameIndex() const; // Class
     // A new value: Utf8 gives kind 254 with the UTF-8 text; Integer 3, Float 5, Long 4, Double 6.
     antlr_improved::RefCount<PrimitiveTypeValue> getPrimitiveTypeValue() const;
 
     std::uint8_t getTypecode() const noexcept { return typecode_; }
     std::uint16_t firstIndex() const noexcept { return static_cast<std::uint16_t>(value_ & 0xFFFFU); }
-    std::uint16_t secondIndex() const noexcept { return static_cast<std::uint16_t>((value_ >> 16) & 0xFFFFU); }
+    std::uint16_t secondIndex() const noexcept {
+        return static_cast<std::uint16_t>((value_ >> 16) & 0xFFFFU);
+    }
     std::int32_t intValue() const noexcept;
     std::int64_t longValue() const noexcept;
     float floatValue() const noexcept;

@@ -56,7 +56,8 @@ ClassFileNameToInfoMap::ClassRef readClass(ClassFileNameToInfoMap* entry) {
                                                                      << failure->getMessage().toStdString());
         deleteObject(failure);
     } catch (const char* message) {
-        TLOG_ERROR(talvor::logcat::LoadClasses, "Cannot read class " << entry->name.toStdString() << ": " << message);
+        TLOG_ERROR(talvor::logcat::LoadClasses,
+                   "Cannot read class " << entry->name.toStdString() << ": " << message);
     }
     return ClassFileNameToInfoMap::ClassRef();
 }
@@ -96,7 +97,8 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
     // The rest names a class (nested ones in their class-file form), or a class and a member.
     const std::u16string rest = toClassFileName(dotted.substring(packageLength + 1).value());
     if (file.loadImports) {
-        for (std::size_t dollar = rest.find(u'$'); dollar != std::u16string::npos; dollar = rest.find(u'$', dollar + 1))
+        for (std::size_t dollar = rest.find(u'$'); dollar != std::u16string::npos;
+             dollar = rest.find(u'$', dollar + 1))
             readClass(package->findEntry(String(rest.substr(0, dollar))));
         readClass(package->findEntry(String(rest)));
     }
@@ -162,8 +164,8 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
     ClassFileNameToInfoMap::ClassRef cls = readClass(owner);
     if (!cls)
         return;
-    const CodeUnit::SymbolRef member =
-        lookupIdentifier(kAnyKind, cls.get(), 0, 0, kOwnFieldsAndMethods, true, String(rest.substr(lastDollar + 1)));
+    const CodeUnit::SymbolRef member = lookupIdentifier(kAnyKind, cls.get(), 0, 0, kOwnFieldsAndMethods, true,
+                                                        String(rest.substr(lastDollar + 1)));
     if (member)
         file.singleNameImports.push_back(member);
 }

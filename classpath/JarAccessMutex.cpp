@@ -1,7 +1,6 @@
 #include "classpath/JarAccessMutex.h"
 
-platform::RecursiveTimedMutex& JarAccessMutex()
-{
+platform::RecursiveTimedMutex& JarAccessMutex() {
     static platform::RecursiveTimedMutex mutex;
     return mutex;
 }

@@ -25,36 +25,30 @@ constexpr std::size_t kEntryReadChunk = 64 * 1024;
 // lastResult of a read refused because the entry grew past the caller's limit.
 constexpr int kEntryTooLarge = -1000;
 
-unzFile handleOf(void* zipHandle)
-{
+unzFile handleOf(void* zipHandle) {
     return static_cast<unzFile>(zipHandle);
 }
 
 } // namespace
 
-ArchiveEntryRecord makeArchiveEntryRecord(const std::string& name, std::uint64_t offset)
-{
+ArchiveEntryRecord makeArchiveEntryRecord(const std::string& name, std::uint64_t offset) {
     return ArchiveEntryRecord(name, offset);
 }
 
-JarReader::JarReader(const String& archivePath) : path(archivePath), fileAccess(std::make_unique<ArchiveFileAccess>())
-{
-}
+JarReader::JarReader(const String& archivePath)
+    : path(archivePath), fileAccess(std::make_unique<ArchiveFileAccess>()) {}
 
-JarReader::~JarReader()
-{
+JarReader::~JarReader() {
     if (zipHandle != nullptr)
         close();
 }
 
-void JarReader::logError(int code, const char* operation)
-{
+void JarReader::logError(int code, const char* operation) {
     status |= errorLogged;
     TLOG_ERROR(talvor::logcat::LoadClasses, "Error (" << code << ") reading jar, at " << operation);
 }
 
-bool JarReader::open()
-{
+bool JarReader::open() {
     if (zipHandle != nullptr) {
         status &= ~noCurrentEntry;
         lastResult = UNZ_OK;
@@ -87,8 +81,7 @@ bool JarReader::open()
     return true;
 }
 
-void JarReader::close()
-{
+void JarReader::close() {
     if (zipHandle == nullptr) {
         logError(-1, "close");
         lastResult = UNZ_OK;
@@ -100,8 +93,7 @@ void JarReader::close()
         logError(lastResult, "unzClose");
 }
 
-void JarReader::readCurrentEntryInfo()
-{
+void JarReader::readCurrentEntryInfo() {
     currentOffset = unzGetOffset64(handleOf(zipHandle));
     unz_file_info64 info{};
     std::string name(kNameBufferSize, '\0');
@@ -110,8 +102,8 @@ void JarReader::readCurrentEntryInfo()
     if (lastResult == UNZ_OK && info.size_filename > kNameBufferSize) {
         // The library cuts the name at the buffer: ask again with room for all of it.
         name.assign(info.size_filename, '\0');
-        lastResult = unzGetCurrentFileInfo64(handleOf(zipHandle), &info, name.data(), info.size_filename, nullptr,
-                                             0, nullptr, 0);
+        lastResult = unzGetCurrentFileInfo64(handleOf(zipHandle), &info, name.data(), info.size_filename,
+                                             nullptr, 0, nullptr, 0);
     }
     if (lastResult != UNZ_OK) {
         logError(lastResult, "unzGetCurrentFileInfo");
@@ -126,11 +118,11 @@ void JarReader::readCurrentEntryInfo()
     entryName = std::move(name);
     declaredSize = info.uncompressed_size;
     if (indexRecording && entryIndex && !hiddenEntry)
-        entryIndex->insert(makeArchiveEntryRecord(entryName, currentOffset)); // a repeated name keeps its first offset
+        entryIndex->insert(
+            makeArchiveEntryRecord(entryName, currentOffset)); // a repeated name keeps its first offset
 }
 
-void JarReader::finishMove(int result, const char* operation)
-{
+void JarReader::finishMove(int result, const char* operation) {
     while (result == UNZ_OK) {
         readCurrentEntryInfo();
         if (lastResult != UNZ_OK) {
@@ -150,8 +142,7 @@ void JarReader::finishMove(int result, const char* operation)
     status |= noCurrentEntry;
 }
 
-void JarReader::goToFirstEntry()
-{
+void JarReader::goToFirstEntry() {
     if (zipHandle == nullptr) {
         status |= noCurrentEntry;
         return;
@@ -160,8 +151,7 @@ void JarReader::goToFirstEntry()
     finishMove(unzGoToFirstFile(handleOf(zipHandle)), "unzGoToFirstFile");
 }
 
-void JarReader::goToNextEntry()
-{
+void JarReader::goToNextEntry() {
     if (zipHandle == nullptr || (status & noCurrentEntry) != 0) {
         status |= noCurrentEntry;
         return;
@@ -171,8 +161,7 @@ void JarReader::goToNextEntry()
         indexComplete = true; // this walk met every entry
 }
 
-bool JarReader::seekEntry(const String& name)
-{
+bool JarReader::seekEntry(const String& name) {
     const std::string key = stringToStdString(name, kCodePageUtf8);
     recordingFromFirstEntry = false; // a walk that seeks may skip entries
     if (zipHandle == nullptr || key.find('\0') != std::string::npos) {
@@ -200,8 +189,7 @@ bool JarReader::seekEntry(const String& name)
     return (status & noCurrentEntry) == 0;
 }
 
-bool JarReader::seekByWalking(const std::string& storedName)
-{
+bool JarReader::seekByWalking(const std::string& storedName) {
     // The library cannot look up names this long; compare whole names ourselves.
     const std::string visibleName = jmod ? storedName.substr(kJmodClassesFolder.size()) : storedName;
     int result = unzGoToFirstFile(handleOf(zipHandle));
@@ -224,21 +212,18 @@ bool JarReader::seekByWalking(const std::string& storedName)
     return false;
 }
 
-String JarReader::getCurrentEntryName() const
-{
+String JarReader::getCurrentEntryName() const {
     return String(entryName);
 }
 
-JarPosition JarReader::getPosition()
-{
+JarPosition JarReader::getPosition() {
     unz64_file_pos position{};
     if (zipHandle != nullptr && unzGetFilePos64(handleOf(zipHandle), &position) == UNZ_OK)
         return {position.pos_in_zip_directory, position.num_of_file, status};
     return {0, entryCount == 0 ? 0 : entryCount - 1, status};
 }
 
-bool JarReader::goToPosition(const JarPosition& position)
-{
+bool JarReader::goToPosition(const JarPosition& position) {
     if (zipHandle == nullptr) {
         status |= noCurrentEntry;
         return false;
@@ -252,8 +237,7 @@ bool JarReader::goToPosition(const JarPosition& position)
     return result == UNZ_OK && lastResult == UNZ_OK;
 }
 
-bool JarReader::openCurrentEntry()
-{
+bool JarReader::openCurrentEntry() {
     if (zipHandle == nullptr || (status & noCurrentEntry) != 0) {
         lastResult = UNZ_PARAMERROR;
         return false;
@@ -266,8 +250,7 @@ bool JarReader::openCurrentEntry()
     return true;
 }
 
-int JarReader::wholeEntryError(int readResult, std::uint64_t delivered) const
-{
+int JarReader::wholeEntryError(int readResult, std::uint64_t delivered) const {
     if (readResult < 0)
         return readResult;
     // The library checks the checksum only when the declared size was reached: an entry that ends
@@ -275,8 +258,7 @@ int JarReader::wholeEntryError(int readResult, std::uint64_t delivered) const
     return delivered == declaredSize ? UNZ_OK : UNZ_BADZIPFILE;
 }
 
-bool JarReader::closeCurrentEntry(int readError)
-{
+bool JarReader::closeCurrentEntry(int readError) {
     const int closeResult = unzCloseCurrentFile(handleOf(zipHandle));
     if (readError < 0) {
         lastResult = readError;
@@ -291,17 +273,16 @@ bool JarReader::closeCurrentEntry(int readError)
     return true;
 }
 
-bool JarReader::refuseLargeEntry(std::size_t limit)
-{
+bool JarReader::refuseLargeEntry(std::size_t limit) {
     unzCloseCurrentFile(handleOf(zipHandle));
     lastResult = kEntryTooLarge;
     status |= errorLogged;
-    TLOG_ERROR(talvor::logcat::LoadClasses, "Entry " << entryName << " is larger than " << limit << " bytes, reading jar");
+    TLOG_ERROR(talvor::logcat::LoadClasses,
+               "Entry " << entryName << " is larger than " << limit << " bytes, reading jar");
     return false;
 }
 
-bool JarReader::readCurrentEntry(std::string& out, std::size_t limit)
-{
+bool JarReader::readCurrentEntry(std::string& out, std::size_t limit) {
     out.clear();
     if (!openCurrentEntry())
         return false;
@@ -312,7 +293,8 @@ bool JarReader::readCurrentEntry(std::string& out, std::size_t limit)
         const std::size_t chunk = std::min(kEntryReadChunk, room);
         const std::size_t start = out.size();
         out.resize(start + chunk);
-        readResult = unzReadCurrentFile(handleOf(zipHandle), out.data() + start, static_cast<unsigned>(chunk));
+        readResult =
+            unzReadCurrentFile(handleOf(zipHandle), out.data() + start, static_cast<unsigned>(chunk));
         out.resize(start + static_cast<std::size_t>(std::max(readResult, 0)));
         if (readResult <= 0)
             break;
@@ -325,8 +307,7 @@ bool JarReader::readCurrentEntry(std::string& out, std::size_t limit)
     return true;
 }
 
-bool JarReader::readCurrentEntryStream(const std::function<void(std::istream&)>& consumer)
-{
+bool JarReader::readCurrentEntryStream(const std::function<void(std::istream&)>& consumer) {
     if (!openCurrentEntry())
         return false;
     ZipEntryStreamBuf buffer(zipHandle);
@@ -350,15 +331,13 @@ bool JarReader::readCurrentEntryStream(const std::function<void(std::istream&)>&
     return true;
 }
 
-void JarReader::setIndexRecording(bool recording)
-{
+void JarReader::setIndexRecording(bool recording) {
     indexRecording = recording && indexEnabled;
     if (!indexRecording)
         recordingFromFirstEntry = false;
 }
 
-bool JarReader::setIndexEnabled(bool on)
-{
+bool JarReader::setIndexEnabled(bool on) {
     if (indexEnabled == on)
         return indexEnabled;
     indexComplete = false;
@@ -377,8 +356,7 @@ bool JarReader::setIndexEnabled(bool on)
     return indexEnabled;
 }
 
-bool JarReader::releaseUse(platform::SyncObject& cacheMutex)
-{
+bool JarReader::releaseUse(platform::SyncObject& cacheMutex) {
     bool last = false;
     bool deleteNow = false;
     {

@@ -9,16 +9,14 @@
 #include <filesystem>
 #include <system_error>
 
-JarReaderCache::~JarReaderCache()
-{
+JarReaderCache::~JarReaderCache() {
     platform::SingleLock lock(mutex, true);
     for (auto& [path, reader] : archiveReaders)
         delete reader;
     archiveReaders.clear();
 }
 
-bool JarReaderCache::cacheJar(const String& path, bool keep)
-{
+bool JarReaderCache::cacheJar(const String& path, bool keep) {
     platform::SingleLock lock(mutex, true);
     const std::u16string& key = path.value();
     const auto found = archiveReaders.find(key);
@@ -48,16 +46,14 @@ bool JarReaderCache::cacheJar(const String& path, bool keep)
     return true;
 }
 
-void JarReaderCache::cacheJars(bool keep, const std::list<std::u16string>& classpathEntries)
-{
+void JarReaderCache::cacheJars(bool keep, const std::list<std::u16string>& classpathEntries) {
     for (const std::u16string& entry : classpathEntries) {
         if (isArchiveFile(entry))
             cacheJar(String(entry), keep);
     }
 }
 
-JarReader* JarReaderCache::acquireJar(const String& path)
-{
+JarReader* JarReaderCache::acquireJar(const String& path) {
     JarReader* reader = nullptr;
     {
         platform::SingleLock lock(mutex, true);
@@ -73,8 +69,7 @@ JarReader* JarReaderCache::acquireJar(const String& path)
     return reader;
 }
 
-void JarReaderCache::releaseJar(JarReader* reader)
-{
+void JarReaderCache::releaseJar(JarReader* reader) {
     if (reader == nullptr)
         return;
     if (reader->cacheOwned) {
@@ -86,8 +81,7 @@ void JarReaderCache::releaseJar(JarReader* reader)
     delete reader;
 }
 
-bool JarReaderCache::isArchiveFile(const std::u16string& path)
-{
+bool JarReaderCache::isArchiveFile(const std::u16string& path) {
     const std::string file = cstringToUtf8(path);
     const std::string extension = talvor::getFileExtension(file);
     if (extension != ".jar" && extension != ".zip" && extension != ".jmod")
@@ -96,8 +90,7 @@ bool JarReaderCache::isArchiveFile(const std::u16string& path)
     return std::filesystem::is_regular_file(std::filesystem::path(file), error);
 }
 
-bool JarReaderCache::isCached(const String& path)
-{
+bool JarReaderCache::isCached(const String& path) {
     platform::SingleLock lock(mutex, true);
     return archiveReaders.find(path.value()) != archiveReaders.end();
 }

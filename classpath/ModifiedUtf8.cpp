@@ -7,20 +7,17 @@ namespace {
 
 constexpr char16_t replacementCharacter = 0xFFFD;
 
-bool isContinuation(std::string_view bytes, std::size_t at)
-{
+bool isContinuation(std::string_view bytes, std::size_t at) {
     return at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0U) == 0x80U;
 }
 
-std::uint32_t low6(std::string_view bytes, std::size_t at)
-{
+std::uint32_t low6(std::string_view bytes, std::size_t at) {
     return static_cast<unsigned char>(bytes[at]) & 0x3FU;
 }
 
 } // namespace
 
-std::u16string decodeModifiedUtf8(std::string_view bytes)
-{
+std::u16string decodeModifiedUtf8(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
     std::size_t i = 0;
@@ -35,13 +32,13 @@ std::u16string decodeModifiedUtf8(std::string_view bytes)
             i += 2;
         } else if ((lead & 0xF0U) == 0xE0U && isContinuation(bytes, i + 1) && isContinuation(bytes, i + 2)) {
             // Surrogate halves come out as the code units they encode, so a pair becomes a pair.
-            out.push_back(static_cast<char16_t>(((lead & 0x0FU) << 12) | (low6(bytes, i + 1) << 6)
-                                                | low6(bytes, i + 2)));
+            out.push_back(static_cast<char16_t>(((lead & 0x0FU) << 12) | (low6(bytes, i + 1) << 6) |
+                                                low6(bytes, i + 2)));
             i += 3;
-        } else if ((lead & 0xF8U) == 0xF0U && isContinuation(bytes, i + 1) && isContinuation(bytes, i + 2)
-                   && isContinuation(bytes, i + 3)) {
-            const std::uint32_t codePoint = ((lead & 0x07U) << 18) | (low6(bytes, i + 1) << 12)
-                                            | (low6(bytes, i + 2) << 6) | low6(bytes, i + 3);
+        } else if ((lead & 0xF8U) == 0xF0U && isContinuation(bytes, i + 1) && isContinuation(bytes, i + 2) &&
+                   isContinuation(bytes, i + 3)) {
+            const std::uint32_t codePoint = ((lead & 0x07U) << 18) | (low6(bytes, i + 1) << 12) |
+                                            (low6(bytes, i + 2) << 6) | low6(bytes, i + 3);
             if (codePoint >= 0x10000U && codePoint <= 0x10FFFFU) {
                 const std::uint32_t offset = codePoint - 0x10000U;
                 out.push_back(static_cast<char16_t>(0xD800U + (offset >> 10)));

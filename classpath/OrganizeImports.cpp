@@ -44,7 +44,8 @@ bool namesImportableType(const antlr::RefAST& node) {
 // "p.Outer.Inner" for the entry Outer$Inner of package p.
 std::u16string importTextOf(const LSymbol& entry) {
     const LSymbol* package = entry.getPackage();
-    std::u16string text = package != nullptr && !package->name.isNull() ? package->name.value() : std::u16string();
+    std::u16string text =
+        package != nullptr && !package->name.isNull() ? package->name.value() : std::u16string();
     text += u'.';
     for (char16_t unit : entry.name.value())
         text += unit == u'$' ? u'.' : unit;
@@ -79,7 +80,8 @@ int OrganizeImports::buildMissingImports(std::string& text) {
 }
 
 int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::ImportCandidates& candidates) {
-    if (name.isNull() || name.length() == 0 || name.charAt(0) >= 128 || name.charAt(0) < u'A' || name.charAt(0) > u'Z')
+    if (name.isNull() || name.length() == 0 || name.charAt(0) >= 128 || name.charAt(0) < u'A' ||
+        name.charAt(0) > u'Z')
         return kNameNotConsidered;
     for (const auto& [importText, entries] : candidates) {
         if (afterLastDot(importText.value()) == name.value())
@@ -88,7 +90,8 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
     if (file_.classes.find(SymbolsTable::Key{name, nullptr, 0}))
         return kNoImportNeeded;
     const String packageName = file_.packageName.toString(false);
-    PackageManager::PackageRef package = manager_.findPackage(packageName.isNull() ? makeEmptyString() : packageName);
+    PackageManager::PackageRef package =
+        manager_.findPackage(packageName.isNull() ? makeEmptyString() : packageName);
     if (package && lookupIdentifier(kAnyKind, package.get(), 0, 0, 0, true, name))
         return kNoImportNeeded;
 
@@ -117,7 +120,8 @@ void OrganizeImports::candidatesFromImports(const ClassInfo& cls, const String& 
             if (imported.empty())
                 continue;
             const LSymbol* package = (*imported.begin())->getPackage();
-            const std::int32_t skip = package != nullptr && !package->name.isNull() ? package->name.length() + 1 : 1;
+            const std::int32_t skip =
+                package != nullptr && !package->name.isNull() ? package->name.length() + 1 : 1;
             if (key.substring(skip).value() == binaryName.value())
                 entries.insert(*imported.begin());
         }

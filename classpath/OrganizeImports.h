@@ -14,9 +14,9 @@ class PackageManager;
 class OrganizeImports {
 public:
     // Result bits, combined with OR.
-    static constexpr int kNameMissing = 1;      // a name was found nowhere
-    static constexpr int kNameNotConsidered = 2; // a name does not begin with an ASCII capital
-    static constexpr int kNoImportNeeded = 4;   // declared in the file, its package or java.lang
+    static constexpr int kNameMissing = 1;          // a name was found nowhere
+    static constexpr int kNameNotConsidered = 2;    // a name does not begin with an ASCII capital
+    static constexpr int kNoImportNeeded = 4;       // declared in the file, its package or java.lang
     static constexpr int kCandidatesDuplicated = 8; // some name has more than one candidate
 
     OrganizeImports(SourceFileInfo& file, PackageManager& manager) : file_(file), manager_(manager) {}

@@ -145,7 +145,8 @@ antlr_improved::RefCount<ClassInfo> PackageInfo::findClass(const String& classNa
     return entry == nullptr ? antlr_improved::RefCount<ClassInfo>() : entry->getClassInfo();
 }
 
-antlr_improved::RefCount<ClassInfo> PackageInfo::addSourceClass(const antlr_improved::RefCount<ClassInfo>& cls) {
+antlr_improved::RefCount<ClassInfo>
+PackageInfo::addSourceClass(const antlr_improved::RefCount<ClassInfo>& cls) {
     auto* previous = dynamic_cast<PackageInfo*>(cls->package);
     if (previous != nullptr && previous != this)
         previous->removeSourceClass(cls);

@@ -69,8 +69,8 @@ public:
     void ensureLoaded();
     // With types in the kind mask (4): queues the package, wakes the loaders and puts each top-level
     // class (or its stub while unread) into `result` with the insert mode; other masks collect nothing.
-    void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line, int column,
-                        unsigned kindMask, int flags, bool ownOnly, int insertMode) override;
+    void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line,
+                        int column, unsigned kindMask, int flags, bool ownOnly, int insertMode) override;
     // The class of that name when the kind mask asks for types and `allowMiss` lacks bit 8; else empty.
     // `argument` with bit 8 reads nothing and answers empty.
     SymbolRef lookupIdentifierInTheSameScope(const String& identifier, unsigned kindMask, int argument,

@@ -45,7 +45,8 @@ SymbolsLockState::WriteMutex& writeMutex() {
 }
 
 std::int64_t millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 bool folderIdentity(const std::string& folder, FolderIdentity& identity) {
@@ -63,8 +64,7 @@ PackageManager::PackageManager(ClasspathOwner* owner) : PackageManager(owner, fa
 }
 
 PackageManager::PackageManager(ClasspathOwner* owner, bool isCoreManager)
-    : ownerProject(owner),
-      coreManager(isCoreManager),
+    : ownerProject(owner), coreManager(isCoreManager),
       loader([this] { drainPendingPackages(); }, [this] { countWorker(1); }, [this] { countWorker(-1); }) {
     platform::SingleLock writing(writeMutex(), true);
     getUnnamedPackage(packages);
@@ -248,7 +248,8 @@ CodeUnit::SymbolRef PackageManager::findSymbol(const String& name) {
             SymbolRef member = cls->nestedClassTable.find(SymbolsTable::Key{partName, nullptr, 0});
             auto* classPackage = dynamic_cast<PackageInfo*>(cls->package);
             if (!member && classPackage != nullptr && !cls->binaryName.isNull())
-                member = SymbolRef(classPackage->findClass(cls->binaryName + String("$") + partName)); // not read yet
+                member = SymbolRef(
+                    classPackage->findClass(cls->binaryName + String("$") + partName)); // not read yet
             if (!member)
                 member = cls->fieldTable.find(SymbolsTable::Key{partName, nullptr, 0});
             if (!member)
@@ -379,7 +380,8 @@ void PackageManager::rescan(int mode) {
 }
 
 void PackageManager::scanPaths(const PathList& list, SymbolsTable& table, int mode) {
-    TLOG_INFO(talvor::logcat::ScanClassDirectories, "Scanning " << String(joinStringList(list, u";")) << " ...");
+    TLOG_INFO(talvor::logcat::ScanClassDirectories,
+              "Scanning " << String(joinStringList(list, u";")) << " ...");
     for (const std::u16string& entry : list) {
         if (isStopping())
             return;
@@ -482,7 +484,8 @@ void PackageManager::scanJar(JarReader& reader, SymbolsTable& table, SymbolsTabl
     while ((reader.getStatus() & JarReader::noCurrentEntry) == 0) {
         const std::string& entryName = reader.getCurrentEntryNameBytes();
         const std::size_t slash = entryName.rfind('/');
-        const std::size_t baseLength = slash == std::string::npos ? entryName.size() : entryName.size() - slash - 1;
+        const std::size_t baseLength =
+            slash == std::string::npos ? entryName.size() : entryName.size() - slash - 1;
         if (baseLength <= 6 || !entryName.ends_with(".class")) { // ".class" alone names no class
             if (++skippedCount % kYieldEvery == 0 && !yieldLocks())
                 break;
@@ -505,13 +508,14 @@ void PackageManager::scanJar(JarReader& reader, SymbolsTable& table, SymbolsTabl
         reader.goToNextEntry();
     }
     reader.setIndexRecording(false);
-    TLOG_INFO(talvor::logcat::ScanClassDirectories,
-              "Scanned " << fresh.count() << " packages, " << classCount << " classes in " << archivePath << ", in "
-                         << millisecondsSince(start) << "ms.");
+    TLOG_INFO(talvor::logcat::ScanClassDirectories, "Scanned " << fresh.count() << " packages, " << classCount
+                                                               << " classes in " << archivePath << ", in "
+                                                               << millisecondsSince(start) << "ms.");
 }
 
-bool PackageManager::scanDirectory(int mode, const String& entryPath, const std::string& folder, SymbolsTable& table,
-                                   SymbolsTable& fresh, PackageInfo* current, std::vector<FolderIdentity>& visited) {
+bool PackageManager::scanDirectory(int mode, const String& entryPath, const std::string& folder,
+                                   SymbolsTable& table, SymbolsTable& fresh, PackageInfo* current,
+                                   std::vector<FolderIdentity>& visited) {
     std::error_code error;
     std::filesystem::directory_iterator listing(folder, error);
     if (error)
@@ -541,7 +545,8 @@ bool PackageManager::scanDirectory(int mode, const String& entryPath, const std:
             writing.unlock();
             bool holdsClassFiles = false;
             try {
-                holdsClassFiles = scanDirectory(mode, entryPath, subFolder, table, fresh, package.get(), visited);
+                holdsClassFiles =
+                    scanDirectory(mode, entryPath, subFolder, table, fresh, package.get(), visited);
             } catch (...) {
                 writing.lock();
                 throw;
@@ -603,12 +608,15 @@ void readOneClass(ClassFileNameToInfoMap& entry, Read read) {
     try {
         read();
     } catch (Throwable* failure) {
-        TLOG_ERROR(talvor::logcat::LoadClasses, "Cannot read class " << entry.getFileName() << ": " << failure->getMessage());
+        TLOG_ERROR(talvor::logcat::LoadClasses,
+                   "Cannot read class " << entry.getFileName() << ": " << failure->getMessage());
         deleteObject(failure);
     } catch (const char* message) {
-        TLOG_ERROR(talvor::logcat::LoadClasses, "Cannot read class " << entry.getFileName() << ": " << message);
+        TLOG_ERROR(talvor::logcat::LoadClasses,
+                   "Cannot read class " << entry.getFileName() << ": " << message);
     } catch (const std::exception& failure) {
-        TLOG_ERROR(talvor::logcat::LoadClasses, "Cannot read class " << entry.getFileName() << ": " << failure.what());
+        TLOG_ERROR(talvor::logcat::LoadClasses,
+                   "Cannot read class " << entry.getFileName() << ": " << failure.what());
     }
 }
 
@@ -627,18 +635,20 @@ bool isJavaLang(const PackageInfo& package) {
 }
 
 // The places of the archive entries that the listed packages still have to read from it.
-std::unordered_map<std::string, JarPosition> findEntryPlaces(JarReader& reader,
-                                                             const std::vector<PackageManager::PackageRef>& list) {
+std::unordered_map<std::string, JarPosition>
+findEntryPlaces(JarReader& reader, const std::vector<PackageManager::PackageRef>& list) {
     std::unordered_set<std::string> wanted;
     for (const PackageManager::PackageRef& package : list) {
         for (const SymbolsTable::SymbolRef& symbol : package->getClassTable().symbols()) {
             const auto* entry = dynamic_cast<const ClassFileNameToInfoMap*>(symbol.get());
-            if (entry != nullptr && !entry->getFileName().isNull() && entry->getLocation() == reader.getPath())
+            if (entry != nullptr && !entry->getFileName().isNull() &&
+                entry->getLocation() == reader.getPath())
                 wanted.insert(entry->getFileName().toStdString());
         }
     }
     std::unordered_map<std::string, JarPosition> places;
-    for (reader.goToFirstEntry(); (reader.getStatus() & JarReader::noCurrentEntry) == 0 && places.size() < wanted.size();
+    for (reader.goToFirstEntry();
+         (reader.getStatus() & JarReader::noCurrentEntry) == 0 && places.size() < wanted.size();
          reader.goToNextEntry()) {
         const std::string& entryName = reader.getCurrentEntryNameBytes();
         if (wanted.contains(entryName))
@@ -647,7 +657,8 @@ std::unordered_map<std::string, JarPosition> findEntryPlaces(JarReader& reader,
     return places;
 }
 
-bool goToPlace(JarReader& reader, const std::unordered_map<std::string, JarPosition>& places, const String& name) {
+bool goToPlace(JarReader& reader, const std::unordered_map<std::string, JarPosition>& places,
+               const String& name) {
     const auto place = places.find(name.toStdString());
     return place != places.end() && reader.goToPosition(place->second);
 }
@@ -659,9 +670,7 @@ bool PackageManager::seekClassEntry(JarReader& reader, const String& name) {
     return reader.seekEntry(name) && reader.getCurrentEntryNameBytes() == name.toStdString();
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void PackageManager::queuePackage(const PackageRef& package) {
     std::lock_guard<std::recursive_mutex> guard(mutex);
@@ -764,16 +773,17 @@ void PackageManager::loadArchivePackages(JarReader& reader, const std::vector<Pa
                         break;
                     }
                     auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
-                    if (entry == nullptr || entry->isCleared() || (entry->name.indexOf(u'$') >= 0) != (pass == 2) ||
-                        entry->getFileName().isNull() || !(entry->getLocation() == reader.getPath()) ||
-                        entry->getClassFor(nullptr))
+                    if (entry == nullptr || entry->isCleared() ||
+                        (entry->name.indexOf(u'$') >= 0) != (pass == 2) || entry->getFileName().isNull() ||
+                        !(entry->getLocation() == reader.getPath()) || entry->getClassFor(nullptr))
                         continue;
                     if (!(indexed ? seekClassEntry(reader, entry->getFileName())
                                   : goToPlace(reader, places, entry->getFileName())))
                         continue;
                     readOneClass(*entry, [&] {
                         ClassFileNameToInfoMap::ClassRef loaded;
-                        if (reader.readCurrentEntryStream([&loaded](std::istream& in) { parseClassFile(in, loaded); }) &&
+                        if (reader.readCurrentEntryStream(
+                                [&loaded](std::istream& in) { parseClassFile(in, loaded); }) &&
                             loaded) {
                             ++readCount;
                             entry->adoptLoadedClass(loaded, &reader);
@@ -841,8 +851,8 @@ void PackageManager::loadDirectoryPackage(const String& folder, PackageInfo& pac
         itemName[itemName.size() - 6] = '.';
         const String path(folderText + "/" + itemName);
         ClassFileNameToInfoMap* entry = package.findEntry(String(itemName.substr(0, itemName.size() - 6)));
-        if (entry == nullptr || entry->isCleared() || entry->getClassFor(nullptr) || entry->getFileName().isNull() ||
-            !(entry->getFileName() == path))
+        if (entry == nullptr || entry->isCleared() || entry->getClassFor(nullptr) ||
+            entry->getFileName().isNull() || !(entry->getFileName() == path))
             continue;
         readOneClass(*entry, [&] { entry->loadFromClassFile(path); });
         // Other threads get the lock between two class files when it is time.

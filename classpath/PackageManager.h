@@ -148,18 +148,20 @@ public:
 private:
     PackageManager(ClasspathOwner* owner, bool isCoreManager);
     void rebuildEntryOrder();
-    void scanJar(JarReader& reader, SymbolsTable& table, SymbolsTable& fresh, platform::SingleLock& writeLock);
+    void scanJar(JarReader& reader, SymbolsTable& table, SymbolsTable& fresh,
+                 platform::SingleLock& writeLock);
     // True when the folder itself holds class files. `visited` holds the (device, inode) of the
     // folders of the walk, so links never lead in circles.
     bool scanDirectory(int mode, const String& entryPath, const std::string& folder, SymbolsTable& table,
-                       SymbolsTable& fresh, PackageInfo* current, std::vector<std::pair<std::uint64_t, std::uint64_t>>& visited);
+                       SymbolsTable& fresh, PackageInfo* current,
+                       std::vector<std::pair<std::uint64_t, std::uint64_t>>& visited);
     void scanEntry(const std::u16string& entry, SymbolsTable& table, int mode);
     void dropRemovedEntries(const PathList& removed);
     void drainPendingPackages();
     void loadPendingPackages(const std::vector<PackageRef>& list);
     // `handOver` lets other threads take the write lock now and then, across the archives of one load.
-    void loadArchivePackages(JarReader& reader, const std::vector<PackageRef>& list, platform::SingleLock& writeLock,
-                             WriteLockHandOver& handOver);
+    void loadArchivePackages(JarReader& reader, const std::vector<PackageRef>& list,
+                             platform::SingleLock& writeLock, WriteLockHandOver& handOver);
     void loadDirectoryPackage(const String& folder, PackageInfo& package);
 
     std::map<std::u16string, SymbolsTable> entryPackages;

@@ -10,7 +10,6 @@
 using ByteVector = std::vector<std::uint8_t>;
 using SharedBytes = antlr_improved::RefCount<ByteVector, antlr_improved::Ref<ByteVector>>;
 
-inline SharedBytes makeSharedBytes(std::string_view bytes)
-{
+inline SharedBytes makeSharedBytes(std::string_view bytes) {
     return SharedBytes::adopt(new ByteVector(bytes.begin(), bytes.end()));
 }

@@ -32,7 +32,7 @@ bool deleteTree(const fs::path& folder, const std::string& extension) {
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error)
-        return true;  // nothing listed, nothing left behind by us
+        return true; // nothing listed, nothing left behind by us
     bool everythingRemoved = true;
     for (const fs::directory_entry& entry : it) {
         if (isRealDirectory(entry)) {
@@ -122,7 +122,7 @@ std::int64_t readTextFile(const std::string& path, std::string& text, unsigned c
         return -1;
     }
     if (isUtf8(codePage))
-        text = cstringToUtf8(utf8ToCString(bytes.data(), bytes.size()));  // invalid bytes become U+FFFD
+        text = cstringToUtf8(utf8ToCString(bytes.data(), bytes.size())); // invalid bytes become U+FFFD
     else
         text = cstringToUtf8(multiByteToCString(bytes.data(), bytes.size(), codePage));
     return static_cast<std::int64_t>(bytes.size());

@@ -25,9 +25,7 @@ public:
         requireNotAtEnd();
         return keyOf_(current_);
     }
-    Position current() const override {
-        return current_ == end_ ? nullptr : std::addressof(*current_);
-    }
+    Position current() const override { return current_ == end_ ? nullptr : std::addressof(*current_); }
     void mark() override { marked_ = current_; }
     void reset() override { current_ = marked_; }
     bool isValid() const override { return current_ != end_; }

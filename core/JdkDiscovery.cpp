@@ -121,11 +121,12 @@ std::optional<JdkLayout> describeJdkHome(const std::string& folder) {
                 layout.classArchives.push_back(entry.path().string());
         }
         // java.base holds java.lang: the index wants it first.
-        std::sort(layout.classArchives.begin(), layout.classArchives.end(), [](const std::string& a, const std::string& b) {
-            const bool aBase = a.ends_with("/java.base.jmod");
-            const bool bBase = b.ends_with("/java.base.jmod");
-            return aBase != bBase ? aBase : a < b;
-        });
+        std::sort(layout.classArchives.begin(), layout.classArchives.end(),
+                  [](const std::string& a, const std::string& b) {
+                      const bool aBase = a.ends_with("/java.base.jmod");
+                      const bool bBase = b.ends_with("/java.base.jmod");
+                      return aBase != bBase ? aBase : a < b;
+                  });
         layout.modular = !layout.classArchives.empty();
     }
     if (isReadableFile(home / "src.zip"))
@@ -133,7 +134,8 @@ std::optional<JdkLayout> describeJdkHome(const std::string& folder) {
     else if (isReadableFile(home / "lib" / "src.zip"))
         layout.sourceArchive = (home / "lib" / "src.zip").string();
     // Only the old layout keeps "jre/": every later JDK prefixes its sources with the module.
-    layout.sourcesHaveModulePrefix = !layout.sourceArchive.empty() && !fs::exists(home / "jre" / "lib" / "rt.jar", error);
+    layout.sourcesHaveModulePrefix =
+        !layout.sourceArchive.empty() && !fs::exists(home / "jre" / "lib" / "rt.jar", error);
     return layout;
 }
 
@@ -141,7 +143,8 @@ void findJdksOnPath(std::vector<std::string>& homes) {
     findJdksOnPath(homes, environment("JAVA_HOME"), environment("PATH"));
 }
 
-void findJdksOnPath(std::vector<std::string>& homes, const std::string& javaHome, const std::string& pathValue) {
+void findJdksOnPath(std::vector<std::string>& homes, const std::string& javaHome,
+                    const std::string& pathValue) {
     if (isJdkHome(javaHome)) {
         addOnce(homes, canonicalText(javaHome));
         return;

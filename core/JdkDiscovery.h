@@ -28,7 +28,8 @@ bool isJdkHome(const std::string& folder);
 // PATH entry ending exactly in "/bin" that holds an executable javac (followed through links, so the
 // system's "/usr/bin/javac" gives the JDK it stands for). Adds nothing when there is none.
 void findJdksOnPath(std::vector<std::string>& homes);
-void findJdksOnPath(std::vector<std::string>& homes, const std::string& javaHome, const std::string& pathValue);
+void findJdksOnPath(std::vector<std::string>& homes, const std::string& javaHome,
+                    const std::string& pathValue);
 
 // Adds the first JDK home found in the install folders (each folder's entries by name, and one
 // level below them, as in "/opt/java/jdk-17"); adds nothing when there is none.

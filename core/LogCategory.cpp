@@ -35,17 +35,36 @@ LogCategory ParseJspCode{"ParseJspCode", true};
 LogCategory ParseHtmlCode{"ParseHtmlCode", true};
 
 const std::array<LogCategory*, 30>& all() {
-    static const std::array<LogCategory*, 30> categories{
-        &CoreConsistency,        &RefreshIdentifiedClasses,  &ScanClassDirectories,
-        &LoadClasses,            &ClassFileReader,           &ParseJavaCode,
-        &CheckErrorCode,         &AuxiliaryCoreLogic,        &CodeUnitsIntegrity,
-        &Unspecified,            &SenseCodeLogic,            &SuggestCompletionLogic,
-        &UserTriggerCodeSensing, &ProgramTriggerCodeSensing, &SaveFile,
-        &LoadFile,               &ThreadSync,                &GuiConsistency,
-        &JavaDebugger,           &JavaEditor,                &ProjectManager,
-        &ClassView,              &PackageView,               &ProjectMaintenance,
-        &GotoDefinition,         &OrganizeImport,            &GenerateGetterSetter,
-        &GenerateImplementationStubs, &ParseJspCode,         &ParseHtmlCode};
+    static const std::array<LogCategory*, 30> categories{&CoreConsistency,
+                                                         &RefreshIdentifiedClasses,
+                                                         &ScanClassDirectories,
+                                                         &LoadClasses,
+                                                         &ClassFileReader,
+                                                         &ParseJavaCode,
+                                                         &CheckErrorCode,
+                                                         &AuxiliaryCoreLogic,
+                                                         &CodeUnitsIntegrity,
+                                                         &Unspecified,
+                                                         &SenseCodeLogic,
+                                                         &SuggestCompletionLogic,
+                                                         &UserTriggerCodeSensing,
+                                                         &ProgramTriggerCodeSensing,
+                                                         &SaveFile,
+                                                         &LoadFile,
+                                                         &ThreadSync,
+                                                         &GuiConsistency,
+                                                         &JavaDebugger,
+                                                         &JavaEditor,
+                                                         &ProjectManager,
+                                                         &ClassView,
+                                                         &PackageView,
+                                                         &ProjectMaintenance,
+                                                         &GotoDefinition,
+                                                         &OrganizeImport,
+                                                         &GenerateGetterSetter,
+                                                         &GenerateImplementationStubs,
+                                                         &ParseJspCode,
+                                                         &ParseHtmlCode};
     return categories;
 }
 

@@ -5,6 +5,8 @@ namespace talvor {
 LogLine::LogLine(const LogCategory& category, int verbosity)
     : stream_(logBeginLine(category, logSinkFor(verbosity), logLevelFor(verbosity))) {}
 
-LogLine::~LogLine() { logEndLine(stream_); }
+LogLine::~LogLine() {
+    logEndLine(stream_);
+}
 
 } // namespace talvor

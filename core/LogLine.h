@@ -23,12 +23,12 @@ private:
 } // namespace talvor
 
 // TLOG_INFO(logcat::ThreadSync, "waited " << ms << " ms"): the message is built only when the statement runs.
-#define TALVOR_LOG_STATEMENT(category, verbosity, message)                          \
-    do {                                                                            \
-        if (::talvor::logStatementEnabled((category), (verbosity))) {               \
-            ::talvor::LogLine talvorLogLine_((category), (verbosity));              \
-            talvorLogLine_.stream() << message;                                     \
-        }                                                                           \
+#define TALVOR_LOG_STATEMENT(category, verbosity, message)                                                   \
+    do {                                                                                                     \
+        if (::talvor::logStatementEnabled((category), (verbosity))) {                                        \
+            ::talvor::LogLine talvorLogLine_((category), (verbosity));                                       \
+            talvorLogLine_.stream() << message;                                                              \
+        }                                                                                                    \
     } while (false)
 
 #define TLOG_INFO(category, message) TALVOR_LOG_STATEMENT(category, ::talvor::kVerbosityInformation, message)

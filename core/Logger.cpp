@@ -62,7 +62,9 @@ void stopLocked() {
 
 } // namespace
 
-std::filesystem::path defaultLogFilePath() { return platform::UserFolders::state() / "$log_tmp.txt"; }
+std::filesystem::path defaultLogFilePath() {
+    return platform::UserFolders::state() / "$log_tmp.txt";
+}
 
 bool initLogger(const std::filesystem::path& logFile) {
     std::lock_guard<std::recursive_mutex> held(logLineLock());
@@ -100,7 +102,9 @@ bool logStatementEnabled(const LogCategory& category, int verbosity) {
     return logThreshold.load(std::memory_order_relaxed) <= verbosity && category.enabled;
 }
 
-LogSink& logSinkFor(int verbosity) { return verbosity >= kVerbosityWarning ? logAlertSink : logInfoSink; }
+LogSink& logSinkFor(int verbosity) {
+    return verbosity >= kVerbosityWarning ? logAlertSink : logInfoSink;
+}
 
 int logLevelFor(int verbosity) {
     if (verbosity >= kVerbosityError)
@@ -108,8 +112,8 @@ int logLevelFor(int verbosity) {
     return verbosity == kVerbosityWarning ? kLogWarning : kLogInformation;
 }
 
-std::string logLineHead(const platform::LocalTimeOfDay* time, std::uint64_t threadId, std::string_view category,
-                        int level) {
+std::string logLineHead(const platform::LocalTimeOfDay* time, std::uint64_t threadId,
+                        std::string_view category, int level) {
     std::string head;
     if (time != nullptr) {
         char text[16];

@@ -52,7 +52,7 @@ void logEndLine(std::ostream& stream);
 
 // The head of a line: "HH:MM:SS.mmm " when showing the time, the thread id ("0" before ids below
 // 1000), "| ", "*** ", "<category>: " and "ERROR: " or "WARNING: " by level.
-std::string logLineHead(const platform::LocalTimeOfDay* time, std::uint64_t threadId, std::string_view category,
-                        int level);
+std::string logLineHead(const platform::LocalTimeOfDay* time, std::uint64_t threadId,
+                        std::string_view category, int level);
 
 } // namespace talvor

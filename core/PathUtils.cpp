@@ -132,7 +132,7 @@ std::string toAbsolutePath(std::string_view relativePath, std::string_view base)
     else if (rest.starts_with("./"))
         rest.erase(0, 2);
     else if (rest.starts_with('/'))
-        rest.erase(0, 1);  // written on Windows as "\src": below the base
+        rest.erase(0, 1); // written on Windows as "\src": below the base
     return withoutTrailingSlash(asFolderWhenNotAFile(base) + rest);
 }
 
@@ -190,7 +190,8 @@ void sortStringArray(std::vector<std::string>& strings) {
     std::stable_sort(strings.begin(), strings.end(), lessByUtf16Units);
 }
 
-bool isAssociatedFileType(std::string_view extension, const std::function<bool(std::string_view)>& hasExtension) {
+bool isAssociatedFileType(std::string_view extension,
+                          const std::function<bool(std::string_view)>& hasExtension) {
     std::string name = lowerAscii(extension);
     name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
     return hasExtension && hasExtension(name);

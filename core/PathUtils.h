@@ -62,7 +62,8 @@ void sortStringArray(std::vector<std::string>& strings);
 
 // Whether the extension (".JAVA", any case) is registered to a file type: hasExtension is asked for
 // it lower-cased and without dots ("java").
-bool isAssociatedFileType(std::string_view extension, const std::function<bool(std::string_view)>& hasExtension);
+bool isAssociatedFileType(std::string_view extension,
+                          const std::function<bool(std::string_view)>& hasExtension);
 // ".java", ".jsp", ".html" or ".htm", in any case.
 bool isEditorSourceExtension(std::string_view extension);
 

@@ -36,8 +36,8 @@ bool launchProcess(const std::vector<std::string>& argv, ActiveProjectAccess* pr
     options.argv = argv;
     options.captureOutput = false;
     if (!process->start(options)) {
-        TLOG_WARNING(logcat::ProjectManager, "cannot start " << (argv.empty() ? "" : argv.front()) << ": "
-                                                             << process->errorText());
+        TLOG_WARNING(logcat::ProjectManager,
+                     "cannot start " << (argv.empty() ? "" : argv.front()) << ": " << process->errorText());
         return false;
     }
     projects->keepLaunchedProcess(std::move(process));
@@ -48,7 +48,8 @@ bool launchProcess(std::string_view commandLine, ActiveProjectAccess* projects) 
     return launchProcess(splitCommandLine(commandLine, std::numeric_limits<std::size_t>::max()), projects);
 }
 
-std::string runProcessCaptureOutput(const std::vector<std::string>& argv, int timeoutMs, std::size_t maxBytes) {
+std::string runProcessCaptureOutput(const std::vector<std::string>& argv, int timeoutMs,
+                                    std::size_t maxBytes) {
     platform::Process process;
     platform::Process::Options options;
     options.argv = argv;
@@ -65,8 +66,8 @@ std::string runProcessCaptureOutput(const std::vector<std::string>& argv, int ti
 }
 
 std::string runProcessCaptureOutput(std::string_view commandLine, int timeoutMs, std::size_t maxBytes) {
-    return runProcessCaptureOutput(splitCommandLine(commandLine, std::numeric_limits<std::size_t>::max()), timeoutMs,
-                                   maxBytes);
+    return runProcessCaptureOutput(splitCommandLine(commandLine, std::numeric_limits<std::size_t>::max()),
+                                   timeoutMs, maxBytes);
 }
 
 } // namespace talvor

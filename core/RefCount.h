@@ -75,10 +75,8 @@ public:
 
     // Checked conversion: shares the source's block when its target is a T, else empty.
     template <class U>
-        requires(!std::is_same_v<U, T>)
-    RefCount(const RefCount<U, B>& other) noexcept : block_(checkedBlockOf(other)) {
-        retain(block_);
-    }
+    requires(!std::is_same_v<U, T>) RefCount(const RefCount<U, B>& other)
+    noexcept : block_(checkedBlockOf(other)) { retain(block_); }
 
     ~RefCount() { release(block_); }
 
@@ -103,8 +101,7 @@ public:
     }
 
     template <class U>
-        requires(!std::is_same_v<U, T>)
-    RefCount& operator=(const RefCount<U, B>& other) noexcept {
+    requires(!std::is_same_v<U, T>) RefCount& operator=(const RefCount<U, B>& other) noexcept {
         B* fresh = checkedBlockOf(other);
         retain(fresh);
         release(std::exchange(block_, fresh));
@@ -149,9 +146,7 @@ public:
     }
 
     // One object has one block, so equal blocks mean the same target.
-    friend bool operator==(const RefCount& a, const RefCount& b) noexcept {
-        return a.block_ == b.block_;
-    }
+    friend bool operator==(const RefCount& a, const RefCount& b) noexcept { return a.block_ == b.block_; }
     friend bool operator==(const RefCount& a, std::nullptr_t) noexcept { return a.block_ == nullptr; }
 
 private:

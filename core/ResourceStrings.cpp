@@ -75,11 +75,25 @@ std::string formatMessageString(std::string_view templateText, const std::vector
             continue;
         }
         switch (next) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '%': case ' ': case '.': case '!': out += next; break;
-        default: out += c; out += next; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '%':
+        case ' ':
+        case '.':
+        case '!':
+            out += next;
+            break;
+        default:
+            out += c;
+            out += next;
+            break;
         }
         ++i;
     }

@@ -27,18 +27,15 @@ String::String(std::u16string&& text) : buffer_(bufferOf(std::move(text))), isNu
 
 // A null pointer gives a copy of NullString.
 String::String(const char* utf8)
-    : buffer_(utf8 == nullptr ? nullptr : bufferOf(cstringFromUtf8(utf8))),
-      isNull_(utf8 == nullptr),
+    : buffer_(utf8 == nullptr ? nullptr : bufferOf(cstringFromUtf8(utf8))), isNull_(utf8 == nullptr),
       nullConstant_(utf8 == nullptr) {}
 
 String::String(const wchar_t* text)
-    : buffer_(text == nullptr ? nullptr : bufferOf(cstringFromWide(text))),
-      isNull_(text == nullptr),
+    : buffer_(text == nullptr ? nullptr : bufferOf(cstringFromWide(text))), isNull_(text == nullptr),
       nullConstant_(text == nullptr) {}
 
 String::String(const char16_t* text)
-    : buffer_(text == nullptr ? nullptr : bufferOf(std::u16string(text))),
-      isNull_(text == nullptr),
+    : buffer_(text == nullptr ? nullptr : bufferOf(std::u16string(text))), isNull_(text == nullptr),
       nullConstant_(text == nullptr) {}
 
 String::String(const std::string& utf8) : String(utf8ToCString(utf8.data(), utf8.size())) {}
@@ -118,7 +115,8 @@ String String::substring(std::int32_t begin, std::int32_t end) const {
     }
     std::int64_t count = std::max<std::int64_t>(static_cast<std::int64_t>(end) - first, 0);
     count = std::min(count, length - first);
-    return String(std::u16string(units.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count))));
+    return String(
+        std::u16string(units.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count))));
 }
 
 String String::substring(std::int32_t begin) const {

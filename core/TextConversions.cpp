@@ -108,8 +108,12 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool isHighSurrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // Encodes UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
 std::string encodeUtf8(std::u16string_view in) {
@@ -132,22 +136,38 @@ std::string encodeUtf8(std::u16string_view in) {
 // The iconv name of a Windows code page number; empty when there is none.
 std::string iconvNameOf(unsigned codePage) {
     switch (codePage) {
-    case 1200: return "UTF-16LE";
-    case 1201: return "UTF-16BE";
-    case 12000: return "UTF-32LE";
-    case 12001: return "UTF-32BE";
-    case 20127: return "ASCII";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    case 20932: return "EUC-JP";
-    case 51932: return "EUC-JP";
-    case 51949: return "EUC-KR";
-    case 50220: return "ISO-2022-JP";
-    case 52936: return "HZ";
-    case 54936: return "GB18030";
-    case 65000: return "UTF-7";
-    case 10000: return "MACINTOSH";
-    default: break;
+    case 1200:
+        return "UTF-16LE";
+    case 1201:
+        return "UTF-16BE";
+    case 12000:
+        return "UTF-32LE";
+    case 12001:
+        return "UTF-32BE";
+    case 20127:
+        return "ASCII";
+    case 20866:
+        return "KOI8-R";
+    case 21866:
+        return "KOI8-U";
+    case 20932:
+        return "EUC-JP";
+    case 51932:
+        return "EUC-JP";
+    case 51949:
+        return "EUC-KR";
+    case 50220:
+        return "ISO-2022-JP";
+    case 52936:
+        return "HZ";
+    case 54936:
+        return "GB18030";
+    case 65000:
+        return "UTF-7";
+    case 10000:
+        return "MACINTOSH";
+    default:
+        break;
     }
     if (codePage >= 28591 && codePage <= 28606) {
         return "ISO-8859-" + std::to_string(codePage - 28590);
@@ -215,8 +235,10 @@ std::size_t oneByte(const char*, std::size_t) {
 // A surrogate pair is one character: an unrepresentable one gives one replacement.
 std::size_t utf16LeCharacter(const char* at, std::size_t left) {
     if (left >= 4) {
-        const auto first = static_cast<char16_t>(static_cast<unsigned char>(at[0]) | (static_cast<unsigned char>(at[1]) << 8));
-        const auto second = static_cast<char16_t>(static_cast<unsigned char>(at[2]) | (static_cast<unsigned char>(at[3]) << 8));
+        const auto first = static_cast<char16_t>(static_cast<unsigned char>(at[0]) |
+                                                 (static_cast<unsigned char>(at[1]) << 8));
+        const auto second = static_cast<char16_t>(static_cast<unsigned char>(at[2]) |
+                                                  (static_cast<unsigned char>(at[3]) << 8));
         if (isHighSurrogate(first) && isLowSurrogate(second)) {
             return 4;
         }
@@ -302,8 +324,7 @@ std::string cstringToUtf8(const std::u16string& text) {
     return encodeUtf8(text);
 }
 
-std::string cstringToMultiByte(const std::u16string& text, unsigned codePage,
-                               std::size_t* byteLength) {
+std::string cstringToMultiByte(const std::u16string& text, unsigned codePage, std::size_t* byteLength) {
     std::string bytes;
     if (isUtf8(codePage)) {
         bytes = encodeUtf8(text);

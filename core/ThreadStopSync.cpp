@@ -64,7 +64,9 @@ bool ThreadStopSync::stopThreadingPumping(std::uint32_t boundMs) {
     while (true) {
         const std::uint64_t elapsed = platform::monotonicMilliseconds() - start;
         const std::uint32_t round =
-            elapsed >= boundMs ? 0 : static_cast<std::uint32_t>(std::min<std::uint64_t>(kStopRoundMs, boundMs - elapsed));
+            elapsed >= boundMs
+                ? 0
+                : static_cast<std::uint32_t>(std::min<std::uint64_t>(kStopRoundMs, boundMs - elapsed));
         if (stopThreading(round))
             return true;
         platform::pumpPendingEvents();
@@ -74,8 +76,8 @@ bool ThreadStopSync::stopThreadingPumping(std::uint32_t boundMs) {
                 std::lock_guard<std::mutex> held(state_->lock);
                 running = state_->busy;
             }
-            TLOG_WARNING(logcat::ThreadSync, "stopThreadingPumping() gave up after " << boundMs << " ms with "
-                                                                                    << running << " workers running");
+            TLOG_WARNING(logcat::ThreadSync, "stopThreadingPumping() gave up after "
+                                                 << boundMs << " ms with " << running << " workers running");
             return false;
         }
     }

@@ -19,7 +19,8 @@ constexpr char kLanguageIdKey[] = "LanguageId";
 constexpr char kLanguageFileExtension[] = ".lang";
 } // namespace
 
-UiLanguageSelector::UiLanguageSelector(platform::ProfileStore& profile, std::string languageFolder, std::string baseName)
+UiLanguageSelector::UiLanguageSelector(platform::ProfileStore& profile, std::string languageFolder,
+                                       std::string baseName)
     : profile_(profile), languageFolder_(std::move(languageFolder)), baseName_(std::move(baseName)),
       ownLanguage_(readOwnLanguage()) {}
 
@@ -78,7 +79,8 @@ bool UiLanguageSelector::loadLanguageDll() {
     const std::string abbreviation = getLanguageAbbreviation(currentLanguage_);
     if (abbreviation.empty())
         return false;
-    auto module = LanguageModule::load(languageFolder_ + "/" + baseName_ + abbreviation + kLanguageFileExtension);
+    auto module =
+        LanguageModule::load(languageFolder_ + "/" + baseName_ + abbreviation + kLanguageFileExtension);
     if (!module)
         return false;
     languageDll_ = module;
@@ -99,11 +101,12 @@ std::vector<std::string> UiLanguageSelector::translationFiles() const {
     for (const auto& entry : std::filesystem::directory_iterator(languageFolder_, error)) {
         const std::string name = entry.path().filename().string();
         // "<baseName>" + three characters + ".lang", like the abbreviations.
-        if (name.size() == baseName_.size() + 3 + std::size(kLanguageFileExtension) - 1 && name.starts_with(baseName_) &&
-            name.ends_with(kLanguageFileExtension) && entry.is_regular_file(error))
+        if (name.size() == baseName_.size() + 3 + std::size(kLanguageFileExtension) - 1 &&
+            name.starts_with(baseName_) && name.ends_with(kLanguageFileExtension) &&
+            entry.is_regular_file(error))
             files.push_back(entry.path().string());
     }
-    std::sort(files.begin(), files.end());  // the folder's own order is arbitrary
+    std::sort(files.begin(), files.end()); // the folder's own order is arbitrary
     return files;
 }
 

@@ -16,9 +16,15 @@ void setUserReporter(UserReporter* reporter) {
 
 void reportToUser(ReportKind kind, const std::string& text) {
     switch (kind) {
-    case ReportKind::Error: TLOG_ERROR(logcat::Unspecified, text); break;
-    case ReportKind::Warning: TLOG_WARNING(logcat::Unspecified, text); break;
-    case ReportKind::Information: TLOG_INFO(logcat::Unspecified, text); break;
+    case ReportKind::Error:
+        TLOG_ERROR(logcat::Unspecified, text);
+        break;
+    case ReportKind::Warning:
+        TLOG_WARNING(logcat::Unspecified, text);
+        break;
+    case ReportKind::Information:
+        TLOG_INFO(logcat::Unspecified, text);
+        break;
     }
     if (UserReporter* reporter = installedReporter.load())
         reporter->report(kind, text);

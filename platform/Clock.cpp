@@ -9,7 +9,8 @@ namespace platform {
 
 std::uint64_t monotonicMilliseconds() {
     using namespace std::chrono;
-    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 LocalTimeOfDay localTimeOfDay() {

@@ -18,10 +18,17 @@ std::string escape(std::string_view value) {
     std::string out;
     for (char c : value) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -108,8 +115,9 @@ bool IniFile::isStorableSection(std::string_view name) {
 }
 
 bool IniFile::isStorableKey(std::string_view name) {
-    return !name.empty() && name == trim(name) && !hasLineBreak(name) && name.find('=') == std::string_view::npos &&
-           name.front() != '[' && name.front() != '#' && name.front() != ';';
+    return !name.empty() && name == trim(name) && !hasLineBreak(name) &&
+           name.find('=') == std::string_view::npos && name.front() != '[' && name.front() != '#' &&
+           name.front() != ';';
 }
 
 void IniFile::set(std::string_view sectionName, std::string_view key, std::string_view value) {

@@ -26,8 +26,12 @@ bool ManualResetEvent::wait(std::uint32_t timeoutMs) {
     return waitUntil(held, signalled_, timeoutMs, [this] { return set_; });
 }
 
-bool ManualResetEvent::lock(std::uint32_t timeoutMs) { return wait(timeoutMs); }
+bool ManualResetEvent::lock(std::uint32_t timeoutMs) {
+    return wait(timeoutMs);
+}
 
-bool ManualResetEvent::unlock() { return true; }
+bool ManualResetEvent::unlock() {
+    return true;
+}
 
 } // namespace platform

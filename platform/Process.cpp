@@ -187,8 +187,10 @@ Process::ReadResult Process::readAvailable(std::string& output, std::string& err
     return outputFd_ < 0 && errorFd_ < 0 ? ReadResult::Finished : ReadResult::Data;
 }
 
-Process::ReadResult Process::readToEnd(std::string& output, std::string& errors, int timeoutMs, std::size_t maxBytes) {
-    const std::uint64_t deadline = monotonicMilliseconds() + static_cast<std::uint64_t>(timeoutMs < 0 ? 0 : timeoutMs);
+Process::ReadResult Process::readToEnd(std::string& output, std::string& errors, int timeoutMs,
+                                       std::size_t maxBytes) {
+    const std::uint64_t deadline =
+        monotonicMilliseconds() + static_cast<std::uint64_t>(timeoutMs < 0 ? 0 : timeoutMs);
     const std::size_t startSize = output.size() + errors.size();
     for (;;) {
         const std::uint64_t now = monotonicMilliseconds();
@@ -224,7 +226,7 @@ bool Process::reapIfEnded() {
         return false;
     status_.exited = true;
     if (got < 0)
-        return true;  // someone else reaped it: it has ended, the status is unknown
+        return true; // someone else reaped it: it has ended, the status is unknown
     if (WIFEXITED(raw))
         status_.exitCode = WEXITSTATUS(raw);
     else if (WIFSIGNALED(raw))
@@ -235,7 +237,8 @@ bool Process::reapIfEnded() {
 bool Process::wait(int timeoutMs) {
     if (pid_ <= 0)
         return false;
-    const std::uint64_t deadline = monotonicMilliseconds() + static_cast<std::uint64_t>(timeoutMs < 0 ? 0 : timeoutMs);
+    const std::uint64_t deadline =
+        monotonicMilliseconds() + static_cast<std::uint64_t>(timeoutMs < 0 ? 0 : timeoutMs);
     for (;;) {
         if (reapIfEnded())
             return true;

@@ -30,18 +30,18 @@ public:
     };
 
     struct ExitStatus {
-        bool exited = false;    // the child has ended and was reaped
-        int exitCode = -1;      // valid when it ended by exit()
-        int signal = 0;         // non-zero when a signal ended it
+        bool exited = false; // the child has ended and was reaped
+        int exitCode = -1;   // valid when it ended by exit()
+        int signal = 0;      // non-zero when a signal ended it
         bool succeeded() const { return exited && signal == 0 && exitCode == 0; }
     };
 
     enum class ReadResult {
-        Data,       // something arrived (or nothing yet); the streams are still open
-        Finished,   // both streams reached their end
-        TimedOut,   // readToEnd: the time ran out first
-        Truncated,  // readToEnd: the byte limit was reached first
-        Failed      // not started, or reading failed
+        Data,      // something arrived (or nothing yet); the streams are still open
+        Finished,  // both streams reached their end
+        TimedOut,  // readToEnd: the time ran out first
+        Truncated, // readToEnd: the byte limit was reached first
+        Failed     // not started, or reading failed
     };
 
     Process() = default;
@@ -76,7 +76,7 @@ private:
     int outputFd_ = -1;
     int errorFd_ = -1;
     std::string error_;
-    std::mutex stateMutex_;  // guards status_ against a stop() from another thread
+    std::mutex stateMutex_; // guards status_ against a stop() from another thread
     ExitStatus status_;
 };
 

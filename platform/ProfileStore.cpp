@@ -40,7 +40,8 @@ int ProfileStore::getInt(std::string_view section, std::string_view key, int def
     return static_cast<int>(value);
 }
 
-std::string ProfileStore::getString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+std::string ProfileStore::getString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) const {
     std::lock_guard lock(mutex_);
     const std::string* text = contents_.find(section, key);
     return text != nullptr ? *text : std::string(defaultValue);
@@ -58,7 +59,8 @@ bool ProfileStore::setInt(std::string_view section, std::string_view key, int va
 bool ProfileStore::setString(std::string_view section, std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
     if (!IniFile::isStorableSection(section) || !IniFile::isStorableKey(key)) {
-        lastError_ = "cannot store the name \"" + std::string(key) + "\" in section \"" + std::string(section) + "\"";
+        lastError_ =
+            "cannot store the name \"" + std::string(key) + "\" in section \"" + std::string(section) + "\"";
         return false;
     }
     std::optional<std::string> old;

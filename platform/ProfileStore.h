@@ -23,7 +23,8 @@ public:
     const std::string& path() const { return path_; }
 
     int getInt(std::string_view section, std::string_view key, int defaultValue) const;
-    std::string getString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    std::string getString(std::string_view section, std::string_view key,
+                          std::string_view defaultValue) const;
     bool contains(std::string_view section, std::string_view key) const;
 
     // False when the name cannot be stored or the file could not be written (see lastError()); the

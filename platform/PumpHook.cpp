@@ -27,9 +27,13 @@ std::function<void()>& installedPump() {
 
 } // namespace
 
-void setMainThread() { mainThreadId.store(currentThreadId()); }
+void setMainThread() {
+    mainThreadId.store(currentThreadId());
+}
 
-void clearMainThread() { mainThreadId.store(kNoThread); }
+void clearMainThread() {
+    mainThreadId.store(kNoThread);
+}
 
 bool isMainThread() {
     const std::uint64_t id = mainThreadId.load();

@@ -44,7 +44,7 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
         return fail(error, path, ENOENT);
 
     std::string target = path;
-    struct stat linkInfo{};
+    struct stat linkInfo {};
     if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
         char resolved[PATH_MAX];
         if (::realpath(path.c_str(), resolved) == nullptr)
@@ -52,7 +52,7 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
         target = resolved;
     }
 
-    struct stat existing{};
+    struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         return fail(error, target, EISDIR);

@@ -5,7 +5,8 @@
 namespace platform {
 
 Semaphore::Semaphore(std::uint32_t initial, std::uint32_t maximum)
-    : count_(std::min(initial, std::max<std::uint32_t>(maximum, 1))), maximum_(std::max<std::uint32_t>(maximum, 1)) {}
+    : count_(std::min(initial, std::max<std::uint32_t>(maximum, 1))),
+      maximum_(std::max<std::uint32_t>(maximum, 1)) {}
 
 bool Semaphore::lock(std::uint32_t timeoutMs) {
     std::unique_lock<std::mutex> held(state_);

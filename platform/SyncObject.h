@@ -21,7 +21,8 @@ public:
     SyncObject& operator=(const SyncObject&) = delete;
     virtual ~SyncObject() = default;
 
-    // Waits at most timeoutMs (0: only tries). False on time-out or once aborted; a failed lock changes nothing.
+    // Waits at most timeoutMs (0: only tries). False on time-out or once aborted; a failed lock changes
+    // nothing.
     virtual bool lock(std::uint32_t timeoutMs = kInfinite) = 0;
     // False when there is nothing this caller may give back.
     virtual bool unlock() = 0;
@@ -39,10 +40,11 @@ protected:
     // How often a wait in progress looks at the abort flags: nobody notifies us when they are set.
     static constexpr std::chrono::milliseconds kAbortPollSlice{20};
 
-    // Waits under `held` until ready() holds; false on time-out or abort. The caller owns the state ready() reads.
+    // Waits under `held` until ready() holds; false on time-out or abort. The caller owns the state ready()
+    // reads.
     template <typename Ready>
-    bool waitUntil(std::unique_lock<std::mutex>& held, std::condition_variable& changed, std::uint32_t timeoutMs,
-                   Ready ready) {
+    bool waitUntil(std::unique_lock<std::mutex>& held, std::condition_variable& changed,
+                   std::uint32_t timeoutMs, Ready ready) {
         using Clock = std::chrono::steady_clock;
         const bool forever = timeoutMs == kInfinite;
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);

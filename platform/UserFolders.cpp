@@ -104,9 +104,13 @@ fs::path UserFolders::home() {
     return fs::path("/");
 }
 
-fs::path UserFolders::config() { return baseFolder("XDG_CONFIG_HOME", ".config") / kProgramFolder; }
+fs::path UserFolders::config() {
+    return baseFolder("XDG_CONFIG_HOME", ".config") / kProgramFolder;
+}
 
-fs::path UserFolders::state() { return baseFolder("XDG_STATE_HOME", fs::path(".local") / "state") / kProgramFolder; }
+fs::path UserFolders::state() {
+    return baseFolder("XDG_STATE_HOME", fs::path(".local") / "state") / kProgramFolder;
+}
 
 fs::path UserFolders::runtime() {
     if (std::optional<std::string> value = environment("XDG_RUNTIME_DIR")) {
@@ -134,7 +138,8 @@ bool UserFolders::createPrivate(const fs::path& folder) {
         return false;
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    // It may have been there before us (in a shared folder, perhaps planted): only a real folder of ours will do.
+    // It may have been there before us (in a shared folder, perhaps planted): only a real folder of ours will
+    // do.
     struct stat status {};
     if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
         return false;

@@ -28,8 +28,9 @@ std::span<const StringResource> builtinStrings() {
 }
 
 const char* findBuiltinString(unsigned id) {
-    auto found = std::lower_bound(std::begin(kEntries), std::end(kEntries), id,
-                                  [](const StringResource& entry, unsigned wanted) { return entry.id < wanted; });
+    auto found =
+        std::lower_bound(std::begin(kEntries), std::end(kEntries), id,
+                         [](const StringResource& entry, unsigned wanted) { return entry.id < wanted; });
     return found != std::end(kEntries) && found->id == id ? found->text : nullptr;
 }
 

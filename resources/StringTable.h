@@ -14,7 +14,7 @@ enum StringId : unsigned {
 
 struct StringResource {
     unsigned id;
-    const char* text;  // UTF-8
+    const char* text; // UTF-8
 };
 
 // The language of the built-in texts, as a Windows-style language id (English, United States).

@@ -2,22 +2,34 @@
 
 const char* modifierNameOfAccessFlag(std::uint16_t flag, AccessFlagTarget target) {
     switch (flag) {
-    case 0x0001: return "public";
-    case 0x0002: return "private";
-    case 0x0004: return "protected";
-    case 0x0008: return "static";
-    case 0x0010: return "final";
+    case 0x0001:
+        return "public";
+    case 0x0002:
+        return "private";
+    case 0x0004:
+        return "protected";
+    case 0x0008:
+        return "static";
+    case 0x0010:
+        return "final";
     case 0x0020:
         if (target == AccessFlagTarget::Method)
             return "synchronized";
         return target == AccessFlagTarget::Class ? "super" : nullptr;
-    case 0x0040: return "volatile";
-    case 0x0080: return "transient";
-    case 0x0100: return "native";
-    case 0x0200: return "interface";
-    case 0x0400: return "abstract";
-    case 0x0800: return "strict";
-    default: return nullptr;
+    case 0x0040:
+        return "volatile";
+    case 0x0080:
+        return "transient";
+    case 0x0100:
+        return "native";
+    case 0x0200:
+        return "interface";
+    case 0x0400:
+        return "abstract";
+    case 0x0800:
+        return "strict";
+    default:
+        return nullptr;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "symbols/ClassDef.h"
 
 #include "core/IntCast.h"
+#include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
-#include "symbols/ClassInfo.h"
 #include "symbols/SymbolsDatabase.h"
 
 #include <algorithm>
@@ -38,7 +38,8 @@ SymbolsTable::SymbolRef resolveSupertype(const ClassDef& cls, const QualifiedNam
         if (known != resolvedSupertypes->end())
             return known->second;
     }
-    if (std::find(resolvingSupertypes.begin(), resolvingSupertypes.end(), &cls) != resolvingSupertypes.end()) {
+    if (std::find(resolvingSupertypes.begin(), resolvingSupertypes.end(), &cls) !=
+        resolvingSupertypes.end()) {
         ++cutResolutions;
         return SymbolsTable::SymbolRef();
     }

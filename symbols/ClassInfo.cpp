@@ -238,7 +238,8 @@ ClassInfo::ClassRef ClassInfo::addNestedClass(const ClassRef& nested) {
     return ClassRef(dynamic_cast<ClassInfo*>(stored));
 }
 
-void ClassInfo::addInitializer(const char* methodName, bool isStatic, const antlr_improved::RefCount<CodeUnit>& block) {
+void ClassInfo::addInitializer(const char* methodName, bool isStatic,
+                               const antlr_improved::RefCount<CodeUnit>& block) {
     JavaModifiers initializerModifiers;
     if (isStatic)
         initializerModifiers.set(JavaModifiers::Static);
@@ -337,8 +338,8 @@ int ClassInfo::localClassNumber(const ClassInfo& local) const {
         antlr_improved::RefCount<ClassInfo> candidate(localClasses.at(i));
         if (!candidate)
             continue;
-        const bool sameKind = anonymous ? candidate->isAnonymous()
-                                        : !candidate->isAnonymous() && candidate->name == local.name;
+        const bool sameKind =
+            anonymous ? candidate->isAnonymous() : !candidate->isAnonymous() && candidate->name == local.name;
         if (sameKind)
             ++number;
         if (candidate.get() == &local)
@@ -361,8 +362,9 @@ String ClassInfo::getBinaryName(SymbolsTable* classFiles) const {
             break;
     }
     const ClassInfo* outermost = chain.back();
-    std::u16string text = chain.size() >= 2 && outermost->hasCachedBinaryName() ? outermost->binaryName.value()
-                                                                                 : outermost->name.value();
+    std::u16string text = chain.size() >= 2 && outermost->hasCachedBinaryName()
+                              ? outermost->binaryName.value()
+                              : outermost->name.value();
     for (std::size_t index = chain.size() - 1; index-- > 0;) {
         const ClassInfo& current = *chain[index];
         const ClassInfo& enclosing = *chain[index + 1];
@@ -375,7 +377,8 @@ String ClassInfo::getBinaryName(SymbolsTable* classFiles) const {
                 const std::u16string suffix = anonymous ? std::u16string() : current.name.value();
                 for (number = 1; classFiles != nullptr; ++number) {
                     const String candidate(text + String(stringFromInt(number)).value() + suffix);
-                    const SymbolsTable::SymbolRef taken = classFiles->find(SymbolsTable::Key{candidate, nullptr, 0});
+                    const SymbolsTable::SymbolRef taken =
+                        classFiles->find(SymbolsTable::Key{candidate, nullptr, 0});
                     if (!taken || taken->getRealSymbol().get() == this)
                         break;
                 }
@@ -421,7 +424,8 @@ bool isJavaLangObject(const std::u16string& dottedName) {
     return dottedName == u"java.lang.Object";
 }
 
-bool assignableWithin(const ClassInfo& target, const ClassInfo& candidate, std::vector<const ClassInfo*>& seen) {
+bool assignableWithin(const ClassInfo& target, const ClassInfo& candidate,
+                      std::vector<const ClassInfo*>& seen) {
     if (&target == &candidate)
         return true;
     for (const ClassInfo* earlier : seen) {
@@ -484,7 +488,8 @@ CodeUnit* ClassInfo::findInnermostAt(int line, int column, bool withFields) {
     return nullptr;
 }
 
-CodeUnit::SymbolRef ClassInfo::lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int, bool allowMiss) {
+CodeUnit::SymbolRef ClassInfo::lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int,
+                                                              bool allowMiss) {
     SymbolRef found;
     if ((kinds & kFieldKind) != 0)
         found = fieldTable.firstOfName(name);
@@ -497,7 +502,8 @@ CodeUnit::SymbolRef ClassInfo::lookupIdentifierInTheSameScope(const String& name
     return found;
 }
 
-bool ClassInfo::appendWithSupertypes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext) {
+bool ClassInfo::appendWithSupertypes(LookupScopeList& list, int& order, VisitedUnits& visited,
+                                     bool staticContext) {
     if (!visited.enter(this))
         return false;
     list.push_back(LookupScope{this, order++, static_cast<std::uint8_t>(staticContext), 0, {}});
@@ -510,7 +516,8 @@ bool ClassInfo::appendWithSupertypes(LookupScopeList& list, int& order, VisitedU
     return true;
 }
 
-void ClassInfo::collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext) {
+void ClassInfo::collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited,
+                                    bool staticContext) {
     if (!appendWithSupertypes(list, order, visited, staticContext))
         return;
     CodeUnit* parent = getParent();
@@ -521,8 +528,9 @@ void ClassInfo::collectLookupScopes(LookupScopeList& list, int& order, VisitedUn
         parent->collectLookupScopes(list, order, visited, staticContext || isStatic());
 }
 
-void ClassInfo::collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line,
-                               int column, unsigned kinds, int flags, bool ownOnly, int insertMode) {
+void ClassInfo::collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited,
+                               int line, int column, unsigned kinds, int flags, bool ownOnly,
+                               int insertMode) {
     if (!visited.enter(this))
         return;
     if ((kinds & kFieldKind) != 0)
@@ -535,10 +543,12 @@ void ClassInfo::collectMembers(SymbolsTable& result, SignatureSet& signatures, V
     if (ownOnly)
         return;
     if (auto* superclass = dynamic_cast<ClassInfo*>(getSuperClass().get()))
-        superclass->collectMembers(result, signatures, visited, line, column, kinds, flags, false, insertMode);
+        superclass->collectMembers(result, signatures, visited, line, column, kinds, flags, false,
+                                   insertMode);
     for (std::size_t i = 0; i < interfaceNames.size(); ++i) {
         if (auto* implemented = dynamic_cast<ClassInfo*>(getInterface(i).get()))
-            implemented->collectMembers(result, signatures, visited, line, column, kinds, flags, false, insertMode);
+            implemented->collectMembers(result, signatures, visited, line, column, kinds, flags, false,
+                                        insertMode);
     }
 }
 
@@ -563,7 +573,8 @@ void ClassInfo::checkDuplicateMethods() {
                 MethodInfo::compareSignature(*later, *first) != 0)
                 continue;
             reported[j] = true;
-            reportDuplicateDeclaration(*later, *sourceFile, "duplicated declaration: " + utf8(later->getDisplayName()));
+            reportDuplicateDeclaration(*later, *sourceFile,
+                                       "duplicated declaration: " + utf8(later->getDisplayName()));
         }
     }
 }

@@ -43,11 +43,13 @@ public:
 
     // Scope operations: the class's own tables; inherited members come through the supertypes.
     CodeUnit* findInnermostAt(int line, int column, bool withFields) override;
-    SymbolRef lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int argument, bool allowMiss) override;
+    SymbolRef lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int argument,
+                                             bool allowMiss) override;
     // The class with its supertypes, then the parent's scopes (static from there when the class is).
-    void collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext) override;
-    void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line, int column,
-                        unsigned kinds, int flags, bool ownOnly, int insertMode) override;
+    void collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited,
+                             bool staticContext) override;
+    void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line,
+                        int column, unsigned kinds, int flags, bool ownOnly, int insertMode) override;
     // Appends the class and then its superclass and interfaces with their own supertypes, depth
     // first in declaration order, each unit once; false when the class was already visited.
     bool appendWithSupertypes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext);
@@ -99,7 +101,8 @@ public:
     String classpathEntry;
 
 private:
-    void addInitializer(const char* methodName, bool isStatic, const antlr_improved::RefCount<CodeUnit>& block);
+    void addInitializer(const char* methodName, bool isStatic,
+                        const antlr_improved::RefCount<CodeUnit>& block);
     void detachInitializers();
     bool hasCachedBinaryName() const;
     // Position (from 1) of a local or anonymous class among the same-named ones of this class.

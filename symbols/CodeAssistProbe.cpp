@@ -15,8 +15,8 @@ namespace {
 
 bool isNameChar(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-           byte >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$' || byte >= 0x80;
 }
 
 bool isContinuationByte(char c) {
@@ -35,8 +35,9 @@ CodeAssistProbe::CodeAssistProbe(SourceFileInfo& file, std::vector<std::string> 
 
 char CodeAssistProbe::at(const Place& place) const {
     const std::string& text = lines_[static_cast<std::size_t>(place.line)];
-    return place.index >= 0 && place.index < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(place.index)]
-                                                                          : '\n';
+    return place.index >= 0 && place.index < static_cast<int>(text.size())
+               ? text[static_cast<std::size_t>(place.index)]
+               : '\n';
 }
 
 bool CodeAssistProbe::stepBack(Place& place) const {
@@ -126,15 +127,18 @@ antlr::RefAST CodeAssistProbe::expressionBefore(Place dot, int& indexSteps, bool
     if (at(place) == '"') {
         // A string literal: its opening quote is the node's position.
         for (int steps = 0; stepBack(start) && steps < kMaxBackSteps; ++steps) {
-            if (at(start) == '"' && (start.index == 0 || lines_[static_cast<std::size_t>(start.line)]
-                                                                 [static_cast<std::size_t>(start.index - 1)] != '\\'))
+            if (at(start) == '"' &&
+                (start.index == 0 ||
+                 lines_[static_cast<std::size_t>(start.line)][static_cast<std::size_t>(start.index - 1)] !=
+                     '\\'))
                 break;
         }
     } else {
         if (!isNameChar(at(place)))
             return antlr::RefAST();
         while (start.index > 0 &&
-               isNameChar(lines_[static_cast<std::size_t>(start.line)][static_cast<std::size_t>(start.index - 1)]))
+               isNameChar(
+                   lines_[static_cast<std::size_t>(start.line)][static_cast<std::size_t>(start.index - 1)]))
             --start.index;
     }
     return file_.findNodeAt(start.line + 1, parserColumn(start.line, start.index), true);

@@ -95,7 +95,8 @@ bool CodeUnit::isStatementBlock() const {
     return false;
 }
 
-CodeUnit::SymbolRef CodeUnit::lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int, bool allowMiss) {
+CodeUnit::SymbolRef CodeUnit::lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int,
+                                                             bool allowMiss) {
     const SymbolsTable::Range range = getLocalTable().equalRange(name);
     for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
         const SymbolRef symbol = SymbolsTable::nextSymbol(it);
@@ -107,7 +108,8 @@ CodeUnit::SymbolRef CodeUnit::lookupIdentifierInTheSameScope(const String& name,
     return SymbolRef();
 }
 
-void CodeUnit::collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext) {
+void CodeUnit::collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited,
+                                   bool staticContext) {
     if (!visited.enter(this))
         return;
     list.push_back(LookupScope{this, order++, static_cast<std::uint8_t>(staticContext), 0, {}});
@@ -115,12 +117,14 @@ void CodeUnit::collectLookupScopes(LookupScopeList& list, int& order, VisitedUni
         owner->collectLookupScopes(list, order, visited, staticContext || isStatic());
 }
 
-void CodeUnit::collectMembers(SymbolsTable&, SignatureSet&, VisitedUnits& visited, int, int, unsigned, int, bool, int) {
+void CodeUnit::collectMembers(SymbolsTable&, SignatureSet&, VisitedUnits& visited, int, int, unsigned, int,
+                              bool, int) {
     visited.enter(this);
 }
 
 LSymbol* CodeUnit::addSymbolToTable(SymbolRef symbol, SymbolsTable& table) {
-    SymbolRef* slot = SymbolsTable::slotFor(this, symbol->name, table, dynamic_cast<const CommonInfo*>(symbol.get()));
+    SymbolRef* slot =
+        SymbolsTable::slotFor(this, symbol->name, table, dynamic_cast<const CommonInfo*>(symbol.get()));
     const LSymbol* before = slot->get();
     if (unpublished)
         symbol->unpublished = true;

@@ -40,7 +40,6 @@ protected:
     void destroyUnreferenced() noexcept override;
 
 public:
-
     // 1 field or variable, 2 method, 4 type; 16 interface, 32 annotation, 64 enum, 128 type parameter.
     virtual unsigned getKind() const;
     // Whether code directly inside the unit has no instance context.
@@ -68,13 +67,16 @@ public:
     // Appends this unit (unless visited) and then the units whose declarations it sees, nearest
     // first, each with its order number from `order`. Here: the unit itself, then its owner's,
     // with the static flag set from there on when this unit is static.
-    virtual void collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext);
+    virtual void collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited,
+                                     bool staticContext);
     // Adds the unit's members that are visible at (line, column) to `result` (kinds as above;
     // flags 1: static members only); a unit already visited adds nothing. Here: nothing.
-    virtual void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line,
-                                int column, unsigned kinds, int flags, bool ownOnly, int insertMode);
+    virtual void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited,
+                                int line, int column, unsigned kinds, int flags, bool ownOnly,
+                                int insertMode);
 
-    static constexpr const char* kLookupMiss = "lookupIdentifierInTheSameScope() does not protect from infinite loop yet.";
+    static constexpr const char* kLookupMiss =
+        "lookupIdentifierInTheSameScope() does not protect from infinite loop yet.";
 
     // "/java/util/Map.java": the package's folders and the SourceFile name of the unit's class;
     // empty without a package, a class or a SourceFile name.

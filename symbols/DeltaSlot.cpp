@@ -58,8 +58,9 @@ void DeltaSlot::record(Set set, LSymbol* symbol) {
     std::lock_guard<std::mutex> guard(deltaMutex_);
     if (!current_)
         return;
-    Delta::SymbolSet& target = set == Set::Added ? current_->added : set == Set::Removed ? current_->removed
-                                                                                          : current_->changed;
+    Delta::SymbolSet& target = set == Set::Added     ? current_->added
+                               : set == Set::Removed ? current_->removed
+                                                     : current_->changed;
     target.insert(Delta::SymbolRef(symbol));
 }
 
@@ -102,4 +103,3 @@ bool DeltaSlot::removeListener(DeltaListener* listener) {
     listeners_.erase(it);
     return true;
 }
-

@@ -8,7 +8,8 @@ namespace {
 bool hasMethod(const SymbolsTable& table, const char16_t* methodName, int parameterCount) {
     for (const SymbolsTable::SymbolRef& symbol : table.symbols()) {
         const auto* method = dynamic_cast<const MethodInfo*>(symbol.get());
-        if (method != nullptr && method->name.value() == methodName && method->getParameterCount() == parameterCount)
+        if (method != nullptr && method->name.value() == methodName &&
+            method->getParameterCount() == parameterCount)
             return true;
     }
     return false;

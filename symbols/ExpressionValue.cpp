@@ -115,7 +115,8 @@ CodeUnit* scopeUnitOfNode(const antlr::RefAST& node) {
             return unit;
         if (LSymbol* symbol = model->getDeclaringSymbol()) {
             // In a class header (extends, implements) names are seen from outside the class.
-            if ((symbol->getKind() & kTypeKind) != 0 && typeOf(current) != T::OBJBLOCK && typeOf(below) != T::OBJBLOCK)
+            if ((symbol->getKind() & kTypeKind) != 0 && typeOf(current) != T::OBJBLOCK &&
+                typeOf(below) != T::OBJBLOCK)
                 return symbol->getParent();
             return symbol;
         }
@@ -213,7 +214,8 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
     }
     const int mode = modeOfNode(node);
     // The name of the method whose declaration holds the node.
-    if ((mode & allowedKinds & kMethodKind) != 0 && (flags & kNothingEvaluated) != 0 && state != kPackageName) {
+    if ((mode & allowedKinds & kMethodKind) != 0 && (flags & kNothingEvaluated) != 0 &&
+        state != kPackageName) {
         if (auto* method = dynamic_cast<MethodInfo*>(context.get())) {
             LSymbol* cls = method->getClass();
             if (method->isConstructor()) {
@@ -235,7 +237,8 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
         // Overloads none of which fits the arguments yet (a call being typed) are still listed.
         *this = before;
         if (context)
-            lookupIdentifierInScopes(accessFlags, results, context.get(), line, column, name, kMethodKind, true);
+            lookupIdentifierInScopes(accessFlags, results, context.get(), line, column, name, kMethodKind,
+                                     true);
         return SymbolRef();
     }
     if (!found) {
@@ -253,7 +256,8 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
             cls = asClass(cls->getSuperClass().get());
         if (cls == nullptr)
             return found;
-        lookupIdentifierInScopes(accessFlags, results, cls, line, column, String("<init>"), kMethodKind, true);
+        lookupIdentifierInScopes(accessFlags, results, cls, line, column, String("<init>"), kMethodKind,
+                                 true);
         for (const SymbolRef& constructor : results->symbols()) {
             if (constructor && constructor->getClass() != cls)
                 results->remove(constructor);
@@ -282,7 +286,8 @@ SymbolRef ExpressionValue::resolveToSymbol(const antlr::RefAST& node, int& flags
     return SymbolRef(contextClass());
 }
 
-SymbolRef ExpressionValue::resolveForCompletion(int count, const antlr::RefAST& node, int& flagsOut, bool asCall) {
+SymbolRef ExpressionValue::resolveForCompletion(int count, const antlr::RefAST& node, int& flagsOut,
+                                                bool asCall) {
     initContext(node, *this);
     if (!node || !prepareChain(node.get(), nullptr))
         return SymbolRef();
@@ -499,7 +504,8 @@ void ExpressionValue::identifierStep(const String& name) {
     const SymbolRef found = lookupInContext(name);
     if (found) {
         LSymbol* package = found->getPackage();
-        const bool namesItsPackage = contextNodeType == T::IMPORT && package != nullptr && package->name == found->name;
+        const bool namesItsPackage =
+            contextNodeType == T::IMPORT && package != nullptr && package->name == found->name;
         if (!namesItsPackage) {
             symbolStep(found);
             return;
@@ -525,8 +531,8 @@ SymbolRef ExpressionValue::lookupInContext(const String& name) {
         return lookupIdentifier(typeKinds, package.get(), 0, 0, 0, false, name);
     }
     if ((flags & (kNothingEvaluated | kMemberContextSet)) != 0 && context)
-        return lookupIdentifier(static_cast<unsigned>(kinds & allowedKinds), context.get(), line, column, accessFlags,
-                                true, name);
+        return lookupIdentifier(static_cast<unsigned>(kinds & allowedKinds), context.get(), line, column,
+                                accessFlags, true, name);
     return SymbolRef();
 }
 

@@ -60,8 +60,9 @@ public:
     // when none fits the arguments yet, as while a call is typed; or, with `wantsConstructors`
     // inside a new expression or a constructor call, the constructors of the named class) are put
     // there too. `isPackage` is set when the node spells a package, which is then the answer.
-    SymbolRef resolveNode(const antlr::RefAST& node, SymbolResultSet* results = nullptr, bool* isPackage = nullptr,
-                          bool wantsConstructors = false, EvaluationCache* cache = nullptr);
+    SymbolRef resolveNode(const antlr::RefAST& node, SymbolResultSet* results = nullptr,
+                          bool* isPackage = nullptr, bool wantsConstructors = false,
+                          EvaluationCache* cache = nullptr);
     // The class in which the members after the node are looked up, and the access flags to
     // collect them with; empty when there is none.
     SymbolRef resolveToSymbol(const antlr::RefAST& node, int& accessFlags);

@@ -66,8 +66,9 @@ std::vector<SymbolRef> declarationsOf(CodeUnit& unit, const String& name, unsign
 }
 
 bool admittedByEntry(const CodeUnit::LookupScope& entry, const LSymbol& symbol, unsigned kind) {
-    if (!entry.names.empty() && !std::binary_search(entry.names.begin(), entry.names.end(), symbol.name,
-                                                    [](const String& a, const String& b) { return a.compareTo(b) < 0; }))
+    if (!entry.names.empty() &&
+        !std::binary_search(entry.names.begin(), entry.names.end(), symbol.name,
+                            [](const String& a, const String& b) { return a.compareTo(b) < 0; }))
         return false;
     return entry.typesOnly == 0 || (kind & kTypeKind) != 0;
 }
@@ -116,7 +117,8 @@ CodeUnit::LookupScopeList buildLookupScopes(CodeUnit* scope, int accessFlags, bo
     VisitedUnits visited;
     if ((accessFlags & kOwnClassOnly) != 0) {
         auto* cls = dynamic_cast<ClassInfo*>(scope->getClass());
-        if (cls == nullptr || (accessFlags == kTypeNamedDirectly && cls != scope) || (!includeOuter && cls != scope))
+        if (cls == nullptr || (accessFlags == kTypeNamedDirectly && cls != scope) ||
+            (!includeOuter && cls != scope))
             return list;
         cls->appendWithSupertypes(list, order, visited, false);
         return list;
@@ -133,8 +135,8 @@ CodeUnit::LookupScopeList buildLookupScopes(CodeUnit* scope, int accessFlags, bo
     return list;
 }
 
-void searchLookupScopes(int accessFlags, std::vector<LookupMatch>& matches, CodeUnit* scope, int line, int column,
-                        const String& name, unsigned kinds, bool includeOuter, bool firstOnly) {
+void searchLookupScopes(int accessFlags, std::vector<LookupMatch>& matches, CodeUnit* scope, int line,
+                        int column, const String& name, unsigned kinds, bool includeOuter, bool firstOnly) {
     if (name.isNull() || name.length() == 0)
         return;
     const CodeUnit::LookupScopeList list = buildLookupScopes(scope, accessFlags, includeOuter);
@@ -148,8 +150,8 @@ void searchLookupScopes(int accessFlags, std::vector<LookupMatch>& matches, Code
                     unresolvedStub = true;
             }
             const unsigned kind = symbol->getKind();
-            if (!kindAdmits(kinds, kind, unresolvedStub) || !isVisibleAtPosition(scope, *symbol, line, column) ||
-                !admittedByEntry(entry, *symbol, kind))
+            if (!kindAdmits(kinds, kind, unresolvedStub) ||
+                !isVisibleAtPosition(scope, *symbol, line, column) || !admittedByEntry(entry, *symbol, kind))
                 continue;
             matches.push_back(LookupMatch{symbol, entry.order, entry.staticContext});
             if (firstOnly)
@@ -158,14 +160,15 @@ void searchLookupScopes(int accessFlags, std::vector<LookupMatch>& matches, Code
     }
 }
 
-SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, CodeUnit* scope, int line, int column,
-                                   const String& name, unsigned kinds, bool includeOuter) {
+SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, CodeUnit* scope, int line,
+                                   int column, const String& name, unsigned kinds, bool includeOuter) {
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     if (!writing.isLocked() || scope == nullptr)
         return SymbolRef();
     const ClassDef::SupertypeSession supertypes;
     std::vector<LookupMatch> matches;
-    searchLookupScopes(accessFlags, matches, scope, line, column, name, kinds, includeOuter, results == nullptr);
+    searchLookupScopes(accessFlags, matches, scope, line, column, name, kinds, includeOuter,
+                       results == nullptr);
     if (matches.empty())
         return SymbolRef();
     // Matches come in list order, so the first is the nearest.
@@ -174,7 +177,8 @@ SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, Co
     if (found && found->isPlaceholder())
         found = found->getRealSymbol();
     SymbolRef answer = found;
-    if (found && best.staticContext != 0 && dynamic_cast<ClassInfo*>(found->owner) != nullptr && !found->isStatic())
+    if (found && best.staticContext != 0 && dynamic_cast<ClassInfo*>(found->owner) != nullptr &&
+        !found->isStatic())
         answer = SymbolRef();
     if (results == nullptr || !found)
         return answer;
@@ -205,7 +209,8 @@ SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, Co
         auto* method = dynamic_cast<MethodInfo*>(match.symbol.get());
         if (method == nullptr)
             continue;
-        if (match.staticContext != 0 && dynamic_cast<ClassInfo*>(method->owner) != nullptr && !method->isStatic())
+        if (match.staticContext != 0 && dynamic_cast<ClassInfo*>(method->owner) != nullptr &&
+            !method->isStatic())
             continue;
         byParameters.try_emplace(method->getParametersText().value(), match.symbol);
     }
@@ -216,7 +221,7 @@ SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, Co
     return answer;
 }
 
-SymbolRef lookupIdentifier(unsigned kinds, CodeUnit* scope, int line, int column, int accessFlags, bool includeOuter,
-                           const String& name) {
+SymbolRef lookupIdentifier(unsigned kinds, CodeUnit* scope, int line, int column, int accessFlags,
+                           bool includeOuter, const String& name) {
     return lookupIdentifierInScopes(accessFlags, nullptr, scope, line, column, name, kinds, includeOuter);
 }

@@ -35,14 +35,16 @@ CodeUnit::LookupScopeList buildLookupScopes(CodeUnit* scope, int accessFlags, bo
 
 // Every admitted candidate of the name, in increasing order. With `firstOnly` the search stops at
 // the first. Callers hold the write mutex.
-void searchLookupScopes(int accessFlags, std::vector<LookupMatch>& matches, CodeUnit* scope, int line, int column,
-                        const String& name, unsigned kinds, bool includeOuter, bool firstOnly = false);
+void searchLookupScopes(int accessFlags, std::vector<LookupMatch>& matches, CodeUnit* scope, int line,
+                        int column, const String& name, unsigned kinds, bool includeOuter,
+                        bool firstOnly = false);
 
 // The declaration the name denotes, or empty. With `results`, every overload of a method found
 // (an override hiding the method it overrides), or the symbol found, is also put there. An
 // instance member reached through a static context answers empty. Takes the write mutex.
-antlr_improved::RefCount<LSymbol> lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, CodeUnit* scope,
-                                                           int line, int column, const String& name, unsigned kinds,
+antlr_improved::RefCount<LSymbol> lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results,
+                                                           CodeUnit* scope, int line, int column,
+                                                           const String& name, unsigned kinds,
                                                            bool includeOuter);
 // lookupIdentifierInScopes without a result set.
 antlr_improved::RefCount<LSymbol> lookupIdentifier(unsigned kinds, CodeUnit* scope, int line, int column,

@@ -7,15 +7,17 @@
 namespace {
 
 constexpr std::array<const char*, JavaModifiers::kBitCount> kNames = {
-    "public",   "private", "protected", "static",   "final",      "synchronized", "volatile", "transient",
-    "native",   "",        "abstract",  "strictfp", "threadsafe", "",             ""};
+    "public",       "private",  "protected",  "static", "final",
+    "synchronized", "volatile", "transient",  "native", "",
+    "abstract",     "strictfp", "threadsafe", "",       ""};
 
 // The order in which set bits are listed; "threadsafe" (12) is never shown.
 constexpr std::array<int, JavaModifiers::kBitCount> kDisplayOrder = {
-    JavaModifiers::Public,   JavaModifiers::Protected, JavaModifiers::Private,   JavaModifiers::Abstract,
-    JavaModifiers::Static,   JavaModifiers::Final,     JavaModifiers::Synchronized, JavaModifiers::Native,
-    JavaModifiers::Strictfp, JavaModifiers::Transient, JavaModifiers::Volatile,  JavaModifiers::Interface,
-    JavaModifiers::Annotation, JavaModifiers::Enum,    JavaModifiers::kNoBit};
+    JavaModifiers::Public,       JavaModifiers::Protected, JavaModifiers::Private,
+    JavaModifiers::Abstract,     JavaModifiers::Static,    JavaModifiers::Final,
+    JavaModifiers::Synchronized, JavaModifiers::Native,    JavaModifiers::Strictfp,
+    JavaModifiers::Transient,    JavaModifiers::Volatile,  JavaModifiers::Interface,
+    JavaModifiers::Annotation,   JavaModifiers::Enum,      JavaModifiers::kNoBit};
 
 constexpr int kFlagBits = 12;
 
@@ -37,19 +39,32 @@ bool JavaModifiers::test(int bit) const {
 
 int JavaModifiers::bitOfToken(int tokenType) {
     switch (tokenType) {
-    case ModelTokenTypes::LITERAL_public: return Public;
-    case ModelTokenTypes::LITERAL_private: return Private;
-    case ModelTokenTypes::LITERAL_protected: return Protected;
-    case ModelTokenTypes::LITERAL_static: return Static;
-    case ModelTokenTypes::LITERAL_final: return Final;
-    case ModelTokenTypes::LITERAL_synchronized: return Synchronized;
-    case ModelTokenTypes::LITERAL_volatile: return Volatile;
-    case ModelTokenTypes::LITERAL_transient: return Transient;
-    case ModelTokenTypes::LITERAL_native: return Native;
-    case ModelTokenTypes::LITERAL_abstract: return Abstract;
-    case ModelTokenTypes::LITERAL_strictfp: return Strictfp;
-    case ModelTokenTypes::LITERAL_threadsafe: return Threadsafe;
-    default: return -1;
+    case ModelTokenTypes::LITERAL_public:
+        return Public;
+    case ModelTokenTypes::LITERAL_private:
+        return Private;
+    case ModelTokenTypes::LITERAL_protected:
+        return Protected;
+    case ModelTokenTypes::LITERAL_static:
+        return Static;
+    case ModelTokenTypes::LITERAL_final:
+        return Final;
+    case ModelTokenTypes::LITERAL_synchronized:
+        return Synchronized;
+    case ModelTokenTypes::LITERAL_volatile:
+        return Volatile;
+    case ModelTokenTypes::LITERAL_transient:
+        return Transient;
+    case ModelTokenTypes::LITERAL_native:
+        return Native;
+    case ModelTokenTypes::LITERAL_abstract:
+        return Abstract;
+    case ModelTokenTypes::LITERAL_strictfp:
+        return Strictfp;
+    case ModelTokenTypes::LITERAL_threadsafe:
+        return Threadsafe;
+    default:
+        return -1;
     }
 }
 
@@ -95,9 +110,15 @@ JavaModifiers JavaModifiers::fromClassFileFlags(std::uint16_t flags, AccessFlagT
     std::uint16_t kept = kCommon;
     switch (target) {
     case AccessFlagTarget::Class:
-    case AccessFlagTarget::NestedClass: kept |= 0x0200 | 0x0400; break;
-    case AccessFlagTarget::Field: kept |= 0x0040 | 0x0080; break;
-    case AccessFlagTarget::Method: kept |= 0x0020 | 0x0100 | 0x0400 | 0x0800; break;
+    case AccessFlagTarget::NestedClass:
+        kept |= 0x0200 | 0x0400;
+        break;
+    case AccessFlagTarget::Field:
+        kept |= 0x0040 | 0x0080;
+        break;
+    case AccessFlagTarget::Method:
+        kept |= 0x0020 | 0x0100 | 0x0400 | 0x0800;
+        break;
     }
     JavaModifiers modifiers = fromAccessFlags(static_cast<std::uint16_t>(flags & kept));
     if (target == AccessFlagTarget::Class || target == AccessFlagTarget::NestedClass) {

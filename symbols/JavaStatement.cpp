@@ -63,7 +63,8 @@ std::int32_t firstNotDeclaredBefore(const ArrayBase& entries, const LSymbol& pro
 }
 
 // The entries declared before the probe, nearest first, into `result`.
-void insertDeclaredBefore(const ArrayBase& entries, const LSymbol& probe, SymbolsTable& result, int insertMode) {
+void insertDeclaredBefore(const ArrayBase& entries, const LSymbol& probe, SymbolsTable& result,
+                          int insertMode) {
     for (std::int32_t i = firstNotDeclaredBefore(entries, probe) - 1; i >= 0; --i) {
         antlr_improved::RefCount<LSymbol> entry(entries.at(i));
         if (entry)
@@ -175,7 +176,8 @@ bool JavaStatement::isStatement() const {
     return true;
 }
 
-CodeUnit::SymbolRef JavaStatement::lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int, bool) {
+CodeUnit::SymbolRef JavaStatement::lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int,
+                                                                  bool) {
     if (!scopeTables || name.isNull())
         return {};
     if ((kinds & kTypeKinds) != 0) {
@@ -187,8 +189,8 @@ CodeUnit::SymbolRef JavaStatement::lookupIdentifierInTheSameScope(const String& 
     return {};
 }
 
-void JavaStatement::collectMembers(SymbolsTable& result, SignatureSet&, VisitedUnits& visited, int line, int column,
-                                   unsigned kinds, int, bool, int insertMode) {
+void JavaStatement::collectMembers(SymbolsTable& result, SignatureSet&, VisitedUnits& visited, int line,
+                                   int column, unsigned kinds, int, bool, int insertMode) {
     if (!visited.enter(this) || !scopeTables)
         return;
     CommonInfo probe;
@@ -229,7 +231,8 @@ void JavaStatement::collectChildren(std::vector<JavaStatement*>&) const {}
 JavaStatement::FieldRef JavaStatement::addLocalVariable(const FieldRef& variable) {
     if (!scopeTables || !variable)
         return variable;
-    FieldRef stored(dynamic_cast<FieldInfo*>(addSymbolToTable(SymbolRef(variable), scopeTables->variableTable)));
+    FieldRef stored(
+        dynamic_cast<FieldInfo*>(addSymbolToTable(SymbolRef(variable), scopeTables->variableTable)));
     if (!stored)
         return variable;
     scopeTables->variables.add(ArrayBase::Element(stored));
@@ -247,7 +250,8 @@ JavaStatement::ClassRef JavaStatement::addLocalClass(const ClassRef& cls) {
         scopeTables->anonymousClasses.add(ArrayBase::Element(cls));
     } else {
         const bool keepUnpublished = cls->unpublished;
-        stored = ClassRef(dynamic_cast<ClassInfo*>(addSymbolToTable(SymbolRef(cls), scopeTables->classTable)));
+        stored =
+            ClassRef(dynamic_cast<ClassInfo*>(addSymbolToTable(SymbolRef(cls), scopeTables->classTable)));
         if (!stored)
             return cls;
         if (keepUnpublished)

@@ -73,8 +73,8 @@ public:
                                              bool allowMiss) override;
     // Once per collection (visited): the locals and local classes declared strictly before
     // (line, column), the nearest first. `flags` and `ownOnly` do not apply to locals.
-    void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line, int column,
-                        unsigned kinds, int flags, bool ownOnly, int insertMode) override;
+    void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line,
+                        int column, unsigned kinds, int flags, bool ownOnly, int insertMode) override;
 
     // The table in which the type names of this scope are found: the class table; null for a
     // plain statement.

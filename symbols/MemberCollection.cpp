@@ -38,8 +38,8 @@ void removeUnofferable(SymbolResultSet& result) {
 
 } // namespace
 
-void collectVisibleMembers(CodeUnit* symbol, SymbolResultSet& result, int line, int column, unsigned kinds, int flags,
-                           bool includeOuter) {
+void collectVisibleMembers(CodeUnit* symbol, SymbolResultSet& result, int line, int column, unsigned kinds,
+                           int flags, bool includeOuter) {
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     if (!writing.isLocked() || symbol == nullptr)
         return;
@@ -67,12 +67,14 @@ void collectVisibleMembers(CodeUnit* symbol, SymbolResultSet& result, int line, 
         SymbolsDatabase& database = SymbolsDatabase::global();
         CodeUnit* left = held.get();
         int steps = 0;
-        for (CodeUnit* unit = left->owner; unit != nullptr && !database.isShutDown() && steps < kMaxOutwardSteps;
+        for (CodeUnit* unit = left->owner;
+             unit != nullptr && !database.isShutDown() && steps < kMaxOutwardSteps;
              unit = unit->owner, ++steps) {
             // From inside a static method or static nested class only static members further out.
             if (flags == 0 && left->isStatic())
                 flags = kStaticOnly;
-            unit->collectMembers(result, signatures, visited, line, column, kinds, flags, false, kInsertByName);
+            unit->collectMembers(result, signatures, visited, line, column, kinds, flags, false,
+                                 kInsertByName);
             left = unit;
         }
     }

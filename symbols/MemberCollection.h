@@ -11,5 +11,5 @@ class SymbolResultSet;
 // (line, column) is the position the locals must be declared before; 0 and 0 for none.
 // Constructors, class initializers and anonymous classes are never offered. Takes the write mutex.
 // The unit may be a statement unit of a method body (the scope of a position there).
-void collectVisibleMembers(CodeUnit* symbol, SymbolResultSet& result, int line, int column, unsigned kinds, int flags,
-                           bool includeOuter);
+void collectVisibleMembers(CodeUnit* symbol, SymbolResultSet& result, int line, int column, unsigned kinds,
+                           int flags, bool includeOuter);

@@ -66,8 +66,8 @@ CodeUnit* MethodInfo::findInnermostAt(int, int, bool) {
     return body.get();
 }
 
-void MethodInfo::collectMembers(SymbolsTable& result, SignatureSet&, VisitedUnits& visited, int, int, unsigned kinds,
-                                int, bool, int insertMode) {
+void MethodInfo::collectMembers(SymbolsTable& result, SignatureSet&, VisitedUnits& visited, int, int,
+                                unsigned kinds, int, bool, int insertMode) {
     if (!visited.enter(this) || (kinds & 1U) == 0)
         return;
     for (int i = 0; i < getParameterCount(); ++i) {
@@ -192,7 +192,8 @@ void MethodInfo::setFromDescriptor(const String& descriptor) {
     std::vector<TypeSpec> types;
     TypeSpec result;
     bool beganWithParenthesis = false;
-    if (!TypeSpec::parseMethodDescriptor(descriptor, types, result, beganWithParenthesis) || !beganWithParenthesis)
+    if (!TypeSpec::parseMethodDescriptor(descriptor, types, result, beganWithParenthesis) ||
+        !beganWithParenthesis)
         throw new ClassFileParseException(String("Unreadable method descriptor: ") + descriptor);
     for (const TypeSpec& type : types)
         addNewParameter(JavaModifiers(), NullString, type);
@@ -235,7 +236,8 @@ void MethodInfo::addThrownException(const String& className) {
     thrownExceptions.push_back(className.toStdString());
 }
 
-void MethodInfo::setCodeAttribute(const antlr_improved::RefCount<Object>& code, const ArrayBase& localVariables) {
+void MethodInfo::setCodeAttribute(const antlr_improved::RefCount<Object>& code,
+                                  const ArrayBase& localVariables) {
     codeAttribute = code;
     codeLocalVariables = localVariables;
 }

@@ -30,8 +30,8 @@ public:
     // The body when there is one; the position is not examined.
     CodeUnit* findInnermostAt(int line, int column, bool withFields) override;
     // Every named parameter, when the kind mask asks for variables.
-    void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line, int column,
-                        unsigned kinds, int flags, bool ownOnly, int insertMode) override;
+    void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line,
+                        int column, unsigned kinds, int flags, bool ownOnly, int insertMode) override;
     // Another method with the same signature.
     bool matches(const LSymbol& other) const override;
     // Also the result type and each parameter; thrown exceptions, code and body are not compared.
@@ -52,7 +52,8 @@ public:
     // The parameter takes this method as owner; with `registerGlobally` a named parameter also
     // enters the global table.
     void addParameter(const FieldRef& parameter, bool registerGlobally);
-    void addNewParameter(const JavaModifiers& parameterModifiers, const String& parameterName, const TypeSpec& type);
+    void addNewParameter(const JavaModifiers& parameterModifiers, const String& parameterName,
+                         const TypeSpec& type);
     // Adds one unnamed parameter per descriptor parameter and takes the result type. An unreadable
     // descriptor throws a new ClassFileParseException before anything is added.
     void setFromDescriptor(const String& descriptor);

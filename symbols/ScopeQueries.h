@@ -16,7 +16,8 @@ bool isSameOrInside(const CodeUnitBase* a, const CodeUnitBase* b);
 bool isInsideStatement(const CodeUnitBase& symbol);
 // The symbol when the position lies in its span (both ends included), else empty. A field's span is
 // its name; other declarations run from their position to the end of their extent.
-antlr_improved::RefCount<LSymbol> extentContains(int line, int column, const antlr_improved::RefCount<LSymbol>& symbol);
+antlr_improved::RefCount<LSymbol> extentContains(int line, int column,
+                                                 const antlr_improved::RefCount<LSymbol>& symbol);
 // start < (line, column) <= end on the unit's extent; a unit without an extent holds nothing.
 bool isInsideExtent(const CodeUnit& unit, int line, int column);
 // The first symbol of the table (table order) that contains the position; does not descend.

@@ -304,7 +304,8 @@ bool SourceFileInfo::parsedFrom(std::int64_t modificationTime, std::int64_t size
     return parsedModificationTime == modificationTime && parsedSize == size && modificationTime >= 0;
 }
 
-void SourceFileInfo::collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext) {
+void SourceFileInfo::collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited,
+                                         bool staticContext) {
     const auto append = [&](CodeUnit* scope, bool isStaticEntry, bool typesOnly, std::vector<String> names) {
         list.push_back(LookupScope{scope, order++, static_cast<std::uint8_t>(isStaticEntry),
                                    static_cast<std::uint8_t>(typesOnly), std::move(names)});

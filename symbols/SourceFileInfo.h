@@ -46,7 +46,8 @@ public:
     void removeStaleMembers() override;
     // Reached as the parent of a top-level class: the file's own types, the single imports, the
     // file's package (static from there), the static on-demand imports, the on-demand imports.
-    void collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext) override;
+    void collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited,
+                             bool staticContext) override;
 
     // The full path, also the symbol's name; taken under the database's write mutex.
     void setPath(const String& fullPath);

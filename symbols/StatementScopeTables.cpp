@@ -1,4 +1,5 @@
 #include "symbols/StatementScopeTables.h"
 
 StatementScopeTables::StatementScopeTables()
-    : classes(ArrayBase::withSize(0)), variables(ArrayBase::withSize(0)), anonymousClasses(ArrayBase::withSize(0)) {}
+    : classes(ArrayBase::withSize(0)), variables(ArrayBase::withSize(0)),
+      anonymousClasses(ArrayBase::withSize(0)) {}

@@ -45,7 +45,8 @@ SymbolRef typeOfName(SymbolsTable& table, const String& name) {
 
 // The class-file base name of a member class of `outer`: "Map$Entry" for Entry of java.util.Map.
 String memberClassFileName(const ClassInfo& outer, const LSymbol& package, const std::u16string& member) {
-    const std::size_t packageParts = package.name.length() == 0 ? 0 : QualifiedName(package.name, false).size();
+    const std::size_t packageParts =
+        package.name.length() == 0 ? 0 : QualifiedName(package.name, false).size();
     std::u16string text;
     const auto& parts = outer.qualifiedName.parts();
     for (std::size_t i = packageParts; i < parts.size(); ++i)
@@ -186,7 +187,8 @@ void SymbolsDatabase::forgetJavaLangPackage() {
 
 SymbolRef SymbolsDatabase::getDefaultPackage() {
     if (!defaultPackage_)
-        defaultPackage_ = ownLayer_ ? ownLayer_->makePackage(makeEmptyString()) : SymbolRef(new UnnamedPackage());
+        defaultPackage_ =
+            ownLayer_ ? ownLayer_->makePackage(makeEmptyString()) : SymbolRef(new UnnamedPackage());
     return defaultPackage_;
 }
 
@@ -200,7 +202,8 @@ SymbolsDatabase::ClassRef SymbolsDatabase::getArrayClass() {
     array->package = package.get();
     JavaModifiers publicOnly;
     publicOnly.set(JavaModifiers::Public);
-    array->addField(antlr_improved::RefCount<FieldInfo>(new FieldInfo(String("length"), publicOnly, TypeSpec(TypeSpec::Int))));
+    array->addField(antlr_improved::RefCount<FieldInfo>(
+        new FieldInfo(String("length"), publicOnly, TypeSpec(TypeSpec::Int))));
     arrayClass_ = array;
     return arrayClass_;
 }

@@ -83,7 +83,6 @@ public:
     PackageLayer* layerOwning(const LSymbol& package);
 
 private:
-
     SymbolsTable stubTable_;
     std::unique_ptr<PackageLayer> ownLayer_;
     std::mutex listenerMutex_;

@@ -219,8 +219,9 @@ void SymbolsTable::eraseFrom(NameEntries& entries, EntryList::iterator entry) {
 
 // ---- changing ----
 
-SymbolsTable::Found SymbolsTable::findOrInsert(const String& name, const Object* owner, const SymbolRef& toStore,
-                                               const LSymbol* toMatch, bool useMatches, bool skipCurrent) {
+SymbolsTable::Found SymbolsTable::findOrInsert(const String& name, const Object* owner,
+                                               const SymbolRef& toStore, const LSymbol* toMatch,
+                                               bool useMatches, bool skipCurrent) {
     auto node = entries_.find(name);
     if (node == entries_.end()) {
         // A new name: its node is made only with its first entry, so no name is ever left empty.
@@ -244,8 +245,8 @@ SymbolsTable::Found SymbolsTable::findOrInsert(const String& name, const Object*
             return true;
         const LSymbol* candidate = entry.symbol.get();
         return candidate == toMatch ||
-               (candidate != nullptr && useMatches && (!skipCurrent || candidate->mergeState != LSymbol::Current) &&
-                candidate->matches(*toMatch));
+               (candidate != nullptr && useMatches &&
+                (!skipCurrent || candidate->mergeState != LSymbol::Current) && candidate->matches(*toMatch));
     };
     // A null owner searches every entry of the name; another owner its own run and the entries stored
     // under a null owner, which match every owner.
@@ -435,7 +436,8 @@ SymbolsTable::SymbolRef SymbolsTable::firstOfName(const String& name) const {
     return {};
 }
 
-std::vector<SymbolsTable::SymbolRef> SymbolsTable::findAllOfOwner(const String& name, const Object* owner) const {
+std::vector<SymbolsTable::SymbolRef> SymbolsTable::findAllOfOwner(const String& name,
+                                                                  const Object* owner) const {
     std::vector<SymbolRef> found;
     auto node = entries_.find(name);
     if (node == entries_.end())

@@ -98,7 +98,8 @@ public:
         bool empty() const { return first == last; }
     };
 
-    static constexpr const char* kDuplicate = "Error: symbol is not added to SymbolsTable because of duplication";
+    static constexpr const char* kDuplicate =
+        "Error: symbol is not added to SymbolsTable because of duplication";
 
     SymbolsTable() = default;
     SymbolsTable(const SymbolsTable&) = delete;

@@ -15,8 +15,8 @@ public:
     String sourceText() const;
 
     TypeSpec type;
-    String wildcard = NullString;      // "?" for a wildcard
-    String boundKind = NullString;     // "extends" or "super" when bounded
+    String wildcard = NullString;  // "?" for a wildcard
+    String boundKind = NullString; // "extends" or "super" when bounded
     TypeSpec boundType;
     String boundWildcard = NullString; // "?" when the bound is itself a wildcard
 };

@@ -70,7 +70,8 @@ CodeUnit* contextOfNode(const RefAST& node, SourceFileInfo& file) {
 
 // The class a type text names as seen from `context`; type arguments are not part of the name.
 ClassRef classOfTypeText(CodeUnit* context, const String& typeText) {
-    if (typeText.isNull() || typeText.length() == 0 || isPrimitiveTypeName(typeText) || endsWithBrackets(typeText))
+    if (typeText.isNull() || typeText.length() == 0 || isPrimitiveTypeName(typeText) ||
+        endsWithBrackets(typeText))
         return ClassRef();
     std::u16string name = typeText.value();
     if (const std::size_t open = name.find(u'<'); open != std::u16string::npos)
@@ -93,7 +94,8 @@ thread_local std::vector<const antlr::AST*> callsBeingChecked;
 class CallCheckGuard {
 public:
     explicit CallCheckGuard(const antlr::AST* call) {
-        reentered_ = std::find(callsBeingChecked.begin(), callsBeingChecked.end(), call) != callsBeingChecked.end();
+        reentered_ =
+            std::find(callsBeingChecked.begin(), callsBeingChecked.end(), call) != callsBeingChecked.end();
         if (!reentered_)
             callsBeingChecked.push_back(call);
     }
@@ -151,8 +153,8 @@ bool isLiteral(int type) {
 } // namespace
 
 bool isPrimitiveTypeName(const String& value) {
-    static const std::array<std::u16string, 9> names = {u"int",  u"double",  u"float", u"short", u"long",
-                                                        u"boolean", u"char", u"byte",  u"void"};
+    static const std::array<std::u16string, 9> names = {u"int",     u"double", u"float", u"short", u"long",
+                                                        u"boolean", u"char",   u"byte",  u"void"};
     return !value.isNull() && std::find(names.begin(), names.end(), value.value()) != names.end();
 }
 
@@ -175,7 +177,8 @@ int numericWideningRank(const String& value) {
 
 String literalResultType(int literalCode, const String& expected, String& result, bool narrowing) {
     const auto expectedIs = [&expected](std::initializer_list<const char16_t*> names) {
-        return std::any_of(names.begin(), names.end(), [&expected](const char16_t* name) { return isText(expected, name); });
+        return std::any_of(names.begin(), names.end(),
+                           [&expected](const char16_t* name) { return isText(expected, name); });
     };
     const auto lossOfPrecision = [&result] { result = result + text(kLossOfPrecisionSuffix); };
     switch (literalCode) {
@@ -302,7 +305,8 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& 
                 result = created;
                 return created;
             }
-            reportTypeCheckAtNode(findingNode(parent, expression), file, incompatible(wanted, "<--", created));
+            reportTypeCheckAtNode(findingNode(parent, expression), file,
+                                  incompatible(wanted, "<--", created));
             return local;
         }
         local = typeNode ? dottedNameOfNode(typeNode) : makeEmptyString();
@@ -377,7 +381,8 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& 
         const std::pair<String*, RefAST> branches[] = {{&trueType, whenTrue}, {&falseType, whenFalse}};
         for (const auto& [branchType, branch] : branches) {
             if (!fitsExpectedType(*branchType, file, target, branch, wanted)) {
-                reportErrorAtNode(branch ? branch : expression, file, incompatible(wanted, "<--", *branchType));
+                reportErrorAtNode(branch ? branch : expression, file,
+                                  incompatible(wanted, "<--", *branchType));
                 return local;
             }
         }

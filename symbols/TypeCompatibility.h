@@ -47,7 +47,8 @@ antlr_improved::RefCount<ClassInfo> valueClassOfNode(const antlr::RefAST& source
 // (may be empty) is where findings about the whole expression are placed; `target` (may be
 // empty) the node that receives the value.
 String checkExpressionTypes(SourceFileInfo& file, String& result, const antlr::RefAST& parent,
-                            const antlr::RefAST& target, const antlr::RefAST& expression, const String& expected);
+                            const antlr::RefAST& target, const antlr::RefAST& expression,
+                            const String& expected);
 
 // Whether a candidate method of the called name fits the call's arguments; the first that fits is
 // handed back in `chosen` when given. Without `chosen`, a call that fits none is reported.

@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr std::array<const char*, 10> kKeywords = {"void",  "boolean", "byte", "char",   "short",
-                                                   "int",   "float",   "long", "double", ""};
+constexpr std::array<const char*, 10> kKeywords = {"void", "boolean", "byte", "char",   "short",
+                                                   "int",  "float",   "long", "double", ""};
 
-constexpr std::array<const char*, 11> kDefaultValues = {"",    "false", "0",   "(char)0", "0",   "0",
-                                                        "(float)0.0", "0", "0.0", "",  "null"};
+constexpr std::array<const char*, 11> kDefaultValues = {"",           "false", "0",   "(char)0", "0",   "0",
+                                                        "(float)0.0", "0",     "0.0", "",        "null"};
 
 constexpr const char16_t* kArraySuffixText = u"[][][][][][][][]";
 constexpr int kArraySuffixPairs = 8;
@@ -105,16 +105,26 @@ TypeSpec TypeSpec::fromNameParts(const QualifiedName& name) {
 
 int TypeSpec::descriptorKind(char16_t letter) {
     switch (letter) {
-    case u'B': return Byte;
-    case u'C': return Char;
-    case u'D': return Double;
-    case u'F': return Float;
-    case u'I': return Int;
-    case u'J': return Long;
-    case u'S': return Short;
-    case u'V': return Void;
-    case u'Z': return Boolean;
-    default: return None;
+    case u'B':
+        return Byte;
+    case u'C':
+        return Char;
+    case u'D':
+        return Double;
+    case u'F':
+        return Float;
+    case u'I':
+        return Int;
+    case u'J':
+        return Long;
+    case u'S':
+        return Short;
+    case u'V':
+        return Void;
+    case u'Z':
+        return Boolean;
+    default:
+        return None;
     }
 }
 

@@ -35,13 +35,13 @@ struct Totals {
     long methods = 0;
 };
 
-void readClass(std::istream& in, const std::string& where, bool summary, Totals& totals)
-{
+void readClass(std::istream& in, const std::string& where, bool summary, Totals& totals) {
     antlr_improved::RefCount<ClassInfo> cls;
     try {
         parseClassFile(in, cls);
     } catch (Throwable* failure) {
-        std::cerr << "talvor-classdump: " << where << ": " << stringToStdString(failure->getMessage()) << '\n';
+        std::cerr << "talvor-classdump: " << where << ": " << stringToStdString(failure->getMessage())
+                  << '\n';
         deleteObject(failure);
         ++totals.failed;
         return;
@@ -58,8 +58,7 @@ void readClass(std::istream& in, const std::string& where, bool summary, Totals&
         std::cout << "== " << where << '\n' << stringToStdString(cls->getDeclarationText(0));
 }
 
-void readArchive(const std::string& path, bool summary, Totals& totals)
-{
+void readArchive(const std::string& path, bool summary, Totals& totals) {
     JarReader reader{String(path)};
     if (!reader.open()) {
         std::cerr << "talvor-classdump: cannot open archive " << path << '\n';
@@ -89,8 +88,7 @@ void readArchive(const std::string& path, bool summary, Totals& totals)
     reader.close();
 }
 
-void readClassFile(const std::string& path, bool summary, Totals& totals)
-{
+void readClassFile(const std::string& path, bool summary, Totals& totals) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << "talvor-classdump: cannot open " << path << '\n';
@@ -100,12 +98,12 @@ void readClassFile(const std::string& path, bool summary, Totals& totals)
     readClass(in, path, summary, totals);
 }
 
-void readFolder(const std::filesystem::path& folder, bool summary, Totals& totals)
-{
+void readFolder(const std::filesystem::path& folder, bool summary, Totals& totals) {
     std::vector<std::string> files;
     std::error_code error;
     // Symbolic links to folders are not followed, so a link loop ends.
-    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         if (it->is_regular_file(error) && it->path().extension() == ".class")
             files.push_back(it->path().string());
     }
@@ -118,8 +116,7 @@ void readFolder(const std::filesystem::path& folder, bool summary, Totals& total
         readClassFile(file, summary, totals);
 }
 
-void readPath(const std::string& path, bool summary, Totals& totals)
-{
+void readPath(const std::string& path, bool summary, Totals& totals) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         readFolder(path, summary, totals);
@@ -129,22 +126,19 @@ void readPath(const std::string& path, bool summary, Totals& totals)
         readArchive(path, summary, totals);
 }
 
-int usage()
-{
+int usage() {
     std::cerr << "usage: talvor-classdump [--summary] JAR|ZIP|JMOD|FOLDER|CLASS...\n"
                  "       talvor-classdump --bootstrap JDK_HOME\n";
     return 2;
 }
 
-void printTotals(const Totals& totals)
-{
+void printTotals(const Totals& totals) {
     std::cout << "classes " << totals.classes << ", failed " << totals.failed << ", fields " << totals.fields
               << ", methods " << totals.methods << '\n';
 }
 
 // The bootstrap load of the JDK home as the IDE runs it, then a load of every core package.
-int loadBootstrap(const std::string& home)
-{
+int loadBootstrap(const std::string& home) {
     // Generous: a whole JDK loads in about a minute on a slow machine.
     constexpr std::uint32_t kWaitMs = 30U * 60U * 1000U;
     const std::optional<talvor::JdkLayout> layout = talvor::describeJdkHome(home);
@@ -182,8 +176,7 @@ int loadBootstrap(const std::string& home)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ToolArguments arguments({"--summary", "--bootstrap"}, {});
     if (!arguments.parse(argc, argv))
         return usage();

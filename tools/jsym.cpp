@@ -88,7 +88,8 @@ std::string describe(const LSymbol& symbol) {
 // FILE:LINE:COLUMN for --complete and --resolve; the manager (with --jdk) resolves imports.
 bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager) {
     const std::size_t second = where.rfind(':');
-    const std::size_t first = second == std::string::npos || second == 0 ? std::string::npos : where.rfind(':', second - 1);
+    const std::size_t first =
+        second == std::string::npos || second == 0 ? std::string::npos : where.rfind(':', second - 1);
     int line = 0;
     int column = 0;
     try {
@@ -175,8 +176,8 @@ bool loadJdk(const std::string& home) {
         std::cerr << "talvor-jsym: " << home << ": no java.lang among the bootstrap classes\n";
         return false;
     }
-    std::cerr << "talvor-jsym: bootstrap classes from " << layout->classArchives.size() << " archives of " << home
-              << '\n';
+    std::cerr << "talvor-jsym: bootstrap classes from " << layout->classArchives.size() << " archives of "
+              << home << '\n';
     return true;
 }
 

@@ -16,13 +16,18 @@
 namespace {
 
 // One token a line: line ends and other control bytes in a token's text are shown escaped.
-void writeText(std::ostream& out, const std::string& text)
-{
+void writeText(std::ostream& out, const std::string& text) {
     for (unsigned char c : text) {
         switch (c) {
-        case '\n': out << "\\n"; break;
-        case '\r': out << "\\r"; break;
-        case '\t': out << "\\t"; break;
+        case '\n':
+            out << "\\n";
+            break;
+        case '\r':
+            out << "\\r";
+            break;
+        case '\t':
+            out << "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x7F) {
                 char hex[8];
@@ -35,8 +40,7 @@ void writeText(std::ostream& out, const std::string& text)
     }
 }
 
-bool dumpFile(const std::string& path, int tabWidth, std::ostream& out)
-{
+bool dumpFile(const std::string& path, int tabWidth, std::ostream& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << "talvor-jtok: cannot open " << path << '\n';
@@ -61,16 +65,14 @@ bool dumpFile(const std::string& path, int tabWidth, std::ostream& out)
     }
 }
 
-int usage()
-{
+int usage() {
     std::cerr << "usage: talvor-jtok [--tab N] FILE...\n";
     return 2;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ToolArguments arguments({}, {"--tab"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)

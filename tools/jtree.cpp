@@ -25,16 +25,14 @@ struct Totals {
     long errors = 0;
 };
 
-long countLines(const std::string& text)
-{
+long countLines(const std::string& text) {
     long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
     if (!text.empty() && text.back() != '\n')
         ++lines;
     return lines;
 }
 
-bool parseFile(const std::string& path, int tabWidth, bool summary, Totals& totals)
-{
+bool parseFile(const std::string& path, int tabWidth, bool summary, Totals& totals) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         std::cerr << "talvor-jtree: cannot open " << path << '\n';
@@ -61,16 +59,14 @@ bool parseFile(const std::string& path, int tabWidth, bool summary, Totals& tota
     return false;
 }
 
-int usage()
-{
+int usage() {
     std::cerr << "usage: talvor-jtree [--tab N] [--summary] FILE...\n";
     return 2;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ToolArguments arguments({"--summary"}, {"--tab"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
@@ -81,6 +77,7 @@ int main(int argc, char** argv)
     for (const std::string& path : arguments.files())
         allParsed = parseFile(path, *tabWidth, summary, totals) && allParsed;
     if (summary)
-        std::cout << "files " << totals.files << ", lines " << totals.lines << ", errors " << totals.errors << '\n';
+        std::cout << "files " << totals.files << ", lines " << totals.lines << ", errors " << totals.errors
+                  << '\n';
     return allParsed ? 0 : 1;
 }

@@ -12,13 +12,12 @@ std::atomic<int> instanceCount{0};
 
 } // namespace
 
-JavaParserASTFactory::JavaParserASTFactory() : antlr::ASTFactory("TNode", &TNode::factory)
-{
+JavaParserASTFactory::JavaParserASTFactory() : antlr::ASTFactory("TNode", &TNode::factory) {
     // Blocks, calls, casts, creations, switches and the two assignments the editors range over.
     static const int rangedTypes[] = {
-        JavaTokenTypes::OBJBLOCK, JavaTokenTypes::SLIST,       JavaTokenTypes::LCURLY,
-        JavaTokenTypes::LITERAL_switch, JavaTokenTypes::LPAREN, JavaTokenTypes::TYPECAST,
-        JavaTokenTypes::LITERAL_new, JavaTokenTypes::METHOD_CALL, JavaTokenTypes::ASSIGN,
+        JavaTokenTypes::OBJBLOCK,       JavaTokenTypes::SLIST,       JavaTokenTypes::LCURLY,
+        JavaTokenTypes::LITERAL_switch, JavaTokenTypes::LPAREN,      JavaTokenTypes::TYPECAST,
+        JavaTokenTypes::LITERAL_new,    JavaTokenTypes::METHOD_CALL, JavaTokenTypes::ASSIGN,
         JavaTokenTypes::PLUS_ASSIGN,
     };
     for (int type : rangedTypes)
@@ -28,13 +27,11 @@ JavaParserASTFactory::JavaParserASTFactory() : antlr::ASTFactory("TNode", &TNode
 
 JavaParserASTFactory::~JavaParserASTFactory() = default;
 
-JavaParserASTFactory& JavaParserASTFactory::shared()
-{
+JavaParserASTFactory& JavaParserASTFactory::shared() {
     static JavaParserASTFactory instance;
     return instance;
 }
 
-int JavaParserASTFactory::instancesMade()
-{
+int JavaParserASTFactory::instancesMade() {
     return instanceCount.load();
 }

@@ -3,9 +3,9 @@
 #include "core/KillThreadException.h"
 #include "core/ThreadStopSync.h"
 #include "parsers/java/JavaTokenTypes.hpp"
-#include "symbols/ParseError.h"
 #include "parsers/java/RecoveryScope.h"
 #include "parsers/java/TNode.h"
+#include "symbols/ParseError.h"
 
 #include <antlr/ASTArray.hpp>
 #include <antlr/NoViableAltException.hpp>
@@ -18,121 +18,100 @@
 
 namespace {
 
-TNode* asNode(const antlr::RefAST& ast)
-{
+TNode* asNode(const antlr::RefAST& ast) {
     return dynamic_cast<TNode*>(ast.get());
 }
 
-int lineOf(const antlr::RefAST& ast)
-{
+int lineOf(const antlr::RefAST& ast) {
     const TNode* node = asNode(ast);
     return node != nullptr ? node->getLine() : 0;
 }
 
-int columnOf(const antlr::RefAST& ast)
-{
+int columnOf(const antlr::RefAST& ast) {
     const TNode* node = asNode(ast);
     return node != nullptr ? node->getColumn() : 0;
 }
 
-int lineOf(const antlr::RefToken& token)
-{
+int lineOf(const antlr::RefToken& token) {
     return token->getLine();
 }
 
-int columnOf(const antlr::RefToken& token)
-{
+int columnOf(const antlr::RefToken& token) {
     return token->getColumn();
 }
 
 } // namespace
 
-JavaParserFrame::JavaParserFrame(antlr::TokenBuffer& tokenBuf, int k) : antlr::LLkParser(tokenBuf, k)
-{
+JavaParserFrame::JavaParserFrame(antlr::TokenBuffer& tokenBuf, int k) : antlr::LLkParser(tokenBuf, k) {
     pushFrame();
 }
 
-JavaParserFrame::JavaParserFrame(antlr::TokenStream& lexer, int k) : antlr::LLkParser(lexer, k)
-{
+JavaParserFrame::JavaParserFrame(antlr::TokenStream& lexer, int k) : antlr::LLkParser(lexer, k) {
     pushFrame();
 }
 
 JavaParserFrame::JavaParserFrame(const antlr::ParserSharedInputState& state, int k)
-    : antlr::LLkParser(state, k)
-{
+    : antlr::LLkParser(state, k) {
     pushFrame();
 }
 
 JavaParserFrame::~JavaParserFrame() = default;
 
-void JavaParserFrame::checkStop() const
-{
+void JavaParserFrame::checkStop() const {
     if (stopSync != nullptr && stopSync->stopRequested())
         throw KillThreadException();
 }
 
 void JavaParserFrame::setNodeRange(antlr::RefAST node, int startLine, int startColumn, int endLine,
-                                   int endColumn)
-{
+                                   int endColumn) {
     if (TNode* target = asNode(node)) {
         target->setStart(startLine, startColumn);
         target->setEnd(endLine, endColumn);
     }
 }
 
-void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefAST first, antlr::RefAST last)
-{
+void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefAST first, antlr::RefAST last) {
     if (node && first && last)
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
 }
 
-void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefAST last)
-{
+void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefAST last) {
     if (node && first && last)
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
 }
 
-void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefAST first, antlr::RefToken last)
-{
+void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefAST first, antlr::RefToken last) {
     if (node && first && last)
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
 }
 
-void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefToken last)
-{
+void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefToken last) {
     if (node && first && last)
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
 }
 
-void JavaParserFrame::reportError(const antlr::RecognitionException& ex)
-{
+void JavaParserFrame::reportError(const antlr::RecognitionException& ex) {
     reportError(ex.getMessage());
 }
 
-void JavaParserFrame::reportError(const std::string& message)
-{
+void JavaParserFrame::reportError(const std::string& message) {
     if (errorList != nullptr && !nestingStopped)
         errorList->emplace_back(LT(1), message);
 }
 
-void JavaParserFrame::recover(const antlr::RecognitionException&, const antlr::BitSet&)
-{
-}
+void JavaParserFrame::recover(const antlr::RecognitionException&, const antlr::BitSet&) {}
 
-void JavaParserFrame::traceIn(const char* ruleName)
-{
+void JavaParserFrame::traceIn(const char* ruleName) {
     ++traceDepth;
     writeTrace("> ", ruleName);
 }
 
-void JavaParserFrame::traceOut(const char* ruleName)
-{
+void JavaParserFrame::traceOut(const char* ruleName) {
     writeTrace("< ", ruleName);
     --traceDepth;
 }
 
-void JavaParserFrame::writeTrace(const char* prefix, const char* ruleName)
-{
+void JavaParserFrame::writeTrace(const char* prefix, const char* ruleName) {
     traceIndent();
     std::cout << prefix << ruleName << (inputState->guessing > 0 ? "; [guessing]" : "; ") << LT(1)->getLine()
               << ':' << LT(1)->getColumn() << ": ";
@@ -149,39 +128,33 @@ void JavaParserFrame::writeTrace(const char* prefix, const char* ruleName)
     std::cout << std::endl;
 }
 
-bool JavaParserFrame::isExtraDelimiter(int) const
-{
+bool JavaParserFrame::isExtraDelimiter(int) const {
     return false;
 }
 
-void JavaParserFrame::pushFrame()
-{
+void JavaParserFrame::pushFrame() {
     recoveryFrames.emplace_back();
     appendNextToFrame = true;
 }
 
-void JavaParserFrame::popFrame()
-{
+void JavaParserFrame::popFrame() {
     recoveryFrames.pop_back();
     appendNextToFrame = true;
 }
 
-void JavaParserFrame::clearCurrentFrame()
-{
+void JavaParserFrame::clearCurrentFrame() {
     recoveryFrames.back().clear();
     appendNextToFrame = true;
 }
 
-void JavaParserFrame::addToFrame(antlr::RefAST tree)
-{
+void JavaParserFrame::addToFrame(antlr::RefAST tree) {
     if (frameSuspendCount > 0 || isGuessing())
         return;
     recoveryFrames.back().push_back(tree);
     appendNextToFrame = false;
 }
 
-void JavaParserFrame::replaceInFrame(antlr::RefAST tree)
-{
+void JavaParserFrame::replaceInFrame(antlr::RefAST tree) {
     if (frameSuspendCount > 0 || isGuessing())
         return;
     std::vector<antlr::RefAST>& frame = recoveryFrames.back();
@@ -193,8 +166,7 @@ void JavaParserFrame::replaceInFrame(antlr::RefAST tree)
     }
 }
 
-void JavaParserFrame::truncateFrame(int& rememberedSize)
-{
+void JavaParserFrame::truncateFrame(int& rememberedSize) {
     if (rememberedSize != -1 && frameSuspendCount == 0 && !isGuessing()) {
         std::vector<antlr::RefAST>& frame = recoveryFrames.back();
         if (frame.size() > static_cast<std::size_t>(rememberedSize))
@@ -204,15 +176,13 @@ void JavaParserFrame::truncateFrame(int& rememberedSize)
     rememberedSize = -1;
 }
 
-int JavaParserFrame::frameMark() const
-{
+int JavaParserFrame::frameMark() const {
     if (inputState->guessing > 0)
         return -1;
     return static_cast<int>(recoveryFrames.back().size());
 }
 
-void JavaParserFrame::recordPartial(int& mark, antlr::RefAST node)
-{
+void JavaParserFrame::recordPartial(int& mark, antlr::RefAST node) {
     if (isGuessing())
         return;
     truncateFrame(mark);
@@ -221,8 +191,7 @@ void JavaParserFrame::recordPartial(int& mark, antlr::RefAST node)
         appendNextToFrame = true;
 }
 
-antlr::RefAST JavaParserFrame::buildSplitErrors()
-{
+antlr::RefAST JavaParserFrame::buildSplitErrors() {
     antlr::RefAST first;
     antlr::RefAST last;
     const std::vector<antlr::RefAST>& frame = recoveryFrames.back();
@@ -235,10 +204,10 @@ antlr::RefAST JavaParserFrame::buildSplitErrors()
         const antlr::RefAST& entry = frame[i];
         // A copy: the partial tree may still hang in the tree it was built for, and a node must
         // never have two parents.
-        antlr::RefAST node = astFactory->make((new antlr::ASTArray(2))
-                                                  ->add(astFactory->create(JavaTokenTypes::SPLIT_ERROR_EXPR,
-                                                                           "SPLIT_ERROR_EXPR"))
-                                                  ->add(copyTree(entry)));
+        antlr::RefAST node = astFactory->make(
+            (new antlr::ASTArray(2))
+                ->add(astFactory->create(JavaTokenTypes::SPLIT_ERROR_EXPR, "SPLIT_ERROR_EXPR"))
+                ->add(copyTree(entry)));
         if (!first)
             first = node;
         else
@@ -248,8 +217,7 @@ antlr::RefAST JavaParserFrame::buildSplitErrors()
     return first;
 }
 
-std::vector<bool> JavaParserFrame::entriesWithinOthers(const std::vector<antlr::RefAST>& frame)
-{
+std::vector<bool> JavaParserFrame::entriesWithinOthers(const std::vector<antlr::RefAST>& frame) {
     std::unordered_set<const TNode*> entries;
     for (const antlr::RefAST& entry : frame)
         entries.insert(asNode(entry));
@@ -288,15 +256,13 @@ std::vector<bool> JavaParserFrame::entriesWithinOthers(const std::vector<antlr::
     return within;
 }
 
-void JavaParserFrame::addSplitErrors(antlr::ASTPair& tree)
-{
+void JavaParserFrame::addSplitErrors(antlr::ASTPair& tree) {
     antlr::RefAST errors = buildSplitErrors();
     if (errors)
         astFactory->addASTChild(tree, errors);
 }
 
-int JavaParserFrame::getDelimiterType(JavaParserFrame* parser, int tokenType)
-{
+int JavaParserFrame::getDelimiterType(JavaParserFrame* parser, int tokenType) {
     switch (tokenType) {
     case JavaTokenTypes::EOF_:
         return EndOfInputDelimiter;
@@ -311,21 +277,18 @@ int JavaParserFrame::getDelimiterType(JavaParserFrame* parser, int tokenType)
     }
 }
 
-bool JavaParserFrame::isValidDelimiter(int kind)
-{
+bool JavaParserFrame::isValidDelimiter(int kind) {
     return kind != NoDelimiter;
 }
 
-void JavaParserFrame::skipToDelimiter()
-{
+void JavaParserFrame::skipToDelimiter() {
     while (getDelimiterType(this, LA(1)) == NoDelimiter) {
         checkStop();
         consume();
     }
 }
 
-void JavaParserFrame::skipBalanced()
-{
+void JavaParserFrame::skipBalanced() {
     int depth = 0;
     for (;;) {
         checkStop();
@@ -356,34 +319,29 @@ void JavaParserFrame::skipBalanced()
     }
 }
 
-bool JavaParserFrame::requireAlt(bool viable)
-{
+bool JavaParserFrame::requireAlt(bool viable) {
     if (!viable)
         noViableAlt();
     return true;
 }
 
-void JavaParserFrame::noViableAlt()
-{
+void JavaParserFrame::noViableAlt() {
     throw antlr::NoViableAltException(LT(1), getFilename());
 }
 
-void JavaParserFrame::matchRange(int lowest, int highest)
-{
+void JavaParserFrame::matchRange(int lowest, int highest) {
     if (LA(1) < lowest || LA(1) > highest)
         noViableAlt();
     consume();
 }
 
-JavaParserFrame::NestingLevel::NestingLevel(JavaParserFrame& parser) : parser_(parser)
-{
+JavaParserFrame::NestingLevel::NestingLevel(JavaParserFrame& parser) : parser_(parser) {
     if (parser_.nestingDepth >= maxNesting)
         parser_.passNestingLimit();
     ++parser_.nestingDepth;
 }
 
-void JavaParserFrame::passNestingLimit()
-{
+void JavaParserFrame::passNestingLimit() {
     const std::string message =
         "Nesting deeper than " + std::to_string(maxNesting) + " levels; the rest of the file is not parsed";
     // While guessing the predicate just fails; the real parse meets the limit again.
@@ -398,8 +356,7 @@ void JavaParserFrame::passNestingLimit()
     throw antlr::SemanticException(message, getFilename(), LT(1)->getLine(), LT(1)->getColumn());
 }
 
-antlr::RefAST JavaParserFrame::copyTree(antlr::RefAST tree)
-{
+antlr::RefAST JavaParserFrame::copyTree(antlr::RefAST tree) {
     if (!tree || isGuessing())
         return antlr::nullAST;
     // The library's copy recurses once per level; a left-nested operator chain is deeper than a
@@ -423,8 +380,7 @@ antlr::RefAST JavaParserFrame::copyTree(antlr::RefAST tree)
     return root;
 }
 
-antlr::RefAST JavaParserFrame::copyList(antlr::RefAST tree)
-{
+antlr::RefAST JavaParserFrame::copyList(antlr::RefAST tree) {
     if (!tree || isGuessing())
         return antlr::nullAST;
     antlr::RefAST first;
@@ -440,8 +396,7 @@ antlr::RefAST JavaParserFrame::copyList(antlr::RefAST tree)
     return first;
 }
 
-void JavaParserFrame::restoreLtCounter()
-{
+void JavaParserFrame::restoreLtCounter() {
     if (!openScopes.empty())
         ltCounter = openScopes.back()->ltCounterAtOpen();
 }

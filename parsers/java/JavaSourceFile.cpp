@@ -1,12 +1,12 @@
 #include "parsers/java/JavaSourceFile.h"
 
+#include "classpath/ImportResolver.h"
+#include "classpath/PackageInfo.h"
+#include "classpath/PackageManager.h"
 #include "core/KillThreadException.h"
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
 #include "core/ThreadStopSync.h"
-#include "classpath/ImportResolver.h"
-#include "classpath/PackageInfo.h"
-#include "classpath/PackageManager.h"
 #include "parsers/java/JavaSourceParse.h"
 #include "parsers/java/JavaTreeParser.hpp"
 #include "platform/SingleLock.h"
@@ -121,8 +121,8 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
     if (!beginParse(stamp, tick))
         return false;
     const std::uint64_t seqId = 2 * (++javaParseCounter);
-    TLOG_INFO(talvor::logcat::ParseJavaCode, "Parsing file <" << static_cast<const void*>(this) << "> " << fileName
-                                                              << " seqId=" << seqId << ' ');
+    TLOG_INFO(talvor::logcat::ParseJavaCode, "Parsing file <" << static_cast<const void*>(this) << "> "
+                                                              << fileName << " seqId=" << seqId << ' ');
     bool installed = false;
     try {
         JavaSourceParse parse = JavaSourceParse::run(in, fileName, tabSize, stop);

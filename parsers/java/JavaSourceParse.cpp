@@ -6,8 +6,7 @@
 #include <sstream>
 
 JavaSourceParse JavaSourceParse::run(std::istream& in, const std::string& fileName, int tabWidth,
-                                     const talvor::ThreadStopSync* stop)
-{
+                                     const talvor::ThreadStopSync* stop) {
     JavaSourceParse result;
     JavaLexer lexer(in);
     JavaParser parser(lexer);
@@ -18,8 +17,7 @@ JavaSourceParse JavaSourceParse::run(std::istream& in, const std::string& fileNa
     return result;
 }
 
-JavaSourceParse JavaSourceParse::runText(const std::string& text, int tabWidth)
-{
+JavaSourceParse JavaSourceParse::runText(const std::string& text, int tabWidth) {
     std::istringstream in(text);
     return run(in, "Test.java", tabWidth);
 }

@@ -14,8 +14,7 @@ const Entry kEntries[] = {
 #include "parsers/java/JavaTokenNames.inc"
 };
 
-const Entry* entry(int type)
-{
+const Entry* entry(int type) {
     if (type < 0 || type >= JavaTokenNames::count())
         return nullptr;
     return &kEntries[type];
@@ -23,19 +22,16 @@ const Entry* entry(int type)
 
 } // namespace
 
-int JavaTokenNames::count()
-{
+int JavaTokenNames::count() {
     return static_cast<int>(std::size(kEntries));
 }
 
-const char* JavaTokenNames::name(int type)
-{
+const char* JavaTokenNames::name(int type) {
     const Entry* e = entry(type);
     return e ? e->name : nullptr;
 }
 
-const char* JavaTokenNames::constantName(int type)
-{
+const char* JavaTokenNames::constantName(int type) {
     const Entry* e = entry(type);
     return e ? e->constant : nullptr;
 }

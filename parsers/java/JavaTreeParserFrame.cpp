@@ -60,9 +60,9 @@ void JavaTreeParserFrame::WalkDepth::check(const RefAST& node) const {
     if (parser_.walkDepth <= maxWalkDepth)
         return;
     const auto* tnode = dynamic_cast<const TNode*>(node.get());
-    throw antlr::SemanticException("nesting deeper than " + std::to_string(maxWalkDepth) +
-                                       " levels; the subtree is passed over",
-                                   "", tnode != nullptr ? tnode->getLine() : 0, tnode != nullptr ? tnode->getColumn() : 0);
+    throw antlr::SemanticException(
+        "nesting deeper than " + std::to_string(maxWalkDepth) + " levels; the subtree is passed over", "",
+        tnode != nullptr ? tnode->getLine() : 0, tnode != nullptr ? tnode->getColumn() : 0);
 }
 
 bool JavaTreeParserFrame::isBinaryOperator(int type) {
@@ -128,7 +128,8 @@ String JavaTreeParserFrame::getDottedName(const RefAST& node) const {
         // The name after the dot is the last child that is no type-argument list.
         RefAST left = current->getFirstChild();
         RefAST right;
-        for (RefAST child = left ? left->getNextSibling() : RefAST(); child; child = child->getNextSibling()) {
+        for (RefAST child = left ? left->getNextSibling() : RefAST(); child;
+             child = child->getNextSibling()) {
             if (child->getType() != ModelTokenTypes::TYPE_ARGUMENTS)
                 right = child;
         }
@@ -303,8 +304,10 @@ void JavaTreeParserFrame::addInterfaceNames(const RefAST& clause, ClassInfo& cls
     }
 }
 
-JavaTreeParserFrame::SymbolRef JavaTreeParserFrame::newTypeParameter(const RefAST& name, const String& bounds) {
-    antlr_improved::RefCount<TypeParameterInfo> parameter(new TypeParameterInfo(toModelString(name->getText())));
+JavaTreeParserFrame::SymbolRef JavaTreeParserFrame::newTypeParameter(const RefAST& name,
+                                                                     const String& bounds) {
+    antlr_improved::RefCount<TypeParameterInfo> parameter(
+        new TypeParameterInfo(toModelString(name->getText())));
     if (!bounds.isNull() && bounds.length() != 0)
         parameter->bounds = bounds;
     setDeclarationInfo(*parameter, name);
@@ -410,8 +413,8 @@ JavaTreeParserFrame::FieldRef JavaTreeParserFrame::newParameter(const RefAST& mo
     // "T... a" receives an array of T.
     if (variableArity)
         parameterType.setDimensions(parameterType.dimensions() + 1);
-    antlr_improved::RefCount<FieldInfo> parameter(
-        new FieldInfo(toModelString(name->getText()), JavaModifiers::fromModifiersNode(modifiers), parameterType));
+    antlr_improved::RefCount<FieldInfo> parameter(new FieldInfo(
+        toModelString(name->getText()), JavaModifiers::fromModifiersNode(modifiers), parameterType));
     setDeclarationInfo(*parameter, name);
     return parameter;
 }
@@ -428,7 +431,8 @@ JavaTreeParserFrame::MethodRef JavaTreeParserFrame::addMethod(const MethodRef& m
 
 JavaTreeParserFrame::StatementRef JavaTreeParserFrame::openBlock(const RefAST& node, JavaStatement* parent,
                                                                  ClassInfo* owningClass, bool isStatic,
-                                                                 const MethodRef& method, JavaStatement* existing) {
+                                                                 const MethodRef& method,
+                                                                 JavaStatement* existing) {
     if (existing != nullptr)
         return StatementRef();
     const JavaStatementBlock::BlockRef block = newStatementBlock(blockDepth);
@@ -493,7 +497,8 @@ void JavaTreeParserFrame::setExtentFromNode(const RefAST& node, CodeUnit* symbol
     if (tnode == nullptr)
         return;
     if (auto* block = dynamic_cast<JavaStatementBlock*>(symbol)) {
-        block->setExtent(tnode->getStartLine(), tnode->getStartColumn(), tnode->getEndLine(), tnode->getEndColumn());
+        block->setExtent(tnode->getStartLine(), tnode->getStartColumn(), tnode->getEndLine(),
+                         tnode->getEndColumn());
         return;
     }
     auto* common = dynamic_cast<CommonInfo*>(symbol);

@@ -133,15 +133,16 @@ protected:
 
     // Members of the class in currentScope.
     ClassInfo* currentTypeScope() const;
-    FieldRef newVariable(const antlr::RefAST& modifiers, const antlr::RefAST& type, const antlr::RefAST& name);
+    FieldRef newVariable(const antlr::RefAST& modifiers, const antlr::RefAST& type,
+                         const antlr::RefAST& name);
     void addFieldToClass(const FieldRef& field);
     void addEnumConstant(const antlr::RefAST& name);
     // "<init>" when the name node bears the enclosing class's name, else the name as written.
     String constructorName(const antlr::RefAST& name) const;
     MethodRef newMethod(const String& name, const antlr::RefAST& modifiers, const antlr::RefAST& type,
                         const antlr::RefAST& nameNode, const std::vector<SymbolRef>& parameters);
-    FieldRef newParameter(const antlr::RefAST& modifiers, const antlr::RefAST& type, const antlr::RefAST& name,
-                          bool variableArity);
+    FieldRef newParameter(const antlr::RefAST& modifiers, const antlr::RefAST& type,
+                          const antlr::RefAST& name, bool variableArity);
     static void addParameter(const MethodRef& method, const FieldRef& parameter);
     // Answers the method the class keeps (an earlier parse's, updated), empty when there is no class.
     MethodRef addMethod(const MethodRef& method);
@@ -156,11 +157,12 @@ protected:
     // Statement scopes.
     // The block of an SLIST: made and attached to the enclosing statement, the method (its body)
     // or the class (an initializer); empty when `existing` is to be filled instead.
-    StatementRef openBlock(const antlr::RefAST& node, JavaStatement* parent, ClassInfo* owningClass, bool isStatic,
-                           const MethodRef& method, JavaStatement* existing);
+    StatementRef openBlock(const antlr::RefAST& node, JavaStatement* parent, ClassInfo* owningClass,
+                           bool isStatic, const MethodRef& method, JavaStatement* existing);
     // A statement of the kind made for `node` (which points back at it), linked into `parent` when
     // there is one.
-    static StatementRef addStatement(JavaStatement* parent, int kind, const antlr::RefAST& node, int depth = -1);
+    static StatementRef addStatement(JavaStatement* parent, int kind, const antlr::RefAST& node,
+                                     int depth = -1);
     // A local variable of `parent` (nothing without a parent); its node points back at it.
     static void addLocalVariable(JavaStatement* parent, const FieldRef& variable);
     // A label is no name of a variable: later passes must not take it for one.
@@ -180,8 +182,8 @@ private:
     // The class whose body is being walked; null (and a report) when the scope is no class.
     ClassDef* currentClass() const;
     // Registers an anonymous class made from `body` and enters it.
-    ClassInfo::ClassRef enterAnonymousClass(ClassInfo::ClassRef cls, const String& name, const antlr::RefAST& body,
-                                            const antlr::RefAST& position);
+    ClassInfo::ClassRef enterAnonymousClass(ClassInfo::ClassRef cls, const String& name,
+                                            const antlr::RefAST& body, const antlr::RefAST& position);
     // A local or anonymous class declared in a statement scope.
     void registerLocalClass(JavaStatement& statement, ClassInfo::ClassRef& symbol);
 };

@@ -23,30 +23,22 @@ private:
 
 RecoveryScope::RecoveryScope(antlr::ASTPair& tree, const char* name, JavaParserFrame& parser,
                              ResumeTest resumeTest, bool keepSemicolon)
-    : parser_(&parser),
-      tree_(&tree),
-      name_(name),
-      resumeTest_(std::move(resumeTest)),
-      keepSemicolon_(keepSemicolon),
-      ltCounterAtOpen_(parser.ltCounter)
-{
+    : parser_(&parser), tree_(&tree), name_(name), resumeTest_(std::move(resumeTest)),
+      keepSemicolon_(keepSemicolon), ltCounterAtOpen_(parser.ltCounter) {
     parser_->pushFrame();
     parser_->openScopes.push_back(this);
 }
 
-RecoveryScope::~RecoveryScope()
-{
+RecoveryScope::~RecoveryScope() {
     parser_->openScopes.pop_back();
     parser_->popFrame();
 }
 
-void RecoveryScope::clearFrame()
-{
+void RecoveryScope::clearFrame() {
     parser_->clearCurrentFrame();
 }
 
-void RecoveryScope::handleError(const antlr::RecognitionException& ex)
-{
+void RecoveryScope::handleError(const antlr::RecognitionException& ex) {
     JavaParserFrame& p = *parser_;
     p.reportError(ex);
     // An unclosed '<' of the failed item must not disable the bracket check for the rest.
@@ -54,8 +46,8 @@ void RecoveryScope::handleError(const antlr::RecognitionException& ex)
     {
         SuspendFrames suspended(p.frameSuspendCount);
         // Two failures in a row at the same place: step over one token so the loop cannot spin.
-        if (itemCount == itemCountAtLastError && lastRecoveryEmpty
-            && p.LA(1) != JavaTokenTypes::RCURLY && !p.isExtraDelimiter(p.LA(1)))
+        if (itemCount == itemCountAtLastError && lastRecoveryEmpty && p.LA(1) != JavaTokenTypes::RCURLY &&
+            !p.isExtraDelimiter(p.LA(1)))
             p.consume();
         itemCountAtLastError = itemCount;
         lastRecoveryEmpty = false;
@@ -71,7 +63,6 @@ void RecoveryScope::handleError(const antlr::RecognitionException& ex)
     addSplitErrors();
 }
 
-void RecoveryScope::addSplitErrors()
-{
+void RecoveryScope::addSplitErrors() {
     parser_->addSplitErrors(*tree_);
 }

@@ -16,8 +16,8 @@ public:
     // Skips to where the owning loop can go on; false when it cannot (the loop must end).
     using ResumeTest = std::function<bool()>;
 
-    RecoveryScope(antlr::ASTPair& tree, const char* name, JavaParserFrame& parser,
-                  ResumeTest resumeTest = {}, bool keepSemicolon = false);
+    RecoveryScope(antlr::ASTPair& tree, const char* name, JavaParserFrame& parser, ResumeTest resumeTest = {},
+                  bool keepSemicolon = false);
     ~RecoveryScope();
     RecoveryScope(const RecoveryScope&) = delete;
     RecoveryScope& operator=(const RecoveryScope&) = delete;

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <list>
-#include <utility>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -118,7 +118,8 @@ void writeMembers(std::ostringstream& out, const SymbolsTable& table, const char
             << text(symbol->getDeclarationText(LSymbol::kWithoutSemicolon));
         writeMemberExtent(out, *symbol);
         out << '\n';
-        if (const auto* method = dynamic_cast<const MethodInfo*>(symbol.get()); method != nullptr && withScopes)
+        if (const auto* method = dynamic_cast<const MethodInfo*>(symbol.get());
+            method != nullptr && withScopes)
             writeBody(out, *method);
     }
 }
@@ -141,8 +142,8 @@ void writeInitializers(std::ostringstream& out, const ClassInfo& cls, bool withS
 void writeType(std::ostringstream& out, const ClassInfo& cls, bool withScopes) {
     if (cls.unpublished)
         out << (cls.isAnonymous() ? "anonymous " : "local ") << binaryNameOf(cls) << ' ';
-    out << SourceSymbolDump::kindName(cls) << ' ' << text(cls.qualifiedName.toString(false)) << ' ' << cls.line << ':'
-        << cls.column;
+    out << SourceSymbolDump::kindName(cls) << ' ' << text(cls.qualifiedName.toString(false)) << ' '
+        << cls.line << ':' << cls.column;
     writeExtent(out, cls.getExtent());
     out << '\n' << "  modifiers ";
     writeBits(out, cls.modifiers);
@@ -150,7 +151,8 @@ void writeType(std::ostringstream& out, const ClassInfo& cls, bool withScopes) {
     if (cls.typeParameters.size() > 0) {
         out << "  type parameters";
         for (int i = 0; i < cls.typeParameters.size(); ++i) {
-            if (const auto* parameter = dynamic_cast<const TypeParameterInfo*>(cls.typeParameters.at(i).get()))
+            if (const auto* parameter =
+                    dynamic_cast<const TypeParameterInfo*>(cls.typeParameters.at(i).get()))
                 out << ' ' << text(parameter->getDisplayName());
         }
         out << '\n';

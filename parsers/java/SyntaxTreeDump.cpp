@@ -10,14 +10,12 @@
 
 namespace {
 
-std::string typeName(int type)
-{
+std::string typeName(int type) {
     const char* name = JavaTokenNames::constantName(type);
     return name != nullptr ? name : "<" + std::to_string(type) + ">";
 }
 
-void writeQuoted(std::ostream& out, const std::string& text)
-{
+void writeQuoted(std::ostream& out, const std::string& text) {
     out << '"';
     for (char c : text) {
         if (c == '"' || c == '\\')
@@ -36,18 +34,17 @@ void writeQuoted(std::ostream& out, const std::string& text)
 // keep this indentation.
 constexpr int maxIndentLevel = 64;
 
-std::string indent(int depth)
-{
+std::string indent(int depth) {
     return std::string(static_cast<std::size_t>(std::min(depth, maxIndentLevel)) * 2, ' ');
 }
 
-void writeLispLine(std::ostream& out, const antlr::RefAST& node, int depth)
-{
+void writeLispLine(std::ostream& out, const antlr::RefAST& node, int depth) {
     out << indent(depth) << '(' << typeName(node->getType()) << ' ';
     writeQuoted(out, node->getText());
     if (const TNode* t = dynamic_cast<const TNode*>(node.get())) {
         out << ' ' << t->getLine() << ':' << t->getColumn();
-        if (t->getStartLine() != 0 || t->getStartColumn() != 0 || t->getEndLine() != 0 || t->getEndColumn() != 0)
+        if (t->getStartLine() != 0 || t->getStartColumn() != 0 || t->getEndLine() != 0 ||
+            t->getEndColumn() != 0)
             out << " [" << t->getStartLine() << ':' << t->getStartColumn() << '-' << t->getEndLine() << ':'
                 << t->getEndColumn() << ']';
     }
@@ -61,16 +58,14 @@ struct DumpStep {
 };
 
 // Pushes the children of `node` so that the first comes off the stack first.
-void pushChildren(std::vector<DumpStep>& pending, const antlr::RefAST& node, int depth)
-{
+void pushChildren(std::vector<DumpStep>& pending, const antlr::RefAST& node, int depth) {
     const std::size_t end = pending.size();
     for (antlr::RefAST child = node->getFirstChild(); child; child = child->getNextSibling())
         pending.push_back({child, depth});
     std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(end), pending.end());
 }
 
-void writeLisp(std::ostream& out, const antlr::RefAST& root)
-{
+void writeLisp(std::ostream& out, const antlr::RefAST& root) {
     std::vector<DumpStep> pending{{root, 0}};
     while (!pending.empty()) {
         const DumpStep step = pending.back();
@@ -90,13 +85,12 @@ void writeLisp(std::ostream& out, const antlr::RefAST& root)
     }
 }
 
-bool showsText(int type)
-{
-    return type == JavaTokenTypes::IDENT || (type >= JavaTokenTypes::NUM_INT && type <= JavaTokenTypes::NUM_DOUBLE);
+bool showsText(int type) {
+    return type == JavaTokenTypes::IDENT ||
+           (type >= JavaTokenTypes::NUM_INT && type <= JavaTokenTypes::NUM_DOUBLE);
 }
 
-void writeBrief(std::ostream& out, const antlr::RefAST& root)
-{
+void writeBrief(std::ostream& out, const antlr::RefAST& root) {
     std::vector<DumpStep> pending{{root, 0}};
     while (!pending.empty()) {
         const DumpStep step = pending.back();
@@ -121,16 +115,14 @@ void writeBrief(std::ostream& out, const antlr::RefAST& root)
 
 } // namespace
 
-std::string SyntaxTreeDump::lisp(antlr::RefAST first)
-{
+std::string SyntaxTreeDump::lisp(antlr::RefAST first) {
     std::ostringstream out;
     for (antlr::RefAST node = first; node; node = node->getNextSibling())
         writeLisp(out, node);
     return out.str();
 }
 
-std::string SyntaxTreeDump::brief(antlr::RefAST first)
-{
+std::string SyntaxTreeDump::brief(antlr::RefAST first) {
     std::ostringstream out;
     for (antlr::RefAST node = first; node; node = node->getNextSibling()) {
         if (node != first)
@@ -140,8 +132,7 @@ std::string SyntaxTreeDump::brief(antlr::RefAST first)
     return out.str();
 }
 
-std::string SyntaxTreeDump::errors(const std::vector<ParseError>& list)
-{
+std::string SyntaxTreeDump::errors(const std::vector<ParseError>& list) {
     std::ostringstream out;
     for (const ParseError& error : list)
         out << error.token->getLine() << ':' << error.token->getColumn() << ' ' << error.message << '\n';

@@ -8,15 +8,13 @@
 
 namespace {
 
-std::string describe(const TNode* node)
-{
+std::string describe(const TNode* node) {
     return node != nullptr ? node->toDebugString() : "null";
 }
 
 } // namespace
 
-std::string SyntaxTreeValidator::check(antlr::RefAST first)
-{
+std::string SyntaxTreeValidator::check(antlr::RefAST first) {
     std::set<const antlr::AST*> seen;
     // Sibling lists still to check, with the parent they must name; iterative so that deep
     // trees cannot exhaust the stack.
@@ -32,11 +30,11 @@ std::string SyntaxTreeValidator::check(antlr::RefAST first)
             if (!seen.insert(node.get()).second)
                 return "reached twice: " + describe(current);
             if (current->getParent() != parent)
-                return "wrong parent of " + describe(current) + ": " + describe(current->getParent())
-                    + " instead of " + describe(parent);
+                return "wrong parent of " + describe(current) + ": " + describe(current->getParent()) +
+                       " instead of " + describe(parent);
             if (current->getPreviousSibling() != previous)
-                return "wrong previous sibling of " + describe(current) + ": "
-                    + describe(current->getPreviousSibling()) + " instead of " + describe(previous);
+                return "wrong previous sibling of " + describe(current) + ": " +
+                       describe(current->getPreviousSibling()) + " instead of " + describe(previous);
             if (node->getFirstChild())
                 pending.emplace_back(node->getFirstChild(), current);
             previous = current;

@@ -6,14 +6,12 @@
 
 namespace {
 
-TNode* asTNode(const antlr::RefAST& node)
-{
+TNode* asTNode(const antlr::RefAST& node) {
     return dynamic_cast<TNode*>(node.get());
 }
 
 // True when `node` holds the only reference, so that dropping it destroys the node.
-bool isSoleReference(const antlr::RefBaseAST& node)
-{
+bool isSoleReference(const antlr::RefBaseAST& node) {
     antlr::ASTRef* ref = antlr::ASTRef::getRef(node.get()); // counts one more while we look
     const bool sole = ref->count == 2;
     ref->decrement();
@@ -24,8 +22,7 @@ bool isSoleReference(const antlr::RefBaseAST& node)
 
 TNode::TNode(const TNode& other) : antlr::CommonAST(other), line_(other.line_), column_(other.column_) {}
 
-TNode::~TNode()
-{
+TNode::~TNode() {
     // The library releases children and siblings recursively, one stack frame per sibling and
     // per level; long lists and deep expressions are released here in a loop instead.
     std::vector<antlr::RefBaseAST> pending;
@@ -38,33 +35,30 @@ TNode::~TNode()
     }
 }
 
-void TNode::detachForRelease(TNode& dying, std::vector<antlr::RefBaseAST>& pending)
-{
+void TNode::detachForRelease(TNode& dying, std::vector<antlr::RefBaseAST>& pending) {
     if (dying.down) {
         setParentOfSiblings(antlr::RefAST(dying.down), nullptr);
         pending.push_back(dying.down);
         dying.down = antlr::RefBaseAST();
     }
     if (dying.right) {
-        if (TNode* next = dynamic_cast<TNode*>(dying.right.get()); next != nullptr && next->previousSibling_ == &dying)
+        if (TNode* next = dynamic_cast<TNode*>(dying.right.get());
+            next != nullptr && next->previousSibling_ == &dying)
             next->previousSibling_ = nullptr;
         pending.push_back(dying.right);
         dying.right = antlr::RefBaseAST();
     }
 }
 
-antlr::RefAST TNode::factory()
-{
+antlr::RefAST TNode::factory() {
     return antlr::RefAST(new TNode);
 }
 
-antlr::RefAST TNode::clone() const
-{
+antlr::RefAST TNode::clone() const {
     return antlr::RefAST(new TNode(*this));
 }
 
-void TNode::addChild(antlr::RefAST child)
-{
+void TNode::addChild(antlr::RefAST child) {
     if (!child)
         return;
     antlr::RefAST last = getFirstChild();
@@ -77,16 +71,14 @@ void TNode::addChild(antlr::RefAST child)
     last->setNextSibling(child);
 }
 
-void TNode::initialize(int type, const std::string& text)
-{
+void TNode::initialize(int type, const std::string& text) {
     setType(type);
     setText(text);
     line_ = 0;
     column_ = 0;
 }
 
-void TNode::initialize(antlr::RefAST other)
-{
+void TNode::initialize(antlr::RefAST other) {
     setType(other->getType());
     setText(other->getText());
     const TNode* node = asTNode(other);
@@ -94,16 +86,14 @@ void TNode::initialize(antlr::RefAST other)
     column_ = node ? node->getColumn() : 0;
 }
 
-void TNode::initialize(antlr::RefToken token)
-{
+void TNode::initialize(antlr::RefToken token) {
     setType(token->getType());
     setText(token->getText());
     line_ = token->getLine();
     column_ = token->getColumn();
 }
 
-void TNode::setFirstChild(antlr::RefAST child)
-{
+void TNode::setFirstChild(antlr::RefAST child) {
     setParentOfSiblings(getFirstChild(), nullptr);
     antlr::CommonAST::setFirstChild(child);
     if (TNode* first = asTNode(child))
@@ -111,8 +101,7 @@ void TNode::setFirstChild(antlr::RefAST child)
     setParentOfSiblings(child, this);
 }
 
-void TNode::setNextSibling(antlr::RefAST next)
-{
+void TNode::setNextSibling(antlr::RefAST next) {
     antlr::RefAST old = getNextSibling();
     if (TNode* oldNext = asTNode(old); oldNext != nullptr && oldNext->previousSibling_ == this)
         oldNext->previousSibling_ = nullptr;
@@ -123,68 +112,58 @@ void TNode::setNextSibling(antlr::RefAST next)
     setParentOfSiblings(next, parent_);
 }
 
-void TNode::setParentOfSiblings(const antlr::RefAST& node, TNode* parent)
-{
+void TNode::setParentOfSiblings(const antlr::RefAST& node, TNode* parent) {
     for (antlr::RefAST n = node; n; n = n->getNextSibling()) {
         if (TNode* t = asTNode(n))
             t->parent_ = parent;
     }
 }
 
-std::string TNode::toString() const
-{
+std::string TNode::toString() const {
     std::string text = getText();
     if (text.size() == 1 && std::string_view("()[]{}").find(text[0]) != std::string_view::npos)
         return '"' + text + '"';
     return text;
 }
 
-int TNode::getLine() const
-{
+int TNode::getLine() const {
     return line_ != 0 ? line_ : firstChildPosition(&TNode::line_);
 }
 
-void TNode::setLine(int line)
-{
+void TNode::setLine(int line) {
     line_ = line;
 }
 
-int TNode::getColumn() const
-{
+int TNode::getColumn() const {
     return column_ != 0 ? column_ : firstChildPosition(&TNode::column_);
 }
 
-int TNode::firstChildPosition(int TNode::*position) const
-{
+int TNode::firstChildPosition(int TNode::*position) const {
     // A loop down the first children: a chain of positionless nodes may be long.
-    for (const TNode* child = asTNode(getFirstChild()); child != nullptr; child = asTNode(child->getFirstChild()))
+    for (const TNode* child = asTNode(getFirstChild()); child != nullptr;
+         child = asTNode(child->getFirstChild()))
         if (child->*position != 0)
             return child->*position;
     return 0;
 }
 
-void TNode::setColumn(int column)
-{
+void TNode::setColumn(int column) {
     column_ = column;
 }
 
-int TNode::getStartLine() const
-{
+int TNode::getStartLine() const {
     return 0;
 }
 
-int TNode::getStartColumn() const
-{
+int TNode::getStartColumn() const {
     return 0;
 }
 
-int TNode::getEndLine() const
-{
+int TNode::getEndLine() const {
     return 0;
 }
 
-int TNode::getEndColumn() const
-{
+int TNode::getEndColumn() const {
     return 0;
 }
 
@@ -192,8 +171,7 @@ void TNode::setStart(int, int) {}
 
 void TNode::setEnd(int, int) {}
 
-std::string TNode::toDebugString() const
-{
+std::string TNode::toDebugString() const {
     return "[\"" + getText() + "\",<" + std::to_string(getType()) + ">,line=" + std::to_string(getLine()) +
            ",column=" + std::to_string(getColumn()) + "]";
 }

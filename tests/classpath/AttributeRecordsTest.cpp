@@ -21,16 +21,34 @@ namespace {
 using antlr_improved::RefCount;
 
 enum PoolIndex : unsigned {
-    kCode = 1, kLineNumberTable, kLocalVariableTable, kInnerClasses, kCustom, kIOExceptionName, kIOException,
-    kArgs, kStringArray, kEntryName, kEntry, kMapName, kMap, kEntrySimple, kAnonymousName, kAnonymous,
+    kCode = 1,
+    kLineNumberTable,
+    kLocalVariableTable,
+    kInnerClasses,
+    kCustom,
+    kIOExceptionName,
+    kIOException,
+    kArgs,
+    kStringArray,
+    kEntryName,
+    kEntry,
+    kMapName,
+    kMap,
+    kEntrySimple,
+    kAnonymousName,
+    kAnonymous,
     kPoolCount
 };
 
-RefCount<ConstPool> samplePool()
-{
+RefCount<ConstPool> samplePool() {
     ClassBytes b;
     b.u2(kPoolCount).utf8("Code").utf8("LineNumberTable").utf8("LocalVariableTable").utf8("InnerClasses");
-    b.utf8("Custom").utf8("java/io/IOException").u1(7).u2(kIOExceptionName).utf8("args").utf8("[Ljava/lang/String;");
+    b.utf8("Custom")
+        .utf8("java/io/IOException")
+        .u1(7)
+        .u2(kIOExceptionName)
+        .utf8("args")
+        .utf8("[Ljava/lang/String;");
     b.utf8("java/util/Map$Entry").u1(7).u2(kEntryName).utf8("java/util/Map").u1(7).u2(kMapName).utf8("Entry");
     b.utf8("pkg/Outer$1").u1(7).u2(kAnonymousName);
     RefCount<ConstPool> pool(new ConstPool());
@@ -39,17 +57,27 @@ RefCount<ConstPool> samplePool()
     return pool;
 }
 
-std::string codeBody(unsigned catchType, const std::string& subAttributes, unsigned subAttributeCount)
-{
+std::string codeBody(unsigned catchType, const std::string& subAttributes, unsigned subAttributeCount) {
     return ClassBytes()
-        .u2(2).u2(3).u4(5).raw(std::string("\x2a\xb7\x00\x01\xb1", 5))
-        .u2(2).u2(0).u2(5).u2(5).u2(0).u2(0).u2(5).u2(6).u2(catchType)
-        .u2(subAttributeCount).raw(subAttributes)
+        .u2(2)
+        .u2(3)
+        .u4(5)
+        .raw(std::string("\x2a\xb7\x00\x01\xb1", 5))
+        .u2(2)
+        .u2(0)
+        .u2(5)
+        .u2(5)
+        .u2(0)
+        .u2(0)
+        .u2(5)
+        .u2(6)
+        .u2(catchType)
+        .u2(subAttributeCount)
+        .raw(subAttributes)
         .data;
 }
 
-std::string lineNumbers(unsigned declaredCount, unsigned realCount)
-{
+std::string lineNumbers(unsigned declaredCount, unsigned realCount) {
     ClassBytes b;
     b.u2(declaredCount);
     for (unsigned i = 0; i < realCount; ++i)
@@ -59,8 +87,7 @@ std::string lineNumbers(unsigned declaredCount, unsigned realCount)
 
 const std::string kLocalVariables = ClassBytes().u2(1).u2(0).u2(5).u2(kArgs).u2(kStringArray).u2(0).data;
 
-std::string innerClassRecord(unsigned inner, unsigned outer, unsigned simple, unsigned flags)
-{
+std::string innerClassRecord(unsigned inner, unsigned outer, unsigned simple, unsigned flags) {
     return ClassBytes().u2(inner).u2(outer).u2(simple).u2(flags).data;
 }
 
@@ -72,8 +99,7 @@ struct ReadBack {
     std::vector<std::string> customBodies;
 };
 
-ReadBack readAttributes(const ConstPool& pool, const std::string& bytes, unsigned count)
-{
+ReadBack readAttributes(const ConstPool& pool, const std::string& bytes, unsigned count) {
     ReadBack result;
     std::istringstream in(bytes);
     for (unsigned i = 0; i < count; ++i) {
@@ -94,20 +120,19 @@ ReadBack readAttributes(const ConstPool& pool, const std::string& bytes, unsigne
 }
 
 template <class T>
-T& element(const ArrayBase& array, std::int32_t index)
-{
+T& element(const ArrayBase& array, std::int32_t index) {
     return dynamic_cast<T&>(*array.at(index));
 }
 
-TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes)
-{
+TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes) {
     RefCount<ConstPool> pool = samplePool();
     const std::string subAttributes = ClassBytes()
                                           .attribute(kLineNumberTable, lineNumbers(3, 3))
                                           .attribute(kLocalVariableTable, kLocalVariables)
                                           .attribute(kCustom, "xyz")
                                           .data;
-    ReadBack read = readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(kIOException, subAttributes, 3)).data, 1);
+    ReadBack read = readAttributes(
+        *pool, ClassBytes().attribute(kCode, codeBody(kIOException, subAttributes, 3)).data, 1);
     ASSERT_TRUE(read.code);
     const CodeInfo& code = *read.code;
     EXPECT_EQ(code.maxStack, 2);
@@ -115,7 +140,8 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes)
     EXPECT_EQ(*code.bytecode, (ByteVector{0x2a, 0xb7, 0x00, 0x01, 0xb1}));
 
     ASSERT_EQ(code.exceptionTable.size(), 2);
-    EXPECT_TRUE(element<ExceptionInfo>(code.exceptionTable, 0).catchTypeName.isNull()) << "catch_type 0 catches all";
+    EXPECT_TRUE(element<ExceptionInfo>(code.exceptionTable, 0).catchTypeName.isNull())
+        << "catch_type 0 catches all";
     const ExceptionInfo& handler = element<ExceptionInfo>(code.exceptionTable, 1);
     EXPECT_EQ(stringToStdString(handler.catchTypeName), "java/io/IOException");
     EXPECT_EQ(handler.handlerPc, 6);
@@ -130,8 +156,10 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes)
     EXPECT_EQ(args.length, 5);
     EXPECT_EQ(args.type.kind(), TypeSpec::Reference);
     EXPECT_EQ(args.type.dimensions(), 1);
-    EXPECT_EQ(stringToStdString(args.toString()),
-              stringToStdString(TypeSpec::fromFieldDescriptor(String("[Ljava/lang/String;")).toSourceString()) + " args");
+    EXPECT_EQ(
+        stringToStdString(args.toString()),
+        stringToStdString(TypeSpec::fromFieldDescriptor(String("[Ljava/lang/String;")).toSourceString()) +
+            " args");
 
     ASSERT_EQ(code.otherAttributes.size(), 1);
     const AttributeInfo& custom = element<AttributeInfo>(code.otherAttributes, 0);
@@ -139,17 +167,18 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes)
     EXPECT_EQ(std::string(custom.data->begin(), custom.data->end()), "xyz");
 }
 
-TEST(AttributeRecordsTest, MalformedAttributesAreSkippedAndReadingGoesOn)
-{
+TEST(AttributeRecordsTest, MalformedAttributesAreSkippedAndReadingGoesOn) {
     RefCount<ConstPool> pool = samplePool();
     const std::string attributes =
         ClassBytes()
             .attribute(kCode, codeBody(kIOExceptionName, "", 0)) // catch type names a Utf8
             .attribute(kCustom, "after")
-            .attribute(kPoolCount + 5, "zz")                   // name outside the pool
-            .attribute(kIOException, "yy")                     // name is a Class entry
-            .attribute(kInnerClasses, ClassBytes().u2(5).raw(innerClassRecord(kEntry, kMap, kEntrySimple, 9)).data)
-            .attribute(kCode, ClassBytes().u2(1).u2(1).u4(1000).raw("short").data) // code longer than its body
+            .attribute(kPoolCount + 5, "zz") // name outside the pool
+            .attribute(kIOException, "yy")   // name is a Class entry
+            .attribute(kInnerClasses,
+                       ClassBytes().u2(5).raw(innerClassRecord(kEntry, kMap, kEntrySimple, 9)).data)
+            .attribute(kCode,
+                       ClassBytes().u2(1).u2(1).u4(1000).raw("short").data) // code longer than its body
             .attribute(kCustom, "last")
             .data;
     ReadBack read = readAttributes(*pool, attributes, 7);
@@ -159,33 +188,33 @@ TEST(AttributeRecordsTest, MalformedAttributesAreSkippedAndReadingGoesOn)
     EXPECT_EQ(read.names, (std::vector<std::string>{"Code", "Custom", "InnerClasses", "Code", "Custom"}));
 }
 
-TEST(AttributeRecordsTest, BadSubAttributeOfCodeSkipsOnlyItself)
-{
+TEST(AttributeRecordsTest, BadSubAttributeOfCodeSkipsOnlyItself) {
     RefCount<ConstPool> pool = samplePool();
     const std::string subAttributes = ClassBytes()
                                           .attribute(kLineNumberTable, lineNumbers(4, 3))
                                           .attribute(kLocalVariableTable, kLocalVariables)
                                           .attribute(kCustom, "")
                                           .data;
-    ReadBack read = readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(0, subAttributes, 3)).data, 1);
+    ReadBack read =
+        readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(0, subAttributes, 3)).data, 1);
     ASSERT_TRUE(read.code);
     EXPECT_TRUE(read.code->lineNumbers.isNull());
     EXPECT_EQ(read.code->localVariables.size(), 1);
     ASSERT_EQ(read.code->otherAttributes.size(), 1);
-    EXPECT_TRUE(element<AttributeInfo>(read.code->otherAttributes, 0).data->empty()) << "an empty body is kept empty";
+    EXPECT_TRUE(element<AttributeInfo>(read.code->otherAttributes, 0).data->empty())
+        << "an empty body is kept empty";
 }
 
-TEST(AttributeRecordsTest, TruncatedClassFileFailsTheRead)
-{
+TEST(AttributeRecordsTest, TruncatedClassFileFailsTheRead) {
     RefCount<ConstPool> pool = samplePool();
     std::istringstream in(ClassBytes().u2(kCustom).u4(0xFFFFFFFFU).raw("only ten b").data);
-    EXPECT_EQ(messageThrownBy<ClassFileParseException>(
-                  [&] { readAttribute(*pool, in, [](const String&, std::uint32_t, std::istream&) { FAIL(); }); }),
+    EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] {
+                  readAttribute(*pool, in, [](const String&, std::uint32_t, std::istream&) { FAIL(); });
+              }),
               BytesReader::kTruncated);
 }
 
-TEST(AttributeRecordsTest, InnerClassRecordsReadAndPrint)
-{
+TEST(AttributeRecordsTest, InnerClassRecordsReadAndPrint) {
     RefCount<ConstPool> pool = samplePool();
     const std::string body = ClassBytes()
                                  .u2(3)
@@ -202,7 +231,8 @@ TEST(AttributeRecordsTest, InnerClassRecordsReadAndPrint)
         "private class Entry { file name: java/util/Map$Entry.class }",
     };
     for (std::int32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(stringToStdString(element<InnerClassInfo>(records, i).toString()), expected[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(stringToStdString(element<InnerClassInfo>(records, i).toString()),
+                  expected[static_cast<std::size_t>(i)]);
     EXPECT_TRUE(element<InnerClassInfo>(records, 1).outerClassName.isNull());
 
     ClassBytes many;

@@ -23,10 +23,10 @@ namespace {
 using namespace packagetest;
 
 const char* const kMiniJdkClasses[] = {
-    "java/lang/Object.class",   "java/lang/String.class",   "java/lang/Comparable.class",
-    "java/lang/CharSequence.class", "java/lang/Runnable.class", "java/lang/Iterable.class",
-    "java/util/List.class",     "java/util/Collection.class", "java/util/Map.class",
-    "java/util/Map$Entry.class", "java/io/Serializable.class",
+    "java/lang/Object.class",       "java/lang/String.class",     "java/lang/Comparable.class",
+    "java/lang/CharSequence.class", "java/lang/Runnable.class",   "java/lang/Iterable.class",
+    "java/util/List.class",         "java/util/Collection.class", "java/util/Map.class",
+    "java/util/Map$Entry.class",    "java/io/Serializable.class",
 };
 
 // Two JDK homes made of a few classes of the machine's java.base: the old layout (jre/lib/rt.jar)
@@ -53,7 +53,8 @@ protected:
         for (const zipfixture::Entry& entry : classes)
             modular.emplace_back("classes/" + entry.name, entry.data);
         modular.emplace_back("lib/libjava.so", "x");
-        zipfixture::writeJmod(*homes / "jdk17/jmods/java.base.jmod", (makeParents(*homes / "jdk17/jmods"), modular));
+        zipfixture::writeJmod(*homes / "jdk17/jmods/java.base.jmod",
+                              (makeParents(*homes / "jdk17/jmods"), modular));
         for (const char* home : {"jdk8", "jdk17"}) {
             const std::string javac = homes->write(std::string(home) + "/bin/javac", "#!/bin/sh\n");
             std::filesystem::permissions(javac, std::filesystem::perms::owner_all);
@@ -149,8 +150,8 @@ TEST_F(BootstrapTest, CoreClassesAreFoundByName) {
     ASSERT_TRUE(entryClass);
     EXPECT_EQ(entryClass->name.toStdString(), "Entry");
     const antlr_improved::RefCount<ClassInfo> resolved =
-        resolveQualifiedTypeName(project.findPackage(String("")).get(), QualifiedName(String("java.util.Map.Entry"), false),
-                                 &project.getPackages());
+        resolveQualifiedTypeName(project.findPackage(String("")).get(),
+                                 QualifiedName(String("java.util.Map.Entry"), false), &project.getPackages());
     EXPECT_EQ(resolved, entryClass);
 }
 
@@ -219,7 +220,8 @@ TEST_F(BootstrapTest, LazyReadsMeetTheBulkLoadOnOneClassEach) {
     }
     project.startLoading(); // java.util is the core manager's: its loader reads it
     std::vector<CodeUnit::SymbolRef> early;
-    for (const char* name : {"java.util.HashMap", "java.util.ArrayList", "java.util.Map.Entry", "java.util.HashMap.Node"})
+    for (const char* name :
+         {"java.util.HashMap", "java.util.ArrayList", "java.util.Map.Entry", "java.util.HashMap.Node"})
         early.push_back(project.findSymbol(String(name)));
     ASSERT_TRUE(PackageManager::core().waitForThreads(120000));
 

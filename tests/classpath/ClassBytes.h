@@ -21,7 +21,9 @@ struct ClassBytes {
         return *this;
     }
     // A Utf8 pool entry.
-    ClassBytes& utf8(const std::string& bytes) { return u1(1).u2(static_cast<unsigned>(bytes.size())).raw(bytes); }
+    ClassBytes& utf8(const std::string& bytes) {
+        return u1(1).u2(static_cast<unsigned>(bytes.size())).raw(bytes);
+    }
     // An attribute: name index, length, body.
     ClassBytes& attribute(unsigned nameIndex, const std::string& body) {
         return u2(nameIndex).u4(static_cast<std::uint32_t>(body.size())).raw(body);

@@ -23,8 +23,10 @@ using ClassRef = antlr_improved::RefCount<ClassInfo>;
 const std::filesystem::path kJavac = "/usr/lib/jvm/java-17-openjdk-amd64/bin/javac";
 const std::filesystem::path kSources = std::filesystem::path(TALVOR_FIXTURES_DIR) / "classfiles";
 
-// Compiles the fixture sources with `javac --release N -g` into `out`; false (with a failure) when javac fails.
-bool compile(const std::string& release, const std::vector<std::string>& sources, const std::filesystem::path& out) {
+// Compiles the fixture sources with `javac --release N -g` into `out`; false (with a failure) when javac
+// fails.
+bool compile(const std::string& release, const std::vector<std::string>& sources,
+             const std::filesystem::path& out) {
     platform::Process javac;
     platform::Process::Options options;
     options.argv = {kJavac.string(), "--release", release, "-g", "-nowarn", "-d", out.string()};
@@ -62,78 +64,78 @@ std::map<std::string, std::string> readAll(const std::filesystem::path& folder) 
         }
         EXPECT_TRUE(cls) << entry.path();
         if (cls)
-            texts[std::filesystem::relative(entry.path(), folder).string()] = cls->getDeclarationText(0).toStdString();
+            texts[std::filesystem::relative(entry.path(), folder).string()] =
+                cls->getDeclarationText(0).toStdString();
     }
     return texts;
 }
 
-const char* const kShapes =
-    "public class Shapes implements java.lang.Comparable\n"
-    "{\n"
-    "    private int $value;\n"
-    "    public static final byte BYTE = 8;\n"
-    "    public static final char CHAR = 65;\n"
-    "    public static final double DOUBLE = 0.125;\n"
-    "    public static final boolean FLAG = 1;\n"
-    "    public static final float FLOAT = 2.5;\n"
-    "    public static final int INT = -7;\n"
-    "    public static final long LONG = 1234567890123;\n"
-    "    public static final short SHORT = 300;\n"
-    "    public static final java.lang.String TEXT = tab\there;\n"
-    "    private final java.util.List items;\n"
-    "    public Shapes(int a1)\n"
-    "    {\n"
-    "        fix.Shapes this;\n"
-    "        int first;\n"
-    "    }\n"
-    "    public int compareTo(fix.Shapes a1)\n"
-    "    {\n"
-    "        fix.Shapes this;\n"
-    "        fix.Shapes other;\n"
-    "    }\n"
-    "    public java.lang.String join(java.lang.String a1, java.lang.Object[] a2)\n"
-    "    {\n"
-    "        java.lang.Object part;\n"
-    "        fix.Shapes this;\n"
-    "        java.lang.String separator;\n"
-    "        java.lang.Object[] parts;\n"
-    "        java.lang.StringBuilder out;\n"
-    "    }\n"
-    "    public static int max(int a1, int a2)\n"
-    "    {\n"
-    "        int a;\n"
-    "        int b;\n"
-    "    }\n"
-    "    public java.lang.Runnable task()\n"
-    "    {\n"
-    "        fix.Shapes this;\n"
-    "        fix.Shapes.1Counter counter;\n"
-    "    }\n";
+const char* const kShapes = "public class Shapes implements java.lang.Comparable\n"
+                            "{\n"
+                            "    private int $value;\n"
+                            "    public static final byte BYTE = 8;\n"
+                            "    public static final char CHAR = 65;\n"
+                            "    public static final double DOUBLE = 0.125;\n"
+                            "    public static final boolean FLAG = 1;\n"
+                            "    public static final float FLOAT = 2.5;\n"
+                            "    public static final int INT = -7;\n"
+                            "    public static final long LONG = 1234567890123;\n"
+                            "    public static final short SHORT = 300;\n"
+                            "    public static final java.lang.String TEXT = tab\there;\n"
+                            "    private final java.util.List items;\n"
+                            "    public Shapes(int a1)\n"
+                            "    {\n"
+                            "        fix.Shapes this;\n"
+                            "        int first;\n"
+                            "    }\n"
+                            "    public int compareTo(fix.Shapes a1)\n"
+                            "    {\n"
+                            "        fix.Shapes this;\n"
+                            "        fix.Shapes other;\n"
+                            "    }\n"
+                            "    public java.lang.String join(java.lang.String a1, java.lang.Object[] a2)\n"
+                            "    {\n"
+                            "        java.lang.Object part;\n"
+                            "        fix.Shapes this;\n"
+                            "        java.lang.String separator;\n"
+                            "        java.lang.Object[] parts;\n"
+                            "        java.lang.StringBuilder out;\n"
+                            "    }\n"
+                            "    public static int max(int a1, int a2)\n"
+                            "    {\n"
+                            "        int a;\n"
+                            "        int b;\n"
+                            "    }\n"
+                            "    public java.lang.Runnable task()\n"
+                            "    {\n"
+                            "        fix.Shapes this;\n"
+                            "        fix.Shapes.1Counter counter;\n"
+                            "    }\n";
 
-const char* const kColor =
-    "public static enum Color extends java.lang.Enum\n"
-    "{\n"
-    "    public static final fix.Shapes.Color GREEN;\n"
-    "    public static final fix.Shapes.Color RED;\n"
-    "    static void <clinit>();\n"
-    "    private Color(java.lang.String a1, int a2)\n"
-    "    {\n"
-    "        fix.Shapes.Color this;\n"
-    "    }\n"
-    "    public fix.Shapes.Color next()\n"
-    "    {\n"
-    "        fix.Shapes.Color this;\n"
-    "    }\n"
-    "    public static fix.Shapes.Color valueOf(java.lang.String a1)\n"
-    "    {\n"
-    "        java.lang.String name;\n"
-    "    }\n"
-    "    public static fix.Shapes.Color[] values();\n"
-    "    public static final class Color { file name: fix/Shapes$Color.class }\n"
-    "}\n";
+const char* const kColor = "public static enum Color extends java.lang.Enum\n"
+                           "{\n"
+                           "    public static final fix.Shapes.Color GREEN;\n"
+                           "    public static final fix.Shapes.Color RED;\n"
+                           "    static void <clinit>();\n"
+                           "    private Color(java.lang.String a1, int a2)\n"
+                           "    {\n"
+                           "        fix.Shapes.Color this;\n"
+                           "    }\n"
+                           "    public fix.Shapes.Color next()\n"
+                           "    {\n"
+                           "        fix.Shapes.Color this;\n"
+                           "    }\n"
+                           "    public static fix.Shapes.Color valueOf(java.lang.String a1)\n"
+                           "    {\n"
+                           "        java.lang.String name;\n"
+                           "    }\n"
+                           "    public static fix.Shapes.Color[] values();\n"
+                           "    public static final class Color { file name: fix/Shapes$Color.class }\n"
+                           "}\n";
 
 const char* const kHeads[][2] = {
-    {"fix/Shapes$1.class", "class 1 implements java.lang.Runnable\n{\n    1(fix.Shapes a1, fix.Shapes.1Counter a2)\n"},
+    {"fix/Shapes$1.class",
+     "class 1 implements java.lang.Runnable\n{\n    1(fix.Shapes a1, fix.Shapes.1Counter a2)\n"},
     {"fix/Shapes$1Counter.class", "class 1Counter implements java.lang.Runnable\n{\n    int n;\n"},
     {"fix/Shapes$Area.class", "static interface Area\n{\n    public abstract double area();\n"},
     {"fix/Shapes$Marker.class",
@@ -158,12 +160,11 @@ const char* const kLambdas =
     "    public static final class Lookup { file name: java/lang/invoke/MethodHandles$Lookup.class }\n"
     "}\n";
 
-const char* const kPointHead =
-    "public final class Point extends java.lang.Record\n"
-    "{\n"
-    "    private final int x;\n"
-    "    private final int y;\n"
-    "    public Point(int a1, int a2)\n";
+const char* const kPointHead = "public final class Point extends java.lang.Record\n"
+                               "{\n"
+                               "    private final int x;\n"
+                               "    private final int y;\n"
+                               "    public Point(int a1, int a2)\n";
 
 bool startsWith(const std::string& text, const std::string& head) {
     return text.compare(0, head.size(), head) == 0;
@@ -222,8 +223,9 @@ TEST_F(ClassFileReaderJavacTest, Release17StringConcatenationRecordsAndNestMates
     ASSERT_EQ(texts.count("fix/Point.class"), 1u);
     const std::string& point = texts.at("fix/Point.class");
     EXPECT_TRUE(startsWith(point, kPointHead)) << point;
-    for (const char* member : {"public java.lang.String describe()", "public final boolean equals(java.lang.Object a1)",
-                               "public int x()", "public int y()"})
+    for (const char* member :
+         {"public java.lang.String describe()", "public final boolean equals(java.lang.Object a1)",
+          "public int x()", "public int y()"})
         EXPECT_NE(point.find(member), std::string::npos) << member;
 }
 

@@ -88,7 +88,8 @@ public:
     }
 
 private:
-    void writeAttributes(ClassBytes& out, const std::vector<std::pair<std::string, std::string>>& attributes) {
+    void writeAttributes(ClassBytes& out,
+                         const std::vector<std::pair<std::string, std::string>>& attributes) {
         out.u2(static_cast<unsigned>(attributes.size()));
         for (const auto& [name, body] : attributes)
             out.attribute(utf8(name), body);
@@ -160,11 +161,14 @@ TEST(ClassFileReaderTest, ClassHeaderKindsAndSupertypes) {
         EXPECT_EQ(text(cls->getDeclarationText(0)), c.declaration);
     }
     ClassFile object;
-    EXPECT_EQ(text(readNew(object.bytes(0x0021, "java/lang/Object", "", {}, {}, {}))->superclassName.join(u'.')),
-              "java.lang.Object");
+    EXPECT_EQ(
+        text(readNew(object.bytes(0x0021, "java/lang/Object", "", {}, {}, {}))->superclassName.join(u'.')),
+        "java.lang.Object");
     ClassFile nested;
-    const ClassRef entry = readNew(nested.bytes(0x0601, "java/util/Map$Entry", "java/lang/Object", {}, {}, {}));
-    EXPECT_EQ(entry->qualifiedName.parts(), (std::vector<std::u16string>{u"java", u"util", u"Map", u"Entry"}));
+    const ClassRef entry =
+        readNew(nested.bytes(0x0601, "java/util/Map$Entry", "java/lang/Object", {}, {}, {}));
+    EXPECT_EQ(entry->qualifiedName.parts(),
+              (std::vector<std::u16string>{u"java", u"util", u"Map", u"Entry"}));
     EXPECT_EQ(text(entry->name), "Entry");
     EXPECT_TRUE(entry->superclassName.empty());
 }
@@ -172,12 +176,9 @@ TEST(ClassFileReaderTest, ClassHeaderKindsAndSupertypes) {
 TEST(ClassFileReaderTest, MembersTheCompilerMadeAreSkippedAndFlagsMapPerKind) {
     ClassFile file;
     const std::vector<ClassFile::Member> fields = {
-        {0x1010, "this$0", "Lp/Outer;", {}},
-        {0x0002, "$value", "I", {}},
-        {0x101A, "$VALUES", "[Lp/A;", {}},
-        {0x0002, "val$x", "I", {}},
-        {0x0042, "flag", "Z", {}},
-        {0x0002, "old", "I", {{"Synthetic", ""}}},
+        {0x1010, "this$0", "Lp/Outer;", {}}, {0x0002, "$value", "I", {}},
+        {0x101A, "$VALUES", "[Lp/A;", {}},   {0x0002, "val$x", "I", {}},
+        {0x0042, "flag", "Z", {}},           {0x0002, "old", "I", {{"Synthetic", ""}}},
     };
     const std::vector<ClassFile::Member> methods = {
         {0x0001, "<init>", "()V", {}},
@@ -218,9 +219,9 @@ TEST(ClassFileReaderTest, FieldConstantsExceptionsAndOtherAttributes) {
         {0x0001, "call", "()V", {{"Exceptions", exceptions}, {"Signature", ClassFile::u2(1)}}},
     };
     const unsigned sourceName = file.utf8("A.java");
-    const ClassRef cls = readNew(file.bytes(0x0021, "p/A", "java/lang/Object", {}, fields, methods,
-                                            {{"SourceFile", ClassFile::u2(sourceName) + ClassFile::u2(0)},
-                                             {"Deprecated", ""}}));
+    const ClassRef cls = readNew(
+        file.bytes(0x0021, "p/A", "java/lang/Object", {}, fields, methods,
+                   {{"SourceFile", ClassFile::u2(sourceName) + ClassFile::u2(0)}, {"Deprecated", ""}}));
     ASSERT_TRUE(cls);
     EXPECT_EQ(text(cls->getSourceFileName()), "A.java");
     EXPECT_TRUE(cls->deprecated);
@@ -237,7 +238,8 @@ TEST(ClassFileReaderTest, FieldConstantsExceptionsAndOtherAttributes) {
 
     const MethodInfo* call = methodNamed(*cls, "call");
     ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->thrownExceptions, (std::vector<std::string>{"java/io/IOException", "java/lang/InterruptedException"}));
+    EXPECT_EQ(call->thrownExceptions,
+              (std::vector<std::string>{"java/io/IOException", "java/lang/InterruptedException"}));
     ASSERT_EQ(call->otherAttributes.size(), 1);
     EXPECT_EQ(call->getParameterCount(), 0);
 }
@@ -251,10 +253,11 @@ TEST(ClassFileReaderTest, MalformedFilesFailWithoutTouchingTheKnownClass) {
     const ClassInfo* identity = cls.get();
 
     ClassFile badDescriptor;
-    const std::string withBadMethod = badDescriptor.bytes(0x0021, "p/A", "java/lang/Object", {}, {{0x0001, "y", "I", {}}},
-                                                          {{0x0001, "run", "V", {}}});
+    const std::string withBadMethod = badDescriptor.bytes(
+        0x0021, "p/A", "java/lang/Object", {}, {{0x0001, "y", "I", {}}}, {{0x0001, "run", "V", {}}});
     ClassFile badField;
-    const std::string withBadField = badField.bytes(0x0021, "p/A", "java/lang/Object", {}, {{0x0001, "y", "Q", {}}}, {});
+    const std::string withBadField =
+        badField.bytes(0x0021, "p/A", "java/lang/Object", {}, {{0x0001, "y", "Q", {}}}, {});
     ClassFile hugeAttribute;
     std::string huge = hugeAttribute.bytes(0x0021, "p/A", "java/lang/Object", {}, {}, {}, {{"Odd", "1234"}});
     huge[huge.size() - 8] = huge[huge.size() - 7] = huge[huge.size() - 6] = huge[huge.size() - 5] = '\xFF';

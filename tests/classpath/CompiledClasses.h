@@ -19,8 +19,8 @@ inline const std::filesystem::path kJdkHome = "/usr/lib/jvm/java-17-openjdk-amd6
 
 // Compiles the sources (relative path -> text) with the machine's javac into `output`; answers the
 // compiler's messages (empty on success).
-inline std::string compileJava(const testsupport::TemporaryFolder& folder, const std::map<std::string, std::string>& sources,
-                               const std::string& output) {
+inline std::string compileJava(const testsupport::TemporaryFolder& folder,
+                               const std::map<std::string, std::string>& sources, const std::string& output) {
     std::vector<std::string> argv = {(kJdkHome / "bin/javac").string(), "-nowarn", "-d", output};
     for (const auto& [relative, text] : sources)
         argv.push_back(folder.write("src/" + relative, text));
@@ -28,7 +28,8 @@ inline std::string compileJava(const testsupport::TemporaryFolder& folder, const
 }
 
 // The class files below `root` as archive entries named by their path below it.
-inline std::vector<zipfixture::Entry> classEntriesOf(const std::string& root, const std::string& prefix = {}) {
+inline std::vector<zipfixture::Entry> classEntriesOf(const std::string& root,
+                                                     const std::string& prefix = {}) {
     std::vector<zipfixture::Entry> entries;
     for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
         if (item.is_regular_file() && item.path().extension() == ".class")

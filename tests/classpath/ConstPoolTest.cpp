@@ -1,6 +1,6 @@
+#include "classpath/ConstPool.h"
 #include "classpath/BytesReader.h"
 #include "classpath/ClassFileHeader.h"
-#include "classpath/ConstPool.h"
 #include "classpath/ConstPoolEntry.h"
 #include "classpath/ModifiedUtf8.h"
 #include "classpath/PrimitiveTypeValue.h"
@@ -21,21 +21,18 @@ using antlr_improved::RefCount;
 
 using Bytes = ClassBytes;
 
-RefCount<ConstPool> readPool(const std::string& bytes)
-{
+RefCount<ConstPool> readPool(const std::string& bytes) {
     RefCount<ConstPool> pool(new ConstPool());
     std::istringstream in(bytes);
     pool->read(in);
     return pool;
 }
 
-std::u16string u16(const char16_t* text, std::size_t length)
-{
+std::u16string u16(const char16_t* text, std::size_t length) {
     return std::u16string(text, length);
 }
 
-TEST(ModifiedUtf8Test, DecodesEveryFormTheClassFileUses)
-{
+TEST(ModifiedUtf8Test, DecodesEveryFormTheClassFileUses) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -44,13 +41,22 @@ TEST(ModifiedUtf8Test, DecodesEveryFormTheClassFileUses)
     const std::vector<Case> cases{
         {"ascii", "abc", u"abc"},
         {"two bytes", "\xC3\xA9", u"\u00E9"},
-        {"nul as C0 80", std::string("a\xC0\x80" "b"), u16(u"a\0b", 3)},
+        {"nul as C0 80",
+         std::string("a\xC0\x80"
+                     "b"),
+         u16(u"a\0b", 3)},
         {"surrogate pair as two three-byte halves", "\xED\xA0\xBD\xED\xB8\x80", u"\U0001F600"},
         {"ordinary four-byte form", "\xF0\x9F\x98\x80", u"\U0001F600"},
         {"three bytes", "\xE2\x82\xAC", u"\u20AC"},
-        {"lone continuation byte", "\x80" "a", u"\uFFFDa"},
+        {"lone continuation byte",
+         "\x80"
+         "a",
+         u"\uFFFDa"},
         {"cut three-byte sequence", "\xE2\x82", u"\uFFFD\uFFFD"},
-        {"byte that starts nothing", "\xF8" "z", u"\uFFFDz"},
+        {"byte that starts nothing",
+         "\xF8"
+         "z",
+         u"\uFFFDz"},
         {"four-byte form beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD"},
         {"empty", "", u""},
     };
@@ -58,8 +64,7 @@ TEST(ModifiedUtf8Test, DecodesEveryFormTheClassFileUses)
         EXPECT_EQ(decodeModifiedUtf8(c.bytes), c.expected) << c.name;
 }
 
-TEST(BytesReaderTest, NumbersAreBigEndianAndEndOfDataFails)
-{
+TEST(BytesReaderTest, NumbersAreBigEndianAndEndOfDataFails) {
     std::istringstream in(Bytes().u2(0xCAFE).u4(0xDEADBEEF).u8(0x0102030405060708ULL).data);
     EXPECT_EQ(BytesReader::readU2(in), 0xCAFE);
     EXPECT_EQ(BytesReader::readU4(in), 0xDEADBEEFU);
@@ -76,17 +81,18 @@ TEST(BytesReaderTest, NumbersAreBigEndianAndEndOfDataFails)
         std::istringstream shortInput(std::string(1, '\0'));
         if (std::string(name) == "u1")
             shortInput.str("");
-        EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { read(shortInput); }), BytesReader::kTruncated)
+        EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { read(shortInput); }),
+                  BytesReader::kTruncated)
             << name;
     }
 }
 
-TEST(BytesReaderTest, HostileLengthFailsWithoutAllocatingIt)
-{
+TEST(BytesReaderTest, HostileLengthFailsWithoutAllocatingIt) {
     std::istringstream in(std::string(10, 'x'));
     std::string buffer;
-    EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { BytesReader::readBytes(in, buffer, 0xFFFFFFFFU); }),
-              BytesReader::kTruncated);
+    EXPECT_EQ(
+        messageThrownBy<ClassFileParseException>([&] { BytesReader::readBytes(in, buffer, 0xFFFFFFFFU); }),
+        BytesReader::kTruncated);
     EXPECT_LT(buffer.capacity(), 1024U * 1024U);
 
     std::istringstream exact(std::string("abcdef"));
@@ -96,8 +102,7 @@ TEST(BytesReaderTest, HostileLengthFailsWithoutAllocatingIt)
 
 // A pool with an entry of every tag the reader accepts, closed by a Utf8 that shows every body
 // before it was consumed to the byte.
-Bytes everyKindPool()
-{
+Bytes everyKindPool() {
     Bytes b;
     b.u2(22);                                   // constant_pool_count
     b.utf8("abc");                              // 1
@@ -122,8 +127,7 @@ Bytes everyKindPool()
     return b;
 }
 
-TEST(ConstPoolTest, ReadsEveryKindOfEntryIntoItsIndex)
-{
+TEST(ConstPoolTest, ReadsEveryKindOfEntryIntoItsIndex) {
     RefCount<ConstPool> pool = readPool(everyKindPool().data);
     ASSERT_EQ(pool->size(), 22);
 
@@ -167,8 +171,7 @@ TEST(ConstPoolTest, ReadsEveryKindOfEntryIntoItsIndex)
     EXPECT_EQ(pool->getEntry(10)->secondIndex(), 13);
 }
 
-TEST(ConstPoolTest, SmallCountsReadNothing)
-{
+TEST(ConstPoolTest, SmallCountsReadNothing) {
     for (unsigned count : {0U, 1U}) {
         RefCount<ConstPool> pool = readPool(Bytes().u2(count).data);
         EXPECT_EQ(pool->size(), 1) << count;
@@ -177,19 +180,15 @@ TEST(ConstPoolTest, SmallCountsReadNothing)
     }
 }
 
-TEST(ConstPoolTest, RefusedTagsFailTheRead)
-{
+TEST(ConstPoolTest, RefusedTagsFailTheRead) {
     struct Case {
         unsigned tag;
         const char* message;
     };
     const std::vector<Case> cases{
-        {0, "Unknown constant pool tag: 0"},
-        {2, "Not support to read Unicode string in classfile"},
-        {13, "Unknown constant pool tag: 13"},
-        {14, "Unknown constant pool tag: 14"},
-        {21, "Unknown constant pool tag: 21"},
-        {255, "Unknown constant pool tag: 255"},
+        {0, "Unknown constant pool tag: 0"},   {2, "Not support to read Unicode string in classfile"},
+        {13, "Unknown constant pool tag: 13"}, {14, "Unknown constant pool tag: 14"},
+        {21, "Unknown constant pool tag: 21"}, {255, "Unknown constant pool tag: 255"},
     };
     for (const Case& c : cases) {
         RefCount<ConstPool> pool(new ConstPool());
@@ -199,8 +198,7 @@ TEST(ConstPoolTest, RefusedTagsFailTheRead)
     }
 }
 
-TEST(ConstPoolTest, EveryTruncationFailsCleanly)
-{
+TEST(ConstPoolTest, EveryTruncationFailsCleanly) {
     const std::string whole = everyKindPool().data;
     for (std::size_t length = 0; length < whole.size(); ++length) {
         RefCount<ConstPool> pool(new ConstPool());
@@ -210,8 +208,7 @@ TEST(ConstPoolTest, EveryTruncationFailsCleanly)
     }
 }
 
-TEST(ConstPoolTest, IndexesOutsideThePoolAreRefused)
-{
+TEST(ConstPoolTest, IndexesOutsideThePoolAreRefused) {
     RefCount<ConstPool> pool = readPool(Bytes().u2(3).utf8("a").u1(7).u2(1).data);
     EXPECT_EQ(pool->getEntry(2)->getClassNameIndex(), 1);
     EXPECT_EQ(stringToStdString(pool->getClassName(2)), "a");
@@ -223,8 +220,7 @@ TEST(ConstPoolTest, IndexesOutsideThePoolAreRefused)
     }
 }
 
-TEST(ConstPoolTest, AddEntryPlacesAPlaceholderAfterEightByteConstants)
-{
+TEST(ConstPoolTest, AddEntryPlacesAPlaceholderAfterEightByteConstants) {
     RefCount<ConstPool> pool(new ConstPool());
     std::istringstream longBody(Bytes().u1(5).u8(7).data);
     RefCount<ConstPoolEntry> longEntry(new ConstPoolEntry());
@@ -236,8 +232,7 @@ TEST(ConstPoolTest, AddEntryPlacesAPlaceholderAfterEightByteConstants)
     EXPECT_EQ(pool->getEntry(2)->getTypecode(), ConstPoolEntry::kPlaceholder);
 }
 
-TEST(ConstPoolEntryTest, AccessorsRefuseOtherKinds)
-{
+TEST(ConstPoolEntryTest, AccessorsRefuseOtherKinds) {
     RefCount<ConstPool> pool = readPool(Bytes().u2(4).utf8("name").u1(7).u2(12).u1(8).u2(1).data);
     RefCount<ConstPoolEntry> classEntry = pool->getEntry(2);
     RefCount<ConstPoolEntry> stringEntry = pool->getEntry(3);
@@ -253,7 +248,8 @@ TEST(ConstPoolEntryTest, AccessorsRefuseOtherKinds)
     const std::vector<Case> cases{
         {"class index of a String", [&] { stringEntry->getClassNameIndex(); },
          "getClassNameIndex() called on ConstPoolEntry with typecode 8"},
-        {"text of a Class", [&] { classEntry->getString(); }, "getString() called on ConstPoolEntry with typecode 7"},
+        {"text of a Class", [&] { classEntry->getString(); },
+         "getString() called on ConstPoolEntry with typecode 7"},
         {"string index of a Class", [&] { classEntry->getStringIndex(); },
          "getStringIndex() called on ConstPoolEntry with typecode 7"},
         {"value of a Class", [&] { classEntry->getPrimitiveTypeValue(); },
@@ -263,8 +259,7 @@ TEST(ConstPoolEntryTest, AccessorsRefuseOtherKinds)
         EXPECT_EQ(messageThrownBy<ConstPoolEntryError>(c.call), c.message) << c.name;
 }
 
-TEST(ConstPoolEntryTest, SetUtfRefusesNullTexts)
-{
+TEST(ConstPoolEntryTest, SetUtfRefusesNullTexts) {
     ConstPoolEntry entry;
     entry.setUTF(String("kept"));
     EXPECT_EQ(messageThrownBy<ConstPoolEntryError>([&] { entry.setUTF(NullString); }),
@@ -280,16 +275,20 @@ TEST(ConstPoolEntryTest, SetUtfRefusesNullTexts)
     EXPECT_STREQ(thrown, String::kUninitialized);
 }
 
-TEST(ConstPoolEntryTest, PrimitiveValuesKeepTheirBitsAndPrintPlainly)
-{
+TEST(ConstPoolEntryTest, PrimitiveValuesKeepTheirBitsAndPrintPlainly) {
     const std::string bytes = Bytes()
                                   .u2(10)
-                                  .u1(4).u4(0x3FC00000)            // 1 Float 1.5
-                                  .u1(6).u8(0x3FB999999999999AULL) // 2 Double 0.1, 3 placeholder
-                                  .u1(5).u8(static_cast<std::uint64_t>(-1)) // 4 Long -1, 5 placeholder
-                                  .utf8("abc")                     // 6
-                                  .u1(3).u4(0x12345678)            // 7 Integer
-                                  .u1(6).u8(0x4415AF1D78B58C40ULL) // 8 Double 1e20
+                                  .u1(4)
+                                  .u4(0x3FC00000) // 1 Float 1.5
+                                  .u1(6)
+                                  .u8(0x3FB999999999999AULL) // 2 Double 0.1, 3 placeholder
+                                  .u1(5)
+                                  .u8(static_cast<std::uint64_t>(-1)) // 4 Long -1, 5 placeholder
+                                  .utf8("abc")                        // 6
+                                  .u1(3)
+                                  .u4(0x12345678) // 7 Integer
+                                  .u1(6)
+                                  .u8(0x4415AF1D78B58C40ULL) // 8 Double 1e20
                                   .data;
     RefCount<ConstPool> pool = readPool(bytes);
     struct Case {
@@ -298,8 +297,8 @@ TEST(ConstPoolEntryTest, PrimitiveValuesKeepTheirBitsAndPrintPlainly)
         const char* text;
     };
     const std::vector<Case> cases{
-        {1, PrimitiveTypeValue::kFloat, "1.5"}, {2, PrimitiveTypeValue::kDouble, "0.1"},
-        {4, PrimitiveTypeValue::kLong, "-1"},   {6, PrimitiveTypeValue::kText, "abc"},
+        {1, PrimitiveTypeValue::kFloat, "1.5"},     {2, PrimitiveTypeValue::kDouble, "0.1"},
+        {4, PrimitiveTypeValue::kLong, "-1"},       {6, PrimitiveTypeValue::kText, "abc"},
         {7, PrimitiveTypeValue::kInt, "305419896"}, {8, PrimitiveTypeValue::kDouble, "1e+20"},
     };
     for (const Case& c : cases) {
@@ -318,8 +317,7 @@ TEST(ConstPoolEntryTest, PrimitiveValuesKeepTheirBitsAndPrintPlainly)
     EXPECT_EQ(stringToStdString(PrimitiveTypeValue(99, 5).toString()), "");
 }
 
-TEST(ConstPoolEntryTest, CloneIsAnEqualNewEntry)
-{
+TEST(ConstPoolEntryTest, CloneIsAnEqualNewEntry) {
     RefCount<ConstPool> pool = readPool(Bytes().u2(3).utf8("same").u1(10).u2(9).u2(12).data);
     for (std::uint16_t index : {1, 2}) {
         RefCount<ConstPoolEntry> original = pool->getEntry(index);
@@ -331,8 +329,7 @@ TEST(ConstPoolEntryTest, CloneIsAnEqualNewEntry)
     }
 }
 
-TEST(ClassFileHeaderTest, OnlyTheMagicNumberMakesAClassFile)
-{
+TEST(ClassFileHeaderTest, OnlyTheMagicNumberMakesAClassFile) {
     const std::string pool = Bytes().u2(2).utf8("x").data;
     struct Case {
         const char* name;
@@ -370,7 +367,8 @@ TEST(ClassFileHeaderTest, OnlyTheMagicNumberMakesAClassFile)
     const std::string whole = cases[1].bytes;
     for (std::size_t length = 4; length < whole.size(); ++length) {
         std::istringstream in(whole.substr(0, length));
-        EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { ClassFileHeader().read(in); }), BytesReader::kTruncated)
+        EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { ClassFileHeader().read(in); }),
+                  BytesReader::kTruncated)
             << "cut after " << length << " bytes";
     }
 }

@@ -17,18 +17,18 @@ namespace {
 
 class JarReaderCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        zipfixture::writeZip(jar, {{"p/A.class", "class A"}, {"p/B.class", "class B"}});
-    }
+    void SetUp() override { zipfixture::writeZip(jar, {{"p/A.class", "class A"}, {"p/B.class", "class B"}}); }
 
     // Whether another thread could take the archive lock right now.
     static bool archiveLockFree() {
-        return std::async(std::launch::async, [] {
-                   const bool taken = JarAccessMutex().lock(0);
-                   if (taken)
-                       JarAccessMutex().unlock();
-                   return taken;
-               }).get();
+        return std::async(std::launch::async,
+                          [] {
+                              const bool taken = JarAccessMutex().lock(0);
+                              if (taken)
+                                  JarAccessMutex().unlock();
+                              return taken;
+                          })
+            .get();
     }
 
     static std::string readA(JarReader& reader) {
@@ -44,8 +44,7 @@ protected:
     JarReaderCache cache;
 };
 
-TEST_F(JarReaderCacheTest, CachedReaderIsHandedOutAgainWithItsArchiveClosedBetweenUses)
-{
+TEST_F(JarReaderCacheTest, CachedReaderIsHandedOutAgainWithItsArchiveClosedBetweenUses) {
     ASSERT_TRUE(cache.cacheJar(String(jar), true));
     JarReader* first = cache.acquireJar(String(jar));
     EXPECT_TRUE(first->isIndexEnabled());
@@ -63,8 +62,7 @@ TEST_F(JarReaderCacheTest, CachedReaderIsHandedOutAgainWithItsArchiveClosedBetwe
     cache.releaseJar(second);
 }
 
-TEST_F(JarReaderCacheTest, RemovingAReaderInUseLeavesItToItsLastUser)
-{
+TEST_F(JarReaderCacheTest, RemovingAReaderInUseLeavesItToItsLastUser) {
     ASSERT_TRUE(cache.cacheJar(String(jar), true));
     JarReader* inUse = cache.acquireJar(String(jar));
     ASSERT_TRUE(inUse->open());
@@ -82,8 +80,7 @@ TEST_F(JarReaderCacheTest, RemovingAReaderInUseLeavesItToItsLastUser)
     EXPECT_TRUE(archiveLockFree());
 }
 
-TEST_F(JarReaderCacheTest, UncachedPathsGetReadersOfTheirOwn)
-{
+TEST_F(JarReaderCacheTest, UncachedPathsGetReadersOfTheirOwn) {
     JarReader* reader = cache.acquireJar(String(jar));
     EXPECT_FALSE(reader->isIndexEnabled());
     EXPECT_EQ(readA(*reader), "class A");
@@ -95,8 +92,7 @@ TEST_F(JarReaderCacheTest, UncachedPathsGetReadersOfTheirOwn)
     EXPECT_FALSE(cache.isCached(String(jar)));
 }
 
-TEST_F(JarReaderCacheTest, OnlyArchiveFilesAreCached)
-{
+TEST_F(JarReaderCacheTest, OnlyArchiveFilesAreCached) {
     const std::string zip = folder.write("src.zip", "");
     const std::string jmod = folder.write("java.base.jmod", "");
     std::filesystem::create_directories(folder / "classes.jar");
@@ -112,8 +108,8 @@ TEST_F(JarReaderCacheTest, OnlyArchiveFilesAreCached)
     };
     cache.cacheJars(true, entries);
     for (const std::u16string& entry : entries) {
-        const bool expected = entry == String(jar).value() || entry == String(zip).value() ||
-                              entry == String(jmod).value();
+        const bool expected =
+            entry == String(jar).value() || entry == String(zip).value() || entry == String(jmod).value();
         EXPECT_EQ(cache.isCached(String(entry)), expected) << stringToStdString(String(entry));
     }
     cache.cacheJars(false, entries);

@@ -14,8 +14,7 @@ namespace {
 
 using zipfixture::Entry;
 
-std::string logged(int code, const char* operation)
-{
+std::string logged(int code, const char* operation) {
     return "*** LoadClasses: ERROR: Error (" + std::to_string(code) + ") reading jar, at " + operation;
 }
 
@@ -30,7 +29,8 @@ protected:
 
     static std::vector<std::string> walk(JarReader& reader) {
         std::vector<std::string> names;
-        for (reader.goToFirstEntry(); (reader.getStatus() & JarReader::noCurrentEntry) == 0; reader.goToNextEntry())
+        for (reader.goToFirstEntry(); (reader.getStatus() & JarReader::noCurrentEntry) == 0;
+             reader.goToNextEntry())
             names.push_back(stringToStdString(reader.getCurrentEntryName()));
         return names;
     }
@@ -54,12 +54,12 @@ protected:
     };
 };
 
-TEST_F(JarReaderTest, WalksEveryEntryByItsWholeName)
-{
+TEST_F(JarReaderTest, WalksEveryEntryByItsWholeName) {
     JarReader reader(String(archive("sample.jar", sample)));
     ASSERT_TRUE(reader.open());
     EXPECT_EQ(reader.getEntryCount(), sample.size());
-    EXPECT_EQ(stringToStdString(reader.getCurrentEntryName()), "META-INF/MANIFEST.MF") << "open makes the first current";
+    EXPECT_EQ(stringToStdString(reader.getCurrentEntryName()), "META-INF/MANIFEST.MF")
+        << "open makes the first current";
 
     std::vector<std::string> expected;
     for (const Entry& entry : sample)
@@ -72,8 +72,7 @@ TEST_F(JarReaderTest, WalksEveryEntryByItsWholeName)
     EXPECT_TRUE(loggedLines().empty()) << "the end of the list and lookups log nothing";
 }
 
-TEST_F(JarReaderTest, LookupsAreCaseSensitiveWithAndWithoutIndex)
-{
+TEST_F(JarReaderTest, LookupsAreCaseSensitiveWithAndWithoutIndex) {
     const std::string path = archive("case.jar", sample);
     struct Case {
         std::string name;
@@ -110,8 +109,7 @@ TEST_F(JarReaderTest, LookupsAreCaseSensitiveWithAndWithoutIndex)
     EXPECT_TRUE(loggedLines().empty());
 }
 
-TEST_F(JarReaderTest, CompleteIndexAnswersMissesWithoutTheArchive)
-{
+TEST_F(JarReaderTest, CompleteIndexAnswersMissesWithoutTheArchive) {
     JarReader reader(String(archive("index.jar", sample)));
     ASSERT_TRUE(reader.setIndexEnabled(true));
     ASSERT_TRUE(reader.open());
@@ -127,8 +125,7 @@ TEST_F(JarReaderTest, CompleteIndexAnswersMissesWithoutTheArchive)
     EXPECT_TRUE(reader.seekEntry(String("empty.txt"))) << "without the index the library looks it up";
 }
 
-TEST_F(JarReaderTest, PositionsLeadBackToTheirEntry)
-{
+TEST_F(JarReaderTest, PositionsLeadBackToTheirEntry) {
     JarReader reader(String(archive("positions.jar", sample)));
     ASSERT_TRUE(reader.open());
     reader.goToNextEntry();
@@ -148,8 +145,7 @@ TEST_F(JarReaderTest, PositionsLeadBackToTheirEntry)
     EXPECT_NE(reader.getStatus() & JarReader::noCurrentEntry, 0) << "a walk saved at its end stays ended";
 }
 
-TEST_F(JarReaderTest, OpeningTwiceKeepsTheCurrentEntry)
-{
+TEST_F(JarReaderTest, OpeningTwiceKeepsTheCurrentEntry) {
     JarReader reader(String(archive("twice.jar", sample)));
     ASSERT_TRUE(reader.open());
     reader.goToNextEntry();
@@ -160,8 +156,7 @@ TEST_F(JarReaderTest, OpeningTwiceKeepsTheCurrentEntry)
     EXPECT_EQ(loggedLines(), std::vector<std::string>{logged(-1, "close")});
 }
 
-TEST_F(JarReaderTest, ChecksumMismatchIsReportedAndLaterEntriesStillRead)
-{
+TEST_F(JarReaderTest, ChecksumMismatchIsReportedAndLaterEntriesStillRead) {
     const std::vector<Entry> entries{
         Entry::withWrongChecksum("bad.class", "corrupted payload", 0x12345678U),
         {"good.class", "intact payload"},
@@ -185,8 +180,7 @@ TEST_F(JarReaderTest, ChecksumMismatchIsReportedAndLaterEntriesStillRead)
                                                        logged(-105, "unzCloseCurrentFile")}));
 }
 
-TEST_F(JarReaderTest, DeclaredSizesAreNotTrusted)
-{
+TEST_F(JarReaderTest, DeclaredSizesAreNotTrusted) {
     const std::vector<Entry> entries{
         Entry::declaringSize("liar.bin", "only a few bytes", 0xFFFFFF00U),
         {"big.bin", std::string(100000, 'z')},
@@ -207,20 +201,19 @@ TEST_F(JarReaderTest, DeclaredSizesAreNotTrusted)
     EXPECT_EQ(data.size(), 100000U);
 }
 
-TEST_F(JarReaderTest, StreamReadsCloseTheEntryWhenTheConsumerThrows)
-{
+TEST_F(JarReaderTest, StreamReadsCloseTheEntryWhenTheConsumerThrows) {
     JarReader reader(String(archive("throw.jar", sample)));
     ASSERT_TRUE(reader.open());
     ASSERT_TRUE(reader.seekEntry(String("java/lang/Object.class")));
-    EXPECT_THROW(reader.readCurrentEntryStream([](std::istream&) { throw std::runtime_error("parse failed"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        reader.readCurrentEntryStream([](std::istream&) { throw std::runtime_error("parse failed"); }),
+        std::runtime_error);
     std::string magic(4, '\0');
     EXPECT_TRUE(reader.readCurrentEntryStream([&](std::istream& in) { in.read(magic.data(), 4); }));
     EXPECT_EQ(magic, std::string("\xCA\xFE\xBA\xBE", 4));
 }
 
-TEST_F(JarReaderTest, ArchivesThatAreNotZipsFailToOpen)
-{
+TEST_F(JarReaderTest, ArchivesThatAreNotZipsFailToOpen) {
     const std::string whole = archive("whole.jar", sample);
     std::ifstream in(whole, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -246,7 +239,8 @@ TEST_F(JarReaderTest, ArchivesThatAreNotZipsFailToOpen)
         EXPECT_FALSE(reader.readCurrentEntry(data)) << c.name;
         reader.goToFirstEntry();
         EXPECT_FALSE(reader.seekEntry(String("java/lang/Object.class"))) << c.name;
-        EXPECT_FALSE(reader.readCurrentEntryStream([](std::istream&) { ADD_FAILURE() << "no entry to stream"; }));
+        EXPECT_FALSE(
+            reader.readCurrentEntryStream([](std::istream&) { ADD_FAILURE() << "no entry to stream"; }));
     }
     const std::vector<std::string> lines = loggedLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), logged(-1, "unzOpen")), 5);
@@ -254,8 +248,7 @@ TEST_F(JarReaderTest, ArchivesThatAreNotZipsFailToOpen)
         EXPECT_EQ(line.rfind("*** LoadClasses: ERROR: Error (-", 0), 0U) << line;
 }
 
-TEST_F(JarReaderTest, JmodsShowOnlyTheirClassesWithoutThePrefix)
-{
+TEST_F(JarReaderTest, JmodsShowOnlyTheirClassesWithoutThePrefix) {
     const std::string path = folder / "mod.jmod";
     zipfixture::writeJmod(path, {
                                     {"classes/module-info.class", "module"},
@@ -276,8 +269,7 @@ TEST_F(JarReaderTest, JmodsShowOnlyTheirClassesWithoutThePrefix)
     EXPECT_TRUE(loggedLines().empty());
 }
 
-TEST_F(JarReaderTest, CorruptArchivesNeverDeliverWrongBytes)
-{
+TEST_F(JarReaderTest, CorruptArchivesNeverDeliverWrongBytes) {
     const std::vector<Entry> entries{
         {"p/Deflated.class", std::string(200, 'd') + "tail"},
         {"p/Stored.class", "stored payload", false},
@@ -293,7 +285,8 @@ TEST_F(JarReaderTest, CorruptArchivesNeverDeliverWrongBytes)
             JarReader reader{String(folder.write("corrupt.jar", corrupt))};
             if (!reader.open())
                 continue;
-            for (reader.goToFirstEntry(); (reader.getStatus() & JarReader::noCurrentEntry) == 0; reader.goToNextEntry()) {
+            for (reader.goToFirstEntry(); (reader.getStatus() & JarReader::noCurrentEntry) == 0;
+                 reader.goToNextEntry()) {
                 const std::string name = reader.getCurrentEntryNameBytes();
                 const auto known = std::find_if(entries.begin(), entries.end(),
                                                 [&](const Entry& entry) { return entry.name == name; });
@@ -303,7 +296,8 @@ TEST_F(JarReaderTest, CorruptArchivesNeverDeliverWrongBytes)
                     ++deliveredWhole;
                 }
                 std::string streamed;
-                if (reader.readCurrentEntryStream([&](std::istream& s) { std::getline(s, streamed, '\0'); }) &&
+                if (reader.readCurrentEntryStream(
+                        [&](std::istream& s) { std::getline(s, streamed, '\0'); }) &&
                     known != entries.end()) {
                     EXPECT_EQ(streamed, known->data) << "byte " << position << " of " << name << " (stream)";
                 }

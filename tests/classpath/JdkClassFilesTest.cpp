@@ -31,8 +31,7 @@ struct RunResult {
     std::string output;
 };
 
-RunResult run(const std::vector<std::string>& argv, const std::string& workingFolder = {})
-{
+RunResult run(const std::vector<std::string>& argv, const std::string& workingFolder = {}) {
     platform::Process process;
     platform::Process::Options options;
     options.argv = argv;
@@ -49,13 +48,11 @@ RunResult run(const std::vector<std::string>& argv, const std::string& workingFo
     return result;
 }
 
-std::string tool(const char* name)
-{
+std::string tool(const char* name) {
     return (kJdkHome / "bin" / name).string();
 }
 
-std::vector<std::string> linesOf(const std::string& text)
-{
+std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -63,14 +60,12 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-std::uint8_t typeAt(const ConstPool& pool, std::uint16_t index)
-{
+std::uint8_t typeAt(const ConstPool& pool, std::uint16_t index) {
     return pool.getEntry(index)->getTypecode();
 }
 
 // Every index an entry holds names an entry of the kind the format requires.
-void expectReferencesResolve(const ConstPool& pool, const std::string& where)
-{
+void expectReferencesResolve(const ConstPool& pool, const std::string& where) {
     using E = ConstPoolEntry;
     for (std::int32_t i = 1; i < pool.size(); ++i) {
         RefCount<ConstPoolEntry> entry = pool.getEntry(static_cast<std::uint16_t>(i));
@@ -96,7 +91,8 @@ void expectReferencesResolve(const ConstPool& pool, const std::string& where)
             break;
         case E::kMethodHandle:
             EXPECT_TRUE(first >= 1 && first <= 9) << where << " #" << i;
-            EXPECT_TRUE(typeAt(pool, second) >= E::kFieldref && typeAt(pool, second) <= E::kInterfaceMethodref)
+            EXPECT_TRUE(typeAt(pool, second) >= E::kFieldref &&
+                        typeAt(pool, second) <= E::kInterfaceMethodref)
                 << where << " #" << i;
             break;
         case E::kDynamic:
@@ -118,8 +114,7 @@ struct ClassSummary {
 };
 
 // Reads a class file's header and whole pool, checks the pool's references, and names the class.
-ClassSummary readClass(std::istream& in, const std::string& where)
-{
+ClassSummary readClass(std::istream& in, const std::string& where) {
     ClassSummary summary;
     ClassFileHeader header;
     EXPECT_TRUE(header.read(in)) << where;
@@ -138,8 +133,7 @@ ClassSummary readClass(std::istream& in, const std::string& where)
 // Reads the rest of a class file after this_class: every member and attribute, the Code and
 // InnerClasses attributes through their readers. Fails the test for an attribute that was skipped or
 // for bytes left over.
-void readMembersAndAttributes(std::istream& in, const ConstPool& pool, const std::string& where)
-{
+void readMembersAndAttributes(std::istream& in, const ConstPool& pool, const std::string& where) {
     std::size_t interpreted = 0;
     std::size_t seen = 0;
     const auto readAttributes = [&] {
@@ -157,7 +151,8 @@ void readMembersAndAttributes(std::istream& in, const ConstPool& pool, const std
                 } else {
                     EXPECT_EQ(readOtherAttribute(name, length, body)->data->size(), length) << where;
                 }
-                EXPECT_EQ(body.peek(), std::istream::traits_type::eof()) << where << " " << stringToStdString(name);
+                EXPECT_EQ(body.peek(), std::istream::traits_type::eof())
+                    << where << " " << stringToStdString(name);
                 ++interpreted;
             });
         }
@@ -180,8 +175,7 @@ void readMembersAndAttributes(std::istream& in, const ConstPool& pool, const std
     EXPECT_EQ(in.peek(), std::istream::traits_type::eof()) << where;
 }
 
-std::string fileBytes(const std::filesystem::path& file)
-{
+std::string fileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -231,11 +225,16 @@ protected:
     // Compiles the sources for a release; answers every class file made, by its path below `out`.
     std::vector<std::filesystem::path> compile(const std::string& release, bool modern) {
         const std::string source = folder / ("src" + release);
-        std::vector<std::string> argv{tool("javac"), "--release", release, "-d", folder / ("out" + release),
+        std::vector<std::string> argv{tool("javac"),
+                                      "--release",
+                                      release,
+                                      "-d",
+                                      folder / ("out" + release),
                                       folder.write("src" + release + "/demo/Sample.java", kSample)};
         if (modern) {
             argv.push_back(folder.write("src" + release + "/demo/Modern.java", kModern));
-            argv.push_back(folder.write("src" + release + "/module-info.java", "module demo.mod { exports demo; }\n"));
+            argv.push_back(
+                folder.write("src" + release + "/module-info.java", "module demo.mod { exports demo; }\n"));
         }
         if (!run(argv).succeeded)
             return {};
@@ -250,8 +249,7 @@ protected:
     testsupport::TemporaryFolder folder;
 };
 
-TEST_F(JdkClassFilesTest, PoolsOfCompiledClassesReadWhole)
-{
+TEST_F(JdkClassFilesTest, PoolsOfCompiledClassesReadWhole) {
     struct Case {
         const char* release;
         bool modern;
@@ -284,13 +282,14 @@ TEST_F(JdkClassFilesTest, PoolsOfCompiledClassesReadWhole)
             }
         }
         for (std::uint8_t tag : c.tagsExpected)
-            EXPECT_TRUE(tagsSeen.count(tag) == 1) << "release " << c.release << " has no entry of tag " << int(tag);
-        EXPECT_TRUE(textFound) << "the constant with U+0000 and U+1F600 decodes exactly, release " << c.release;
+            EXPECT_TRUE(tagsSeen.count(tag) == 1)
+                << "release " << c.release << " has no entry of tag " << int(tag);
+        EXPECT_TRUE(textFound) << "the constant with U+0000 and U+1F600 decodes exactly, release "
+                               << c.release;
     }
 }
 
-TEST_F(JdkClassFilesTest, EveryTruncationOfARealClassFailsCleanly)
-{
+TEST_F(JdkClassFilesTest, EveryTruncationOfARealClassFailsCleanly) {
     ASSERT_FALSE(compile("17", false).empty());
     const std::string bytes = fileBytes(folder.path() / "out17" / "demo" / "Sample.class");
     std::istringstream whole(bytes);
@@ -302,13 +301,13 @@ TEST_F(JdkClassFilesTest, EveryTruncationOfARealClassFailsCleanly)
             EXPECT_FALSE(ClassFileHeader().read(in)) << "too short for the magic number";
             continue;
         }
-        EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { ClassFileHeader().read(in); }), BytesReader::kTruncated)
+        EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { ClassFileHeader().read(in); }),
+                  BytesReader::kTruncated)
             << "cut after " << length << " bytes";
     }
 }
 
-TEST_F(JdkClassFilesTest, JarsMadeByTheJarToolListAndReadWhole)
-{
+TEST_F(JdkClassFilesTest, JarsMadeByTheJarToolListAndReadWhole) {
     ASSERT_FALSE(compile("17", true).empty());
     const std::string jar = folder / "demo.jar";
     ASSERT_TRUE(run({tool("jar"), "cf", jar, "-C", folder / "out17", "."}).succeeded);
@@ -330,8 +329,7 @@ TEST_F(JdkClassFilesTest, JarsMadeByTheJarToolListAndReadWhole)
     EXPECT_EQ(listed, expected);
 }
 
-TEST_F(JdkClassFilesTest, EveryEntryOfTheBaseModuleListsAndReads)
-{
+TEST_F(JdkClassFilesTest, EveryEntryOfTheBaseModuleListsAndReads) {
     const std::string jmod = (kJdkHome / "jmods" / "java.base.jmod").string();
     if (!std::filesystem::exists(jmod))
         GTEST_SKIP() << "no " << jmod;

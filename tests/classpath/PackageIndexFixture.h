@@ -32,15 +32,18 @@ inline PathList paths(std::initializer_list<std::string> list) {
 }
 
 // The class-file entry of `className` in the package, or null when either is missing.
-inline ClassFileNameToInfoMap* entryOf(PackageManager& manager, const std::string& package, const std::string& className) {
+inline ClassFileNameToInfoMap* entryOf(PackageManager& manager, const std::string& package,
+                                       const std::string& className) {
     const PackageManager::PackageRef found = manager.findPackage(String(package));
     return found ? found->findEntry(String(className)) : nullptr;
 }
 
 // Where the entry reads its class from ("" when there is no entry or no location).
-inline std::string locationOf(PackageManager& manager, const std::string& package, const std::string& className) {
+inline std::string locationOf(PackageManager& manager, const std::string& package,
+                              const std::string& className) {
     ClassFileNameToInfoMap* entry = entryOf(manager, package, className);
-    return entry == nullptr || entry->getLocation().isNull() ? std::string() : entry->getLocation().toStdString();
+    return entry == nullptr || entry->getLocation().isNull() ? std::string()
+                                                             : entry->getLocation().toStdString();
 }
 
 } // namespace packagetest

@@ -46,7 +46,6 @@ protected:
     }
 };
 
-
 TEST_F(PackageLoadTest, StubReadsItsClassOnFirstUse) {
     for (const std::string& entry : {jar(), classes()}) {
         PackageManager manager;
@@ -136,7 +135,8 @@ TEST_F(PackageLoadTest, PackageMembersAreItsTopLevelClasses) {
     collect(types, 4);
     EXPECT_EQ(types.count(), 2);
     EXPECT_TRUE(types.find(SymbolsTable::Key{String("Other"), nullptr, 0}).isKindOf<ClassInfo>());
-    EXPECT_EQ(p->lookupIdentifierInTheSameScope(String("Outer"), 4, 0, true).get(), classOf(manager, "p", "Outer").get());
+    EXPECT_EQ(p->lookupIdentifierInTheSameScope(String("Outer"), 4, 0, true).get(),
+              classOf(manager, "p", "Outer").get());
 }
 
 TEST_F(PackageLoadTest, NestedClassesGoWithTheirOuterClass) {

@@ -20,11 +20,16 @@ TEST(PackageNamesTest, ClassNameOfFile) {
         const char* file;
         const char* expected;
     } cases[] = {
-        {"a/b/X.class", "X"}, {"X.class", "X"},           {"a/.class", ""},
-        {"a/Xyzclass", ""},   {"a/Map$Entry.class", "Map$Entry"}, {"/root/p/Y.txt.class", "Y.txt"},
+        {"a/b/X.class", "X"},
+        {"X.class", "X"},
+        {"a/.class", ""},
+        {"a/Xyzclass", ""},
+        {"a/Map$Entry.class", "Map$Entry"},
+        {"/root/p/Y.txt.class", "Y.txt"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ClassFileNameToInfoMap::classNameOfFile(String(c.file), u'/').toStdString(), c.expected) << c.file;
+        EXPECT_EQ(ClassFileNameToInfoMap::classNameOfFile(String(c.file), u'/').toStdString(), c.expected)
+            << c.file;
 }
 
 TEST(PackageNamesTest, StubNames) {
@@ -33,12 +38,13 @@ TEST(PackageNamesTest, StubNames) {
         const char* expected;
         bool nested;
     } cases[] = {
-        {"Map$Entry", "Entry", true}, {"Outer$1", "", true},   {"Outer$1Local", "Local", true},
+        {"Map$Entry", "Entry", true}, {"Outer$1", "", true}, {"Outer$1Local", "Local", true},
         {"Plain", "Plain", false},    {"A$B$C", "C", true},
     };
     for (const auto& c : cases) {
         bool nested = false;
-        EXPECT_EQ(ClassFileNameToInfoMap::computeStubName(String(c.entry), nested).toStdString(), c.expected) << c.entry;
+        EXPECT_EQ(ClassFileNameToInfoMap::computeStubName(String(c.entry), nested).toStdString(), c.expected)
+            << c.entry;
         EXPECT_EQ(nested, c.nested) << c.entry;
     }
 }
@@ -46,7 +52,8 @@ TEST(PackageNamesTest, StubNames) {
 TEST(PackageNamesTest, FileNameMustEndInDotClass) {
     PackageManager manager;
     PackageInfo* unnamed = manager.getUnnamedPackage(manager.getPackages());
-    const antlr_improved::RefCount<ClassFileNameToInfoMap> entry(new ClassFileNameToInfoMap(String("A"), unnamed));
+    const antlr_improved::RefCount<ClassFileNameToInfoMap> entry(
+        new ClassFileNameToInfoMap(String("A"), unnamed));
     entry->setFileName(String("A.class"));
     for (const char* bad : {"A.CLASS", "A.clas", "A"}) {
         try {
@@ -107,8 +114,9 @@ TEST(PackageNamesTest, ClassifyEntries) {
         std::string path;
         EntryKind expected;
     } cases[] = {
-        {folder.path().string(), kFolderEntry}, {folder / "lib.jar", kArchiveEntry}, {folder / "m.jmod", kArchiveEntry},
-        {folder / "Lib.JAR", kOtherEntry},      {folder / "notes.txt", kOtherEntry}, {folder / "missing.jar", kOtherEntry},
+        {folder.path().string(), kFolderEntry}, {folder / "lib.jar", kArchiveEntry},
+        {folder / "m.jmod", kArchiveEntry},     {folder / "Lib.JAR", kOtherEntry},
+        {folder / "notes.txt", kOtherEntry},    {folder / "missing.jar", kOtherEntry},
     };
     for (const auto& c : cases)
         EXPECT_EQ(classifyClasspathEntry(u16(c.path)), c.expected) << c.path;
@@ -146,7 +154,8 @@ TEST(PackageNamesTest, RanksFollowClasspathThenOutputOrSourceRoots) {
             const char* a;
             const char* b;
             int expected;
-        } withoutOutput[] = {{"A", "B", 1}, {"S1", "B", -1}, {"S1", "S2", 1}, {"S2", "A", -1}, {"X", "Y", 0}, {"X", "S2", -1}};
+        } withoutOutput[] = {{"A", "B", 1},   {"S1", "B", -1}, {"S1", "S2", 1},
+                             {"S2", "A", -1}, {"X", "Y", 0},   {"X", "S2", -1}};
         for (const auto& c : withoutOutput)
             EXPECT_EQ(manager.compareOrder(String(c.a), String(c.b)), c.expected) << c.a << " " << c.b;
     }

@@ -16,7 +16,8 @@ using namespace packagetest;
 class PackageScanTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        zipfixture::writeZip(first, {{"p/C.class", "C"}, {"p/OnlyFirst.class", "F"}, {"META-INF/MANIFEST.MF", "m"}});
+        zipfixture::writeZip(first,
+                             {{"p/C.class", "C"}, {"p/OnlyFirst.class", "F"}, {"META-INF/MANIFEST.MF", "m"}});
         zipfixture::writeZip(second, {{"p/C.class", "C"}, {"q/D.class", "D"}});
         folder.write("classes/p/C.class", "C");
         folder.write("classes/r/E.class", "E");
@@ -97,7 +98,7 @@ TEST_F(PackageScanTest, RescanFindsNewClassesAndDropsVanishedOnes) {
 
     EXPECT_EQ(locationOf(manager, "r", "F"), classes);
     EXPECT_EQ(locationOf(manager, "s.t", "G"), classes);
-    EXPECT_FALSE(manager.findPackage(String("s"))); // a folder without class files is no package
+    EXPECT_FALSE(manager.findPackage(String("s")));   // a folder without class files is no package
     EXPECT_EQ(locationOf(manager, "p", "C"), second); // relocated to the jar
     EXPECT_EQ(manager.findPackage(String("p"))->getPath().toStdString(), second);
 }
@@ -132,7 +133,8 @@ TEST_F(PackageScanTest, OutputFolderIsScannedAndRescanned) {
 
 TEST_F(PackageScanTest, ArchiveEntriesAndFolderShapes) {
     const std::string odd = folder / "odd.jar";
-    zipfixture::writeZip(odd, {{"Root.class", "R"}, {"a/b/C.CLASS", "x"}, {"a/b/.class", "x"}, {"a/b/Ok.class", "k"}});
+    zipfixture::writeZip(
+        odd, {{"Root.class", "R"}, {"a/b/C.CLASS", "x"}, {"a/b/.class", "x"}, {"a/b/Ok.class", "k"}});
     folder.write("tree/com/x/Y.class", "Y");
     folder.write("tree/Top.class", "T");
     folder.write("tree/com/x/notes.txt", "n");
@@ -150,7 +152,8 @@ TEST_F(PackageScanTest, ArchiveEntriesAndFolderShapes) {
 
 TEST_F(PackageScanTest, JmodClassesLoseTheirFolderPrefix) {
     const std::string jmod = folder / "java.base.jmod";
-    zipfixture::writeJmod(jmod, {{"classes/java/lang/Object.class", "O"}, {"lib/native.so", "x"},
+    zipfixture::writeJmod(jmod, {{"classes/java/lang/Object.class", "O"},
+                                 {"lib/native.so", "x"},
                                  {"classes/module-info.class", "M"}});
     setClasspath({jmod});
     EXPECT_EQ(locationOf(manager, "java.lang", "Object"), jmod);
@@ -167,7 +170,8 @@ TEST_F(PackageScanTest, SymbolicLinkLoopsEndTheWalk) {
 }
 
 TEST_F(PackageScanTest, StubsAreRegisteredUnderTheSimpleName) {
-    zipfixture::writeZip(first, {{"st/Outer.class", "O"}, {"st/Outer$Inner.class", "I"}, {"st/Outer$1.class", "A"}});
+    zipfixture::writeZip(first,
+                         {{"st/Outer.class", "O"}, {"st/Outer$Inner.class", "I"}, {"st/Outer$1.class", "A"}});
     setClasspath({first});
     ClassFileNameToInfoMap* inner = entryOf(manager, "st", "Outer$Inner");
     ClassFileNameToInfoMap* anonymous = entryOf(manager, "st", "Outer$1");
@@ -180,7 +184,8 @@ TEST_F(PackageScanTest, StubsAreRegisteredUnderTheSimpleName) {
     EXPECT_EQ(outer->getStub()->owner, manager.findPackage(String("st")).get());
     EXPECT_EQ(outer->getStub()->getKind(), 4U);
 
-    const SymbolsTable::SymbolRef found = SymbolsTable::global().find(SymbolsTable::Key{String("Inner"), nullptr, 0});
+    const SymbolsTable::SymbolRef found =
+        SymbolsTable::global().find(SymbolsTable::Key{String("Inner"), nullptr, 0});
     EXPECT_EQ(found.get(), inner->getStub().get());
 
     const antlr_improved::RefCount<ClassStub> innerStub = inner->getStub();

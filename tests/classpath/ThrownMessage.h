@@ -10,8 +10,7 @@
 // Runs `action`, which should throw an E by pointer, and answers its message (deleting the object).
 // Anything else thrown, or nothing, fails the test and answers "".
 template <class E, class Action>
-std::string messageThrownBy(Action&& action)
-{
+std::string messageThrownBy(Action&& action) {
     try {
         action();
     } catch (E* thrown) {

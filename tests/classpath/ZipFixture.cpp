@@ -12,22 +12,19 @@ namespace zipfixture {
 
 namespace {
 
-void check(int result, const std::string& what)
-{
+void check(int result, const std::string& what) {
     if (result != ZIP_OK)
         throw std::runtime_error("zip writer failed at " + what + ": " + std::to_string(result));
 }
 
-std::uint32_t checksumOf(const std::string& data)
-{
+std::uint32_t checksumOf(const std::string& data) {
     return static_cast<std::uint32_t>(
         crc32(0L, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
 } // namespace
 
-void writeZip(const std::string& path, const std::vector<Entry>& entries)
-{
+void writeZip(const std::string& path, const std::vector<Entry>& entries) {
     zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
     if (zip == nullptr)
         throw std::runtime_error("cannot create " + path);
@@ -41,8 +38,9 @@ void writeZip(const std::string& path, const std::vector<Entry>& entries)
         check(zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size())),
               "write " + entry.name);
         if (raw) {
-            check(zipCloseFileInZipRaw(zip, entry.declaredSize.value_or(static_cast<std::uint32_t>(entry.data.size())),
-                                       entry.wrongChecksum.value_or(checksumOf(entry.data))),
+            check(zipCloseFileInZipRaw(
+                      zip, entry.declaredSize.value_or(static_cast<std::uint32_t>(entry.data.size())),
+                      entry.wrongChecksum.value_or(checksumOf(entry.data))),
                   "close " + entry.name);
         } else {
             check(zipCloseFileInZip(zip), "close " + entry.name);
@@ -51,8 +49,7 @@ void writeZip(const std::string& path, const std::vector<Entry>& entries)
     check(zipClose(zip, nullptr), "close archive");
 }
 
-void writeJmod(const std::string& path, const std::vector<Entry>& entries)
-{
+void writeJmod(const std::string& path, const std::vector<Entry>& entries) {
     const std::string zipPath = path + ".zip-part";
     writeZip(zipPath, entries);
     std::ostringstream zipBytes;

@@ -23,7 +23,7 @@ TEST(FileUtilsTest, ReadsEveryByteIncludingThoseAfterANul) {
     } cases[] = {
         {std::string("before\0after", 12), 65001, std::string("before\0after", 12)},
         {"\xC3\xA4rger", 65001, "\xC3\xA4rger"},
-        {"bad \xFF byte", 0, "bad \xEF\xBF\xBD byte"},  // replaced, not dropped
+        {"bad \xFF byte", 0, "bad \xEF\xBF\xBD byte"}, // replaced, not dropped
         {"\xE4rger", 1252, "\xC3\xA4rger"},
         {"", 65001, ""},
     };
@@ -64,7 +64,8 @@ TEST(FileUtilsTest, WritesSafelyAndReportsARealFailure) {
     auto reports = reporter.reports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].first, ReportKind::Error);
-    EXPECT_TRUE(reports[0].second.starts_with("Error: Cannot open template file: " + file)) << reports[0].second;
+    EXPECT_TRUE(reports[0].second.starts_with("Error: Cannot open template file: " + file))
+        << reports[0].second;
     EXPECT_NE(reports[0].second.find("too large"), std::string::npos) << reports[0].second;
 }
 
@@ -90,10 +91,10 @@ TEST(FileUtilsTest, WalksTreesWithoutFollowingLinks) {
     folder.write("out/p/notes.txt", "");
     folder.write("outside/Keep.class", "");
     EXPECT_TRUE(createDirectoryTree(root + "/empty/deeper"));
-    fs::create_directory_symlink(root, root + "/p/loop");             // would recurse forever
-    fs::create_directory_symlink(folder / "outside", root + "/linked");  // would reach outside
+    fs::create_directory_symlink(root, root + "/p/loop");               // would recurse forever
+    fs::create_directory_symlink(folder / "outside", root + "/linked"); // would reach outside
 
-    EXPECT_EQ(countFilesInTree(root), 6u);  // four files and two links
+    EXPECT_EQ(countFilesInTree(root), 6u); // four files and two links
     EXPECT_EQ(countFilesInTree(folder / "none"), 0u);
 
     EXPECT_FALSE(deleteFilesWithExtension(root, ".class")) << "notes.txt and the links stay";
@@ -121,8 +122,8 @@ TEST(FileUtilsTest, RefusesToDeleteFromDangerousFolders) {
     const char* saved = std::getenv("HOME");
     const std::string previous = saved ? saved : "";
     ::setenv("HOME", home.c_str(), 1);
-    for (const std::string& dangerous : {std::string(), std::string("/"), std::string("/."), home, home + "/",
-                                         folder / "to-home"})
+    for (const std::string& dangerous :
+         {std::string(), std::string("/"), std::string("/."), home, home + "/", folder / "to-home"})
         EXPECT_FALSE(deleteFilesWithExtension(dangerous, ".class")) << "'" << dangerous << "'";
     EXPECT_FALSE(deleteFilesWithExtension(folder.path().string(), "")) << "no extension";
     ::setenv("HOME", previous.c_str(), 1);

@@ -18,7 +18,7 @@ TEST(FolderCopyJobTest, CopiesTheTreeAndCopiesLinksAsLinks) {
     folder.write("src/sub/deeper/b.txt", "b");
     fs::create_directories(folder / "src/empty");
     fs::create_directory_symlink(folder / "src", folder / "src/sub/loop");
-    folder.write("dst/a.txt", "old");  // copied over
+    folder.write("dst/a.txt", "old"); // copied over
 
     bool reported = false;
     bool reportedSuccess = false;
@@ -36,7 +36,7 @@ TEST(FolderCopyJobTest, CopiesTheTreeAndCopiesLinksAsLinks) {
     EXPECT_TRUE(fs::is_symlink(folder / "dst/sub/loop"));
     EXPECT_EQ(fs::read_symlink(folder / "dst/sub/loop"), folder.path() / "src");
     EXPECT_FALSE(fs::exists(folder / "other"));
-    job.reset();  // joins the worker, after which the callback has run
+    job.reset(); // joins the worker, after which the callback has run
     EXPECT_TRUE(reported);
     EXPECT_TRUE(reportedSuccess);
 }

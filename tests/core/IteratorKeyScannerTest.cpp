@@ -1,5 +1,5 @@
-#include "core/CStringListIteratorProtocol.h"
 #include "core/IteratorKeyScanner.h"
+#include "core/CStringListIteratorProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -95,13 +95,8 @@ TEST(IteratorKeyScannerTest, MatchesWantedKeysAgainstSortedRuns) {
         std::vector<int> expected;
     };
     const Step steps[] = {
-        {u"b", {1, 2}},
-        {u"b", {1, 2}},    // asked again: the same run again
-        {u"c", {3, 4, 5}},
-        {u"d", {}},
-        {u"e", {6}},
-        {u"e", {6}},
-        {u"f", {}},
+        {u"b", {1, 2}},    {u"b", {1, 2}}, // asked again: the same run again
+        {u"c", {3, 4, 5}}, {u"d", {}},     {u"e", {6}}, {u"e", {6}}, {u"f", {}},
     };
     for (const Step& step : steps) {
         EXPECT_EQ(scan.match(step.wanted), step.expected);

@@ -104,7 +104,7 @@ TEST(JdkDiscoveryTest, FindsJdksInInstallFolders) {
     const std::string vendor = makeJdk(folder, "opt/vendor/jdk-11", true);
     const std::string packaged = makeJdk(folder, "jvm/java-17", true);
     makeJdk(folder, "jvm/zulu-8", false);
-    fs::create_directory_symlink(packaged, folder / "jvm/java-1.17");  // the distribution's alias
+    fs::create_directory_symlink(packaged, folder / "jvm/java-1.17"); // the distribution's alias
     fs::create_directories(folder / "jvm/empty");
 
     std::vector<std::string> homes;

@@ -17,7 +17,8 @@ using namespace talvor;
 constexpr unsigned kRestart = resources::IDS_RESTART_TO_TAKE_EFFECT;
 
 // A language file whose restart text names its language, so each test sees which file is current.
-void writeLanguage(const testsupport::TemporaryFolder& folder, const std::string& abbreviation, unsigned language) {
+void writeLanguage(const testsupport::TemporaryFolder& folder, const std::string& abbreviation,
+                   unsigned language) {
     folder.write("lang/talvor" + abbreviation + ".lang",
                  "# " + abbreviation + "\nLanguageId=" + std::to_string(language) + "\n[Strings]\n" +
                      std::to_string(kRestart) + "=restart " + abbreviation + " %1\n");
@@ -48,13 +49,15 @@ TEST_F(LanguageTest, BuiltInTableAndMissingIds) {
 }
 
 TEST_F(LanguageTest, ReadsLanguageFiles) {
-    auto module = LanguageModule::parse("LanguageId = 1031\n[Strings]\n7=two\\nlines\n0x10=hex\nname=skipped\n");
+    auto module =
+        LanguageModule::parse("LanguageId = 1031\n[Strings]\n7=two\\nlines\n0x10=hex\nname=skipped\n");
     ASSERT_TRUE(module);
     EXPECT_EQ(module->language(), 1031);
     EXPECT_EQ(*module->find(7), "two\nlines");
     EXPECT_EQ(*module->find(16), "hex");
     EXPECT_EQ(module->find(8), nullptr);
-    for (const char* bad : {"", "[Strings]\n1=a\n", "LanguageId=German\n", "LanguageId=0\n", "LanguageId=70000\n"}) {
+    for (const char* bad :
+         {"", "[Strings]\n1=a\n", "LanguageId=German\n", "LanguageId=0\n", "LanguageId=70000\n"}) {
         std::string error;
         EXPECT_EQ(LanguageModule::parse(bad, &error), nullptr) << bad;
         EXPECT_FALSE(error.empty());
@@ -107,7 +110,7 @@ TEST_F(LanguageTest, FallsBackFromTheStoredLanguage) {
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, unsigned>> files;
-        int stored;  // 0: none
+        int stored; // 0: none
         std::uint16_t current;
         const char* restartText;
     } cases[] = {
@@ -117,7 +120,11 @@ TEST_F(LanguageTest, FallsBackFromTheStoredLanguage) {
         // ... and 0x0407 when that fails; here nothing loads, and the first file found is taken.
         {"first file found", {{"FRA", 0x040C}}, 0x0807, 0x040C, "restart FRA %1"},
         {"no profile value", {{"ITA", 0x0410}, {"JPN", 0x0411}}, 0, 0x0410, "restart ITA %1"},
-        {"own language stored", {{"ITA", 0x0410}}, 0x0409, 0x0409, "Please restart application to take effect."},
+        {"own language stored",
+         {{"ITA", 0x0410}},
+         0x0409,
+         0x0409,
+         "Please restart application to take effect."},
         {"nothing loads", {}, 0x0807, 0x0409, "Please restart application to take effect."},
     };
     for (const Case& c : cases) {
@@ -136,15 +143,16 @@ TEST_F(LanguageTest, FallsBackFromTheStoredLanguage) {
         }
         EXPECT_EQ(loadResourceString(kRestart), "Please restart application to take effect.")
             << c.name << ": the selector gives the built-in texts back";
-        EXPECT_EQ(store.getInt("", "LanguageId", 0), c.stored) << c.name << ": the stored value is not rewritten";
+        EXPECT_EQ(store.getInt("", "LanguageId", 0), c.stored)
+            << c.name << ": the stored value is not rewritten";
     }
 }
 
 TEST_F(LanguageTest, TheLanguageCommandStoresAndAnnouncesInThePickedLanguage) {
     writeLanguage(folder, "DEU", 0x0407);
     writeLanguage(folder, "FRA", 0x040C);
-    folder.write("lang/talvorXX.lang", "LanguageId=0x0410\n");     // not three letters
-    folder.write("lang/talvorBAD.lang", "no language here\n");     // declares none: not listed
+    folder.write("lang/talvorXX.lang", "LanguageId=0x0410\n"); // not three letters
+    folder.write("lang/talvorBAD.lang", "no language here\n"); // declares none: not listed
     testsupport::RecordingReporter reporter;
     UiLanguageSelector selector(profile, languages(), "talvor");
     selector.loadStartupLanguage();
@@ -158,9 +166,9 @@ TEST_F(LanguageTest, TheLanguageCommandStoresAndAnnouncesInThePickedLanguage) {
     EXPECT_EQ(selector.currentLanguage(), 0x0409) << "the running program keeps its language";
     EXPECT_EQ(loadResourceString(kRestart), "Please restart application to take effect.");
 
-    selector.onLanguageCommand(UiLanguageSelector::kFirstLanguageCommand);  // the current one
+    selector.onLanguageCommand(UiLanguageSelector::kFirstLanguageCommand); // the current one
     EXPECT_EQ(profile.getInt("", "LanguageId", 0), 0x0409);
-    selector.onLanguageCommand(UiLanguageSelector::kFirstLanguageCommand + 3);  // outside the list
+    selector.onLanguageCommand(UiLanguageSelector::kFirstLanguageCommand + 3); // outside the list
     selector.onLanguageCommand(12);
     EXPECT_EQ(profile.getInt("", "LanguageId", 0), 0x0409);
 

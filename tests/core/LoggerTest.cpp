@@ -76,7 +76,8 @@ TEST_F(LoggerTest, WarningsFromTwoThreadsStayWholeInTheFileAndOnTheErrorStream) 
             ASSERT_TRUE(which == 0 || which == 1) << text.substr(0, 120);
             EXPECT_EQ(line->threadId + "| ", headOf(ids[which]));
             // Each thread's lines whole and in the order it wrote them.
-            EXPECT_EQ(line->rest, prefix + std::to_string(which) + " line " + std::to_string(next[which]++) + ' ' + payload);
+            EXPECT_EQ(line->rest, prefix + std::to_string(which) + " line " + std::to_string(next[which]++) +
+                                      ' ' + payload);
         }
     }
 }
@@ -89,10 +90,9 @@ TEST_F(LoggerTest, InformationGoesToTheFileOnlyWarningsAndErrorsAlsoToTheErrorSt
     TLOG_WARNING(logcat::ClassFileReader, "offset " << 255);
 
     const std::vector<std::string> file = fileLines();
-    const std::vector<std::string> expected{"*** ThreadSync: stopThreading() wait",
-                                            "*** LoadClasses: WARNING: archive 3 unreadable",
-                                            "*** ClassFileReader: ERROR: bad magic cafe",
-                                            "*** ClassFileReader: WARNING: offset 255"};
+    const std::vector<std::string> expected{
+        "*** ThreadSync: stopThreading() wait", "*** LoadClasses: WARNING: archive 3 unreadable",
+        "*** ClassFileReader: ERROR: bad magic cafe", "*** ClassFileReader: WARNING: offset 255"};
     EXPECT_EQ(bodiesOf(file), expected);
 
     const std::vector<std::string> errors = errorLines();
@@ -150,7 +150,8 @@ TEST_F(LoggerTest, AnUnopenableFileIsReportedOnceAndTheProgramRunsOn) {
 
     const std::vector<std::string> errors = errorLines();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].rfind("Cannot open the log file \"" + unopenable.string() + "\"", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].rfind("Cannot open the log file \"" + unopenable.string() + "\"", 0), 0u)
+        << errors[0];
     EXPECT_EQ(bodiesOf({errors[1]}), std::vector<std::string>{"*** LoadFile: WARNING: still seen"});
 }
 

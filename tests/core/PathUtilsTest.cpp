@@ -38,15 +38,9 @@ TEST(PathUtilsTest, PrefixTestsWorkOnWholeComponents) {
         const char* folder;
         bool within;
     } cases[] = {
-        {"/a/lib/x.jar", "/a/lib", true},
-        {"/a/lib", "/a/lib", true},
-        {"/a/lib/", "/a/lib", true},
-        {"/a/lib", "/a/lib/", true},
-        {"/a/lib2.jar", "/a/lib", false},
-        {"/a/libs/x", "/a/lib", false},
-        {"/a/Lib/x", "/a/lib", false},
-        {"/anything", "/", true},
-        {"/a", "", false},
+        {"/a/lib/x.jar", "/a/lib", true}, {"/a/lib", "/a/lib", true},       {"/a/lib/", "/a/lib", true},
+        {"/a/lib", "/a/lib/", true},      {"/a/lib2.jar", "/a/lib", false}, {"/a/libs/x", "/a/lib", false},
+        {"/a/Lib/x", "/a/lib", false},    {"/anything", "/", true},         {"/a", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isPathWithin(c.path, c.folder), c.within) << c.path << " in " << c.folder;
@@ -68,9 +62,9 @@ TEST(PathUtilsTest, RelativeAndAbsolutePathsBothWays) {
         {project + "/", "."},
         {project + "/src", "./src"},
         {project + "/not/yet/made.txt", "./not/yet/made.txt"},
-        {other, other},                                 // "/w/p2" is not below "/w/p"
+        {other, other}, // "/w/p2" is not below "/w/p"
         {"/elsewhere/x/", "/elsewhere/x"},
-        {folder / "w/P/src/A.java", folder / "w/P/src/A.java"},  // names differ in case
+        {folder / "w/P/src/A.java", folder / "w/P/src/A.java"}, // names differ in case
     };
     for (const ToRelative& c : toRelative)
         EXPECT_EQ(toRelativePath(c.path, project), c.expected) << c.path;
@@ -85,7 +79,7 @@ TEST(PathUtilsTest, RelativeAndAbsolutePathsBothWays) {
         {"src/A.java", source},
         {"", project},
         {"/elsewhere/x/", "/elsewhere/x"},
-        {".\\src\\A.java", source},  // written on Windows
+        {".\\src\\A.java", source}, // written on Windows
         {"\\src\\A.java", source},
         {"C:\\w\\p\\src", "C:\\w\\p\\src"},
     };
@@ -98,7 +92,8 @@ TEST(PathUtilsTest, RelativeAndAbsolutePathsBothWays) {
     for (const std::string& path : {source, project + "/src", other})
         EXPECT_EQ(toAbsolutePath(toRelativePath(path, project), project), path);
 
-    EXPECT_EQ(stripPathPrefix("/w/p/src/A.java", "/w/p"), "p/src/A.java") << "the base's last component counts as a file";
+    EXPECT_EQ(stripPathPrefix("/w/p/src/A.java", "/w/p"), "p/src/A.java")
+        << "the base's last component counts as a file";
     EXPECT_EQ(stripPathPrefix("/w/p/src/A.java", "/w/p/"), "src/A.java");
     EXPECT_EQ(stripPathPrefix("/x/A.java", "/w/p/"), "/x/A.java");
 }
@@ -119,13 +114,8 @@ TEST(PathUtilsTest, SplitsStringPathsAndNames) {
         const char16_t* fileName;
         const char16_t* directory;
     } cases[] = {
-        {u"a/b", u"b", u"a"},
-        {u"a/b/", u"b", u"a"},
-        {u"a/b//", u"b", u"a"},
-        {u"a//b", u"b", u"a"},
-        {u"/a", u"a", u"/"},
-        {u"b", u"b", u"."},
-        {u"", u"", u"."},
+        {u"a/b", u"b", u"a"}, {u"a/b/", u"b", u"a"}, {u"a/b//", u"b", u"a"}, {u"a//b", u"b", u"a"},
+        {u"/a", u"a", u"/"},  {u"b", u"b", u"."},    {u"", u"", u"."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pathFileName(String(c.path)).value(), c.fileName);
@@ -149,12 +139,14 @@ TEST(PathUtilsTest, SortsInUtf16Order) {
 
 TEST(PathUtilsTest, ClassifiesExtensions) {
     auto registered = [](std::string_view name) { return name == "java" || name == "jspf"; };
-    for (auto [extension, associated] : {std::pair{".JAVA", true}, std::pair{".java", true}, std::pair{".Jspf", true},
-                                         std::pair{".jsp", false}, std::pair{"", false}})
+    for (auto [extension, associated] :
+         {std::pair{".JAVA", true}, std::pair{".java", true}, std::pair{".Jspf", true},
+          std::pair{".jsp", false}, std::pair{"", false}})
         EXPECT_EQ(isAssociatedFileType(extension, registered), associated) << extension;
 
-    for (auto [extension, source] : {std::pair{".java", true}, std::pair{".JSP", true}, std::pair{".Html", true},
-                                     std::pair{".htm", true}, std::pair{".class", false}, std::pair{"java", false}})
+    for (auto [extension, source] :
+         {std::pair{".java", true}, std::pair{".JSP", true}, std::pair{".Html", true},
+          std::pair{".htm", true}, std::pair{".class", false}, std::pair{"java", false}})
         EXPECT_EQ(isEditorSourceExtension(extension), source) << extension;
 }
 

@@ -21,8 +21,8 @@ TEST(ProcessHelpersTest, SplitsCommandLines) {
         {"   ", {}},
         {"", {}},
         {"  /w/a.cws   \"/w/my project.cpj\" x", {"/w/a.cws", "/w/my project.cpj", "x"}},
-        {"a\"b c", {"a\"b", "c"}},           // a quote inside an unquoted argument belongs to it
-        {"\"open ended", {"open ended"}},    // a missing closing quote ends at the text's end
+        {"a\"b c", {"a\"b", "c"}},        // a quote inside an unquoted argument belongs to it
+        {"\"open ended", {"open ended"}}, // a missing closing quote ends at the text's end
         {"\"\" x", {"", "x"}},
         {"\"a\"b", {"a", "b"}},
         {"tab\tis not a blank", {"tab\tis", "not", "a", "blank"}},
@@ -40,14 +40,16 @@ TEST(ProcessHelpersTest, SplitsCommandLines) {
 }
 
 TEST(ProcessHelpersTest, CapturesAToolsOutputAndReapsIt) {
-    EXPECT_EQ(runProcessCaptureOutput(std::vector<std::string>{"/bin/sh", "-c", "echo version 1; echo more >&2"}),
-              "version 1\nmore\n");
+    EXPECT_EQ(
+        runProcessCaptureOutput(std::vector<std::string>{"/bin/sh", "-c", "echo version 1; echo more >&2"}),
+        "version 1\nmore\n");
     // Arguments are never read by a shell: the text reaches the program as it stands.
     EXPECT_EQ(runProcessCaptureOutput("echo \"$HOME; rm -rf x\" `id`"), "$HOME; rm -rf x `id`\n");
     EXPECT_EQ(runProcessCaptureOutput("/nonexistent/tool -version"), "");
     EXPECT_EQ(runProcessCaptureOutput("yes", 10000, 6), "y\ny\ny\n");
     // A tool that never ends is stopped once the time is up, keeping what it wrote.
-    EXPECT_EQ(runProcessCaptureOutput(std::vector<std::string>{"/bin/sh", "-c", "echo started; exec sleep 30"}, 300),
+    EXPECT_EQ(runProcessCaptureOutput(
+                  std::vector<std::string>{"/bin/sh", "-c", "echo started; exec sleep 30"}, 300),
               "started\n");
 }
 
@@ -55,7 +57,9 @@ class FakeProjects : public ActiveProjectAccess {
 public:
     explicit FakeProjects(bool active) : active_(active) {}
     bool hasActiveProject() const override { return active_; }
-    void keepLaunchedProcess(std::unique_ptr<platform::Process> process) override { kept = std::move(process); }
+    void keepLaunchedProcess(std::unique_ptr<platform::Process> process) override {
+        kept = std::move(process);
+    }
     std::unique_ptr<platform::Process> kept;
 
 private:

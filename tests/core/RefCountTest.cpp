@@ -1,5 +1,5 @@
-#include "core/Object.h"
 #include "core/RefCount.h"
+#include "core/Object.h"
 #include "core/Throwable.h"
 
 #include <gtest/gtest.h>

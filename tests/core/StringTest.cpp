@@ -28,8 +28,8 @@ const std::string kDeref = String::kDereferencingNull;
 const std::string kUninit = String::kUninitialized;
 
 TEST(StringTest, NullRulesAndTheirMessages) {
-    const String null;                                // null, empty
-    const String nullCopy = NullString;               // null, "(null)"
+    const String null;                  // null, empty
+    const String nullCopy = NullString; // null, "(null)"
     const String fromNullPointer(static_cast<const char*>(nullptr));
     const String abc("abc");
     struct Case {
@@ -50,25 +50,85 @@ TEST(StringTest, NullRulesAndTheirMessages) {
         {"compare text with null", [&] { (void)(abc == null); }, kUninit},
         {"null + text", [&] { (void)(null + abc); }, kUninit},
         {"text + null", [&] { (void)(abc + null); }, kUninit},
-        {"stream null", [&] { std::ostringstream out; out << null; }, kUninit},
-        {"assign from null", [&] { String target("x"); target = null; }, kUninit},
-        {"+= null", [&] { String target("x"); target += null; }, kUninit},
-        {"+= onto null (uninitialized argument wins)", [&] { String target; target += null; }, kUninit},
-        {"+= onto null", [&] { String target; target += abc; }, kDeref},
-        {"+= onto NullString copy", [&] { String target = NullString; target += abc; }, kDeref},
+        {"stream null",
+         [&] {
+             std::ostringstream out;
+             out << null;
+         },
+         kUninit},
+        {"assign from null",
+         [&] {
+             String target("x");
+             target = null;
+         },
+         kUninit},
+        {"+= null",
+         [&] {
+             String target("x");
+             target += null;
+         },
+         kUninit},
+        {"+= onto null (uninitialized argument wins)",
+         [&] {
+             String target;
+             target += null;
+         },
+         kUninit},
+        {"+= onto null",
+         [&] {
+             String target;
+             target += abc;
+         },
+         kDeref},
+        {"+= onto NullString copy",
+         [&] {
+             String target = NullString;
+             target += abc;
+         },
+         kDeref},
         {"argument of indexOf", [&] { (void)abc.indexOf(null); }, kDeref},
         {"argument of startsWith", [&] { (void)abc.startsWith(nullCopy); }, kDeref},
         {"argument of endsWith", [&] { (void)abc.endsWith(null); }, kDeref},
         {"argument of compareTo", [&] { (void)abc.compareTo(nullCopy); }, kDeref},
-        {"argument of append", [&] { String target("x"); target.append(nullCopy); }, kDeref},
-        {"argument of replace", [&] { String target("x"); target.replace(abc, null); }, kDeref},
+        {"argument of append",
+         [&] {
+             String target("x");
+             target.append(nullCopy);
+         },
+         kDeref},
+        {"argument of replace",
+         [&] {
+             String target("x");
+             target.replace(abc, null);
+         },
+         kDeref},
         {"length of NullString copy", [&] { (void)nullCopy.length(); }, kDeref},
         {"length of String from null pointer", [&] { (void)fromNullPointer.length(); }, kDeref},
         {"compare NullString copies", [&] { (void)(nullCopy == NullString); }, ""},
-        {"assign NullString copy", [&] { String target("x"); target = nullCopy; }, ""},
-        {"assign String from null pointer", [&] { String target; target = fromNullPointer; }, ""},
-        {"stream NullString copy", [&] { std::ostringstream out; out << nullCopy; }, ""},
-        {"+= NullString copy", [&] { String target("x"); target += nullCopy; }, ""},
+        {"assign NullString copy",
+         [&] {
+             String target("x");
+             target = nullCopy;
+         },
+         ""},
+        {"assign String from null pointer",
+         [&] {
+             String target;
+             target = fromNullPointer;
+         },
+         ""},
+        {"stream NullString copy",
+         [&] {
+             std::ostringstream out;
+             out << nullCopy;
+         },
+         ""},
+        {"+= NullString copy",
+         [&] {
+             String target("x");
+             target += nullCopy;
+         },
+         ""},
         {"copy-construct from null", [&] { String copy(null); }, ""},
     };
     for (const Case& c : cases) {
@@ -149,7 +209,7 @@ TEST(StringTest, SubstringClampsItsBounds) {
     };
     const String text("abcdef");
     const Case cases[] = {
-        {0, 6, "abcdef"}, {1, 3, "bc"}, {-5, 2, "ab"}, {3, 1, ""}, {4, 100, "ef"},
+        {0, 6, "abcdef"}, {1, 3, "bc"}, {-5, 2, "ab"}, {3, 1, ""},   {4, 100, "ef"},
         {6, 8, ""},       {9, 12, ""},  {2, 2, ""},    {-3, -1, ""},
     };
     for (const Case& c : cases) {
@@ -177,12 +237,13 @@ TEST(StringTest, CompareToOrdersByUnsignedUtf16Units) {
         {u"a", u"a", 0},
         {u"", u"", 0},
         {u"", u"a", -1},
-        {u"\uFFFF", u"a", 1},            // unsigned: 0xFFFF is the largest unit
-        {u"\U0001F600", u"\uFFFD", -1},  // by units: the high surrogate 0xD83D is below 0xFFFD
+        {u"\uFFFF", u"a", 1},           // unsigned: 0xFFFF is the largest unit
+        {u"\U0001F600", u"\uFFFD", -1}, // by units: the high surrogate 0xD83D is below 0xFFFD
         {u"zz", u"z\u00E9", -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(String(c.a).compareTo(String(c.b)), c.expected) << utf8(String(c.a)) << " vs " << utf8(String(c.b));
+        EXPECT_EQ(String(c.a).compareTo(String(c.b)), c.expected)
+            << utf8(String(c.a)) << " vs " << utf8(String(c.b));
     }
 }
 
@@ -227,12 +288,8 @@ TEST(StringTest, ReplaceIsLeftToRightAndNonOverlapping) {
         int count;
     };
     const Case cases[] = {
-        {"aaa", "aa", "b", "ba", 1},
-        {"abcabc", "b", "XY", "aXYcaXYc", 2},
-        {"abc", "", "x", "abc", 0},
-        {"abc", "abc", "", "", 1},
-        {"abc", "d", "x", "abc", 0},
-        {"a.b.c", ".", "/", "a/b/c", 2},
+        {"aaa", "aa", "b", "ba", 1}, {"abcabc", "b", "XY", "aXYcaXYc", 2}, {"abc", "", "x", "abc", 0},
+        {"abc", "abc", "", "", 1},   {"abc", "d", "x", "abc", 0},          {"a.b.c", ".", "/", "a/b/c", 2},
     };
     for (const Case& c : cases) {
         String text(c.text);

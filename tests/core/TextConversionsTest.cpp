@@ -33,11 +33,17 @@ TEST(TextConversionsTest, InvalidUtf8BecomesReplacementCharactersWithoutThrowing
     const Case cases[] = {
         {"\x80", u"\uFFFD"},
         {"a\xC3", u"a\uFFFD"},
-        {"\xE2\x82" "a", u"\uFFFD" "a"},            // truncated three-byte form: one replacement
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},              // overlong
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},    // encoded surrogate
+        {"\xE2\x82"
+         "a",
+         u"\uFFFD"
+         "a"},                                             // truncated three-byte form: one replacement
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
-        {"\xF0\x9F\x98" "b", u"\uFFFD" "b"},
+        {"\xF0\x9F\x98"
+         "b",
+         u"\uFFFD"
+         "b"},
         {"\xFF\xFE", u"\uFFFD\uFFFD"},
         {"ok\xE2\x82\xAC", u"ok\u20AC"},
     };
@@ -75,7 +81,11 @@ TEST(TextConversionsTest, CodePages) {
     // What the code page cannot hold becomes one '?' per character, surrogate pairs included.
     EXPECT_EQ(cstringToMultiByte(u"a\u65E5\U0001F600b", 1252), "a??b");
     // A byte the code page leaves undefined becomes a replacement character.
-    EXPECT_EQ(multiByteZToCString("a\x81" "b", 1252), u"a\uFFFD" "b");
+    EXPECT_EQ(multiByteZToCString("a\x81"
+                                  "b",
+                                  1252),
+              u"a\uFFFD"
+              "b");
     EXPECT_EQ(multiByteZToCString("\xE9", 28591), u"\u00E9");
     EXPECT_EQ(multiByteZToCString("\x82\xA0", 932), u"\u3042");
 

@@ -21,8 +21,8 @@
 
 namespace {
 
-using talvor::ThreadStopSync;
 using platform::ManualResetEvent;
+using talvor::ThreadStopSync;
 
 // Long enough never to run out in a passing test; only a hang would reach it.
 constexpr std::uint32_t kGenerousMs = 10000;
@@ -109,7 +109,8 @@ TEST_F(ThreadStopSyncTest, PumpingStopGivesUpOnAStuckWorkerAfterItsBound) {
 
     const std::vector<std::string> errors = errorLines();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("ThreadSync: WARNING: stopThreadingPumping() gave up after 250 ms with 1 workers running"),
+    EXPECT_NE(errors[0].find(
+                  "ThreadSync: WARNING: stopThreadingPumping() gave up after 250 ms with 1 workers running"),
               std::string::npos)
         << errors[0];
     const std::vector<std::string> messages = syncMessages();

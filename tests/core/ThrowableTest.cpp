@@ -1,5 +1,5 @@
-#include "core/KillThreadException.h"
 #include "core/Throwable.h"
+#include "core/KillThreadException.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,7 @@ namespace {
 using ClassRef = antlr_improved::RefCount<ClassInfo>;
 
 // Reads under the write lock as every caller does; a rejected file is the reader's exception.
-bool readClass(const std::string& bytes, ClassRef& cls)
-{
+bool readClass(const std::string& bytes, ClassRef& cls) {
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     std::istringstream in(bytes);
     try {
@@ -29,8 +28,7 @@ bool readClass(const std::string& bytes, ClassRef& cls)
 
 } // namespace
 
-int fuzzClassFile(const std::uint8_t* data, std::size_t size)
-{
+int fuzzClassFile(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     ClassRef cls;
     if (!readClass(bytes, cls) || !cls)

@@ -10,16 +10,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readWhole(const fs::path& path)
-{
+std::string readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read seed " + path.string());
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string decodeHex(const std::string& text, const fs::path& path)
-{
+std::string decodeHex(const std::string& text, const fs::path& path) {
     std::string bytes;
     int high = -1;
     for (char c : text) {
@@ -27,7 +25,8 @@ std::string decodeHex(const std::string& text, const fs::path& path)
             continue;
         if (std::isxdigit(static_cast<unsigned char>(c)) == 0)
             throw std::runtime_error("not a hex digit in seed " + path.string());
-        const int digit = std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0' : std::tolower(c) - 'a' + 10;
+        const int digit =
+            std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0' : std::tolower(c) - 'a' + 10;
         if (high < 0) {
             high = digit;
         } else {
@@ -41,8 +40,8 @@ std::string decodeHex(const std::string& text, const fs::path& path)
 }
 
 // Every regular file under `folder` whose name ends in `extension` (any when empty).
-void addFolder(const fs::path& folder, const fs::path& root, const std::string& extension, std::vector<FuzzSeed>& seeds)
-{
+void addFolder(const fs::path& folder, const fs::path& root, const std::string& extension,
+               std::vector<FuzzSeed>& seeds) {
     if (!fs::is_directory(folder))
         throw std::runtime_error("no seed folder " + folder.string());
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
@@ -59,18 +58,17 @@ void addFolder(const fs::path& folder, const fs::path& root, const std::string& 
 
 } // namespace
 
-const std::vector<std::string>& fuzzTargetNames()
-{
+const std::vector<std::string>& fuzzTargetNames() {
     static const std::vector<std::string> names{"classfile", "jar", "java"};
     return names;
 }
 
-std::vector<FuzzSeed> loadFuzzSeeds(const std::string& target, const fs::path& sourceRoot)
-{
+std::vector<FuzzSeed> loadFuzzSeeds(const std::string& target, const fs::path& sourceRoot) {
     std::vector<FuzzSeed> seeds;
     addFolder(sourceRoot / "tests/fuzz/corpus" / target, sourceRoot, "", seeds);
     if (target == "java")
         addFolder(sourceRoot / "tests/fixtures/java", sourceRoot, ".java", seeds);
-    std::sort(seeds.begin(), seeds.end(), [](const FuzzSeed& a, const FuzzSeed& b) { return a.name < b.name; });
+    std::sort(seeds.begin(), seeds.end(),
+              [](const FuzzSeed& a, const FuzzSeed& b) { return a.name < b.name; });
     return seeds;
 }

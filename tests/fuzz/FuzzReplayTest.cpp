@@ -20,14 +20,12 @@ using Target = int (*)(const std::uint8_t*, std::size_t);
 constexpr std::size_t kMutationsPerTarget = 300;
 constexpr std::size_t kMinMutationsPerSeed = 4;
 
-std::size_t below(std::mt19937& random, std::size_t bound)
-{
+std::size_t below(std::mt19937& random, std::size_t bound) {
     return bound == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
 }
 
 // The run of non-blank bytes around a random place (a token, roughly, in source text).
-std::pair<std::size_t, std::size_t> tokenAround(const std::string& bytes, std::size_t at)
-{
+std::pair<std::size_t, std::size_t> tokenAround(const std::string& bytes, std::size_t at) {
     auto blank = [&](std::size_t i) { return std::isspace(static_cast<unsigned char>(bytes[i])) != 0; };
     std::size_t begin = at;
     while (begin > 0 && !blank(begin - 1))
@@ -38,8 +36,7 @@ std::pair<std::size_t, std::size_t> tokenAround(const std::string& bytes, std::s
     return {begin, std::max(end, begin + 1)};
 }
 
-std::string mutate(const std::string& seed, std::mt19937& random)
-{
+std::string mutate(const std::string& seed, std::mt19937& random) {
     std::string bytes = seed;
     if (bytes.empty())
         return "\x01";
@@ -76,13 +73,11 @@ std::string mutate(const std::string& seed, std::mt19937& random)
     return bytes;
 }
 
-void run(Target target, const std::string& bytes)
-{
+void run(Target target, const std::string& bytes) {
     EXPECT_EQ(target(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
 }
 
-void replay(const std::string& name, Target target)
-{
+void replay(const std::string& name, Target target) {
     const std::vector<FuzzSeed> seeds = loadFuzzSeeds(name, TALVOR_SOURCE_DIR);
     ASSERT_FALSE(seeds.empty());
     const std::size_t perSeed = std::max(kMinMutationsPerSeed, kMutationsPerTarget / seeds.size());
@@ -99,18 +94,15 @@ void replay(const std::string& name, Target target)
     }
 }
 
-TEST(FuzzReplayTest, ClassFileSeedsAndMutations)
-{
+TEST(FuzzReplayTest, ClassFileSeedsAndMutations) {
     replay("classfile", fuzzClassFile);
 }
 
-TEST(FuzzReplayTest, JarSeedsAndMutations)
-{
+TEST(FuzzReplayTest, JarSeedsAndMutations) {
     replay("jar", fuzzJarArchive);
 }
 
-TEST(FuzzReplayTest, JavaSourceSeedsAndMutations)
-{
+TEST(FuzzReplayTest, JavaSourceSeedsAndMutations) {
     replay("java", fuzzJavaSource);
 }
 

@@ -8,8 +8,7 @@
 #include <iostream>
 #include <stdexcept>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: talvor_fuzz_seeds SOURCE_ROOT OUTPUT_FOLDER\n";
         return 2;

@@ -16,10 +16,9 @@ int fuzzJavaSource(const std::uint8_t* data, std::size_t size);
 
 // In a libFuzzer program (TALVOR_LIBFUZZER) makes `entry` the fuzzer's entry point.
 #ifdef TALVOR_LIBFUZZER
-#define TALVOR_FUZZ_ENTRY(entry)                                                              \
-    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)           \
-    {                                                                                           \
-        return entry(data, size);                                                               \
+#define TALVOR_FUZZ_ENTRY(entry)                                                                             \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {                      \
+        return entry(data, size);                                                                            \
     }
 #else
 #define TALVOR_FUZZ_ENTRY(entry)

@@ -17,20 +17,17 @@ constexpr std::size_t kEntryLimit = 1U << 20;
 constexpr std::size_t kMaxLookups = 8;
 
 // The reader opens archives by path only, so each input goes through one file of this process.
-const std::filesystem::path& scratchArchive()
-{
+const std::filesystem::path& scratchArchive() {
     static const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("talvor-fuzz-" + std::to_string(::getpid()) + ".jar");
     return path;
 }
 
-bool atEnd(const JarReader& reader)
-{
+bool atEnd(const JarReader& reader) {
     return (reader.getStatus() & JarReader::noCurrentEntry) != 0;
 }
 
-void walkAndRead(const String& path, bool indexed)
-{
+void walkAndRead(const String& path, bool indexed) {
     JarReader reader(path);
     if (indexed)
         reader.setIndexEnabled(true);
@@ -70,8 +67,7 @@ void walkAndRead(const String& path, bool indexed)
 
 } // namespace
 
-int fuzzJarArchive(const std::uint8_t* data, std::size_t size)
-{
+int fuzzJarArchive(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path& path = scratchArchive();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -21,8 +21,7 @@ constexpr int kMaxDepth = 64;         // descents of findInnermostAt
 
 using Position = std::pair<int, int>; // line, column from 1
 
-std::vector<std::string> linesOf(const std::string& text)
-{
+std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
@@ -33,21 +32,21 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-bool isNameStart(char c)
-{
+bool isNameStart(char c) {
     return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$';
 }
 
 // Carets just after the first dots and the starts of the first names of the text.
-void findPositions(const std::vector<std::string>& lines, std::vector<Position>& carets, std::vector<Position>& names)
-{
+void findPositions(const std::vector<std::string>& lines, std::vector<Position>& carets,
+                   std::vector<Position>& names) {
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const std::string& line = lines[l];
         for (std::size_t i = 0; i < line.size(); ++i) {
             const int lineNumber = static_cast<int>(l) + 1;
             if (line[i] == '.' && carets.size() < kMaxCarets)
                 carets.emplace_back(lineNumber, static_cast<int>(i) + 2);
-            else if (isNameStart(line[i]) && (i == 0 || !isNameStart(line[i - 1])) && names.size() < kMaxNames)
+            else if (isNameStart(line[i]) && (i == 0 || !isNameStart(line[i - 1])) &&
+                     names.size() < kMaxNames)
                 names.emplace_back(lineNumber, static_cast<int>(i) + 1);
             if (carets.size() >= kMaxCarets && names.size() >= kMaxNames)
                 return;
@@ -55,8 +54,7 @@ void findPositions(const std::vector<std::string>& lines, std::vector<Position>&
     }
 }
 
-void queryNodes(JavaSourceFile& file, const std::vector<Position>& positions)
-{
+void queryNodes(JavaSourceFile& file, const std::vector<Position>& positions) {
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     for (const auto& [line, column] : positions) {
         for (bool nameMode : {true, false}) {
@@ -78,16 +76,14 @@ void queryNodes(JavaSourceFile& file, const std::vector<Position>& positions)
     }
 }
 
-bool parse(JavaSourceFile& file, const std::string& text)
-{
+bool parse(JavaSourceFile& file, const std::string& text) {
     std::istringstream in(text);
     return file.parseStream(in, "Fuzz.java", kTabWidth, nullptr, 0, 0);
 }
 
 } // namespace
 
-int fuzzJavaSource(const std::uint8_t* data, std::size_t size)
-{
+int fuzzJavaSource(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     // Counted, as the model's owners hold files: a resolution at file level counts it as its scope.
     const antlr_improved::RefCount<JavaSourceFile> held(new JavaSourceFile());

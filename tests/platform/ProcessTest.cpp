@@ -173,7 +173,7 @@ TEST(ProcessTest, NoDescriptorOfOursLeaksIntoTheChild) {
     int stray = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(stray, 0);
     ASSERT_EQ(::dup2(stray, 57), 57);
-    Process other;  // a second child's pipes must not reach the first either
+    Process other; // a second child's pipes must not reach the first either
     ASSERT_TRUE(other.start(shell("sleep 5")));
 
     Process::Options options;

@@ -14,7 +14,7 @@ using platform::ProfileStore;
 
 TEST(ProfileStoreTest, KeepsTypedValuesAcrossReloads) {
     testsupport::TemporaryFolder folder;
-    const std::string path = folder / "config/talvor/profile.ini";  // missing folders are made
+    const std::string path = folder / "config/talvor/profile.ini"; // missing folders are made
     {
         ProfileStore store(path);
         EXPECT_EQ(store.getInt("", "LanguageId", 0), 0);

@@ -60,7 +60,8 @@ TEST_F(PumpHookTest, OtherThreadsWaitWithoutThePump) {
     Semaphore semaphore(0, 1);
     std::atomic<int> pumped{0};
     platform::installPumpHook([&] { ++pumped; });
-    EXPECT_FALSE(std::async(std::launch::async, [&] { return platform::waitPumping(semaphore, 30, 5); }).get());
+    EXPECT_FALSE(
+        std::async(std::launch::async, [&] { return platform::waitPumping(semaphore, 30, 5); }).get());
     platform::clearMainThread();
     EXPECT_FALSE(platform::waitPumping(semaphore, 30, 5));
     platform::pumpPendingEvents();

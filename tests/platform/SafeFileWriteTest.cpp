@@ -27,7 +27,7 @@ TEST(SafeFileWriteTest, CreatesAndReplacesKeepingPermissionsAndLinks) {
     ASSERT_TRUE(platform::writeFileSafely(folder / "link.txt", "new"));
     EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
     EXPECT_EQ(testsupport::readFileBytes(file), "new");
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(entriesIn(folder.path()), 2u) << "a temporary file was left behind";

@@ -71,12 +71,14 @@ TEST(RecursiveTimedMutexTest, OwnerMayLockAgainOthersWaitForTheLastUnlock) {
     EXPECT_TRUE(mutex.isHeldByCurrentThread());
 
     auto tryFromOtherThread = [&] {
-        return std::async(std::launch::async, [&] {
-            const bool got = mutex.lock(20);
-            if (got)
-                mutex.unlock();
-            return got;
-        }).get();
+        return std::async(std::launch::async,
+                          [&] {
+                              const bool got = mutex.lock(20);
+                              if (got)
+                                  mutex.unlock();
+                              return got;
+                          })
+            .get();
     };
     EXPECT_FALSE(tryFromOtherThread());
     ASSERT_TRUE(mutex.unlock());

@@ -10,7 +10,7 @@ namespace testsupport {
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
-        struct sigaction ignore{};
+        struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         ::sigaction(SIGXFSZ, &ignore, &previousAction_);
         ::getrlimit(RLIMIT_FSIZE, &saved_);
@@ -26,7 +26,7 @@ public:
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    struct sigaction previousAction_{};
+    struct sigaction previousAction_ {};
     rlimit saved_{};
 };
 

@@ -89,11 +89,13 @@ TEST(ClassInfoTest, DeclarationTextOfAWholeClass) {
     locals.add(ArrayBase::Element(new VariableRecord("int i")));
     run->setCodeAttribute(antlr_improved::RefCount<Object>(new Object()), locals);
     foo->addMethod(run);
-    antlr_improved::RefCount<MethodInfo> size(new MethodInfo(String("size"), mods({JavaModifiers::Public, JavaModifiers::Abstract})));
+    antlr_improved::RefCount<MethodInfo> size(
+        new MethodInfo(String("size"), mods({JavaModifiers::Public, JavaModifiers::Abstract})));
     size->returnType = TypeSpec(TypeSpec::Int);
     foo->addMethod(size);
     ArrayBase records = ArrayBase::withSize(0);
-    records.add(ArrayBase::Element(new VariableRecord("public static class Inner { file name: pkg/Foo$Inner.class }")));
+    records.add(ArrayBase::Element(
+        new VariableRecord("public static class Inner { file name: pkg/Foo$Inner.class }")));
     foo->setInnerClasses(records);
 
     EXPECT_EQ(text(foo->getDeclarationText(0)),
@@ -141,7 +143,8 @@ TEST(ClassInfoTest, MembersLeaveTheGlobalTableWithTheirClass) {
 TEST(ClassInfoTest, OwnersAndNestedClasses) {
     ClassRef outer = named(new ClassInfo(), "pkg.Outer");
     MethodInfo notAScope(String("m"), JavaModifiers());
-    EXPECT_EQ(testsupport::thrownCString([&] { outer->setOwner(&notAScope); }), "ClassInfo() : Invalid argument.");
+    EXPECT_EQ(testsupport::thrownCString([&] { outer->setOwner(&notAScope); }),
+              "ClassInfo() : Invalid argument.");
     EXPECT_EQ(outer->owner, nullptr);
 
     ClassRef anonymous = named(new ClassInfo(), "new Runnable()");
@@ -175,8 +178,8 @@ TEST(ClassInfoTest, BinaryNamesNumberLocalAndAnonymousClassesInDeclarationOrder)
         const char* binary;
     };
     const Case cases[] = {
-        {outer.get(), "Outer"},      {inner.get(), "Outer$Inner"},       {first.get(), "Outer$1"},
-        {second.get(), "Outer$2"},   {counter.get(), "Outer$1Counter"}, {otherCounter.get(), "Outer$2Counter"},
+        {outer.get(), "Outer"},    {inner.get(), "Outer$Inner"},      {first.get(), "Outer$1"},
+        {second.get(), "Outer$2"}, {counter.get(), "Outer$1Counter"}, {otherCounter.get(), "Outer$2Counter"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(c.cls->getBinaryName(nullptr)), c.binary);
@@ -192,10 +195,8 @@ TEST(ClassInfoTest, PackageRootsAndSourceFileNames) {
         const char* root;
     };
     const Case cases[] = {
-        {"/src/com/x/Foo.java", "com.x", "/src"},
-        {"/src/Foo.java", "", "/src"},
-        {"/src/xcom/x/Foo.java", "com.x", "/src/xcom/x"},
-        {"com/x/Foo.java", "com.x", ""},
+        {"/src/com/x/Foo.java", "com.x", "/src"},         {"/src/Foo.java", "", "/src"},
+        {"/src/xcom/x/Foo.java", "com.x", "/src/xcom/x"}, {"com/x/Foo.java", "com.x", ""},
         {"/other/Foo.java", "com.x", "/other"},
     };
     for (const Case& c : cases)

@@ -37,7 +37,8 @@ JavaModifiers modifiersOf(std::initializer_list<int> bits) {
 }
 
 antlr_improved::RefCount<FieldInfo> makeField(const char* name, std::initializer_list<int> bits, int kind) {
-    return antlr_improved::RefCount<FieldInfo>(new FieldInfo(String(name), modifiersOf(bits), TypeSpec(kind)));
+    return antlr_improved::RefCount<FieldInfo>(
+        new FieldInfo(String(name), modifiersOf(bits), TypeSpec(kind)));
 }
 
 TEST(FieldInfoTest, DeclarationTexts) {
@@ -69,10 +70,12 @@ TEST(FieldInfoTest, DeclarationTexts) {
 }
 
 TEST(FieldInfoTest, ModifierTextLeavesOutAccessAndAbstractOnRequest) {
-    auto field = makeField("f", {JavaModifiers::Public, JavaModifiers::Abstract, JavaModifiers::Final}, TypeSpec::Int);
+    auto field =
+        makeField("f", {JavaModifiers::Public, JavaModifiers::Abstract, JavaModifiers::Final}, TypeSpec::Int);
     EXPECT_EQ(field->CommonInfo::getModifiersText(0).toStdString(), "public abstract final ");
     EXPECT_EQ(field->CommonInfo::getModifiersText(LSymbol::kWithoutAccess).toStdString(), "abstract final ");
-    EXPECT_EQ(field->CommonInfo::getModifiersText(LSymbol::kWithoutAccess | LSymbol::kWithoutAbstract).toStdString(),
+    EXPECT_EQ(field->CommonInfo::getModifiersText(LSymbol::kWithoutAccess | LSymbol::kWithoutAbstract)
+                  .toStdString(),
               "final ");
     CommonInfo plain;
     EXPECT_EQ(plain.getModifiersText(0).toStdString(), "");
@@ -101,7 +104,8 @@ TEST(FieldInfoTest, EqualDeclarations) {
     EXPECT_FALSE(list->equalsDeclaration(*reference("java.util.List", 1)));
 
     auto threadsafe = makeField("v", {JavaModifiers::Threadsafe}, TypeSpec::Int);
-    EXPECT_TRUE(makeField("v", {}, TypeSpec::Int)->equalsDeclaration(*threadsafe)) << "bit 12 is no access flag";
+    EXPECT_TRUE(makeField("v", {}, TypeSpec::Int)->equalsDeclaration(*threadsafe))
+        << "bit 12 is no access flag";
     EXPECT_FALSE(makeField("v", {JavaModifiers::Final}, TypeSpec::Int)->equalsDeclaration(*threadsafe));
     auto deprecated = makeField("v", {}, TypeSpec::Int);
     deprecated->deprecated = true;
@@ -131,7 +135,8 @@ TEST(FieldInfoTest, CopyFromTakesTheNewDeclarationAndItsNode) {
     EXPECT_EQ(known->extent, (Extent{4, 1, 4, 20}));
     EXPECT_EQ(known->declaringNode, node);
     EXPECT_FALSE(reread->declaringNode);
-    EXPECT_EQ(symboltest::testNode(node)->declaringSymbol, known.get()) << "the node must not point at the re-read copy";
+    EXPECT_EQ(symboltest::testNode(node)->declaringSymbol, known.get())
+        << "the node must not point at the re-read copy";
 
     known = nullptr;
     EXPECT_EQ(symboltest::testNode(node)->declaringSymbol, nullptr);
@@ -244,7 +249,8 @@ TEST(DiagnosticsTest, ReportsAtDeclarationsAndNodes) {
     ++it;
     EXPECT_EQ(it->getText(), "");
     ASSERT_EQ(file.expressionErrors.size(), 1u);
-    EXPECT_EQ(file.expressionErrors.front().getColumn(), 20) << "type checks report at the node's own position";
+    EXPECT_EQ(file.expressionErrors.front().getColumn(), 20)
+        << "type checks report at the node's own position";
 }
 
 TEST(ScopeQueriesTest, ExtentsAndNesting) {

@@ -1,5 +1,5 @@
-#include "symbols/AccessFlagText.h"
 #include "symbols/JavaModifiers.h"
+#include "symbols/AccessFlagText.h"
 #include "symbols/ModelTokenTypes.h"
 
 #include "SymbolTestSupport.h"
@@ -29,12 +29,9 @@ TEST(JavaModifiersTest, FromAccessFlagsShownInDisplayOrder) {
         std::vector<int> bits;
         const char* shown;
     } cases[] = {
-        {0x0421, {0, 5, 10}, "public abstract synchronized"},
-        {0x4000, {}, ""},
-        {0x0019, {0, 3, 4}, "public static final"},
-        {0x0006, {1, 2}, "protected private"},
-        {0x08C0, {6, 7, 11}, "strictfp transient volatile"},
-        {0x0100, {8}, "native"},
+        {0x0421, {0, 5, 10}, "public abstract synchronized"}, {0x4000, {}, ""},
+        {0x0019, {0, 3, 4}, "public static final"},           {0x0006, {1, 2}, "protected private"},
+        {0x08C0, {6, 7, 11}, "strictfp transient volatile"},  {0x0100, {8}, "native"},
     };
     for (const Case& c : cases) {
         const JavaModifiers modifiers = JavaModifiers::fromAccessFlags(c.flags);
@@ -84,12 +81,13 @@ TEST(JavaModifiersTest, MapsNamesAndTokens) {
 }
 
 TEST(JavaModifiersTest, FromModifiersNode) {
-    const antlr::RefAST modifiers = node(tt::MODIFIERS, "MODIFIERS",
-                                         {node(tt::LITERAL_public, "public"), node(tt::ANNOTATION, "final"),
-                                          node(tt::LITERAL_static, "static"), node(tt::IDENT, "final"),
-                                          node(tt::IDENT, "unknown")});
+    const antlr::RefAST modifiers =
+        node(tt::MODIFIERS, "MODIFIERS",
+             {node(tt::LITERAL_public, "public"), node(tt::ANNOTATION, "final"),
+              node(tt::LITERAL_static, "static"), node(tt::IDENT, "final"), node(tt::IDENT, "unknown")});
     EXPECT_EQ(bitsOf(JavaModifiers::fromModifiersNode(modifiers)), (std::vector<int>{0, 3, 4}));
-    EXPECT_TRUE(JavaModifiers::fromModifiersNode(node(tt::TYPE, "TYPE", {node(tt::LITERAL_public, "public")})).empty());
+    EXPECT_TRUE(JavaModifiers::fromModifiersNode(node(tt::TYPE, "TYPE", {node(tt::LITERAL_public, "public")}))
+                    .empty());
     EXPECT_TRUE(JavaModifiers::fromModifiersNode(antlr::RefAST()).empty());
 }
 

@@ -99,7 +99,8 @@ TEST_F(MergeTest, ReReadKeepsIdentityAndPublishesOneDelta) {
     EXPECT_EQ(members(second.added), (std::set<const LSymbol*>{w}));
     EXPECT_EQ(members(second.changed), (std::set<const LSymbol*>{y}));
     EXPECT_EQ(members(second.removed), (std::set<const LSymbol*>{z}));
-    EXPECT_EQ(static_cast<FieldInfo*>(y)->type.kind(), TypeSpec::Long) << "the known object holds the new type";
+    EXPECT_EQ(static_cast<FieldInfo*>(y)->type.kind(), TypeSpec::Long)
+        << "the known object holds the new type";
     ASSERT_EQ(cls.removedMembers.size(), 1u);
     EXPECT_EQ(cls.removedMembers[0].get(), z);
     EXPECT_EQ(cls.fields.count(), 3);

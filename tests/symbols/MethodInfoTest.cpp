@@ -1,7 +1,7 @@
+#include "symbols/MethodInfo.h"
 #include "core/Throwable.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
-#include "symbols/MethodInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,13 @@ TypeSpec typeOf(const char* text) {
 }
 
 // name(type1 name1, type2 name2, ...) returning `result`; a null parameter name when nameN is "".
-MethodRef method(const char* name, const char* result, std::vector<std::pair<const char*, const char*>> parameters,
-                 JavaModifiers modifiers = {}) {
+MethodRef method(const char* name, const char* result,
+                 std::vector<std::pair<const char*, const char*>> parameters, JavaModifiers modifiers = {}) {
     MethodRef made(new MethodInfo(String(name), modifiers));
     made->returnType = std::string(result).empty() ? TypeSpec(TypeSpec::None) : typeOf(result);
     for (const auto& [type, parameterName] : parameters)
-        made->addNewParameter(JavaModifiers(), std::string(parameterName).empty() ? NullString : String(parameterName),
+        made->addNewParameter(JavaModifiers(),
+                              std::string(parameterName).empty() ? NullString : String(parameterName),
                               typeOf(type));
     return made;
 }
@@ -48,16 +49,19 @@ std::string text(const String& value) {
 }
 
 TEST(MethodInfoTest, TextsOfMethodsAndConstructors) {
-    const MethodRef max = method("max", "int", {{"int", "a"}, {"int", "b"}}, mods({JavaModifiers::Public, JavaModifiers::Static}));
+    const MethodRef max = method("max", "int", {{"int", "a"}, {"int", "b"}},
+                                 mods({JavaModifiers::Public, JavaModifiers::Static}));
     EXPECT_EQ(text(max->getDisplayName()), "max(int a, int b)");
     EXPECT_EQ(text(max->getSignatureText()), "max(int, int)");
     EXPECT_EQ(text(max->getParametersText()), "(int, int)");
-    EXPECT_EQ(text(max->getDeclarationText(LSymbol::kWithoutSemicolon)), "public static int max(int a, int b)");
+    EXPECT_EQ(text(max->getDeclarationText(LSymbol::kWithoutSemicolon)),
+              "public static int max(int a, int b)");
     EXPECT_EQ(text(max->toString()), "public static int max(int a, int b)");
 
     ClassInfo point;
     point.setQualifiedName(QualifiedName(String("geo.Point"), false));
-    const MethodRef constructor = method("<init>", "", {{"int", "x"}, {"int", "y"}}, mods({JavaModifiers::Public}));
+    const MethodRef constructor =
+        method("<init>", "", {{"int", "x"}, {"int", "y"}}, mods({JavaModifiers::Public}));
     constructor->owner = &point;
     EXPECT_EQ(text(constructor->getDisplayName()), "Point(int x, int y)");
     EXPECT_EQ(text(constructor->getSignatureText()), "<init>(int, int)");
@@ -89,7 +93,8 @@ TEST(MethodInfoTest, DescriptorsGiveUnnamedParametersAndUnreadableOnesThrow) {
     m->setFromDescriptor(String("(ILjava/lang/String;[[J)V"));
     ASSERT_EQ(m->getParameterCount(), 3);
     EXPECT_EQ(text(m->getDisplayName()), "m(int, java.lang.String, long[][])");
-    EXPECT_EQ(text(m->getDeclarationText(LSymbol::kWithoutSemicolon)), "void m(int a1, java.lang.String a2, long[][] a3)");
+    EXPECT_EQ(text(m->getDeclarationText(LSymbol::kWithoutSemicolon)),
+              "void m(int a1, java.lang.String a2, long[][] a3)");
 
     for (const char* bad : {"V", "(I", "(Q)V", "(I)"}) {
         MethodRef unreadable(new MethodInfo(String("u"), JavaModifiers()));
@@ -120,7 +125,8 @@ TEST(MethodInfoTest, SignatureComparison) {
         {{{"int", "a"}}, {{"int", "a"}, {"int", "b"}}, -1},
     };
     for (const Case& c : cases) {
-        const int order = MethodInfo::compareSignature(*method("max", "int", c.a), *method("max", "int", c.b));
+        const int order =
+            MethodInfo::compareSignature(*method("max", "int", c.a), *method("max", "int", c.b));
         EXPECT_EQ((order > 0) - (order < 0), c.sign) << text(method("max", "int", c.a)->getSignatureText());
     }
     EXPECT_NE(MethodInfo::compareSignature(*method("a", "int", {}), *method("b", "int", {})), 0);

@@ -92,15 +92,15 @@ TEST(StatementScopeTest, EveryKindMakesItsClass) {
         const std::type_info* type; // null: no object
     };
     const Case cases[] = {
-        {0, &typeid(JavaStatement)},          {1, &typeid(Degree1JavaStatement)},
-        {2, &typeid(Degree2JavaStatement)},   {3, &typeid(Degree1ExJavaStatement)},
-        {4, &typeid(Degree1ExJavaStatement)}, {5, &typeid(Degree1JavaStatement)},
-        {6, &typeid(Degree1JavaStatement)},   {7, &typeid(JavaStatement)},
-        {8, &typeid(JavaStatement)},          {9, &typeid(JavaStatement)},
-        {10, &typeid(JavaStatementBlock)},    {11, &typeid(JavaStatement)},
-        {12, &typeid(Degree1JavaStatement)},  {13, &typeid(JavaStatementBlock)},
+        {0, &typeid(JavaStatement)},           {1, &typeid(Degree1JavaStatement)},
+        {2, &typeid(Degree2JavaStatement)},    {3, &typeid(Degree1ExJavaStatement)},
+        {4, &typeid(Degree1ExJavaStatement)},  {5, &typeid(Degree1JavaStatement)},
+        {6, &typeid(Degree1JavaStatement)},    {7, &typeid(JavaStatement)},
+        {8, &typeid(JavaStatement)},           {9, &typeid(JavaStatement)},
+        {10, &typeid(JavaStatementBlock)},     {11, &typeid(JavaStatement)},
+        {12, &typeid(Degree1JavaStatement)},   {13, &typeid(JavaStatementBlock)},
         {14, &typeid(Degree1ExJavaStatement)}, {15, nullptr},
-        {16, &typeid(JavaStatement)},         {17, &typeid(JavaStatement)},
+        {16, &typeid(JavaStatement)},          {17, &typeid(JavaStatement)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -180,10 +180,17 @@ TEST(StatementScopeTest, LinkingSetsOwnersRootAndGlobalChain) {
 
     // Owners follow the nesting; every statement shares the body's root block.
     const std::vector<std::pair<JavaStatement*, CodeUnit*>> owners = {
-        {expression.get(), &root},   {loop.get(), &root},         {loopBody.get(), loop.get()},
-        {holding.get(), &root},      {tryBody.get(), holding.get()}, {handler.get(), holding.get()},
-        {handlerBody.get(), handler.get()}, {finallyBody.get(), holding.get()}, {branch.get(), &root},
-        {thenPart.get(), branch.get()}, {elsePart.get(), branch.get()},
+        {expression.get(), &root},
+        {loop.get(), &root},
+        {loopBody.get(), loop.get()},
+        {holding.get(), &root},
+        {tryBody.get(), holding.get()},
+        {handler.get(), holding.get()},
+        {handlerBody.get(), handler.get()},
+        {finallyBody.get(), holding.get()},
+        {branch.get(), &root},
+        {thenPart.get(), branch.get()},
+        {elsePart.get(), branch.get()},
     };
     for (const auto& [child, expectedOwner] : owners) {
         EXPECT_EQ(child->owner, expectedOwner) << text(child->getName());
@@ -306,14 +313,15 @@ TEST(StatementScopeTest, LookupInOneScope) {
         const char* expected; // declaration kind found: "variable", "class" or ""
     };
     const Case cases[] = {
-        {"count", 1, "variable"}, {"count", 4, ""},      {"count", 2, ""}, {"count", 7, "variable"},
-        {"Item", 4, "class"},     {"Item", 5, "class"},  {"Item", 1, "variable"}, {"Item", 4 + 16, "class"},
+        {"count", 1, "variable"}, {"count", 4, ""},     {"count", 2, ""},        {"count", 7, "variable"},
+        {"Item", 4, "class"},     {"Item", 5, "class"}, {"Item", 1, "variable"}, {"Item", 4 + 16, "class"},
         {"Item", 2, ""},          {"missing", 7, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.kinds));
         for (bool allowMiss : {true, false}) {
-            const SymbolRef found = root.lookupIdentifierInTheSameScope(String(c.name), c.kinds, 0, allowMiss);
+            const SymbolRef found =
+                root.lookupIdentifierInTheSameScope(String(c.name), c.kinds, 0, allowMiss);
             const std::string kind = !found ? "" : (found->getKind() & 4) != 0 ? "class" : "variable";
             EXPECT_EQ(kind, c.expected);
             if (found) {
@@ -332,8 +340,8 @@ TEST(StatementScopeTest, CollectMembersOffersWhatIsDeclaredBefore) {
     Body body;
     JavaStatementBlock& root = *body.root;
     // Declaration order: a (3,9), b (5,13), c (5,30), d (8,5); local class L at (6,5).
-    for (const auto& [name, line, column] : std::vector<std::tuple<const char*, int, int>>{
-             {"a", 3, 9}, {"b", 5, 13}, {"c", 5, 30}, {"d", 8, 5}})
+    for (const auto& [name, line, column] :
+         std::vector<std::tuple<const char*, int, int>>{{"a", 3, 9}, {"b", 5, 13}, {"c", 5, 30}, {"d", 8, 5}})
         root.addLocalVariable(local(name, line, column));
     root.addLocalClass(localClass("L", {6, 5, 7, 5}));
 
@@ -344,10 +352,10 @@ TEST(StatementScopeTest, CollectMembersOffersWhatIsDeclaredBefore) {
         std::vector<std::string> expected; // table order (by name)
     };
     const Case cases[] = {
-        {2, 1, 7, {}},                    // before everything
-        {3, 9, 1, {}},                    // at a's own position: not before it
+        {2, 1, 7, {}}, // before everything
+        {3, 9, 1, {}}, // at a's own position: not before it
         {3, 10, 1, {"a"}},
-        {5, 20, 1, {"a", "b"}},           // same line as c, column before it
+        {5, 20, 1, {"a", "b"}}, // same line as c, column before it
         {5, 31, 1, {"a", "b", "c"}},
         {6, 6, 7, {"L", "a", "b", "c"}},
         {6, 6, 4, {"L"}},
@@ -356,7 +364,8 @@ TEST(StatementScopeTest, CollectMembersOffersWhatIsDeclaredBefore) {
         {0, 0, 7, {}},                    // no position: nothing counts as before
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.line) + ":" + std::to_string(c.column) + " kinds " + std::to_string(c.kinds));
+        SCOPED_TRACE(std::to_string(c.line) + ":" + std::to_string(c.column) + " kinds " +
+                     std::to_string(c.kinds));
         SymbolsTable result;
         CodeUnit::SignatureSet signatures;
         VisitedUnits visited;
@@ -434,11 +443,11 @@ TEST(StatementScopeTest, FindInnermostAtPositions) {
     };
     const Case cases[] = {
         {&root, 4, 1, a.get()},
-        {&root, 3, 10, nullptr},   // the start itself is not inside
+        {&root, 3, 10, nullptr}, // the start itself is not inside
         {&root, 3, 11, a.get()},
-        {&root, 6, 1, a.get()},    // one level per step
+        {&root, 6, 1, a.get()}, // one level per step
         {a.get(), 6, 1, b.get()},
-        {&root, 10, 5, a.get()},   // the end is inside
+        {&root, 10, 5, a.get()}, // the end is inside
         {&root, 10, 6, nullptr},
         {&root, 15, 1, named.get()},
         {&root, 23, 1, tryBody.get()}, // through the try statement, which has no extent
@@ -526,11 +535,9 @@ TEST(StatementScopeTest, TextForms) {
     const std::string nestedAddress =
         nestedName.substr(nestedName.find('<') + 1, nestedName.find('>') - nestedName.find('<') - 1);
     const std::string dump = text(root.toString());
-    const std::string expected = "  { // " + address + "\n" +
-                                 "  int n;\n" +
-                                 "  " + text(expression->toString()) + "\n" +
-                                 "  " + "    { // " + nestedAddress + "\n    } // " + nestedAddress + "\n" + "\n" +
-                                 "  } // " + address + "\n";
+    const std::string expected = "  { // " + address + "\n" + "  int n;\n" + "  " +
+                                 text(expression->toString()) + "\n" + "  " + "    { // " + nestedAddress +
+                                 "\n    } // " + nestedAddress + "\n" + "\n" + "  } // " + address + "\n";
     EXPECT_EQ(dump, expected);
     EXPECT_EQ(text(expression->toString()).rfind("class JavaStatement<", 0), 0u);
 

@@ -31,7 +31,8 @@ public:
 };
 
 // A node of `type` and `text` with the given children, in order.
-inline antlr::RefAST node(int type, const std::string& text, std::initializer_list<antlr::RefAST> children = {}) {
+inline antlr::RefAST node(int type, const std::string& text,
+                          std::initializer_list<antlr::RefAST> children = {}) {
     antlr::RefAST made(new TestNode());
     made->initialize(type, text);
     for (const antlr::RefAST& child : children)

@@ -1,9 +1,9 @@
+#include "symbols/SymbolsDatabase.h"
+#include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
-#include "platform/SingleLock.h"
 #include "symbols/PackageLayer.h"
-#include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 
 #include "SymbolTestSupport.h"
@@ -81,7 +81,8 @@ antlr_improved::RefCount<MethodInfo> mainMethod(std::initializer_list<int> bits,
 TEST(SymbolsDatabaseTest, MainMethodsAreThePublicStaticVoidOnes) {
     ClassInfo app;
     app.setQualifiedName(QualifiedName(String("app.App"), false));
-    const auto good = app.addMethod(mainMethod({JavaModifiers::Public, JavaModifiers::Static}, TypeSpec::Void));
+    const auto good =
+        app.addMethod(mainMethod({JavaModifiers::Public, JavaModifiers::Static}, TypeSpec::Void));
     auto withArgs = mainMethod({JavaModifiers::Public, JavaModifiers::Static}, TypeSpec::Void);
     withArgs->addNewParameter(JavaModifiers(), NullString, TypeSpec(TypeSpec::Int));
     const auto alsoGood = app.addMethod(withArgs);
@@ -139,7 +140,8 @@ TEST(SymbolsDatabaseTest, QualifiedTypeNamesResolveThroughPackagesAndMemberClass
         {"nowhere.Map", nullptr},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(resolveQualifiedTypeName(user.get(), QualifiedName(String(c.name), false), nullptr).get(), c.expected)
+        EXPECT_EQ(resolveQualifiedTypeName(user.get(), QualifiedName(String(c.name), false), nullptr).get(),
+                  c.expected)
             << c.name;
     EXPECT_FALSE(resolveQualifiedTypeName(nullptr, QualifiedName(String("User"), false), nullptr));
     database.removePackageManager(&layer);

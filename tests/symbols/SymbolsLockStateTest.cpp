@@ -1,11 +1,11 @@
+#include "symbols/SymbolsLockState.h"
 #include "platform/ManualResetEvent.h"
 #include "platform/PumpHook.h"
 #include "platform/SingleLock.h"
+#include "support/HoldingThread.h"
 #include "symbols/Delta.h"
 #include "symbols/DeltaListener.h"
 #include "symbols/DeltaSlot.h"
-#include "symbols/SymbolsLockState.h"
-#include "support/HoldingThread.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +196,8 @@ TEST_F(LockTest, SharedHoldersKeepWritersOut) {
     EXPECT_FALSE(onOtherThread([&] { return lock.writeMutex.lock(0); }));
     EXPECT_TRUE(lock.readSemaphore.unlock());
     EXPECT_FALSE(onOtherThread([&] { return lock.writeMutex.lock(0); }));
-    EXPECT_TRUE(onOtherThread([&] { return lock.readSemaphore.unlock(); })) << "the last holder may be another thread";
+    EXPECT_TRUE(onOtherThread([&] { return lock.readSemaphore.unlock(); }))
+        << "the last holder may be another thread";
     EXPECT_TRUE(onOtherThread([&] { return lock.writeMutex.lock(0) && lock.writeMutex.unlock(); }));
 }
 

@@ -1,6 +1,6 @@
+#include "symbols/SymbolsTable.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/SymbolResultSet.h"
-#include "symbols/SymbolsTable.h"
 
 #include "SymbolTestSupport.h"
 
@@ -240,8 +240,10 @@ struct ManyOwnersTest : ::testing::Test {
         EXPECT_TRUE(table.insert(symbol, 0));
         return symbol;
     }
-    SymbolRef add(int owner) { return addTo(owners[static_cast<std::size_t>(owner)].get(),
-                                            symbolNamed("m", owners[static_cast<std::size_t>(owner)].get())); }
+    SymbolRef add(int owner) {
+        return addTo(owners[static_cast<std::size_t>(owner)].get(),
+                     symbolNamed("m", owners[static_cast<std::size_t>(owner)].get()));
+    }
     void forget(const LSymbol* symbol) {
         std::erase_if(expected, [&](const Row& row) { return std::get<2>(row) == symbol; });
     }
@@ -251,7 +253,8 @@ struct ManyOwnersTest : ::testing::Test {
         std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
             const Object* left = std::get<0>(a);
             const Object* right = std::get<0>(b);
-            return left != right && (left == nullptr || (right != nullptr && std::less<const Object*>()(left, right)));
+            return left != right &&
+                   (left == nullptr || (right != nullptr && std::less<const Object*>()(left, right)));
         });
         return rows;
     }

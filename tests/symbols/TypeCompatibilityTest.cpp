@@ -1,9 +1,9 @@
 // The type-text rules of overload choice and the expression checks over hand-built trees that
 // name nothing (literals and operators); name resolution is exercised over parsed sources.
 
+#include "symbols/TypeCompatibility.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SourceFileInfo.h"
-#include "symbols/TypeCompatibility.h"
 
 #include "SymbolTestSupport.h"
 
@@ -26,10 +26,13 @@ TEST(TypeCompatibilityTest, PrimitiveNamesAndWideningRanks) {
         bool primitive;
         int rank;
     } cases[] = {
-        {"short", true, 1}, {"int", true, 2},     {"long", true, 3},  {"float", true, 4},
-        {"double", true, 5}, {"byte", true, 0},   {"char", true, 0},  {"boolean", true, 0},
-        {"void", true, 0},  {"Int", false, 0},    {"String", false, 0}, {"int[]", false, 0},
-        {"", false, 0},     {"java.lang.Integer", false, 0},
+        {"short", true, 1},   {"int", true, 2},
+        {"long", true, 3},    {"float", true, 4},
+        {"double", true, 5},  {"byte", true, 0},
+        {"char", true, 0},    {"boolean", true, 0},
+        {"void", true, 0},    {"Int", false, 0},
+        {"String", false, 0}, {"int[]", false, 0},
+        {"", false, 0},       {"java.lang.Integer", false, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isPrimitiveTypeName(String(c.name)), c.primitive) << c.name;
@@ -88,29 +91,29 @@ TEST(TypeCompatibilityTest, FitsExpectedTypeTable) {
         bool fits;
         std::string rewritten;
     } cases[] = {
-        {"int", "", false, true, "int"},               // nothing expected: everything fits
-        {"int", "long", false, false, "int"},          // a known expected type needs a target
-        {"int", "long", true, true, "long"},           // widening
+        {"int", "", false, true, "int"},      // nothing expected: everything fits
+        {"int", "long", false, false, "int"}, // a known expected type needs a target
+        {"int", "long", true, true, "long"},  // widening
         {"int", "double", true, true, "double"},
         {"char", "int", true, true, "int"},
         {"int", "char", true, true, "char"},
         {"short", "int", true, true, "int"},
         {"long", "int", true, false, "long\npossible loss of precision"},
         {"double", "float", true, false, "double\npossible loss of precision"},
-        {"byte", "int", true, false, "byte"},          // byte widens to nothing
+        {"byte", "int", true, false, "byte"}, // byte widens to nothing
         {"boolean", "int", true, false, "boolean"},
-        {"", "int", true, true, ""},                   // an unknown type fits everything
+        {"", "int", true, true, ""}, // an unknown type fits everything
         {"java.lang.String", "String", true, true, "java.lang.String"},
         {"String[]", "java.lang.String[]", true, true, "String[]"},
-        {"int[]", "long[]", true, false, "int[]"},     // arrays do not widen
+        {"int[]", "long[]", true, false, "int[]"}, // arrays do not widen
         {"int", "int[]", true, false, "int"},
-        {"MyBase", "Base", true, false, "MyBase"},     // suffixes count on name boundaries only
+        {"MyBase", "Base", true, false, "MyBase"}, // suffixes count on name boundaries only
         {"Mint", "int", true, false, "Mint"},
     };
     for (const auto& c : cases) {
         String actual(c.actual);
-        const bool fits =
-            fitsExpectedType(actual, file, c.withTarget ? target : antlr::RefAST(), source, String(c.expected));
+        const bool fits = fitsExpectedType(actual, file, c.withTarget ? target : antlr::RefAST(), source,
+                                           String(c.expected));
         EXPECT_EQ(fits, c.fits) << c.actual << " -> " << c.expected;
         EXPECT_EQ(text(actual), c.rewritten) << c.actual << " -> " << c.expected;
     }
@@ -129,21 +132,30 @@ TEST(TypeCompatibilityTest, ExpressionTypesOfOperatorsAndLiterals) {
     } cases[] = {
         {"i + 2.5", node(tt::PLUS, "+", {lit(tt::NUM_INT, "1"), lit(tt::NUM_DOUBLE, "2.5")}), "", "double"},
         {"2L + 1", node(tt::PLUS, "+", {lit(tt::NUM_LONG, "2L"), lit(tt::NUM_INT, "1")}), "", "long"},
-        {"\"s\" + 1", node(tt::PLUS, "+", {lit(tt::STRING_LITERAL, "\"s\""), lit(tt::NUM_INT, "1")}), "", "String"},
+        {"\"s\" + 1", node(tt::PLUS, "+", {lit(tt::STRING_LITERAL, "\"s\""), lit(tt::NUM_INT, "1")}), "",
+         "String"},
         {"1 < 2", node(tt::LT_, "<", {lit(tt::NUM_INT, "1"), lit(tt::NUM_INT, "2")}), "", "boolean"},
-        {"a == b", node(tt::EQUAL, "==", {lit(tt::CHAR_LITERAL, "'a'"), lit(tt::NUM_INT, "2")}), "", "boolean"},
-        {"true ? 1 : 2", node(tt::QUESTION, "?", {lit(tt::LITERAL_true, "true"), lit(tt::NUM_INT, "1"),
-                                                  lit(tt::NUM_INT, "2")}), "", "int"},
+        {"a == b", node(tt::EQUAL, "==", {lit(tt::CHAR_LITERAL, "'a'"), lit(tt::NUM_INT, "2")}), "",
+         "boolean"},
+        {"true ? 1 : 2",
+         node(tt::QUESTION, "?",
+              {lit(tt::LITERAL_true, "true"), lit(tt::NUM_INT, "1"), lit(tt::NUM_INT, "2")}),
+         "", "int"},
         {"x instanceof T", node(tt::LITERAL_instanceof, "instanceof"), "", "boolean"},
         {"this", node(tt::LITERAL_this, "this"), "", ""},
         {"null", lit(tt::LITERAL_null, "null"), "", ""},
-        {"(long) 1", node(tt::TYPECAST, "(", {node(tt::TYPE, "TYPE", {node(tt::LITERAL_long, "long")}),
-                                             lit(tt::NUM_INT, "1")}), "", "long"},
-        {"(String[]) o", node(tt::TYPECAST, "(", {node(tt::TYPE, "TYPE", {node(tt::ARRAY_DECLARATOR, "[",
-                                                 {node(tt::IDENT, "String")})}), lit(tt::LITERAL_null, "null")}),
+        {"(long) 1",
+         node(tt::TYPECAST, "(",
+              {node(tt::TYPE, "TYPE", {node(tt::LITERAL_long, "long")}), lit(tt::NUM_INT, "1")}),
+         "", "long"},
+        {"(String[]) o",
+         node(tt::TYPECAST, "(",
+              {node(tt::TYPE, "TYPE", {node(tt::ARRAY_DECLARATOR, "[", {node(tt::IDENT, "String")})}),
+               lit(tt::LITERAL_null, "null")}),
          "", "String[]"},
-        {"new int[3]", node(tt::LITERAL_new, "new", {node(tt::LITERAL_int, "int"),
-                                                    node(tt::ARRAY_DECLARATOR, "[", {lit(tt::NUM_INT, "3")})}),
+        {"new int[3]",
+         node(tt::LITERAL_new, "new",
+              {node(tt::LITERAL_int, "int"), node(tt::ARRAY_DECLARATOR, "[", {lit(tt::NUM_INT, "3")})}),
          "", "int[]"},
         {"-1 (one operand)", node(tt::PLUS, "+", {lit(tt::NUM_INT, "1")}), "", "int"},
     };
@@ -167,7 +179,8 @@ TEST(TypeCompatibilityTest, FindingsGoToTheirListsAtTheirNodes) {
     const antlr::RefAST both = node(tt::LAND, "&&", {node(tt::LITERAL_true, "true"), node(tt::NUM_INT, "1")});
     symboltest::testNode(both)->line = 4;
     symboltest::testNode(both)->column = 9;
-    EXPECT_EQ(text(checkExpressionTypes(file, result, antlr::RefAST(), antlr::RefAST(), both, String(""))), "");
+    EXPECT_EQ(text(checkExpressionTypes(file, result, antlr::RefAST(), antlr::RefAST(), both, String(""))),
+              "");
     ASSERT_EQ(file.expressionErrors.size(), 1u);
     EXPECT_EQ(file.expressionErrors.back().message, "incompatible types:\nboolean&&int");
     EXPECT_EQ(file.expressionErrors.back().getLine(), 4);
@@ -184,10 +197,11 @@ TEST(TypeCompatibilityTest, FindingsGoToTheirListsAtTheirNodes) {
     EXPECT_EQ(file.expressionErrors.back().getLine(), 7);
 
     // An array creation of another type than expected.
-    const antlr::RefAST creation =
-        node(tt::LITERAL_new, "new", {node(tt::LITERAL_int, "int"),
-                                      node(tt::ARRAY_DECLARATOR, "[", {node(tt::ARRAY_DECLARATOR, "[")})});
-    EXPECT_EQ(text(checkExpressionTypes(file, result, antlr::RefAST(), antlr::RefAST(), creation, String("String"))),
+    const antlr::RefAST creation = node(
+        tt::LITERAL_new, "new",
+        {node(tt::LITERAL_int, "int"), node(tt::ARRAY_DECLARATOR, "[", {node(tt::ARRAY_DECLARATOR, "[")})});
+    EXPECT_EQ(text(checkExpressionTypes(file, result, antlr::RefAST(), antlr::RefAST(), creation,
+                                        String("String"))),
               "");
     ASSERT_EQ(file.expressionErrors.size(), 3u);
     EXPECT_EQ(file.expressionErrors.back().message, "incompatible types:\nString<--int[][]");
@@ -196,7 +210,8 @@ TEST(TypeCompatibilityTest, FindingsGoToTheirListsAtTheirNodes) {
     const antlr::RefAST target = node(tt::IDENT, "x");
     const antlr::RefAST branch = node(tt::STRING_LITERAL, "\"s\"");
     symboltest::testNode(branch)->line = 12;
-    const antlr::RefAST choice = node(tt::QUESTION, "?", {node(tt::LITERAL_false, "false"), node(tt::NUM_INT, "1"), branch});
+    const antlr::RefAST choice =
+        node(tt::QUESTION, "?", {node(tt::LITERAL_false, "false"), node(tt::NUM_INT, "1"), branch});
     EXPECT_EQ(text(checkExpressionTypes(file, result, antlr::RefAST(), target, choice, String("int"))), "");
     ASSERT_EQ(file.errors.size(), 1u);
     EXPECT_EQ(file.errors.back().message, "incompatible types:\nint<--String");

@@ -1,7 +1,7 @@
+#include "symbols/TypeSpec.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/QualifiedName.h"
 #include "symbols/TypeArgument.h"
-#include "symbols/TypeSpec.h"
 
 #include "SymbolTestSupport.h"
 
@@ -137,7 +137,8 @@ TEST(TypeSpecTest, ReadsMethodDescriptors) {
         std::vector<TypeSpec> parameters;
         TypeSpec result(TypeSpec::None);
         bool parenthesis = false;
-        EXPECT_EQ(TypeSpec::parseMethodDescriptor(String(c.descriptor), parameters, result, parenthesis), c.ok)
+        EXPECT_EQ(TypeSpec::parseMethodDescriptor(String(c.descriptor), parameters, result, parenthesis),
+                  c.ok)
             << c.descriptor;
         std::vector<std::string> texts;
         for (const TypeSpec& parameter : parameters)
@@ -197,7 +198,7 @@ TEST(TypeSpecTest, PrintsSourceTextsAndDefaults) {
         int kind;
         const char* text;
     } defaults[] = {{0, ""}, {1, "false"}, {3, "(char)0"}, {6, "(float)0.0"}, {8, "0.0"},
-                    {9, ""}, {10, "null"},  {12, ""},       {-1, ""}};
+                    {9, ""}, {10, "null"}, {12, ""},       {-1, ""}};
     for (const Default& d : defaults)
         EXPECT_EQ(utf8(TypeSpec::defaultValueText(d.kind)), d.text) << d.kind;
 
@@ -250,11 +251,12 @@ TEST(TypeSpecTest, BuildsTypesFromSyntaxTrees) {
     const Case cases[] = {
         {"int", typeNode(node(tt::LITERAL_int, "int")), false, TypeSpec::Int, 0, "int"},
         {"int[][]",
-         typeNode(node(tt::ARRAY_DECLARATOR, "[", {node(tt::ARRAY_DECLARATOR, "[", {node(tt::LITERAL_int, "int")})})),
+         typeNode(node(tt::ARRAY_DECLARATOR, "[",
+                       {node(tt::ARRAY_DECLARATOR, "[", {node(tt::LITERAL_int, "int")})})),
          false, TypeSpec::Int, 2, "int[][]"},
         {"java.util.Map",
-         typeNode(node(tt::DOT, ".", {node(tt::DOT, ".", {ident("java"), ident("util")}), ident("Map")})), false,
-         TypeSpec::Reference, 0, "java.util.Map"},
+         typeNode(node(tt::DOT, ".", {node(tt::DOT, ".", {ident("java"), ident("util")}), ident("Map")})),
+         false, TypeSpec::Reference, 0, "java.util.Map"},
         {"List<String>", typeNode(ident("List")), false, TypeSpec::Reference, 0, "List<String>"},
         {"Map.Entry<K, V>", nullptr, false, TypeSpec::Reference, 0, "Map.Entry<K, V>"},
         {"java.util.List<String>", nullptr, false, TypeSpec::Reference, 0, "java.util.List<String>"},
@@ -271,8 +273,9 @@ TEST(TypeSpecTest, BuildsTypesFromSyntaxTrees) {
         if (label == "List<String>") {
             tree->getFirstChild()->setNextSibling(arguments({typeNode(ident("String"))}));
         } else if (label == "Map.Entry<K, V>") {
-            tree = typeNode(node(tt::DOT, ".",
-                                 {ident("Map"), ident("Entry"), arguments({typeNode(ident("K")), typeNode(ident("V"))})}));
+            tree = typeNode(node(
+                tt::DOT, ".",
+                {ident("Map"), ident("Entry"), arguments({typeNode(ident("K")), typeNode(ident("V"))})}));
         } else if (label == "java.util.List<String>") {
             tree = typeNode(node(tt::DOT, ".",
                                  {node(tt::DOT, ".", {ident("java"), ident("util")}), ident("List"),
@@ -284,8 +287,8 @@ TEST(TypeSpecTest, BuildsTypesFromSyntaxTrees) {
             tree = typeNode(list);
         } else if (label == "Class<? super T>[]") {
             antlr::RefAST cls = ident("Class");
-            cls->setNextSibling(
-                arguments({node(tt::WILDCARD_TYPE, "?", {node(tt::TYPE_LOWER_BOUNDS, "super", {ident("T")})})}));
+            cls->setNextSibling(arguments(
+                {node(tt::WILDCARD_TYPE, "?", {node(tt::TYPE_LOWER_BOUNDS, "super", {ident("T")})})}));
             antlr::RefAST array = node(tt::ARRAY_DECLARATOR, "[");
             array->setFirstChild(cls);
             tree = typeNode(array);
@@ -309,8 +312,8 @@ TEST(TypeSpecTest, KeepsAtMostTwoArgumentsAndStopsAtAnEmptyBound) {
 
     // A bound without its type ends the reading: the second argument is not read.
     antlr::RefAST pair = ident("Pair");
-    pair->setNextSibling(
-        arguments({node(tt::WILDCARD_TYPE, "?", {node(tt::TYPE_UPPER_BOUNDS, "extends")}), typeNode(ident("B"))}));
+    pair->setNextSibling(arguments(
+        {node(tt::WILDCARD_TYPE, "?", {node(tt::TYPE_UPPER_BOUNDS, "extends")}), typeNode(ident("B"))}));
     const TypeSpec type = TypeSpec::fromTypeNode(typeNode(pair), false);
     ASSERT_TRUE(type.firstArgument());
     EXPECT_FALSE(type.secondArgument());

@@ -125,8 +125,10 @@ std::vector<Marker> markersOf(std::size_t file, const std::string& text) {
 class CodeAssistStressTest : public CompiledClassesSuite {
 protected:
     static void SetUpTestSuite() {
-        compileOnce({{"lib/Base.java", "package lib; public class Base { public int baseField; public void baseMethod() {} }\n"}},
-                    "lib/Base.class");
+        compileOnce(
+            {{"lib/Base.java",
+              "package lib; public class Base { public int baseField; public void baseMethod() {} }\n"}},
+            "lib/Base.class");
     }
 
     void SetUp() override {
@@ -169,7 +171,8 @@ protected:
     // The answer at the marker as the text of `variant` of its file sees it: the member names in
     // display order, or "Class.member" of the symbol resolved; "-" when there is none.
     std::string ask(const Marker& marker, int variant) {
-        CodeAssistProbe probe(*files[marker.file], linesOf(kTexts[marker.file][static_cast<std::size_t>(variant)]), 8);
+        CodeAssistProbe probe(*files[marker.file],
+                              linesOf(kTexts[marker.file][static_cast<std::size_t>(variant)]), 8);
         std::string answer;
         if (marker.caret) {
             std::vector<SymbolResultSet::Item> items;
@@ -209,7 +212,6 @@ protected:
     std::array<antlr_improved::RefCount<JavaSourceFile>, 3> files;
     std::vector<Marker> markers;
 };
-
 
 TEST_F(CodeAssistStressTest, AnswersWhileFilesAreParsedAgainAreThoseOfSomeText) {
     // The answers of every combination of texts and class path, each parsed in two orders with

@@ -128,7 +128,8 @@ TEST_F(CompletionJdkTest, MemberListsHoldTheClassAndWhatItInherits) {
         std::vector<std::string> absent;
     } cases[] = {
         // String's own members and Object's; never constructors or class initializers.
-        {"string", {"length", "charAt", "substring", "CASE_INSENSITIVE_ORDER", "hashCode", "getClass", "notify"},
+        {"string",
+         {"length", "charAt", "substring", "CASE_INSENSITIVE_ORDER", "hashCode", "getClass", "notify"},
          {"<init>", "<clinit>", "run", "map"}},
         {"literal", {"length", "isEmpty", "wait"}, {"<init>"}},
         // A field of a JDK class: HashMap with AbstractMap, Map and Object.
@@ -187,10 +188,10 @@ TEST_F(CompletionJdkTest, TypeNamesFollowTheImportOrder) {
          "import java.util.*;\n"
          "import java.awt.List;\n"
          "class Probe {\n"
-         "    /*@single*/List a;\n"     // the single-type import before the on-demand one
-         "    /*@own*/Map b;\n"         // the file's package before the on-demand import
-         "    /*@demand*/Set c;\n"      // an on-demand import
-         "    /*@lang*/Integer d;\n"    // java.lang last
+         "    /*@single*/List a;\n"  // the single-type import before the on-demand one
+         "    /*@own*/Map b;\n"      // the file's package before the on-demand import
+         "    /*@demand*/Set c;\n"   // an on-demand import
+         "    /*@lang*/Integer d;\n" // java.lang last
          "    java.util./*@qualified*/List e;\n"
          "}\n");
     EXPECT_EQ(resolvedClass("single"), "java.awt.List");

@@ -134,8 +134,9 @@ CodeUnit* innermostAt(const SourceFileInfo& file, int line, int column) {
 std::string describe(const CodeUnit* unit) {
     if (const auto* block = dynamic_cast<const JavaStatementBlock*>(unit)) {
         const MethodInfo* method = block->getOwningMethod();
-        return "block " + std::to_string(block->extent.startLine) + ":" + std::to_string(block->extent.startColumn) +
-               " of " + (method != nullptr ? method->name.toStdString() : std::string("?"));
+        return "block " + std::to_string(block->extent.startLine) + ":" +
+               std::to_string(block->extent.startColumn) + " of " +
+               (method != nullptr ? method->name.toStdString() : std::string("?"));
     }
     if (const auto* cls = dynamic_cast<const ClassInfo*>(unit))
         return "class " + cls->name.toStdString();
@@ -360,9 +361,16 @@ TEST_F(JavaBodyWalkTest, LocalAndAnonymousClassesAreNumberedInDeclarationOrderOn
                              "  enum E { X { }, Y, Z { } }\n"
                              "}\n";
     const std::vector<std::string> expected = {
-        "O$1 new Object()",     "O$1L L",          "O$2 new Runnable()",
-        "O$2$1 new Object()",   "O$2L L",          "O$2L$1 new Thread()",
-        "O$3 new java.util.ArrayList()", "O$In$1 new Object()", "O$E$1 new E()", "O$E$2 new E()",
+        "O$1 new Object()",
+        "O$1L L",
+        "O$2 new Runnable()",
+        "O$2$1 new Object()",
+        "O$2L L",
+        "O$2L$1 new Thread()",
+        "O$3 new java.util.ArrayList()",
+        "O$In$1 new Object()",
+        "O$E$1 new E()",
+        "O$E$2 new E()",
     };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -427,7 +435,8 @@ TEST_F(JavaBodyWalkTest, DeepTreesAreWalkedWithinBoundsAndLongSumsWhole) {
         {"qualified type", "class A { int before; a" + repeat(".b", n) + " f; int after; }", 1},
         {"array type", "class A { int before; int" + repeat("[]", n) + " f; int after; }", 1},
         {"nested blocks", inMethod(repeat("{", 400) + repeat("}", 400)), 0},
-        {"nested anonymous classes", inMethod(repeat("new Object() { void g() { ", 60) + repeat("} };", 60)), 0},
+        {"nested anonymous classes", inMethod(repeat("new Object() { void g() { ", 60) + repeat("} };", 60)),
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,18 +445,18 @@ TEST_F(JavaBodyWalkTest, DeepTreesAreWalkedWithinBoundsAndLongSumsWhole) {
         EXPECT_EQ(countLines(capture.text(), "JavaTreeParser") + countLines(capture.text(), "nesting deeper"),
                   c.reports)
             << capture.text().substr(0, 400);
-        EXPECT_TRUE(file.errors.empty())
-            << capture.text().substr(0, 400);
+        EXPECT_TRUE(file.errors.empty()) << capture.text().substr(0, 400);
         ClassInfo* cls = classNamed(file, "A");
         ASSERT_NE(cls, nullptr);
         EXPECT_GE(cls->fieldTable.count(), 2) << "the members after the deep one are still read";
         const auto fields = cls->fieldTable.symbols();
-        EXPECT_TRUE(std::any_of(fields.begin(), fields.end(),
-                                [](const auto& field) { return field && field->name.toStdString() == "after"; }));
+        EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [](const auto& field) {
+            return field && field->name.toStdString() == "after";
+        }));
         if (MethodInfo* method = methodNamed(*cls, "f")) {
             EXPECT_TRUE(method->body);
         }
     }
 }
 
-}  // namespace
+} // namespace

@@ -87,7 +87,6 @@ protected:
     std::unique_ptr<JavaSourceFile> file;
 };
 
-
 TEST_F(JavaImportsTest, EachKindOfImportFillsItsList) {
     const std::string source = "package app;\n"
                                "import a.b.*;\n"
@@ -148,11 +147,11 @@ TEST_F(JavaImportsTest, ImportedNamesAreFoundFromTheFile) {
         unsigned kinds;
         const char* owner; // the found symbol's owner; null: nothing found
     } cases[] = {
-        {"Inner", 4, "C"},       // a single-type import of a member class
-        {"Dup", 4, "x1"},        // an on-demand import
-        {"max", 2, "C"},         // a static member import
-        {"Cache", 4, nullptr},   // a.b is not imported
-        {"LIMIT", 1, nullptr},   // only the imported member's name
+        {"Inner", 4, "C"},     // a single-type import of a member class
+        {"Dup", 4, "x1"},      // an on-demand import
+        {"max", 2, "C"},       // a static member import
+        {"Cache", 4, nullptr}, // a.b is not imported
+        {"LIMIT", 1, nullptr}, // only the imported member's name
     };
     for (const auto& c : cases) {
         const CodeUnit::SymbolRef found = lookupIdentifier(c.kinds, main, 0, 0, 0, true, String(c.name));

@@ -21,15 +21,11 @@ namespace {
 
 // A parser prepared over a text, for calling the frame operations directly.
 struct PreparedParser {
-    explicit PreparedParser(const std::string& text) : in(text), lexer(in), parser(lexer)
-    {
+    explicit PreparedParser(const std::string& text) : in(text), lexer(in), parser(lexer) {
         parser.init(lexer, errors, "T.java", 8);
     }
 
-    antlr::RefAST node(const char* text)
-    {
-        return parser.getASTFactory()->create(JavaParser::IDENT, text);
-    }
+    antlr::RefAST node(const char* text) { return parser.getASTFactory()->create(JavaParser::IDENT, text); }
 
     std::istringstream in;
     JavaLexer lexer;
@@ -37,8 +33,7 @@ struct PreparedParser {
     std::vector<ParseError> errors;
 };
 
-TEST(JavaParserFrame, ReplaceInFrameAppendsFirstInANewScopeThenReplaces)
-{
+TEST(JavaParserFrame, ReplaceInFrameAppendsFirstInANewScopeThenReplaces) {
     PreparedParser p("");
     const std::size_t depth = p.parser.frameDepth();
     {
@@ -57,8 +52,7 @@ TEST(JavaParserFrame, ReplaceInFrameAppendsFirstInANewScopeThenReplaces)
     EXPECT_TRUE(p.parser.currentFrame().empty());
 }
 
-TEST(JavaParserFrame, TruncateFrameCutsBackOnceAndForgetsTheMark)
-{
+TEST(JavaParserFrame, TruncateFrameCutsBackOnceAndForgetsTheMark) {
     PreparedParser p("");
     int unset = -1;
     p.parser.addToFrame(p.node("a"));
@@ -80,8 +74,7 @@ TEST(JavaParserFrame, TruncateFrameCutsBackOnceAndForgetsTheMark)
     EXPECT_EQ(p.parser.currentFrame()[2]->getText(), "e");
 }
 
-TEST(JavaParserFrame, SplitErrorsWrapCopiesOfTheFrameEntries)
-{
+TEST(JavaParserFrame, SplitErrorsWrapCopiesOfTheFrameEntries) {
     PreparedParser p("");
     antlr::ASTPair tree;
     RecoveryScope scope(tree, "test", p.parser);
@@ -103,15 +96,14 @@ TEST(JavaParserFrame, SplitErrorsWrapCopiesOfTheFrameEntries)
     EXPECT_NE(tree.root->getFirstChild(), name);
 }
 
-TEST(JavaParserFrame, DelimiterKinds)
-{
+TEST(JavaParserFrame, DelimiterKinds) {
     PreparedParser p("");
     const struct {
         int type;
         int kind;
     } cases[] = {
-        {JavaParser::EOF_, 4}, {JavaParser::COMMA, 1}, {JavaParser::LCURLY, -1},
-        {JavaParser::RCURLY, 2}, {JavaParser::SEMI, 0}, {JavaParser::IDENT, 0},
+        {JavaParser::EOF_, 4},   {JavaParser::COMMA, 1}, {JavaParser::LCURLY, -1},
+        {JavaParser::RCURLY, 2}, {JavaParser::SEMI, 0},  {JavaParser::IDENT, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JavaParserFrame::getDelimiterType(&p.parser, c.type), c.kind) << c.type;
@@ -119,8 +111,7 @@ TEST(JavaParserFrame, DelimiterKinds)
     }
 }
 
-TEST(JavaParserFrame, SkipBalancedStopsAtTheDelimiterOfItsLevel)
-{
+TEST(JavaParserFrame, SkipBalancedStopsAtTheDelimiterOfItsLevel) {
     const struct {
         const char* text;
         int stopType;
@@ -142,8 +133,7 @@ TEST(JavaParserFrame, SkipBalancedStopsAtTheDelimiterOfItsLevel)
     }
 }
 
-TEST(JavaParserFrame, SkipToDelimiterStopsBeforeAnyDelimiter)
-{
+TEST(JavaParserFrame, SkipToDelimiterStopsBeforeAnyDelimiter) {
     const struct {
         const char* text;
         int stopType;
@@ -160,8 +150,7 @@ TEST(JavaParserFrame, SkipToDelimiterStopsBeforeAnyDelimiter)
     }
 }
 
-TEST(JavaParserFrame, TokenNamesCoverExactlyTheVocabulary)
-{
+TEST(JavaParserFrame, TokenNamesCoverExactlyTheVocabulary) {
     PreparedParser p("");
     EXPECT_EQ(p.parser.getNumTokens(), 177);
     EXPECT_STREQ(p.parser.getTokenName(66), "an identifier");
@@ -171,8 +160,7 @@ TEST(JavaParserFrame, TokenNamesCoverExactlyTheVocabulary)
     EXPECT_EQ(p.parser.getTokenName(-1), nullptr);
 }
 
-TEST(JavaParserFrame, TraceLinesShowTheRuleAndTheLookahead)
-{
+TEST(JavaParserFrame, TraceLinesShowTheRuleAndTheLookahead) {
     PreparedParser p("a\n  b");
     testing::internal::CaptureStdout();
     p.parser.traceIn("rule");
@@ -181,8 +169,7 @@ TEST(JavaParserFrame, TraceLinesShowTheRuleAndTheLookahead)
               " > rule; 1:1: LA(1)==a, LA(2)==b\n < rule; 1:1: LA(1)==a, LA(2)==b\n");
 }
 
-TEST(JavaParserFrame, OneSharedFactoryMakesRangedNodesForTheirTypes)
-{
+TEST(JavaParserFrame, OneSharedFactoryMakesRangedNodesForTheirTypes) {
     const JavaSourceParse first = JavaSourceParse::runText("class A {}");
     const JavaSourceParse second = JavaSourceParse::runText("class B {}");
     EXPECT_EQ(JavaParserASTFactory::instancesMade(), 1);
@@ -199,8 +186,7 @@ TEST(JavaParserFrame, OneSharedFactoryMakesRangedNodesForTheirTypes)
     EXPECT_EQ(ranged->getEndColumn(), 10);
 }
 
-TEST(JavaParserFrame, EmptyInputsGiveNoTreeAndNoErrors)
-{
+TEST(JavaParserFrame, EmptyInputsGiveNoTreeAndNoErrors) {
     for (const char* text : {"", ";", "  ;  ; "}) {
         const JavaSourceParse parse = JavaSourceParse::runText(text);
         EXPECT_FALSE(parse.tree) << text;
@@ -208,8 +194,7 @@ TEST(JavaParserFrame, EmptyInputsGiveNoTreeAndNoErrors)
     }
 }
 
-TEST(JavaParserFrame, AStopRequestEndsTheParse)
-{
+TEST(JavaParserFrame, AStopRequestEndsTheParse) {
     talvor::ThreadStopSync sync;
     ASSERT_TRUE(sync.stopThreading(0));
     std::istringstream in("class A { void m() { x = ; } }");

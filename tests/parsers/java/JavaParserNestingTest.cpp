@@ -14,8 +14,7 @@
 
 namespace {
 
-std::string repeat(const std::string& text, int count)
-{
+std::string repeat(const std::string& text, int count) {
     std::string result;
     result.reserve(text.size() * static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -24,8 +23,7 @@ std::string repeat(const std::string& text, int count)
 }
 
 // A method body around the statements; a field before it shows what the parse keeps.
-std::string inMethod(const std::string& statements)
-{
+std::string inMethod(const std::string& statements) {
     return "class A { int before; void f() { " + statements + " } }";
 }
 
@@ -44,17 +42,19 @@ const NestingCase nestingCases[] = {
     {"casts", [](int n) { return inMethod("Object v = " + repeat("(Object) ", n) + "x;"); }},
     {"conditional chain", [](int n) { return inMethod("int v = " + repeat("a ? b : ", n) + "c;"); }},
     {"assignment chain", [](int n) { return inMethod(repeat("a = ", n) + "b;"); }},
-    {"nested classes", [](int n) { return "class A { int before; " + repeat("class B { ", n) + repeat("}", n) + " }"; }},
+    {"nested classes",
+     [](int n) { return "class A { int before; " + repeat("class B { ", n) + repeat("}", n) + " }"; }},
     {"anonymous classes",
      [](int n) { return inMethod(repeat("new Object() { void g() { ", n) + repeat("} };", n)); }},
-    {"array initialisers", [](int n) { return "class A { int before; int[] a = " + repeat("{", n) + repeat("}", n) + "; }"; }},
-    {"generic arguments", [](int n) { return "class A { int before; B" + repeat("<B", n) + repeat(" >", n) + " b; }"; }},
+    {"array initialisers",
+     [](int n) { return "class A { int before; int[] a = " + repeat("{", n) + repeat("}", n) + "; }"; }},
+    {"generic arguments",
+     [](int n) { return "class A { int before; B" + repeat("<B", n) + repeat(" >", n) + " b; }"; }},
     {"annotations",
      [](int n) { return "class A { int before; " + repeat("@B(", n) + "1" + repeat(")", n) + " int c; }"; }},
 };
 
-TEST(JavaParserNesting, RealisticDepthsParseWithoutErrors)
-{
+TEST(JavaParserNesting, RealisticDepthsParseWithoutErrors) {
     for (const NestingCase& c : nestingCases) {
         if (std::string(c.name) == "unclosed parentheses")
             continue;
@@ -64,14 +64,12 @@ TEST(JavaParserNesting, RealisticDepthsParseWithoutErrors)
     }
 }
 
-TEST(JavaParserNesting, HostileDepthEndsWithOneErrorAndTheTreeSoFar)
-{
+TEST(JavaParserNesting, HostileDepthEndsWithOneErrorAndTheTreeSoFar) {
     for (const NestingCase& c : nestingCases) {
         const JavaSourceParse parse = JavaSourceParse::runText(c.source(100000));
         ASSERT_EQ(parse.errors.size(), 1u) << c.name << '\n' << SyntaxTreeDump::errors(parse.errors);
-        EXPECT_EQ(parse.errors[0].message,
-                  "Nesting deeper than " + std::to_string(JavaParser::maxNesting)
-                      + " levels; the rest of the file is not parsed")
+        EXPECT_EQ(parse.errors[0].message, "Nesting deeper than " + std::to_string(JavaParser::maxNesting) +
+                                               " levels; the rest of the file is not parsed")
             << c.name;
         EXPECT_GT(parse.errors[0].token->getLine(), 0) << c.name;
         ASSERT_TRUE(parse.tree) << c.name;
@@ -81,8 +79,7 @@ TEST(JavaParserNesting, HostileDepthEndsWithOneErrorAndTheTreeSoFar)
     }
 }
 
-TEST(JavaParserNesting, LimitOnlyCountsOpenLevels)
-{
+TEST(JavaParserNesting, LimitOnlyCountsOpenLevels) {
     // Many nested constructs one after the other never add up to the limit.
     const std::string siblings = repeat("{ int v = ((((1)))) + f(g(h(2))); }", 5000);
     const JavaSourceParse parse = JavaSourceParse::runText(inMethod(siblings));
@@ -97,8 +94,7 @@ struct ChainCase {
     bool broken;
 };
 
-TEST(JavaParserNesting, LongChainsParseDumpCheckAndFree)
-{
+TEST(JavaParserNesting, LongChainsParseDumpCheckAndFree) {
     const int n = 100000;
     const ChainCase cases[] = {
         {"sum", inMethod("int v = " + repeat("a + ", n) + "a;"), false},
@@ -111,7 +107,8 @@ TEST(JavaParserNesting, LongChainsParseDumpCheckAndFree)
     for (const ChainCase& c : cases) {
         {
             const JavaSourceParse parse = JavaSourceParse::runText(c.source);
-            EXPECT_EQ(parse.errors.empty(), !c.broken) << c.name << '\n' << SyntaxTreeDump::errors(parse.errors);
+            EXPECT_EQ(parse.errors.empty(), !c.broken) << c.name << '\n'
+                                                       << SyntaxTreeDump::errors(parse.errors);
             EXPECT_EQ(SyntaxTreeValidator::check(parse.tree), "") << c.name;
             const std::string brief = SyntaxTreeDump::brief(parse.tree);
             EXPECT_GT(brief.size(), static_cast<std::size_t>(n)) << c.name;
@@ -121,8 +118,7 @@ TEST(JavaParserNesting, LongChainsParseDumpCheckAndFree)
     }
 }
 
-TEST(JavaParserNesting, PositionFallsBackThroughALongChainOfFirstChildren)
-{
+TEST(JavaParserNesting, PositionFallsBackThroughALongChainOfFirstChildren) {
     antlr::RefAST root = TNode::factory();
     antlr::RefAST node = root;
     for (int i = 0; i < 100000; ++i) {

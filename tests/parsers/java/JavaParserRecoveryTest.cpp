@@ -22,93 +22,135 @@ const char* const kEmptyClassA = "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMEN
 
 const RecoveryCase cases[] = {
     // Package name without its ';': the name survives as an error node, the import parses.
-    {"package a.b\nimport java.util.List;\nclass A {}",
-     "2:1 expecting ';', found 'import'\n",
-     "(PACKAGE_DEF ANNOTATIONS (SPLIT_ERROR_EXPR (DOT a b))) (IMPORT (DOT (DOT java util) List)) (CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
-    {"package a.b c;\nclass A {}",
-     "1:13 expecting ';', found 'c'\n",
-     "(PACKAGE_DEF ANNOTATIONS (SPLIT_ERROR_EXPR (DOT a b))) (CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
+    {"package a.b\nimport java.util.List;\nclass A {}", "2:1 expecting ';', found 'import'\n",
+     "(PACKAGE_DEF ANNOTATIONS (SPLIT_ERROR_EXPR (DOT a b))) (IMPORT (DOT (DOT java util) List)) (CLASS_DEF "
+     "MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
+    {"package a.b c;\nclass A {}", "1:13 expecting ';', found 'c'\n",
+     "(PACKAGE_DEF ANNOTATIONS (SPLIT_ERROR_EXPR (DOT a b))) (CLASS_DEF MODIFIERS A EXTENDS_CLAUSE "
+     "IMPLEMENTS_CLAUSE OBJBLOCK)"},
     {"import ;\nclass A {}", "1:8 unexpected token: ;\n",
-     "(IMPORT (MISSING_ERROR_EXPR MISSING_ERROR_EXPR)) (CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
+     "(IMPORT (MISSING_ERROR_EXPR MISSING_ERROR_EXPR)) (CLASS_DEF MODIFIERS A EXTENDS_CLAUSE "
+     "IMPLEMENTS_CLAUSE OBJBLOCK)"},
     {"import a.b\nclass A {}", "2:1 unexpected token: class\n",
-     "(IMPORT (SPLIT_ERROR_EXPR (DOT a b)) (MISSING_ERROR_EXPR MISSING_ERROR_EXPR)) (CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
+     "(IMPORT (SPLIT_ERROR_EXPR (DOT a b)) (MISSING_ERROR_EXPR MISSING_ERROR_EXPR)) (CLASS_DEF MODIFIERS A "
+     "EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
     // An import as the last token: reported, the tree so far is kept.
     {"class A {}\nimport", "2:1 unexpected token: import\n", kEmptyClassA},
     // Two failures at one place: the progress guard steps over "int".
     {"class A { int ; void m() {} }", "1:11 unexpected token: int\n1:11 unexpected token: int\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS SLIST)))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS SLIST)))"},
     {"class A { void m() { x = ; y(); x = 1 2 z; return; } }",
      "1:26 unexpected token: ;\n1:39 unexpected token: 2\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR x) (EXPR (METHOD_CALL y ELIST)) (SPLIT_ERROR_EXPR x) LITERAL_return))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR x) (EXPR (METHOD_CALL y ELIST)) (SPLIT_ERROR_EXPR "
+     "x) LITERAL_return))))"},
     {"class A { void m() {", "1:21 expecting '}', found ''\n1:21 expecting '}', found ''\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS SLIST)))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS SLIST)))"},
     // An unclosed '<' is reported once and does not disable the check for later declarations.
     {"class A { List<String x; int y; List<String> z; }",
      "1:23 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (SPLIT_ERROR_EXPR String) (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) y) (VARIABLE_DEF MODIFIERS (TYPE List (TYPE_ARGUMENTS (TYPE_ARGUMENT (TYPE String)) GT)) z)))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (SPLIT_ERROR_EXPR String) "
+     "(VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) y) (VARIABLE_DEF MODIFIERS (TYPE List (TYPE_ARGUMENTS "
+     "(TYPE_ARGUMENT (TYPE String)) GT)) z)))"},
     // A wrong token where a '}' is due is reported; the rest of the file still parses.
     {"class A { void m(int x) { switch (x) { foo(); case 1: break; } } }\nclass B {}",
-     "1:40 unexpected token: foo\n1:40 Fatal error:  Unbalanced { } pair!\n1:47 unexpected token: case\n1:66 unexpected token: }\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m (PARAMETERS (PARAMETER_DEF MODIFIERS (TYPE LITERAL_int) x)) (SLIST (LITERAL_switch (EXPR x)) (EXPR (METHOD_CALL foo ELIST)) LITERAL_break)))) (CLASS_DEF MODIFIERS B EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
+     "1:40 unexpected token: foo\n1:40 Fatal error:  Unbalanced { } pair!\n1:47 unexpected token: case\n1:66 "
+     "unexpected token: }\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m (PARAMETERS (PARAMETER_DEF MODIFIERS (TYPE LITERAL_int) x)) (SLIST (LITERAL_switch "
+     "(EXPR x)) (EXPR (METHOD_CALL foo ELIST)) LITERAL_break)))) (CLASS_DEF MODIFIERS B EXTENDS_CLAUSE "
+     "IMPLEMENTS_CLAUSE OBJBLOCK)"},
     // A skip at end of input ends whatever the brace depth.
-    {"@A({a,) class X {", "1:7 unexpected token: )\n1:18 expecting '}', found ''\n1:18 expecting ')', found ''\n",
+    {"@A({a,) class X {",
+     "1:7 unexpected token: )\n1:18 expecting '}', found ''\n1:18 expecting ')', found ''\n",
      "(SPLIT_ERROR_EXPR A) (SPLIT_ERROR_EXPR a)"},
     {"@Deprecated enum E { A B }\nclass C {}", "1:24 unexpected token: B\n",
      "(SPLIT_ERROR_EXPR Deprecated) (CLASS_DEF MODIFIERS C EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
     {"class A extends a.b. { int x; }", "1:22 expecting an identifier, found '{'\n",
-     "(CLASS_DEF MODIFIERS A (EXTENDS_CLAUSE (SPLIT_ERROR_EXPR (DOT a b))) IMPLEMENTS_CLAUSE (OBJBLOCK (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) x)))"},
+     "(CLASS_DEF MODIFIERS A (EXTENDS_CLAUSE (SPLIT_ERROR_EXPR (DOT a b))) IMPLEMENTS_CLAUSE (OBJBLOCK "
+     "(VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) x)))"},
     {"class A { void m( }", "1:19 unexpected token: }\n", kEmptyClassA},
     {"class A { A(int x); int y; }", "1:19 unexpected token: ;\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) y)))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (VARIABLE_DEF MODIFIERS (TYPE "
+     "LITERAL_int) y)))"},
     {"class A { void m() { if (x) } }", "1:29 unexpected token: }\n1:29 unexpected token: }\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (LITERAL_if (EXPR x) EMPTY_STAT)))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (LITERAL_if (EXPR x) EMPTY_STAT)))))"},
     // A broken do-while condition leaves the body and what the condition had parsed.
     {"class A { void m() { do f(); while (a b); g(); } }", "1:39 unexpected token: b\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (EXPR (METHOD_CALL f ELIST)) (SPLIT_ERROR_EXPR a) (EXPR (METHOD_CALL g ELIST))))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (EXPR (METHOD_CALL f ELIST)) (SPLIT_ERROR_EXPR a) (EXPR (METHOD_CALL "
+     "g ELIST))))))"},
     {"class A { void m() { do f(); while (true) } }", "1:43 expecting ';', found '}'\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (EXPR (METHOD_CALL f ELIST)) (EXPR LITERAL_true)))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (EXPR (METHOD_CALL f ELIST)) (EXPR LITERAL_true)))))"},
     {"class A { void m() { switch (x) { case : f(); } } }", "1:40 unexpected token: :\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (LITERAL_switch (EXPR x) (CASE_GROUP CASE_ERROR (SLIST (EXPR (METHOD_CALL f ELIST)))))))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (LITERAL_switch (EXPR x) (CASE_GROUP CASE_ERROR (SLIST (EXPR "
+     "(METHOD_CALL f ELIST)))))))))"},
     {"class A { void m() { switch (x) { case a.b f(); } } }", "1:44 unexpected token: f\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (LITERAL_switch (EXPR x) (CASE_GROUP (CASE_ERROR (SPLIT_ERROR_EXPR (DOT a b))) (SLIST EMPTY_STAT)))))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (LITERAL_switch (EXPR x) (CASE_GROUP (CASE_ERROR (SPLIT_ERROR_EXPR "
+     "(DOT a b))) (SLIST EMPTY_STAT)))))))"},
     // A creation whose arguments break off keeps its type and a MISSING_ERROR_EXPR.
     {"class A { void m() { x = new Foo(a, ; } }", "1:37 unexpected token: ;\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR x) (SPLIT_ERROR_EXPR (LITERAL_new Foo MISSING_ERROR_EXPR)) (SPLIT_ERROR_EXPR a)))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR x) (SPLIT_ERROR_EXPR (LITERAL_new Foo "
+     "MISSING_ERROR_EXPR)) (SPLIT_ERROR_EXPR a)))))"},
     {"class A { void m() { f(a.b. ; g(); } }", "1:27 unexpected token: .\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR (METHOD_CALL f)) (SPLIT_ERROR_EXPR (DOT a b)) (EXPR (METHOD_CALL g ELIST))))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR (METHOD_CALL f)) (SPLIT_ERROR_EXPR (DOT a b)) "
+     "(EXPR (METHOD_CALL g ELIST))))))"},
     // The steps of a broken chain share their nodes: only the longest becomes an error node.
     {"class A { void m() { f().g().h + ; } }", "1:34 unexpected token: ;\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR (DOT (METHOD_CALL (DOT (METHOD_CALL f ELIST) g) ELIST) h))))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR (DOT (METHOD_CALL (DOT (METHOD_CALL f ELIST) g) "
+     "ELIST) h))))))"},
     {"class A { int[][] m = { {1} {2} }; int[] v = {1 2, 3}; }",
      "1:29 expecting ',', found '{'\n1:49 unexpected token: 2\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (VARIABLE_DEF MODIFIERS (TYPE (ARRAY_DECLARATOR (ARRAY_DECLARATOR LITERAL_int))) m (ASSIGN (ARRAY_INIT (ARRAY_INIT (EXPR 1)) (ARRAY_INIT (EXPR 2))))) (VARIABLE_DEF MODIFIERS (TYPE (ARRAY_DECLARATOR LITERAL_int)) v (ASSIGN (ARRAY_INIT (EXPR 3))))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (VARIABLE_DEF MODIFIERS (TYPE "
+     "(ARRAY_DECLARATOR (ARRAY_DECLARATOR LITERAL_int))) m (ASSIGN (ARRAY_INIT (ARRAY_INIT (EXPR 1)) "
+     "(ARRAY_INIT (EXPR 2))))) (VARIABLE_DEF MODIFIERS (TYPE (ARRAY_DECLARATOR LITERAL_int)) v (ASSIGN "
+     "(ARRAY_INIT (EXPR 3))))))"},
     {"class A { @X({{1}, 2}) int x; }", "1:15 unexpected token: {\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (VARIABLE_DEF (MODIFIERS (ANNOTATION X (ANNOTATION_ARRAY_INIT 2))) (TYPE LITERAL_int) x)))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (VARIABLE_DEF (MODIFIERS (ANNOTATION "
+     "X (ANNOTATION_ARRAY_INIT 2))) (TYPE LITERAL_int) x)))"},
     // A second failed label where the first recovery consumed nothing gives up on the switch.
     {"class A { void m() { switch (x) { case (y) case 2 } } }",
-     "1:44 unexpected token: case\n1:51 expecting ':', found '}'\n1:51 Internal inconsistency: should-consume is true but at RCURLY\n1:55 unexpected token: }\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR x)))))"},
+     "1:44 unexpected token: case\n1:51 expecting ':', found '}'\n1:51 Internal inconsistency: "
+     "should-consume is true but at RCURLY\n1:55 unexpected token: }\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR x)))))"},
     {"class A { void m() { switch (x) { case 1 case 2 } g(); } }",
      "1:40 unexpected token: 1\n1:49 expecting ':', found '}'\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (LITERAL_switch (EXPR x) (CASE_GROUP CASE_ERROR CASE_ERROR SLIST)) (EXPR (METHOD_CALL g ELIST))))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (LITERAL_switch (EXPR x) (CASE_GROUP CASE_ERROR CASE_ERROR SLIST)) "
+     "(EXPR (METHOD_CALL g ELIST))))))"},
     {"enum E { A B }", "1:12 unexpected token: B\n", ""},
     // Newer syntax: reported, and the parse goes on with the partial trees kept.
     {"class A { void m() { f(x -> x + 1); g(); } }", "1:27 unexpected token: >\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR (METHOD_CALL f)) (SPLIT_ERROR_EXPR x) (EXPR (METHOD_CALL g ELIST))))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR (METHOD_CALL f)) (SPLIT_ERROR_EXPR x) (EXPR "
+     "(METHOD_CALL g ELIST))))))"},
     {"class A { void m() { List<String> l = new ArrayList<>(); g(); } }", "1:53 unexpected token: >\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR String) (SPLIT_ERROR_EXPR List) (EXPR (METHOD_CALL g ELIST))))))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR String) (SPLIT_ERROR_EXPR List) (EXPR (METHOD_CALL "
+     "g ELIST))))))"},
     {"record R(int x) { } class B { }", "1:1 unexpected token: record\n",
      "(CLASS_DEF MODIFIERS B EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
     {"class A { @Override public default void m() { } }", "1:28 unexpected token: default\n",
-     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (SPLIT_ERROR_EXPR Override) (METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS SLIST)))"},
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (SPLIT_ERROR_EXPR Override) "
+     "(METHOD_DEF MODIFIERS (TYPE LITERAL_void) m PARAMETERS SLIST)))"},
     // A modifier or '@' that starts no definition is stepped over, not resumed at for ever.
-    {"import static ", "1:8 unexpected token: static\n1:8 unexpected token: static\n", "(IMPORT (MISSING_ERROR_EXPR MISSING_ERROR_EXPR))"},
+    {"import static ", "1:8 unexpected token: static\n1:8 unexpected token: static\n",
+     "(IMPORT (MISSING_ERROR_EXPR MISSING_ERROR_EXPR))"},
     {"@;class A{}", "1:1 unexpected token: @\n", kEmptyClassA},
     {"} class A {}", "1:1 unexpected token: }\n", kEmptyClassA},
 };
 
-TEST(JavaParserRecovery, ErrorsAndTreesOfBrokenSources)
-{
+TEST(JavaParserRecovery, ErrorsAndTreesOfBrokenSources) {
     for (const RecoveryCase& c : cases) {
         const JavaSourceParse parse = JavaSourceParse::runText(c.source);
         EXPECT_EQ(SyntaxTreeDump::errors(parse.errors), c.errors) << c.source;

@@ -21,8 +21,7 @@
 
 namespace {
 
-std::string readFixture(const std::string& name)
-{
+std::string readFixture(const std::string& name) {
     std::ifstream in(std::string(TALVOR_FIXTURES_DIR) + "/java/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -35,8 +34,7 @@ struct TokenSpan {
 };
 
 // The tokens of an ASCII text without tabs, with their byte offsets.
-std::vector<TokenSpan> tokenSpans(const std::string& text)
-{
+std::vector<TokenSpan> tokenSpans(const std::string& text) {
     std::vector<std::size_t> lineStarts{0};
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n')
@@ -46,23 +44,21 @@ std::vector<TokenSpan> tokenSpans(const std::string& text)
     std::vector<TokenSpan> spans;
     for (antlr::RefToken token = lexer.nextToken(); token->getType() != antlr::Token::EOF_TYPE;
          token = lexer.nextToken()) {
-        const std::size_t offset = lineStarts.at(static_cast<std::size_t>(token->getLine() - 1))
-            + static_cast<std::size_t>(token->getColumn() - 1);
+        const std::size_t offset = lineStarts.at(static_cast<std::size_t>(token->getLine() - 1)) +
+                                   static_cast<std::size_t>(token->getColumn() - 1);
         spans.push_back({offset, token->getText().size(), token->getType()});
     }
     return spans;
 }
 
-TEST(JavaParserSweep, ValidFixtureGivesTheReviewedTree)
-{
+TEST(JavaParserSweep, ValidFixtureGivesTheReviewedTree) {
     const JavaSourceParse parse = JavaSourceParse::runText(readFixture("Java5All.java"));
     EXPECT_EQ(SyntaxTreeDump::errors(parse.errors), "");
     EXPECT_EQ(SyntaxTreeValidator::check(parse.tree), "");
     EXPECT_EQ(SyntaxTreeDump::lisp(parse.tree), readFixture("Java5All.tree"));
 }
 
-TEST(JavaParserSweep, ParsesOnSeveralThreadsShareTheFactory)
-{
+TEST(JavaParserSweep, ParsesOnSeveralThreadsShareTheFactory) {
     const std::string text = readFixture("Java5All.java");
     const std::string golden = readFixture("Java5All.tree");
     std::atomic<int> mismatches{0};
@@ -81,8 +77,7 @@ TEST(JavaParserSweep, ParsesOnSeveralThreadsShareTheFactory)
     EXPECT_EQ(mismatches.load(), 0);
 }
 
-TEST(JavaParserSweep, EveryPrefixAtATokenBoundaryParses)
-{
+TEST(JavaParserSweep, EveryPrefixAtATokenBoundaryParses) {
     const std::string text = readFixture("Java5All.java");
     const std::vector<TokenSpan> spans = tokenSpans(text);
     ASSERT_GT(spans.size(), 500u);
@@ -101,18 +96,19 @@ TEST(JavaParserSweep, EveryPrefixAtATokenBoundaryParses)
         const std::string prefix = text.substr(0, span.offset);
         const JavaSourceParse parse = JavaSourceParse::runText(prefix);
         ASSERT_EQ(SyntaxTreeValidator::check(parse.tree), "") << "prefix of " << span.offset << " bytes";
-        const bool complete = completeEnds.count(prefix.find_last_not_of(" \n") + 1) > 0 || prefix.find_first_not_of(" \n") == std::string::npos;
+        const bool complete = completeEnds.count(prefix.find_last_not_of(" \n") + 1) > 0 ||
+                              prefix.find_first_not_of(" \n") == std::string::npos;
         EXPECT_EQ(parse.errors.empty(), complete) << "prefix of " << span.offset << " bytes";
     }
 }
 
-TEST(JavaParserSweep, EveryTokenDeletedParses)
-{
+TEST(JavaParserSweep, EveryTokenDeletedParses) {
     const std::string text = readFixture("Java5All.java");
     const std::vector<TokenSpan> spans = tokenSpans(text);
     // Without one of these the text is never valid Java.
-    const std::set<int> structural{JavaParser::LCURLY, JavaParser::RCURLY, JavaParser::LPAREN, JavaParser::RPAREN,
-                                   JavaParser::LBRACK, JavaParser::RBRACK, JavaParser::SEMI,  JavaParser::COLON};
+    const std::set<int> structural{JavaParser::LCURLY, JavaParser::RCURLY, JavaParser::LPAREN,
+                                   JavaParser::RPAREN, JavaParser::LBRACK, JavaParser::RBRACK,
+                                   JavaParser::SEMI,   JavaParser::COLON};
     for (const TokenSpan& span : spans) {
         const std::string broken = text.substr(0, span.offset) + text.substr(span.offset + span.length);
         const JavaSourceParse parse = JavaSourceParse::runText(broken);
@@ -123,8 +119,7 @@ TEST(JavaParserSweep, EveryTokenDeletedParses)
     }
 }
 
-TEST(JavaParserSweep, TokenSoupsEndWithSoundTrees)
-{
+TEST(JavaParserSweep, TokenSoupsEndWithSoundTrees) {
     const std::string text = readFixture("Java5All.java");
     const std::vector<TokenSpan> spans = tokenSpans(text);
     // A fixed sequence, so that a failure repeats: tokens of the fixture in random order, the

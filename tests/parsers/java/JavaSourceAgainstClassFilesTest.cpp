@@ -178,7 +178,8 @@ TEST_F(JavaSourceAgainstClassFilesTest, MembersOfCleanlyParsedClassesAreThoseOfT
         ++clean;
         // A source the parser accepts whole is walked without a report of the tree parser.
         const std::string reports = capture.text();
-        if (reports.find("JavaTreeParser") != std::string::npos || reports.find("nesting deeper") != std::string::npos) {
+        if (reports.find("JavaTreeParser") != std::string::npos ||
+            reports.find("nesting deeper") != std::string::npos) {
             ++walkReports;
             ADD_FAILURE() << path.string() << '\n' << reports.substr(0, 500);
         }
@@ -213,8 +214,9 @@ TEST_F(JavaSourceAgainstClassFilesTest, MembersOfCleanlyParsedClassesAreThoseOfT
     std::cout << "files " << files.size() << ", parsed without errors " << clean << ", classes compared "
               << methods.classes << "\nmethods: matched " << methods.matched << ", only in source "
               << methods.onlySource << ", only in class files " << methods.onlyClassFile << ", share "
-              << methods.share() << "\nfields: matched " << fields.matched << ", only in source " << fields.onlySource
-              << ", only in class files " << fields.onlyClassFile << ", share " << fields.share() << '\n';
+              << methods.share() << "\nfields: matched " << fields.matched << ", only in source "
+              << fields.onlySource << ", only in class files " << fields.onlyClassFile << ", share "
+              << fields.share() << '\n';
     for (const std::string& sample : methods.samples)
         std::cout << "  method " << sample << '\n';
     for (const std::string& sample : fields.samples)
@@ -233,7 +235,8 @@ TEST_F(JavaSourceAgainstClassFilesTest, LocalAndAnonymousClassesHaveTheNamesOfJa
     const fs::path javac = fs::path(kJdkHome) / "bin" / "javac";
     if (!fs::exists(javac))
         GTEST_SKIP() << "no javac";
-    const std::string command = "'" + javac.string() + "' -d '" + folder.string() + "' '" + source.string() + "'";
+    const std::string command =
+        "'" + javac.string() + "' -d '" + folder.string() + "' '" + source.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::set<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -256,4 +259,4 @@ TEST_F(JavaSourceAgainstClassFilesTest, LocalAndAnonymousClassesHaveTheNamesOfJa
     EXPECT_EQ(modelled, written);
 }
 
-}  // namespace
+} // namespace

@@ -34,8 +34,8 @@ protected:
             GTEST_SKIP() << "no JDK sources at " << kSourceZip;
         folder = fs::temp_directory_path() / ("talvor-jbase-" + std::to_string(::getpid()));
         fs::create_directories(folder);
-        const std::string command = std::string("unzip -q -o ") + kSourceZip + " 'java.base/java/util/*' -d '" +
-                                    folder.string() + "' >/dev/null 2>&1";
+        const std::string command = std::string("unzip -q -o ") + kSourceZip +
+                                    " 'java.base/java/util/*' -d '" + folder.string() + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0)
             GTEST_SKIP() << "unzip is not available";
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -118,7 +118,8 @@ TEST_F(JavaSourceConcurrencyTest, FourThreadsParseIntoOneDatabase) {
         const auto inJavaUtil = std::count_if(paths.begin(), paths.end(), [](const std::string& path) {
             return fs::path(path).parent_path().filename() == "util";
         });
-        EXPECT_EQ(manager.getSourceFileLists()[package->name.value()].size(), static_cast<std::size_t>(inJavaUtil))
+        EXPECT_EQ(manager.getSourceFileLists()[package->name.value()].size(),
+                  static_cast<std::size_t>(inJavaUtil))
             << "every file of the folder is listed under java.util once";
     }
     files.clear();

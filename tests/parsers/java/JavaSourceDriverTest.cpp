@@ -59,7 +59,8 @@ TEST_F(JavaSourceDriverTest, DiskParseRunsOnlyWhenTheFileChanged) {
 
     // Same size, older time (a restored copy).
     write("class A {}\nclass C {}\n");
-    std::filesystem::last_write_time(source, std::filesystem::last_write_time(source) - std::chrono::hours(24));
+    std::filesystem::last_write_time(source,
+                                     std::filesystem::last_write_time(source) - std::chrono::hours(24));
     file.parseFile(8, nullptr, 0);
     EXPECT_EQ(JavaSourceFile::parseCount(), count + 2);
 }
@@ -70,7 +71,8 @@ TEST_F(JavaSourceDriverTest, UnopenableFileAndBadStreamThrow) {
         file.parseFile(8, nullptr, 0);
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Parser: Failed to open the file `" + (folder / "Missing.java").string() + "'");
+        EXPECT_EQ(std::string(e.what()),
+                  "Parser: Failed to open the file `" + (folder / "Missing.java").string() + "'");
     }
     std::istringstream bad("class A {}");
     bad.setstate(std::ios::badbit);

@@ -98,7 +98,8 @@ TEST_F(JavaSourceModelTest, ByteOrderMarkDoesNotHideThePackage) {
 
 TEST_F(JavaSourceModelTest, TypeKindsModifiersAndSupertypes) {
     ASSERT_TRUE(parse("package p;\n"
-                      "public abstract class C<T extends Number & Comparable<T>, U> extends p.Base implements I, J<String> {}\n"
+                      "public abstract class C<T extends Number & Comparable<T>, U> extends p.Base "
+                      "implements I, J<String> {}\n"
                       "interface I extends K, L<T> {}\n"
                       "enum E implements I { A, B }\n"
                       "@interface N {}\n"));
@@ -228,7 +229,8 @@ TEST_F(JavaSourceModelTest, ReparsePublishesTheRemovedAndAddedDeclarations) {
     ASSERT_TRUE(parse("class C { int kept; void m() {} int fresh; }\n"));
     auto second = deltas.pop();
     ASSERT_TRUE(second);
-    EXPECT_EQ(names(second->removed), (std::set<std::string>{"gone", "Old"})) << "a removed class stands for its members";
+    EXPECT_EQ(names(second->removed), (std::set<std::string>{"gone", "Old"}))
+        << "a removed class stands for its members";
     EXPECT_EQ(names(second->added), (std::set<std::string>{"fresh"}));
     for (const auto& symbol : second->changed)
         EXPECT_NE(symbol->name.toStdString(), "kept") << "an unchanged field is not reported";
@@ -255,12 +257,15 @@ TEST_F(JavaSourceModelTest, AnnotationsLeaveOneRecordEach) {
         bool method;
         std::size_t records;
     } const cases[] = {
-        {"plain", false, 0}, {"marked", true, 1}, {"values", false, 2}, {"pairs", true, 2},
+        {"plain", false, 0},
+        {"marked", true, 1},
+        {"values", false, 2},
+        {"pairs", true, 2},
     };
     for (const Case& expected : cases) {
         SCOPED_TRACE(expected.name);
-        auto* symbol =
-            dynamic_cast<CommonInfo*>(member(expected.method ? c->methodTable : c->fieldTable, expected.name));
+        auto* symbol = dynamic_cast<CommonInfo*>(
+            member(expected.method ? c->methodTable : c->fieldTable, expected.name));
         ASSERT_NE(symbol, nullptr);
         EXPECT_EQ(symbol->annotations.size(), expected.records);
     }
@@ -313,7 +318,7 @@ TEST_F(JavaSourceModelTest, ClassNamesAreFiledForPositionQueries) {
     struct Case {
         int column;
         const char* found;
-    } const cases[] = {{7, "Alpha"},  {12, "Alpha"}, {6, nullptr}, {13, nullptr},
+    } const cases[] = {{7, "Alpha"}, {12, "Alpha"}, {6, nullptr}, {13, nullptr},
                        {21, "Beta"}, {25, "Beta"},  {26, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
@@ -353,7 +358,8 @@ TEST_F(JavaSourceModelTest, DeclaredTypesAreWalkedAndFiled) {
             continue;
         for (int row : {2, 3}) {
             const std::string text = row == 2 ? line : "  void m(" + std::string(c.type) + " p) {}";
-            const antlr::RefAST found = file.findNodeAt(row, static_cast<int>(text.rfind(c.lastName)) + 1, true);
+            const antlr::RefAST found =
+                file.findNodeAt(row, static_cast<int>(text.rfind(c.lastName)) + 1, true);
             ASSERT_TRUE(found) << "line " << row;
             EXPECT_EQ(found->getText(), c.lastName);
         }

@@ -253,13 +253,15 @@ TEST_F(JavaSourceOverClassFilesTest, SourceFillsTheClassReadFromItsClassFile) {
         for (const auto& expected : members) {
             SCOPED_TRACE(expected.name);
             const SymbolsTable& table = expected.method ? a->methodTable : a->fieldTable;
-            auto* member = dynamic_cast<CommonInfo*>(table.find(SymbolsTable::Key{String(expected.name), nullptr, 0}).get());
+            auto* member = dynamic_cast<CommonInfo*>(
+                table.find(SymbolsTable::Key{String(expected.name), nullptr, 0}).get());
             ASSERT_NE(member, nullptr);
             EXPECT_EQ(member->line, expected.line);
             EXPECT_EQ(member->owner, a);
             EXPECT_EQ(linkedFrom(*member), member);
         }
-        auto* nested = dynamic_cast<ClassInfo*>(a->nestedClassTable.find(SymbolsTable::Key{String("N"), nullptr, 0}).get());
+        auto* nested = dynamic_cast<ClassInfo*>(
+            a->nestedClassTable.find(SymbolsTable::Key{String("N"), nullptr, 0}).get());
         ASSERT_NE(nested, nullptr);
         EXPECT_EQ(nested->line, 5);
         EXPECT_EQ(nested->owner, a);

@@ -1,5 +1,5 @@
-#include "parsers/java/JavaLexer.hpp"
 #include "parsers/java/JavaTokenNames.h"
+#include "parsers/java/JavaLexer.hpp"
 #include "tests/parsers/java/JavaVocabProbe.hpp"
 
 #include <antlr/TokenBuffer.hpp>
@@ -14,8 +14,7 @@
 namespace {
 
 // The "NAME=number" lines of a vocabulary file, without its name line and comments.
-std::vector<std::string> vocabularyEntries(const char* path)
-{
+std::vector<std::string> vocabularyEntries(const char* path) {
     std::ifstream in(path);
     std::vector<std::string> entries;
     std::string line;
@@ -30,15 +29,13 @@ std::vector<std::string> vocabularyEntries(const char* path)
 
 // A lexer rule under a new name would take the next free number and shift nothing else, but
 // the lexer's vocabulary would then disagree with the parsers'.
-TEST(JavaTokenNamesTest, LexerAddsNoTokenTypes)
-{
+TEST(JavaTokenNamesTest, LexerAddsNoTokenTypes) {
     const std::vector<std::string> pinned = vocabularyEntries(TALVOR_JAVA_VOCAB);
     ASSERT_EQ(pinned.size(), 173u);
     EXPECT_EQ(vocabularyEntries(TALVOR_JAVA_LEXER_VOCAB), pinned);
 }
 
-TEST(JavaTokenNamesTest, TableBoundsAndParaphrases)
-{
+TEST(JavaTokenNamesTest, TableBoundsAndParaphrases) {
     EXPECT_EQ(JavaTokenNames::count(), 177);
     EXPECT_EQ(JavaTokenNames::name(-1), nullptr);
     EXPECT_EQ(JavaTokenNames::name(177), nullptr);
@@ -72,8 +69,7 @@ TEST(JavaTokenNamesTest, TableBoundsAndParaphrases)
 
 // The name table and the lexer's keyword table come from the same vocabulary: every entry in
 // double quotes is a keyword that lexes as its own type, and there are exactly 52 of them.
-TEST(JavaTokenNamesTest, QuotedEntriesAreTheKeywords)
-{
+TEST(JavaTokenNamesTest, QuotedEntriesAreTheKeywords) {
     int keywords = 0;
     for (int type = 0; type < JavaTokenNames::count(); ++type) {
         const std::string name = JavaTokenNames::name(type);
@@ -88,8 +84,7 @@ TEST(JavaTokenNamesTest, QuotedEntriesAreTheKeywords)
 }
 
 // A parser generated over the vocabulary publishes the same table, bounds-checked on both sides.
-TEST(JavaTokenNamesTest, GeneratedParserTableMatches)
-{
+TEST(JavaTokenNamesTest, GeneratedParserTableMatches) {
     std::istringstream in("");
     JavaLexer lexer(in);
     JavaVocabProbe parser(lexer);

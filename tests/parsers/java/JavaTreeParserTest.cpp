@@ -1,8 +1,8 @@
 // The tree parser over trees that the parser's recovery may leave: foreign nodes at the top level.
 
+#include "parsers/java/JavaTreeParser.hpp"
 #include "parsers/java/JavaSourceParse.h"
 #include "parsers/java/JavaSourceTestSupport.h"
-#include "parsers/java/JavaTreeParser.hpp"
 #include "parsers/java/TNode.h"
 #include "platform/SingleLock.h"
 #include "symbols/ModelTokenTypes.h"

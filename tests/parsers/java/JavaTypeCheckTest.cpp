@@ -20,51 +20,50 @@
 namespace {
 
 // One call per line from line 20 on, so that each row finds its call by line.
-const char* const kSource =
-    "class Base {}\n"                                        // 1
-    "class Sub extends Base {}\n"                            // 2
-    "class MyBase {}\n"                                      // 3
-    "class T {\n"                                            // 4
-    "    int[][] a; String s; int i; int x; byte bt;\n"      // 5
-    "    static class Math {}\n"                             // 6
-    "    void f(int v) {}\n"                                 // 7
-    "    void f(Object o) {}\n"                              // 8
-    "    void g(int v) {}\n"                                 // 9
-    "    void c(char v) {}\n"                                // 10
-    "    void l(long v) {}\n"                                // 11
-    "    void d(double v) {}\n"                              // 12
-    "    void b(byte v) {}\n"                                // 13
-    "    void str(java.lang.String v) {}\n"                  // 14
-    "    void base(Base v) {}\n"                             // 15
-    "    void two(int p, String q) {}\n"                     // 16
-    "    void o(char v) {} void o(int v) {}\n"               // 17
-    "    void o(String v) {} void o(long v) {}\n"            // 18
-    "    void run() {\n"                                     // 19
-    "        f(null);\n"                                     // 20
-    "        g('a');\n"                                      // 21
-    "        c(1);\n"                                        // 22
-    "        l(1);\n"                                        // 23
-    "        d(1);\n"                                        // 24
-    "        g(2L);\n"                                       // 25
-    "        b(bt);\n"                                       // 26
-    "        g(bt);\n"                                       // 27
-    "        str(\"x\");\n"                                  // 28
-    "        base(new Sub());\n"                             // 29
-    "        base(new MyBase());\n"                          // 30
-    "        g(x = \"s\");\n"                                // 31
-    "        d(i + 2.5);\n"                                  // 32
-    "        g(i + 2.5);\n"                                  // 33
-    "        str(s + 1);\n"                                  // 34
-    "        g(a[1][2]);\n"                                  // 35
-    "        g(unknown);\n"                                  // 36
-    "        g(Math);\n"                                     // 37
-    "        two(1);\n"                                      // 38
-    "        two(1, \"q\");\n"                               // 39
-    "        o(i);\n"                                        // 40
-    "        o('c');\n"                                      // 41
-    "        o(bt);\n"                                       // 42
-    "    }\n"
-    "}\n";
+const char* const kSource = "class Base {}\n"                                   // 1
+                            "class Sub extends Base {}\n"                       // 2
+                            "class MyBase {}\n"                                 // 3
+                            "class T {\n"                                       // 4
+                            "    int[][] a; String s; int i; int x; byte bt;\n" // 5
+                            "    static class Math {}\n"                        // 6
+                            "    void f(int v) {}\n"                            // 7
+                            "    void f(Object o) {}\n"                         // 8
+                            "    void g(int v) {}\n"                            // 9
+                            "    void c(char v) {}\n"                           // 10
+                            "    void l(long v) {}\n"                           // 11
+                            "    void d(double v) {}\n"                         // 12
+                            "    void b(byte v) {}\n"                           // 13
+                            "    void str(java.lang.String v) {}\n"             // 14
+                            "    void base(Base v) {}\n"                        // 15
+                            "    void two(int p, String q) {}\n"                // 16
+                            "    void o(char v) {} void o(int v) {}\n"          // 17
+                            "    void o(String v) {} void o(long v) {}\n"       // 18
+                            "    void run() {\n"                                // 19
+                            "        f(null);\n"                                // 20
+                            "        g('a');\n"                                 // 21
+                            "        c(1);\n"                                   // 22
+                            "        l(1);\n"                                   // 23
+                            "        d(1);\n"                                   // 24
+                            "        g(2L);\n"                                  // 25
+                            "        b(bt);\n"                                  // 26
+                            "        g(bt);\n"                                  // 27
+                            "        str(\"x\");\n"                             // 28
+                            "        base(new Sub());\n"                        // 29
+                            "        base(new MyBase());\n"                     // 30
+                            "        g(x = \"s\");\n"                           // 31
+                            "        d(i + 2.5);\n"                             // 32
+                            "        g(i + 2.5);\n"                             // 33
+                            "        str(s + 1);\n"                             // 34
+                            "        g(a[1][2]);\n"                             // 35
+                            "        g(unknown);\n"                             // 36
+                            "        g(Math);\n"                                // 37
+                            "        two(1);\n"                                 // 38
+                            "        two(1, \"q\");\n"                          // 39
+                            "        o(i);\n"                                   // 40
+                            "        o('c');\n"                                 // 41
+                            "        o(bt);\n"                                  // 42
+                            "    }\n"
+                            "}\n";
 
 void collectCalls(const antlr::RefAST& node, std::map<int, antlr::RefAST>& calls) {
     for (antlr::RefAST current = node; current; current = current->getNextSibling()) {

@@ -123,73 +123,74 @@ int count(const std::vector<std::string>& names, const std::string& name) {
     return static_cast<int>(std::count(names.begin(), names.end(), name));
 }
 
-const char* const kScopes = "class Base {\n"
-                            "    int inherited;\n"
-                            "    static int shared;\n"
-                            "    int field;\n"
-                            "    void over() {}\n"
-                            "    void over(int x) {}\n"
-                            "}\n"
-                            "class Outer extends Base {\n"
-                            "    int field;\n"
-                            "    int shadow;\n"
-                            "    static int staticField;\n"
-                            "    int early = /*@late*/late;\n"
-                            "    int late;\n"
-                            "    int useStatic = /*@sLate*/sLate;\n"
-                            "    static int sLate;\n"
-                            "    void method(int param) {\n"
-                            "        int shadow = 1;\n"
-                            "        use(/*@local*/shadow, /*@param*/param, /*@field*/field, /*@inherited*/inherited);\n"
-                            "        int before = /*@notYet*/after;\n"
-                            "        int after = 2;\n"
-                            "        int ok = /*@after*/after;\n"
-                            "        use(/*@shared*/shared, Base./*@type*/shared);\n"
-                            "    }\n"
-                            "    static void smethod(int sp) {\n"
-                            "        use(/*@instanceFromStatic*/field, /*@staticFromStatic*/staticField, /*@sp*/sp);\n"
-                            "    }\n"
-                            "    static class Nested {\n"
-                            "        void n() {\n"
-                            "            use2(/*@outerInstance*/shadow, /*@outerStatic*/staticField);\n"
-                            "            Outer o = null;\n"
-                            "            o./*.outerMembers*/field = 1;\n"
-                            "        }\n"
-                            "        void use2(int a, int b) {}\n"
-                            "    }\n"
-                            "    class Inner {\n"
-                            "        int field;\n"
-                            "        void i() { use(/*@innerField*/field, /*@outerShadow*/shadow); }\n"
-                            "    }\n"
-                            "    void use(int... values) {}\n"
-                            "}\n";
+const char* const kScopes =
+    "class Base {\n"
+    "    int inherited;\n"
+    "    static int shared;\n"
+    "    int field;\n"
+    "    void over() {}\n"
+    "    void over(int x) {}\n"
+    "}\n"
+    "class Outer extends Base {\n"
+    "    int field;\n"
+    "    int shadow;\n"
+    "    static int staticField;\n"
+    "    int early = /*@late*/late;\n"
+    "    int late;\n"
+    "    int useStatic = /*@sLate*/sLate;\n"
+    "    static int sLate;\n"
+    "    void method(int param) {\n"
+    "        int shadow = 1;\n"
+    "        use(/*@local*/shadow, /*@param*/param, /*@field*/field, /*@inherited*/inherited);\n"
+    "        int before = /*@notYet*/after;\n"
+    "        int after = 2;\n"
+    "        int ok = /*@after*/after;\n"
+    "        use(/*@shared*/shared, Base./*@type*/shared);\n"
+    "    }\n"
+    "    static void smethod(int sp) {\n"
+    "        use(/*@instanceFromStatic*/field, /*@staticFromStatic*/staticField, /*@sp*/sp);\n"
+    "    }\n"
+    "    static class Nested {\n"
+    "        void n() {\n"
+    "            use2(/*@outerInstance*/shadow, /*@outerStatic*/staticField);\n"
+    "            Outer o = null;\n"
+    "            o./*.outerMembers*/field = 1;\n"
+    "        }\n"
+    "        void use2(int a, int b) {}\n"
+    "    }\n"
+    "    class Inner {\n"
+    "        int field;\n"
+    "        void i() { use(/*@innerField*/field, /*@outerShadow*/shadow); }\n"
+    "    }\n"
+    "    void use(int... values) {}\n"
+    "}\n";
 
 TEST(NameLookupTest, NamesResolveInScopeOrder) {
     MarkedSource source(kScopes);
     ASSERT_TRUE(source.parsed);
     expectResolved(source, {
-        {"local", "shadow@" + std::to_string(source.lineOf("int shadow = 1"))},
-        {"param", "param@" + std::to_string(source.lineOf("void method(int param)"))},
-        {"field", "field@9"}, // Outer's own field hides Base's
-        {"inherited", "inherited@2"},
-        {"shared", "shared@3"},
-        {"after", "after@" + std::to_string(source.lineOf("int after = 2"))},
-        {"innerField", "field@" + std::to_string(source.lineOf("        int field;"))},
-        {"outerShadow", "shadow@10"},
-        {"sp", "sp@" + std::to_string(source.lineOf("static void smethod"))},
-        {"type", "shared@3"}, // a member of a type named directly
-    });
+                               {"local", "shadow@" + std::to_string(source.lineOf("int shadow = 1"))},
+                               {"param", "param@" + std::to_string(source.lineOf("void method(int param)"))},
+                               {"field", "field@9"}, // Outer's own field hides Base's
+                               {"inherited", "inherited@2"},
+                               {"shared", "shared@3"},
+                               {"after", "after@" + std::to_string(source.lineOf("int after = 2"))},
+                               {"innerField", "field@" + std::to_string(source.lineOf("        int field;"))},
+                               {"outerShadow", "shadow@10"},
+                               {"sp", "sp@" + std::to_string(source.lineOf("static void smethod"))},
+                               {"type", "shared@3"}, // a member of a type named directly
+                           });
 }
 
 TEST(NameLookupTest, StaticContextsSeeNoInstanceMembers) {
     MarkedSource source(kScopes);
     ASSERT_TRUE(source.parsed);
     expectResolved(source, {
-        {"instanceFromStatic", ""}, // an instance field reached from a static method
-        {"staticFromStatic", "staticField@11"},
-        {"outerInstance", ""}, // the outer instance from a static nested class
-        {"outerStatic", "staticField@11"},
-    });
+                               {"instanceFromStatic", ""}, // an instance field reached from a static method
+                               {"staticFromStatic", "staticField@11"},
+                               {"outerInstance", ""}, // the outer instance from a static nested class
+                               {"outerStatic", "staticField@11"},
+                           });
     // Through a value of the outer class its instance members are there again.
     const std::vector<std::string> throughValue = source.members("outerMembers");
     EXPECT_EQ(count(throughValue, "shadow"), 1);
@@ -200,10 +201,10 @@ TEST(NameLookupTest, DeclarationsAreVisibleOnlyAfterThemselves) {
     MarkedSource source(kScopes);
     ASSERT_TRUE(source.parsed);
     expectResolved(source, {
-        {"notYet", ""},   // a local used before its declaration
-        {"late", ""},     // an instance field named by an earlier field's initializer
-        {"sLate", "sLate@15"}, // unless it is static and the initialized field is not
-    });
+                               {"notYet", ""}, // a local used before its declaration
+                               {"late", ""},   // an instance field named by an earlier field's initializer
+                               {"sLate", "sLate@15"}, // unless it is static and the initialized field is not
+                           });
     // Without a position (line 0) the local is found.
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     CodeUnit* scope = source.scopeAt("notYet");
@@ -236,7 +237,14 @@ TEST(NameLookupTest, VisibleMembersKeepTheNearestDeclaration) {
     } cases[] = {
         // From a method body: the local hides the field of its name; overloads and the two "field"
         // declarations (Outer's and Base's) stand side by side; nothing declared below; no constructors.
-        {"local", {{"shadow", 1}, {"field", 2}, {"over", 2}, {"param", 1}, {"after", 0}, {"<init>", 0}, {"Nested", 1}}},
+        {"local",
+         {{"shadow", 1},
+          {"field", 2},
+          {"over", 2},
+          {"param", 1},
+          {"after", 0},
+          {"<init>", 0},
+          {"Nested", 1}}},
         // From a static method only the static members of the class, and its parameters.
         {"sp", {{"sp", 1}, {"staticField", 1}, {"smethod", 1}, {"field", 0}, {"method", 0}}},
         // From an instance method of a static nested class: its own members, the outer static ones.
@@ -251,26 +259,27 @@ TEST(NameLookupTest, VisibleMembersKeepTheNearestDeclaration) {
 }
 
 TEST(NameLookupTest, MemberListsFollowTheChainBeforeTheDot) {
-    MarkedSource source("class Chain {\n"
-                        "    Chain b() { return this; }\n"
-                        "    Item[] c;\n"
-                        "    Item[][] grid;\n"
-                        "    void run(Chain a) {\n"
-                        "        a.b().c[0]./*.chain*/size();\n"
-                        "        a.b().c./*.array*/length;\n"
-                        "        grid[1]./*.row*/length;\n"
-                        "        this./*.self*/run(a);\n"
-                        "        new Item()./*.created*/size();\n"
-                        "        Item./*.typeName*/make();\n"
-                        "        int n = 3;\n"
-                        "        n./*.primitive*/x;\n"
-                        "        Shade.values()[0]./*.enumElement*/ordinal();\n"
-                        "    }\n"
-                        "    static void still() { this./*.staticThis*/run(null); }\n"
-                        "}\n"
-                        "class Item { int size() { return 0; } int weight; static Item make() { return null; } }\n"
-                        "class Special extends Item { int extra; void s() { super./*.superMembers*/size(); } }\n"
-                        "enum Shade { DARK; int depth; }\n");
+    MarkedSource source(
+        "class Chain {\n"
+        "    Chain b() { return this; }\n"
+        "    Item[] c;\n"
+        "    Item[][] grid;\n"
+        "    void run(Chain a) {\n"
+        "        a.b().c[0]./*.chain*/size();\n"
+        "        a.b().c./*.array*/length;\n"
+        "        grid[1]./*.row*/length;\n"
+        "        this./*.self*/run(a);\n"
+        "        new Item()./*.created*/size();\n"
+        "        Item./*.typeName*/make();\n"
+        "        int n = 3;\n"
+        "        n./*.primitive*/x;\n"
+        "        Shade.values()[0]./*.enumElement*/ordinal();\n"
+        "    }\n"
+        "    static void still() { this./*.staticThis*/run(null); }\n"
+        "}\n"
+        "class Item { int size() { return 0; } int weight; static Item make() { return null; } }\n"
+        "class Special extends Item { int extra; void s() { super./*.superMembers*/size(); } }\n"
+        "enum Shade { DARK; int depth; }\n");
     ASSERT_TRUE(source.parsed);
     using Names = std::vector<std::string>;
     EXPECT_EQ(source.members("chain"), (Names{"make", "size", "weight"}));

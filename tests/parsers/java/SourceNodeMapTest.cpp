@@ -36,7 +36,8 @@ TEST(SourceNodeMapTest, NameModeCoversTheTextAndOneColumnBeforeConstructorCalls)
     const antlr::RefAST ident = node(ModelTokenTypes::IDENT, "name", 3, 10);
     const antlr::RefAST call = node(ModelTokenTypes::CTOR_CALL, "(", 4, 5);
     const antlr::RefAST ignored = node(ModelTokenTypes::DOT, ".", 3, 20);
-    const antlr::RefAST wide = node(ModelTokenTypes::IDENT, "\xC3\xA9t\xC3\xA9", 5, 1); // 3 characters, 5 bytes
+    const antlr::RefAST wide =
+        node(ModelTokenTypes::IDENT, "\xC3\xA9t\xC3\xA9", 5, 1); // 3 characters, 5 bytes
     for (const antlr::RefAST& n : {ident, call, ignored, wide})
         file(source, n);
     struct Case {

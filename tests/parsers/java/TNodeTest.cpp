@@ -1,5 +1,5 @@
-#include "parsers/java/TAdvNode.h"
 #include "parsers/java/TNode.h"
+#include "parsers/java/TAdvNode.h"
 #include "symbols/ParseError.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,7 @@
 
 namespace {
 
-antlr::RefAST node(int type, const std::string& text, int line = 0, int column = 0)
-{
+antlr::RefAST node(int type, const std::string& text, int line = 0, int column = 0) {
     antlr::RefAST n = TNode::factory();
     n->initialize(type, text);
     auto* t = static_cast<TNode*>(n.get());
@@ -19,14 +18,12 @@ antlr::RefAST node(int type, const std::string& text, int line = 0, int column =
     return n;
 }
 
-TNode* tn(const antlr::RefAST& n)
-{
+TNode* tn(const antlr::RefAST& n) {
     return static_cast<TNode*>(n.get());
 }
 
 // Every parent and previous-sibling link agrees with the child and sibling links below `root`.
-void expectLinksConsistent(const antlr::RefAST& root)
-{
+void expectLinksConsistent(const antlr::RefAST& root) {
     std::vector<antlr::RefAST> stack{root};
     while (!stack.empty()) {
         antlr::RefAST n = stack.back();
@@ -41,8 +38,7 @@ void expectLinksConsistent(const antlr::RefAST& root)
     }
 }
 
-TEST(TNodeTest, PositionFallsBackToFirstChild)
-{
+TEST(TNodeTest, PositionFallsBackToFirstChild) {
     antlr::RefAST block = node(7, "SLIST");
     EXPECT_EQ(tn(block)->getLine(), 0);
     EXPECT_EQ(tn(block)->getColumn(), 0);
@@ -76,8 +72,7 @@ TEST(TNodeTest, PositionFallsBackToFirstChild)
     EXPECT_EQ(tn(fromToken)->toDebugString(), "[\";\",<69>,line=3,column=7]");
 }
 
-TEST(TNodeTest, LinkUpkeep)
-{
+TEST(TNodeTest, LinkUpkeep) {
     antlr::RefAST root = node(14, "CLASS_DEF");
     root->addChild(antlr::RefAST()); // null does nothing
     EXPECT_FALSE(root->getFirstChild());
@@ -114,8 +109,7 @@ TEST(TNodeTest, LinkUpkeep)
     EXPECT_EQ(tn(b)->getPreviousSibling(), nullptr);
 }
 
-TEST(TNodeTest, RangesCloneAndText)
-{
+TEST(TNodeTest, RangesCloneAndText) {
     antlr::RefAST plain = node(66, "x", 1, 2);
     tn(plain)->setStart(1, 2);
     tn(plain)->setEnd(3, 4);
@@ -164,8 +158,7 @@ TEST(TNodeTest, RangesCloneAndText)
 
 // Trees of machine-made sources are long and deep; releasing them must not exhaust the stack,
 // and a subtree that someone still holds survives its tree with no link into the freed nodes.
-TEST(TNodeTest, LongAndDeepTreesAreReleased)
-{
+TEST(TNodeTest, LongAndDeepTreesAreReleased) {
     constexpr int kCount = 200'000;
     antlr::RefAST keptChild;
     antlr::RefAST keptSibling;
@@ -201,8 +194,7 @@ TEST(TNodeTest, LongAndDeepTreesAreReleased)
     EXPECT_TRUE(keptSibling->getNextSibling());
 }
 
-TEST(TNodeTest, ParseErrorKeepsTokenAndMessage)
-{
+TEST(TNodeTest, ParseErrorKeepsTokenAndMessage) {
     antlr::RefToken token(new antlr::CommonToken(66, "foo"));
     token->setLine(3);
     token->setColumn(7);
