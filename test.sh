@@ -7,6 +7,15 @@ cd "$(dirname "$0")"
 
 ./scripts/setup.sh
 
+# Every C++ file of ours follows .clang-format.
+mapfile -t misformatted < <(git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run 2>&1 | sed -n 's/^\(.*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u)
+if [[ ${#misformatted[@]} -gt 0 ]]; then
+  echo "test.sh: these files are not formatted as .clang-format says:" >&2
+  printf '  %s\n' "${misformatted[@]}" >&2
+  echo "fix with: clang-format -i ${misformatted[*]}" >&2
+  exit 1
+fi
+
 sanitize=address,undefined
 build=build/test
 if [[ "${1:-}" == "--tsan" ]]; then
@@ -14,7 +23,13 @@ if [[ "${1:-}" == "--tsan" ]]; then
   build=build/tsan
 fi
 
-cmake -S . -B "$build" -G Ninja \
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+fi
+
+cmake -S . -B "$build" -G Ninja "${launcher[@]}" \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
   -DTALVOR_SANITIZE="$sanitize" -DTALVOR_WERROR=ON -DTALVOR_BUILD_TESTS=ON >/dev/null
 cmake --build "$build"
