@@ -75,8 +75,10 @@ int main(int argc, char** argv) {
     const double lexSeconds = bestSeconds([&] {
         tokens = 0;
         for (const fs::path& file : files) {
-            std::ifstream in(file, std::ios::binary);
-            JavaLexer lexer(in);
+            // As the parse does: the file read in one go, then lexed from memory.
+            std::istringstream none;
+            JavaLexer lexer(none);
+            lexer.takeSource(readFile(file));
             while (lexer.nextToken()->getType() != antlr::Token::EOF_TYPE)
                 ++tokens;
         }

@@ -56,8 +56,7 @@ Corpus readCorpus(const std::vector<fs::path>& files) {
 }
 
 JavaSourceParse parseText(const std::string& text) {
-    std::istringstream in(text);
-    return JavaSourceParse::run(in, "Bench.java");
+    return JavaSourceParse::runSource(text, "Bench.java");
 }
 
 double secondsOf(const std::function<void()>& work) {

@@ -3,7 +3,10 @@
 // any: every lexer rule below is named after a token of that vocabulary.
 
 header "post_include_cpp" {
+#include "parsers/java/JavaToken.h"
+
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -14,14 +17,27 @@ bool isLineEnd(int c)
 
 } // namespace
 
+void JavaLexer::takeSource(ANTLR_USE_NAMESPACE(std)string text)
+{
+	source_ = ANTLR_USE_NAMESPACE(std)move(text);
+	position_ = 0;
+	sourceReady();
+}
+
 void JavaLexer::loadSource()
 {
 	// The whole input is taken once: every later look-ahead is an index into it, where the
 	// runtime's buffer would cost a stream read and a queue update per byte.
-	sourceLoaded_ = true;
 	ANTLR_USE_NAMESPACE(antlr)InputBuffer& input = inputState->getInput();
 	for (int c = input.getChar(); c != EOF_CHAR; c = input.getChar())
 		source_.push_back(static_cast<char>(c));
+	sourceReady();
+}
+
+void JavaLexer::sourceReady()
+{
+	sourceLoaded_ = true;
+	setTokenObjectFactory(&JavaToken::factory);
 	// A UTF-8 byte order mark is not part of the source.
 	static const unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 	if (source_.size() >= 3 && ANTLR_USE_NAMESPACE(std)equal(kByteOrderMark, kByteOrderMark + 3, source_.begin(),
@@ -94,6 +110,40 @@ void JavaLexer::skipBadByte()
 		consume();
 }
 
+namespace {
+
+// The generated keyword table as a hash table, with the lengths and first bytes that can match:
+// most identifiers are rejected without a lookup.
+struct KeywordTable {
+	template <class Literals>
+	explicit KeywordTable(const Literals& literals)
+	{
+		for (const auto& [word, type] : literals) {
+			types.emplace(word, type);
+			shortest = ANTLR_USE_NAMESPACE(std)min(shortest, word.size());
+			longest = ANTLR_USE_NAMESPACE(std)max(longest, word.size());
+			firstBytes[static_cast<unsigned char>(word[0])] = true;
+		}
+	}
+
+	ANTLR_USE_NAMESPACE(std)unordered_map<ANTLR_USE_NAMESPACE(std)string, int> types;
+	ANTLR_USE_NAMESPACE(std)size_t shortest = ~ANTLR_USE_NAMESPACE(std)size_t{0};
+	ANTLR_USE_NAMESPACE(std)size_t longest = 0;
+	bool firstBytes[256] = {};
+};
+
+} // namespace
+
+int JavaLexer::testLiteralsTable(int ttype) const
+{
+	static const KeywordTable keywords(literals);
+	if (text.size() < keywords.shortest || text.size() > keywords.longest ||
+			!keywords.firstBytes[static_cast<unsigned char>(text[0])])
+		return ttype;
+	const auto found = keywords.types.find(text);
+	return found != keywords.types.end() ? found->second : ttype;
+}
+
 bool JavaLexer::isFloatSuffix(const ANTLR_USE_NAMESPACE(antlr)RefToken& suffix)
 {
 	return suffix && suffix->getText().find_first_of("fF") != ANTLR_USE_NAMESPACE(std)string::npos;
@@ -119,7 +169,10 @@ options {
 
 {
 public:
+	// Lexes `text` instead of the input the lexer was made with; call before the first token.
+	void takeSource(ANTLR_USE_NAMESPACE(std)string text);
 	int LA(unsigned int i) override;
+	int testLiteralsTable(int ttype) const override;
 	// Counts every consumed byte: tab stops, UTF-8 characters as one column, every line end.
 	void consume() override;
 	unsigned int mark() override;
@@ -127,6 +180,7 @@ public:
 
 private:
 	void loadSource();
+	void sourceReady();
 	void recoverLiteral(int quote);
 	void skipBadByte();
 	static bool isFloatSuffix(const ANTLR_USE_NAMESPACE(antlr)RefToken& suffix);

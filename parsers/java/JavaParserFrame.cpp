@@ -19,7 +19,7 @@
 namespace {
 
 TNode* asNode(const antlr::RefAST& ast) {
-    return dynamic_cast<TNode*>(ast.get());
+    return TNode::from(ast.get());
 }
 
 int lineOf(const antlr::RefAST& ast) {
@@ -46,7 +46,8 @@ JavaParserFrame::JavaParserFrame(antlr::TokenBuffer& tokenBuf, int k) : antlr::L
     pushFrame();
 }
 
-JavaParserFrame::JavaParserFrame(antlr::TokenStream& lexer, int k) : antlr::LLkParser(lexer, k) {
+JavaParserFrame::JavaParserFrame(antlr::TokenStream& lexer, int k)
+    : antlr::LLkParser(lexer, k), lexer_(&lexer) {
     pushFrame();
 }
 
@@ -88,6 +89,59 @@ void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefAST first, antl
 void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefToken last) {
     if (node && first && last)
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
+}
+
+void JavaParserFrame::fillLookahead(std::size_t at) {
+    while (lookaheadTypes_.size() <= at) {
+        antlr::RefToken token = lexer_->nextToken();
+        lookaheadTypes_.push_back(token->getType());
+        lookaheadTokens_.push_back(std::move(token));
+    }
+}
+
+antlr::RefToken JavaParserFrame::LT(unsigned int i) {
+    if (lexer_ == nullptr)
+        return antlr::LLkParser::LT(i);
+    const std::size_t at = head_ + i - 1;
+    if (at >= lookaheadTokens_.size())
+        fillLookahead(at);
+    return lookaheadTokens_[at];
+}
+
+void JavaParserFrame::consume() {
+    if (lexer_ == nullptr) {
+        antlr::LLkParser::consume();
+        return;
+    }
+    if (head_ >= lookaheadTypes_.size())
+        fillLookahead(head_); // consumed unseen: the lexer still has to produce it
+    ++head_;
+    // Without an open mark nobody can rewind into the consumed tokens: drop them now and then.
+    constexpr std::size_t kDropAfter = 1024;
+    if (lookaheadMarks_ == 0 && head_ >= kDropAfter) {
+        lookaheadTypes_.erase(lookaheadTypes_.begin(),
+                              lookaheadTypes_.begin() + static_cast<std::ptrdiff_t>(head_));
+        lookaheadTokens_.erase(lookaheadTokens_.begin(),
+                               lookaheadTokens_.begin() + static_cast<std::ptrdiff_t>(head_));
+        lookaheadBase_ += static_cast<unsigned int>(head_);
+        head_ = 0;
+    }
+}
+
+unsigned int JavaParserFrame::mark() {
+    if (lexer_ == nullptr)
+        return antlr::LLkParser::mark();
+    ++lookaheadMarks_;
+    return lookaheadBase_ + static_cast<unsigned int>(head_);
+}
+
+void JavaParserFrame::rewind(unsigned int pos) {
+    if (lexer_ == nullptr) {
+        antlr::LLkParser::rewind(pos);
+        return;
+    }
+    head_ = pos - lookaheadBase_;
+    --lookaheadMarks_;
 }
 
 void JavaParserFrame::reportError(const antlr::RecognitionException& ex) {

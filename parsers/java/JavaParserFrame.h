@@ -3,6 +3,7 @@
 #include <antlr/ASTPair.hpp>
 #include <antlr/LLkParser.hpp>
 #include <antlr/RecognitionException.hpp>
+#include <antlr/TokenStream.hpp>
 
 #include <string>
 #include <vector>
@@ -44,6 +45,23 @@ public:
     void setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefAST last);
     void setNodeRange(antlr::RefAST node, antlr::RefAST first, antlr::RefToken last);
     void setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefToken last);
+
+    // Look-ahead over the lexer the parser was made with: tokens are pulled as the parser looks
+    // ahead, as the runtime's buffer does, and kept with their types beside them, so a decision
+    // reads an int instead of calling into the token. A parser made over a token buffer or a
+    // shared input state uses the runtime's.
+    int LA(unsigned int i) override {
+        if (lexer_ == nullptr)
+            return antlr::LLkParser::LA(i);
+        const std::size_t at = head_ + i - 1;
+        if (at >= lookaheadTypes_.size())
+            fillLookahead(at);
+        return lookaheadTypes_[at];
+    }
+    antlr::RefToken LT(unsigned int i) override;
+    void consume() override;
+    unsigned int mark() override;
+    void rewind(unsigned int pos) override;
 
     void reportError(const antlr::RecognitionException& ex) override;
     void reportError(const std::string& message) override;
@@ -131,6 +149,16 @@ protected:
     void pushFrame();
     void popFrame();
     void clearCurrentFrame();
+
+    // Pulls tokens from the lexer until index `at` of the look-ahead exists.
+    void fillLookahead(std::size_t at);
+
+    antlr::TokenStream* lexer_ = nullptr;
+    std::vector<int> lookaheadTypes_;
+    std::vector<antlr::RefToken> lookaheadTokens_;
+    std::size_t head_ = 0;           // index of LT(1)
+    unsigned int lookaheadBase_ = 0; // input position of index 0
+    int lookaheadMarks_ = 0;         // open marks: consumed tokens are kept while any is open
 
     int ltCounter = 0;
     const talvor::ThreadStopSync* stopSync = nullptr;

@@ -3,12 +3,24 @@
 #include "parsers/java/JavaLexer.hpp"
 #include "parsers/java/JavaParser.hpp"
 
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <utility>
 
 JavaSourceParse JavaSourceParse::run(std::istream& in, const std::string& fileName, int tabWidth,
                                      const talvor::ThreadStopSync* stop) {
+    // One bulk read: the runtime's buffer would take the stream a byte at a time.
+    return runSource(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                     fileName, tabWidth, stop);
+}
+
+JavaSourceParse JavaSourceParse::runSource(std::string text, const std::string& fileName, int tabWidth,
+                                           const talvor::ThreadStopSync* stop) {
     JavaSourceParse result;
-    JavaLexer lexer(in);
+    std::istringstream none;
+    JavaLexer lexer(none);
+    lexer.takeSource(std::move(text));
     JavaParser parser(lexer);
     parser.init(lexer, result.errors, fileName, tabWidth);
     parser.setStopSync(stop);
@@ -18,6 +30,5 @@ JavaSourceParse JavaSourceParse::run(std::istream& in, const std::string& fileNa
 }
 
 JavaSourceParse JavaSourceParse::runText(const std::string& text, int tabWidth) {
-    std::istringstream in(text);
-    return run(in, "Test.java", tabWidth);
+    return runSource(text, "Test.java", tabWidth);
 }

@@ -19,6 +19,9 @@ class JavaSourceParse {
 public:
     static JavaSourceParse run(std::istream& in, const std::string& fileName, int tabWidth = 8,
                                const talvor::ThreadStopSync* stop = nullptr);
+    // The same over a text already in memory, which the lexer takes over.
+    static JavaSourceParse runSource(std::string text, const std::string& fileName, int tabWidth = 8,
+                                     const talvor::ThreadStopSync* stop = nullptr);
     static JavaSourceParse runText(const std::string& text, int tabWidth = 8);
 
     antlr::RefAST tree;

@@ -1,13 +1,24 @@
 #include "parsers/java/TNode.h"
 
+#include "core/InternedText.h"
+#include "core/RecycledBlocks.h"
+#include "parsers/java/TAdvNode.h"
+
 #include <antlr/ASTRefCount.hpp>
+#include <antlr/CommonAST.hpp>
+
+#include <typeinfo>
 
 #include <string_view>
 
 namespace {
 
 TNode* asTNode(const antlr::RefAST& node) {
-    return dynamic_cast<TNode*>(node.get());
+    return TNode::from(node.get());
+}
+
+TNode* asTNode(const antlr::RefBaseAST& node) {
+    return TNode::from(node.get());
 }
 
 // True when `node` holds the only reference, so that dropping it destroys the node.
@@ -20,7 +31,9 @@ bool isSoleReference(const antlr::RefBaseAST& node) {
 
 } // namespace
 
-TNode::TNode(const TNode& other) : antlr::CommonAST(other), line_(other.line_), column_(other.column_) {}
+TNode::TNode(const TNode& other)
+    : antlr::BaseAST(other), text_(other.text_), type_(other.type_), textLength_(other.textLength_),
+      line_(other.line_), column_(other.column_) {}
 
 TNode::~TNode() {
     // The library releases children and siblings recursively, one stack frame per sibling and
@@ -30,7 +43,7 @@ TNode::~TNode() {
     while (!pending.empty()) {
         antlr::RefBaseAST node = pending.back();
         pending.pop_back();
-        if (TNode* t = dynamic_cast<TNode*>(node.get()); t != nullptr && isSoleReference(node))
+        if (TNode* t = asTNode(node); t != nullptr && isSoleReference(node))
             detachForRelease(*t, pending);
     }
 }
@@ -42,8 +55,7 @@ void TNode::detachForRelease(TNode& dying, std::vector<antlr::RefBaseAST>& pendi
         dying.down = antlr::RefBaseAST();
     }
     if (dying.right) {
-        if (TNode* next = dynamic_cast<TNode*>(dying.right.get());
-            next != nullptr && next->previousSibling_ == &dying)
+        if (TNode* next = asTNode(dying.right); next != nullptr && next->previousSibling_ == &dying)
             next->previousSibling_ = nullptr;
         pending.push_back(dying.right);
         dying.right = antlr::RefBaseAST();
@@ -52,6 +64,43 @@ void TNode::detachForRelease(TNode& dying, std::vector<antlr::RefBaseAST>& pendi
 
 antlr::RefAST TNode::factory() {
     return antlr::RefAST(new TNode);
+}
+
+TNode* TNode::from(antlr::AST* node) {
+    // The parsers' own node types are tested first: a general cross-cast costs more than the rest
+    // of a link update.
+    if (node == nullptr)
+        return nullptr;
+    const std::type_info& type = typeid(*node);
+    if (type == typeid(TNode) || type == typeid(TAdvNode))
+        return static_cast<TNode*>(node);
+    return dynamic_cast<TNode*>(node);
+}
+
+void* TNode::operator new(std::size_t size) {
+    if (size == sizeof(TNode))
+        return RecycledBlocks::allocate<sizeof(TNode)>();
+    if (size == sizeof(TAdvNode))
+        return RecycledBlocks::allocate<sizeof(TAdvNode)>();
+    return ::operator new(size);
+}
+
+void TNode::operator delete(void* block, std::size_t size) noexcept {
+    if (size == sizeof(TNode))
+        RecycledBlocks::release<sizeof(TNode)>(block);
+    else if (size == sizeof(TAdvNode))
+        RecycledBlocks::release<sizeof(TAdvNode)>(block);
+    else
+        ::operator delete(block);
+}
+
+const char* TNode::typeName() const {
+    return antlr::CommonAST::TYPE_NAME;
+}
+
+void TNode::setText(const std::string& text) {
+    text_ = InternedText::intern(text);
+    textLength_ = static_cast<std::uint32_t>(text.size());
 }
 
 antlr::RefAST TNode::clone() const {
@@ -95,7 +144,7 @@ void TNode::initialize(antlr::RefToken token) {
 
 void TNode::setFirstChild(antlr::RefAST child) {
     setParentOfSiblings(getFirstChild(), nullptr);
-    antlr::CommonAST::setFirstChild(child);
+    antlr::BaseAST::setFirstChild(child);
     if (TNode* first = asTNode(child))
         first->previousSibling_ = nullptr;
     setParentOfSiblings(child, this);
@@ -106,7 +155,7 @@ void TNode::setNextSibling(antlr::RefAST next) {
     if (TNode* oldNext = asTNode(old); oldNext != nullptr && oldNext->previousSibling_ == this)
         oldNext->previousSibling_ = nullptr;
     setParentOfSiblings(old, nullptr);
-    antlr::CommonAST::setNextSibling(next);
+    antlr::BaseAST::setNextSibling(next);
     if (TNode* n = asTNode(next))
         n->previousSibling_ = this;
     setParentOfSiblings(next, parent_);

@@ -1,28 +1,43 @@
 #pragma once
 
-// The syntax-tree node of every recogniser: the library node (type, text, first child, next
-// sibling, owned through RefAST) plus a source position that falls back to the first child, raw
-// links to the parent and the previous sibling, and the symbol built from the node.
+// The syntax-tree node of every recogniser: the library node (first child, next sibling, owned
+// through RefAST) with a type and an interned text, plus a source position that falls back to the
+// first child, raw links to the parent and the previous sibling, and the symbol built from the node.
 
 #include "symbols/ModelNode.h"
 
-#include <antlr/CommonAST.hpp>
+#include <antlr/BaseAST.hpp>
 #include <antlr/CommonToken.hpp>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-class TNode : public antlr::CommonAST, public ModelNode {
+class TNode : public antlr::BaseAST, public ModelNode {
 public:
     TNode() = default;
     ~TNode() override;
 
     TNode& operator=(const TNode&) = delete;
 
+    // Nodes are made and dropped by the million: their blocks are recycled per thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     // A new TNode; registered as "TNode", the default node type of the node factories.
     static antlr::RefAST factory();
 
+    // The runtime's name of a plain node, which a node of this type was before its text was
+    // interned.
+    const char* typeName() const override;
     antlr::RefAST clone() const override;
+    std::string getText() const override { return std::string(text_, textLength_); }
+    // The text without a copy; valid for the life of the process.
+    std::string_view textView() const { return std::string_view(text_, textLength_); }
+    void setText(const std::string& text) override;
+    int getType() const override { return type_; }
+    void setType(int type) override { type_ = type; }
     void addChild(antlr::RefAST child) override;
     void initialize(int type, const std::string& text) override;
     void initialize(antlr::RefAST other) override;
@@ -62,6 +77,10 @@ public:
     CodeUnit* getStatementUnit() const override { return statementUnit_; }
     void setStatementUnit(CodeUnit* unit) override { statementUnit_ = unit; }
 
+    // The node as a TNode, null when it is none (or null); cheaper than a cross-cast for the
+    // parsers' own node types.
+    static TNode* from(antlr::AST* node);
+
     // Sets the parent link of `node` and of every sibling after it.
     static void setParentOfSiblings(const antlr::RefAST& node, TNode* parent);
 
@@ -77,10 +96,13 @@ private:
     // clears the raw links that would point to it from nodes that outlive it.
     static void detachForRelease(TNode& dying, std::vector<antlr::RefBaseAST>& pending);
 
+    const char* text_ = "";
     LSymbol* declaredSymbol_ = nullptr;
     CodeUnit* statementUnit_ = nullptr;
     TNode* parent_ = nullptr;
     TNode* previousSibling_ = nullptr;
+    int type_ = antlr::Token::INVALID_TYPE;
+    std::uint32_t textLength_ = 0;
     int line_ = 0;
     int column_ = 0;
 };
