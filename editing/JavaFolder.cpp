@@ -1,0 +1,96 @@
+#include "editing/JavaFolder.h"
+
+#include "editing/FoldData.h"
+#include "editing/FoldKind.h"
+#include "editing/FoldWalker.h"
+#include "editing/JavaDocumentFacts.h"
+#include "editing/JavaStyler.h"
+#include "editing/LexerProperties.h"
+#include "editing/TextModel.h"
+
+namespace {
+
+bool isStreamComment(int style) {
+    return style == JavaStyle::kComment || style == JavaStyle::kDocComment ||
+           style == JavaStyle::kDocKeyword || style == JavaStyle::kDocKeywordError;
+}
+
+bool isComment(int style) {
+    return isStreamComment(style) || style == JavaStyle::kDocLineComment;
+}
+
+// Where the import run's first line folds: its "import", or the range start when that lies outside.
+int importStart(FoldWalker& walk, int line, int rangeStart) {
+    TextModel& model = walk.model();
+    const std::string_view text = model.characters();
+    const int from = model.lineStart(line);
+    const std::size_t found =
+        text.substr(0, static_cast<std::size_t>(walk.last())).find("import", static_cast<std::size_t>(from));
+    if (found == std::string_view::npos || static_cast<int>(found) < rangeStart)
+        return rangeStart;
+    return static_cast<int>(found);
+}
+
+// The last ";" operator of the run's last line, not before the range start.
+int importEnd(FoldWalker& walk, int line, int rangeStart) {
+    for (int p = walk.position(); p >= rangeStart && p >= walk.model().lineStart(line); --p)
+        if (walk.charAt(p) == ';' && walk.styleAt(p) == JavaStyle::kOperator)
+            return p;
+    return rangeStart;
+}
+
+} // namespace
+
+void foldJavaDoc(TextModel& model, int start, int length, FoldData& folds, const JavaDocumentFacts& facts,
+                 const LexerProperties& properties, std::string_view styles) {
+    const bool foldComment = properties.getInt("fold.comment", 0) != 0;
+    const bool foldCompact = properties.getInt("fold.compact", 1) != 0;
+    const bool foldAtElse = properties.getInt("fold.at.else", 0) != 0;
+    const bool foldImport = properties.getInt("fold.import", 0) != 0;
+    const bool foldInnerClass = properties.getInt("fold.innerclass", 0) != 0;
+    const bool foldMethod = properties.getInt("fold.method", 0) != 0;
+    const bool importRun =
+        foldImport && facts.firstImportLine >= 0 && facts.lastImportLine > facts.firstImportLine;
+
+    FoldWalker walk(model, folds, start, length, styles);
+    const int rangeStart = walk.position();
+    for (; !walk.done(); walk.next()) {
+        const int p = walk.position();
+        const int c = walk.charAt(p);
+        const int style = walk.styleAt(p);
+        const bool atEnd = walk.atLineEnd();
+        if (foldComment && isStreamComment(style)) {
+            if (!isComment(walk.styleAt(p - 1))) {
+                walk.rise();
+                walk.takeFoldStart(p,
+                                   style == JavaStyle::kComment ? FoldKind::kComment : FoldKind::kDocComment);
+            } else if (!isComment(walk.styleAt(p + 1)) && !atEnd) {
+                walk.fall(p);
+            }
+        }
+        if (style == JavaStyle::kOperator) {
+            if (c == '{') {
+                walk.rise();
+                walk.takeFoldStart(p);
+            } else if (c == '}') {
+                walk.fall(p);
+            }
+        }
+        walk.countVisible(c);
+        if (!atEnd)
+            continue;
+        const int line = walk.line();
+        if (importRun && line == facts.firstImportLine) {
+            walk.rise();
+            walk.takeFoldStart(importStart(walk, line, rangeStart), FoldKind::kImports);
+        }
+        if (importRun && line == facts.lastImportLine)
+            walk.fall(importEnd(walk, line, rangeStart));
+        const int state = model.lineState(line);
+        if (foldInnerClass && state == JavaLineState::kClassHeader)
+            walk.setKind(FoldKind::kInnerClass);
+        if (foldMethod && state == JavaLineState::kMethodHeader)
+            walk.setKind(FoldKind::kMethod);
+        walk.endLine(true, foldAtElse, foldCompact);
+    }
+}
