@@ -19,24 +19,22 @@ bool isComment(int style) {
     return isStreamComment(style) || style == JavaStyle::kDocLineComment;
 }
 
-// Where the import run's first line folds: its "import", or the range start when that lies outside.
-int importStart(FoldWalker& walk, int line, int rangeStart) {
-    TextModel& model = walk.model();
-    const std::string_view text = model.characters();
-    const int from = model.lineStart(line);
+// Where the import run's first line folds: its "import" (the line start when the walk has not got
+// that far). Never the range start, so that slices agree with one pass.
+int importStart(FoldWalker& walk, int line) {
+    const std::string_view text = walk.model().characters();
+    const int from = walk.model().lineStart(line);
     const std::size_t found =
         text.substr(0, static_cast<std::size_t>(walk.last())).find("import", static_cast<std::size_t>(from));
-    if (found == std::string_view::npos || static_cast<int>(found) < rangeStart)
-        return rangeStart;
-    return static_cast<int>(found);
+    return found == std::string_view::npos ? from : static_cast<int>(found);
 }
 
-// The last ";" operator of the run's last line, not before the range start.
-int importEnd(FoldWalker& walk, int line, int rangeStart) {
-    for (int p = walk.position(); p >= rangeStart && p >= walk.model().lineStart(line); --p)
+// The last ";" operator of the run's last line; the line's last position when it has none.
+int importEnd(FoldWalker& walk, int line) {
+    for (int p = walk.position(); p >= walk.model().lineStart(line); --p)
         if (walk.charAt(p) == ';' && walk.styleAt(p) == JavaStyle::kOperator)
             return p;
-    return rangeStart;
+    return walk.position();
 }
 
 } // namespace
@@ -53,7 +51,6 @@ void foldJavaDoc(TextModel& model, int start, int length, FoldData& folds, const
         foldImport && facts.firstImportLine >= 0 && facts.lastImportLine > facts.firstImportLine;
 
     FoldWalker walk(model, folds, start, length, styles);
-    const int rangeStart = walk.position();
     for (; !walk.done(); walk.next()) {
         const int p = walk.position();
         const int c = walk.charAt(p);
@@ -82,10 +79,10 @@ void foldJavaDoc(TextModel& model, int start, int length, FoldData& folds, const
         const int line = walk.line();
         if (importRun && line == facts.firstImportLine) {
             walk.rise();
-            walk.takeFoldStart(importStart(walk, line, rangeStart), FoldKind::kImports);
+            walk.takeFoldStart(importStart(walk, line), FoldKind::kImports);
         }
         if (importRun && line == facts.lastImportLine)
-            walk.fall(importEnd(walk, line, rangeStart));
+            walk.fall(importEnd(walk, line));
         const int state = model.lineState(line);
         if (foldInnerClass && state == JavaLineState::kClassHeader)
             walk.setKind(FoldKind::kInnerClass);
