@@ -1,6 +1,7 @@
 #include "editing/FoldWalker.h"
 
 #include "editing/FoldKind.h"
+#include "editing/JavaStyler.h"
 #include "editing/TextModel.h"
 
 #include <algorithm>
@@ -71,6 +72,42 @@ bool FoldWalker::takeFoldStart(int position, int kind) {
 void FoldWalker::countVisible(int c) {
     if (!(c == ' ' || (c >= 9 && c <= 13)))
         ++visible_;
+}
+
+namespace {
+
+bool isStreamComment(int style) {
+    return style == JavaStyle::kComment || style == JavaStyle::kDocComment ||
+           style == JavaStyle::kDocKeyword || style == JavaStyle::kDocKeywordError;
+}
+
+bool isComment(int style) {
+    return isStreamComment(style) || style == JavaStyle::kDocLineComment;
+}
+
+} // namespace
+
+void FoldWalker::stepCFamily(bool foldComment, int docCommentKind) {
+    const int p = pos_;
+    const int c = charAt(p);
+    const int style = styleAt(p);
+    if (foldComment && isStreamComment(style)) {
+        if (!isComment(styleAt(p - 1))) {
+            rise();
+            takeFoldStart(p, style == JavaStyle::kComment ? FoldKind::kComment : docCommentKind);
+        } else if (!isComment(styleAt(p + 1)) && !atLineEnd()) {
+            fall(p);
+        }
+    }
+    if (style == JavaStyle::kOperator) {
+        if (c == '{') {
+            rise();
+            takeFoldStart(p);
+        } else if (c == '}') {
+            fall(p);
+        }
+    }
+    countVisible(c);
 }
 
 void FoldWalker::endLine(bool levels, bool atElse, bool compact) {

@@ -34,6 +34,11 @@ public:
     // Takes the fold start when the line has none yet or a block closed on it after its start.
     bool takeFoldStart(int position, int kind = 0);
     void countVisible(int c);
+    // The step of the C-family folders at the current position (styles numbered as the C-family
+    // lexer numbers them): with `foldComment` a stream comment rises at its first character and falls
+    // at its last, its fold start taking kind 129 for a block comment and `docCommentKind` for a
+    // documentation comment; "{" and "}" operators rise and fall; visible characters are counted.
+    void stepCFamily(bool foldComment, int docCommentKind);
 
     // Writes the line's values; with `levels`, also its level word from the start level (or the
     // lowest level with `atElse`), white flag when `compact` and nothing visible, header flag when

@@ -10,15 +10,6 @@
 
 namespace {
 
-bool isStreamComment(int style) {
-    return style == JavaStyle::kComment || style == JavaStyle::kDocComment ||
-           style == JavaStyle::kDocKeyword || style == JavaStyle::kDocKeywordError;
-}
-
-bool isComment(int style) {
-    return isStreamComment(style) || style == JavaStyle::kDocLineComment;
-}
-
 // Where the import run's first line folds: its "import" (the line start when the walk has not got
 // that far). Never the range start, so that slices agree with one pass.
 int importStart(FoldWalker& walk, int line) {
@@ -52,28 +43,8 @@ void foldJavaDoc(TextModel& model, int start, int length, FoldData& folds, const
 
     FoldWalker walk(model, folds, start, length, styles);
     for (; !walk.done(); walk.next()) {
-        const int p = walk.position();
-        const int c = walk.charAt(p);
-        const int style = walk.styleAt(p);
         const bool atEnd = walk.atLineEnd();
-        if (foldComment && isStreamComment(style)) {
-            if (!isComment(walk.styleAt(p - 1))) {
-                walk.rise();
-                walk.takeFoldStart(p,
-                                   style == JavaStyle::kComment ? FoldKind::kComment : FoldKind::kDocComment);
-            } else if (!isComment(walk.styleAt(p + 1)) && !atEnd) {
-                walk.fall(p);
-            }
-        }
-        if (style == JavaStyle::kOperator) {
-            if (c == '{') {
-                walk.rise();
-                walk.takeFoldStart(p);
-            } else if (c == '}') {
-                walk.fall(p);
-            }
-        }
-        walk.countVisible(c);
+        walk.stepCFamily(foldComment, FoldKind::kDocComment);
         if (!atEnd)
             continue;
         const int line = walk.line();
