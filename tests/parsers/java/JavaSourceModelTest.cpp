@@ -260,12 +260,8 @@ TEST_F(JavaSourceModelTest, AnnotationsLeaveOneRecordEach) {
         bool method;
         std::size_t records;
     } const cases[] = {
-        {"plain", false, 0},
-        {"marked", true, 1},
-        {"values", false, 2},
-        {"pairs", true, 2},
-        {"generic", true, 1},
-        {"<init>", true, 2},
+        {"plain", false, 0}, {"marked", true, 1},  {"values", false, 2},
+        {"pairs", true, 2},  {"generic", true, 1}, {"<init>", true, 2},
     };
     for (const Case& expected : cases) {
         SCOPED_TRACE(expected.name);

@@ -391,9 +391,9 @@ TEST(NameLookupTest, LaterMethodsOfTheSameSignatureAreReported) {
                         "    void run(int c) {}\n"
                         "    void go(Local s) {}\n"
                         "    void go(Dup.Local t) {}\n"
-                        "    void f(Error e) {}\n"       // same simple name, other types: valid
+                        "    void f(Error e) {}\n" // same simple name, other types: valid
                         "    void f(Other.Error e) {}\n"
-                        "    void g(Unknown u) {}\n"     // unresolved: not known to be the same
+                        "    void g(Unknown u) {}\n" // unresolved: not known to be the same
                         "    void g(x.Unknown u) {}\n"
                         "    static class Local {}\n"
                         "    static class Error {}\n"
