@@ -284,8 +284,7 @@ void ClassFileNameToInfoMap::loadClassDetails() {
         try {
             ClassRef loaded = primaryClass;
             if (reader->open() && PackageManager::seekClassEntry(*reader, fileName)) {
-                const bool read = reader->readCurrentEntryStream(
-                    [&loaded](std::istream& in) { parseClassFile(in, loaded); });
+                const bool read = reader->readCurrentClass(loaded);
                 if (!read) {
                     TLOG_ERROR(talvor::logcat::LoadClasses,
                                "ClassFileNameToInfoMap: Unknown error occurred while readCurrentClass()");

@@ -1,10 +1,12 @@
 #include "classpath/JarReader.h"
 
 #include "classpath/ArchiveFileAccess.h"
+#include "classpath/ClassFileReader.h"
 #include "classpath/JarAccessMutex.h"
 #include "classpath/ZipEntryStreamBuf.h"
 #include "core/LogLine.h"
 #include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
 
 #include <minizip/unzip.h>
 
@@ -329,6 +331,13 @@ bool JarReader::readCurrentEntryStream(const std::function<void(std::istream&)>&
         return false;
     lastResult = UNZ_OK;
     return true;
+}
+
+bool JarReader::readCurrentClass(antlr_improved::RefCount<ClassInfo>& cls) {
+    const bool read = readCurrentEntryStream([&cls](std::istream& in) { parseClassFile(in, cls); });
+    if (cls)
+        cls->classpathEntry = path;
+    return read;
 }
 
 void JarReader::setIndexRecording(bool recording) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RefCount.h"
 #include "core/String.h"
 
 #include <cstddef>
@@ -14,6 +15,7 @@ namespace platform {
 class SyncObject;
 }
 class ArchiveFileAccess;
+class ClassInfo;
 class JarReaderCache;
 
 // A saved place in the entry walk, to come back to after the walk gave up its locks for a while.
@@ -90,6 +92,10 @@ public:
     // its declared size or its checksum (each logged). An exception from the consumer propagates
     // unchanged after the entry is closed again.
     bool readCurrentEntryStream(const std::function<void(std::istream&)>& consumer);
+    // Reads the current entry as a class file into `cls` (the class-file reader's rules for a class
+    // already held); a class read gets this archive as its class-path entry. Answers as
+    // readCurrentEntryStream; the reader's exceptions propagate.
+    bool readCurrentClass(antlr_improved::RefCount<ClassInfo>& cls);
 
     // Switches the entry-name index on (recording) or off; answers whether it is on.
     bool setIndexEnabled(bool on);

@@ -221,12 +221,11 @@ void PackageInfo::collectMembers(SymbolsTable& result, SignatureSet&, VisitedUni
 }
 
 CodeUnit::SymbolRef PackageInfo::lookupIdentifierInTheSameScope(const String& identifier, unsigned kindMask,
-                                                                int argument, bool allowMiss) {
+                                                                int argument, bool /*allowMiss*/) {
+    // A miss in a package is never an error: the lookup goes on in the next scope.
     SymbolRef found;
     if ((kindMask & ~3U) != 0 && (argument & 8) == 0)
         found = SymbolRef(findClass(identifier));
-    if (!found && !allowMiss)
-        throw kLookupMiss;
     return found;
 }
 

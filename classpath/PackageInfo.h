@@ -71,8 +71,8 @@ public:
     // class (or its stub while unread) into `result` with the insert mode; other masks collect nothing.
     void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line,
                         int column, unsigned kindMask, int flags, bool ownOnly, int insertMode) override;
-    // The class of that name when the kind mask asks for types and `allowMiss` lacks bit 8; else empty.
-    // `argument` with bit 8 reads nothing and answers empty.
+    // The class of that name when the kind mask asks for types and `argument` lacks bit 8; else empty.
+    // A miss answers empty whatever `allowMiss` says: it never throws.
     SymbolRef lookupIdentifierInTheSameScope(const String& identifier, unsigned kindMask, int argument,
                                              bool allowMiss) override;
     bool isLoaded() const { return loaded; }

@@ -11,7 +11,6 @@
 #include "symbols/DeltaSlot.h"
 #include "symbols/SymbolsLockState.h"
 
-#include "classpath/ClassFileReader.h"
 #include "core/Throwable.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/SymbolsDatabase.h"
@@ -782,9 +781,7 @@ void PackageManager::loadArchivePackages(JarReader& reader, const std::vector<Pa
                         continue;
                     readOneClass(*entry, [&] {
                         ClassFileNameToInfoMap::ClassRef loaded;
-                        if (reader.readCurrentEntryStream(
-                                [&loaded](std::istream& in) { parseClassFile(in, loaded); }) &&
-                            loaded) {
+                        if (reader.readCurrentClass(loaded) && loaded) {
                             ++readCount;
                             entry->adoptLoadedClass(loaded, &reader);
                         }

@@ -9,9 +9,13 @@
 #include "platform/UserFolders.h"
 #include "resources/StringTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvor {
 
@@ -40,7 +44,7 @@ bool deleteTree(const fs::path& folder, const std::string& extension) {
                 everythingRemoved = fs::remove(entry.path(), error) && everythingRemoved;
             else
                 everythingRemoved = false;
-        } else if (getFileExtension(entry.path().filename().string()) == extension) {
+        } else if (isSameExtension(getFileExtension(entry.path().filename().string()), extension)) {
             everythingRemoved = fs::remove(entry.path(), error) && everythingRemoved;
         } else {
             everythingRemoved = false;
@@ -108,19 +112,52 @@ bool deleteFilesWithExtension(const std::string& folder, const std::string& exte
     return deleteTree(folder, extension);
 }
 
+bool readRegularFile(const std::string& path, std::string& bytes, std::string* error) {
+    const auto fail = [&](int code, const char* reason) {
+        if (error != nullptr)
+            *error =
+                path + ": " + (reason != nullptr ? std::string(reason) : platform::getSystemErrorText(code));
+        return false;
+    };
+    // Non-blocking, so that opening a pipe without a writer does not wait; the status is taken from
+    // the opened descriptor, so the checked file is the file read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return fail(errno, nullptr);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return fail(code, nullptr);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(status.st_mode) ? fail(EISDIR, nullptr) : fail(0, "not a regular file");
+    }
+    std::string read;
+    read.reserve(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            read.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int code = errno;
+            ::close(fd);
+            return fail(code, nullptr);
+        }
+    }
+    ::close(fd);
+    bytes = std::move(read);
+    return true;
+}
+
 std::int64_t readTextFile(const std::string& path, std::string& text, unsigned codePage, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || isDirectory(path)) {
-        if (error != nullptr)
-            *error = path + ": " + platform::getSystemErrorText(isDirectory(path) ? EISDIR : errno);
+    std::string bytes;
+    if (!readRegularFile(path, bytes, error))
         return -1;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error != nullptr)
-            *error = path + ": " + platform::getSystemErrorText(EIO);
-        return -1;
-    }
     if (isUtf8(codePage))
         text = cstringToUtf8(utf8ToCString(bytes.data(), bytes.size())); // invalid bytes become U+FFFD
     else

@@ -19,14 +19,18 @@ bool createDirectoryTree(const std::string& folder);
 // The number of entries other than folders in the folder and all its subfolders; 0 when the folder
 // cannot be listed.
 std::uint64_t countFilesInTree(const std::string& folder);
-// Deletes every file with the extension (".class", compared exactly) in the folder's tree and every
+// Deletes every file with the extension (".class", in any case) in the folder's tree and every
 // subfolder that became empty; the folder itself stays. True when nothing else was left.
 // Refuses (false, nothing deleted) an empty path, the root folder and the home folder.
 bool deleteFilesWithExtension(const std::string& folder, const std::string& extension);
 
+// Reads every byte of a regular file into `bytes`. A folder, a device, a pipe or a file that cannot
+// be read is refused with false ("path: reason" in `error` when given), never read as empty text.
+bool readRegularFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
+
 // Reads the whole file and decodes it from the code page into UTF-8 text, every byte included
 // (a NUL does not end the text). Returns the number of bytes read, or -1 (text unchanged, error set
-// when given) when the file cannot be read.
+// when given) when it is no regular file or cannot be read.
 std::int64_t readTextFile(const std::string& path, std::string& text, unsigned codePage,
                           std::string* error = nullptr);
 // Encodes the UTF-8 text in the code page and replaces the file with it safely (temporary file,

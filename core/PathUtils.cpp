@@ -202,4 +202,8 @@ bool isEditorSourceExtension(std::string_view extension) {
     return lower == ".java" || lower == ".jsp" || lower == ".html" || lower == ".htm";
 }
 
+bool isSameExtension(std::string_view first, std::string_view second) {
+    return first.size() == second.size() && lowerAscii(first) == lowerAscii(second);
+}
+
 } // namespace talvor

@@ -66,5 +66,7 @@ bool isAssociatedFileType(std::string_view extension,
                           const std::function<bool(std::string_view)>& hasExtension);
 // ".java", ".jsp", ".html" or ".htm", in any case.
 bool isEditorSourceExtension(std::string_view extension);
+// Two extensions compared ignoring the case of ASCII letters (".CLASS" is ".class").
+bool isSameExtension(std::string_view first, std::string_view second);
 
 } // namespace talvor

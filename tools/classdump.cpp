@@ -10,6 +10,7 @@
 #include "classpath/JarReader.h"
 #include "classpath/PackageIndexCensus.h"
 #include "classpath/PackageManager.h"
+#include "core/FileUtils.h"
 #include "core/JdkDiscovery.h"
 #include "core/Throwable.h"
 #include "platform/SingleLock.h"
@@ -20,8 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,12 +90,14 @@ void readArchive(const std::string& path, bool summary, Totals& totals) {
 }
 
 void readClassFile(const std::string& path, bool summary, Totals& totals) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "talvor-classdump: cannot open " << path << '\n';
+    std::string bytes;
+    std::string error;
+    if (!talvor::readRegularFile(path, bytes, &error)) {
+        std::cerr << "talvor-classdump: " << error << '\n';
         ++totals.failed;
         return;
     }
+    std::istringstream in(std::move(bytes));
     readClass(in, path, summary, totals);
 }
 
@@ -118,12 +121,20 @@ void readFolder(const std::filesystem::path& folder, bool summary, Totals& total
 
 void readPath(const std::string& path, bool summary, Totals& totals) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
         readFolder(path, summary, totals);
-    else if (std::string_view(path).ends_with(".class"))
+    } else if (std::string_view(path).ends_with(".class")) {
         readClassFile(path, summary, totals);
-    else
+    } else if (!std::filesystem::is_regular_file(status)) {
+        // A device or a pipe would be read (or waited on) as an archive.
+        std::cerr << "talvor-classdump: " << path << ": "
+                  << (std::filesystem::exists(status) ? "not a regular file" : "No such file or directory")
+                  << '\n';
+        ++totals.failed;
+    } else {
         readArchive(path, summary, totals);
+    }
 }
 
 int usage() {

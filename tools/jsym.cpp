@@ -12,6 +12,7 @@
 
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
+#include "core/FileUtils.h"
 #include "core/JdkDiscovery.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "parsers/java/SourceSymbolDump.h"
@@ -26,9 +27,9 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,11 +106,13 @@ bool assistAt(const std::string& where, bool complete, int tabWidth, PackageMana
         return false;
     }
     const std::string path = where.substr(0, first);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "talvor-jsym: " << path << ": cannot be read\n";
+    std::string bytes;
+    std::string error;
+    if (!talvor::readRegularFile(path, bytes, &error)) {
+        std::cerr << "talvor-jsym: " << error << '\n';
         return false;
     }
+    std::istringstream in(std::move(bytes));
     std::vector<std::string> lines;
     for (std::string text; std::getline(in, text);) {
         if (!text.empty() && text.back() == '\r')

@@ -1,6 +1,7 @@
 // talvor-jtok [--tab N] FILE...: prints the tokens of Java sources as the lexer makes them, one a
 // line: "line:column TYPE_NAME text". Lexical errors go to the standard error stream.
 
+#include "core/FileUtils.h"
 #include "parsers/java/JavaLexer.hpp"
 #include "parsers/java/JavaTokenNames.h"
 #include "tools/ToolArguments.h"
@@ -8,8 +9,8 @@
 #include <antlr/TokenStreamException.hpp>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,13 @@ void writeText(std::ostream& out, const std::string& text) {
 }
 
 bool dumpFile(const std::string& path, int tabWidth, std::ostream& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "talvor-jtok: cannot open " << path << '\n';
+    std::string bytes;
+    std::string error;
+    if (!talvor::readRegularFile(path, bytes, &error)) {
+        std::cerr << "talvor-jtok: " << error << '\n';
         return false;
     }
+    std::istringstream in(std::move(bytes));
     try {
         JavaLexer lexer(in);
         lexer.setFilename(path);

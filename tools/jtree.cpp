@@ -2,6 +2,7 @@
 // tree in LISP form (types, texts, positions and ranges), then its errors as "line:column message".
 // With --summary only one line for all files: "files N, lines L, errors E".
 
+#include "core/FileUtils.h"
 #include "parsers/java/JavaSourceParse.h"
 #include "parsers/java/SyntaxTreeDump.h"
 #include "tools/ToolArguments.h"
@@ -10,9 +11,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,12 +32,12 @@ long countLines(const std::string& text) {
 }
 
 bool parseFile(const std::string& path, int tabWidth, bool summary, Totals& totals) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::cerr << "talvor-jtree: cannot open " << path << '\n';
+    std::string text;
+    std::string error;
+    if (!talvor::readRegularFile(path, text, &error)) {
+        std::cerr << "talvor-jtree: " << error << '\n';
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::istringstream in(text);
     try {
         const JavaSourceParse parse = JavaSourceParse::run(in, path, tabWidth);

@@ -3,6 +3,7 @@
 #include "classpath/ImportResolver.h"
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
+#include "core/FileUtils.h"
 #include "core/KillThreadException.h"
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
@@ -17,8 +18,8 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -99,9 +100,11 @@ void JavaSourceFile::parseFile(int tabSize, const talvor::ThreadStopSync* stop, 
         waitUntilIdle();
         return;
     }
-    std::ifstream in(fileName);
-    if (!in.is_open())
+    // A folder, a device or an unreadable file is an error, not an empty source.
+    std::string text;
+    if (!talvor::readRegularFile(fileName, text))
         throw std::runtime_error("Parser: Failed to open the file `" + fileName + "'");
+    std::istringstream in(std::move(text));
     (void)stamp;
     if (parseStream(in, fileName, tabSize, stop, 0, 0))
         recordParsedFile(time, size);

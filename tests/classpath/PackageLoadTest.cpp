@@ -73,6 +73,9 @@ TEST_F(PackageLoadTest, StubReadsItsClassOnFirstUse) {
         ASSERT_TRUE(inner);
         EXPECT_EQ(inner->owner, outer.get());
         EXPECT_EQ(inner->binaryName.toStdString(), "Outer$Inner");
+        // Both know the archive or the class folder they were read from.
+        EXPECT_EQ(outer->classpathEntry.toStdString(), entry);
+        EXPECT_EQ(inner->classpathEntry.toStdString(), entry);
         EXPECT_TRUE(outer->nestedClassTable.find(SymbolsTable::Key{String("Inner"), nullptr, 0}));
 
         // Asking again reads nothing new: the same object.
@@ -119,8 +122,12 @@ TEST_F(PackageLoadTest, PackageMembersAreItsTopLevelClasses) {
         SymbolsTable fieldsOnly;
         collect(fieldsOnly, 1 | 2);
         EXPECT_TRUE(fieldsOnly.empty());
-        EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("Outer"), 1, 0, true));
-        EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("Outer"), 4, 8, true));
+        // Misses answer empty, never throw, even when a miss is not allowed.
+        for (const bool allowMiss : {true, false}) {
+            EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("Outer"), 1, 0, allowMiss));
+            EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("Outer"), 4, 8, allowMiss));
+            EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("Absent"), 4, 0, allowMiss));
+        }
 
         SymbolsTable types;
         collect(types, 4); // stubs while unread, and the package load is started
@@ -195,6 +202,7 @@ TEST_F(PackageLoadTest, WorkerLoadsPendingPackagesOuterBeforeNested) {
         EXPECT_EQ(inner->owner, outer.get());
         EXPECT_TRUE(classOf(manager, "p", "Other")) << entry;
         EXPECT_TRUE(classOf(manager, "q", "Q")) << entry;
+        EXPECT_EQ(outer->classpathEntry.toStdString(), entry);
         EXPECT_EQ(classOf(manager, "p", "Other")->getKind() & 16U, 16U); // an interface
     }
 }

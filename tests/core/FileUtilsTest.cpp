@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace talvor;
@@ -40,6 +42,34 @@ TEST(FileUtilsTest, ReadsEveryByteIncludingThoseAfterANul) {
     EXPECT_EQ(text, "kept");
     EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
     EXPECT_EQ(readTextFile(folder.path().string(), text, 65001, &error), -1);
+}
+
+// What is no regular file is refused with its reason, never read as an empty text; a pipe without a
+// writer does not block the reader.
+TEST(FileUtilsTest, RefusesFoldersDevicesAndPipes) {
+    testsupport::TemporaryFolder folder;
+    const std::string pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct Case {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {folder.path().string(), "Is a directory"},
+        {"/dev/null", "not a regular file"},
+        {pipe, "not a regular file"},
+        {folder / "missing.java", "No such file"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "kept";
+        std::string error;
+        EXPECT_FALSE(readRegularFile(c.path, bytes, &error)) << c.path;
+        EXPECT_EQ(bytes, "kept");
+        EXPECT_EQ(error.rfind(c.path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    std::string bytes;
+    EXPECT_TRUE(readRegularFile(folder.write("A.java", std::string("a\0b", 3)), bytes));
+    EXPECT_EQ(bytes, std::string("a\0b", 3));
 }
 
 TEST(FileUtilsTest, WritesSafelyAndReportsARealFailure) {
@@ -88,13 +118,14 @@ TEST(FileUtilsTest, WalksTreesWithoutFollowingLinks) {
     folder.write("out/A.class", "");
     folder.write("out/p/B.class", "");
     folder.write("out/p/q/C.class", "");
+    folder.write("out/p/q/Upper.CLASS", ""); // the extension matches in any case
     folder.write("out/p/notes.txt", "");
     folder.write("outside/Keep.class", "");
     EXPECT_TRUE(createDirectoryTree(root + "/empty/deeper"));
     fs::create_directory_symlink(root, root + "/p/loop");               // would recurse forever
     fs::create_directory_symlink(folder / "outside", root + "/linked"); // would reach outside
 
-    EXPECT_EQ(countFilesInTree(root), 6u); // four files and two links
+    EXPECT_EQ(countFilesInTree(root), 7u); // five files and two links
     EXPECT_EQ(countFilesInTree(folder / "none"), 0u);
 
     EXPECT_FALSE(deleteFilesWithExtension(root, ".class")) << "notes.txt and the links stay";

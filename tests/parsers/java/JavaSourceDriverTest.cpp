@@ -66,13 +66,16 @@ TEST_F(JavaSourceDriverTest, DiskParseRunsOnlyWhenTheFileChanged) {
 }
 
 TEST_F(JavaSourceDriverTest, UnopenableFileAndBadStreamThrow) {
-    file.setPath(String((folder / "Missing.java").string()));
-    try {
-        file.parseFile(8, nullptr, 0);
-        FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Parser: Failed to open the file `" + (folder / "Missing.java").string() + "'");
+    // A folder or a device is not read as an empty source.
+    for (const std::string& path :
+         {(folder / "Missing.java").string(), folder.string(), std::string("/dev/null")}) {
+        file.setPath(String(path));
+        try {
+            file.parseFile(8, nullptr, 0);
+            ADD_FAILURE() << "no exception for " << path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Parser: Failed to open the file `" + path + "'");
+        }
     }
     std::istringstream bad("class A {}");
     bad.setstate(std::ios::badbit);

@@ -1,0 +1,85 @@
+#include "platform/Process.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct ToolRun {
+    platform::Process::ExitStatus status;
+    std::string output;
+    std::string errors;
+};
+
+ToolRun runTool(std::vector<std::string> argv) {
+    platform::Process process;
+    ToolRun run;
+    platform::Process::Options options;
+    options.argv = std::move(argv);
+    if (!process.start(options)) {
+        ADD_FAILURE() << process.errorText();
+        return run;
+    }
+    // A tool that waits on a pipe would time out here instead of hanging the test.
+    const auto read = process.readToEnd(run.output, run.errors, 60000, 1 << 20);
+    EXPECT_EQ(read, platform::Process::ReadResult::Finished) << options.argv[0];
+    if (read != platform::Process::ReadResult::Finished)
+        process.stop();
+    process.wait(10000);
+    run.status = process.exitStatus();
+    return run;
+}
+
+// Every tool answers a folder, a device, a pipe or a missing file with one line naming the path and
+// a non-zero status; nothing is printed as if an empty source had been read.
+TEST(ToolInputTest, PathsThatAreNoSourceFileGiveOneLineAndAFailure) {
+    testsupport::TemporaryFolder folder;
+    const std::string pipe = folder / "Pipe.java";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string sourceFolder = folder / "src";
+    folder.write("src/Keep.java", "class Keep {}\n");
+    const std::vector<std::string> paths = {sourceFolder, "/dev/null", pipe, folder / "Missing.java"};
+
+    struct Tool {
+        std::vector<std::string> argv; // the path is appended
+        bool takesFolders;             // the class dump reads class folders
+    } const tools[] = {
+        {{TALVOR_JTOK}, false},     {{TALVOR_JTREE}, false},
+        {{TALVOR_JSYM}, false},     {{TALVOR_JSYM, "--summary"}, false},
+        {{TALVOR_CLASSDUMP}, true},
+    };
+    for (const Tool& tool : tools) {
+        for (const std::string& path : paths) {
+            if (tool.takesFolders && path == sourceFolder)
+                continue;
+            std::vector<std::string> argv = tool.argv;
+            argv.push_back(path);
+            const ToolRun run = runTool(argv);
+            const std::string what = argv.front() + " " + path;
+            EXPECT_TRUE(run.status.exited) << what;
+            EXPECT_EQ(run.status.signal, 0) << what;
+            EXPECT_NE(run.status.exitCode, 0) << what;
+            EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << what << ":\n"
+                                                                                 << run.errors;
+            EXPECT_NE(run.errors.find(path), std::string::npos) << what << ":\n" << run.errors;
+            // Only a summary line, never a token list or a dump of an empty file.
+            const bool summary = argv.size() > 2;
+            EXPECT_EQ(run.output.empty(), !summary) << what << ":\n" << run.output;
+        }
+    }
+
+    // The code-assistance requests read the same way.
+    for (const char* request : {"--complete", "--resolve"}) {
+        const ToolRun run = runTool({TALVOR_JSYM, request, sourceFolder + ":1:1"});
+        EXPECT_EQ(run.status.exitCode, 1) << request;
+        EXPECT_EQ(run.errors, "talvor-jsym: " + sourceFolder + ": Is a directory\n") << request;
+    }
+}
+
+} // namespace
