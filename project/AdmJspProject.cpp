@@ -103,6 +103,7 @@ bool AdmJspProject::loadServerProfiles(const TiXmlElement& section) {
     if (auto value = xmlAttribute(*element, "port"))
         probe->setPort(static_cast<int>(leadingNumber(*value, AdmServer::kDefaultPort)));
     AdmServer* found = profiles.findEqualServer(*probe);
+    unknownServerName_ = found != nullptr ? std::string() : probe->getName();
     serverProfile_ = found != nullptr ? found : profiles.defaultServer();
     return true;
 }

@@ -35,6 +35,8 @@ public:
 
     AdmServer* getServerProfile() const { return serverProfile_; }
     void setServerProfile(AdmServer* server) { serverProfile_ = server; }
+    // The server profile name the file gave that no equal profile has; empty when one was found.
+    const std::string& getUnknownServerName() const { return unknownServerName_; }
     bool isExternalServer() const { return isExt_; }
     void setExternalServer(bool external) { isExt_ = external; }
     const std::string& getServerHomePath() const { return externalServerAddress_; }
@@ -50,6 +52,7 @@ private:
     AdmServer* serverProfile_ = nullptr;
     bool isExt_ = false;
     std::string externalServerAddress_;
+    std::string unknownServerName_;
 };
 
 } // namespace talvor

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace talvor {
@@ -207,10 +208,15 @@ RunCommand AdmProject::buildJavaCommand(const std::string& exe, const std::strin
     }
     std::vector<std::string> runClassPath;
     runClassPath.push_back(fromBackup ? getProjectFolder() + "/backupBuild" : getClassesDir());
-    for (const std::string& entry : getResolvedClasspath())
-        runClassPath.push_back(entry);
-    for (const std::string& entry : jdk->getResolvedClasspath())
-        runClassPath.push_back(entry);
+    // A drive-letter entry means nothing here, and its ':' would split the class path.
+    for (const std::string& entry : getResolvedClasspath()) {
+        if (!isDriveLetterPath(entry))
+            runClassPath.push_back(entry);
+    }
+    for (const std::string& entry : jdk->getResolvedClasspath()) {
+        if (!isDriveLetterPath(entry))
+            runClassPath.push_back(entry);
+    }
     const std::string joined = joinClassPath(runClassPath);
 
     CommandSpec spec;
@@ -364,9 +370,10 @@ bool AdmProject::writeNewFile(const std::string& path, std::string* error) const
     if (std::optional<TiXmlElement> profiles = saveRunProfiles(folder))
         root.InsertEndChild(*profiles);
     document.InsertEndChild(root);
-    if (!folder.empty() && !createDirectoryTree(folder)) {
+    std::error_code made;
+    if (!folder.empty() && !std::filesystem::create_directories(folder, made) && made) {
         if (error != nullptr)
-            *error = folder + ": " + std::strerror(errno);
+            *error = folder + ": " + made.message();
         return false;
     }
     return saveXmlFile(document, path, error);
@@ -427,8 +434,12 @@ bool AdmProject::loadCompilerReference(const TiXmlElement& section) {
     if (reference == nullptr)
         return true;
     AdmCompiler* found = nullptr;
-    if (std::optional<std::string> name = xmlAttribute(*reference, "name"))
+    unknownCompilerName_.clear();
+    if (std::optional<std::string> name = xmlAttribute(*reference, "name")) {
         found = services_.profiles.findCompiler(*name);
+        if (found == nullptr)
+            unknownCompilerName_ = *name;
+    }
     compiler_ = found != nullptr ? found : services_.profiles.defaultCompiler();
     return true;
 }

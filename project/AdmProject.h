@@ -96,6 +96,9 @@ public:
     // The assigned profile, else the default one; nullptr when there is neither.
     AdmCompiler* getCompiler() const;
     AdmCompiler* getAssignedCompiler() const { return compiler_; }
+    // The JDK profile name the file gave that no profile has (the default one stands in); empty
+    // when it was found.
+    const std::string& getUnknownCompilerName() const { return unknownCompilerName_; }
     void setCompiler(AdmCompiler* compiler) { compiler_ = compiler; }
 
     // ---- run profiles ----
@@ -163,6 +166,7 @@ private:
     int debugging_ = 0;
     bool available_ = true;
     AdmRunProfile* activeRunProfile_ = nullptr;
+    std::string unknownCompilerName_;
 };
 
 } // namespace talvor

@@ -106,4 +106,8 @@ TEST(FuzzReplayTest, JavaSourceSeedsAndMutations) {
     replay("java", fuzzJavaSource);
 }
 
+TEST(FuzzReplayTest, ProjectFileSeedsAndMutations) {
+    replay("project", fuzzProjectFile);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "project/AdmJspRunProfile.h"
 #include "project/AdmServer.h"
 #include "project/ModelPaths.h"
+#include "project/ProjectDescription.h"
 #include "project/ProjectFileOpen.h"
 #include "project/ProjectXml.h"
 
@@ -15,8 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace talvor {
 namespace {
@@ -146,25 +145,6 @@ std::unique_ptr<AdmProject> openCurrent(testsupport::ProjectTestBed& bed, const 
     return openProjectFile(path, bed.services);
 }
 
-// The model of a project as text, paths and all, for comparing two loads.
-std::string describe(AdmProject& project) {
-    std::string text = std::to_string(project.getProjectType()) + " out=" + project.getOutputPath() + "\n";
-    for (const auto& root : project.getSourceRoots())
-        text += "src " + root->getPath() + "\n";
-    for (const auto& entry : project.getClasspathEntries())
-        text += "cp " + entry->getPath() + "\n";
-    text += "jdk " + (project.getAssignedCompiler() ? project.getAssignedCompiler()->getName() : "-") + "\n";
-    for (const auto& profile : project.getRunProfiles()) {
-        TiXmlElement element("p");
-        profile->writeAttributes(element, "/");
-        text += printXml(element);
-    }
-    text += "active " + project.getActiveRunProfile()->getName() + "\n";
-    if (auto* web = dynamic_cast<AdmJspProject*>(&project))
-        text += "web " + web->webRootPath() + "\n";
-    return text;
-}
-
 TEST_F(ProjectFileTest, GoldensLoadSaveAndReloadToTheSameModel) {
     for (const char* name : {"app.cpj", "applet.cpj", "web.cpj"}) {
         std::filesystem::create_directories(bed.folder("demo"));
@@ -175,7 +155,7 @@ TEST_F(ProjectFileTest, GoldensLoadSaveAndReloadToTheSameModel) {
         EXPECT_EQ(project->getActiveRunProfile()->getName(), std::string(name) == "web.cpj"   ? "Admin"
                                                              : std::string(name) == "app.cpj" ? "Second"
                                                                                               : "Class");
-        const std::string before = describe(*project);
+        const std::string before = describeProject(*project);
         ASSERT_TRUE(project->save(false)) << name;
         // Saving rewrites the sections in place: the file is byte for byte the golden again, a web
         // project's with the server section that only saving writes.
@@ -188,7 +168,7 @@ TEST_F(ProjectFileTest, GoldensLoadSaveAndReloadToTheSameModel) {
         EXPECT_EQ(readFileBytes(projectPath()), expected) << name;
         auto reopened = openCurrent(bed, projectPath());
         ASSERT_NE(reopened, nullptr);
-        EXPECT_EQ(describe(*reopened), before) << name;
+        EXPECT_EQ(describeProject(*reopened), before) << name;
     }
 }
 
@@ -210,6 +190,11 @@ TEST_F(ProjectFileTest, WindowsWrittenFileReadsAsOursAndSavesWithSlashes) {
     auto* active = dynamic_cast<AdmAppRunProfile*>(project->getActiveRunProfile());
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->getJavaExe(), AdmAppRunProfile::kDefaultLauncher);
+    const RunCommand run = active->getCommandLine(false, false);
+    ASSERT_TRUE(run.command);
+    // The drive-letter entry is left out of the run's class path.
+    EXPECT_EQ(run.command->argv[2], folder + "/output/classes:" + folder + "/lib/util.jar:" + bed.folder() +
+                                        "/shared.jar:/opt/jdk17/lib/tools.jar");
 
     ASSERT_TRUE(project->save(false));
     const std::string saved = readFileBytes(projectPath());
@@ -222,7 +207,7 @@ TEST_F(ProjectFileTest, WindowsWrittenFileReadsAsOursAndSavesWithSlashes) {
     EXPECT_NE(saved.find("<keep-me note=\"foreign\" />"), std::string::npos) << saved;
     auto reopened = openCurrent(bed, projectPath());
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(describe(*reopened), describe(*project));
+    EXPECT_EQ(describeProject(*reopened), describeProject(*project));
 }
 
 TEST_F(ProjectFileTest, SavingKeepsForeignContentAndOneSectionOfEachName) {
@@ -323,19 +308,19 @@ TEST_F(ProjectFileTest, CreateNewRefusesAnyReadableXml) {
 }
 
 TEST_F(ProjectFileTest, FailedSaveReportsTheRealError) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
     auto project = makeProject<AdmAppProject>();
     ASSERT_TRUE(project->createNew(projectPath()));
-    ::chmod(bed.folder("demo").c_str(), 0555);
+    // A folder that cannot be made: its parent is a file.
+    std::ofstream(bed.folder("plain-file")) << "x";
     project->setModified(true);
+    bed.prompter.expectSavePath(bed.folder("plain-file") + "/sub/demo.cpj");
     bed.prompter.expectMessage("");
-    EXPECT_FALSE(project->save(false));
-    ::chmod(bed.folder("demo").c_str(), 0755);
-    EXPECT_NE(bed.prompter.lastMessage().find("Permission denied"), std::string::npos)
+    EXPECT_FALSE(project->save(true));
+    EXPECT_NE(bed.prompter.lastMessage().find("Not a directory"), std::string::npos)
         << bed.prompter.lastMessage();
     EXPECT_EQ(bed.prompter.lastMessage().find("read only mode"), std::string::npos);
     EXPECT_TRUE(project->isModified());
+    EXPECT_EQ(project->getPath(), projectPath());
 }
 
 TEST_F(ProjectFileTest, LoadDefaultsAndMarks) {
@@ -411,6 +396,31 @@ TEST_F(ProjectFileTest, RenameMovesTheFileButNeverReplacesOne) {
     EXPECT_EQ(project->getFileName(), "renamed.cpj");
     EXPECT_FALSE(std::filesystem::exists(projectPath()));
     EXPECT_TRUE(std::filesystem::exists(bed.folder("demo") + "/renamed.cpj"));
+}
+
+TEST_F(ProjectFileTest, ValidationListsWhatWouldStopABuild) {
+    std::filesystem::create_directories(bed.folder("demo/src"));
+    std::filesystem::create_directories(bed.folder("demo/web"));
+    std::ofstream(projectPath())
+        << "<project type=\"2\" version=\"010100\">"
+           "<target name=\"compile_project\"><javac outputpath=\"./out\">"
+           "<src path=\"./src\"/><src path=\"./gone\"/>"
+           "<classpath path=\"C:\\lib\\a.jar\"/><webpages path=\"./web\"/>"
+           "</javac></target>"
+           "<target name=\"proj\"><compiler name=\"jdk6\"/></target>"
+           "<target name=\"serverprofiles\"><serverprofile name=\"Tomcat 5\"/></target>"
+           "</project>";
+    auto project = openCurrent(bed, projectPath());
+    ASSERT_NE(project, nullptr);
+    const std::vector<std::string> expected = {
+        "output folder " + bed.folder("demo") + "/out: missing",
+        "source root " + bed.folder("demo") + "/gone: missing",
+        "class-path entry C:\\lib\\a.jar: a drive-letter path cannot be used here",
+        "JDK profile \"jdk6\": unknown",
+        "JDK profile \"jdk17\": /opt/jdk17 is no JDK",
+        "server profile \"Tomcat 5\": unknown",
+    };
+    EXPECT_EQ(validateProject(*project), expected);
 }
 
 TEST(ProjectNamesTest, OnlySafeNamesPass) {
