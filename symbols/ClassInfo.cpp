@@ -7,6 +7,7 @@
 #include "symbols/ScopeQueries.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolDiagnostics.h"
+#include "symbols/SymbolsDatabase.h"
 #include "symbols/VisitedUnits.h"
 
 #include <sstream>
@@ -557,6 +558,33 @@ bool ClassInfo::isAssignableTo(const ClassInfo& target, const ClassInfo& candida
     return assignableWithin(target, candidate, seen);
 }
 
+namespace {
+
+// Two overloads that the method table files as one signature ("Error" beside "b.Error") are
+// duplicates only when their parameter types are the same types. A differing text is resolved as
+// seen from the class; when either side does not resolve, they are not known to be the same, and
+// valid code must not be reported.
+bool sameParameterTypes(CodeUnit* context, const MethodInfo& first, const MethodInfo& later) {
+    for (int i = 0; i < first.getParameterCount(); ++i) {
+        const TypeSpec* a = first.getParameterType(i);
+        const TypeSpec* b = later.getParameterType(i);
+        if (a == nullptr || b == nullptr)
+            return false;
+        if (a->toSourceString() == b->toSourceString())
+            continue;
+        if (a->kind() != TypeSpec::Reference || b->kind() != TypeSpec::Reference ||
+            a->dimensions() != b->dimensions())
+            return false;
+        const SymbolsDatabase::ClassRef x = resolveQualifiedTypeName(context, a->name(), nullptr);
+        const SymbolsDatabase::ClassRef y = resolveQualifiedTypeName(context, b->name(), nullptr);
+        if (!x || !y || !(x->qualifiedName == y->qualifiedName))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void ClassInfo::checkDuplicateMethods() {
     if (sourceFile == nullptr)
         return;
@@ -570,7 +598,8 @@ void ClassInfo::checkDuplicateMethods() {
         for (std::size_t j = i + 1; j < entries.size() && entries[j].first == entries[i].first; ++j) {
             const auto* later = dynamic_cast<const MethodInfo*>(entries[j].second.get());
             if (later == nullptr || reported[j] || later->owner != first->owner ||
-                MethodInfo::compareSignature(*later, *first) != 0)
+                MethodInfo::compareSignature(*later, *first) != 0 ||
+                !sameParameterTypes(first->owner, *first, *later))
                 continue;
             reported[j] = true;
             reportDuplicateDeclaration(*later, *sourceFile,

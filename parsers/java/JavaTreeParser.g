@@ -70,7 +70,7 @@ packageDefinition
 { QualifiedName name; bool read = false; }
 	:	#(	p:PACKAGE_DEF annotations
 			(	identifier[name] { read = true; }
-			|	errorFragment
+			|	nameFragment
 			)
 		)
 		{
@@ -84,12 +84,12 @@ importDefinition
 { QualifiedName name; bool read = false; bool isStatic = false; }
 	:	(	#(	i:IMPORT
 				(	identifierStar[name] { read = true; }
-				|	errorFragment
+				|	nameFragment
 				)
 			)
 		|	#(	s:STATIC_IMPORT { isStatic = true; }
 				(	identifierStar[name] { read = true; }
-				|	errorFragment
+				|	nameFragment
 				)
 			)
 		)
@@ -112,6 +112,14 @@ identifierStar[QualifiedName& name]
 			|	s:STAR { name.append(toModelString(#s->getText()).value()); }
 			)
 		)
+	;
+
+// What recovery left where a name stands (an unfinished "import java.util." or "extends a."): the
+// names before the break are walked like an expression, so that they are filed for position
+// queries and member lists answer there. Nothing is declared or resolved from them.
+nameFragment
+	:	#(SPLIT_ERROR_EXPR ( expr )? )
+	|	#(MISSING_ERROR_EXPR ( . )* )
 	;
 
 // The fragments that the parser's recovery leaves where a name or a member stands.
@@ -271,7 +279,7 @@ classOrInterfaceType
 	:	{ depth.check(_t); }
 		(	#(DOT classOrInterfaceType IDENT ( typeArguments )? )
 		|	IDENT ( options { greedy = true; } : typeArguments )?
-		|	errorFragment
+		|	nameFragment
 		)
 	;
 

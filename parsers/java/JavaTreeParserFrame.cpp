@@ -310,7 +310,8 @@ JavaTreeParserFrame::SymbolRef JavaTreeParserFrame::newTypeParameter(const RefAS
         new TypeParameterInfo(toModelString(name->getText())));
     if (!bounds.isNull() && bounds.length() != 0)
         parameter->bounds = bounds;
-    setDeclarationInfo(*parameter, name);
+    std::vector<AnnotationRecord> none;
+    setDeclarationInfo(*parameter, name, none);
     return SymbolRef(parameter);
 }
 
@@ -475,10 +476,15 @@ void JavaTreeParserFrame::markLabel(const RefAST& label) {
 }
 
 void JavaTreeParserFrame::setDeclarationInfo(CommonInfo& symbol, const RefAST& name) {
+    setDeclarationInfo(symbol, name, pendingAnnotations);
+}
+
+void JavaTreeParserFrame::setDeclarationInfo(CommonInfo& symbol, const RefAST& name,
+                                             std::vector<AnnotationRecord>& annotations) {
     const auto* tnode = dynamic_cast<const TNode*>(name.get());
     if (tnode != nullptr && tnode->getParent() != nullptr)
         symbol.setDeclarationNode(RefAST(tnode->getParent()));
-    symbol.swapAnnotations(pendingAnnotations);
+    symbol.swapAnnotations(annotations);
     if (tnode != nullptr) {
         symbol.line = tnode->getLine();
         symbol.column = tnode->getColumn();

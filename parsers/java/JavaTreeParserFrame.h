@@ -168,8 +168,12 @@ protected:
     // A label is no name of a variable: later passes must not take it for one.
     static void markLabel(const antlr::RefAST& label);
 
-    // Declaring node (the name node's parent), annotations, line, column and name length.
+    // Declaring node (the name node's parent), annotations, line, column and name length. The
+    // symbol takes the pending annotations, or the given list (a type parameter takes an empty one,
+    // so that the annotations stay for the method or class it belongs to).
     void setDeclarationInfo(CommonInfo& symbol, const antlr::RefAST& name);
+    void setDeclarationInfo(CommonInfo& symbol, const antlr::RefAST& name,
+                            std::vector<AnnotationRecord>& annotations);
     static void linkDeclaringNode(CommonInfo& symbol);
     // Declarations and statement blocks; other units have no extent.
     static void setExtentFromNode(const antlr::RefAST& node, CodeUnit* symbol);

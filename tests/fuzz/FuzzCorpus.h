@@ -12,8 +12,8 @@ struct FuzzSeed {
     std::string bytes;
 };
 
-// The targets, by the names of their corpus folders: "classfile", "jar", "java", "project" (whose
-// seeds are the project fixtures).
+// The targets, by the names of their corpus folders: "classfile", "jar", "java", "javastyle",
+// "project" (whose seeds are the project fixtures).
 const std::vector<std::string>& fuzzTargetNames();
 
 // The seeds of `target` under the source tree `sourceRoot`, sorted by name. A missing folder or an

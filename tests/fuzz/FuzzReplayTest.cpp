@@ -106,6 +106,10 @@ TEST(FuzzReplayTest, JavaSourceSeedsAndMutations) {
     replay("java", fuzzJavaSource);
 }
 
+TEST(FuzzReplayTest, JavaStyleSeedsAndMutations) {
+    replay("javastyle", fuzzJavaStyle);
+}
+
 TEST(FuzzReplayTest, ProjectFileSeedsAndMutations) {
     replay("project", fuzzProjectFile);
 }

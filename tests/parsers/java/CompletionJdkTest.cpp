@@ -60,7 +60,7 @@ protected:
     // Parses `source` as the project file app/Probe.java and notes its markers.
     void load(const char* source) {
         probe.reset();
-        file = std::make_unique<JavaSourceFile>();
+        file = antlr_improved::RefCount<JavaSourceFile>(new JavaSourceFile());
         file->setPackageManager(project.get());
         file->setPath(String("/src/app/Probe.java"));
         std::istringstream in(source);
@@ -112,7 +112,8 @@ protected:
 
     static bool loaded;
     std::unique_ptr<PackageManager> project;
-    std::unique_ptr<JavaSourceFile> file;
+    // Counted, as its owners hold it: a member list at file level (an import) holds the file.
+    antlr_improved::RefCount<JavaSourceFile> file;
     std::unique_ptr<JavaSourceFile> sibling; // another file of package app
     std::unique_ptr<CodeAssistProbe> probe;
     std::map<std::string, std::pair<int, int>> carets;
@@ -199,6 +200,35 @@ TEST_F(CompletionJdkTest, TypeNamesFollowTheImportOrder) {
     EXPECT_EQ(resolvedClass("demand"), "java.util.Set");
     EXPECT_EQ(resolvedClass("lang"), "java.lang.Integer");
     EXPECT_EQ(resolvedClass("qualified"), "java.util.List");
+}
+
+} // namespace
+
+namespace {
+
+// What recovery leaves of an unfinished import or supertype clause is walked: the names typed so
+// far have their nodes, and the package before the dot offers its classes.
+TEST_F(CompletionJdkTest, UnfinishedImportsAndSupertypesOfferThePackagesClasses) {
+    load("package app;\n"
+         "import java.util./*.import*/\n"
+         "import java.io.File;\n"
+         "class Probe extends java.util./*.extends*/ {\n"
+         "}\n"
+         "class Other implements java.util./*.implements*/ , Runnable {}\n");
+    EXPECT_FALSE(file->errors.empty());
+    for (const char* marker : {"import", "extends", "implements"}) {
+        SCOPED_TRACE(marker);
+        const std::map<std::string, int> offered = members(marker);
+        for (const char* name : {"ArrayList", "HashMap", "List"})
+            EXPECT_EQ(offered.count(name), 1u) << name;
+        EXPECT_EQ(offered.count("File"), 0u);
+    }
+    // The import after the broken one is still read.
+    ASSERT_EQ(file->importDeclarations.size(), 1u);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    const antlr::RefAST util = file->findNodeAt(2, 13, true);
+    ASSERT_TRUE(util);
+    EXPECT_EQ(util->getText(), "util");
 }
 
 } // namespace

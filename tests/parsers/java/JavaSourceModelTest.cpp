@@ -247,6 +247,9 @@ TEST_F(JavaSourceModelTest, AnnotationsLeaveOneRecordEach) {
                       "  @S(\"x\") @T({a, b}) int values;\n"
                       "  @P(k = {1, 2}, n = @Q(), e = {}) @E() void pairs() {}\n"
                       "  enum En { @A @B ONE, TWO }\n"
+                      "  @G <T> T generic(T t) { return t; }\n"
+                      "  @G @H <T extends Number> C(T t) {}\n"
+                      "  @K static class Box<E> {}\n"
                       "}\n"));
     EXPECT_TRUE(file.errors.empty());
     ClassInfo* c = type("C");
@@ -257,10 +260,8 @@ TEST_F(JavaSourceModelTest, AnnotationsLeaveOneRecordEach) {
         bool method;
         std::size_t records;
     } const cases[] = {
-        {"plain", false, 0},
-        {"marked", true, 1},
-        {"values", false, 2},
-        {"pairs", true, 2},
+        {"plain", false, 0}, {"marked", true, 1},  {"values", false, 2},
+        {"pairs", true, 2},  {"generic", true, 1}, {"<init>", true, 2},
     };
     for (const Case& expected : cases) {
         SCOPED_TRACE(expected.name);
@@ -268,7 +269,15 @@ TEST_F(JavaSourceModelTest, AnnotationsLeaveOneRecordEach) {
             member(expected.method ? c->methodTable : c->fieldTable, expected.name));
         ASSERT_NE(symbol, nullptr);
         EXPECT_EQ(symbol->annotations.size(), expected.records);
+        // A type parameter never takes its declaration's annotations.
+        for (std::int32_t i = 0; i < symbol->typeParameters.size(); ++i)
+            EXPECT_TRUE(dynamic_cast<CommonInfo*>(symbol->typeParameters.at(i).get())->annotations.empty());
     }
+    ClassInfo* box = type("Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->annotations.size(), 1u);
+    ASSERT_EQ(box->typeParameters.size(), 1);
+    EXPECT_TRUE(dynamic_cast<CommonInfo*>(box->typeParameters.at(0).get())->annotations.empty());
     ClassInfo* en = type("En");
     ASSERT_NE(en, nullptr);
     auto* one = dynamic_cast<CommonInfo*>(member(en->fieldTable, "ONE"));

@@ -383,22 +383,29 @@ TEST(NameLookupTest, CyclicSupertypesEndEveryWalk) {
 namespace {
 
 TEST(NameLookupTest, LaterMethodsOfTheSameSignatureAreReported) {
-    MarkedSource source("class Dup {\n"
+    MarkedSource source("class Other { static class Error {} }\n"
+                        "class Dup {\n"
                         "    void run(int a) {}\n"
                         "    void run(int b) {}\n"
                         "    void run(long a) {}\n"
                         "    void run(int c) {}\n"
-                        "    void go(String s) {}\n"
-                        "    void go(java.lang.String t) {}\n"
+                        "    void go(Local s) {}\n"
+                        "    void go(Dup.Local t) {}\n"
+                        "    void f(Error e) {}\n" // same simple name, other types: valid
+                        "    void f(Other.Error e) {}\n"
+                        "    void g(Unknown u) {}\n" // unresolved: not known to be the same
+                        "    void g(x.Unknown u) {}\n"
+                        "    static class Local {}\n"
+                        "    static class Error {}\n"
                         "}\n");
     ASSERT_TRUE(source.parsed);
     std::vector<std::string> reported;
     for (const ParseError& error : source.file.errors)
         reported.push_back(std::to_string(error.getLine()) + " " + error.message);
-    // In table order (by name); "String" and "java.lang.String" are one parameter type.
-    EXPECT_EQ(reported, (std::vector<std::string>{"7 duplicated declaration: go(java.lang.String t)",
-                                                  "3 duplicated declaration: run(int b)",
-                                                  "5 duplicated declaration: run(int c)"}));
+    // In table order (by name); "Local" and "Dup.Local" are one parameter type.
+    EXPECT_EQ(reported, (std::vector<std::string>{"8 duplicated declaration: go(Dup.Local t)",
+                                                  "4 duplicated declaration: run(int b)",
+                                                  "6 duplicated declaration: run(int c)"}));
 }
 
 } // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+// Where the completion list's size is remembered between lists and sessions (the settings object's
+// "autoComplete" width and height, in pixels). 0 in either means "none": the list sizes itself.
+class CompletionListSize {
+public:
+    virtual ~CompletionListSize() = default;
+    virtual int completionListWidth() const = 0;
+    virtual int completionListHeight() const = 0;
+    virtual void setCompletionListSize(int width, int height) = 0;
+};

@@ -1,0 +1,83 @@
+#include "editing/JavaDocumentFacts.h"
+
+#include "editing/WordList.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+bool isWordStart(unsigned char c, bool dollars) {
+    return std::isalpha(c) || c == '_' || c >= 0x80 || (dollars && c == '$');
+}
+
+bool isWordChar(unsigned char c, bool dollars) {
+    return std::isalnum(c) || c == '_' || c >= 0x80 || (dollars && c == '$');
+}
+
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+} // namespace
+
+JavaDocumentFacts JavaDocumentFacts::scan(std::string_view text, const WordList& keywords,
+                                          bool allowDollars) {
+    JavaDocumentFacts facts;
+    const bool importCounts = keywords.contains("import");
+    const std::size_t n = text.size();
+    int line = 0;
+    bool previousWasClass = false;
+    auto at = [&](std::size_t i) { return i < n ? text[i] : '\0'; };
+    // Steps over one line end at i (CR LF counts once), counting the line.
+    auto newLine = [&](std::size_t& i) {
+        if (text[i] == '\r' && at(i + 1) == '\n')
+            ++i;
+        ++line;
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (isLineEnd(c)) {
+            newLine(i);
+            ++i;
+        } else if (c == '/' && at(i + 1) == '*') {
+            for (i += 2; i < n && !(text[i] == '*' && at(i + 1) == '/'); ++i)
+                if (isLineEnd(text[i]))
+                    newLine(i);
+            i += 2;
+        } else if (c == '/' && at(i + 1) == '/') {
+            while (i < n && !isLineEnd(text[i]))
+                ++i;
+        } else if (c == '"' || c == '\'') {
+            for (++i; i < n && text[i] != c && !isLineEnd(text[i]); ++i)
+                if (text[i] == '\\' && (at(i + 1) == '"' || at(i + 1) == '\'' || at(i + 1) == '\\'))
+                    ++i;
+            if (i < n && text[i] == c)
+                ++i;
+        } else if (std::isdigit(u)) {
+            while (i < n && (isWordChar(static_cast<unsigned char>(text[i]), allowDollars) || text[i] == '.'))
+                ++i;
+        } else if (isWordStart(u, allowDollars) || c == '@') {
+            const std::size_t start = i++;
+            while (i < n && isWordChar(static_cast<unsigned char>(text[i]), allowDollars))
+                ++i;
+            const std::string_view word = text.substr(start, i - start);
+            if (previousWasClass)
+                facts.classNames.emplace_back(word);
+            previousWasClass = word == "class";
+            if (importCounts && word == "import") {
+                if (facts.firstImportLine < 0)
+                    facts.firstImportLine = line;
+                facts.lastImportLine = line;
+            }
+        } else {
+            ++i;
+        }
+    }
+    std::sort(facts.classNames.begin(), facts.classNames.end());
+    facts.classNames.erase(std::unique(facts.classNames.begin(), facts.classNames.end()),
+                           facts.classNames.end());
+    return facts;
+}

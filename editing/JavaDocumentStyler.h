@@ -1,0 +1,43 @@
+#pragma once
+
+#include "editing/JavaDocumentFacts.h"
+#include "editing/JavaStyler.h"
+#include "editing/LexerProperties.h"
+#include "editing/TextModel.h"
+
+#include <string>
+#include <string_view>
+
+class FoldData;
+
+// Styles and folds a Java document's text on request, whole lines at a time, as the control's styling
+// on demand asks for it. Keeps the keyword lists, the properties and the document facts, which it
+// scans again after the text changed (register it as a listener of the model). When the facts change,
+// the lines they affect are styled again from the first of them.
+class JavaDocumentStyler : public TextModelListener {
+public:
+    // list 0 keywords, 1 method-header words, 2 documentation keywords; other lists are ignored.
+    void setKeywords(int list, std::string_view words);
+    // The lists the Java editor gives the styler until its settings say otherwise.
+    static std::string_view javaKeywords(int list);
+    // Sets those three lists.
+    void useJavaKeywords();
+    LexerProperties& properties() { return properties_; }
+    const LexerProperties& properties() const { return properties_; }
+
+    // Styles from the line holding `start` to the end of the line holding `end` - 1 (at least that
+    // line), then folds the same lines when "fold" is set. Answers the end of the styled text.
+    int style(TextModel& model, FoldData& folds, int start, int end);
+
+    const JavaDocumentFacts& facts(const TextModel& model);
+    void textChanged(const TextChange& change) override;
+
+private:
+    int refreshFacts(const TextModel& model);
+
+    JavaKeywordLists lists_;
+    LexerProperties properties_;
+    JavaDocumentFacts facts_;
+    bool factsValid_ = false;
+    std::string styles_;
+};

@@ -1,0 +1,50 @@
+#include "editing/TextModel.h"
+
+#include <algorithm>
+
+char TextModel::charAt(int position) const {
+    const std::string_view text = characters();
+    if (position < 0 || position >= static_cast<int>(text.size()))
+        return 0;
+    return text[static_cast<std::size_t>(position)];
+}
+
+std::string TextModel::textRange(int start, int end) const {
+    const std::string_view text = characters();
+    start = std::clamp(start, 0, static_cast<int>(text.size()));
+    end = std::clamp(end, start, static_cast<int>(text.size()));
+    return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+}
+
+std::shared_ptr<const std::string> TextModel::snapshot() const {
+    return std::make_shared<const std::string>(characters());
+}
+
+int TextModel::column(int position) const {
+    const int line = lineFromPosition(position);
+    const int tab = std::max(1, tabWidth());
+    int col = 0;
+    for (int p = lineStart(line); p < position; ++p) {
+        const auto c = static_cast<unsigned char>(charAt(p));
+        if (c == '\t')
+            col = (col / tab + 1) * tab;
+        else if ((c & 0xC0) != 0x80) // continuation bytes belong to the character before
+            ++col;
+    }
+    return col;
+}
+
+void TextModel::addListener(TextModelListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void TextModel::removeListener(TextModelListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void TextModel::notifyChanged(const TextChange& change) {
+    const std::vector<TextModelListener*> listeners = listeners_;
+    for (TextModelListener* listener : listeners)
+        listener->textChanged(change);
+}

@@ -1,0 +1,284 @@
+#include "JavaStylingSupport.h"
+
+#include "editing/FoldKind.h"
+#include "editing/JavaStyler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+using testsupport::freshDump;
+using testsupport::kJavaPropertySets;
+using testsupport::readFile;
+using testsupport::StyledJava;
+using testsupport::toCrlf;
+
+namespace {
+
+const char* const kAllFolds = "fold=1,fold.comment=1,fold.import=1,fold.innerclass=1,fold.method=1";
+
+std::string fixture(const std::string& name) {
+    return readFile(std::string(TALVOR_FIXTURES_DIR) + "/editing/" + name);
+}
+
+// The style runs of a line as "style:text" pairs, blanks dropped.
+std::string runsOf(const StyledJava& java, int line) {
+    const TextModel& m = java.model;
+    std::string out;
+    for (int p = m.lineStart(line); p < m.lineEnd(line);) {
+        int q = p + 1;
+        while (q < m.lineEnd(line) && m.styleAt(q) == m.styleAt(p))
+            ++q;
+        std::string text = m.textRange(p, q);
+        text.erase(0, text.find_first_not_of(" \t"));
+        text.erase(text.find_last_not_of(" \t") + 1);
+        if (!text.empty())
+            out += (out.empty() ? "" : " ") + std::to_string(m.styleAt(p)) + ":" + text;
+        p = q;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(JavaStylerTest, StylesRunsAsTheCFamilyNumbersThem) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* runs;
+    } cases[] = {
+        {"keywords, identifiers, operators", "int x = y;", "5:int 11:x 10:= 11:y 10:;"},
+        {"numbers end outside the word set", "a = 0x7f + 1.5e3;", "11:a 10:= 4:0x7f 10:+ 4:1.5e3 10:;"},
+        {"a dot ends an identifier", "a.b", "11:a 10:. 11:b"},
+        {"strings with escapes", "s = \"a\\\"b\";", "11:s 10:= 6:\"a\\\"b\" 10:;"},
+        {"a string open at the line end", "s = \"abc\nx", "11:s 10:= 12:\"abc"},
+        {"character literal", "c = '\\'';", "11:c 10:= 7:'\\'' 10:;"},
+        {"line and doc line comments", "a; // x", "11:a 10:; 2:// x"},
+        {"three slashes", "/// d", "15:/// d"},
+        {"four slashes are a plain comment", "//// d", "2://// d"},
+        {"block comment", "/* c */ a", "1:/* c */ 11:a"},
+        {"doc comment with keywords", "/** @param x @bad y */", "3:/** 17:@param 3:x 18:@bad 3:y */"},
+        {"annotation is one word", "@Override void f()", "11:@Override 5:void 11:f 10:()"},
+        {"dollars join words", "int a$b;", "5:int 11:a$b 10:;"},
+        {"regular expression after an operator", "x = /ab/g;", "11:x 10:= 14:/ab/g 10:;"},
+        {"no regular expression after ++", "i++ /2", "11:i 10:++ 10:/ 4:2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyledJava java(c.text, "fold=1");
+        java.styler.setKeywords(2, "param");
+        java.styleAll();
+        EXPECT_EQ(runsOf(java, 0), c.runs);
+    }
+}
+
+TEST(JavaStylerTest, LineStatesMarkImportsHeadersAndClassNames) {
+    StyledJava java("import a.B;\n"
+                    "public class Outer {\n"
+                    "    Outer() {}\n"
+                    "    int plain;\n"
+                    "    class Inner\n"
+                    "    {\n"
+                    "    }\n"
+                    "    Inner make;\n"
+                    "}\n",
+                    kAllFolds);
+    java.styleAll();
+    const int expected[] = {100, 102, 101, 0, 102, 0, 0, 101, 0};
+    for (int line = 0; line < 9; ++line)
+        EXPECT_EQ(java.model.lineState(line), expected[line]) << "line " << line;
+    // Styling again reads the same class names: nothing depends on what came before.
+    const std::string first = java.dump();
+    java.styleAll();
+    EXPECT_EQ(java.dump(), first);
+}
+
+TEST(JavaStylerTest, FoldsMethodsBlocksCommentsAndImportRuns) {
+    StyledJava java("package p;\n"              // 0
+                    "\n"                        // 1
+                    "import a.A;\n"             // 2
+                    "import a.B;\n"             // 3
+                    "import a.C;\n"             // 4
+                    "/* two\n"                  // 5
+                    "   lines */\n"             // 6
+                    "class K {\n"               // 7
+                    "    public void run() {\n" // 8
+                    "        if (a) {\n"        // 9
+                    "        } else {\n"        // 10
+                    "        }\n"               // 11
+                    "    }\n"                   // 12
+                    "}",                        // 13, no final line end
+                    std::string(kAllFolds) + ",fold.at.else=1");
+    java.styleAll();
+    const TextModel& m = java.model;
+    auto number = [&](int line) { return FoldLevel::number(m.foldLevel(line)); };
+    auto header = [&](int line) { return (m.foldLevel(line) & FoldLevel::kHeaderFlag) != 0; };
+
+    // The import run: opened by its first line at "import", closed at the last line's ";".
+    EXPECT_TRUE(header(2));
+    EXPECT_EQ(java.folds.foldStart(2), m.lineStart(2));
+    EXPECT_EQ(java.folds.foldKind(2), FoldKind::kImports);
+    EXPECT_EQ(number(3), 1025);
+    EXPECT_EQ(number(4), 1025);
+    EXPECT_EQ(java.folds.foldEnd(4, 0), m.lineEnd(4) - 1);
+    EXPECT_FALSE(header(3));
+
+    EXPECT_TRUE(header(5));
+    EXPECT_EQ(java.folds.foldKind(5), FoldKind::kComment);
+    EXPECT_EQ(java.folds.foldStart(5), m.lineStart(5));
+    EXPECT_EQ(number(6), 1025);
+
+    EXPECT_EQ(java.folds.foldKind(7), FoldKind::kInnerClass);
+    EXPECT_EQ(java.model.lineState(8), 101);
+    EXPECT_EQ(java.folds.foldKind(8), FoldKind::kMethod);
+    EXPECT_EQ(java.folds.foldStart(8), static_cast<int>(m.characters().find('{', m.lineStart(8))));
+
+    // "} else {" with fold.at.else: a header whose fold start is the "{" after the "}".
+    EXPECT_TRUE(header(10));
+    EXPECT_EQ(java.folds.foldStart(10), m.lineEnd(10) - 1);
+    EXPECT_EQ(java.folds.foldEnd(10, 2), static_cast<int>(m.characters().find('}', m.lineStart(10))));
+
+    // The last line, without a line end, is folded too.
+    EXPECT_EQ(number(13), 1025);
+    EXPECT_EQ(java.folds.foldEnd(13, 0), m.length() - 1);
+    EXPECT_EQ(m.foldLevel(13) >> 16, 1024);
+}
+
+TEST(JavaStylerTest, SwitchedOffFoldsLeaveLevelsAndKindsAlone) {
+    const char* text = "import a.A;\nimport a.B;\n/* c\n */\nclass K {\n}\n";
+    StyledJava off(text, "fold=1");
+    off.styleAll();
+    for (int line = 0; line < 4; ++line) {
+        EXPECT_EQ(off.model.foldLevel(line) & 0xFFFF, 0x400) << "line " << line;
+        EXPECT_EQ(off.folds.foldKind(line), FoldKind::kBlock) << "line " << line;
+    }
+    // A single import line opens no run.
+    StyledJava single("import a.A;\nclass K {}\n", kAllFolds);
+    single.styleAll();
+    EXPECT_EQ(single.model.foldLevel(0) & 0xFFFF, 0x400);
+    EXPECT_EQ(single.folds.foldKind(0), FoldKind::kBlock);
+}
+
+// Far more import lines than fit in the file's first 4000 bytes still make one run: one rise, one
+// fall, and the levels after it are back at the base.
+TEST(JavaStylerTest, ALongImportRunRisesAndFallsOnce) {
+    std::string text = "package p;\n";
+    for (int i = 0; i < 300; ++i)
+        text += "import some.pkg.Name" + std::to_string(i) + ";\n";
+    text += "class K {\n}\n";
+    StyledJava java(text, kAllFolds);
+    java.styleAll(64);
+    const TextModel& m = java.model;
+    EXPECT_EQ(FoldLevel::number(m.foldLevel(1)), 1024);
+    EXPECT_NE(m.foldLevel(1) & FoldLevel::kHeaderFlag, 0);
+    for (int line = 2; line <= 300; ++line)
+        ASSERT_EQ(FoldLevel::number(m.foldLevel(line)), 1025) << "line " << line;
+    EXPECT_EQ(FoldLevel::number(m.foldLevel(301)), 1024);
+    EXPECT_EQ(FoldLevel::number(m.foldLevel(302)), 1025);
+}
+
+TEST(JavaStylerTest, SlicedStylingEqualsOnePass) {
+    for (const char* name : {"Sample.java", "NoFinalLineEnd.java", "Edits.java"}) {
+        for (const std::string& text : {fixture(name), toCrlf(fixture(name))}) {
+            for (const char* properties : kJavaPropertySets) {
+                SCOPED_TRACE(std::string(name) + " " + properties +
+                             (text.find('\r') != std::string::npos ? " crlf" : " lf"));
+                const std::string whole = freshDump(text, properties);
+                for (int slice : {1, 2, 3, 7}) {
+                    StyledJava sliced(text, properties);
+                    sliced.styleAll(slice);
+                    ASSERT_EQ(sliced.dump(), whole) << "slices of " << slice;
+                }
+            }
+        }
+    }
+}
+
+// The dumps of the fixtures as reviewed; a change to them must be deliberate. Regenerate a golden with
+//   talvor-jstyle --props <set> FIXTURE > GOLDEN
+TEST(JavaStylerTest, FixturesMatchTheirGoldenDumps) {
+    const struct {
+        const char* fixture;
+        bool crlf;
+        int propertySet;
+        const char* golden;
+    } cases[] = {
+        {"Sample.java", false, 0, "Sample.defaults.golden"},
+        {"Sample.java", false, 1, "Sample.all.golden"},
+        {"Sample.java", true, 2, "Sample.crlf.atelse.golden"},
+        {"NoFinalLineEnd.java", false, 1, "NoFinalLineEnd.all.golden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        std::string text = fixture(c.fixture);
+        if (c.crlf)
+            text = toCrlf(text);
+        EXPECT_EQ(freshDump(text, kJavaPropertySets[c.propertySet]), fixture(c.golden));
+    }
+}
+
+namespace {
+
+// Restyles `java` from the first changed line on, as the control does after an edit, and compares
+// with a fresh pass over the same text.
+void expectIncrementalEqualsFresh(StyledJava& java, const char* properties, const std::string& what) {
+    java.styler.style(java.model, java.folds, java.model.endStyled(), java.model.length());
+    ASSERT_EQ(java.dump(), freshDump(java.model.characters(), properties)) << what;
+}
+
+} // namespace
+
+TEST(JavaStylerTest, RestylingAfterEditsEqualsAFreshPass) {
+    const std::string base = fixture("Edits.java");
+    const struct {
+        const char* name;
+        const char* find; // the edit happens at the first occurrence
+        int erase;        // bytes deleted there
+        const char* insert;
+    } edits[] = {
+        {"open a block", "int x", 0, "{ "},
+        {"close a block early", "int x", 0, "}\n"},
+        {"remove a closing brace", "}\n\n", 1, ""},
+        {"open a comment", "void one", 0, "/* "},
+        {"close a comment", "void one", 0, "*/"},
+        {"add an import line", "class Edits", 0, "import c.D;\n"},
+        {"drop the import", "import a.B;\n", 12, ""},
+        {"rename the class", "Edits {", 5, "Other"},
+        {"declare a class used before", "class Edits", 0, "class x { }\n"},
+        {"join two lines", "\n    }\n\n", 1, ""},
+        {"open a string", "int x", 0, "\""},
+        {"crlf line end", "void two", 0, "\r\n"},
+    };
+    for (const char* properties : kJavaPropertySets) {
+        for (const auto& e : edits) {
+            SCOPED_TRACE(std::string(e.name) + " " + properties);
+            StyledJava java(base, properties);
+            java.styleAll();
+            const auto at = static_cast<int>(base.find(e.find));
+            ASSERT_GE(at, 0);
+            java.model.deleteRange(at, e.erase);
+            java.model.insertText(at, e.insert);
+            expectIncrementalEqualsFresh(java, properties, e.name);
+        }
+    }
+}
+
+TEST(JavaStylerTest, RestylingAfterSeededRandomEditsEqualsAFreshPass) {
+    const char* pieces[] = {
+        "{",  "}",   "/*", "*/",     "\n",      "\r\n", "\"", "'", "class N ", "import q.R;\n",
+        "//", "/**", "@x", " else ", "public ", "\\\n", ";"};
+    std::mt19937 random(1234);
+    StyledJava java(fixture("Sample.java"), kJavaPropertySets[2]);
+    java.styleAll();
+    for (int i = 0; i < 150; ++i) {
+        const int at = std::uniform_int_distribution<int>(0, java.model.length())(random);
+        if (random() % 4 == 0)
+            java.model.deleteRange(at, std::uniform_int_distribution<int>(1, 12)(random));
+        else
+            java.model.insertText(at, pieces[random() % std::size(pieces)]);
+        expectIncrementalEqualsFresh(java, kJavaPropertySets[2], "edit " + std::to_string(i));
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+}
