@@ -110,4 +110,8 @@ TEST(FuzzReplayTest, JavaStyleSeedsAndMutations) {
     replay("javastyle", fuzzJavaStyle);
 }
 
+TEST(FuzzReplayTest, ProjectFileSeedsAndMutations) {
+    replay("project", fuzzProjectFile);
+}
+
 } // namespace

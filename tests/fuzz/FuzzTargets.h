@@ -16,6 +16,8 @@ int fuzzJavaSource(const std::uint8_t* data, std::size_t size);
 // The bytes as Java text styled and folded by the editor's styler in one pass and in slices of a few
 // lines; the two must agree (a difference aborts).
 int fuzzJavaStyle(const std::uint8_t* data, std::size_t size);
+// The bytes as a project file: its version, sections and settings elements read and written back.
+int fuzzProjectFile(const std::uint8_t* data, std::size_t size);
 
 // In a libFuzzer program (TALVOR_LIBFUZZER) makes `entry` the fuzzer's entry point.
 #ifdef TALVOR_LIBFUZZER

@@ -1,0 +1,29 @@
+#include "project/AdmCompiler.h"
+
+#include "project/ProjectXml.h"
+
+namespace talvor {
+
+std::unique_ptr<AdmCompiler> AdmCompiler::clone() const {
+    auto copy = std::make_unique<AdmCompiler>();
+    copy->homePath_ = homePath_;
+    copy->customCommand_ = customCommand_;
+    copy->customEdit_ = customEdit_;
+    entries_.copyTo(copy->entries_);
+    return copy;
+}
+
+TiXmlElement AdmCompiler::toXml(bool isDefault) const {
+    TiXmlElement element("compiler");
+    element.SetAttribute("version", getProjectFormatVersion());
+    element.SetAttribute("name", getName());
+    element.SetAttribute("homepath", homePath_);
+    if (isDefault)
+        element.SetAttribute("default", "1");
+    element.SetAttribute("isCustomEdit", xmlFlagText(customEdit_));
+    element.SetAttribute("customcommand", customCommand_);
+    entries_.writeTo(element);
+    return element;
+}
+
+} // namespace talvor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How the project model stores paths in its files, and the small text rules its commands share.
+// Written paths below the file's folder are "./" + rest; others are absolute. Paths written on
+// Windows (".\src", "\src") read as relative ones; a drive-letter path cannot be used here and is
+// kept as it was written.
+namespace talvor {
+
+// "C:\x" or "c:/x".
+bool isDriveLetterPath(std::string_view path);
+// The stored path made absolute against the folder, with "." and ".." resolved.
+std::string readModelPath(std::string_view stored, std::string_view folder);
+// The path as a file in the folder stores it.
+std::string writeModelPath(std::string_view path, std::string_view folder);
+// A class-path entry of a profile or project: absolute (or drive-letter) entries unchanged, others
+// resolved against the owner's folder ("../x.jar" is in the folder's parent).
+std::string resolveClasspathEntry(std::string_view entry, std::string_view ownerFolder);
+// The entries joined by ':', empty ones left out (so no trailing ':').
+std::string joinClassPath(const std::vector<std::string>& entries);
+// Every occurrence of `from` replaced by `to`.
+std::string replaceEvery(std::string text, std::string_view from, std::string_view to);
+// The text without blanks, tabs and line ends at both ends.
+std::string trimmed(std::string_view text);
+// Names of new, renamed and saved-as projects: letters, digits, blank, '.', '_' and '-', not
+// starting with '.' or a blank.
+bool isValidProjectName(std::string_view name);
+
+} // namespace talvor

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The questions and messages the project model puts to the user. The shell shows them as message
+// boxes and file dialogs; tests answer them from a script. Texts arrive complete (inserts placed).
+namespace talvor {
+
+enum class PromptIcon { Information, Exclamation, Question, Error };
+enum class PromptButtons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class PromptAnswer { Ok, Yes, No, Cancel };
+
+struct PromptWithCheckBox {
+    PromptAnswer answer = PromptAnswer::No;
+    bool checked = false;
+};
+
+struct SaveDialogRequest {
+    std::string initialPath;
+    std::string defaultExtension; // without the dot
+    std::string filter;           // "Project Files (*.cpj)|*.cpj||"
+};
+
+class UserPrompter {
+public:
+    virtual ~UserPrompter() = default;
+
+    virtual PromptAnswer ask(const std::string& message, PromptButtons buttons, PromptIcon icon) = 0;
+    // Yes and No with a check box that starts unchecked.
+    virtual PromptWithCheckBox askWithCheckBox(const std::string& message, const std::string& checkLabel,
+                                               PromptIcon icon) = 0;
+    // A save dialog that asks before replacing a file; nothing when the user cancels.
+    virtual std::optional<std::string> chooseSavePath(const SaveDialogRequest& request) = 0;
+    // A message with only an OK button.
+    virtual void inform(const std::string& message, PromptIcon icon) = 0;
+};
+
+} // namespace talvor

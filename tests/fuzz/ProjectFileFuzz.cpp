@@ -1,0 +1,98 @@
+#include "FuzzTargets.h"
+
+#include "project/AdmAppProject.h"
+#include "project/AdmAptProject.h"
+#include "project/AdmContainer.h"
+#include "project/AdmFileTypes.h"
+#include "project/AdmJspProject.h"
+#include "project/ProfileRegistry.h"
+#include "project/ProjectDescription.h"
+#include "project/ProjectFileOpen.h"
+#include "project/ProjectServices.h"
+#include "project/ProjectXml.h"
+#include "project/UserPrompter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace talvor;
+
+class YesPrompter : public UserPrompter {
+public:
+    PromptAnswer ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::Yes; }
+    PromptWithCheckBox askWithCheckBox(const std::string&, const std::string&, PromptIcon) override {
+        return {PromptAnswer::Yes, false};
+    }
+    std::optional<std::string> chooseSavePath(const SaveDialogRequest&) override { return std::nullopt; }
+    void inform(const std::string&, PromptIcon) override {}
+};
+
+// One project of each kind, made once: a project owns a package manager, too costly per input. The
+// file's folders are not walked here (the "compile_project" reader lists them on disk).
+struct Bench {
+    Bench() : services(profiles, prompter) {
+        profiles.setDefaultCompiler(&profiles.addCompiler(std::make_unique<AdmCompiler>()));
+        projects.push_back(std::make_unique<AdmAppProject>(services));
+        projects.push_back(std::make_unique<AdmAptProject>(services));
+        projects.push_back(std::make_unique<AdmJspProject>(services));
+        for (const auto& project : projects) {
+            project->setFullPath("/nonexistent/fuzz/project.cpj");
+            project->createDefaultRunProfile();
+        }
+    }
+    ProfileRegistry profiles;
+    YesPrompter prompter;
+    ProjectServices services;
+    std::vector<std::unique_ptr<AdmProject>> projects;
+};
+
+Bench& bench() {
+    static Bench instance;
+    return instance;
+}
+
+} // namespace
+
+// The bytes as a project file: parsed within the reader's bounds, its version and sections read
+// into a project of each kind (run profiles, JDK reference, server link), written back and replaced
+// into the document; the root read as settings elements too.
+int fuzzProjectFile(const std::uint8_t* data, std::size_t size) {
+    TiXmlDocument document;
+    if (!parseXmlText(std::string_view(reinterpret_cast<const char*>(data), size), document).loaded())
+        return 0;
+    const TiXmlElement* root = document.RootElement();
+    (void)projectFileVersion(root->Attribute("version"));
+    Bench& state = bench();
+    for (const auto& project : state.projects) {
+        if (const TiXmlElement* section = AdmContainer::findTarget(document, "proj"))
+            project->loadCompilerReference(*section);
+        if (const TiXmlElement* section = AdmContainer::findTarget(document, "runprofiles"))
+            project->loadRunProfiles(*section);
+        if (const TiXmlElement* section = AdmContainer::findTarget(document, "serverprofiles"))
+            project->loadServerProfiles(*section);
+        for (const auto& profile : project->getRunProfiles())
+            (void)profile->getCommandLine(true, false);
+        (void)describeProject(*project);
+        if (std::optional<TiXmlElement> profiles = project->saveRunProfiles("/nonexistent/fuzz"))
+            AdmContainer::replaceTarget(document, "runprofiles", *profiles);
+        AdmContainer::replaceTarget(document, "proj", project->saveCompilerReference());
+        (void)printXml(document);
+        // Back to the built-in profile only.
+        while (project->getRunProfiles().size() > 1)
+            project->deleteRunProfile(*project->getRunProfiles().back());
+    }
+    ProfileRegistry profiles;
+    profiles.readCompilers(*root);
+    profiles.readServers(*root);
+    (void)printXml(profiles.compilersElement());
+    (void)printXml(profiles.serversElement());
+    AdmFileTypes types;
+    types.readElement(*root);
+    (void)types.findByExtension("html");
+    return 0;
+}
+
+TALVOR_FUZZ_ENTRY(fuzzProjectFile)
