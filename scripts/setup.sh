@@ -12,7 +12,7 @@ packages=(
   libpng-dev
   libgtest-dev libgmock-dev xvfb xauth
   libbenchmark-dev openjdk-17-jdk-headless openjdk-17-source universal-ctags ripgrep
-  ant tomcat10
+  ant tomcat10 ccache
 )
 
 missing=()
