@@ -24,6 +24,9 @@ public:
     // Brings the pane to the front of the output host.
     virtual void show(OutputPane pane) = 0;
 
+    // A tool is about to start in the pane (the build and Ant panes note the time, to map reported
+    // line numbers through the edits made since).
+    virtual void toolStarting(OutputPane pane) { (void)pane; }
     // Output of the tool running in the pane: appended like append(), after which the user may type
     // input behind it.
     virtual void appendToolOutput(OutputPane pane, std::string_view text, TextKind kind) {
