@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +142,76 @@ TEST(ProjectBuildIntegrationTest, AWarningStillRunsTheQueuedRunAndAnErrorCancels
             EXPECT_EQ(bed.sink.text(OutputPane::Run, TextKind::Plain), "ran 1\n");
         }
     }
+}
+
+// A port nobody listens on now.
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Whether something accepts a connection at the address and port.
+bool accepts(in_addr host, int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr = host;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+// An address of this machine other than the loopback one, when it has one.
+std::optional<in_addr> outsideAddress() {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return std::nullopt;
+    std::optional<in_addr> found;
+    for (ifaddrs* entry = list; entry && !found; entry = entry->ifa_next) {
+        if (entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET) {
+            const in_addr address = reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr;
+            if ((ntohl(address.s_addr) >> 24) != 127)
+                found = address;
+        }
+    }
+    ::freeifaddrs(list);
+    return found;
+}
+
+TEST(ProjectBuildIntegrationTest, TheDebugAgentListensOnTheLoopbackAddressOnly) {
+    const std::string home = testsupport::machineJdk();
+    if (home.empty())
+        GTEST_SKIP() << "no JDK on this machine";
+    BuildBed bed(home);
+    bed.services.debuggerPort = freePort();
+    bed.folderRoot.write("app/src/demo/Main.java", kGreeter);
+    bed.folderRoot.write("app/more/util/Names.java", kNames);
+    ASSERT_TRUE(bed.builder.compile(bed.project));
+    ASSERT_TRUE(bed.runUntilEnds(1));
+    bed.profile().setMainClass("demo.Main");
+    ASSERT_TRUE(bed.builder.execute(bed.project, bed.profile(), true, false));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (bed.sink.text(OutputPane::Run, TextKind::Plain).find("Listening") == std::string::npos &&
+           bed.sink.ends.size() < 2 && std::chrono::steady_clock::now() < deadline)
+        bed.ui.waitAndRunPending(50);
+    ASSERT_NE(bed.sink.text(OutputPane::Run, TextKind::Plain).find("Listening"), std::string::npos)
+        << bed.sink.text(OutputPane::Run, TextKind::ToolError);
+    if (std::optional<in_addr> outside = outsideAddress()) {
+        EXPECT_FALSE(accepts(*outside, bed.services.debuggerPort));
+    }
+    in_addr loopback{};
+    loopback.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_TRUE(accepts(loopback, bed.services.debuggerPort));
+    bed.runner.stop(OutputPane::Run);
+    ASSERT_TRUE(bed.runUntilEnds(2));
 }
 
 TEST(ProjectBuildIntegrationTest, CleanDeletesClassesOnlyInsideTheProject) {
