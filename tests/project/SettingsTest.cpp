@@ -21,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::expectGolden;
 using testsupport::fixturePath;
-using testsupport::ScopedEnvironment;
 using testsupport::readFileBytes;
+using testsupport::ScopedEnvironment;
 using testsupport::TemporaryFolder;
 
 class RecordingReporter : public UserReporter {
