@@ -9,6 +9,7 @@
 #include "core/TextConversions.h"
 #include "platform/SingleLock.h"
 #include "symbols/DeltaSlot.h"
+#include "symbols/IdentifierLookup.h"
 #include "symbols/SymbolsLockState.h"
 
 #include "core/Throwable.h"
@@ -34,6 +35,9 @@ using FolderIdentity = std::pair<std::uint64_t, std::uint64_t>;
 // Archive scans look whether it is time to let other threads in after this many classes, or this
 // many other entries.
 constexpr std::uint64_t kYieldEvery = 1024;
+// Lookup kinds of a dotted symbol name: fields, methods and types; members of one class only.
+constexpr unsigned kFieldsMethodsTypes = 7;
+constexpr int kOwnClassMembers = 4;
 // Loads and scans let other threads take the write lock at least this often.
 constexpr std::chrono::milliseconds kLoadYieldInterval{500};
 // Sorts before '$', so every outer class comes before its nested classes.
@@ -239,20 +243,18 @@ CodeUnit::SymbolRef PackageManager::findSymbol(const String& name) {
     for (const std::u16string& part : parts.parts()) {
         const String partName(part);
         if (!current) {
-            current = SymbolRef(package->findClass(partName));
+            current = package->lookupIdentifierInTheSameScope(partName, kFieldsMethodsTypes, 0, true);
         } else {
-            auto* cls = dynamic_cast<ClassInfo*>(current.get());
+            auto* cls = dynamic_cast<ClassInfo*>(current->getRealSymbol().get());
             if (cls == nullptr)
                 return SymbolRef();
-            SymbolRef member = cls->nestedClassTable.find(SymbolsTable::Key{partName, nullptr, 0});
+            // The class's members with those it inherits; never a name of its outer scopes.
+            SymbolRef member =
+                lookupIdentifier(kFieldsMethodsTypes, cls, 0, 0, kOwnClassMembers, true, partName);
             auto* classPackage = dynamic_cast<PackageInfo*>(cls->package);
             if (!member && classPackage != nullptr && !cls->binaryName.isNull())
                 member = SymbolRef(
                     classPackage->findClass(cls->binaryName + String("$") + partName)); // not read yet
-            if (!member)
-                member = cls->fieldTable.find(SymbolsTable::Key{partName, nullptr, 0});
-            if (!member)
-                member = cls->methodTable.find(SymbolsTable::Key{partName, nullptr, 0});
             current = member;
         }
         if (!current)
