@@ -1,6 +1,7 @@
 // talvor-jsym as a user runs it against the machine's JDK: go to definition on inherited members,
 // member lists inside unfinished imports and supertype clauses, and no model error on valid Java 5.
 
+#include "support/TextLines.h"
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,7 @@ std::string fixture(const std::string& name) {
     return std::string(TALVOR_FIXTURES_DIR) + "/" + name;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testsupport::linesOf;
 
 class JsymAssistTest : public ::testing::Test {
 protected:
