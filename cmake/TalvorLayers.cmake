@@ -7,6 +7,7 @@ set(TALVOR_LAYERS
     core
     symbols
     classpath
+    langservices
     parsers/java
     parsers/web
     project

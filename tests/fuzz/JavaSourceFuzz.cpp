@@ -1,9 +1,9 @@
 #include "FuzzTargets.h"
 
+#include "langservices/CodeAssistProbe.h"
+#include "langservices/ExpressionValue.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
-#include "symbols/CodeAssistProbe.h"
-#include "symbols/ExpressionValue.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <cctype>

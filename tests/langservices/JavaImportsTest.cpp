@@ -2,9 +2,9 @@
 // each import makes visible, what stays unresolved, and the text organize imports writes.
 
 #include "classpath/ClassFileNameToInfoMap.h"
-#include "classpath/OrganizeImports.h"
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
+#include "langservices/OrganizeImports.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/IdentifierLookup.h"

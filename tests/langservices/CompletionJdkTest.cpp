@@ -5,10 +5,10 @@
 
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
+#include "langservices/CodeAssistProbe.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
-#include "symbols/CodeAssistProbe.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/SymbolsLockState.h"
 
