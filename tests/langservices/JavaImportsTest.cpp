@@ -166,6 +166,25 @@ TEST_F(JavaImportsTest, ImportedNamesAreFoundFromTheFile) {
     }
 }
 
+// The classes a file names through its imports; those of its own package are not added, even when
+// the file imports that package too.
+TEST_F(JavaImportsTest, VisibleClassesAreThoseOfTheImports) {
+    parse("package x2;\n"
+          "import a.b.*;\n"
+          "import x1.Dup;\n"
+          "import x2.*;\n"
+          "class Main {}\n");
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    SymbolsTable visible;
+    file->collectVisibleClasses(visible);
+    std::vector<std::string> qualified;
+    for (const CodeUnit::SymbolRef& symbol : visible.symbols())
+        qualified.push_back(symbol->getPackage()->name.toStdString() + "." + symbol->name.toStdString());
+    std::sort(qualified.begin(), qualified.end());
+    EXPECT_EQ(qualified,
+              (std::vector<std::string>{"a.b.C", "a.b.Cache", "a.b.Calendar", "a.b.Problem", "x1.Dup"}));
+}
+
 TEST_F(JavaImportsTest, OrganizeImportsWritesOneLinePerNeededClass) {
     parse("package app;\n"
           "import a.b.*;\n"
