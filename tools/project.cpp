@@ -1,10 +1,12 @@
-// talvor-project [--jdk HOME] [--validate] [--round-trip OUT] [--clean] [--write-build-xml] [--build]
-//                [--run [--profile NAME] [--debug]] [--ant TARGET] FILE.cpj...: reads each project file
+// talvor-project [--jdk HOME] [--validate] [--tree] [--round-trip OUT] [--clean] [--write-build-xml]
+//                [--build] [--run [--profile NAME] [--debug]] [--ant TARGET] FILE.cpj...: reads each project
+//                file
 // and prints its model and, for every run profile, the argument vector it runs and debugs with.
 // With --jdk that JDK is the default JDK profile. With --validate the problems found (missing paths,
 // unknown profiles, bad names) follow, and the exit status is 1 when there are any. With --round-trip
 // the project is saved as OUT (a file for one FILE, else a folder), read again, and whether both give
-// the same model is reported; a difference also gives exit status 1.
+// the same model is reported; a difference also gives exit status 1. With --tree each root folder
+// of the project is listed from disk and printed as the model holds it.
 // The actions then run in the order listed above, with the real tools, and print what the output
 // panes would show: --clean deletes the compiled classes, --write-build-xml writes the Ant build file,
 // --build compiles with javac, --run runs the active (or the named) profile after the pre-run check
@@ -15,6 +17,8 @@
 #include "core/PathUtils.h"
 #include "platform/PostedCallQueue.h"
 #include "project/AdmCompiler.h"
+#include "project/AdmFile.h"
+#include "project/AdmFolder.h"
 #include "project/AdmProject.h"
 #include "project/AdmRunProfile.h"
 #include "project/AntBuild.h"
@@ -72,6 +76,28 @@ void printProject(AdmProject& project) {
         std::cout << "  profile " << profile->getName() << '\n';
         printCommand("run", profile->getCommandLine(false, false));
         printCommand("debug", profile->getCommandLine(true, false));
+    }
+}
+
+void printFolder(const AdmFolder& folder, const std::string& indent) {
+    for (const auto& child : folder.getChildren()) {
+        if (const auto* subfolder = dynamic_cast<const AdmFolder*>(child.get())) {
+            std::cout << indent << child->getFileName() << "/ [" << subfolder->getKind() << "]";
+            if (!subfolder->getPackageName().empty() && subfolder->getKind() == AdmFolder::kSourceFolder)
+                std::cout << " package " << subfolder->getPackageName();
+            std::cout << '\n';
+            printFolder(*subfolder, indent + "  ");
+        } else if (const auto* file = dynamic_cast<const AdmFile*>(child.get())) {
+            std::cout << indent << child->getFileName() << " [" << file->getKind() << "]\n";
+        }
+    }
+}
+
+void printTree(AdmProject& project) {
+    project.listRootFolders();
+    for (const AdmFolder* root : project.getRootFolders()) {
+        std::cout << "  folder " << root->getPath() << '\n';
+        printFolder(*root, "    ");
     }
 }
 
@@ -208,10 +234,11 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--validate", "--clean", "--write-build-xml", "--build", "--run", "--debug"},
-                            {"--jdk", "--round-trip", "--profile", "--ant"});
+    ToolArguments arguments(
+        {"--validate", "--tree", "--clean", "--write-build-xml", "--build", "--run", "--debug"},
+        {"--jdk", "--round-trip", "--profile", "--ant"});
     if (!arguments.parse(argc, argv)) {
-        std::cerr << "usage: talvor-project [--jdk HOME] [--validate] [--round-trip OUT] [--clean] "
+        std::cerr << "usage: talvor-project [--jdk HOME] [--validate] [--tree] [--round-trip OUT] [--clean] "
                      "[--write-build-xml] [--build] [--run [--profile NAME] [--debug]] [--ant TARGET] "
                      "FILE.cpj...\n";
         return 2;
@@ -238,6 +265,8 @@ int main(int argc, char** argv) {
             continue;
         }
         printProject(*project);
+        if (arguments.has("--tree"))
+            printTree(*project);
         if (arguments.has("--validate")) {
             const std::vector<std::string> problems = validateProject(*project);
             for (const std::string& problem : problems)
