@@ -1,0 +1,125 @@
+#include "GuiTestSupport.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+
+namespace guitest {
+
+void settle() {
+    // GTK paints on its frame clock: keep the loop running for a few frames, longer while busy.
+    const wxLongLong start = wxGetLocalTimeMillis();
+    for (int round = 0; round < 200; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        bool busy = false;
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop != nullptr) {
+            while (loop->Pending()) {
+                loop->Dispatch();
+                busy = true;
+            }
+        }
+        busy = wxTheApp->ProcessIdle() || busy;
+        wxYield();
+        if (!busy && wxGetLocalTimeMillis() - start > 120)
+            break;
+        wxMilliSleep(5);
+    }
+}
+
+namespace {
+int shiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+} // namespace
+
+// Read from the X server each time: a screen device context would hand back the first picture it
+// took of the root window.
+wxImage capture(wxWindow& window) {
+    window.Update();
+    settle();
+    const wxSize size = window.GetClientSize();
+    const wxPoint origin = window.ClientToScreen(wxPoint(0, 0));
+    Display* display = wxGetX11Display();
+    XSync(display, False);
+    XImage* shot =
+        XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, static_cast<unsigned>(size.x),
+                  static_cast<unsigned>(size.y), AllPlanes, ZPixmap);
+    wxImage image(size.x, size.y);
+    if (shot == nullptr)
+        return image;
+    const int red = shiftOf(shot->red_mask);
+    const int green = shiftOf(shot->green_mask);
+    const int blue = shiftOf(shot->blue_mask);
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.SetRGB(x, y, static_cast<unsigned char>((pixel & shot->red_mask) >> red),
+                         static_cast<unsigned char>((pixel & shot->green_mask) >> green),
+                         static_cast<unsigned char>((pixel & shot->blue_mask) >> blue));
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+std::string keepScreenshot(const wxImage& image, const std::string& name) {
+    static const bool handlers = [] {
+        wxInitAllImageHandlers();
+        return true;
+    }();
+    (void)handlers;
+    const std::string path = std::string(TALVOR_GUI_OUTPUT_DIR) + "/" + name + ".png";
+    image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    return path;
+}
+
+namespace {
+bool near(const unsigned char* pixel, const wxColour& colour, int tolerance) {
+    return std::abs(pixel[0] - colour.Red()) <= tolerance &&
+           std::abs(pixel[1] - colour.Green()) <= tolerance &&
+           std::abs(pixel[2] - colour.Blue()) <= tolerance;
+}
+
+template <typename Visit>
+void scan(const wxImage& image, const wxColour& colour, const wxRect& area, int tolerance, Visit visit) {
+    const wxRect clipped = area.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    const unsigned char* data = image.GetData();
+    for (int y = clipped.GetTop(); y <= clipped.GetBottom(); ++y)
+        for (int x = clipped.GetLeft(); x <= clipped.GetRight(); ++x)
+            if (near(data + 3 * (y * image.GetWidth() + x), colour, tolerance))
+                visit(x, y);
+}
+} // namespace
+
+int countPixels(const wxImage& image, const wxColour& colour, const wxRect& area, int tolerance) {
+    int count = 0;
+    scan(image, colour, area, tolerance, [&](int, int) { ++count; });
+    return count;
+}
+
+wxRect boundsOf(const wxImage& image, const wxColour& colour, const wxRect& area, int tolerance) {
+    wxRect bounds;
+    bool any = false;
+    scan(image, colour, area, tolerance, [&](int x, int y) {
+        if (!any) {
+            bounds = wxRect(x, y, 1, 1);
+            any = true;
+        } else {
+            bounds.Union(wxRect(x, y, 1, 1));
+        }
+    });
+    return bounds;
+}
+
+} // namespace guitest
