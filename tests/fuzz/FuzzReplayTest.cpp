@@ -114,4 +114,8 @@ TEST(FuzzReplayTest, ProjectFileSeedsAndMutations) {
     replay("project", fuzzProjectFile);
 }
 
+TEST(FuzzReplayTest, WorkspaceFileSeedsAndMutations) {
+    replay("workspace", fuzzWorkspaceFile);
+}
+
 } // namespace

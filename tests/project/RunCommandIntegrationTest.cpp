@@ -3,6 +3,10 @@
 #include "core/ProcessHelpers.h"
 #include "project/AdmAppProject.h"
 #include "project/AdmAppRunProfile.h"
+#include "project/AdmSource.h"
+#include "project/JavacCommand.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -20,13 +24,19 @@ std::string machineJdk() {
     return homes.empty() ? std::string() : homes.front();
 }
 
-TEST(RunCommandIntegrationTest, ProgramReceivesItsArgumentsVerbatim) {
+// The bed's JDK profile becomes the machine's JDK, without entries of its own; its home, or empty.
+std::string useMachineJdk(testsupport::ProjectTestBed& bed) {
     const std::string home = machineJdk();
-    if (home.empty())
-        GTEST_SKIP() << "no JDK on this machine";
-    testsupport::ProjectTestBed bed;
     bed.profiles.defaultCompiler()->setHomePath(home);
     bed.profiles.defaultCompiler()->clearClasspathEntries();
+    return home;
+}
+
+TEST(RunCommandIntegrationTest, ProgramReceivesItsArgumentsVerbatim) {
+    testsupport::ProjectTestBed bed;
+    const std::string home = useMachineJdk(bed);
+    if (home.empty())
+        GTEST_SKIP() << "no JDK on this machine";
     // A folder with a blank in its name holds the project.
     const std::string folder = bed.folder("my project");
     bed.folderRoot.write("my project/src/demo/Echo.java",
@@ -52,6 +62,34 @@ TEST(RunCommandIntegrationTest, ProgramReceivesItsArgumentsVerbatim) {
     ASSERT_TRUE(command.command) << command.error;
     const std::string output = runProcessCaptureOutput(command.command->argv, 60000);
     EXPECT_EQ(output, "[plain]\n[a blank]\n[say\"hi]\n[$(echo]\n[no)]\n[a;b]\n[`x`]\n[*]\n");
+}
+
+TEST(RunCommandIntegrationTest, FolderCompileRunsJavacOverPathsWithBlanks) {
+    testsupport::ProjectTestBed bed;
+    const std::string home = useMachineJdk(bed);
+    if (home.empty())
+        GTEST_SKIP() << "no JDK on this machine";
+    const std::string folder = bed.folder("my project");
+    bed.folderRoot.write("my project/src main/a b/Uses.java",
+                         "package a_b;\nclass Uses { Used used = new Used(); }\n");
+    bed.folderRoot.write("my project/src main/a b/Used.java", "package a_b;\nclass Used {}\n");
+    bed.folderRoot.write("my project/other src/c/Helper.java", "package c;\npublic class Helper {}\n");
+    AdmAppProject project(bed.services);
+    project.setFullPath(folder + "/demo.cpj");
+    project.addSourceRoot(folder + "/src main");
+    project.addSourceRoot(folder + "/other src");
+    project.setOutputPath(folder + "/out put");
+    project.listRootFolders(); // the output folder is not there yet
+    auto* packageFolder =
+        dynamic_cast<AdmFolder*>(project.getSourceRoots()[0]->findChild(folder + "/src main/a b"));
+    ASSERT_NE(packageFolder, nullptr);
+    std::string argumentFolder;
+    const CommandSpec command = JavacCommand::build(project, *bed.profiles.defaultCompiler(),
+                                                    packageFolder->collectJavaSources(), &argumentFolder);
+    const std::string output = runProcessCaptureOutput(command.argv, 120000);
+    EXPECT_EQ(output, "") << command.display;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/out put/classes/a_b/Uses.class")) << command.display;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/out put/classes/a_b/Used.class")) << command.display;
 }
 
 } // namespace
