@@ -116,7 +116,7 @@ AdmSource& AdmProject::addSourceRoot(const std::string& path) {
     return *sourceRoots_.back();
 }
 
-void AdmProject::keepArgumentFolder(const std::string& folder) {
+void AdmProject::keepArgumentFolder(const std::string& folder) const {
     if (!argumentFolder_.empty() && argumentFolder_ != folder) {
         std::error_code ignored;
         std::filesystem::remove_all(argumentFolder_, ignored);

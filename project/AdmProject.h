@@ -132,7 +132,7 @@ public:
     void confirmOutsideRoot(const std::string& root) { outsideRootsConfirmed_.insert(root); }
 
     // The folder of the last compile's argument file; the previous one is deleted.
-    void keepArgumentFolder(const std::string& folder);
+    void keepArgumentFolder(const std::string& folder) const;
 
     // ---- state ----
     bool isReadOnly() const { return readOnly_; }
@@ -183,7 +183,7 @@ private:
     AdmRunProfile* activeRunProfile_ = nullptr;
     std::string unknownCompilerName_;
     std::set<std::string> outsideRootsConfirmed_;
-    std::string argumentFolder_;
+    mutable std::string argumentFolder_; // a temporary of the last compile, not project state
 };
 
 } // namespace talvor

@@ -1,5 +1,6 @@
 #include "project/JavacCommand.h"
 
+#include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
 #include "core/ResourceStrings.h"
 #include "platform/SafeFileWrite.h"
@@ -24,9 +25,10 @@ namespace {
 constexpr std::size_t kMaxCommandArguments = 4096;
 
 void appendUsable(std::vector<std::string>& list, const std::vector<std::string>& entries) {
-    // A drive-letter entry means nothing here, and its ':' would split the path list.
+    // A drive-letter entry means nothing here, and its ':' would split the path list; the JDK's own
+    // classes come from its modules, and a module file is no class-path entry for javac.
     for (const std::string& entry : entries)
-        if (!isDriveLetterPath(entry))
+        if (!isDriveLetterPath(entry) && getFileExtension(entry) != ".jmod")
             list.push_back(entry);
 }
 
@@ -47,14 +49,12 @@ std::string JavacCommand::argumentFileText(const std::vector<std::string>& argum
 }
 
 CommandSpec JavacCommand::build(const AdmProject& project, const AdmCompiler& jdk,
-                                const std::vector<std::string>& sources, std::string* argumentFolder,
-                                std::string* error) {
+                                const std::vector<std::string>& sources, std::string* error) {
     CommandSpec spec;
-    if (!jdk.getCustomCommand().empty()) {
+    if (jdk.isCustomEdit() && !jdk.getCustomCommand().empty())
         spec.argv = splitCommandLine(jdk.getCustomCommand(), kMaxCommandArguments);
-    } else {
+    if (spec.argv.empty())
         spec.argv = {jdk.getJavacPath(), "-encoding", "utf8", "-g"};
-    }
     std::size_t sourceBytes = 0;
     for (const std::string& source : sources)
         sourceBytes += source.size() + 1;
@@ -72,8 +72,7 @@ CommandSpec JavacCommand::build(const AdmProject& project, const AdmCompiler& jd
             std::filesystem::remove_all(folder, ignored);
             return {};
         }
-        if (argumentFolder != nullptr)
-            *argumentFolder = folder;
+        project.keepArgumentFolder(folder);
         spec.argv.push_back("@" + file);
     } else {
         spec.argv.insert(spec.argv.end(), sources.begin(), sources.end());
@@ -108,7 +107,8 @@ CommandSpec JavacCommand::build(const AdmProject& project, const AdmCompiler& jd
 }
 
 bool JavacCommand::compilerFound(const AdmCompiler& jdk, ProjectServices& services) {
-    if (!jdk.getCustomCommand().empty() || std::filesystem::exists(jdk.getJavacPath()))
+    if ((jdk.isCustomEdit() && !jdk.getCustomCommand().empty()) ||
+        std::filesystem::exists(jdk.getJavacPath()))
         return true;
     if (services.output != nullptr)
         services.output->append(
@@ -120,14 +120,12 @@ bool JavacCommand::start(AdmProject& project, const AdmCompiler& jdk, const std:
                          const std::string& startLine, ProjectServices& services) {
     if (!compilerFound(jdk, services))
         return false;
-    std::string argumentFolder;
     std::string error;
-    const CommandSpec command = build(project, jdk, sources, &argumentFolder, &error);
+    const CommandSpec command = build(project, jdk, sources, &error);
     if (command.argv.empty()) {
         services.prompter.inform(error, PromptIcon::Error);
         return false;
     }
-    project.keepArgumentFolder(argumentFolder);
     if (services.output != nullptr)
         services.output->append(OutputPane::Build, startLine, TextKind::Success);
     return services.tools != nullptr && services.tools->start(OutputPane::Build, command);

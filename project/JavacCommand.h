@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// The javac command of a project's sources: the JDK's compiler (or the JDK profile's own command,
-// split into arguments), "-encoding utf8 -g", the sources, "-d" with the classes folder when there is one,
+// The javac command of a project's sources: the JDK's compiler (or the JDK profile's own command when
+// it is switched on, split into arguments), "-encoding utf8 -g", the sources, "-d" with the classes folder
+// when there is one,
 // "-sourcepath" with the source roots and "-classpath" with the classes folder, the project's, the
 // JDK's and (web projects) the server's entries, each path list one argument joined by ':'. Sources
 // that would make the command longer than about 1 MB go into an argument file ("@file") in a private
@@ -22,10 +23,10 @@ public:
     // Arguments beyond this many bytes go into the argument file.
     static constexpr std::size_t kArgumentFileThreshold = 1u << 20;
 
-    // The command; an empty argv (with the reason in error) when the files cannot be written.
+    // The command; an empty argv (with the reason in error) when the argument file cannot be written.
+    // The project keeps the argument file's folder until its next command.
     static CommandSpec build(const AdmProject& project, const AdmCompiler& jdk,
-                             const std::vector<std::string>& sources, std::string* argumentFolder,
-                             std::string* error = nullptr);
+                             const std::vector<std::string>& sources, std::string* error = nullptr);
     // Whether the JDK's compiler is there (a JDK profile with its own command always is); when it is
     // not, the build pane says so.
     static bool compilerFound(const AdmCompiler& jdk, ProjectServices& services);

@@ -62,6 +62,7 @@ TEST(JavacCommandTest, ArgumentsOfAFileOrAFolder) {
         ProjectTestBed bed;
         const std::string folder = bed.folder("my project");
         bed.profiles.defaultCompiler()->setCustomCommand(c.customCommand);
+        bed.profiles.defaultCompiler()->setCustomEdit(*c.customCommand != 0);
         AdmAppProject project(bed.services);
         project.setFullPath(folder + "/demo.cpj");
         if (c.withRoots) {
@@ -76,8 +77,8 @@ TEST(JavacCommandTest, ArgumentsOfAFileOrAFolder) {
         Argv expected;
         for (const std::string& argument : c.expected)
             expected.push_back(replaceEvery(argument, "@", folder));
-        const CommandSpec command = JavacCommand::build(project, *bed.profiles.defaultCompiler(),
-                                                        {folder + "/src/p/A.java"}, nullptr);
+        const CommandSpec command =
+            JavacCommand::build(project, *bed.profiles.defaultCompiler(), {folder + "/src/p/A.java"});
         EXPECT_EQ(command.argv, expected) << c.name;
         EXPECT_EQ(command.workingFolder, folder) << c.name;
     }
@@ -93,11 +94,10 @@ TEST(JavacCommandTest, ManySourcesGoIntoAPrivateArgumentFile) {
         sources.push_back(bed.folder("src/a \"quoted\" \\dir/File" + std::to_string(i) + ".java"));
         bytes += sources.back().size() + 1;
     }
-    std::string argumentFolder;
-    const CommandSpec command =
-        JavacCommand::build(project, *bed.profiles.defaultCompiler(), sources, &argumentFolder);
+    const CommandSpec command = JavacCommand::build(project, *bed.profiles.defaultCompiler(), sources);
     ASSERT_EQ(command.argv.size(), 7u); // javac and its three flags, the file, -classpath and the JDK entry
-    ASSERT_FALSE(argumentFolder.empty());
+    ASSERT_EQ(command.argv[4].rfind("@/", 0), 0u);
+    const std::string argumentFolder = command.argv[4].substr(1, command.argv[4].rfind('/') - 1);
     EXPECT_EQ(command.argv[4], "@" + argumentFolder + "/sources");
     EXPECT_EQ(std::filesystem::status(argumentFolder).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
@@ -105,7 +105,6 @@ TEST(JavacCommandTest, ManySourcesGoIntoAPrivateArgumentFile) {
     EXPECT_EQ(text.substr(0, text.find('\n') + 1),
               "\"" + replaceEvery(replaceEvery(sources[0], "\\", "\\\\"), "\"", "\\\"") + "\"\n");
     EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), sources.size());
-    project.keepArgumentFolder(argumentFolder);
-    project.keepArgumentFolder(std::string());
+    project.keepArgumentFolder(std::string()); // as the next command does
     EXPECT_FALSE(std::filesystem::exists(argumentFolder));
 }

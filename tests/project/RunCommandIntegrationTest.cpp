@@ -1,10 +1,10 @@
 #include "ProjectTestBed.h"
-#include "core/JdkDiscovery.h"
 #include "core/ProcessHelpers.h"
 #include "project/AdmAppProject.h"
 #include "project/AdmAppRunProfile.h"
 #include "project/AdmSource.h"
 #include "project/JavacCommand.h"
+#include "support/MachineJdk.h"
 
 #include <filesystem>
 
@@ -15,28 +15,13 @@
 namespace talvor {
 namespace {
 
-// The JDK of the machine: JAVA_HOME, javac on PATH or the distribution's folder.
-std::string machineJdk() {
-    const char* javaHome = std::getenv("JAVA_HOME");
-    const char* path = std::getenv("PATH");
-    const std::vector<std::string> homes =
-        findAllJdkHomes(javaHome ? javaHome : "", path ? path : "", defaultJdkInstallFolders());
-    return homes.empty() ? std::string() : homes.front();
-}
-
-// The bed's JDK profile becomes the machine's JDK, without entries of its own; its home, or empty.
-std::string useMachineJdk(testsupport::ProjectTestBed& bed) {
-    const std::string home = machineJdk();
-    bed.profiles.defaultCompiler()->setHomePath(home);
-    bed.profiles.defaultCompiler()->clearClasspathEntries();
-    return home;
-}
-
 TEST(RunCommandIntegrationTest, ProgramReceivesItsArgumentsVerbatim) {
-    testsupport::ProjectTestBed bed;
-    const std::string home = useMachineJdk(bed);
+    const std::string home = testsupport::machineJdk();
     if (home.empty())
         GTEST_SKIP() << "no JDK on this machine";
+    testsupport::ProjectTestBed bed;
+    bed.profiles.defaultCompiler()->setHomePath(home);
+    bed.profiles.defaultCompiler()->clearClasspathEntries();
     // A folder with a blank in its name holds the project.
     const std::string folder = bed.folder("my project");
     bed.folderRoot.write("my project/src/demo/Echo.java",
@@ -65,10 +50,12 @@ TEST(RunCommandIntegrationTest, ProgramReceivesItsArgumentsVerbatim) {
 }
 
 TEST(RunCommandIntegrationTest, FolderCompileRunsJavacOverPathsWithBlanks) {
-    testsupport::ProjectTestBed bed;
-    const std::string home = useMachineJdk(bed);
+    const std::string home = testsupport::machineJdk();
     if (home.empty())
         GTEST_SKIP() << "no JDK on this machine";
+    testsupport::ProjectTestBed bed;
+    bed.profiles.defaultCompiler()->setHomePath(home);
+    bed.profiles.defaultCompiler()->clearClasspathEntries();
     const std::string folder = bed.folder("my project");
     bed.folderRoot.write("my project/src main/a b/Uses.java",
                          "package a_b;\nclass Uses { Used used = new Used(); }\n");
@@ -83,9 +70,8 @@ TEST(RunCommandIntegrationTest, FolderCompileRunsJavacOverPathsWithBlanks) {
     auto* packageFolder =
         dynamic_cast<AdmFolder*>(project.getSourceRoots()[0]->findChild(folder + "/src main/a b"));
     ASSERT_NE(packageFolder, nullptr);
-    std::string argumentFolder;
-    const CommandSpec command = JavacCommand::build(project, *bed.profiles.defaultCompiler(),
-                                                    packageFolder->collectJavaSources(), &argumentFolder);
+    const CommandSpec command =
+        JavacCommand::build(project, *bed.profiles.defaultCompiler(), packageFolder->collectJavaSources());
     const std::string output = runProcessCaptureOutput(command.argv, 120000);
     EXPECT_EQ(output, "") << command.display;
     EXPECT_TRUE(std::filesystem::exists(folder + "/out put/classes/a_b/Uses.class")) << command.display;
