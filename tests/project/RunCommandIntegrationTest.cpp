@@ -4,7 +4,7 @@
 #include "project/AdmAppRunProfile.h"
 #include "project/AdmSource.h"
 #include "project/JavacCommand.h"
-#include "support/MachineJdk.h"
+#include "support/TestJdk.h"
 
 #include <filesystem>
 
@@ -16,9 +16,8 @@ namespace talvor {
 namespace {
 
 TEST(RunCommandIntegrationTest, ProgramReceivesItsArgumentsVerbatim) {
-    const std::string home = testsupport::machineJdk();
-    if (home.empty())
-        GTEST_SKIP() << "no JDK on this machine";
+    TALVOR_REQUIRE_JDK();
+    const std::string home = testsupport::machineJdk()->home;
     testsupport::ProjectTestBed bed;
     bed.profiles.defaultCompiler()->setHomePath(home);
     bed.profiles.defaultCompiler()->clearClasspathEntries();
@@ -50,11 +49,9 @@ TEST(RunCommandIntegrationTest, ProgramReceivesItsArgumentsVerbatim) {
 }
 
 TEST(RunCommandIntegrationTest, FolderCompileRunsJavacOverPathsWithBlanks) {
-    const std::string home = testsupport::machineJdk();
-    if (home.empty())
-        GTEST_SKIP() << "no JDK on this machine";
+    TALVOR_REQUIRE_JDK();
     testsupport::ProjectTestBed bed;
-    bed.profiles.defaultCompiler()->setHomePath(home);
+    bed.profiles.defaultCompiler()->setHomePath(testsupport::machineJdk()->home);
     bed.profiles.defaultCompiler()->clearClasspathEntries();
     const std::string folder = bed.folder("my project");
     bed.folderRoot.write("my project/src main/a b/Uses.java",
