@@ -59,8 +59,8 @@ void addFolder(const fs::path& folder, const fs::path& root, const std::string& 
 } // namespace
 
 const std::vector<std::string>& fuzzTargetNames() {
-    static const std::vector<std::string> names{"classfile", "jar",     "java",
-                                                "javastyle", "project", "workspace"};
+    static const std::vector<std::string> names{"classfile", "jar", "java",     "javastyle",
+                                                "project",   "web", "workspace"};
     return names;
 }
 
@@ -71,6 +71,8 @@ std::vector<FuzzSeed> loadFuzzSeeds(const std::string& target, const fs::path& s
         addFolder(sourceRoot / "tests/fixtures/java", sourceRoot, ".java", seeds);
     if (target == "javastyle")
         addFolder(sourceRoot / "tests/fixtures/editing", sourceRoot, ".java", seeds);
+    if (target == "web")
+        addFolder(sourceRoot / "tests/fixtures/web", sourceRoot, "", seeds);
     if (target == "project")
         addFolder(sourceRoot / "tests/fixtures/project", sourceRoot, "", seeds);
     if (target == "workspace") {

@@ -110,6 +110,10 @@ TEST(FuzzReplayTest, JavaStyleSeedsAndMutations) {
     replay("javastyle", fuzzJavaStyle);
 }
 
+TEST(FuzzReplayTest, WebPageSeedsAndMutations) {
+    replay("web", fuzzWebPage);
+}
+
 TEST(FuzzReplayTest, ProjectFileSeedsAndMutations) {
     replay("project", fuzzProjectFile);
 }
