@@ -75,7 +75,8 @@ private:
     UserPrompter& prompter_;
     Hooks hooks_;
     bool promptForBuild_ = true;
-    AdmProject* building_ = nullptr; // the project whose compile runs in the build pane
+    AdmProject* building_ = nullptr;      // the project whose compile runs in the build pane
+    AdmProject* rebuiltForRun_ = nullptr; // rebuilt for a queued run: its next check passes
     std::unique_ptr<FolderCopyJob> backup_;
 };
 
