@@ -193,7 +193,7 @@ bool ProjectBuilder::preRunCheck(AdmProject& project, AdmRunProfile& profile, bo
     }
     // A source that compiles to no class of its name stays "outdated" after any rebuild: the run a
     // rebuild was started for goes ahead rather than rebuilding again and again.
-    const bool justRebuilt = rebuiltForRun_ == &project;
+    const bool justRebuilt = rebuiltForRun_ == &project && building_ == nullptr;
     rebuiltForRun_ = nullptr;
     if (skipClassCheck || justRebuilt || classesAreCurrent(project))
         return true;
@@ -206,6 +206,11 @@ bool ProjectBuilder::preRunCheck(AdmProject& project, AdmRunProfile& profile, bo
         }
     }
     clean(project);
+    if (hooks_.queueRebuildAndRun) {
+        rebuiltForRun_ = &project;
+        hooks_.queueRebuildAndRun(project, profile, debug);
+        return false;
+    }
     if (compile(project) && hooks_.queueRunAfterBuild) {
         rebuiltForRun_ = &project;
         hooks_.queueRunAfterBuild(profile, debug);
