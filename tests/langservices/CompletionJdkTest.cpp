@@ -263,6 +263,10 @@ TEST_F(CompletionJdkTest, TypeVariableReceiversAndConditionalArguments) {
          "        sb./*@append*/append(flag ? \"text\" : obj);\n"
          "        sb./*@appendText*/append(flag ? \"text\" : null);\n"
          "    }\n"
+         "    static class Nested<V> {\n"
+         "        int hash(V v, java.util.List<V> list) { return v./*@nestedHash*/hashCode() + "
+         "list./*@nestedSize*/size(); }\n"
+         "    }\n"
          "}\n");
     const struct {
         const char* marker;
@@ -273,6 +277,9 @@ TEST_F(CompletionJdkTest, TypeVariableReceiversAndConditionalArguments) {
         {"hashCode", "java.lang.Object", "()"},
         {"append", "java.lang.StringBuilder", "(java.lang.Object)"},
         {"appendText", "java.lang.StringBuilder", "(java.lang.String)"},
+        // In a member class: its own type variable, a qualified JDK type.
+        {"nestedHash", "java.lang.Object", "()"},
+        {"nestedSize", "java.util.List", "()"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
