@@ -118,4 +118,8 @@ TEST(FuzzReplayTest, ProjectFileSeedsAndMutations) {
     replay("project", fuzzProjectFile);
 }
 
+TEST(FuzzReplayTest, WorkspaceFileSeedsAndMutations) {
+    replay("workspace", fuzzWorkspaceFile);
+}
+
 } // namespace
