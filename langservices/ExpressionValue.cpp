@@ -12,6 +12,7 @@
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/PackageLayer.h"
 #include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolResultSet.h"
 #include "symbols/SymbolsDatabase.h"
 
@@ -25,12 +26,6 @@ namespace {
 using SymbolRef = ExpressionValue::SymbolRef;
 using UnitRef = ExpressionValue::UnitRef;
 
-constexpr unsigned kFieldKind = 1;
-constexpr unsigned kMethodKind = 2;
-constexpr unsigned kTypeKind = 4;
-constexpr int kStaticOnly = 1;
-constexpr int kTypeMembers = 5;
-constexpr int kInstanceMembers = 12;
 // Deeper than any real expression; a corrupt parent cycle ends here.
 constexpr int kMaxClimb = 100000;
 
@@ -115,7 +110,7 @@ CodeUnit* scopeUnitOfNode(const antlr::RefAST& node) {
             return unit;
         if (LSymbol* symbol = model->getDeclaringSymbol()) {
             // In a class header (extends, implements) names are seen from outside the class.
-            if ((symbol->getKind() & kTypeKind) != 0 && typeOf(current) != T::OBJBLOCK &&
+            if ((symbol->getKind() & symbolkind::kType) != 0 && typeOf(current) != T::OBJBLOCK &&
                 typeOf(below) != T::OBJBLOCK)
                 return symbol->getParent();
             return symbol;
@@ -178,7 +173,7 @@ void ExpressionValue::initContext(const antlr::RefAST& node, ExpressionValue& va
         return;
     value.scope = UnitRef(unit);
     value.context = value.scope;
-    value.accessFlags = unit->isStaticScope() ? kStaticOnly : 0;
+    value.accessFlags = unit->isStaticScope() ? lookupflag::kStaticOnly : 0;
     if (const auto* model = dynamic_cast<const ModelNode*>(node.get())) {
         value.line = model->getLine();
         value.column = model->getColumn();
@@ -214,14 +209,15 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
     }
     const int mode = modeOfNode(node);
     // The name of the method whose declaration holds the node.
-    if ((mode & allowedKinds & kMethodKind) != 0 && (flags & kNothingEvaluated) != 0 &&
+    if ((mode & allowedKinds & symbolkind::kMethod) != 0 && (flags & kNothingEvaluated) != 0 &&
         state != kPackageName) {
         if (auto* method = dynamic_cast<MethodInfo*>(context.get())) {
             LSymbol* cls = method->getClass();
             if (method->isConstructor()) {
-                if (cls != nullptr && cls->name == name && (accessFlags & kStaticOnly) == 0)
+                if (cls != nullptr && cls->name == name && (accessFlags & lookupflag::kStaticOnly) == 0)
                     return SymbolRef(method);
-            } else if (method->name == name && (method->isStatic() || (accessFlags & kStaticOnly) == 0)) {
+            } else if (method->name == name &&
+                       (method->isStatic() || (accessFlags & lookupflag::kStaticOnly) == 0)) {
                 return SymbolRef(method);
             }
         }
@@ -237,8 +233,8 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
         // Overloads none of which fits the arguments yet (a call being typed) are still listed.
         *this = before;
         if (context)
-            lookupIdentifierInScopes(accessFlags, results, context.get(), line, column, name, kMethodKind,
-                                     true);
+            lookupIdentifierInScopes(accessFlags, results, context.get(), line, column, name,
+                                     symbolkind::kMethod, true);
         return SymbolRef();
     }
     if (!found) {
@@ -249,15 +245,15 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
         }
         return SymbolRef();
     }
-    const bool isType = (found->getKind() & kTypeKind) != 0;
+    const bool isType = (found->getKind() & symbolkind::kType) != 0;
     if (wantsConstructors && results != nullptr && (constructorCall || isInNewExpression(node)) && isType) {
         ClassInfo* cls = asClass(found.get());
         if (cls != nullptr && nodeType == T::SUPER_CTOR_CALL)
             cls = asClass(cls->getSuperClass().get());
         if (cls == nullptr)
             return found;
-        lookupIdentifierInScopes(accessFlags, results, cls, line, column, String("<init>"), kMethodKind,
-                                 true);
+        lookupIdentifierInScopes(accessFlags, results, cls, line, column, String("<init>"),
+                                 symbolkind::kMethod, true);
         for (const SymbolRef& constructor : results->symbols()) {
             if (constructor && constructor->getClass() != cls)
                 results->remove(constructor);
@@ -266,13 +262,13 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
             return SymbolRef(cls);
         return results->symbols().front();
     }
-    if (results != nullptr && (found->getKind() & kMethodKind) != 0) {
+    if (results != nullptr && (found->getKind() & symbolkind::kMethod) != 0) {
         *this = before;
         CodeUnit* from = context.get();
         SymbolRef package;
         if (state == kPackageName && (package = packageOfName()))
             from = package.get();
-        lookupIdentifierInScopes(accessFlags, results, from, line, column, name, kMethodKind, true);
+        lookupIdentifierInScopes(accessFlags, results, from, line, column, name, symbolkind::kMethod, true);
         return found;
     }
     return found;
@@ -359,7 +355,7 @@ void ExpressionValue::clearValue() {
 
 void ExpressionValue::clearContext() {
     context = UnitRef();
-    accessFlags = kStaticOnly;
+    accessFlags = lookupflag::kStaticOnly;
 }
 
 String ExpressionValue::textOf(const antlr::AST* node) const {
@@ -525,7 +521,7 @@ void ExpressionValue::identifierStep(const String& name) {
 SymbolRef ExpressionValue::lookupInContext(const String& name) {
     if (state == kPackageName && (flags & kPackageContinues) != 0) {
         const SymbolRef package = packageOfName();
-        const unsigned typeKinds = static_cast<unsigned>(allowedKinds) & kTypeKind;
+        const unsigned typeKinds = static_cast<unsigned>(allowedKinds) & symbolkind::kType;
         if (!package || typeKinds == 0)
             return SymbolRef();
         return lookupIdentifier(typeKinds, package.get(), 0, 0, 0, false, name);
@@ -537,7 +533,7 @@ SymbolRef ExpressionValue::lookupInContext(const String& name) {
 }
 
 void ExpressionValue::symbolStep(const SymbolRef& found) {
-    if (found && (found->getKind() & kFieldKind) != 0) {
+    if (found && (found->getKind() & symbolkind::kVariable) != 0) {
         if (const auto* field = dynamic_cast<const FieldInfo*>(found.get()))
             type = field->type;
         else
@@ -558,7 +554,7 @@ void ExpressionValue::symbolStep(const SymbolRef& found) {
 
 void ExpressionValue::typedValueStep(const TypeSpec& valueType, const UnitRef& unit) {
     context = unit;
-    accessFlags = kStaticOnly;
+    accessFlags = lookupflag::kStaticOnly;
     flags = static_cast<std::uint16_t>(flags & ~(kMemberContextSet | kPackageContinues | kNothingEvaluated));
     type = valueType;
     symbol = SymbolRef();
@@ -597,7 +593,7 @@ void ExpressionValue::methodNameStep(antlr::AST* node, const String& name) {
 
 void ExpressionValue::callStep() {
     auto* method = dynamic_cast<MethodInfo*>(symbol.get());
-    if (method == nullptr || (method->getKind() & kMethodKind) == 0) {
+    if (method == nullptr || (method->getKind() & symbolkind::kMethod) == 0) {
         clearValue();
         return;
     }
@@ -639,7 +635,7 @@ void ExpressionValue::thisOrSuperStep(int newState) {
 
 void ExpressionValue::stringLiteralStep() {
     const int savedKinds = kinds;
-    kinds = static_cast<int>(kTypeKind);
+    kinds = static_cast<int>(symbolkind::kType);
     const SymbolRef stringClass = lookupInContext(String("String"));
     kinds = savedKinds;
     symbolStep(stringClass);
@@ -661,7 +657,7 @@ void ExpressionValue::classLiteralStep(antlr::AST* node) {
         named = fresh.resolveNode(beforeRef);
     }
     flags = static_cast<std::uint16_t>(flags & ~kNothingEvaluated);
-    if (!named || (named->getKind() & kTypeKind) == 0) {
+    if (!named || (named->getKind() & symbolkind::kType) == 0) {
         clearValue();
         clearContext();
         return;
@@ -695,7 +691,7 @@ void ExpressionValue::memberAccessStep() {
         kinds = 7;
         return;
     }
-    int newAccessFlags = kStaticOnly;
+    int newAccessFlags = lookupflag::kStaticOnly;
     context = memberContext(newAccessFlags);
     accessFlags = newAccessFlags;
     clearValue();
@@ -705,22 +701,22 @@ void ExpressionValue::memberAccessStep() {
 }
 
 UnitRef ExpressionValue::memberContext(int& newAccessFlags) {
-    newAccessFlags = kStaticOnly;
-    if (symbol && (symbol->getKind() & kTypeKind) != 0) {
+    newAccessFlags = lookupflag::kStaticOnly;
+    if (symbol && (symbol->getKind() & symbolkind::kType) != 0) {
         ClassInfo* cls = asClass(symbol.get());
         if (cls == nullptr)
             return UnitRef();
         switch (state) {
         case kPlainValue:
             addEnumMembers(cls);
-            newAccessFlags = kTypeMembers;
+            newAccessFlags = lookupflag::kTypeNamedDirectly;
             return UnitRef(cls);
         case kThisValue:
             addEnumMembers(cls);
-            newAccessFlags = kInstanceMembers;
+            newAccessFlags = lookupflag::kOwnFieldsAndMethods;
             return UnitRef(cls);
         case kSuperValue:
-            newAccessFlags = kInstanceMembers;
+            newAccessFlags = lookupflag::kOwnFieldsAndMethods;
             return UnitRef(asClass(cls->getSuperClass().get()));
         default:
             return UnitRef();
@@ -732,11 +728,11 @@ UnitRef ExpressionValue::memberContext(int& newAccessFlags) {
         if (cls == nullptr)
             return UnitRef();
         addEnumMembers(cls);
-        newAccessFlags = kInstanceMembers;
+        newAccessFlags = lookupflag::kOwnFieldsAndMethods;
         return UnitRef(cls);
     }
     if (type.kind() != TypeSpec::None && type.dimensions() > 0) {
-        newAccessFlags = kInstanceMembers;
+        newAccessFlags = lookupflag::kOwnFieldsAndMethods;
         return UnitRef(SymbolsDatabase::global().getArrayClass().get());
     }
     return UnitRef();

@@ -9,16 +9,12 @@
 #include "symbols/IdentifierLookup.h"
 #include "symbols/MemberCollection.h"
 #include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolResultSet.h"
 
 #include <string>
 
 namespace {
-
-// Kinds: fields, methods and types; access: the class's own members (with inherited ones),
-// fields and methods only.
-constexpr unsigned kAnyKind = 7;
-constexpr int kOwnFieldsAndMethods = 12;
 
 std::u16string toClassFileName(std::u16string name) {
     for (char16_t& unit : name) {
@@ -117,7 +113,8 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
             if (!cls)
                 return;
             SymbolResultSet members;
-            collectVisibleMembers(cls.get(), members, 0, 0, kAnyKind, kOwnFieldsAndMethods, true);
+            collectVisibleMembers(cls.get(), members, 0, 0, symbolkind::kAny,
+                                  lookupflag::kOwnFieldsAndMethods, true);
             for (const CodeUnit::SymbolRef& member : members.symbols()) {
                 if (member)
                     file.singleNameImports.push_back(member);
@@ -164,8 +161,9 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
     ClassFileNameToInfoMap::ClassRef cls = readClass(owner);
     if (!cls)
         return;
-    const CodeUnit::SymbolRef member = lookupIdentifier(kAnyKind, cls.get(), 0, 0, kOwnFieldsAndMethods, true,
-                                                        String(rest.substr(lastDollar + 1)));
+    const CodeUnit::SymbolRef member =
+        lookupIdentifier(symbolkind::kAny, cls.get(), 0, 0, lookupflag::kOwnFieldsAndMethods, true,
+                         String(rest.substr(lastDollar + 1)));
     if (member)
         file.singleNameImports.push_back(member);
 }

@@ -7,6 +7,7 @@
 #include "symbols/ScopeQueries.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolDiagnostics.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/VisitedUnits.h"
 
@@ -15,10 +16,6 @@
 
 namespace {
 
-constexpr unsigned kInterfaceKind = 16;
-constexpr unsigned kAnnotationKind = 32;
-constexpr unsigned kEnumKind = 64;
-constexpr unsigned kTypeParameterKind = 128;
 // Far deeper than any real nesting; stops a corrupt owner cycle.
 constexpr std::size_t kMaxNesting = 256;
 
@@ -70,11 +67,11 @@ SourceFileInfo* ClassInfo::getSourceFile() const {
 unsigned ClassInfo::getKind() const {
     unsigned kind = 4;
     if (modifiers.test(JavaModifiers::Interface))
-        kind |= kInterfaceKind;
+        kind |= symbolkind::kInterface;
     if (modifiers.test(JavaModifiers::Annotation))
-        kind |= kAnnotationKind;
+        kind |= symbolkind::kAnnotation;
     if (modifiers.test(JavaModifiers::Enum))
-        kind |= kEnumKind;
+        kind |= symbolkind::kEnum;
     return kind;
 }
 
@@ -146,17 +143,17 @@ String ClassInfo::getModifiersText(int flags) const {
     JavaModifiers shown = modifiers;
     const char* keyword = "class ";
     // Words a declaration of the kind has implicitly, or cannot have, are not shown.
-    if ((kind & kAnnotationKind) != 0) {
+    if ((kind & symbolkind::kAnnotation) != 0) {
         keyword = "@interface ";
         shown.clear(JavaModifiers::Abstract);
-    } else if ((kind & kInterfaceKind) != 0) {
+    } else if ((kind & symbolkind::kInterface) != 0) {
         keyword = "interface ";
         shown.clear(JavaModifiers::Abstract);
-    } else if ((kind & kEnumKind) != 0) {
+    } else if ((kind & symbolkind::kEnum) != 0) {
         keyword = "enum ";
         shown.clear(JavaModifiers::Final);
         shown.clear(JavaModifiers::Abstract);
-    } else if ((kind & kTypeParameterKind) != 0) {
+    } else if ((kind & symbolkind::kTypeParameter) != 0) {
         keyword = "";
     }
     String text = modifierWordsText(shown, flags);
@@ -169,7 +166,7 @@ String ClassInfo::getDeclarationText(int flags) const {
     const std::string indent4 = "    ";
     const std::string indent8 = "        ";
     out << utf8(getModifiersText(flags)) << utf8(getDisplayName());
-    const bool isInterface = (getKind() & kInterfaceKind) != 0;
+    const bool isInterface = (getKind() & symbolkind::kInterface) != 0;
     if (!superclassName.empty() && !(superclassName == javaLangObject()))
         out << " extends " << dotted(superclassName);
     if (!interfaceNames.empty()) {
@@ -417,10 +414,6 @@ String packageRootOfPath(const String& sourcePath, const String& packageName) {
 
 namespace {
 
-constexpr unsigned kFieldKind = 1;
-constexpr unsigned kMethodKind = 2;
-constexpr unsigned kTypeKind = 4;
-
 bool isJavaLangObject(const std::u16string& dottedName) {
     return dottedName == u"java.lang.Object";
 }
@@ -492,11 +485,11 @@ CodeUnit* ClassInfo::findInnermostAt(int line, int column, bool withFields) {
 CodeUnit::SymbolRef ClassInfo::lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int,
                                                               bool allowMiss) {
     SymbolRef found;
-    if ((kinds & kFieldKind) != 0)
+    if ((kinds & symbolkind::kVariable) != 0)
         found = fieldTable.firstOfName(name);
-    if (!found && (kinds & kMethodKind) != 0)
+    if (!found && (kinds & symbolkind::kMethod) != 0)
         found = methodTable.firstOfName(name);
-    if (!found && (kinds & kTypeKind) != 0)
+    if (!found && (kinds & symbolkind::kType) != 0)
         found = nestedClassTable.firstOfName(name);
     if (!found && !allowMiss)
         throw kLookupMiss;
@@ -534,12 +527,12 @@ void ClassInfo::collectMembers(SymbolsTable& result, SignatureSet& signatures, V
                                int insertMode) {
     if (!visited.enter(this))
         return;
-    if ((kinds & kFieldKind) != 0)
+    if ((kinds & symbolkind::kVariable) != 0)
         fieldTable.copyMembers(result, flags);
-    if ((kinds & kMethodKind) != 0)
+    if ((kinds & symbolkind::kMethod) != 0)
         methodTable.copyMembers(result, flags);
     // Nested classes are offered whatever the static flag.
-    if ((kinds & kTypeKind) != 0)
+    if ((kinds & symbolkind::kType) != 0)
         nestedClassTable.copyMembers(result, 0);
     if (ownOnly)
         return;
