@@ -19,12 +19,8 @@ namespace {
 // Far deeper than any real nesting; stops a corrupt owner cycle.
 constexpr std::size_t kMaxNesting = 256;
 
-std::string utf8(const String& text) {
-    return text.isNull() ? std::string() : text.toStdString();
-}
-
 std::string dotted(const QualifiedName& name) {
-    return utf8(name.join(u'.'));
+    return utf8OrEmpty(name.join(u'.'));
 }
 
 } // namespace
@@ -165,7 +161,7 @@ String ClassInfo::getDeclarationText(int flags) const {
     std::ostringstream out;
     const std::string indent4 = "    ";
     const std::string indent8 = "        ";
-    out << utf8(getModifiersText(flags)) << utf8(getDisplayName());
+    out << utf8OrEmpty(getModifiersText(flags)) << utf8OrEmpty(getDisplayName());
     const bool isInterface = (getKind() & symbolkind::kInterface) != 0;
     if (!superclassName.empty() && !(superclassName == javaLangObject()))
         out << " extends " << dotted(superclassName);
@@ -178,20 +174,20 @@ String ClassInfo::getDeclarationText(int flags) const {
     out << "\n{\n";
     for (const SymbolsTable::SymbolRef& field : fieldTable.symbols()) {
         if (field)
-            out << indent4 << utf8(field->getDeclarationText(0)) << "\n";
+            out << indent4 << utf8OrEmpty(field->getDeclarationText(0)) << "\n";
     }
     for (const SymbolsTable::SymbolRef& symbol : methodTable.symbols()) {
         const auto* method = dynamic_cast<const MethodInfo*>(symbol.get());
         if (method == nullptr)
             continue;
-        out << indent4 << utf8(method->getDeclarationText(kWithoutSemicolon));
+        out << indent4 << utf8OrEmpty(method->getDeclarationText(kWithoutSemicolon));
         const ArrayBase& locals = method->codeLocalVariables;
         if (method->codeAttribute && !locals.isNull() && locals.size() > 0) {
             out << "\n" << indent4 << "{\n";
             for (int i = 0; i < locals.size(); ++i) {
                 const ArrayBase::Element record = locals.at(i);
                 if (record)
-                    out << indent8 << utf8(record->toString()) << ";\n";
+                    out << indent8 << utf8OrEmpty(record->toString()) << ";\n";
             }
             out << indent4 << "}";
         } else {
@@ -203,7 +199,7 @@ String ClassInfo::getDeclarationText(int flags) const {
         for (int i = 0; i < innerClasses.size(); ++i) {
             const ArrayBase::Element record = innerClasses.at(i);
             if (record)
-                out << indent4 << utf8(record->toString()) << "\n";
+                out << indent4 << utf8OrEmpty(record->toString()) << "\n";
         }
     }
     out << "}\n";
@@ -301,8 +297,8 @@ void ClassInfo::setSourceFile(SourceFileInfo* file) {
 
 std::string ClassInfo::getSourceFilePath() const {
     if (sourceFile != nullptr)
-        return utf8(sourceFile->name);
-    return utf8(sourcePath);
+        return utf8OrEmpty(sourceFile->name);
+    return utf8OrEmpty(sourcePath);
 }
 
 String ClassInfo::getSourceFileName() const {
@@ -596,7 +592,7 @@ void ClassInfo::checkDuplicateMethods() {
                 continue;
             reported[j] = true;
             reportDuplicateDeclaration(*later, *sourceFile,
-                                       "duplicated declaration: " + utf8(later->getDisplayName()));
+                                       "duplicated declaration: " + utf8OrEmpty(later->getDisplayName()));
         }
     }
 }

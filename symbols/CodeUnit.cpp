@@ -201,7 +201,7 @@ void CodeUnit::checkDuplicateInScope(SymbolRef symbol, SymbolsTable& table) {
         if (file == nullptr)
             continue;
         const String displayName = entry->getDisplayName();
-        const std::string text = displayName.isNull() ? std::string() : displayName.toStdString();
+        const std::string text = utf8OrEmpty(displayName);
         reportDuplicateDeclaration(*entry, *file, "duplicated declaration: " + text);
     }
 }
