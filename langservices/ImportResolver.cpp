@@ -3,9 +3,9 @@
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
+#include "core/CurrentFailureText.h"
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
-#include "core/Throwable.h"
 #include "symbols/IdentifierLookup.h"
 #include "symbols/MemberCollection.h"
 #include "symbols/SourceFileInfo.h"
@@ -47,13 +47,10 @@ ClassFileNameToInfoMap::ClassRef readClass(ClassFileNameToInfoMap* entry) {
         return ClassFileNameToInfoMap::ClassRef();
     try {
         return entry->getClassInfo();
-    } catch (Throwable* failure) {
-        TLOG_ERROR(talvor::logcat::LoadClasses, "Cannot read class " << entry->name.toStdString() << ": "
-                                                                     << failure->getMessage().toStdString());
-        deleteObject(failure);
-    } catch (const char* message) {
+    } catch (...) {
+        const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable
         TLOG_ERROR(talvor::logcat::LoadClasses,
-                   "Cannot read class " << entry->name.toStdString() << ": " << message);
+                   "Cannot read class " << entry->name.toStdString() << ": " << failure);
     }
     return ClassFileNameToInfoMap::ClassRef();
 }
