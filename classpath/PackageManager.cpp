@@ -4,7 +4,9 @@
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/DeltaSlot.h"
+#include "symbols/IdentifierLookup.h"
 #include "symbols/QualifiedName.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 
@@ -199,20 +201,18 @@ CodeUnit::SymbolRef PackageManager::findSymbol(const String& name) {
     for (const std::u16string& part : parts.parts()) {
         const String partName(part);
         if (!current) {
-            current = SymbolRef(package->findClass(partName));
+            current = package->lookupIdentifierInTheSameScope(partName, kFieldsMethodsTypes, 0, true);
         } else {
-            auto* cls = dynamic_cast<ClassInfo*>(current.get());
+            auto* cls = dynamic_cast<ClassInfo*>(current->getRealSymbol().get());
             if (cls == nullptr)
                 return SymbolRef();
-            SymbolRef member = cls->nestedClassTable.find(SymbolsTable::Key{partName, nullptr, 0});
+            // The class's members with those it inherits; never a name of its outer scopes.
+            SymbolRef member =
+                lookupIdentifier(symbolkind::kAny, cls, 0, 0, lookupflag::kOwnClassOnly, true, partName);
             auto* classPackage = dynamic_cast<PackageInfo*>(cls->package);
             if (!member && classPackage != nullptr && !cls->binaryName.isNull())
                 member = SymbolRef(
                     classPackage->findClass(cls->binaryName + String("$") + partName)); // not read yet
-            if (!member)
-                member = cls->fieldTable.find(SymbolsTable::Key{partName, nullptr, 0});
-            if (!member)
-                member = cls->methodTable.find(SymbolsTable::Key{partName, nullptr, 0});
             current = member;
         }
         if (!current)
@@ -301,10 +301,6 @@ void PackageManager::cacheJars(bool keep, const PathList& entries) {
         archiveReaders.cacheJars(keep, entries);
 }
 
-JarReader* PackageManager::acquireJar(const String& path) {
+JarLease PackageManager::acquireJar(const String& path) {
     return archiveReaders.acquireJar(path);
-}
-
-void PackageManager::releaseJar(JarReader* reader) {
-    archiveReaders.releaseJar(reader);
 }

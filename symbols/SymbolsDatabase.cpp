@@ -327,7 +327,11 @@ SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const Qual
         if (cls == nullptr)
             break;
         const String part(parts[next++]);
-        SymbolRef member = typeOfName(cls->nestedClassTable, part);
+        // A member type of the class or one it inherits from a supertype.
+        SymbolRef member =
+            lookupIdentifier(symbolkind::kType, cls, 0, 0, lookupflag::kTypeNamedDirectly, true, part);
+        if (!member)
+            member = typeOfName(cls->nestedClassTable, part);
         LSymbol* package = cls->getPackage();
         if (!member && package != nullptr) {
             if (PackageLayer* layer = database.layerOwning(*package))

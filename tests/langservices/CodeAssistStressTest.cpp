@@ -16,6 +16,7 @@
 #include "classpath/CompiledClasses.h"
 #include "classpath/PackageIndexFixture.h"
 #include "support/SourceMarkers.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,7 @@ struct Marker : testsupport::SourceMarkers::Marker {
     std::size_t file = 0;
 };
 
-std::vector<std::string> linesOf(const std::string& text) {
-    return testsupport::SourceMarkers(text).lines();
-}
+using testsupport::linesOf;
 
 std::vector<Marker> markersOf(std::size_t file, const std::string& text) {
     std::vector<Marker> markers;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "support/TextLines.h"
+
 #include <cstddef>
-#include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -24,9 +24,9 @@ public:
     };
 
     explicit SourceMarkers(const std::string& text) {
-        std::istringstream lines(text);
+        lines_ = linesOf(text);
         int number = 0;
-        for (std::string line; std::getline(lines, line);) {
+        for (const std::string& line : lines_) {
             ++number;
             for (std::size_t at = line.find("/*"); at != std::string::npos; at = line.find("/*", at + 2)) {
                 const std::size_t end = line.find("*/", at + 2);
@@ -39,7 +39,6 @@ public:
                 marker.column = marker.caret ? static_cast<int>(at) + 1 : static_cast<int>(end) + 3;
                 markers_.push_back(marker);
             }
-            lines_.push_back(std::move(line));
         }
     }
 
