@@ -201,7 +201,7 @@ CodeUnit::SymbolRef PackageManager::findSymbol(const String& name) {
     for (const std::u16string& part : parts.parts()) {
         const String partName(part);
         if (!current) {
-            current = package->lookupIdentifierInTheSameScope(partName, kFieldsMethodsTypes, 0, true);
+            current = package->lookupIdentifierInTheSameScope(partName, symbolkind::kAny, 0, true);
         } else {
             auto* cls = dynamic_cast<ClassInfo*>(current->getRealSymbol().get());
             if (cls == nullptr)
