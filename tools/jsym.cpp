@@ -4,7 +4,8 @@
 // With --scopes every method and initializer is followed by its statement scope tree.
 // With --summary only one line for all files: "files N, types T, members M, errors E".
 // With --jdk the classes of that JDK become the bootstrap class path before the first parse, so
-// imports resolve against them.
+// imports resolve against them. With --sourcepath every .java file below those folders (":" between
+// them) enters the model first, as a project's sources do, so that the files named see their classes.
 // With --complete, each argument FILE:LINE:COLUMN (the caret just after a ".") gives the member list
 // offered there, one name and declaration text per line; with --resolve, the symbol the name there
 // denotes with its declaration (for a member, a tab and its declaring class), then the overloads or
@@ -25,10 +26,12 @@
 
 #include <antlr/ANTLRException.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -58,10 +61,89 @@ bool parseInto(JavaSourceFile& file, const std::string& path, int tabWidth) {
     return true;
 }
 
-bool parseOne(const std::string& path, int tabWidth, bool summary, bool scopes, Totals& totals) {
-    JavaSourceFile file;
-    if (!parseInto(file, path, tabWidth))
+using FileRef = antlr_improved::RefCount<JavaSourceFile>;
+// The files of --sourcepath by absolute path, each parsed once into the project's index.
+using SourceFiles = std::map<std::string, FileRef>;
+
+std::string absolutePath(const std::string& path) {
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+// The model of the file: the one the source path holds for it, else a new parse (with the
+// project's index when there is one). Empty when the file cannot be parsed.
+FileRef modelOf(const std::string& path, int tabWidth, PackageManager* manager, const SourceFiles& sources) {
+    if (const auto known = sources.find(absolutePath(path)); known != sources.end())
+        return known->second;
+    // Counted: a member list at file level (an import) takes the file itself as its scope.
+    FileRef file(new JavaSourceFile());
+    file->setPackageManager(manager);
+    if (!parseInto(*file, path, tabWidth))
+        return FileRef();
+    return file;
+}
+
+// Parses every .java file below the folders of `list` (separated by ":") into the project's index,
+// as a project's source roots are; a folder that cannot be listed is reported and answers false.
+bool loadSourcePath(const std::string& list, int tabWidth, PackageManager& manager, SourceFiles& sources) {
+    std::vector<std::string> paths;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        const std::string folder = list.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty())
+            continue;
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            std::cerr << "talvor-jsym: " << folder << ": not a folder\n";
+            return false;
+        }
+        // Links to folders are not followed: a link cycle cannot make the walk endless.
+        std::filesystem::recursive_directory_iterator walk(
+            folder, std::filesystem::directory_options::skip_permission_denied, error);
+        for (; !error && walk != std::filesystem::recursive_directory_iterator(); walk.increment(error)) {
+            if (walk->path().extension() == ".java" && walk->is_regular_file(error))
+                paths.push_back(walk->path().string());
+        }
+        if (error) {
+            std::cerr << "talvor-jsym: " << folder << ": " << error.message() << '\n';
+            return false;
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+        FileRef file(new JavaSourceFile());
+        file->setPackageManager(&manager);
+        // A file that cannot be read is reported and left out; the others still make the model.
+        if (parseInto(*file, path, tabWidth))
+            sources[absolutePath(path)] = file;
+    }
+    // Imports of classes and packages whose files came later in the walk resolve on a second parse.
+    for (const auto& [path, file] : sources) {
+        if (file->unresolvedImports.empty())
+            continue;
+        std::string bytes;
+        std::string error;
+        if (!talvor::readRegularFile(path, bytes, &error))
+            continue;
+        std::istringstream in(std::move(bytes));
+        try {
+            file->parseStream(in, std::filesystem::path(path).filename().string(), tabWidth, nullptr, 0, 0);
+        } catch (const antlr::ANTLRException& e) {
+            std::cerr << "talvor-jsym: " << path << ": " << e.toString() << '\n';
+        } catch (const std::exception& e) {
+            std::cerr << "talvor-jsym: " << path << ": " << e.what() << '\n';
+        }
+    }
+    return true;
+}
+
+bool parseOne(const std::string& path, int tabWidth, bool summary, bool scopes, Totals& totals,
+              PackageManager* manager, const SourceFiles& sources) {
+    const FileRef held = modelOf(path, tabWidth, manager, sources);
+    if (!held)
         return false;
+    JavaSourceFile& file = *held;
     ++totals.files;
     totals.errors += static_cast<long>(file.errors.size() + file.expressionErrors.size());
     for (const auto& symbol : file.classes.symbols()) {
@@ -99,8 +181,10 @@ std::string declaringClass(const LSymbol& symbol) {
     return name.isNull() ? "" : "\t" + name.toStdString();
 }
 
-// FILE:LINE:COLUMN for --complete and --resolve; the manager (with --jdk) resolves imports.
-bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager) {
+// FILE:LINE:COLUMN for --complete and --resolve; the manager (with --jdk or --sourcepath) resolves
+// imports and the names of the source path's classes.
+bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager,
+              const SourceFiles& sources) {
     const std::size_t second = where.rfind(':');
     const std::size_t first =
         second == std::string::npos || second == 0 ? std::string::npos : where.rfind(':', second - 1);
@@ -132,12 +216,10 @@ bool assistAt(const std::string& where, bool complete, int tabWidth, PackageMana
             text.pop_back();
         lines.push_back(text);
     }
-    // Counted: a member list at file level (an import) takes the file itself as its scope.
-    const antlr_improved::RefCount<JavaSourceFile> held(new JavaSourceFile());
-    JavaSourceFile& file = *held;
-    file.setPackageManager(manager);
-    if (!parseInto(file, path, tabWidth))
+    const FileRef held = modelOf(path, tabWidth, manager, sources);
+    if (!held)
         return false;
+    JavaSourceFile& file = *held;
     CodeAssistProbe probe(file, std::move(lines), tabWidth);
     std::vector<SymbolResultSet::Item> items;
     if (complete) {
@@ -165,8 +247,11 @@ bool assistAt(const std::string& where, bool complete, int tabWidth, PackageMana
 }
 
 int usage() {
-    std::cerr << "usage: talvor-jsym [--tab N] [--summary] [--scopes] [--jdk HOME] FILE...\n"
-                 "       talvor-jsym [--tab N] [--jdk HOME] --complete|--resolve FILE:LINE:COLUMN\n";
+    std::cerr
+        << "usage: talvor-jsym [--tab N] [--summary] [--scopes] [--jdk HOME] [--sourcepath DIR[:DIR...]] "
+           "FILE...\n"
+           "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --complete|--resolve "
+           "FILE:LINE:COLUMN...\n";
     return 2;
 }
 
@@ -200,39 +285,47 @@ bool loadJdk(const std::string& home) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--summary", "--scopes", "--complete", "--resolve"}, {"--tab", "--jdk"});
+    ToolArguments arguments({"--summary", "--scopes", "--complete", "--resolve"},
+                            {"--tab", "--jdk", "--sourcepath"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
         return usage();
     const bool summary = arguments.has("--summary");
     const std::optional<std::string> jdkHome = arguments.value("--jdk");
+    const std::optional<std::string> sourcePath = arguments.value("--sourcepath");
     if (jdkHome && !loadJdk(*jdkHome)) {
         shutdownPackageIndex(kLoadTimeoutMs);
         return 1;
     }
+    // A project's index over the bootstrap classes and the source path, so that the file's imports
+    // and the names of the other sources resolve.
+    std::optional<PackageManager> project;
+    if (jdkHome || sourcePath) {
+        project.emplace();
+        // Without a JDK the project holds no core packages to wait for.
+        if (!jdkHome)
+            project->getCorePackagesReady().set();
+    }
+    SourceFiles sources;
+    bool done = !sourcePath || loadSourcePath(*sourcePath, *tabWidth, *project, sources);
+    PackageManager* manager = project ? &*project : nullptr;
     const bool complete = arguments.has("--complete");
-    if (complete || arguments.has("--resolve")) {
-        // A project's index over the bootstrap classes, so that the file's imports resolve.
-        std::optional<PackageManager> project;
-        if (jdkHome)
-            project.emplace();
-        bool done = true;
+    if (done && (complete || arguments.has("--resolve"))) {
         for (const std::string& where : arguments.files())
-            done = assistAt(where, complete, *tabWidth, project ? &*project : nullptr) && done;
-        project.reset();
-        if (jdkHome)
-            shutdownPackageIndex(kLoadTimeoutMs);
-        return done ? 0 : 1;
+            done = assistAt(where, complete, *tabWidth, manager, sources) && done;
+    } else if (done) {
+        Totals totals;
+        for (const std::string& path : arguments.files())
+            done = parseOne(path, *tabWidth, summary, arguments.has("--scopes"), totals, manager, sources) &&
+                   done;
+        if (summary) {
+            std::cout << "files " << totals.files << ", types " << totals.types << ", members "
+                      << totals.members << ", errors " << totals.errors << '\n';
+        }
     }
-    Totals totals;
-    bool allParsed = true;
-    for (const std::string& path : arguments.files())
-        allParsed = parseOne(path, *tabWidth, summary, arguments.has("--scopes"), totals) && allParsed;
-    if (summary) {
-        std::cout << "files " << totals.files << ", types " << totals.types << ", members " << totals.members
-                  << ", errors " << totals.errors << '\n';
-    }
+    sources.clear();
+    project.reset();
     if (jdkHome)
         shutdownPackageIndex(kLoadTimeoutMs);
-    return allParsed ? 0 : 1;
+    return done ? 0 : 1;
 }
