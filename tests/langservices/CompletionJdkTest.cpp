@@ -260,7 +260,7 @@ TEST_F(CompletionJdkTest, TypeVariableReceiversAndConditionalArguments) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
-        const auto [line, column] = names.at(c.marker);
+        const auto [line, column] = markers.at(c.marker);
         const CodeAssistProbe::SymbolRef symbol = probe->resolveAt(line, column);
         auto* method = dynamic_cast<MethodInfo*>(symbol.get());
         ASSERT_NE(method, nullptr);
