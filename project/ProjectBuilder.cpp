@@ -7,8 +7,10 @@
 #include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
 #include "project/AdmCompiler.h"
+#include "project/AdmJspProject.h"
 #include "project/AdmProject.h"
 #include "project/AdmRunProfile.h"
+#include "project/AdmServer.h"
 #include "project/ModelPaths.h"
 #include "project/UserPrompter.h"
 
@@ -95,6 +97,10 @@ std::optional<CommandSpec> ProjectBuilder::compileCommand(const AdmProject& proj
     for (const std::string& entry : jdk.getResolvedClasspath()) {
         // The JDK's own classes come from its modules; a module file is no class-path entry for javac.
         if (getFileExtension(entry) != ".jmod")
+            classpath.push_back(entry);
+    }
+    if (const auto* web = dynamic_cast<const AdmJspProject*>(&project); web && web->getServerProfile()) {
+        for (const std::string& entry : web->getServerProfile()->getResolvedClasspath())
             classpath.push_back(entry);
     }
     const std::string joined = joinClassPath(classpath);

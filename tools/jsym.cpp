@@ -18,6 +18,7 @@
 #include "core/JdkDiscovery.h"
 #include "langservices/CodeAssistProbe.h"
 #include "parsers/java/JavaSourceFile.h"
+#include "parsers/java/SourcePathModel.h"
 #include "parsers/java/SourceSymbolDump.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
@@ -61,19 +62,16 @@ bool parseInto(JavaSourceFile& file, const std::string& path, int tabWidth) {
     return true;
 }
 
-using FileRef = antlr_improved::RefCount<JavaSourceFile>;
-// The files of --sourcepath by absolute path, each parsed once into the project's index.
-using SourceFiles = std::map<std::string, FileRef>;
-
-std::string absolutePath(const std::string& path) {
-    return std::filesystem::absolute(path).lexically_normal().string();
-}
+using FileRef = SourcePathModel::FileRef;
 
 // The model of the file: the one the source path holds for it, else a new parse (with the
 // project's index when there is one). Empty when the file cannot be parsed.
-FileRef modelOf(const std::string& path, int tabWidth, PackageManager* manager, const SourceFiles& sources) {
-    if (const auto known = sources.find(absolutePath(path)); known != sources.end())
-        return known->second;
+FileRef modelOf(const std::string& path, int tabWidth, PackageManager* manager,
+                const SourcePathModel* sources) {
+    if (sources != nullptr) {
+        if (FileRef known = sources->find(path))
+            return known;
+    }
     // Counted: a member list at file level (an import) takes the file itself as its scope.
     FileRef file(new JavaSourceFile());
     file->setPackageManager(manager);
@@ -82,64 +80,8 @@ FileRef modelOf(const std::string& path, int tabWidth, PackageManager* manager, 
     return file;
 }
 
-// Parses every .java file below the folders of `list` (separated by ":") into the project's index,
-// as a project's source roots are; a folder that cannot be listed is reported and answers false.
-bool loadSourcePath(const std::string& list, int tabWidth, PackageManager& manager, SourceFiles& sources) {
-    std::vector<std::string> paths;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t end = std::min(list.find(':', start), list.size());
-        const std::string folder = list.substr(start, end - start);
-        start = end + 1;
-        if (folder.empty())
-            continue;
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder, error)) {
-            std::cerr << "talvor-jsym: " << folder << ": not a folder\n";
-            return false;
-        }
-        // Links to folders are not followed: a link cycle cannot make the walk endless.
-        std::filesystem::recursive_directory_iterator walk(
-            folder, std::filesystem::directory_options::skip_permission_denied, error);
-        for (; !error && walk != std::filesystem::recursive_directory_iterator(); walk.increment(error)) {
-            if (walk->path().extension() == ".java" && walk->is_regular_file(error))
-                paths.push_back(walk->path().string());
-        }
-        if (error) {
-            std::cerr << "talvor-jsym: " << folder << ": " << error.message() << '\n';
-            return false;
-        }
-    }
-    std::sort(paths.begin(), paths.end());
-    for (const std::string& path : paths) {
-        FileRef file(new JavaSourceFile());
-        file->setPackageManager(&manager);
-        // A file that cannot be read is reported and left out; the others still make the model.
-        if (parseInto(*file, path, tabWidth))
-            sources[absolutePath(path)] = file;
-    }
-    // Imports of classes and packages whose files came later in the walk resolve on a second parse.
-    for (const auto& [path, file] : sources) {
-        if (file->unresolvedImports.empty())
-            continue;
-        std::string bytes;
-        std::string error;
-        if (!talvor::readRegularFile(path, bytes, &error))
-            continue;
-        std::istringstream in(std::move(bytes));
-        try {
-            file->parseStream(in, std::filesystem::path(path).filename().string(), tabWidth, nullptr, 0, 0);
-        } catch (const antlr::ANTLRException& e) {
-            std::cerr << "talvor-jsym: " << path << ": " << e.toString() << '\n';
-        } catch (const std::exception& e) {
-            std::cerr << "talvor-jsym: " << path << ": " << e.what() << '\n';
-        }
-    }
-    return true;
-}
-
 bool parseOne(const std::string& path, int tabWidth, bool summary, bool scopes, Totals& totals,
-              PackageManager* manager, const SourceFiles& sources) {
+              PackageManager* manager, const SourcePathModel* sources) {
     const FileRef held = modelOf(path, tabWidth, manager, sources);
     if (!held)
         return false;
@@ -184,7 +126,7 @@ std::string declaringClass(const LSymbol& symbol) {
 // FILE:LINE:COLUMN for --complete and --resolve; the manager (with --jdk or --sourcepath) resolves
 // imports and the names of the source path's classes.
 bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager,
-              const SourceFiles& sources) {
+              const SourcePathModel* sources) {
     const std::size_t second = where.rfind(':');
     const std::size_t first =
         second == std::string::npos || second == 0 ? std::string::npos : where.rfind(':', second - 1);
@@ -306,24 +248,35 @@ int main(int argc, char** argv) {
         if (!jdkHome)
             project->getCorePackagesReady().set();
     }
-    SourceFiles sources;
-    bool done = !sourcePath || loadSourcePath(*sourcePath, *tabWidth, *project, sources);
+    std::optional<SourcePathModel> sources;
+    bool done = true;
+    if (sourcePath) {
+        sources.emplace(*project);
+        std::string error;
+        done = sources->load(SourcePathModel::splitList(*sourcePath), *tabWidth, error,
+                             [](const std::string& path, const std::string& message) {
+                                 std::cerr << "talvor-jsym: " << path << ": " << message << '\n';
+                             });
+        if (!done)
+            std::cerr << "talvor-jsym: " << error << '\n';
+    }
     PackageManager* manager = project ? &*project : nullptr;
     const bool complete = arguments.has("--complete");
     if (done && (complete || arguments.has("--resolve"))) {
         for (const std::string& where : arguments.files())
-            done = assistAt(where, complete, *tabWidth, manager, sources) && done;
+            done = assistAt(where, complete, *tabWidth, manager, sources ? &*sources : nullptr) && done;
     } else if (done) {
         Totals totals;
         for (const std::string& path : arguments.files())
-            done = parseOne(path, *tabWidth, summary, arguments.has("--scopes"), totals, manager, sources) &&
+            done = parseOne(path, *tabWidth, summary, arguments.has("--scopes"), totals, manager,
+                            sources ? &*sources : nullptr) &&
                    done;
         if (summary) {
             std::cout << "files " << totals.files << ", types " << totals.types << ", members "
                       << totals.members << ", errors " << totals.errors << '\n';
         }
     }
-    sources.clear();
+    sources.reset();
     project.reset();
     if (jdkHome)
         shutdownPackageIndex(kLoadTimeoutMs);

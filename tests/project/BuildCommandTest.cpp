@@ -4,6 +4,7 @@
 #include "project/AdmAppRunProfile.h"
 #include "project/AdmAptProject.h"
 #include "project/AdmJspProject.h"
+#include "project/AdmServerTC.h"
 #include "project/AntBuild.h"
 #include "project/ProcessToolRunner.h"
 #include "project/ProjectBuilder.h"
@@ -108,6 +109,24 @@ TEST(BuildCommandTest, JavacArgumentVectors) {
         EXPECT_EQ(command->argv, c.expected(b)) << c.name;
         EXPECT_EQ(command->workingFolder, b.folder) << c.name;
     }
+    // A web project compiles against its server's libraries too.
+    testsupport::ProjectTestBed bed;
+    bed.folderRoot.write("site/src/s/S.java", "package s; class S {}\n");
+    AdmServerTC tomcat;
+    tomcat.setHomePath("/srv/tomcat");
+    tomcat.classpath().clear();
+    tomcat.addClasspathEntry("lib/servlet-api.jar");
+    AdmJspProject web(bed.services);
+    web.setFullPath(bed.folder("site") + "/site.cpj");
+    web.setOutputPath(bed.folder("site") + "/output");
+    web.addSourceRoot(bed.folder("site") + "/src");
+    web.setServerProfile(&tomcat);
+    std::optional<CommandSpec> command = ProjectBuilder::compileCommand(web, *bed.profiles.defaultCompiler());
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->argv.back(),
+              bed.folder("site") +
+                  "/web/WEB-INF/classes:/opt/jdk17/lib/tools.jar:/srv/tomcat/lib/servlet-api.jar");
+
     CommandBed none;
     none.project.clearSourceRoots();
     EXPECT_FALSE(ProjectBuilder::compileCommand(none.project, none.jdk()));
