@@ -1,4 +1,4 @@
-#include "ToolRun.h"
+#include "support/ProgramRun.h"
 
 #include "core/FileUtils.h"
 
@@ -18,15 +18,15 @@ TEST(HtmlToolTest, DumpsMatchTheirGoldens) {
         SCOPED_TRACE(name);
         std::string expected;
         ASSERT_TRUE(talvor::readRegularFile(kFixtures + name + ".expected", expected));
-        const toolstest::ToolRun run = toolstest::runTool({TALVOR_HTML, kFixtures + name});
+        const testsupport::ProgramRun run = testsupport::runProgram({TALVOR_HTML, kFixtures + name});
         EXPECT_TRUE(run.status.succeeded());
         EXPECT_EQ(run.output, expected);
     }
 }
 
 TEST(HtmlToolTest, SummaryCountsFilesBytesTagsAndErrors) {
-    const toolstest::ToolRun run =
-        toolstest::runTool({TALVOR_HTML, "--summary", kFixtures + "scripts.html", kFixtures + "broken.html"});
+    const testsupport::ProgramRun run = testsupport::runProgram(
+        {TALVOR_HTML, "--summary", kFixtures + "scripts.html", kFixtures + "broken.html"});
     EXPECT_TRUE(run.status.succeeded());
     std::string scripts;
     std::string broken;
@@ -37,8 +37,8 @@ TEST(HtmlToolTest, SummaryCountsFilesBytesTagsAndErrors) {
 }
 
 TEST(HtmlToolTest, TabWidthMovesColumns) {
-    const toolstest::ToolRun run =
-        toolstest::runTool({TALVOR_HTML, "--tab", "4", kFixtures + "scripts.html"});
+    const testsupport::ProgramRun run =
+        testsupport::runProgram({TALVOR_HTML, "--tab", "4", kFixtures + "scripts.html"});
     EXPECT_NE(run.output.find("    4:5 4:19 8 <title>\n"), std::string::npos) << run.output;
 }
 
