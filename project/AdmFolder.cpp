@@ -4,20 +4,28 @@
 #include "classpath/PackageManager.h"
 #include "core/KillThreadException.h"
 #include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
 #include "core/ThreadStopSync.h"
 #include "platform/SingleLock.h"
+#include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
 #include "project/AdmOutput.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWeb.h"
 #include "project/ItemObserver.h"
+#include "project/JavacCommand.h"
+#include "project/OutputSink.h"
 #include "project/ProjectServices.h"
+#include "project/ToolRunner.h"
+#include "project/UserPrompter.h"
+#include "resources/StringTable.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <algorithm>
 #include <dirent.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace talvor {
@@ -404,6 +412,30 @@ bool AdmFolder::walkFiles(int mode, const std::string& text, bool throughEditor,
         }
     }
     return true;
+}
+
+bool AdmFolder::compile(ProjectServices& services) {
+    AdmSource* root = getSourceRoot();
+    AdmProject* project = root != nullptr ? root->getProject() : nullptr;
+    if (project == nullptr)
+        return false; // only folders below a source root offer a compile
+    const AdmCompiler* jdk = project->getCompiler();
+    if (jdk == nullptr) {
+        services.prompter.inform(loadResourceString(resources::IDS_NO_COMPILER_ASSIGNED), PromptIcon::Error);
+        return false;
+    }
+    if (!JavacCommand::compilerFound(*jdk, services))
+        return false;
+    const std::vector<std::string> sources = collectJavaSources();
+    if (sources.empty()) {
+        services.prompter.inform(loadResourceString(resources::IDS_NO_SOURCE_IN_FOLDER), PromptIcon::Error);
+        return false;
+    }
+    if (services.output != nullptr)
+        services.output->show(OutputPane::Build);
+    return JavacCommand::start(
+        *project, *jdk, sources,
+        ">" + loadResourceString(resources::IDS_START_COMPILING) + " " + getPath() + " ...\n", services);
 }
 
 } // namespace talvor
