@@ -105,6 +105,14 @@ bool ProjectBuilder::classesAreCurrent(const AdmProject& project) {
 }
 
 AdmCompiler* ProjectBuilder::jdkFor(AdmProject& project) const {
+    // Without a profile of its own or a default one, the user may assign one now.
+    while (project.getCompiler() == nullptr && hooks_.editJdkProfile) {
+        const std::string question =
+            "No compiler is assigned for project " + project.getName() + ". Do you want to assign now?";
+        if (prompter_.ask(question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes ||
+            !hooks_.editJdkProfile(project))
+            return nullptr;
+    }
     return project.getCompiler();
 }
 
