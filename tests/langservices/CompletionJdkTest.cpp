@@ -312,7 +312,7 @@ TEST_F(CompletionJdkTest, CallsBindAcrossTypeVariablesBoxingAndOverrides) {
                  {"boxed", "java.util.List", "(java.lang.Object)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
-        const auto [line, column] = names.at(c.marker);
+        const auto [line, column] = markers.at(c.marker);
         const CodeAssistProbe::SymbolRef symbol = probe->resolveAt(line, column);
         ASSERT_TRUE(symbol);
         const auto* cls = dynamic_cast<const ClassInfo*>(symbol->getClass());
