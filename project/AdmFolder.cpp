@@ -60,12 +60,16 @@ bool isFolderItem(const AdmCustomFile& item) {
     return dynamic_cast<const AdmFolder*>(&item) != nullptr;
 }
 
-// What the entry is, following a link: 1 a folder, 0 anything else, -1 gone.
-int entrySort(const std::string& folder, const dirent& entry, struct stat& info) {
+// Whether the entry is a folder, following a link; the entry's type answers without a stat when
+// the file system gives it.
+bool isFolderEntry(const std::string& folder, const dirent& entry) {
+    if (entry.d_type == DT_DIR)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat info {};
     const std::string path = folder + "/" + entry.d_name;
-    if (::stat(path.c_str(), &info) != 0)
-        return entry.d_type == DT_DIR ? 1 : 0; // a dangling link is listed as a file
-    return S_ISDIR(info.st_mode) ? 1 : 0;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode); // a dangling link is listed as a file
 }
 
 } // namespace
@@ -187,8 +191,7 @@ bool AdmFolder::loadFromDisk(std::uint64_t* counter, FolderIdentities& entered) 
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        struct stat info {};
-        entries.emplace_back(name, entrySort(path, *entry, info) == 1);
+        entries.emplace_back(name, isFolderEntry(path, *entry));
     }
     ::closedir(folder);
     // Sorted first, so each insertion lands at the end of its group.

@@ -87,6 +87,8 @@ public:
     // ---- external files and the queue ----
     AdmGroup& getLooseFiles() { return looseFiles_; }
     WorkspaceTaskQueue& tasks() { return *tasks_; }
+    // A tool of a pane ended (the tool runner's report, on the UI thread): the queue moves on.
+    void onProcessEnded(const ToolEnd& end) { tasks_->onProcessEnded(end); }
 
     // Asks what to save before the workspace closes (documents, projects, the workspace), stops
     // the program's tools and servers and writes the ".cwi". False when the user cancelled: the

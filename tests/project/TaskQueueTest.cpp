@@ -43,7 +43,7 @@ public:
         ended.pane = pane;
         ended.exitCode = exitCode;
         ended.wroteToStderr = wroteToStderr;
-        workspace.tasks().onProcessEnded(ended);
+        workspace.onProcessEnded(ended);
     }
     std::vector<CommandSpec> started;
 
