@@ -501,7 +501,7 @@ ClassInfo* ClassInfo::superclassForMembers() const {
     const SymbolRef superclass = getSuperClass();
     if (auto* cls = dynamic_cast<ClassInfo*>(superclass ? superclass->getRealSymbol().get() : nullptr))
         return cls;
-    if ((getKind() & kInterfaceKind) == 0)
+    if ((getKind() & symbolkind::kInterface) == 0)
         return nullptr;
     // An interface has the public methods of Object as members even where its superclass name does
     // not resolve from it.
