@@ -8,6 +8,7 @@
 #include "symbols/SymbolsTable.h"
 #include "symbols/VisitedUnits.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -26,8 +27,7 @@ bool endsOnDotBoundary(const std::u16string& a, const std::u16string& b) {
 
 } // namespace
 
-MethodInfo::MethodInfo(const String& methodName, const JavaModifiers& methodModifiers)
-    : parameters(ArrayBase::withSize(0)) {
+MethodInfo::MethodInfo(const String& methodName, const JavaModifiers& methodModifiers) {
     modifiers = methodModifiers;
     name = methodName;
 }
@@ -122,7 +122,7 @@ void MethodInfo::reset(const String& newName) {
     returnType = TypeSpec(TypeSpec::None);
     clearParametersAndExceptions();
     codeAttribute.reset();
-    codeLocalVariables = ArrayBase();
+    codeLocalVariables.reset();
     detachBody();
 }
 
@@ -178,6 +178,8 @@ void MethodInfo::addParameter(const FieldRef& parameter, bool registerGlobally) 
     if (!parameter)
         throw new Exception(String("MethodInfo::addParameter: empty parameter"));
     parameter->owner = this;
+    if (parameters.isNull())
+        parameters = ArrayBase::withSize(0);
     parameters.add(antlr_improved::RefCount<Object>(parameter));
     if (registerGlobally && !parameter->name.isNull())
         SymbolsTable::global().add(SymbolsTable::SymbolRef(parameter));
@@ -237,7 +239,7 @@ void MethodInfo::addThrownException(const String& className) {
 }
 
 void MethodInfo::setCodeAttribute(const antlr_improved::RefCount<Object>& code,
-                                  const ArrayBase& localVariables) {
+                                  const antlr_improved::RefCount<LocalVariableList>& localVariables) {
     codeAttribute = code;
     codeLocalVariables = localVariables;
 }
@@ -246,13 +248,13 @@ void MethodInfo::clearParametersAndExceptions() {
     thrownExceptions.clear();
     SymbolsTable& global = SymbolsTable::global();
     if (!global.empty()) {
-        for (int i = parameters.size() - 1; i >= 0; --i) {
+        for (int i = getParameterCount() - 1; i >= 0; --i) {
             SymbolsTable::SymbolRef parameter(parameters.at(i));
             if (parameter && !parameter->name.isNull())
                 global.removeSymbol(parameter);
         }
     }
-    parameters = ArrayBase::withSize(0);
+    parameters = ArrayBase();
 }
 
 bool MethodInfo::isConstructor() const {
@@ -260,15 +262,17 @@ bool MethodInfo::isConstructor() const {
 }
 
 int MethodInfo::getParameterCount() const {
-    return parameters.size();
+    return parameters.isNull() ? 0 : parameters.size();
 }
 
 MethodInfo::FieldRef MethodInfo::getParameter(int index) const {
+    if (parameters.isNull())
+        throw std::out_of_range("MethodInfo: no parameters");
     return FieldRef(parameters.at(index));
 }
 
 const TypeSpec* MethodInfo::getParameterType(int index) const {
-    return &FieldRef(parameters.at(index))->type;
+    return &getParameter(index)->type;
 }
 
 void MethodInfo::appendParameters(String& text, bool typesOnly, bool nameTheNameless) const {

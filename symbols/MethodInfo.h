@@ -4,6 +4,7 @@
 #include "core/Object.h"
 #include "core/RefCount.h"
 #include "symbols/CommonInfo.h"
+#include "symbols/LocalVariableList.h"
 #include "symbols/TypeSpec.h"
 
 #include <string>
@@ -61,8 +62,9 @@ public:
     // method takes the body's extent.
     void setBody(const UnitRef& block);
     void addThrownException(const String& className);
-    // The class file's Code attribute, and the local-variable records it holds (null array when none).
-    void setCodeAttribute(const antlr_improved::RefCount<Object>& code, const ArrayBase& localVariables);
+    // The class file's Code attribute, and the local-variable records it holds (empty when none).
+    void setCodeAttribute(const antlr_improved::RefCount<Object>& code,
+                          const antlr_improved::RefCount<LocalVariableList>& localVariables);
     // Forgets the thrown exceptions and the parameters (named ones leave the global table).
     void clearParametersAndExceptions();
     // Lets go of the body: it loses its owner and its chain, and the current change set keeps it
@@ -86,10 +88,10 @@ public:
     static int compareSignature(const MethodInfo& a, const MethodInfo& b);
 
     TypeSpec returnType;
-    ArrayBase parameters;
+    ArrayBase parameters; // null until the first parameter
     // Internal names ('/' and '$') of the Exceptions attribute, as UTF-8.
     std::vector<std::string> thrownExceptions;
     antlr_improved::RefCount<Object> codeAttribute;
-    ArrayBase codeLocalVariables;
+    antlr_improved::RefCount<LocalVariableList> codeLocalVariables;
     UnitRef body;
 };
