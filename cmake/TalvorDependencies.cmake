@@ -24,3 +24,13 @@ endif()
 if(TALVOR_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# One target the wx folders link: wx's headers as system headers (its own warnings are not ours).
+if(wxWidgets_FOUND AND NOT TARGET Talvor::wx)
+  add_library(talvor_wx_flags INTERFACE)
+  target_include_directories(talvor_wx_flags SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(talvor_wx_flags INTERFACE ${wxWidgets_DEFINITIONS})
+  target_compile_options(talvor_wx_flags INTERFACE ${wxWidgets_CXX_FLAGS})
+  target_link_libraries(talvor_wx_flags INTERFACE ${wxWidgets_LIBRARIES})
+  add_library(Talvor::wx ALIAS talvor_wx_flags)
+endif()

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -192,6 +193,101 @@ TEST(ProcessTest, NoDescriptorOfOursLeaksIntoTheChild) {
     EXPECT_GE(fds.size(), 3u);
     for (int fd : fds)
         EXPECT_LE(fd, 3) << got.output;
+}
+
+} // namespace
+
+namespace {
+
+// Reads until the output holds `wanted` or the streams end.
+void readUntil(Process& process, std::string& output, const std::string& wanted) {
+    std::string errors;
+    while (output.find(wanted) == std::string::npos &&
+           process.readAvailable(output, errors, 10000) == Process::ReadResult::Data) {
+    }
+}
+
+TEST(ProcessTest, OverlaysVariablesOnTheChildsEnvironmentOnly) {
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    Process::Options options = shell("echo \"$HOME|$TALVOR_ADDED|$PATH\"");
+    options.environmentOverlay = {{"TALVOR_ADDED", "x y=z"}, {"PATH", "/usr/bin:/bin"}};
+    Captured got = runToEnd(options);
+    EXPECT_EQ(got.output, std::string(home) + "|x y=z|/usr/bin:/bin\n");
+    EXPECT_EQ(std::getenv("TALVOR_ADDED"), nullptr);
+
+    // Over an explicit environment, the overlay replaces the entry of the same name in place.
+    options.environment = std::vector<std::string>{"PATH=/nowhere", "HOME=/h"};
+    got = runToEnd(options);
+    EXPECT_EQ(got.output, "/h|x y=z|/usr/bin:/bin\n");
+
+    for (const char* bad : {"", "A=B"}) {
+        Process process;
+        Process::Options invalid = shell("true");
+        invalid.environmentOverlay = {{bad, "1"}};
+        EXPECT_FALSE(process.start(invalid)) << bad;
+        EXPECT_FALSE(process.errorText().empty());
+    }
+}
+
+TEST(ProcessTest, FeedsStandardInputAsTheChildTakesIt) {
+    Process process;
+    Process::Options options;
+    options.argv = {"cat"};
+    options.pipeInput = true;
+    ASSERT_TRUE(process.start(options));
+    std::string output;
+    EXPECT_TRUE(process.queueInput("first line\n"));
+    readUntil(process, output, "first line\n");
+    EXPECT_EQ(output, "first line\n");
+    // More than a pipe holds: written piecewise while the child echoes it back.
+    const std::string big(1 << 20, 'x');
+    EXPECT_TRUE(process.queueInput(big));
+    process.closeInput();
+    EXPECT_FALSE(process.queueInput("after the end"));
+    std::string errors;
+    EXPECT_EQ(process.readToEnd(output, errors, 20000, 8 << 20), Process::ReadResult::Finished);
+    EXPECT_EQ(output.size(), 11 + big.size());
+    ASSERT_TRUE(process.wait(10000));
+    EXPECT_TRUE(process.exitStatus().succeeded());
+}
+
+TEST(ProcessTest, InputToAChildThatDoesNotReadNeitherBlocksNorKills) {
+    {
+        // The child never reads: queueing returns at once however much is queued.
+        Process process;
+        Process::Options options = shell("sleep 30");
+        options.pipeInput = true;
+        ASSERT_TRUE(process.start(options));
+        EXPECT_TRUE(process.queueInput(std::string(4 << 20, 'y')));
+        std::string output, errors;
+        EXPECT_EQ(process.readAvailable(output, errors, 50), Process::ReadResult::Data);
+        process.stop();
+        EXPECT_TRUE(process.wait(5000));
+    }
+    {
+        // The child closed its input: writing gives EPIPE inside, and this program lives on.
+        Process process;
+        Process::Options options = shell("exec 0<&-; echo closed; sleep 1");
+        options.pipeInput = true;
+        ASSERT_TRUE(process.start(options));
+        std::string output;
+        readUntil(process, output, "closed\n");
+        EXPECT_TRUE(process.queueInput("nobody reads this\n"));
+        std::string errors;
+        EXPECT_EQ(process.readToEnd(output, errors, 20000, 1 << 20), Process::ReadResult::Finished);
+        EXPECT_FALSE(process.queueInput("x"));
+        ASSERT_TRUE(process.wait(10000));
+        EXPECT_TRUE(process.exitStatus().succeeded());
+    }
+    {
+        // Without a pipe the child reads an empty input.
+        Process::Options options;
+        options.argv = {"cat"};
+        Captured got = runToEnd(options);
+        EXPECT_EQ(got.output, "");
+        EXPECT_TRUE(got.status.succeeded());
+    }
 }
 
 } // namespace

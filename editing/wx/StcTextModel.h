@@ -1,0 +1,53 @@
+#pragma once
+
+#include "editing/TextModel.h"
+
+class wxStyledTextCtrl;
+class wxStyledTextEvent;
+
+// The text model over an editing control, so that the algorithms tested on the in-memory model run
+// on the control's document. Reports the control's insertions and deletions to its listeners.
+// Lives no longer than the control; UI thread only.
+class StcTextModel : public TextModel {
+public:
+    explicit StcTextModel(wxStyledTextCtrl& control);
+    ~StcTextModel() override;
+    StcTextModel(const StcTextModel&) = delete;
+    StcTextModel& operator=(const StcTextModel&) = delete;
+
+    wxStyledTextCtrl& control() const { return control_; }
+
+    int length() const override;
+    std::string_view characters() const override;
+
+    int lineCount() const override;
+    int lineFromPosition(int position) const override;
+    int lineStart(int line) const override;
+    int lineEnd(int line) const override;
+    int tabWidth() const override;
+    void setTabWidth(int width) override;
+
+    int styleAt(int position) const override;
+    void setStyles(int start, std::string_view styles) override;
+    int endStyled() const override;
+
+    int foldLevel(int line) const override;
+    void setFoldLevel(int line, int level) override;
+    int lineState(int line) const override;
+    void setLineState(int line, int state) override;
+
+    // Text holding a NUL byte is inserted up to that byte (the control's insertion takes C strings).
+    void insertText(int position, std::string_view text) override;
+    void deleteRange(int position, int length) override;
+    void beginUndoGroup() override;
+    void endUndoGroup() override;
+    bool canUndo() const override;
+    bool canRedo() const override;
+    void undo() override;
+    void redo() override;
+
+private:
+    void onModified(wxStyledTextEvent& event);
+
+    wxStyledTextCtrl& control_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+
+#include <string>
+
+class wxWindow;
+
+// What the GUI tests share: running the event loop until the windows have settled, and screenshots of
+// a window read by the pixels of colours a test chose.
+namespace guitest {
+
+// Handles pending events, idle work and repaints until none is left (bounded).
+void settle();
+// The window's client area as shown on the screen (after `settle`).
+wxImage capture(wxWindow& window);
+// Keeps the image as `name`.png in the build folder, for a person to look at.
+std::string keepScreenshot(const wxImage& image, const std::string& name);
+// Pixels of `colour` (each channel within `tolerance`) inside `area` of the image.
+int countPixels(const wxImage& image, const wxColour& colour, const wxRect& area, int tolerance = 8);
+// The bounding box of those pixels (empty when there are none).
+wxRect boundsOf(const wxImage& image, const wxColour& colour, const wxRect& area, int tolerance = 8);
+
+} // namespace guitest

@@ -1,0 +1,64 @@
+#include "editing/TextModelConformance.h"
+
+#include "editing/BracketScanner.h"
+#include "editing/wx/StcTextModel.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/stc/stc.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class StcTextModelTest : public testing::Test {
+protected:
+    void TearDown() override {
+        for (wxFrame* frame : frames_)
+            delete frame;
+    }
+
+    wxStyledTextCtrl& newControl(std::string_view text) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "model");
+        frames_.push_back(frame);
+        auto* control = new wxStyledTextCtrl(frame);
+        if (!text.empty())
+            control->AppendTextRaw(text.data(), static_cast<int>(text.size()));
+        control->EmptyUndoBuffer();
+        return *control;
+    }
+
+    std::vector<wxFrame*> frames_;
+};
+
+TEST_F(StcTextModelTest, MeetsTheConformanceTable) {
+    checkTextModelConformance(
+        [this](std::string_view text) { return std::make_unique<StcTextModel>(newControl(text)); });
+}
+
+// Our brace match and the control's agree at every position, styles included: brackets of another
+// style do not balance, and beyond the styled text styles are not compared.
+TEST_F(StcTextModelTest, BraceMatchAgreesWithTheControl) {
+    const std::string text = "f(a[1], {b}) /* ) ] */ g((c)] ( { x ) }\n[{(\n";
+    wxStyledTextCtrl& control = newControl(text);
+    StcTextModel model(control);
+    std::string styles(text.size(), '\x0b');
+    const std::size_t comment = text.find("/*");
+    for (std::size_t p = comment; p < text.find("*/") + 2; ++p)
+        styles[p] = '\x01';
+    const int styledEnd = static_cast<int>(text.find('x'));
+    model.setStyles(0, std::string_view(styles).substr(0, static_cast<std::size_t>(styledEnd)));
+    ASSERT_EQ(model.endStyled(), styledEnd);
+    const BracketScanner scanner(model);
+    int brackets = 0;
+    for (int p = 0; p <= model.length(); ++p) {
+        EXPECT_EQ(scanner.braceMatch(p), control.BraceMatch(p)) << "position " << p;
+        brackets += BracketScanner::isBracket(model.charAt(p)) ? 1 : 0;
+    }
+    EXPECT_GT(brackets, 15);
+}
+
+} // namespace
