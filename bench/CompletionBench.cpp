@@ -15,10 +15,10 @@
 #include "classpath/JarReader.h"
 #include "classpath/PackageManager.h"
 #include "core/Throwable.h"
+#include "langservices/CodeAssistProbe.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
-#include "symbols/CodeAssistProbe.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <algorithm>

@@ -44,8 +44,8 @@ void addAllOfName(std::vector<SymbolRef>& out, SymbolsTable& table, const String
 // The declarations of `name` that the unit itself makes visible: those the global table holds
 // under the unit as owner (members of classes, class stubs of packages and outer classes, type
 // parameters, locals of statements, registered parameters), and those of tables that are not
-// chained to it (member classes, a method's parameters, a file's own types, a statement's local
-// classes).
+// chained to it (member classes, a method's parameters, a file's top-level types, a statement's
+// local classes).
 std::vector<SymbolRef> declarationsOf(CodeUnit& unit, const String& name, unsigned kinds) {
     std::vector<SymbolRef> found = SymbolsTable::global().findAllOfOwner(name, &unit);
     if (auto* cls = dynamic_cast<ClassInfo*>(&unit)) {
@@ -56,9 +56,8 @@ std::vector<SymbolRef> declarationsOf(CodeUnit& unit, const String& name, unsign
             if (parameter && !parameter->name.isNull() && parameter->name == name)
                 addUnique(found, parameter);
         }
-    } else if (auto* file = dynamic_cast<SourceFileInfo*>(&unit)) {
-        addAllOfName(found, file->classes, name);
-    } else if (unit.isStatement()) {
+    } else if (unit.isStatement() || unit.getSourceFile() == &unit) {
+        // A file answers its top-level types; a statement its locals and local classes.
         addAllOfName(found, unit.getLocalTable(), name);
         addUnique(found, unit.lookupIdentifierInTheSameScope(name, kinds & ~kInvertSubKinds, 0, true));
     }

@@ -5,6 +5,7 @@
 #include "symbols/ModelNode.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/PackageLayer.h"
+#include "symbols/ScopeQueries.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 #include "symbols/VisitedUnits.h"
@@ -27,6 +28,15 @@ bool isAssignmentNode(int type) {
 bool isConstructNode(int type) {
     return type == ModelTokenTypes::TYPECAST || type == ModelTokenTypes::METHOD_CALL ||
            type == ModelTokenTypes::LITERAL_new || isAssignmentNode(type);
+}
+
+constexpr unsigned kMoreThanMembers = 0xFCU; // types and their sub-kinds
+constexpr unsigned kTypeKinds = ~3U;
+constexpr unsigned kFieldsMethodsTypes = 7;
+
+// A member or local type has a class or a statement as enclosing unit; a top-level one has none.
+bool isTopLevel(const LSymbol& cls) {
+    return cls.getEnclosingUnit() == nullptr;
 }
 
 } // namespace
@@ -211,7 +221,7 @@ antlr::RefAST SourceFileInfo::findNodeAt(int line, int column, bool nameMode) co
         const int start = modelNode->getColumn();
         const int type = filed.node->getType();
         const bool call = type == ModelTokenTypes::SUPER_CTOR_CALL || type == ModelTokenTypes::CTOR_CALL;
-        const int length = String(filed.node->getText(), static_cast<unsigned>(codePage)).length();
+        const int length = decodeText(filed.node->getText()).length();
         if ((start <= column || (call && start <= column + 1)) && column <= start + length)
             return filed.node;
     }
@@ -317,16 +327,9 @@ void SourceFileInfo::collectLookupScopes(LookupScopeList& list, int& order, Visi
         if (imported && imported->owner != nullptr && visited.enter(imported.get()))
             append(imported->owner, true, false, {imported->name});
     }
-    SymbolsDatabase& database = SymbolsDatabase::global();
-    for (const auto& [text, candidates] : importCandidates) {
-        for (const SymbolRef& candidate : candidates) {
-            LSymbol* package = candidate ? candidate->getPackage() : nullptr;
-            PackageLayer* layer = package != nullptr ? database.layerOwning(*package) : nullptr;
-            const SymbolRef cls = layer != nullptr ? layer->findType(*package, candidate->name) : SymbolRef();
-            LSymbol* real = cls ? cls->getRealSymbol().get() : nullptr;
-            if (real != nullptr && real->getPackage() != nullptr && real->owner != nullptr)
-                append(real->owner, false, true, {real->name});
-        }
+    for (const SymbolRef& cls : importCandidateClasses()) {
+        if (cls->owner != nullptr)
+            append(cls->owner, false, true, {cls->name});
     }
     LSymbol* package = getPackage();
     if (package == nullptr) {
@@ -345,4 +348,102 @@ void SourceFileInfo::collectLookupScopes(LookupScopeList& list, int& order, Visi
         if (imported && visited.enter(imported.get()))
             append(imported.get(), false, true, {});
     }
+}
+
+std::vector<SourceFileInfo::SymbolRef> SourceFileInfo::importCandidateClasses() const {
+    std::vector<SymbolRef> found;
+    SymbolsDatabase& database = SymbolsDatabase::global();
+    for (const auto& [text, candidates] : importCandidates) {
+        for (const SymbolRef& candidate : candidates) {
+            LSymbol* package = candidate ? candidate->getPackage() : nullptr;
+            PackageLayer* layer = package != nullptr ? database.layerOwning(*package) : nullptr;
+            const SymbolRef cls = layer != nullptr ? layer->findType(*package, candidate->name) : SymbolRef();
+            const SymbolRef real = cls ? cls->getRealSymbol() : SymbolRef();
+            if (real && real->getPackage() != nullptr)
+                found.push_back(real);
+        }
+    }
+    return found;
+}
+
+CodeUnit* SourceFileInfo::findInnermostAt(int line, int column, bool) {
+    // Member and local types are reached by descending from their top-level type.
+    for (const SymbolRef& symbol : classes.symbols()) {
+        if (symbol && isTopLevel(*symbol) && isInsideExtent(*symbol, line, column))
+            return symbol.get();
+    }
+    return nullptr;
+}
+
+CodeUnit* SourceFileInfo::getUnitAt(int, int) {
+    return this;
+}
+
+CodeUnit* SourceFileInfo::findInnermostCodeUnitAt(int line, int column, bool withFields) {
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    CodeUnit* unit = getUnitAt(line, column);
+    if (!writing.isLocked())
+        return unit;
+    // Each step goes one level deeper; the bound only stops a corrupt model that answers itself.
+    constexpr int kMaxDepth = 4096;
+    for (int depth = 0; unit != nullptr && depth < kMaxDepth; ++depth) {
+        CodeUnit* inner = unit->findInnermostAt(line, column, withFields);
+        if (inner == nullptr || inner == unit)
+            break;
+        unit = inner;
+    }
+    return unit;
+}
+
+void SourceFileInfo::collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited,
+                                    int line, int column, unsigned kinds, int flags, bool ownOnly,
+                                    int insertMode) {
+    LSymbol* package = getPackage();
+    if (!ownOnly && package != nullptr) {
+        package->collectMembers(result, signatures, visited, line, column, kinds, flags, false, insertMode);
+        return;
+    }
+    // A file in no package index offers its own types in place of its package's.
+    if (!visited.enter(this) || (kinds & kMoreThanMembers) == 0)
+        return;
+    for (const SymbolRef& symbol : classes.symbols()) {
+        if (symbol && isTopLevel(*symbol))
+            result.insert(symbol, insertMode);
+    }
+}
+
+CodeUnit::SymbolRef SourceFileInfo::lookupIdentifierInTheSameScope(const String& name, unsigned kinds,
+                                                                   int argument, bool allowMiss) {
+    if ((kinds & kTypeKinds) == 0)
+        return SymbolRef();
+    const SymbolsTable::Range range = classes.equalRange(name);
+    for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
+        const SymbolRef symbol = SymbolsTable::nextSymbol(it);
+        if (symbol && isTopLevel(*symbol))
+            return symbol;
+    }
+    LSymbol* package = getPackage();
+    if (allowMiss || package == nullptr)
+        return SymbolRef();
+    return package->lookupIdentifierInTheSameScope(name, kinds, argument, true);
+}
+
+void SourceFileInfo::collectVisibleClasses(SymbolsTable& result) {
+    for (const SymbolRef& cls : importCandidateClasses())
+        result.insert(cls, 0);
+    VisitedUnits visited;
+    if (LSymbol* own = getPackage())
+        visited.enter(own);
+    SignatureSet signatures;
+    const auto addPackage = [&](LSymbol* package) {
+        if (package != nullptr)
+            package->collectMembers(result, signatures, visited, 0, 0, kFieldsMethodsTypes, 0, false, 0);
+    };
+    for (const SymbolRef& imported : onDemandImports)
+        addPackage(imported.get());
+    addPackage(SymbolsDatabase::global().getJavaLangPackage().get());
+}
+
+String SourceFileInfo::decodeText(const std::string& text) const {
+    return String(text, static_cast<unsigned>(codePage));
 }

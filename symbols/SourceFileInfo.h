@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 // The symbol of one source file: the scope of its classes, the keeper of its diagnostics, of what
@@ -48,6 +49,28 @@ public:
     // file's package (static from there), the static on-demand imports, the on-demand imports.
     void collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited,
                              bool staticContext) override;
+    // The top-level type whose extent holds the position; null outside every type.
+    CodeUnit* findInnermostAt(int line, int column, bool withFields) override;
+    // This scope only: the file's top-level types, when types are asked. Otherwise what the file's
+    // package offers (its types, this file's among them).
+    void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line,
+                        int column, unsigned kinds, int flags, bool ownOnly, int insertMode) override;
+    // The top-level type of that name, when types are asked; a member type is not named from here.
+    // Without `allowMiss` the file's package is asked next. A miss answers empty, never throws.
+    SymbolRef lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int argument,
+                                             bool allowMiss) override;
+
+    // The unit that stands for the file at a position: the file itself. A file that embeds code of
+    // another language answers the unit of that code there.
+    virtual CodeUnit* getUnitAt(int line, int column);
+    // The innermost unit whose extent holds the position (type, member, statement block), the file
+    // when no type does. Takes the write mutex.
+    CodeUnit* findInnermostCodeUnitAt(int line, int column, bool withFields);
+    // Adds the classes the file names through its imports without being in its package: those of the
+    // single-type imports, of the on-demand imports and of java.lang. Callers hold the write mutex.
+    void collectVisibleClasses(SymbolsTable& result);
+    // A node text (8-bit, in the file's code page) as a String.
+    String decodeText(const std::string& text) const;
 
     // The full path, also the symbol's name; taken under the database's write mutex.
     void setPath(const String& fullPath);
@@ -161,6 +184,8 @@ private:
     using NodeMap = std::map<int, std::vector<FiledNode>>;
 
     void detachClass(const ClassRef& cls);
+    // The classes read for the single-type imports' class-file entries, those that have a package.
+    std::vector<SymbolRef> importCandidateClasses() const;
 
     NodeMap nameNodesByLine;
     NodeMap constructNodesByEndLine;

@@ -14,11 +14,11 @@
 #include "classpath/PackageManager.h"
 #include "core/FileUtils.h"
 #include "core/JdkDiscovery.h"
+#include "langservices/CodeAssistProbe.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "parsers/java/SourceSymbolDump.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
-#include "symbols/CodeAssistProbe.h"
 #include "symbols/SymbolsLockState.h"
 #include "tools/ToolArguments.h"
 

@@ -1,6 +1,5 @@
 #include "parsers/java/JavaSourceFile.h"
 
-#include "classpath/ImportResolver.h"
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
 #include "core/FileUtils.h"
@@ -8,6 +7,7 @@
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
 #include "core/ThreadStopSync.h"
+#include "langservices/ImportResolver.h"
 #include "parsers/java/JavaSourceParse.h"
 #include "parsers/java/JavaTreeParser.hpp"
 #include "platform/SingleLock.h"

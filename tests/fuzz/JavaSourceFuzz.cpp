@@ -1,9 +1,9 @@
 #include "FuzzTargets.h"
 
+#include "langservices/CodeAssistProbe.h"
+#include "langservices/ExpressionValue.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
-#include "symbols/CodeAssistProbe.h"
-#include "symbols/ExpressionValue.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <cctype>
@@ -17,7 +17,6 @@ namespace {
 constexpr int kTabWidth = 8;
 constexpr std::size_t kMaxCarets = 4; // member lists after a "."
 constexpr std::size_t kMaxNames = 6;  // resolutions of a name
-constexpr int kMaxDepth = 64;         // descents of findInnermostAt
 
 using Position = std::pair<int, int>; // line, column from 1
 
@@ -64,15 +63,8 @@ void queryNodes(JavaSourceFile& file, const std::vector<Position>& positions) {
                 modeOfNode(node);
             }
         }
-        for (const auto& cls : file.classes.symbols()) {
-            CodeUnit* unit = cls.get();
-            for (int depth = 0; unit != nullptr && depth < kMaxDepth; ++depth) {
-                CodeUnit* inner = unit->findInnermostAt(line, column, true);
-                if (inner == unit)
-                    break;
-                unit = inner;
-            }
-        }
+        file.findInnermostCodeUnitAt(line, column, true);
+        file.findInnermostCodeUnitAt(line, column, false);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 
+#include "support/ProcessGone.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 namespace {
 
 using platform::Process;
+using testsupport::processGone;
 
 // The shell is only the test's child program here: it lets one child start another.
 Process::Options shell(const std::string& script) {
@@ -39,16 +41,6 @@ Captured runToEnd(const Process::Options& options, std::size_t maxBytes = 64 << 
     EXPECT_TRUE(process.wait(20000));
     result.status = process.exitStatus();
     return result;
-}
-
-// A zombie still answers kill(pid, 0); only its state in procfs tells it has ended.
-bool processGone(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    if (!stat)
-        return true;
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    auto close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
 }
 
 TEST(ProcessTest, CapturesBothStreamsAndTheExitStatus) {

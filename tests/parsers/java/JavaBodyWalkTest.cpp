@@ -13,6 +13,7 @@
 #include "support/StderrCapture.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/IdentifierLookup.h"
 #include "symbols/JavaStatementBlock.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/SymbolsLockState.h"
@@ -114,23 +115,6 @@ std::map<std::string, Marker> markersOf(const std::string& text) {
     return markers;
 }
 
-// The descent of the position searches: from the top-level type that holds the position down
-// through each unit's innermost member.
-CodeUnit* innermostAt(const SourceFileInfo& file, int line, int column) {
-    CodeUnit* unit = nullptr;
-    for (const auto& symbol : file.classes.symbols()) {
-        auto* cls = dynamic_cast<ClassInfo*>(symbol.get());
-        const Extent* extent = cls != nullptr ? cls->getExtent() : nullptr;
-        if (cls != nullptr && cls->owner == nullptr && extent != nullptr &&
-            std::pair(extent->startLine, extent->startColumn) < std::pair(line, column) &&
-            std::pair(line, column) <= std::pair(extent->endLine, extent->endColumn))
-            unit = cls;
-    }
-    for (CodeUnit* next = unit; next != nullptr; next = next->findInnermostAt(line, column, false))
-        unit = next;
-    return unit;
-}
-
 std::string describe(const CodeUnit* unit) {
     if (const auto* block = dynamic_cast<const JavaStatementBlock*>(unit)) {
         const MethodInfo* method = block->getOwningMethod();
@@ -140,6 +124,12 @@ std::string describe(const CodeUnit* unit) {
     }
     if (const auto* cls = dynamic_cast<const ClassInfo*>(unit))
         return "class " + cls->name.toStdString();
+    if (const auto* method = dynamic_cast<const MethodInfo*>(unit))
+        return "method " + method->name.toStdString();
+    if (const auto* field = dynamic_cast<const FieldInfo*>(unit))
+        return "field " + field->name.toStdString();
+    if (unit != nullptr && unit->getSourceFile() == unit)
+        return "file";
     return unit != nullptr ? "other" : "none";
 }
 
@@ -189,10 +179,92 @@ TEST_F(JavaBodyWalkTest, InnermostScopeAndVisibleLocalsAtMarkers) {
         SCOPED_TRACE(expected.marker);
         ASSERT_EQ(markers.count(expected.marker), 1u);
         const Marker at = markers.at(expected.marker);
-        CodeUnit* unit = innermostAt(file, at.line, at.column);
+        CodeUnit* unit = file.findInnermostCodeUnitAt(at.line, at.column, false);
         EXPECT_EQ(describe(unit), expected.innermost);
         EXPECT_EQ(visibleLocals(unit, at.line, at.column), expected.locals);
     }
+}
+
+// The file as a scope: the innermost unit from the file down, and what the file itself declares to
+// name lookups and member lists (its top-level types, never a member type by its simple name).
+TEST_F(JavaBodyWalkTest, FileLevelPositionsAndScope) {
+    ASSERT_TRUE(parse("package p;\n"
+                      "import java.util.*;\n"
+                      "\n"
+                      "class Top {\n"
+                      "    int count;\n"
+                      "    class Member {\n"
+                      "        void run() {}\n"
+                      "    }\n"
+                      "    void m() {\n"
+                      "        int local = 0;\n"
+                      "    }\n"
+                      "}\n"
+                      "interface Second { }\n"));
+    struct Position {
+        int line;
+        int column;
+        bool withFields;
+        const char* innermost;
+    } const positions[] = {
+        {2, 5, false, "file"},
+        {3, 1, false, "file"},
+        {5, 9, true, "field count"},
+        {5, 9, false, "class Top"},
+        {7, 21, false, "block 7:20 of run"},
+        {8, 5, false, "class Member"},
+        {10, 9, false, "block 9:14 of m"},
+        {13, 20, false, "class Second"},
+        {13, 21, false, "file"},
+    };
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    for (const Position& at : positions) {
+        SCOPED_TRACE(std::to_string(at.line) + ":" + std::to_string(at.column));
+        EXPECT_EQ(describe(file.getUnitAt(at.line, at.column)), "file");
+        EXPECT_EQ(describe(file.findInnermostCodeUnitAt(at.line, at.column, at.withFields)), at.innermost);
+    }
+
+    const auto collected = [&](bool ownOnly, unsigned kinds) {
+        SymbolsTable result;
+        CodeUnit::SignatureSet signatures;
+        VisitedUnits visited;
+        file.collectMembers(result, signatures, visited, 0, 0, kinds, 0, ownOnly, 0);
+        std::vector<std::string> names;
+        for (const auto& symbol : result.symbols())
+            names.push_back(symbol->name.toStdString());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> topLevel{"Second", "Top"};
+    EXPECT_EQ(collected(true, 7), topLevel);
+    EXPECT_EQ(collected(false, 7), topLevel) << "a file in no package index stands for its package";
+    EXPECT_TRUE(collected(true, 3).empty()) << "fields and methods only";
+
+    struct Lookup {
+        const char* name;
+        unsigned kinds;
+        bool allowMiss;
+        const char* found;
+    } const lookups[] = {
+        {"Top", 4, true, "Top"}, {"Second", 16, true, "Second"}, {"Member", 4, true, ""},
+        {"Top", 3, true, ""},    {"Absent", 4, false, ""},       {"count", 7, false, ""},
+    };
+    for (const Lookup& lookup : lookups) {
+        SCOPED_TRACE(lookup.name);
+        CodeUnit::SymbolRef found;
+        EXPECT_NO_THROW(found = file.lookupIdentifierInTheSameScope(String(lookup.name), lookup.kinds, 0,
+                                                                    lookup.allowMiss));
+        EXPECT_EQ(found ? found->name.toStdString() : "", lookup.found);
+    }
+
+    // A member type is named by its simple name inside its outer class only.
+    ClassInfo* top = classNamed(file, "Top");
+    ClassInfo* second = classNamed(file, "Second");
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(lookupIdentifier(4, top, 0, 0, 0, true, String("Member")));
+    EXPECT_FALSE(lookupIdentifier(4, second, 0, 0, 0, true, String("Member")));
+    EXPECT_EQ(lookupIdentifier(4, second, 0, 0, 0, true, String("Top")).get(), top);
 }
 
 // ---------------------------------------------------------------------------------------------

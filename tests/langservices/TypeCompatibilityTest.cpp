@@ -1,11 +1,11 @@
 // The type-text rules of overload choice and the expression checks over hand-built trees that
 // name nothing (literals and operators); name resolution is exercised over parsed sources.
 
-#include "symbols/TypeCompatibility.h"
+#include "langservices/TypeCompatibility.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SourceFileInfo.h"
 
-#include "SymbolTestSupport.h"
+#include "symbols/SymbolTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "symbols/CodeAssistProbe.h"
+#include "langservices/CodeAssistProbe.h"
 
+#include "langservices/ExpressionValue.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassDef.h"
 #include "symbols/DeferredClassReads.h"
-#include "symbols/ExpressionValue.h"
 #include "symbols/LSymbol.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsLockState.h"

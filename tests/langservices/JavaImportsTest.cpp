@@ -2,9 +2,9 @@
 // each import makes visible, what stays unresolved, and the text organize imports writes.
 
 #include "classpath/ClassFileNameToInfoMap.h"
-#include "classpath/OrganizeImports.h"
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
+#include "langservices/OrganizeImports.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/IdentifierLookup.h"
@@ -164,6 +164,25 @@ TEST_F(JavaImportsTest, ImportedNamesAreFoundFromTheFile) {
         ASSERT_NE(owner, nullptr) << c.name;
         EXPECT_EQ(owner->name.toStdString(), c.owner) << c.name;
     }
+}
+
+// The classes a file names through its imports; those of its own package are not added, even when
+// the file imports that package too.
+TEST_F(JavaImportsTest, VisibleClassesAreThoseOfTheImports) {
+    parse("package x2;\n"
+          "import a.b.*;\n"
+          "import x1.Dup;\n"
+          "import x2.*;\n"
+          "class Main {}\n");
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    SymbolsTable visible;
+    file->collectVisibleClasses(visible);
+    std::vector<std::string> qualified;
+    for (const CodeUnit::SymbolRef& symbol : visible.symbols())
+        qualified.push_back(symbol->getPackage()->name.toStdString() + "." + symbol->name.toStdString());
+    std::sort(qualified.begin(), qualified.end());
+    EXPECT_EQ(qualified,
+              (std::vector<std::string>{"a.b.C", "a.b.Cache", "a.b.Calendar", "a.b.Problem", "x1.Dup"}));
 }
 
 TEST_F(JavaImportsTest, OrganizeImportsWritesOneLinePerNeededClass) {

@@ -1,4 +1,4 @@
-#include "classpath/ImportResolver.h"
+#include "langservices/ImportResolver.h"
 
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/PackageInfo.h"

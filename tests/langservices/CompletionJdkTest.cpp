@@ -5,10 +5,10 @@
 
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
+#include "langservices/CodeAssistProbe.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
-#include "symbols/CodeAssistProbe.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/SymbolsLockState.h"
 
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -200,6 +201,20 @@ TEST_F(CompletionJdkTest, TypeNamesFollowTheImportOrder) {
     EXPECT_EQ(resolvedClass("demand"), "java.util.Set");
     EXPECT_EQ(resolvedClass("lang"), "java.lang.Integer");
     EXPECT_EQ(resolvedClass("qualified"), "java.util.List");
+
+    // The classes the imports and java.lang make visible; the file's own package is not among them.
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    SymbolsTable visible;
+    file->collectVisibleClasses(visible);
+    std::set<std::string> qualified;
+    for (const CodeUnit::SymbolRef& symbol : visible.symbols()) {
+        if (const auto* cls = dynamic_cast<const ClassInfo*>(symbol->getRealSymbol().get()))
+            qualified.insert(cls->qualifiedName.toString(false).toStdString());
+    }
+    for (const char* name : {"java.awt.List", "java.util.Set", "java.util.List", "java.lang.Integer"})
+        EXPECT_EQ(qualified.count(name), 1u) << name;
+    EXPECT_EQ(qualified.count("app.Map"), 0u);
+    EXPECT_EQ(qualified.count("app.Probe"), 0u);
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 // and what the argument checks report on the way.
 
 #include "classpath/PackageManager.h"
+#include "langservices/TypeCompatibility.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelNode.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SymbolsLockState.h"
-#include "symbols/TypeCompatibility.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "symbols/TypeCompatibility.h"
+#include "langservices/TypeCompatibility.h"
 
-#include "symbols/ExpressionValue.h"
+#include "langservices/ExpressionValue.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelTokenTypes.h"

@@ -1,6 +1,7 @@
-#include "symbols/ExpressionValue.h"
+#include "langservices/ExpressionValue.h"
 
 #include "core/TextConversions.h"
+#include "langservices/TypeCompatibility.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/EnumInfo.h"
 #include "symbols/FieldInfo.h"
@@ -13,7 +14,6 @@
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolResultSet.h"
 #include "symbols/SymbolsDatabase.h"
-#include "symbols/TypeCompatibility.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,9 +7,9 @@
 
 #include "classpath/PackageManager.h"
 #include "core/RefCount.h"
+#include "langservices/CodeAssistProbe.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
-#include "symbols/CodeAssistProbe.h"
 #include "symbols/LSymbol.h"
 #include "symbols/SymbolsLockState.h"
 

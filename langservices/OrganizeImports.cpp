@@ -1,4 +1,4 @@
-#include "classpath/OrganizeImports.h"
+#include "langservices/OrganizeImports.h"
 
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/ClassStub.h"

@@ -3,12 +3,12 @@
 // constructor choice, and walks over cyclic supertypes. Positions are marked in the sources:
 // /*.name*/ is a caret just after a "." (a member list), /*@name*/ stands before a name to resolve.
 
+#include "langservices/CodeAssistProbe.h"
+#include "langservices/ExpressionValue.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
-#include "symbols/CodeAssistProbe.h"
 #include "symbols/EnumInfo.h"
-#include "symbols/ExpressionValue.h"
 #include "symbols/IdentifierLookup.h"
 #include "symbols/MemberCollection.h"
 #include "symbols/MethodInfo.h"
