@@ -1,9 +1,11 @@
 #pragma once
 
 #include "classpath/ClasspathEntries.h"
+#include "classpath/ClasspathOrder.h"
+#include "classpath/ClasspathScanner.h"
 #include "classpath/JarReaderCache.h"
 #include "classpath/PackageInfo.h"
-#include "classpath/PackageLoadWorker.h"
+#include "classpath/PackageLoader.h"
 #include "core/RefCount.h"
 #include "core/String.h"
 #include "platform/ManualResetEvent.h"
@@ -13,27 +15,23 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class ClassInfo;
 class ClasspathOwner;
 class JarReader;
 class SourceFileInfo;
-class WriteLockHandOver;
-namespace platform {
-class SingleLock;
-}
 
 // The package index of one Java class path: its entries (folders and jar, zip or jmod archives),
 // source roots and output folder, how they rank, which packages each entry holds, and the packages
-// themselves. Scans read entry names only; classes are read later, when needed.
+// themselves. Scans read entry names only; classes are read later, when needed. The manager keeps
+// the packages and the archive readers and puts the parts together: ClasspathOrder ranks the
+// entries, ClasspathScanner reads their names, PackageLoader reads the classes.
 //
 // Locks, outermost first: the serialize lock (a whole scan), the write lock (per step; it guards the
-// packages and their contents), JarAccessMutex (while an archive reader is held), `mutex` (the path
-// lists, ranks, pending packages and worker count).
+// packages and their contents), JarAccessMutex (while an archive reader is held), then the own
+// mutexes of the order (path lists and ranks) and of the loader (pending packages, worker count).
 //
 // The symbol database owns the core manager (the packages of the JDK's bootstrap classes); every
 // other manager registers with the database and shows the core packages beside its own.
@@ -42,7 +40,10 @@ public:
     using PackageRef = antlr_improved::RefCount<PackageInfo>;
 
     // Path-list modes.
-    enum ListMode : int { kClasspathList = 0, kSourceRootList = 1, kOutputList = 2 };
+    using ListMode = ClasspathOrder::ListMode;
+    static constexpr ListMode kClasspathList = ClasspathOrder::kClasspathList;
+    static constexpr ListMode kSourceRootList = ClasspathOrder::kSourceRootList;
+    static constexpr ListMode kOutputList = ClasspathOrder::kOutputList;
 
     // `owner` is the project (may be null); it is never deleted here. Registers with the database,
     // which hands over the core packages.
@@ -95,12 +96,13 @@ public:
     std::map<std::u16string, std::vector<SourceFileInfo*>>& getSourceFileLists() { return sourceFileLists; }
 
     // ---- class-path order ----
-    void replaceClasspath(const PathList& list);
-    void replaceSourceRoots(const PathList& list);
+    void replaceClasspath(const PathList& list) { order.replaceClasspath(list); }
+    void replaceSourceRoots(const PathList& list) { order.replaceSourceRoots(list); }
+    // Also takes the classes of an output folder no longer in use out, and scans the new one.
     void setOutputDirectory(const String& folder);
-    void copyPathList(PathList& out, int mode);
+    void copyPathList(PathList& out, int mode) { order.copyPathList(out, mode); }
     // 1 when a ranks before b, 0 when both rank the same (or neither has a rank), -1 when after.
-    int compareOrder(const String& a, const String& b);
+    int compareOrder(const String& a, const String& b) { return order.compareOrder(a, b); }
 
     // ---- scanning ----
     // Under the serialize lock: mode 0 takes the list as the class path and scans what changed;
@@ -109,7 +111,9 @@ public:
     void applyClasspath(const PathList& list, int mode);
     // Under the serialize lock: scans the entries of one list again (2: the output folder).
     void rescan(int mode);
-    void scanPaths(const PathList& list, SymbolsTable& table, int mode);
+    void scanPaths(const PathList& list, SymbolsTable& table, int mode) {
+        scanner.scanPaths(list, table, mode);
+    }
 
     // ---- archive readers ----
     bool cacheJar(const String& path, bool keep);
@@ -119,27 +123,31 @@ public:
 
     // ---- loading ----
     // Appends the package to the pending list; starts nothing.
-    void queuePackage(const PackageRef& package);
+    void queuePackage(const PackageRef& package) { loader.queuePackage(package); }
     // Wakes this manager's loader (and the core manager's, when this is another) to load what is pending.
     void startLoading();
     // Loads the package on the calling thread.
-    void loadPackageNow(const PackageRef& package);
+    void loadPackageNow(const PackageRef& package) { loader.loadPackages({package}); }
     // Queues every package of this manager that is not loaded yet and wakes the loader; answers how
     // many were queued. waitForThreads tells when the load has ended.
     std::size_t loadEveryPackage();
     // Reads the package's class "Object" when it has no class yet (java.lang).
-    void preloadObjectClass(PackageInfo* package);
+    void preloadObjectClass(PackageInfo* package) { loader.preloadObjectClass(package); }
     // A nested class read from a class file joins its outer class, which is read first when needed
     // (keeping the reader's place); false when there is no outer class. `cls` becomes the class filed.
     static bool attachToOuterClass(antlr_improved::RefCount<ClassInfo>& cls, const String& name,
-                                   PackageInfo& package, JarReader* reader);
+                                   PackageInfo& package, JarReader* reader) {
+        return PackageLoader::attachToOuterClass(cls, name, package, reader);
+    }
     // Makes the archive entry of that name current; false when the archive has none.
-    static bool seekClassEntry(JarReader& reader, const String& name);
+    static bool seekClassEntry(JarReader& reader, const String& name) {
+        return PackageLoader::seekClassEntry(reader, name);
+    }
     // Waits, polling every 250 ms, until no worker counts on this manager; false when timeoutMs ran out.
-    bool waitForThreads(std::uint32_t timeoutMs);
-    int getWorkerCount();
+    bool waitForThreads(std::uint32_t timeoutMs) { return loader.waitForThreads(timeoutMs); }
+    int getWorkerCount() { return loader.getWorkerCount(); }
     // A worker of another kind (the bootstrap loader) counts on this manager while it runs.
-    void countWorker(int change);
+    void countWorker(int change) { loader.countWorker(change); }
 
     bool isStopping() const { return stopping.load(); }
     void setStopping() { stopping.store(true); }
@@ -147,40 +155,17 @@ public:
 
 private:
     PackageManager(ClasspathOwner* owner, bool isCoreManager);
-    void rebuildEntryOrder();
-    void scanJar(JarReader& reader, SymbolsTable& table, SymbolsTable& fresh,
-                 platform::SingleLock& writeLock);
-    // True when the folder itself holds class files. `visited` holds the (device, inode) of the
-    // folders of the walk, so links never lead in circles.
-    bool scanDirectory(int mode, const String& entryPath, const std::string& folder, SymbolsTable& table,
-                       SymbolsTable& fresh, PackageInfo* current,
-                       std::vector<std::pair<std::uint64_t, std::uint64_t>>& visited);
-    void scanEntry(const std::u16string& entry, SymbolsTable& table, int mode);
-    void dropRemovedEntries(const PathList& removed);
-    void drainPendingPackages();
-    void loadPendingPackages(const std::vector<PackageRef>& list);
-    // `handOver` lets other threads take the write lock now and then, across the archives of one load.
-    void loadArchivePackages(JarReader& reader, const std::vector<PackageRef>& list,
-                             platform::SingleLock& writeLock, WriteLockHandOver& handOver);
-    void loadDirectoryPackage(const String& folder, PackageInfo& package);
 
-    std::map<std::u16string, SymbolsTable> entryPackages;
     std::map<std::u16string, std::vector<SourceFileInfo*>> sourceFileLists;
     SymbolsTable packages;
     std::atomic<bool> stopping{false};
     bool corePackagesAdded = false;
     ClasspathOwner* const ownerProject;
-
-    std::recursive_mutex mutex;
-    PathList classpath;
-    PathList sourceRoots;
-    std::u16string outputDirectory;
-    std::unordered_map<std::u16string, std::uint32_t> entryOrder;
-    JarReaderCache archiveReaders;
-    std::vector<PackageRef> pendingPackages;
-    int workerCount = 0;
     const bool coreManager;
     platform::ManualResetEvent corePackagesReady;
+    ClasspathOrder order;
+    JarReaderCache archiveReaders;
+    ClasspathScanner scanner{*this};
     // Last, so it is the first member destroyed: its thread uses everything above.
-    PackageLoadWorker loader;
+    PackageLoader loader{*this};
 };

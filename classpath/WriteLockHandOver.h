@@ -12,6 +12,9 @@ class SingleLock;
 // waits, briefly, until another thread has taken the lock.
 class WriteLockHandOver {
 public:
+    // How often the class-path scans and the package loads let other threads in.
+    static constexpr std::chrono::milliseconds kJobPeriod{500};
+
     // At most about so long between two hand-overs.
     explicit WriteLockHandOver(std::chrono::milliseconds period);
 

@@ -7,6 +7,59 @@
 BracketScanner::BracketScanner(const TextModel& text, StyleFilter filter)
     : text_(text), filter_(std::move(filter)) {}
 
+BracketScanner::StyleFilter BracketScanner::cFamilyFilter() {
+    // comments 1 2 3 15 17 18 23 24, string 6, character 7, unclosed string 12, verbatim 13, regex 14
+    return [](int style) {
+        switch (style) {
+        case 1:
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 17:
+        case 18:
+        case 23:
+        case 24:
+            return true;
+        default:
+            return false;
+        }
+    };
+}
+
+BracketScanner::StyleFilter BracketScanner::markupFilter() {
+    // markup comment 9 and attribute strings 6 7; client script comments 42-44, strings 48 49 51,
+    // regex 52; server script comments 57-59, strings 63 64 66, regex 67
+    return [](int style) {
+        switch (style) {
+        case 6:
+        case 7:
+        case 9:
+        case 42:
+        case 43:
+        case 44:
+        case 48:
+        case 49:
+        case 51:
+        case 52:
+        case 57:
+        case 58:
+        case 59:
+        case 63:
+        case 64:
+        case 66:
+        case 67:
+            return true;
+        default:
+            return false;
+        }
+    };
+}
+
 bool BracketScanner::isBracket(char c) {
     return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}';
 }

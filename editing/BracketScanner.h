@@ -28,6 +28,11 @@ public:
     // when `position` holds no bracket. Beyond the styled text styles are not compared.
     int braceMatch(int position) const;
 
+    // Filters per lexer family: brackets in comments, strings and character literals are ignored.
+    // Styles as the C-family lexer (Java, JavaScript) and the markup lexers number them.
+    static StyleFilter cFamilyFilter();
+    static StyleFilter markupFilter();
+
     static bool isBracket(char c);
     static bool isOpening(char c);
 

@@ -9,7 +9,7 @@ packages=(
   libtinyxml-dev
   antlr libantlr-dev
   libminizip-dev zlib1g-dev
-  libpng-dev fonts-dejavu-core
+  libpng-dev fonts-dejavu-core libx11-dev
   libgtest-dev libgmock-dev xvfb xauth
   libbenchmark-dev openjdk-17-jdk-headless openjdk-17-source universal-ctags ripgrep
   ant tomcat10 ccache

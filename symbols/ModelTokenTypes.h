@@ -1,7 +1,7 @@
 #pragma once
 
 // Token-type numbers of the Java grammar's vocabulary that the symbol model tests when it reads
-// syntax trees. The parser's generated vocabulary must give every one of these the same number.
+// syntax trees. parsers/java/ModelTokenTypesCheck.cpp holds each to the generated vocabulary.
 namespace ModelTokenTypes {
 
 inline constexpr int MODIFIERS = 5;

@@ -9,6 +9,8 @@
 #include <random>
 
 using testsupport::freshDump;
+using testsupport::GoldenCase;
+using testsupport::kGoldenCases;
 using testsupport::kJavaPropertySets;
 using testsupport::readFile;
 using testsupport::StyledJava;
@@ -198,18 +200,7 @@ TEST(JavaStylerTest, SlicedStylingEqualsOnePass) {
 // The dumps of the fixtures as reviewed; a change to them must be deliberate. Regenerate a golden with
 //   talvor-jstyle --props <set> FIXTURE > GOLDEN
 TEST(JavaStylerTest, FixturesMatchTheirGoldenDumps) {
-    const struct {
-        const char* fixture;
-        bool crlf;
-        int propertySet;
-        const char* golden;
-    } cases[] = {
-        {"Sample.java", false, 0, "Sample.defaults.golden"},
-        {"Sample.java", false, 1, "Sample.all.golden"},
-        {"Sample.java", true, 2, "Sample.crlf.atelse.golden"},
-        {"NoFinalLineEnd.java", false, 1, "NoFinalLineEnd.all.golden"},
-    };
-    for (const auto& c : cases) {
+    for (const GoldenCase& c : kGoldenCases) {
         SCOPED_TRACE(c.golden);
         std::string text = fixture(c.fixture);
         if (c.crlf)

@@ -21,6 +21,20 @@ inline const char* const kJavaPropertySets[] = {
     "fold=1,fold.comment=1,fold.import=1,fold.innerclass=1,fold.method=1,fold.at.else=1,fold.compact=0",
 };
 
+// The fixtures with reviewed dumps: text, whether it is turned to CR LF, the property set, the golden.
+struct GoldenCase {
+    const char* fixture;
+    bool crlf;
+    int propertySet;
+    const char* golden;
+};
+inline const GoldenCase kGoldenCases[] = {
+    {"Sample.java", false, 0, "Sample.defaults.golden"},
+    {"Sample.java", false, 1, "Sample.all.golden"},
+    {"Sample.java", true, 2, "Sample.crlf.atelse.golden"},
+    {"NoFinalLineEnd.java", false, 1, "NoFinalLineEnd.all.golden"},
+};
+
 // A Java document with its fold data and styler, the styler listening to the text.
 struct StyledJava {
     explicit StyledJava(std::string_view text, std::string_view properties) : model(text) {

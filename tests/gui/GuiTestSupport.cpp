@@ -1,22 +1,24 @@
 #include "GuiTestSupport.h"
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 
 namespace guitest {
 
 void settle() {
-    for (int round = 0; round < 20; ++round) {
+    // GTK paints on its frame clock: keep the loop running for a few frames, longer while busy.
+    const wxLongLong start = wxGetLocalTimeMillis();
+    for (int round = 0; round < 200; ++round) {
         wxTheApp->ProcessPendingEvents();
-        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
         bool busy = false;
-        if (loop != nullptr) {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop != nullptr) {
             while (loop->Pending()) {
                 loop->Dispatch();
                 busy = true;
@@ -24,23 +26,51 @@ void settle() {
         }
         busy = wxTheApp->ProcessIdle() || busy;
         wxYield();
-        if (!busy && round > 2)
+        if (!busy && wxGetLocalTimeMillis() - start > 120)
             break;
-        wxMilliSleep(10);
+        wxMilliSleep(5);
     }
 }
 
+namespace {
+int shiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+} // namespace
+
+// Read from the X server each time: a screen device context would hand back the first picture it
+// took of the root window.
 wxImage capture(wxWindow& window) {
     window.Update();
     settle();
     const wxSize size = window.GetClientSize();
     const wxPoint origin = window.ClientToScreen(wxPoint(0, 0));
-    wxBitmap bitmap(size.x, size.y);
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
+    Display* display = wxGetX11Display();
+    XSync(display, False);
+    XImage* shot =
+        XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, static_cast<unsigned>(size.x),
+                  static_cast<unsigned>(size.y), AllPlanes, ZPixmap);
+    wxImage image(size.x, size.y);
+    if (shot == nullptr)
+        return image;
+    const int red = shiftOf(shot->red_mask);
+    const int green = shiftOf(shot->green_mask);
+    const int blue = shiftOf(shot->blue_mask);
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.SetRGB(x, y, static_cast<unsigned char>((pixel & shot->red_mask) >> red),
+                         static_cast<unsigned char>((pixel & shot->green_mask) >> green),
+                         static_cast<unsigned char>((pixel & shot->blue_mask) >> blue));
+        }
+    }
+    XDestroyImage(shot);
+    return image;
 }
 
 std::string keepScreenshot(const wxImage& image, const std::string& name) {

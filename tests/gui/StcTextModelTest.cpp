@@ -1,3 +1,4 @@
+#include "GuiTest.h"
 #include "editing/TextModelConformance.h"
 
 #include "editing/BracketScanner.h"
@@ -5,33 +6,23 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/frame.h>
 #include <wx/stc/stc.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
-class StcTextModelTest : public testing::Test {
+class StcTextModelTest : public GuiTest {
 protected:
-    void TearDown() override {
-        for (wxFrame* frame : frames_)
-            delete frame;
-    }
-
+    // A plain stock control: the model must not depend on anything ours.
     wxStyledTextCtrl& newControl(std::string_view text) {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "model");
-        frames_.push_back(frame);
-        auto* control = new wxStyledTextCtrl(frame);
+        auto* control = new wxStyledTextCtrl(&newFrame());
         if (!text.empty())
             control->AppendTextRaw(text.data(), static_cast<int>(text.size()));
         control->EmptyUndoBuffer();
         return *control;
     }
-
-    std::vector<wxFrame*> frames_;
 };
 
 TEST_F(StcTextModelTest, MeetsTheConformanceTable) {

@@ -1,0 +1,340 @@
+#include "classpath/PackageLoader.h"
+
+#include "classpath/ClassFileNameToInfoMap.h"
+#include "classpath/JarAccessMutex.h"
+#include "classpath/JarReader.h"
+#include "classpath/PackageManager.h"
+#include "classpath/WriteLockHandOver.h"
+#include "core/LogLine.h"
+#include "core/Throwable.h"
+#include "platform/Clock.h"
+#include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/SymbolsLockState.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// Sorts before '$', so every outer class comes before its nested classes.
+constexpr char kOuterFirstMark = '\x1f';
+
+// Reads one class through `read`; a class that fails is logged and skipped, so one bad class file
+// never ends a bulk load.
+template <class Read>
+void readOneClass(ClassFileNameToInfoMap& entry, Read read) {
+    try {
+        read();
+    } catch (Throwable* failure) {
+        TLOG_ERROR(talvor::logcat::LoadClasses,
+                   "Cannot read class " << entry.getFileName() << ": " << failure->getMessage());
+        deleteObject(failure);
+    } catch (const char* message) {
+        TLOG_ERROR(talvor::logcat::LoadClasses,
+                   "Cannot read class " << entry.getFileName() << ": " << message);
+    } catch (const std::exception& failure) {
+        TLOG_ERROR(talvor::logcat::LoadClasses,
+                   "Cannot read class " << entry.getFileName() << ": " << failure.what());
+    }
+}
+
+std::string packageNamesText(const std::vector<PackageLoader::PackageRef>& list) {
+    std::string text;
+    for (const PackageLoader::PackageRef& package : list) {
+        if (!text.empty())
+            text += ", ";
+        text += package->name.toStdString();
+    }
+    return text;
+}
+
+bool isJavaLang(const PackageInfo& package) {
+    return package.name.value() == u"java.lang";
+}
+
+// The places of the archive entries that the listed packages still have to read from it.
+std::unordered_map<std::string, JarPosition>
+findEntryPlaces(JarReader& reader, const std::vector<PackageLoader::PackageRef>& list) {
+    std::unordered_set<std::string> wanted;
+    for (const PackageLoader::PackageRef& package : list) {
+        for (const SymbolsTable::SymbolRef& symbol : package->getClassTable().symbols()) {
+            const auto* entry = dynamic_cast<const ClassFileNameToInfoMap*>(symbol.get());
+            if (entry != nullptr && !entry->getFileName().isNull() &&
+                entry->getLocation() == reader.getPath())
+                wanted.insert(entry->getFileName().toStdString());
+        }
+    }
+    std::unordered_map<std::string, JarPosition> places;
+    for (reader.goToFirstEntry();
+         (reader.getStatus() & JarReader::noCurrentEntry) == 0 && places.size() < wanted.size();
+         reader.goToNextEntry()) {
+        const std::string& entryName = reader.getCurrentEntryNameBytes();
+        if (wanted.contains(entryName))
+            places.emplace(entryName, reader.getPosition()); // a repeated name keeps its first place
+    }
+    return places;
+}
+
+bool goToPlace(JarReader& reader, const std::unordered_map<std::string, JarPosition>& places,
+               const String& name) {
+    const auto place = places.find(name.toStdString());
+    return place != places.end() && reader.goToPosition(place->second);
+}
+
+} // namespace
+
+PackageLoader::PackageLoader(PackageManager& manager)
+    : manager_(manager),
+      worker_([this] { drainPendingPackages(); }, [this] { countWorker(1); }, [this] { countWorker(-1); }) {}
+
+bool PackageLoader::seekClassEntry(JarReader& reader, const String& name) {
+    // A kept reader's index may predate a rebuild of the archive: make sure it led to that very entry.
+    return reader.seekEntry(name) && reader.getCurrentEntryNameBytes() == name.toStdString();
+}
+
+void PackageLoader::queuePackage(const PackageRef& package) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    pendingPackages_.push_back(package);
+}
+
+void PackageLoader::drainPendingPackages() {
+    std::vector<PackageRef> list;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        list.swap(pendingPackages_);
+    }
+    if (!list.empty() && !manager_.isStopping())
+        loadPackages(list);
+}
+
+std::size_t PackageLoader::queueUnloadedPackages() {
+    std::size_t queued = 0;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        if (!writing.isLocked())
+            return 0;
+        for (const SymbolsTable::SymbolRef& symbol : manager_.getPackages().symbols()) {
+            auto* package = dynamic_cast<PackageInfo*>(symbol.get());
+            if (package == nullptr || package->getManager() != &manager_ || package->isLoaded() ||
+                package->getLocationKind() == PackageInfo::kNowhere)
+                continue;
+            package->ensureLoaded();
+            ++queued;
+        }
+    }
+    return queued;
+}
+
+void PackageLoader::loadPackages(const std::vector<PackageRef>& list) {
+    std::map<std::u16string, std::vector<PackageRef>> archiveGroups;
+    for (const PackageRef& package : list) {
+        if (manager_.isStopping())
+            return;
+        if (package->isLoaded())
+            continue;
+        if (package->getLocationKind() == PackageInfo::kArchive)
+            archiveGroups[package->getPath().value()].push_back(package);
+        else if (package->getLocationKind() == PackageInfo::kFolder)
+            loadDirectoryPackage(package->getPath(), *package);
+    }
+    if (archiveGroups.empty())
+        return;
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    if (!writing.isLocked())
+        return;
+    // One hand-over for all groups: letting go between two groups and taking the lock again at
+    // once would let nobody in, and a load of many archives would hold it throughout.
+    WriteLockHandOver handOver(WriteLockHandOver::kJobPeriod);
+    for (const auto& [archive, group] : archiveGroups) {
+        if (manager_.isStopping())
+            return;
+        JarReader* reader = manager_.acquireJar(String(archive));
+        loadArchivePackages(*reader, group, writing, handOver);
+        manager_.releaseJar(reader);
+        if (!writing.isLocked())
+            return; // not granted again: shut-down
+    }
+}
+
+void PackageLoader::loadArchivePackages(JarReader& reader, const std::vector<PackageRef>& list,
+                                        platform::SingleLock& writeLock, WriteLockHandOver& handOver) {
+    if (list.empty())
+        return;
+    const std::string names = packageNamesText(list);
+    const std::uint64_t start = platform::monotonicMilliseconds();
+    std::int64_t readCount = 0;
+    const bool opened = reader.open();
+    if (opened && (writeLock.isLocked() || writeLock.lock())) {
+        TLOG_INFO(talvor::logcat::LoadClasses, "Loading " << names << " ... (from jar file)");
+        // Without a complete entry index one walk of the entry names finds every class to read.
+        const bool indexed = reader.isIndexComplete();
+        std::unordered_map<std::string, JarPosition> places;
+        if (!indexed)
+            places = findEntryPlaces(reader, list);
+        bool completed = true;
+        // Outer classes first, so that every nested class finds its outer class read.
+        for (int pass = 1; pass <= 2 && completed; ++pass) {
+            for (const PackageRef& package : list) {
+                for (const SymbolsTable::SymbolRef& symbol : package->getClassTable().symbols()) {
+                    if (manager_.isStopping()) {
+                        completed = false;
+                        break;
+                    }
+                    auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
+                    if (entry == nullptr || entry->isCleared() ||
+                        (entry->name.indexOf(u'$') >= 0) != (pass == 2) || entry->getFileName().isNull() ||
+                        !(entry->getLocation() == reader.getPath()) || entry->getClassFor(nullptr))
+                        continue;
+                    if (!(indexed ? seekClassEntry(reader, entry->getFileName())
+                                  : goToPlace(reader, places, entry->getFileName())))
+                        continue;
+                    readOneClass(*entry, [&] {
+                        ClassFileNameToInfoMap::ClassRef loaded;
+                        if (reader.readCurrentClass(loaded) && loaded) {
+                            ++readCount;
+                            entry->adoptLoadedClass(loaded, &reader);
+                        }
+                    });
+                    if (handOver.due()) {
+                        JarAccessMutex().unlock();
+                        const bool relocked = handOver.handOver(writeLock);
+                        JarAccessMutex().lock();
+                        if (!relocked) {
+                            completed = false;
+                            break;
+                        }
+                    }
+                }
+                if (!completed)
+                    break;
+            }
+        }
+        if (completed) {
+            for (const PackageRef& package : list)
+                package->setLoaded(true);
+            for (const PackageRef& package : list) {
+                if (isJavaLang(*package))
+                    preloadObjectClass(package.get());
+            }
+        }
+    }
+    TLOG_INFO(talvor::logcat::LoadClasses,
+              "Packages " << names << " are loaded (" << readCount << " classes)"
+                          << " in " << (platform::monotonicMilliseconds() - start) << "ms.");
+}
+
+void PackageLoader::loadDirectoryPackage(const String& folder, PackageInfo& package) {
+    TLOG_INFO(talvor::logcat::LoadClasses,
+              "Loading package " << package.name << " from directory " << folder << " ...");
+    const std::string folderText = folder.toStdString();
+    std::error_code error;
+    std::filesystem::directory_iterator listing(folderText, error);
+    if (error)
+        return;
+    std::vector<std::string> names;
+    for (; listing != std::filesystem::directory_iterator(); listing.increment(error)) {
+        std::error_code typeError;
+        std::string itemName = listing->path().filename().string();
+        if (itemName.size() > 6 && itemName.ends_with(".class") && listing->is_regular_file(typeError)) {
+            itemName[itemName.size() - 6] = kOuterFirstMark;
+            names.push_back(std::move(itemName));
+        }
+        if (error)
+            break;
+    }
+    if (manager_.isStopping())
+        return;
+    std::sort(names.begin(), names.end());
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    if (!writing.isLocked())
+        return;
+    WriteLockHandOver handOver(WriteLockHandOver::kJobPeriod);
+    bool completed = true;
+    for (std::string& itemName : names) {
+        if (manager_.isStopping()) {
+            completed = false;
+            break;
+        }
+        itemName[itemName.size() - 6] = '.';
+        const String path(folderText + "/" + itemName);
+        ClassFileNameToInfoMap* entry = package.findEntry(String(itemName.substr(0, itemName.size() - 6)));
+        if (entry == nullptr || entry->isCleared() || entry->getClassFor(nullptr) ||
+            entry->getFileName().isNull() || !(entry->getFileName() == path))
+            continue;
+        readOneClass(*entry, [&] { entry->loadFromClassFile(path); });
+        // Other threads get the lock between two class files when it is time.
+        if (handOver.due() && !handOver.handOver(writing)) {
+            completed = false;
+            break;
+        }
+    }
+    if (!completed)
+        return;
+    if (isJavaLang(package))
+        preloadObjectClass(&package);
+    package.setLoaded(true);
+}
+
+void PackageLoader::preloadObjectClass(PackageInfo* package) {
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    if (!writing.isLocked() || package == nullptr)
+        return;
+    const QualifiedName& object = ClassDef::javaLangObject();
+    if (ClassFileNameToInfoMap* entry = package->findEntry(String(object.parts().back()))) {
+        ClassFileNameToInfoMap* held = entry;
+        readOneClass(*held, [held] { held->getClassInfo(); });
+    }
+}
+
+bool PackageLoader::attachToOuterClass(antlr_improved::RefCount<ClassInfo>& cls, const String& name,
+                                       PackageInfo& package, JarReader* reader) {
+    const std::int32_t dollar = name.lastIndexOf(u'$');
+    if (dollar < 0)
+        return true;
+    ClassFileNameToInfoMap* outerEntry = package.findEntry(name.substring(0, dollar));
+    if (outerEntry == nullptr)
+        return false;
+    antlr_improved::RefCount<ClassInfo> outer = outerEntry->getClassFor(nullptr);
+    if (!outer) {
+        const bool keepPlace = reader != nullptr && reader->isOpen();
+        const JarPosition place = keepPlace ? reader->getPosition() : JarPosition{};
+        outer = outerEntry->getClassInfo();
+        if (keepPlace)
+            reader->goToPosition(place);
+    }
+    if (!outer)
+        return false;
+    cls = outer->addNestedClass(cls);
+    return static_cast<bool>(cls);
+}
+
+void PackageLoader::countWorker(int change) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    workerCount_ += change;
+}
+
+int PackageLoader::getWorkerCount() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return workerCount_;
+}
+
+bool PackageLoader::waitForThreads(std::uint32_t timeoutMs) {
+    constexpr std::uint32_t kPollMs = 250;
+    std::uint32_t waited = 0;
+    while (getWorkerCount() != 0) {
+        if (waited >= timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        waited += kPollMs;
+    }
+    return true;
+}

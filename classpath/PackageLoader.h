@@ -1,0 +1,73 @@
+#pragma once
+
+#include "classpath/PackageInfo.h"
+#include "classpath/PackageLoadWorker.h"
+#include "core/RefCount.h"
+#include "core/String.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class ClassInfo;
+class JarReader;
+class PackageManager;
+class WriteLockHandOver;
+namespace platform {
+class SingleLock;
+}
+
+// Reads the classes of a package index's packages: those queued for its background thread, or one
+// package on the calling thread. A package's classes come from the one entry it ranks first, outer
+// classes before nested ones; a class that fails is logged and skipped. Also counts the workers
+// that rely on the index, so a shut-down can wait for them.
+class PackageLoader {
+public:
+    using PackageRef = antlr_improved::RefCount<PackageInfo>;
+
+    explicit PackageLoader(PackageManager& manager);
+    PackageLoader(const PackageLoader&) = delete;
+    PackageLoader& operator=(const PackageLoader&) = delete;
+
+    // Appends the package to the pending list; starts nothing.
+    void queuePackage(const PackageRef& package);
+    // Wakes the background thread to load what is pending.
+    void wake() { worker_.wake(); }
+    // No further runs; the run in progress ends when it sees the manager stopping. Never waits.
+    void requestStop() { worker_.requestStop(); }
+    // requestStop, then joins the thread.
+    void stop() { worker_.stop(); }
+    // Loads the packages on the calling thread.
+    void loadPackages(const std::vector<PackageRef>& list);
+    // Queues every package of the manager that is not loaded yet; answers how many.
+    std::size_t queueUnloadedPackages();
+    // Reads the package's class "Object" when it has no class yet (java.lang).
+    void preloadObjectClass(PackageInfo* package);
+
+    // A nested class read from a class file joins its outer class, which is read first when needed
+    // (keeping the reader's place); false when there is no outer class. `cls` becomes the class filed.
+    static bool attachToOuterClass(antlr_improved::RefCount<ClassInfo>& cls, const String& name,
+                                   PackageInfo& package, JarReader* reader);
+    // Makes the archive entry of that name current; false when the archive has none.
+    static bool seekClassEntry(JarReader& reader, const String& name);
+
+    // Waits, polling every 250 ms, until no worker counts on the manager; false when timeoutMs ran out.
+    bool waitForThreads(std::uint32_t timeoutMs);
+    int getWorkerCount();
+    void countWorker(int change);
+
+private:
+    void drainPendingPackages();
+    // `handOver` lets other threads take the write lock now and then, across the archives of one load.
+    void loadArchivePackages(JarReader& reader, const std::vector<PackageRef>& list,
+                             platform::SingleLock& writeLock, WriteLockHandOver& handOver);
+    void loadDirectoryPackage(const String& folder, PackageInfo& package);
+
+    PackageManager& manager_;
+    std::mutex mutex_; // the pending packages and the worker count
+    std::vector<PackageRef> pendingPackages_;
+    int workerCount_ = 0;
+    // Last, so it is the first member destroyed: its thread uses everything above.
+    PackageLoadWorker worker_;
+};

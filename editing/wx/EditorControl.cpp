@@ -1,0 +1,368 @@
+#include "editing/wx/EditorControl.h"
+
+#include "editing/CompletionListSize.h"
+#include "editing/CppFolder.h"
+#include "editing/FoldData.h"
+#include "editing/FoldKind.h"
+#include "editing/MarkupFolder.h"
+#include "editing/wx/EditorControlEvent.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <vector>
+
+namespace {
+
+// Fold data per document, shared by the controls showing it. The first of them keeps it in step
+// with the text, so that a change shifts it once however many views see the change.
+struct SharedFolds {
+    std::shared_ptr<FoldData> data = std::make_shared<FoldData>();
+    std::vector<const EditorControl*> controls;
+};
+
+std::map<void*, SharedFolds>& sharedFolds() {
+    static std::map<void*, SharedFolds> folds;
+    return folds;
+}
+
+struct Placeholder {
+    int kind;
+    const char* text;
+};
+constexpr std::array<Placeholder, 8> kPlaceholders = {{{FoldKind::kBlock, "..."},
+                                                       {FoldKind::kComment, "Comment"},
+                                                       {FoldKind::kDocComment, "Doc Comment"},
+                                                       {FoldKind::kImports, "imports"},
+                                                       {FoldKind::kInnerClass, "class"},
+                                                       {FoldKind::kMethod, "method"},
+                                                       {FoldKind::kCData, nullptr},
+                                                       {FoldKind::kServerDocComment, nullptr}}};
+
+// A position after a change: moved by an insertion before it, pulled to the start of a deletion
+// that covered it.
+int shifted(int position, const TextChange& change) {
+    if (position < 0 || position < change.position)
+        return position;
+    if (change.inserted)
+        return position + change.length;
+    return std::max(change.position, position - change.length);
+}
+
+} // namespace
+
+EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                             long style)
+    : wxStyledTextCtrl(parent, id, pos, size, style), model_(*this) {
+    model_.addListener(&feed_);
+    model_.addListener(&styler_);
+    styler_.useJavaKeywords();
+    attachFolds();
+    // Fill-ups are ours (see onChar): the stock list must not complete on them by itself.
+    AutoCompSetFillUps(wxEmptyString);
+    // Folding goes through the views' own path; the stock automatic folding stays off.
+    SetAutomaticFold(0);
+    IndicatorSetStyle(kTagIndicator, wxSTC_INDIC_STRAIGHTBOX);
+    IndicatorSetForeground(kTagIndicator, wxColour(0x00, 0x80, 0xC0));
+    IndicatorSetAlpha(kTagIndicator, 80);
+    IndicatorSetUnder(kTagIndicator, true);
+    IndicatorSetStyle(kTagBadIndicator, wxSTC_INDIC_STRAIGHTBOX);
+    IndicatorSetForeground(kTagBadIndicator, wxColour(0xE0, 0x00, 0x00));
+    IndicatorSetAlpha(kTagBadIndicator, 80);
+    IndicatorSetUnder(kTagBadIndicator, true);
+    for (const Placeholder& p : kPlaceholders)
+        if (p.text != nullptr)
+            placeholderTexts_[p.kind] = p.text;
+
+    Bind(wxEVT_STC_STYLENEEDED, &EditorControl::onStyleNeeded, this);
+    Bind(wxEVT_STC_AUTOCOMP_SELECTION, &EditorControl::onCompletionSelection, this);
+    Bind(wxEVT_CHAR, &EditorControl::onChar, this);
+    Bind(wxEVT_MOUSEWHEEL, &EditorControl::onWheel, this);
+}
+
+EditorControl::~EditorControl() {
+    detachFolds();
+    model_.removeListener(&styler_);
+    model_.removeListener(&feed_);
+}
+
+void EditorControl::attachFolds() {
+    document_ = GetDocPointer();
+    SharedFolds& shared = sharedFolds()[document_];
+    shared.controls.push_back(this);
+    folds_ = shared.data;
+}
+
+void EditorControl::detachFolds() {
+    auto it = sharedFolds().find(document_);
+    if (it == sharedFolds().end())
+        return;
+    auto& controls = it->second.controls;
+    controls.erase(std::remove(controls.begin(), controls.end(), this), controls.end());
+    if (controls.empty())
+        sharedFolds().erase(it);
+}
+
+void EditorControl::FoldFeed::textChanged(const TextChange& change) {
+    auto it = sharedFolds().find(control.document_);
+    if (it != sharedFolds().end() && !it->second.controls.empty() && it->second.controls.front() == &control)
+        control.folds_->textChanged(change);
+    for (HighlightRange* range : {&control.range1_, &control.range2_}) {
+        range->start = shifted(range->start, change);
+        range->end = shifted(range->end, change);
+    }
+}
+
+void EditorControl::setDocument(void* document) {
+    detachFolds();
+    SetDocPointer(document);
+    attachFolds();
+    // The ranges belonged to the other text; the highlight style is the view's and stays.
+    range1_ = {};
+    range2_ = {};
+}
+
+void EditorControl::useLexer(EditorLexer lexer) {
+    lexer_ = lexer;
+    switch (lexer) {
+    case EditorLexer::Java:
+        SetLexer(wxSTC_LEX_CONTAINER);
+        bracketFilter_ = BracketScanner::cFamilyFilter();
+        break;
+    case EditorLexer::Html:
+        SetLexerLanguage("hypertext");
+        bracketFilter_ = BracketScanner::markupFilter();
+        break;
+    case EditorLexer::Xml:
+        SetLexerLanguage("xml");
+        bracketFilter_ = BracketScanner::markupFilter();
+        break;
+    case EditorLexer::Cpp:
+        SetLexerLanguage("cpp");
+        // Braces and block comments only, as our C-family folder records them.
+        SetProperty("fold.cpp.comment.explicit", "0");
+        SetProperty("fold.preprocessor", "0");
+        bracketFilter_ = BracketScanner::cFamilyFilter();
+        break;
+    case EditorLexer::None:
+        SetLexer(wxSTC_LEX_NULL);
+        bracketFilter_ = {};
+        break;
+    }
+    if (lexer != EditorLexer::Java && lexer != EditorLexer::None)
+        for (const auto& [name, value] : properties_.all())
+            SetProperty(wxString::FromUTF8(name), wxString::FromUTF8(value));
+    folds_->clear();
+    ClearDocumentStyle();
+}
+
+void EditorControl::setLexerProperties(std::string_view list) {
+    LexerProperties parsed;
+    if (!parsed.setFromList(list))
+        return;
+    for (const auto& [name, value] : parsed.all())
+        setLexerProperty(name, value);
+}
+
+void EditorControl::setLexerProperty(std::string_view name, std::string_view value) {
+    properties_.set(name, value);
+    styler_.properties().set(name, value);
+    if (lexer_ != EditorLexer::Java && lexer_ != EditorLexer::None)
+        SetProperty(wxString::FromUTF8(name.data(), name.size()),
+                    wxString::FromUTF8(value.data(), value.size()));
+    // Everything is styled again when next shown.
+    StartStyling(0);
+}
+
+void EditorControl::setKeywordList(int list, std::string_view words) {
+    if (lexer_ == EditorLexer::Java)
+        styler_.setKeywords(list, words);
+    else
+        SetKeyWords(list, wxString::FromUTF8(words.data(), words.size()));
+    StartStyling(0);
+}
+
+void EditorControl::styleAll() {
+    Colourise(GetEndStyled(), -1);
+}
+
+void EditorControl::onStyleNeeded(wxStyledTextEvent& event) {
+    if (lexer_ != EditorLexer::Java || styling_)
+        return;
+    // Setting levels and styles from here must not ask for styling again.
+    styling_ = true;
+    try {
+        const int start = PositionFromLine(LineFromPosition(GetEndStyled()));
+        styler_.style(model_, *folds_, start, std::max(event.GetPosition(), start));
+    } catch (const std::exception& e) {
+        wxLogDebug("Java styling failed: %s", e.what());
+    }
+    styling_ = false;
+}
+
+int EditorControl::refreshBlockFolds(int line) {
+    if (line < 0 || line >= GetLineCount())
+        return -1;
+    Colourise(GetEndStyled(), GetLineEndPosition(line) + 1);
+    const int header = (GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0 ? line : GetFoldParent(line);
+    if (header < 0)
+        return -1;
+    // Styles on demand as far as the block reaches.
+    const int last = std::max(header, GetLastChild(header, -1));
+    const int start = PositionFromLine(header);
+    const int end = GetLineEndPosition(last);
+    if (lexer_ == EditorLexer::Html || lexer_ == EditorLexer::Xml)
+        foldHtmlXmlDoc(model_, start, end - start, *folds_, lexer_ == EditorLexer::Xml);
+    else if (lexer_ == EditorLexer::Cpp)
+        foldCppDoc(model_, start, end - start, *folds_, properties_, false);
+    return header;
+}
+
+BracketScanner EditorControl::scanner() const {
+    return BracketScanner(const_cast<EditorControl*>(this)->model_, bracketFilter_);
+}
+
+void EditorControl::tagHighlight(int start, int end) {
+    if (range1_ == HighlightRange{start, end} && highlightStyle_ == kTagLightStyle)
+        return;
+    range1_ = {start, end};
+    highlightStyle_ = kTagLightStyle;
+    paintRanges();
+}
+
+void EditorControl::tagHighlight2(int start, int end) {
+    if (range2_ == HighlightRange{start, end} && highlightStyle_ == kTagLightStyle)
+        return;
+    range2_ = {start, end};
+    highlightStyle_ = kTagLightStyle;
+    paintRanges();
+}
+
+void EditorControl::tagBadLight(int start, int end) {
+    if (range1_ == HighlightRange{start, end} && range2_ == HighlightRange{} &&
+        highlightStyle_ == kTagBadStyle)
+        return;
+    range1_ = {start, end};
+    range2_ = {};
+    highlightStyle_ = kTagBadStyle;
+    paintRanges();
+}
+
+void EditorControl::braceHighlight(int first, int second) {
+    BraceHighlight(first, second);
+    highlightStyle_ = kBraceLightStyle;
+    range1_ = {};
+    range2_ = {};
+    paintRanges();
+}
+
+void EditorControl::braceBadLight(int position) {
+    BraceBadLight(position);
+    highlightStyle_ = kBraceBadStyle;
+    range1_ = {};
+    range2_ = {};
+    paintRanges();
+}
+
+void EditorControl::paintRanges() {
+    const int length = GetLength();
+    for (int indicator : {kTagIndicator, kTagBadIndicator}) {
+        SetIndicatorCurrent(indicator);
+        IndicatorClearRange(0, length);
+    }
+    if (highlightStyle_ != kTagLightStyle && highlightStyle_ != kTagBadStyle)
+        return;
+    SetIndicatorCurrent(highlightStyle_ == kTagLightStyle ? kTagIndicator : kTagBadIndicator);
+    for (const HighlightRange& range : {range1_, range2_}) {
+        const int start = std::clamp(range.start, 0, length);
+        const int end = std::clamp(range.end, 0, length);
+        if (range.start >= 0 && end > start)
+            IndicatorFillRange(start, end - start);
+    }
+}
+
+bool EditorControl::setFoldPlaceholderText(int kind, std::string_view text) {
+    const bool known = std::any_of(kPlaceholders.begin(), kPlaceholders.end(),
+                                   [&](const Placeholder& p) { return p.kind == kind; });
+    if (!known)
+        return false;
+    placeholderTexts_[kind] = std::string(text);
+    return true;
+}
+
+std::string EditorControl::foldPlaceholderText(int kind) const {
+    auto it = placeholderTexts_.find(kind);
+    if (it == placeholderTexts_.end())
+        it = placeholderTexts_.find(FoldKind::kBlock);
+    return it == placeholderTexts_.end() ? std::string() : it->second;
+}
+
+void EditorControl::showCompletionList(int lengthEntered, const wxString& items) {
+    AutoCompSetFillUps(wxEmptyString);
+    const int width = listSize_ != nullptr ? listSize_->completionListWidth() : 0;
+    const int height = listSize_ != nullptr ? listSize_->completionListHeight() : 0;
+    if (width > 0 && height > 0) {
+        // The stock list takes its size in rows and characters.
+        const wxString sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        const int charWidth = std::max(1, TextWidth(wxSTC_STYLE_DEFAULT, sample) / 52);
+        const int rowHeight = std::max(1, TextHeight(GetCurrentLine()));
+        AutoCompSetMaxWidth(std::max(1, width / charWidth));
+        AutoCompSetMaxHeight(std::max(1, height / rowHeight));
+    } else {
+        AutoCompSetMaxWidth(0);
+        AutoCompSetMaxHeight(5);
+    }
+    AutoCompShow(lengthEntered, items);
+}
+
+void EditorControl::onCompletionSelection(wxStyledTextEvent& event) {
+    EditorControlEvent chosen(EVT_EDITOR_COMPLETION_CHOSEN, GetId());
+    chosen.SetEventObject(this);
+    chosen.setText(std::string(event.GetText().utf8_str()));
+    chosen.setPosition(event.GetPosition());
+    int ch = 0;
+    if (pendingFillUp_ >= 0)
+        ch = pendingFillUp_;
+    else if (event.GetListCompletionMethod() == wxSTC_AC_TAB)
+        ch = '\t';
+    else if (event.GetListCompletionMethod() == wxSTC_AC_NEWLINE)
+        ch = '\n';
+    chosen.setCh(ch);
+    ProcessWindowEvent(chosen);
+    if (pendingFillUp_ >= 0)
+        fillUpConsumed_ = chosen.fillUpConsumed();
+}
+
+void EditorControl::onChar(wxKeyEvent& event) {
+    const int ch =
+        event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : event.GetKeyCode();
+    const bool fillUp = ch > 0 && ch < 128 && fillUps_.find(static_cast<char>(ch)) != std::string::npos;
+    if (!fillUp || !AutoCompActive()) {
+        event.Skip();
+        return;
+    }
+    pendingFillUp_ = ch;
+    fillUpConsumed_ = false;
+    AutoCompComplete();
+    pendingFillUp_ = -1;
+    // Not consumed: the stock handling types the character after the entry.
+    if (!fillUpConsumed_)
+        event.Skip();
+}
+
+void EditorControl::onWheel(wxMouseEvent& event) {
+    if (!AutoCompActive()) {
+        event.Skip();
+        return;
+    }
+    // One step of the wheel setting's lines per turn, whatever its size; the list stops at its ends.
+    const int lines = std::max(0, event.GetLinesPerAction());
+    for (int i = 0; i < lines; ++i) {
+        if (event.GetWheelRotation() < 0)
+            LineDown();
+        else
+            LineUp();
+    }
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "editing/BracketScanner.h"
+#include "editing/JavaDocumentStyler.h"
+#include "editing/LexerProperties.h"
+#include "editing/wx/StcTextModel.h"
+
+#include <wx/stc/stc.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CompletionListSize;
+class FoldData;
+
+// Which styler colours the control's document: ours for Java (the control asks for styling as it
+// needs it), the stock lexers for markup and JavaScript (their fold data then comes from our folders on
+// demand), or none.
+enum class EditorLexer { None, Java, Html, Xml, Cpp };
+
+// The editing control: the stock wxStyledTextCtrl, unchanged, with the typed extensions the editor views
+// use: per-line fold data shared by every control showing the document, bracket scans with a style
+// filter, tag highlight ranges, fold placeholder texts and the completion list's remembered size and
+// fill-up characters. UI thread only.
+class EditorControl : public wxStyledTextCtrl {
+public:
+    // Indicators of the tag highlight ranges; the views own 8 and 9.
+    static constexpr int kTagIndicator = 10;
+    static constexpr int kTagBadIndicator = 11;
+    // The highlight styles the views read back.
+    static constexpr int kBraceLightStyle = 34;
+    static constexpr int kBraceBadStyle = 35;
+    static constexpr int kTagLightStyle = 134;
+    static constexpr int kTagBadStyle = 135;
+
+    explicit EditorControl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                           const wxSize& size = wxDefaultSize, long style = 0);
+    ~EditorControl() override;
+
+    StcTextModel& textModel() { return model_; }
+
+    // Styling. The properties ("fold=1,fold.comment=1,...") and keyword lists go to the lexer in use.
+    void useLexer(EditorLexer lexer);
+    EditorLexer lexer() const { return lexer_; }
+    void setLexerProperties(std::string_view list);
+    void setLexerProperty(std::string_view name, std::string_view value);
+    void setKeywordList(int list, std::string_view words);
+    JavaDocumentStyler& javaStyler() { return styler_; }
+    // Styles the whole document now (as painting would, line by line).
+    void styleAll();
+
+    // The document shown; fold data and tag ranges follow it. `document` as GetDocPointer gives it.
+    void setDocument(void* document);
+    // The fold data of the document shown, shared by every control showing it.
+    FoldData& foldData() { return *folds_; }
+    // Makes the fold data of the block headed by `line` (or enclosing it) current and answers its
+    // header, -1 when the line is in no block. With the stock lexers our folder walks the block now.
+    int refreshBlockFolds(int line);
+
+    // Bracket scans, ignoring brackets in the styles of the lexer family's filter.
+    int enclosingBracketBack(int position) const { return scanner().enclosingBack(position); }
+    int enclosingBracketForward(int position) const { return scanner().enclosingForward(position); }
+    int findBracketBack(int position) const { return scanner().findBack(position); }
+    int findBracketForward(int position) const { return scanner().findForward(position); }
+    void setBracketFilter(BracketScanner::StyleFilter filter) { bracketFilter_ = std::move(filter); }
+
+    // Tag highlights over exactly [start, end); a brace highlight clears them.
+    void tagHighlight(int start, int end);
+    void tagHighlight2(int start, int end);
+    // Range 1 as a tag without a match; range 2 is cleared. (-1, -1) clears both.
+    void tagBadLight(int start, int end);
+    int tagHighlightStyle() const { return highlightStyle_; }
+    void braceHighlight(int first, int second);
+    void braceBadLight(int position);
+    struct HighlightRange {
+        int start = -1;
+        int end = -1;
+        bool operator==(const HighlightRange&) const = default;
+    };
+    HighlightRange tagRange(int which) const { return which == 0 ? range1_ : range2_; }
+
+    // Fold placeholders: the text shown for a collapsed block of a fold kind (copied; a kind without a
+    // text uses the plain block's).
+    void setFoldPlaceholders(bool on) { placeholders_ = on; }
+    bool foldPlaceholders() const { return placeholders_; }
+    bool setFoldPlaceholderText(int kind, std::string_view text);
+    std::string foldPlaceholderText(int kind) const;
+
+    // Completion list. Its size comes from `size` (not owned; null: the list sizes itself) when a list
+    // opens; the fill-up characters close it with the selected entry (EVT_EDITOR_COMPLETION_CHOSEN).
+    void setCompletionListSize(CompletionListSize* size) { listSize_ = size; }
+    void setFillUps(std::string_view characters) { fillUps_ = characters; }
+    void showCompletionList(int lengthEntered, const wxString& items);
+
+private:
+    struct FoldFeed : TextModelListener {
+        explicit FoldFeed(EditorControl& c) : control(c) {}
+        void textChanged(const TextChange& change) override;
+        EditorControl& control;
+    };
+
+    BracketScanner scanner() const;
+    void attachFolds();
+    void detachFolds();
+    void paintRanges();
+    void onStyleNeeded(wxStyledTextEvent& event);
+    void onCompletionSelection(wxStyledTextEvent& event);
+    void onChar(wxKeyEvent& event);
+    void onWheel(wxMouseEvent& event);
+
+    StcTextModel model_;
+    FoldFeed feed_{*this};
+    JavaDocumentStyler styler_;
+    LexerProperties properties_;
+    EditorLexer lexer_ = EditorLexer::None;
+    bool styling_ = false;
+    void* document_ = nullptr;
+    std::shared_ptr<FoldData> folds_;
+    BracketScanner::StyleFilter bracketFilter_;
+
+    HighlightRange range1_;
+    HighlightRange range2_;
+    int highlightStyle_ = kBraceBadStyle;
+
+    bool placeholders_ = false;
+    std::map<int, std::string> placeholderTexts_;
+
+    CompletionListSize* listSize_ = nullptr;
+    std::string fillUps_;
+    int pendingFillUp_ = -1;
+    bool fillUpConsumed_ = false;
+};

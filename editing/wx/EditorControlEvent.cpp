@@ -1,0 +1,5 @@
+#include "editing/wx/EditorControlEvent.h"
+
+wxDEFINE_EVENT(EVT_EDITOR_COMPLETION_CHOSEN, EditorControlEvent);
+wxDEFINE_EVENT(EVT_EDITOR_FOLD_HOVER, EditorControlEvent);
+wxDEFINE_EVENT(EVT_EDITOR_COMPLETION_RESIZED, EditorControlEvent);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <wx/event.h>
+
+#include <string>
+
+// What the editing control tells its view beyond the stock notifications:
+// - EVT_EDITOR_COMPLETION_CHOSEN: a completion list closed with an entry: `text`, the entered word's
+//   start `position`, the character that closed it (`ch`: the typed fill-up, 9 Tab, 10 Enter, 0 a
+//   double click or a command). A handler that inserts the fill-up's effect itself calls
+//   `consumeFillUp()`, and the typed character is then not inserted.
+// - EVT_EDITOR_FOLD_HOVER: the fold header of the block under the mouse in a fold margin changed
+//   (`line`, -1 outside every block).
+// - EVT_EDITOR_COMPLETION_RESIZED: the user gave the list a size (`width`, `height`). The stock list
+//   on this platform is not resizable by the user, so the control does not send it today.
+class EditorControlEvent : public wxCommandEvent {
+public:
+    explicit EditorControlEvent(wxEventType type = wxEVT_NULL, int id = 0) : wxCommandEvent(type, id) {}
+    wxEvent* Clone() const override { return new EditorControlEvent(*this); }
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
+    int position() const { return position_; }
+    void setPosition(int position) { position_ = position; }
+    int ch() const { return ch_; }
+    void setCh(int ch) { ch_ = ch; }
+    bool fillUpConsumed() const { return consumed_; }
+    void consumeFillUp() { consumed_ = true; }
+
+    int line() const { return line_; }
+    void setLine(int line) { line_ = line; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void setSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+
+private:
+    std::string text_;
+    int position_ = 0;
+    int ch_ = 0;
+    bool consumed_ = false;
+    int line_ = -1;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+wxDECLARE_EVENT(EVT_EDITOR_COMPLETION_CHOSEN, EditorControlEvent);
+wxDECLARE_EVENT(EVT_EDITOR_FOLD_HOVER, EditorControlEvent);
+wxDECLARE_EVENT(EVT_EDITOR_COMPLETION_RESIZED, EditorControlEvent);

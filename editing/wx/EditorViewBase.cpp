@@ -1,0 +1,94 @@
+#include "editing/wx/EditorViewBase.h"
+
+#include "editing/CompletionListSize.h"
+#include "editing/wx/EditorControl.h"
+#include "editing/wx/EditorControlEvent.h"
+
+#include <wx/scrolbar.h>
+#include <wx/sizer.h>
+
+namespace {
+
+// Binds a stock notification of the control to a handler of the view; the handler has the last word.
+template <typename View>
+void route(EditorControl& control, const wxEventTypeTag<wxStyledTextEvent>& type, View* view,
+           void (View::*handler)(wxStyledTextEvent&)) {
+    control.Bind(type, [view, handler](wxStyledTextEvent& event) { (view->*handler)(event); });
+}
+
+} // namespace
+
+EditorViewBase::EditorViewBase(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
+    control_ = new EditorControl(this);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(control_, 1, wxEXPAND);
+    SetSizer(sizer);
+
+    EditorControl& c = *control_;
+    route(c, wxEVT_STC_CHARADDED, this, &EditorViewBase::onCharAdded);
+    route(c, wxEVT_STC_SAVEPOINTREACHED, this, &EditorViewBase::onSavePointReached);
+    route(c, wxEVT_STC_SAVEPOINTLEFT, this, &EditorViewBase::onSavePointLeft);
+    route(c, wxEVT_STC_ROMODIFYATTEMPT, this, &EditorViewBase::onModifyAttemptReadOnly);
+    route(c, wxEVT_STC_DOUBLECLICK, this, &EditorViewBase::onDoubleClick);
+    route(c, wxEVT_STC_UPDATEUI, this, &EditorViewBase::onUpdateUI);
+    route(c, wxEVT_STC_MACRORECORD, this, &EditorViewBase::onMacroRecord);
+    route(c, wxEVT_STC_MARGINCLICK, this, &EditorViewBase::onMarginClick);
+    route(c, wxEVT_STC_NEEDSHOWN, this, &EditorViewBase::onNeedShown);
+    route(c, wxEVT_STC_PAINTED, this, &EditorViewBase::onPainted);
+    route(c, wxEVT_STC_USERLISTSELECTION, this, &EditorViewBase::onUserListSelection);
+    route(c, wxEVT_STC_DWELLSTART, this, &EditorViewBase::onDwellStart);
+    route(c, wxEVT_STC_DWELLEND, this, &EditorViewBase::onDwellEnd);
+    route(c, wxEVT_STC_ZOOM, this, &EditorViewBase::onZoom);
+    route(c, wxEVT_STC_HOTSPOT_CLICK, this, &EditorViewBase::onHotSpotClick);
+    route(c, wxEVT_STC_HOTSPOT_DCLICK, this, &EditorViewBase::onHotSpotDoubleClick);
+    route(c, wxEVT_STC_CALLTIP_CLICK, this, &EditorViewBase::onCallTipClick);
+    // The control's own text model listens to modifications too: the view gets them after it.
+    c.Bind(wxEVT_STC_MODIFIED, [this](wxStyledTextEvent& event) {
+        onModified(event);
+        event.Skip();
+    });
+    c.Bind(EVT_EDITOR_COMPLETION_CHOSEN,
+           [this](EditorControlEvent& event) { onAutoCompleteSelection(event); });
+    c.Bind(EVT_EDITOR_FOLD_HOVER, [this](EditorControlEvent& event) { onFoldHover(event); });
+    c.Bind(EVT_EDITOR_COMPLETION_RESIZED,
+           [this](EditorControlEvent& event) { onAutoCompleteResized(event); });
+    // Bound handlers run before the control's own table: the view hears of a press before the
+    // control turns it into a margin click or a caret move.
+    c.Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        onMousePress(event);
+        event.Skip();
+    });
+}
+
+void EditorViewBase::setCompletionListSize(CompletionListSize* size) {
+    listSize_ = size;
+    control_->setCompletionListSize(size);
+}
+
+void EditorViewBase::setScrollBars(wxScrollBar* vertical, wxScrollBar* horizontal) {
+    control_->SetVScrollBar(vertical);
+    control_->SetHScrollBar(horizontal);
+    // The bars report to their own parent; their moves must reach the control.
+    const wxEventTypeTag<wxScrollEvent> kinds[] = {
+        wxEVT_SCROLL_TOP,        wxEVT_SCROLL_BOTTOM,       wxEVT_SCROLL_LINEUP,
+        wxEVT_SCROLL_LINEDOWN,   wxEVT_SCROLL_PAGEUP,       wxEVT_SCROLL_PAGEDOWN,
+        wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
+    for (wxScrollBar* bar : {vertical, horizontal})
+        if (bar != nullptr)
+            for (const auto& kind : kinds)
+                bar->Bind(kind, &EditorViewBase::forwardScroll, this);
+}
+
+void EditorViewBase::forwardScroll(wxScrollEvent& event) {
+    control_->GetEventHandler()->ProcessEvent(event);
+}
+
+void EditorViewBase::onFoldHover(EditorControlEvent&) {
+    Refresh();
+    Update();
+}
+
+void EditorViewBase::onAutoCompleteResized(EditorControlEvent& event) {
+    if (listSize_ != nullptr && event.width() > 0 && event.height() > 0)
+        listSize_->setCompletionListSize(event.width(), event.height());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <wx/panel.h>
+
+class CompletionListSize;
+class EditorControl;
+class EditorControlEvent;
+class wxMouseEvent;
+class wxScrollBar;
+class wxScrollEvent;
+class wxStyledTextEvent;
+
+// The base of the editor views: holds one editing control filling the view and turns what the control
+// reports into virtual handlers, each doing nothing unless a Part gives it a default. Only events of
+// the view's own control reach the handlers. UI thread only.
+class EditorViewBase : public wxPanel {
+public:
+    explicit EditorViewBase(wxWindow* parent, wxWindowID id = wxID_ANY);
+
+    EditorControl& control() { return *control_; }
+    // Where the completion list's size is kept (not owned; may be null).
+    void setCompletionListSize(CompletionListSize* size);
+    // Scroll bars of the view's own, used by the control in place of its built-in ones (null: its own).
+    void setScrollBars(wxScrollBar* vertical, wxScrollBar* horizontal);
+
+protected:
+    virtual void onCharAdded(wxStyledTextEvent&) {}
+    virtual void onSavePointReached(wxStyledTextEvent&) {}
+    virtual void onSavePointLeft(wxStyledTextEvent&) {}
+    virtual void onModifyAttemptReadOnly(wxStyledTextEvent&) {}
+    virtual void onDoubleClick(wxStyledTextEvent&) {}
+    virtual void onUpdateUI(wxStyledTextEvent&) {}
+    virtual void onModified(wxStyledTextEvent&) {}
+    virtual void onMacroRecord(wxStyledTextEvent&) {}
+    virtual void onMarginClick(wxStyledTextEvent&) {}
+    virtual void onNeedShown(wxStyledTextEvent&) {}
+    virtual void onPainted(wxStyledTextEvent&) {}
+    virtual void onUserListSelection(wxStyledTextEvent&) {}
+    virtual void onDwellStart(wxStyledTextEvent&) {}
+    virtual void onDwellEnd(wxStyledTextEvent&) {}
+    virtual void onZoom(wxStyledTextEvent&) {}
+    virtual void onHotSpotClick(wxStyledTextEvent&) {}
+    virtual void onHotSpotDoubleClick(wxStyledTextEvent&) {}
+    virtual void onCallTipClick(wxStyledTextEvent&) {}
+    // A completion list closed with an entry (the typed fill-up, Tab, Enter or a double click).
+    virtual void onAutoCompleteSelection(EditorControlEvent&) {}
+    // The hovered fold block changed: repaints the view at once.
+    virtual void onFoldHover(EditorControlEvent& event);
+    // The user gave the completion list a size: remembered for the next lists.
+    virtual void onAutoCompleteResized(EditorControlEvent& event);
+    // The left button went down in the text or a margin, before the control acts on it.
+    virtual void onMousePress(wxMouseEvent&) {}
+
+private:
+    void forwardScroll(wxScrollEvent& event);
+
+    EditorControl* control_;
+    CompletionListSize* listSize_ = nullptr;
+};

@@ -1,0 +1,124 @@
+#include "GuiTest.h"
+
+#include "FixedListSize.h"
+#include "editing/wx/EditorControl.h"
+#include "editing/wx/EditorControlEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+class CompletionListTest : public GuiTest {};
+
+void pressKey(EditorControl& control, int key) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = key;
+    down.SetEventObject(&control);
+    control.ProcessWindowEvent(down);
+}
+
+void typeChar(EditorControl& control, int ch) {
+    wxKeyEvent typed(wxEVT_CHAR);
+    typed.m_keyCode = ch;
+    typed.m_uniChar = static_cast<wxChar>(ch);
+    typed.SetEventObject(&control);
+    control.ProcessWindowEvent(typed);
+}
+
+TEST_F(CompletionListTest, FillUpsTabEnterAndCommandsCloseTheListAsTheTableSays) {
+    enum How { Type, Key, Command };
+    const struct {
+        const char* name;
+        How how;
+        int what;              // the character typed or the key pressed
+        bool consume;          // what the handler of the chosen entry does with a fill-up
+        std::optional<int> ch; // the character the chosen entry reports; none: no entry was chosen
+        const char* text;
+    } cases[] = {
+        {"fill-up consumed by the handler", Type, '.', true, '.', "x = obj"},
+        {"fill-up left to the control", Type, '.', false, '.', "x = obj."},
+        {"other fill-up", Type, '(', false, '(', "x = obj("},
+        {"no fill-up: typed into the word", Type, 'j', false, std::nullopt, "x = obj"},
+        {"Tab", Key, WXK_TAB, true, '\t', "x = obj"},
+        {"Enter", Key, WXK_RETURN, true, '\n', "x = obj"},
+        {"command", Command, 0, true, 0, "x = obj"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorControl& control = newEditor("x = ob");
+        control.SetFocus();
+        control.GotoPos(control.GetLength());
+        control.setFillUps(".(");
+        std::optional<int> chosenCh;
+        std::string chosenText;
+        control.Bind(EVT_EDITOR_COMPLETION_CHOSEN, [&](EditorControlEvent& event) {
+            chosenCh = event.ch();
+            chosenText = event.text();
+            if (c.consume)
+                event.consumeFillUp();
+        });
+        control.showCompletionList(2, "obj objects other");
+        ASSERT_TRUE(control.AutoCompActive());
+        if (c.how == Type)
+            typeChar(control, c.what);
+        else if (c.how == Key)
+            pressKey(control, c.what);
+        else
+            control.AutoCompComplete();
+        EXPECT_EQ(chosenCh, c.ch);
+        if (c.ch) {
+            EXPECT_EQ(chosenText, "obj");
+        }
+        EXPECT_EQ(std::string(control.GetText().utf8_str()), c.text);
+    }
+}
+
+TEST_F(CompletionListTest, TheWheelOverTheTextMovesTheList) {
+    EditorControl& control = newEditor("x = ");
+    control.GotoPos(control.GetLength());
+    control.showCompletionList(0, "a0 a1 a2 a3 a4 a5 a6 a7 a8 a9");
+    ASSERT_TRUE(control.AutoCompActive());
+    auto turn = [&](int rotation) {
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_wheelRotation = rotation;
+        wheel.m_wheelDelta = 120;
+        wheel.m_linesPerAction = 3;
+        wheel.SetEventObject(&control);
+        control.ProcessWindowEvent(wheel);
+    };
+    const int firstLine = control.GetFirstVisibleLine();
+    turn(-120);
+    EXPECT_EQ(control.AutoCompGetCurrent(), 3);
+    turn(-240); // one step whatever the size of the turn
+    EXPECT_EQ(control.AutoCompGetCurrent(), 6);
+    turn(120);
+    turn(120);
+    turn(120);
+    EXPECT_EQ(control.AutoCompGetCurrent(), 0);
+    EXPECT_EQ(control.GetFirstVisibleLine(), firstLine);
+    EXPECT_EQ(std::string(control.GetText().utf8_str()), "x = ");
+}
+
+// The remembered size becomes the list's rows and characters; none leaves the stock sizing.
+TEST_F(CompletionListTest, TheRememberedSizeSetsRowsAndWidth) {
+    EditorControl& control = newEditor("x");
+    FixedListSize size;
+    control.setCompletionListSize(&size);
+    const int row = control.TextHeight(0);
+    const int charWidth = control.TextWidth(wxSTC_STYLE_DEFAULT, "m");
+    size.width = 40 * charWidth;
+    size.height = 12 * row;
+    control.showCompletionList(0, "a b c");
+    EXPECT_EQ(control.AutoCompGetMaxHeight(), 12);
+    EXPECT_EQ(control.AutoCompGetMaxWidth(), 40);
+    control.AutoCompCancel();
+    size.width = 0;
+    control.showCompletionList(0, "a b c");
+    EXPECT_EQ(control.AutoCompGetMaxHeight(), 5);
+    EXPECT_EQ(control.AutoCompGetMaxWidth(), 0);
+}
+
+} // namespace

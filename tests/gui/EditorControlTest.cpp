@@ -1,0 +1,235 @@
+#include "GuiTest.h"
+#include "GuiTestSupport.h"
+
+#include "editing/FoldData.h"
+#include "editing/FoldKind.h"
+#include "editing/JavaStylingSupport.h"
+#include "editing/MarkupFolder.h"
+#include "editing/StyleDump.h"
+#include "editing/wx/EditorControl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+using testsupport::freshDump;
+using testsupport::kJavaPropertySets;
+using testsupport::readFile;
+
+std::string fixture(const std::string& name) {
+    return readFile(std::string(TALVOR_FIXTURES_DIR) + "/editing/" + name);
+}
+
+class EditorControlTest : public GuiTest {};
+
+// The control asks for styling as it paints; our styler answers it. The result is the one the
+// styler gives headless, before and after edits.
+TEST_F(EditorControlTest, JavaStyledByTheControlMatchesTheGoldenDumps) {
+    for (const testsupport::GoldenCase& c : testsupport::kGoldenCases) {
+        SCOPED_TRACE(c.golden);
+        std::string text = fixture(c.fixture);
+        if (c.crlf)
+            text = testsupport::toCrlf(text);
+        EditorControl& control = newEditor();
+        control.useLexer(EditorLexer::Java);
+        control.setLexerProperties(kJavaPropertySets[c.propertySet]);
+        control.AppendTextRaw(text.data(), static_cast<int>(text.size()));
+        guitest::settle(); // painting styles the visible lines first
+        control.styleAll();
+        EXPECT_EQ(dumpStyledLines(control.textModel(), control.foldData()), fixture(c.golden));
+    }
+}
+
+TEST_F(EditorControlTest, RestylingOnTheControlAfterEditsEqualsAFreshPass) {
+    const char* properties = kJavaPropertySets[1];
+    EditorControl& control = newEditor(fixture("Edits.java"));
+    control.useLexer(EditorLexer::Java);
+    control.setLexerProperties(properties);
+    control.styleAll();
+    StcTextModel& model = control.textModel();
+    const struct {
+        const char* name;
+        const char* find;
+        const char* insert;
+        int remove;
+    } edits[] = {
+        {"open a block comment", "class", "/* ", 0},
+        {"close it", "import", " */", 0},
+        {"new class name used above", "}", "\nclass Later {}\n", 0},
+        {"delete a closing brace", "}", "", 1},
+        {"break a line", "{", "\n", 0},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        const auto at = static_cast<int>(model.characters().rfind(e.find));
+        ASSERT_GE(at, 0);
+        if (e.remove > 0)
+            model.deleteRange(at, e.remove);
+        else
+            model.insertText(at, e.insert);
+        guitest::settle();
+        control.styleAll();
+        EXPECT_EQ(dumpStyledLines(model, control.foldData()), freshDump(model.characters(), properties));
+    }
+}
+
+// Two controls on one document share its fold data, and a change moves it once.
+TEST_F(EditorControlTest, ViewsOfOneDocumentShareFoldDataShiftedOnce) {
+    EditorControl& first = newEditor(fixture("Sample.java"));
+    EditorControl& second = newEditor();
+    second.setDocument(first.GetDocPointer());
+    ASSERT_EQ(&first.foldData(), &second.foldData());
+    for (EditorControl* control : {&first, &second}) {
+        control->useLexer(EditorLexer::Java);
+        control->setLexerProperties(kJavaPropertySets[1]);
+    }
+    first.styleAll();
+    int header = -1;
+    for (int line = 0; line < first.GetLineCount() && header < 0; ++line)
+        if (first.foldData().foldStart(line) > 0)
+            header = line;
+    ASSERT_GE(header, 0);
+    const int start = first.foldData().foldStart(header);
+    const int lines = first.foldData().lineCount();
+    second.textModel().insertText(0, "// one\n");
+    EXPECT_EQ(first.foldData().foldStart(header + 1), start + 7);
+    EXPECT_EQ(first.foldData().lineCount(), lines + 1);
+}
+
+// The bracket scans on the stock C-family lexer's styles: comments and strings hold no brackets.
+TEST_F(EditorControlTest, BracketScansSkipCommentsAndStringsOfTheStockLexer) {
+    enum Scan { Back, Forward, OutBack, OutForward };
+    const struct {
+        const char* name;
+        const char* text;
+        Scan scan;
+        int position;
+        int expected;
+    } cases[] = {
+        {"closing at p, forward: itself", "f(a);", Forward, 3, 3},
+        {"closing at p, backward: its match", "f(a);", Back, 3, 1},
+        {"after an opening brace, backward: the brace", "x{ y }", Back, 2, 1},
+        {"after a closing brace, outward back: its match", "{ a }b", OutBack, 5, 0},
+        {"kinds are not told apart", "a[b c)d", Forward, 3, 5},
+        {"block comment", "( /*)*/ )", Forward, 1, 8},
+        {"line comment", "( // )\n)", Forward, 1, 7},
+        {"string", "( \")\" ')' )", Forward, 1, 10},
+        {"no enclosing bracket", "a b c", Back, 2, -1},
+    };
+    EditorControl& control = newEditor();
+    control.useLexer(EditorLexer::Cpp);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        control.SetText(c.text);
+        control.styleAll();
+        int found = -2;
+        switch (c.scan) {
+        case Back:
+            found = control.enclosingBracketBack(c.position);
+            break;
+        case Forward:
+            found = control.enclosingBracketForward(c.position);
+            break;
+        case OutBack:
+            found = control.findBracketBack(c.position);
+            break;
+        case OutForward:
+            found = control.findBracketForward(c.position);
+            break;
+        }
+        EXPECT_EQ(found, c.expected);
+    }
+}
+
+// Our markup folder over the styles of the stock "hypertext" lexer records what it records over
+// hand-made styles.
+TEST_F(EditorControlTest, MarkupFoldDataOverTheStockLexer) {
+    const std::string text = "<div>\n<p>\n</p>\n</div>\n"
+                             "<!-- one\n two -->\n"
+                             "<% code\n %>\n"
+                             "<script>\nf() {\n}\n</script>\n";
+    EditorControl& control = newEditor(text);
+    control.useLexer(EditorLexer::Html);
+    control.setLexerProperties("fold=1,fold.html=1,fold.hypertext.comment=1");
+    control.styleAll();
+    auto at = [&](const char* what) { return static_cast<int>(text.find(what)); };
+    EXPECT_EQ(control.refreshBlockFolds(2), 1); // the <p> block holds line 2
+    const FoldData& folds = control.foldData();
+    EXPECT_EQ(folds.foldStart(1), at("<p>") + 3);
+    EXPECT_EQ(folds.foldEnd(2, 1), at("</p>"));
+    EXPECT_EQ(control.refreshBlockFolds(0), 0);
+    EXPECT_EQ(folds.foldStart(0), 5);
+    EXPECT_EQ(folds.foldEnd(3, 0), at("</div>"));
+
+    FoldData whole;
+    foldHtmlXmlDoc(control.textModel(), 0, control.GetLength(), whole, false);
+    EXPECT_EQ(whole.foldKind(4), FoldKind::kComment);
+    EXPECT_EQ(whole.foldStart(4), at("<!--"));
+    EXPECT_EQ(whole.foldEnd(5, 0), at("-->") + 2);
+    EXPECT_EQ(whole.foldKind(6), FoldKind::kImports);
+    EXPECT_EQ(whole.foldStart(6), at("<%"));
+    EXPECT_EQ(whole.foldEnd(7, 0), at("%>") + 1);
+    EXPECT_EQ(whole.foldKind(9), FoldKind::kInnerClass);
+    EXPECT_EQ(whole.foldStart(9), at("{"));
+    EXPECT_EQ(whole.foldEnd(10, 1), at("}"));
+}
+
+// Tag highlights cover exactly their ranges on the screen, in the test's colours; a brace highlight
+// clears them.
+TEST_F(EditorControlTest, TagHighlightsCoverExactlyTheirRanges) {
+    const wxColour match(0x20, 0xC0, 0x40);
+    const wxColour bad(0xC0, 0x20, 0xC0);
+    EditorControl& control = newEditor("<div class=x>\n  text\n</div>\n");
+    for (const auto& [indicator, colour] :
+         {std::pair{EditorControl::kTagIndicator, match}, std::pair{EditorControl::kTagBadIndicator, bad}}) {
+        control.IndicatorSetStyle(indicator, wxSTC_INDIC_FULLBOX);
+        control.IndicatorSetForeground(indicator, colour);
+        control.IndicatorSetAlpha(indicator, 255);
+        control.IndicatorSetOutlineAlpha(indicator, 255);
+    }
+    EXPECT_EQ(control.tagHighlightStyle(), EditorControl::kBraceBadStyle);
+    const int lineHeight = control.TextHeight(0);
+    const int width = control.GetClientSize().x;
+    auto band = [&](int line) {
+        return wxRect(0, control.PointFromPosition(control.PositionFromLine(line)).y, width, lineHeight);
+    };
+    // Ranges [1, 4) on line 0 ("div") and [23, 26) on line 2 ("div" again).
+    control.tagHighlight(1, 4);
+    control.tagHighlight2(23, 26);
+    EXPECT_EQ(control.tagHighlightStyle(), EditorControl::kTagLightStyle);
+    wxImage shot = guitest::capture(control);
+    guitest::keepScreenshot(shot, "tag-highlight");
+    for (const auto& [line, start, end] : {std::tuple{0, 1, 4}, std::tuple{2, 23, 26}}) {
+        SCOPED_TRACE(line);
+        const wxRect found = guitest::boundsOf(shot, match, band(line));
+        EXPECT_NEAR(found.GetLeft(), control.PointFromPosition(start).x, 1);
+        EXPECT_NEAR(found.GetRight() + 1, control.PointFromPosition(end).x, 1);
+    }
+    EXPECT_EQ(guitest::countPixels(shot, match, band(1)), 0);
+    EXPECT_EQ(guitest::countPixels(shot, bad, wxRect(0, 0, width, shot.GetHeight())), 0);
+
+    control.braceHighlight(1, 3);
+    EXPECT_EQ(control.tagHighlightStyle(), EditorControl::kBraceLightStyle);
+    shot = guitest::capture(control);
+    EXPECT_EQ(guitest::countPixels(shot, match, wxRect(0, 0, width, shot.GetHeight())), 0);
+
+    control.tagBadLight(16, 20); // "text" on line 1
+    EXPECT_EQ(control.tagHighlightStyle(), EditorControl::kTagBadStyle);
+    shot = guitest::capture(control);
+    guitest::keepScreenshot(shot, "tag-bad-light");
+    const wxRect found = guitest::boundsOf(shot, bad, wxRect(0, 0, width, shot.GetHeight()));
+    EXPECT_NEAR(found.GetLeft(), control.PointFromPosition(16).x, 1);
+    EXPECT_NEAR(found.GetRight() + 1, control.PointFromPosition(20).x, 1);
+    EXPECT_NEAR(found.GetTop(), band(1).GetTop(), 1);
+
+    control.tagBadLight(-1, -1);
+    EXPECT_EQ(control.tagHighlightStyle(), EditorControl::kTagBadStyle);
+    shot = guitest::capture(control);
+    EXPECT_EQ(guitest::countPixels(shot, bad, wxRect(0, 0, width, shot.GetHeight())), 0);
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace layering {
+
+// One include that breaks the layer rules: the including file (relative to the source root), its line
+// and the rule, worded for the developer who has to fix it.
+struct LayerViolation {
+    std::string file;
+    int line = 0;
+    std::string rule;
+};
+
+// Checks the #include lines of the library folders against the layer order: a library may include its
+// own layer and those below it, never one above it, never test or benchmark code; a headless folder
+// includes no wx header and no header of a folder that may use wx.
+class IncludeLayerCheck {
+public:
+    // layers: the library folders, lowest first. wxFolders: the folders whose code may use wx.
+    IncludeLayerCheck(std::vector<std::string> layers, std::vector<std::string> wxFolders);
+
+    // Every C++ source, header and grammar below the layer folders of root, in path order.
+    std::vector<LayerViolation> checkTree(const std::filesystem::path& root) const;
+    // One file's text; relativePath places it in its layer.
+    std::vector<LayerViolation> checkFile(const std::string& relativePath, std::istream& text) const;
+
+    // The index in the layer order of the layer holding path, or -1 outside every layer.
+    int layerOf(std::string_view path) const;
+    bool mayUseWx(std::string_view path) const;
+
+private:
+    std::string checkInclude(const std::string& file, char opener, const std::string& target) const;
+
+    std::vector<std::string> layers_;
+    std::vector<std::string> wxFolders_;
+};
+
+std::string describe(const LayerViolation& violation);
+
+} // namespace layering

@@ -1,0 +1,130 @@
+#include "layering/IncludeLayerCheck.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using layering::IncludeLayerCheck;
+using layering::LayerViolation;
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ','))
+        if (!item.empty())
+            items.push_back(item);
+    return items;
+}
+
+IncludeLayerCheck buildCheck() {
+    return IncludeLayerCheck(splitList(TALVOR_LAYER_ORDER), splitList(TALVOR_WX_FOLDERS));
+}
+
+std::string describeAll(const std::vector<LayerViolation>& violations) {
+    std::string text;
+    for (const auto& violation : violations)
+        text += describe(violation) + "\n";
+    return text;
+}
+
+TEST(LayeringTest, EveryLibraryIncludesOnlyItsLayerAndThoseBelow) {
+    std::vector<LayerViolation> violations = buildCheck().checkTree(TALVOR_SOURCE_DIR);
+    EXPECT_TRUE(violations.empty()) << describeAll(violations);
+}
+
+// A library folder missing from the layer order is neither built in order nor checked.
+TEST(LayeringTest, EveryLibraryFolderIsInTheLayerOrder) {
+    IncludeLayerCheck check = buildCheck();
+    const std::filesystem::path root = TALVOR_SOURCE_DIR;
+    std::vector<std::string> unlisted;
+    for (auto it = std::filesystem::recursive_directory_iterator(root); it != std::filesystem::end(it);
+         ++it) {
+        std::string relative = it->path().lexically_relative(root).generic_string();
+        if (it->is_directory() && (relative.starts_with(".") || relative.starts_with("build") ||
+                                   relative == "tests" || relative == "bench")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->path().filename() != "CMakeLists.txt")
+            continue;
+        std::ifstream in(it->path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("talvor_add_library(") != std::string::npos && check.layerOf(relative) < 0)
+            unlisted.push_back(relative);
+    }
+    EXPECT_TRUE(unlisted.empty()) << "libraries outside cmake/TalvorLayers.cmake: "
+                                  << testing::PrintToString(unlisted);
+}
+
+struct IncludeCase {
+    const char* file;
+    const char* line;
+    const char* rule; // a part of the rule named, or "" when the include is allowed
+};
+
+TEST(LayeringTest, IncludeRules) {
+    const IncludeLayerCheck check({"platform", "core", "symbols", "parsers/java", "editing", "shell"},
+                                  {"platform/wx", "editing/wx", "shell"});
+    const IncludeCase cases[] = {
+        {"core/String.cpp", "#include \"core/String.h\"", ""},
+        {"core/String.cpp", "#include \"platform/Mutex.h\"", ""},
+        {"core/String.cpp", "  #  include \"symbols/ClassInfo.h\"",
+         "upward include: core/ may not include symbols/"},
+        {"symbols/A.h", "#include \"parsers/java/JavaTokenTypes.hpp\"", "may not include parsers/java/"},
+        {"parsers/java/JavaParser.g", "#include \"editing/TextModel.h\"", "may not include editing/"},
+        {"parsers/java/TNode.h", "#include \"symbols/ClassInfo.h\"", ""},
+        {"core/String.cpp", "#include <string>", ""},
+        {"core/String.cpp", "#include <antlr/AST.hpp>", ""},
+        {"core/Log.cpp", "#include <wx/string.h>", "wx header <wx/string.h> in headless core/"},
+        {"core/Log.cpp", "#include \"wx/string.h\"", "wx header"},
+        {"editing/TextModel.h", "#include <wx/stc/stc.h>", "wx header"},
+        {"editing/TextModel.h", "#include \"editing/wx/StcTextModel.h\"", "headless editing/ includes"},
+        {"editing/wx/StcTextModel.h", "#include <wx/stc/stc.h>", ""},
+        {"editing/wx/StcTextModel.h", "#include \"editing/TextModel.h\"", ""},
+        {"shell/Frame.cpp", "#include \"editing/wx/StcTextModel.h\"", ""},
+        {"platform/wx/Pump.cpp", "#include <wx/app.h>", ""},
+        {"platform/wx/Pump.cpp", "#include \"core/Logger.h\"", "may not include core/"},
+        {"core/Test.cpp", "#include \"tests/support/TemporaryFolder.h\"", "test or benchmark code"},
+        {"core/Test.cpp", "#include \"bench/LockProbe.h\"", "test or benchmark code"},
+        {"core/String.cpp", "// #include \"symbols/ClassInfo.h\" once the model is split", ""},
+        {"core/String.cpp", "#include \"coreutils/Other.h\"", ""},
+        {"tests/core/StringTest.cpp", "#include <wx/string.h>", ""},
+        {"tests/core/StringTest.cpp", "#include \"shell/Frame.h\"", ""},
+    };
+    for (const IncludeCase& c : cases) {
+        std::istringstream text(std::string("// first line\n") + c.line + "\n");
+        std::vector<LayerViolation> found = check.checkFile(c.file, text);
+        if (std::string(c.rule).empty()) {
+            EXPECT_TRUE(found.empty()) << c.file << ": " << c.line << " -> " << describeAll(found);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << c.file << ": " << c.line;
+        EXPECT_EQ(found[0].file, c.file);
+        EXPECT_EQ(found[0].line, 2);
+        EXPECT_NE(found[0].rule.find(c.rule), std::string::npos) << found[0].rule;
+    }
+}
+
+// A scratch tree with one upward include among clean files: the report names that file, line and rule.
+TEST(LayeringTest, TreeReportNamesFileLineAndRule) {
+    testsupport::TemporaryFolder root;
+    root.write("core/Clean.h", "#pragma once\n#include \"platform/Mutex.h\"\n");
+    root.write("core/deep/Upward.cpp", "#include \"core/Clean.h\"\n\n#include \"parsers/java/TNode.h\"\n");
+    root.write("core/notes.txt", "#include \"parsers/java/TNode.h\"\n");
+    root.write("parsers/java/TNode.h", "#pragma once\n#include \"core/Clean.h\"\n");
+    root.write("tests/core/CleanTest.cpp", "#include \"parsers/java/TNode.h\"\n");
+    const IncludeLayerCheck check({"platform", "core", "parsers/java"}, {});
+
+    std::vector<LayerViolation> found = check.checkTree(root.path());
+    ASSERT_EQ(found.size(), 1u) << describeAll(found);
+    EXPECT_EQ(describe(found[0]),
+              "core/deep/Upward.cpp:3: upward include: core/ may not include parsers/java/ "
+              "(\"parsers/java/TNode.h\"), which is above it in the layer order");
+}
+
+} // namespace
