@@ -7,6 +7,7 @@
 #include "symbols/LocalVariableList.h"
 #include "symbols/TypeSpec.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,8 @@ public:
     void addNewParameter(const JavaModifiers& parameterModifiers, const String& parameterName,
                          const TypeSpec& type);
     // Adds one unnamed parameter per descriptor parameter and takes the result type. An unreadable
-    // descriptor throws a new ClassFileParseException before anything is added.
+    // descriptor throws a new ClassFileParseException before anything is added. A method without
+    // parameters so far keeps them as bare types until a parameter symbol is asked for.
     void setFromDescriptor(const String& descriptor);
     // Replaces the body (the old one is detached and kept alive by the current change set); the
     // method takes the body's extent.
@@ -88,10 +90,23 @@ public:
     static int compareSignature(const MethodInfo& a, const MethodInfo& b);
 
     TypeSpec returnType;
-    ArrayBase parameters; // null until the first parameter
+    // The parameter symbols: null until the first one, and while the parameters are still the bare
+    // types of a descriptor (read them through getParameter).
+    ArrayBase parameters;
     // Internal names ('/' and '$') of the Exceptions attribute, as UTF-8.
     std::vector<std::string> thrownExceptions;
     antlr_improved::RefCount<Object> codeAttribute;
     antlr_improved::RefCount<LocalVariableList> codeLocalVariables;
     UnitRef body;
+
+private:
+    // Makes the parameter symbols of a descriptor's bare types, once.
+    void makeParameterSymbols() const;
+    bool hasBareParameters() const { return bareParameters_.load(std::memory_order_acquire); }
+
+    // Unnamed parameters without modifiers, as a class file describes them: a kept JDK has hundreds
+    // of thousands, and few are ever asked for as symbols. Kept once symbols are made, so that the
+    // type pointers handed out stay valid.
+    std::vector<TypeSpec> descriptorTypes_;
+    mutable std::atomic<bool> bareParameters_{false};
 };
