@@ -6,8 +6,10 @@
 #include "core/LogLine.h"
 #include "core/Throwable.h"
 
-#include <sstream>
+#include <memory>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,14 +42,53 @@ ArrayBase readTable(std::istream& body, std::uint64_t entrySize, ReadEntry readE
     return table;
 }
 
+// A stream over an attribute's body in memory. Making a std::istream sets up its locale, which cost
+// more than most attributes take to read: each nesting level (a Code attribute holds attributes)
+// keeps one per thread and reuses it, together with the body's bytes.
+class BodyBuffer : public std::streambuf {
+public:
+    void show(std::string& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
+};
+
+struct BodyStream {
+    std::string bytes;
+    BodyBuffer buffer;
+    std::istream stream{&buffer};
+};
+
+thread_local std::vector<std::unique_ptr<BodyStream>> bodyStreams;
+thread_local std::size_t bodyDepth = 0;
+
+// The body stream of the next nesting level while it lives.
+class BodyLevel {
+public:
+    BodyLevel() {
+        if (bodyStreams.size() <= bodyDepth)
+            bodyStreams.push_back(std::make_unique<BodyStream>());
+        body_ = bodyStreams[bodyDepth].get();
+        ++bodyDepth;
+    }
+    ~BodyLevel() { --bodyDepth; }
+    BodyLevel(const BodyLevel&) = delete;
+    BodyLevel& operator=(const BodyLevel&) = delete;
+
+    BodyStream& body() { return *body_; }
+
+private:
+    BodyStream* body_;
+};
+
 } // namespace
 
 void readAttribute(const ConstPool& pool, std::istream& in, const AttributeInterpreter& interpret) {
     const std::uint16_t nameIndex = BytesReader::readU2(in);
     const std::uint32_t length = BytesReader::readU4(in);
-    std::string bytes;
-    BytesReader::readBytes(in, bytes, length);
-    std::istringstream body(std::move(bytes));
+    BodyLevel level;
+    BodyStream& reused = level.body();
+    BytesReader::readBytes(in, reused.bytes, length);
+    reused.buffer.show(reused.bytes);
+    std::istream& body = reused.stream;
+    body.clear();
     String name = NullString;
     try {
         name = pool.getEntry(nameIndex)->getString();
