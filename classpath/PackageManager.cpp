@@ -4,6 +4,7 @@
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/DeltaSlot.h"
+#include "symbols/IdentifierLookup.h"
 #include "symbols/QualifiedName.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
@@ -12,6 +13,10 @@
 #include <mutex>
 
 namespace {
+
+// Lookup kinds of a dotted symbol name: fields, methods and types; members of one class only.
+constexpr unsigned kFieldsMethodsTypes = 7;
+constexpr int kOwnClassMembers = 4;
 
 SymbolsLockState::WriteMutex& writeMutex() {
     return SymbolsLockState::global().writeMutex;
@@ -199,20 +204,18 @@ CodeUnit::SymbolRef PackageManager::findSymbol(const String& name) {
     for (const std::u16string& part : parts.parts()) {
         const String partName(part);
         if (!current) {
-            current = SymbolRef(package->findClass(partName));
+            current = package->lookupIdentifierInTheSameScope(partName, kFieldsMethodsTypes, 0, true);
         } else {
-            auto* cls = dynamic_cast<ClassInfo*>(current.get());
+            auto* cls = dynamic_cast<ClassInfo*>(current->getRealSymbol().get());
             if (cls == nullptr)
                 return SymbolRef();
-            SymbolRef member = cls->nestedClassTable.find(SymbolsTable::Key{partName, nullptr, 0});
+            // The class's members with those it inherits; never a name of its outer scopes.
+            SymbolRef member =
+                lookupIdentifier(kFieldsMethodsTypes, cls, 0, 0, kOwnClassMembers, true, partName);
             auto* classPackage = dynamic_cast<PackageInfo*>(cls->package);
             if (!member && classPackage != nullptr && !cls->binaryName.isNull())
                 member = SymbolRef(
                     classPackage->findClass(cls->binaryName + String("$") + partName)); // not read yet
-            if (!member)
-                member = cls->fieldTable.find(SymbolsTable::Key{partName, nullptr, 0});
-            if (!member)
-                member = cls->methodTable.find(SymbolsTable::Key{partName, nullptr, 0});
             current = member;
         }
         if (!current)

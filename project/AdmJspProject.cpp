@@ -128,4 +128,11 @@ std::optional<TiXmlElement> AdmJspProject::saveServerProfiles() const {
     return target;
 }
 
+std::vector<AdmFolder*> AdmJspProject::getRootFolders() {
+    std::vector<AdmFolder*> roots = AdmProject::getRootFolders();
+    if (!webRoot_->getPath().empty())
+        roots.push_back(webRoot_.get());
+    return roots;
+}
+
 } // namespace talvor

@@ -32,6 +32,7 @@ public:
     // Also the running path of the active profile.
     void setWebRootPath(const std::string& path);
     AdmWeb& getWebRoot() { return *webRoot_; }
+    std::vector<AdmFolder*> getRootFolders() override;
 
     AdmServer* getServerProfile() const { return serverProfile_; }
     void setServerProfile(AdmServer* server) { serverProfile_ = server; }

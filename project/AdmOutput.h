@@ -7,7 +7,7 @@ namespace talvor {
 
 class AdmOutput : public AdmFolder {
 public:
-    explicit AdmOutput(AdmProject* project) : AdmFolder(project, nullptr, kOutputFolder) {}
+    explicit AdmOutput(AdmProject* project) : AdmFolder(project, nullptr, kRootFolder) {}
 };
 
 } // namespace talvor

@@ -57,14 +57,6 @@ std::string classpathArgument(std::string text, const std::string& javaHome,
     return joinClassPath(entries);
 }
 
-bool moveWithoutReplacing(const std::string& from, const std::string& to, std::string* error) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (error != nullptr)
-        *error = to + ": " + std::strerror(errno);
-    return false;
-}
-
 } // namespace
 
 AdmProject::AdmProject(ProjectServices& services)
@@ -121,6 +113,26 @@ AdmSource& AdmProject::addSourceRoot(const std::string& path) {
     root->setFullPath(path);
     sourceRoots_.push_back(std::move(root));
     return *sourceRoots_.back();
+}
+
+std::vector<AdmFolder*> AdmProject::getRootFolders() {
+    std::vector<AdmFolder*> roots;
+    for (const auto& root : sourceRoots_)
+        roots.push_back(root.get());
+    if (!outputPath_.empty())
+        roots.push_back(output_.get());
+    return roots;
+}
+
+bool AdmProject::listRootFolders() {
+    bool listed = true;
+    std::uint64_t counter = 0;
+    for (AdmFolder* root : getRootFolders()) {
+        root->clearChildren();
+        if (!root->loadFromDisk(&counter))
+            listed = false;
+    }
+    return listed;
 }
 
 void AdmProject::clearSourceRoots() {

@@ -86,6 +86,10 @@ public:
     }
     AdmClasspath& addClasspathEntry(const std::string& path);
     void clearClasspathEntries();
+    // The folders the project shows: source roots, the output folder (web projects: the web root).
+    virtual std::vector<AdmFolder*> getRootFolders();
+    // Fills every root folder from disk; false when one could not be listed.
+    bool listRootFolders();
     // Hand the source roots, output folder and class path to the package manager.
     void applySourcePaths();
     void applyClasspath();

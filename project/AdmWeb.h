@@ -7,7 +7,7 @@ namespace talvor {
 
 class AdmWeb : public AdmFolder {
 public:
-    explicit AdmWeb(AdmProject* project) : AdmFolder(project, nullptr, kWebFolder) {}
+    explicit AdmWeb(AdmProject* project) : AdmFolder(project, nullptr, kRootFolder) {}
 };
 
 } // namespace talvor

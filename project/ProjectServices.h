@@ -9,6 +9,8 @@
 namespace talvor {
 
 class AdmProject;
+class DesktopIntegration;
+class DocumentHost;
 class ItemObserver;
 class ProfileRegistry;
 class UserPrompter;
@@ -21,6 +23,13 @@ struct ProjectServices {
     UserPrompter& prompter;
     // The project tree; nullptr while there is none.
     ItemObserver* observer = nullptr;
+    // The editor documents; nullptr while there are none (headless tools).
+    DocumentHost* documents = nullptr;
+    // The desktop (trash, associations); nullptr: the freedesktop trash alone.
+    DesktopIntegration* desktop = nullptr;
+    // Editor settings the model reads.
+    int tabWidth = 4;
+    bool silentReload = false;
     // The debugger's port of the settings.
     int debuggerPort = 6000;
     // The qualified name of a class of the project with a main method; nothing when there is none

@@ -19,6 +19,8 @@ namespace {
 
 constexpr unsigned kMethodKind = 2;
 constexpr unsigned kTypeKind = 4;
+// Lookup access flags: the class's own members with its supertypes', the class named directly.
+constexpr int kTypeNamedDirectly = 5;
 // Holders still running at shut-down are waited for this long at most.
 constexpr std::uint32_t kShutdownWaitMs = 30000;
 // Far deeper than any real nesting; stops a corrupt owner cycle.
@@ -328,7 +330,10 @@ SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const Qual
         if (cls == nullptr)
             break;
         const String part(parts[next++]);
-        SymbolRef member = typeOfName(cls->nestedClassTable, part);
+        // A member type of the class or one it inherits from a supertype.
+        SymbolRef member = lookupIdentifier(kTypeKind, cls, 0, 0, kTypeNamedDirectly, true, part);
+        if (!member)
+            member = typeOfName(cls->nestedClassTable, part);
         LSymbol* package = cls->getPackage();
         if (!member && package != nullptr) {
             if (PackageLayer* layer = database.layerOwning(*package))

@@ -7,7 +7,8 @@
 // imports resolve against them.
 // With --complete, each argument FILE:LINE:COLUMN (the caret just after a ".") gives the member list
 // offered there, one name and declaration text per line; with --resolve, the symbol the name there
-// denotes with its declaration, then the overloads or constructors it stands among ("  " first).
+// denotes with its declaration (for a member, a tab and its declaring class), then the overloads or
+// constructors it stands among ("  " first).
 // Lines and columns count from 1.
 
 #include "classpath/BootstrapLoader.h"
@@ -86,6 +87,18 @@ std::string describe(const LSymbol& symbol) {
     return line;
 }
 
+// For a member, a tab and the qualified name of the class that declares it: go to definition on
+// an inherited member lands there.
+std::string declaringClass(const LSymbol& symbol) {
+    if ((symbol.getKind() & 4U) != 0)
+        return "";
+    const auto* cls = dynamic_cast<const ClassInfo*>(symbol.getClass());
+    if (cls == nullptr || cls == &symbol)
+        return "";
+    const String name = cls->qualifiedName.toString(false);
+    return name.isNull() ? "" : "\t" + name.toStdString();
+}
+
 // FILE:LINE:COLUMN for --complete and --resolve; the manager (with --jdk) resolves imports.
 bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager) {
     const std::size_t second = where.rfind(':');
@@ -143,7 +156,7 @@ bool assistAt(const std::string& where, bool complete, int tabWidth, PackageMana
         std::cerr << "talvor-jsym: " << where << ": nothing resolves here\n";
         return false;
     }
-    std::cout << describe(*symbol) << '\n';
+    std::cout << describe(*symbol) << declaringClass(*symbol) << '\n';
     for (const SymbolResultSet::Item& item : items) {
         if (item.symbol)
             std::cout << "  " << describe(*item.symbol) << '\n';

@@ -1,12 +1,15 @@
-// talvor-project [--jdk HOME] [--validate] [--round-trip OUT] FILE.cpj...: reads each project file
+// talvor-project [--jdk HOME] [--validate] [--tree] [--round-trip OUT] FILE.cpj...: reads each project file
 // and prints its model and, for every run profile, the argument vector it runs and debugs with.
 // With --jdk that JDK is the default JDK profile. With --validate the problems found (missing paths,
 // unknown profiles, bad names) follow, and the exit status is 1 when there are any. With --round-trip
 // the project is saved as OUT (a file for one FILE, else a folder), read again, and whether both give
-// the same model is reported; a difference also gives exit status 1.
+// the same model is reported; a difference also gives exit status 1. With --tree each root folder
+// of the project is listed from disk and printed as the model holds it.
 
 #include "core/PathUtils.h"
 #include "project/AdmCompiler.h"
+#include "project/AdmFile.h"
+#include "project/AdmFolder.h"
 #include "project/AdmProject.h"
 #include "project/ProfileRegistry.h"
 #include "project/ProjectDescription.h"
@@ -63,6 +66,28 @@ void printProject(AdmProject& project) {
     }
 }
 
+void printFolder(const AdmFolder& folder, const std::string& indent) {
+    for (const auto& child : folder.getChildren()) {
+        if (const auto* subfolder = dynamic_cast<const AdmFolder*>(child.get())) {
+            std::cout << indent << child->getFileName() << "/ [" << subfolder->getKind() << "]";
+            if (!subfolder->getPackageName().empty() && subfolder->getKind() == AdmFolder::kSourceFolder)
+                std::cout << " package " << subfolder->getPackageName();
+            std::cout << '\n';
+            printFolder(*subfolder, indent + "  ");
+        } else if (const auto* file = dynamic_cast<const AdmFile*>(child.get())) {
+            std::cout << indent << child->getFileName() << " [" << file->getKind() << "]\n";
+        }
+    }
+}
+
+void printTree(AdmProject& project) {
+    project.listRootFolders();
+    for (const AdmFolder* root : project.getRootFolders()) {
+        std::cout << "  folder " << root->getPath() << '\n';
+        printFolder(*root, "    ");
+    }
+}
+
 // Saves the project as `target`, reads it again and compares the two models.
 bool roundTrip(AdmProject& project, const std::string& target, ConsolePrompter& prompter,
                ProjectServices& services) {
@@ -89,9 +114,10 @@ bool roundTrip(AdmProject& project, const std::string& target, ConsolePrompter& 
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--validate"}, {"--jdk", "--round-trip"});
+    ToolArguments arguments({"--validate", "--tree"}, {"--jdk", "--round-trip"});
     if (!arguments.parse(argc, argv)) {
-        std::cerr << "usage: talvor-project [--jdk HOME] [--validate] [--round-trip OUT] FILE.cpj...\n";
+        std::cerr
+            << "usage: talvor-project [--jdk HOME] [--validate] [--tree] [--round-trip OUT] FILE.cpj...\n";
         return 2;
     }
     ProfileRegistry profiles;
@@ -116,6 +142,8 @@ int main(int argc, char** argv) {
             continue;
         }
         printProject(*project);
+        if (arguments.has("--tree"))
+            printTree(*project);
         if (arguments.has("--validate")) {
             const std::vector<std::string> problems = validateProject(*project);
             for (const std::string& problem : problems)

@@ -9,6 +9,7 @@
 
 #include "ThrownMessage.h"
 #include "support/TemporaryFolder.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +53,7 @@ std::string tool(const char* name) {
     return (kJdkHome / "bin" / name).string();
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testsupport::linesOf;
 
 std::uint8_t typeAt(const ConstPool& pool, std::uint16_t index) {
     return pool.getEntry(index)->getTypecode();

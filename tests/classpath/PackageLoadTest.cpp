@@ -95,6 +95,12 @@ TEST_F(PackageLoadTest, FindSymbolByDottedName) {
         {"p.Outer.size()", "size"},
         {"p.Outer.Inner.name", "name"},
         {"p.Other.go(java.lang.String)", "go"},
+        // Members a class inherits: a method and a member class of its superclass.
+        {"q.Q.size()", "size"},
+        {"q.Q.Inner.name", "name"},
+        // Only members: names of the class's outer scopes are not found through it.
+        {"p.Outer.Inner.Outer", nullptr},
+        {"q.Q.Other", nullptr},
         {"p.Outer.missing", nullptr},
         {"p.Missing", nullptr},
         {"Nothing.Here", nullptr},

@@ -15,6 +15,7 @@
 
 #include "classpath/CompiledClasses.h"
 #include "classpath/PackageIndexFixture.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -95,13 +96,7 @@ struct Marker {
     int column = 0;
 };
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testsupport::linesOf;
 
 std::vector<Marker> markersOf(std::size_t file, const std::string& text) {
     std::vector<Marker> markers;

@@ -12,6 +12,7 @@
 #include "symbols/IdentifierLookup.h"
 #include "symbols/MemberCollection.h"
 #include "symbols/MethodInfo.h"
+#include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 #include "symbols/VisitedUnits.h"
 
@@ -376,6 +377,32 @@ TEST(NameLookupTest, CyclicSupertypesEndEveryWalk) {
     EXPECT_TRUE(ClassInfo::isAssignableTo(*a, *a));
     EXPECT_FALSE(lookupIdentifier(1, a, 0, 0, 0, true, String("noSuchName")));
     EXPECT_TRUE(lookupIdentifier(1, a, 0, 0, 0, true, String("b")));
+}
+
+// A member type or method that a class inherits is named through the class: in a qualified type
+// name, in a supertype clause, and by go to definition on a call.
+TEST(NameLookupTest, InheritedMembersAreNamedThroughTheSubclass) {
+    MarkedSource source(
+        "class Base { static class Nested { int depth; } void inherited() {} }\n"
+        "class Sub extends Base { }\n"
+        "class Deeper extends Sub.Nested { }\n"
+        "class User {\n"
+        "    Sub./*@type*/Nested n;\n"
+        "    void f(Sub sub) { sub./*@call*/inherited(); new Deeper()./*@field*/depth = 1; }\n"
+        "}\n");
+    ASSERT_TRUE(source.parsed);
+    expectResolved(source, {{"type", "Nested@1"}, {"call", "inherited@1"}, {"field", "depth@1"}});
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    ClassInfo* base = source.type("Base");
+    ClassInfo* deeper = source.type("Deeper");
+    ClassInfo* user = source.type("User");
+    ASSERT_TRUE(base != nullptr && deeper != nullptr && user != nullptr);
+    const SymbolRef nested = base->nestedClassTable.firstOfName(String("Nested"));
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(resolveQualifiedTypeName(user, QualifiedName(String("Sub.Nested"), false), nullptr).get(),
+              nested.get());
+    EXPECT_EQ(deeper->getSuperClass().get(), nested.get());
+    EXPECT_FALSE(resolveQualifiedTypeName(user, QualifiedName(String("Sub.Missing"), false), nullptr));
 }
 
 } // namespace

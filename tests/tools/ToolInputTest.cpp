@@ -1,5 +1,5 @@
-#include "platform/Process.h"
 #include "support/TemporaryFolder.h"
+#include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,30 +11,8 @@
 
 namespace {
 
-struct ToolRun {
-    platform::Process::ExitStatus status;
-    std::string output;
-    std::string errors;
-};
-
-ToolRun runTool(std::vector<std::string> argv) {
-    platform::Process process;
-    ToolRun run;
-    platform::Process::Options options;
-    options.argv = std::move(argv);
-    if (!process.start(options)) {
-        ADD_FAILURE() << process.errorText();
-        return run;
-    }
-    // A tool that waits on a pipe would time out here instead of hanging the test.
-    const auto read = process.readToEnd(run.output, run.errors, 60000, 1 << 20);
-    EXPECT_EQ(read, platform::Process::ReadResult::Finished) << options.argv[0];
-    if (read != platform::Process::ReadResult::Finished)
-        process.stop();
-    process.wait(10000);
-    run.status = process.exitStatus();
-    return run;
-}
+using toolstest::runTool;
+using toolstest::ToolRun;
 
 // Every tool answers a folder, a device, a pipe or a missing file with one line naming the path and
 // a non-zero status; nothing is printed as if an empty source had been read.

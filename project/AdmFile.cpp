@@ -1,0 +1,235 @@
+#include "project/AdmFile.h"
+
+#include "classpath/PackageManager.h"
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
+#include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
+#include "parsers/java/JavaSourceFile.h"
+#include "platform/SingleLock.h"
+#include "project/AdmProject.h"
+#include "project/ProjectServices.h"
+#include "project/UserPrompter.h"
+#include "project/Utf8TextProbe.h"
+#include "resources/StringTable.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/SymbolsLockState.h"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace talvor {
+
+namespace {
+
+constexpr std::size_t kProbeBlock = 4096;
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.device = static_cast<std::uint64_t>(info.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+    return stamp;
+}
+
+bool isArchiveExtension(const std::string& extension) {
+    return isSameExtension(extension, ".jar") || isSameExtension(extension, ".war");
+}
+
+} // namespace
+
+AdmFile::AdmFile(AdmProject* project, AdmBase* parent, int kind)
+    : AdmCustomFile(project, parent), kind_(kind) {}
+
+AdmFile::~AdmFile() {
+    AdmProject* project = getProject();
+    DocumentHost* documents = project != nullptr ? project->services().documents : nullptr;
+    if (documents != nullptr && document_ != 0 && documents->item(document_) == this)
+        documents->setItem(document_, nullptr);
+}
+
+void AdmFile::setFileName(const std::string& fileName) {
+    AdmCustomFile::setFileName(fileName);
+    name_ = fileName;
+    if (!sourceModel_) {
+        createSourceModel();
+        return;
+    }
+    rebindModelPath();
+}
+
+void AdmFile::createSourceModel() {
+    if (sourceModel_ || !isSameExtension(getFileExtension(getFileName()), ".java"))
+        return;
+    // Markup files get their model from the markup parsers' side; other files have none.
+    AdmProject* project = getProject();
+    if (project != nullptr && kind_ == kSourceFile) {
+        auto model = antlr_improved::RefCount<JavaSourceFile>(new JavaSourceFile());
+        model->setPackageManager(&project->getPackageManager());
+        sourceModel_ = model;
+    } else if (project == nullptr && kind_ == kLooseFile && getParent() == nullptr) {
+        auto model = antlr_improved::RefCount<JavaSourceFile>(new JavaSourceFile());
+        model->isStandalone = true;
+        sourceModel_ = model;
+    } else {
+        return;
+    }
+    rebindModelPath();
+}
+
+bool AdmFile::rebindModelPath() {
+    if (sourceModel_) {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        sourceModel_->setPath(String(getPath()));
+        sourceModel_->parsedFromEditor = false;
+    }
+    return true;
+}
+
+bool AdmFile::isBinary() {
+    if (textKind_ != 0)
+        return textKind_ == 2;
+    Utf8TextProbe probe;
+    const int fd = ::open(getPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        textKind_ = 1; // unreadable counts as text
+        return false;
+    }
+    std::array<char, kProbeBlock> block{};
+    for (;;) {
+        const ssize_t got = ::read(fd, block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || !probe.feed(std::string_view(block.data(), static_cast<std::size_t>(got))))
+            break;
+    }
+    ::close(fd);
+    textKind_ = probe.isText() ? 1 : 2;
+    return textKind_ == 2;
+}
+
+std::optional<FileStamp> AdmFile::getFileStamp() const {
+    return stampOf(getPath());
+}
+
+DocumentHost::DocumentId AdmFile::open(ProjectServices& services) {
+    const std::string path = getPath();
+    if (!stampOf(path)) {
+        services.prompter.inform(formatResourceString(resources::IDS_FILE_NOT_FOUND, {path}),
+                                 PromptIcon::Error);
+        return 0;
+    }
+    if (isArchiveExtension(getFileExtension(path))) {
+        services.prompter.inform(loadResourceString(resources::IDS_FILE_CANNOT_BE_EDITED),
+                                 PromptIcon::Exclamation);
+        return 0;
+    }
+    DocumentHost* documents = services.documents;
+    if (documents == nullptr)
+        return 0;
+    AdmProject* project = getProject();
+    const DocumentHost::DocumentId document =
+        documents->open(path, project != nullptr ? project->getName() : "", this);
+    if (document == 0)
+        return 0;
+    document_ = document;
+    if (documents->item(document) == nullptr)
+        documents->setItem(document, this);
+    // Changed outside the program: another time (to the nanosecond), size or file.
+    const std::optional<FileStamp> recorded = documents->recordedStamp(document);
+    const std::optional<FileStamp> current = stampOf(path);
+    if (recorded && current && !(*recorded == *current)) {
+        if (services.silentReload) {
+            documents->reload(document);
+        } else if (services.prompter.ask(loadResourceString(resources::IDS_RELOAD_CHANGED_FILE),
+                                         PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes) {
+            documents->reload(document);
+            documents->setReloadDeclined(document, false);
+        } else {
+            documents->setReloadDeclined(document, true);
+        }
+    }
+    return document;
+}
+
+bool AdmFile::reparseIfModified(bool throughEditor, bool onlyIfOutdated) {
+    (void)onlyIfOutdated; // the driver itself parses only a file whose state differs from its model's
+    if (!sourceModel_ || kind_ == kOutputFile)
+        return true;
+    AdmProject* project = getProject();
+    DocumentHost* documents = project != nullptr ? project->services().documents : nullptr;
+    if (documents != nullptr && document_ != 0 && documents->kind(document_) == DocumentHost::Kind::Editor) {
+        // The editor keeps the model of an open file from its own text.
+        return throughEditor ? documents->reparse(document_) : true;
+    }
+    if (!isEditorSourceExtension(getFileExtension(getFileName())))
+        return true;
+    auto* java = dynamic_cast<JavaSourceFile*>(sourceModel_.get());
+    if (java == nullptr)
+        return true;
+    rebindModelPath();
+    // A parse waits for the JDK's packages; until they are in, the project's first background
+    // parse takes the file, so no caller here blocks on them.
+    PackageManager* manager = java->getPackageManager();
+    if (manager != nullptr && !manager->getCorePackagesReady().wait(0))
+        return true;
+    const std::optional<FileStamp> stamp = stampOf(getPath());
+    try {
+        java->parseFile(project != nullptr ? project->services().tabWidth : 4,
+                        project != nullptr ? &project->getStopSync() : nullptr,
+                        stamp ? stamp->modifiedNs / 1000000000LL : 0);
+    } catch (const std::runtime_error& failure) {
+        TLOG_WARNING(logcat::ParseJavaCode, failure.what());
+    }
+    return true;
+}
+
+bool AdmFile::areClassFilesCurrent(const std::string& outputFolder) {
+    if (!isSameExtension(getFileExtension(getFileName()), ".java"))
+        return true;
+    reparseIfModified(true, true);
+    if (!sourceModel_)
+        return true;
+    std::string classPath;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        for (const auto& symbol : sourceModel_->classes.symbols()) {
+            auto* cls = dynamic_cast<ClassInfo*>(symbol.get());
+            if (cls == nullptr || cls->getParent() != sourceModel_.get())
+                continue;
+            // Without an output folder javac writes the classes beside the sources.
+            classPath = outputFolder.empty() ? getDirectoryPart(getPath()) : outputFolder + "/";
+            for (const std::u16string& part : sourceModel_->packageName.parts()) {
+                if (!outputFolder.empty())
+                    classPath += String(part).toStdString() + "/";
+            }
+            classPath += cls->name.toStdString() + ".class";
+            break;
+        }
+    }
+    if (classPath.empty())
+        return true;
+    const std::optional<FileStamp> source = stampOf(getPath());
+    const std::optional<FileStamp> compiled = stampOf(classPath);
+    return compiled && source && source->modifiedNs <= compiled->modifiedNs;
+}
+
+void AdmFile::pathChanged(const std::string& oldPath) {
+    (void)oldPath;
+    AdmProject* project = getProject();
+    DocumentHost* documents = project != nullptr ? project->services().documents : nullptr;
+    if (documents != nullptr && document_ != 0)
+        documents->setPath(document_, getPath());
+    if (kind_ == kSourceFile)
+        reparseIfModified(true, true);
+}
+
+} // namespace talvor

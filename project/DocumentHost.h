@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The editor documents the model works with. The shell implements it over its document manager;
+// tests fake it. Documents are known by ids the host hands out (0 is none). All calls come on the UI
+// thread.
+namespace talvor {
+
+class AdmFile;
+
+// What identifies the state of a file on disk: a document records it when it reads the file.
+struct FileStamp {
+    std::int64_t modifiedNs = 0; // modification time in nanoseconds since 1970
+    std::uint64_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+class DocumentHost {
+public:
+    using DocumentId = std::uint64_t;
+    enum class Kind { Editor, Browser, Other };
+
+    virtual ~DocumentHost() = default;
+
+    // The open document of the path, or 0.
+    virtual DocumentId findOpen(const std::string& path) = 0;
+    // Opens the path in an editor for the item (of the project named, empty for none); 0 when it
+    // could not be opened. An open document is brought to the front.
+    virtual DocumentId open(const std::string& path, const std::string& projectName, AdmFile* item) = 0;
+    // Every open document, the first registered first.
+    virtual std::vector<DocumentId> documents() = 0;
+    virtual Kind kind(DocumentId document) = 0;
+    // The full path; empty for a new, unnamed document.
+    virtual std::string path(DocumentId document) = 0;
+    virtual std::string title(DocumentId document) = 0;
+    // The file item that the document shows, or nullptr.
+    virtual AdmFile* item(DocumentId document) = 0;
+    virtual void setItem(DocumentId document, AdmFile* item) = 0;
+    virtual bool holdsText(DocumentId document) = 0;
+    virtual int caretLine(DocumentId document) = 0; // from 0
+    virtual void gotoLine(DocumentId document, int line) = 0;
+    virtual bool isActive(DocumentId document) = 0;
+    virtual bool isModified(DocumentId document) = 0;
+    virtual void setModified(DocumentId document, bool modified) = 0;
+    // Saves the document (with askName a dialog chooses the file first); false when it was not saved.
+    virtual bool save(DocumentId document, bool askName) = 0;
+    virtual void close(DocumentId document) = 0;
+    // The file took a new path on disk: the document follows (title, tab, recent files).
+    virtual void setPath(DocumentId document, const std::string& newPath) = 0;
+    // The state of the file the document read last; nothing when it recorded none.
+    virtual std::optional<FileStamp> recordedStamp(DocumentId document) = 0;
+    // An editor's re-parse of its text into the item's model; false when it failed.
+    virtual bool reparse(DocumentId document) = 0;
+    // Reads the file again and records its new state.
+    virtual bool reload(DocumentId document) = 0;
+    // The user declined to reload the changed file.
+    virtual bool reloadDeclined(DocumentId document) = 0;
+    virtual void setReloadDeclined(DocumentId document, bool declined) = 0;
+    // A modified document asks "save?" in the save-files dialog; false when the user cancelled.
+    virtual bool saveModifiedWithDialog(const std::vector<DocumentId>& modified) = 0;
+};
+
+} // namespace talvor

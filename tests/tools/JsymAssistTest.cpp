@@ -1,0 +1,95 @@
+// talvor-jsym as a user runs it against the machine's JDK: go to definition on inherited members,
+// member lists inside unfinished imports and supertype clauses, and no model error on valid Java 5.
+
+#include "support/TextLines.h"
+#include "tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using toolstest::runTool;
+using toolstest::ToolRun;
+
+const char* const kJdkHome = "/usr/lib/jvm/java-17-openjdk-amd64";
+
+std::string fixture(const std::string& name) {
+    return std::string(TALVOR_FIXTURES_DIR) + "/" + name;
+}
+
+using testsupport::linesOf;
+
+class JsymAssistTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(std::string(kJdkHome) + "/jmods"))
+            GTEST_SKIP() << "no JDK 17 with class archives at " << kJdkHome;
+    }
+};
+
+TEST_F(JsymAssistTest, InheritedMembersResolveToTheirDeclaringClass) {
+    const std::string file = fixture("java/inherit/Inherit.java");
+    const struct {
+        const char* position;
+        const char* answer; // the first line printed for the request
+    } cases[] = {
+        {"11:13", "void inherited()\tinherit.Base"},   // sub.inherited()
+        {"12:14", "static class inherit.Base.Nested"}, // Sub.Nested as a type
+        {"12:38", "static class inherit.Base.Nested"}, // new Sub.Nested()
+        {"13:35", "public boolean containsAll(java.util.Collection a1)\tjava.util.AbstractCollection"},
+        {"14:35", "public boolean isEmpty()\tjava.util.ArrayList"}, // ArrayList declares its own
+    };
+    std::vector<std::string> argv{TALVOR_JSYM, "--jdk", kJdkHome, "--resolve"};
+    for (const auto& c : cases)
+        argv.push_back(file + ":" + c.position);
+    const ToolRun run = runTool(argv);
+    ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+    std::vector<std::string> answers;
+    for (const std::string& line : linesOf(run.output)) {
+        if (line.rfind("  ", 0) != 0)
+            answers.push_back(line);
+    }
+    ASSERT_EQ(answers.size(), std::size(cases)) << run.output;
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        EXPECT_EQ(answers[i], cases[i].answer) << cases[i].position;
+}
+
+// With nothing typed after the dot yet, the package's classes are offered: in an import and in an
+// extends clause.
+TEST_F(JsymAssistTest, UnfinishedImportAndSupertypeOfferThePackagesClasses) {
+    const std::string file = fixture("java/inherit/Unfinished.java");
+    const ToolRun run =
+        runTool({TALVOR_JSYM, "--jdk", kJdkHome, "--complete", file + ":3:18", file + ":6:36"});
+    ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+    int arrayList = 0;
+    int map = 0;
+    int file_ = 0;
+    for (const std::string& line : linesOf(run.output)) {
+        // A class not read yet shows its qualified name only, one read shows its declaration.
+        arrayList +=
+            line.rfind("ArrayList\t", 0) == 0 && line.find("java.util.ArrayList") != std::string::npos;
+        map += line.rfind("Map\t", 0) == 0 ? 1 : 0;
+        file_ += line.rfind("File\t", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(arrayList, 2) << run.output;
+    EXPECT_EQ(map, 2);
+    EXPECT_EQ(file_, 0);
+}
+
+TEST_F(JsymAssistTest, ValidJava5SourcesGiveNoModelError) {
+    std::vector<std::string> argv{TALVOR_JSYM, "--jdk", kJdkHome, "--summary"};
+    for (const char* name : {"java/Java5All.java", "java/scopes/Scopes.java", "java/inherit/Inherit.java",
+                             "classfiles/Shapes.java", "editing/Sample.java", "editing/Edits.java"})
+        argv.push_back(fixture(name));
+    const ToolRun run = runTool(argv);
+    ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("files 6, "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(", errors 0\n"), std::string::npos) << run.output;
+}
+
+} // namespace
