@@ -279,25 +279,18 @@ void ClassFileNameToInfoMap::loadClassDetails() {
     auto* package = dynamic_cast<PackageInfo*>(owner);
     switch (getLocationKind()) {
     case kArchiveEntry: {
-        PackageManager* manager = package->getManager();
-        JarReader* reader = manager->acquireJar(location);
-        try {
-            ClassRef loaded = primaryClass;
-            if (reader->open() && PackageManager::seekClassEntry(*reader, fileName)) {
-                const bool read = reader->readCurrentClass(loaded);
-                if (!read) {
-                    TLOG_ERROR(talvor::logcat::LoadClasses,
-                               "ClassFileNameToInfoMap: Unknown error occurred while readCurrentClass()");
-                } else if (loaded && adoptLoadedClass(loaded, reader)) {
-                    TLOG_INFO(talvor::logcat::LoadClasses, "Class " << loaded->qualifiedName.toString(false)
-                                                                    << " is loaded (from jar file).");
-                }
+        const JarLease reader = package->getManager()->acquireJar(location);
+        ClassRef loaded = primaryClass;
+        if (reader->open() && PackageManager::seekClassEntry(*reader, fileName)) {
+            const bool read = reader->readCurrentClass(loaded);
+            if (!read) {
+                TLOG_ERROR(talvor::logcat::LoadClasses,
+                           "ClassFileNameToInfoMap: Unknown error occurred while readCurrentClass()");
+            } else if (loaded && adoptLoadedClass(loaded, &reader.reader())) {
+                TLOG_INFO(talvor::logcat::LoadClasses,
+                          "Class " << loaded->qualifiedName.toString(false) << " is loaded (from jar file).");
             }
-        } catch (...) {
-            manager->releaseJar(reader);
-            throw;
         }
-        manager->releaseJar(reader);
         break;
     }
     case kFolderEntry:
@@ -380,10 +373,8 @@ bool ClassFileNameToInfoMap::relocate() {
         case kArchiveEntry: {
             const String folders = appendPackageFolder(makeEmptyString(), *package);
             candidate = folders.length() == 0 ? classFile : folders + String("/") + classFile;
-            PackageManager* manager = package->getManager();
-            JarReader* reader = manager->acquireJar(locationText);
+            const JarLease reader = package->getManager()->acquireJar(locationText);
             found = reader->open() && PackageManager::seekClassEntry(*reader, candidate);
-            manager->releaseJar(reader);
             break;
         }
         default:

@@ -78,9 +78,8 @@ void ClasspathScanner::scanEntry(const std::u16string& entry, SymbolsTable& tabl
         if (mode != ClasspathOrder::kSourceRootList) {
             platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
             if (writing.isLocked()) {
-                JarReader* reader = manager_.acquireJar(entryPath);
-                scanJar(*reader, table, fresh, writing);
-                manager_.releaseJar(reader);
+                JarLease lease = manager_.acquireJar(entryPath);
+                scanJar(*lease, table, fresh, writing);
             }
         }
         break;

@@ -108,7 +108,7 @@ public:
     bool isIndexRecording() const { return indexRecording; }
     bool isIndexComplete() const { return indexComplete; }
 
-    // Gives back one use of a cached reader (JarReaderCache::releaseJar): under the cache's mutex the
+    // Gives back one use of a cached reader (at the end of its JarLease): under the cache's mutex the
     // use count falls; the last use closes the archive; JarAccessMutex() is released. True when the
     // caller must now delete the reader (its last use, after it was taken out of its cache).
     bool releaseUse(platform::SyncObject& cacheMutex);

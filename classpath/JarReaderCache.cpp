@@ -53,7 +53,7 @@ void JarReaderCache::cacheJars(bool keep, const std::list<std::u16string>& class
     }
 }
 
-JarReader* JarReaderCache::acquireJar(const String& path) {
+JarLease JarReaderCache::acquireJar(const String& path) {
     JarReader* reader = nullptr;
     {
         platform::SingleLock lock(mutex, true);
@@ -66,7 +66,7 @@ JarReader* JarReaderCache::acquireJar(const String& path) {
     if (reader == nullptr)
         reader = new JarReader(path);
     JarAccessMutex().lock();
-    return reader;
+    return JarLease(*this, reader);
 }
 
 void JarReaderCache::releaseJar(JarReader* reader) {

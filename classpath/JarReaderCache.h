@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classpath/JarLease.h"
 #include "core/String.h"
 #include "platform/RecursiveTimedMutex.h"
 
@@ -11,8 +12,8 @@ class JarReader;
 
 // The archive readers a package manager keeps between uses, each with its entry-name index on, so that
 // later lookups by name are fast. A cached reader closes its archive while nobody uses it and is
-// opened again by its next user. Every reader handed out, cached or not, comes with JarAccessMutex()
-// held until it is given back.
+// opened again by its next user. Every reader is handed out in a lease, cached or not, with
+// JarAccessMutex() held until the lease ends.
 //
 // Any thread may call these operations. The cache's own mutex guards the map and the readers' use
 // counts; it is never held while JarAccessMutex() is awaited.
@@ -31,12 +32,11 @@ public:
     // cacheJar for every entry that names an archive file (isArchiveFile); others are skipped.
     void cacheJars(bool keep, const std::list<std::u16string>& classpathEntries);
 
-    // A reader for the path (the cached one unless it is being taken out), with JarAccessMutex()
-    // taken. The reader is not opened: the caller opens it. Give it back with releaseJar.
-    JarReader* acquireJar(const String& path);
-    // Gives back a reader from acquireJar and releases JarAccessMutex(). A cached reader stays cached
-    // with its archive closed; any other is deleted.
-    void releaseJar(JarReader* reader);
+    // A lease on a reader for the path (the cached one unless it is being taken out), with
+    // JarAccessMutex() taken. The reader is not opened: the caller opens it. When the lease ends a
+    // cached reader stays cached with its archive closed; any other is deleted. The cache must
+    // outlive its leases.
+    JarLease acquireJar(const String& path);
 
     // A regular file (links followed) whose name ends exactly in ".jar", ".zip" or ".jmod".
     static bool isArchiveFile(const std::u16string& path);
@@ -44,6 +44,10 @@ public:
     bool isCached(const String& path);
 
 private:
+    friend class JarLease;
+    // The end of a lease: gives the reader back and releases JarAccessMutex().
+    void releaseJar(JarReader* reader);
+
     platform::RecursiveTimedMutex mutex;
     std::map<std::u16string, JarReader*> archiveReaders;
 };

@@ -157,9 +157,8 @@ void PackageLoader::loadPackages(const std::vector<PackageRef>& list) {
     for (const auto& [archive, group] : archiveGroups) {
         if (manager_.isStopping())
             return;
-        JarReader* reader = manager_.acquireJar(String(archive));
-        loadArchivePackages(*reader, group, writing, handOver);
-        manager_.releaseJar(reader);
+        const JarLease lease = manager_.acquireJar(String(archive));
+        loadArchivePackages(*lease, group, writing, handOver);
         if (!writing.isLocked())
             return; // not granted again: shut-down
     }

@@ -304,10 +304,6 @@ void PackageManager::cacheJars(bool keep, const PathList& entries) {
         archiveReaders.cacheJars(keep, entries);
 }
 
-JarReader* PackageManager::acquireJar(const String& path) {
+JarLease PackageManager::acquireJar(const String& path) {
     return archiveReaders.acquireJar(path);
-}
-
-void PackageManager::releaseJar(JarReader* reader) {
-    archiveReaders.releaseJar(reader);
 }

@@ -118,8 +118,8 @@ public:
     // ---- archive readers ----
     bool cacheJar(const String& path, bool keep);
     void cacheJars(bool keep, const PathList& entries);
-    JarReader* acquireJar(const String& path);
-    void releaseJar(JarReader* reader);
+    // The archive's reader for one use, with the archive lock held until the lease ends.
+    JarLease acquireJar(const String& path);
 
     // ---- loading ----
     // Appends the package to the pending list; starts nothing.

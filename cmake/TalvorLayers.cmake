@@ -27,4 +27,5 @@ set(TALVOR_WX_FOLDERS
     editors/views
     shell
     panes
-    dialogs)
+    dialogs
+    tools/wx)

@@ -2,6 +2,7 @@
 
 #include "core/TextConversions.h"
 #include "langservices/TypeCompatibility.h"
+#include "langservices/TypeNameClass.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/EnumInfo.h"
 #include "symbols/FieldInfo.h"
@@ -728,7 +729,8 @@ UnitRef ExpressionValue::memberContext(int& newAccessFlags) {
     }
     if (type.kind() == TypeSpec::Reference && type.dimensions() == 0 && state == kPlainValue) {
         CodeUnit* from = context ? context.get() : scope.get();
-        ClassInfo* cls = asClass(resolveQualifiedTypeName(from, type.name(), nullptr).get());
+        // A type variable's value has the members of its bound.
+        ClassInfo* cls = asClass(classOfTypeName(from, type.name()).get());
         if (cls == nullptr)
             return UnitRef();
         addEnumMembers(cls);

@@ -1,6 +1,7 @@
 #include "langservices/TypeCompatibility.h"
 
 #include "langservices/ExpressionValue.h"
+#include "langservices/TypeNameClass.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelTokenTypes.h"
@@ -78,7 +79,7 @@ ClassRef classOfTypeText(CodeUnit* context, const String& typeText) {
         name.erase(open);
     if (name.empty())
         return ClassRef();
-    return resolveQualifiedTypeName(context, QualifiedName(String(name), false), nullptr);
+    return classOfTypeName(context, QualifiedName(String(name), false));
 }
 
 // The source text of a TYPE node's type, "[]" for each array declarator around it.
@@ -285,6 +286,93 @@ ClassRef valueClassOfNode(const RefAST& source, SourceFileInfo& file) {
     return ClassRef();
 }
 
+namespace {
+
+struct Boxing {
+    const char16_t* primitive;
+    const char16_t* box;
+};
+constexpr Boxing kBoxings[] = {{u"boolean", u"Boolean"}, {u"byte", u"Byte"},    {u"short", u"Short"},
+                               {u"char", u"Character"},  {u"int", u"Integer"},  {u"long", u"Long"},
+                               {u"float", u"Float"},     {u"double", u"Double"}};
+
+// The primitive type of a primitive or of its box ("Integer", "java.lang.Integer"); empty otherwise.
+String unboxedType(const String& type) {
+    for (const Boxing& boxing : kBoxings) {
+        if (isText(type, boxing.primitive) ||
+            (endsWithName(type, boxing.box) &&
+             (type.value() == boxing.box || type.value() == std::u16string(u"java.lang.") + boxing.box)))
+            return text(boxing.primitive);
+    }
+    return makeEmptyString();
+}
+
+String boxedType(const String& type) {
+    for (const Boxing& boxing : kBoxings) {
+        if (isText(type, boxing.primitive))
+            return String(std::u16string(u"java.lang.") + boxing.box);
+    }
+    return type;
+}
+
+// Binary numeric promotion of two primitive numeric types, with the conditional's own rule that
+// byte and short give short.
+String promotedNumericType(const String& a, const String& b) {
+    if (a.value() == b.value())
+        return a;
+    const auto either = [&](const char16_t* name) { return isText(a, name) || isText(b, name); };
+    if (either(u"byte") && either(u"short"))
+        return text(u"short");
+    for (const char16_t* wider : {u"double", u"float", u"long"}) {
+        if (either(wider))
+            return text(wider);
+    }
+    return text(u"int");
+}
+
+} // namespace
+
+String conditionalResultType(const String& whenTrue, const String& whenFalse, CodeUnit* context) {
+    const bool trueIsNull = isText(whenTrue, u"null");
+    const bool falseIsNull = isText(whenFalse, u"null");
+    if (trueIsNull || falseIsNull) {
+        if (trueIsNull && falseIsNull)
+            return makeEmptyString();
+        return boxedType(trueIsNull ? whenFalse : whenTrue);
+    }
+    if (whenTrue.isNull() || whenFalse.isNull() || whenTrue.length() == 0 || whenFalse.length() == 0)
+        return makeEmptyString();
+    if (whenTrue.value() == whenFalse.value())
+        return whenTrue;
+    const String trueValue = unboxedType(whenTrue);
+    const String falseValue = unboxedType(whenFalse);
+    if (trueValue.length() != 0 && falseValue.length() != 0) {
+        const bool somePrimitive = isPrimitiveTypeName(whenTrue) || isPrimitiveTypeName(whenFalse);
+        if (trueValue.value() == falseValue.value()) {
+            if (somePrimitive)
+                return trueValue;
+        } else if (!isText(trueValue, u"boolean") && !isText(falseValue, u"boolean")) {
+            return promotedNumericType(trueValue, falseValue);
+        }
+    }
+    // References, a primitive taken as its box: the type the other is assignable to, else Object.
+    const String left = boxedType(whenTrue);
+    const String right = boxedType(whenFalse);
+    if (eitherEndsWith(left, right))
+        return left.length() >= right.length() ? left : right;
+    const ClassRef leftClass = classOfTypeText(context, left);
+    const ClassRef rightClass = classOfTypeText(context, right);
+    if (!leftClass || !rightClass) {
+        // Arrays and unresolved names: only what is certain.
+        return makeEmptyString();
+    }
+    if (ClassInfo::isAssignableTo(*leftClass, *rightClass))
+        return left;
+    if (ClassInfo::isAssignableTo(*rightClass, *leftClass))
+        return right;
+    return text(u"java.lang.Object");
+}
+
 String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& parent, const RefAST& target,
                             const RefAST& expression, const String& expected) {
     String local = makeEmptyString();
@@ -386,7 +474,12 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& 
                 return local;
             }
         }
-        local = trueType;
+        // A null branch has no type text of its own; the common type takes the other's.
+        if (whenTrue && whenTrue->getType() == tt::LITERAL_null)
+            trueType = text(u"null");
+        if (whenFalse && whenFalse->getType() == tt::LITERAL_null)
+            falseType = text(u"null");
+        local = conditionalResultType(trueType, falseType, contextOfNode(expression, file));
     } else {
         RefAST leftNode = expression->getFirstChild();
         RefAST rightNode = leftNode ? leftNode->getNextSibling() : RefAST();

@@ -6,6 +6,7 @@
 
 #include <antlr/AST.hpp>
 
+class CodeUnit;
 class MethodInfo;
 class SourceFileInfo;
 
@@ -49,6 +50,13 @@ antlr_improved::RefCount<ClassInfo> valueClassOfNode(const antlr::RefAST& source
 String checkExpressionTypes(SourceFileInfo& file, String& result, const antlr::RefAST& parent,
                             const antlr::RefAST& target, const antlr::RefAST& expression,
                             const String& expected);
+
+// The type text of a conditional expression whose branches have these type texts ("null" for the
+// null literal): a primitive and its box give the primitive, numeric types their promotion, null
+// and a type that type (boxed), references the one the other is assignable to, else
+// java.lang.Object. Empty (unknown) when a branch is unknown or a class cannot be resolved from
+// `context`.
+String conditionalResultType(const String& whenTrue, const String& whenFalse, CodeUnit* context);
 
 // Whether a candidate method of the called name fits the call's arguments; the first that fits is
 // handed back in `chosen` when given. Without `chosen`, a call that fits none is reported.

@@ -1,14 +1,49 @@
 #include "project/AdmCustomFile.h"
 
 #include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
 #include "project/AdmFolder.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
+#include "project/DesktopIntegration.h"
+#include "project/FreedesktopTrash.h"
 #include "project/ItemObserver.h"
 #include "project/ModelPaths.h"
 #include "project/ProjectServices.h"
+#include "project/UserPrompter.h"
+#include "resources/StringTable.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace talvor {
+
+namespace {
+
+// The path with every link of its folders resolved; the entry itself stays as it is (a link is
+// judged where it lies, not where it points). Empty when the folder is gone.
+std::string realFolderPath(const std::string& path) {
+    std::string folder = getDirectoryPart(path);
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (real == nullptr)
+        return {};
+    std::string resolved = real;
+    std::free(real);
+    const std::string name = path.substr(folder.size());
+    return resolved == "/" ? "/" + name : resolved + "/" + name;
+}
+
+std::string realPathOf(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return {};
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
+} // namespace
 
 AdmFolder* AdmCustomFile::getParentFolder() const {
     return dynamic_cast<AdmFolder*>(parent_);
@@ -62,6 +97,58 @@ void AdmCustomFile::renameTo(const std::string& newPath) {
         return;
     }
     folder->refreshRenamedChild(*this);
+}
+
+bool AdmCustomFile::deleteFromDisk(ProjectServices& services, std::string* error) {
+    const std::string path = getPath();
+    AdmProject* project = getProject();
+    const auto* self = dynamic_cast<const AdmFolder*>(this);
+    if (self != nullptr && getParentFolder() == nullptr && project != nullptr) {
+        services.prompter.inform(formatResourceString(resources::IDS_DELETE_PROJECT_FOLDER_REFUSED, {path}),
+                                 PromptIcon::Error);
+        return false;
+    }
+    if (project != nullptr) {
+        const std::string entry = realFolderPath(path);
+        const std::string projectFolder = realPathOf(project->getProjectFolder());
+        // Never the project folder or a folder that holds it.
+        if (entry.empty() || (!projectFolder.empty() && isPathWithin(projectFolder, entry))) {
+            services.prompter.inform(
+                formatResourceString(resources::IDS_DELETE_PROJECT_FOLDER_REFUSED, {path}),
+                PromptIcon::Error);
+            return false;
+        }
+        if (projectFolder.empty() || !isPathWithin(entry, projectFolder)) {
+            const AdmCustomFile* root = this;
+            while (root->getParentFolder() != nullptr)
+                root = root->getParentFolder();
+            const std::string rootPath = root->getPath();
+            if (!project->isOutsideRootConfirmed(rootPath)) {
+                if (services.prompter.ask(
+                        formatResourceString(resources::IDS_DELETE_OUTSIDE_PROJECT, {rootPath}),
+                        PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
+                    return false;
+                project->confirmOutsideRoot(rootPath);
+            }
+        }
+    }
+    std::string trashError;
+    const bool trashed = services.desktop != nullptr ? services.desktop->moveToTrash(path, &trashError)
+                                                     : FreedesktopTrash().trash(path, &trashError);
+    if (trashed)
+        return true;
+    if (services.prompter.ask(formatResourceString(resources::IDS_DELETE_PERMANENTLY, {path, trashError}),
+                              PromptButtons::YesNo, PromptIcon::Exclamation) != PromptAnswer::Yes) {
+        if (error != nullptr)
+            *error = trashError;
+        return false;
+    }
+    // remove_all deletes a link, never what it points at.
+    std::error_code failure;
+    std::filesystem::remove_all(path, failure);
+    if (failure && error != nullptr)
+        *error = path + ": " + failure.message();
+    return !failure;
 }
 
 } // namespace talvor

@@ -10,6 +10,7 @@ namespace talvor {
 class AdmFolder;
 class AdmProject;
 class AdmSource;
+struct ProjectServices;
 
 class AdmCustomFile : public AdmBase {
 public:
@@ -36,6 +37,12 @@ public:
     bool renameOnDisk(const std::string& newPath, std::string* error = nullptr);
     // The item follows an entry already renamed on disk (also the folder watcher's report).
     void renameTo(const std::string& newPath);
+
+    // Moves the file or folder to the trash. A root folder of a project is refused, and so is an
+    // entry that holds the project folder. Outside the project folder (a source root kept elsewhere)
+    // the user confirms once for that root. When the trash cannot take it, the user may delete it for
+    // good. The item stays in the model; the caller removes it. False when the entry is still there.
+    bool deleteFromDisk(ProjectServices& services, std::string* error = nullptr);
 
 protected:
     // After a rename: the folder re-homes its packages, the file its model and document.

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -123,6 +124,13 @@ public:
                                 const std::string& mainClass, const std::string& arguments,
                                 bool fromBackup) const;
 
+    // Whether the user allowed deleting below the root folder that lies outside the project folder;
+    // asked once per root.
+    bool isOutsideRootConfirmed(const std::string& root) const {
+        return outsideRootsConfirmed_.contains(root);
+    }
+    void confirmOutsideRoot(const std::string& root) { outsideRootsConfirmed_.insert(root); }
+
     // ---- state ----
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -171,6 +179,7 @@ private:
     bool available_ = true;
     AdmRunProfile* activeRunProfile_ = nullptr;
     std::string unknownCompilerName_;
+    std::set<std::string> outsideRootsConfirmed_;
 };
 
 } // namespace talvor

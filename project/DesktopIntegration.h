@@ -1,8 +1,10 @@
 #pragma once
 
+#include "project/FreedesktopTrash.h"
+
 #include <string>
 
-// The desktop's file associations: which program opens files of an extension. The freedesktop
+// The desktop's file associations (which program opens files of an extension) and its trash. The freedesktop
 // backend lives outside the model; tests fake it.
 namespace talvor {
 
@@ -18,6 +20,10 @@ public:
     virtual bool unassociate(const std::string& extension, const std::string& documentTypeId) = 0;
     // Whether the extension is registered to a document type id starting with the prefix.
     virtual bool isAssociated(const std::string& extension, const std::string& documentTypeIdPrefix) = 0;
+    // Moves the file or folder to the desktop's trash; false with the reason when it stays.
+    virtual bool moveToTrash(const std::string& path, std::string* error) {
+        return FreedesktopTrash().trash(path, error);
+    }
 };
 
 } // namespace talvor

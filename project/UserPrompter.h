@@ -8,8 +8,9 @@
 namespace talvor {
 
 enum class PromptIcon { Information, Exclamation, Question, Error };
-enum class PromptButtons { Ok, YesNo, YesNoCancel, OkCancel };
-enum class PromptAnswer { Ok, Yes, No, Cancel };
+// YesNoNoToAll: No to all answers No for the questions of the same kind that would follow.
+enum class PromptButtons { Ok, YesNo, YesNoCancel, OkCancel, YesNoNoToAll };
+enum class PromptAnswer { Ok, Yes, No, Cancel, NoToAll };
 
 struct PromptWithCheckBox {
     PromptAnswer answer = PromptAnswer::No;

@@ -247,3 +247,44 @@ TEST_F(CompletionJdkTest, UnfinishedImportsAndSupertypesOfferThePackagesClasses)
 }
 
 } // namespace
+
+namespace {
+
+// Receivers typed by a type variable take the members of Object; a conditional argument of a
+// String and an Object chooses the Object overload, as the compiler does.
+TEST_F(CompletionJdkTest, TypeVariableReceiversAndConditionalArguments) {
+    load("package app;\n"
+         "import java.util.Map;\n"
+         "class Probe<K, V> {\n"
+         "    Map<K, V> map;\n"
+         "    boolean same(K key, Object o) { return key./*@equals*/equals(o); }\n"
+         "    int hash(K k) { V v = map.get(k); return v./*@hashCode*/hashCode(); }\n"
+         "    void cond(boolean flag, Object obj, StringBuilder sb) {\n"
+         "        sb./*@append*/append(flag ? \"text\" : obj);\n"
+         "        sb./*@appendText*/append(flag ? \"text\" : null);\n"
+         "    }\n"
+         "}\n");
+    const struct {
+        const char* marker;
+        const char* declaringClass;
+        const char* parameters;
+    } cases[] = {
+        {"equals", "java.lang.Object", "(java.lang.Object)"},
+        {"hashCode", "java.lang.Object", "()"},
+        {"append", "java.lang.StringBuilder", "(java.lang.Object)"},
+        {"appendText", "java.lang.StringBuilder", "(java.lang.String)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        const auto [line, column] = names.at(c.marker);
+        const CodeAssistProbe::SymbolRef symbol = probe->resolveAt(line, column);
+        auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+        ASSERT_NE(method, nullptr);
+        const auto* cls = dynamic_cast<const ClassInfo*>(method->getClass());
+        ASSERT_NE(cls, nullptr);
+        EXPECT_EQ(cls->qualifiedName.toString(false).toStdString(), c.declaringClass);
+        EXPECT_EQ(method->getParametersText().toStdString(), c.parameters);
+    }
+}
+
+} // namespace

@@ -5,6 +5,8 @@
 
 #include "langservices/CodeAssistProbe.h"
 #include "langservices/ExpressionValue.h"
+#include "langservices/TypeCompatibility.h"
+#include "langservices/TypeNameClass.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
@@ -377,6 +379,108 @@ TEST(NameLookupTest, CyclicSupertypesEndEveryWalk) {
     EXPECT_TRUE(ClassInfo::isAssignableTo(*a, *a));
     EXPECT_FALSE(lookupIdentifier(1, a, 0, 0, 0, true, String("noSuchName")));
     EXPECT_TRUE(lookupIdentifier(1, a, 0, 0, 0, true, String("b")));
+}
+
+// A value whose type is a type variable has the members of the variable's first bound (a bound
+// that is a type variable itself is followed); without a bound, those of java.lang.Object.
+TEST(NameLookupTest, TypeVariablesStandForTheirBound) {
+    MarkedSource source(
+        "class Key { boolean matches(Object o) { return true; } }\n"
+        "class Box<K extends Key, V extends K> {\n"
+        "    K key;\n"
+        "    V value;\n"
+        "    boolean a(Object o) { return key./*@bound*/matches(o); }\n"
+        "    boolean b(Object o) { return value./*@boundOfBound*/matches(o); }\n"
+        "    <T extends Key & Runnable> boolean c(T t) { return t./*@methodBound*/matches(t); }\n"
+        "    K get() { return key; }\n"
+        "    boolean d() { return get()./*@result*/matches(null); }\n"
+        "}\n");
+    ASSERT_TRUE(source.parsed);
+    expectResolved(source, {{"bound", "matches@1"},
+                            {"boundOfBound", "matches@1"},
+                            {"methodBound", "matches@1"},
+                            {"result", "matches@1"}});
+    const struct {
+        const char* bounds;
+        const char* first;
+    } bounds[] = {
+        {"Comparable<T> & java.io.Serializable", "Comparable"},
+        {" java.util.List<String>", "java.util.List"},
+        {"Key", "Key"},
+        {"", ""},
+    };
+    for (const auto& c : bounds)
+        EXPECT_EQ(firstBoundName(String(c.bounds)).toStdString(), c.first) << c.bounds;
+    EXPECT_EQ(firstBoundName(String()).toStdString(), "");
+}
+
+// A conditional expression has the common type of its branches, and overload choice takes that
+// type rather than the first branch's.
+TEST(NameLookupTest, ConditionalExpressionsHaveTheirBranchesCommonType) {
+    MarkedSource source(
+        "class Base {}\n"
+        "class Sub extends Base {}\n"
+        "class Other {}\n"
+        "class Cond {\n"
+        "    void take(Base b) {}\n"
+        "    void take(Sub s) {}\n"
+        "    void take(Other o) {}\n"
+        "    void take(int v) {}\n"
+        "    void take(long v) {}\n"
+        "    void take(double v) {}\n"
+        "    void run(boolean flag, Sub sub, Base base, Other other, int i, long l, Integer boxed) {\n"
+        "        /*@subOrBase*/take(flag ? sub : base);\n"
+        "        /*@nullOrOther*/take(flag ? null : other);\n"
+        "        /*@intOrLong*/take(flag ? i : l);\n"
+        "        /*@intOrDouble*/take(flag ? 1 : 2.5);\n"
+        "        /*@boxOrInt*/take(flag ? boxed : i);\n"
+        "        /*@subOrSub*/take(flag ? sub : sub);\n"
+        "    }\n"
+        "}\n");
+    ASSERT_TRUE(source.parsed);
+    const struct {
+        const char* marker;
+        const char* parameters;
+    } calls[] = {
+        {"subOrBase", "(Base)"},     {"nullOrOther", "(Other)"}, {"intOrLong", "(long)"},
+        {"intOrDouble", "(double)"}, {"boxOrInt", "(int)"},      {"subOrSub", "(Sub)"},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.marker);
+        const SymbolRef chosen = source.resolve(c.marker);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(dynamic_cast<MethodInfo&>(*chosen).getParametersText().toStdString(), c.parameters);
+    }
+
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    ClassInfo* cond = source.type("Cond");
+    ASSERT_NE(cond, nullptr);
+    const struct {
+        const char* whenTrue;
+        const char* whenFalse;
+        const char* common;
+    } types[] = {
+        {"int", "long", "long"},
+        {"byte", "short", "short"},
+        {"char", "int", "int"},
+        {"float", "long", "float"},
+        {"Integer", "int", "int"},
+        {"java.lang.Integer", "Long", "long"},
+        {"boolean", "Boolean", "boolean"},
+        {"null", "int", "java.lang.Integer"},
+        {"Sub", "null", "Sub"},
+        {"Sub", "Base", "Base"},
+        {"Base", "Sub", "Base"},
+        {"Sub", "Other", "java.lang.Object"},
+        {"Sub", "Sub", "Sub"},
+        {"Sub", "", ""},        // a branch of unknown type
+        {"Sub", "Missing", ""}, // a class that does not resolve
+        {"null", "null", ""},
+    };
+    for (const auto& c : types)
+        EXPECT_EQ(conditionalResultType(String(c.whenTrue), String(c.whenFalse), cond).toStdString(),
+                  c.common)
+            << c.whenTrue << " : " << c.whenFalse;
 }
 
 // A member type or method that a class inherits is named through the class: in a qualified type

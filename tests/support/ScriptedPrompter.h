@@ -20,7 +20,7 @@ public:
             ADD_FAILURE() << "expected but never shown: " << step.message;
     }
 
-    // A question with buttons.
+    // A question with buttons; with an empty text any question is taken (see lastMessage()).
     ScriptedPrompter& expectQuestion(const std::string& message, talvor::PromptAnswer answer) {
         script_.push_back({Kind::Question, message, answer, false, std::nullopt});
         return *this;
@@ -77,8 +77,7 @@ private:
         }
         Step step = script_.front();
         script_.pop_front();
-        const bool matches =
-            step.kind == kind && (step.message == message || (kind == Kind::Message && step.message.empty()));
+        const bool matches = step.kind == kind && (step.message == message || step.message.empty());
         if (!matches) {
             ADD_FAILURE() << "expected: " << step.message << "\n     got: " << message;
             return {kind, message, talvor::PromptAnswer::No, false, std::nullopt};

@@ -1,0 +1,150 @@
+#include "editing/FoldCaretRules.h"
+
+#include "editing/FoldData.h"
+#include "editing/FoldKind.h"
+#include "editing/TextModel.h"
+
+#include <algorithm>
+
+namespace {
+bool continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+} // namespace
+
+FoldCaretRules::FoldCaretRules(const TextModel& text, const FoldData& folds, const FoldState& state)
+    : text_(text), folds_(folds), state_(state) {}
+
+bool FoldCaretRules::isHeader(int line) const {
+    return line >= 0 && line < text_.lineCount() && (text_.foldLevel(line) & FoldLevel::kHeaderFlag) != 0;
+}
+
+int FoldCaretRules::parent(int line) const {
+    if (line <= 0 || line >= text_.lineCount())
+        return -1;
+    const int number = FoldLevel::number(text_.foldLevel(line));
+    for (int l = line - 1; l >= 0; --l)
+        if (isHeader(l) && FoldLevel::number(text_.foldLevel(l)) < number)
+            return l;
+    return -1;
+}
+
+int FoldCaretRules::hidingHeader(int line) const {
+    int outer = -1;
+    for (int p = parent(line); p >= 0; p = parent(p))
+        if (!state_.expanded(p))
+            outer = p;
+    return outer;
+}
+
+int FoldCaretRules::blockEnd(int lastLine, int depth, bool& stored) const {
+    const int end = folds_.foldEnd(lastLine, depth);
+    stored = end >= 0 && text_.lineFromPosition(end) == lastLine;
+    if (stored)
+        return end;
+    // No end stored (or one the text has left behind): the block ends with its last line.
+    return std::max(text_.lineStart(lastLine), text_.lineStart(lastLine + 1) - 1);
+}
+
+std::optional<FoldCaretRules::Block> FoldCaretRules::collapsedBlock(int header) const {
+    if (!isHeader(header) || state_.expanded(header))
+        return std::nullopt;
+    Block block;
+    block.header = header;
+    block.foldStart = folds_.foldStart(header);
+    // A fold start that is not on its header line is stale or never stored: no block to keep whole.
+    if (block.foldStart < 0 || text_.lineFromPosition(block.foldStart) != header ||
+        block.foldStart > text_.lineEnd(header))
+        return std::nullopt;
+    block.lastLine = FoldData::lastChild(text_, header);
+    block.end = blockEnd(block.lastLine, FoldLevel::depth(text_.foldLevel(header)), block.storedEnd);
+    block.markupGap = block.storedEnd && text_.charAt(block.end) == '<';
+    return block;
+}
+
+int FoldCaretRules::firstShownAfter(const Block& block) const {
+    return block.lastLine + 1 < text_.lineCount() ? text_.lineStart(block.lastLine + 1) : text_.length();
+}
+
+int FoldCaretRules::afterMove(int from, int to) const {
+    int line = text_.lineFromPosition(to);
+    if (const int hiding = hidingHeader(line); hiding >= 0)
+        line = hiding;
+    const std::optional<Block> block = collapsedBlock(line);
+    if (!block)
+        return to;
+    // From the fold start to the first shown line the header's rest stands for the block, the rest
+    // is hidden.
+    if (to <= block->foldStart || to >= firstShownAfter(*block))
+        return to;
+    return to < from ? block->foldStart : firstShownAfter(*block);
+}
+
+std::optional<int> FoldCaretRules::homeFromHidden(int caret) const {
+    const int header = hidingHeader(text_.lineFromPosition(caret));
+    if (header < 0)
+        return std::nullopt;
+    int p = text_.lineStart(header);
+    const int end = text_.lineEnd(header);
+    while (p < end && (text_.charAt(p) == ' ' || text_.charAt(p) == '\t'))
+        ++p;
+    return p;
+}
+
+int FoldCaretRules::expandBeforeDeleteBack(int caret) const {
+    const int line = text_.lineFromPosition(caret);
+    if (const int hiding = hidingHeader(line); hiding >= 0)
+        return hiding;
+    if (line > 0 && caret == text_.lineStart(line)) {
+        const int above = line - 1;
+        if (const int hiding = hidingHeader(above); hiding >= 0)
+            return hiding;
+    }
+    return -1;
+}
+
+std::optional<std::pair<int, int>> FoldCaretRules::widenDeletion(int position, int length, bool focus,
+                                                                 bool emptySelection) const {
+    if (!focus || !emptySelection || length <= 0)
+        return std::nullopt;
+    int header = text_.lineFromPosition(position);
+    if (const int hiding = hidingHeader(header); hiding >= 0)
+        header = hiding;
+    const std::optional<Block> block = collapsedBlock(header);
+    if (!block)
+        return std::nullopt;
+    const int first = block->foldStart;
+    const int end = position + length;
+    // The header's tail from the fold start to its line end stands for the block on the screen.
+    const bool onHeaderTail = position >= first && position <= text_.lineEnd(header);
+    const bool holdsStart = position <= first && first < end && end <= block->end + 1;
+    const bool holdsEnd = position > first && position <= block->end && block->end < end;
+    if (!onHeaderTail && !holdsStart && !holdsEnd)
+        return std::nullopt;
+    int after = block->storedEnd ? block->end + 1 : text_.lineEnd(block->lastLine);
+    after = std::min(after, text_.length());
+    while (after < text_.length() && continuation(text_.charAt(after)))
+        ++after;
+    if (after <= first)
+        return std::nullopt;
+    return std::pair{first, after};
+}
+
+std::pair<int, int> FoldCaretRules::selectionAfterCollapse(int header, int anchor, int caret) const {
+    const std::optional<Block> block = collapsedBlock(header);
+    if (!block)
+        return {anchor, caret};
+    // Without a stored end the block is hidden through its last line's text.
+    const int end = block->storedEnd ? block->end : text_.lineEnd(block->lastLine);
+    auto inside = [&](int p) { return p > block->foldStart && p <= end; };
+    const int after = firstShownAfter(*block);
+    const bool caretIn = inside(caret);
+    const bool anchorIn = inside(anchor);
+    if (caretIn && anchorIn)
+        return {block->foldStart, block->foldStart};
+    if (caretIn)
+        return {anchor, anchor <= block->foldStart ? block->foldStart : after};
+    if (anchorIn)
+        return {caret <= block->foldStart ? block->foldStart : after, caret};
+    return {anchor, caret};
+}

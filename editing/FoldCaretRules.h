@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+
+class FoldData;
+class TextModel;
+
+// Whether a fold header is expanded, as the view that shows the text folds it.
+class FoldState {
+public:
+    virtual ~FoldState() = default;
+    virtual bool expanded(int line) const = 0;
+};
+
+// Where the caret and edits go around collapsed blocks, from the text's levels, the fold data and the
+// view's fold state. The view's display shows a collapsed header line whole with its hidden lines
+// below; a block counts from its fold start F through its end E (the fold end stored on its last line,
+// else that line's last position), which the caret never stands inside.
+class FoldCaretRules {
+public:
+    struct Block {
+        int header = -1;
+        int foldStart = -1; // F
+        int lastLine = -1;  // L
+        int end = -1;       // E
+        bool storedEnd = false;
+        bool markupGap = false; // the block ends at the "<" of a closing tag, which stays outside
+    };
+
+    FoldCaretRules(const TextModel& text, const FoldData& folds, const FoldState& state);
+
+    // The block of `header` when it is a collapsed header line with a fold start on it.
+    std::optional<Block> collapsedBlock(int header) const;
+    // The outermost collapsed header hiding `line`; -1 when the line is shown.
+    int hidingHeader(int line) const;
+    bool visible(int line) const { return hidingHeader(line) < 0; }
+
+    // The caret after a keyboard move from `from` to `to`: into a block backward, its fold start;
+    // forward, the first shown position after it (the start of the line after the block, or the end of
+    // the text).
+    int afterMove(int from, int to) const;
+    // Home (to the indentation) from a hidden line: the indentation of the collapsed header hiding it.
+    std::optional<int> homeFromHidden(int caret) const;
+    // Backspace with an empty selection at the start of a line after hidden text, or on a hidden line:
+    // the header to expand before the deletion runs; -1 when none.
+    int expandBeforeDeleteBack(int caret) const;
+    // A deletion of [position, position + length) by the keyboard that touches a collapsed block on its
+    // header: the whole block [F, B), B after the block's end (the end of its last line's text when no
+    // end is stored). Nothing without the focus, with a selection, or when the fold data no longer fits
+    // the text.
+    std::optional<std::pair<int, int>> widenDeletion(int position, int length, bool focus,
+                                                     bool emptySelection) const;
+    // The selection (anchor, caret) after collapsing `header`, moved out of the hidden range.
+    std::pair<int, int> selectionAfterCollapse(int header, int anchor, int caret) const;
+
+private:
+    int parent(int line) const;
+    bool isHeader(int line) const;
+    int firstShownAfter(const Block& block) const;
+    int blockEnd(int lastLine, int depth, bool& stored) const;
+
+    const TextModel& text_;
+    const FoldData& folds_;
+    const FoldState& state_;
+};

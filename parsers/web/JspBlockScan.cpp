@@ -1,0 +1,45 @@
+#include "parsers/web/JspBlockScan.h"
+
+#include "parsers/web/WebLexerInput.h"
+
+#include <antlr/CharScanner.hpp>
+
+namespace {
+
+constexpr int kEnd = WebLexerInput::kEndOfInput;
+
+} // namespace
+
+JspBlockScan::Result JspBlockScan::skipBody(antlr::CharScanner& scanner) {
+    if (scanner.LA(1) == kEnd || scanner.LA(2) == kEnd)
+        return Result::TooShort;
+    if (scanner.LA(1) == '-' && scanner.LA(2) == '-' && scanner.LA(3) != kEnd) {
+        scanner.consume();
+        scanner.consume();
+        for (;;) {
+            const int c = scanner.LA(1);
+            if (c == kEnd)
+                return Result::MissingCommentEnd;
+            if (c == '-' && scanner.LA(2) == '-' && scanner.LA(3) == '%' && scanner.LA(4) == '>') {
+                for (int i = 0; i < 4; ++i)
+                    scanner.consume();
+                return Result::Closed;
+            }
+            scanner.consume();
+        }
+    }
+    const int kind = scanner.LA(1);
+    if ((kind == '=' || kind == '!' || kind == '@') && scanner.LA(3) != kEnd)
+        scanner.consume();
+    for (;;) {
+        const int c = scanner.LA(1);
+        if (c == kEnd)
+            return Result::MissingEnd;
+        if (c == '%' && scanner.LA(2) == '>') {
+            scanner.consume();
+            scanner.consume();
+            return Result::Closed;
+        }
+        scanner.consume();
+    }
+}
