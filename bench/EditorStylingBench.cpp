@@ -5,6 +5,7 @@
 //
 //   xvfb-run -a ./build/release/bench/bench-editor-styling [LINES]
 
+#include "GeneratedJava.h"
 #include "editing/FoldData.h"
 #include "editing/JavaDocumentStyler.h"
 #include "editing/MemoryTextModel.h"
@@ -26,40 +27,6 @@ namespace {
 
 constexpr int kSlice = 2000;
 constexpr char kProperties[] = "fold=1,fold.comment=1,fold.import=1,fold.innerclass=1,fold.method=1";
-
-// Java text of at least `lines` lines: imports, then classes of commented methods with strings,
-// characters, numbers, nested blocks and an inner class.
-std::string generateJava(int lines) {
-    std::string text = "package bench.generated;\n\n";
-    for (int i = 0; i < 40; ++i)
-        text += "import java.util.List" + std::to_string(i) + ";\n";
-    int count = 42;
-    for (int type = 0; count < lines; ++type) {
-        text += "/**\n * Type " + std::to_string(type) + " of the generated file.\n * @author bench\n */\n";
-        text += "public class Generated" + std::to_string(type) + " extends Base implements Runnable {\n";
-        text +=
-            "    private static final String NAME = \"generated \\\"" + std::to_string(type) + "\\\"\";\n";
-        count += 6;
-        for (int method = 0; method < 12 && count < lines; ++method) {
-            text += "    /* method " + std::to_string(method) + " */\n";
-            text += "    public int compute" + std::to_string(method) + "(int value, char c) {\n";
-            text += "        int total = 0x1F + value * 3; // running sum\n";
-            text += "        for (int i = 0; i < value; i++) {\n";
-            text += "            if (c == 'x' || i % 7 == 0) {\n";
-            text += "                total += NAME.length() + " + std::to_string(method) + ";\n";
-            text += "            } else {\n";
-            text += "                total -= i;\n";
-            text += "            }\n";
-            text += "        }\n";
-            text += "        return total;\n";
-            text += "    }\n\n";
-            count += 13;
-        }
-        text += "    static class Inner {\n        int field = 42;\n    }\n}\n\n";
-        count += 5;
-    }
-    return text;
-}
 
 double millis(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();

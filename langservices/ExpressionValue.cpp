@@ -179,6 +179,10 @@ void ExpressionValue::initContext(const antlr::RefAST& node, ExpressionValue& va
         return;
     value.scope = UnitRef(unit);
     value.context = value.scope;
+    // values() and valueOf() of an enclosing enum are named without a qualifier too.
+    int steps = 0;
+    for (CodeUnit* outer = unit; outer != nullptr && steps < kMaxClimb; outer = outer->owner, ++steps)
+        addEnumMembers(dynamic_cast<ClassInfo*>(outer));
     value.accessFlags = unit->isStaticScope() ? kStaticOnly : 0;
     if (const auto* model = dynamic_cast<const ModelNode*>(node.get())) {
         value.line = model->getLine();

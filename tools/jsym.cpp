@@ -4,7 +4,8 @@
 // With --scopes every method and initializer is followed by its statement scope tree.
 // With --summary only one line for all files: "files N, types T, members M, errors E".
 // With --jdk the classes of that JDK become the bootstrap class path before the first parse, so
-// imports resolve against them.
+// imports resolve against them. With --sourcepath every .java file below those folders (":" between
+// them) enters the model first, as a project's sources do, so that the files named see their classes.
 // With --complete, each argument FILE:LINE:COLUMN (the caret just after a ".") gives the member list
 // offered there, one name and declaration text per line; with --resolve, the symbol the name there
 // denotes with its declaration (for a member, a tab and its declaring class), then the overloads or
@@ -17,6 +18,7 @@
 #include "core/JdkDiscovery.h"
 #include "langservices/CodeAssistProbe.h"
 #include "parsers/java/JavaSourceFile.h"
+#include "parsers/java/SourcePathModel.h"
 #include "parsers/java/SourceSymbolDump.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
@@ -25,10 +27,12 @@
 
 #include <antlr/ANTLRException.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -58,10 +62,30 @@ bool parseInto(JavaSourceFile& file, const std::string& path, int tabWidth) {
     return true;
 }
 
-bool parseOne(const std::string& path, int tabWidth, bool summary, bool scopes, Totals& totals) {
-    JavaSourceFile file;
-    if (!parseInto(file, path, tabWidth))
+using FileRef = SourcePathModel::FileRef;
+
+// The model of the file: the one the source path holds for it, else a new parse (with the
+// project's index when there is one). Empty when the file cannot be parsed.
+FileRef modelOf(const std::string& path, int tabWidth, PackageManager* manager,
+                const SourcePathModel* sources) {
+    if (sources != nullptr) {
+        if (FileRef known = sources->find(path))
+            return known;
+    }
+    // Counted: a member list at file level (an import) takes the file itself as its scope.
+    FileRef file(new JavaSourceFile());
+    file->setPackageManager(manager);
+    if (!parseInto(*file, path, tabWidth))
+        return FileRef();
+    return file;
+}
+
+bool parseOne(const std::string& path, int tabWidth, bool summary, bool scopes, Totals& totals,
+              PackageManager* manager, const SourcePathModel* sources) {
+    const FileRef held = modelOf(path, tabWidth, manager, sources);
+    if (!held)
         return false;
+    JavaSourceFile& file = *held;
     ++totals.files;
     totals.errors += static_cast<long>(file.errors.size() + file.expressionErrors.size());
     for (const auto& symbol : file.classes.symbols()) {
@@ -99,8 +123,10 @@ std::string declaringClass(const LSymbol& symbol) {
     return name.isNull() ? "" : "\t" + name.toStdString();
 }
 
-// FILE:LINE:COLUMN for --complete and --resolve; the manager (with --jdk) resolves imports.
-bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager) {
+// FILE:LINE:COLUMN for --complete and --resolve; the manager (with --jdk or --sourcepath) resolves
+// imports and the names of the source path's classes.
+bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager,
+              const SourcePathModel* sources) {
     const std::size_t second = where.rfind(':');
     const std::size_t first =
         second == std::string::npos || second == 0 ? std::string::npos : where.rfind(':', second - 1);
@@ -132,12 +158,10 @@ bool assistAt(const std::string& where, bool complete, int tabWidth, PackageMana
             text.pop_back();
         lines.push_back(text);
     }
-    // Counted: a member list at file level (an import) takes the file itself as its scope.
-    const antlr_improved::RefCount<JavaSourceFile> held(new JavaSourceFile());
-    JavaSourceFile& file = *held;
-    file.setPackageManager(manager);
-    if (!parseInto(file, path, tabWidth))
+    const FileRef held = modelOf(path, tabWidth, manager, sources);
+    if (!held)
         return false;
+    JavaSourceFile& file = *held;
     CodeAssistProbe probe(file, std::move(lines), tabWidth);
     std::vector<SymbolResultSet::Item> items;
     if (complete) {
@@ -165,8 +189,11 @@ bool assistAt(const std::string& where, bool complete, int tabWidth, PackageMana
 }
 
 int usage() {
-    std::cerr << "usage: talvor-jsym [--tab N] [--summary] [--scopes] [--jdk HOME] FILE...\n"
-                 "       talvor-jsym [--tab N] [--jdk HOME] --complete|--resolve FILE:LINE:COLUMN\n";
+    std::cerr
+        << "usage: talvor-jsym [--tab N] [--summary] [--scopes] [--jdk HOME] [--sourcepath DIR[:DIR...]] "
+           "FILE...\n"
+           "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --complete|--resolve "
+           "FILE:LINE:COLUMN...\n";
     return 2;
 }
 
@@ -200,39 +227,58 @@ bool loadJdk(const std::string& home) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--summary", "--scopes", "--complete", "--resolve"}, {"--tab", "--jdk"});
+    ToolArguments arguments({"--summary", "--scopes", "--complete", "--resolve"},
+                            {"--tab", "--jdk", "--sourcepath"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
         return usage();
     const bool summary = arguments.has("--summary");
     const std::optional<std::string> jdkHome = arguments.value("--jdk");
+    const std::optional<std::string> sourcePath = arguments.value("--sourcepath");
     if (jdkHome && !loadJdk(*jdkHome)) {
         shutdownPackageIndex(kLoadTimeoutMs);
         return 1;
     }
+    // A project's index over the bootstrap classes and the source path, so that the file's imports
+    // and the names of the other sources resolve.
+    std::optional<PackageManager> project;
+    if (jdkHome || sourcePath) {
+        project.emplace();
+        // Without a JDK the project holds no core packages to wait for.
+        if (!jdkHome)
+            project->getCorePackagesReady().set();
+    }
+    std::optional<SourcePathModel> sources;
+    bool done = true;
+    if (sourcePath) {
+        sources.emplace(*project);
+        std::string error;
+        done = sources->load(SourcePathModel::splitList(*sourcePath), *tabWidth, error,
+                             [](const std::string& path, const std::string& message) {
+                                 std::cerr << "talvor-jsym: " << path << ": " << message << '\n';
+                             });
+        if (!done)
+            std::cerr << "talvor-jsym: " << error << '\n';
+    }
+    PackageManager* manager = project ? &*project : nullptr;
     const bool complete = arguments.has("--complete");
-    if (complete || arguments.has("--resolve")) {
-        // A project's index over the bootstrap classes, so that the file's imports resolve.
-        std::optional<PackageManager> project;
-        if (jdkHome)
-            project.emplace();
-        bool done = true;
+    if (done && (complete || arguments.has("--resolve"))) {
         for (const std::string& where : arguments.files())
-            done = assistAt(where, complete, *tabWidth, project ? &*project : nullptr) && done;
-        project.reset();
-        if (jdkHome)
-            shutdownPackageIndex(kLoadTimeoutMs);
-        return done ? 0 : 1;
+            done = assistAt(where, complete, *tabWidth, manager, sources ? &*sources : nullptr) && done;
+    } else if (done) {
+        Totals totals;
+        for (const std::string& path : arguments.files())
+            done = parseOne(path, *tabWidth, summary, arguments.has("--scopes"), totals, manager,
+                            sources ? &*sources : nullptr) &&
+                   done;
+        if (summary) {
+            std::cout << "files " << totals.files << ", types " << totals.types << ", members "
+                      << totals.members << ", errors " << totals.errors << '\n';
+        }
     }
-    Totals totals;
-    bool allParsed = true;
-    for (const std::string& path : arguments.files())
-        allParsed = parseOne(path, *tabWidth, summary, arguments.has("--scopes"), totals) && allParsed;
-    if (summary) {
-        std::cout << "files " << totals.files << ", types " << totals.types << ", members " << totals.members
-                  << ", errors " << totals.errors << '\n';
-    }
+    sources.reset();
+    project.reset();
     if (jdkHome)
         shutdownPackageIndex(kLoadTimeoutMs);
-    return allParsed ? 0 : 1;
+    return done ? 0 : 1;
 }

@@ -1,17 +1,30 @@
-// talvor-project [--jdk HOME] [--validate] [--tree] [--round-trip OUT] FILE.cpj...: reads each project file
+// talvor-project [--jdk HOME] [--validate] [--tree] [--round-trip OUT] [--clean] [--write-build-xml]
+//                [--build] [--run [--profile NAME] [--debug]] [--ant TARGET] FILE.cpj...: reads each project
+//                file
 // and prints its model and, for every run profile, the argument vector it runs and debugs with.
 // With --jdk that JDK is the default JDK profile. With --validate the problems found (missing paths,
 // unknown profiles, bad names) follow, and the exit status is 1 when there are any. With --round-trip
 // the project is saved as OUT (a file for one FILE, else a folder), read again, and whether both give
 // the same model is reported; a difference also gives exit status 1. With --tree each root folder
 // of the project is listed from disk and printed as the model holds it.
+// The actions then run in the order listed above, with the real tools, and print what the output
+// panes would show: --clean deletes the compiled classes, --write-build-xml writes the Ant build file,
+// --build compiles with javac, --run runs the active (or the named) profile after the pre-run check
+// (which rebuilds outdated classes first), --ant runs Ant on the build file ("" for its default
+// target). The exit status is then that of the last tool (128 + signal when a signal ended it, 127
+// when it could not start, 1 when an action could not begin).
 
 #include "core/PathUtils.h"
+#include "platform/PostedCallQueue.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
 #include "project/AdmFolder.h"
 #include "project/AdmProject.h"
+#include "project/AdmRunProfile.h"
+#include "project/AntBuild.h"
+#include "project/ProcessToolRunner.h"
 #include "project/ProfileRegistry.h"
+#include "project/ProjectBuilder.h"
 #include "project/ProjectDescription.h"
 #include "project/ProjectFileOpen.h"
 #include "project/ProjectServices.h"
@@ -111,13 +124,123 @@ bool roundTrip(AdmProject& project, const std::string& target, ConsolePrompter& 
     return equal;
 }
 
+// The panes as a console: everything they would show goes to standard output as it comes.
+class ConsolePanes : public OutputSink {
+public:
+    void append(OutputPane, std::string_view text, TextKind) override { std::cout << text << std::flush; }
+    void clear(OutputPane) override {}
+    void show(OutputPane) override {}
+};
+
+int statusOf(const ToolEnd& end) {
+    if (end.startFailed)
+        return 127;
+    if (end.signal != 0)
+        return 128 + end.signal;
+    return end.exitCode;
+}
+
+// Runs the requested actions on one project, each waiting for its tool; answers the exit status.
+class ActionRunner : public ToolEndListener {
+public:
+    ActionRunner(UserPrompter& prompter)
+        : builder_(runner_, panes_, prompter, hooks()), ant_(runner_, panes_, prompter) {
+        runner_.setEndListener(this);
+        builder_.setPromptForBuild(false);
+    }
+
+    int run(AdmProject& project, const ToolArguments& arguments) {
+        int status = 0;
+        if (arguments.has("--clean"))
+            builder_.clean(project);
+        if (arguments.has("--write-build-xml") && !ant_.writeBuildXml(project))
+            status = 1;
+        if (arguments.has("--build"))
+            status = wait(builder_.compile(project));
+        if (arguments.has("--run")) {
+            AdmRunProfile* profile = project.getActiveRunProfile();
+            if (std::optional<std::string> name = arguments.value("--profile")) {
+                profile = nullptr;
+                for (const auto& candidate : project.getRunProfiles()) {
+                    if (candidate->getName() == *name)
+                        profile = candidate.get();
+                }
+            }
+            if (profile == nullptr) {
+                std::cerr << "talvor-project: no such run profile\n";
+                return 1;
+            }
+            const bool debug = arguments.has("--debug");
+            status = builder_.execute(project, *profile, debug, false) ? wait(true) : 1;
+            if (queued_) {
+                // The run was handed to a rebuild: the build's end runs it, or cancels it.
+                status = wait(true);
+                if (queued_ && lastEnd_.succeeded()) {
+                    AdmRunProfile* next = queued_;
+                    queued_ = nullptr;
+                    status = wait(builder_.execute(project, *next, queuedDebug_, true));
+                }
+                queued_ = nullptr;
+            }
+        }
+        if (std::optional<std::string> target = arguments.value("--ant")) {
+            AntSettings settings;
+            status = wait(ant_.runAnt(project, *target, settings));
+        }
+        builder_.waitForBackup(60000);
+        return status;
+    }
+
+    void toolEnded(const ToolEnd& end) override {
+        if (end.pane == OutputPane::Build && !builder_.buildEnded(end))
+            queued_ = nullptr;
+        if (end.pane == OutputPane::Ant)
+            ant_.antEnded(end);
+        lastEnd_ = end;
+        ended_ = true;
+    }
+
+private:
+    ProjectBuilder::Hooks hooks() {
+        ProjectBuilder::Hooks hooks;
+        hooks.queueRunAfterBuild = [this](AdmRunProfile& profile, bool debug) {
+            queued_ = &profile;
+            queuedDebug_ = debug;
+        };
+        return hooks;
+    }
+
+    // Waits for the end of the tool just started; 1 when none was started.
+    int wait(bool started) {
+        if (!started)
+            return 1;
+        ended_ = false;
+        while (!ended_)
+            ui_.waitAndRunPending(100);
+        return statusOf(lastEnd_);
+    }
+
+    ConsolePanes panes_;
+    platform::PostedCallQueue ui_;
+    ProcessToolRunner runner_{panes_, ui_};
+    ProjectBuilder builder_;
+    AntBuild ant_;
+    AdmRunProfile* queued_ = nullptr;
+    bool queuedDebug_ = false;
+    bool ended_ = false;
+    ToolEnd lastEnd_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--validate", "--tree"}, {"--jdk", "--round-trip"});
+    ToolArguments arguments(
+        {"--validate", "--tree", "--clean", "--write-build-xml", "--build", "--run", "--debug"},
+        {"--jdk", "--round-trip", "--profile", "--ant"});
     if (!arguments.parse(argc, argv)) {
-        std::cerr
-            << "usage: talvor-project [--jdk HOME] [--validate] [--tree] [--round-trip OUT] FILE.cpj...\n";
+        std::cerr << "usage: talvor-project [--jdk HOME] [--validate] [--tree] [--round-trip OUT] [--clean] "
+                     "[--write-build-xml] [--build] [--run [--profile NAME] [--debug]] [--ant TARGET] "
+                     "FILE.cpj...\n";
         return 2;
     }
     ProfileRegistry profiles;
@@ -157,6 +280,13 @@ int main(int argc, char** argv) {
                 target += "/" + project->getFileName();
             if (!roundTrip(*project, target, prompter, services))
                 status = 1;
+        }
+        for (const char* action : {"--clean", "--write-build-xml", "--build", "--run", "--ant"}) {
+            if (arguments.has(action) || arguments.value(action)) {
+                ActionRunner actions(prompter);
+                status = actions.run(*project, arguments);
+                break;
+            }
         }
     }
     return status;

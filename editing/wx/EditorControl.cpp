@@ -3,6 +3,7 @@
 #include "editing/CompletionListSize.h"
 #include "editing/CppFolder.h"
 #include "editing/FoldData.h"
+#include "editing/FoldDisplayText.h"
 #include "editing/FoldKind.h"
 #include "editing/MarkupFolder.h"
 #include "editing/wx/EditorControlEvent.h"
@@ -64,6 +65,13 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     AutoCompSetFillUps(wxEmptyString);
     // Folding goes through the views' own path; the stock automatic folding stays off.
     SetAutomaticFold(0);
+    FoldDisplayTextSetStyle(wxSTC_FOLDDISPLAYTEXT_HIDDEN);
+    MarkerDefine(kFoldHoverMarker, wxSTC_MARK_FULLRECT, wxColour(255, 128, 0), wxColour(255, 128, 0));
+    SetMarginType(kFoldHoverMargin, wxSTC_MARGIN_SYMBOL);
+    SetMarginMask(kFoldHoverMargin, 1 << kFoldHoverMarker);
+    SetMarginWidth(kFoldHoverMargin, 3);
+    for (int margin = 0; margin < kFoldHoverMargin; ++margin)
+        SetMarginMask(margin, GetMarginMask(margin) & ~(1 << kFoldHoverMarker));
     IndicatorSetStyle(kTagIndicator, wxSTC_INDIC_STRAIGHTBOX);
     IndicatorSetForeground(kTagIndicator, wxColour(0x00, 0x80, 0xC0));
     IndicatorSetAlpha(kTagIndicator, 80);
@@ -80,6 +88,11 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     Bind(wxEVT_STC_AUTOCOMP_SELECTION, &EditorControl::onCompletionSelection, this);
     Bind(wxEVT_CHAR, &EditorControl::onChar, this);
     Bind(wxEVT_MOUSEWHEEL, &EditorControl::onWheel, this);
+    Bind(wxEVT_STC_MARGINCLICK, &EditorControl::onMarginClick, this);
+    Bind(wxEVT_STC_NEEDSHOWN, &EditorControl::onNeedShown, this);
+    // Bound handlers run before the control's own: these see keys and moves first.
+    Bind(wxEVT_KEY_DOWN, &EditorControl::onKeyDownFirst, this);
+    Bind(wxEVT_MOTION, &EditorControl::onMotion, this);
 }
 
 EditorControl::~EditorControl() {
@@ -283,6 +296,11 @@ void EditorControl::paintRanges() {
     }
 }
 
+void EditorControl::setFoldPlaceholders(bool on) {
+    placeholders_ = on;
+    FoldDisplayTextSetStyle(on ? wxSTC_FOLDDISPLAYTEXT_BOXED : wxSTC_FOLDDISPLAYTEXT_HIDDEN);
+}
+
 bool EditorControl::setFoldPlaceholderText(int kind, std::string_view text) {
     const bool known = std::any_of(kPlaceholders.begin(), kPlaceholders.end(),
                                    [&](const Placeholder& p) { return p.kind == kind; });
@@ -365,4 +383,154 @@ void EditorControl::onWheel(wxMouseEvent& event) {
         else
             LineUp();
     }
+}
+
+FoldCaretRules EditorControl::foldRules() const {
+    return FoldCaretRules(const_cast<EditorControl*>(this)->model_, *folds_, expanded_);
+}
+
+int EditorControl::lastLineOf(int header) {
+    return std::max(header, GetLastChild(header, -1));
+}
+
+void EditorControl::collapse(int header) {
+    if (header < 0 || header >= GetLineCount())
+        return;
+    refreshBlockFolds(header);
+    if ((GetFoldLevel(header) & wxSTC_FOLDLEVELHEADERFLAG) == 0 || !GetFoldExpanded(header))
+        return;
+    const int last = lastLineOf(header);
+    const int depth = (GetFoldLevel(header) & wxSTC_FOLDLEVELNUMBERMASK) - wxSTC_FOLDLEVELBASE;
+    // The text is kept per line; the view's display switch decides whether it is shown.
+    const std::string text =
+        foldDisplayText(model_, *folds_, header, foldPlaceholderText(folds_->foldKind(header)));
+    ToggleFoldShowText(header, wxString::FromUTF8(text));
+    folds_->markFoldEnd(last, depth, false);
+    // The stock collapse leaves the caret where it was, possibly on a hidden line.
+    const auto [anchor, caret] = foldRules().selectionAfterCollapse(header, GetAnchor(), GetCurrentPos());
+    if (anchor != GetAnchor() || caret != GetCurrentPos())
+        SetSelection(anchor, caret);
+}
+
+void EditorControl::expand(int header) {
+    if (header < 0 || header >= GetLineCount() || GetFoldExpanded(header))
+        return;
+    const int depth = (GetFoldLevel(header) & wxSTC_FOLDLEVELNUMBERMASK) - wxSTC_FOLDLEVELBASE;
+    // Stored levels only: an expansion may run inside the control's change notices, where nothing
+    // may be styled.
+    folds_->markFoldEnd(FoldData::lastChild(model_, header), depth, true);
+    FoldLine(header, wxSTC_FOLDACTION_EXPAND);
+}
+
+void EditorControl::toggle(int line) {
+    if (line < 0 || line >= GetLineCount())
+        return;
+    const int header = (GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0 ? line : GetFoldParent(line);
+    if (header < 0)
+        return;
+    if (GetFoldExpanded(header))
+        collapse(header);
+    else
+        expand(header);
+}
+
+void EditorControl::showHidden(int firstLine, int lastLine) {
+    const FoldCaretRules rules = foldRules();
+    for (int line = std::max(0, firstLine); line <= lastLine && line < GetLineCount(); ++line) {
+        for (int hiding = rules.hidingHeader(line); hiding >= 0; hiding = rules.hidingHeader(line)) {
+            expand(hiding);
+            if (!GetFoldExpanded(hiding))
+                break;
+        }
+    }
+}
+
+void EditorControl::onMarginClick(wxStyledTextEvent& event) {
+    event.Skip();
+    if ((GetMarginMask(event.GetMargin()) & wxSTC_MASK_FOLDERS) != 0)
+        toggle(LineFromPosition(event.GetPosition()));
+}
+
+void EditorControl::onNeedShown(wxStyledTextEvent& event) {
+    // An edit, an undo or a replace reached hidden text: it is shown before anyone works on it.
+    event.Skip();
+    showHidden(LineFromPosition(event.GetPosition()),
+               LineFromPosition(event.GetPosition() + event.GetLength()));
+}
+
+void EditorControl::onKeyDownFirst(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool plain = event.GetModifiers() == wxMOD_NONE;
+    const bool empty = GetSelectionEmpty();
+    const FoldCaretRules rules = foldRules();
+    const int caret = GetCurrentPos();
+    if (key == WXK_DELETE && plain) {
+        // Delete on a collapsed header takes the block, as one undoable step.
+        if (const auto range = rules.widenDeletion(caret, 1, HasFocus(), empty)) {
+            BeginUndoAction();
+            DeleteRange(range->first, range->second - range->first);
+            EndUndoAction();
+            return;
+        }
+    } else if (key == WXK_BACK && plain && empty) {
+        if (const int header = rules.expandBeforeDeleteBack(caret); header >= 0)
+            expand(header);
+    } else if (key == WXK_HOME && plain) {
+        if (const auto home = rules.homeFromHidden(caret)) {
+            SetEmptySelection(*home);
+            EnsureCaretVisible();
+            return;
+        }
+    }
+    // The stock handling, then the caret is kept out of collapsed blocks.
+    const int anchor = GetAnchor();
+    wxStyledTextCtrl::OnKeyDown(event);
+    const int moved = GetCurrentPos();
+    // End stays at the header's line end: the end of the block's last line is hidden.
+    if (moved == caret || key == WXK_END)
+        return;
+    const int corrected = foldRules().afterMove(caret, moved);
+    if (corrected == moved)
+        return;
+    if (GetAnchor() == anchor && anchor != moved)
+        SetCurrentPos(corrected); // an extending move keeps its anchor
+    else
+        SetEmptySelection(corrected);
+    EnsureCaretVisible();
+}
+
+void EditorControl::onMotion(wxMouseEvent& event) {
+    event.Skip();
+    const wxPoint at = event.GetPosition();
+    bool inFoldMargin = false;
+    int left = 0;
+    for (int margin = 0; margin < 5; ++margin) {
+        const int width = GetMarginWidth(margin);
+        if ((GetMarginMask(margin) & wxSTC_MASK_FOLDERS) != 0 && at.x > left && at.x < left + width)
+            inFoldMargin = true;
+        left += width;
+    }
+    int header = -1;
+    const int lineHeight = std::max(1, TextHeight(0));
+    const int line = at.y < 0 ? -1 : DocLineFromVisible(GetFirstVisibleLine() + at.y / lineHeight);
+    if (inFoldMargin && line >= 0 && line < GetLineCount())
+        header = (GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0 ? line : GetFoldParent(line);
+    if (header == hovered_)
+        return;
+    hovered_ = header;
+    markHovered();
+    EditorControlEvent hover(EVT_EDITOR_FOLD_HOVER, GetId());
+    hover.SetEventObject(this);
+    hover.setLine(header);
+    ProcessWindowEvent(hover);
+}
+
+void EditorControl::markHovered() {
+    MarkerDeleteAll(kFoldHoverMarker);
+    if (hovered_ < 0)
+        return;
+    // From the stored levels only: hovering styles nothing.
+    const int last = FoldData::lastChild(model_, hovered_);
+    for (int line = hovered_; line <= last; ++line)
+        MarkerAdd(line, kFoldHoverMarker);
 }

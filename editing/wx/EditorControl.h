@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/BracketScanner.h"
+#include "editing/FoldCaretRules.h"
 #include "editing/JavaDocumentStyler.h"
 #include "editing/LexerProperties.h"
 #include "editing/wx/StcTextModel.h"
@@ -34,6 +35,10 @@ public:
     static constexpr int kBraceBadStyle = 35;
     static constexpr int kTagLightStyle = 134;
     static constexpr int kTagBadStyle = 135;
+    // The hovered fold block is marked with this marker in this margin (beside the fold margin); other
+    // margins must leave the marker out of their masks.
+    static constexpr int kFoldHoverMarker = 20;
+    static constexpr int kFoldHoverMargin = 3;
 
     explicit EditorControl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                            const wxSize& size = wxDefaultSize, long style = 0);
@@ -81,9 +86,20 @@ public:
     };
     HighlightRange tagRange(int which) const { return which == 0 ? range1_ : range2_; }
 
+    // Folding, the one path for margin clicks, commands and views (the stock automatic folding is off).
+    // A collapse boxes the placeholder and the block's tail after the header (when placeholders are on)
+    // and moves the selection out of the hidden text; hidden text that an edit reaches is expanded.
+    void collapse(int header);
+    void expand(int header);
+    // Toggles the line's block: the line's own when it is a header, else its fold parent's.
+    void toggle(int line);
+    FoldCaretRules foldRules() const;
+    // The header of the block under the mouse in a fold margin, -1 when none.
+    int hoveredFoldHeader() const { return hovered_; }
+
     // Fold placeholders: the text shown for a collapsed block of a fold kind (copied; a kind without a
     // text uses the plain block's).
-    void setFoldPlaceholders(bool on) { placeholders_ = on; }
+    void setFoldPlaceholders(bool on);
     bool foldPlaceholders() const { return placeholders_; }
     bool setFoldPlaceholderText(int kind, std::string_view text);
     std::string foldPlaceholderText(int kind) const;
@@ -101,7 +117,20 @@ private:
         EditorControl& control;
     };
 
+    struct Expanded : FoldState {
+        explicit Expanded(const EditorControl& c) : control(c) {}
+        bool expanded(int line) const override { return control.GetFoldExpanded(line); }
+        const EditorControl& control;
+    };
+
     BracketScanner scanner() const;
+    int lastLineOf(int header);
+    void showHidden(int firstLine, int lastLine);
+    void onMarginClick(wxStyledTextEvent& event);
+    void onNeedShown(wxStyledTextEvent& event);
+    void onKeyDownFirst(wxKeyEvent& event);
+    void onMotion(wxMouseEvent& event);
+    void markHovered();
     void attachFolds();
     void detachFolds();
     void paintRanges();
@@ -112,6 +141,8 @@ private:
 
     StcTextModel model_;
     FoldFeed feed_{*this};
+    Expanded expanded_{*this};
+    int hovered_ = -1;
     JavaDocumentStyler styler_;
     LexerProperties properties_;
     EditorLexer lexer_ = EditorLexer::None;

@@ -1,8 +1,8 @@
 #include "ProjectTestBed.h"
-#include "core/JdkDiscovery.h"
 #include "core/ProcessHelpers.h"
 #include "project/AdmAppProject.h"
 #include "project/AdmAppRunProfile.h"
+#include "support/MachineJdk.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,8 @@
 namespace talvor {
 namespace {
 
-// The JDK of the machine: JAVA_HOME, javac on PATH or the distribution's folder.
-std::string machineJdk() {
-    const char* javaHome = std::getenv("JAVA_HOME");
-    const char* path = std::getenv("PATH");
-    const std::vector<std::string> homes =
-        findAllJdkHomes(javaHome ? javaHome : "", path ? path : "", defaultJdkInstallFolders());
-    return homes.empty() ? std::string() : homes.front();
-}
-
 TEST(RunCommandIntegrationTest, ProgramReceivesItsArgumentsVerbatim) {
-    const std::string home = machineJdk();
+    const std::string home = testsupport::machineJdk();
     if (home.empty())
         GTEST_SKIP() << "no JDK on this machine";
     testsupport::ProjectTestBed bed;

@@ -93,3 +93,28 @@ TEST_F(JsymAssistTest, ValidJava5SourcesGiveNoModelError) {
 }
 
 } // namespace
+
+namespace {
+
+// With a source path the files see the classes of the others (the importing file comes first in
+// the walk); without it the same request finds nothing.
+TEST(JsymSourcePathTest, RequestsSeeTheClassesOfTheOtherSources) {
+    const std::string root = fixture("java/sourcepath");
+    const std::string use = root + "/app/Use.java";
+    const ToolRun alone = runTool({TALVOR_JSYM, "--resolve", use + ":7:11"});
+    EXPECT_EQ(alone.status.exitCode, 1);
+    const ToolRun run =
+        runTool({TALVOR_JSYM, "--sourcepath", "/nonexistent:" + root, "--resolve", use + ":7:11"});
+    EXPECT_EQ(run.status.exitCode, 1) << "a source folder that does not exist";
+    EXPECT_EQ(run.errors, "talvor-jsym: /nonexistent: not a folder\n");
+
+    const ToolRun resolved = runTool(
+        {TALVOR_JSYM, "--sourcepath", root, "--resolve", use + ":7:11", use + ":8:14", use + ":5:20"});
+    ASSERT_EQ(resolved.status.exitCode, 0) << resolved.errors;
+    EXPECT_EQ(resolved.output, "public void inherited()\tlib.Base\n"
+                               "  public void inherited()\n"
+                               "static class lib.Base.Nested\n"
+                               "class lib.Base\n");
+}
+
+} // namespace

@@ -1,5 +1,7 @@
-// talvor-editdemo FILE [--props k=v,...] [--screenshot PNG]: one editing control showing FILE as the
-// editor colours and folds it (Java by our styler; HTML, JSP, XML and JavaScript by the stock lexers).
+// talvor-editdemo FILE [--props k=v,...] [--collapse LINE] [--hover LINE] [--screenshot PNG]: one editing
+// control showing FILE as the editor colours and folds it (Java by our styler; HTML, JSP, XML and
+// JavaScript by the stock lexers), fold placeholders on. --collapse collapses the block headed by that
+// line (counted from 1, as the margin shows); --hover puts the mouse over that line in the fold margin.
 // With --screenshot the window is saved as PNG once it has been drawn, and the program ends.
 
 #include "editing/FoldKind.h"
@@ -64,6 +66,15 @@ void colour(EditorControl& control) {
     control.SetMarginMask(2, wxSTC_MASK_FOLDERS);
     control.SetMarginWidth(2, 16);
     control.SetMarginSensitive(2, true);
+    control.StyleSetBackground(wxSTC_STYLE_FOLDDISPLAYTEXT, wxColour(0xE8, 0xF0, 0xFF));
+    control.StyleSetForeground(wxSTC_STYLE_FOLDDISPLAYTEXT, wxColour(0x40, 0x40, 0x80));
+    control.setFoldPlaceholders(true);
+    control.setFoldPlaceholderText(FoldKind::kBlock, "... }");
+    control.setFoldPlaceholderText(FoldKind::kMethod, "... }");
+    control.setFoldPlaceholderText(FoldKind::kInnerClass, "... }");
+    control.setFoldPlaceholderText(FoldKind::kComment, "... */");
+    control.setFoldPlaceholderText(FoldKind::kDocComment, "... */");
+    control.setFoldPlaceholderText(FoldKind::kImports, "...");
     const struct {
         int marker;
         int symbol;
@@ -83,9 +94,10 @@ void colour(EditorControl& control) {
 
 class DemoApp : public wxApp {
 public:
-    DemoApp(std::string path, std::string text, std::string properties, std::string screenshot)
+    DemoApp(std::string path, std::string text, std::string properties, std::string screenshot, int collapse,
+            int hover)
         : path_(std::move(path)), text_(std::move(text)), properties_(std::move(properties)),
-          screenshot_(std::move(screenshot)) {}
+          screenshot_(std::move(screenshot)), collapse_(collapse), hover_(hover) {}
 
     bool OnInit() override {
         frame_ = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(path_), wxPoint(0, 0), wxSize(900, 640));
@@ -98,10 +110,18 @@ public:
         control_->setLexerProperties(properties_);
         control_->AppendTextRaw(text_.data(), static_cast<int>(text_.size()));
         control_->EmptyUndoBuffer();
-        control_->Bind(wxEVT_STC_MARGINCLICK, [this](wxStyledTextEvent& event) {
-            control_->ToggleFold(control_->LineFromPosition(event.GetPosition()));
-        });
         frame_->Show();
+        control_->styleAll();
+        if (collapse_ > 0)
+            control_->collapse(collapse_ - 1);
+        if (hover_ > 0) {
+            wxMouseEvent motion(wxEVT_MOTION);
+            const int x = control_->GetMarginWidth(0) + control_->GetMarginWidth(1) + 8;
+            motion.SetPosition(
+                wxPoint(x, control_->PointFromPosition(control_->PositionFromLine(hover_ - 1)).y + 2));
+            motion.SetEventObject(control_);
+            control_->ProcessWindowEvent(motion);
+        }
         if (!screenshot_.empty()) {
             timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { saveAndQuit(); });
             timer_.StartOnce(500);
@@ -137,6 +157,8 @@ private:
     std::string text_;
     std::string properties_;
     std::string screenshot_;
+    int collapse_;
+    int hover_;
     wxFrame* frame_ = nullptr;
     EditorControl* control_ = nullptr;
     wxTimer timer_;
@@ -146,9 +168,12 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments args({}, {"--props", "--screenshot"});
-    if (!args.parse(argc, argv) || args.files().size() != 1) {
-        std::cerr << "usage: talvor-editdemo FILE [--props k=v,...] [--screenshot PNG]\n";
+    ToolArguments args({}, {"--props", "--screenshot", "--collapse", "--hover"});
+    const auto collapse = args.parse(argc, argv) ? args.positiveInt("--collapse", -1) : std::nullopt;
+    const auto hover = args.positiveInt("--hover", -1);
+    if (args.files().size() != 1 || !collapse || !hover) {
+        std::cerr << "usage: talvor-editdemo FILE [--props k=v,...] [--collapse LINE] [--hover LINE] "
+                     "[--screenshot PNG]\n";
         return 2;
     }
     const std::string& path = args.files().front();
@@ -161,7 +186,8 @@ int main(int argc, char** argv) {
     bytes << in.rdbuf();
     const std::string properties = args.value("--props").value_or(
         "fold=1,fold.comment=1,fold.import=1,fold.innerclass=1,fold.method=1,fold.html=1");
-    auto* app = new DemoApp(path, bytes.str(), properties, args.value("--screenshot").value_or(""));
+    auto* app = new DemoApp(path, bytes.str(), properties, args.value("--screenshot").value_or(""), *collapse,
+                            *hover);
     wxApp::SetInstance(app);
     return wxEntry(argc, argv);
 }

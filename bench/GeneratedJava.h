@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Java text of at least `lines` lines, the same on every call: imports, then classes of commented
+// methods with strings, characters, numbers, nested blocks and an inner class.
+std::string generateJava(int lines);

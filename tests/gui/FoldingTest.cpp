@@ -1,0 +1,260 @@
+#include "GuiTest.h"
+#include "GuiTestSupport.h"
+
+#include "editing/FoldData.h"
+#include "editing/FoldKind.h"
+#include "editing/wx/EditorControl.h"
+#include "editing/wx/EditorControlEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lines:                0            1               2                  3       4             5
+const char* const kJava =
+    "class A {\n    void f() {\n        int x = 1;\n    }\n    void g() {\n        if (x) {\n"
+    //  6                7          8        9            10
+    "            y();\n        }\n    };\n    int z;\n}\n";
+
+class FoldingTest : public GuiTest {
+protected:
+    EditorControl& newJavaEditor() {
+        EditorControl& c = newEditor(kJava);
+        c.useLexer(EditorLexer::Java);
+        c.setLexerProperties("fold=1,fold.compact=0");
+        c.SetMarginType(2, wxSTC_MARGIN_SYMBOL);
+        c.SetMarginMask(2, wxSTC_MASK_FOLDERS);
+        c.SetMarginWidth(2, 16);
+        c.SetMarginSensitive(2, true);
+        c.styleAll();
+        guitest::settle();
+        return c;
+    }
+    static int at(EditorControl& c, const char* what, int line) {
+        return static_cast<int>(std::string(c.GetTextRaw().data())
+                                    .find(what, static_cast<std::size_t>(c.PositionFromLine(line))));
+    }
+    static void key(EditorControl& c, int code, int modifiers = wxMOD_NONE) {
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = code;
+        down.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+        down.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        down.SetEventObject(&c);
+        c.ProcessWindowEvent(down);
+    }
+    static std::string text(EditorControl& c) { return std::string(c.GetTextRaw().data()); }
+};
+
+TEST_F(FoldingTest, KeysMoveAroundACollapsedBlockAsTheTableSays) {
+    const struct {
+        const char* name;
+        int anchorLine, anchorColumn; // where the selection starts: line, column (-1: the fold start)
+        int code;
+        int modifiers;
+        int caretLine, caretColumn; // where the caret ends (-1: the fold start)
+        bool anchorStays;
+    } cases[] = {
+        {"right from the fold start", 1, -1, WXK_RIGHT, wxMOD_NONE, 4, 0, false},
+        {"left from the line after", 4, 0, WXK_LEFT, wxMOD_NONE, 1, -1, false},
+        {"shift-right keeps the anchor", 1, -1, WXK_RIGHT, wxMOD_SHIFT, 4, 0, true},
+        {"word right over the block", 1, -1, WXK_RIGHT, wxMOD_CONTROL, 4, 0, false},
+        {"end of the header stays on the header", 1, 0, WXK_END, wxMOD_NONE, 1, 14, false},
+        {"home from a hidden line", 2, 3, WXK_HOME, wxMOD_NONE, 1, 4, false},
+        {"down from the header", 1, 0, WXK_DOWN, wxMOD_NONE, 4, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorControl& e = newJavaEditor();
+        e.collapse(1);
+        ASSERT_FALSE(e.GetFoldExpanded(1));
+        const int fs = e.foldData().foldStart(1);
+        auto position = [&](int line, int column) {
+            return column < 0 ? fs : e.PositionFromLine(line) + column;
+        };
+        const int anchor = position(c.anchorLine, c.anchorColumn);
+        e.SetEmptySelection(anchor);
+        key(e, c.code, c.modifiers);
+        EXPECT_EQ(e.GetCurrentPos(), position(c.caretLine, c.caretColumn));
+        EXPECT_EQ(e.GetAnchor(), c.anchorStays ? anchor : e.GetCurrentPos());
+        EXPECT_FALSE(e.GetFoldExpanded(1));
+    }
+}
+
+TEST_F(FoldingTest, BackspaceAfterABlockExpandsItThenDeletes) {
+    EditorControl& e = newJavaEditor();
+    e.collapse(1);
+    e.SetEmptySelection(e.PositionFromLine(4));
+    key(e, WXK_BACK);
+    EXPECT_TRUE(e.GetFoldExpanded(1));
+    EXPECT_TRUE(e.GetLineVisible(3));
+    EXPECT_EQ(text(e).substr(static_cast<std::size_t>(e.PositionFromLine(3)), 15), "    }    void g");
+}
+
+// Delete on a collapsed header takes the block, once and undoably; the stock control pulled the first
+// hidden line onto the header instead.
+TEST_F(FoldingTest, DeleteOnACollapsedHeaderRemovesTheBlockInOneUndoStep) {
+    EditorControl& e = newJavaEditor();
+    e.SetFocus();
+    guitest::settle();
+    if (!e.HasFocus())
+        GTEST_SKIP() << "the display gives no keyboard focus";
+    const std::string before = text(e);
+    const struct {
+        const char* name;
+        int column; // on line 1; -1 the fold start
+        const char* after;
+    } cases[] = {
+        {"at the fold start", -1, "    void f() \n    void g() {\n"},
+        {"at the header's line end", 14, "    void f() \n    void g() {\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e.collapse(1);
+        e.SetEmptySelection(c.column < 0 ? e.foldData().foldStart(1) : e.PositionFromLine(1) + c.column);
+        key(e, WXK_DELETE);
+        EXPECT_EQ(
+            text(e).substr(static_cast<std::size_t>(e.PositionFromLine(1)), std::string(c.after).size()),
+            c.after);
+        e.Undo();
+        EXPECT_EQ(text(e), before);
+        e.styleAll();
+        e.expand(1);
+    }
+    // Fold data that no longer fits the text: the plain deletion of one character.
+    e.collapse(1);
+    e.foldData().setFoldStart(1, e.PositionFromLine(2) + 1);
+    e.SetEmptySelection(e.GetLineEndPosition(1));
+    key(e, WXK_DELETE);
+    EXPECT_EQ(e.GetLength(), static_cast<int>(before.size()) - 1);
+}
+
+TEST_F(FoldingTest, ACollapseMovesTheSelectionOutAndEditsInHiddenTextExpand) {
+    EditorControl& e = newJavaEditor();
+    const int inside = e.PositionFromLine(2) + 4;
+    e.SetEmptySelection(inside);
+    e.collapse(1);
+    const int fs = e.foldData().foldStart(1);
+    EXPECT_EQ(e.GetCurrentPos(), fs);
+    EXPECT_EQ(e.GetAnchor(), fs);
+    // An insertion into hidden text shows it.
+    e.InsertText(inside, "y");
+    EXPECT_TRUE(e.GetFoldExpanded(1));
+    EXPECT_TRUE(e.GetLineVisible(2));
+    // So do a replace and an undo that reach it.
+    e.styleAll();
+    e.collapse(1);
+    e.SetTargetRange(inside, inside + 1);
+    e.ReplaceTarget("zz");
+    EXPECT_TRUE(e.GetLineVisible(2));
+    e.styleAll();
+    e.collapse(1);
+    e.Undo();
+    EXPECT_TRUE(e.GetLineVisible(2));
+    EXPECT_TRUE(e.GetFoldExpanded(1));
+}
+
+TEST_F(FoldingTest, AMarginClickTogglesAndMovesTheSelectionOut) {
+    EditorControl& e = newJavaEditor();
+    e.SetEmptySelection(e.PositionFromLine(2) + 4);
+    const int x = e.GetMarginWidth(0) + e.GetMarginWidth(1) + 8;
+    const int y = e.PointFromPosition(e.PositionFromLine(1)).y + 2;
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent click(type);
+        click.SetPosition(wxPoint(x, y));
+        click.m_leftDown = type == wxEVT_LEFT_DOWN;
+        click.SetEventObject(&e);
+        e.ProcessWindowEvent(click);
+    }
+    EXPECT_FALSE(e.GetFoldExpanded(1));
+    EXPECT_EQ(e.GetCurrentPos(), e.foldData().foldStart(1));
+    EXPECT_TRUE(e.GetLineVisible(4));
+    EXPECT_FALSE(e.GetLineVisible(2));
+}
+
+TEST_F(FoldingTest, HoverNotifiesOncePerBlock) {
+    EditorControl& e = newJavaEditor();
+    std::vector<int> heard;
+    e.Bind(EVT_EDITOR_FOLD_HOVER, [&](EditorControlEvent& event) { heard.push_back(event.line()); });
+    const int margin = e.GetMarginWidth(0) + e.GetMarginWidth(1);
+    auto move = [&](int x, int line) {
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetPosition(wxPoint(x, e.PointFromPosition(e.PositionFromLine(line)).y + 2));
+        motion.SetEventObject(&e);
+        e.ProcessWindowEvent(motion);
+    };
+    const struct {
+        const char* name;
+        int x;
+        int line;
+        std::vector<int> heard;
+    } cases[] = {
+        {"down the margin inside one block", margin + 8, 1, {1}},
+        {"", margin + 8, 2, {1}},
+        {"", margin + 8, 3, {1}},
+        {"a body line gives its innermost block", margin + 8, 6, {1, 5}},
+        {"into the text", margin + 60, 6, {1, 5, -1}},
+        {"on in the text", margin + 90, 2, {1, 5, -1}},
+        {"the margin's left edge is outside", margin, 2, {1, 5, -1}},
+        {"back in the margin", margin + 1, 9, {1, 5, -1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        move(c.x, c.line);
+        EXPECT_EQ(heard, c.heard);
+    }
+    EXPECT_EQ(e.hoveredFoldHeader(), 0);
+}
+
+TEST_F(FoldingTest, PlaceholderTextsAreCopiedWithAFallbackKind) {
+    EditorControl& e = newJavaEditor();
+    std::string text = "{ ... }";
+    EXPECT_TRUE(e.setFoldPlaceholderText(FoldKind::kBlock, text));
+    text = "changed";
+    EXPECT_EQ(e.foldPlaceholderText(FoldKind::kBlock), "{ ... }");
+    EXPECT_EQ(e.foldPlaceholderText(FoldKind::kCData), "{ ... }");
+    EXPECT_EQ(e.foldPlaceholderText(FoldKind::kMethod), "method");
+    EXPECT_FALSE(e.setFoldPlaceholderText(40, "x"));
+    EXPECT_EQ(e.foldPlaceholderText(40), "{ ... }");
+}
+
+// A collapsed method on the screen: its header, the box in style 39's colours after the header's
+// end, and the line after the block on the next row; a hovered block marked on its rows only.
+TEST_F(FoldingTest, ScreenshotsOfACollapsedAndAHoveredBlock) {
+    const wxColour box(0x30, 0x90, 0xE0);
+    EditorControl& e = newJavaEditor();
+    e.StyleSetBackground(wxSTC_STYLE_FOLDDISPLAYTEXT, box);
+    e.StyleSetForeground(wxSTC_STYLE_FOLDDISPLAYTEXT, *wxBLACK);
+    e.setFoldPlaceholders(true);
+    e.setFoldPlaceholderText(FoldKind::kBlock, "... }");
+    e.collapse(1);
+    wxImage shot = guitest::capture(e);
+    guitest::keepScreenshot(shot, "fold-collapsed");
+    const int height = e.TextHeight(0);
+    const int headerTop = e.PointFromPosition(e.PositionFromLine(1)).y;
+    const wxRect header(0, headerTop, shot.GetWidth(), height);
+    const wxRect found = guitest::boundsOf(shot, box, header);
+    EXPECT_GT(found.GetWidth(), 10);
+    EXPECT_GE(found.GetLeft(), e.PointFromPosition(e.GetLineEndPosition(1)).x);
+    EXPECT_EQ(
+        guitest::countPixels(shot, box, wxRect(0, headerTop + height, shot.GetWidth(), shot.GetHeight())), 0);
+    EXPECT_EQ(e.PointFromPosition(e.PositionFromLine(4)).y, headerTop + height);
+
+    e.expand(1);
+    e.MarkerDefine(EditorControl::kFoldHoverMarker, wxSTC_MARK_FULLRECT, wxColour(255, 128, 0),
+                   wxColour(255, 128, 0));
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(wxPoint(e.GetMarginWidth(0) + e.GetMarginWidth(1) + 8, headerTop + 2));
+    motion.SetEventObject(&e);
+    e.ProcessWindowEvent(motion);
+    shot = guitest::capture(e);
+    guitest::keepScreenshot(shot, "fold-hovered");
+    const wxColour orange(255, 128, 0);
+    const wxRect marked = guitest::boundsOf(shot, orange, wxRect(0, 0, shot.GetWidth(), shot.GetHeight()));
+    EXPECT_EQ(marked.GetTop(), headerTop);
+    EXPECT_EQ(marked.GetBottom() + 1, e.PointFromPosition(e.PositionFromLine(4)).y);
+}
+
+} // namespace

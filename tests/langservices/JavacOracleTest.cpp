@@ -1,0 +1,339 @@
+// Name resolution measured against javac: a small Java program (JavacBindings.java) compiles a
+// corpus and writes, for every method call and every field access through a qualifier, where the
+// name stands and the declaration javac binds; each position is then resolved here with the corpus
+// as source path and the JDK as bootstrap classes, and the answers are compared. Corpora: our Java
+// fixtures, and JGraphT 0.8.3 (Debian source package libjgrapht0.8-java), a generics-heavy Java 5
+// library, fetched once into the build folder.
+
+#include "classpath/BootstrapLoader.h"
+#include "classpath/PackageManager.h"
+#include "core/FileUtils.h"
+#include "core/ProcessHelpers.h"
+#include "langservices/CodeAssistProbe.h"
+#include "langservices/TypeNameClass.h"
+#include "parsers/java/SourcePathModel.h"
+#include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/SymbolsLockState.h"
+
+#include "support/TemporaryFolder.h"
+#include "support/TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::linesOf;
+
+const fs::path kJdkHome = "/usr/lib/jvm/java-17-openjdk-amd64";
+constexpr unsigned kLoadTimeoutMs = 300000;
+constexpr int kTabWidth = 8;
+// Differing rows listed per corpus; TALVOR_ORACLE_ROWS asks for another number.
+std::size_t rowsShown() {
+    const char* asked = std::getenv("TALVOR_ORACLE_ROWS");
+    return asked != nullptr ? static_cast<std::size_t>(std::strtoul(asked, nullptr, 10)) : 15;
+}
+
+// One binding javac made.
+struct Binding {
+    std::string file;
+    int line = 0;
+    int column = 0;
+    std::string kind; // "call" or "field"
+    std::string owner;
+    std::string name;
+    std::vector<std::string> parameters; // erased simple names, "[]" per dimension
+    std::string text;                    // the row as javac's side wrote it
+};
+
+// "java.util.Map.Entry[]" -> "Entry[]".
+std::string simpleName(const std::string& type) {
+    std::string base = type;
+    std::string dimensions;
+    while (base.size() > 2 && base.ends_with("[]")) {
+        base.resize(base.size() - 2);
+        dimensions += "[]";
+    }
+    const std::size_t dot = base.find_last_of(".$");
+    return (dot == std::string::npos ? base : base.substr(dot + 1)) + dimensions;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    return parts;
+}
+
+std::vector<Binding> readBindings(const std::string& path) {
+    std::vector<Binding> bindings;
+    std::string bytes;
+    std::string error;
+    if (!talvor::readRegularFile(path, bytes, &error)) {
+        ADD_FAILURE() << error;
+        return bindings;
+    }
+    for (const std::string& row : linesOf(bytes)) {
+        std::vector<std::string> cells = split(row, '\t');
+        if (cells.size() == 6)
+            cells.emplace_back();
+        if (cells.size() != 7)
+            continue;
+        // The length of an array is no declaration of a class.
+        if (cells[4] == "Array")
+            continue;
+        Binding binding{cells[0], std::stoi(cells[1]), std::stoi(cells[2]), cells[3], cells[4], cells[5], {},
+                        row};
+        if (!cells[6].empty()) {
+            for (const std::string& parameter : split(cells[6], ','))
+                binding.parameters.push_back(simpleName(parameter));
+        }
+        bindings.push_back(std::move(binding));
+    }
+    return bindings;
+}
+
+// A parameter's type as javac's side writes it after erasure, by simple name: a type variable by its
+// bound's, type arguments dropped, a variable arity as an array. Callers hold the write mutex.
+std::string erasedParameter(MethodInfo& method, const TypeSpec& type) {
+    std::string text = type.toSourceString().toStdString();
+    std::string plain;
+    int depth = 0;
+    for (const char c : text) {
+        depth += c == '<' ? 1 : c == '>' ? -1 : 0;
+        if (depth == 0 && c != '>')
+            plain += c;
+    }
+    std::string dimensions;
+    for (bool more = true; more;) {
+        more = false;
+        for (const std::string suffix : {"[]", "..."}) {
+            if (plain.size() > suffix.size() && plain.ends_with(suffix)) {
+                plain.resize(plain.size() - suffix.size());
+                dimensions += "[]";
+                more = true;
+            }
+        }
+    }
+    static const std::vector<std::string> primitives = {"int",  "long",  "short",  "byte",
+                                                        "char", "float", "double", "boolean"};
+    if (std::find(primitives.begin(), primitives.end(), plain) != primitives.end())
+        return plain + dimensions;
+    const antlr_improved::RefCount<ClassInfo> cls =
+        classOfTypeName(&method, QualifiedName(String(plain), false));
+    if (cls && !cls->name.isNull())
+        return cls->name.toStdString() + dimensions;
+    return simpleName(plain) + dimensions;
+}
+
+std::string qualifiedClassName(const LSymbol* symbol) {
+    const auto* cls = dynamic_cast<const ClassInfo*>(symbol);
+    if (cls == nullptr)
+        return "";
+    std::string name = cls->qualifiedName.toString(false).toStdString();
+    std::replace(name.begin(), name.end(), '$', '.');
+    return name;
+}
+
+enum class Verdict { Same, Wrong, None };
+
+// How our answer for the position compares with javac's, and what ours was.
+Verdict judge(const Binding& binding, const CodeAssistProbe::SymbolRef& symbol, std::string& ours) {
+    if (!symbol)
+        return Verdict::None;
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    const std::string owner = qualifiedClassName(symbol->getClass());
+    ours = owner + "." + symbol->name.toStdString();
+    if (owner != binding.owner || symbol->name.toStdString() != binding.name)
+        return Verdict::Wrong;
+    if (binding.kind == "field")
+        return dynamic_cast<FieldInfo*>(symbol.get()) != nullptr ? Verdict::Same : Verdict::Wrong;
+    auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+    if (method == nullptr)
+        return Verdict::Wrong;
+    std::vector<std::string> parameters;
+    for (int i = 0; i < method->getParameterCount(); ++i) {
+        const TypeSpec* type = method->getParameterType(i);
+        parameters.push_back(type != nullptr ? erasedParameter(*method, *type) : "?");
+    }
+    std::string list;
+    for (const std::string& parameter : parameters)
+        list += (list.empty() ? "" : ",") + parameter;
+    ours += "(" + list + ")";
+    return parameters == binding.parameters ? Verdict::Same : Verdict::Wrong;
+}
+
+struct Tally {
+    int same = 0;
+    int wrong = 0;
+    int none = 0;
+    int total() const { return same + wrong + none; }
+    double sameShare() const { return total() == 0 ? 1.0 : static_cast<double>(same) / total(); }
+};
+
+struct Report {
+    Tally intoJdk;    // declarations in java.* classes
+    Tally intoCorpus; // declarations in the corpus's own classes and the rest
+    std::vector<std::string> differing;
+    std::vector<double> milliseconds;
+};
+
+class JavacOracleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!fs::exists(kJdkHome / "bin/javac"))
+            return;
+        loaded = loadBootstrapJdk(kJdkHome.string(), kLoadTimeoutMs);
+        workspace = new testsupport::TemporaryFolder();
+        const std::string messages = talvor::runProcessCaptureOutput(
+            {(kJdkHome / "bin/javac").string(), "-d", *workspace / "oracle", TALVOR_JAVAC_BINDINGS_SOURCE},
+            120000);
+        compiled = fs::exists(fs::path(*workspace / "oracle") / "JavacBindings.class");
+        if (!compiled)
+            std::cerr << messages;
+    }
+    static void TearDownTestSuite() {
+        delete workspace;
+        workspace = nullptr;
+        shutdownPackageIndex(kLoadTimeoutMs);
+    }
+    void SetUp() override {
+        if (!fs::exists(kJdkHome / "bin/javac"))
+            GTEST_SKIP() << "no JDK at " << kJdkHome;
+        ASSERT_TRUE(loaded) << "the JDK's classes did not load";
+        ASSERT_TRUE(compiled) << "JavacBindings.java did not compile";
+    }
+
+    // javac's bindings for the sources below `roots`, and ours at each of their positions.
+    static Report compare(const std::string& corpus, const std::vector<std::string>& roots) {
+        Report report;
+        std::vector<std::string> sources;
+        for (const std::string& root : roots) {
+            if (fs::is_regular_file(root)) {
+                sources.push_back(root);
+                continue;
+            }
+            for (const auto& item : fs::recursive_directory_iterator(root)) {
+                if (item.is_regular_file() && item.path().extension() == ".java")
+                    sources.push_back(item.path().string());
+            }
+        }
+        std::sort(sources.begin(), sources.end());
+        std::string list;
+        for (const std::string& source : sources)
+            list += SourcePathModel::absolutePath(source) + "\n";
+        const std::string listFile = workspace->write(corpus + ".list", list);
+        const std::string rowsFile = *workspace / (corpus + ".tsv");
+        const std::string messages =
+            talvor::runProcessCaptureOutput({(kJdkHome / "bin/java").string(), "-cp", *workspace / "oracle",
+                                             "JavacBindings", listFile, rowsFile},
+                                            600000);
+        const std::vector<Binding> bindings = readBindings(rowsFile);
+        EXPECT_FALSE(bindings.empty()) << messages;
+
+        PackageManager project;
+        SourcePathModel model(project);
+        std::string error;
+        EXPECT_TRUE(model.load(roots, kTabWidth, error, {})) << error;
+        std::map<std::string, std::unique_ptr<CodeAssistProbe>> probes;
+        for (const Binding& binding : bindings) {
+            const SourcePathModel::FileRef file = model.find(binding.file);
+            CodeAssistProbe::SymbolRef symbol;
+            std::string ours;
+            if (file) {
+                std::unique_ptr<CodeAssistProbe>& probe = probes[binding.file];
+                if (!probe) {
+                    std::string bytes;
+                    talvor::readRegularFile(binding.file, bytes, nullptr);
+                    probe = std::make_unique<CodeAssistProbe>(*file, linesOf(bytes), kTabWidth);
+                }
+                const auto start = std::chrono::steady_clock::now();
+                symbol = probe->resolveAt(binding.line, binding.column);
+                report.milliseconds.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count());
+            }
+            const Verdict verdict = judge(binding, symbol, ours);
+            Tally& tally = binding.owner.starts_with("java.") ? report.intoJdk : report.intoCorpus;
+            (verdict == Verdict::Same    ? tally.same
+             : verdict == Verdict::Wrong ? tally.wrong
+                                         : tally.none) += 1;
+            if (verdict != Verdict::Same && report.differing.size() < rowsShown())
+                report.differing.push_back((verdict == Verdict::Wrong ? "wrong " : "none  ") + binding.text +
+                                           (ours.empty() ? "" : "\n         ours: " + ours));
+        }
+        probes.clear();
+        print(corpus, report);
+        return report;
+    }
+
+    static void print(const std::string& corpus, Report& report) {
+        std::sort(report.milliseconds.begin(), report.milliseconds.end());
+        const auto percentile = [&](double share) {
+            if (report.milliseconds.empty())
+                return 0.0;
+            const auto at =
+                static_cast<std::size_t>(share * static_cast<double>(report.milliseconds.size() - 1));
+            return report.milliseconds[at];
+        };
+        const auto line = [](const char* what, const Tally& tally) {
+            std::cout << "  " << what << ": " << tally.total() << " bindings, same " << tally.same << " ("
+                      << 100.0 * tally.sameShare() << "%), wrong " << tally.wrong << ", none " << tally.none
+                      << '\n';
+        };
+        std::cout << "corpus " << corpus << '\n';
+        line("into java.*", report.intoJdk);
+        line("into the corpus", report.intoCorpus);
+        std::cout << "  resolution ms: p50 " << percentile(0.5) << ", p99 " << percentile(0.99) << ", max "
+                  << percentile(1.0) << '\n';
+        for (const std::string& row : report.differing)
+            std::cout << "  " << row << '\n';
+    }
+
+    static inline bool loaded = false;
+    static inline bool compiled = false;
+    static inline testsupport::TemporaryFolder* workspace = nullptr;
+};
+
+TEST_F(JavacOracleTest, OurFixturesBindAsJavacBindsThem) {
+    const std::string java = std::string(TALVOR_FIXTURES_DIR) + "/java";
+    const Report report = compare("fixtures", {java + "/Java5All.java", java + "/scopes",
+                                               java + "/inherit/Inherit.java", java + "/sourcepath",
+                                               std::string(TALVOR_FIXTURES_DIR) + "/classfiles/Shapes.java"});
+    EXPECT_EQ(report.intoJdk.wrong + report.intoCorpus.wrong, 0);
+    EXPECT_EQ(report.intoJdk.none + report.intoCorpus.none, 0);
+}
+
+// The corpus is fetched by package name through a private apt state in the build folder; a machine
+// that cannot fetch it fails here, saying so.
+TEST_F(JavacOracleTest, ARealJava5LibraryBindsAsJavacBindsIt) {
+    const std::string cache = TALVOR_ORACLE_CORPUS_DIR;
+    const std::string fetched = talvor::runProcessCaptureOutput(
+        {"bash", TALVOR_FETCH_DEBIAN_SOURCE, "libjgrapht0.8-java", cache + "/jgrapht"}, 600000, 1 << 20);
+    const fs::path sources = fs::path(cache) / "jgrapht/source/src";
+    ASSERT_TRUE(fs::is_directory(sources)) << "the corpus could not be fetched:\n" << fetched;
+    const Report report = compare("jgrapht-0.8.3", {sources.string()});
+    // Floors at what is reached today, so that a change that loses bindings fails here.
+    EXPECT_GE(report.intoJdk.sameShare(), TALVOR_ORACLE_JDK_FLOOR);
+    EXPECT_GE(report.intoCorpus.sameShare(), TALVOR_ORACLE_CORPUS_FLOOR);
+    EXPECT_LE(report.intoJdk.wrong + report.intoCorpus.wrong, TALVOR_ORACLE_WRONG_CEILING);
+}
+
+} // namespace

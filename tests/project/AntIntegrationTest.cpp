@@ -1,0 +1,144 @@
+#include "ProjectTestBed.h"
+#include "core/ProcessHelpers.h"
+#include "platform/PostedCallQueue.h"
+#include "project/AdmAppProject.h"
+#include "project/AdmAppRunProfile.h"
+#include "project/AdmJspProject.h"
+#include "project/AntBuild.h"
+#include "project/ProcessToolRunner.h"
+#include "support/MachineJdk.h"
+#include "support/ProcessGone.h"
+#include "support/RecordingOutputSink.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace talvor {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool antInstalled() {
+    return !runProcessCaptureOutput(std::vector<std::string>{"sh", "-c", "command -v ant"}, 10000).empty();
+}
+
+struct AntBed : testsupport::ProjectTestBed {
+    explicit AntBed(const std::string& home) {
+        profiles.defaultCompiler()->setHomePath(home);
+        profiles.defaultCompiler()->clearClasspathEntries();
+        runner.setEndListener(&sink);
+    }
+
+    // Runs until `ends` tools have ended in all; the last end.
+    ToolEnd waitForEnds(std::size_t ends) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+        while (sink.ends.size() < ends && std::chrono::steady_clock::now() < deadline)
+            ui.waitAndRunPending(50);
+        EXPECT_GE(sink.ends.size(), ends);
+        return sink.ends.empty() ? ToolEnd{} : sink.ends.back();
+    }
+    std::string antOutput() const { return sink.text(OutputPane::Ant, TextKind::Plain); }
+
+    // An application project in <tmp>/app whose first profile runs demo.Main of the given source.
+    std::unique_ptr<AdmAppProject> application(const std::string& mainSource) {
+        folderRoot.write("app/src/demo/Main.java", mainSource);
+        auto app = std::make_unique<AdmAppProject>(services);
+        app->setFullPath(folder("app") + "/app.cpj");
+        app->createDefaultRunProfile();
+        app->setOutputPath(folder("app") + "/output");
+        app->addSourceRoot(folder("app") + "/src");
+        dynamic_cast<AdmAppRunProfile&>(*app->getRunProfiles().front()).setMainClass("demo.Main");
+        return app;
+    }
+
+    testsupport::RecordingOutputSink sink;
+    platform::PostedCallQueue ui;
+    ProcessToolRunner runner{sink, ui};
+    AntBuild ant{runner, sink, prompter};
+};
+
+TEST(AntIntegrationTest, GeneratedFilesBuildRunAndPack) {
+    const std::string home = testsupport::machineJdk();
+    if (home.empty() || !antInstalled())
+        GTEST_SKIP() << "no JDK or no Ant on this machine";
+    AntBed bed(home);
+    std::unique_ptr<AdmAppProject> owned =
+        bed.application("package demo;\npublic class Main {\n"
+                        "    public static void main(String[] a) { System.out.println(\"ran by ant\"); }\n"
+                        "}\n");
+    AdmAppProject& app = *owned;
+    ASSERT_TRUE(bed.ant.writeBuildXml(app));
+    ASSERT_TRUE(bed.ant.runAnt(app, "execute", AntSettings{}));
+    EXPECT_TRUE(bed.waitForEnds(1).succeeded()) << bed.antOutput();
+    EXPECT_NE(bed.antOutput().find("ran by ant"), std::string::npos) << bed.antOutput();
+    ASSERT_TRUE(bed.ant.runAnt(app, "archive", AntSettings{}));
+    EXPECT_TRUE(bed.waitForEnds(2).succeeded()) << bed.antOutput();
+    EXPECT_TRUE(fs::exists(bed.folder("app") + "/output/app.jar"));
+
+    // A web project packs its web root into a WAR.
+    bed.folderRoot.write("site/web/WEB-INF/web.xml", "<web-app/>\n");
+    bed.folderRoot.write("site/web/index.html", "<p>hi</p>\n");
+    bed.folderRoot.write("site/web/WEB-INF/lib/.keep", "");
+    bed.folderRoot.write("site/output/.keep", "");
+    AdmJspProject web(bed.services);
+    web.setFullPath(bed.folder("site") + "/site.cpj");
+    web.setOutputPath(bed.folder("site") + "/output");
+    web.setWebRootPath(bed.folder("site") + "/web");
+    ASSERT_TRUE(bed.ant.writeBuildXml(web));
+    ASSERT_TRUE(bed.ant.runAnt(web, "buildWar", AntSettings{}));
+    EXPECT_TRUE(bed.waitForEnds(3).succeeded()) << bed.antOutput();
+    EXPECT_TRUE(fs::exists(bed.folder("site") + "/output/site.war")) << bed.antOutput();
+
+    // The skeleton file compiles the project's roots and packs them.
+    const std::string simple =
+        bed.folderRoot.write("app/build/build.xml", simpleBuildXml(AntBuild::valuesFor(app), "build"));
+    for (const char* target : {"compile", "jar"}) {
+        CommandSpec command;
+        command.argv = {"ant", "-buildfile", simple, target};
+        command.envOverlay = {{"JAVA_HOME", home}};
+        ASSERT_TRUE(bed.runner.start(OutputPane::Ant, command));
+        const std::size_t before = bed.sink.ends.size();
+        EXPECT_TRUE(bed.waitForEnds(before + 1).succeeded()) << target << "\n" << bed.antOutput();
+    }
+    EXPECT_TRUE(fs::exists(app.getClassesDir() + "/jar/build.jar"));
+}
+
+TEST(AntIntegrationTest, StopEndsAntAndTheJavaItForked) {
+    const std::string home = testsupport::machineJdk();
+    if (home.empty() || !antInstalled())
+        GTEST_SKIP() << "no JDK or no Ant on this machine";
+    AntBed bed(home);
+    std::unique_ptr<AdmAppProject> owned =
+        bed.application("package demo;\npublic class Main {\n"
+                        "    public static void main(String[] a) throws Exception {\n"
+                        "        System.out.println(\"pid=\" + ProcessHandle.current().pid() + \";\");\n"
+                        "        Thread.sleep(600000);\n"
+                        "    }\n}\n");
+    AdmAppProject& app = *owned;
+    ASSERT_TRUE(bed.ant.writeBuildXml(app));
+    ASSERT_TRUE(bed.ant.runAnt(app, "execute", AntSettings{}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (bed.antOutput().find(';', bed.antOutput().find("pid=")) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline && bed.sink.ends.empty())
+        bed.ui.waitAndRunPending(50);
+    const std::string output = bed.antOutput();
+    const std::size_t at = output.find("pid=");
+    ASSERT_NE(at, std::string::npos) << output;
+    const pid_t java = static_cast<pid_t>(std::stol(output.substr(at + 4)));
+    EXPECT_FALSE(testsupport::processGone(java));
+
+    bed.runner.stop(OutputPane::Ant);
+    const ToolEnd end = bed.waitForEnds(1);
+    EXPECT_TRUE(end.stopped);
+    EXPECT_FALSE(end.succeeded());
+    bool gone = false;
+    for (int i = 0; i < 500 && !(gone = testsupport::processGone(java)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(gone) << "the java Ant forked survived";
+}
+
+} // namespace
+} // namespace talvor

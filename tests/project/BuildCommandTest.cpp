@@ -1,0 +1,209 @@
+#include "ProjectTestBed.h"
+#include "platform/PostedCallQueue.h"
+#include "project/AdmAppProject.h"
+#include "project/AdmAppRunProfile.h"
+#include "project/AdmAptProject.h"
+#include "project/AdmJspProject.h"
+#include "project/AdmServerTC.h"
+#include "project/AntBuild.h"
+#include "project/ProcessToolRunner.h"
+#include "project/ProjectBuilder.h"
+#include "support/RecordingOutputSink.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace talvor {
+namespace {
+
+using Argv = std::vector<std::string>;
+
+// An application project in <tmp>/demo with a source root in it, one outside it, a relative jar and
+// the bed's JDK profile (/opt/jdk17 with lib/tools.jar).
+struct CommandBed {
+    CommandBed() {
+        folder = bed.folder("demo");
+        bed.folderRoot.write("demo/src/a/A.java", "package a; class A {}\n");
+        bed.folderRoot.write("demo/src/a/notes.txt", "not a source\n");
+        bed.folderRoot.write("shared/b/B.java", "package b; class B {}\n");
+        project.setFullPath(folder + "/demo.cpj");
+        project.createDefaultRunProfile();
+        project.setOutputPath(folder + "/output");
+        project.addSourceRoot(folder + "/src");
+        project.addSourceRoot(bed.folder("shared"));
+        project.addClasspathEntry("./lib/util.jar");
+        project.addClasspathEntry("../common/x.jar");
+    }
+    AdmCompiler& jdk() { return *bed.profiles.defaultCompiler(); }
+
+    testsupport::ProjectTestBed bed;
+    std::string folder;
+    AdmAppProject project{bed.services};
+};
+
+TEST(BuildCommandTest, JavacArgumentVectors) {
+    struct Case {
+        const char* name;
+        std::function<void(CommandBed&)> change;
+        std::function<Argv(const CommandBed&)> expected;
+    } cases[] = {
+        {"two roots, relative entries, JDK entries", [](CommandBed&) {},
+         [](const CommandBed& b) {
+             const std::string shared = b.bed.folder("shared");
+             return Argv{"/opt/jdk17/bin/javac",
+                         "-encoding",
+                         "utf8",
+                         "-g",
+                         b.folder + "/src/a/A.java",
+                         shared + "/b/B.java",
+                         "-d",
+                         b.folder + "/output/classes",
+                         "-sourcepath",
+                         b.folder + "/src:" + shared,
+                         "-classpath",
+                         b.folder + "/output/classes:" + b.folder +
+                             "/lib/util.jar:" + b.bed.folder("common") + "/x.jar:/opt/jdk17/lib/tools.jar"};
+         }},
+        {"empty output path", [](CommandBed& b) { b.project.setOutputPath(""); },
+         [](const CommandBed& b) {
+             const std::string shared = b.bed.folder("shared");
+             return Argv{"/opt/jdk17/bin/javac",
+                         "-encoding",
+                         "utf8",
+                         "-g",
+                         b.folder + "/src/a/A.java",
+                         shared + "/b/B.java",
+                         "-sourcepath",
+                         b.folder + "/src:" + shared,
+                         "-classpath",
+                         b.folder + "/lib/util.jar:" + b.bed.folder("common") +
+                             "/x.jar:/opt/jdk17/lib/tools.jar"};
+         }},
+        {"custom command",
+         [](CommandBed& b) {
+             b.jdk().setCustomEdit(true);
+             b.jdk().setCustomCommand("\"/opt/my javac\" -nowarn");
+             b.project.clearClasspathEntries();
+             b.jdk().clearClasspathEntries();
+             b.project.clearSourceRoots();
+             b.project.addSourceRoot(b.folder + "/src");
+         },
+         [](const CommandBed& b) {
+             return Argv{"/opt/my javac",
+                         "-nowarn",
+                         b.folder + "/src/a/A.java",
+                         "-d",
+                         b.folder + "/output/classes",
+                         "-sourcepath",
+                         b.folder + "/src",
+                         "-classpath",
+                         b.folder + "/output/classes"};
+         }},
+    };
+    for (const Case& c : cases) {
+        CommandBed b;
+        c.change(b);
+        std::optional<CommandSpec> command = ProjectBuilder::compileCommand(b.project, b.jdk());
+        ASSERT_TRUE(command) << c.name;
+        EXPECT_EQ(command->argv, c.expected(b)) << c.name;
+        EXPECT_EQ(command->workingFolder, b.folder) << c.name;
+    }
+    // A web project compiles against its server's libraries too.
+    testsupport::ProjectTestBed bed;
+    bed.folderRoot.write("site/src/s/S.java", "package s; class S {}\n");
+    AdmServerTC tomcat;
+    tomcat.setHomePath("/srv/tomcat");
+    tomcat.classpath().clear();
+    tomcat.addClasspathEntry("lib/servlet-api.jar");
+    AdmJspProject web(bed.services);
+    web.setFullPath(bed.folder("site") + "/site.cpj");
+    web.setOutputPath(bed.folder("site") + "/output");
+    web.addSourceRoot(bed.folder("site") + "/src");
+    web.setServerProfile(&tomcat);
+    std::optional<CommandSpec> command = ProjectBuilder::compileCommand(web, *bed.profiles.defaultCompiler());
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->argv.back(),
+              bed.folder("site") +
+                  "/web/WEB-INF/classes:/opt/jdk17/lib/tools.jar:/srv/tomcat/lib/servlet-api.jar");
+
+    CommandBed none;
+    none.project.clearSourceRoots();
+    EXPECT_FALSE(ProjectBuilder::compileCommand(none.project, none.jdk()));
+}
+
+TEST(BuildCommandTest, AntArgumentVectors) {
+    struct Case {
+        const char* name;
+        AntSettings settings;
+        std::string target;
+        Argv expected;
+    } cases[] = {
+        {"system Ant",
+         {true, "", false, false, false, "/nowhere"},
+         "execute",
+         {"ant", "-buildfile", "B", "execute"}},
+        {"all options",
+         {false, "/opt/ant", true, true, true, ""},
+         "archive",
+         {"/opt/ant/bin/ant", "-q", "-v", "-k", "-buildfile", "B", "archive"}},
+        {"empty target",
+         {false, "/opt/ant", false, false, false, ""},
+         "",
+         {"/opt/ant/bin/ant", "-buildfile", "B"}},
+    };
+    CommandBed b;
+    for (Case& c : cases) {
+        for (std::string& argument : c.expected) {
+            if (argument == "B")
+                argument = b.folder + "/output/build.xml";
+        }
+        std::optional<CommandSpec> command = AntBuild::antCommand(b.project, c.target, c.settings);
+        ASSERT_TRUE(command) << c.name;
+        EXPECT_EQ(command->argv, c.expected) << c.name;
+        EXPECT_EQ(command->envOverlay, (std::map<std::string, std::string>{{"JAVA_HOME", "/opt/jdk17"}}))
+            << c.name;
+    }
+    // Ant beside the program wins over the system's.
+    b.bed.folderRoot.write("program/ant/bin/ant", "");
+    AntSettings beside{true, "", false, false, false, b.bed.folder("program")};
+    EXPECT_EQ(AntBuild::antLauncher(beside), b.bed.folder("program") + "/ant/bin/ant");
+}
+
+TEST(BuildCommandTest, AntWithoutJdkStartsNothing) {
+    testsupport::ProjectTestBed bed;
+    bed.profiles.setDefaultCompiler(nullptr);
+    AdmAppProject project(bed.services);
+    project.setFullPath(bed.folder("demo") + "/demo.cpj");
+    project.setOutputPath(bed.folder("demo") + "/output");
+    testsupport::RecordingOutputSink sink;
+    platform::PostedCallQueue ui;
+    ProcessToolRunner runner(sink, ui);
+    AntBuild ant(runner, sink, bed.prompter);
+    EXPECT_FALSE(ant.runAnt(project, "execute", AntSettings{}));
+    EXPECT_FALSE(runner.isRunning(OutputPane::Ant));
+    EXPECT_NE(sink.text(OutputPane::Ant, TextKind::Notice).find("No JDK profile"), std::string::npos);
+}
+
+// The build files of each kind, byte for byte.
+TEST(BuildCommandTest, GeneratedBuildFiles) {
+    AntBuildValues values;
+    values.name = "demo";
+    values.output = "/w/demo/output";
+    values.sourceRoots = {"/w/demo/src", "/w/shared src"};
+    values.classpath = {"/w/demo/lib", "/w/demo/lib/a&b.jar"};
+    values.hasJdk = true;
+    values.mainClass = "demo.Main";
+    values.webRoot = "/w/demo/web";
+    values.classesDir = "/w/demo/output/classes";
+    testsupport::expectGolden(applicationBuildXml(values), "ant-application.xml");
+    testsupport::expectGolden(appletBuildXml(values), "ant-applet.xml");
+    testsupport::expectGolden(webBuildXml(values), "ant-web.xml");
+    testsupport::expectGolden(simpleBuildXml(values, "build"), "ant-simple.xml");
+    values.hasJdk = false;
+    values.mainClass.reset();
+    testsupport::expectGolden(applicationBuildXml(values), "ant-application-nojdk.xml");
+}
+
+} // namespace
+} // namespace talvor

@@ -1,0 +1,245 @@
+#include "ProjectTestBed.h"
+#include "platform/PostedCallQueue.h"
+#include "project/AdmAppProject.h"
+#include "project/AdmAppRunProfile.h"
+#include "project/ProcessToolRunner.h"
+#include "project/ProjectBuilder.h"
+#include "support/MachineJdk.h"
+#include "support/RecordingOutputSink.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace talvor {
+namespace {
+
+// A workspace of one project with the real JDK, the real runner and a queue of one run after a build.
+struct BuildBed : testsupport::ProjectTestBed, ToolEndListener {
+    explicit BuildBed(const std::string& home) {
+        profiles.defaultCompiler()->setHomePath(home);
+        profiles.defaultCompiler()->clearClasspathEntries();
+        runner.setEndListener(this);
+        project.setFullPath(folder("app") + "/app.cpj");
+        project.createDefaultRunProfile();
+        project.setOutputPath(folder("app") + "/output");
+        project.addSourceRoot(folder("app") + "/src");
+        project.addSourceRoot(folder("app") + "/more");
+    }
+
+    void toolEnded(const ToolEnd& end) override {
+        sink.toolEnded(end);
+        if (end.pane == OutputPane::Build && builder.buildEnded(end) && queued) {
+            AdmRunProfile* profile = queued;
+            queued = nullptr;
+            builder.execute(project, *profile, false, true);
+        } else if (end.pane == OutputPane::Build) {
+            queued = nullptr; // a failed build cancels the queue
+        }
+    }
+
+    bool runUntilEnds(std::size_t ends) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (sink.ends.size() < ends && std::chrono::steady_clock::now() < deadline)
+            ui.waitAndRunPending(50);
+        ui.waitAndRunPending(50);
+        return sink.ends.size() >= ends;
+    }
+
+    AdmAppRunProfile& profile() { return dynamic_cast<AdmAppRunProfile&>(*project.getActiveRunProfile()); }
+
+    testsupport::RecordingOutputSink sink;
+    platform::PostedCallQueue ui;
+    ProcessToolRunner runner{sink, ui};
+    AdmRunProfile* queued = nullptr;
+    ProjectBuilder builder{
+        runner, sink, prompter,
+        ProjectBuilder::Hooks{{}, {}, {}, [this](AdmRunProfile& p, bool) { queued = &p; }}};
+    AdmAppProject project{services};
+};
+
+const char* kGreeter =
+    "package demo;\n"
+    "public class Main {\n"
+    "    public static void main(String[] args) throws Exception {\n"
+    "        String name = new java.io.BufferedReader(new java.io.InputStreamReader(System.in))"
+    ".readLine();\n"
+    "        System.out.println(util.Names.greet(name) + \" \" + args.length + \" \" + args[0]);\n"
+    "    }\n"
+    "}\n";
+const char* kNames = "package util;\n"
+                     "public class Names {\n"
+                     "    public static String greet(String n) { return \"hello \" + n; }\n"
+                     "}\n";
+
+TEST(ProjectBuildIntegrationTest, BuildsTwoRootsAndRunsWithArgumentsAndInput) {
+    const std::string home = testsupport::machineJdk();
+    if (home.empty())
+        GTEST_SKIP() << "no JDK on this machine";
+    BuildBed bed(home);
+    bed.folderRoot.write("app/src/demo/Main.java", kGreeter);
+    bed.folderRoot.write("app/more/util/Names.java", kNames);
+
+    ASSERT_TRUE(bed.builder.compile(bed.project));
+    ASSERT_TRUE(bed.runUntilEnds(1));
+    ASSERT_TRUE(bed.sink.ends[0].succeeded()) << bed.sink.text(OutputPane::Build, TextKind::ToolError);
+    EXPECT_NE(bed.sink.text(OutputPane::Build, TextKind::Success).find(">Build Process Completed ["),
+              std::string::npos);
+    EXPECT_TRUE(ProjectBuilder::classesAreCurrent(bed.project));
+    EXPECT_TRUE(bed.builder.waitForBackup(30000));
+    EXPECT_TRUE(std::filesystem::exists(bed.folder("app") + "/backupBuild/util/Names.class"));
+
+    bed.profile().setMainClass("demo.Main");
+    bed.profile().setArguments("\"two words\" x");
+    ASSERT_TRUE(bed.builder.execute(bed.project, bed.profile(), false, false));
+    EXPECT_TRUE(bed.runner.writeInput(OutputPane::Run, "Ada\n"));
+    ASSERT_TRUE(bed.runUntilEnds(2));
+    EXPECT_TRUE(bed.sink.ends[1].succeeded());
+    EXPECT_EQ(bed.sink.text(OutputPane::Run, TextKind::Plain), "hello Ada 2 two words\n");
+}
+
+TEST(ProjectBuildIntegrationTest, AWarningStillRunsTheQueuedRunAndAnErrorCancelsIt) {
+    const std::string home = testsupport::machineJdk();
+    if (home.empty())
+        GTEST_SKIP() << "no JDK on this machine";
+    for (bool broken : {false, true}) {
+        BuildBed bed(home);
+        bed.builder.setPromptForBuild(false);
+        // A raw type gives javac's unchecked note on stderr, with exit status 0.
+        bed.folderRoot.write(
+            "app/src/demo/Main.java",
+            std::string("package demo;\npublic class Main {\n"
+                        "    public static void main(String[] args) {\n"
+                        "        java.util.List l = new java.util.ArrayList(); l.add(\"x\");\n"
+                        "        System.out.println(\"ran \" + l.size());\n") +
+                (broken ? "        int x = \"no\";\n" : "") + "    }\n}\n");
+        bed.profile().setMainClass("demo.Main");
+        // Classes are missing: the run hands itself to a rebuild and is queued behind it.
+        EXPECT_FALSE(bed.builder.execute(bed.project, bed.profile(), false, false));
+        ASSERT_NE(bed.queued, nullptr);
+        ASSERT_TRUE(bed.runUntilEnds(broken ? 1 : 2)) << broken;
+        EXPECT_TRUE(bed.sink.ends[0].wroteToStderr);
+        if (broken) {
+            EXPECT_FALSE(bed.sink.ends[0].succeeded());
+            EXPECT_NE(bed.sink.text(OutputPane::Build, TextKind::Success).find(">Build Process Failed"),
+                      std::string::npos);
+            bed.ui.waitAndRunPending(200);
+            EXPECT_EQ(bed.sink.ends.size(), 1u);
+            EXPECT_EQ(bed.sink.text(OutputPane::Run, TextKind::Plain), "");
+        } else {
+            EXPECT_TRUE(bed.sink.ends[0].succeeded());
+            EXPECT_NE(bed.sink.text(OutputPane::Build, TextKind::Success)
+                          .find(">Build Process Completed with Warning"),
+                      std::string::npos);
+            EXPECT_EQ(bed.sink.text(OutputPane::Run, TextKind::Plain), "ran 1\n");
+        }
+    }
+}
+
+// A port nobody listens on now.
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Whether something accepts a connection at the address and port.
+bool accepts(in_addr host, int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr = host;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+// An address of this machine other than the loopback one, when it has one.
+std::optional<in_addr> outsideAddress() {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return std::nullopt;
+    std::optional<in_addr> found;
+    for (ifaddrs* entry = list; entry && !found; entry = entry->ifa_next) {
+        if (entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET) {
+            const in_addr address = reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr;
+            if ((ntohl(address.s_addr) >> 24) != 127)
+                found = address;
+        }
+    }
+    ::freeifaddrs(list);
+    return found;
+}
+
+TEST(ProjectBuildIntegrationTest, TheDebugAgentListensOnTheLoopbackAddressOnly) {
+    const std::string home = testsupport::machineJdk();
+    if (home.empty())
+        GTEST_SKIP() << "no JDK on this machine";
+    BuildBed bed(home);
+    bed.services.debuggerPort = freePort();
+    bed.folderRoot.write("app/src/demo/Main.java", kGreeter);
+    bed.folderRoot.write("app/more/util/Names.java", kNames);
+    ASSERT_TRUE(bed.builder.compile(bed.project));
+    ASSERT_TRUE(bed.runUntilEnds(1));
+    bed.profile().setMainClass("demo.Main");
+    ASSERT_TRUE(bed.builder.execute(bed.project, bed.profile(), true, false));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (bed.sink.text(OutputPane::Run, TextKind::Plain).find("Listening") == std::string::npos &&
+           bed.sink.ends.size() < 2 && std::chrono::steady_clock::now() < deadline)
+        bed.ui.waitAndRunPending(50);
+    ASSERT_NE(bed.sink.text(OutputPane::Run, TextKind::Plain).find("Listening"), std::string::npos)
+        << bed.sink.text(OutputPane::Run, TextKind::ToolError);
+    if (std::optional<in_addr> outside = outsideAddress()) {
+        EXPECT_FALSE(accepts(*outside, bed.services.debuggerPort));
+    }
+    in_addr loopback{};
+    loopback.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_TRUE(accepts(loopback, bed.services.debuggerPort));
+    bed.runner.stop(OutputPane::Run);
+    ASSERT_TRUE(bed.runUntilEnds(2));
+}
+
+TEST(ProjectBuildIntegrationTest, CleanDeletesClassesOnlyInsideTheProject) {
+    testsupport::ProjectTestBed bed;
+    testsupport::RecordingOutputSink sink;
+    platform::PostedCallQueue ui;
+    ProcessToolRunner runner(sink, ui);
+    ProjectBuilder builder(runner, sink, bed.prompter);
+    bed.folderRoot.write("app/output/classes/a/A.class", "x");
+    bed.folderRoot.write("elsewhere/classes/b/B.class", "x");
+    {
+        AdmAppProject project(bed.services);
+        project.setFullPath(bed.folder("app") + "/app.cpj");
+        project.setOutputPath(bed.folder("app") + "/output");
+        EXPECT_TRUE(builder.clean(project));
+        EXPECT_FALSE(std::filesystem::exists(bed.folder("app/output/classes/a/A.class")));
+    }
+    // The output folder is a link that leads out of the project: nothing there is deleted.
+    std::filesystem::remove_all(bed.folder("app/output"));
+    std::filesystem::create_directory_symlink(bed.folder("elsewhere"), bed.folder("app/output"));
+    AdmAppProject project(bed.services);
+    project.setFullPath(bed.folder("app") + "/app.cpj");
+    project.setOutputPath(bed.folder("app") + "/output");
+    EXPECT_TRUE(builder.clean(project));
+    EXPECT_TRUE(std::filesystem::exists(bed.folder("elsewhere/classes/b/B.class")));
+    EXPECT_NE(sink.text(OutputPane::Build, TextKind::Notice).find("outside the project folder"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace talvor
