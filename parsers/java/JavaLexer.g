@@ -103,6 +103,28 @@ void JavaLexer::recoverLiteral(int quote)
 	}
 }
 
+void JavaLexer::consumeCommentRun()
+{
+	// The bytes up to the next '*' or '\r' in one loop, each counted as consume() counts it:
+	// matching them one by one through the rule was most of the lexer's time over javadoc.
+	const ANTLR_USE_NAMESPACE(std)size_t start = position_;
+	ANTLR_USE_NAMESPACE(std)size_t at = start;
+	for (; at < source_.size(); ++at) {
+		const unsigned char c = static_cast<unsigned char>(source_[at]);
+		if (c == '*' || c == '\r' || c < 3)
+			break;
+		if (c == '\t')
+			tab();
+		else if (c == '\n')
+			newline();
+		else if (c < 0x80 || c > 0xBF)
+			++inputState->column;
+	}
+	if (saveConsumedInput)
+		text.append(source_, start, at - start);
+	position_ = at;
+}
+
 void JavaLexer::skipBadByte()
 {
 	const int c = LA(1);
@@ -183,6 +205,7 @@ private:
 	void sourceReady();
 	void recoverLiteral(int quote);
 	void skipBadByte();
+	void consumeCommentRun();
 	static bool isFloatSuffix(const ANTLR_USE_NAMESPACE(antlr)RefToken& suffix);
 
 	ANTLR_USE_NAMESPACE(std)string source_;
@@ -270,7 +293,7 @@ ML_COMMENT
 		|	"\r\n"
 		|	'\r'
 		|	'\n'
-		|	~('*'|'\n'|'\r')
+		|	~('*'|'\n'|'\r') { consumeCommentRun(); }
 		)*
 		"*/"
 		{ $setType(ANTLR_USE_NAMESPACE(antlr)Token::SKIP); }
