@@ -31,7 +31,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kJdk17 = "/usr/lib/jvm/java-17-openjdk-amd64";
 constexpr std::uint32_t kWaitMs = 30U * 60U * 1000U;
 
 double secondsSince(Clock::time_point start) {
@@ -91,10 +90,11 @@ InflateFloor inflateClassEntries(const std::vector<std::string>& archives) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string home = argc > 1 ? argv[1] : kJdk17;
-    const std::optional<talvor::JdkLayout> layout = talvor::describeJdkHome(home);
+    const std::optional<talvor::JdkLayout> layout =
+        argc > 1 ? talvor::describeJdkHome(argv[1]) : talvor::findFirstJdk();
     if (!layout) {
-        std::cerr << home << " is no JDK home\n";
+        std::cerr << (argc > 1 ? argv[1] : "no JDK found (JAVA_HOME, javac on PATH, /usr/lib/jvm, /opt)")
+                  << (argc > 1 ? " is no JDK home\n" : "\n");
         return 2;
     }
     // Registered before any static owner of the model exists, so it runs after they are destroyed.
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     const double exitSeconds = secondsSince(exitStart);
 
     const auto perSecond = [](double count, double seconds) { return static_cast<long>(count / seconds); };
-    std::cout << "JDK " << home << ": " << paths.size() << " archives, " << floor.entries
+    std::cout << "JDK " << layout->home << ": " << paths.size() << " archives, " << floor.entries
               << " class entries, " << floor.bytes / (1024 * 1024) << " MB inflated\n"
               << "inflate only: " << floor.seconds << " s, " << perSecond(floor.entries, floor.seconds)
               << " classes/s\n"

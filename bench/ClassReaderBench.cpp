@@ -7,6 +7,7 @@
 
 #include "classpath/ClassFileReader.h"
 #include "classpath/JarReader.h"
+#include "core/JdkDiscovery.h"
 #include "core/Throwable.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
@@ -19,14 +20,13 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kJmods = "/usr/lib/jvm/java-17-openjdk-amd64/jmods";
 
 bool isClassEntry(const std::string& name) {
     return name.size() > 6 && name.compare(name.size() - 6, 6, ".class") == 0;
@@ -70,10 +70,12 @@ long peakResidentKb() {
 int main(int argc, char** argv) {
     std::vector<std::string> archives(argv + 1, argv + argc);
     if (archives.empty()) {
-        for (const auto& entry : fs::directory_iterator(kJmods)) {
-            if (entry.path().extension() == ".jmod")
-                archives.push_back(entry.path().string());
+        const std::optional<talvor::JdkLayout> jdk = talvor::findFirstJdk();
+        if (!jdk || !jdk->modular) {
+            std::cerr << "no JDK with jmods found (JAVA_HOME, javac on PATH, /usr/lib/jvm, /opt)\n";
+            return 1;
         }
+        archives = jdk->classArchives;
         std::sort(archives.begin(), archives.end());
     }
 

@@ -14,6 +14,7 @@
 #include "classpath/ClassFileReader.h"
 #include "classpath/JarReader.h"
 #include "classpath/PackageManager.h"
+#include "core/JdkDiscovery.h"
 #include "core/Throwable.h"
 #include "langservices/CodeAssistProbe.h"
 #include "parsers/java/JavaSourceFile.h"
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,7 +38,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kJdk17 = "/usr/lib/jvm/java-17-openjdk-amd64";
 constexpr std::uint32_t kWaitMs = 10U * 60U * 1000U;
 constexpr int kTabWidth = 8;
 
@@ -100,11 +101,17 @@ double readOneClassMs(const std::string& jmod, const char* entry) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
     const auto loadStart = Clock::now();
-    if (!loadBootstrapJdk(kJdk17, kWaitMs)) {
-        std::cerr << kJdk17 << ": the JDK 17 bootstrap classes could not be loaded\n";
+    const std::optional<talvor::JdkLayout> jdk = talvor::findFirstJdk();
+    if (!jdk) {
+        std::cerr << "no JDK found (JAVA_HOME, javac on PATH, /usr/lib/jvm, /opt)\n";
         return 1;
     }
-    std::cout << "JDK 17 bootstrap classes ready (java.lang read) in " << msSince(loadStart) << " ms\n";
+    if (!loadBootstrapJdk(jdk->home, kWaitMs)) {
+        std::cerr << jdk->home << ": the bootstrap classes could not be loaded\n";
+        return 1;
+    }
+    std::cout << jdk->home << " bootstrap classes ready (java.lang read) in " << msSince(loadStart)
+              << " ms\n";
 
     PackageManager project;
     // Counted, as its owners hold it: a request's scope may hold the file by reference.
@@ -154,7 +161,7 @@ int main(int argc, char** argv) {
     lockProbe.stop();
 
     std::vector<double> peer;
-    const std::string baseJmod = std::string(kJdk17) + "/jmods/java.base.jmod";
+    const std::string baseJmod = jdk->home + "/jmods/java.base.jmod";
     for (int i = 0; i < 30; ++i)
         peer.push_back(readOneClassMs(baseJmod, "java/util/HashMap.class"));
     const double peerMs = percentile(peer, 0.5);

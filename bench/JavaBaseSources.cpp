@@ -1,5 +1,6 @@
 #include "bench/JavaBaseSources.h"
 
+#include "core/JdkDiscovery.h"
 #include "platform/Process.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kJdkSources = "/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip";
 constexpr int kWaitMs = 30 * 60 * 1000;
 
 } // namespace
@@ -43,7 +43,13 @@ JavaBaseSources::JavaBaseSources(const fs::path& folder) {
     }
     work_ = pattern;
     if (folder.empty()) {
-        if (!runBenchProgram({"unzip", "-q", kJdkSources, "java.base/*", "-d", work_.string()}))
+        const std::optional<talvor::JdkLayout> jdk = talvor::findFirstJdk();
+        if (!jdk || jdk->sourceArchive.empty() || !jdk->sourcesHaveModulePrefix) {
+            std::cerr
+                << "no JDK with a modular src.zip found (JAVA_HOME, javac on PATH, /usr/lib/jvm, /opt)\n";
+            return;
+        }
+        if (!runBenchProgram({"unzip", "-q", jdk->sourceArchive, "java.base/*", "-d", work_.string()}))
             return;
         root_ = work_ / "java.base";
     } else {

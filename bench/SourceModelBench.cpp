@@ -37,7 +37,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kJdk17 = "/usr/lib/jvm/java-17-openjdk-amd64";
 constexpr std::uint32_t kWaitMs = 30U * 60U * 1000U;
 constexpr int kTabWidth = 8;
 
@@ -141,7 +140,10 @@ Pass parseModels(const std::vector<fs::path>& files, std::vector<std::unique_ptr
 
 int main(int argc, char** argv) {
     const JavaBaseSources sources(argc > 1 ? fs::path(argv[1]) : fs::path());
-    if (!sources.ok() || !loadBootstrap(kJdk17)) {
+    const std::optional<talvor::JdkLayout> jdk = talvor::findFirstJdk();
+    if (!jdk)
+        std::cerr << "no JDK found (JAVA_HOME, javac on PATH, /usr/lib/jvm, /opt)\n";
+    if (!sources.ok() || !jdk || !loadBootstrap(jdk->home)) {
         shutdownPackageIndex(kWaitMs);
         return 1;
     }

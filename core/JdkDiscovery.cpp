@@ -190,4 +190,16 @@ std::vector<std::string> findAllJdkHomes(const std::string& javaHome, const std:
     return homes;
 }
 
+std::vector<std::string> findAllJdkHomes() {
+    return findAllJdkHomes(environment("JAVA_HOME"), environment("PATH"), defaultJdkInstallFolders());
+}
+
+std::optional<JdkLayout> findFirstJdk() {
+    for (const std::string& home : findAllJdkHomes()) {
+        if (std::optional<JdkLayout> layout = describeJdkHome(home))
+            return layout;
+    }
+    return std::nullopt;
+}
+
 } // namespace talvor

@@ -43,5 +43,10 @@ std::vector<std::string> defaultJdkInstallFolders();
 // in that order.
 std::vector<std::string> findAllJdkHomes(const std::string& javaHome, const std::string& pathValue,
                                          const std::vector<std::string>& installFolders);
+// The same from this process's JAVA_HOME and PATH and the default install folders.
+std::vector<std::string> findAllJdkHomes();
+
+// The layout of the first of findAllJdkHomes() that is still a JDK home; nothing when there is none.
+std::optional<JdkLayout> findFirstJdk();
 
 } // namespace talvor

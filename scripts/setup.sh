@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev xvfb xauth
   libbenchmark-dev openjdk-17-jdk-headless openjdk-17-source universal-ctags ripgrep
   ant tomcat10 ccache
-  xdg-utils shared-mime-info desktop-file-utils
+  xdg-utils shared-mime-info desktop-file-utils unzip
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "symbols/SourceFileInfo.h"
 
+#include "core/FileUtils.h"
+#include "core/ThreadStopSync.h"
 #include "core/TimeHelpers.h"
 #include "platform/SingleLock.h"
 #include "symbols/ModelNode.h"
@@ -11,6 +13,11 @@
 #include "symbols/VisitedUnits.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -446,4 +453,67 @@ void SourceFileInfo::collectVisibleClasses(SymbolsTable& result) {
 
 String SourceFileInfo::decodeText(const std::string& text) const {
     return String(text, static_cast<unsigned>(codePage));
+}
+
+namespace {
+
+// The file's modification time (seconds) and size; -1 for both when it cannot be read.
+void fileTimeAndSize(const std::string& fileName, std::int64_t& time, std::int64_t& size) {
+    std::error_code error;
+    const auto status = std::filesystem::status(fileName, error);
+    const auto written = std::filesystem::last_write_time(fileName, error);
+    const auto bytes = error ? 0 : std::filesystem::file_size(fileName, error);
+    if (error || !std::filesystem::is_regular_file(status)) {
+        time = -1;
+        size = -1;
+        return;
+    }
+    // Seconds since 1970: the file clock's own epoch need not be that one.
+    const auto system = std::filesystem::file_time_type::clock::to_sys(written);
+    time = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+    size = static_cast<std::int64_t>(bytes);
+}
+
+} // namespace
+
+void SourceFileInfo::parseFile(int tabSize, const talvor::ThreadStopSync* stop, std::int64_t stamp) {
+    if (stop != nullptr && stop->stopRequested())
+        return;
+    const std::string fileName = getPath().toStdString();
+    std::int64_t time = -1;
+    std::int64_t size = -1;
+    fileTimeAndSize(fileName, time, size);
+    // The model is current when it was parsed from this very state of the file; a comparison of
+    // the file's time with the clock at the parse start would miss saves within that second and
+    // files restored with an older time.
+    if (parsedFrom(time, size)) {
+        waitUntilIdle();
+        return;
+    }
+    // A folder, a device or an unreadable file is an error, not an empty source.
+    std::string text;
+    if (!talvor::readRegularFile(fileName, text))
+        throw std::runtime_error("Parser: Failed to open the file `" + fileName + "'");
+    std::istringstream in(std::move(text));
+    (void)stamp;
+    if (parseStream(in, fileName, tabSize, stop, 0, 0))
+        recordParsedFile(time, size);
+}
+
+void SourceFileInfo::parseEditorText(std::istream& in, int tabSize, const talvor::ThreadStopSync* stop,
+                                     std::uint64_t tick, std::int64_t stamp) {
+    const std::string fileName = getPath().toStdString();
+    if (parseStream(in, fileName, tabSize, stop, stamp, tick))
+        recordParsedFile(-1, -1); // the model no longer follows the file on disk
+}
+
+bool SourceFileInfo::parseStream(std::istream& in, const std::string&, int, const talvor::ThreadStopSync*,
+                                 std::int64_t, std::uint64_t) {
+    if (!in.good())
+        throw std::runtime_error("Parser: Failed to open the input channel");
+    return false;
+}
+
+HtmlTagTree* SourceFileInfo::getTagTree() {
+    return nullptr;
 }

@@ -12,12 +12,19 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <istream>
 #include <list>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
+
+class HtmlTagTree;
+
+namespace talvor {
+class ThreadStopSync;
+}
 
 // The symbol of one source file: the scope of its classes, the keeper of its diagnostics, of what
 // its last parse found (package, imports, types, syntax tree) and of the per-line node maps that
@@ -59,6 +66,21 @@ public:
     // Without `allowMiss` the file's package is asked next. A miss answers empty, never throws.
     SymbolRef lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int argument,
                                              bool allowMiss) override;
+
+    // Parses the file at the model's path from disk, unless the model was already parsed from a
+    // file of the same modification time and size. A stop request before the start returns at
+    // once. An unopenable file throws std::runtime_error.
+    void parseFile(int tabSize, const talvor::ThreadStopSync* stop, std::int64_t stamp);
+    // An editor's re-parse of its text; `tick` is the time of its last change (0 = none).
+    void parseEditorText(std::istream& in, int tabSize, const talvor::ThreadStopSync* stop,
+                         std::uint64_t tick, std::int64_t stamp);
+    // The file kind's parse driver. Answers true when it installed a new model; false when it
+    // skipped the parse, or a failure or stop left the file cleared. A file kind without a parser
+    // parses nothing. A stream in a failed state throws std::runtime_error.
+    virtual bool parseStream(std::istream& in, const std::string& fileName, int tabSize,
+                             const talvor::ThreadStopSync* stop, std::int64_t stamp, std::uint64_t tick);
+    // The tags of a markup file; null for other kinds.
+    virtual HtmlTagTree* getTagTree();
 
     // The unit that stands for the file at a position: the file itself. A file that embeds code of
     // another language answers the unit of that code there.

@@ -4,42 +4,17 @@
 #include "core/FileUtils.h"
 #include "parsers/java/JavaLexer.hpp"
 #include "parsers/java/JavaTokenNames.h"
+#include "tools/TokenText.h"
 #include "tools/ToolArguments.h"
 
 #include <antlr/TokenStreamException.hpp>
 
-#include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-// One token a line: line ends and other control bytes in a token's text are shown escaped.
-void writeText(std::ostream& out, const std::string& text) {
-    for (unsigned char c : text) {
-        switch (c) {
-        case '\n':
-            out << "\\n";
-            break;
-        case '\r':
-            out << "\\r";
-            break;
-        case '\t':
-            out << "\\t";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02X", c);
-                out << hex;
-            } else {
-                out << static_cast<char>(c);
-            }
-        }
-    }
-}
 
 bool dumpFile(const std::string& path, int tabWidth, std::ostream& out) {
     std::string bytes;
@@ -57,7 +32,7 @@ bool dumpFile(const std::string& path, int tabWidth, std::ostream& out) {
             antlr::RefToken token = lexer.nextToken();
             const char* name = JavaTokenNames::constantName(token->getType());
             out << token->getLine() << ':' << token->getColumn() << ' ' << (name ? name : "?") << ' ';
-            writeText(out, token->getText());
+            writeTokenText(out, token->getText());
             out << '\n';
             if (token->getType() == antlr::Token::EOF_TYPE)
                 return true;

@@ -11,63 +11,22 @@
 #include "parsers/java/JavaSourceParse.h"
 #include "parsers/java/JavaTreeParser.hpp"
 #include "platform/SingleLock.h"
+#include "symbols/ParseInstallLock.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <antlr/ANTLRException.hpp>
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <set>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
 namespace {
 
 std::atomic<std::uint64_t> javaParseCounter{0};
 std::atomic<JavaSourceFile::WriteHoldObserver> writeHoldObserver{nullptr};
-
-// Declared before the write lock it times, so that it reports after the lock's release.
-class WriteHoldTimer {
-public:
-    WriteHoldTimer() : observer_(writeHoldObserver.load(std::memory_order_relaxed)) {}
-    WriteHoldTimer(const WriteHoldTimer&) = delete;
-    WriteHoldTimer& operator=(const WriteHoldTimer&) = delete;
-    ~WriteHoldTimer() {
-        if (observer_ != nullptr && started_)
-            observer_(std::chrono::steady_clock::now() - start_);
-    }
-    void start() {
-        if (observer_ == nullptr)
-            return;
-        start_ = std::chrono::steady_clock::now();
-        started_ = true;
-    }
-
-private:
-    const JavaSourceFile::WriteHoldObserver observer_;
-    std::chrono::steady_clock::time_point start_;
-    bool started_ = false;
-};
-
-// The file's modification time (seconds) and size; -1 for both when it cannot be read.
-void fileTimeAndSize(const std::string& fileName, std::int64_t& time, std::int64_t& size) {
-    std::error_code error;
-    const auto status = std::filesystem::status(fileName, error);
-    const auto written = std::filesystem::last_write_time(fileName, error);
-    const auto bytes = error ? 0 : std::filesystem::file_size(fileName, error);
-    if (error || !std::filesystem::is_regular_file(status)) {
-        time = -1;
-        size = -1;
-        return;
-    }
-    // Seconds since 1970: the file clock's own epoch need not be that one.
-    const auto system = std::filesystem::file_time_type::clock::to_sys(written);
-    time = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
-    size = static_cast<std::int64_t>(bytes);
-}
 
 } // namespace
 
@@ -86,37 +45,6 @@ void JavaSourceFile::setWriteHoldObserver(WriteHoldObserver observer) {
     writeHoldObserver.store(observer);
 }
 
-void JavaSourceFile::parseFile(int tabSize, const talvor::ThreadStopSync* stop, std::int64_t stamp) {
-    if (stop != nullptr && stop->stopRequested())
-        return;
-    const std::string fileName = getPath().toStdString();
-    std::int64_t time = -1;
-    std::int64_t size = -1;
-    fileTimeAndSize(fileName, time, size);
-    // The model is current when it was parsed from this very state of the file; a comparison of
-    // the file's time with the clock at the parse start would miss saves within that second and
-    // files restored with an older time.
-    if (parsedFrom(time, size)) {
-        waitUntilIdle();
-        return;
-    }
-    // A folder, a device or an unreadable file is an error, not an empty source.
-    std::string text;
-    if (!talvor::readRegularFile(fileName, text))
-        throw std::runtime_error("Parser: Failed to open the file `" + fileName + "'");
-    std::istringstream in(std::move(text));
-    (void)stamp;
-    if (parseStream(in, fileName, tabSize, stop, 0, 0))
-        recordParsedFile(time, size);
-}
-
-void JavaSourceFile::parseEditorText(std::istream& in, int tabSize, const talvor::ThreadStopSync* stop,
-                                     std::uint64_t tick, std::int64_t stamp) {
-    const std::string fileName = getPath().toStdString();
-    if (parseStream(in, fileName, tabSize, stop, stamp, tick))
-        recordParsedFile(-1, -1); // the model no longer follows the file on disk
-}
-
 bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, int tabSize,
                                  const talvor::ThreadStopSync* stop, std::int64_t stamp, std::uint64_t tick) {
     if (!in.good())
@@ -131,15 +59,7 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
         JavaSourceParse parse = JavaSourceParse::run(in, fileName, tabSize, stop);
         waitForCorePackages(stop);
 
-        SymbolsLockState& lock = SymbolsLockState::global();
-        platform::SingleLock serializing(lock.serializeSemaphore, true);
-        if (!serializing.isLocked())
-            throw std::runtime_error("Parser: the symbol database is shut down");
-        WriteHoldTimer holdTimer;
-        platform::SingleLock writing(lock.writeMutex, true);
-        if (!writing.isLocked())
-            throw std::runtime_error("Parser: the symbol database is shut down");
-        holdTimer.start();
+        const ParseInstallLock installing(writeHoldObserver.load(std::memory_order_relaxed));
         // Released inside the hold: once installed, requests count references on the same nodes.
         const antlr::RefAST tree = std::exchange(parse.tree, antlr::RefAST());
         // In the same hold as the tree parse: a request between the two would find no nodes.

@@ -258,14 +258,12 @@ void ES3Lexer::skipJspBlockBody()
 void ES3Lexer::blankJspBlock()
 {
 	// At "<%": the block stays in the token text as spaces, one per byte.
-	const ANTLR_USE_NAMESPACE(std)size_t textLength = text.size();
-	const ANTLR_USE_NAMESPACE(std)size_t start = input().consumedCount();
-	consume();
-	consume();
-	skipJspBlockBody();
-	if (inputState->guessing == 0) {
-		text.resize(textLength);
-		text.append(input().consumedCount() - start, ' ');
+	const JspBlockScan::Result result = JspBlockScan::skipBlanked(*this, text, input());
+	if (result == JspBlockScan::Result::TooShort) {
+		while (LA(1) != WebLexerInput::kEndOfInput)
+			consume();
+	} else if (result != JspBlockScan::Result::Closed) {
+		reportError(result == JspBlockScan::Result::MissingCommentEnd ? "missing '--%>'" : "missing '%>'");
 	}
 }
 

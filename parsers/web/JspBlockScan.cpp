@@ -43,3 +43,17 @@ JspBlockScan::Result JspBlockScan::skipBody(antlr::CharScanner& scanner) {
         scanner.consume();
     }
 }
+
+JspBlockScan::Result JspBlockScan::skipBlanked(antlr::CharScanner& scanner, std::string& text,
+                                               const WebLexerInput& input) {
+    if (scanner.LA(3) == kEnd || scanner.LA(4) == kEnd)
+        return Result::TooShort;
+    const std::size_t textLength = text.size();
+    const std::size_t start = input.consumedCount();
+    scanner.consume();
+    scanner.consume();
+    const Result result = skipBody(scanner);
+    text.resize(textLength);
+    text.append(input.consumedCount() - start, ' ');
+    return result;
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+class WebLexerInput;
+
 namespace antlr {
 class CharScanner;
 }
@@ -18,4 +22,7 @@ public:
     };
 
     static Result skipBody(antlr::CharScanner& scanner);
+    // At "<%": the whole block, left in `text` (the scanner's token text) as one space per byte,
+    // so that a tag keeps its length. TooShort consumes nothing.
+    static Result skipBlanked(antlr::CharScanner& scanner, std::string& text, const WebLexerInput& input);
 };

@@ -55,6 +55,22 @@ void WebLexerInput::consume() {
     }
 }
 
+void WebLexerInput::skipPlainText() {
+    const std::size_t size = text_.size();
+    while (position_ < size) {
+        const unsigned char c = static_cast<unsigned char>(text_[position_]);
+        if (c == '"' || c == '<' || c == '>' || c < 3)
+            return;
+        if (c == '\n' || c == '\r' || c == '\t') {
+            consume();
+        } else {
+            ++position_;
+            if (c < 0x80 || c > 0xBF)
+                ++column;
+        }
+    }
+}
+
 unsigned int WebLexerInput::mark() {
     const unsigned int id = nextMark_++;
     marks_[id % kMarkRing] = Mark{position_, line, column};

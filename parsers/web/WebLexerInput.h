@@ -29,12 +29,16 @@ public:
     }
     // Takes the next byte; nothing at the end of the input.
     void consume();
+    // Takes markup text: every byte up to a double quote, "<", ">", a byte 0 to 2 or the end.
+    void skipPlainText();
 
     unsigned int mark();
     void rewind(unsigned int mark);
 
     // Bytes consumed since the start (a byte order mark is not counted).
     std::size_t consumedCount() const { return position_ - start_; }
+    // The index of the next byte in text().
+    std::size_t position() const { return position_; }
     bool atEnd() const { return position_ >= text_.size(); }
     const std::string& text() const { return text_; }
 

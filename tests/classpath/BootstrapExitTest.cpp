@@ -44,9 +44,9 @@ bool waitUntil(Done done, std::chrono::milliseconds limit) {
 // the middle of every core package, the bootstrap loader in a reload. The database shuts down for
 // the rest of the process, so this is the only test of its program.
 TEST(BootstrapExitTest, ExitWithBusyLoadersJoinsEveryThreadWithinItsBound) {
-    const std::optional<talvor::JdkLayout> layout = talvor::describeJdkHome(kJdkHome.string());
-    if (!layout || !layout->modular || layout->classArchives.size() < 2)
-        GTEST_SKIP() << "no modular JDK at " << kJdkHome;
+    TALVOR_REQUIRE_JDK();
+    const std::optional<talvor::JdkLayout>& layout = testsupport::machineJdk();
+    TALVOR_REQUIRE(layout->modular && layout->classArchives.size() >= 2, "no jmods in " << layout->home);
     PathList everything;
     for (const std::string& archive : layout->classArchives)
         everything.push_back(u16(archive));

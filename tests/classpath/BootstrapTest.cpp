@@ -34,7 +34,7 @@ const char* const kMiniJdkClasses[] = {
 class BootstrapTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::filesystem::path baseJmod = kJdkHome / "jmods/java.base.jmod";
+        const std::filesystem::path baseJmod = jdkHome() / "jmods/java.base.jmod";
         if (!std::filesystem::exists(baseJmod))
             return;
         homes = new testsupport::TemporaryFolder();
@@ -67,8 +67,8 @@ protected:
         miniJdkClasses = nullptr;
     }
     void SetUp() override {
-        if (homes == nullptr)
-            GTEST_SKIP() << "no java.base.jmod at " << kJdkHome;
+        TALVOR_REQUIRE_JDK();
+        TALVOR_REQUIRE(homes != nullptr, "no jmods/java.base.jmod in " << jdkHome());
     }
 
     static int makeParents(const std::string& folder) {
@@ -89,7 +89,7 @@ protected:
 
     // Every jmod of the machine's JDK.
     static PathList machineJdkPath() {
-        const std::optional<talvor::JdkLayout> layout = talvor::describeJdkHome(kJdkHome.string());
+        const std::optional<talvor::JdkLayout>& layout = testsupport::machineJdk();
         EXPECT_TRUE(layout && layout->modular);
         PathList list;
         if (layout)

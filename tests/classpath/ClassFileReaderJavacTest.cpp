@@ -6,6 +6,7 @@
 #include "symbols/SymbolsLockState.h"
 
 #include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@ namespace {
 
 using ClassRef = antlr_improved::RefCount<ClassInfo>;
 
-const std::filesystem::path kJavac = "/usr/lib/jvm/java-17-openjdk-amd64/bin/javac";
 const std::filesystem::path kSources = std::filesystem::path(TALVOR_FIXTURES_DIR) / "classfiles";
 
 // Compiles the fixture sources with `javac --release N -g` into `out`; false (with a failure) when javac
@@ -29,7 +29,13 @@ bool compile(const std::string& release, const std::vector<std::string>& sources
              const std::filesystem::path& out) {
     platform::Process javac;
     platform::Process::Options options;
-    options.argv = {kJavac.string(), "--release", release, "-g", "-nowarn", "-d", out.string()};
+    options.argv = {testsupport::machineJdk()->home + "/bin/javac",
+                    "--release",
+                    release,
+                    "-g",
+                    "-nowarn",
+                    "-d",
+                    out.string()};
     for (const std::string& source : sources)
         options.argv.push_back((kSources / source).string());
     if (!javac.start(options)) {
@@ -195,10 +201,7 @@ void expectShapes(const std::map<std::string, std::string>& texts, const std::st
 
 class ClassFileReaderJavacTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(kJavac))
-            GTEST_SKIP() << "no JDK 17 at " << kJavac;
-    }
+    void SetUp() override { TALVOR_REQUIRE_JDK(); }
     testsupport::TemporaryFolder folder;
 };
 

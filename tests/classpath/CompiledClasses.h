@@ -4,6 +4,7 @@
 
 #include "ZipFixture.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,17 @@
 
 namespace packagetest {
 
-inline const std::filesystem::path kJdkHome = "/usr/lib/jvm/java-17-openjdk-amd64";
+// The machine's JDK home as JDK discovery finds it; empty when there is none.
+inline std::filesystem::path jdkHome() {
+    return testsupport::machineJdk() ? std::filesystem::path(testsupport::machineJdk()->home)
+                                     : std::filesystem::path();
+}
 
 // Compiles the sources (relative path -> text) with the machine's javac into `output`; answers the
 // compiler's messages (empty on success).
 inline std::string compileJava(const testsupport::TemporaryFolder& folder,
                                const std::map<std::string, std::string>& sources, const std::string& output) {
-    std::vector<std::string> argv = {(kJdkHome / "bin/javac").string(), "-nowarn", "-d", output};
+    std::vector<std::string> argv = {(jdkHome() / "bin/javac").string(), "-nowarn", "-d", output};
     for (const auto& [relative, text] : sources)
         argv.push_back(folder.write("src/" + relative, text));
     return talvor::runProcessCaptureOutput(argv, 120000);
@@ -40,13 +45,13 @@ inline std::vector<zipfixture::Entry> classEntriesOf(const std::string& root,
 }
 
 // A suite over classes that javac compiles once for the whole suite into the folder's "classes";
-// every test is skipped on a machine without the JDK. A suite calls compileOnce from its own
-// SetUpTestSuite, and its SetUp returns when the base skipped.
+// every test ends on a machine without the JDK (TALVOR_REQUIRE_JDK). A suite calls compileOnce from its
+// own SetUpTestSuite, and its SetUp returns when the base skipped or failed.
 class CompiledClassesSuite : public ::testing::Test {
 protected:
     // `probe`, a class file below "classes", must exist afterwards.
     static void compileOnce(const std::map<std::string, std::string>& sources, const std::string& probe) {
-        if (!std::filesystem::exists(kJdkHome / "bin/javac"))
+        if (!testsupport::machineJdk())
             return;
         auto folder = std::make_unique<testsupport::TemporaryFolder>();
         const std::string messages = compileJava(*folder, sources, *folder / "classes");
@@ -58,8 +63,9 @@ protected:
         compiled = nullptr;
     }
     void SetUp() override {
+        TALVOR_REQUIRE_JDK();
         if (compiled == nullptr)
-            GTEST_SKIP() << "no JDK at " << kJdkHome << ", or its compiler failed";
+            GTEST_FAIL() << "the compiler of " << jdkHome() << " failed";
     }
 
     static std::string classes() { return *compiled / "classes"; }

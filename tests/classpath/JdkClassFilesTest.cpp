@@ -9,6 +9,7 @@
 
 #include "ThrownMessage.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
 #include "support/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,6 @@
 namespace {
 
 using antlr_improved::RefCount;
-
-const std::filesystem::path kJdkHome = "/usr/lib/jvm/java-17-openjdk-amd64";
 
 struct RunResult {
     bool succeeded = false;
@@ -50,7 +49,7 @@ RunResult run(const std::vector<std::string>& argv, const std::string& workingFo
 }
 
 std::string tool(const char* name) {
-    return (kJdkHome / "bin" / name).string();
+    return (std::filesystem::path(testsupport::machineJdk()->home) / "bin" / name).string();
 }
 
 using testsupport::linesOf;
@@ -212,10 +211,7 @@ public sealed interface Modern permits Modern.Point, Modern.Named {
 
 class JdkClassFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(tool("javac")))
-            GTEST_SKIP() << "no JDK 17 at " << kJdkHome;
-    }
+    void SetUp() override { TALVOR_REQUIRE_JDK(); }
 
     // Compiles the sources for a release; answers every class file made, by its path below `out`.
     std::vector<std::filesystem::path> compile(const std::string& release, bool modern) {
@@ -325,9 +321,8 @@ TEST_F(JdkClassFilesTest, JarsMadeByTheJarToolListAndReadWhole) {
 }
 
 TEST_F(JdkClassFilesTest, EveryEntryOfTheBaseModuleListsAndReads) {
-    const std::string jmod = (kJdkHome / "jmods" / "java.base.jmod").string();
-    if (!std::filesystem::exists(jmod))
-        GTEST_SKIP() << "no " << jmod;
+    const std::string jmod = testsupport::machineJdk()->home + "/jmods/java.base.jmod";
+    TALVOR_REQUIRE(std::filesystem::exists(jmod), "no " << jmod);
     std::vector<std::string> expected;
     for (const std::string& line : linesOf(run({tool("jmod"), "list", jmod}).output))
         if (line.starts_with("classes/"))

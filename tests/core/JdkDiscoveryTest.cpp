@@ -1,7 +1,10 @@
 #include "core/JdkDiscovery.h"
 
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -118,10 +121,45 @@ TEST(JdkDiscoveryTest, FindsJdksInInstallFolders) {
               (std::vector<std::string>{vendor, packaged, folder / "jvm/zulu-8"}));
 }
 
+// JAVA_HOME before the javac on PATH before the install folders; a JAVA_HOME that is no JDK is passed over.
+TEST(JdkDiscoveryTest, TheEnvironmentsJdkComesFirst) {
+    testsupport::TemporaryFolder folder;
+    const std::string fromHome = makeJdk(folder, "vendor/jdk-21", true);
+    const std::string onPath = makeJdk(folder, "path/jdk1.8.0", false);
+    testsupport::ScopedEnvironment environment;
+    environment.set("JAVA_HOME", fromHome);
+    environment.set("PATH", folder / "nowhere/bin" + ":" + onPath + "/bin");
+
+    const std::vector<std::string> homes = findAllJdkHomes();
+    ASSERT_GE(homes.size(), 2u);
+    EXPECT_EQ(homes[0], fromHome);
+    EXPECT_EQ(homes[1], onPath);
+    std::optional<JdkLayout> first = findFirstJdk();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->home, fromHome);
+    EXPECT_TRUE(first->modular);
+
+    environment.set("JAVA_HOME", folder / "vendor");
+    first = findFirstJdk();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->home, onPath);
+    EXPECT_FALSE(first->modular);
+}
+
+void requireAMissingTool() {
+    TALVOR_REQUIRE(false, "no frobnicator at /nowhere");
+}
+
+// In CI a test whose JDK (or other tool) is missing fails, naming what is missing; it never skips.
+TEST(JdkDiscoveryTest, AMissingRequirementFailsTheTestInCi) {
+    testsupport::ScopedEnvironment environment;
+    environment.set("CI", "true");
+    EXPECT_FATAL_FAILURE(requireAMissingTool(), "no frobnicator at /nowhere (required in CI");
+}
+
 TEST(JdkDiscoveryTest, FindsTheInstalledOpenJdk17) {
     const std::string home = "/usr/lib/jvm/java-17-openjdk-amd64";
-    if (!fs::exists(home + "/bin/javac"))
-        GTEST_SKIP() << "no OpenJDK 17 on this machine";
+    TALVOR_REQUIRE(fs::exists(home + "/bin/javac"), "no OpenJDK 17 (openjdk-17-jdk-headless) at " << home);
     const auto homes = findAllJdkHomes("", "", defaultJdkInstallFolders());
     ASSERT_NE(std::find(homes.begin(), homes.end(), home), homes.end());
     EXPECT_EQ(std::count(homes.begin(), homes.end(), home), 1) << "its alias counts once";

@@ -4,13 +4,14 @@
 #include "JavaStylingSupport.h"
 
 #include "editing/FoldKind.h"
+#include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -19,8 +20,6 @@ using testsupport::kJavaPropertySets;
 using testsupport::StyledJava;
 
 namespace {
-
-const char* const kSources = "/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip";
 
 // Compares the whole state of two styled documents without building text dumps.
 bool sameStyling(const StyledJava& a, const StyledJava& b) {
@@ -40,13 +39,9 @@ bool sameStyling(const StyledJava& a, const StyledJava& b) {
 } // namespace
 
 TEST(JavaBaseStylingTest, SlicesAndEditsGiveOnePassOverJavaBase) {
-    if (!fs::exists(kSources))
-        GTEST_SKIP() << "no JDK 17 sources at " << kSources << " (openjdk-17-source)";
+    TALVOR_REQUIRE_JDK_SOURCES();
     testsupport::TemporaryFolder folder;
-    const std::string unzip = std::string("unzip -q -o '") + kSources + "' 'java.base/*' -d '" +
-                              folder.path().string() + "' >/dev/null 2>&1";
-    if (std::system(unzip.c_str()) != 0)
-        GTEST_SKIP() << "unzip is not available";
+    ASSERT_TRUE(testsupport::unpackJdkSources("java.base/*", folder.path().string()));
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
         if (entry.is_regular_file() && entry.path().extension() == ".java")
@@ -83,23 +78,15 @@ TEST(JavaBaseStylingTest, SlicesAndEditsGiveOnePassOverJavaBase) {
 namespace {
 
 std::string sha256Of(const fs::path& file) {
-    const std::string command = "sha256sum '" + file.string() + "' 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[128];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        ::pclose(pipe);
-    }
-    return out.substr(0, out.find(' '));
+    const testsupport::ProgramRun run = testsupport::runProgram({"sha256sum", file.string()});
+    return run.output.substr(0, run.output.find(' '));
 }
 
 } // namespace
 
 // A few JDK files against reviewed dumps, pinned to the bytes of the file they were made from.
 TEST(JavaBaseStylingTest, PinnedFilesMatchTheirGoldenDumps) {
-    if (!fs::exists(kSources))
-        GTEST_SKIP() << "no JDK 17 sources at " << kSources << " (openjdk-17-source)";
+    TALVOR_REQUIRE_JDK_SOURCES();
     testsupport::TemporaryFolder folder;
     for (const char* name : {"Object.golden", "AbstractList.golden"}) {
         SCOPED_TRACE(name);
@@ -111,15 +98,12 @@ TEST(JavaBaseStylingTest, PinnedFilesMatchTheirGoldenDumps) {
         char sha[80] = {};
         char entry[256] = {};
         ASSERT_EQ(std::sscanf(golden.c_str(), "sha256 %79s %255s", sha, entry), 2);
-        const std::string unzip = std::string("unzip -q -o '") + kSources + "' '" + entry + "' -d '" +
-                                  folder.path().string() + "' >/dev/null 2>&1";
-        if (std::system(unzip.c_str()) != 0)
-            GTEST_SKIP() << "unzip is not available";
+        ASSERT_TRUE(testsupport::unpackJdkSources(entry, folder.path().string()));
         const fs::path file = folder.path() / entry;
         const std::string actual = sha256Of(file);
-        if (actual != sha)
-            GTEST_SKIP() << entry << " is not the pinned version (sha256 " << actual << ", pinned " << sha
-                         << ")";
+        // Another JDK update brings other bytes: the dump is re-made from them and reviewed.
+        TALVOR_REQUIRE(actual == sha, entry << " is not the pinned version (sha256 " << actual << ", pinned "
+                                            << sha << "); the golden dump needs re-making");
         StyledJava java(testsupport::readFile(file.string()), kJavaPropertySets[1]);
         java.styleAll();
         EXPECT_EQ(java.dump(), golden.substr(firstLineEnd + 1));

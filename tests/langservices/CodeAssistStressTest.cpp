@@ -128,7 +128,7 @@ protected:
 
     void SetUp() override {
         CompiledClassesSuite::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         manager = std::make_unique<PackageManager>();
         // No bootstrap classes here: the manager counts as holding its core packages.

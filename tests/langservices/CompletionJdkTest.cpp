@@ -8,6 +8,7 @@
 #include "langservices/CodeAssistProbe.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
+#include "support/TestJdk.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/SymbolsLockState.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-const char* const kJdkHome = "/usr/lib/jvm/java-17-openjdk-amd64";
 constexpr unsigned kLoadTimeoutMs = 300000;
 
 const char* const kSource = "package app;\n"
@@ -48,12 +48,15 @@ const char* const kSource = "package app;\n"
 
 class CompletionJdkTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { loaded = loadBootstrapJdk(kJdkHome, kLoadTimeoutMs); }
+    static void SetUpTestSuite() {
+        if (testsupport::machineJdk())
+            loaded = loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs);
+    }
     static void TearDownTestSuite() { shutdownPackageIndex(kLoadTimeoutMs); }
 
     void SetUp() override {
-        if (!loaded)
-            GTEST_SKIP() << "no JDK 17 with class archives at " << kJdkHome;
+        TALVOR_REQUIRE_JDK();
+        ASSERT_TRUE(loaded) << "the class archives of " << testsupport::machineJdk()->home << " did not load";
         project = std::make_unique<PackageManager>();
         load(kSource);
     }

@@ -44,7 +44,7 @@ protected:
     static void SetUpTestSuite() { compileOnce(kLibrary, "a/b/C$Inner.class"); }
     void SetUp() override {
         CompiledClassesSuite::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         manager = std::make_unique<PackageManager>();
         manager->setClasspath(paths({*compiled / "classes"}), 0);

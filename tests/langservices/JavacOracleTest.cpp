@@ -19,6 +19,7 @@
 #include "symbols/SymbolsLockState.h"
 
 #include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
 #include "support/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,10 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::linesOf;
 
-const fs::path kJdkHome = "/usr/lib/jvm/java-17-openjdk-amd64";
+// The JDK that JDK discovery finds; empty when there is none.
+fs::path jdkHome() {
+    return testsupport::machineJdk() ? fs::path(testsupport::machineJdk()->home) : fs::path();
+}
 constexpr unsigned kLoadTimeoutMs = 300000;
 constexpr int kTabWidth = 8;
 // Differing rows listed per corpus; TALVOR_ORACLE_ROWS asks for another number.
@@ -198,12 +202,12 @@ struct Report {
 class JavacOracleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!fs::exists(kJdkHome / "bin/javac"))
+        if (!testsupport::machineJdk())
             return;
-        loaded = loadBootstrapJdk(kJdkHome.string(), kLoadTimeoutMs);
+        loaded = loadBootstrapJdk(jdkHome().string(), kLoadTimeoutMs);
         workspace = new testsupport::TemporaryFolder();
         const std::string messages = talvor::runProcessCaptureOutput(
-            {(kJdkHome / "bin/javac").string(), "-d", *workspace / "oracle", TALVOR_JAVAC_BINDINGS_SOURCE},
+            {(jdkHome() / "bin/javac").string(), "-d", *workspace / "oracle", TALVOR_JAVAC_BINDINGS_SOURCE},
             120000);
         compiled = fs::exists(fs::path(*workspace / "oracle") / "JavacBindings.class");
         if (!compiled)
@@ -215,8 +219,7 @@ protected:
         shutdownPackageIndex(kLoadTimeoutMs);
     }
     void SetUp() override {
-        if (!fs::exists(kJdkHome / "bin/javac"))
-            GTEST_SKIP() << "no JDK at " << kJdkHome;
+        TALVOR_REQUIRE_JDK();
         ASSERT_TRUE(loaded) << "the JDK's classes did not load";
         ASSERT_TRUE(compiled) << "JavacBindings.java did not compile";
     }
@@ -242,7 +245,7 @@ protected:
         const std::string listFile = workspace->write(corpus + ".list", list);
         const std::string rowsFile = *workspace / (corpus + ".tsv");
         const std::string messages =
-            talvor::runProcessCaptureOutput({(kJdkHome / "bin/java").string(), "-cp", *workspace / "oracle",
+            talvor::runProcessCaptureOutput({(jdkHome() / "bin/java").string(), "-cp", *workspace / "oracle",
                                              "JavacBindings", listFile, rowsFile},
                                             600000);
         const std::vector<Binding> bindings = readBindings(rowsFile);

@@ -6,9 +6,9 @@
 #include "project/AdmJspProject.h"
 #include "project/AntBuild.h"
 #include "project/ProcessToolRunner.h"
-#include "support/MachineJdk.h"
 #include "support/ProcessGone.h"
 #include "support/RecordingOutputSink.h"
+#include "support/TestJdk.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +61,9 @@ struct AntBed : testsupport::ProjectTestBed {
 };
 
 TEST(AntIntegrationTest, GeneratedFilesBuildRunAndPack) {
-    const std::string home = testsupport::machineJdk();
-    if (home.empty() || !antInstalled())
-        GTEST_SKIP() << "no JDK or no Ant on this machine";
+    TALVOR_REQUIRE_JDK();
+    TALVOR_REQUIRE(antInstalled(), "no Ant on this machine (ant)");
+    const std::string home = testsupport::machineJdk()->home;
     AntBed bed(home);
     std::unique_ptr<AdmAppProject> owned =
         bed.application("package demo;\npublic class Main {\n"
@@ -107,9 +107,9 @@ TEST(AntIntegrationTest, GeneratedFilesBuildRunAndPack) {
 }
 
 TEST(AntIntegrationTest, StopEndsAntAndTheJavaItForked) {
-    const std::string home = testsupport::machineJdk();
-    if (home.empty() || !antInstalled())
-        GTEST_SKIP() << "no JDK or no Ant on this machine";
+    TALVOR_REQUIRE_JDK();
+    TALVOR_REQUIRE(antInstalled(), "no Ant on this machine (ant)");
+    const std::string home = testsupport::machineJdk()->home;
     AntBed bed(home);
     std::unique_ptr<AdmAppProject> owned =
         bed.application("package demo;\npublic class Main {\n"

@@ -1,11 +1,11 @@
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
-#include "core/JdkDiscovery.h"
 #include "project/CGlobalSetting.h"
 #include "project/JdkProfileActivation.h"
 #include "project/ProfileRegistry.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +21,10 @@ constexpr unsigned kLoadWaitMs = 240000;
 // First start on a machine without a settings file: the JDK found becomes "Default_JDK" and its
 // classes reach the symbol database.
 TEST(ProfileActivationIntegrationTest, FirstStartLoadsTheCorePackagesOfTheJdkFound) {
-    const char* javaHome = std::getenv("JAVA_HOME");
-    const char* path = std::getenv("PATH");
-    const std::vector<std::string> homes =
-        findAllJdkHomes(javaHome ? javaHome : "", path ? path : "", defaultJdkInstallFolders());
-    if (homes.empty()) {
-        if (std::getenv("CI") != nullptr)
-            FAIL() << "no JDK found: set JAVA_HOME or install openjdk-17-jdk-headless (scripts/setup.sh)";
-        GTEST_SKIP() << "no JDK on this machine";
-    }
+    TALVOR_REQUIRE_JDK();
     testsupport::TemporaryFolder folder;
     testsupport::ScopedEnvironment environment;
-    environment.set("JAVA_HOME", homes.front());
+    environment.set("JAVA_HOME", testsupport::machineJdk()->home);
 
     CGlobalSetting settings(folder / "settings.xml");
     ProfileRegistry registry;

@@ -4,8 +4,8 @@
 #include "project/AdmAppRunProfile.h"
 #include "project/ProcessToolRunner.h"
 #include "project/ProjectBuilder.h"
-#include "support/MachineJdk.h"
 #include "support/RecordingOutputSink.h"
+#include "support/TestJdk.h"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +81,8 @@ const char* kNames = "package util;\n"
                      "}\n";
 
 TEST(ProjectBuildIntegrationTest, BuildsTwoRootsAndRunsWithArgumentsAndInput) {
-    const std::string home = testsupport::machineJdk();
-    if (home.empty())
-        GTEST_SKIP() << "no JDK on this machine";
+    TALVOR_REQUIRE_JDK();
+    const std::string home = testsupport::machineJdk()->home;
     BuildBed bed(home);
     bed.folderRoot.write("app/src/demo/Main.java", kGreeter);
     bed.folderRoot.write("app/more/util/Names.java", kNames);
@@ -107,9 +106,8 @@ TEST(ProjectBuildIntegrationTest, BuildsTwoRootsAndRunsWithArgumentsAndInput) {
 }
 
 TEST(ProjectBuildIntegrationTest, AWarningStillRunsTheQueuedRunAndAnErrorCancelsIt) {
-    const std::string home = testsupport::machineJdk();
-    if (home.empty())
-        GTEST_SKIP() << "no JDK on this machine";
+    TALVOR_REQUIRE_JDK();
+    const std::string home = testsupport::machineJdk()->home;
     for (bool broken : {false, true}) {
         BuildBed bed(home);
         bed.builder.setPromptForBuild(false);
@@ -187,9 +185,8 @@ std::optional<in_addr> outsideAddress() {
 }
 
 TEST(ProjectBuildIntegrationTest, TheDebugAgentListensOnTheLoopbackAddressOnly) {
-    const std::string home = testsupport::machineJdk();
-    if (home.empty())
-        GTEST_SKIP() << "no JDK on this machine";
+    TALVOR_REQUIRE_JDK();
+    const std::string home = testsupport::machineJdk()->home;
     BuildBed bed(home);
     bed.services.debuggerPort = freePort();
     bed.folderRoot.write("app/src/demo/Main.java", kGreeter);

@@ -2,7 +2,7 @@
 #include "core/ProcessHelpers.h"
 #include "project/AdmAppProject.h"
 #include "project/AdmAppRunProfile.h"
-#include "support/MachineJdk.h"
+#include "support/TestJdk.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,8 @@ namespace talvor {
 namespace {
 
 TEST(RunCommandIntegrationTest, ProgramReceivesItsArgumentsVerbatim) {
-    const std::string home = testsupport::machineJdk();
-    if (home.empty())
-        GTEST_SKIP() << "no JDK on this machine";
+    TALVOR_REQUIRE_JDK();
+    const std::string home = testsupport::machineJdk()->home;
     testsupport::ProjectTestBed bed;
     bed.profiles.defaultCompiler()->setHomePath(home);
     bed.profiles.defaultCompiler()->clearClasspathEntries();

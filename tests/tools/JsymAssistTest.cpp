@@ -1,8 +1,9 @@
 // talvor-jsym as a user runs it against the machine's JDK: go to definition on inherited members,
 // member lists inside unfinished imports and supertype clauses, and no model error on valid Java 5.
 
+#include "support/ProgramRun.h"
+#include "support/TestJdk.h"
 #include "support/TextLines.h"
-#include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,8 @@
 
 namespace {
 
-using toolstest::runTool;
-using toolstest::ToolRun;
-
-const char* const kJdkHome = "/usr/lib/jvm/java-17-openjdk-amd64";
+using testsupport::ProgramRun;
+using testsupport::runProgram;
 
 std::string fixture(const std::string& name) {
     return std::string(TALVOR_FIXTURES_DIR) + "/" + name;
@@ -27,9 +26,11 @@ using testsupport::linesOf;
 class JsymAssistTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::string(kJdkHome) + "/jmods"))
-            GTEST_SKIP() << "no JDK 17 with class archives at " << kJdkHome;
+        TALVOR_REQUIRE_JDK();
+        ASSERT_FALSE(testsupport::machineJdk()->classArchives.empty()) << testsupport::machineJdk()->home;
     }
+
+    static std::string jdkHome() { return testsupport::machineJdk()->home; }
 };
 
 TEST_F(JsymAssistTest, InheritedMembersResolveToTheirDeclaringClass) {
@@ -44,10 +45,10 @@ TEST_F(JsymAssistTest, InheritedMembersResolveToTheirDeclaringClass) {
         {"13:35", "public boolean containsAll(java.util.Collection a1)\tjava.util.AbstractCollection"},
         {"14:35", "public boolean isEmpty()\tjava.util.ArrayList"}, // ArrayList declares its own
     };
-    std::vector<std::string> argv{TALVOR_JSYM, "--jdk", kJdkHome, "--resolve"};
+    std::vector<std::string> argv{TALVOR_JSYM, "--jdk", jdkHome(), "--resolve"};
     for (const auto& c : cases)
         argv.push_back(file + ":" + c.position);
-    const ToolRun run = runTool(argv);
+    const ProgramRun run = runProgram(argv);
     ASSERT_EQ(run.status.exitCode, 0) << run.errors;
     std::vector<std::string> answers;
     for (const std::string& line : linesOf(run.output)) {
@@ -63,8 +64,8 @@ TEST_F(JsymAssistTest, InheritedMembersResolveToTheirDeclaringClass) {
 // extends clause.
 TEST_F(JsymAssistTest, UnfinishedImportAndSupertypeOfferThePackagesClasses) {
     const std::string file = fixture("java/inherit/Unfinished.java");
-    const ToolRun run =
-        runTool({TALVOR_JSYM, "--jdk", kJdkHome, "--complete", file + ":3:18", file + ":6:36"});
+    const ProgramRun run =
+        runProgram({TALVOR_JSYM, "--jdk", jdkHome(), "--complete", file + ":3:18", file + ":6:36"});
     ASSERT_EQ(run.status.exitCode, 0) << run.errors;
     int arrayList = 0;
     int map = 0;
@@ -82,11 +83,11 @@ TEST_F(JsymAssistTest, UnfinishedImportAndSupertypeOfferThePackagesClasses) {
 }
 
 TEST_F(JsymAssistTest, ValidJava5SourcesGiveNoModelError) {
-    std::vector<std::string> argv{TALVOR_JSYM, "--jdk", kJdkHome, "--summary"};
+    std::vector<std::string> argv{TALVOR_JSYM, "--jdk", jdkHome(), "--summary"};
     for (const char* name : {"java/Java5All.java", "java/scopes/Scopes.java", "java/inherit/Inherit.java",
                              "classfiles/Shapes.java", "editing/Sample.java", "editing/Edits.java"})
         argv.push_back(fixture(name));
-    const ToolRun run = runTool(argv);
+    const ProgramRun run = runProgram(argv);
     ASSERT_EQ(run.status.exitCode, 0) << run.errors;
     EXPECT_NE(run.output.find("files 6, "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(", errors 0\n"), std::string::npos) << run.output;
@@ -101,14 +102,14 @@ namespace {
 TEST(JsymSourcePathTest, RequestsSeeTheClassesOfTheOtherSources) {
     const std::string root = fixture("java/sourcepath");
     const std::string use = root + "/app/Use.java";
-    const ToolRun alone = runTool({TALVOR_JSYM, "--resolve", use + ":7:11"});
+    const ProgramRun alone = runProgram({TALVOR_JSYM, "--resolve", use + ":7:11"});
     EXPECT_EQ(alone.status.exitCode, 1);
-    const ToolRun run =
-        runTool({TALVOR_JSYM, "--sourcepath", "/nonexistent:" + root, "--resolve", use + ":7:11"});
+    const ProgramRun run =
+        runProgram({TALVOR_JSYM, "--sourcepath", "/nonexistent:" + root, "--resolve", use + ":7:11"});
     EXPECT_EQ(run.status.exitCode, 1) << "a source folder that does not exist";
     EXPECT_EQ(run.errors, "talvor-jsym: /nonexistent: not a folder\n");
 
-    const ToolRun resolved = runTool(
+    const ProgramRun resolved = runProgram(
         {TALVOR_JSYM, "--sourcepath", root, "--resolve", use + ":7:11", use + ":8:14", use + ":5:20"});
     ASSERT_EQ(resolved.status.exitCode, 0) << resolved.errors;
     EXPECT_EQ(resolved.output, "public void inherited()\tlib.Base\n"

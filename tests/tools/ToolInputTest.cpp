@@ -1,5 +1,5 @@
+#include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
-#include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-using toolstest::runTool;
-using toolstest::ToolRun;
+using testsupport::ProgramRun;
+using testsupport::runProgram;
 
 // Every tool answers a folder, a device, a pipe or a missing file with one line naming the path and
 // a non-zero status; nothing is printed as if an empty source had been read.
@@ -38,7 +38,7 @@ TEST(ToolInputTest, PathsThatAreNoSourceFileGiveOneLineAndAFailure) {
                 continue;
             std::vector<std::string> argv = tool.argv;
             argv.push_back(path);
-            const ToolRun run = runTool(argv);
+            const ProgramRun run = runProgram(argv);
             const std::string what = argv.front() + " " + path;
             EXPECT_TRUE(run.status.exited) << what;
             EXPECT_EQ(run.status.signal, 0) << what;
@@ -54,7 +54,7 @@ TEST(ToolInputTest, PathsThatAreNoSourceFileGiveOneLineAndAFailure) {
 
     // The code-assistance requests read the same way.
     for (const char* request : {"--complete", "--resolve"}) {
-        const ToolRun run = runTool({TALVOR_JSYM, request, sourceFolder + ":1:1"});
+        const ProgramRun run = runProgram({TALVOR_JSYM, request, sourceFolder + ":1:1"});
         EXPECT_EQ(run.status.exitCode, 1) << request;
         EXPECT_EQ(run.errors, "talvor-jsym: " + sourceFolder + ": Is a directory\n") << request;
     }

@@ -9,7 +9,9 @@
 #include "core/Throwable.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
+#include "support/ProgramRun.h"
 #include "support/StderrCapture.h"
+#include "support/TestJdk.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/SymbolsLockState.h"
@@ -31,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kJdkHome = "/usr/lib/jvm/java-17-openjdk-amd64";
 // Measured (JDK 17.0, 2164 classes from the 2155 sources that parse cleanly): every one of 17960
 // methods and 7225 fields matches, share 1.0. The margin leaves room for a member javac adds that
 // the list below does not know; a systematic fault costs far more (dropping variable-arity
@@ -124,10 +125,10 @@ struct Tally {
 class JavaSourceAgainstClassFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sources = fs::path(kJdkHome) / "lib" / "src.zip";
-        jmod = fs::path(kJdkHome) / "jmods" / "java.base.jmod";
-        if (!fs::exists(sources) || !fs::exists(jmod))
-            GTEST_SKIP() << "no JDK 17 sources or jmods under " << kJdkHome;
+        TALVOR_REQUIRE_JDK_SOURCES();
+        home = testsupport::machineJdk()->home;
+        jmod = home / "jmods" / "java.base.jmod";
+        TALVOR_REQUIRE(fs::exists(jmod), "no " << jmod);
         folder = fs::temp_directory_path() / ("talvor-jbase-classes-" + std::to_string(::getpid()));
         fs::create_directories(folder);
     }
@@ -138,16 +139,13 @@ protected:
             fs::remove_all(folder, ignored);
     }
 
-    fs::path sources;
+    fs::path home;
     fs::path jmod;
     fs::path folder;
 };
 
 TEST_F(JavaSourceAgainstClassFilesTest, MembersOfCleanlyParsedClassesAreThoseOfTheClassFiles) {
-    const std::string unzip =
-        "unzip -q -o '" + sources.string() + "' 'java.base/*' -d '" + folder.string() + "' >/dev/null 2>&1";
-    if (std::system(unzip.c_str()) != 0)
-        GTEST_SKIP() << "unzip is not available";
+    ASSERT_TRUE(testsupport::unpackJdkSources("java.base/*", folder.string()));
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder / "java.base")) {
         if (entry.is_regular_file() && entry.path().extension() == ".java" &&
@@ -232,12 +230,9 @@ TEST_F(JavaSourceAgainstClassFilesTest, MembersOfCleanlyParsedClassesAreThoseOfT
 
 TEST_F(JavaSourceAgainstClassFilesTest, LocalAndAnonymousClassesHaveTheNamesOfJavacsClassFiles) {
     const fs::path source = fs::path(TALVOR_FIXTURES_DIR) / "java" / "scopes" / "Scopes.java";
-    const fs::path javac = fs::path(kJdkHome) / "bin" / "javac";
-    if (!fs::exists(javac))
-        GTEST_SKIP() << "no javac";
-    const std::string command =
-        "'" + javac.string() + "' -d '" + folder.string() + "' '" + source.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const testsupport::ProgramRun javac =
+        testsupport::runProgram({(home / "bin" / "javac").string(), "-d", folder.string(), source.string()});
+    ASSERT_TRUE(javac.succeeded()) << javac.output << javac.errors;
     std::set<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.path().extension() == ".class")

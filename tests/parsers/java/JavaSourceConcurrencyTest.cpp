@@ -5,6 +5,7 @@
 #include "classpath/PackageManager.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
+#include "support/TestJdk.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/SymbolsLockState.h"
 
@@ -25,19 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSourceZip = "/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip";
-
 class JavaSourceConcurrencyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kSourceZip))
-            GTEST_SKIP() << "no JDK sources at " << kSourceZip;
+        TALVOR_REQUIRE_JDK_SOURCES();
         folder = fs::temp_directory_path() / ("talvor-jbase-" + std::to_string(::getpid()));
         fs::create_directories(folder);
-        const std::string command = std::string("unzip -q -o ") + kSourceZip +
-                                    " 'java.base/java/util/*' -d '" + folder.string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            GTEST_SKIP() << "unzip is not available";
+        ASSERT_TRUE(testsupport::unpackJdkSources("java.base/java/util/*", folder.string()));
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             if (entry.is_regular_file() && entry.path().extension() == ".java" &&
                 entry.path().filename() != "package-info.java")

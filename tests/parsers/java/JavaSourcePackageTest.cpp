@@ -191,7 +191,7 @@ const char* const kCompiledSource = "package p;\n"
 class JavaSourceOverClassFilesTest : public JavaSourcePackageTest {
 protected:
     static void SetUpTestSuite() {
-        if (!std::filesystem::exists(packagetest::kJdkHome / "bin/javac"))
+        if (!testsupport::machineJdk())
             return;
         compiled = new testsupport::TemporaryFolder();
         const std::string messages = packagetest::compileJava(
@@ -204,8 +204,9 @@ protected:
         compiled = nullptr;
     }
     void SetUp() override {
+        TALVOR_REQUIRE_JDK();
         if (compiled == nullptr)
-            GTEST_SKIP() << "no JDK at " << packagetest::kJdkHome;
+            GTEST_FAIL() << "the compiler of " << packagetest::jdkHome() << " failed";
         JavaSourcePackageTest::SetUp();
         manager.setClasspath(packagetest::paths({*compiled / "classes"}), 0);
     }

@@ -1,0 +1,325 @@
+#include "parsers/web/HtmlTagTree.h"
+
+#include "core/TextConversions.h"
+#include "parsers/java/TAdvNode.h"
+#include "parsers/web/HTMLTokenTypes.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr int kJspBlock = HTMLTokenTypes::JSP_CODE_BEGIN;
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    }
+    return lower;
+}
+
+bool endsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+TAdvNode* advNode(const antlr::RefAST& node) {
+    return dynamic_cast<TAdvNode*>(node.get());
+}
+
+// Whether a closed tag's range reaches the start of another.
+bool contains(const TAdvNode& outer, const TAdvNode& inner) {
+    const int endLine = outer.getEndLine();
+    if (endLine <= 0)
+        return false;
+    return endLine > inner.getStartLine() ||
+           (endLine == inner.getStartLine() && outer.getEndColumn() >= inner.getStartColumn());
+}
+
+bool isJspText(const std::string& text) {
+    return text.size() >= 2 && text[1] == '%';
+}
+
+std::string_view endTagName(std::string_view text) {
+    std::string_view name = text.substr(std::min<std::size_t>(2, text.size()));
+    const std::size_t end = name.find_first_of(" >\r\n\t");
+    return end == std::string_view::npos ? name : name.substr(0, end);
+}
+
+} // namespace
+
+HtmlTagTree::EndTagKind HtmlTagTree::endTagKind(std::string_view lowerName) {
+    // The void elements of HTML, those of older versions included.
+    static constexpr std::array<std::string_view, 18> kVoid = {
+        "area",  "base",    "basefont", "br",   "col",  "embed", "frame",  "hr",    "img",
+        "input", "isindex", "keygen",   "link", "meta", "param", "source", "track", "wbr"};
+    return std::find(kVoid.begin(), kVoid.end(), lowerName) != kVoid.end() ? EndTagKind::Forbidden
+                                                                           : EndTagKind::Required;
+}
+
+std::string_view HtmlTagTree::tagName(std::string_view text) {
+    if (text.size() >= 2 && text[0] == '<' && text[1] == '/')
+        return endTagName(text);
+    std::string_view name = text.substr(std::min<std::size_t>(1, text.size()));
+    const std::size_t end = name.find_first_of(" >/\r\n\t");
+    return end == std::string_view::npos ? name : name.substr(0, end);
+}
+
+antlr::RefAST HtmlTagTree::addTag(const antlr::RefToken& token) {
+    if (!token)
+        return antlr::RefAST();
+    const std::string text = token->getText();
+    if (text.compare(0, 3, "<![") == 0)
+        return antlr::RefAST();
+    if (text.compare(0, 2, "</") == 0) {
+        noteTagWithoutEnd(token);
+        return antlr::RefAST();
+    }
+    antlr::RefAST node = TAdvNode::factory();
+    TAdvNode* tag = advNode(node);
+    tag->initialize(token);
+    tag->setStart(token->getLine(), token->getColumn());
+    tag->setEnd(-1, -1);
+    const std::string written(tagName(text));
+    const std::string lower = lowerAscii(written);
+    const EndTagKind kind = endTagKind(lower);
+    if (token->getType() == kJspBlock) {
+        // A JSP block is whole in its token: it ends where its text ends, so that the block
+        // lookup answers for positions inside it only.
+        int line = token->getLine();
+        int column = token->getColumn();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+                ++line;
+                column = 1;
+            } else if (c != '\r' && (c < 0x80 || c > 0xBF)) {
+                ++column;
+            }
+        }
+        tag->setEnd(line, column);
+    } else if (kind == EndTagKind::Optional)
+        tag->setEnd(0, 0);
+    else if (endsWith(text, "/>") || (!written.empty() && written[0] == '!') || kind == EndTagKind::Forbidden)
+        tag->setEnd(token->getLine(), token->getColumn());
+    tagsByLine.emplace(token->getLine(), node);
+    tagsByWrittenName.emplace(written, node);
+    tagsByName.emplace(lower, node);
+    if (!lower.empty() && lower[0] == '%')
+        jspBlockNames.push_back(lower);
+    if (tag->getEndLine() == -1)
+        openTags_[lower].push_back(tag);
+    return node;
+}
+
+void HtmlTagTree::noteTagWithoutEnd(const antlr::RefToken& endTag) {
+    if (!endTag)
+        return;
+    const std::string text = endTag->getText();
+    const std::string lower = lowerAscii(endTagName(text));
+    const int line = endTag->getLine();
+    const int column = endTag->getColumn();
+    if (endTagKind(lower) != EndTagKind::Forbidden) {
+        const auto open = openTags_.find(lower);
+        if (open != openTags_.end()) {
+            std::vector<TAdvNode*>& stack = open->second;
+            for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+                TAdvNode* tag = *it;
+                if (tag->getStartLine() < line ||
+                    (tag->getStartLine() == line && tag->getStartColumn() < column)) {
+                    tag->setEnd(line, column);
+                    tag->setColumn(static_cast<int>(text.size()));
+                    stack.erase(std::next(it).base());
+                    return;
+                }
+            }
+        }
+    }
+    unmatchedEndTags.push_back(endTag);
+}
+
+void HtmlTagTree::buildHierarchy() {
+    if (tagsByLine.empty())
+        return;
+    if (root_) {
+        // Built before: the nodes are nested anew.
+        for (const auto& [line, node] : tagsByLine) {
+            node->setFirstChild(antlr::RefAST());
+            node->setNextSibling(antlr::RefAST());
+        }
+    }
+    root_ = TAdvNode::factory();
+    struct Placed {
+        TAdvNode* node;
+        antlr::RefAST lastChild;
+    };
+    antlr::RefAST rootLastChild;
+    std::vector<Placed> stack; // each entry's parent is the entry below it; the first is the root's child
+    const auto appendTo = [&](TNode& parent, antlr::RefAST& lastChild, const antlr::RefAST& child) {
+        if (lastChild)
+            lastChild->setNextSibling(child);
+        else
+            parent.setFirstChild(child);
+        lastChild = child;
+    };
+    TNode* root = TNode::from(root_.get());
+    for (const auto& [line, node] : tagsByLine) {
+        TAdvNode* tag = advNode(node);
+        if (tag == nullptr || isJspText(tag->getText()))
+            continue;
+        if (stack.empty()) {
+            appendTo(*root, rootLastChild, node);
+        } else if (contains(*stack.back().node, *tag)) {
+            appendTo(*stack.back().node, stack.back().lastChild, node);
+        } else {
+            while (!stack.empty() && (stack.size() < 2 || !contains(*stack[stack.size() - 2].node, *tag)))
+                stack.pop_back();
+            if (stack.empty()) {
+                appendTo(*root, rootLastChild, node);
+            } else {
+                stack.pop_back();
+                appendTo(*stack.back().node, stack.back().lastChild, node);
+            }
+        }
+        stack.push_back(Placed{tag, antlr::RefAST()});
+    }
+}
+
+void HtmlTagTree::clear() {
+    tagsByLine.clear();
+    tagsByName.clear();
+    tagsByWrittenName.clear();
+    jspBlockNames.clear();
+    unmatchedEndTags.clear();
+    diagnostics.clear();
+    openTags_.clear();
+    root_ = antlr::RefAST();
+}
+
+void HtmlTagTree::takeFrom(HtmlTagTree& other) {
+    clear();
+    tagsByLine.swap(other.tagsByLine);
+    tagsByName.swap(other.tagsByName);
+    tagsByWrittenName.swap(other.tagsByWrittenName);
+    jspBlockNames.swap(other.jspBlockNames);
+    unmatchedEndTags.swap(other.unmatchedEndTags);
+    diagnostics.swap(other.diagnostics);
+    openTags_.swap(other.openTags_);
+    std::swap(root_, other.root_);
+}
+
+antlr::RefAST HtmlTagTree::findTagAt(int line, int column, const ColumnFinder& finder) const {
+    const long p = finder.offsetAt(line, column);
+    antlr::RefAST taken;
+    for (auto it = tagsByLine.upper_bound(line); it != tagsByLine.begin();) {
+        --it;
+        const antlr::RefAST& node = it->second;
+        const TAdvNode* tag = advNode(node);
+        const long s = finder.offsetAt(tag->getStartLine(), tag->getStartColumn() - 1);
+        const long n = static_cast<long>(node->getText().size());
+        const bool jsp = node->getType() == kJspBlock;
+        if (s < p && p < s + n) {
+            if (!taken || (jsp && taken->getType() != kJspBlock))
+                taken = node;
+        } else if (s + n < p && !jsp) {
+            break;
+        }
+    }
+    return taken;
+}
+
+antlr::RefAST HtmlTagTree::findJspBlockAt(int line, int column, bool directivesOnly) const {
+    static const char* const kAll[] = {"%@", "%=", "%!", "%"};
+    const std::size_t kinds = directivesOnly ? 1 : 4;
+    for (std::size_t k = 0; k < kinds; ++k) {
+        const auto range = tagsByWrittenName.equal_range(kAll[k]);
+        for (auto it = range.second; it != range.first;) {
+            --it;
+            const TAdvNode* tag = advNode(it->second);
+            const bool startsBefore =
+                tag->getStartLine() < line || (tag->getStartLine() == line && tag->getStartColumn() < column);
+            const bool endsAfter = tag->getEndLine() == -1 || tag->getEndLine() > line ||
+                                   (tag->getEndLine() == line && tag->getEndColumn() > column);
+            if (startsBefore && endsAfter && tag->getText().compare(0, 2, "<%") == 0)
+                return it->second;
+        }
+    }
+    return antlr::RefAST();
+}
+
+antlr::RefAST HtmlTagTree::findMarkupTagAt(int line, int column, const ColumnFinder& finder) const {
+    if (findJspBlockAt(line, column + 1, false))
+        return antlr::RefAST();
+    return findTagAt(line, column, finder);
+}
+
+antlr::RefAST HtmlTagTree::findTagAtStartOrEnd(int line, int column, const ColumnFinder& finder) const {
+    const long p = finder.offsetAt(line, column - 1);
+    antlr::RefAST taken;
+    const auto take = [&taken](const antlr::RefAST& node) {
+        if (!taken || (node->getType() == kJspBlock && taken->getType() != kJspBlock))
+            taken = node;
+    };
+    const auto from = tagsByLine.upper_bound(line);
+    for (auto it = from; it != tagsByLine.begin();) {
+        --it;
+        const antlr::RefAST& node = it->second;
+        const TAdvNode* tag = advNode(node);
+        const long s = finder.offsetAt(tag->getStartLine(), tag->getStartColumn() - 1);
+        const long n = static_cast<long>(node->getText().size());
+        if (s <= p && p <= s + n)
+            take(node);
+        else if (s + n < p && node->getType() != kJspBlock)
+            break;
+    }
+    for (auto it = from; it != tagsByLine.begin();) {
+        --it;
+        const TAdvNode* tag = advNode(it->second);
+        const int length = endTagLength(it->second);
+        if (length > 0 && tag->getEndLine() == line && tag->getEndColumn() <= column &&
+            column <= tag->getEndColumn() + length)
+            take(it->second);
+    }
+    return taken;
+}
+
+std::string HtmlTagTree::tagDisplayText(const antlr::RefAST& node) {
+    if (!node)
+        return std::string();
+    const std::string text = node->getText();
+    std::string shown;
+    if (text.compare(0, 2, "<%") == 0)
+        shown = text;
+    else if (!text.empty() && text[0] == '<')
+        shown = "<" + std::string(tagName(text)) + ">";
+    return cstringToUtf8(utf8ToCString(shown.data(), shown.size()));
+}
+
+std::string HtmlTagTree::closingTagText(const antlr::RefAST& node) {
+    if (!node)
+        return std::string();
+    const std::string text = node->getText();
+    if (endsWith(text, "/>"))
+        return std::string();
+    const std::string_view name = tagName(text);
+    if (!name.empty() && name[0] == '%')
+        return "%";
+    const EndTagKind kind = endTagKind(lowerAscii(name));
+    const TAdvNode* tag = advNode(node);
+    if (kind == EndTagKind::Forbidden ||
+        (kind == EndTagKind::Optional && tag != nullptr && tag->getEndLine() == 0))
+        return std::string();
+    std::string_view written = std::string_view(text).substr(std::min<std::size_t>(1, text.size()));
+    const std::size_t end = written.find_first_of(" >\r\n\t");
+    return std::string(end == std::string_view::npos ? written : written.substr(0, end));
+}
+
+int HtmlTagTree::endTagLength(const antlr::RefAST& node) {
+    const TAdvNode* tag = advNode(node);
+    if (tag == nullptr || tag->getEndLine() <= 0 ||
+        (tag->getEndLine() == tag->getStartLine() && tag->getEndColumn() == tag->getStartColumn()))
+        return 0;
+    return tag->getColumn();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "symbols/ParseError.h"
+
+#include <antlr/AST.hpp>
+#include <antlr/TokenRefCount.hpp>
+
+#include <deque>
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class TAdvNode;
+
+// The tags of one page, as its parse met them: start tags, declarations and JSP blocks become
+// nodes (TAdvNode: the whole tag text, the tag token's type and start), end tags close the
+// nearest open start tag of their name, and buildHierarchy nests the closed tags under a root by
+// their ranges. A node's end is (-1, -1) while it is open, its own start when it closes itself,
+// (0, 0) for an optional end tag, the end tag's start once one closed it (then the node's
+// column field, getColumn, holds the end tag's length), and for a JSP block the place just after
+// its last byte. The parse fills a tree of its own, outside
+// the database locks; readers use a file's tree under the database's write mutex.
+class HtmlTagTree {
+public:
+    // How an element ends, by its name in lower case: HTML's void elements have no end tag.
+    enum class EndTagKind { Required, Forbidden, Optional };
+    static EndTagKind endTagKind(std::string_view lowerName);
+
+    // The editor's text positions, for the position queries: the offset of a line (from 1) and
+    // a column (from 0, tabs as the editor expands them).
+    class ColumnFinder {
+    public:
+        virtual ~ColumnFinder() = default;
+        virtual long offsetAt(int line, int column) const = 0;
+    };
+
+    HtmlTagTree() = default;
+    HtmlTagTree(const HtmlTagTree&) = delete;
+    HtmlTagTree& operator=(const HtmlTagTree&) = delete;
+
+    // Takes one markup token in file order: "</" goes to the end-tag pairing, "<![" is passed over,
+    // anything else becomes a node (answered; null otherwise).
+    antlr::RefAST addTag(const antlr::RefToken& token);
+    // Closes the nearest open start tag of the end tag's name; an end tag that closes none (or
+    // names an element without end tag) is kept among the unmatched ones.
+    void noteTagWithoutEnd(const antlr::RefToken& endTag);
+    // Nests the closed tags under a new root by their ranges; JSP blocks are not placed. Nothing
+    // when there is no tag.
+    void buildHierarchy();
+    void clear();
+    // Takes every index, node and diagnostic of `other`, which is left empty.
+    void takeFrom(HtmlTagTree& other);
+
+    // The tag whose start-tag text holds the position (column from 0); a JSP block wins over a
+    // tag around it.
+    antlr::RefAST findTagAt(int line, int column, const ColumnFinder& finder) const;
+    // The JSP block holding the position (column from 1): directives, then (unless only
+    // directives are asked) expressions, declarations and scriptlets written with a blank after
+    // their marker.
+    antlr::RefAST findJspBlockAt(int line, int column, bool directivesOnly) const;
+    // Null inside a JSP block, else findTagAt.
+    antlr::RefAST findMarkupTagAt(int line, int column, const ColumnFinder& finder) const;
+    // The tag whose start tag or end tag holds the position (column from 1, ends included).
+    antlr::RefAST findTagAtStartOrEnd(int line, int column, const ColumnFinder& finder) const;
+
+    // The outline's text of a tag: a JSP block whole, any other tag as "<name>"; UTF-8, invalid
+    // bytes replaced.
+    static std::string tagDisplayText(const antlr::RefAST& node);
+    // The name the tag highlighting pairs with a start tag; empty when it has no end tag.
+    static std::string closingTagText(const antlr::RefAST& node);
+    // A tag's name: after "<" (or "</") up to a blank, ">", "/" (not in end tags), CR, LF or tab.
+    static std::string_view tagName(std::string_view text);
+    // The length of the end tag that closed the node; 0 while it has none.
+    static int endTagLength(const antlr::RefAST& node);
+
+    const antlr::RefAST& root() const { return root_; }
+    bool empty() const { return tagsByLine.empty() && unmatchedEndTags.empty(); }
+
+    std::multimap<int, antlr::RefAST> tagsByLine;
+    std::multimap<std::string, antlr::RefAST> tagsByName;        // name in lower case
+    std::multimap<std::string, antlr::RefAST> tagsByWrittenName; // name as written
+    std::deque<std::string> jspBlockNames;
+    std::deque<antlr::RefToken> unmatchedEndTags;
+    // The markup lexer's diagnostics of the parse that filled the tree.
+    std::list<ParseError> diagnostics;
+
+private:
+    antlr::RefAST root_;
+    // The open start tags of each lower-case name, latest last.
+    std::unordered_map<std::string, std::vector<TAdvNode*>> openTags_;
+};

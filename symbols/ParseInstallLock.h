@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/SingleLock.h"
+
+#include <chrono>
+
+// What a parse driver holds while it installs a file's new model: the symbol database's
+// serialize lock, then its write mutex (the lock order). An observer, when given, is told how long
+// the write mutex was held, after its release.
+class ParseInstallLock {
+public:
+    using Observer = void (*)(std::chrono::steady_clock::duration held);
+
+    // Throws std::runtime_error when the database is shut down.
+    explicit ParseInstallLock(Observer observer);
+    ParseInstallLock(const ParseInstallLock&) = delete;
+    ParseInstallLock& operator=(const ParseInstallLock&) = delete;
+    ~ParseInstallLock();
+
+private:
+    platform::SingleLock serializing_;
+    platform::SingleLock writing_;
+    const Observer observer_;
+    std::chrono::steady_clock::time_point start_;
+};

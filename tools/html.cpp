@@ -1,0 +1,154 @@
+// talvor-html [--tab N] [--summary] FILE...: per page (HTML, JSP, any file but .js) its tag tree,
+// one tag a line indented by depth ("start end end-tag-length text"), then its unmatched end tags
+// and the markup diagnostics ("line:column message"); per .js file its script tokens as
+// "line:column TYPE_NAME text". --summary prints only "files N, bytes B, tags T, errors E".
+
+#include "core/FileUtils.h"
+#include "parsers/java/TAdvNode.h"
+#include "parsers/web/ES3Lexer.hpp"
+#include "parsers/web/ES3Parser.hpp"
+#include "parsers/web/HtmlTagTree.h"
+#include "parsers/web/PageParse.h"
+#include "parsers/web/WebLexerInput.h"
+#include "tools/TokenText.h"
+#include "tools/ToolArguments.h"
+
+#include <antlr/ANTLRException.hpp>
+
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Totals {
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+    std::uint64_t tags = 0;
+    std::uint64_t errors = 0;
+};
+
+bool isScriptFile(const std::string& path) {
+    return path.size() > 3 && path.compare(path.size() - 3, 3, ".js") == 0;
+}
+
+void writeTag(std::ostream& out, const antlr::RefAST& node, std::size_t depth) {
+    const auto* tag = dynamic_cast<const TAdvNode*>(node.get());
+    out << std::string(2 * depth, ' ') << tag->getStartLine() << ':' << tag->getStartColumn() << ' '
+        << tag->getEndLine() << ':' << tag->getEndColumn() << ' ' << HtmlTagTree::endTagLength(node) << ' ';
+    writeTokenText(out, tag->getText());
+    out << '\n';
+}
+
+// Depth first without recursion: pages may nest tags as deep as they like.
+void writeHierarchy(std::ostream& out, const HtmlTagTree& tree) {
+    if (!tree.root())
+        return;
+    std::vector<std::pair<antlr::RefAST, std::size_t>> level;
+    for (antlr::RefAST child = tree.root()->getFirstChild(); child; child = child->getNextSibling())
+        level.emplace_back(child, 0);
+    // Siblings are pushed last first, so that they come off the stack in order.
+    std::vector<std::pair<antlr::RefAST, std::size_t>> stack(level.rbegin(), level.rend());
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        writeTag(out, node, depth);
+        level.clear();
+        for (antlr::RefAST child = node->getFirstChild(); child; child = child->getNextSibling())
+            level.emplace_back(child, depth + 1);
+        stack.insert(stack.end(), level.rbegin(), level.rend());
+    }
+}
+
+bool dumpPage(const std::string& path, std::string bytes, int tabWidth, bool summary, Totals& totals,
+              std::ostream& out) {
+    HtmlTagTree tree;
+    try {
+        PageParse::run(std::move(bytes), path, tabWidth, tree);
+    } catch (const antlr::ANTLRException& e) {
+        std::cerr << "talvor-html: " << path << ": " << e.toString() << '\n';
+        return false;
+    }
+    tree.buildHierarchy();
+    totals.tags += tree.tagsByLine.size();
+    totals.errors += tree.diagnostics.size();
+    if (summary)
+        return true;
+    writeHierarchy(out, tree);
+    for (const antlr::RefToken& end : tree.unmatchedEndTags) {
+        out << "unmatched " << end->getLine() << ':' << end->getColumn() << ' ';
+        writeTokenText(out, end->getText());
+        out << '\n';
+    }
+    for (const ParseError& error : tree.diagnostics) {
+        out << error.getLine() << ':' << error.getColumn() << ' ';
+        writeTokenText(out, error.message);
+        out << '\n';
+    }
+    return true;
+}
+
+bool dumpScript(const std::string& path, std::string bytes, int tabWidth, bool summary, std::ostream& out) {
+    antlr::LexerSharedInputState state = WebLexerInput::make(std::move(bytes));
+    WebLexerInput::of(state).setTabWidth(tabWidth);
+    ES3Lexer lexer(state);
+    lexer.setFilename(path);
+    try {
+        for (;;) {
+            antlr::RefToken token = lexer.nextToken();
+            if (token->getType() == antlr::Token::EOF_TYPE)
+                return true;
+            if (summary)
+                continue;
+            const char* name = ES3Parser::tokenNameOf(token->getType());
+            out << token->getLine() << ':' << token->getColumn() << ' ' << (name ? name : "?") << ' ';
+            writeTokenText(out, token->getText());
+            out << '\n';
+        }
+    } catch (const antlr::ANTLRException& e) {
+        std::cerr << "talvor-html: " << path << ": " << e.toString() << '\n';
+        return false;
+    }
+}
+
+int usage() {
+    std::cerr << "usage: talvor-html [--tab N] [--summary] FILE...\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ToolArguments arguments({"--summary"}, {"--tab"});
+    const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
+    if (!tabWidth)
+        return usage();
+    const bool summary = arguments.has("--summary");
+
+    const std::vector<std::string>& files = arguments.files();
+    Totals totals;
+    bool ok = true;
+    for (const std::string& file : files) {
+        std::string bytes;
+        std::string error;
+        if (!talvor::readRegularFile(file, bytes, &error)) {
+            std::cerr << "talvor-html: " << error << '\n';
+            ok = false;
+            continue;
+        }
+        ++totals.files;
+        totals.bytes += bytes.size();
+        if (!summary && files.size() > 1)
+            std::cout << "==> " << file << '\n';
+        if (isScriptFile(file))
+            ok = dumpScript(file, std::move(bytes), *tabWidth, summary, std::cout) && ok;
+        else
+            ok = dumpPage(file, std::move(bytes), *tabWidth, summary, totals, std::cout) && ok;
+    }
+    if (summary)
+        std::cout << "files " << totals.files << ", bytes " << totals.bytes << ", tags " << totals.tags
+                  << ", errors " << totals.errors << '\n';
+    return ok ? 0 : 1;
+}
