@@ -58,8 +58,9 @@ String memberClassFileName(const ClassInfo& outer, const LSymbol& package, const
     return String(text + member);
 }
 
-// The own package layer once the database is gone: reachable, never freed.
-PackageLayer* layerLeftToTheProcessEnd = nullptr;
+// The own package layer once the database is gone: reachable, never freed. Volatile, so that the
+// store that keeps it reachable is not dropped as never read.
+PackageLayer* volatile layerLeftToTheProcessEnd = nullptr;
 
 } // namespace
 
