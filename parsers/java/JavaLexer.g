@@ -15,6 +15,22 @@ bool isLineEnd(int c)
 	return c == '\n' || c == '\r';
 }
 
+// The byte classes of the runs the rules below take in one loop (the vocabulary starts at 3).
+bool isBlank(unsigned char c)
+{
+	return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r';
+}
+
+bool isInLineComment(unsigned char c)
+{
+	return c >= 3 && c != '\n' && c != '\r';
+}
+
+bool isInBlockComment(unsigned char c)
+{
+	return c >= 3 && c != '*' && c != '\r';
+}
+
 } // namespace
 
 void JavaLexer::takeSource(ANTLR_USE_NAMESPACE(std)string text)
@@ -103,22 +119,28 @@ void JavaLexer::recoverLiteral(int quote)
 	}
 }
 
-void JavaLexer::consumeCommentRun()
+void JavaLexer::consumeRun(bool (*inRun)(unsigned char c))
 {
-	// The bytes up to the next '*' or '\r' in one loop, each counted as consume() counts it:
-	// matching them one by one through the rule was most of the lexer's time over javadoc.
+	// Blanks, comment bodies: matching them byte by byte through their rules was most of the
+	// lexer's time.
 	const ANTLR_USE_NAMESPACE(std)size_t start = position_;
 	ANTLR_USE_NAMESPACE(std)size_t at = start;
 	for (; at < source_.size(); ++at) {
 		const unsigned char c = static_cast<unsigned char>(source_[at]);
-		if (c == '*' || c == '\r' || c < 3)
+		if (!inRun(c))
 			break;
-		if (c == '\t')
+		if (c == '\t') {
 			tab();
-		else if (c == '\n')
+		} else if (c == '\n') {
 			newline();
-		else if (c < 0x80 || c > 0xBF)
+		} else if (c == '\r') {
+			if (at + 1 < source_.size() && source_[at + 1] == '\n')
+				++inputState->column;
+			else
+				newline();
+		} else if (c < 0x80 || c > 0xBF) {
 			++inputState->column;
+		}
 	}
 	if (saveConsumedInput)
 		text.append(source_, start, at - start);
@@ -205,7 +227,8 @@ private:
 	void sourceReady();
 	void recoverLiteral(int quote);
 	void skipBadByte();
-	void consumeCommentRun();
+	// Takes the bytes from LA(1) on while `inRun` holds, each counted as consume() counts it.
+	void consumeRun(bool (*inRun)(unsigned char c));
 	static bool isFloatSuffix(const ANTLR_USE_NAMESPACE(antlr)RefToken& suffix);
 
 	ANTLR_USE_NAMESPACE(std)string source_;
@@ -262,8 +285,8 @@ LAND        : "&&" ;
 
 // Line ends are counted by consume(), so no rule calls newline() for them.
 WS
-	:	(	' '
-		|	'\t'
+	:	(	' ' { consumeRun(isBlank); }
+		|	'\t' { consumeRun(isBlank); }
 		|	'\f'
 		|	(	options { generateAmbigWarnings = false; }
 			:	"\r\n"
@@ -276,7 +299,7 @@ WS
 
 SL_COMMENT
 	:	"//"
-		(~('\n'|'\r'))*
+		(~('\n'|'\r') { consumeRun(isInLineComment); })*
 		(	'\n'
 		|	'\r' ( options { greedy = true; } : '\n' )?
 		|	// A comment that ends the file still ends its line.
@@ -293,7 +316,7 @@ ML_COMMENT
 		|	"\r\n"
 		|	'\r'
 		|	'\n'
-		|	~('*'|'\n'|'\r') { consumeCommentRun(); }
+		|	~('*'|'\n'|'\r') { consumeRun(isInBlockComment); }
 		)*
 		"*/"
 		{ $setType(ANTLR_USE_NAMESPACE(antlr)Token::SKIP); }
