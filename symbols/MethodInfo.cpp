@@ -269,7 +269,7 @@ void MethodInfo::clearParametersAndExceptions() {
     thrownExceptions.clear();
     SymbolsTable& global = SymbolsTable::global();
     if (!global.empty()) {
-        for (int i = getParameterCount() - 1; i >= 0; --i) {
+        for (int i = (parameters.isNull() ? 0 : parameters.size()) - 1; i >= 0; --i) {
             SymbolsTable::SymbolRef parameter(parameters.at(i));
             if (parameter && !parameter->name.isNull())
                 global.removeSymbol(parameter);

@@ -2,6 +2,7 @@
 #include "core/Throwable.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/SymbolsTable.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,35 @@ TEST(MethodInfoTest, DescriptorsGiveUnnamedParametersAndUnreadableOnesThrow) {
         }
         EXPECT_EQ(unreadable->getParameterCount(), 0) << bad;
     }
+}
+
+// Class-file methods keep their parameters as bare types until a symbol is asked for.
+TEST(MethodInfoTest, DescriptorParametersBecomeSymbolsWhenAskedAndGoWithAReRead) {
+    // Letting go of parameters walks them only while the global table holds something.
+    const antlr_improved::RefCount<FieldInfo> marker(
+        new FieldInfo(String("marker"), JavaModifiers(), TypeSpec(TypeSpec::Int)));
+    SymbolsTable::global().add(SymbolsTable::SymbolRef(marker));
+    const MethodRef read(new MethodInfo(String("m"), JavaModifiers()));
+    read->setFromDescriptor(String("(ILjava/lang/String;)V"));
+    const MethodRef reread(new MethodInfo(String("m"), JavaModifiers()));
+    reread->setFromDescriptor(String("(ILjava/lang/String;)V"));
+    EXPECT_TRUE(read->equalsDeclaration(*reread));
+
+    const MethodRef target = method("m", "void", {});
+    target->copyFrom(*read);
+    target->copyFrom(*reread);
+    ASSERT_EQ(target->getParameterCount(), 2);
+    EXPECT_EQ(text(target->getParameterType(1)->toSourceString()), "java.lang.String");
+    EXPECT_EQ(text(target->getDisplayName()), "m(int, java.lang.String)");
+    EXPECT_EQ(target->getParameter(1)->owner, target.get());
+    EXPECT_TRUE(target->getParameter(0)->name.isNull());
+    EXPECT_EQ(target->getParameterCount(), 2);
+    EXPECT_TRUE(target->equalsDeclaration(*read));
+    target->copyFrom(*reread);
+    EXPECT_EQ(target->getParameterCount(), 2);
+    target->reset(String("g"));
+    EXPECT_EQ(target->getParameterCount(), 0);
+    SymbolsTable::global().removeSymbol(SymbolsTable::SymbolRef(marker));
 }
 
 TEST(MethodInfoTest, SignatureComparison) {
