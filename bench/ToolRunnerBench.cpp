@@ -4,8 +4,9 @@
 // - Run of an up-to-date 2,000-file project: the pre-run class check, the command and the start, to
 //   the program's first line, beside starting the same argument vector directly.
 //
-// usage: bench-tool-runner [JDK_HOME]   (default: /usr/lib/jvm/java-17-openjdk-amd64)
+// usage: bench-tool-runner [JDK_HOME]   (default: the JDK that JDK discovery finds first)
 
+#include "core/JdkDiscovery.h"
 #include "platform/PostedCallQueue.h"
 #include "platform/Process.h"
 #include "project/AdmAppProject.h"
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,7 +170,15 @@ void runUpToDate(const std::string& jdkHome) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string jdk = argc > 1 ? argv[1] : "/usr/lib/jvm/java-17-openjdk-amd64";
+    std::string jdk;
+    if (argc > 1) {
+        jdk = argv[1];
+    } else if (const std::optional<talvor::JdkLayout> found = talvor::findFirstJdk()) {
+        jdk = found->home;
+    } else {
+        std::cerr << "no JDK found (JAVA_HOME, javac on PATH, /usr/lib/jvm, /opt)\n";
+        return 1;
+    }
     throughput();
     runUpToDate(jdk);
     return 0;

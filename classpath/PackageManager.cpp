@@ -1,6 +1,7 @@
 #include "classpath/PackageManager.h"
 
 #include "classpath/ClasspathOwner.h"
+#include "classpath/TaglibRegistry.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/DeltaSlot.h"
@@ -306,4 +307,13 @@ void PackageManager::cacheJars(bool keep, const PathList& entries) {
 
 JarLease PackageManager::acquireJar(const String& path) {
     return archiveReaders.acquireJar(path);
+}
+
+// ---- tag libraries ----
+
+TaglibRegistry* PackageManager::getTaglibRegistry() {
+    if (!taglibRegistry && ownerProject != nullptr && ownerProject->isWebProject())
+        taglibRegistry =
+            std::make_unique<TaglibRegistry>(*this, ownerProject->getWebRootPath().toStdString());
+    return taglibRegistry.get();
 }

@@ -15,11 +15,13 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class ClassInfo;
 class ClasspathOwner;
+class TaglibRegistry;
 class JarReader;
 class SourceFileInfo;
 
@@ -153,6 +155,10 @@ public:
     void setStopping() { stopping.store(true); }
     ClasspathOwner* getOwnerProject() const { return ownerProject; }
 
+    // The tag libraries of a web project's application, made on first use with the project's web
+    // root; null for the manager of any other owner. Used on the user-interface thread.
+    TaglibRegistry* getTaglibRegistry();
+
 private:
     PackageManager(ClasspathOwner* owner, bool isCoreManager);
 
@@ -165,6 +171,7 @@ private:
     platform::ManualResetEvent corePackagesReady;
     ClasspathOrder order;
     JarReaderCache archiveReaders;
+    std::unique_ptr<TaglibRegistry> taglibRegistry;
     ClasspathScanner scanner{*this};
     // Last, so it is the first member destroyed: its thread uses everything above.
     PackageLoader loader{*this};

@@ -3,16 +3,36 @@
 #include "editing/WordList.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
+// Character classes by table: the scan runs over every byte of the document.
+enum : unsigned char { kWordStart = 1, kWordChar = 2, kDigit = 4, kDollar = 8 };
+
+struct CharClasses {
+    unsigned char of[256] = {};
+    CharClasses() {
+        for (int c = 0; c < 256; ++c) {
+            const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+            const bool digit = c >= '0' && c <= '9';
+            of[c] = static_cast<unsigned char>((alpha ? kWordStart | kWordChar : 0) |
+                                               (digit ? kWordChar | kDigit : 0) | (c == '$' ? kDollar : 0));
+        }
+    }
+};
+
+const CharClasses kClasses;
+
 bool isWordStart(unsigned char c, bool dollars) {
-    return std::isalpha(c) || c == '_' || c >= 0x80 || (dollars && c == '$');
+    return (kClasses.of[c] & (kWordStart | (dollars ? kDollar : 0))) != 0;
 }
 
 bool isWordChar(unsigned char c, bool dollars) {
-    return std::isalnum(c) || c == '_' || c >= 0x80 || (dollars && c == '$');
+    return (kClasses.of[c] & (kWordChar | (dollars ? kDollar : 0))) != 0;
+}
+
+bool isDigit(unsigned char c) {
+    return (kClasses.of[c] & kDigit) != 0;
 }
 
 bool isLineEnd(char c) {
@@ -56,7 +76,7 @@ JavaDocumentFacts JavaDocumentFacts::scan(std::string_view text, const WordList&
                     ++i;
             if (i < n && text[i] == c)
                 ++i;
-        } else if (std::isdigit(u)) {
+        } else if (isDigit(u)) {
             while (i < n && (isWordChar(static_cast<unsigned char>(text[i]), allowDollars) || text[i] == '.'))
                 ++i;
         } else if (isWordStart(u, allowDollars) || c == '@') {

@@ -66,8 +66,99 @@ void JavaDocumentStyler::useJavaKeywords() {
         setKeywords(list, javaKeywords(list));
 }
 
-void JavaDocumentStyler::textChanged(const TextChange&) {
-    factsValid_ = false;
+void JavaDocumentStyler::textChanged(const TextChange& change) {
+    // One change may be judged against the styles from before it; more are scanned again.
+    if (factsValid_ && !pending_) {
+        pending_ = change;
+        pendingStyledEnd_ = styledEnd_;
+    } else {
+        factsValid_ = false;
+        pending_.reset();
+    }
+    styledEnd_ = std::min(styledEnd_, change.position);
+}
+
+namespace {
+
+bool isCommentOrString(int style) {
+    switch (style) {
+    case JavaStyle::kComment:
+    case JavaStyle::kLineComment:
+    case JavaStyle::kDocComment:
+    case JavaStyle::kDocLineComment:
+    case JavaStyle::kDocKeyword:
+    case JavaStyle::kDocKeywordError:
+    case JavaStyle::kString:
+    case JavaStyle::kCharacter:
+    case JavaStyle::kStringEol:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDelimiter(char c) {
+    return c == '/' || c == '*' || c == '"' || c == '\'' || c == '\\';
+}
+
+} // namespace
+
+// Whether the facts of the text before `change` (an insertion) are those of the text after it. The
+// styles around the insertion are those of the last pass, from before the change.
+bool JavaDocumentStyler::keepsFacts(const TextModel& model, const TextChange& change) const {
+    const std::string_view text = model.characters();
+    const int p = change.position;
+    const int q = p + change.length; // the first character after the inserted ones
+    if (!change.inserted || change.linesAdded != 0 || p <= 0 || p >= pendingStyledEnd_ ||
+        q >= static_cast<int>(text.size()))
+        return false;
+    const bool dollars = properties_.getInt("lexer.cpp.allow.dollars", 1) != 0;
+    auto wordChar = [&](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || u == '_' || u >= 0x80 || (dollars && u == '$');
+    };
+    const std::string_view inserted =
+        text.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(q - p));
+    const bool words = std::all_of(inserted.begin(), inserted.end(), wordChar);
+    const bool wordsAndBlanks = std::all_of(inserted.begin(), inserted.end(),
+                                            [&](char c) { return wordChar(c) || c == ' ' || c == '\t'; });
+    const int before = model.styleAt(p - 1);
+    const int after = model.styleAt(q);
+    const char charBefore = text[static_cast<std::size_t>(p) - 1];
+    const char charAfter = text[static_cast<std::size_t>(q)];
+    // Inside the body of one comment or string: no delimiter next to it, the same style on both sides.
+    if (isCommentOrString(before) || isCommentOrString(after))
+        return wordsAndBlanks && before == after && !isDelimiter(charBefore) && !isDelimiter(charAfter);
+    if (!words)
+        return false;
+    // In code: the word typed into, before and after, is neither keyword that the facts follow ...
+    std::size_t start = static_cast<std::size_t>(p);
+    while (start > 0 && wordChar(text[start - 1]))
+        --start;
+    std::size_t end = static_cast<std::size_t>(q);
+    while (end < text.size() && wordChar(text[end]))
+        ++end;
+    const std::string_view left = text.substr(start, static_cast<std::size_t>(p) - start);
+    const std::string_view right =
+        text.substr(static_cast<std::size_t>(q), end - static_cast<std::size_t>(q));
+    const std::string merged = std::string(left) + std::string(right);
+    for (std::string_view word : {text.substr(start, end - start), left, right, std::string_view(merged)})
+        if (word == "class" || word == "import")
+            return false;
+    if (start > 0 && text[start - 1] == '@')
+        return false;
+    // ... and not the name a class declaration gives: the code before it is not the word "class".
+    std::size_t k = start;
+    while (k > 0 && std::isspace(static_cast<unsigned char>(text[k - 1])))
+        --k;
+    if (k == 0)
+        return true;
+    if (isCommentOrString(model.styleAt(static_cast<int>(k) - 1)))
+        return false;
+    std::size_t wordStart = k;
+    while (wordStart > 0 && wordChar(text[wordStart - 1]))
+        --wordStart;
+    return text.substr(wordStart, k - wordStart) != "class";
 }
 
 const JavaDocumentFacts& JavaDocumentStyler::facts(const TextModel& model) {
@@ -77,11 +168,16 @@ const JavaDocumentFacts& JavaDocumentStyler::facts(const TextModel& model) {
 
 // Answers the first position whose styling the changed facts touch, or -1.
 int JavaDocumentStyler::refreshFacts(const TextModel& model) {
+    if (factsValid_ && pending_) {
+        factsValid_ = keepsFacts(model, *pending_);
+        pending_.reset();
+    }
     if (factsValid_)
         return -1;
     const bool dollars = properties_.getInt("lexer.cpp.allow.dollars", 1) != 0;
     JavaDocumentFacts fresh = JavaDocumentFacts::scan(model.characters(), lists_.keywords, dollars);
     factsValid_ = true;
+    pending_.reset();
     if (fresh == facts_)
         return -1;
     int first = -1;
@@ -117,5 +213,7 @@ int JavaDocumentStyler::style(TextModel& model, FoldData& folds, int start, int 
     model.setStyles(from, styles_);
     if (properties_.getInt("fold", 0) != 0)
         foldJavaDoc(model, from, to - from, folds, facts_, properties_, styles_);
+    if (from <= styledEnd_)
+        styledEnd_ = std::max(styledEnd_, to);
     return to;
 }

@@ -5,6 +5,7 @@
 #include "editing/LexerProperties.h"
 #include "editing/TextModel.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,9 @@ class FoldData;
 
 // Styles and folds a Java document's text on request, whole lines at a time, as the control's styling
 // on demand asks for it. Keeps the keyword lists, the properties and the document facts, which it
-// scans again after the text changed (register it as a listener of the model). When the facts change,
+// scans again after the text changed (register it as a listener of the model), unless the change was
+// one that cannot touch them: word characters typed inside a comment or a string, or inside code away
+// from the words "class" and "import" and from a class name being declared. When the facts change,
 // the lines they affect are styled again from the first of them.
 class JavaDocumentStyler : public TextModelListener {
 public:
@@ -34,10 +37,16 @@ public:
 
 private:
     int refreshFacts(const TextModel& model);
+    bool keepsFacts(const TextModel& model, const TextChange& change) const;
 
     JavaKeywordLists lists_;
     LexerProperties properties_;
     JavaDocumentFacts facts_;
     bool factsValid_ = false;
+    // The one change since the facts were last right, with the extent of the text styled before it.
+    std::optional<TextChange> pending_;
+    int pendingStyledEnd_ = 0;
+    // [0, styledEnd_) holds the styles of this styler's last passes over the present text.
+    int styledEnd_ = 0;
     std::string styles_;
 };

@@ -112,21 +112,75 @@ private:
     bool reentered_ = false;
 };
 
-// Whether a parameter of type text `parameter` accepts an argument of type text `argument`.
-bool parameterAccepts(const String& parameter, const String& argument, CodeUnit* context) {
+struct Boxing {
+    const char16_t* primitive;
+    const char16_t* box;
+};
+constexpr Boxing kBoxings[] = {{u"boolean", u"Boolean"}, {u"byte", u"Byte"},    {u"short", u"Short"},
+                               {u"char", u"Character"},  {u"int", u"Integer"},  {u"long", u"Long"},
+                               {u"float", u"Float"},     {u"double", u"Double"}};
+
+// The primitive type of a primitive or of its box ("Integer", "java.lang.Integer"); empty otherwise.
+String unboxedType(const String& type) {
+    for (const Boxing& boxing : kBoxings) {
+        if (isText(type, boxing.primitive) ||
+            (endsWithName(type, boxing.box) &&
+             (type.value() == boxing.box || type.value() == std::u16string(u"java.lang.") + boxing.box)))
+            return text(boxing.primitive);
+    }
+    return makeEmptyString();
+}
+
+String boxedType(const String& type) {
+    for (const Boxing& boxing : kBoxings) {
+        if (isText(type, boxing.primitive))
+            return String(std::u16string(u"java.lang.") + boxing.box);
+    }
+    return type;
+}
+
+// Binary numeric promotion of two primitive numeric types, with the conditional's own rule that
+// byte and short give short.
+String promotedNumericType(const String& a, const String& b) {
+    if (a.value() == b.value())
+        return a;
+    const auto either = [&](const char16_t* name) { return isText(a, name) || isText(b, name); };
+    if (either(u"byte") && either(u"short"))
+        return text(u"short");
+    for (const char16_t* wider : {u"double", u"float", u"long"}) {
+        if (either(wider))
+            return text(wider);
+    }
+    return text(u"int");
+}
+
+// Whether a parameter of type text `parameter` accepts an argument of type text `argument`. The
+// parameter's type is named where the method is declared (its type variables are the method's and
+// its class's), the argument's where the call is written.
+bool parameterAccepts(const String& parameter, CodeUnit* declaration, const String& argument,
+                      CodeUnit* context) {
     if (argument.length() == 0 || eitherEndsWith(parameter, argument))
         return true;
     if (!isPrimitiveTypeName(parameter) && !isPrimitiveTypeName(argument)) {
-        const ClassRef parameterClass = classOfTypeText(context, parameter);
+        const ClassRef parameterClass = classOfTypeText(declaration, parameter);
         const ClassRef argumentClass = classOfTypeText(context, argument);
         return parameterClass && argumentClass && ClassInfo::isAssignableTo(*parameterClass, *argumentClass);
     }
+    // Boxing of a primitive argument to a reference parameter, unboxing of a box to a primitive one.
+    if (isPrimitiveTypeName(argument) && !isPrimitiveTypeName(parameter) && !isText(argument, u"void")) {
+        const ClassRef parameterClass = classOfTypeText(declaration, parameter);
+        const ClassRef box = classOfTypeText(context, boxedType(argument));
+        return parameterClass && box && ClassInfo::isAssignableTo(*parameterClass, *box);
+    }
+    const String unboxed = isPrimitiveTypeName(argument) ? argument : unboxedType(argument);
     const int parameterRank = numericWideningRank(parameter);
-    const int argumentRank = numericWideningRank(argument);
+    const int argumentRank = numericWideningRank(unboxed);
     if (parameterRank != 0 && argumentRank != 0 && parameterRank >= argumentRank)
         return true;
-    return (isText(parameter, u"int") && isText(argument, u"char")) ||
-           (isText(parameter, u"char") && isText(argument, u"int"));
+    if (unboxed.length() != 0 && isPrimitiveTypeName(parameter) && parameter.value() == unboxed.value())
+        return true;
+    return (isText(parameter, u"int") && isText(unboxed, u"char")) ||
+           (isText(parameter, u"char") && isText(unboxed, u"int"));
 }
 
 std::string utf8(const String& value) {
@@ -285,52 +339,6 @@ ClassRef valueClassOfNode(const RefAST& source, SourceFileInfo& file) {
         return classOfTypeText(field, field->type.toSourceString());
     return ClassRef();
 }
-
-namespace {
-
-struct Boxing {
-    const char16_t* primitive;
-    const char16_t* box;
-};
-constexpr Boxing kBoxings[] = {{u"boolean", u"Boolean"}, {u"byte", u"Byte"},    {u"short", u"Short"},
-                               {u"char", u"Character"},  {u"int", u"Integer"},  {u"long", u"Long"},
-                               {u"float", u"Float"},     {u"double", u"Double"}};
-
-// The primitive type of a primitive or of its box ("Integer", "java.lang.Integer"); empty otherwise.
-String unboxedType(const String& type) {
-    for (const Boxing& boxing : kBoxings) {
-        if (isText(type, boxing.primitive) ||
-            (endsWithName(type, boxing.box) &&
-             (type.value() == boxing.box || type.value() == std::u16string(u"java.lang.") + boxing.box)))
-            return text(boxing.primitive);
-    }
-    return makeEmptyString();
-}
-
-String boxedType(const String& type) {
-    for (const Boxing& boxing : kBoxings) {
-        if (isText(type, boxing.primitive))
-            return String(std::u16string(u"java.lang.") + boxing.box);
-    }
-    return type;
-}
-
-// Binary numeric promotion of two primitive numeric types, with the conditional's own rule that
-// byte and short give short.
-String promotedNumericType(const String& a, const String& b) {
-    if (a.value() == b.value())
-        return a;
-    const auto either = [&](const char16_t* name) { return isText(a, name) || isText(b, name); };
-    if (either(u"byte") && either(u"short"))
-        return text(u"short");
-    for (const char16_t* wider : {u"double", u"float", u"long"}) {
-        if (either(wider))
-            return text(wider);
-    }
-    return text(u"int");
-}
-
-} // namespace
 
 String conditionalResultType(const String& whenTrue, const String& whenFalse, CodeUnit* context) {
     const bool trueIsNull = isText(whenTrue, u"null");
@@ -564,7 +572,7 @@ bool checkNodeTypes(SourceFileInfo& file, const RefAST& call, antlr_improved::Re
             const TypeSpec* parameter = method->getParameterType(i);
             const String& argument = argumentTypes[static_cast<std::size_t>(i)];
             const String parameterText = parameter != nullptr ? parameter->toSourceString() : String();
-            fits = parameter != nullptr && parameterAccepts(parameterText, argument, context);
+            fits = parameter != nullptr && parameterAccepts(parameterText, method, argument, context);
             exact = exact && fits && argument.length() != 0 && eitherEndsWith(parameterText, argument);
         }
         if (!fits)

@@ -1,14 +1,19 @@
 #include "project/AdmFile.h"
 
 #include "classpath/PackageManager.h"
+#include "core/FileUtils.h"
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
+#include "project/AdmCompiler.h"
 #include "project/AdmProject.h"
+#include "project/JavacCommand.h"
+#include "project/OutputSink.h"
 #include "project/ProjectServices.h"
+#include "project/ToolRunner.h"
 #include "project/UserPrompter.h"
 #include "project/Utf8TextProbe.h"
 #include "resources/StringTable.h"
@@ -18,6 +23,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -230,6 +236,28 @@ void AdmFile::pathChanged(const std::string& oldPath) {
         documents->setPath(document_, getPath());
     if (kind_ == kSourceFile)
         reparseIfModified(true, true);
+}
+
+bool AdmFile::compile(ProjectServices& services) {
+    DocumentHost* documents = services.documents;
+    if (documents != nullptr && document_ != 0 && documents->isModified(document_))
+        documents->save(document_, false);
+    if (services.output != nullptr)
+        services.output->show(OutputPane::Build);
+    AdmProject* project = getProject();
+    if (project == nullptr) {
+        services.prompter.inform(loadResourceString(resources::IDS_NO_PROJECT_FOR_FILE), PromptIcon::Error);
+        return false;
+    }
+    const AdmCompiler* jdk = project->getCompiler();
+    if (jdk == nullptr)
+        return false;
+    if (!project->getClassesDir().empty())
+        createDirectoryTree(project->getClassesDir());
+    return JavacCommand::start(*project, *jdk, {getPath()},
+                               ">" + loadResourceString(resources::IDS_START_COMPILING) + " [" +
+                                   getFileName() + "] ...\n",
+                               services);
 }
 
 } // namespace talvor

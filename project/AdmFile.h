@@ -54,6 +54,8 @@ public:
     // Whether the class file of the file's first top-level class exists in outputFolder and is not
     // older than the file. Non-Java files are current.
     bool areClassFilesCurrent(const std::string& outputFolder);
+    // Compiles this Java file alone in the build pane; true when javac was started.
+    bool compile(ProjectServices& services);
 
 protected:
     void pathChanged(const std::string& oldPath) override;

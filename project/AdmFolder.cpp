@@ -4,20 +4,28 @@
 #include "classpath/PackageManager.h"
 #include "core/KillThreadException.h"
 #include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
 #include "core/ThreadStopSync.h"
 #include "platform/SingleLock.h"
+#include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
 #include "project/AdmOutput.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWeb.h"
 #include "project/ItemObserver.h"
+#include "project/JavacCommand.h"
+#include "project/OutputSink.h"
 #include "project/ProjectServices.h"
+#include "project/ToolRunner.h"
+#include "project/UserPrompter.h"
+#include "resources/StringTable.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <algorithm>
 #include <dirent.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace talvor {
@@ -52,12 +60,16 @@ bool isFolderItem(const AdmCustomFile& item) {
     return dynamic_cast<const AdmFolder*>(&item) != nullptr;
 }
 
-// What the entry is, following a link: 1 a folder, 0 anything else, -1 gone.
-int entrySort(const std::string& folder, const dirent& entry, struct stat& info) {
+// Whether the entry is a folder, following a link; the entry's type answers without a stat when
+// the file system gives it.
+bool isFolderEntry(const std::string& folder, const dirent& entry) {
+    if (entry.d_type == DT_DIR)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat info {};
     const std::string path = folder + "/" + entry.d_name;
-    if (::stat(path.c_str(), &info) != 0)
-        return entry.d_type == DT_DIR ? 1 : 0; // a dangling link is listed as a file
-    return S_ISDIR(info.st_mode) ? 1 : 0;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode); // a dangling link is listed as a file
 }
 
 } // namespace
@@ -179,8 +191,7 @@ bool AdmFolder::loadFromDisk(std::uint64_t* counter, FolderIdentities& entered) 
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        struct stat info {};
-        entries.emplace_back(name, entrySort(path, *entry, info) == 1);
+        entries.emplace_back(name, isFolderEntry(path, *entry));
     }
     ::closedir(folder);
     // Sorted first, so each insertion lands at the end of its group.
@@ -404,6 +415,30 @@ bool AdmFolder::walkFiles(int mode, const std::string& text, bool throughEditor,
         }
     }
     return true;
+}
+
+bool AdmFolder::compile(ProjectServices& services) {
+    AdmSource* root = getSourceRoot();
+    AdmProject* project = root != nullptr ? root->getProject() : nullptr;
+    if (project == nullptr)
+        return false; // only folders below a source root offer a compile
+    const AdmCompiler* jdk = project->getCompiler();
+    if (jdk == nullptr) {
+        services.prompter.inform(loadResourceString(resources::IDS_NO_COMPILER_ASSIGNED), PromptIcon::Error);
+        return false;
+    }
+    if (!JavacCommand::compilerFound(*jdk, services))
+        return false;
+    const std::vector<std::string> sources = collectJavaSources();
+    if (sources.empty()) {
+        services.prompter.inform(loadResourceString(resources::IDS_NO_SOURCE_IN_FOLDER), PromptIcon::Error);
+        return false;
+    }
+    if (services.output != nullptr)
+        services.output->show(OutputPane::Build);
+    return JavacCommand::start(
+        *project, *jdk, sources,
+        ">" + loadResourceString(resources::IDS_START_COMPILING) + " " + getPath() + " ...\n", services);
 }
 
 } // namespace talvor

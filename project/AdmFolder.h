@@ -22,6 +22,7 @@ namespace talvor {
 
 class AdmFile;
 class ThreadStopSync;
+struct ProjectServices;
 
 class AdmFolder : public AdmCustomFile {
 public:
@@ -86,6 +87,9 @@ public:
     // Visits the source files below the folder in child order (see WalkMode); `text` is the output
     // folder of the class check. False as soon as a step answers false.
     bool walkFiles(int mode, const std::string& text, bool throughEditor, bool onlyIfOutdated);
+    // Compiles every Java file below the folder in one javac run in the build pane; true when javac
+    // was started.
+    bool compile(ProjectServices& services);
 
 protected:
     // Packages below a renamed source folder move to the new name.

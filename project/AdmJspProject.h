@@ -38,6 +38,13 @@ public:
     void setServerProfile(AdmServer* server) { serverProfile_ = server; }
     // The server profile name the file gave that no equal profile has; empty when one was found.
     const std::string& getUnknownServerName() const { return unknownServerName_; }
+    // The steps of a web run: the server answers, the archive is deployed; the page opens once both are.
+    bool isServerReady() const { return serverReady_; }
+    void setServerReady(bool ready) { serverReady_ = ready; }
+    bool isArchiveReady() const { return archiveReady_; }
+    void setArchiveReady(bool ready) { archiveReady_ = ready; }
+    bool isRunInProgress() const { return runInProgress_; }
+    void setRunInProgress(bool running) { runInProgress_ = running; }
     bool isExternalServer() const { return isExt_; }
     void setExternalServer(bool external) { isExt_ = external; }
     const std::string& getServerHomePath() const { return externalServerAddress_; }
@@ -52,6 +59,9 @@ private:
     std::unique_ptr<AdmWeb> webRoot_;
     AdmServer* serverProfile_ = nullptr;
     bool isExt_ = false;
+    bool serverReady_ = false;
+    bool archiveReady_ = false;
+    bool runInProgress_ = false;
     std::string externalServerAddress_;
     std::string unknownServerName_;
 };

@@ -65,6 +65,7 @@ AdmProject::AdmProject(ProjectServices& services)
 
 AdmProject::~AdmProject() {
     TLOG_INFO(logcat::ThreadSync, "Deallocating AdmProject...");
+    keepArgumentFolder(std::string());
     release();
     activeRunProfile_ = nullptr;
     runProfiles_.clear();
@@ -113,6 +114,14 @@ AdmSource& AdmProject::addSourceRoot(const std::string& path) {
     root->setFullPath(path);
     sourceRoots_.push_back(std::move(root));
     return *sourceRoots_.back();
+}
+
+void AdmProject::keepArgumentFolder(const std::string& folder) const {
+    if (!argumentFolder_.empty() && argumentFolder_ != folder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(argumentFolder_, ignored);
+    }
+    argumentFolder_ = folder;
 }
 
 std::vector<AdmFolder*> AdmProject::getRootFolders() {

@@ -131,6 +131,9 @@ public:
     }
     void confirmOutsideRoot(const std::string& root) { outsideRootsConfirmed_.insert(root); }
 
+    // The folder of the last compile's argument file; the previous one is deleted.
+    void keepArgumentFolder(const std::string& folder) const;
+
     // ---- state ----
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -180,6 +183,7 @@ private:
     AdmRunProfile* activeRunProfile_ = nullptr;
     std::string unknownCompilerName_;
     std::set<std::string> outsideRootsConfirmed_;
+    mutable std::string argumentFolder_; // a temporary of the last compile, not project state
 };
 
 } // namespace talvor

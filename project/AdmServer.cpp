@@ -1,12 +1,21 @@
 #include "project/AdmServer.h"
 
 #include "core/ProcessHelpers.h"
+#include "platform/Process.h"
 #include "project/ModelPaths.h"
 
 namespace talvor {
 
 namespace {
 constexpr std::size_t kMaxCommandArguments = 4096;
+}
+
+AdmServer::~AdmServer() = default;
+
+void AdmServer::keepProcess(std::unique_ptr<platform::Process> process) {
+    // Programs that ended are reaped and let go; the others stay with the profile.
+    std::erase_if(processes_, [](const auto& held) { return !held->isRunning(); });
+    processes_.push_back(std::move(process));
 }
 
 std::unique_ptr<AdmServer> AdmServer::clone() const {

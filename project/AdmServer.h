@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Process.h"
 #include "project/ClasspathEntryList.h"
 #include "project/CommandSpec.h"
 
@@ -22,7 +23,7 @@ public:
     AdmServer() = default;
     AdmServer(const AdmServer&) = delete;
     AdmServer& operator=(const AdmServer&) = delete;
-    virtual ~AdmServer() = default;
+    virtual ~AdmServer();
 
     virtual int getServerType() const { return kGeneric; }
     // A new profile of the same kind with the home, port and both commands; the caller names it.
@@ -46,6 +47,9 @@ public:
     void setPreInstalled(bool preInstalled) { preInstalled_ = preInstalled; }
     bool isStarted() const { return started_; }
     void setStarted() { started_ = true; }
+    void clearStarted() { started_ = false; }
+    // The profile keeps the program it started (a shutdown command), to reap it later.
+    void keepProcess(std::unique_ptr<platform::Process> process);
 
     const std::vector<std::unique_ptr<AdmClasspath>>& getClasspathEntries() const {
         return entries_.entries();
@@ -76,6 +80,7 @@ private:
     std::string cmdShutdown_;
     bool preInstalled_ = false;
     bool started_ = false;
+    std::vector<std::unique_ptr<platform::Process>> processes_;
     ClasspathEntryList entries_;
 };
 

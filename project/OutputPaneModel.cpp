@@ -53,6 +53,14 @@ void OutputPaneModel::selectAll() {
 void OutputPaneModel::insertRun(std::size_t at, std::size_t length, TextKind kind) {
     if (length == 0)
         return;
+    // Appends at the end are what tools do all the time: they must not walk every run.
+    if (at + length == text_.size() && (runs_.empty() || runs_.back().start + runs_.back().length == at)) {
+        if (!runs_.empty() && runs_.back().kind == kind)
+            runs_.back().length += length;
+        else
+            runs_.push_back({at, length, kind});
+        return;
+    }
     std::vector<Run> result;
     result.reserve(runs_.size() + 2);
     bool placed = false;

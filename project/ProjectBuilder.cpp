@@ -11,6 +11,7 @@
 #include "project/AdmProject.h"
 #include "project/AdmRunProfile.h"
 #include "project/AdmServer.h"
+#include "project/JavacCommand.h"
 #include "project/ModelPaths.h"
 #include "project/UserPrompter.h"
 
@@ -72,44 +73,14 @@ std::vector<std::string> ProjectBuilder::collectJavaSources(const std::string& f
 std::optional<CommandSpec> ProjectBuilder::compileCommand(const AdmProject& project, const AdmCompiler& jdk) {
     if (project.getSourceRoots().empty())
         return std::nullopt;
-    CommandSpec command;
-    if (jdk.isCustomEdit() && !jdk.getCustomCommand().empty())
-        command.argv = splitCommandLine(jdk.getCustomCommand(), kMaxCommandArguments);
-    if (command.argv.empty())
-        command.argv = {jdk.getJavacPath(), "-encoding", "utf8", "-g"};
-    std::vector<std::string> roots;
+    std::vector<std::string> sources;
     for (const auto& root : project.getSourceRoots()) {
-        roots.push_back(root->getPath());
         for (std::string& source : collectJavaSources(root->getPath()))
-            command.argv.push_back(std::move(source));
+            sources.push_back(std::move(source));
     }
-    const std::string classes = project.getClassesDir();
-    if (!classes.empty()) {
-        command.argv.push_back("-d");
-        command.argv.push_back(classes);
-    }
-    command.argv.push_back("-sourcepath");
-    command.argv.push_back(joinClassPath(roots));
-    std::vector<std::string> classpath;
-    classpath.push_back(classes);
-    for (const std::string& entry : project.getResolvedClasspath())
-        classpath.push_back(entry);
-    for (const std::string& entry : jdk.getResolvedClasspath()) {
-        // The JDK's own classes come from its modules; a module file is no class-path entry for javac.
-        if (getFileExtension(entry) != ".jmod")
-            classpath.push_back(entry);
-    }
-    if (const auto* web = dynamic_cast<const AdmJspProject*>(&project); web && web->getServerProfile()) {
-        for (const std::string& entry : web->getServerProfile()->getResolvedClasspath())
-            classpath.push_back(entry);
-    }
-    const std::string joined = joinClassPath(classpath);
-    if (!joined.empty()) {
-        command.argv.push_back("-classpath");
-        command.argv.push_back(joined);
-    }
-    command.workingFolder = project.getProjectFolder();
-    command.display = command.quotedForDisplay();
+    CommandSpec command = JavacCommand::build(project, jdk, sources);
+    if (command.argv.empty())
+        return std::nullopt;
     return command;
 }
 
@@ -134,6 +105,14 @@ bool ProjectBuilder::classesAreCurrent(const AdmProject& project) {
 }
 
 AdmCompiler* ProjectBuilder::jdkFor(AdmProject& project) const {
+    // Without a profile of its own or a default one, the user may assign one now.
+    while (project.getCompiler() == nullptr && hooks_.editJdkProfile) {
+        const std::string question =
+            "No compiler is assigned for project " + project.getName() + ". Do you want to assign now?";
+        if (prompter_.ask(question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes ||
+            !hooks_.editJdkProfile(project))
+            return nullptr;
+    }
     return project.getCompiler();
 }
 

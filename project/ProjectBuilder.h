@@ -31,6 +31,8 @@ public:
         std::function<void()> showRunLayout;
         // Queues the profile's run to follow the build just started (task kind 3 when debugging).
         std::function<void(AdmRunProfile&, bool debug)> queueRunAfterBuild;
+        // Opens the project's properties on their JDK page; true when the user closed them with OK.
+        std::function<bool(AdmProject&)> editJdkProfile;
     };
 
     ProjectBuilder(ToolRunner& runner, OutputSink& panes, UserPrompter& prompter, Hooks hooks = {});

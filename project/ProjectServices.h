@@ -8,7 +8,13 @@
 // references must outlive the projects.
 namespace talvor {
 
+class AdmCompiler;
 class AdmProject;
+class AdmServer;
+class FolderWatcher;
+class OutputSink;
+class ToolRunner;
+class WorkspaceTaskActions;
 class DesktopIntegration;
 class DocumentHost;
 class ItemObserver;
@@ -27,9 +33,23 @@ struct ProjectServices {
     DocumentHost* documents = nullptr;
     // The desktop (trash, associations); nullptr: the freedesktop trash alone.
     DesktopIntegration* desktop = nullptr;
-    // Editor settings the model reads.
+    // The output panes and the tools that write into them; nullptr in headless tools.
+    OutputSink* output = nullptr;
+    ToolRunner* tools = nullptr;
+    // What queued steps do that other parts build (project compile, runs, deploys).
+    WorkspaceTaskActions* taskActions = nullptr;
+    FolderWatcher* folderWatcher = nullptr;
+    // Settings the model reads.
     int tabWidth = 4;
     bool silentReload = false;
+    bool saveBeforeExit = false;
+    bool loadLastOpenFiles = true;
+    // Where new workspaces are saved first.
+    std::string defaultFolder;
+    // The recent-file list takes the path.
+    std::function<void(const std::string&)> addRecentFile;
+    // The JDK and server profiles of a newly active project become those of the symbol database.
+    std::function<void(AdmCompiler*, AdmServer*)> activateProfiles;
     // The debugger's port of the settings.
     int debuggerPort = 6000;
     // The qualified name of a class of the project with a main method; nothing when there is none

@@ -48,6 +48,10 @@ String ClassInfo::toString() const {
 }
 
 LSymbol* ClassInfo::getPackage() const {
+    // A member or local class of a source file is filed in no package itself: it is in its outer
+    // class's.
+    if (package == nullptr && owner != nullptr && owner != this)
+        return owner->getPackage();
     return package;
 }
 

@@ -72,6 +72,36 @@ bool admittedByEntry(const CodeUnit::LookupScope& entry, const LSymbol& symbol, 
     return entry.typesOnly == 0 || (kind & kTypeKind) != 0;
 }
 
+// The parameter list as an override sees it: each type by its simple name without type arguments,
+// so that "(Object)" written in a source overrides "(java.lang.Object)" read from a class file.
+std::u16string overrideKey(const MethodInfo& method) {
+    const String text = method.getParametersText();
+    std::u16string key;
+    std::u16string part;
+    int depth = 0;
+    const auto flush = [&] {
+        const std::size_t dot = part.find_last_of(u".$");
+        key += dot == std::u16string::npos ? part : part.substr(dot + 1);
+        part.clear();
+    };
+    for (const char16_t c : text.isNull() ? std::u16string() : text.value()) {
+        if (c == u'<') {
+            ++depth;
+        } else if (c == u'>') {
+            --depth;
+        } else if (depth == 0) {
+            if (c == u',' || c == u'(' || c == u')') {
+                flush();
+                key += c;
+            } else if (c != u' ') {
+                part += c;
+            }
+        }
+    }
+    flush();
+    return key;
+}
+
 void appendJavaLang(CodeUnit::LookupScopeList& list) {
     SymbolRef javaLang = SymbolsDatabase::global().getJavaLangPackage();
     if (!javaLang)
@@ -211,7 +241,7 @@ SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, Co
         if (match.staticContext != 0 && dynamic_cast<ClassInfo*>(method->owner) != nullptr &&
             !method->isStatic())
             continue;
-        byParameters.try_emplace(method->getParametersText().value(), match.symbol);
+        byParameters.try_emplace(overrideKey(*method), match.symbol);
     }
     for (const auto& [parameters, method] : byParameters)
         results->insert(method, 0);

@@ -2,7 +2,12 @@
 // one tag a line indented by depth ("start end end-tag-length text"), then its unmatched end tags
 // and the markup diagnostics ("line:column message"); per .js file its script tokens as
 // "line:column TYPE_NAME text". --summary prints only "files N, bytes B, tags T, errors E".
+// talvor-html --taglibs WEBROOT: the tag libraries a web application offers (web.xml mappings,
+// TLD files and archives under WEB-INF, the standard ones), "URI -> location" a line.
 
+#include "classpath/ClasspathOwner.h"
+#include "classpath/PackageManager.h"
+#include "classpath/TaglibRegistry.h"
 #include "core/FileUtils.h"
 #include "parsers/java/TAdvNode.h"
 #include "parsers/web/ES3Lexer.hpp"
@@ -113,18 +118,50 @@ bool dumpScript(const std::string& path, std::string bytes, int tabWidth, bool s
     }
 }
 
+class WebApplication : public ClasspathOwner {
+public:
+    explicit WebApplication(std::string root) : root_(std::move(root)) {}
+    void parseProjectFiles() override {}
+    bool isWebProject() const override { return true; }
+    String getWebRootPath() const override { return String(root_); }
+
+private:
+    std::string root_;
+};
+
+void writeUris(std::ostream& out, const char* title, const TaglibRegistry::UriMap& uris) {
+    out << title << ":\n";
+    for (const auto& [uri, location] : uris)
+        out << "  " << uri << " -> " << location << '\n';
+}
+
+int dumpTaglibs(const std::string& webRoot) {
+    WebApplication application(webRoot);
+    PackageManager manager(&application);
+    TaglibRegistry& registry = *manager.getTaglibRegistry();
+    registry.scanWebInfTaglibs();
+    registry.readWebXmlTaglibs();
+    writeUris(std::cout, "web.xml", registry.getWebXmlUris());
+    writeUris(std::cout, "tld", registry.getTldUris());
+    writeUris(std::cout, "default", TaglibRegistry::defaultTaglibUris());
+    return 0;
+}
+
 int usage() {
-    std::cerr << "usage: talvor-html [--tab N] [--summary] FILE...\n";
+    std::cerr << "usage: talvor-html [--tab N] [--summary] FILE...\n"
+                 "       talvor-html --taglibs WEBROOT\n";
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--summary"}, {"--tab"});
+    ToolArguments arguments({"--summary", "--taglibs"}, {"--tab"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
         return usage();
+    if (arguments.has("--taglibs"))
+        return arguments.files().size() == 1 ? dumpTaglibs(arguments.files()[0]) : usage();
     const bool summary = arguments.has("--summary");
 
     const std::vector<std::string>& files = arguments.files();

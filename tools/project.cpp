@@ -6,7 +6,9 @@
 // unknown profiles, bad names) follow, and the exit status is 1 when there are any. With --round-trip
 // the project is saved as OUT (a file for one FILE, else a folder), read again, and whether both give
 // the same model is reported; a difference also gives exit status 1. With --tree each root folder
-// of the project is listed from disk and printed as the model holds it.
+// of the project is listed from disk and printed as the model holds it. A FILE.cws is a workspace:
+// its projects (each as above), the active one, and from its ".cwi" the documents it reopens and its
+// bookmarks; --round-trip saves both files as OUT and compares what they read back as.
 // The actions then run in the order listed above, with the real tools, and print what the output
 // panes would show: --clean deletes the compiled classes, --write-build-xml writes the Ant build file,
 // --build compiles with javac, --run runs the active (or the named) profile after the pre-run check
@@ -21,7 +23,10 @@
 #include "project/AdmFolder.h"
 #include "project/AdmProject.h"
 #include "project/AdmRunProfile.h"
+#include "project/AdmWorkspace.h"
 #include "project/AntBuild.h"
+#include "project/DocumentHost.h"
+#include "project/ModelPaths.h"
 #include "project/ProcessToolRunner.h"
 #include "project/ProfileRegistry.h"
 #include "project/ProjectBuilder.h"
@@ -58,6 +63,61 @@ public:
     }
 
     std::optional<std::string> savePath;
+};
+
+// Documents "opened" from a workspace's layout: kept as records, so that the layout can be printed
+// and written back.
+class ListedDocuments : public DocumentHost {
+public:
+    struct Listed {
+        std::string path;
+        int line = 0;
+        AdmFile* item = nullptr;
+    };
+    DocumentId findOpen(const std::string& path) override {
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            if (listed[i].path == path)
+                return i + 1;
+        return 0;
+    }
+    DocumentId open(const std::string& path, const std::string&, AdmFile* item) override {
+        DocumentId id = findOpen(path);
+        if (id == 0) {
+            listed.push_back({path, 0, item});
+            id = listed.size();
+        }
+        active = id;
+        return id;
+    }
+    std::vector<DocumentId> documents() override {
+        std::vector<DocumentId> ids;
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            ids.push_back(i + 1);
+        return ids;
+    }
+    Kind kind(DocumentId) override { return Kind::Editor; }
+    std::string path(DocumentId id) override { return listed[id - 1].path; }
+    std::string title(DocumentId id) override { return listed[id - 1].path; }
+    AdmFile* item(DocumentId id) override { return listed[id - 1].item; }
+    void setItem(DocumentId id, AdmFile* item) override { listed[id - 1].item = item; }
+    bool holdsText(DocumentId) override { return true; }
+    int caretLine(DocumentId id) override { return listed[id - 1].line; }
+    void gotoLine(DocumentId id, int line) override { listed[id - 1].line = line; }
+    bool isActive(DocumentId id) override { return id == active; }
+    bool isModified(DocumentId) override { return false; }
+    void setModified(DocumentId, bool) override {}
+    bool save(DocumentId, bool) override { return true; }
+    void close(DocumentId) override {}
+    void setPath(DocumentId id, const std::string& newPath) override { listed[id - 1].path = newPath; }
+    std::optional<FileStamp> recordedStamp(DocumentId) override { return std::nullopt; }
+    bool reparse(DocumentId) override { return true; }
+    bool reload(DocumentId) override { return true; }
+    bool reloadDeclined(DocumentId) override { return false; }
+    void setReloadDeclined(DocumentId, bool) override {}
+    bool saveModifiedWithDialog(const std::vector<DocumentId>&) override { return true; }
+
+    std::vector<Listed> listed;
+    DocumentId active = 0;
 };
 
 void printCommand(const char* label, const RunCommand& command) {
@@ -231,6 +291,70 @@ private:
     ToolEnd lastEnd_;
 };
 
+std::string describeWorkspace(AdmWorkspace& workspace, const ListedDocuments& documents) {
+    std::string text = "workspace " + workspace.getName() + "\n";
+    for (const auto& project : workspace.getProjects())
+        text += "  project " + project->getName() + " " + project->getPath() + "\n";
+    const AdmProject* active = workspace.getActiveProject();
+    text += "  active " + (active != nullptr ? active->getName() : std::string("(none)")) + "\n";
+    for (std::size_t i = 0; i < documents.listed.size(); ++i)
+        text += "  document " + documents.listed[i].path + " line " +
+                std::to_string(documents.listed[i].line) + (documents.active == i + 1 ? " (active)" : "") +
+                "\n";
+    for (const auto& bookmark : workspace.getBookmarks())
+        text += "  bookmark " + bookmark->name + " " + bookmark->fileLocation + ":" +
+                std::to_string(bookmark->line) + "\n";
+    return text;
+}
+
+// Reads the workspace and its ".cwi"; false when the ".cws" cannot be read.
+bool readWorkspace(AdmWorkspace& workspace, const std::string& path) {
+    workspace.setFullPath(path);
+    if (!workspace.load())
+        return false;
+    workspace.loadWorkspaceInfo();
+    return true;
+}
+
+int showWorkspace(const std::string& path, ProjectServices& services, ConsolePrompter& prompter, bool tree,
+                  const std::optional<std::string>& out) {
+    ListedDocuments documents;
+    services.documents = &documents;
+    AdmWorkspace workspace(services);
+    if (!readWorkspace(workspace, path)) {
+        std::cerr << "talvor-project: " << path << ": not opened\n";
+        return 1;
+    }
+    const std::string description = describeWorkspace(workspace, documents);
+    std::cout << description;
+    for (const auto& project : workspace.getProjects()) {
+        printProject(*project);
+        if (tree)
+            printTree(*project);
+    }
+    if (!out)
+        return 0;
+    const std::string target = std::filesystem::absolute(*out).lexically_normal().string();
+    if (std::filesystem::exists(target)) {
+        std::cerr << "talvor-project: " << target << " exists; the round trip writes a new file\n";
+        return 1;
+    }
+    prompter.savePath = target;
+    if (!workspace.save(true) || !workspace.saveWorkspaceInfo())
+        return 1;
+    ListedDocuments reread;
+    services.documents = &reread;
+    AdmWorkspace again(services);
+    const bool equal = readWorkspace(again, target) &&
+                       replaceEvery(describeWorkspace(again, reread), "workspace " + again.getName() + "\n",
+                                    "workspace " + getFileBaseName(path) + "\n") == description;
+    std::cout << "round trip " << target << ": " << (equal ? "equal" : "differs") << '\n';
+    if (!equal)
+        std::cout << "--- saved and read again\n" << describeWorkspace(again, reread);
+    services.documents = nullptr;
+    return equal ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -240,7 +364,7 @@ int main(int argc, char** argv) {
     if (!arguments.parse(argc, argv)) {
         std::cerr << "usage: talvor-project [--jdk HOME] [--validate] [--tree] [--round-trip OUT] [--clean] "
                      "[--write-build-xml] [--build] [--run [--profile NAME] [--debug]] [--ant TARGET] "
-                     "FILE.cpj...\n";
+                     "FILE.cpj|FILE.cws...\n";
         return 2;
     }
     ProfileRegistry profiles;
@@ -258,6 +382,11 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const std::string& file : arguments.files()) {
         const std::string path = std::filesystem::absolute(file).lexically_normal().string();
+        if (isSameExtension(getFileExtension(path), ".cws")) {
+            if (showWorkspace(path, services, prompter, arguments.has("--tree"), out) != 0)
+                status = 1;
+            continue;
+        }
         std::unique_ptr<AdmProject> project = openProjectFile(path, services);
         if (!project) {
             std::cerr << "talvor-project: " << file << ": not opened\n";

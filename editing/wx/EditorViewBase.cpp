@@ -9,11 +9,19 @@
 
 namespace {
 
-// Binds a stock notification of the control to a handler of the view; the handler has the last word.
-template <typename View>
-void route(EditorControl& control, const wxEventTypeTag<wxStyledTextEvent>& type, View* view,
-           void (View::*handler)(wxStyledTextEvent&)) {
-    control.Bind(type, [view, handler](wxStyledTextEvent& event) { (view->*handler)(event); });
+// Routes a notification of the control to a handler of the view. The view hears it as it rises from
+// the control, after the control's own handlers (its folding, its text model) have acted on it;
+// notifications of other controls pass on.
+template <typename View, typename Event>
+void route(EditorControl& control, const wxEventTypeTag<Event>& type, View* view,
+           void (View::*handler)(Event&)) {
+    view->Bind(type, [&control, view, handler](Event& event) {
+        if (event.GetEventObject() != &control) {
+            event.Skip();
+            return;
+        }
+        (view->*handler)(event);
+    });
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 using testsupport::freshDump;
 using testsupport::GoldenCase;
@@ -271,5 +273,72 @@ TEST(JavaStylerTest, RestylingAfterSeededRandomEditsEqualsAFreshPass) {
         expectIncrementalEqualsFresh(java, kJavaPropertySets[2], "edit " + std::to_string(i));
         if (testing::Test::HasFatalFailure())
             return;
+    }
+}
+
+// Word characters typed one piece at a time, in code, comments and strings, around "class" and
+// "import" and the names classes declare: the facts the styler keeps without a scan must be those a
+// scan finds, so the result equals a fresh pass.
+TEST(JavaStylerTest, TypingWordCharactersEqualsAFreshPass) {
+    const char* pieces[] = {"a", "s", "cla", "ss", "imp", "ort", "x1", "_", "$", "Foo", " ", "\t", "9"};
+    std::mt19937 random(77);
+    StyledJava java(fixture("Sample.java"), kJavaPropertySets[1]);
+    java.styleAll();
+    const std::string_view text = java.model.characters();
+    // Aim at the places where a typed word matters most.
+    std::vector<int> targets;
+    for (const char* near : {"class", "import", "Shapes", "/*", "\"", "//", "Corner"})
+        for (std::size_t at = text.find(near); at != std::string_view::npos; at = text.find(near, at + 1))
+            targets.push_back(static_cast<int>(at));
+    for (int i = 0; i < 400; ++i) {
+        int at = std::uniform_int_distribution<int>(0, java.model.length())(random);
+        if (random() % 2 == 0) {
+            const int target = targets[random() % targets.size()];
+            at = std::clamp(target + std::uniform_int_distribution<int>(-2, 7)(random), 0,
+                            java.model.length());
+        }
+        java.model.insertText(at, pieces[random() % std::size(pieces)]);
+        expectIncrementalEqualsFresh(java, kJavaPropertySets[1], "edit " + std::to_string(i));
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+// The facts kept across a typed word are those a scan of the new text finds, at the edges where a
+// word changes them: a comment's or a string's end, a split or joined keyword, a declared name on the
+// next line or after a comment.
+TEST(JavaStylerTest, FactsKeptAcrossTypedWordsAreThoseOfAScan) {
+    const struct {
+        const char* name;
+        const char* text; // "|" marks where the word is typed
+        const char* typed;
+    } cases[] = {
+        {"inside a block comment", "/* a|b */ class A {}\n", "class B"},
+        {"right after a block comment, before a declared name", "class /* c */|Foo {}\n", "X"},
+        {"right before a comment", "class Foo|/* c */ {}\n", "Bar"},
+        {"inside a string next to its quote", "String s = \"|a\"; class A {}\n", "x"},
+        {"splits the keyword", "cla|ss A {}\n", "x"},
+        {"joins the keyword", "cla| A {}\nclass B {}\n", "ss"},
+        {"the declared name", "class Fo|o {}\n", "x"},
+        {"the declared name on the next line", "class\n  Fo|o {}\n", "x"},
+        {"forms import", "imp|t q.R;\nclass A {}\n", "or"},
+        {"an annotation", "@Fo|o class A {}\n", "x"},
+        {"a number before a name", "class |1 Foo {}\n", "x"},
+        {"plain code", "class A { int |y; }\n", "x"},
+        {"between two strings", "String s = \"a\"|\"b\"; class A {}\n", " class Z "},
+        {"between two comments", "/* a */|/* b */ class A {}\n", "class Z "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.text;
+        const std::size_t at = text.find('|');
+        text.erase(at, 1);
+        StyledJava java(text, kJavaPropertySets[1]);
+        java.styleAll();
+        java.model.insertText(static_cast<int>(at), c.typed);
+        java.styler.style(java.model, java.folds, java.model.endStyled(), java.model.length());
+        const JavaDocumentFacts fresh =
+            JavaDocumentFacts::scan(java.model.characters(), WordList(JavaDocumentStyler::javaKeywords(0)));
+        EXPECT_EQ(java.styler.facts(java.model), fresh);
     }
 }

@@ -59,7 +59,8 @@ void addFolder(const fs::path& folder, const fs::path& root, const std::string& 
 } // namespace
 
 const std::vector<std::string>& fuzzTargetNames() {
-    static const std::vector<std::string> names{"classfile", "jar", "java", "javastyle", "project"};
+    static const std::vector<std::string> names{"classfile", "jar", "java",     "javastyle",
+                                                "project",   "web", "workspace"};
     return names;
 }
 
@@ -70,8 +71,14 @@ std::vector<FuzzSeed> loadFuzzSeeds(const std::string& target, const fs::path& s
         addFolder(sourceRoot / "tests/fixtures/java", sourceRoot, ".java", seeds);
     if (target == "javastyle")
         addFolder(sourceRoot / "tests/fixtures/editing", sourceRoot, ".java", seeds);
+    if (target == "web")
+        addFolder(sourceRoot / "tests/fixtures/web", sourceRoot, "", seeds);
     if (target == "project")
         addFolder(sourceRoot / "tests/fixtures/project", sourceRoot, "", seeds);
+    if (target == "workspace") {
+        addFolder(sourceRoot / "tests/fixtures/project", sourceRoot, ".cws", seeds);
+        addFolder(sourceRoot / "tests/fixtures/project", sourceRoot, ".cwi", seeds);
+    }
     std::sort(seeds.begin(), seeds.end(),
               [](const FuzzSeed& a, const FuzzSeed& b) { return a.name < b.name; });
     return seeds;

@@ -13,7 +13,7 @@ struct FuzzSeed {
 };
 
 // The targets, by the names of their corpus folders: "classfile", "jar", "java", "javastyle",
-// "project" (whose seeds are the project fixtures).
+// "project" (whose seeds are the project fixtures), "workspace" (the workspace fixtures).
 const std::vector<std::string>& fuzzTargetNames();
 
 // The seeds of `target` under the source tree `sourceRoot`, sorted by name. A missing folder or an

@@ -110,8 +110,16 @@ TEST(FuzzReplayTest, JavaStyleSeedsAndMutations) {
     replay("javastyle", fuzzJavaStyle);
 }
 
+TEST(FuzzReplayTest, WebPageSeedsAndMutations) {
+    replay("web", fuzzWebPage);
+}
+
 TEST(FuzzReplayTest, ProjectFileSeedsAndMutations) {
     replay("project", fuzzProjectFile);
+}
+
+TEST(FuzzReplayTest, WorkspaceFileSeedsAndMutations) {
+    replay("workspace", fuzzWorkspaceFile);
 }
 
 } // namespace

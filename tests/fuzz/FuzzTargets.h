@@ -18,6 +18,12 @@ int fuzzJavaSource(const std::uint8_t* data, std::size_t size);
 int fuzzJavaStyle(const std::uint8_t* data, std::size_t size);
 // The bytes as a project file: its version, sections and settings elements read and written back.
 int fuzzProjectFile(const std::uint8_t* data, std::size_t size);
+// The bytes as a workspace file and its interface file: read, then every section written back.
+int fuzzWorkspaceFile(const std::uint8_t* data, std::size_t size);
+
+// The bytes as a page (HTML, JSP): parsed, its tree queried, then parsed again into the same
+// file; with a leading 0 byte the rest goes through the script lexer alone.
+int fuzzWebPage(const std::uint8_t* data, std::size_t size);
 
 // In a libFuzzer program (TALVOR_LIBFUZZER) makes `entry` the fuzzer's entry point.
 #ifdef TALVOR_LIBFUZZER

@@ -1,6 +1,9 @@
 #include "FuzzTargets.h"
 
+#include "classpath/ClasspathOwner.h"
 #include "classpath/JarReader.h"
+#include "classpath/PackageManager.h"
+#include "classpath/TaglibRegistry.h"
 
 #include <unistd.h>
 
@@ -65,6 +68,20 @@ void walkAndRead(const String& path, bool indexed) {
     reader.close();
 }
 
+// A web project whose registry reads the archive's tag-library descriptors.
+class WebOwner : public ClasspathOwner {
+public:
+    void parseProjectFiles() override {}
+    bool isWebProject() const override { return true; }
+    String getWebRootPath() const override { return String(scratchArchive().parent_path().string()); }
+};
+
+void scanTaglibs(const std::filesystem::path& path) {
+    static WebOwner owner;
+    static PackageManager manager(&owner);
+    manager.getTaglibRegistry()->scanJarTaglibs(path.string());
+}
+
 } // namespace
 
 int fuzzJarArchive(const std::uint8_t* data, std::size_t size) {
@@ -76,6 +93,7 @@ int fuzzJarArchive(const std::uint8_t* data, std::size_t size) {
     const String name(path.string());
     walkAndRead(name, false);
     walkAndRead(name, true);
+    scanTaglibs(path);
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     return 0;

@@ -1,10 +1,13 @@
 #include "GuiTest.h"
 #include "GuiTestSupport.h"
 
+#include "editing/CppFolder.h"
 #include "editing/FoldData.h"
 #include "editing/FoldKind.h"
 #include "editing/JavaStylingSupport.h"
+#include "editing/LexerProperties.h"
 #include "editing/MarkupFolder.h"
+#include "editing/MemoryTextModel.h"
 #include "editing/StyleDump.h"
 #include "editing/wx/EditorControl.h"
 
@@ -176,6 +179,41 @@ TEST_F(EditorControlTest, MarkupFoldDataOverTheStockLexer) {
     EXPECT_EQ(whole.foldKind(9), FoldKind::kInnerClass);
     EXPECT_EQ(whole.foldStart(9), at("{"));
     EXPECT_EQ(whole.foldEnd(10, 1), at("}"));
+}
+
+// Over the stock C-family lexer our folder records the braces and comments, and the levels the stock
+// folder sets (with the properties the control gives it) are the ones our folder computes.
+TEST_F(EditorControlTest, CFamilyFoldDataOverTheStockLexer) {
+    const std::string text = "/* a\n b */\nfunction f() {\n  if (x) {\n    y();\n  }\n}\n// end\n";
+    EditorControl& control = newEditor(text);
+    control.useLexer(EditorLexer::Cpp);
+    control.setLexerProperties("fold=1,fold.comment=1");
+    control.styleAll();
+    EXPECT_EQ(control.refreshBlockFolds(0), 0);
+    EXPECT_EQ(control.refreshBlockFolds(4), 3);
+    EXPECT_EQ(control.refreshBlockFolds(2), 2);
+    const FoldData& folds = control.foldData();
+    auto at = [&](const char* what) { return static_cast<int>(text.find(what)); };
+    EXPECT_EQ(folds.foldKind(0), FoldKind::kComment);
+    EXPECT_EQ(folds.foldStart(0), 0);
+    EXPECT_EQ(folds.foldEnd(1, 0), at("*/") + 1);
+    EXPECT_EQ(folds.foldKind(2), FoldKind::kBlock);
+    EXPECT_EQ(folds.foldStart(2), at("{"));
+    EXPECT_EQ(folds.foldStart(3), static_cast<int>(text.find('{', text.find("if"))));
+    EXPECT_EQ(folds.foldEnd(5, 1), static_cast<int>(text.find("  }")) + 2);
+    EXPECT_EQ(folds.foldEnd(6, 0), static_cast<int>(text.rfind('}')));
+
+    MemoryTextModel ours(text);
+    std::string styles;
+    for (int p = 0; p < control.GetLength(); ++p)
+        styles.push_back(static_cast<char>(control.GetStyleAt(p)));
+    ours.setStyles(0, styles);
+    FoldData unused;
+    LexerProperties properties;
+    properties.setFromList("fold=1,fold.comment=1");
+    foldCppDoc(ours, 0, ours.length(), unused, properties, true);
+    for (int line = 0; line < control.GetLineCount(); ++line)
+        EXPECT_EQ(control.GetFoldLevel(line) & 0xFFFF, ours.foldLevel(line) & 0xFFFF) << "line " << line;
 }
 
 // Tag highlights cover exactly their ranges on the screen, in the test's colours; a brace highlight

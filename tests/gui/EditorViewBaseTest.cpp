@@ -11,6 +11,7 @@
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,14 @@ class RecordingView : public EditorViewBase {
 public:
     using EditorViewBase::EditorViewBase;
     std::vector<std::string> heard;
+    std::function<void()> onMargin;
 
 protected:
     void onMousePress(wxMouseEvent&) override { heard.push_back("press"); }
     void onMarginClick(wxStyledTextEvent& event) override {
         heard.push_back("margin " + std::to_string(event.GetMargin()));
+        if (onMargin)
+            onMargin();
     }
     void onModified(wxStyledTextEvent&) override { heard.push_back("modified"); }
     void onAutoCompleteSelection(EditorControlEvent& event) override {
@@ -75,6 +79,28 @@ TEST_F(EditorViewBaseTest, APressIsHeardBeforeTheMarginClickItMakes) {
     EXPECT_EQ(control.GetCurrentLine(), 1);
 }
 
+// The control folds on a click in its fold margin before the view hears of the click.
+TEST_F(EditorViewBaseTest, AFoldMarginClickFoldsBeforeTheViewHearsIt) {
+    RecordingView& view = newView();
+    EditorControl& control = view.control();
+    control.useLexer(EditorLexer::Java);
+    control.setLexerProperties("fold=1");
+    control.SetText("class A {\n  int x;\n}\n");
+    control.SetMarginType(2, wxSTC_MARGIN_SYMBOL);
+    control.SetMarginMask(2, wxSTC_MASK_FOLDERS);
+    control.SetMarginWidth(2, 16);
+    control.SetMarginSensitive(2, true);
+    control.styleAll();
+    bool expandedWhenHeard = true;
+    view.onMargin = [&] { expandedWhenHeard = control.GetFoldExpanded(0); };
+    view.heard.clear();
+    click(control, wxPoint(control.GetMarginWidth(0) + control.GetMarginWidth(1) + 4,
+                           control.PointFromPosition(0).y + 2));
+    EXPECT_EQ(view.heard, (std::vector<std::string>{"press", "margin 2"}));
+    EXPECT_FALSE(control.GetFoldExpanded(0));
+    EXPECT_FALSE(expandedWhenHeard);
+}
+
 TEST_F(EditorViewBaseTest, TheViewHearsItsControlsNotificationsAndEntriesChosen) {
     RecordingView& view = newView();
     EditorControl& control = view.control();
@@ -92,6 +118,7 @@ TEST_F(EditorViewBaseTest, AReportedListSizeIsRemembered) {
     FixedListSize size;
     view.setCompletionListSize(&size);
     EditorControlEvent resized(EVT_EDITOR_COMPLETION_RESIZED);
+    resized.SetEventObject(&view.control());
     resized.setSize(320, 180);
     view.control().ProcessWindowEvent(resized);
     EXPECT_EQ(size.width, 320);

@@ -266,6 +266,10 @@ TEST_F(CompletionJdkTest, TypeVariableReceiversAndConditionalArguments) {
          "        sb./*@append*/append(flag ? \"text\" : obj);\n"
          "        sb./*@appendText*/append(flag ? \"text\" : null);\n"
          "    }\n"
+         "    static class Nested<V> {\n"
+         "        int hash(V v, java.util.List<V> list) { return v./*@nestedHash*/hashCode() + "
+         "list./*@nestedSize*/size(); }\n"
+         "    }\n"
          "}\n");
     const struct {
         const char* marker;
@@ -276,6 +280,9 @@ TEST_F(CompletionJdkTest, TypeVariableReceiversAndConditionalArguments) {
         {"hashCode", "java.lang.Object", "()"},
         {"append", "java.lang.StringBuilder", "(java.lang.Object)"},
         {"appendText", "java.lang.StringBuilder", "(java.lang.String)"},
+        // In a member class: its own type variable, a qualified JDK type.
+        {"nestedHash", "java.lang.Object", "()"},
+        {"nestedSize", "java.util.List", "()"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
@@ -286,6 +293,49 @@ TEST_F(CompletionJdkTest, TypeVariableReceiversAndConditionalArguments) {
         const auto* cls = dynamic_cast<const ClassInfo*>(method->getClass());
         ASSERT_NE(cls, nullptr);
         EXPECT_EQ(cls->qualifiedName.toString(false).toStdString(), c.declaringClass);
+        EXPECT_EQ(method->getParametersText().toStdString(), c.parameters);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Overload choice names a parameter's type where the method is declared (a type variable of the
+// method's class stands for its bound even when the caller has none of that name), boxes a
+// primitive argument for a reference parameter, and a source override hides the class file's
+// method whatever way each spells its parameter types.
+TEST_F(CompletionJdkTest, CallsBindAcrossTypeVariablesBoxingAndOverrides) {
+    load("package app;\n"
+         "class Graph<V> {\n"
+         "    boolean addEdge(int a, int b) { return false; }\n"
+         "    boolean addEdge(V a, V b) { return true; }\n"
+         "}\n"
+         "class Probe {\n"
+         "    public boolean equals(Object o) { return false; }\n"
+         "    void run(Graph<String> g, Probe p, java.util.List<Integer> list) {\n"
+         "        g./*@generic*/addEdge(\"a\", \"b\");\n"
+         "        p./*@override*/equals(p);\n"
+         "        list./*@boxed*/add(1);\n"
+         "    }\n"
+         "}\n");
+    const struct {
+        const char* marker;
+        const char* declaringClass;
+        const char* parameters;
+    } cases[] = {{"generic", "app.Graph", "(V, V)"},
+                 {"override", "app.Probe", "(Object)"},
+                 {"boxed", "java.util.List", "(java.lang.Object)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        const auto [line, column] = names.at(c.marker);
+        const CodeAssistProbe::SymbolRef symbol = probe->resolveAt(line, column);
+        ASSERT_TRUE(symbol);
+        const auto* cls = dynamic_cast<const ClassInfo*>(symbol->getClass());
+        ASSERT_NE(cls, nullptr);
+        EXPECT_EQ(cls->qualifiedName.toString(false).toStdString(), c.declaringClass);
+        auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+        ASSERT_NE(method, nullptr);
         EXPECT_EQ(method->getParametersText().toStdString(), c.parameters);
     }
 }

@@ -207,3 +207,40 @@ TEST(BuildCommandTest, GeneratedBuildFiles) {
 
 } // namespace
 } // namespace talvor
+
+namespace talvor {
+namespace {
+
+TEST(BuildCommandTest, AProjectWithoutJdkMayGetOneAssigned) {
+    for (PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+        testsupport::ProjectTestBed bed;
+        AdmCompiler* assigned = bed.profiles.defaultCompiler();
+        bed.profiles.setDefaultCompiler(nullptr);
+        AdmAppProject project(bed.services);
+        project.setFullPath(bed.folder("demo") + "/demo.cpj");
+        project.setOutputPath(bed.folder("demo") + "/output");
+        testsupport::RecordingOutputSink sink;
+        platform::PostedCallQueue ui;
+        ProcessToolRunner runner(sink, ui);
+        int dialogs = 0;
+        ProjectBuilder::Hooks hooks;
+        hooks.editJdkProfile = [&](AdmProject& edited) {
+            ++dialogs;
+            edited.setCompiler(assigned);
+            return true;
+        };
+        ProjectBuilder builder(runner, sink, bed.prompter, hooks);
+        bed.prompter.expectQuestion("No compiler is assigned for project demo. Do you want to assign now?",
+                                    answer);
+        EXPECT_FALSE(builder.compile(project));
+        EXPECT_EQ(dialogs, answer == PromptAnswer::Yes ? 1 : 0);
+        // With the profile assigned, its missing javac is what stops the build; without one nothing is said.
+        EXPECT_EQ(sink.text(OutputPane::Build, TextKind::Notice),
+                  answer == PromptAnswer::Yes ? "Error: No compiler is found in the specific location\n"
+                                              : "");
+        EXPECT_FALSE(runner.isRunning(OutputPane::Build));
+    }
+}
+
+} // namespace
+} // namespace talvor

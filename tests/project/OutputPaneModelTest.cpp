@@ -221,6 +221,15 @@ TEST(OutputPaneModelTest, RunsKeepTheKindsOfTheirText) {
     EXPECT_EQ(
         model.runs(),
         (std::vector<Run>{{0, 6, TextKind::Success}, {6, 8, TextKind::Plain}, {14, 4, TextKind::ToolError}}));
+    // Typed in front of typed text, right behind the error output: the typed runs join.
+    model.typeCharacter("x");
+    model.setSelection(18, 18);
+    model.typeCharacter("y");
+    EXPECT_EQ(model.text().substr(18), "yx");
+    EXPECT_EQ(model.runs(), (std::vector<Run>{{0, 6, TextKind::Success},
+                                              {6, 8, TextKind::Plain},
+                                              {14, 4, TextKind::ToolError},
+                                              {18, 2, TextKind::Plain}}));
 }
 
 class RecordingRunner : public talvor::ToolRunner {

@@ -54,15 +54,19 @@ struct BuildBed : testsupport::ProjectTestBed, ToolEndListener {
         return sink.ends.size() >= ends;
     }
 
+    ProjectBuilder::Hooks queueingHooks() {
+        ProjectBuilder::Hooks hooks;
+        hooks.queueRunAfterBuild = [this](AdmRunProfile& p, bool) { queued = &p; };
+        return hooks;
+    }
+
     AdmAppRunProfile& profile() { return dynamic_cast<AdmAppRunProfile&>(*project.getActiveRunProfile()); }
 
     testsupport::RecordingOutputSink sink;
     platform::PostedCallQueue ui;
     ProcessToolRunner runner{sink, ui};
     AdmRunProfile* queued = nullptr;
-    ProjectBuilder builder{
-        runner, sink, prompter,
-        ProjectBuilder::Hooks{{}, {}, {}, [this](AdmRunProfile& p, bool) { queued = &p; }}};
+    ProjectBuilder builder{runner, sink, prompter, queueingHooks()};
     AdmAppProject project{services};
 };
 

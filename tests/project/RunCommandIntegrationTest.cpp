@@ -2,7 +2,11 @@
 #include "core/ProcessHelpers.h"
 #include "project/AdmAppProject.h"
 #include "project/AdmAppRunProfile.h"
+#include "project/AdmSource.h"
+#include "project/JavacCommand.h"
 #include "support/TestJdk.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,33 @@ TEST(RunCommandIntegrationTest, ProgramReceivesItsArgumentsVerbatim) {
     ASSERT_TRUE(command.command) << command.error;
     const std::string output = runProcessCaptureOutput(command.command->argv, 60000);
     EXPECT_EQ(output, "[plain]\n[a blank]\n[say\"hi]\n[$(echo]\n[no)]\n[a;b]\n[`x`]\n[*]\n");
+}
+
+TEST(RunCommandIntegrationTest, FolderCompileRunsJavacOverPathsWithBlanks) {
+    TALVOR_REQUIRE_JDK();
+    testsupport::ProjectTestBed bed;
+    bed.profiles.defaultCompiler()->setHomePath(testsupport::machineJdk()->home);
+    bed.profiles.defaultCompiler()->clearClasspathEntries();
+    const std::string folder = bed.folder("my project");
+    bed.folderRoot.write("my project/src main/a b/Uses.java",
+                         "package a_b;\nclass Uses { Used used = new Used(); }\n");
+    bed.folderRoot.write("my project/src main/a b/Used.java", "package a_b;\nclass Used {}\n");
+    bed.folderRoot.write("my project/other src/c/Helper.java", "package c;\npublic class Helper {}\n");
+    AdmAppProject project(bed.services);
+    project.setFullPath(folder + "/demo.cpj");
+    project.addSourceRoot(folder + "/src main");
+    project.addSourceRoot(folder + "/other src");
+    project.setOutputPath(folder + "/out put");
+    project.listRootFolders(); // the output folder is not there yet
+    auto* packageFolder =
+        dynamic_cast<AdmFolder*>(project.getSourceRoots()[0]->findChild(folder + "/src main/a b"));
+    ASSERT_NE(packageFolder, nullptr);
+    const CommandSpec command =
+        JavacCommand::build(project, *bed.profiles.defaultCompiler(), packageFolder->collectJavaSources());
+    const std::string output = runProcessCaptureOutput(command.argv, 120000);
+    EXPECT_EQ(output, "") << command.display;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/out put/classes/a_b/Uses.class")) << command.display;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/out put/classes/a_b/Used.class")) << command.display;
 }
 
 } // namespace

@@ -175,7 +175,11 @@ TEST(ToolRunnerTest, StopEndsTheToolAndWhatItStarted) {
     EXPECT_TRUE(end.stopped);
     EXPECT_FALSE(end.succeeded());
     EXPECT_EQ(end.signal, SIGKILL);
-    EXPECT_TRUE(processGone(grandchild));
+    // Its output pipe closes while the killed process is still on its way out.
+    bool gone = false;
+    for (int i = 0; i < 500 && !(gone = processGone(grandchild)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(gone) << "the tool's own child survived";
 }
 
 TEST(ToolRunnerTest, ABusyPaneRefusesASecondStartAndOtherPanesRunBeside) {

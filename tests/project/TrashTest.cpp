@@ -115,7 +115,7 @@ TEST(TrashTest, ProjectItemsGoToTheTrashWithinTheirLimits) {
 
     // A root folder itself is never deleted.
     bed.prompter.expectMessage("Error: " + bed.folder("demo/src") +
-                               " is a root folder of the project and is not deleted.");
+                               " is a root folder of the project or holds the project, and is not deleted.");
     EXPECT_FALSE(inside.deleteFromDisk(bed.services));
     EXPECT_TRUE(std::filesystem::exists(bed.folder("demo/src/p/B.java")));
 
@@ -130,6 +130,22 @@ TEST(TrashTest, ProjectItemsGoToTheTrashWithinTheirLimits) {
     EXPECT_TRUE(outside.findChild(bed.folder("shared/src/q/D.java"))->deleteFromDisk(bed.services));
     EXPECT_FALSE(std::filesystem::exists(bed.folder("shared/src/q/D.java")));
     EXPECT_TRUE(bed.prompter.done());
+}
+
+TEST(TrashTest, TheProjectFolderItselfIsNeverDeleted) {
+    TrashBed bed;
+    // A source root above the project folder holds the project folder as one of its folders.
+    AdmAppProject project(bed.services);
+    project.setFullPath(bed.folder("work/demo/demo.cpj"));
+    project.addSourceRoot(bed.folder("work"));
+    bed.folderRoot.write("work/demo/demo.cpj", "<project />");
+    ASSERT_TRUE(project.listRootFolders());
+    AdmCustomFile* folder = project.getSourceRoots()[0]->findChild(bed.folder("work/demo"));
+    ASSERT_NE(folder, nullptr);
+    bed.prompter.expectMessage("Error: " + bed.folder("work/demo") +
+                               " is a root folder of the project or holds the project, and is not deleted.");
+    EXPECT_FALSE(folder->deleteFromDisk(bed.services));
+    EXPECT_TRUE(std::filesystem::exists(bed.folder("work/demo/demo.cpj")));
 }
 
 TEST(TrashTest, WithoutATrashTheUserChoosesAPermanentDelete) {

@@ -1,4 +1,5 @@
 #include "support/ProgramRun.h"
+#include "support/TemporaryFolder.h"
 
 #include "core/FileUtils.h"
 
@@ -40,6 +41,17 @@ TEST(HtmlToolTest, TabWidthMovesColumns) {
     const testsupport::ProgramRun run =
         testsupport::runProgram({TALVOR_HTML, "--tab", "4", kFixtures + "scripts.html"});
     EXPECT_NE(run.output.find("    4:5 4:19 8 <title>\n"), std::string::npos) << run.output;
+}
+
+TEST(HtmlToolTest, TaglibsPrintsTheThreeMaps) {
+    testsupport::TemporaryFolder folder;
+    folder.write("WEB-INF/t.tld", "<taglib><uri> urn:t </uri></taglib>");
+    const testsupport::ProgramRun run =
+        testsupport::runProgram({TALVOR_HTML, "--taglibs", folder.path().string()});
+    EXPECT_TRUE(run.status.succeeded());
+    EXPECT_EQ(run.output.substr(0, run.output.find("default:")),
+              "web.xml:\ntld:\n  urn:t -> " + folder.path().string() + "/WEB-INF/t.tld\n");
+    EXPECT_NE(run.output.find("  http://java.sun.com/jsp/jstl/core -> "), std::string::npos);
 }
 
 } // namespace

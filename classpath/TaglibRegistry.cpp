@@ -1,0 +1,262 @@
+#include "classpath/TaglibRegistry.h"
+
+#include "classpath/JarLease.h"
+#include "classpath/JarReader.h"
+#include "classpath/PackageManager.h"
+#include "core/PathUtils.h"
+#include "platform/SingleLock.h"
+#include "symbols/SymbolsLockState.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Descriptors are small; a larger entry is no TLD worth reading.
+constexpr std::size_t kTldEntryLimit = 16U * 1024U * 1024U;
+
+bool endsWithIgnoringCase(const std::string& text, const std::string& tail) {
+    if (text.size() < tail.size())
+        return false;
+    return std::equal(
+        tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+}
+
+bool startsWithIgnoringCase(const std::string& text, const std::string& head) {
+    return text.size() >= head.size() &&
+           std::equal(head.begin(), head.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+bool equalsIgnoringCase(const char* a, const char* b) {
+    const std::string left(a != nullptr ? a : "");
+    return left.size() == std::char_traits<char>::length(b) && startsWithIgnoringCase(left, b);
+}
+
+// Real files wrap their texts in blanks and line ends.
+std::string trimmed(const char* text) {
+    if (text == nullptr)
+        return std::string();
+    std::string value(text);
+    const auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!value.empty() && blank(static_cast<unsigned char>(value.back())))
+        value.pop_back();
+    std::size_t start = 0;
+    while (start < value.size() && blank(static_cast<unsigned char>(value[start])))
+        ++start;
+    return value.substr(start);
+}
+
+const char* childText(const TiXmlElement& element, const char* name) {
+    const TiXmlElement* child = element.FirstChildElement(name);
+    return child != nullptr ? child->GetText() : nullptr;
+}
+
+std::int64_t modificationTime(const std::string& path) {
+    std::error_code error;
+    const auto written = fs::last_write_time(path, error);
+    if (error)
+        return -1;
+    return static_cast<std::int64_t>(written.time_since_epoch().count());
+}
+
+platform::SyncObject& writeMutex() {
+    return SymbolsLockState::global().writeMutex;
+}
+
+} // namespace
+
+TaglibRegistry::TaglibRegistry(PackageManager& owner, std::string root)
+    : manager(owner), webRoot(std::move(root)) {
+    while (webRoot.size() > 1 && webRoot.back() == '/')
+        webRoot.pop_back();
+}
+
+const TaglibRegistry::UriMap& TaglibRegistry::defaultTaglibUris() {
+    static const UriMap uris = [] {
+        static const char* const kTables[][2] = {
+            {"http://java.sun.com/jsp/jstl/core", "lib/jstl.jar/META-INF/c.tld"},
+            {"http://java.sun.com/jsp/jstl/xml", "lib/jstl.jar/META-INF/x.tld"},
+            {"http://java.sun.com/jsp/jstl/fmt", "lib/jstl.jar/META-INF/fmt.tld"},
+            {"http://java.sun.com/jsp/jstl/sql", "lib/jstl.jar/META-INF/sql.tld"},
+            {"http://java.sun.com/jsp/jstl/functions", "lib/jstl.jar/META-INF/fn.tld"},
+            {"http://java.sun.com/jsf/html", "lib/jsf.jar/META-INF/html_basic.tld"},
+            {"http://java.sun.com/jsf/core", "lib/jsf.jar/META-INF/jsf_core.tld"},
+            {"http://java.sun.com/jstl/core", "lib/jstl.jar/META-INF/c-1_0.tld"},
+            {"http://java.sun.com/jstl/core_rt", "lib/jstl.jar/META-INF/c-1_0-rt.tld"},
+            {"http://java.sun.com/jstl/xml", "lib/jstl.jar/META-INF/x-1_0.tld"},
+            {"http://java.sun.com/jstl/xml_rt", "lib/jstl.jar/META-INF/x-1_0-rt.tld"},
+            {"http://java.sun.com/jstl/fmt", "lib/jstl.jar/META-INF/fmt-1_0.tld"},
+            {"http://java.sun.com/jstl/fmt_rt", "lib/jstl.jar/META-INF/fmt-1_0-rt.tld"},
+            {"http://java.sun.com/jstl/sql", "lib/jstl.jar/META-INF/sql-1_0.tld"},
+            {"http://java.sun.com/jstl/sql_rt", "lib/jstl.jar/META-INF/sql-1_0-rt.tld"},
+        };
+        const std::string data = talvor::getModuleFolder() + "/data/";
+        UriMap map;
+        for (const auto& table : kTables)
+            map.emplace(table[0], data + table[1]);
+        return map;
+    }();
+    return uris;
+}
+
+void TaglibRegistry::scanWebInfTaglibs(const std::string& folder) {
+    // Depth first with a list of folders to walk, not through links: no loop can keep it going.
+    std::vector<std::string> pending{folder.empty() ? webInf() : folder};
+    const std::string lib = webInf() + "/lib";
+    while (!pending.empty() && !manager.isStopping()) {
+        const std::string current = std::move(pending.back());
+        pending.pop_back();
+        std::error_code error;
+        fs::directory_iterator it(current, error);
+        if (error)
+            continue;
+        std::vector<std::string> names;
+        for (; it != fs::directory_iterator(); it.increment(error)) {
+            if (error)
+                break;
+            names.push_back(it->path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        const bool inLib = current == lib || current.compare(0, lib.size() + 1, lib + "/") == 0;
+        for (const std::string& name : names) {
+            const std::string path = current + "/" + name;
+            const fs::file_status status = fs::symlink_status(path, error);
+            if (error)
+                continue;
+            if (fs::is_directory(status)) {
+                if (!(current == webInf() && (name == "classes" || name == "tags")))
+                    pending.push_back(path);
+            } else if (fs::is_regular_file(status) || fs::is_symlink(status)) {
+                if (!inLib && endsWithIgnoringCase(name, ".tld"))
+                    readTldFile(path, false);
+                else if (current == lib && endsWithIgnoringCase(name, ".jar"))
+                    scanJarTaglibs(path);
+            }
+        }
+    }
+}
+
+void TaglibRegistry::readWebXmlTaglibs() {
+    const std::string path = webXmlPath();
+    const std::int64_t time = modificationTime(path);
+    if (time == -1 || time == webXmlTime)
+        return;
+    TiXmlDocument document;
+    if (!document.LoadFile(path.c_str()))
+        return; // the previous mappings stay, and the next call tries again
+    const TiXmlElement* root = document.RootElement();
+    for (const TiXmlElement* child = root != nullptr ? root->FirstChildElement() : nullptr; child != nullptr;
+         child = child->NextSiblingElement()) {
+        if (!equalsIgnoringCase(child->Value(), "jsp-config"))
+            continue;
+        for (const TiXmlElement* taglib = child->FirstChildElement("taglib"); taglib != nullptr;
+             taglib = taglib->NextSiblingElement()) {
+            const char* uri = childText(*taglib, "taglib-uri");
+            const char* location = childText(*taglib, "taglib-location");
+            if (uri != nullptr && location != nullptr)
+                addWebXmlTaglib(trimmed(uri), trimmed(location));
+        }
+    }
+    webXmlTime = time;
+}
+
+void TaglibRegistry::readTldFile(const std::string& path, bool settle) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return;
+    if (settle)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    TiXmlDocument document;
+    if (!document.LoadFile(path.c_str()) || document.RootElement() == nullptr)
+        return;
+    readTldUri(document.RootElement()->FirstChildElement(), path);
+}
+
+void TaglibRegistry::readTldUri(const TiXmlElement* first, const std::string& location) {
+    for (const TiXmlElement* element = first; element != nullptr; element = element->NextSiblingElement()) {
+        if (!equalsIgnoringCase(element->Value(), "uri"))
+            continue;
+        const std::string uri = trimmed(element->GetText());
+        if (!uri.empty())
+            addTldUri(uri, location);
+        return;
+    }
+}
+
+void TaglibRegistry::scanJarTaglibs(const std::string& archive) {
+    JarLease lease = manager.acquireJar(String(archive));
+    JarReader& reader = lease.reader();
+    if (!reader.open())
+        return;
+    reader.goToFirstEntry();
+    std::string bytes;
+    while ((reader.getStatus() & JarReader::noCurrentEntry) == 0 && !manager.isStopping()) {
+        const std::string name = reader.getCurrentEntryNameBytes();
+        if (startsWithIgnoringCase(name, "META-INF/") && endsWithIgnoringCase(name, ".tld") &&
+            reader.readCurrentEntry(bytes, kTldEntryLimit)) {
+            TiXmlDocument document;
+            document.Parse(bytes.c_str());
+            if (!document.Error() && document.RootElement() != nullptr)
+                readTldUri(document.RootElement()->FirstChildElement(), archive + "/" + name);
+        }
+        reader.goToNextEntry();
+    }
+    reader.close();
+}
+
+void TaglibRegistry::onWebFileChanged(const std::string& path) {
+    if (endsWithIgnoringCase(path, ".tld"))
+        readTldFile(path, true);
+    else if (endsWithIgnoringCase(path, ".jar"))
+        scanJarTaglibs(path);
+    else if (path == webXmlPath())
+        readWebXmlTaglibs();
+}
+
+void TaglibRegistry::forgetWebFile(const std::string& path) {
+    if (path == webXmlPath()) {
+        platform::SingleLock writing(writeMutex(), true);
+        webXmlUris.clear();
+        webXmlTime = -1;
+    } else if (endsWithIgnoringCase(path, ".tld") || endsWithIgnoringCase(path, ".jar")) {
+        forgetLocation(path);
+    }
+}
+
+void TaglibRegistry::addTldUri(const std::string& uri, const std::string& location) {
+    platform::SingleLock writing(writeMutex(), true);
+    tldUris[uri] = location;
+}
+
+void TaglibRegistry::addWebXmlTaglib(const std::string& uri, const std::string& location) {
+    std::string resolved =
+        !location.empty() && location[0] == '/' ? webRoot + location : webInf() + "/" + location;
+    if (endsWithIgnoringCase(resolved, ".jar"))
+        resolved += "/META-INF/taglib.tld";
+    platform::SingleLock writing(writeMutex(), true);
+    webXmlUris[uri] = resolved;
+}
+
+void TaglibRegistry::forgetLocation(const std::string& path) {
+    platform::SingleLock writing(writeMutex(), true);
+    for (auto it = tldUris.begin(); it != tldUris.end();) {
+        const std::string& location = it->second;
+        const bool below =
+            location == path || (location.size() > path.size() &&
+                                 location.compare(0, path.size(), path) == 0 && location[path.size()] == '/');
+        it = below ? tldUris.erase(it) : std::next(it);
+    }
+}

@@ -1,0 +1,219 @@
+#include "project/WorkspaceTaskQueue.h"
+
+#include "classpath/PackageInfo.h"
+#include "core/ResourceStrings.h"
+#include "platform/SingleLock.h"
+#include "project/AdmFile.h"
+#include "project/AdmFolder.h"
+#include "project/AdmJspProject.h"
+#include "project/AdmProject.h"
+#include "project/AdmRunProfile.h"
+#include "project/AdmServer.h"
+#include "project/AdmWorkspace.h"
+#include "project/ProjectServices.h"
+#include "resources/StringTable.h"
+#include "symbols/SymbolsLockState.h"
+
+#include <algorithm>
+
+namespace talvor {
+
+namespace {
+
+bool isCompile(int kind) {
+    return kind == WorkspaceTask::kCompileProject || kind == WorkspaceTask::kCompileItem;
+}
+
+// The package of the compiled item reads its classes again from the new class files.
+void unloadPackageOf(AdmCustomFile& item) {
+    AdmFolder* folder = dynamic_cast<AdmFolder*>(&item);
+    if (folder == nullptr)
+        folder = item.getParentFolder();
+    if (folder == nullptr)
+        return;
+    if (auto package = folder->getPackageInfo()) {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        package->markUnloaded();
+    }
+    folder->walkFiles(AdmFolder::kWalkUnloadPackages, std::string(), false, false);
+}
+
+} // namespace
+
+WorkspaceTaskQueue::WorkspaceTaskQueue(AdmWorkspace& workspace) : workspace_(workspace) {}
+
+void WorkspaceTaskQueue::append(OutputPane pane, const std::string& line, TextKind kind) {
+    if (OutputSink* output = workspace_.services().output)
+        output->append(pane, line, kind);
+}
+
+void WorkspaceTaskQueue::append(const WorkspaceTask& task) {
+    tasks_.push_back(task);
+}
+
+void WorkspaceTaskQueue::submit(const WorkspaceTask& task) {
+    tasks_.push_back(task);
+    if (!inFlight_)
+        runNextTask();
+}
+
+int WorkspaceTaskQueue::getPendingTaskKind() const {
+    return tasks_.empty() ? 0 : tasks_.front().kind;
+}
+
+bool WorkspaceTaskQueue::runNextTask() {
+    // One step at a time: the end of the one in flight moves the queue on.
+    while (!inFlight_ && !tasks_.empty()) {
+        const WorkspaceTask task = tasks_.front();
+        tasks_.pop_front();
+        current_ = task;
+        inFlight_ = perform(task);
+        if (!inFlight_ &&
+            (task.kind == WorkspaceTask::kGlassFishDeploy || task.kind == WorkspaceTask::kServerReady ||
+             task.kind == WorkspaceTask::kArchiveReady))
+            break; // these wait for a server's end, or for the next step a producer submits
+    }
+    return true;
+}
+
+std::optional<OutputPane> WorkspaceTaskQueue::perform(const WorkspaceTask& task) {
+    ProjectServices& services = workspace_.services();
+    WorkspaceTaskActions* actions = services.taskActions;
+    switch (task.kind) {
+    case WorkspaceTask::kCompileProject:
+        if (task.project != nullptr && actions != nullptr && actions->compileProject(*task.project))
+            return OutputPane::Build;
+        return std::nullopt;
+    case WorkspaceTask::kRun:
+    case WorkspaceTask::kDebug:
+        if (task.profile != nullptr && actions != nullptr &&
+            actions->runProfile(*task.profile, task.kind == WorkspaceTask::kDebug))
+            return OutputPane::Run;
+        return std::nullopt;
+    case WorkspaceTask::kCompileItem:
+        if (auto* file = dynamic_cast<AdmFile*>(task.item); file != nullptr && file->compile(services))
+            return OutputPane::Build;
+        if (auto* folder = dynamic_cast<AdmFolder*>(task.item);
+            folder != nullptr && folder->compile(services))
+            return OutputPane::Build;
+        return std::nullopt;
+    case WorkspaceTask::kGlassFishDeploy:
+        if (task.server != nullptr && actions != nullptr) {
+            actions->deploy(*task.server);
+            return OutputPane::Server;
+        }
+        return std::nullopt;
+    case WorkspaceTask::kServerReady:
+    case WorkspaceTask::kArchiveReady:
+        markReady(task.kind);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+void WorkspaceTaskQueue::markReady(int kind) {
+    auto* web = dynamic_cast<AdmJspProject*>(workspace_.getActiveProject());
+    if (web == nullptr)
+        return;
+    if (kind == WorkspaceTask::kServerReady)
+        web->setServerReady(true);
+    else
+        web->setArchiveReady(true);
+    if (web->isServerReady() && web->isArchiveReady()) {
+        // Once per run: the page opens after whichever of the two came last.
+        web->setServerReady(false);
+        web->setArchiveReady(false);
+        if (WorkspaceTaskActions* actions = workspace_.services().taskActions)
+            actions->openStartPage(*web);
+    }
+}
+
+void WorkspaceTaskQueue::onProcessEnded(const ToolEnd& end) {
+    if (inFlight_ && *inFlight_ == end.pane) {
+        const WorkspaceTask finished = current_;
+        inFlight_.reset();
+        current_ = WorkspaceTask();
+        if (finished.kind == WorkspaceTask::kCompileItem && finished.item != nullptr)
+            unloadPackageOf(*finished.item);
+        if (isCompile(finished.kind) && !end.succeeded()) {
+            cancelTasks();
+            return;
+        }
+        runNextTask();
+        return;
+    }
+    if (inFlight_)
+        return; // another pane's tool: the step in flight still runs
+    if (end.pane == OutputPane::Run &&
+        (getPendingTaskKind() == WorkspaceTask::kRun || getPendingTaskKind() == WorkspaceTask::kDebug))
+        runNextTask();
+    else if (end.pane == OutputPane::Server && !tasks_.empty())
+        runNextTask();
+}
+
+void WorkspaceTaskQueue::cancelTasks() {
+    tasks_.clear();
+    append(OutputPane::Build, loadResourceString(resources::IDS_USER_REQUEST_TERMINATED) + "\n",
+           TextKind::Success);
+    if (auto* web = dynamic_cast<AdmJspProject*>(workspace_.getActiveProject())) {
+        web->setRunInProgress(false);
+        web->setServerReady(false);
+        web->setArchiveReady(false);
+    }
+}
+
+void WorkspaceTaskQueue::buildAll() {
+    ProjectServices& services = workspace_.services();
+    if (services.taskActions != nullptr)
+        services.taskActions->saveAll();
+    if (services.output != nullptr)
+        services.output->clear(OutputPane::Build);
+    for (const auto& project : workspace_.getProjects())
+        tasks_.push_back({WorkspaceTask::kCompileProject, project.get(), nullptr, nullptr, nullptr});
+    if (tasks_.empty()) {
+        append(OutputPane::Build, ">" + loadResourceString(resources::IDS_NO_PROJECT_IN_WORKSPACE) + "\n\n",
+               TextKind::Success);
+        return;
+    }
+    runNextTask();
+}
+
+bool WorkspaceTaskQueue::cleanAll() {
+    ProjectServices& services = workspace_.services();
+    if (services.output != nullptr)
+        services.output->clear(OutputPane::Build);
+    append(OutputPane::Build,
+           ">" + loadResourceString(resources::IDS_START_CLEANING_WORKSPACE) + workspace_.getName() +
+               " ...\n",
+           TextKind::Success);
+    bool cleaned = true;
+    for (const auto& project : workspace_.getProjects()) {
+        if (services.taskActions != nullptr && !services.taskActions->cleanProject(*project))
+            cleaned = false;
+    }
+    return cleaned;
+}
+
+void WorkspaceTaskQueue::purgeProject(const AdmProject& project) {
+    std::erase_if(tasks_, [&project](const WorkspaceTask& task) { return task.project == &project; });
+    if (current_.project == &project)
+        current_ = WorkspaceTask{current_.kind, nullptr, nullptr, nullptr, nullptr};
+}
+
+void WorkspaceTaskQueue::purgeTarget(const void* target) {
+    const auto names = [target](const WorkspaceTask& task) {
+        return task.project == target || task.profile == target || task.item == target ||
+               task.server == target;
+    };
+    std::erase_if(tasks_, names);
+    if (names(current_))
+        current_ = WorkspaceTask{current_.kind, nullptr, nullptr, nullptr, nullptr};
+}
+
+void WorkspaceTaskQueue::purgeAll() {
+    tasks_.clear();
+    current_ = WorkspaceTask();
+}
+
+} // namespace talvor

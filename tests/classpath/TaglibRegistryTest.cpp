@@ -1,0 +1,145 @@
+#include "ZipFixture.h"
+
+#include "classpath/ClasspathOwner.h"
+#include "classpath/PackageManager.h"
+#include "classpath/TaglibRegistry.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+class WebProject : public ClasspathOwner {
+public:
+    WebProject(bool web, std::string root) : web_(web), root_(std::move(root)) {}
+    void parseProjectFiles() override {}
+    bool isWebProject() const override { return web_; }
+    String getWebRootPath() const override { return String(root_); }
+
+private:
+    bool web_;
+    std::string root_;
+};
+
+std::string tld(const std::string& body) {
+    return "<?xml version=\"1.0\"?>\n<taglib>\n  <tlib-version>1.0</tlib-version>\n" + body + "</taglib>\n";
+}
+
+std::string webXml(const std::string& taglibs) {
+    return "<?xml version=\"1.0\"?>\n<web-app>\n  <display-name>x</display-name>\n  <JSP-CONFIG>\n" +
+           taglibs + "  </JSP-CONFIG>\n</web-app>\n";
+}
+
+std::string taglib(const std::string& uri, const std::string& location) {
+    return "    <taglib>\n      <taglib-uri>" + uri + "</taglib-uri>\n      <taglib-location>" + location +
+           "</taglib-location>\n    </taglib>\n";
+}
+
+// A web application made at test time: web.xml mappings, TLD files in and below WEB-INF, archives
+// in WEB-INF/lib; then what the folder watcher reports.
+class TaglibRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = (folder.path() / "web").string();
+        folder.write("web/WEB-INF/web.xml",
+                     webXml(taglib("urn:root", "\n   /tlds/root.tld  ") + taglib("urn:rel", "tlds/rel.tld") +
+                            taglib("urn:jar", "lib/w.jar")));
+        folder.write("web/WEB-INF/a.tld",
+                     tld("  <short-name>a</short-name>\n  <uri>urn:a</uri>\n  <uri>urn:second</uri>\n"));
+        folder.write("web/WEB-INF/sub/b.tld", tld("  <URI>\n    urn:b\n  </URI>\n"));
+        folder.write("web/WEB-INF/classes/c.tld", tld("<uri>urn:classes</uri>"));
+        folder.write("web/WEB-INF/tags/t.tld", tld("<uri>urn:tags</uri>"));
+        folder.write("web/WEB-INF/lib/inner/y.tld", tld("<uri>urn:in-lib</uri>"));
+        folder.write("web/WEB-INF/bad.tld", "<taglib><uri>urn:bad</taglib");
+        folder.write("web/WEB-INF/nouri.tld", tld(""));
+        zipfixture::writeZip(root + "/WEB-INF/lib/x.jar",
+                             {{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\n"},
+                              {"META-INF/c.tld", tld("<uri>urn:x</uri>")},
+                              {"c.tld", tld("<uri>urn:not-meta-inf</uri>")}});
+        zipfixture::writeZip(root + "/WEB-INF/lib/x2.jar", {{"META-INF/d.tld", tld("<uri>urn:x2</uri>")}});
+        std::filesystem::create_directories(root + "/WEB-INF/lib/sub");
+        zipfixture::writeZip(root + "/WEB-INF/lib/sub/z.jar", {{"META-INF/z.tld", tld("<uri>urn:z</uri>")}});
+        // A link back up must not walk forever.
+        std::filesystem::create_directory_symlink(root + "/WEB-INF", root + "/WEB-INF/sub/loop");
+    }
+
+    testsupport::TemporaryFolder folder;
+    std::string root;
+};
+
+TEST_F(TaglibRegistryTest, DiscoveryAndWatcherUpdates) {
+    WebProject project(true, root);
+    PackageManager manager(&project);
+    TaglibRegistry* registry = manager.getTaglibRegistry();
+    ASSERT_NE(registry, nullptr);
+    registry->scanWebInfTaglibs();
+    registry->readWebXmlTaglibs();
+    const std::string webInf = root + "/WEB-INF";
+    EXPECT_EQ(registry->getTldUris(), (TaglibRegistry::UriMap{
+                                          {"urn:a", webInf + "/a.tld"},
+                                          {"urn:b", webInf + "/sub/b.tld"},
+                                          {"urn:x", webInf + "/lib/x.jar/META-INF/c.tld"},
+                                          {"urn:x2", webInf + "/lib/x2.jar/META-INF/d.tld"},
+                                      }));
+    EXPECT_EQ(registry->getWebXmlUris(), (TaglibRegistry::UriMap{
+                                             {"urn:root", root + "/tlds/root.tld"},
+                                             {"urn:rel", webInf + "/tlds/rel.tld"},
+                                             {"urn:jar", webInf + "/lib/w.jar/META-INF/taglib.tld"},
+                                         }));
+
+    // Added where the discovery does not look: the watcher's report reads it.
+    registry->onWebFileChanged(webInf + "/classes/c.tld");
+    EXPECT_EQ(registry->getTldUris().at("urn:classes"), webInf + "/classes/c.tld");
+
+    // Changed: the old URI goes, the new one comes.
+    folder.write("web/WEB-INF/a.tld", tld("<uri>urn:a2</uri>"));
+    registry->forgetWebFile(webInf + "/a.tld");
+    registry->onWebFileChanged(webInf + "/a.tld");
+    EXPECT_EQ(registry->getTldUris().count("urn:a"), 0u);
+    EXPECT_EQ(registry->getTldUris().at("urn:a2"), webInf + "/a.tld");
+
+    // Renamed.
+    std::filesystem::rename(webInf + "/sub/b.tld", webInf + "/sub/b2.tld");
+    registry->forgetWebFile(webInf + "/sub/b.tld");
+    registry->onWebFileChanged(webInf + "/sub/b2.tld");
+    EXPECT_EQ(registry->getTldUris().at("urn:b"), webInf + "/sub/b2.tld");
+
+    // Removed: lib/x.jar goes, lib/x2.jar stays.
+    std::filesystem::remove(webInf + "/lib/x.jar");
+    registry->forgetWebFile(webInf + "/lib/x.jar");
+    EXPECT_EQ(registry->getTldUris().count("urn:x"), 0u);
+    EXPECT_EQ(registry->getTldUris().count("urn:x2"), 1u);
+
+    // web.xml changed: its mappings are read anew, the dropped ones gone.
+    folder.write("web/WEB-INF/web.xml", webXml(taglib("urn:only", "only.tld")));
+    registry->forgetWebFile(webInf + "/web.xml");
+    registry->onWebFileChanged(webInf + "/web.xml");
+    EXPECT_EQ(registry->getWebXmlUris(), (TaglibRegistry::UriMap{{"urn:only", webInf + "/only.tld"}}));
+
+    // An unreadable web.xml keeps what was read.
+    folder.write("web/WEB-INF/web.xml", "<web-app><jsp-config>");
+    registry->onWebFileChanged(webInf + "/web.xml");
+    EXPECT_EQ(registry->getWebXmlUris().size(), 1u);
+}
+
+TEST_F(TaglibRegistryTest, OnlyWebProjectsHaveARegistry) {
+    WebProject application(false, root);
+    PackageManager manager(&application);
+    EXPECT_EQ(manager.getTaglibRegistry(), nullptr);
+    PackageManager unowned;
+    EXPECT_EQ(unowned.getTaglibRegistry(), nullptr);
+}
+
+TEST(TaglibRegistryDefaultsTest, FifteenStandardLibrariesInTheDataFolder) {
+    const TaglibRegistry::UriMap& defaults = TaglibRegistry::defaultTaglibUris();
+    EXPECT_EQ(defaults.size(), 15u);
+    const std::string core = defaults.at("http://java.sun.com/jsp/jstl/core");
+    EXPECT_NE(core.find("/data/lib/jstl.jar/META-INF/c.tld"), std::string::npos) << core;
+    EXPECT_EQ(defaults.count("http://java.sun.com/jsf/html"), 1u);
+}
+
+} // namespace

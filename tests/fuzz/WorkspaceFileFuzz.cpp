@@ -1,0 +1,75 @@
+#include "FuzzTargets.h"
+
+#include "platform/SafeFileWrite.h"
+#include "project/AdmWorkspace.h"
+#include "project/ProfileRegistry.h"
+#include "project/ProjectServices.h"
+#include "project/ProjectXml.h"
+#include "project/UserPrompter.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace talvor;
+
+class NoPrompter : public UserPrompter {
+public:
+    PromptAnswer ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::No; }
+    PromptWithCheckBox askWithCheckBox(const std::string&, const std::string&, PromptIcon) override {
+        return {PromptAnswer::No, false};
+    }
+    std::optional<std::string> chooseSavePath(const SaveDialogRequest&) override { return std::nullopt; }
+    void inform(const std::string&, PromptIcon) override {}
+};
+
+// A private folder for the two files, made once and removed at exit.
+struct Bench {
+    Bench() : services(profiles, prompter) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "talvor-fuzz-ws-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            folder = pattern;
+    }
+    ~Bench() {
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+    ProfileRegistry profiles;
+    NoPrompter prompter;
+    ProjectServices services;
+    std::string folder;
+};
+
+Bench& bench() {
+    static Bench instance;
+    return instance;
+}
+
+} // namespace
+
+// The bytes as a workspace file and as its interface file: the projects it names opened (most are
+// missing), the bookmarks read, and every section written back.
+int fuzzWorkspaceFile(const std::uint8_t* data, std::size_t size) {
+    Bench& state = bench();
+    if (state.folder.empty())
+        return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (!platform::writeFileSafely(state.folder + "/main.cws", bytes) ||
+        !platform::writeFileSafely(state.folder + "/main.cwi", bytes))
+        return 0;
+    AdmWorkspace workspace(state.services);
+    workspace.setFullPath(state.folder + "/main.cws");
+    workspace.load();
+    workspace.loadWorkspaceInfo();
+    (void)printXml(workspace.writeWorkspaceElement());
+    (void)printXml(workspace.writeBookmarksElement());
+    (void)workspace.nextBookmark();
+    (void)workspace.previousBookmark();
+    workspace.saveWorkspaceInfo();
+    return 0;
+}
+
+TALVOR_FUZZ_ENTRY(fuzzWorkspaceFile)

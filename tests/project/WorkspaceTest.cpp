@@ -1,0 +1,270 @@
+#include "core/PathUtils.h"
+#include "project/AdmAppProject.h"
+#include "project/AdmFile.h"
+#include "project/AdmSource.h"
+#include "project/AdmWorkspace.h"
+#include "project/ModelPaths.h"
+#include "project/ProjectXml.h"
+
+#include "FakeDocumentHost.h"
+#include "ProjectTestBed.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace talvor;
+using testsupport::FakeDocumentHost;
+using testsupport::ProjectTestBed;
+using testsupport::readFileBytes;
+
+namespace {
+
+// Two projects, "alpha" in the workspace's folder and "beta" in a sibling folder, the second active.
+struct WorkspaceBed : ProjectTestBed {
+    WorkspaceBed() {
+        services.documents = &documents;
+        makeProject("ws/alpha/alpha.cpj");
+        makeProject("beta/beta.cpj");
+    }
+    void makeProject(const std::string& relative) {
+        AdmAppProject project(services);
+        ASSERT_TRUE(project.createNew(folder(relative)));
+    }
+    void openBoth(AdmWorkspace& workspace) {
+        for (const char* relative : {"ws/alpha/alpha.cpj", "beta/beta.cpj"}) {
+            std::unique_ptr<AdmProject> project = std::make_unique<AdmAppProject>(services);
+            project->setFullPath(folder(relative));
+            project->createDefaultRunProfile();
+            project->load();
+            ASSERT_TRUE(workspace.addProject(project, true));
+        }
+        workspace.setActiveProject(workspace.getProjects()[1].get());
+    }
+    // The bytes with the temporary folder written as "@TMP@".
+    std::string portable(const std::string& bytes) const { return replaceEvery(bytes, folder(), "@TMP@"); }
+    std::string fromPortable(const std::string& bytes) const {
+        return replaceEvery(bytes, "@TMP@", folder());
+    }
+
+    FakeDocumentHost documents; // outlives the items that point at it
+};
+
+std::string nameOf(const AdmProject* project) {
+    return project != nullptr ? project->getName() : "(none)";
+}
+
+} // namespace
+
+TEST(WorkspaceTest, WorkspaceAndInterfaceFilesMatchTheirGoldens) {
+    WorkspaceBed bed;
+    AdmWorkspace workspace(bed.services);
+    workspace.setFullPath(bed.folder("ws/main.cws"));
+    bed.openBoth(workspace);
+    bed.prompter.expectSavePath(bed.folder("ws/main.cws"));
+    ASSERT_TRUE(workspace.save(true));
+    testsupport::expectGolden(bed.portable(readFileBytes(bed.folder("ws/main.cws"))), "workspace.cws");
+
+    // Two documents of the projects' files (the second active), a loose one that is not recorded,
+    // three bookmarks.
+    bed.folderRoot.write("ws/alpha/src/A.java", "class A {}");
+    bed.folderRoot.write("beta/src/B.java", "class B {}");
+    bed.folderRoot.write("loose/L.java", "class L {}");
+    AdmFile first(workspace.getProjects()[0].get(), nullptr, AdmFile::kSourceFile);
+    first.setFullPath(bed.folder("ws/alpha/src/A.java"));
+    AdmFile second(workspace.getProjects()[1].get(), nullptr, AdmFile::kSourceFile);
+    second.setFullPath(bed.folder("beta/src/B.java"));
+    AdmFile loose(nullptr, nullptr, AdmFile::kLooseFile);
+    loose.setFullPath(bed.folder("loose/L.java"));
+    bed.documents.doc(first.open(bed.services)).caretLine = 4;
+    bed.documents.doc(loose.open(bed.services));
+    auto& active = bed.documents.doc(second.open(bed.services));
+    active.caretLine = 11;
+    active.active = true;
+    workspace.addBookmark({"one", bed.folder("ws/alpha/src/A.java"), 1});
+    workspace.addBookmark({"two", bed.folder("ws/alpha/src/A.java"), 7});
+    workspace.addBookmark({"three", bed.folder("beta/src/B.java"), 3});
+    workspace.setNextNewBookmarkId(3);
+    ASSERT_TRUE(workspace.saveWorkspaceInfo());
+    testsupport::expectGolden(bed.portable(readFileBytes(bed.folder("ws/main.cwi"))), "workspace.cwi");
+}
+
+TEST(WorkspaceTest, FilesLoadBackWithTheirProjectsDocumentsAndBookmarks) {
+    struct Case {
+        const char* name;
+        std::string cws; // below ws/main.cws, "@TMP@" for the temporary folder
+        std::vector<std::string> projects;
+        std::string active;
+    };
+    const std::string golden = readFileBytes(testsupport::fixturePath("workspace.cws"));
+    const Case cases[] = {
+        {"golden", golden, {"alpha", "beta"}, "beta"},
+        {"written on Windows",
+         "<?xml version=\"1.0\" ?>\r\n<project version=\"010100\">\r\n  <target name=\"workspace\">\r\n"
+         "    <projs>\r\n      <proj>.\\alpha\\alpha.cpj</proj>\r\n      <proj>@TMP@/beta/beta.cpj</proj>\r\n"
+         "    </projs>\r\n    <setting>\r\n      <activeproj>alpha</activeproj>\r\n    </setting>\r\n"
+         "  </target>\r\n</project>\r\n",
+         {"alpha", "beta"},
+         "alpha"},
+        {"active name unknown",
+         "<project version=\"010100\"><target name=\"workspace\"><projs><proj>./alpha/alpha.cpj</proj>"
+         "<proj>@TMP@/beta/beta.cpj</proj></projs><setting><activeproj>gone</activeproj></setting></target></"
+         "project>",
+         {"alpha", "beta"},
+         "alpha"},
+        {"projects missing",
+         "<project version=\"010100\"><target name=\"workspace\"><projs><proj>./x/x.cpj</proj></projs>"
+         "<setting><activeproj>x</activeproj></setting></target></project>",
+         {},
+         "(none)"},
+    };
+    for (const Case& c : cases) {
+        WorkspaceBed bed;
+        bed.folderRoot.write("ws/main.cws", bed.fromPortable(c.cws));
+        AdmWorkspace workspace(bed.services);
+        workspace.setFullPath(bed.folder("ws/main.cws"));
+        EXPECT_TRUE(workspace.load()) << c.name;
+        std::vector<std::string> names;
+        for (const auto& project : workspace.getProjects())
+            names.push_back(project->getName());
+        EXPECT_EQ(names, c.projects) << c.name;
+        EXPECT_EQ(nameOf(workspace.getActiveProject()), c.active) << c.name;
+        EXPECT_FALSE(workspace.isModified()) << c.name;
+    }
+
+    WorkspaceBed bed;
+    bed.folderRoot.write("ws/main.cws", bed.fromPortable(golden));
+    bed.folderRoot.write("ws/main.cwi",
+                         bed.fromPortable(readFileBytes(testsupport::fixturePath("workspace.cwi"))));
+    bed.folderRoot.write("ws/alpha/src/A.java", "class A {}");
+    AdmWorkspace workspace(bed.services);
+    workspace.setFullPath(bed.folder("ws/main.cws"));
+    ASSERT_TRUE(workspace.load());
+    // B.java is gone: reported once at the end, after A.java opened at its line.
+    bed.prompter.expectMessage("Error: B.java not found.");
+    workspace.loadWorkspaceInfo();
+    ASSERT_EQ(workspace.getBookmarks().size(), 3u);
+    EXPECT_EQ(workspace.getBookmarks()[1]->name, "two");
+    EXPECT_EQ(workspace.getBookmarks()[1]->line, 7);
+    EXPECT_EQ(workspace.getNextNewBookmarkId(), 3);
+    const DocumentHost::DocumentId opened = bed.documents.findOpen(bed.folder("ws/alpha/src/A.java"));
+    ASSERT_NE(opened, 0u);
+    EXPECT_EQ(bed.documents.doc(opened).caretLine, 4);
+}
+
+TEST(WorkspaceTest, SavingKeepsForeignSectionsAndRefusesDuplicates) {
+    WorkspaceBed bed;
+    const std::string golden = bed.fromPortable(readFileBytes(testsupport::fixturePath("workspace.cws")));
+    bed.folderRoot.write(
+        "ws/main.cws", replaceEvery(golden, "</project>",
+                                    "    <target name=\"other\">\n        <x />\n    </target>\n</project>"));
+    bed.makeProject("ws/copy/alpha.cpj");
+    AdmWorkspace workspace(bed.services);
+    workspace.setFullPath(bed.folder("ws/main.cws"));
+    ASSERT_TRUE(workspace.load());
+    auto duplicate = std::make_unique<AdmAppProject>(bed.services);
+    duplicate->setFullPath(bed.folder("ws/copy/alpha.cpj"));
+    std::unique_ptr<AdmProject> held = std::move(duplicate);
+    bed.prompter.expectMessage("Error: Project with the same name already exists.");
+    EXPECT_FALSE(workspace.addProject(held, false));
+    EXPECT_EQ(held, nullptr);
+    EXPECT_EQ(workspace.getProjects().size(), 2u);
+
+    workspace.setActiveProject(workspace.getProjects()[0].get());
+    ASSERT_TRUE(workspace.save(false));
+    const std::string saved = readFileBytes(bed.folder("ws/main.cws"));
+    EXPECT_NE(saved.find("<target name=\"other\">"), std::string::npos);
+    EXPECT_NE(saved.find("<activeproj>alpha</activeproj>"), std::string::npos);
+    EXPECT_EQ(saved.find("<target name=\"workspace\">"), saved.rfind("<target name=\"workspace\">"));
+}
+
+TEST(WorkspaceTest, BookmarksWrapBothWays) {
+    WorkspaceBed bed;
+    AdmWorkspace workspace(bed.services);
+    EXPECT_EQ(workspace.nextBookmark(), nullptr);
+    EXPECT_EQ(workspace.previousBookmark(), nullptr);
+    Bookmark& a = workspace.addBookmark({"a", "/f", 1});
+    Bookmark& b = workspace.addBookmark({"b", "/f", 2});
+    Bookmark& c = workspace.addBookmark({"c", "/f", 3});
+    EXPECT_EQ(workspace.nextBookmark(), &a);
+    EXPECT_EQ(workspace.previousBookmark(), &c);
+    EXPECT_EQ(workspace.nextBookmark(), &a);
+    EXPECT_EQ(workspace.nextBookmark(), &b);
+    Bookmark stranger;
+    workspace.selectBookmark(&stranger);
+    EXPECT_EQ(workspace.getCurrentBookmark(), &b);
+}
+
+TEST(WorkspaceTest, RemovingTheActiveProjectActivatesTheFirstLeft) {
+    WorkspaceBed bed;
+    AdmWorkspace workspace(bed.services);
+    bed.openBoth(workspace);
+    EXPECT_TRUE(workspace.removeProject(*workspace.getProjects()[1]));
+    EXPECT_EQ(nameOf(workspace.getActiveProject()), "alpha");
+    EXPECT_TRUE(workspace.removeProject(*workspace.getProjects()[0]));
+    EXPECT_EQ(workspace.getActiveProject(), nullptr);
+    EXPECT_TRUE(workspace.isModified());
+}
+
+TEST(WorkspaceTest, ClosingAsksAndACancelKeepsTheWorkspaceOpen) {
+    enum class Stop { None, UnnamedDocument, SaveFiles, Project, Workspace };
+    struct Case {
+        const char* name;
+        Stop cancelAt;
+        bool saveBeforeExit;
+    };
+    const Case cases[] = {
+        {"cancel at the save-files dialog", Stop::SaveFiles, false},
+        {"cancel at the project", Stop::Project, false},
+        {"cancel at the workspace", Stop::Workspace, false},
+        {"all answered", Stop::None, false},
+        {"saveBeforeExit saves the workspace without asking", Stop::None, true},
+    };
+    for (const Case& c : cases) {
+        WorkspaceBed bed;
+        bed.services.saveBeforeExit = c.saveBeforeExit;
+        AdmWorkspace workspace(bed.services);
+        workspace.setFullPath(bed.folder("ws/main.cws"));
+        bed.openBoth(workspace);
+        ASSERT_TRUE(workspace.save(false));
+        std::filesystem::remove(bed.folder("ws/main.cws")); // comes back only when the close saves it
+        workspace.setModified(true);
+        workspace.getProjects()[0]->setModified(true);
+        FakeDocumentHost::Document named;
+        named.path = bed.folderRoot.write("ws/alpha/N.java", "class N {}");
+        named.modified = true;
+        const auto namedId = bed.documents.add(named);
+        FakeDocumentHost::Document unnamed;
+        unnamed.title = "Untitled1";
+        unnamed.modified = true;
+        const auto unnamedId = bed.documents.add(unnamed);
+
+        bed.prompter.expectQuestion("Save file: Untitled1?", PromptAnswer::No);
+        bed.documents.dialogAnswer = c.cancelAt != Stop::SaveFiles;
+        if (c.cancelAt != Stop::SaveFiles)
+            bed.prompter.expectQuestion("Save Project alpha?", c.cancelAt == Stop::Project
+                                                                   ? PromptAnswer::Cancel
+                                                                   : PromptAnswer::Yes);
+        if (c.cancelAt != Stop::SaveFiles && c.cancelAt != Stop::Project && !c.saveBeforeExit)
+            bed.prompter.expectQuestion("Save current workspace?", c.cancelAt == Stop::Workspace
+                                                                       ? PromptAnswer::Cancel
+                                                                       : PromptAnswer::Yes);
+        const bool closed = workspace.closeWithPrompts();
+        EXPECT_EQ(closed, c.cancelAt == Stop::None) << c.name;
+        EXPECT_TRUE(bed.prompter.done()) << c.name;
+        EXPECT_FALSE(bed.documents.doc(unnamedId).open) << c.name; // answered No: closed unsaved
+        EXPECT_EQ(bed.documents.dialogShown, std::vector<DocumentHost::DocumentId>{namedId}) << c.name;
+        EXPECT_EQ(bed.documents.doc(namedId).open, !closed) << c.name;
+        if (c.cancelAt == Stop::Workspace) {
+            EXPECT_TRUE(bed.documents.doc(namedId).modified) << c.name;
+        }
+        EXPECT_EQ(std::filesystem::exists(bed.folder("ws/main.cws")), closed) << c.name;
+        if (closed) {
+            EXPECT_TRUE(std::filesystem::exists(bed.folder("ws/main.cwi"))) << c.name;
+            EXPECT_EQ(workspace.getActiveProject(), nullptr) << c.name;
+        }
+    }
+}
