@@ -1,7 +1,7 @@
 #include "classpath/PackageLoadWorker.h"
 
+#include "core/CurrentFailureText.h"
 #include "core/LogLine.h"
-#include "core/Throwable.h"
 #include "platform/ThreadPriority.h"
 
 #include <exception>
@@ -65,15 +65,9 @@ void PackageLoadWorker::run() {
         held.unlock();
         try {
             job_();
-        } catch (Throwable* failure) {
-            TLOG_ERROR(talvor::logcat::LoadClasses, "Package loader: " << failure->getMessage());
-            deleteObject(failure);
-        } catch (const char* message) {
-            TLOG_ERROR(talvor::logcat::LoadClasses, "Package loader: " << message);
-        } catch (const std::exception& failure) {
-            TLOG_ERROR(talvor::logcat::LoadClasses, "Package loader: " << failure.what());
         } catch (...) {
-            TLOG_ERROR(talvor::logcat::LoadClasses, "Package loader: unknown failure");
+            const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable
+            TLOG_ERROR(talvor::logcat::LoadClasses, "Package loader: " << failure);
         }
         held.lock();
         running_ = false;

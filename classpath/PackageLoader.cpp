@@ -5,8 +5,8 @@
 #include "classpath/JarReader.h"
 #include "classpath/PackageManager.h"
 #include "classpath/WriteLockHandOver.h"
+#include "core/CurrentFailureText.h"
 #include "core/LogLine.h"
-#include "core/Throwable.h"
 #include "platform/Clock.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
@@ -34,16 +34,10 @@ template <class Read>
 void readOneClass(ClassFileNameToInfoMap& entry, Read read) {
     try {
         read();
-    } catch (Throwable* failure) {
+    } catch (...) {
+        const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable
         TLOG_ERROR(talvor::logcat::LoadClasses,
-                   "Cannot read class " << entry.getFileName() << ": " << failure->getMessage());
-        deleteObject(failure);
-    } catch (const char* message) {
-        TLOG_ERROR(talvor::logcat::LoadClasses,
-                   "Cannot read class " << entry.getFileName() << ": " << message);
-    } catch (const std::exception& failure) {
-        TLOG_ERROR(talvor::logcat::LoadClasses,
-                   "Cannot read class " << entry.getFileName() << ": " << failure.what());
+                   "Cannot read class " << entry.getFileName() << ": " << failure);
     }
 }
 

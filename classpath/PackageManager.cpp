@@ -7,6 +7,7 @@
 #include "symbols/DeltaSlot.h"
 #include "symbols/IdentifierLookup.h"
 #include "symbols/QualifiedName.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 
@@ -14,10 +15,6 @@
 #include <mutex>
 
 namespace {
-
-// Lookup kinds of a dotted symbol name: fields, methods and types; members of one class only.
-constexpr unsigned kFieldsMethodsTypes = 7;
-constexpr int kOwnClassMembers = 4;
 
 SymbolsLockState::WriteMutex& writeMutex() {
     return SymbolsLockState::global().writeMutex;
@@ -205,14 +202,14 @@ CodeUnit::SymbolRef PackageManager::findSymbol(const String& name) {
     for (const std::u16string& part : parts.parts()) {
         const String partName(part);
         if (!current) {
-            current = package->lookupIdentifierInTheSameScope(partName, kFieldsMethodsTypes, 0, true);
+            current = package->lookupIdentifierInTheSameScope(partName, symbolkind::kAny, 0, true);
         } else {
             auto* cls = dynamic_cast<ClassInfo*>(current->getRealSymbol().get());
             if (cls == nullptr)
                 return SymbolRef();
             // The class's members with those it inherits; never a name of its outer scopes.
             SymbolRef member =
-                lookupIdentifier(kFieldsMethodsTypes, cls, 0, 0, kOwnClassMembers, true, partName);
+                lookupIdentifier(symbolkind::kAny, cls, 0, 0, lookupflag::kOwnClassOnly, true, partName);
             auto* classPackage = dynamic_cast<PackageInfo*>(cls->package);
             if (!member && classPackage != nullptr && !cls->binaryName.isNull())
                 member = SymbolRef(

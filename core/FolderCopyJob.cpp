@@ -1,5 +1,6 @@
 #include "core/FolderCopyJob.h"
 
+#include "core/CurrentFailureText.h"
 #include "core/LogLine.h"
 #include "core/PathUtils.h"
 #include "platform/ThreadPriority.h"
@@ -100,8 +101,8 @@ void FolderCopyJob::run() {
             if (cancelled_)
                 fail("cancelled");
         }
-    } catch (const std::exception& exception) {
-        fail(std::string("stopped: ") + exception.what());
+    } catch (...) {
+        fail("stopped: " + takeCurrentFailureText());
     }
     const bool ok = failures().empty();
     done_.set();
@@ -109,7 +110,8 @@ void FolderCopyJob::run() {
         try {
             completion_(ok);
         } catch (...) {
-            TLOG_ERROR(logcat::ProjectManager, "folder copy: the completion callback threw");
+            const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable
+            TLOG_ERROR(logcat::ProjectManager, "folder copy: the completion callback threw: " << failure);
         }
     }
 }

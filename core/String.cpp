@@ -254,6 +254,10 @@ std::string stringToStdString(const String& text, unsigned codePage) {
     return cstringToMultiByte(std::u16string(text.text()), codePage);
 }
 
+std::string utf8OrEmpty(const String& text) {
+    return text.isNull() ? std::string() : text.toStdString();
+}
+
 std::size_t String::hash() const noexcept {
     const std::size_t h = std::hash<std::u16string_view>{}(text());
     return isNull_ ? ~h : h;

@@ -132,6 +132,8 @@ String stringFromInt(std::int32_t value);
 // Empty and not null.
 String makeEmptyString();
 std::string stringToStdString(const String& text, unsigned codePage = kCodePageUtf8);
+// The text in UTF-8; empty for a null String (which toStdString refuses). For messages and dumps.
+std::string utf8OrEmpty(const String& text);
 
 template <>
 struct std::hash<String> {

@@ -13,6 +13,7 @@
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/PackageLayer.h"
 #include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolResultSet.h"
 #include "symbols/SymbolsDatabase.h"
 
@@ -26,12 +27,6 @@ namespace {
 using SymbolRef = ExpressionValue::SymbolRef;
 using UnitRef = ExpressionValue::UnitRef;
 
-constexpr unsigned kFieldKind = 1;
-constexpr unsigned kMethodKind = 2;
-constexpr unsigned kTypeKind = 4;
-constexpr int kStaticOnly = 1;
-constexpr int kTypeMembers = 5;
-constexpr int kInstanceMembers = 12;
 // Deeper than any real expression; a corrupt parent cycle ends here.
 constexpr int kMaxClimb = 100000;
 
@@ -116,7 +111,7 @@ CodeUnit* scopeUnitOfNode(const antlr::RefAST& node) {
             return unit;
         if (LSymbol* symbol = model->getDeclaringSymbol()) {
             // In a class header (extends, implements) names are seen from outside the class.
-            if ((symbol->getKind() & kTypeKind) != 0 && typeOf(current) != T::OBJBLOCK &&
+            if ((symbol->getKind() & symbolkind::kType) != 0 && typeOf(current) != T::OBJBLOCK &&
                 typeOf(below) != T::OBJBLOCK)
                 return symbol->getParent();
             return symbol;
@@ -183,7 +178,7 @@ void ExpressionValue::initContext(const antlr::RefAST& node, ExpressionValue& va
     int steps = 0;
     for (CodeUnit* outer = unit; outer != nullptr && steps < kMaxClimb; outer = outer->owner, ++steps)
         addEnumMembers(dynamic_cast<ClassInfo*>(outer));
-    value.accessFlags = unit->isStaticScope() ? kStaticOnly : 0;
+    value.accessFlags = unit->isStaticScope() ? lookupflag::kStaticOnly : 0;
     if (const auto* model = dynamic_cast<const ModelNode*>(node.get())) {
         value.line = model->getLine();
         value.column = model->getColumn();
@@ -219,14 +214,15 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
     }
     const int mode = modeOfNode(node);
     // The name of the method whose declaration holds the node.
-    if ((mode & allowedKinds & kMethodKind) != 0 && (flags & kNothingEvaluated) != 0 &&
+    if ((mode & allowedKinds & symbolkind::kMethod) != 0 && (flags & kNothingEvaluated) != 0 &&
         state != kPackageName) {
         if (auto* method = dynamic_cast<MethodInfo*>(context.get())) {
             LSymbol* cls = method->getClass();
             if (method->isConstructor()) {
-                if (cls != nullptr && cls->name == name && (accessFlags & kStaticOnly) == 0)
+                if (cls != nullptr && cls->name == name && (accessFlags & lookupflag::kStaticOnly) == 0)
                     return SymbolRef(method);
-            } else if (method->name == name && (method->isStatic() || (accessFlags & kStaticOnly) == 0)) {
+            } else if (method->name == name &&
+                       (method->isStatic() || (accessFlags & lookupflag::kStaticOnly) == 0)) {
                 return SymbolRef(method);
             }
         }
@@ -242,8 +238,8 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
         // Overloads none of which fits the arguments yet (a call being typed) are still listed.
         *this = before;
         if (context)
-            lookupIdentifierInScopes(accessFlags, results, context.get(), line, column, name, kMethodKind,
-                                     true);
+            lookupIdentifierInScopes(accessFlags, results, context.get(), line, column, name,
+                                     symbolkind::kMethod, true);
         return SymbolRef();
     }
     if (!found) {
@@ -254,15 +250,15 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
         }
         return SymbolRef();
     }
-    const bool isType = (found->getKind() & kTypeKind) != 0;
+    const bool isType = (found->getKind() & symbolkind::kType) != 0;
     if (wantsConstructors && results != nullptr && (constructorCall || isInNewExpression(node)) && isType) {
         ClassInfo* cls = asClass(found.get());
         if (cls != nullptr && nodeType == T::SUPER_CTOR_CALL)
             cls = asClass(cls->getSuperClass().get());
         if (cls == nullptr)
             return found;
-        lookupIdentifierInScopes(accessFlags, results, cls, line, column, String("<init>"), kMethodKind,
-                                 true);
+        lookupIdentifierInScopes(accessFlags, results, cls, line, column, String("<init>"),
+                                 symbolkind::kMethod, true);
         for (const SymbolRef& constructor : results->symbols()) {
             if (constructor && constructor->getClass() != cls)
                 results->remove(constructor);
@@ -271,13 +267,13 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
             return SymbolRef(cls);
         return results->symbols().front();
     }
-    if (results != nullptr && (found->getKind() & kMethodKind) != 0) {
+    if (results != nullptr && (found->getKind() & symbolkind::kMethod) != 0) {
         *this = before;
         CodeUnit* from = context.get();
         SymbolRef package;
         if (state == kPackageName && (package = packageOfName()))
             from = package.get();
-        lookupIdentifierInScopes(accessFlags, results, from, line, column, name, kMethodKind, true);
+        lookupIdentifierInScopes(accessFlags, results, from, line, column, name, symbolkind::kMethod, true);
         return found;
     }
     return found;
@@ -364,7 +360,7 @@ void ExpressionValue::clearValue() {
 
 void ExpressionValue::clearContext() {
     context = UnitRef();
-    accessFlags = kStaticOnly;
+    accessFlags = lookupflag::kStaticOnly;
 }
 
 String ExpressionValue::textOf(const antlr::AST* node) const {
@@ -530,7 +526,7 @@ void ExpressionValue::identifierStep(const String& name) {
 SymbolRef ExpressionValue::lookupInContext(const String& name) {
     if (state == kPackageName && (flags & kPackageContinues) != 0) {
         const SymbolRef package = packageOfName();
-        const unsigned typeKinds = static_cast<unsigned>(allowedKinds) & kTypeKind;
+        const unsigned typeKinds = static_cast<unsigned>(allowedKinds) & symbolkind::kType;
         if (!package || typeKinds == 0)
             return SymbolRef();
         return lookupIdentifier(typeKinds, package.get(), 0, 0, 0, false, name);
@@ -542,7 +538,7 @@ SymbolRef ExpressionValue::lookupInContext(const String& name) {
 }
 
 void ExpressionValue::symbolStep(const SymbolRef& found) {
-    if (found && (found->getKind() & kFieldKind) != 0) {
+    if (found && (found->getKind() & symbolkind::kVariable) != 0) {
         if (const auto* field = dynamic_cast<const FieldInfo*>(found.get()))
             type = field->type;
         else
@@ -563,7 +559,7 @@ void ExpressionValue::symbolStep(const SymbolRef& found) {
 
 void ExpressionValue::typedValueStep(const TypeSpec& valueType, const UnitRef& unit) {
     context = unit;
-    accessFlags = kStaticOnly;
+    accessFlags = lookupflag::kStaticOnly;
     flags = static_cast<std::uint16_t>(flags & ~(kMemberContextSet | kPackageContinues | kNothingEvaluated));
     type = valueType;
     symbol = SymbolRef();
@@ -602,7 +598,7 @@ void ExpressionValue::methodNameStep(antlr::AST* node, const String& name) {
 
 void ExpressionValue::callStep() {
     auto* method = dynamic_cast<MethodInfo*>(symbol.get());
-    if (method == nullptr || (method->getKind() & kMethodKind) == 0) {
+    if (method == nullptr || (method->getKind() & symbolkind::kMethod) == 0) {
         clearValue();
         return;
     }
@@ -644,7 +640,7 @@ void ExpressionValue::thisOrSuperStep(int newState) {
 
 void ExpressionValue::stringLiteralStep() {
     const int savedKinds = kinds;
-    kinds = static_cast<int>(kTypeKind);
+    kinds = static_cast<int>(symbolkind::kType);
     const SymbolRef stringClass = lookupInContext(String("String"));
     kinds = savedKinds;
     symbolStep(stringClass);
@@ -666,7 +662,7 @@ void ExpressionValue::classLiteralStep(antlr::AST* node) {
         named = fresh.resolveNode(beforeRef);
     }
     flags = static_cast<std::uint16_t>(flags & ~kNothingEvaluated);
-    if (!named || (named->getKind() & kTypeKind) == 0) {
+    if (!named || (named->getKind() & symbolkind::kType) == 0) {
         clearValue();
         clearContext();
         return;
@@ -700,7 +696,7 @@ void ExpressionValue::memberAccessStep() {
         kinds = 7;
         return;
     }
-    int newAccessFlags = kStaticOnly;
+    int newAccessFlags = lookupflag::kStaticOnly;
     context = memberContext(newAccessFlags);
     accessFlags = newAccessFlags;
     clearValue();
@@ -710,22 +706,22 @@ void ExpressionValue::memberAccessStep() {
 }
 
 UnitRef ExpressionValue::memberContext(int& newAccessFlags) {
-    newAccessFlags = kStaticOnly;
-    if (symbol && (symbol->getKind() & kTypeKind) != 0) {
+    newAccessFlags = lookupflag::kStaticOnly;
+    if (symbol && (symbol->getKind() & symbolkind::kType) != 0) {
         ClassInfo* cls = asClass(symbol.get());
         if (cls == nullptr)
             return UnitRef();
         switch (state) {
         case kPlainValue:
             addEnumMembers(cls);
-            newAccessFlags = kTypeMembers;
+            newAccessFlags = lookupflag::kTypeNamedDirectly;
             return UnitRef(cls);
         case kThisValue:
             addEnumMembers(cls);
-            newAccessFlags = kInstanceMembers;
+            newAccessFlags = lookupflag::kOwnFieldsAndMethods;
             return UnitRef(cls);
         case kSuperValue:
-            newAccessFlags = kInstanceMembers;
+            newAccessFlags = lookupflag::kOwnFieldsAndMethods;
             return UnitRef(asClass(cls->getSuperClass().get()));
         default:
             return UnitRef();
@@ -738,11 +734,11 @@ UnitRef ExpressionValue::memberContext(int& newAccessFlags) {
         if (cls == nullptr)
             return UnitRef();
         addEnumMembers(cls);
-        newAccessFlags = kInstanceMembers;
+        newAccessFlags = lookupflag::kOwnFieldsAndMethods;
         return UnitRef(cls);
     }
     if (type.kind() != TypeSpec::None && type.dimensions() > 0) {
-        newAccessFlags = kInstanceMembers;
+        newAccessFlags = lookupflag::kOwnFieldsAndMethods;
         return UnitRef(SymbolsDatabase::global().getArrayClass().get());
     }
     return UnitRef();

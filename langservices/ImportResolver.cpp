@@ -3,22 +3,18 @@
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
+#include "core/CurrentFailureText.h"
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
-#include "core/Throwable.h"
 #include "symbols/IdentifierLookup.h"
 #include "symbols/MemberCollection.h"
 #include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolResultSet.h"
 
 #include <string>
 
 namespace {
-
-// Kinds: fields, methods and types; access: the class's own members (with inherited ones),
-// fields and methods only.
-constexpr unsigned kAnyKind = 7;
-constexpr int kOwnFieldsAndMethods = 12;
 
 std::u16string toClassFileName(std::u16string name) {
     for (char16_t& unit : name) {
@@ -51,13 +47,10 @@ ClassFileNameToInfoMap::ClassRef readClass(ClassFileNameToInfoMap* entry) {
         return ClassFileNameToInfoMap::ClassRef();
     try {
         return entry->getClassInfo();
-    } catch (Throwable* failure) {
-        TLOG_ERROR(talvor::logcat::LoadClasses, "Cannot read class " << entry->name.toStdString() << ": "
-                                                                     << failure->getMessage().toStdString());
-        deleteObject(failure);
-    } catch (const char* message) {
+    } catch (...) {
+        const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable
         TLOG_ERROR(talvor::logcat::LoadClasses,
-                   "Cannot read class " << entry->name.toStdString() << ": " << message);
+                   "Cannot read class " << entry->name.toStdString() << ": " << failure);
     }
     return ClassFileNameToInfoMap::ClassRef();
 }
@@ -117,7 +110,8 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
             if (!cls)
                 return;
             SymbolResultSet members;
-            collectVisibleMembers(cls.get(), members, 0, 0, kAnyKind, kOwnFieldsAndMethods, true);
+            collectVisibleMembers(cls.get(), members, 0, 0, symbolkind::kAny,
+                                  lookupflag::kOwnFieldsAndMethods, true);
             for (const CodeUnit::SymbolRef& member : members.symbols()) {
                 if (member)
                     file.singleNameImports.push_back(member);
@@ -164,8 +158,9 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
     ClassFileNameToInfoMap::ClassRef cls = readClass(owner);
     if (!cls)
         return;
-    const CodeUnit::SymbolRef member = lookupIdentifier(kAnyKind, cls.get(), 0, 0, kOwnFieldsAndMethods, true,
-                                                        String(rest.substr(lastDollar + 1)));
+    const CodeUnit::SymbolRef member =
+        lookupIdentifier(symbolkind::kAny, cls.get(), 0, 0, lookupflag::kOwnFieldsAndMethods, true,
+                         String(rest.substr(lastDollar + 1)));
     if (member)
         file.singleNameImports.push_back(member);
 }

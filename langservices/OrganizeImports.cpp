@@ -11,14 +11,13 @@
 #include "symbols/IdentifierLookup.h"
 #include "symbols/ModelNode.h"
 #include "symbols/ModelTokenTypes.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsLockState.h"
 
 namespace {
 
 namespace tt = ModelTokenTypes;
 using EntrySet = std::set<CodeUnit::SymbolRef, SourceFileInfo::ClassEntryLess>;
-
-constexpr unsigned kAnyKind = 7;
 
 // Whether an identifier stands where a class name that may need an import is written: a declared
 // type, a created type, a thrown type, a supertype, or the first part of a dotted name.
@@ -92,10 +91,10 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
     const String packageName = file_.packageName.toString(false);
     PackageManager::PackageRef package =
         manager_.findPackage(packageName.isNull() ? makeEmptyString() : packageName);
-    if (package && lookupIdentifier(kAnyKind, package.get(), 0, 0, 0, true, name))
+    if (package && lookupIdentifier(symbolkind::kAny, package.get(), 0, 0, 0, true, name))
         return kNoImportNeeded;
 
-    const CodeUnit::SymbolRef found = lookupIdentifier(kAnyKind, &file_, 0, 0, 0, true, name);
+    const CodeUnit::SymbolRef found = lookupIdentifier(symbolkind::kAny, &file_, 0, 0, 0, true, name);
     // A field or method of that name does not make the class name known.
     auto* cls = dynamic_cast<ClassInfo*>(found.get());
     EntrySet entries;

@@ -183,12 +183,8 @@ bool parameterAccepts(const String& parameter, CodeUnit* declaration, const Stri
            (isText(parameter, u"char") && isText(unboxed, u"int"));
 }
 
-std::string utf8(const String& value) {
-    return value.isNull() ? std::string() : value.toStdString();
-}
-
 std::string incompatible(const String& left, const std::string& separator, const String& right) {
-    return "incompatible types:\n" + utf8(left) + separator + utf8(right);
+    return "incompatible types:\n" + utf8OrEmpty(left) + separator + utf8OrEmpty(right);
 }
 
 // Findings about a whole expression go to its parent node; reached without one (from a call's
@@ -590,6 +586,6 @@ bool checkNodeTypes(SourceFileInfo& file, const RefAST& call, antlr_improved::Re
         return true;
     }
     if (chosen == nullptr)
-        reportErrorAtNode(name ? name : call, file, "parameter(s) not matched: " + utf8(lastName));
+        reportErrorAtNode(name ? name : call, file, "parameter(s) not matched: " + utf8OrEmpty(lastName));
     return false;
 }

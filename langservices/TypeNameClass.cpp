@@ -1,6 +1,7 @@
 #include "langservices/TypeNameClass.h"
 
 #include "symbols/IdentifierLookup.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/TypeParameterInfo.h"
 
@@ -8,8 +9,6 @@
 
 namespace {
 
-// Types that are type parameters (4 type, 128 type parameter).
-constexpr unsigned kTypeParameterKinds = 4 | 128;
 // A bound that is itself a type variable is followed this deep at most (<A, B extends A, ...>).
 constexpr int kMaxBoundSteps = 16;
 
@@ -21,8 +20,8 @@ antlr_improved::RefCount<ClassInfo> boundOrClass(CodeUnit* context, const Qualif
     antlr_improved::RefCount<ClassInfo> cls = resolveQualifiedTypeName(context, name, nullptr);
     if (cls || context == nullptr || name.parts().size() != 1)
         return cls;
-    const antlr_improved::RefCount<LSymbol> found =
-        lookupIdentifier(kTypeParameterKinds, context, 0, 0, 0, true, String(name.parts().front()));
+    const antlr_improved::RefCount<LSymbol> found = lookupIdentifier(
+        symbolkind::kType | symbolkind::kTypeParameter, context, 0, 0, 0, true, String(name.parts().front()));
     const auto* parameter = dynamic_cast<const TypeParameterInfo*>(found.get());
     if (parameter == nullptr)
         return cls;

@@ -1,5 +1,6 @@
 #include "project/ProcessToolRunner.h"
 
+#include "core/CurrentFailureText.h"
 #include "core/LogLine.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
@@ -206,8 +207,9 @@ void ProcessToolRunner::runTool(Slot& slot) {
         const platform::Process::ExitStatus status = process.exitStatus();
         end.exitCode = status.exitCode;
         end.signal = status.signal;
-    } catch (const std::exception& error) {
-        TLOG_ERROR(logcat::ProjectManager, "tool runner: " << error.what());
+    } catch (...) {
+        const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable
+        TLOG_ERROR(logcat::ProjectManager, "tool runner: " << failure);
         process.stop(0);
         end.exitCode = -1;
     }

@@ -7,6 +7,7 @@
 #include "symbols/ScopeQueries.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolDiagnostics.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/VisitedUnits.h"
 
@@ -15,19 +16,11 @@
 
 namespace {
 
-constexpr unsigned kInterfaceKind = 16;
-constexpr unsigned kAnnotationKind = 32;
-constexpr unsigned kEnumKind = 64;
-constexpr unsigned kTypeParameterKind = 128;
 // Far deeper than any real nesting; stops a corrupt owner cycle.
 constexpr std::size_t kMaxNesting = 256;
 
-std::string utf8(const String& text) {
-    return text.isNull() ? std::string() : text.toStdString();
-}
-
 std::string dotted(const QualifiedName& name) {
-    return utf8(name.join(u'.'));
+    return utf8OrEmpty(name.join(u'.'));
 }
 
 } // namespace
@@ -74,11 +67,11 @@ SourceFileInfo* ClassInfo::getSourceFile() const {
 unsigned ClassInfo::getKind() const {
     unsigned kind = 4;
     if (modifiers.test(JavaModifiers::Interface))
-        kind |= kInterfaceKind;
+        kind |= symbolkind::kInterface;
     if (modifiers.test(JavaModifiers::Annotation))
-        kind |= kAnnotationKind;
+        kind |= symbolkind::kAnnotation;
     if (modifiers.test(JavaModifiers::Enum))
-        kind |= kEnumKind;
+        kind |= symbolkind::kEnum;
     return kind;
 }
 
@@ -150,17 +143,17 @@ String ClassInfo::getModifiersText(int flags) const {
     JavaModifiers shown = modifiers;
     const char* keyword = "class ";
     // Words a declaration of the kind has implicitly, or cannot have, are not shown.
-    if ((kind & kAnnotationKind) != 0) {
+    if ((kind & symbolkind::kAnnotation) != 0) {
         keyword = "@interface ";
         shown.clear(JavaModifiers::Abstract);
-    } else if ((kind & kInterfaceKind) != 0) {
+    } else if ((kind & symbolkind::kInterface) != 0) {
         keyword = "interface ";
         shown.clear(JavaModifiers::Abstract);
-    } else if ((kind & kEnumKind) != 0) {
+    } else if ((kind & symbolkind::kEnum) != 0) {
         keyword = "enum ";
         shown.clear(JavaModifiers::Final);
         shown.clear(JavaModifiers::Abstract);
-    } else if ((kind & kTypeParameterKind) != 0) {
+    } else if ((kind & symbolkind::kTypeParameter) != 0) {
         keyword = "";
     }
     String text = modifierWordsText(shown, flags);
@@ -172,8 +165,8 @@ String ClassInfo::getDeclarationText(int flags) const {
     std::ostringstream out;
     const std::string indent4 = "    ";
     const std::string indent8 = "        ";
-    out << utf8(getModifiersText(flags)) << utf8(getDisplayName());
-    const bool isInterface = (getKind() & kInterfaceKind) != 0;
+    out << utf8OrEmpty(getModifiersText(flags)) << utf8OrEmpty(getDisplayName());
+    const bool isInterface = (getKind() & symbolkind::kInterface) != 0;
     if (!superclassName.empty() && !(superclassName == javaLangObject()))
         out << " extends " << dotted(superclassName);
     if (!interfaceNames.empty()) {
@@ -185,18 +178,18 @@ String ClassInfo::getDeclarationText(int flags) const {
     out << "\n{\n";
     for (const SymbolsTable::SymbolRef& field : fieldTable.symbols()) {
         if (field)
-            out << indent4 << utf8(field->getDeclarationText(0)) << "\n";
+            out << indent4 << utf8OrEmpty(field->getDeclarationText(0)) << "\n";
     }
     for (const SymbolsTable::SymbolRef& symbol : methodTable.symbols()) {
         const auto* method = dynamic_cast<const MethodInfo*>(symbol.get());
         if (method == nullptr)
             continue;
-        out << indent4 << utf8(method->getDeclarationText(kWithoutSemicolon));
+        out << indent4 << utf8OrEmpty(method->getDeclarationText(kWithoutSemicolon));
         const LocalVariableList* locals = method->codeLocalVariables.get();
         if (method->codeAttribute && locals != nullptr && locals->size() > 0) {
             out << "\n" << indent4 << "{\n";
             for (int i = 0; i < locals->size(); ++i)
-                out << indent8 << utf8(locals->entryText(i)) << ";\n";
+                out << indent8 << utf8OrEmpty(locals->entryText(i)) << ";\n";
             out << indent4 << "}";
         } else {
             out << ";";
@@ -207,7 +200,7 @@ String ClassInfo::getDeclarationText(int flags) const {
         for (int i = 0; i < innerClasses.size(); ++i) {
             const ArrayBase::Element record = innerClasses.at(i);
             if (record)
-                out << indent4 << utf8(record->toString()) << "\n";
+                out << indent4 << utf8OrEmpty(record->toString()) << "\n";
         }
     }
     out << "}\n";
@@ -305,8 +298,8 @@ void ClassInfo::setSourceFile(SourceFileInfo* file) {
 
 std::string ClassInfo::getSourceFilePath() const {
     if (sourceFile != nullptr)
-        return utf8(sourceFile->name);
-    return utf8(sourcePath);
+        return utf8OrEmpty(sourceFile->name);
+    return utf8OrEmpty(sourcePath);
 }
 
 String ClassInfo::getSourceFileName() const {
@@ -418,10 +411,6 @@ String packageRootOfPath(const String& sourcePath, const String& packageName) {
 
 namespace {
 
-constexpr unsigned kFieldKind = 1;
-constexpr unsigned kMethodKind = 2;
-constexpr unsigned kTypeKind = 4;
-
 bool isJavaLangObject(const std::u16string& dottedName) {
     return dottedName == u"java.lang.Object";
 }
@@ -493,11 +482,11 @@ CodeUnit* ClassInfo::findInnermostAt(int line, int column, bool withFields) {
 CodeUnit::SymbolRef ClassInfo::lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int,
                                                               bool allowMiss) {
     SymbolRef found;
-    if ((kinds & kFieldKind) != 0)
+    if ((kinds & symbolkind::kVariable) != 0)
         found = fieldTable.firstOfName(name);
-    if (!found && (kinds & kMethodKind) != 0)
+    if (!found && (kinds & symbolkind::kMethod) != 0)
         found = methodTable.firstOfName(name);
-    if (!found && (kinds & kTypeKind) != 0)
+    if (!found && (kinds & symbolkind::kType) != 0)
         found = nestedClassTable.firstOfName(name);
     if (!found && !allowMiss)
         throw kLookupMiss;
@@ -535,12 +524,12 @@ void ClassInfo::collectMembers(SymbolsTable& result, SignatureSet& signatures, V
                                int insertMode) {
     if (!visited.enter(this))
         return;
-    if ((kinds & kFieldKind) != 0)
+    if ((kinds & symbolkind::kVariable) != 0)
         fieldTable.copyMembers(result, flags);
-    if ((kinds & kMethodKind) != 0)
+    if ((kinds & symbolkind::kMethod) != 0)
         methodTable.copyMembers(result, flags);
     // Nested classes are offered whatever the static flag.
-    if ((kinds & kTypeKind) != 0)
+    if ((kinds & symbolkind::kType) != 0)
         nestedClassTable.copyMembers(result, 0);
     if (ownOnly)
         return;
@@ -604,7 +593,7 @@ void ClassInfo::checkDuplicateMethods() {
                 continue;
             reported[j] = true;
             reportDuplicateDeclaration(*later, *sourceFile,
-                                       "duplicated declaration: " + utf8(later->getDisplayName()));
+                                       "duplicated declaration: " + utf8OrEmpty(later->getDisplayName()));
         }
     }
 }

@@ -8,18 +8,13 @@
 #include "symbols/PackageLayer.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolDiagnostics.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 #include "symbols/SymbolsTable.h"
 #include "symbols/VisitedUnits.h"
 
 #include <optional>
-
-namespace {
-
-constexpr unsigned kVariableKind = 1;
-
-} // namespace
 
 void CodeUnit::destroyUnreferenced() noexcept {
     // The last reference may go on any thread (a request's result, a published change set); the
@@ -194,7 +189,7 @@ void CodeUnit::removeStaleMembers(SymbolsTable& table, std::vector<SymbolRef>* r
 }
 
 void CodeUnit::checkDuplicateInScope(SymbolRef symbol, SymbolsTable& table) {
-    if ((symbol->getKind() & kVariableKind) == 0)
+    if ((symbol->getKind() & symbolkind::kVariable) == 0)
         return;
     const SymbolsTable::Range range = table.equalRange(symbol->name);
     for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
@@ -206,7 +201,7 @@ void CodeUnit::checkDuplicateInScope(SymbolRef symbol, SymbolsTable& table) {
         if (file == nullptr)
             continue;
         const String displayName = entry->getDisplayName();
-        const std::string text = displayName.isNull() ? std::string() : displayName.toStdString();
+        const std::string text = utf8OrEmpty(displayName);
         reportDuplicateDeclaration(*entry, *file, "duplicated declaration: " + text);
     }
 }

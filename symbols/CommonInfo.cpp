@@ -1,15 +1,10 @@
 #include "symbols/CommonInfo.h"
 
 #include "symbols/ModelNode.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsTable.h"
 
 #include <utility>
-
-namespace {
-
-constexpr unsigned kMethodKind = 2;
-
-} // namespace
 
 CommonInfo::CommonInfo() = default;
 
@@ -136,7 +131,7 @@ String CommonInfo::modifierWordsText(JavaModifiers shown, int flags) {
 
 String CommonInfo::getDisplayName() const {
     String text = name;
-    if ((getKind() & kMethodKind) == 0)
+    if ((getKind() & symbolkind::kMethod) == 0)
         appendTypeParametersText(text, false);
     return text;
 }

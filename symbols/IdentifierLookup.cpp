@@ -5,6 +5,7 @@
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolResultSet.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
@@ -16,14 +17,6 @@
 namespace {
 
 using SymbolRef = antlr_improved::RefCount<LSymbol>;
-
-constexpr unsigned kFieldKind = 1;
-constexpr unsigned kMethodKind = 2;
-constexpr unsigned kTypeKind = 4;
-constexpr unsigned kInvertSubKinds = 8;
-constexpr unsigned kSubKinds = 16 | 32 | 64 | 128;
-constexpr int kOwnClassOnly = 4;
-constexpr int kTypeNamedDirectly = 5;
 
 void addUnique(std::vector<SymbolRef>& out, const SymbolRef& symbol) {
     if (!symbol)
@@ -59,7 +52,8 @@ std::vector<SymbolRef> declarationsOf(CodeUnit& unit, const String& name, unsign
     } else if (unit.isStatement() || unit.getSourceFile() == &unit) {
         // A file answers its top-level types; a statement its locals and local classes.
         addAllOfName(found, unit.getLocalTable(), name);
-        addUnique(found, unit.lookupIdentifierInTheSameScope(name, kinds & ~kInvertSubKinds, 0, true));
+        addUnique(found,
+                  unit.lookupIdentifierInTheSameScope(name, kinds & ~symbolkind::kInvertSubKinds, 0, true));
     }
     return found;
 }
@@ -69,7 +63,7 @@ bool admittedByEntry(const CodeUnit::LookupScope& entry, const LSymbol& symbol, 
         !std::binary_search(entry.names.begin(), entry.names.end(), symbol.name,
                             [](const String& a, const String& b) { return a.compareTo(b) < 0; }))
         return false;
-    return entry.typesOnly == 0 || (kind & kTypeKind) != 0;
+    return entry.typesOnly == 0 || (kind & symbolkind::kType) != 0;
 }
 
 // The parameter list as an override sees it: each type by its simple name without type arguments,
@@ -113,24 +107,26 @@ void appendJavaLang(CodeUnit::LookupScopeList& list) {
 } // namespace
 
 bool kindAdmits(unsigned kinds, unsigned kind, bool unresolvedStub) {
-    if (unresolvedStub && (kinds & (kTypeKind | kInvertSubKinds | kSubKinds)) != 0)
-        kinds = (kinds & ~(kInvertSubKinds | kSubKinds)) | kTypeKind;
-    if ((kinds & kInvertSubKinds) != 0)
-        kind = (kind ^ kSubKinds) | kInvertSubKinds;
+    if (unresolvedStub &&
+        (kinds & (symbolkind::kType | symbolkind::kInvertSubKinds | symbolkind::kSubKinds)) != 0)
+        kinds = (kinds & ~(symbolkind::kInvertSubKinds | symbolkind::kSubKinds)) | symbolkind::kType;
+    if ((kinds & symbolkind::kInvertSubKinds) != 0)
+        kind = (kind ^ symbolkind::kSubKinds) | symbolkind::kInvertSubKinds;
     const unsigned common = kind & kinds;
     if (common == 0)
         return false;
-    if ((common & (kFieldKind | kMethodKind)) != 0 || (common & ~0xFFU) != 0)
+    if ((common & (symbolkind::kVariable | symbolkind::kMethod)) != 0 || (common & ~0xFFU) != 0)
         return true;
-    return (kinds & kSubKinds & ~common) == 0;
+    return (kinds & symbolkind::kSubKinds & ~common) == 0;
 }
 
 bool isVisibleAtPosition(const CodeUnit* scope, const LSymbol& symbol, int line, int column) {
     const CodeUnit* owner = symbol.owner;
     bool applies = owner != nullptr && owner->isStatement();
     if (!applies && scope != nullptr && owner != nullptr && scope->owner == owner &&
-        (symbol.getKind() & kFieldKind) != 0 && owner == symbol.getClass()) {
-        const bool scopeIsInstanceField = (scope->getKind() & kFieldKind) != 0 && !scope->isStatic();
+        (symbol.getKind() & symbolkind::kVariable) != 0 && owner == symbol.getClass()) {
+        const bool scopeIsInstanceField =
+            (scope->getKind() & symbolkind::kVariable) != 0 && !scope->isStatic();
         applies = !(symbol.isStatic() && scopeIsInstanceField);
     }
     if (!applies || line == 0 || symbol.getColumn() == 0)
@@ -144,9 +140,9 @@ CodeUnit::LookupScopeList buildLookupScopes(CodeUnit* scope, int accessFlags, bo
         return list;
     int order = 0;
     VisitedUnits visited;
-    if ((accessFlags & kOwnClassOnly) != 0) {
+    if ((accessFlags & lookupflag::kOwnClassOnly) != 0) {
         auto* cls = dynamic_cast<ClassInfo*>(scope->getClass());
-        if (cls == nullptr || (accessFlags == kTypeNamedDirectly && cls != scope) ||
+        if (cls == nullptr || (accessFlags == lookupflag::kTypeNamedDirectly && cls != scope) ||
             (!includeOuter && cls != scope))
             return list;
         cls->appendWithSupertypes(list, order, visited, false);
@@ -211,14 +207,15 @@ SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, Co
         answer = SymbolRef();
     if (results == nullptr || !found)
         return answer;
-    if ((found->getKind() & kMethodKind) == 0) {
+    if ((found->getKind() & symbolkind::kMethod) == 0) {
         if (answer)
             results->insert(answer, 0);
         return answer;
     }
-    if ((accessFlags & kOwnClassOnly) == 0) {
+    if ((accessFlags & lookupflag::kOwnClassOnly) == 0) {
         // Overloads come only from the class that declares the method found and its supertypes.
-        const CodeUnit::LookupScopeList classes = buildLookupScopes(found.get(), kOwnClassOnly, true);
+        const CodeUnit::LookupScopeList classes =
+            buildLookupScopes(found.get(), lookupflag::kOwnClassOnly, true);
         std::vector<LookupMatch> kept;
         for (const LookupMatch& match : matches) {
             const CodeUnit* owner = match.symbol->owner;

@@ -10,6 +10,7 @@
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelNode.h"
 #include "symbols/ScopeQueries.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/VisitedUnits.h"
 
 #include <array>
@@ -17,9 +18,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr unsigned kVariableKinds = 1;
-constexpr unsigned kTypeKinds = ~3U;
 
 // The class each statement kind is made as.
 enum class Shape : std::uint8_t { None, Plain, Degree1, Degree1Ex, Degree2, Block };
@@ -180,11 +178,11 @@ CodeUnit::SymbolRef JavaStatement::lookupIdentifierInTheSameScope(const String& 
                                                                   bool) {
     if (!scopeTables || name.isNull())
         return {};
-    if ((kinds & kTypeKinds) != 0) {
+    if ((kinds & symbolkind::kBeyondMembers) != 0) {
         if (SymbolRef found = scopeTables->classTable.firstOfName(name))
             return found;
     }
-    if ((kinds & kVariableKinds) != 0)
+    if ((kinds & symbolkind::kVariable) != 0)
         return scopeTables->variableTable.firstOfName(name);
     return {};
 }
@@ -196,9 +194,9 @@ void JavaStatement::collectMembers(SymbolsTable& result, SignatureSet&, VisitedU
     CommonInfo probe;
     probe.line = line;
     probe.column = column;
-    if ((kinds & kVariableKinds) != 0)
+    if ((kinds & symbolkind::kVariable) != 0)
         insertDeclaredBefore(scopeTables->variables, probe, result, insertMode);
-    if ((kinds & kTypeKinds) != 0)
+    if ((kinds & symbolkind::kBeyondMembers) != 0)
         insertDeclaredBefore(scopeTables->classes, probe, result, insertMode);
 }
 

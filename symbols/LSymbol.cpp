@@ -1,6 +1,7 @@
 #include "symbols/LSymbol.h"
 
 #include "symbols/JavaModifiers.h"
+#include "symbols/SymbolKinds.h"
 
 #include <vector>
 
@@ -101,9 +102,6 @@ Extent* LSymbol::mutableExtent() {
 
 namespace {
 
-constexpr unsigned kVariableKind = 1;
-constexpr unsigned kMethodKind = 2;
-constexpr unsigned kTypeKind = 4;
 constexpr const char16_t* kJspServletMark = u"<JspServlet>0";
 constexpr std::size_t kJspServletPrefixLength = 21;
 
@@ -128,14 +126,15 @@ bool isNamedPackage(CodeUnit* unit) {
 String getQualifierPrefix(const LSymbol& symbol) {
     const unsigned kind = symbol.getKind();
     CodeUnit* start = symbol.owner;
-    if ((kind & kVariableKind) != 0 && start != nullptr && (start->getKind() & kMethodKind) != 0)
+    if ((kind & symbolkind::kVariable) != 0 && start != nullptr &&
+        (start->getKind() & symbolkind::kMethod) != 0)
         return makeEmptyString();
-    if ((kind & kVariableKind) == 0)
+    if ((kind & symbolkind::kVariable) == 0)
         start = stepOverBlock(start);
 
     std::vector<const CodeUnit*> outward;
     for (CodeUnit* unit = start; unit != nullptr;) {
-        if ((unit->getKind() & (kTypeKind | kMethodKind)) != 0) {
+        if ((unit->getKind() & (symbolkind::kType | symbolkind::kMethod)) != 0) {
             outward.push_back(unit);
             unit = stepOverBlock(unit->owner);
             continue;
@@ -150,7 +149,8 @@ String getQualifierPrefix(const LSymbol& symbol) {
         const auto* named = dynamic_cast<const LSymbol*>(*it);
         if (named == nullptr)
             continue;
-        const String part = ((*it)->getKind() & kMethodKind) != 0 ? named->getDisplayName() : named->name;
+        const String part =
+            ((*it)->getKind() & symbolkind::kMethod) != 0 ? named->getDisplayName() : named->name;
         text += part.value();
         text += u'.';
     }

@@ -4,6 +4,7 @@
 #include "symbols/ClassDef.h"
 #include "symbols/CodeUnit.h"
 #include "symbols/LSymbol.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolResultSet.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
@@ -13,10 +14,6 @@
 
 namespace {
 
-constexpr int kStaticOnly = 1;
-constexpr int kOwnClassOnly = 4;
-constexpr int kNoTypes = 8;
-constexpr unsigned kTypeBits = 0xFCU; // 4 to 128
 // Mode 1: keyed by name alone, a nearer declaration keeps out a later one it matches.
 constexpr int kInsertByName = 1;
 // Far deeper than any real nesting; stops a corrupt owner cycle.
@@ -52,11 +49,11 @@ void collectVisibleMembers(CodeUnit* symbol, SymbolResultSet& result, int line, 
             return;
     }
     CodeUnit* target = held.get();
-    if ((flags & kOwnClassOnly) != 0) {
+    if ((flags & lookupflag::kOwnClassOnly) != 0) {
         target = held->getClass();
         includeOuter = false;
-        if ((flags & kNoTypes) != 0)
-            kinds &= ~kTypeBits;
+        if ((flags & lookupflag::kNoTypes) != 0)
+            kinds &= ~symbolkind::kTypeBits;
         if (target == nullptr)
             return;
     }
@@ -72,7 +69,7 @@ void collectVisibleMembers(CodeUnit* symbol, SymbolResultSet& result, int line, 
              unit = unit->owner, ++steps) {
             // From inside a static method or static nested class only static members further out.
             if (flags == 0 && left->isStatic())
-                flags = kStaticOnly;
+                flags = lookupflag::kStaticOnly;
             unit->collectMembers(result, signatures, visited, line, column, kinds, flags, false,
                                  kInsertByName);
             left = unit;

@@ -8,6 +8,7 @@
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/PackageLayer.h"
 #include "symbols/ScopeQueries.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 #include "symbols/VisitedUnits.h"
@@ -36,10 +37,6 @@ bool isConstructNode(int type) {
     return type == ModelTokenTypes::TYPECAST || type == ModelTokenTypes::METHOD_CALL ||
            type == ModelTokenTypes::LITERAL_new || isAssignmentNode(type);
 }
-
-constexpr unsigned kMoreThanMembers = 0xFCU; // types and their sub-kinds
-constexpr unsigned kTypeKinds = ~3U;
-constexpr unsigned kFieldsMethodsTypes = 7;
 
 // A member or local type has a class or a statement as enclosing unit; a top-level one has none.
 bool isTopLevel(const LSymbol& cls) {
@@ -411,7 +408,7 @@ void SourceFileInfo::collectMembers(SymbolsTable& result, SignatureSet& signatur
         return;
     }
     // A file in no package index offers its own types in place of its package's.
-    if (!visited.enter(this) || (kinds & kMoreThanMembers) == 0)
+    if (!visited.enter(this) || (kinds & symbolkind::kTypeBits) == 0)
         return;
     for (const SymbolRef& symbol : classes.symbols()) {
         if (symbol && isTopLevel(*symbol))
@@ -421,7 +418,7 @@ void SourceFileInfo::collectMembers(SymbolsTable& result, SignatureSet& signatur
 
 CodeUnit::SymbolRef SourceFileInfo::lookupIdentifierInTheSameScope(const String& name, unsigned kinds,
                                                                    int argument, bool allowMiss) {
-    if ((kinds & kTypeKinds) == 0)
+    if ((kinds & symbolkind::kBeyondMembers) == 0)
         return SymbolRef();
     const SymbolsTable::Range range = classes.equalRange(name);
     for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
@@ -444,7 +441,7 @@ void SourceFileInfo::collectVisibleClasses(SymbolsTable& result) {
     SignatureSet signatures;
     const auto addPackage = [&](LSymbol* package) {
         if (package != nullptr)
-            package->collectMembers(result, signatures, visited, 0, 0, kFieldsMethodsTypes, 0, false, 0);
+            package->collectMembers(result, signatures, visited, 0, 0, symbolkind::kAny, 0, false, 0);
     };
     for (const SymbolRef& imported : onDemandImports)
         addPackage(imported.get());

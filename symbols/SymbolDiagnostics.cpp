@@ -30,7 +30,7 @@ ParseError errorAtNode(const antlr::RefAST& node, bool useRange, const std::stri
 
 void reportDuplicateDeclaration(const LSymbol& symbol, SourceFileInfo& file, const std::string& message) {
     const String displayName = symbol.getDisplayName();
-    const std::string text = displayName.isNull() ? std::string() : displayName.toStdString();
+    const std::string text = utf8OrEmpty(displayName);
     file.errors.emplace_back(ParseError::makeToken(text, symbol.getLine(), symbol.getColumn()), message);
 }
 

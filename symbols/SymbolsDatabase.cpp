@@ -10,6 +10,7 @@
 #include "symbols/JavaModifiers.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/PackageLayer.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsLockState.h"
 #include "symbols/UnnamedPackage.h"
 
@@ -17,10 +18,6 @@
 
 namespace {
 
-constexpr unsigned kMethodKind = 2;
-constexpr unsigned kTypeKind = 4;
-// Lookup access flags: the class's own members with its supertypes', the class named directly.
-constexpr int kTypeNamedDirectly = 5;
 // Holders still running at shut-down are waited for this long at most.
 constexpr std::uint32_t kShutdownWaitMs = 30000;
 // Far deeper than any real nesting; stops a corrupt owner cycle.
@@ -39,7 +36,7 @@ SymbolRef typeOfName(SymbolsTable& table, const String& name) {
     const SymbolsTable::Range range = table.equalRange(name);
     for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
         const SymbolRef symbol = SymbolsTable::nextSymbol(it);
-        if (symbol && (symbol->getKind() & kTypeKind) != 0)
+        if (symbol && (symbol->getKind() & symbolkind::kType) != 0)
             return symbol;
     }
     return SymbolRef();
@@ -238,7 +235,7 @@ ArrayBase SymbolsDatabase::findMainMethods() {
     for (SymbolsTable::Iterator it = range.first; !(it == range.last);) {
         const SymbolRef symbol = SymbolsTable::nextSymbol(it);
         const auto* method = dynamic_cast<const MethodInfo*>(symbol.get());
-        if (method == nullptr || (method->getKind() & kMethodKind) == 0)
+        if (method == nullptr || (method->getKind() & symbolkind::kMethod) == 0)
             continue;
         const JavaModifiers& modifiers = method->getModifiers();
         if (modifiers.test(JavaModifiers::Public) && modifiers.test(JavaModifiers::Static) &&
@@ -312,7 +309,7 @@ SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const Qual
     std::size_t next = 1;
     // The first part as a type seen from the context: its classes with their supertypes, the
     // file's imports and package, java.lang.
-    SymbolRef current = lookupIdentifier(kTypeKind, context, 0, 0, 0, true, String(parts[0]));
+    SymbolRef current = lookupIdentifier(symbolkind::kType, context, 0, 0, 0, true, String(parts[0]));
     if (!current)
         current = findTypeOutward(database, context, String(parts[0]));
     if (!current && packages != nullptr) {
@@ -335,7 +332,8 @@ SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const Qual
             break;
         const String part(parts[next++]);
         // A member type of the class or one it inherits from a supertype.
-        SymbolRef member = lookupIdentifier(kTypeKind, cls, 0, 0, kTypeNamedDirectly, true, part);
+        SymbolRef member =
+            lookupIdentifier(symbolkind::kType, cls, 0, 0, lookupflag::kTypeNamedDirectly, true, part);
         if (!member)
             member = typeOfName(cls->nestedClassTable, part);
         LSymbol* package = cls->getPackage();

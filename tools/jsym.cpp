@@ -103,7 +103,7 @@ bool parseOne(const std::string& path, int tabWidth, bool summary, bool scopes, 
 std::string describe(const LSymbol& symbol) {
     const String text = (symbol.getKind() & 4U) != 0 ? symbol.getQualifiedDeclarationText(false)
                                                      : symbol.getDeclarationText(LSymbol::kWithoutSemicolon);
-    std::string line = text.isNull() ? std::string() : text.toStdString();
+    std::string line = utf8OrEmpty(text);
     for (char& c : line) {
         if (c == '\n' || c == '\r')
             c = ' ';

@@ -2,6 +2,7 @@
 
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
+#include "core/CurrentFailureText.h"
 #include "core/FileUtils.h"
 #include "core/KillThreadException.h"
 #include "core/LogCategory.h"
@@ -97,13 +98,11 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
     } catch (const KillThreadException&) {
         clear(false);
         unlinkPackage();
-    } catch (const std::exception& ex) {
-        TLOG_ERROR(talvor::logcat::ParseJavaCode, "exception: " << ex.what());
-        failParse(std::string("exception: ") + ex.what());
-    } catch (const char* message) {
+    } catch (...) {
         // The model's own failures (null Strings and arrays) are thrown as C texts.
-        TLOG_ERROR(talvor::logcat::ParseJavaCode, "exception: " << message);
-        failParse(std::string("exception: ") + message);
+        const std::string text = takeCurrentFailureText();
+        TLOG_ERROR(talvor::logcat::ParseJavaCode, "exception: " << text);
+        failParse("exception: " + text);
     }
     endParse();
     TLOG_INFO(talvor::logcat::ParseJavaCode, "Parse file finished; seqId=" << seqId);

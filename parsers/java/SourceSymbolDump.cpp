@@ -15,10 +15,6 @@
 
 namespace {
 
-std::string text(const String& value) {
-    return value.isNull() ? std::string() : value.toStdString();
-}
-
 void writeBits(std::ostringstream& out, const JavaModifiers& modifiers) {
     out << '[';
     const char* separator = "";
@@ -43,7 +39,7 @@ void writeMemberExtent(std::ostringstream& out, const LSymbol& symbol) {
 }
 
 std::string binaryNameOf(const ClassInfo& cls) {
-    return text(cls.getCachedBinaryName());
+    return utf8OrEmpty(cls.getCachedBinaryName());
 }
 
 // What a statement is, read from the node it was made for.
@@ -85,7 +81,7 @@ void writeScope(std::ostringstream& out, const JavaStatement& statement, int ind
             const antlr_improved::RefCount<LSymbol> variable(tables->variables.at(i));
             if (variable)
                 out << pad << "  local " << variable->getLine() << ':' << variable->getColumn() << ' '
-                    << text(variable->getDeclarationText(LSymbol::kWithoutSemicolon)) << '\n';
+                    << utf8OrEmpty(variable->getDeclarationText(LSymbol::kWithoutSemicolon)) << '\n';
         }
         for (int i = 0; i < tables->classes.size(); ++i) {
             const antlr_improved::RefCount<ClassInfo> local(tables->classes.at(i));
@@ -115,7 +111,7 @@ void writeMembers(std::ostringstream& out, const SymbolsTable& table, const char
     });
     for (const auto& symbol : symbols) {
         out << "    " << label << ' ' << symbol->getLine() << ':' << symbol->getColumn() << ' '
-            << text(symbol->getDeclarationText(LSymbol::kWithoutSemicolon));
+            << utf8OrEmpty(symbol->getDeclarationText(LSymbol::kWithoutSemicolon));
         writeMemberExtent(out, *symbol);
         out << '\n';
         if (const auto* method = dynamic_cast<const MethodInfo*>(symbol.get());
@@ -131,7 +127,7 @@ void writeInitializers(std::ostringstream& out, const ClassInfo& cls, bool withS
         const antlr_improved::RefCount<MethodInfo> method(cls.initializers.at(i));
         if (!method)
             continue;
-        out << "    initializer " << text(method->name);
+        out << "    initializer " << utf8OrEmpty(method->name);
         writeMemberExtent(out, *method);
         out << '\n';
         if (withScopes)
@@ -142,25 +138,25 @@ void writeInitializers(std::ostringstream& out, const ClassInfo& cls, bool withS
 void writeType(std::ostringstream& out, const ClassInfo& cls, bool withScopes) {
     if (cls.unpublished)
         out << (cls.isAnonymous() ? "anonymous " : "local ") << binaryNameOf(cls) << ' ';
-    out << SourceSymbolDump::kindName(cls) << ' ' << text(cls.qualifiedName.toString(false)) << ' '
+    out << SourceSymbolDump::kindName(cls) << ' ' << utf8OrEmpty(cls.qualifiedName.toString(false)) << ' '
         << cls.line << ':' << cls.column;
     writeExtent(out, cls.getExtent());
     out << '\n' << "  modifiers ";
     writeBits(out, cls.modifiers);
-    out << ' ' << text(cls.modifiers.toString()) << '\n';
+    out << ' ' << utf8OrEmpty(cls.modifiers.toString()) << '\n';
     if (cls.typeParameterCount() > 0) {
         out << "  type parameters";
         for (int i = 0; i < cls.typeParameterCount(); ++i) {
             if (const auto* parameter =
                     dynamic_cast<const TypeParameterInfo*>(cls.typeParameters.at(i).get()))
-                out << ' ' << text(parameter->getDisplayName());
+                out << ' ' << utf8OrEmpty(parameter->getDisplayName());
         }
         out << '\n';
     }
     if (!cls.superclassName.empty())
-        out << "  extends " << text(cls.superclassName.toString(false)) << '\n';
+        out << "  extends " << utf8OrEmpty(cls.superclassName.toString(false)) << '\n';
     for (const QualifiedName& name : cls.interfaceNames)
-        out << "  implements " << text(name.toString(false)) << '\n';
+        out << "  implements " << utf8OrEmpty(name.toString(false)) << '\n';
     writeMembers(out, cls.fieldTable, "field", withScopes);
     writeMembers(out, cls.methodTable, "method", withScopes);
     writeInitializers(out, cls, withScopes);
@@ -186,9 +182,9 @@ const char* SourceSymbolDump::kindName(const ClassInfo& cls) {
 
 std::string SourceSymbolDump::dump(const SourceFileInfo& file, bool withScopes) {
     std::ostringstream out;
-    out << "package " << text(file.packageName.toString(false)) << '\n';
+    out << "package " << utf8OrEmpty(file.packageName.toString(false)) << '\n';
     for (const SourceFileInfo::ImportRef& import : file.importDeclarations)
-        out << "import " << (import->isStatic() ? "static " : "") << text(import->getName()) << ' '
+        out << "import " << (import->isStatic() ? "static " : "") << utf8OrEmpty(import->getName()) << ' '
             << import->line << '\n';
     for (const auto& symbol : file.classes.symbols()) {
         if (const auto* cls = dynamic_cast<const ClassInfo*>(symbol.get()))

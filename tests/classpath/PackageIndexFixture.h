@@ -42,8 +42,7 @@ inline ClassFileNameToInfoMap* entryOf(PackageManager& manager, const std::strin
 inline std::string locationOf(PackageManager& manager, const std::string& package,
                               const std::string& className) {
     ClassFileNameToInfoMap* entry = entryOf(manager, package, className);
-    return entry == nullptr || entry->getLocation().isNull() ? std::string()
-                                                             : entry->getLocation().toStdString();
+    return entry == nullptr ? std::string() : utf8OrEmpty(entry->getLocation());
 }
 
 } // namespace packagetest

@@ -331,6 +331,13 @@ TEST(StringTest, StreamOutputIsUtf8) {
     EXPECT_EQ(out.str(), "caf\xC3\xA9 \xF0\x9F\x98\x80|(null)");
 }
 
+TEST(StringTest, Utf8OrEmptyGivesNothingForEitherNull) {
+    EXPECT_EQ(utf8OrEmpty(String()), "");
+    EXPECT_EQ(utf8OrEmpty(NullString), "");
+    EXPECT_EQ(utf8OrEmpty(makeEmptyString()), "");
+    EXPECT_EQ(utf8OrEmpty(String(u"caf\u00E9 \U0001F600")), "caf\xC3\xA9 \xF0\x9F\x98\x80");
+}
+
 TEST(StringTest, HashAgreesWithEquality) {
     std::unordered_set<String> set;
     set.insert(String("abc"));

@@ -15,6 +15,7 @@
 
 #include "classpath/CompiledClasses.h"
 #include "classpath/PackageIndexFixture.h"
+#include "support/SourceMarkers.h"
 #include "support/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -88,31 +89,21 @@ const std::array<std::array<const char*, 2>, 3> kTexts = {{
 }};
 const std::array<const char*, 3> kFileNames = {"A.java", "B.java", "C.java"};
 
-struct Marker {
-    std::string name;
+// A marker of one of the files; a caret asks for a member list, a name for a resolution.
+struct Marker : testsupport::SourceMarkers::Marker {
     std::size_t file = 0;
-    bool caret = false; // a member list; else a resolution
-    int line = 0;
-    int column = 0;
 };
 
 using testsupport::linesOf;
 
 std::vector<Marker> markersOf(std::size_t file, const std::string& text) {
     std::vector<Marker> markers;
-    const std::vector<std::string> lines = linesOf(text);
-    for (std::size_t number = 0; number < lines.size(); ++number) {
-        const std::string& line = lines[number];
-        for (std::size_t at = line.find("/*"); at != std::string::npos; at = line.find("/*", at + 2)) {
-            const std::size_t end = line.find("*/", at);
-            Marker marker;
-            marker.name = line.substr(at + 3, end - at - 3);
-            marker.file = file;
-            marker.caret = line[at + 2] == '.';
-            marker.line = static_cast<int>(number) + 1;
-            marker.column = marker.caret ? static_cast<int>(at) + 1 : static_cast<int>(end) + 3;
-            markers.push_back(marker);
-        }
+    const testsupport::SourceMarkers source(text);
+    for (const testsupport::SourceMarkers::Marker& found : source.all()) {
+        Marker marker;
+        static_cast<testsupport::SourceMarkers::Marker&>(marker) = found;
+        marker.file = file;
+        markers.push_back(marker);
     }
     return markers;
 }

@@ -8,6 +8,7 @@
 #include "langservices/CodeAssistProbe.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
+#include "support/SourceMarkers.h"
 #include "support/TestJdk.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/MethodInfo.h"
@@ -69,24 +70,8 @@ protected:
         file->setPath(String("/src/app/Probe.java"));
         std::istringstream in(source);
         ASSERT_TRUE(file->parseStream(in, "Probe.java", 8, nullptr, 0, 0));
-        std::istringstream lines(source);
-        int number = 0;
-        std::vector<std::string> text;
-        carets.clear();
-        names.clear();
-        for (std::string line; std::getline(lines, line);) {
-            ++number;
-            text.push_back(line);
-            for (std::size_t at = line.find("/*"); at != std::string::npos; at = line.find("/*", at + 2)) {
-                const std::size_t end = line.find("*/", at);
-                const std::string name = line.substr(at + 3, end - at - 3);
-                if (line[at + 2] == '.')
-                    carets[name] = {number, static_cast<int>(at) + 1};
-                else
-                    names[name] = {number, static_cast<int>(end) + 3};
-            }
-        }
-        probe = std::make_unique<CodeAssistProbe>(*file, text, 8);
+        markers = testsupport::SourceMarkers(source);
+        probe = std::make_unique<CodeAssistProbe>(*file, markers.lines(), 8);
     }
     void TearDown() override {
         probe.reset();
@@ -97,7 +82,7 @@ protected:
 
     // The qualified name of the class the name at the marker denotes; "" for none.
     std::string resolvedClass(const std::string& marker) {
-        const auto [line, column] = names.at(marker);
+        const auto [line, column] = markers.at(marker);
         const CodeAssistProbe::SymbolRef symbol = probe->resolveAt(line, column);
         const auto* cls = dynamic_cast<const ClassInfo*>(symbol.get());
         return cls != nullptr ? cls->qualifiedName.toString(false).toStdString() : "";
@@ -105,7 +90,7 @@ protected:
 
     // Name -> how many entries of that name the list at the marker holds.
     std::map<std::string, int> members(const std::string& marker) {
-        const auto [line, column] = carets.at(marker);
+        const auto [line, column] = markers.caret(marker);
         std::vector<SymbolResultSet::Item> items;
         probe->memberList(line, column, items);
         std::map<std::string, int> counts;
@@ -120,8 +105,7 @@ protected:
     antlr_improved::RefCount<JavaSourceFile> file;
     std::unique_ptr<JavaSourceFile> sibling; // another file of package app
     std::unique_ptr<CodeAssistProbe> probe;
-    std::map<std::string, std::pair<int, int>> carets;
-    std::map<std::string, std::pair<int, int>> names;
+    testsupport::SourceMarkers markers{""};
 };
 
 bool CompletionJdkTest::loaded = false;
@@ -159,7 +143,7 @@ TEST_F(CompletionJdkTest, MemberListsHoldTheClassAndWhatItInherits) {
 }
 
 TEST_F(CompletionJdkTest, NamesResolveToJdkDeclarations) {
-    const auto [line, column] = names.at("length");
+    const auto [line, column] = markers.at("length");
     const CodeAssistProbe::SymbolRef length = probe->resolveAt(line, column);
     ASSERT_TRUE(length);
     auto* method = dynamic_cast<MethodInfo*>(length.get());
@@ -170,7 +154,7 @@ TEST_F(CompletionJdkTest, NamesResolveToJdkDeclarations) {
     EXPECT_TRUE(method->isBootstrapSymbol());
     EXPECT_EQ(method->getSourceRelativePath().toStdString(), "/java/lang/String.java");
 
-    const auto [mapLine, mapColumn] = names.at("object");
+    const auto [mapLine, mapColumn] = markers.at("object");
     const CodeAssistProbe::SymbolRef map = probe->resolveAt(mapLine, mapColumn);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->getClass()->name.toStdString(), "Probe");
@@ -286,7 +270,7 @@ TEST_F(CompletionJdkTest, TypeVariableReceiversAndConditionalArguments) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
-        const auto [line, column] = names.at(c.marker);
+        const auto [line, column] = markers.at(c.marker);
         const CodeAssistProbe::SymbolRef symbol = probe->resolveAt(line, column);
         auto* method = dynamic_cast<MethodInfo*>(symbol.get());
         ASSERT_NE(method, nullptr);
@@ -328,7 +312,7 @@ TEST_F(CompletionJdkTest, CallsBindAcrossTypeVariablesBoxingAndOverrides) {
                  {"boxed", "java.util.List", "(java.lang.Object)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
-        const auto [line, column] = names.at(c.marker);
+        const auto [line, column] = markers.at(c.marker);
         const CodeAssistProbe::SymbolRef symbol = probe->resolveAt(line, column);
         ASSERT_TRUE(symbol);
         const auto* cls = dynamic_cast<const ClassInfo*>(symbol->getClass());

@@ -9,6 +9,7 @@
 #include "langservices/TypeNameClass.h"
 #include "parsers/java/JavaSourceFile.h"
 #include "platform/SingleLock.h"
+#include "support/SourceMarkers.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/EnumInfo.h"
 #include "symbols/IdentifierLookup.h"
@@ -34,36 +35,20 @@ using SymbolRef = CodeUnit::SymbolRef;
 // A parsed fixture with its markers: name -> (line, column), both from 1.
 class MarkedSource {
 public:
-    explicit MarkedSource(const std::string& text) : text_(text) {
-        std::istringstream lines(text);
-        int lineNumber = 0;
-        for (std::string line; std::getline(lines, line);) {
-            ++lineNumber;
-            lines_.push_back(line);
-            for (std::size_t at = line.find("/*"); at != std::string::npos; at = line.find("/*", at + 2)) {
-                const std::size_t end = line.find("*/", at);
-                if (end == std::string::npos || end < at + 3)
-                    continue;
-                const char kind = line[at + 2];
-                const std::string name = line.substr(at + 3, end - at - 3);
-                if (kind == '.')
-                    carets_[name] = {lineNumber, static_cast<int>(at) + 1};
-                else if (kind == '@')
-                    names_[name] = {lineNumber, static_cast<int>(end) + 3};
-            }
-        }
+    explicit MarkedSource(const std::string& text) : markers_(text) {
         file.setPath(String("/src/Fixture.java"));
-        std::istringstream in(text_);
+        std::istringstream in(text);
         parsed = file.parseStream(in, "Fixture.java", 8, nullptr, 0, 0);
-        probe = std::make_unique<CodeAssistProbe>(file, lines_, 8);
+        probe = std::make_unique<CodeAssistProbe>(file, markers_.lines(), 8);
     }
 
-    std::pair<int, int> caret(const std::string& name) const { return carets_.at(name); }
-    std::pair<int, int> at(const std::string& name) const { return names_.at(name); }
+    std::pair<int, int> caret(const std::string& name) const { return markers_.caret(name); }
+    std::pair<int, int> at(const std::string& name) const { return markers_.at(name); }
     // The line (from 1) of the first line holding `snippet`; 0 when none does.
     int lineOf(const std::string& snippet) const {
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            if (lines_[i].find(snippet) != std::string::npos)
+        const std::vector<std::string>& lines = markers_.lines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find(snippet) != std::string::npos)
                 return static_cast<int>(i) + 1;
         }
         return 0;
@@ -97,10 +82,7 @@ public:
     std::unique_ptr<CodeAssistProbe> probe;
 
 private:
-    std::string text_;
-    std::vector<std::string> lines_;
-    std::map<std::string, std::pair<int, int>> carets_;
-    std::map<std::string, std::pair<int, int>> names_;
+    testsupport::SourceMarkers markers_;
 };
 
 // "name@line" of a resolved symbol, "" for none.

@@ -10,6 +10,7 @@
 #include "parsers/java/SourceSymbolDump.h"
 #include "parsers/java/TNode.h"
 #include "platform/SingleLock.h"
+#include "support/SourceMarkers.h"
 #include "support/StderrCapture.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
@@ -93,28 +94,6 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Position queries: the innermost unit at each marker, and the locals and parameters visible there.
 
-struct Marker {
-    int line = 0;
-    int column = 0;
-};
-
-// Where each "/*@name*/" ends: the position of the character after it.
-std::map<std::string, Marker> markersOf(const std::string& text) {
-    std::map<std::string, Marker> markers;
-    int line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        } else if (text.compare(i, 3, "/*@") == 0) {
-            const std::size_t end = text.find("*/", i);
-            markers[text.substr(i + 3, end - i - 3)] = {line, static_cast<int>(end + 2 - lineStart) + 1};
-        }
-    }
-    return markers;
-}
-
 std::string describe(const CodeUnit* unit) {
     if (const auto* block = dynamic_cast<const JavaStatementBlock*>(unit)) {
         const MethodInfo* method = block->getOwningMethod();
@@ -155,7 +134,7 @@ std::string visibleLocals(CodeUnit* unit, int line, int column) {
 TEST_F(JavaBodyWalkTest, InnermostScopeAndVisibleLocalsAtMarkers) {
     const std::string text = readFixture("scopes/Scopes.java");
     ASSERT_TRUE(parse(text));
-    const std::map<std::string, Marker> markers = markersOf(text);
+    const testsupport::SourceMarkers markers(text);
     struct Expected {
         const char* marker;
         const char* innermost;
@@ -177,11 +156,10 @@ TEST_F(JavaBodyWalkTest, InnermostScopeAndVisibleLocalsAtMarkers) {
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     for (const Expected& expected : table) {
         SCOPED_TRACE(expected.marker);
-        ASSERT_EQ(markers.count(expected.marker), 1u);
-        const Marker at = markers.at(expected.marker);
-        CodeUnit* unit = file.findInnermostCodeUnitAt(at.line, at.column, false);
+        const auto [line, column] = markers.at(expected.marker);
+        CodeUnit* unit = file.findInnermostCodeUnitAt(line, column, false);
         EXPECT_EQ(describe(unit), expected.innermost);
-        EXPECT_EQ(visibleLocals(unit, at.line, at.column), expected.locals);
+        EXPECT_EQ(visibleLocals(unit, line, column), expected.locals);
     }
 }
 
