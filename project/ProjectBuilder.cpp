@@ -191,7 +191,11 @@ bool ProjectBuilder::preRunCheck(AdmProject& project, AdmRunProfile& profile, bo
                       TextKind::Notice);
         return false;
     }
-    if (skipClassCheck || classesAreCurrent(project))
+    // A source that compiles to no class of its name stays "outdated" after any rebuild: the run a
+    // rebuild was started for goes ahead rather than rebuilding again and again.
+    const bool justRebuilt = rebuiltForRun_ == &project && building_ == nullptr;
+    rebuiltForRun_ = nullptr;
+    if (skipClassCheck || justRebuilt || classesAreCurrent(project))
         return true;
     if (promptForBuild_) {
         const PromptAnswer answer = prompter_.ask("Updated class files not found. Rebuild?",
@@ -202,8 +206,15 @@ bool ProjectBuilder::preRunCheck(AdmProject& project, AdmRunProfile& profile, bo
         }
     }
     clean(project);
-    if (compile(project) && hooks_.queueRunAfterBuild)
+    if (hooks_.queueRebuildAndRun) {
+        rebuiltForRun_ = &project;
+        hooks_.queueRebuildAndRun(project, profile, debug);
+        return false;
+    }
+    if (compile(project) && hooks_.queueRunAfterBuild) {
+        rebuiltForRun_ = &project;
         hooks_.queueRunAfterBuild(profile, debug);
+    }
     return false;
 }
 
@@ -232,6 +243,8 @@ bool ProjectBuilder::execute(AdmProject& project, AdmRunProfile& profile, bool d
 bool ProjectBuilder::buildEnded(const ToolEnd& end) {
     AdmProject* project = building_;
     building_ = nullptr;
+    if (!end.succeeded())
+        rebuiltForRun_ = nullptr; // the queued run is cancelled; a later one checks again
     const std::string time = " [" + timeOfDay() + "]\n";
     if (!end.succeeded()) {
         std::string reason = end.startFailed ? "the compiler could not be started"
