@@ -9,14 +9,17 @@
 
 namespace {
 
-// The first position where `word` stands as a whole word, -1 when nowhere.
-int firstUse(std::string_view text, const std::string& word) {
+// The first position before `limit` where `word` stands as a whole word, -1 when none.
+int firstUse(std::string_view text, const std::string& word, int limit) {
+    text = text.substr(0, std::min(text.size(), static_cast<std::size_t>(std::max(limit, 0)) + word.size()));
     auto wordChar = [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return std::isalnum(u) || u == '_' || u == '$' || u >= 0x80;
     };
     for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
         const std::size_t after = at + word.size();
+        if (static_cast<int>(at) >= limit)
+            return -1;
         if ((at == 0 || !wordChar(text[at - 1])) && (after >= text.size() || !wordChar(text[after])))
             return static_cast<int>(at);
     }
@@ -162,12 +165,13 @@ bool JavaDocumentStyler::keepsFacts(const TextModel& model, const TextChange& ch
 }
 
 const JavaDocumentFacts& JavaDocumentStyler::facts(const TextModel& model) {
-    refreshFacts(model);
+    refreshFacts(model, 0);
     return facts_;
 }
 
-// Answers the first position whose styling the changed facts touch, or -1.
-int JavaDocumentStyler::refreshFacts(const TextModel& model) {
+// Answers the first position before `limit` whose styling the changed facts touch, or -1: styling from
+// `limit` on is done anyway.
+int JavaDocumentStyler::refreshFacts(const TextModel& model, int limit) {
     if (factsValid_ && pending_) {
         factsValid_ = keepsFacts(model, *pending_);
         pending_.reset();
@@ -189,7 +193,7 @@ int JavaDocumentStyler::refreshFacts(const TextModel& model) {
     std::set_symmetric_difference(fresh.classNames.begin(), fresh.classNames.end(), facts_.classNames.begin(),
                                   facts_.classNames.end(), std::back_inserter(changed));
     for (const std::string& name : changed)
-        earliest(firstUse(model.characters(), name));
+        earliest(firstUse(model.characters(), name, limit));
     if (fresh.firstImportLine != facts_.firstImportLine || fresh.lastImportLine != facts_.lastImportLine) {
         for (int line :
              {fresh.firstImportLine, facts_.firstImportLine, fresh.lastImportLine, facts_.lastImportLine})
@@ -201,7 +205,7 @@ int JavaDocumentStyler::refreshFacts(const TextModel& model) {
 }
 
 int JavaDocumentStyler::style(TextModel& model, FoldData& folds, int start, int end) {
-    const int restart = refreshFacts(model);
+    const int restart = refreshFacts(model, start);
     if (restart >= 0)
         start = std::min(start, restart);
     const int firstLine = model.lineFromPosition(start);

@@ -36,7 +36,7 @@ public:
     void textChanged(const TextChange& change) override;
 
 private:
-    int refreshFacts(const TextModel& model);
+    int refreshFacts(const TextModel& model, int limit);
     bool keepsFacts(const TextModel& model, const TextChange& change) const;
 
     JavaKeywordLists lists_;

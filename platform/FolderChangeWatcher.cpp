@@ -1,7 +1,9 @@
 #include "platform/FolderChangeWatcher.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -95,6 +97,17 @@ bool FolderChangeWatcher::isWatching(const std::string& folder) const {
     return false;
 }
 
+void FolderChangeWatcher::deliver(const FolderChange& change) {
+    // The thread must outlive a failing receiver: one lost report is better than none after it.
+    try {
+        callback_(change);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "folder watcher: a change report failed: %s\n", failure.what());
+    } catch (...) {
+        std::fprintf(stderr, "folder watcher: a change report failed\n");
+    }
+}
+
 std::string FolderChangeWatcher::folderOf(int watch) const {
     std::lock_guard lock(mutex_);
     auto it = folders_.find(watch);
@@ -117,7 +130,7 @@ void FolderChangeWatcher::run() {
         if (ready == 0) {
             // The second half of a move never came: the entry left the watched folders.
             pendingMove_.present = false;
-            callback_({FolderChange::Kind::Removed, pendingMove_.path, {}});
+            deliver({FolderChange::Kind::Removed, pendingMove_.path, {}});
             continue;
         }
         const ssize_t length = ::read(inotify_, buffer, sizeof buffer);
@@ -134,10 +147,10 @@ void FolderChangeWatcher::dispatch(const char* buffer, std::size_t length) {
 
         if (pendingMove_.present && !((event->mask & IN_MOVED_TO) && event->cookie == pendingMove_.cookie)) {
             pendingMove_.present = false;
-            callback_({FolderChange::Kind::Removed, pendingMove_.path, {}});
+            deliver({FolderChange::Kind::Removed, pendingMove_.path, {}});
         }
         if (event->mask & IN_Q_OVERFLOW) {
-            callback_({FolderChange::Kind::Overflow, {}, {}});
+            deliver({FolderChange::Kind::Overflow, {}, {}});
             continue;
         }
         if (event->mask & IN_IGNORED) {
@@ -156,16 +169,16 @@ void FolderChangeWatcher::dispatch(const char* buffer, std::size_t length) {
         } else if (event->mask & IN_MOVED_TO) {
             if (pendingMove_.present && event->cookie == pendingMove_.cookie) {
                 pendingMove_.present = false;
-                callback_({FolderChange::Kind::Renamed, pendingMove_.path, path});
+                deliver({FolderChange::Kind::Renamed, pendingMove_.path, path});
             } else {
-                callback_({FolderChange::Kind::Added, path, {}});
+                deliver({FolderChange::Kind::Added, path, {}});
             }
         } else if (event->mask & IN_CREATE) {
-            callback_({FolderChange::Kind::Added, path, {}});
+            deliver({FolderChange::Kind::Added, path, {}});
         } else if (event->mask & IN_DELETE) {
-            callback_({FolderChange::Kind::Removed, path, {}});
+            deliver({FolderChange::Kind::Removed, path, {}});
         } else if (event->mask & IN_CLOSE_WRITE) {
-            callback_({FolderChange::Kind::Modified, path, {}});
+            deliver({FolderChange::Kind::Modified, path, {}});
         }
     }
 }

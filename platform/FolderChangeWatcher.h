@@ -43,6 +43,7 @@ public:
 private:
     void run();
     void dispatch(const char* buffer, std::size_t length);
+    void deliver(const FolderChange& change);
     std::string folderOf(int watch) const;
 
     Callback callback_;

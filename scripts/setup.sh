@@ -14,6 +14,7 @@ packages=(
   libbenchmark-dev openjdk-17-jdk-headless openjdk-17-source universal-ctags ripgrep
   ant tomcat10 ccache
   xdg-utils shared-mime-info desktop-file-utils unzip
+  libxml2-utils openjdk-17-doc libjs-jquery libjs-jquery-ui tomcat10-examples
 )
 
 missing=()

@@ -131,20 +131,27 @@ void HTMLLexer::takeNameChars()
 		consume();
 }
 
+void HTMLLexer::keepWhile(bool (*keep)(unsigned char))
+{
+	// Runs of ordinary bytes go into the token text in one piece.
+	WebLexerInput& in = input();
+	const ANTLR_USE_NAMESPACE(std)size_t from = in.takeWhile(keep);
+	if (saveConsumedInput)
+		text.append(in.text(), from, in.position() - from);
+}
+
 bool HTMLLexer::takeString()
 {
 	const int quote = LA(1);
 	consume();
-	for (;;) {
-		const int c = LA(1);
-		if (c == quote) {
-			consume();
-			return true;
-		}
-		if (c == WebLexerInput::kEndOfInput)
-			return false;
-		consume();
-	}
+	if (quote == '"')
+		keepWhile([](unsigned char c) { return c != '"'; });
+	else
+		keepWhile([](unsigned char c) { return c != '\''; });
+	if (LA(1) != quote)
+		return false; // the input ended inside the string
+	consume();
+	return true;
 }
 
 bool HTMLLexer::takeTagItems(bool blankJsp)
@@ -162,7 +169,7 @@ bool HTMLLexer::takeTagItems(bool blankJsp)
 		} else if (c == '<' || c == '>' || c == WebLexerInput::kEndOfInput || c < 3) {
 			return true;
 		} else {
-			consume();
+			keepWhile([](unsigned char b) { return b != '<' && b != '>' && b != '"' && b != '\'' && b >= 3; });
 		}
 	}
 }
@@ -244,8 +251,10 @@ void HTMLLexer::finishComment()
 		if (c == '<' && LA(2) == '%') {
 			if (!takeJspBlock(false))
 				consume();
-		} else {
+		} else if (c == '-' || c == '<') {
 			consume();
+		} else {
+			keepWhile([](unsigned char b) { return b != '-' && b != '<'; });
 		}
 	}
 }
@@ -392,6 +401,7 @@ private:
 	void report(const char* message);
 	void saveTagStart();
 	void takeNameChars();
+	void keepWhile(bool (*keep)(unsigned char));
 	bool takeString();
 	bool takeTagItems(bool blankJsp);
 	bool takeJspBlock(bool blank);

@@ -3,6 +3,7 @@
 #include "core/TextConversions.h"
 #include "parsers/java/TAdvNode.h"
 #include "parsers/web/HTMLTokenTypes.hpp"
+#include "parsers/web/HtmlTagNode.h"
 
 #include <algorithm>
 #include <array>
@@ -77,7 +78,7 @@ antlr::RefAST HtmlTagTree::addTag(const antlr::RefToken& token) {
         noteTagWithoutEnd(token);
         return antlr::RefAST();
     }
-    antlr::RefAST node = TAdvNode::factory();
+    antlr::RefAST node = HtmlTagNode::factory();
     TAdvNode* tag = advNode(node);
     tag->initialize(token);
     tag->setStart(token->getLine(), token->getColumn());

@@ -33,28 +33,6 @@ WebLexerInput& WebLexerInput::of(const antlr::LexerSharedInputState& state) {
     return *input;
 }
 
-void WebLexerInput::consume() {
-    if (position_ >= text_.size())
-        return;
-    const unsigned char c = static_cast<unsigned char>(text_[position_++]);
-    if (c == '\n') {
-        ++line;
-        column = 1;
-    } else if (c == '\r') {
-        // "\r\n" is one line end: the '\n' counts it.
-        if (position_ < text_.size() && text_[position_] == '\n') {
-            ++column;
-        } else {
-            ++line;
-            column = 1;
-        }
-    } else if (c == '\t') {
-        column = ((column - 1) / tabWidth_ + 1) * tabWidth_ + 1;
-    } else if (c < 0x80 || c > 0xBF) {
-        ++column;
-    }
-}
-
 void WebLexerInput::skipPlainText() {
     const std::size_t size = text_.size();
     while (position_ < size) {
@@ -62,7 +40,7 @@ void WebLexerInput::skipPlainText() {
         if (c == '"' || c == '<' || c == '>' || c < 3)
             return;
         if (c == '\n' || c == '\r' || c == '\t') {
-            consume();
+            step(c);
         } else {
             ++position_;
             if (c < 0x80 || c > 0xBF)

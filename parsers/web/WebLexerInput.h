@@ -28,9 +28,25 @@ public:
         return at < text_.size() ? static_cast<unsigned char>(text_[at]) : kEndOfInput;
     }
     // Takes the next byte; nothing at the end of the input.
-    void consume();
+    void consume() {
+        if (position_ < text_.size())
+            step(static_cast<unsigned char>(text_[position_]));
+    }
     // Takes markup text: every byte up to a double quote, "<", ">", a byte 0 to 2 or the end.
     void skipPlainText();
+    // Takes bytes while `keep(byte)` holds; answers where they began in text(), for a caller that
+    // keeps them.
+    template <class Keep>
+    std::size_t takeWhile(Keep keep) {
+        const std::size_t from = position_;
+        while (position_ < text_.size()) {
+            const unsigned char c = static_cast<unsigned char>(text_[position_]);
+            if (!keep(c))
+                break;
+            step(c);
+        }
+        return from;
+    }
 
     unsigned int mark();
     void rewind(unsigned int mark);
@@ -46,6 +62,27 @@ public:
     void setTabWidth(int width) { tabWidth_ = width > 0 ? width : 8; }
 
 private:
+    // Takes the byte c at the position, moving line and column.
+    void step(unsigned char c) {
+        ++position_;
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if (c == '\r') {
+            // "\r\n" is one line end: the '\n' counts it.
+            if (position_ < text_.size() && text_[position_] == '\n') {
+                ++column;
+            } else {
+                ++line;
+                column = 1;
+            }
+        } else if (c == '\t') {
+            column = ((column - 1) / tabWidth_ + 1) * tabWidth_ + 1;
+        } else if (c < 0x80 || c > 0xBF) {
+            ++column;
+        }
+    }
+
     struct Mark {
         std::size_t position = 0;
         int line = 1;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/FolderChangeWatcher.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Keeps the project tree in step with changes made on disk outside the program: each event reaches
+// the source roots, the output folder and the web root of every open project, whose items are added,
+// removed or renamed; changes under a web project's WEB-INF also reach its tag libraries. UI thread
+// only: the watcher's events are posted here.
+namespace talvor {
+
+class AdmBase;
+class AdmFolder;
+class AdmProject;
+
+// The tree updates for one container (a root folder item) and a path of the event.
+bool renameProjectItemByPath(AdmFolder& container, const std::string& oldPath, const std::string& newPath);
+bool removeProjectItemByPath(AdmFolder& container, const std::string& path);
+void addProjectItemForPath(AdmFolder& container, const std::string& path,
+                           const std::function<void(const AdmFolder&)>& showsChildren = {});
+bool refreshProjectItemByPath(AdmFolder& container, const std::string& path);
+// Brings the container's items in line with the disk (after lost events): vanished entries go,
+// new ones come, items still there stay as they are.
+void relistProjectItems(AdmFolder& container);
+
+class CZemitDirectoryChangeHandler {
+public:
+    using Projects = std::function<std::vector<AdmProject*>()>;
+    struct TreeHooks {
+        // The folder now has entries: its tree entry gets an expand button.
+        std::function<void(const AdmFolder&)> showsChildren;
+        // After a removal: the properties pane lets go of its item and shows the current one.
+        std::function<void()> refreshProperties;
+    };
+
+    // `projects` answers the open workspace's projects in order (none without a workspace).
+    CZemitDirectoryChangeHandler(Projects projects, TreeHooks hooks = {});
+
+    // Which notifications are let through: added, removed, modified, renamed.
+    static bool filterNotification(int action) { return action >= 1 && action <= 4; }
+
+    void onFileAdded(const std::string& path);
+    void onFileRemoved(const std::string& path);
+    void onFileNameChanged(const std::string& oldPath, const std::string& newPath);
+    void onFileModified(const std::string& path);
+    // Lost events: every container is listed again.
+    void onOverflow();
+    // The watcher's report, as one of the above.
+    void handle(const platform::FolderChange& change);
+
+private:
+    void notify(const platform::FolderChange& change);
+    void apply(AdmFolder& container, const platform::FolderChange& change);
+
+    Projects projects_;
+    TreeHooks hooks_;
+};
+
+} // namespace talvor

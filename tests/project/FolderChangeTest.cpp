@@ -1,0 +1,199 @@
+#include "classpath/PackageManager.h"
+#include "classpath/TaglibRegistry.h"
+#include "platform/PostedCallQueue.h"
+#include "project/AdmJspProject.h"
+#include "project/AdmOutput.h"
+#include "project/AdmSource.h"
+#include "project/AdmWeb.h"
+#include "project/CZemitDirectoryChangeHandler.h"
+#include "project/InotifyFolderWatcher.h"
+#include "project/ItemObserver.h"
+
+#include "ProjectTestBed.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace talvor {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TreeRecorder : ItemObserver {
+    void inserted(const AdmBase&, const AdmBase& item, const AdmBase*) override {
+        events.push_back("+" + item.getFileName());
+    }
+    void removed(const AdmBase& item) override { events.push_back("-" + item.getFileName()); }
+    void renamed(const AdmBase& item) override { events.push_back("~" + item.getFileName()); }
+    void childrenReordered(const AdmBase&) override {}
+    void select(const AdmBase&) override {}
+    bool isExpanded(const AdmBase&) const override { return true; }
+    std::vector<std::string> events;
+};
+
+// A web project on disk: src/p/A.java, web/index.jsp, web/WEB-INF, out/; its items listed.
+struct WebProjectOnDisk : testsupport::ProjectTestBed {
+    WebProjectOnDisk() : project(services) {
+        folderRoot.write("src/p/A.java", "package p; class A {}");
+        folderRoot.write("web/index.jsp", "<p/>");
+        folderRoot.write("web/WEB-INF/web.xml", "<web-app/>");
+        fs::create_directories(folder("out"));
+        services.observer = &tree;
+        project.setFullPath(folder("demo.cpj"));
+        project.addSourceRoot(folder("src"));
+        project.setOutputPath(folder("out"));
+        project.setWebRootPath(folder("web"));
+        source().loadFromDisk();
+        project.getOutput().loadFromDisk();
+        project.getWebRoot().loadFromDisk();
+        tree.events.clear();
+    }
+    AdmSource& source() { return *project.getSourceRoots().front(); }
+    bool hasItem(const std::string& relative) { return itemAt(relative) != nullptr; }
+    AdmCustomFile* itemAt(const std::string& relative) {
+        const std::string path = folder(relative);
+        for (AdmFolder* root :
+             {static_cast<AdmFolder*>(&source()), static_cast<AdmFolder*>(&project.getWebRoot()),
+              static_cast<AdmFolder*>(&project.getOutput())}) {
+            if (AdmCustomFile* item = root->findChild(path))
+                return item;
+        }
+        return nullptr;
+    }
+    CZemitDirectoryChangeHandler handler() {
+        CZemitDirectoryChangeHandler::TreeHooks hooks;
+        hooks.showsChildren = [this](const AdmFolder& folder) { expandable.push_back(folder.getFileName()); };
+        hooks.refreshProperties = [this] { ++propertyRefreshes; };
+        return CZemitDirectoryChangeHandler([this] { return std::vector<AdmProject*>{&project}; }, hooks);
+    }
+    TaglibRegistry& taglibs() { return *project.getPackageManager().getTaglibRegistry(); }
+
+    TreeRecorder tree;
+    AdmJspProject project;
+    std::vector<std::string> expandable;
+    int propertyRefreshes = 0;
+};
+
+TEST(FolderChangeTest, EventsUpdateTheItemsOfEveryContainer) {
+    WebProjectOnDisk bed;
+    CZemitDirectoryChangeHandler handler = bed.handler();
+
+    bed.folderRoot.write("src/p/B.java", "package p; class B {}");
+    handler.onFileAdded(bed.folder("src/p/B.java"));
+    EXPECT_TRUE(bed.hasItem("src/p/B.java"));
+    // Every folder on the way down that holds entries shows an expand button, as does every root
+    // that holds any (the empty output folder does not).
+    EXPECT_EQ(bed.expandable, (std::vector<std::string>{"src", "p", "web"}));
+    handler.onFileAdded(bed.folder("src/p/B.java")); // already shown: nothing more
+    EXPECT_EQ(bed.tree.events, std::vector<std::string>{"+B.java"});
+
+    fs::rename(bed.folder("src/p/B.java"), bed.folder("src/p/C.java"));
+    handler.onFileNameChanged(bed.folder("src/p/B.java"), bed.folder("src/p/C.java"));
+    EXPECT_FALSE(bed.hasItem("src/p/B.java"));
+    ASSERT_TRUE(bed.hasItem("src/p/C.java"));
+    EXPECT_EQ(bed.itemAt("src/p/C.java")->getFileName(), "C.java");
+
+    // Moved into another folder: the item leaves its old parent for the new one.
+    fs::rename(bed.folder("src/p/C.java"), bed.folder("src/C.java"));
+    handler.onFileNameChanged(bed.folder("src/p/C.java"), bed.folder("src/C.java"));
+    EXPECT_FALSE(bed.hasItem("src/p/C.java"));
+    ASSERT_TRUE(bed.hasItem("src/C.java"));
+    EXPECT_EQ(bed.itemAt("src/C.java")->getParentFolder(), &bed.source());
+
+    bed.folderRoot.write("src/q/D.java", "package q; class D {}");
+    handler.onFileAdded(bed.folder("src/q"));
+    EXPECT_TRUE(bed.hasItem("src/q/D.java")); // a new folder comes with what it holds
+    fs::remove_all(bed.folder("src/q"));
+    handler.onFileRemoved(bed.folder("src/q"));
+    EXPECT_FALSE(bed.hasItem("src/q"));
+    EXPECT_FALSE(bed.hasItem("src/q/D.java"));
+    EXPECT_EQ(bed.propertyRefreshes, 1);
+
+    // A file written in place changes no item.
+    bed.tree.events.clear();
+    bed.folderRoot.write("src/p/A.java", "package p; class A { int x; }");
+    handler.onFileModified(bed.folder("src/p/A.java"));
+    EXPECT_TRUE(bed.tree.events.empty());
+    // A path of no project changes nothing, but the properties pane still lets go after a removal.
+    handler.onFileRemoved("/nowhere/x.java");
+    EXPECT_TRUE(bed.tree.events.empty());
+    EXPECT_EQ(bed.propertyRefreshes, 2);
+}
+
+TEST(FolderChangeTest, ChangesUnderWebInfReachTheTagLibrariesWholeComponentsOnly) {
+    WebProjectOnDisk bed;
+    CZemitDirectoryChangeHandler handler = bed.handler();
+    const std::string tld = "<taglib><uri>http://example.com/tags</uri></taglib>";
+
+    bed.folderRoot.write("web/WEB-INF/tags/x.tld", tld);
+    handler.onFileAdded(bed.folder("web/WEB-INF/tags"));
+    handler.onFileAdded(bed.folder("web/WEB-INF/tags/x.tld"));
+    EXPECT_TRUE(bed.hasItem("web/WEB-INF/tags/x.tld"));
+    EXPECT_EQ(bed.taglibs().getTldUris().count("http://example.com/tags"), 1u);
+
+    bed.folderRoot.write("web/WEB-INF2/y.tld", "<taglib><uri>http://example.com/other</uri></taglib>");
+    handler.onFileAdded(bed.folder("web/WEB-INF2"));
+    EXPECT_TRUE(bed.hasItem("web/WEB-INF2/y.tld"));
+    EXPECT_EQ(bed.taglibs().getTldUris().count("http://example.com/other"), 0u);
+
+    // Renamed inside WEB-INF: the library keeps its URI under the new name.
+    fs::rename(bed.folder("web/WEB-INF/tags/x.tld"), bed.folder("web/WEB-INF/tags/z.tld"));
+    handler.onFileNameChanged(bed.folder("web/WEB-INF/tags/x.tld"), bed.folder("web/WEB-INF/tags/z.tld"));
+    ASSERT_EQ(bed.taglibs().getTldUris().count("http://example.com/tags"), 1u);
+    EXPECT_EQ(bed.taglibs().getTldUris().at("http://example.com/tags"), bed.folder("web/WEB-INF/tags/z.tld"));
+
+    fs::remove(bed.folder("web/WEB-INF/tags/z.tld"));
+    handler.onFileRemoved(bed.folder("web/WEB-INF/tags/z.tld"));
+    EXPECT_EQ(bed.taglibs().getTldUris().count("http://example.com/tags"), 0u);
+    EXPECT_FALSE(bed.hasItem("web/WEB-INF/tags/z.tld"));
+}
+
+TEST(FolderChangeTest, LostEventsAreMadeUpForByListingAgain) {
+    WebProjectOnDisk bed;
+    CZemitDirectoryChangeHandler handler = bed.handler();
+    AdmCustomFile* kept = bed.itemAt("src/p/A.java");
+    fs::remove(bed.folder("web/index.jsp"));
+    bed.folderRoot.write("web/new.html", "<p/>");
+    bed.folderRoot.write("src/p/sub/E.java", "package p.sub; class E {}");
+    handler.handle({platform::FolderChange::Kind::Overflow, {}, {}});
+    EXPECT_FALSE(bed.hasItem("web/index.jsp"));
+    EXPECT_TRUE(bed.hasItem("web/new.html"));
+    EXPECT_TRUE(bed.hasItem("src/p/sub/E.java"));
+    EXPECT_EQ(bed.itemAt("src/p/A.java"), kept); // what is still there keeps its item
+}
+
+// The kernel's reports, through the UI thread's queue, into the tree.
+TEST(FolderChangeTest, RealFolderEventsReachTheTree) {
+    WebProjectOnDisk bed;
+    CZemitDirectoryChangeHandler handler = bed.handler();
+    platform::PostedCallQueue uiThread;
+    InotifyFolderWatcher watcher(uiThread,
+                                 [&](const platform::FolderChange& change) { handler.handle(change); });
+    watcher.watch(bed.folder("src"));
+    watcher.watch(bed.folder("src/p"));
+    ASSERT_TRUE(watcher.isWatching(bed.folder("src/p")));
+
+    auto waitFor = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            uiThread.waitAndRunPending(100);
+        return done();
+    };
+    bed.folderRoot.write("src/p/F.java", "package p; class F {}");
+    EXPECT_TRUE(waitFor([&] { return bed.hasItem("src/p/F.java"); }));
+    fs::rename(bed.folder("src/p/F.java"), bed.folder("src/p/G.java"));
+    EXPECT_TRUE(waitFor([&] { return bed.hasItem("src/p/G.java") && !bed.hasItem("src/p/F.java"); }));
+    fs::create_directories(bed.folder("src/r"));
+    EXPECT_TRUE(waitFor([&] { return bed.hasItem("src/r"); }));
+    fs::remove(bed.folder("src/r"));
+    EXPECT_TRUE(waitFor([&] { return !bed.hasItem("src/r"); }));
+    watcher.unwatchAll();
+    EXPECT_FALSE(watcher.isWatching(bed.folder("src/p")));
+}
+
+} // namespace
+} // namespace talvor
