@@ -4,6 +4,7 @@
 #include "symbols/FieldInfo.h"
 #include "symbols/JavaModifiers.h"
 #include "symbols/MethodInfo.h"
+#include "symbols/PackageLayer.h"
 #include "symbols/ScopeQueries.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolDiagnostics.h"
@@ -496,12 +497,28 @@ CodeUnit::SymbolRef ClassInfo::lookupIdentifierInTheSameScope(const String& name
     return found;
 }
 
+ClassInfo* ClassInfo::superclassForMembers() const {
+    const SymbolRef superclass = getSuperClass();
+    if (auto* cls = dynamic_cast<ClassInfo*>(superclass ? superclass->getRealSymbol().get() : nullptr))
+        return cls;
+    if ((getKind() & symbolkind::kInterface) == 0)
+        return nullptr;
+    // An interface has the public methods of Object as members even where its superclass name does
+    // not resolve from it.
+    SymbolsDatabase& database = SymbolsDatabase::global();
+    const SymbolRef javaLang = database.getJavaLangPackage();
+    PackageLayer* layer = javaLang ? database.layerOwning(*javaLang) : nullptr;
+    const SymbolRef object = layer != nullptr ? layer->findType(*javaLang, String("Object")) : SymbolRef();
+    auto* cls = dynamic_cast<ClassInfo*>(object ? object->getRealSymbol().get() : nullptr);
+    return cls != this ? cls : nullptr;
+}
+
 bool ClassInfo::appendWithSupertypes(LookupScopeList& list, int& order, VisitedUnits& visited,
                                      bool staticContext) {
     if (!visited.enter(this))
         return false;
     list.push_back(LookupScope{this, order++, static_cast<std::uint8_t>(staticContext), 0, {}});
-    if (auto* superclass = dynamic_cast<ClassInfo*>(getSuperClass().get()))
+    if (ClassInfo* superclass = superclassForMembers())
         superclass->appendWithSupertypes(list, order, visited, staticContext);
     for (std::size_t i = 0; i < interfaceNames.size(); ++i) {
         if (auto* implemented = dynamic_cast<ClassInfo*>(getInterface(i).get()))
@@ -536,7 +553,7 @@ void ClassInfo::collectMembers(SymbolsTable& result, SignatureSet& signatures, V
         nestedClassTable.copyMembers(result, 0);
     if (ownOnly)
         return;
-    if (auto* superclass = dynamic_cast<ClassInfo*>(getSuperClass().get()))
+    if (ClassInfo* superclass = superclassForMembers())
         superclass->collectMembers(result, signatures, visited, line, column, kinds, flags, false,
                                    insertMode);
     for (std::size_t i = 0; i < interfaceNames.size(); ++i) {

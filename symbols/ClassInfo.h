@@ -50,6 +50,8 @@ public:
                              bool staticContext) override;
     void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line,
                         int column, unsigned kinds, int flags, bool ownOnly, int insertMode) override;
+    // The superclass whose members the class inherits; for an interface, java.lang.Object.
+    ClassInfo* superclassForMembers() const;
     // Appends the class and then its superclass and interfaces with their own supertypes, depth
     // first in declaration order, each unit once; false when the class was already visited.
     bool appendWithSupertypes(LookupScopeList& list, int& order, VisitedUnits& visited, bool staticContext);

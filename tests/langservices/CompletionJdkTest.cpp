@@ -297,7 +297,8 @@ TEST_F(CompletionJdkTest, CallsBindAcrossTypeVariablesBoxingAndOverrides) {
          "}\n"
          "class Probe {\n"
          "    public boolean equals(Object o) { return false; }\n"
-         "    void run(Graph<String> g, Probe p, java.util.List<Integer> list) {\n"
+         "    void run(Graph<String> g, Probe p, java.util.List<Integer> list, Iterable<String> items) {\n"
+         "        items./*@interfaceObject*/toString();\n"
          "        g./*@generic*/addEdge(\"a\", \"b\");\n"
          "        p./*@override*/equals(p);\n"
          "        list./*@boxed*/add(1);\n"
@@ -309,7 +310,9 @@ TEST_F(CompletionJdkTest, CallsBindAcrossTypeVariablesBoxingAndOverrides) {
         const char* parameters;
     } cases[] = {{"generic", "app.Graph", "(V, V)"},
                  {"override", "app.Probe", "(Object)"},
-                 {"boxed", "java.util.List", "(java.lang.Object)"}};
+                 {"boxed", "java.util.List", "(java.lang.Object)"},
+                 // An interface read from a class file has Object's methods.
+                 {"interfaceObject", "java.lang.Object", "()"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
         const auto [line, column] = markers.at(c.marker);
