@@ -121,7 +121,9 @@ bool ProjectBuilder::compile(AdmProject& project) {
     AdmCompiler* jdk = jdkFor(project);
     if (jdk == nullptr)
         return false;
-    if (!fileExists(jdk->getJavacPath())) {
+    // A profile's own command is what runs then; the JDK's javac need not be there.
+    const bool ownCommand = jdk->isCustomEdit() && !jdk->getCustomCommand().empty();
+    if (!ownCommand && !fileExists(jdk->getJavacPath())) {
         panes_.append(OutputPane::Build, "Error: No compiler is found in the specific location\n",
                       TextKind::Notice);
         return false;
@@ -191,7 +193,11 @@ bool ProjectBuilder::preRunCheck(AdmProject& project, AdmRunProfile& profile, bo
                       TextKind::Notice);
         return false;
     }
-    if (skipClassCheck || classesAreCurrent(project))
+    // A source that compiles to no class of its name stays "outdated" after any rebuild: the run a
+    // rebuild was started for goes ahead rather than rebuilding again and again.
+    const bool justRebuilt = rebuiltForRun_ == &project && building_ == nullptr;
+    rebuiltForRun_ = nullptr;
+    if (skipClassCheck || justRebuilt || classesAreCurrent(project))
         return true;
     if (promptForBuild_) {
         const PromptAnswer answer = prompter_.ask("Updated class files not found. Rebuild?",
@@ -202,8 +208,15 @@ bool ProjectBuilder::preRunCheck(AdmProject& project, AdmRunProfile& profile, bo
         }
     }
     clean(project);
-    if (compile(project) && hooks_.queueRunAfterBuild)
+    if (hooks_.queueRebuildAndRun) {
+        rebuiltForRun_ = &project;
+        hooks_.queueRebuildAndRun(project, profile, debug);
+        return false;
+    }
+    if (compile(project) && hooks_.queueRunAfterBuild) {
+        rebuiltForRun_ = &project;
         hooks_.queueRunAfterBuild(profile, debug);
+    }
     return false;
 }
 
@@ -232,6 +245,8 @@ bool ProjectBuilder::execute(AdmProject& project, AdmRunProfile& profile, bool d
 bool ProjectBuilder::buildEnded(const ToolEnd& end) {
     AdmProject* project = building_;
     building_ = nullptr;
+    if (!end.succeeded())
+        rebuiltForRun_ = nullptr; // the queued run is cancelled; a later one checks again
     const std::string time = " [" + timeOfDay() + "]\n";
     if (!end.succeeded()) {
         std::string reason = end.startFailed ? "the compiler could not be started"

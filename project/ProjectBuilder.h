@@ -31,6 +31,9 @@ public:
         std::function<void()> showRunLayout;
         // Queues the profile's run to follow the build just started (task kind 3 when debugging).
         std::function<void(AdmRunProfile&, bool debug)> queueRunAfterBuild;
+        // With a task queue: queues the project's compile and then the profile's run, in place of
+        // compiling at once (the queue then knows the compile is the step in flight).
+        std::function<void(AdmProject&, AdmRunProfile&, bool debug)> queueRebuildAndRun;
         // Opens the project's properties on their JDK page; true when the user closed them with OK.
         std::function<bool(AdmProject&)> editJdkProfile;
     };
@@ -75,7 +78,8 @@ private:
     UserPrompter& prompter_;
     Hooks hooks_;
     bool promptForBuild_ = true;
-    AdmProject* building_ = nullptr; // the project whose compile runs in the build pane
+    AdmProject* building_ = nullptr;      // the project whose compile runs in the build pane
+    AdmProject* rebuiltForRun_ = nullptr; // rebuilt for a queued run: its next check passes
     std::unique_ptr<FolderCopyJob> backup_;
 };
 

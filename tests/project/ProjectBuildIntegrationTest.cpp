@@ -40,7 +40,7 @@ struct BuildBed : testsupport::ProjectTestBed, ToolEndListener {
         if (end.pane == OutputPane::Build && builder.buildEnded(end) && queued) {
             AdmRunProfile* profile = queued;
             queued = nullptr;
-            builder.execute(project, *profile, false, true);
+            builder.execute(project, *profile, false, false); // as the queue runs it
         } else if (end.pane == OutputPane::Build) {
             queued = nullptr; // a failed build cancels the queue
         }
@@ -123,6 +123,8 @@ TEST(ProjectBuildIntegrationTest, AWarningStillRunsTheQueuedRunAndAnErrorCancels
                         "        java.util.List l = new java.util.ArrayList(); l.add(\"x\");\n"
                         "        System.out.println(\"ran \" + l.size());\n") +
                 (broken ? "        int x = \"no\";\n" : "") + "    }\n}\n");
+        // A source that compiles to no class: the run after the rebuild must not rebuild again.
+        bed.folderRoot.write("app/more/Notes.java", "// nothing to compile\n");
         bed.profile().setMainClass("demo.Main");
         // Classes are missing: the run hands itself to a rebuild and is queued behind it.
         EXPECT_FALSE(bed.builder.execute(bed.project, bed.profile(), false, false));
