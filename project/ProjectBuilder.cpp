@@ -121,7 +121,9 @@ bool ProjectBuilder::compile(AdmProject& project) {
     AdmCompiler* jdk = jdkFor(project);
     if (jdk == nullptr)
         return false;
-    if (!fileExists(jdk->getJavacPath())) {
+    // A profile's own command is what runs then; the JDK's javac need not be there.
+    const bool ownCommand = jdk->isCustomEdit() && !jdk->getCustomCommand().empty();
+    if (!ownCommand && !fileExists(jdk->getJavacPath())) {
         panes_.append(OutputPane::Build, "Error: No compiler is found in the specific location\n",
                       TextKind::Notice);
         return false;

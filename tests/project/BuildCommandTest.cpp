@@ -242,5 +242,21 @@ TEST(BuildCommandTest, AProjectWithoutJdkMayGetOneAssigned) {
     }
 }
 
+TEST(BuildCommandTest, AJdkProfilesOwnCommandBuildsWithoutItsJavac) {
+    CommandBed b; // the bed's JDK at /opt/jdk17 has no javac
+    b.jdk().setCustomEdit(true);
+    b.jdk().setCustomCommand("true");
+    testsupport::RecordingOutputSink sink;
+    platform::PostedCallQueue ui;
+    ProcessToolRunner runner(sink, ui);
+    runner.setEndListener(&sink);
+    ProjectBuilder builder(runner, sink, b.bed.prompter);
+    ASSERT_TRUE(builder.compile(b.project));
+    while (sink.ends.empty())
+        ui.waitAndRunPending(50);
+    EXPECT_TRUE(sink.ends[0].succeeded());
+    EXPECT_EQ(sink.text(OutputPane::Build, TextKind::Notice), "");
+}
+
 } // namespace
 } // namespace talvor
