@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ constexpr std::uint32_t kWaitMs = 30U * 60U * 1000U;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// What the process does after main returns: the static owners of the model go.
+Clock::time_point mainReturned;
+
+void reportProcessExit() {
+    std::cout << "process exit after main returned: " << secondsSince(mainReturned) * 1000.0 << " ms"
+              << std::endl;
 }
 
 std::int64_t heapBytes() {
@@ -88,6 +97,8 @@ int main(int argc, char** argv) {
                   << (argc > 1 ? " is no JDK home\n" : "\n");
         return 2;
     }
+    // Registered before any static owner of the model exists, so it runs after they are destroyed.
+    std::atexit(reportProcessExit);
     PathList paths;
     for (const std::string& archive : layout->classArchives)
         paths.push_back(String(archive).value());
@@ -141,5 +152,6 @@ int main(int argc, char** argv) {
               << " probes)\n"
               << "exit with every class loaded: " << exitSeconds * 1000.0 << " ms"
               << (joined ? "" : ", NOT joined") << '\n';
+    mainReturned = Clock::now();
     return finished && joined && loaded.unread == 0 ? 0 : 1;
 }

@@ -2,16 +2,14 @@
 
 #include "classpath/BytesReader.h"
 #include "classpath/ConstPool.h"
-#include "classpath/ExceptionInfo.h"
 #include "classpath/InnerClassInfo.h"
-#include "classpath/LineNumberInfo.h"
-#include "classpath/LocalVariableInfo.h"
 #include "core/LogLine.h"
 #include "core/Throwable.h"
-#include "symbols/TypeSpec.h"
 
-#include <sstream>
+#include <memory>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,14 +42,53 @@ ArrayBase readTable(std::istream& body, std::uint64_t entrySize, ReadEntry readE
     return table;
 }
 
+// A stream over an attribute's body in memory. Making a std::istream sets up its locale, which cost
+// more than most attributes take to read: each nesting level (a Code attribute holds attributes)
+// keeps one per thread and reuses it, together with the body's bytes.
+class BodyBuffer : public std::streambuf {
+public:
+    void show(std::string& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
+};
+
+struct BodyStream {
+    std::string bytes;
+    BodyBuffer buffer;
+    std::istream stream{&buffer};
+};
+
+thread_local std::vector<std::unique_ptr<BodyStream>> bodyStreams;
+thread_local std::size_t bodyDepth = 0;
+
+// The body stream of the next nesting level while it lives.
+class BodyLevel {
+public:
+    BodyLevel() {
+        if (bodyStreams.size() <= bodyDepth)
+            bodyStreams.push_back(std::make_unique<BodyStream>());
+        body_ = bodyStreams[bodyDepth].get();
+        ++bodyDepth;
+    }
+    ~BodyLevel() { --bodyDepth; }
+    BodyLevel(const BodyLevel&) = delete;
+    BodyLevel& operator=(const BodyLevel&) = delete;
+
+    BodyStream& body() { return *body_; }
+
+private:
+    BodyStream* body_;
+};
+
 } // namespace
 
 void readAttribute(const ConstPool& pool, std::istream& in, const AttributeInterpreter& interpret) {
     const std::uint16_t nameIndex = BytesReader::readU2(in);
     const std::uint32_t length = BytesReader::readU4(in);
-    std::string bytes;
-    BytesReader::readBytes(in, bytes, length);
-    std::istringstream body(std::move(bytes));
+    BodyLevel level;
+    BodyStream& reused = level.body();
+    BytesReader::readBytes(in, reused.bytes, length);
+    reused.buffer.show(reused.bytes);
+    std::istream& body = reused.stream;
+    body.clear();
     String name = NullString;
     try {
         name = pool.getEntry(nameIndex)->getString();
@@ -76,15 +113,18 @@ antlr_improved::RefCount<CodeInfo> readCode(std::istream& body, const ConstPool&
     std::string code;
     BytesReader::readBytes(body, code, BytesReader::readU4(body));
 
-    const ArrayBase handlers = readTable(body, 8, [&] {
-        const std::uint16_t startPc = BytesReader::readU2(body);
-        const std::uint16_t endPc = BytesReader::readU2(body);
-        const std::uint16_t handlerPc = BytesReader::readU2(body);
-        return new ExceptionInfo(startPc, endPc, handlerPc, classNameOrNull(pool, BytesReader::readU2(body)));
-    });
+    const std::uint16_t handlerCount = BytesReader::readU2(body);
+    requireBodyBytes(body, handlerCount, 8);
+    std::vector<CodeInfo::Handler> handlers(handlerCount);
+    for (CodeInfo::Handler& handler : handlers) {
+        handler.startPc = BytesReader::readU2(body);
+        handler.endPc = BytesReader::readU2(body);
+        handler.handlerPc = BytesReader::readU2(body);
+        handler.catchTypeName = classNameOrNull(pool, BytesReader::readU2(body));
+    }
 
-    antlr_improved::RefCount<CodeInfo> result(
-        new CodeInfo(maxStack, maxLocals, makeSharedBytes(code), handlers));
+    antlr_improved::RefCount<CodeInfo> result(new CodeInfo(
+        maxStack, maxLocals, std::vector<std::uint8_t>(code.begin(), code.end()), std::move(handlers)));
     const std::uint16_t attributeCount = BytesReader::readU2(body);
     for (std::uint16_t i = 0; i < attributeCount; ++i)
         readCodeAttribute(pool, body, *result);
@@ -102,24 +142,35 @@ void readCodeAttribute(const ConstPool& pool, std::istream& in, CodeInfo& code) 
     });
 }
 
-ArrayBase readLineNumberTable(std::istream& body) {
-    return readTable(body, 4, [&] {
-        const std::uint16_t startPc = BytesReader::readU2(body);
-        return new LineNumberInfo(startPc, BytesReader::readU2(body));
-    });
+std::vector<CodeInfo::LineNumber> readLineNumberTable(std::istream& body) {
+    const std::uint16_t count = BytesReader::readU2(body);
+    requireBodyBytes(body, count, 4);
+    std::vector<CodeInfo::LineNumber> lines(count);
+    for (CodeInfo::LineNumber& line : lines) {
+        line.startPc = BytesReader::readU2(body);
+        line.lineNumber = BytesReader::readU2(body);
+    }
+    return lines;
 }
 
-ArrayBase readLocalVariableTable(const ConstPool& pool, std::istream& body) {
-    return readTable(body, 10, [&] {
-        const std::uint16_t startPc = BytesReader::readU2(body);
-        const std::uint16_t length = BytesReader::readU2(body);
+antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPool& pool,
+                                                                   std::istream& body) {
+    const std::uint16_t count = BytesReader::readU2(body);
+    requireBodyBytes(body, count, 10);
+    antlr_improved::RefCount<LocalVariableList> table(new LocalVariableList());
+    table->reserve(count);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        LocalVariableList::Entry entry;
+        entry.startPc = BytesReader::readU2(body);
+        entry.length = BytesReader::readU2(body);
         const std::uint16_t nameIndex = BytesReader::readU2(body);
         const std::uint16_t descriptorIndex = BytesReader::readU2(body);
-        const std::uint16_t slot = BytesReader::readU2(body);
-        const String name = pool.getEntry(nameIndex)->getString();
-        const TypeSpec type = TypeSpec::fromFieldDescriptor(pool.getEntry(descriptorIndex)->getString());
-        return new LocalVariableInfo(startPc, length, name, type, slot);
-    });
+        entry.slot = BytesReader::readU2(body);
+        entry.name = pool.getEntry(nameIndex)->getString();
+        entry.descriptor = pool.getEntry(descriptorIndex)->getString();
+        table->add(std::move(entry));
+    }
+    return table;
 }
 
 ArrayBase readInnerClasses(const ConstPool& pool, std::istream& body) {

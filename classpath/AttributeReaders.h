@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <vector>
 
 class ConstPool;
 
@@ -37,7 +38,7 @@ antlr_improved::RefCount<CodeInfo> readCode(std::istream& body, const ConstPool&
 // other is kept raw.
 void readCodeAttribute(const ConstPool& pool, std::istream& in, CodeInfo& code);
 
-// Arrays of LineNumberInfo, LocalVariableInfo and InnerClassInfo, in file order.
-ArrayBase readLineNumberTable(std::istream& body);
-ArrayBase readLocalVariableTable(const ConstPool& pool, std::istream& body);
+// The tables, in file order; InnerClassInfo elements for the inner classes.
+std::vector<CodeInfo::LineNumber> readLineNumberTable(std::istream& body);
+antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPool& pool, std::istream& body);
 ArrayBase readInnerClasses(const ConstPool& pool, std::istream& body);

@@ -15,10 +15,16 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 
 } // namespace
 
+// Straight from the stream's buffer: a sentry per byte cost more than the rest of the reader.
 std::uint8_t BytesReader::readU1(std::istream& in) {
-    const std::istream::int_type byte = in.get();
-    if (byte == std::istream::traits_type::eof())
+    std::streambuf* buffer = in.rdbuf();
+    if (!in.good() || buffer == nullptr)
         throwTruncated();
+    const std::istream::int_type byte = buffer->sbumpc();
+    if (byte == std::istream::traits_type::eof()) {
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        throwTruncated();
+    }
     return static_cast<std::uint8_t>(byte);
 }
 

@@ -65,7 +65,7 @@ void readCommonAttribute(const String& name, std::uint32_t length, std::istream&
     else if (isNamed(name, u"Synthetic"))
         symbol.synthetic = true;
     else
-        symbol.otherAttributes.add(ArrayBase::Element(readOtherAttribute(name, length, body)));
+        symbol.addOtherAttribute(ArrayBase::Element(readOtherAttribute(name, length, body)));
 }
 
 struct ReadMember {

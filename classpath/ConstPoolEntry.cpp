@@ -1,5 +1,6 @@
 #include "classpath/ConstPoolEntry.h"
 
+#include "classpath/ModifiedUtf8.h"
 #include "classpath/PrimitiveTypeValue.h"
 #include "core/TextConversions.h"
 #include "core/Throwable.h"
@@ -59,6 +60,8 @@ ConstPoolEntry::ConstPoolEntry() : text_(NullString) {}
 
 void ConstPoolEntry::clear() {
     typecode_ = kPlaceholder;
+    undecoded_ = false;
+    bytes_.clear();
     text_ = NullString;
     value_ = 0;
 }
@@ -76,9 +79,15 @@ void ConstPoolEntry::storeIndexes(std::uint8_t typecode, std::uint16_t first, st
 void ConstPoolEntry::read(std::istream& in) {
     const std::uint8_t tag = readU1(in);
     switch (tag) {
-    case kUtf8:
-        setUTF(readUtf8(in));
+    case kUtf8: {
+        std::string bytes;
+        readBytes(in, bytes, readU2(in));
+        clear();
+        typecode_ = kUtf8;
+        bytes_ = std::move(bytes);
+        undecoded_ = true;
         break;
+    }
     case kInteger:
     case kFloat:
         store(tag, readU4(in));
@@ -129,10 +138,19 @@ void ConstPoolEntry::throwAccessorError(const char* accessor) const {
         typecodeMessage(std::string(accessor) + " called on ConstPoolEntry with typecode ", typecode_));
 }
 
+const String& ConstPoolEntry::text() const {
+    if (undecoded_) {
+        text_ = String(decodeModifiedUtf8(bytes_));
+        undecoded_ = false;
+        std::string().swap(bytes_);
+    }
+    return text_;
+}
+
 String ConstPoolEntry::getString() const {
     if (typecode_ != kUtf8 && typecode_ != kUnicode)
         throwAccessorError("getString()");
-    return text_;
+    return text();
 }
 
 std::uint16_t ConstPoolEntry::getStringIndex() const {
@@ -151,7 +169,7 @@ antlr_improved::RefCount<PrimitiveTypeValue> ConstPoolEntry::getPrimitiveTypeVal
     switch (typecode_) {
     case kUtf8:
     case kUnicode:
-        return new PrimitiveTypeValue(PrimitiveTypeValue::kText, 0, cstringToUtf8(text_.value()));
+        return new PrimitiveTypeValue(PrimitiveTypeValue::kText, 0, cstringToUtf8(text().value()));
     case kInteger:
         return new PrimitiveTypeValue(PrimitiveTypeValue::kInt, value_);
     case kFloat:
@@ -186,10 +204,10 @@ String ConstPoolEntry::toString() const {
     out.imbue(std::locale::classic());
     switch (typecode_) {
     case kUtf8:
-        out << "UTF \"" << stringToStdString(text_) << '"';
+        out << "UTF \"" << stringToStdString(text()) << '"';
         break;
     case kUnicode:
-        out << "UNICODE \"" << stringToStdString(text_) << '"';
+        out << "UNICODE \"" << stringToStdString(text()) << '"';
         break;
     case kInteger:
         out << "INT " << intValue();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <string>
 
 class PrimitiveTypeValue;
 
@@ -78,8 +79,14 @@ private:
     void store(std::uint8_t typecode, std::uint64_t value);
     void storeIndexes(std::uint8_t typecode, std::uint16_t first, std::uint16_t second = 0);
     [[noreturn]] void throwAccessorError(const char* accessor) const;
+    // The Utf8 text, decoded on the first request.
+    const String& text() const;
 
     std::uint8_t typecode_ = kPlaceholder;
-    String text_;
+    // A class file's Utf8 entry keeps its bytes until its text is asked for: most entries name
+    // what other classes declare, and the reader never asks for them.
+    mutable bool undecoded_ = false;
+    mutable String text_;
+    mutable std::string bytes_;
     std::uint64_t value_ = 0;
 };

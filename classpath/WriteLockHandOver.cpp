@@ -1,5 +1,6 @@
 #include "classpath/WriteLockHandOver.h"
 
+#include "classpath/JarAccessMutex.h"
 #include "platform/SingleLock.h"
 #include "symbols/SymbolsLockState.h"
 
@@ -22,7 +23,14 @@ bool WriteLockHandOver::due() const {
 }
 
 bool WriteLockHandOver::handOver(platform::SingleLock& writeLock) {
-    SymbolsLockState::WriteMutex& writeMutex = SymbolsLockState::global().writeMutex;
+    SymbolsLockState& lockState = SymbolsLockState::global();
+    // Nobody to let in: letting go would only cost the grace below, which a short period would
+    // pay over and over.
+    if (!lockState.hasWaiters() && !JarAccessMutex().hasWaiters()) {
+        last_ = std::chrono::steady_clock::now();
+        return writeLock.isLocked();
+    }
+    SymbolsLockState::WriteMutex& writeMutex = lockState.writeMutex;
     writeLock.unlock();
     // Held further out on this thread, nobody can take it now.
     if (!writeMutex.isHeldByCurrentThread()) {

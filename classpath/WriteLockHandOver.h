@@ -12,8 +12,9 @@ class SingleLock;
 // waits, briefly, until another thread has taken the lock.
 class WriteLockHandOver {
 public:
-    // How often the class-path scans and the package loads let other threads in.
-    static constexpr std::chrono::milliseconds kJobPeriod{500};
+    // How often the class-path scans and the package loads let waiting threads in: a keystroke
+    // should not feel a load. A hand-over with nobody waiting costs nothing.
+    static constexpr std::chrono::milliseconds kJobPeriod{5};
 
     // At most about so long between two hand-overs.
     explicit WriteLockHandOver(std::chrono::milliseconds period);
@@ -22,6 +23,7 @@ public:
     bool due() const;
     // Lets go of `writeLock`, waits a few milliseconds at most for another thread to take the write
     // lock, and takes it again (after that thread). False when it cannot be taken again (shut-down).
+    // With no thread waiting for the write lock (or a read lock) or the archive lock, keeps the lock.
     // Locks the job took after the write lock are given back around the call by the job.
     bool handOver(platform::SingleLock& writeLock);
 

@@ -11,7 +11,10 @@ bool RecursiveTimedMutex::lock(std::uint32_t timeoutMs) {
         ++depth_;
         return true;
     }
-    if (!waitUntil(held, released_, timeoutMs, [this] { return depth_ == 0; }))
+    ++waiters_;
+    const bool free = waitUntil(held, released_, timeoutMs, [this] { return depth_ == 0; });
+    --waiters_;
+    if (!free)
         return false;
     owner_ = self;
     depth_ = 1;
@@ -27,6 +30,11 @@ bool RecursiveTimedMutex::unlock() {
         released_.notify_one();
     }
     return true;
+}
+
+bool RecursiveTimedMutex::hasWaiters() const {
+    std::lock_guard<std::mutex> held(state_);
+    return waiters_ > 0;
 }
 
 bool RecursiveTimedMutex::isHeldByCurrentThread() const {

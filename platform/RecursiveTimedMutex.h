@@ -19,12 +19,15 @@ public:
     bool unlock() override;
 
     bool isHeldByCurrentThread() const;
+    // True while another thread waits in lock() for the holder to let go.
+    bool hasWaiters() const;
 
 private:
     mutable std::mutex state_;
     std::condition_variable released_;
     std::thread::id owner_;
     std::uint32_t depth_ = 0;
+    std::uint32_t waiters_ = 0;
 };
 
 } // namespace platform

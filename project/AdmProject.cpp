@@ -11,6 +11,7 @@
 #include "project/ItemObserver.h"
 #include "project/ModelPaths.h"
 #include "project/ProfileRegistry.h"
+#include "project/ProjectParseThreads.h"
 #include "project/ProjectServices.h"
 #include "project/ProjectXml.h"
 #include "project/UserPrompter.h"
@@ -61,6 +62,8 @@ std::string classpathArgument(std::string text, const std::string& javaHome,
 
 AdmProject::AdmProject(ProjectServices& services)
     : services_(services), stopSync_(std::make_unique<ThreadStopSync>()),
+      parseThreads_(
+          std::make_unique<ProjectParseThreads>(*stopSync_, services.backgroundParser, services.tabWidth)),
       packageManager_(std::make_unique<PackageManager>(this)), output_(std::make_unique<AdmOutput>(this)) {}
 
 AdmProject::~AdmProject() {
@@ -73,16 +76,22 @@ AdmProject::~AdmProject() {
     classpathEntries_.clear();
     output_.reset();
     packageManager_.reset();
+    parseThreads_.reset(); // its workers count in the stop synchroniser
     stopSync_.reset();
 }
 
 void AdmProject::release() {
-    if (stopSync_)
-        stopSync_->stopThreading(kReleaseBoundMs);
+    // Only this project's own workers are stopped and joined; others' go on.
+    if (parseThreads_)
+        parseThreads_->release(kReleaseBoundMs);
     if (packageManager_) {
         packageManager_->setStopping();
         packageManager_->waitForThreads(kReleaseBoundMs);
     }
+}
+
+bool AdmProject::createThreadForParsingChildFiles() {
+    return parseThreads_->start(ProjectParseThreads::snapshot(getRootFolders(), services_.documents));
 }
 
 std::string AdmProject::getClassesDir() const {

@@ -26,6 +26,7 @@ class PackageManager;
 namespace talvor {
 
 class AdmCompiler;
+class ProjectParseThreads;
 struct ProjectServices;
 
 class AdmProject : public AdmContainer, public ClasspathOwner {
@@ -68,6 +69,9 @@ public:
 
     // Stops the project's background work.
     virtual void release();
+    // Starts a background parse of the files below the source roots (then the web root) whose model
+    // is older than the file; false when the project is stopping or no thread could start. UI thread.
+    bool createThreadForParsingChildFiles();
 
     // ---- ClasspathOwner ----
     void parseProjectFiles() override {}
@@ -145,6 +149,7 @@ public:
     AdmContainer* getWorkspace() const { return workspace_; }
     void setWorkspace(AdmContainer* workspace) { workspace_ = workspace; }
     ThreadStopSync& getStopSync() { return *stopSync_; }
+    ProjectParseThreads& getParseThreads() { return *parseThreads_; }
     PackageManager& getPackageManager() { return *packageManager_; }
     AdmOutput& getOutput() { return *output_; }
 
@@ -168,6 +173,7 @@ private:
 
     ProjectServices& services_;
     std::unique_ptr<ThreadStopSync> stopSync_;
+    std::unique_ptr<ProjectParseThreads> parseThreads_;
     std::vector<std::unique_ptr<AdmRunProfile>> runProfiles_;
     std::vector<std::unique_ptr<AdmSource>> sourceRoots_;
     std::vector<std::unique_ptr<AdmClasspath>> classpathEntries_;

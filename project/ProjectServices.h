@@ -11,6 +11,7 @@ namespace talvor {
 class AdmCompiler;
 class AdmProject;
 class AdmServer;
+class BackgroundParser;
 class FolderWatcher;
 class OutputSink;
 class ToolRunner;
@@ -39,6 +40,8 @@ struct ProjectServices {
     // What queued steps do that other parts build (project compile, runs, deploys).
     WorkspaceTaskActions* taskActions = nullptr;
     FolderWatcher* folderWatcher = nullptr;
+    // Parses files for the projects' background parse; nullptr: each model's own disk parse.
+    BackgroundParser* backgroundParser = nullptr;
     // Settings the model reads.
     int tabWidth = 4;
     bool silentReload = false;

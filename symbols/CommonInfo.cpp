@@ -6,7 +6,7 @@
 
 #include <utility>
 
-CommonInfo::CommonInfo() : typeParameters(ArrayBase::withSize(0)), otherAttributes(ArrayBase::withSize(0)) {}
+CommonInfo::CommonInfo() = default;
 
 CommonInfo::~CommonInfo() {
     releaseDeclaringNode();
@@ -89,9 +89,9 @@ void CommonInfo::reset(const String& newName) {
     LSymbol::reset(newName);
     releaseDeclaringNode();
     modifiers = JavaModifiers();
-    otherAttributes = ArrayBase::withSize(0);
+    otherAttributes = ArrayBase();
     unregisterTypeParameters();
-    typeParameters = ArrayBase::withSize(0);
+    typeParameters = ArrayBase();
     line = 0;
     column = 0;
     nameLength = 0;
@@ -146,14 +146,22 @@ void CommonInfo::setDeclarationNode(const antlr::RefAST& node) {
 }
 
 void CommonInfo::addTypeParameter(const antlr_improved::RefCount<LSymbol>& parameter) {
+    if (typeParameters.isNull())
+        typeParameters = ArrayBase::withSize(0);
     typeParameters.add(antlr_improved::RefCount<Object>(parameter));
+}
+
+void CommonInfo::addOtherAttribute(const antlr_improved::RefCount<Object>& attribute) {
+    if (otherAttributes.isNull())
+        otherAttributes = ArrayBase::withSize(0);
+    otherAttributes.add(attribute);
 }
 
 void CommonInfo::registerTypeParameters() {
     if (typeParametersRegistered)
         return;
     SymbolsTable& global = SymbolsTable::global();
-    for (int i = 0; i < typeParameters.size(); ++i) {
+    for (int i = 0; i < typeParameterCount(); ++i) {
         antlr_improved::RefCount<LSymbol> parameter(typeParameters.at(i));
         if (!parameter)
             continue;
@@ -167,7 +175,7 @@ void CommonInfo::unregisterTypeParameters() {
     if (!typeParametersRegistered)
         return;
     SymbolsTable& global = SymbolsTable::global();
-    for (int i = typeParameters.size() - 1; i >= 0; --i) {
+    for (int i = typeParameterCount() - 1; i >= 0; --i) {
         antlr_improved::RefCount<LSymbol> parameter(typeParameters.at(i));
         if (parameter)
             global.removeSymbol(parameter);
@@ -176,7 +184,7 @@ void CommonInfo::unregisterTypeParameters() {
 }
 
 void CommonInfo::appendTypeParametersText(String& text, bool trailingBlank) const {
-    const int count = typeParameters.size();
+    const int count = typeParameterCount();
     if (count == 0)
         return;
     std::u16string out = u"<";

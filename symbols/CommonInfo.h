@@ -38,6 +38,9 @@ public:
     const antlr::RefAST& getDeclaringNode() const { return declaringNode; }
     // Appends a declared type parameter (a counted TypeParameterInfo).
     void addTypeParameter(const antlr_improved::RefCount<LSymbol>& parameter);
+    std::int32_t typeParameterCount() const { return typeParameters.isNull() ? 0 : typeParameters.size(); }
+    // Appends an attribute kept raw (a counted AttributeInfo).
+    void addOtherAttribute(const antlr_improved::RefCount<Object>& attribute);
     // Puts the type parameters into the global table once, owned by this symbol, so lookups find them.
     void registerTypeParameters();
     void unregisterTypeParameters();
@@ -52,6 +55,7 @@ public:
     antlr::RefAST declaringNode;
     Extent extent;
     JavaModifiers modifiers;
+    // Both null until their first element: most symbols have neither.
     ArrayBase typeParameters;
     ArrayBase otherAttributes;
     int line = 0;

@@ -8,6 +8,8 @@
 #include "symbols/SymbolsTable.h"
 #include "symbols/VisitedUnits.h"
 
+#include <mutex>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -26,8 +28,7 @@ bool endsOnDotBoundary(const std::u16string& a, const std::u16string& b) {
 
 } // namespace
 
-MethodInfo::MethodInfo(const String& methodName, const JavaModifiers& methodModifiers)
-    : parameters(ArrayBase::withSize(0)) {
+MethodInfo::MethodInfo(const String& methodName, const JavaModifiers& methodModifiers) {
     modifiers = methodModifiers;
     name = methodName;
 }
@@ -68,7 +69,8 @@ CodeUnit* MethodInfo::findInnermostAt(int, int, bool) {
 
 void MethodInfo::collectMembers(SymbolsTable& result, SignatureSet&, VisitedUnits& visited, int, int,
                                 unsigned kinds, int, bool, int insertMode) {
-    if (!visited.enter(this) || (kinds & 1U) == 0)
+    // Bare descriptor parameters have no names to offer.
+    if (!visited.enter(this) || (kinds & 1U) == 0 || hasBareParameters())
         return;
     for (int i = 0; i < getParameterCount(); ++i) {
         const FieldRef parameter = getParameter(i);
@@ -91,6 +93,15 @@ bool MethodInfo::equalsDeclaration(const LSymbol& other) const {
     const int count = getParameterCount();
     if (count != method.getParameterCount())
         return false;
+    if (hasBareParameters() && method.hasBareParameters()) {
+        // Unnamed and without modifiers on both sides: only the types can differ.
+        for (int i = 0; i < count; ++i) {
+            if (!descriptorTypes_[static_cast<std::size_t>(i)].declaresSameType(
+                    method.descriptorTypes_[static_cast<std::size_t>(i)]))
+                return false;
+        }
+        return true;
+    }
     for (int i = 0; i < count; ++i) {
         if (!getParameter(i)->equalsDeclaration(*method.getParameter(i)))
             return false;
@@ -103,7 +114,11 @@ void MethodInfo::copyFrom(LSymbol& other) {
     CommonInfo::copyFrom(other);
     returnType = method.returnType;
     clearParametersAndExceptions();
-    for (int i = 0; i < method.getParameterCount(); ++i) {
+    if (method.hasBareParameters()) {
+        descriptorTypes_ = method.descriptorTypes_;
+        bareParameters_.store(true, std::memory_order_release);
+    }
+    for (int i = 0; !hasBareParameters() && i < method.getParameterCount(); ++i) {
         FieldRef copy(new FieldInfo(makeEmptyString(), JavaModifiers(), TypeSpec(TypeSpec::None)));
         copy->copyFrom(*method.getParameter(i));
         addParameter(copy, true);
@@ -122,7 +137,7 @@ void MethodInfo::reset(const String& newName) {
     returnType = TypeSpec(TypeSpec::None);
     clearParametersAndExceptions();
     codeAttribute.reset();
-    codeLocalVariables = ArrayBase();
+    codeLocalVariables.reset();
     detachBody();
 }
 
@@ -177,7 +192,10 @@ String MethodInfo::getSignatureText() const {
 void MethodInfo::addParameter(const FieldRef& parameter, bool registerGlobally) {
     if (!parameter)
         throw new Exception(String("MethodInfo::addParameter: empty parameter"));
+    makeParameterSymbols();
     parameter->owner = this;
+    if (parameters.isNull())
+        parameters = ArrayBase::withSize(0);
     parameters.add(antlr_improved::RefCount<Object>(parameter));
     if (registerGlobally && !parameter->name.isNull())
         SymbolsTable::global().add(SymbolsTable::SymbolRef(parameter));
@@ -195,8 +213,13 @@ void MethodInfo::setFromDescriptor(const String& descriptor) {
     if (!TypeSpec::parseMethodDescriptor(descriptor, types, result, beganWithParenthesis) ||
         !beganWithParenthesis)
         throw new ClassFileParseException(String("Unreadable method descriptor: ") + descriptor);
-    for (const TypeSpec& type : types)
-        addNewParameter(JavaModifiers(), NullString, type);
+    if (getParameterCount() == 0 && !types.empty()) {
+        descriptorTypes_ = std::move(types);
+        bareParameters_.store(true, std::memory_order_release);
+    } else {
+        for (const TypeSpec& type : types)
+            addNewParameter(JavaModifiers(), NullString, type);
+    }
     returnType = result;
 }
 
@@ -237,7 +260,7 @@ void MethodInfo::addThrownException(const String& className) {
 }
 
 void MethodInfo::setCodeAttribute(const antlr_improved::RefCount<Object>& code,
-                                  const ArrayBase& localVariables) {
+                                  const antlr_improved::RefCount<LocalVariableList>& localVariables) {
     codeAttribute = code;
     codeLocalVariables = localVariables;
 }
@@ -246,13 +269,34 @@ void MethodInfo::clearParametersAndExceptions() {
     thrownExceptions.clear();
     SymbolsTable& global = SymbolsTable::global();
     if (!global.empty()) {
-        for (int i = parameters.size() - 1; i >= 0; --i) {
+        for (int i = (parameters.isNull() ? 0 : parameters.size()) - 1; i >= 0; --i) {
             SymbolsTable::SymbolRef parameter(parameters.at(i));
             if (parameter && !parameter->name.isNull())
                 global.removeSymbol(parameter);
         }
     }
-    parameters = ArrayBase::withSize(0);
+    parameters = ArrayBase();
+    descriptorTypes_.clear();
+    bareParameters_.store(false, std::memory_order_release);
+}
+
+void MethodInfo::makeParameterSymbols() const {
+    if (!hasBareParameters())
+        return;
+    // Readers may ask at once; one makes the symbols, the others wait for them.
+    static std::mutex making;
+    std::lock_guard<std::mutex> holder(making);
+    if (!bareParameters_.load(std::memory_order_relaxed))
+        return;
+    auto* self = const_cast<MethodInfo*>(this);
+    ArrayBase made = ArrayBase::withSize(0);
+    for (const TypeSpec& type : descriptorTypes_) {
+        FieldRef parameter(new FieldInfo(NullString, JavaModifiers(), type));
+        parameter->owner = self;
+        made.add(antlr_improved::RefCount<Object>(parameter));
+    }
+    self->parameters = made;
+    bareParameters_.store(false, std::memory_order_release);
 }
 
 bool MethodInfo::isConstructor() const {
@@ -260,23 +304,39 @@ bool MethodInfo::isConstructor() const {
 }
 
 int MethodInfo::getParameterCount() const {
-    return parameters.size();
+    if (hasBareParameters())
+        return static_cast<int>(descriptorTypes_.size());
+    return parameters.isNull() ? 0 : parameters.size();
 }
 
 MethodInfo::FieldRef MethodInfo::getParameter(int index) const {
+    makeParameterSymbols();
+    if (parameters.isNull())
+        throw std::out_of_range("MethodInfo: no parameters");
     return FieldRef(parameters.at(index));
 }
 
 const TypeSpec* MethodInfo::getParameterType(int index) const {
-    return &FieldRef(parameters.at(index))->type;
+    if (hasBareParameters()) {
+        if (index < 0 || static_cast<std::size_t>(index) >= descriptorTypes_.size())
+            throw std::out_of_range("MethodInfo: parameter index");
+        return &descriptorTypes_[static_cast<std::size_t>(index)];
+    }
+    return &getParameter(index)->type;
 }
 
 void MethodInfo::appendParameters(String& text, bool typesOnly, bool nameTheNameless) const {
     std::u16string out = text.value();
     out += u'(';
     const int count = getParameterCount();
+    const bool bare = hasBareParameters();
     for (int i = 0; i < count; ++i) {
-        const FieldRef parameter = getParameter(i);
+        // A bare type is shown as the unnamed parameter symbol it stands for would show it.
+        const FieldRef parameter =
+            bare ? FieldRef(new FieldInfo(NullString, JavaModifiers(), *getParameterType(i)))
+                 : getParameter(i);
+        if (bare)
+            parameter->owner = const_cast<MethodInfo*>(this);
         if (i > 0)
             out += u", ";
         if (typesOnly) {

@@ -4,8 +4,10 @@
 #include "core/Object.h"
 #include "core/RefCount.h"
 #include "symbols/CommonInfo.h"
+#include "symbols/LocalVariableList.h"
 #include "symbols/TypeSpec.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -55,14 +57,16 @@ public:
     void addNewParameter(const JavaModifiers& parameterModifiers, const String& parameterName,
                          const TypeSpec& type);
     // Adds one unnamed parameter per descriptor parameter and takes the result type. An unreadable
-    // descriptor throws a new ClassFileParseException before anything is added.
+    // descriptor throws a new ClassFileParseException before anything is added. A method without
+    // parameters so far keeps them as bare types until a parameter symbol is asked for.
     void setFromDescriptor(const String& descriptor);
     // Replaces the body (the old one is detached and kept alive by the current change set); the
     // method takes the body's extent.
     void setBody(const UnitRef& block);
     void addThrownException(const String& className);
-    // The class file's Code attribute, and the local-variable records it holds (null array when none).
-    void setCodeAttribute(const antlr_improved::RefCount<Object>& code, const ArrayBase& localVariables);
+    // The class file's Code attribute, and the local-variable records it holds (empty when none).
+    void setCodeAttribute(const antlr_improved::RefCount<Object>& code,
+                          const antlr_improved::RefCount<LocalVariableList>& localVariables);
     // Forgets the thrown exceptions and the parameters (named ones leave the global table).
     void clearParametersAndExceptions();
     // Lets go of the body: it loses its owner and its chain, and the current change set keeps it
@@ -86,10 +90,23 @@ public:
     static int compareSignature(const MethodInfo& a, const MethodInfo& b);
 
     TypeSpec returnType;
+    // The parameter symbols: null until the first one, and while the parameters are still the bare
+    // types of a descriptor (read them through getParameter).
     ArrayBase parameters;
     // Internal names ('/' and '$') of the Exceptions attribute, as UTF-8.
     std::vector<std::string> thrownExceptions;
     antlr_improved::RefCount<Object> codeAttribute;
-    ArrayBase codeLocalVariables;
+    antlr_improved::RefCount<LocalVariableList> codeLocalVariables;
     UnitRef body;
+
+private:
+    // Makes the parameter symbols of a descriptor's bare types, once.
+    void makeParameterSymbols() const;
+    bool hasBareParameters() const { return bareParameters_.load(std::memory_order_acquire); }
+
+    // Unnamed parameters without modifiers, as a class file describes them: a kept JDK has hundreds
+    // of thousands, and few are ever asked for as symbols. Kept once symbols are made, so that the
+    // type pointers handed out stay valid.
+    std::vector<TypeSpec> descriptorTypes_;
+    mutable std::atomic<bool> bareParameters_{false};
 };

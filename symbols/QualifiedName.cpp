@@ -1,5 +1,9 @@
 #include "symbols/QualifiedName.h"
 
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+
 namespace {
 
 // Cuts text[start..] at every `separator`, appending each finished part; answers where the unfinished
@@ -26,43 +30,118 @@ void splitInto(const std::u16string& text, bool internal, std::vector<std::u16st
     parts.push_back(text.substr(start));
 }
 
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const noexcept {
+        return std::hash<std::u16string_view>()(text);
+    }
+};
+
+// The class names read from descriptors, by their internal text: a whole JDK names a few tens of
+// thousands of classes in hundreds of thousands of places. The table's own reference makes every
+// name that shares the parts copy them before a change; names only the table holds are swept out
+// as it grows.
+class DescriptorNames {
+public:
+    std::shared_ptr<const std::vector<std::u16string>> find(std::u16string_view text) {
+        std::lock_guard<std::mutex> holder(mutex_);
+        auto found = names_.find(text);
+        if (found != names_.end())
+            return found->second;
+        auto parts = std::make_shared<std::vector<std::u16string>>();
+        splitInto(std::u16string(text), true, *parts);
+        names_.emplace(std::u16string(text), parts);
+        if (names_.size() >= 2 * swept_)
+            sweep();
+        return parts;
+    }
+
+private:
+    void sweep() {
+        std::erase_if(names_, [](const auto& entry) { return entry.second.use_count() == 1; });
+        swept_ = std::max<std::size_t>(names_.size(), 1024);
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::u16string, std::shared_ptr<const std::vector<std::u16string>>, TextHash,
+                       std::equal_to<>>
+        names_;
+    std::size_t swept_ = 1024;
+};
+
 } // namespace
 
 QualifiedName::QualifiedName(const String& text, bool internal) {
-    parts_.reserve(8);
-    splitInto(text.value(), internal, parts_);
+    auto parts = std::make_shared<Parts>();
+    parts->reserve(8);
+    splitInto(text.value(), internal, *parts);
+    parts_ = std::move(parts);
+}
+
+QualifiedName::QualifiedName(std::vector<std::u16string> parts) {
+    if (!parts.empty())
+        parts_ = std::make_shared<const Parts>(std::move(parts));
+}
+
+const QualifiedName::Parts& QualifiedName::noParts() {
+    static const Parts none;
+    return none;
+}
+
+QualifiedName::Parts& QualifiedName::mutableParts() {
+    if (!parts_)
+        parts_ = std::make_shared<Parts>();
+    else if (parts_.use_count() > 1)
+        parts_ = std::make_shared<Parts>(*parts_);
+    // Made as a non-const vector above or in a constructor, and held by this name alone.
+    return const_cast<Parts&>(*parts_);
+}
+
+QualifiedName QualifiedName::readDescriptorClassName(const String& descriptor, int& position, int end) {
+    static DescriptorNames* const names = new DescriptorNames();
+    const std::u16string& text = descriptor.value();
+    const int limit = std::min<int>(end, static_cast<int>(text.size()));
+    const int start = position;
+    while (position < limit && text[position] != u';')
+        ++position;
+    QualifiedName name;
+    name.parts_ = names->find(std::u16string_view(text).substr(start, position - start));
+    return name;
 }
 
 QualifiedName QualifiedName::readInternalName(const String& descriptor, int& position, int end) {
     const std::u16string& text = descriptor.value();
     const int limit = std::min<int>(end, static_cast<int>(text.size()));
     QualifiedName name;
+    Parts& parts = name.mutableParts();
     std::u16string part;
     while (position < limit && text[position] != u';') {
         if (text[position] == u'/') {
-            name.parts_.push_back(std::move(part));
+            parts.push_back(std::move(part));
             part.clear();
         } else {
             part.push_back(text[position]);
         }
         ++position;
     }
-    name.parts_.push_back(std::move(part));
+    parts.push_back(std::move(part));
     return name;
 }
 
 void QualifiedName::splitLastPart() {
-    std::u16string last = std::move(parts_.back());
-    parts_.pop_back();
-    splitInto(last, true, parts_);
+    Parts& parts = mutableParts();
+    std::u16string last = std::move(parts.back());
+    parts.pop_back();
+    splitInto(last, true, parts);
 }
 
 String QualifiedName::join(char16_t separator) const {
+    const Parts& all = parts();
     std::u16string text;
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
         if (i > 0)
             text.push_back(separator);
-        text += parts_[i];
+        text += all[i];
     }
     return String(text);
 }
@@ -72,9 +151,10 @@ String QualifiedName::toString(bool slash) const {
 }
 
 int QualifiedName::partsWithinLength(std::size_t& cursor, int& remaining) const {
+    const Parts& all = parts();
     int passed = 0;
-    while (cursor < parts_.size()) {
-        const int needed = static_cast<int>(parts_[cursor].size()) + (passed > 0 ? 1 : 0);
+    while (cursor < all.size()) {
+        const int needed = static_cast<int>(all[cursor].size()) + (passed > 0 ? 1 : 0);
         if (remaining < needed)
             break;
         remaining -= needed;

@@ -2,21 +2,28 @@
 
 #include "core/String.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A Java name made of parts: a package, a class with its package, or a class-file internal name.
+// A value: copies share the parts until one of them changes, so the many types of a kept class
+// path that name one class hold its parts once.
 class QualifiedName {
 public:
     QualifiedName() = default;
     // Splits at '.'; with `internal` at every '/' and then, after the last '/', at every '$'.
     // Empty parts are kept. A null text throws the String dereference failure.
     QualifiedName(const String& text, bool internal);
-    explicit QualifiedName(std::vector<std::u16string> parts) : parts_(std::move(parts)) {}
+    explicit QualifiedName(std::vector<std::u16string> parts);
 
     // Reads a descriptor's internal name from `position` up to the next ';' (or `end`), splitting at
     // '/'; leaves `position` on the ';' or at `end`.
     static QualifiedName readInternalName(const String& descriptor, int& position, int end);
+    // As readInternalName, with the last part split at '$' too (Map$Entry gives Map, Entry); the
+    // parts are shared with every equal name read so far that is still in use.
+    static QualifiedName readDescriptorClassName(const String& descriptor, int& position, int end);
 
     // Replaces the last part by its '$'-split (Map$Entry becomes Map, Entry). Needs at least one part.
     void splitLastPart();
@@ -29,15 +36,24 @@ public:
     // for every part after the first passed); answers how many parts were passed.
     int partsWithinLength(std::size_t& cursor, int& remaining) const;
 
-    bool operator==(const QualifiedName& other) const { return parts_ == other.parts_; }
+    bool operator==(const QualifiedName& other) const {
+        return parts_ == other.parts_ || parts() == other.parts();
+    }
     bool operator!=(const QualifiedName& other) const { return !(*this == other); }
 
-    const std::vector<std::u16string>& parts() const { return parts_; }
-    std::size_t size() const { return parts_.size(); }
-    bool empty() const { return parts_.empty(); }
-    void append(std::u16string part) { parts_.push_back(std::move(part)); }
-    void clear() { parts_.clear(); }
+    const std::vector<std::u16string>& parts() const { return parts_ ? *parts_ : noParts(); }
+    std::size_t size() const { return parts().size(); }
+    bool empty() const { return parts().empty(); }
+    void append(std::u16string part) { mutableParts().push_back(std::move(part)); }
+    void clear() { parts_.reset(); }
 
 private:
-    std::vector<std::u16string> parts_;
+    using Parts = std::vector<std::u16string>;
+
+    static const Parts& noParts();
+    // The parts of this name alone: copied first while another name shares them.
+    Parts& mutableParts();
+
+    // Null for no parts.
+    std::shared_ptr<const Parts> parts_;
 };

@@ -55,6 +55,10 @@ String memberClassFileName(const ClassInfo& outer, const LSymbol& package, const
     return String(text + member);
 }
 
+// The own package layer once the database is gone: reachable, never freed. Volatile, so that the
+// store that keeps it reachable is not dropped as never read.
+PackageLayer* volatile layerLeftToTheProcessEnd = nullptr;
+
 } // namespace
 
 SymbolsDatabase::SymbolsDatabase() {
@@ -71,15 +75,15 @@ SymbolsDatabase::~SymbolsDatabase() {
     // The model goes only after the own manager's workers have ended.
     if (ownLayer_)
         ownLayer_->joinWorkers();
-    // Both tables are emptied wholesale first, so that the classes released below need not take
-    // their members out of them one by one (most of a minute for a whole JDK).
+    // Only the end of the process destroys the global database. The operating system takes the
+    // whole heap back at once there, where freeing a loaded JDK symbol by symbol took seconds: the
+    // model stays as it is, reachable from here, and the global table is never destroyed.
+    layerLeftToTheProcessEnd = ownLayer_.release();
     stubTable_.setChained(nullptr);
     stubTable_.clear();
-    globalTable().clear();
     arrayClass_.reset();
     defaultPackage_.reset();
     javaLangPackage_.reset();
-    ownLayer_.reset();
 }
 
 SymbolsDatabase& SymbolsDatabase::global() {

@@ -85,6 +85,8 @@ public:
     static bool waitPumping(std::uint32_t timeoutMs, platform::SyncObject& object);
 
     bool isAborted() const { return abort_.load(); }
+    // True while a thread waits for the write lock or a read lock behind the write lock's holder.
+    bool hasWaiters() const { return gate_.hasWaiters(); }
     // Shut-down: every later request fails and every wait gives up; then waits (at most timeoutMs)
     // until the holders have let go. Runs once: false for a second call or when holders remain.
     bool shutdown(std::uint32_t timeoutMs);

@@ -108,8 +108,9 @@ bool SymbolsTable::OwnerLess::operator()(const Object* a, const Object* b) const
 }
 
 SymbolsTable& SymbolsTable::global() {
-    static SymbolsTable table;
-    return table;
+    // Never destroyed: it holds every symbol, and the end of the process frees them all at once.
+    static SymbolsTable* const table = new SymbolsTable();
+    return *table;
 }
 
 const Object* SymbolsTable::ownerSentinel() {

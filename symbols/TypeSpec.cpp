@@ -155,8 +155,7 @@ bool TypeSpec::parseDescriptor(int& position, int end, const String& descriptor,
     } else {
         if (text[at++] != u'L')
             return false;
-        QualifiedName name = QualifiedName::readInternalName(descriptor, at, end);
-        name.splitLastPart();
+        QualifiedName name = QualifiedName::readDescriptorClassName(descriptor, at, end);
         if (at >= end)
             return false;
         ++at;

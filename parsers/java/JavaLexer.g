@@ -15,6 +15,22 @@ bool isLineEnd(int c)
 	return c == '\n' || c == '\r';
 }
 
+// The byte classes of the runs the rules below take in one loop (the vocabulary starts at 3).
+bool isBlank(unsigned char c)
+{
+	return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r';
+}
+
+bool isInLineComment(unsigned char c)
+{
+	return c >= 3 && c != '\n' && c != '\r';
+}
+
+bool isInBlockComment(unsigned char c)
+{
+	return c >= 3 && c != '*' && c != '\r';
+}
+
 } // namespace
 
 void JavaLexer::takeSource(ANTLR_USE_NAMESPACE(std)string text)
@@ -103,6 +119,34 @@ void JavaLexer::recoverLiteral(int quote)
 	}
 }
 
+void JavaLexer::consumeRun(bool (*inRun)(unsigned char c))
+{
+	// Blanks, comment bodies: matching them byte by byte through their rules was most of the
+	// lexer's time.
+	const ANTLR_USE_NAMESPACE(std)size_t start = position_;
+	ANTLR_USE_NAMESPACE(std)size_t at = start;
+	for (; at < source_.size(); ++at) {
+		const unsigned char c = static_cast<unsigned char>(source_[at]);
+		if (!inRun(c))
+			break;
+		if (c == '\t') {
+			tab();
+		} else if (c == '\n') {
+			newline();
+		} else if (c == '\r') {
+			if (at + 1 < source_.size() && source_[at + 1] == '\n')
+				++inputState->column;
+			else
+				newline();
+		} else if (c < 0x80 || c > 0xBF) {
+			++inputState->column;
+		}
+	}
+	if (saveConsumedInput)
+		text.append(source_, start, at - start);
+	position_ = at;
+}
+
 void JavaLexer::skipBadByte()
 {
 	const int c = LA(1);
@@ -183,6 +227,8 @@ private:
 	void sourceReady();
 	void recoverLiteral(int quote);
 	void skipBadByte();
+	// Takes the bytes from LA(1) on while `inRun` holds, each counted as consume() counts it.
+	void consumeRun(bool (*inRun)(unsigned char c));
 	static bool isFloatSuffix(const ANTLR_USE_NAMESPACE(antlr)RefToken& suffix);
 
 	ANTLR_USE_NAMESPACE(std)string source_;
@@ -239,8 +285,8 @@ LAND        : "&&" ;
 
 // Line ends are counted by consume(), so no rule calls newline() for them.
 WS
-	:	(	' '
-		|	'\t'
+	:	(	' ' { consumeRun(isBlank); }
+		|	'\t' { consumeRun(isBlank); }
 		|	'\f'
 		|	(	options { generateAmbigWarnings = false; }
 			:	"\r\n"
@@ -253,7 +299,7 @@ WS
 
 SL_COMMENT
 	:	"//"
-		(~('\n'|'\r'))*
+		(~('\n'|'\r') { consumeRun(isInLineComment); })*
 		(	'\n'
 		|	'\r' ( options { greedy = true; } : '\n' )?
 		|	// A comment that ends the file still ends its line.
@@ -270,7 +316,7 @@ ML_COMMENT
 		|	"\r\n"
 		|	'\r'
 		|	'\n'
-		|	~('*'|'\n'|'\r')
+		|	~('*'|'\n'|'\r') { consumeRun(isInBlockComment); }
 		)*
 		"*/"
 		{ $setType(ANTLR_USE_NAMESPACE(antlr)Token::SKIP); }

@@ -144,9 +144,9 @@ void writeType(std::ostringstream& out, const ClassInfo& cls, bool withScopes) {
     out << '\n' << "  modifiers ";
     writeBits(out, cls.modifiers);
     out << ' ' << utf8OrEmpty(cls.modifiers.toString()) << '\n';
-    if (cls.typeParameters.size() > 0) {
+    if (cls.typeParameterCount() > 0) {
         out << "  type parameters";
-        for (int i = 0; i < cls.typeParameters.size(); ++i) {
+        for (int i = 0; i < cls.typeParameterCount(); ++i) {
             if (const auto* parameter =
                     dynamic_cast<const TypeParameterInfo*>(cls.typeParameters.at(i).get()))
                 out << ' ' << utf8OrEmpty(parameter->getDisplayName());

@@ -1,10 +1,8 @@
 #include "classpath/AttributeReaders.h"
 #include "classpath/BytesReader.h"
+#include "classpath/CodeInfo.h"
 #include "classpath/ConstPool.h"
-#include "classpath/ExceptionInfo.h"
 #include "classpath/InnerClassInfo.h"
-#include "classpath/LineNumberInfo.h"
-#include "classpath/LocalVariableInfo.h"
 #include "symbols/TypeSpec.h"
 
 #include "ClassBytes.h"
@@ -137,32 +135,33 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes) {
     const CodeInfo& code = *read.code;
     EXPECT_EQ(code.maxStack, 2);
     EXPECT_EQ(code.maxLocals, 3);
-    EXPECT_EQ(*code.bytecode, (ByteVector{0x2a, 0xb7, 0x00, 0x01, 0xb1}));
+    EXPECT_EQ(code.bytecode, (std::vector<std::uint8_t>{0x2a, 0xb7, 0x00, 0x01, 0xb1}));
 
-    ASSERT_EQ(code.exceptionTable.size(), 2);
-    EXPECT_TRUE(element<ExceptionInfo>(code.exceptionTable, 0).catchTypeName.isNull())
-        << "catch_type 0 catches all";
-    const ExceptionInfo& handler = element<ExceptionInfo>(code.exceptionTable, 1);
+    ASSERT_EQ(code.exceptionTable.size(), 2U);
+    EXPECT_TRUE(code.exceptionTable[0].catchTypeName.isNull()) << "catch_type 0 catches all";
+    const CodeInfo::Handler& handler = code.exceptionTable[1];
     EXPECT_EQ(stringToStdString(handler.catchTypeName), "java/io/IOException");
     EXPECT_EQ(handler.handlerPc, 6);
 
-    ASSERT_EQ(code.lineNumbers.size(), 3);
-    for (std::int32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(element<LineNumberInfo>(code.lineNumbers, i).startPc, i);
-        EXPECT_EQ(element<LineNumberInfo>(code.lineNumbers, i).lineNumber, 10 + i);
+    ASSERT_TRUE(code.lineNumbers.has_value());
+    ASSERT_EQ(code.lineNumbers->size(), 3U);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ((*code.lineNumbers)[i].startPc, i);
+        EXPECT_EQ((*code.lineNumbers)[i].lineNumber, 10 + i);
     }
-    ASSERT_EQ(code.localVariables.size(), 1);
-    const LocalVariableInfo& args = element<LocalVariableInfo>(code.localVariables, 0);
-    EXPECT_EQ(args.length, 5);
-    EXPECT_EQ(args.type.kind(), TypeSpec::Reference);
-    EXPECT_EQ(args.type.dimensions(), 1);
+    ASSERT_TRUE(code.localVariables);
+    ASSERT_EQ(code.localVariables->size(), 1);
+    const LocalVariableList& locals = *code.localVariables;
+    EXPECT_EQ(locals.at(0).length, 5);
+    EXPECT_EQ(locals.typeAt(0).kind(), TypeSpec::Reference);
+    EXPECT_EQ(locals.typeAt(0).dimensions(), 1);
     EXPECT_EQ(
-        stringToStdString(args.toString()),
+        stringToStdString(locals.entryText(0)),
         stringToStdString(TypeSpec::fromFieldDescriptor(String("[Ljava/lang/String;")).toSourceString()) +
             " args");
 
-    ASSERT_EQ(code.otherAttributes.size(), 1);
-    const AttributeInfo& custom = element<AttributeInfo>(code.otherAttributes, 0);
+    ASSERT_EQ(code.otherAttributes.size(), 1U);
+    const AttributeInfo& custom = *code.otherAttributes[0];
     EXPECT_EQ(stringToStdString(custom.name), "Custom");
     EXPECT_EQ(std::string(custom.data->begin(), custom.data->end()), "xyz");
 }
@@ -198,11 +197,11 @@ TEST(AttributeRecordsTest, BadSubAttributeOfCodeSkipsOnlyItself) {
     ReadBack read =
         readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(0, subAttributes, 3)).data, 1);
     ASSERT_TRUE(read.code);
-    EXPECT_TRUE(read.code->lineNumbers.isNull());
-    EXPECT_EQ(read.code->localVariables.size(), 1);
-    ASSERT_EQ(read.code->otherAttributes.size(), 1);
-    EXPECT_TRUE(element<AttributeInfo>(read.code->otherAttributes, 0).data->empty())
-        << "an empty body is kept empty";
+    EXPECT_FALSE(read.code->lineNumbers.has_value());
+    ASSERT_TRUE(read.code->localVariables);
+    EXPECT_EQ(read.code->localVariables->size(), 1);
+    ASSERT_EQ(read.code->otherAttributes.size(), 1U);
+    EXPECT_TRUE(read.code->otherAttributes[0]->data->empty()) << "an empty body is kept empty";
 }
 
 TEST(AttributeRecordsTest, TruncatedClassFileFailsTheRead) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
@@ -107,6 +108,24 @@ TEST(RecursiveTimedMutexTest, WaiterGetsTheMutexOnceReleased) {
     release.set();
     EXPECT_TRUE(mutex.lock(kGenerousMs));
     EXPECT_TRUE(mutex.unlock());
+}
+
+// Long jobs let go of a lock only when somebody waits for it.
+TEST(RecursiveTimedMutexTest, KnowsWhetherAnotherThreadWaitsForIt) {
+    RecursiveTimedMutex mutex;
+    ASSERT_TRUE(mutex.lock());
+    ASSERT_TRUE(mutex.lock());
+    EXPECT_FALSE(mutex.hasWaiters()) << "the holder taking it again does not wait";
+    auto waiter = std::async(std::launch::async, [&] { return mutex.lock(kGenerousMs) && mutex.unlock(); });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGenerousMs);
+    while (!mutex.hasWaiters() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    EXPECT_TRUE(mutex.hasWaiters());
+    EXPECT_TRUE(mutex.unlock());
+    EXPECT_TRUE(mutex.hasWaiters()) << "still held once";
+    EXPECT_TRUE(mutex.unlock());
+    EXPECT_TRUE(waiter.get());
+    EXPECT_FALSE(mutex.hasWaiters());
 }
 
 TEST(ManualResetEventTest, StaysSignalledForEveryWaiterUntilReset) {

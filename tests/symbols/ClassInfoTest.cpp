@@ -84,9 +84,9 @@ TEST(ClassInfoTest, DeclarationTextOfAWholeClass) {
         new FieldInfo(String("count"), mods({JavaModifiers::Private}), TypeSpec(TypeSpec::Int))));
     antlr_improved::RefCount<MethodInfo> run(new MethodInfo(String("run"), mods({JavaModifiers::Public})));
     run->returnType = TypeSpec(TypeSpec::Void);
-    ArrayBase locals = ArrayBase::withSize(0);
-    locals.add(ArrayBase::Element(new VariableRecord("pkg.Foo this")));
-    locals.add(ArrayBase::Element(new VariableRecord("int i")));
+    antlr_improved::RefCount<LocalVariableList> locals(new LocalVariableList());
+    locals->add({0, 5, 0, String("this"), String("Lpkg/Foo;")});
+    locals->add({0, 5, 1, String("i"), String("I")});
     run->setCodeAttribute(antlr_improved::RefCount<Object>(new Object()), locals);
     foo->addMethod(run);
     antlr_improved::RefCount<MethodInfo> size(

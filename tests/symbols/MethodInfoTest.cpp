@@ -2,6 +2,7 @@
 #include "core/Throwable.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/SymbolsTable.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,35 @@ TEST(MethodInfoTest, DescriptorsGiveUnnamedParametersAndUnreadableOnesThrow) {
     }
 }
 
+// Class-file methods keep their parameters as bare types until a symbol is asked for.
+TEST(MethodInfoTest, DescriptorParametersBecomeSymbolsWhenAskedAndGoWithAReRead) {
+    // Letting go of parameters walks them only while the global table holds something.
+    const antlr_improved::RefCount<FieldInfo> marker(
+        new FieldInfo(String("marker"), JavaModifiers(), TypeSpec(TypeSpec::Int)));
+    SymbolsTable::global().add(SymbolsTable::SymbolRef(marker));
+    const MethodRef read(new MethodInfo(String("m"), JavaModifiers()));
+    read->setFromDescriptor(String("(ILjava/lang/String;)V"));
+    const MethodRef reread(new MethodInfo(String("m"), JavaModifiers()));
+    reread->setFromDescriptor(String("(ILjava/lang/String;)V"));
+    EXPECT_TRUE(read->equalsDeclaration(*reread));
+
+    const MethodRef target = method("m", "void", {});
+    target->copyFrom(*read);
+    target->copyFrom(*reread);
+    ASSERT_EQ(target->getParameterCount(), 2);
+    EXPECT_EQ(text(target->getParameterType(1)->toSourceString()), "java.lang.String");
+    EXPECT_EQ(text(target->getDisplayName()), "m(int, java.lang.String)");
+    EXPECT_EQ(target->getParameter(1)->owner, target.get());
+    EXPECT_TRUE(target->getParameter(0)->name.isNull());
+    EXPECT_EQ(target->getParameterCount(), 2);
+    EXPECT_TRUE(target->equalsDeclaration(*read));
+    target->copyFrom(*reread);
+    EXPECT_EQ(target->getParameterCount(), 2);
+    target->reset(String("g"));
+    EXPECT_EQ(target->getParameterCount(), 0);
+    SymbolsTable::global().removeSymbol(SymbolsTable::SymbolRef(marker));
+}
+
 TEST(MethodInfoTest, SignatureComparison) {
     struct Case {
         std::vector<std::pair<const char*, const char*>> a;
@@ -143,7 +173,7 @@ TEST(MethodInfoTest, DeclarationEqualityAndCopy) {
 
     // A re-read takes the new exceptions; a copy from source keeps the Code attribute it had.
     const MethodRef target = method("f", "int", {});
-    target->setCodeAttribute(antlr_improved::RefCount<Object>(new Object()), ArrayBase());
+    target->setCodeAttribute(antlr_improved::RefCount<Object>(new Object()), {});
     target->copyFrom(*throwing);
     EXPECT_EQ(target->getParameterCount(), 1);
     EXPECT_EQ(target->getParameter(0)->owner, target.get());

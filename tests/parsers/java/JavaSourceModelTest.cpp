@@ -270,7 +270,7 @@ TEST_F(JavaSourceModelTest, AnnotationsLeaveOneRecordEach) {
         ASSERT_NE(symbol, nullptr);
         EXPECT_EQ(symbol->annotations.size(), expected.records);
         // A type parameter never takes its declaration's annotations.
-        for (std::int32_t i = 0; i < symbol->typeParameters.size(); ++i)
+        for (std::int32_t i = 0; i < symbol->typeParameterCount(); ++i)
             EXPECT_TRUE(dynamic_cast<CommonInfo*>(symbol->typeParameters.at(i).get())->annotations.empty());
     }
     ClassInfo* box = type("Box");

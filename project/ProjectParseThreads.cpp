@@ -1,0 +1,150 @@
+#include "project/ProjectParseThreads.h"
+
+#include "core/KillThreadException.h"
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
+#include "core/ThreadStopSync.h"
+#include "platform/ThreadPriority.h"
+#include "project/AdmFile.h"
+#include "project/AdmFolder.h"
+#include "project/AdmOutput.h"
+#include "project/BackgroundParser.h"
+#include "symbols/SourceFileInfo.h"
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace talvor {
+namespace {
+
+void collect(const AdmFolder& folder, DocumentHost* documents,
+             std::vector<ProjectParseThreads::Target>& targets) {
+    for (const auto& child : folder.getChildren()) {
+        if (const auto* sub = dynamic_cast<const AdmFolder*>(child.get())) {
+            collect(*sub, documents, targets);
+            continue;
+        }
+        const auto* file = dynamic_cast<const AdmFile*>(child.get());
+        if (file == nullptr || !file->getSourceModel() || file->getKind() == AdmFile::kOutputFile)
+            continue;
+        if (documents != nullptr && file->getDocument() != 0 &&
+            documents->kind(file->getDocument()) == DocumentHost::Kind::Editor)
+            continue;
+        targets.push_back({file->getPath(), file->getSourceModel()});
+    }
+}
+
+} // namespace
+
+ProjectParseThreads::ProjectParseThreads(ThreadStopSync& stop, BackgroundParser* parser, int tabWidth)
+    : stop_(stop), parser_(parser), tabWidth_(tabWidth) {}
+
+ProjectParseThreads::~ProjectParseThreads() {
+    for (Worker& worker : workers_)
+        worker.thread.join();
+}
+
+std::vector<ProjectParseThreads::Target> ProjectParseThreads::snapshot(const std::vector<AdmFolder*>& roots,
+                                                                       DocumentHost* documents) {
+    std::vector<Target> targets;
+    for (const AdmFolder* root : roots) {
+        // Compiled classes are no sources.
+        if (root != nullptr && dynamic_cast<const AdmOutput*>(root) == nullptr)
+            collect(*root, documents, targets);
+    }
+    return targets;
+}
+
+bool ProjectParseThreads::isOutdated(const Target& target) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(target.path, error);
+    const auto bytes = error ? 0 : std::filesystem::file_size(target.path, error);
+    if (error)
+        return true; // gone or unreadable: the model's own parse decides and reports
+    // Seconds since 1970, as the model records them.
+    const auto system = std::filesystem::file_time_type::clock::to_sys(written);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+    return !target.model->parsedFrom(seconds, static_cast<std::int64_t>(bytes));
+}
+
+bool ProjectParseThreads::start(std::vector<Target> targets) {
+    TLOG_INFO(logcat::Unspecified, "createThreadForParsingChildFiles()");
+    joinFinished();
+    if (released_ || !stop_.tryEnter())
+        return false;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    try {
+        std::thread thread = startThread([this, done, targets = std::move(targets)] {
+            platform::lowerCurrentThreadPriority();
+            walk(targets);
+            TLOG_INFO(logcat::Unspecified, "parseChildFiles() is done");
+            done->store(true);
+            stop_.leave(); // last: the owner may go once the count is 0
+        });
+        workers_.push_back({std::move(thread), std::move(done)});
+    } catch (const std::system_error& failure) {
+        TLOG_WARNING(logcat::ThreadSync, "the parse thread could not start: " << failure.what());
+        stop_.leave();
+        return false;
+    }
+    return true;
+}
+
+void ProjectParseThreads::walk(const std::vector<Target>& targets) {
+    for (const Target& target : targets) {
+        if (stop_.stopRequested())
+            return;
+        if (!isOutdated(target))
+            continue;
+        try {
+            if (parser_ != nullptr)
+                parser_->parse(*target.model, stop_);
+            else
+                target.model->parseFile(tabWidth_, &stop_, 0);
+        } catch (const KillThreadException&) {
+            TLOG_INFO(logcat::ThreadSync, "parseChildFiles() Thread is killed by exception");
+            return;
+        } catch (const std::exception& failure) {
+            TLOG_WARNING(logcat::ParseJavaCode, target.path << ": " << failure.what());
+        } catch (...) {
+            TLOG_WARNING(logcat::ParseJavaCode, target.path << ": the parse failed");
+        }
+    }
+}
+
+void ProjectParseThreads::waitUntilDone() {
+    for (Worker& worker : workers_)
+        worker.thread.join();
+    workers_.clear();
+}
+
+bool ProjectParseThreads::release(std::uint32_t boundMs) {
+    if (released_) {
+        joinFinished();
+        return workers_.empty();
+    }
+    released_ = true;
+    const bool stopped = stop_.stopThreadingPumping(boundMs);
+    if (stopped)
+        waitUntilDone(); // every worker has left the count: only its return is left
+    else
+        joinFinished();
+    return stopped;
+}
+
+std::thread ProjectParseThreads::startThread(std::function<void()> body) {
+    return std::thread(std::move(body));
+}
+
+void ProjectParseThreads::joinFinished() {
+    std::erase_if(workers_, [](Worker& worker) {
+        if (!worker.done->load())
+            return false;
+        worker.thread.join();
+        return true;
+    });
+}
+
+} // namespace talvor

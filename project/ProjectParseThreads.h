@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/RefCount.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class SourceFileInfo;
+
+namespace talvor {
+
+class AdmFolder;
+class BackgroundParser;
+class DocumentHost;
+class ThreadStopSync;
+
+// A project's background parse workers. The UI thread snapshots the files (path and model) and a
+// worker parses by that list, so folder changes on the UI thread meanwhile touch nothing the worker
+// reads. Workers count themselves in the project's stop synchroniser. Start and release come from
+// the UI thread.
+class ProjectParseThreads {
+public:
+    struct Target {
+        std::string path;
+        antlr_improved::RefCount<SourceFileInfo> model;
+    };
+
+    // parser nullptr: the model's own disk parse with that tab width.
+    ProjectParseThreads(ThreadStopSync& stop, BackgroundParser* parser, int tabWidth);
+    ProjectParseThreads(const ProjectParseThreads&) = delete;
+    ProjectParseThreads& operator=(const ProjectParseThreads&) = delete;
+    // Joins every worker still there (only after a release that gave up: a parser ignoring the stop).
+    virtual ~ProjectParseThreads();
+
+    // The files with a model below the roots, in walk order; output files are left out, and so are
+    // files open in an editor, whose model the editor keeps from its own text.
+    static std::vector<Target> snapshot(const std::vector<AdmFolder*>& roots, DocumentHost* documents);
+    // Whether the model was not parsed from the file's present state (time and size).
+    static bool isOutdated(const Target& target);
+
+    // Starts a worker over the targets at lowered priority; false when the stop was requested or no
+    // thread could be started (the busy count stays right).
+    bool start(std::vector<Target> targets);
+    // Blocks until every started walk has finished.
+    void waitUntilDone();
+    // Requests the stop and waits up to boundMs for the workers, then joins them; never terminates
+    // one. False when some still ran at the bound. A second call does not wait again.
+    bool release(std::uint32_t boundMs);
+    std::size_t workerCount() const { return workers_.size(); }
+
+protected:
+    // Throws std::system_error when the system refuses a thread.
+    virtual std::thread startThread(std::function<void()> body);
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    void walk(const std::vector<Target>& targets);
+    void joinFinished();
+
+    ThreadStopSync& stop_;
+    BackgroundParser* parser_;
+    int tabWidth_;
+    bool released_ = false;
+    std::vector<Worker> workers_;
+};
+
+} // namespace talvor
