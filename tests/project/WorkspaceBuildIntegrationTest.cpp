@@ -2,9 +2,9 @@
 #include "platform/PostedCallQueue.h"
 #include "project/AdmAppProject.h"
 #include "project/AdmWorkspace.h"
-#include "project/BuilderTaskActions.h"
 #include "project/ProcessToolRunner.h"
 #include "project/ProjectBuilder.h"
+#include "project/ProjectTaskActions.h"
 #include "support/RecordingOutputSink.h"
 #include "support/TestJdk.h"
 
@@ -55,7 +55,7 @@ struct WorkspaceBuildBed : testsupport::ProjectTestBed, ToolEndListener {
     platform::PostedCallQueue ui;
     ProcessToolRunner runner{sink, ui};
     ProjectBuilder builder{runner, sink, prompter};
-    BuilderTaskActions actions{builder};
+    ProjectTaskActions actions{builder};
     AdmWorkspace workspace{services};
 };
 
