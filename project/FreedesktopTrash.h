@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The desktop's trash as the freedesktop.org Trash specification lays it out: files on the home
+// The desktop's trash in the shared freedesktop.org layout: files on the home
 // folder's file system go to $XDG_DATA_HOME/Trash (default ~/.local/share/Trash), others to
 // $topdir/.Trash-$uid on their own file system. Each entry is a file or folder in "files" and a
 // ".trashinfo" of the same name in "info" with its original path and the deletion time; the info
