@@ -4,6 +4,7 @@
 // usage: bench-java-lexer [FOLDER]   (default: java.base from the JDK's src.zip, unpacked to a
 //                                     temporary folder with unzip)
 
+#include "bench/BenchTiming.h"
 #include "bench/JavaBaseSources.h"
 #include "parsers/java/JavaLexer.hpp"
 
@@ -21,30 +22,10 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+using bench::bestSeconds;
+using bench::readFile;
 
-constexpr int kRuns = 3;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Best of kRuns wall-clock times, in seconds.
-double bestSeconds(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     const JavaBaseSources sources(argc > 1 ? fs::path(argv[1]) : fs::path());

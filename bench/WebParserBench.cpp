@@ -14,6 +14,8 @@
 #include "parsers/web/WebLexerInput.h"
 #include "platform/Process.h"
 
+#include "bench/BenchTiming.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -31,28 +33,12 @@
 
 namespace fs = std::filesystem;
 
+using bench::bestSeconds;
+using bench::readFile;
+
 namespace {
 
-constexpr int kRuns = 3;
 constexpr std::size_t kXmllintBatch = 400;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-double bestSeconds(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
-}
 
 // Runs a program from its argument vector, its output read and dropped.
 bool runQuietly(const std::vector<std::string>& argv) {
