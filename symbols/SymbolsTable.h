@@ -4,6 +4,7 @@
 #include "core/Object.h"
 #include "core/RefCount.h"
 #include "core/String.h"
+#include "symbols/HashedNameMap.h"
 
 #include <cstdint>
 #include <list>
@@ -65,7 +66,7 @@ private:
         EntryList list;
         std::unique_ptr<OwnerIndex> owners;
     };
-    using NameMap = std::map<String, NameEntries, NameLess>;
+    using NameMap = HashedNameMap<NameEntries, NameLess>;
 
 public:
     // A position in table order; stays valid while other entries are inserted or removed.
