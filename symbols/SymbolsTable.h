@@ -45,9 +45,6 @@ public:
     };
 
 private:
-    struct NameLess {
-        bool operator()(const String& a, const String& b) const { return a.compareTo(b) < 0; }
-    };
     // Null first, then by address: the order of owner groups within a name.
     struct OwnerLess {
         bool operator()(const Object* a, const Object* b) const;
@@ -66,7 +63,7 @@ private:
         EntryList list;
         std::unique_ptr<OwnerIndex> owners;
     };
-    using NameMap = HashedNameMap<NameEntries, NameLess>;
+    using NameMap = HashedNameMap<NameEntries>;
 
 public:
     // A position in table order; stays valid while other entries are inserted or removed.

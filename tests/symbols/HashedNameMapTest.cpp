@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
-struct NameLess {
-    bool operator()(const String& a, const String& b) const { return a.compareTo(b) < 0; }
-};
-
-using Map = HashedNameMap<int, NameLess>;
+using Map = HashedNameMap<int>;
 
 String nameOf(int i) {
     return String("n" + std::to_string(i * 7919 % 5003));
@@ -59,6 +57,44 @@ TEST(HashedNameMapTest, FindsWhatItHoldsThroughGrowthAndRemovals) {
     EXPECT_TRUE(map.find(String("n1")) == map.end());
     map[String("n1")] = 1;
     EXPECT_EQ(map.find(String("n1"))->second, 1);
+}
+
+// The keys compare by their leading units first: the map's order must still be the order of the
+// whole texts, for names that share those units, end inside them, or hold units above 0x7FFF or 0.
+TEST(HashedNameMapTest, OrdersAsTheTextsCompare) {
+    const std::vector<String> names = {
+        String("abcd"),
+        String("abcde"),
+        String("abcdf"),
+        String("abce"),
+        String("abc"),
+        String("a"),
+        String("ab"),
+        String(""),
+        String("b"),
+        String("A"),
+        String("Z"),
+        String("a$"),
+        String("zz"),
+        String(u"\u00e9"),
+        String(u"\uffff"),
+        String(u"a\uffff"),
+        String(u"a\u0001"),
+        String(std::string("a\0", 2)),
+        String(std::string("ab\0c", 4)),
+    };
+    Map map;
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        map[*it] = 0;
+    std::vector<String> expected = names;
+    std::sort(expected.begin(), expected.end(),
+              [](const String& a, const String& b) { return a.compareTo(b) < 0; });
+    std::vector<String> inOrder;
+    for (const auto& [name, value] : map)
+        inOrder.push_back(name);
+    EXPECT_EQ(inOrder, expected);
+    for (const String& name : names)
+        EXPECT_TRUE(map.find(name) != map.end()) << name.toStdString();
 }
 
 } // namespace
