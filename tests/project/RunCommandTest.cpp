@@ -250,15 +250,16 @@ TEST_F(RunCommandTest, AppletViewerPageAndClassForms) {
     appletProfile().setAppletClass("demo.sub.MyApplet");
     const RunCommand missing = appletProfile().getCommandLine(false, false);
     EXPECT_FALSE(missing.command);
-    EXPECT_EQ(missing.error, std::string(AdmAptRunProfile::kNoViewer) + " (/opt/jdk17/bin/appletviewer is missing)");
+    EXPECT_EQ(missing.error,
+              std::string(AdmAptRunProfile::kNoViewer) + " (/opt/jdk17/bin/appletviewer is missing)");
     EXPECT_EQ(pagesAskedFor, (Argv{"demo.sub.MyApplet", "demo.sub.MyApplet"}));
 
     // Without a JDK the viewer text stays as it is, without a page; that viewer is missing too.
     bed.profiles.setDefaultCompiler(nullptr);
     appletProfile().setUsingAppletClass(false);
     appletProfile().setAppletUrl("./demo.html");
-    const RunCommand bare =
-        AdmAptRunProfile::getViewerCommand(&applet, AdmAptRunProfile::kDefaultViewer, false, "./demo.html", false);
+    const RunCommand bare = AdmAptRunProfile::getViewerCommand(&applet, AdmAptRunProfile::kDefaultViewer,
+                                                               false, "./demo.html", false);
     ASSERT_TRUE(bare.command);
     EXPECT_EQ(bare.command->argv, Argv{"[$JAVAHOME]/bin/appletviewer"});
     EXPECT_FALSE(appletProfile().getCommandLine(false, false).command);
