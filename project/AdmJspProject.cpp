@@ -250,12 +250,11 @@ bool AdmJspProject::execute(ProjectBuilder& builder, AdmRunProfile& profile, boo
     }
     if (!isServerReady()) {
         const AdmCompiler* jdk = getCompiler();
-        ServerRunContext context{builder.runner(),
-                                 builder.panes(),
-                                 taskQueue(),
-                                 services().ui,
-                                 this,
-                                 jdk != nullptr ? jdk->getHomePath() : std::string()};
+        ServerRunContext context{.tools = builder.runner(),
+                                 .output = builder.panes(),
+                                 .tasks = taskQueue(),
+                                 .project = this,
+                                 .javaHome = jdk != nullptr ? jdk->getHomePath() : std::string()};
         const std::string folder = type == AdmServer::kTomcat ? webRootPath() : getOutputPath();
         if (!server->start(folder, getName(), context)) {
             runInProgress_ = false;

@@ -148,6 +148,11 @@ struct WebRunBed : testsupport::ProjectTestBed {
         builder.buildEnded(end);
         workspace.onProcessEnded(end);
     }
+    void deploy(AdmServer& target) {
+        ServerRunContext context{
+            .tools = runner, .output = sink, .tasks = &workspace.tasks(), .project = project, .javaHome = ""};
+        target.deploy(context);
+    }
     std::string page() const {
         return "http://127.0.0.1:" + std::to_string(server.getPort()) + "/shop/index.jsp";
     }
@@ -157,15 +162,8 @@ struct WebRunBed : testsupport::ProjectTestBed {
     RecordingOutputSink sink;
     FakeToolRunner runner;
     ProjectBuilder builder{runner, sink, prompter};
-    ProjectTaskActions actions{builder,
-                               {},
-                               ProjectTaskActions::WebSteps{[this](AdmServer& target) {
-                                                                ServerRunContext context{
-                                                                    runner, sink,    &workspace.tasks(),
-                                                                    &ui,    project, ""};
-                                                                target.deploy(context);
-                                                            },
-                                                            {}}};
+    ProjectTaskActions actions{
+        builder, {}, ProjectTaskActions::WebSteps{[this](AdmServer& target) { deploy(target); }, {}}};
     StandInServer server;
     AdmWorkspace workspace{services};
     AdmJspProject* project = nullptr;
