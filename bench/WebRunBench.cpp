@@ -6,6 +6,8 @@
 //
 // usage: bench-web-run [JDK_HOME]   (default: the JDK that JDK discovery finds first)
 
+#include "bench/BenchTiming.h"
+#include "bench/QuietPrompter.h"
 #include "core/JdkDiscovery.h"
 #include "platform/PostedCallQueue.h"
 #include "platform/Process.h"
@@ -43,22 +45,6 @@ namespace {
 
 constexpr int kFiles = 500;
 constexpr int kRounds = 5;
-
-double seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-class NoPrompts : public UserPrompter {
-public:
-    PromptAnswer ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::No; }
-    PromptWithCheckBox askWithCheckBox(const std::string&, const std::string&, PromptIcon) override {
-        return {};
-    }
-    std::optional<std::string> chooseSavePath(const SaveDialogRequest&) override { return std::nullopt; }
-    void inform(const std::string& message, PromptIcon) override { std::cerr << message << '\n'; }
-};
 
 // The browser call is where the measured work ends.
 class CountingDesktop : public DesktopIntegration {
@@ -152,7 +138,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     profiles.setDefaultCompiler(jdk);
-    NoPrompts prompts;
+    bench::QuietPrompter prompts;
     CountingDesktop desktop;
     platform::PostedCallQueue ui;
     ProjectServices services(profiles, prompts);
@@ -182,19 +168,23 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kRounds; ++round) {
         const int opened = desktop.opened;
         const int ended = ends.count;
-        viaRun.push_back(seconds([&] {
-            project.execute(builder, *project.getActiveRunProfile(), false, false);
-            while (desktop.opened == opened || ends.count == ended || project.isBrowserStepRunning())
-                ui.waitAndRunPending(5);
-        }));
-        viaJar.push_back(seconds([&] {
-            platform::Process jar;
-            platform::Process::Options options;
-            options.argv = direct;
-            options.captureOutput = false;
-            jar.start(options);
-            jar.wait(600000);
-        }));
+        viaRun.push_back(bench::bestSeconds(
+            [&] {
+                project.execute(builder, *project.getActiveRunProfile(), false, false);
+                while (desktop.opened == opened || ends.count == ended || project.isBrowserStepRunning())
+                    ui.waitAndRunPending(5);
+            },
+            1));
+        viaJar.push_back(bench::bestSeconds(
+            [&] {
+                platform::Process jar;
+                platform::Process::Options options;
+                options.argv = direct;
+                options.captureOutput = false;
+                jar.start(options);
+                jar.wait(600000);
+            },
+            1));
     }
     std::sort(viaRun.begin(), viaRun.end());
     std::sort(viaJar.begin(), viaJar.end());
