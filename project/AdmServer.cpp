@@ -1,8 +1,15 @@
 #include "project/AdmServer.h"
 
+#include "core/FileUtils.h"
 #include "core/ProcessHelpers.h"
+#include "core/ResourceStrings.h"
 #include "platform/Process.h"
 #include "project/ModelPaths.h"
+#include "project/ToolRunner.h"
+#include "project/WorkspaceTaskQueue.h"
+#include "resources/StringTable.h"
+
+#include <filesystem>
 
 namespace talvor {
 
@@ -34,6 +41,59 @@ void AdmServer::copyCommonFields(AdmServer& copy) const {
 bool AdmServer::equals(const AdmServer& other) const {
     return name_ == other.name_ && homePath_ == other.homePath_ && cmdStartup_ == other.cmdStartup_ &&
            cmdShutdown_ == other.cmdShutdown_ && port_ == other.port_;
+}
+
+bool AdmServer::start(ServerRunContext& run, const std::string& folder, const std::string& projectName) {
+    (void)run;
+    (void)folder;
+    (void)projectName;
+    return false;
+}
+
+void AdmServer::queueServerReady(ServerRunContext& run) const {
+    if (run.queueTask)
+        run.queueTask(WorkspaceTask{WorkspaceTask::kServerReady, nullptr, nullptr, nullptr, nullptr});
+}
+
+bool AdmServer::acceptsProjectName(ServerRunContext& run, const std::string& projectName) {
+    // The name becomes a file in the server's folders and part of the page's address.
+    if (isValidProjectName(projectName))
+        return true;
+    run.panes.show(OutputPane::Server);
+    run.panes.append(OutputPane::Server, ">" + loadResourceString(resources::IDS_INVALID_PROJECT_NAME) + "\n",
+                     TextKind::Notice);
+    return false;
+}
+
+std::optional<CommandSpec> AdmServer::startCommandFor(ServerRunContext& run, const std::string& missingLine,
+                                                      TextKind missingKind) const {
+    CommandSpec command = getStartupCommandExpanded();
+    if (!run.javaHome.empty())
+        command.envOverlay["JAVA_HOME"] = run.javaHome;
+    // The program alone must exist: a command may carry arguments.
+    std::error_code error;
+    if (!command.argv.empty() && std::filesystem::is_regular_file(command.argv.front(), error))
+        return command;
+    startInServerPane(run, std::nullopt, missingLine, missingKind);
+    return std::nullopt;
+}
+
+void AdmServer::startInServerPane(ServerRunContext& run, std::optional<CommandSpec> command,
+                                  const std::string& errorLine, TextKind errorKind) {
+    OutputSink& panes = run.panes;
+    ToolRunner& runner = run.runner;
+    panes.show(OutputPane::Server);
+    runner.stop(OutputPane::Server);
+    // The panes and the runner outlive the runner's waiting calls; the profile may not.
+    runner.whenIdle(OutputPane::Server,
+                    [&panes, &runner, command = std::move(command), errorLine, errorKind] {
+                        panes.clear(OutputPane::Server);
+                        panes.append(OutputPane::Server, ">Starting up server...\n", TextKind::Success);
+                        if (command)
+                            runner.start(OutputPane::Server, *command);
+                        else
+                            panes.append(OutputPane::Server, errorLine, errorKind);
+                    });
 }
 
 TiXmlElement AdmServer::toXml() const {

@@ -3,10 +3,13 @@
 #include "platform/Process.h"
 #include "project/ClasspathEntryList.h"
 #include "project/CommandSpec.h"
+#include "project/OutputSink.h"
+#include "project/ServerRunContext.h"
 
 #include <tinyxml.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,15 @@ public:
     AdmClasspath* findClasspathEntry(const std::string& path) const { return entries_.find(path); }
     std::vector<std::string> getResolvedClasspath() const { return entries_.resolved(homePath_); }
 
+    // Starts the server for a web project's run in the server pane; the folder is what the kind
+    // serves from (Tomcat: the web root; GlassFish: the folder of the web archive). True when the
+    // start command was handed to the pane. The base kind has nothing to start.
+    virtual bool start(ServerRunContext& run, const std::string& folder, const std::string& projectName);
+    // Runs the deploy the last start prepared; only GlassFish deploys.
+    virtual void deploy(ServerRunContext& run) { (void)run; }
+    // Appends the step that tells the active web project its server is ready.
+    void queueServerReady(ServerRunContext& run) const;
+
     // Same name, home, commands (exact) and port.
     bool equals(const AdmServer& other) const;
 
@@ -67,6 +79,16 @@ public:
     TiXmlElement toXml() const;
 
 protected:
+    // Whether the name may become part of the server's files and addresses; a line says why not.
+    static bool acceptsProjectName(ServerRunContext& run, const std::string& projectName);
+    // The expanded start command with the run's JAVA_HOME. Nothing when its program is no existing
+    // file: the server pane is then cleared as for a start and gets the line instead.
+    std::optional<CommandSpec> startCommandFor(ServerRunContext& run, const std::string& missingLine,
+                                               TextKind missingKind) const;
+    // Ends the server pane's tool; once it has ended, the pane is emptied and gets the start line,
+    // then the command starts, or, without one, the error line follows. The UI never waits.
+    static void startInServerPane(ServerRunContext& run, std::optional<CommandSpec> command,
+                                  const std::string& errorLine, TextKind errorKind);
     // The command text split into arguments, each with every placeholder of the kind replaced.
     CommandSpec expand(const std::string& command) const;
     virtual std::string replacePlaceholders(const std::string& argument) const;
