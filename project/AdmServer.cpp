@@ -32,18 +32,18 @@ std::unique_ptr<AdmServer> AdmServer::clone() const {
 }
 
 void AdmServer::copyCommonFields(AdmServer& copy) const {
-    copy.homePath_ = homePath_;
+    copy.setHomePath(getHomePath());
     copy.port_ = port_;
     copy.cmdStartup_ = cmdStartup_;
     copy.cmdShutdown_ = cmdShutdown_;
 }
 
 bool AdmServer::equals(const AdmServer& other) const {
-    return name_ == other.name_ && homePath_ == other.homePath_ && cmdStartup_ == other.cmdStartup_ &&
+    return name_ == other.name_ && getHomePath() == other.getHomePath() && cmdStartup_ == other.cmdStartup_ &&
            cmdShutdown_ == other.cmdShutdown_ && port_ == other.port_;
 }
 
-bool AdmServer::start(ServerRunContext& run, const std::string& folder, const std::string& projectName) {
+bool AdmServer::start(const std::string& folder, const std::string& projectName, ServerRunContext& run) {
     (void)run;
     (void)folder;
     (void)projectName;
@@ -51,17 +51,17 @@ bool AdmServer::start(ServerRunContext& run, const std::string& folder, const st
 }
 
 void AdmServer::queueServerReady(ServerRunContext& run) const {
-    if (run.queueTask)
-        run.queueTask(WorkspaceTask{WorkspaceTask::kServerReady, nullptr, nullptr, nullptr, nullptr});
+    if (run.tasks != nullptr)
+        run.tasks->append(WorkspaceTask{WorkspaceTask::kServerReady, run.project, nullptr, nullptr, nullptr});
 }
 
 bool AdmServer::acceptsProjectName(ServerRunContext& run, const std::string& projectName) {
     // The name becomes a file in the server's folders and part of the page's address.
     if (isValidProjectName(projectName))
         return true;
-    run.panes.show(OutputPane::Server);
-    run.panes.append(OutputPane::Server, ">" + loadResourceString(resources::IDS_INVALID_PROJECT_NAME) + "\n",
-                     TextKind::Notice);
+    run.output.show(OutputPane::Server);
+    run.output.append(OutputPane::Server,
+                      ">" + loadResourceString(resources::IDS_INVALID_PROJECT_NAME) + "\n", TextKind::Notice);
     return false;
 }
 
@@ -80,8 +80,8 @@ std::optional<CommandSpec> AdmServer::startCommandFor(ServerRunContext& run, con
 
 void AdmServer::startInServerPane(ServerRunContext& run, std::optional<CommandSpec> command,
                                   const std::string& errorLine, TextKind errorKind) {
-    OutputSink& panes = run.panes;
-    ToolRunner& runner = run.runner;
+    OutputSink& panes = run.output;
+    ToolRunner& runner = run.tools;
     panes.show(OutputPane::Server);
     runner.stop(OutputPane::Server);
     // The panes and the runner outlive the runner's waiting calls; the profile may not.
@@ -100,11 +100,11 @@ TiXmlElement AdmServer::toXml() const {
     TiXmlElement element("server");
     element.SetAttribute("type", getServerType());
     element.SetAttribute("name", name_);
-    element.SetAttribute("homepath", homePath_);
+    element.SetAttribute("homepath", getHomePath());
     element.SetAttribute("port", port_);
     element.SetAttribute("cmdStartup", cmdStartup_);
     element.SetAttribute("cmdShutdown", cmdShutdown_);
-    entries_.writeTo(element);
+    classpath().writeTo(element);
     return element;
 }
 
@@ -112,13 +112,13 @@ CommandSpec AdmServer::expand(const std::string& command) const {
     CommandSpec spec;
     for (const std::string& argument : splitCommandLine(command, kMaxCommandArguments))
         spec.argv.push_back(replacePlaceholders(argument));
-    spec.workingFolder = homePath_;
+    spec.workingFolder = getHomePath();
     spec.display = spec.quotedForDisplay();
     return spec;
 }
 
 std::string AdmServer::replacePlaceholders(const std::string& argument) const {
-    return replaceEvery(argument, "[$HOME]", homePath_);
+    return replaceEvery(argument, "[$HOME]", getHomePath());
 }
 
 } // namespace talvor

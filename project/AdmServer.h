@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Process.h"
-#include "project/ClasspathEntryList.h"
 #include "project/CommandSpec.h"
 #include "project/OutputSink.h"
+#include "project/ProfileHome.h"
 #include "project/ServerRunContext.h"
 
 #include <tinyxml.h>
@@ -18,7 +18,7 @@
 // split first, then replaced inside each argument, so a home with blanks stays one argument.
 namespace talvor {
 
-class AdmServer {
+class AdmServer : public ProfileHome {
 public:
     enum Type : int { kGeneric = 0, kTomcat = 1, kGlassFish = 2 };
     static constexpr int kDefaultPort = 8080;
@@ -38,8 +38,6 @@ public:
 
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
-    const std::string& getHomePath() const { return homePath_; }
-    void setHomePath(const std::string& home) { homePath_ = home; }
     int getPort() const { return port_; }
     void setPort(int port) { port_ = port; }
     const std::string& getStartupCommand() const { return cmdStartup_; }
@@ -54,19 +52,10 @@ public:
     // The profile keeps the program it started (a shutdown command), to reap it later.
     void keepProcess(std::unique_ptr<platform::Process> process);
 
-    const std::vector<std::unique_ptr<AdmClasspath>>& getClasspathEntries() const {
-        return entries_.entries();
-    }
-    ClasspathEntryList& classpath() { return entries_; }
-    void addClasspathEntry(const std::string& path) { entries_.add(path); }
-    void clearClasspathEntries() { entries_.clear(); }
-    AdmClasspath* findClasspathEntry(const std::string& path) const { return entries_.find(path); }
-    std::vector<std::string> getResolvedClasspath() const { return entries_.resolved(homePath_); }
-
     // Starts the server for a web project's run in the server pane; the folder is what the kind
     // serves from (Tomcat: the web root; GlassFish: the folder of the web archive). True when the
     // start command was handed to the pane. The base kind has nothing to start.
-    virtual bool start(ServerRunContext& run, const std::string& folder, const std::string& projectName);
+    virtual bool start(const std::string& folder, const std::string& projectName, ServerRunContext& run);
     // Runs the deploy the last start prepared; only GlassFish deploys.
     virtual void deploy(ServerRunContext& run) { (void)run; }
     // Appends the step that tells the active web project its server is ready.
@@ -96,14 +85,12 @@ protected:
 
 private:
     std::string name_;
-    std::string homePath_;
     int port_ = kDefaultPort;
     std::string cmdStartup_;
     std::string cmdShutdown_;
     bool preInstalled_ = false;
     bool started_ = false;
     std::vector<std::unique_ptr<platform::Process>> processes_;
-    ClasspathEntryList entries_;
 };
 
 } // namespace talvor

@@ -36,7 +36,7 @@ CommandSpec AdmServerGF::getShutdownCommandExpanded() const {
     return withCredentials(expand(getShutdownCommand()));
 }
 
-bool AdmServerGF::start(ServerRunContext& run, const std::string& folder, const std::string& projectName) {
+bool AdmServerGF::start(const std::string& folder, const std::string& projectName, ServerRunContext& run) {
     if (!acceptsProjectName(run, projectName))
         return false;
     std::optional<CommandSpec> command =
@@ -57,8 +57,9 @@ bool AdmServerGF::start(ServerRunContext& run, const std::string& folder, const 
 }
 
 void AdmServerGF::queueDeploy(ServerRunContext& run) {
-    if (run.queueTask)
-        run.queueTask(WorkspaceTask{WorkspaceTask::kGlassFishDeploy, nullptr, nullptr, nullptr, this});
+    if (run.tasks != nullptr)
+        run.tasks->append(
+            WorkspaceTask{WorkspaceTask::kGlassFishDeploy, run.project, nullptr, nullptr, this});
 }
 
 void AdmServerGF::deploy(ServerRunContext& run) {
@@ -66,8 +67,8 @@ void AdmServerGF::deploy(ServerRunContext& run) {
         return;
     const CommandSpec command = withCredentials(deployCommand_);
     deployCommand_ = CommandSpec();
-    run.panes.show(OutputPane::Server);
-    run.runner.start(OutputPane::Server, command);
+    run.output.show(OutputPane::Server);
+    run.tools.start(OutputPane::Server, command);
     queueServerReady(run);
 }
 

@@ -20,7 +20,7 @@ public:
 
     // Starts the domain in the server pane and queues the deploy of the project's web archive in
     // the folder.
-    bool start(ServerRunContext& run, const std::string& folder, const std::string& projectName) override;
+    bool start(const std::string& folder, const std::string& projectName, ServerRunContext& run) override;
     // Runs the deploy the last start prepared in the server pane, then queues the server-ready step.
     void deploy(ServerRunContext& run) override;
     // Appends the deploy step with this profile as its target.

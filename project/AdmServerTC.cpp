@@ -49,7 +49,7 @@ std::string AdmServerTC::contextFileText(const std::string& projectName, const s
     return "<Context path=\"/" + escapeXml(projectName) + "\" docBase=\"" + escapeXml(docBase) + "\"/>";
 }
 
-bool AdmServerTC::start(ServerRunContext& run, const std::string& folder, const std::string& projectName) {
+bool AdmServerTC::start(const std::string& folder, const std::string& projectName, ServerRunContext& run) {
     if (!acceptsProjectName(run, projectName))
         return false;
     const std::string contextFile = contextFolder() + "/" + projectName + ".xml";

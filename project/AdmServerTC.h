@@ -20,7 +20,7 @@ public:
 
     // Writes the project's context file into the base and starts the server in the server pane,
     // serving the folder (the web root) at "/" + the project's name.
-    bool start(ServerRunContext& run, const std::string& folder, const std::string& projectName) override;
+    bool start(const std::string& folder, const std::string& projectName, ServerRunContext& run) override;
 
     // The context file's text: the project's path and its document base, XML-escaped.
     static std::string contextFileText(const std::string& projectName, const std::string& docBase);

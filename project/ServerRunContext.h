@@ -1,23 +1,26 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
-// What a server profile's start and deploy need from the run that asks for them: the server pane
-// and its runner, the JDK of the run, and the workspace's queue of follow-up steps.
+// What a server profile's start and deploy use of the program around them: the server pane with its
+// runner, the workspace's queue for the steps that follow (deploy, server ready) and the run's JDK.
+// Handed in per call; the references outlive the call.
 namespace talvor {
 
+class AdmProject;
 class OutputSink;
 class ToolRunner;
-struct WorkspaceTask;
+class WorkspaceTaskQueue;
 
 struct ServerRunContext {
-    OutputSink& panes;
-    ToolRunner& runner;
-    // The home of the run's JDK: JAVA_HOME of the server's tools; empty leaves it unset.
+    ToolRunner& tools;
+    OutputSink& output;
+    // The queue the follow-up steps go to; nullptr: nothing follows.
+    WorkspaceTaskQueue* tasks = nullptr;
+    // The project the run belongs to: the steps queued for it go when it goes.
+    AdmProject* project = nullptr;
+    // JAVA_HOME of every program the start and the deploy run; empty for none.
     std::string javaHome;
-    // Appends a step to the workspace's queue (deploy, server ready); empty: nothing is queued.
-    std::function<void(const WorkspaceTask&)> queueTask;
 };
 
 } // namespace talvor

@@ -1,7 +1,10 @@
 #include "project/AdmServerGF.h"
 #include "project/AdmServerTC.h"
+#include "project/AdmWorkspace.h"
 #include "project/ProcessToolRunner.h"
 #include "project/WorkspaceTaskQueue.h"
+
+#include "ProjectTestBed.h"
 
 #include "platform/PostedCallQueue.h"
 #include "support/RecordingOutputSink.h"
@@ -46,14 +49,45 @@ std::string writeStub(const TemporaryFolder& folder, const std::string& relative
     return path;
 }
 
-struct ServerBed {
+// Deploys as the program does them: the queue's deploy step calls the profile's deploy.
+class DeployActions : public talvor::WorkspaceTaskActions {
+public:
+    bool compileProject(talvor::AdmProject&) override { return false; }
+    bool cleanProject(talvor::AdmProject&) override { return false; }
+    bool runProfile(talvor::AdmRunProfile&, bool) override { return false; }
+    void deploy(talvor::AdmServer& server) override {
+        deployed.push_back(&server);
+        server.deploy(*run);
+    }
+    void openStartPage(talvor::AdmProject&) override {}
+    void saveAll() override {}
+    ServerRunContext* run = nullptr;
+    std::vector<talvor::AdmServer*> deployed;
+};
+
+// The server pane over real processes, and the workspace's queue hearing of every end.
+struct ServerBed : talvor::ToolEndListener {
+    testsupport::ProjectTestBed project;
     RecordingOutputSink sink;
     platform::PostedCallQueue ui;
     talvor::ProcessToolRunner runner{sink, ui, 300};
-    std::vector<WorkspaceTask> queued;
-    ServerRunContext run{sink, runner, "/opt/jdk-of-run",
-                         [this](const WorkspaceTask& task) { queued.push_back(task); }};
-    ServerBed() { runner.setEndListener(&sink); }
+    DeployActions actions;
+    talvor::AdmWorkspace workspace{withActions()};
+    ServerRunContext run{runner, sink, &workspace.tasks(), nullptr, "/opt/jdk-of-run"};
+    ServerBed() {
+        runner.setEndListener(this);
+        actions.run = &run;
+    }
+    talvor::ProjectServices& withActions() {
+        project.services.taskActions = &actions;
+        project.services.output = &sink;
+        project.services.tools = &runner;
+        return project.services;
+    }
+    void toolEnded(const talvor::ToolEnd& end) override {
+        sink.toolEnded(end);
+        workspace.onProcessEnded(end);
+    }
 
     bool runUntilEnds(std::size_t ends) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -94,10 +128,10 @@ TEST(TomcatStartTest, WritesTheContextAndStartsFromTheInstallWithTheBase) {
     AdmServerTC tomcat(base);
     tomcat.setStartupCommand(folder / "install/bin/catalina.sh run");
 
-    ASSERT_TRUE(tomcat.start(bed.run, "/w/shop/web", "shop"));
+    ASSERT_TRUE(tomcat.start("/w/shop/web", "shop", bed.run));
     EXPECT_TRUE(tomcat.isStarted());
-    EXPECT_EQ(readFileBytes(base + "/conf/Catalina/localhost/shop.xml"),
-              R"(<Context path="/shop" docBase="/w/shop/web"/>)");
+    testsupport::expectGolden(readFileBytes(base + "/conf/Catalina/localhost/shop.xml"),
+                              "tomcat-context-shop.xml");
     ASSERT_TRUE(bed.runUntilEnds(1));
     EXPECT_TRUE(bed.sink.ends[0].succeeded());
     EXPECT_EQ(readFileBytes(log), "program " + folder / "install/bin/catalina.sh" +
@@ -105,13 +139,13 @@ TEST(TomcatStartTest, WritesTheContextAndStartsFromTheInstallWithTheBase) {
                                       "\ninstall " + folder / "install" + "\njava /opt/jdk-of-run\n");
     EXPECT_EQ(bed.sink.text(OutputPane::Server, TextKind::Success), ">Starting up server...\n");
     EXPECT_EQ(bed.sink.count(OutputPane::Server, Call::Show), 1u);
-    EXPECT_TRUE(bed.queued.empty());
+    EXPECT_EQ(bed.workspace.tasks().size(), 0u);
 
     // An unpacked Tomcat: base and install are one folder.
     std::filesystem::remove(log);
     writeStub(folder, "base/bin/catalina.sh", log);
     AdmServerTC unpacked(base);
-    ASSERT_TRUE(unpacked.start(bed.run, "/w/shop/web", "shop"));
+    ASSERT_TRUE(unpacked.start("/w/shop/web", "shop", bed.run));
     ASSERT_TRUE(bed.runUntilEnds(2));
     EXPECT_NE(readFileBytes(log).find("base " + base + "\ninstall " + base + "\n"), std::string::npos);
 }
@@ -122,7 +156,7 @@ TEST(TomcatStartTest, AMissingStartProgramGivesOneLineAndNoProcess) {
     AdmServerTC tomcat(folder / "base");
     for (const std::string& command : {folder / "none/bin/catalina.sh run", std::string()}) {
         tomcat.setStartupCommand(command);
-        EXPECT_FALSE(tomcat.start(bed.run, "/w/web", "shop")) << command;
+        EXPECT_FALSE(tomcat.start("/w/web", "shop", bed.run)) << command;
         bed.ui.runPending();
         EXPECT_FALSE(tomcat.isStarted());
         EXPECT_EQ(bed.serverText(),
@@ -146,7 +180,7 @@ TEST(ServerStartTest, ANameUnfitForAFileIsRefusedBeforeAnythingIsWrittenOrStarte
     for (const char* name : {"../evil", "a/b", "a\"b", ".hidden", "", "x<y"}) {
         for (talvor::AdmServer* server :
              {static_cast<talvor::AdmServer*>(&tomcat), static_cast<talvor::AdmServer*>(&glassFish)}) {
-            EXPECT_FALSE(server->start(bed.run, folder / "web", name)) << name;
+            EXPECT_FALSE(server->start(folder / "web", name, bed.run)) << name;
             EXPECT_NE(bed.sink.text(OutputPane::Server, TextKind::Notice).find("Error: A project name"),
                       std::string::npos)
                 << name;
@@ -156,7 +190,7 @@ TEST(ServerStartTest, ANameUnfitForAFileIsRefusedBeforeAnythingIsWrittenOrStarte
     bed.ui.runPending();
     EXPECT_FALSE(std::filesystem::exists(folder / "home/conf"));
     EXPECT_FALSE(std::filesystem::exists(log));
-    EXPECT_TRUE(bed.queued.empty());
+    EXPECT_EQ(bed.workspace.tasks().size(), 0u);
     EXPECT_FALSE(tomcat.isStarted() || glassFish.isStarted());
 }
 
@@ -173,7 +207,7 @@ TEST(ServerStartTest, ARunningServerPaneIsStoppedAndTheStartFollowsItsEnd) {
 
     AdmServerTC tomcat(folder / "home");
     // Returns at once: the earlier tool ignores SIGTERM and ends only by the runner's SIGKILL.
-    ASSERT_TRUE(tomcat.start(bed.run, folder / "web", "shop"));
+    ASSERT_TRUE(tomcat.start(folder / "web", "shop", bed.run));
     EXPECT_FALSE(std::filesystem::exists(log));
     EXPECT_EQ(bed.sink.count(OutputPane::Server, Call::Clear), 0u);
 
@@ -202,20 +236,18 @@ TEST(GlassFishStartTest, StartsTheDomainAndDeploysWithTheCredentialsOnlyInAsadmi
     glassFish.setHomePath(home);
     glassFish.setAdminUser("boss");
 
-    ASSERT_TRUE(glassFish.start(bed.run, folder / "out", "shop"));
+    ASSERT_TRUE(glassFish.start(folder / "out", "shop", bed.run));
     EXPECT_TRUE(glassFish.isStarted());
-    ASSERT_EQ(bed.queued.size(), 1u);
-    EXPECT_EQ(bed.queued[0].kind, WorkspaceTask::kGlassFishDeploy);
-    EXPECT_EQ(bed.queued[0].server, &glassFish);
+    EXPECT_EQ(bed.workspace.tasks().getPendingTaskKind(), WorkspaceTask::kGlassFishDeploy);
     EXPECT_EQ(glassFish.getDeployCommand().argv,
               (Argv{home + "/bin/asadmin", "deploy", folder / "out/shop.war"}));
-    ASSERT_TRUE(bed.runUntilEnds(1));
-
-    glassFish.deploy(bed.run);
+    // The end of start-domain moves the queue on: the deploy runs, and its end takes the
+    // server-ready step.
     ASSERT_TRUE(bed.runUntilEnds(2));
+    EXPECT_EQ(bed.actions.deployed, std::vector<talvor::AdmServer*>{&glassFish});
     EXPECT_TRUE(glassFish.getDeployCommand().argv.empty());
-    ASSERT_EQ(bed.queued.size(), 2u);
-    EXPECT_EQ(bed.queued[1].kind, WorkspaceTask::kServerReady);
+    EXPECT_EQ(bed.workspace.tasks().size(), 0u);
+    EXPECT_FALSE(bed.workspace.tasks().isStepInFlight());
     const std::string asadminTail =
         "user boss\npassword s3cret-pw\nbase <unset>\ninstall <unset>\njava /opt/jdk-of-run\n";
     EXPECT_EQ(readFileBytes(log), "program " + home + "/bin/asadmin\narg start-domain\narg domain1\n" +
@@ -246,12 +278,12 @@ TEST(GlassFishStartTest, AMissingAsadminGivesOneLineAndQueuesNothing) {
     ServerBed bed;
     AdmServerGF glassFish("pw");
     glassFish.setHomePath(folder / "none");
-    EXPECT_FALSE(glassFish.start(bed.run, folder / "out", "shop"));
+    EXPECT_FALSE(glassFish.start(folder / "out", "shop", bed.run));
     bed.ui.runPending();
     EXPECT_EQ(bed.sink.text(OutputPane::Server, TextKind::Notice),
               ">Error: server profile startup file not exist\n");
     EXPECT_EQ(bed.sink.count(OutputPane::Server, Call::Starting), 0u);
-    EXPECT_TRUE(bed.queued.empty());
+    EXPECT_EQ(bed.workspace.tasks().size(), 0u);
     EXPECT_FALSE(glassFish.isStarted());
     EXPECT_TRUE(glassFish.getDeployCommand().argv.empty());
 }
