@@ -3,7 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/PathUtils.h"
 #include "platform/SafeFileWrite.h"
-#include "project/AntBuildFile.h"
+#include "platform/XmlText.h"
 
 #include <filesystem>
 
@@ -46,7 +46,8 @@ CommandSpec AdmServerTC::getShutdownCommandExpanded() const {
 }
 
 std::string AdmServerTC::contextFileText(const std::string& projectName, const std::string& docBase) {
-    return "<Context path=\"/" + escapeXml(projectName) + "\" docBase=\"" + escapeXml(docBase) + "\"/>";
+    return "<Context path=\"/" + platform::escapeXml(projectName) + "\" docBase=\"" +
+           platform::escapeXml(docBase) + "\"/>";
 }
 
 bool AdmServerTC::start(const std::string& folder, const std::string& projectName, ServerRunContext& run) {
