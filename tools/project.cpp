@@ -643,6 +643,7 @@ int main(int argc, char** argv) {
                     return 1;
                 ActionRunner actions(prompter, services, workspace);
                 status = actions.run(subject, arguments);
+                subject.release(); // its browser step posts to the runner's queue: it ends first
                 break;
             }
         }
