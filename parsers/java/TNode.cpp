@@ -227,8 +227,11 @@ void TNode::initialize(antlr::RefAST other) {
 
 void TNode::initialize(antlr::RefToken token) {
     setType(token->getType());
-    // The Java lexer's tokens lend their text without the copy getText makes.
-    if (const antlr::Token* raw = token.get(); typeid(*raw) == typeid(JavaToken)) {
+    // The Java lexer's tokens lend their text without the copy getText makes, to the node types
+    // whose text is TNode's own (a subclass may keep its text elsewhere).
+    const antlr::Token* raw = token.get();
+    const std::type_info& nodeType = typeid(*this);
+    if (typeid(*raw) == typeid(JavaToken) && (nodeType == typeid(TNode) || nodeType == typeid(TAdvNode))) {
         const std::string_view text = static_cast<const JavaToken*>(raw)->textView();
         text_ = InternedText::intern(text);
         textLength_ = static_cast<std::uint32_t>(text.size());
