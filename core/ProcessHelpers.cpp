@@ -48,6 +48,10 @@ bool launchProcess(std::string_view commandLine, ActiveProjectAccess* projects) 
     return launchProcess(splitCommandLine(commandLine, std::numeric_limits<std::size_t>::max()), projects);
 }
 
+bool parseProjectFiles(ActiveProjectAccess* projects) {
+    return projects != nullptr && projects->hasActiveProject() && projects->parseActiveProjectFiles();
+}
+
 std::string runProcessCaptureOutput(const std::vector<std::string>& argv, int timeoutMs,
                                     std::size_t maxBytes) {
     platform::Process process;

@@ -21,6 +21,10 @@ std::vector<std::string> splitCommandLine(std::string_view commandLine, std::siz
 bool launchProcess(const std::vector<std::string>& argv, ActiveProjectAccess* projects);
 bool launchProcess(std::string_view commandLine, ActiveProjectAccess* projects);
 
+// Starts the background parse of the active project's source files; false when there is no
+// active project or no parse started. (A given project starts its own parse.)
+bool parseProjectFiles(ActiveProjectAccess* projects);
+
 // Runs the program with its standard output and error merged, and returns what it wrote (invalid
 // UTF-8 replaced), at most maxBytes. A program still running after timeoutMs is stopped with
 // everything it started; the child is always reaped. Empty when it cannot be started.

@@ -15,9 +15,16 @@
 // (which rebuilds outdated classes first), --ant runs Ant on the build file ("" for its default
 // target). The exit status is then that of the last tool (128 + signal when a signal ended it, 127
 // when it could not start, 1 when an action could not begin).
+// --parse parses the project's sources in the background with the settings' default JDK loaded (a
+// first start makes "Default_JDK" from the JDK found; --jdk names another): it prints the files
+// parsed, skipped as current and failed, and the time to idle, for a cold walk and for a second one.
+// --watch then follows the project's folders on disk and prints each folder event with the item
+// changes it made, until interrupted (or for --seconds N).
 
+#include "classpath/PackageManager.h"
 #include "core/PathUtils.h"
 #include "platform/PostedCallQueue.h"
+#include "project/AdmBase.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
 #include "project/AdmFolder.h"
@@ -25,18 +32,28 @@
 #include "project/AdmRunProfile.h"
 #include "project/AdmWorkspace.h"
 #include "project/AntBuild.h"
+#include "project/CGlobalSetting.h"
+#include "project/CZemitDirectoryChangeHandler.h"
 #include "project/DocumentHost.h"
+#include "project/InotifyFolderWatcher.h"
+#include "project/ItemObserver.h"
+#include "project/JdkProfileActivation.h"
 #include "project/ModelPaths.h"
 #include "project/ProcessToolRunner.h"
 #include "project/ProfileRegistry.h"
 #include "project/ProjectBuilder.h"
 #include "project/ProjectDescription.h"
 #include "project/ProjectFileOpen.h"
+#include "project/ProjectParseThreads.h"
 #include "project/ProjectServices.h"
 #include "project/UserPrompter.h"
 #include "tools/ToolArguments.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -110,6 +127,7 @@ public:
     void close(DocumentId) override {}
     void setPath(DocumentId id, const std::string& newPath) override { listed[id - 1].path = newPath; }
     std::optional<FileStamp> recordedStamp(DocumentId) override { return std::nullopt; }
+    std::optional<DocumentText> textSnapshot(DocumentId) override { return std::nullopt; }
     bool reparse(DocumentId) override { return true; }
     bool reload(DocumentId) override { return true; }
     bool reloadDeclined(DocumentId) override { return false; }
@@ -355,16 +373,130 @@ int showWorkspace(const std::string& path, ProjectServices& services, ConsolePro
     return equal ? 0 : 1;
 }
 
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The settings' JDK and server profiles (a first start makes the default JDK profile), unless --jdk
+// named one; the default JDK becomes the symbol database's bootstrap class path. False when there is
+// no JDK profile or its core packages did not arrive.
+bool activateDefaultJdk(ProfileRegistry& profiles, bool jdkGiven) {
+    if (!jdkGiven) {
+        CGlobalSetting settings;
+        settings.load();
+        settings.loadCompilers(profiles);
+        settings.loadServers(profiles);
+    }
+    AdmCompiler* jdk = profiles.defaultCompiler();
+    if (jdk == nullptr) {
+        std::cerr << "talvor-project: no JDK profile in the settings and no JDK found\n";
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    activateJdkAndServerProfiles(profiles, jdk, profiles.defaultServer());
+    if (!PackageManager::core().getCorePackagesReady().wait(300000)) {
+        std::cerr << "talvor-project: the core packages of " << jdk->getName() << " did not arrive\n";
+        return false;
+    }
+    std::cout << "jdk " << jdk->getName() << " " << jdk->getHomePath() << ": core packages in " << std::fixed
+              << std::setprecision(2) << secondsSince(start) << " s\n";
+    return true;
+}
+
+// One background walk to idle, with what it did.
+void parseWalk(AdmProject& project, const char* label) {
+    ProjectParseThreads& threads = project.getParseThreads();
+    const ProjectParseThreads::Counts before = threads.counts();
+    const auto start = std::chrono::steady_clock::now();
+    if (!project.createThreadForParsingChildFiles()) {
+        std::cout << label << ": not started\n";
+        return;
+    }
+    threads.waitUntilDone();
+    const double seconds = secondsSince(start);
+    const ProjectParseThreads::Counts after = threads.counts();
+    std::cout << label << ": parsed " << after.parsed - before.parsed << ", skipped "
+              << after.skipped - before.skipped << ", failed " << after.failed - before.failed << ", to idle "
+              << std::fixed << std::setprecision(2) << seconds << " s\n";
+}
+
+void parseProject(AdmProject& project) {
+    if (!project.listRootFolders())
+        std::cerr << "talvor-project: a root folder of " << project.getName() << " could not be listed\n";
+    parseWalk(project, "parse");
+    parseWalk(project, "parse again");
+}
+
+// The tree's side of the folder changes: each item change as a line.
+class PrintedTree : public ItemObserver {
+public:
+    void inserted(const AdmBase&, const AdmBase& item, const AdmBase*) override {
+        std::cout << "  item added " << item.getPath() << '\n';
+    }
+    void removed(const AdmBase& item) override { std::cout << "  item removed " << item.getPath() << '\n'; }
+    void renamed(const AdmBase& item) override { std::cout << "  item renamed " << item.getPath() << '\n'; }
+    void childrenReordered(const AdmBase& parent) override {
+        std::cout << "  items re-sorted in " << parent.getPath() << '\n';
+    }
+    void select(const AdmBase&) override {}
+    bool isExpanded(const AdmBase&) const override { return true; }
+};
+
+std::atomic<bool> interrupted{false};
+
+const char* eventName(platform::FolderChange::Kind kind) {
+    switch (kind) {
+    case platform::FolderChange::Kind::Renamed:
+        return "renamed";
+    case platform::FolderChange::Kind::Removed:
+        return "removed";
+    case platform::FolderChange::Kind::Added:
+        return "added";
+    case platform::FolderChange::Kind::Modified:
+        return "modified";
+    case platform::FolderChange::Kind::Overflow:
+        return "overflow (events lost: listed again)";
+    }
+    return "?";
+}
+
+// Follows the project's folders until interrupted or for `seconds` (0: no bound).
+void watchProject(AdmProject& project, ProjectServices& services, int seconds) {
+    project.listRootFolders();
+    PrintedTree tree;
+    services.observer = &tree;
+    CZemitDirectoryChangeHandler handler([&project] { return std::vector<AdmProject*>{&project}; });
+    platform::PostedCallQueue uiThread;
+    InotifyFolderWatcher watcher(uiThread, [&](const platform::FolderChange& change) {
+        std::cout << "event " << eventName(change.kind) << ' ' << change.path
+                  << (change.newPath.empty() ? "" : " -> " + change.newPath) << '\n';
+        handler.handle(change);
+        std::cout << std::flush;
+    });
+    for (const AdmFolder* root : project.getRootFolders()) {
+        watcher.watch(root->getPath());
+        std::cout << "watching " << root->getPath() << '\n';
+    }
+    std::cout << std::flush;
+    std::signal(SIGINT, [](int) { interrupted = true; });
+    std::signal(SIGTERM, [](int) { interrupted = true; });
+    const auto start = std::chrono::steady_clock::now();
+    while (!interrupted && (seconds == 0 || secondsSince(start) < seconds))
+        uiThread.waitAndRunPending(100);
+    watcher.unwatchAll();
+    services.observer = nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments(
-        {"--validate", "--tree", "--clean", "--write-build-xml", "--build", "--run", "--debug"},
-        {"--jdk", "--round-trip", "--profile", "--ant"});
+    ToolArguments arguments({"--validate", "--tree", "--clean", "--write-build-xml", "--build", "--run",
+                             "--debug", "--parse", "--watch"},
+                            {"--jdk", "--round-trip", "--profile", "--ant", "--seconds"});
     if (!arguments.parse(argc, argv)) {
         std::cerr << "usage: talvor-project [--jdk HOME] [--validate] [--tree] [--round-trip OUT] [--clean] "
                      "[--write-build-xml] [--build] [--run [--profile NAME] [--debug]] [--ant TARGET] "
-                     "FILE.cpj|FILE.cws...\n";
+                     "[--parse] [--watch [--seconds N]] FILE.cpj|FILE.cws...\n";
         return 2;
     }
     ProfileRegistry profiles;
@@ -376,6 +508,13 @@ int main(int argc, char** argv) {
         }
         profiles.setDefaultCompiler(jdk);
     }
+    const std::optional<int> watchSeconds = arguments.positiveInt("--seconds", 0);
+    if (!watchSeconds) {
+        std::cerr << "talvor-project: --seconds takes a positive number\n";
+        return 2;
+    }
+    if (arguments.has("--parse") && !activateDefaultJdk(profiles, arguments.value("--jdk").has_value()))
+        return 1;
     ConsolePrompter prompter;
     ProjectServices services(profiles, prompter);
     const std::optional<std::string> out = arguments.value("--round-trip");
@@ -410,6 +549,10 @@ int main(int argc, char** argv) {
             if (!roundTrip(*project, target, prompter, services))
                 status = 1;
         }
+        if (arguments.has("--parse"))
+            parseProject(*project);
+        if (arguments.has("--watch"))
+            watchProject(*project, services, *watchSeconds);
         for (const char* action : {"--clean", "--write-build-xml", "--build", "--run", "--ant"}) {
             if (arguments.has(action) || arguments.value(action)) {
                 ActionRunner actions(prompter);
