@@ -16,6 +16,10 @@ class ActiveProjectAccess;
 // capacity arguments are taken; the rest of the text is ignored.
 std::vector<std::string> splitCommandLine(std::string_view commandLine, std::size_t capacity);
 
+// The file a program of an argument vector runs from: the name itself when it holds a '/', else the
+// first folder of PATH with an executable file of that name. Empty when there is no such file.
+std::string findProgram(const std::string& program);
+
 // Starts the program for the active project, which keeps it; false when there is no active project
 // or the program does not start. Its output goes where ours goes.
 bool launchProcess(const std::vector<std::string>& argv, ActiveProjectAccess* projects);
