@@ -9,6 +9,7 @@
 #include <cctype>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -153,14 +154,15 @@ SymbolsTable::Runs SymbolsTable::locate(NameEntries& entries, const Object* owne
             runs.ownEnd = runs.nullEnd;
             return runs;
         }
-        auto group = index.find(owner);
-        if (group != index.end()) {
+        // One search: the owner's group, or the next one, where its entries would start.
+        const auto group = entries.owners->lower_bound(owner);
+        if (group != index.end() && group->first == owner) {
             runs.ownFirst = group->second.first;
             runs.ownEnd = std::next(group->second.last);
         } else {
-            auto next = index.upper_bound(owner);
-            runs.ownFirst = runs.ownEnd = next == index.end() ? list.end() : next->second.first;
+            runs.ownFirst = runs.ownEnd = group == index.end() ? list.end() : group->second.first;
         }
+        runs.group = group;
         return runs;
     }
     auto it = list.begin();
@@ -182,10 +184,23 @@ SymbolsTable::Runs SymbolsTable::locate(NameEntries& entries, const Object* owne
 }
 
 SymbolsTable::EntryList::iterator SymbolsTable::insertInto(NameEntries& entries, EntryList::iterator at,
-                                                           const Entry& entry) {
+                                                           const Entry& entry,
+                                                           const std::optional<OwnerIndex::iterator>& near) {
     const auto inserted = entries.list.insert(at, entry);
     if (entries.owners) {
-        auto [group, added] = entries.owners->try_emplace(entry.owner, OwnerGroup{inserted, inserted});
+        OwnerIndex& index = *entries.owners;
+        OwnerIndex::iterator group;
+        bool added = false;
+        if (near) {
+            // locate's position: the owner's group, or the one its new group goes before.
+            group = *near;
+            if (group == index.end() || group->first != entry.owner) {
+                group = index.emplace_hint(group, entry.owner, OwnerGroup{inserted, inserted});
+                added = true;
+            }
+        } else {
+            std::tie(group, added) = index.try_emplace(entry.owner, OwnerGroup{inserted, inserted});
+        }
         if (!added) {
             // Inserted entries join their owner's run at either end or inside it.
             if (std::next(inserted) == group->second.first)
@@ -269,7 +284,7 @@ SymbolsTable::Found SymbolsTable::findOrInsert(const String& name, const Object*
     }
     if (found)
         return Found{node, *found, false};
-    const auto inserted = insertInto(entries, runs.ownEnd, Entry{owner, number, toStore});
+    const auto inserted = insertInto(entries, runs.ownEnd, Entry{owner, number, toStore}, runs.group);
     return Found{node, inserted, true};
 }
 

@@ -10,6 +10,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -183,10 +184,14 @@ private:
         EntryList::iterator nullEnd;
         EntryList::iterator ownFirst;
         EntryList::iterator ownEnd;
+        // With an owner index: the owner's group, or the group before which it would go.
+        std::optional<OwnerIndex::iterator> group;
     };
 
     static Runs locate(NameEntries& entries, const Object* owner);
-    static EntryList::iterator insertInto(NameEntries& entries, EntryList::iterator at, const Entry& entry);
+    // `group`: where locate found the entry's owner group, when nothing changed the list since.
+    static EntryList::iterator insertInto(NameEntries& entries, EntryList::iterator at, const Entry& entry,
+                                          const std::optional<OwnerIndex::iterator>& group = std::nullopt);
     static void eraseFrom(NameEntries& entries, EntryList::iterator entry);
 
     Found findOrInsert(const String& name, const Object* owner, const SymbolRef& toStore,
