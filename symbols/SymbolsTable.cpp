@@ -144,7 +144,7 @@ void SymbolsTable::clear() {
 
 SymbolsTable::Runs SymbolsTable::locate(NameEntries& entries, const Object* owner) {
     EntryList& list = entries.list;
-    Runs runs{list.begin(), list.end(), list.end()};
+    Runs runs{list.begin(), list.end(), list.end(), std::nullopt};
     if (entries.owners) {
         const OwnerIndex& index = *entries.owners;
         if (!index.empty() && index.begin()->first == nullptr)
