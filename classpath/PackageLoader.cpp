@@ -1,9 +1,10 @@
 #include "classpath/PackageLoader.h"
 
 #include "classpath/ClassFileNameToInfoMap.h"
-#include "classpath/JarAccessMutex.h"
+#include "classpath/ClassFileReader.h"
 #include "classpath/JarReader.h"
 #include "classpath/PackageManager.h"
+#include "classpath/ParsedClassFile.h"
 #include "classpath/WriteLockHandOver.h"
 #include "core/CurrentFailureText.h"
 #include "core/LogLine.h"
@@ -31,15 +32,29 @@ constexpr char kOuterFirstMark = '\x1f';
 // Reads one class through `read`; a class that fails is logged and skipped, so one bad class file
 // never ends a bulk load.
 template <class Read>
-void readOneClass(ClassFileNameToInfoMap& entry, Read read) {
+void readOneClass(const String& fileName, Read read) {
     try {
         read();
     } catch (...) {
         const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable
-        TLOG_ERROR(talvor::logcat::LoadClasses,
-                   "Cannot read class " << entry.getFileName() << ": " << failure);
+        TLOG_ERROR(talvor::logcat::LoadClasses, "Cannot read class " << fileName << ": " << failure);
     }
 }
+
+// Reading a class is most of its cost and needs no lock; the merges of a batch read in about this
+// time take the write lock together, so a waiting thread is let in after a few milliseconds at most.
+constexpr std::chrono::microseconds kReadBatchTime{2000};
+constexpr std::size_t kReadBatchClasses = 64;
+
+// One class entry of an archive load: found under the write lock, read without it, merged under it.
+struct EntryRead {
+    SymbolsTable::SymbolRef symbol; // keeps the entry alive while no lock is held
+    ClassFileNameToInfoMap* entry = nullptr;
+    String fileName;
+    JarPosition place;
+    ParsedClassFile parsed;
+    bool read = false;
+};
 
 std::string packageNamesText(const std::vector<PackageLoader::PackageRef>& list) {
     std::string text;
@@ -142,76 +157,122 @@ void PackageLoader::loadPackages(const std::vector<PackageRef>& list) {
     }
     if (archiveGroups.empty())
         return;
-    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-    if (!writing.isLocked())
-        return;
-    // One hand-over for all groups: letting go between two groups and taking the lock again at
-    // once would let nobody in, and a load of many archives would hold it throughout.
-    WriteLockHandOver handOver(WriteLockHandOver::kJobPeriod);
     for (const auto& [archive, group] : archiveGroups) {
         if (manager_.isStopping())
             return;
-        const JarLease lease = manager_.acquireJar(String(archive));
-        loadArchivePackages(*lease, group, writing, handOver);
-        if (!writing.isLocked())
-            return; // not granted again: shut-down
+        loadArchivePackages(String(archive), group);
     }
 }
 
-void PackageLoader::loadArchivePackages(JarReader& reader, const std::vector<PackageRef>& list,
-                                        platform::SingleLock& writeLock, WriteLockHandOver& handOver) {
+namespace {
+
+// The class entries of the listed packages that `reader`'s archive holds, outer classes first (every
+// nested class then finds its outer class read), each with its place in the archive.
+std::vector<EntryRead> findClassEntries(JarReader& reader,
+                                        const std::vector<PackageLoader::PackageRef>& list) {
+    // Without a complete entry index one walk of the entry names finds every class to read.
+    const bool indexed = reader.isIndexComplete();
+    std::unordered_map<std::string, JarPosition> places;
+    if (!indexed)
+        places = findEntryPlaces(reader, list);
+    std::vector<EntryRead> found;
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (const PackageLoader::PackageRef& package : list) {
+            for (const SymbolsTable::SymbolRef& symbol : package->getClassTable().symbols()) {
+                auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
+                if (entry == nullptr || entry->isCleared() ||
+                    (entry->name.indexOf(u'$') >= 0) != (pass == 2) || entry->getFileName().isNull() ||
+                    !(entry->getLocation() == reader.getPath()) || entry->getClassFor(nullptr))
+                    continue;
+                if (!(indexed ? PackageLoader::seekClassEntry(reader, entry->getFileName())
+                              : goToPlace(reader, places, entry->getFileName())))
+                    continue;
+                EntryRead item;
+                item.symbol = symbol;
+                item.entry = entry;
+                item.fileName = entry->getFileName();
+                item.place = reader.getPosition();
+                found.push_back(std::move(item));
+            }
+        }
+    }
+    return found;
+}
+
+// Reads the class files of items [first, ...) through `reader`, for about one batch's time.
+std::size_t readBatch(JarReader& reader, std::vector<EntryRead>& items, std::size_t first,
+                      const PackageManager& manager) {
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t next = first;
+    while (next < items.size() && next - first < kReadBatchClasses && !manager.isStopping() &&
+           std::chrono::steady_clock::now() - start < kReadBatchTime) {
+        EntryRead& item = items[next++];
+        if (!reader.goToPosition(item.place))
+            continue;
+        readOneClass(item.fileName, [&] {
+            bool contents = false;
+            const bool read = reader.readCurrentEntryStream(
+                [&](std::istream& in) { contents = readClassFileContents(in, item.parsed); });
+            item.read = read && contents;
+        });
+    }
+    return next;
+}
+
+} // namespace
+
+void PackageLoader::loadArchivePackages(const String& archive, const std::vector<PackageRef>& list) {
     if (list.empty())
         return;
     const std::string names = packageNamesText(list);
     const std::uint64_t start = platform::monotonicMilliseconds();
     std::int64_t readCount = 0;
-    const bool opened = reader.open();
-    if (opened && (writeLock.isLocked() || writeLock.lock())) {
+    std::vector<EntryRead> items;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        if (!writing.isLocked())
+            return;
+        const JarLease lease = manager_.acquireJar(archive);
+        if (!lease->open())
+            return;
         TLOG_INFO(talvor::logcat::LoadClasses, "Loading " << names << " ... (from jar file)");
-        // Without a complete entry index one walk of the entry names finds every class to read.
-        const bool indexed = reader.isIndexComplete();
-        std::unordered_map<std::string, JarPosition> places;
-        if (!indexed)
-            places = findEntryPlaces(reader, list);
-        bool completed = true;
-        // Outer classes first, so that every nested class finds its outer class read.
-        for (int pass = 1; pass <= 2 && completed; ++pass) {
-            for (const PackageRef& package : list) {
-                for (const SymbolsTable::SymbolRef& symbol : package->getClassTable().symbols()) {
-                    if (manager_.isStopping()) {
-                        completed = false;
-                        break;
+        items = findClassEntries(*lease, list);
+    }
+    // A reader of our own: the shared ones are used under the archive lock, which ranks after the
+    // write lock that each merge takes.
+    JarReader reader(archive);
+    bool completed = reader.open();
+    for (std::size_t next = 0; completed && next < items.size();) {
+        const std::size_t end = readBatch(reader, items, next, manager_);
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        if (!writing.isLocked() || manager_.isStopping())
+            completed = false;
+        for (; next < end; ++next) {
+            EntryRead& item = items[next];
+            ClassFileNameToInfoMap& entry = *item.entry;
+            // The entry may have changed, or its class come in by another way, while no lock was held.
+            if (completed && item.read && !entry.isCleared() && !entry.getClassFor(nullptr) &&
+                entry.getFileName() == item.fileName && entry.getLocation() == archive) {
+                readOneClass(item.fileName, [&] {
+                    ClassFileNameToInfoMap::ClassRef loaded;
+                    mergeClassFileContents(item.parsed, loaded);
+                    if (loaded) {
+                        loaded->classpathEntry = archive;
+                        ++readCount;
+                        entry.adoptLoadedClass(loaded, nullptr);
                     }
-                    auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
-                    if (entry == nullptr || entry->isCleared() ||
-                        (entry->name.indexOf(u'$') >= 0) != (pass == 2) || entry->getFileName().isNull() ||
-                        !(entry->getLocation() == reader.getPath()) || entry->getClassFor(nullptr))
-                        continue;
-                    if (!(indexed ? seekClassEntry(reader, entry->getFileName())
-                                  : goToPlace(reader, places, entry->getFileName())))
-                        continue;
-                    readOneClass(*entry, [&] {
-                        ClassFileNameToInfoMap::ClassRef loaded;
-                        if (reader.readCurrentClass(loaded) && loaded) {
-                            ++readCount;
-                            entry->adoptLoadedClass(loaded, &reader);
-                        }
-                    });
-                    if (handOver.due()) {
-                        JarAccessMutex().unlock();
-                        const bool relocked = handOver.handOver(writeLock);
-                        JarAccessMutex().lock();
-                        if (!relocked) {
-                            completed = false;
-                            break;
-                        }
-                    }
-                }
-                if (!completed)
-                    break;
+                });
             }
+            // Dropped here, under the lock, as the model's objects are.
+            item.parsed = ParsedClassFile();
+            item.symbol.reset();
         }
-        if (completed) {
+    }
+    if (reader.isOpen())
+        reader.close();
+    if (completed) {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        if (writing.isLocked()) {
             for (const PackageRef& package : list)
                 package->setLoaded(true);
             for (const PackageRef& package : list) {
@@ -263,7 +324,7 @@ void PackageLoader::loadDirectoryPackage(const String& folder, PackageInfo& pack
         if (entry == nullptr || entry->isCleared() || entry->getClassFor(nullptr) ||
             entry->getFileName().isNull() || !(entry->getFileName() == path))
             continue;
-        readOneClass(*entry, [&] { entry->loadFromClassFile(path); });
+        readOneClass(path, [&] { entry->loadFromClassFile(path); });
         // Other threads get the lock between two class files when it is time.
         if (handOver.due() && !handOver.handOver(writing)) {
             completed = false;
@@ -284,7 +345,7 @@ void PackageLoader::preloadObjectClass(PackageInfo* package) {
     const QualifiedName& object = ClassDef::javaLangObject();
     if (ClassFileNameToInfoMap* entry = package->findEntry(String(object.parts().back()))) {
         ClassFileNameToInfoMap* held = entry;
-        readOneClass(*held, [held] { held->getClassInfo(); });
+        readOneClass(held->getFileName(), [held] { held->getClassInfo(); });
     }
 }
 
@@ -313,6 +374,8 @@ bool PackageLoader::attachToOuterClass(antlr_improved::RefCount<ClassInfo>& cls,
 void PackageLoader::countWorker(int change) {
     std::lock_guard<std::mutex> guard(mutex_);
     workerCount_ += change;
+    if (workerCount_ == 0)
+        workersDone_.notify_all();
 }
 
 int PackageLoader::getWorkerCount() {
@@ -321,13 +384,7 @@ int PackageLoader::getWorkerCount() {
 }
 
 bool PackageLoader::waitForThreads(std::uint32_t timeoutMs) {
-    constexpr std::uint32_t kPollMs = 250;
-    std::uint32_t waited = 0;
-    while (getWorkerCount() != 0) {
-        if (waited >= timeoutMs)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-        waited += kPollMs;
-    }
-    return true;
+    std::unique_lock<std::mutex> held(mutex_);
+    return workersDone_.wait_for(held, std::chrono::milliseconds(timeoutMs),
+                                 [this] { return workerCount_ == 0; });
 }
