@@ -1,5 +1,6 @@
 #include "classpath/PackageLoader.h"
 
+#include "classpath/ArchiveClassReads.h"
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/ClassFileReader.h"
 #include "classpath/JarReader.h"
@@ -41,20 +42,10 @@ void readOneClass(const String& fileName, Read read) {
     }
 }
 
-// Reading a class is most of its cost and needs no lock; the merges of a batch read in about this
-// time take the write lock together, so a waiting thread is let in after a few milliseconds at most.
-constexpr std::chrono::microseconds kReadBatchTime{2000};
-constexpr std::size_t kReadBatchClasses = 64;
-
-// One class entry of an archive load: found under the write lock, read without it, merged under it.
-struct EntryRead {
-    SymbolsTable::SymbolRef symbol; // keeps the entry alive while no lock is held
-    ClassFileNameToInfoMap* entry = nullptr;
-    String fileName;
-    JarPosition place;
-    ParsedClassFile parsed;
-    bool read = false;
-};
+// The longest hold of the write lock by the merges of an archive load when nobody waits for it.
+constexpr std::chrono::milliseconds kMergeHold{2};
+// How long a load lets go of the lock for a woken waiter to take it, at most.
+constexpr std::chrono::milliseconds kWaiterGrace{5};
 
 std::string packageNamesText(const std::vector<PackageLoader::PackageRef>& list) {
     std::string text;
@@ -68,35 +59,6 @@ std::string packageNamesText(const std::vector<PackageLoader::PackageRef>& list)
 
 bool isJavaLang(const PackageInfo& package) {
     return package.name.value() == u"java.lang";
-}
-
-// The places of the archive entries that the listed packages still have to read from it.
-std::unordered_map<std::string, JarPosition>
-findEntryPlaces(JarReader& reader, const std::vector<PackageLoader::PackageRef>& list) {
-    std::unordered_set<std::string> wanted;
-    for (const PackageLoader::PackageRef& package : list) {
-        for (const SymbolsTable::SymbolRef& symbol : package->getClassTable().symbols()) {
-            const auto* entry = dynamic_cast<const ClassFileNameToInfoMap*>(symbol.get());
-            if (entry != nullptr && !entry->getFileName().isNull() &&
-                entry->getLocation() == reader.getPath())
-                wanted.insert(entry->getFileName().toStdString());
-        }
-    }
-    std::unordered_map<std::string, JarPosition> places;
-    for (reader.goToFirstEntry();
-         (reader.getStatus() & JarReader::noCurrentEntry) == 0 && places.size() < wanted.size();
-         reader.goToNextEntry()) {
-        const std::string& entryName = reader.getCurrentEntryNameBytes();
-        if (wanted.contains(entryName))
-            places.emplace(entryName, reader.getPosition()); // a repeated name keeps its first place
-    }
-    return places;
-}
-
-bool goToPlace(JarReader& reader, const std::unordered_map<std::string, JarPosition>& places,
-               const String& name) {
-    const auto place = places.find(name.toStdString());
-    return place != places.end() && reader.goToPosition(place->second);
 }
 
 } // namespace
@@ -166,57 +128,79 @@ void PackageLoader::loadPackages(const std::vector<PackageRef>& list) {
 
 namespace {
 
-// The class entries of the listed packages that `reader`'s archive holds, outer classes first (every
-// nested class then finds its outer class read), each with its place in the archive.
-std::vector<EntryRead> findClassEntries(JarReader& reader,
-                                        const std::vector<PackageLoader::PackageRef>& list) {
-    // Without a complete entry index one walk of the entry names finds every class to read.
-    const bool indexed = reader.isIndexComplete();
-    std::unordered_map<std::string, JarPosition> places;
-    if (!indexed)
-        places = findEntryPlaces(reader, list);
-    std::vector<EntryRead> found;
+// The class entries of the listed packages that the archive holds and that have no class yet, outer
+// classes first (every nested class then finds its outer class read). Takes the write lock for one
+// package at a time; false when it cannot be taken (shut-down).
+bool findClassEntries(const String& archive, const std::vector<PackageLoader::PackageRef>& list,
+                      std::vector<ArchiveClassRead>& found) {
     for (int pass = 1; pass <= 2; ++pass) {
         for (const PackageLoader::PackageRef& package : list) {
+            platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+            if (!writing.isLocked())
+                return false;
             for (const SymbolsTable::SymbolRef& symbol : package->getClassTable().symbols()) {
                 auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
                 if (entry == nullptr || entry->isCleared() ||
                     (entry->name.indexOf(u'$') >= 0) != (pass == 2) || entry->getFileName().isNull() ||
-                    !(entry->getLocation() == reader.getPath()) || entry->getClassFor(nullptr))
+                    !(entry->getLocation() == archive) || entry->getClassFor(nullptr))
                     continue;
-                if (!(indexed ? PackageLoader::seekClassEntry(reader, entry->getFileName())
-                              : goToPlace(reader, places, entry->getFileName())))
-                    continue;
-                EntryRead item;
+                ArchiveClassRead item;
                 item.symbol = symbol;
                 item.entry = entry;
                 item.fileName = entry->getFileName();
-                item.place = reader.getPosition();
                 found.push_back(std::move(item));
             }
         }
     }
-    return found;
+    return true;
 }
 
-// Reads the class files of items [first, ...) through `reader`, for about one batch's time.
-std::size_t readBatch(JarReader& reader, std::vector<EntryRead>& items, std::size_t first,
-                      const PackageManager& manager) {
-    const auto start = std::chrono::steady_clock::now();
-    std::size_t next = first;
-    while (next < items.size() && next - first < kReadBatchClasses && !manager.isStopping() &&
-           std::chrono::steady_clock::now() - start < kReadBatchTime) {
-        EntryRead& item = items[next++];
-        if (!reader.goToPosition(item.place))
-            continue;
+// Finds each item's place in the archive. Needs only the archive's lease: its complete entry index
+// answers at once, else one walk of the entry names.
+void placeClassEntries(JarReader& reader, std::vector<ArchiveClassRead>& items) {
+    for (ArchiveClassRead& item : items)
+        item.entryName = item.fileName.toStdString();
+    if (reader.isIndexComplete()) {
+        for (ArchiveClassRead& item : items)
+            item.placed = reader.findIndexedPlace(item.entryName, item.place);
+        return;
+    }
+    std::unordered_map<std::string, ArchiveClassRead*> wanted;
+    for (ArchiveClassRead& item : items)
+        wanted.emplace(item.entryName, &item);
+    std::size_t left = wanted.size();
+    for (reader.goToFirstEntry(); (reader.getStatus() & JarReader::noCurrentEntry) == 0 && left > 0;
+         reader.goToNextEntry()) {
+        const auto found = wanted.find(reader.getCurrentEntryNameBytes());
+        if (found != wanted.end() && !found->second->placed) { // a repeated name keeps its first place
+            found->second->place = reader.getPosition();
+            found->second->placed = true;
+            --left;
+        }
+    }
+}
+
+// Merges a class read from the archive into the model and files it in its entry; true when a class
+// was filed. Under the write lock; the item's class and its entry reference are dropped there too.
+bool mergeClassRead(ArchiveClassRead& item, const String& archive) {
+    bool filed = false;
+    ClassFileNameToInfoMap& entry = *item.entry;
+    // The entry may have changed, or its class come in by another way, while no lock was held.
+    if (item.read && !entry.isCleared() && !entry.getClassFor(nullptr) &&
+        entry.getFileName() == item.fileName && entry.getLocation() == archive) {
         readOneClass(item.fileName, [&] {
-            bool contents = false;
-            const bool read = reader.readCurrentEntryStream(
-                [&](std::istream& in) { contents = readClassFileContents(in, item.parsed); });
-            item.read = read && contents;
+            ClassFileNameToInfoMap::ClassRef loaded;
+            mergeClassFileContents(item.parsed, loaded);
+            if (loaded) {
+                loaded->classpathEntry = archive;
+                filed = true;
+                entry.adoptLoadedClass(loaded, nullptr);
+            }
         });
     }
-    return next;
+    item.parsed = ParsedClassFile();
+    item.symbol.reset();
+    return filed;
 }
 
 } // namespace
@@ -227,49 +211,59 @@ void PackageLoader::loadArchivePackages(const String& archive, const std::vector
     const std::string names = packageNamesText(list);
     const std::uint64_t start = platform::monotonicMilliseconds();
     std::int64_t readCount = 0;
-    std::vector<EntryRead> items;
+    TLOG_INFO(talvor::logcat::LoadClasses, "Loading " << names << " ... (from jar file)");
+    std::vector<ArchiveClassRead> items;
+    if (!findClassEntries(archive, list, items)) {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        items.clear(); // the entry references go under the lock, as the model's objects do
+        return;
+    }
     {
-        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-        if (!writing.isLocked())
-            return;
+        // Without the write lock, which ranks before the archive lock.
         const JarLease lease = manager_.acquireJar(archive);
-        if (!lease->open())
-            return;
-        TLOG_INFO(talvor::logcat::LoadClasses, "Loading " << names << " ... (from jar file)");
-        items = findClassEntries(*lease, list);
+        if (lease->open())
+            placeClassEntries(*lease, items);
     }
-    // A reader of our own: the shared ones are used under the archive lock, which ranks after the
+    // Readers of our own: the shared ones are used under the archive lock, which ranks after the
     // write lock that each merge takes.
-    JarReader reader(archive);
-    bool completed = reader.open();
-    for (std::size_t next = 0; completed && next < items.size();) {
-        const std::size_t end = readBatch(reader, items, next, manager_);
-        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-        if (!writing.isLocked() || manager_.isStopping())
-            completed = false;
-        for (; next < end; ++next) {
-            EntryRead& item = items[next];
-            ClassFileNameToInfoMap& entry = *item.entry;
-            // The entry may have changed, or its class come in by another way, while no lock was held.
-            if (completed && item.read && !entry.isCleared() && !entry.getClassFor(nullptr) &&
-                entry.getFileName() == item.fileName && entry.getLocation() == archive) {
-                readOneClass(item.fileName, [&] {
-                    ClassFileNameToInfoMap::ClassRef loaded;
-                    mergeClassFileContents(item.parsed, loaded);
-                    if (loaded) {
-                        loaded->classpathEntry = archive;
-                        ++readCount;
-                        entry.adoptLoadedClass(loaded, nullptr);
-                    }
-                });
+    bool completed = false;
+    {
+        ArchiveClassReads reads(archive, items, [this] { return manager_.isStopping(); });
+        completed = reads.open();
+        SymbolsLockState::WriteMutex& writeMutex = SymbolsLockState::global().writeMutex;
+        for (std::size_t next = 0; completed && next < items.size();) {
+            const std::size_t end = next + reads.nextReady(next);
+            bool waiter = false;
+            {
+                platform::SingleLock writing(writeMutex, true);
+                if (end == next || !writing.isLocked() || manager_.isStopping()) {
+                    completed = false;
+                    break;
+                }
+                const auto held = std::chrono::steady_clock::now();
+                while (next < end) {
+                    readCount += mergeClassRead(items[next++], archive) ? 1 : 0;
+                    // A waiting thread (the user interface) gets the lock after this class.
+                    waiter = SymbolsLockState::global().hasWaiters();
+                    if (waiter || std::chrono::steady_clock::now() - held > kMergeHold)
+                        break;
+                }
             }
-            // Dropped here, under the lock, as the model's objects are.
-            item.parsed = ParsedClassFile();
-            item.symbol.reset();
+            reads.merged(next);
+            // The lock is not fair: taken again at once it would never reach the waiter, so read on
+            // until the waiter has it (held further out on this thread, nobody can take it).
+            if (waiter && !writeMutex.isHeldByCurrentThread()) {
+                const auto giveUp = std::chrono::steady_clock::now() + kWaiterGrace;
+                reads.readWhile(
+                    [&] { return !writeMutex.held.load() && std::chrono::steady_clock::now() < giveUp; });
+            }
         }
+    } // the helpers are joined
+    if (!completed) {
+        // What was read but not merged goes under the lock too.
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        items.clear();
     }
-    if (reader.isOpen())
-        reader.close();
     if (completed) {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
         if (writing.isLocked()) {

@@ -29,8 +29,6 @@ const Object* ownerOf(const LSymbol& symbol) {
 
 // A name's list gets its owner index once it is longer than this; shorter lists are walked.
 constexpr std::size_t kIndexedLength = 8;
-// A table gets its name index once it holds this many names; smaller maps are searched.
-constexpr std::size_t kIndexedNames = 64;
 
 char16_t lowerCase(char16_t unit) {
     return unit < 0x80 ? static_cast<char16_t>(std::tolower(unit)) : unit;
@@ -128,47 +126,6 @@ SymbolsTable::~SymbolsTable() {
     clear();
 }
 
-// ---- names ----
-
-std::size_t SymbolsTable::NodeHash::operator()(const String& name) const {
-    return std::hash<std::u16string_view>()(name.value());
-}
-
-bool SymbolsTable::NodeEqual::operator()(const String& name, NameMap::iterator node) const {
-    return name.value() == node->first.value();
-}
-
-SymbolsTable::NameMap::iterator SymbolsTable::findName(const String& name) const {
-    auto& map = const_cast<NameMap&>(entries_);
-    if (!nameIndex_)
-        return map.find(name);
-    const auto found = nameIndex_->find(name);
-    return found == nameIndex_->end() ? map.end() : *found;
-}
-
-SymbolsTable::NameMap::iterator SymbolsTable::nodeFor(const String& name) {
-    auto node = findName(name);
-    if (node != entries_.end())
-        return node;
-    node = entries_.try_emplace(name).first;
-    if (nameIndex_) {
-        nameIndex_->insert(node);
-    } else if (entries_.size() >= kIndexedNames) {
-        auto index = std::make_unique<NameIndex>();
-        index->reserve(entries_.size() * 2);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            index->insert(it);
-        nameIndex_ = std::move(index);
-    }
-    return node;
-}
-
-void SymbolsTable::eraseName(NameMap::iterator node) {
-    if (nameIndex_)
-        nameIndex_->erase(node);
-    entries_.erase(node);
-}
-
 // ---- changing ----
 
 void SymbolsTable::clear() {
@@ -179,7 +136,6 @@ void SymbolsTable::clear() {
         }
     }
     entries_.clear();
-    nameIndex_.reset();
     count_ = 0;
 }
 
@@ -267,10 +223,10 @@ void SymbolsTable::eraseFrom(NameEntries& entries, EntryList::iterator entry) {
 SymbolsTable::Found SymbolsTable::findOrInsert(const String& name, const Object* owner,
                                                const SymbolRef& toStore, const LSymbol* toMatch,
                                                bool useMatches, bool skipCurrent) {
-    auto node = findName(name);
+    auto node = entries_.find(name);
     if (node == entries_.end()) {
         // A new name: its node is made only with its first entry, so no name is ever left empty.
-        node = nodeFor(name);
+        node = entries_.try_emplace(name).first;
         const auto inserted = insertInto(node->second, node->second.list.end(), Entry{owner, 1, toStore});
         return Found{node, inserted, true};
     }
@@ -354,7 +310,7 @@ void SymbolsTable::propagateToChain(SymbolsTable& table, SymbolRef* slot) {
 }
 
 bool SymbolsTable::hasKey(const String& name, const Object* owner, std::uint32_t number) const {
-    auto node = findName(name);
+    auto node = entries_.find(name);
     if (node == entries_.end() || node->second.list.empty())
         return false;
     if (owner == nullptr || node->second.list.front().owner == nullptr)
@@ -369,7 +325,7 @@ bool SymbolsTable::hasKey(const String& name, const Object* owner, std::uint32_t
 }
 
 void SymbolsTable::insertEntry(const String& name, const Entry& entry) {
-    NameEntries& entries = nodeFor(name)->second;
+    NameEntries& entries = entries_[name];
     const Runs runs = locate(entries, entry.owner);
     auto at = runs.ownFirst;
     while (at != runs.ownEnd && at->number < entry.number)
@@ -408,7 +364,7 @@ void SymbolsTable::eraseEntry(NameMap::iterator node, EntryList::iterator entry)
     eraseFrom(node->second, entry);
     --count_;
     if (node->second.list.empty())
-        eraseName(node);
+        entries_.erase(node);
 }
 
 int SymbolsTable::remove(const SymbolRef& symbol) {
@@ -417,7 +373,7 @@ int SymbolsTable::remove(const SymbolRef& symbol) {
     // The argument may be the slot of an entry erased below.
     const SymbolRef held = symbol;
     const Object* owner = ownerOf(*held);
-    auto node = findName(held->name);
+    auto node = entries_.find(held->name);
     if (node == entries_.end())
         return 0;
     int removed = 0;
@@ -438,7 +394,7 @@ int SymbolsTable::remove(const SymbolRef& symbol) {
     eraseHolding(runs.ownFirst, runs.ownEnd);
     count_ -= removed;
     if (entries.list.empty())
-        eraseName(node);
+        entries_.erase(node);
     if (removed > 0 && chained_ != nullptr)
         chained_->remove(held);
     return removed;
@@ -449,11 +405,11 @@ bool SymbolsTable::removeSymbol(const SymbolRef& symbol) {
 }
 
 void SymbolsTable::removeByName(const String& name) {
-    auto node = findName(name);
+    auto node = entries_.find(name);
     if (node == entries_.end())
         return;
     count_ -= static_cast<int>(node->second.list.size());
-    eraseName(node);
+    entries_.erase(node);
     if (chained_ != nullptr)
         chained_->removeByName(name);
 }
@@ -471,7 +427,7 @@ void SymbolsTable::removeLast(Iterator& position) {
 // ---- searching ----
 
 SymbolsTable::SymbolRef SymbolsTable::firstOfName(const String& name) const {
-    auto node = findName(name);
+    auto node = entries_.find(name);
     if (node == entries_.end())
         return {};
     for (const Entry& entry : node->second.list) {
@@ -484,7 +440,7 @@ SymbolsTable::SymbolRef SymbolsTable::firstOfName(const String& name) const {
 std::vector<SymbolsTable::SymbolRef> SymbolsTable::findAllOfOwner(const String& name,
                                                                   const Object* owner) const {
     std::vector<SymbolRef> found;
-    auto node = findName(name);
+    auto node = entries_.find(name);
     if (node == entries_.end())
         return found;
     // locate only reads the list.
@@ -497,7 +453,7 @@ std::vector<SymbolsTable::SymbolRef> SymbolsTable::findAllOfOwner(const String& 
 }
 
 SymbolsTable::SymbolRef SymbolsTable::find(const Key& key) const {
-    auto node = findName(key.name);
+    auto node = entries_.find(key.name);
     if (node == entries_.end())
         return SymbolRef();
     const EntryList& list = node->second.list;
@@ -531,7 +487,7 @@ SymbolsTable::SymbolRef SymbolsTable::findFirstWithPrefix(const String& prefix) 
 }
 
 SymbolsTable::Range SymbolsTable::equalRange(const String& name) {
-    auto node = findName(name);
+    auto node = entries_.find(name);
     if (node == entries_.end())
         return Range{end(), end()};
     return Range{iteratorAt(node), iteratorAt(std::next(node))};

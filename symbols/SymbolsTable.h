@@ -9,7 +9,6 @@
 #include <list>
 #include <map>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -67,20 +66,6 @@ private:
         std::unique_ptr<OwnerIndex> owners;
     };
     using NameMap = std::map<String, NameEntries, NameLess>;
-    // Finds a name's node without walking the ordered map: the global table holds hundreds of
-    // thousands of names, and every member read from a class file looks its name up there.
-    struct NodeHash {
-        using is_transparent = void;
-        std::size_t operator()(const String& name) const;
-        std::size_t operator()(NameMap::iterator node) const { return (*this)(node->first); }
-    };
-    struct NodeEqual {
-        using is_transparent = void;
-        bool operator()(NameMap::iterator a, NameMap::iterator b) const { return a == b; }
-        bool operator()(const String& name, NameMap::iterator node) const;
-        bool operator()(NameMap::iterator node, const String& name) const { return (*this)(name, node); }
-    };
-    using NameIndex = std::unordered_set<NameMap::iterator, NodeHash, NodeEqual>;
 
 public:
     // A position in table order; stays valid while other entries are inserted or removed.
@@ -206,12 +191,6 @@ private:
     static EntryList::iterator insertInto(NameEntries& entries, EntryList::iterator at, const Entry& entry);
     static void eraseFrom(NameEntries& entries, EntryList::iterator entry);
 
-    // The map's node of the name, or its end; through the index once the table has many names.
-    NameMap::iterator findName(const String& name) const;
-    // The name's node, made (empty) when absent.
-    NameMap::iterator nodeFor(const String& name);
-    void eraseName(NameMap::iterator node);
-
     Found findOrInsert(const String& name, const Object* owner, const SymbolRef& toStore,
                        const LSymbol* toMatch, bool useMatches, bool skipCurrent);
     Iterator iteratorAt(NameMap::iterator node);
@@ -221,7 +200,6 @@ private:
 
     int count_ = 0;
     NameMap entries_;
-    std::unique_ptr<NameIndex> nameIndex_; // once entries_ is large
     SymbolsTable* chained_ = nullptr;
 };
 
