@@ -6,6 +6,7 @@
 //
 // usage: bench-disk-listing [FOLDER]   (default: a temporary folder, removed afterwards)
 
+#include "bench/QuietPrompter.h"
 #include "core/ProcessHelpers.h"
 #include "project/AdmAppProject.h"
 #include "project/AdmFolder.h"
@@ -57,16 +58,6 @@ long peakResidentKb() {
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
-
-class NoPrompts : public UserPrompter {
-public:
-    PromptAnswer ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::No; }
-    PromptWithCheckBox askWithCheckBox(const std::string&, const std::string&, PromptIcon) override {
-        return {};
-    }
-    std::optional<std::string> chooseSavePath(const SaveDialogRequest&) override { return std::nullopt; }
-    void inform(const std::string& message, PromptIcon) override { std::cerr << message << '\n'; }
-};
 
 void makeTrees(const fs::path& root) {
     for (int p = 0; p < kProjects; ++p) {
@@ -120,7 +111,7 @@ int main(int argc, char** argv) {
     if (!fs::exists(root / "flat"))
         makeTrees(root);
     ProfileRegistry profiles;
-    NoPrompts prompter;
+    bench::QuietPrompter prompter;
     ProjectServices services(profiles, prompter);
 
     // Each round opens the projects anew, as opening the workspace does.

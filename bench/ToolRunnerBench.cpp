@@ -6,6 +6,7 @@
 //
 // usage: bench-tool-runner [JDK_HOME]   (default: the JDK that JDK discovery finds first)
 
+#include "bench/QuietPrompter.h"
 #include "core/JdkDiscovery.h"
 #include "platform/PostedCallQueue.h"
 #include "platform/Process.h"
@@ -43,16 +44,6 @@ double seconds(const std::function<void()>& work) {
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-
-class NoPrompts : public UserPrompter {
-public:
-    PromptAnswer ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::No; }
-    PromptWithCheckBox askWithCheckBox(const std::string&, const std::string&, PromptIcon) override {
-        return {};
-    }
-    std::optional<std::string> chooseSavePath(const SaveDialogRequest&) override { return std::nullopt; }
-    void inform(const std::string& message, PromptIcon) override { std::cerr << message << '\n'; }
-};
 
 struct Ends : ToolEndListener {
     void toolEnded(const ToolEnd&) override { ++count; }
@@ -120,7 +111,7 @@ void runUpToDate(const std::string& jdkHome) {
         return;
     }
     profiles.setDefaultCompiler(jdk);
-    NoPrompts prompts;
+    bench::QuietPrompter prompts;
     ProjectServices services(profiles, prompts);
     AdmAppProject project(services);
     project.setFullPath((folder / "bench.cpj").string());

@@ -59,12 +59,17 @@ bool isNamed(const String& name, const char16_t* expected) {
     return name.value() == expected;
 }
 
-// Deprecated and Synthetic mark the symbol; any other attribute is kept raw.
-void readCommonAttribute(const String& name, std::uint32_t length, std::istream& body, CommonInfo& symbol) {
+// Deprecated and Synthetic mark the symbol; a Signature keeps its text (UTF-8), since the pool
+// its index points into is dropped once the class is read; any other attribute is kept raw.
+void readCommonAttribute(const ConstPool& pool, const String& name, std::uint32_t length, std::istream& body,
+                         CommonInfo& symbol) {
     if (isNamed(name, u"Deprecated"))
         symbol.deprecated = true;
     else if (isNamed(name, u"Synthetic"))
         symbol.synthetic = true;
+    else if (isNamed(name, u"Signature") && length == 2)
+        symbol.addOtherAttribute(ArrayBase::Element(RefCount<AttributeInfo>(new AttributeInfo(
+            name, makeSharedBytes(pool.getEntry(BytesReader::readU2(body))->getString().toStdString())))));
     else
         symbol.addOtherAttribute(ArrayBase::Element(readOtherAttribute(name, length, body)));
 }
@@ -106,7 +111,7 @@ ReadMember readField(const ConstPool& pool, std::istream& in) {
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
         readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, std::istream& body) {
             if (!isNamed(attribute, u"ConstantValue")) {
-                readCommonAttribute(attribute, length, body, field);
+                readCommonAttribute(pool, attribute, length, body, field);
                 return;
             }
             RefCount<ConstPoolEntry> entry = pool.getEntry(BytesReader::readU2(body));
@@ -138,7 +143,7 @@ ReadMember readMethod(const ConstPool& pool, std::istream& in) {
                 const RefCount<CodeInfo> code = readCode(body, pool);
                 method.setCodeAttribute(RefCount<Object>(code), code->localVariables);
             } else {
-                readCommonAttribute(attribute, length, body, method);
+                readCommonAttribute(pool, attribute, length, body, method);
             }
         });
     }
@@ -154,7 +159,7 @@ void readClassAttributes(const ConstPool& pool, std::istream& in, ClassInfo& cls
             else if (isNamed(attribute, u"InnerClasses"))
                 cls.setInnerClasses(readInnerClasses(pool, body));
             else
-                readCommonAttribute(attribute, length, body, cls);
+                readCommonAttribute(pool, attribute, length, body, cls);
         });
     }
 }

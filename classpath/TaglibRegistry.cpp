@@ -3,8 +3,10 @@
 #include "classpath/JarLease.h"
 #include "classpath/JarReader.h"
 #include "classpath/PackageManager.h"
+#include "classpath/TldDescription.h"
 #include "core/PathUtils.h"
 #include "platform/SingleLock.h"
+#include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <tinyxml.h>
@@ -38,25 +40,6 @@ bool startsWithIgnoringCase(const std::string& text, const std::string& head) {
                return std::tolower(static_cast<unsigned char>(a)) ==
                       std::tolower(static_cast<unsigned char>(b));
            });
-}
-
-bool equalsIgnoringCase(const char* a, const char* b) {
-    const std::string left(a != nullptr ? a : "");
-    return left.size() == std::char_traits<char>::length(b) && startsWithIgnoringCase(left, b);
-}
-
-// Real files wrap their texts in blanks and line ends.
-std::string trimmed(const char* text) {
-    if (text == nullptr)
-        return std::string();
-    std::string value(text);
-    const auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!value.empty() && blank(static_cast<unsigned char>(value.back())))
-        value.pop_back();
-    std::size_t start = 0;
-    while (start < value.size() && blank(static_cast<unsigned char>(value[start])))
-        ++start;
-    return value.substr(start);
 }
 
 const char* childText(const TiXmlElement& element, const char* name) {
@@ -160,14 +143,14 @@ void TaglibRegistry::readWebXmlTaglibs() {
     const TiXmlElement* root = document.RootElement();
     for (const TiXmlElement* child = root != nullptr ? root->FirstChildElement() : nullptr; child != nullptr;
          child = child->NextSiblingElement()) {
-        if (!equalsIgnoringCase(child->Value(), "jsp-config"))
+        if (!TldDescription::sameName(child->Value(), "jsp-config"))
             continue;
         for (const TiXmlElement* taglib = child->FirstChildElement("taglib"); taglib != nullptr;
              taglib = taglib->NextSiblingElement()) {
             const char* uri = childText(*taglib, "taglib-uri");
             const char* location = childText(*taglib, "taglib-location");
             if (uri != nullptr && location != nullptr)
-                addWebXmlTaglib(trimmed(uri), trimmed(location));
+                addWebXmlTaglib(TldDescription::trimmed(uri), TldDescription::trimmed(location));
         }
     }
     webXmlTime = time;
@@ -187,9 +170,9 @@ void TaglibRegistry::readTldFile(const std::string& path, bool settle) {
 
 void TaglibRegistry::readTldUri(const TiXmlElement* first, const std::string& location) {
     for (const TiXmlElement* element = first; element != nullptr; element = element->NextSiblingElement()) {
-        if (!equalsIgnoringCase(element->Value(), "uri"))
+        if (!TldDescription::sameName(element->Value(), "uri"))
             continue;
-        const std::string uri = trimmed(element->GetText());
+        const std::string uri = TldDescription::trimmed(element->GetText());
         if (!uri.empty())
             addTldUri(uri, location);
         return;
@@ -233,6 +216,7 @@ void TaglibRegistry::forgetWebFile(const std::string& path) {
         webXmlTime = -1;
     } else if (endsWithIgnoringCase(path, ".tld") || endsWithIgnoringCase(path, ".jar")) {
         forgetLocation(path);
+        SymbolsDatabase::global().pathCache().forgetBelow(path);
     }
 }
 
@@ -259,4 +243,59 @@ void TaglibRegistry::forgetLocation(const std::string& path) {
                                  location.compare(0, path.size(), path) == 0 && location[path.size()] == '/');
         it = below ? tldUris.erase(it) : std::next(it);
     }
+}
+
+std::string TaglibRegistry::findTaglibLocation(const std::string& uri) const {
+    platform::SingleLock reading(writeMutex(), true);
+    for (const UriMap* map : {&webXmlUris, &tldUris, &defaultTaglibUris()}) {
+        const auto it = map->find(uri);
+        if (it != map->end())
+            return it->second;
+    }
+    return std::string();
+}
+
+std::shared_ptr<const TldDescription> TaglibRegistry::findTaglib(const std::string& uri) {
+    const std::string location = findTaglibLocation(uri);
+    if (location.empty())
+        return nullptr;
+    PathCache& cache = SymbolsDatabase::global().pathCache();
+    if (auto cached = std::dynamic_pointer_cast<const TldDescription>(cache.find(location)))
+        return cached;
+    std::shared_ptr<const TldDescription> description = readDescription(location);
+    if (description)
+        cache.put(location, description);
+    return description;
+}
+
+std::shared_ptr<const TldDescription> TaglibRegistry::readDescription(const std::string& location) {
+    std::error_code error;
+    if (fs::is_regular_file(location, error)) {
+        TiXmlDocument document;
+        if (!document.LoadFile(location.c_str()) || document.RootElement() == nullptr)
+            return nullptr;
+        return TldDescription::fromRoot(*document.RootElement());
+    }
+    // An archive's entry: the archive is the first leading part, on a component boundary, that
+    // names an archive file.
+    for (std::size_t slash = location.find('/', 1); slash != std::string::npos;
+         slash = location.find('/', slash + 1)) {
+        const std::string archive = location.substr(0, slash);
+        if (!endsWithIgnoringCase(archive, ".jar") || !fs::is_regular_file(archive, error))
+            continue;
+        JarLease lease = manager.acquireJar(String(archive));
+        JarReader& reader = lease.reader();
+        std::string bytes;
+        const bool read = reader.open() && reader.seekEntry(String(location.substr(slash + 1))) &&
+                          reader.readCurrentEntry(bytes, kTldEntryLimit);
+        reader.close();
+        if (!read)
+            return nullptr;
+        TiXmlDocument document;
+        document.Parse(bytes.c_str());
+        if (document.Error() || document.RootElement() == nullptr)
+            return nullptr;
+        return TldDescription::fromRoot(*document.RootElement());
+    }
+    return nullptr;
 }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 class PackageManager;
 class TiXmlElement;
+class TldDescription;
 
 // The JSP tag libraries of one web application: which tag-library URI is served by which
 // descriptor (TLD), from the taglib mappings of WEB-INF/web.xml, from the TLD files under WEB-INF
@@ -47,6 +49,16 @@ public:
     void addWebXmlTaglib(const std::string& uri, const std::string& location);
     // Drops every TLD entry located at the path or below it (whole path components).
     void forgetLocation(const std::string& path);
+
+    // The descriptor location a page's taglib URI names: web.xml's mapping first, then the TLDs
+    // found, then the standard libraries; empty when none names it.
+    std::string findTaglibLocation(const std::string& uri) const;
+    // What the descriptor a page's taglib URI names declares; null when none names it or it cannot
+    // be read. Reads are kept in the database's path cache by location until the watcher reports
+    // a change of the file (or its archive) or they go unused for a minute.
+    std::shared_ptr<const TldDescription> findTaglib(const std::string& uri);
+    // Reads a descriptor: a TLD file, or an archive's entry written as archive path + "/" + entry.
+    std::shared_ptr<const TldDescription> readDescription(const std::string& location);
 
     const std::string& getWebRoot() const { return webRoot; }
     const UriMap& getWebXmlUris() const { return webXmlUris; }

@@ -5,8 +5,11 @@
 #include "core/TextConversions.h"
 #include "platform/Process.h"
 
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvor {
 
@@ -28,6 +31,36 @@ std::vector<std::string> splitCommandLine(std::string_view text, std::size_t cap
     return arguments;
 }
 
+namespace {
+
+bool isExecutableFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+} // namespace
+
+std::string findProgram(const std::string& program) {
+    if (program.empty())
+        return {};
+    if (program.find('/') != std::string::npos)
+        return isExecutableFile(program) ? program : std::string();
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        // An empty entry means the current folder, as for the shells.
+        const std::string candidate =
+            (folder.empty() ? std::string(".") : std::string(folder)) + "/" + program;
+        if (isExecutableFile(candidate))
+            return candidate;
+        if (colon == std::string_view::npos)
+            return {};
+        folders.remove_prefix(colon + 1);
+    }
+}
+
 bool launchProcess(const std::vector<std::string>& argv, ActiveProjectAccess* projects) {
     if (projects == nullptr || !projects->hasActiveProject())
         return false;
@@ -46,6 +79,10 @@ bool launchProcess(const std::vector<std::string>& argv, ActiveProjectAccess* pr
 
 bool launchProcess(std::string_view commandLine, ActiveProjectAccess* projects) {
     return launchProcess(splitCommandLine(commandLine, std::numeric_limits<std::size_t>::max()), projects);
+}
+
+bool parseProjectFiles(ActiveProjectAccess* projects) {
+    return projects != nullptr && projects->hasActiveProject() && projects->parseActiveProjectFiles();
 }
 
 std::string runProcessCaptureOutput(const std::vector<std::string>& argv, int timeoutMs,

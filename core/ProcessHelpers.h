@@ -16,10 +16,18 @@ class ActiveProjectAccess;
 // capacity arguments are taken; the rest of the text is ignored.
 std::vector<std::string> splitCommandLine(std::string_view commandLine, std::size_t capacity);
 
+// The file a program of an argument vector runs from: the name itself when it holds a '/', else the
+// first folder of PATH with an executable file of that name. Empty when there is no such file.
+std::string findProgram(const std::string& program);
+
 // Starts the program for the active project, which keeps it; false when there is no active project
 // or the program does not start. Its output goes where ours goes.
 bool launchProcess(const std::vector<std::string>& argv, ActiveProjectAccess* projects);
 bool launchProcess(std::string_view commandLine, ActiveProjectAccess* projects);
+
+// Starts the background parse of the active project's source files; false when there is no
+// active project or no parse started. (A given project starts its own parse.)
+bool parseProjectFiles(ActiveProjectAccess* projects);
 
 // Runs the program with its standard output and error merged, and returns what it wrote (invalid
 // UTF-8 replaced), at most maxBytes. A program still running after timeoutMs is stopped with

@@ -1,6 +1,7 @@
 #include "langservices/ExpressionValue.h"
 
 #include "core/TextConversions.h"
+#include "langservices/GenericMembers.h"
 #include "langservices/TypeCompatibility.h"
 #include "langservices/TypeNameClass.h"
 #include "symbols/ClassInfo.h"
@@ -61,14 +62,6 @@ antlr::AST* firstNonDotAncestor(const antlr::AST* node) {
     for (int steps = 0; up != nullptr && typeOf(up) == T::DOT && steps < kMaxClimb; ++steps)
         up = parentOf(up);
     return up;
-}
-
-ClassInfo* asClass(LSymbol* symbol) {
-    if (symbol == nullptr)
-        return nullptr;
-    if (symbol->isPlaceholder())
-        return dynamic_cast<ClassInfo*>(symbol->getRealSymbol().get());
-    return dynamic_cast<ClassInfo*>(symbol);
 }
 
 void addEnumMembers(ClassInfo* cls) {
@@ -252,9 +245,9 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
     }
     const bool isType = (found->getKind() & symbolkind::kType) != 0;
     if (wantsConstructors && results != nullptr && (constructorCall || isInNewExpression(node)) && isType) {
-        ClassInfo* cls = asClass(found.get());
+        ClassInfo* cls = classOfSymbol(found.get());
         if (cls != nullptr && nodeType == T::SUPER_CTOR_CALL)
-            cls = asClass(cls->getSuperClass().get());
+            cls = classOfSymbol(cls->getSuperClass().get());
         if (cls == nullptr)
             return found;
         lookupIdentifierInScopes(accessFlags, results, cls, line, column, String("<init>"),
@@ -355,6 +348,8 @@ SymbolRef ExpressionValue::classOrPackage() {
 void ExpressionValue::clearValue() {
     symbol = SymbolRef();
     type = TypeSpec();
+    generic = GenericType();
+    genericReady = true;
     flags = static_cast<std::uint16_t>(flags & ~kHasValue);
 }
 
@@ -538,6 +533,9 @@ SymbolRef ExpressionValue::lookupInContext(const String& name) {
 }
 
 void ExpressionValue::symbolStep(const SymbolRef& found) {
+    reachedThroughDot = (flags & kMemberContextSet) != 0;
+    generic = GenericType();
+    genericReady = false;
     if (found && (found->getKind() & symbolkind::kVariable) != 0) {
         if (const auto* field = dynamic_cast<const FieldInfo*>(found.get()))
             type = field->type;
@@ -558,6 +556,8 @@ void ExpressionValue::symbolStep(const SymbolRef& found) {
 }
 
 void ExpressionValue::typedValueStep(const TypeSpec& valueType, const UnitRef& unit) {
+    generic = GenericType();
+    genericReady = true;
     context = unit;
     accessFlags = lookupflag::kStaticOnly;
     flags = static_cast<std::uint16_t>(flags & ~(kMemberContextSet | kPackageContinues | kNothingEvaluated));
@@ -602,10 +602,37 @@ void ExpressionValue::callStep() {
         clearValue();
         return;
     }
+    GenericType result = memberValueType(*method, memberBindings());
     typedValueStep(method->returnType, UnitRef(method->getParent()));
+    generic = std::move(result);
+}
+
+GenericType::Bindings ExpressionValue::memberBindings() {
+    if (!symbol || (symbol->getKind() & (symbolkind::kVariable | symbolkind::kMethod)) == 0)
+        return GenericType::Bindings();
+    ClassInfo* declaring = dynamic_cast<ClassInfo*>(symbol->getParent());
+    if (declaring == nullptr)
+        return GenericType::Bindings();
+    if (reachedThroughDot)
+        return bindingsThrough(receiver, declaring);
+    return bindingsFromScope(scope.get(), declaring);
+}
+
+const GenericType& ExpressionValue::valueType() {
+    if (!genericReady) {
+        genericReady = true;
+        if (symbol && dynamic_cast<FieldInfo*>(symbol.get()) != nullptr)
+            generic = memberValueType(*symbol, memberBindings());
+    }
+    return generic;
 }
 
 void ExpressionValue::indexStep() {
+    GenericType genericElement = valueType();
+    if (genericElement.known() && genericElement.dimensions > 0)
+        --genericElement.dimensions;
+    else
+        genericElement = GenericType();
     TypeSpec element = type;
     const int dimensions = element.dimensions() - 1;
     if (element.kind() == TypeSpec::None || dimensions < 0) {
@@ -615,6 +642,7 @@ void ExpressionValue::indexStep() {
     element.setDimensions(dimensions);
     const UnitRef unit = symbol ? UnitRef(symbol->getParent()) : context;
     typedValueStep(element, unit);
+    generic = std::move(genericElement);
 }
 
 void ExpressionValue::castStep(const String& typeName) {
@@ -677,7 +705,7 @@ void ExpressionValue::classLiteralStep(antlr::AST* node) {
 
 void ExpressionValue::newStep() {
     // The value becomes an instance of the class named, as this is one of its own class.
-    ClassInfo* cls = asClass(symbol.get());
+    ClassInfo* cls = classOfSymbol(symbol.get());
     if (cls == nullptr || state != kPlainValue) {
         clearValue();
         clearContext();
@@ -699,6 +727,10 @@ void ExpressionValue::memberAccessStep() {
     int newAccessFlags = lookupflag::kStaticOnly;
     context = memberContext(newAccessFlags);
     accessFlags = newAccessFlags;
+    if (symbol && (symbol->getKind() & symbolkind::kType) != 0)
+        receiver = GenericType::ofClass(GenericType::ClassRef(classOfSymbol(symbol.get())));
+    else
+        receiver = valueType();
     clearValue();
     state = kPlainValue;
     flags = static_cast<std::uint16_t>(flags | kMemberContextSet);
@@ -708,7 +740,7 @@ void ExpressionValue::memberAccessStep() {
 UnitRef ExpressionValue::memberContext(int& newAccessFlags) {
     newAccessFlags = lookupflag::kStaticOnly;
     if (symbol && (symbol->getKind() & symbolkind::kType) != 0) {
-        ClassInfo* cls = asClass(symbol.get());
+        ClassInfo* cls = classOfSymbol(symbol.get());
         if (cls == nullptr)
             return UnitRef();
         switch (state) {
@@ -722,15 +754,21 @@ UnitRef ExpressionValue::memberContext(int& newAccessFlags) {
             return UnitRef(cls);
         case kSuperValue:
             newAccessFlags = lookupflag::kOwnFieldsAndMethods;
-            return UnitRef(asClass(cls->getSuperClass().get()));
+            return UnitRef(classOfSymbol(cls->getSuperClass().get()));
         default:
             return UnitRef();
         }
     }
+    if (state == kPlainValue && valueType().isClassValue()) {
+        ClassInfo* cls = generic.cls.get();
+        addEnumMembers(cls);
+        newAccessFlags = lookupflag::kOwnFieldsAndMethods;
+        return UnitRef(cls);
+    }
     if (type.kind() == TypeSpec::Reference && type.dimensions() == 0 && state == kPlainValue) {
         CodeUnit* from = context ? context.get() : scope.get();
         // A type variable's value has the members of its bound.
-        ClassInfo* cls = asClass(classOfTypeName(from, type.name()).get());
+        ClassInfo* cls = classOfSymbol(classOfTypeName(from, type.name()).get());
         if (cls == nullptr)
             return UnitRef();
         addEnumMembers(cls);

@@ -2,6 +2,7 @@
 
 #include "core/RefCount.h"
 #include "core/String.h"
+#include "langservices/GenericType.h"
 #include "symbols/TypeSpec.h"
 
 #include <antlr/AST.hpp>
@@ -94,11 +95,24 @@ public:
     int accessFlags = 1;
     int state = kPlainValue;
     std::uint16_t flags = kNothingEvaluated;
+    // The value's type with its type arguments, when known (see valueType()); the type of the value
+    // before the last "." passed, through which the member after it is read; and whether the
+    // symbol was reached through a "." (else it is named at the scope).
+    GenericType generic;
+    GenericType receiver;
+    bool reachedThroughDot = false;
+    bool genericReady = true;
     // The innermost declaration or statement unit owning the node; the code page of its file.
     UnitRef scope;
     int codePage = -1;
 
+    // The type of the value with its type arguments, the type variables of the member's declaration
+    // read through the value it was reached from; unknown when not known.
+    const GenericType& valueType();
+
 private:
+    // The type variables of the declaration of the symbol reached, read through its receiver.
+    GenericType::Bindings memberBindings();
     void clearValue();
     void clearContext();
     void evaluateNode(antlr::AST* node, int mode, EvaluationCache* cache);

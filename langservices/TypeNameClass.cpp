@@ -38,6 +38,14 @@ antlr_improved::RefCount<ClassInfo> boundOrClass(CodeUnit* context, const Qualif
 
 } // namespace
 
+ClassInfo* classOfSymbol(LSymbol* symbol) {
+    if (symbol == nullptr)
+        return nullptr;
+    if (symbol->isPlaceholder())
+        return dynamic_cast<ClassInfo*>(symbol->getRealSymbol().get());
+    return dynamic_cast<ClassInfo*>(symbol);
+}
+
 String firstBoundName(const String& bounds) {
     if (bounds.isNull())
         return String(std::string());

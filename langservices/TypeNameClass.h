@@ -11,6 +11,9 @@ class CodeUnit;
 // class files' descriptors say. Empty when the name names no class. Callers hold the write mutex.
 antlr_improved::RefCount<ClassInfo> classOfTypeName(CodeUnit* context, const QualifiedName& name);
 
+// The class a symbol is, also through a placeholder standing for one; null for other symbols.
+ClassInfo* classOfSymbol(LSymbol* symbol);
+
 // The first bound of a type parameter's bounds text ("Comparable<T> & Serializable" gives
 // "Comparable"), without type arguments; empty when there is none.
 String firstBoundName(const String& bounds);

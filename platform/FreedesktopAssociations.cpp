@@ -4,6 +4,7 @@
 #include "platform/SafeFileWrite.h"
 #include "platform/SystemError.h"
 #include "platform/UserFolders.h"
+#include "platform/XmlText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -81,39 +82,6 @@ bool writeFile(const fs::path& path, const std::string& bytes, std::string* erro
     if (!makeFolder(path.parent_path(), error))
         return false;
     return writeFileSafely(path.string(), bytes, error);
-}
-
-std::string xmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string xmlUnescaped(std::string text) {
-    static const std::pair<const char*, char> entities[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&amp;", '&'}};
-    for (const auto& [entity, character] : entities) {
-        for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
-            text.replace(at, std::string(entity).size(), 1, character);
-    }
-    return text;
 }
 
 // The text between `open` and the next `close` on the line; empty when it has none.
@@ -205,13 +173,13 @@ std::vector<FreedesktopAssociations::OwnType> FreedesktopAssociations::readOwnTy
     for (const std::string& line : readLines(mimePackagePath())) {
         if (line.find("<mime-type ") != std::string::npos) {
             types.push_back({});
-            types.back().mimeType = xmlUnescaped(between(line, "type=\"", "\""));
+            types.back().mimeType = unescapeXml(between(line, "type=\"", "\""));
         } else if (!types.empty() && line.find("<comment>") != std::string::npos) {
-            types.back().comment = xmlUnescaped(between(line, "<comment>", "</comment>"));
+            types.back().comment = unescapeXml(between(line, "<comment>", "</comment>"));
         } else if (!types.empty() && line.find("<icon ") != std::string::npos) {
-            types.back().icon = xmlUnescaped(between(line, "name=\"", "\""));
+            types.back().icon = unescapeXml(between(line, "name=\"", "\""));
         } else if (!types.empty() && line.find("<glob ") != std::string::npos) {
-            types.back().extension = xmlUnescaped(between(line, "pattern=\"*.", "\""));
+            types.back().extension = unescapeXml(between(line, "pattern=\"*.", "\""));
         }
     }
     return types;
@@ -226,10 +194,10 @@ bool FreedesktopAssociations::writeOwnTypes(const std::vector<OwnType>& types, s
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     for (const OwnType& type : types) {
-        xml += "  <mime-type type=\"" + xmlEscaped(type.mimeType) + "\">\n";
-        xml += "    <comment>" + xmlEscaped(type.comment) + "</comment>\n";
-        xml += "    <icon name=\"" + xmlEscaped(type.icon) + "\"/>\n";
-        xml += "    <glob pattern=\"*." + xmlEscaped(type.extension) + "\"/>\n";
+        xml += "  <mime-type type=\"" + escapeXml(type.mimeType) + "\">\n";
+        xml += "    <comment>" + escapeXml(type.comment) + "</comment>\n";
+        xml += "    <icon name=\"" + escapeXml(type.icon) + "\"/>\n";
+        xml += "    <glob pattern=\"*." + escapeXml(type.extension) + "\"/>\n";
         xml += "  </mime-type>\n";
     }
     xml += "</mime-info>\n";

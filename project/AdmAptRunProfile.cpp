@@ -51,8 +51,12 @@ RunCommand AdmAptRunProfile::getCommandLine(bool debug, bool skipClassCheck) con
     (void)skipClassCheck;
     if (std::optional<CommandSpec> custom = customCommandSpec(debug))
         return {std::move(custom), {}};
-    return getViewerCommand(getProject(), viewer_, usingAppletClass_,
-                            usingAppletClass_ ? appletClass_ : appletUrl_, usingAppletClass_);
+    RunCommand run = getViewerCommand(getProject(), viewer_, usingAppletClass_,
+                                      usingAppletClass_ ? appletClass_ : appletUrl_, usingAppletClass_);
+    // JDK 11 and later ship no applet viewer: say so instead of failing to start one.
+    if (run.command && !run.command->argv.empty() && findProgram(run.command->argv.front()).empty())
+        return RunCommand::failed(std::string(kNoViewer) + " (" + run.command->argv.front() + " is missing)");
+    return run;
 }
 
 RunCommand AdmAptRunProfile::getViewerCommand(AdmProject* project, const std::string& viewerText,

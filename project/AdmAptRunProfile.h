@@ -9,12 +9,15 @@ namespace talvor {
 class AdmAptRunProfile : public AdmRunProfile {
 public:
     static constexpr const char* kDefaultViewer = "\"[$JAVAHOME]/bin/appletviewer\"";
+    static constexpr const char* kNoViewer = "Error: this JDK has no applet viewer; use a JDK 8 profile or a "
+                                             "custom viewer command in the run profile";
 
     explicit AdmAptRunProfile(AdmProject* project) : AdmRunProfile(project) {}
 
     std::unique_ptr<AdmRunProfile> clone() const override;
     // The custom command (which gets the debugging agent when it starts the Java launcher), or the
-    // viewer line, which never does.
+    // viewer line, which never does; no command (kNoViewer) when the viewer it names is missing. The
+    // test page is written either way.
     RunCommand getCommandLine(bool debug, bool skipClassCheck) const override;
     void writeAttributes(TiXmlElement& element, const std::string& folder) const override;
     void readAttributes(const TiXmlElement& element, const std::string& folder) override;

@@ -86,6 +86,8 @@ bool AdmCustomFile::renameOnDisk(const std::string& newPath, std::string* error)
         return false;
     renameTo(newPath);
     pathChanged(oldPath);
+    if (auto* folder = dynamic_cast<AdmFolder*>(this))
+        folder->startParseThread();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "parsers/java/JavaSourceFile.h"
+#include "parsers/web/SourceModelPicker.h"
 #include "platform/SingleLock.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmProject.h"
@@ -65,6 +66,13 @@ AdmFile::~AdmFile() {
 void AdmFile::setFileName(const std::string& fileName) {
     AdmCustomFile::setFileName(fileName);
     name_ = fileName;
+    if (sourceModel_ &&
+        SourceModelPicker::kindOfModel(*sourceModel_) != SourceModelPicker::kindOf(fileName)) {
+        // A new extension may call for another kind of model: the old one's symbols go with it.
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        sourceModel_->clear(false);
+        sourceModel_ = antlr_improved::RefCount<SourceFileInfo>();
+    }
     if (!sourceModel_) {
         createSourceModel();
         return;
@@ -73,21 +81,20 @@ void AdmFile::setFileName(const std::string& fileName) {
 }
 
 void AdmFile::createSourceModel() {
-    if (sourceModel_ || !isSameExtension(getFileExtension(getFileName()), ".java"))
+    if (sourceModel_)
         return;
-    // Markup files get their model from the markup parsers' side; other files have none.
     AdmProject* project = getProject();
-    if (project != nullptr && kind_ == kSourceFile) {
-        auto model = antlr_improved::RefCount<JavaSourceFile>(new JavaSourceFile());
-        model->setPackageManager(&project->getPackageManager());
-        sourceModel_ = model;
-    } else if (project == nullptr && kind_ == kLooseFile && getParent() == nullptr) {
-        auto model = antlr_improved::RefCount<JavaSourceFile>(new JavaSourceFile());
-        model->isStandalone = true;
-        sourceModel_ = model;
-    } else {
+    const bool inProject = project != nullptr && kind_ == kSourceFile;
+    const bool loose = project == nullptr && kind_ == kLooseFile && getParent() == nullptr;
+    if (!inProject && !loose)
         return;
-    }
+    sourceModel_ = SourceModelPicker::create(getFileName());
+    if (!sourceModel_)
+        return;
+    if (loose)
+        sourceModel_->isStandalone = true;
+    else if (auto* java = dynamic_cast<JavaSourceFile*>(sourceModel_.get()))
+        java->setPackageManager(&project->getPackageManager());
     rebindModelPath();
 }
 
@@ -178,20 +185,18 @@ bool AdmFile::reparseIfModified(bool throughEditor, bool onlyIfOutdated) {
     }
     if (!isEditorSourceExtension(getFileExtension(getFileName())))
         return true;
-    auto* java = dynamic_cast<JavaSourceFile*>(sourceModel_.get());
-    if (java == nullptr)
-        return true;
     rebindModelPath();
-    // A parse waits for the JDK's packages; until they are in, the project's first background
-    // parse takes the file, so no caller here blocks on them.
-    PackageManager* manager = java->getPackageManager();
+    // A Java parse waits for the JDK's packages; until they are in, the project's first background
+    // parse takes the file, so no caller here blocks on them. A page needs none.
+    auto* java = dynamic_cast<JavaSourceFile*>(sourceModel_.get());
+    PackageManager* manager = java != nullptr ? java->getPackageManager() : nullptr;
     if (manager != nullptr && !manager->getCorePackagesReady().wait(0))
         return true;
     const std::optional<FileStamp> stamp = stampOf(getPath());
     try {
-        java->parseFile(project != nullptr ? project->services().tabWidth : 4,
-                        project != nullptr ? &project->getStopSync() : nullptr,
-                        stamp ? stamp->modifiedNs / 1000000000LL : 0);
+        sourceModel_->parseFile(project != nullptr ? project->services().tabWidth : 4,
+                                project != nullptr ? &project->getStopSync() : nullptr,
+                                stamp ? stamp->modifiedNs / 1000000000LL : 0);
     } catch (const std::runtime_error& failure) {
         TLOG_WARNING(logcat::ParseJavaCode, failure.what());
     }

@@ -16,6 +16,7 @@
 #include "project/ItemObserver.h"
 #include "project/JavacCommand.h"
 #include "project/OutputSink.h"
+#include "project/ProjectParseThreads.h"
 #include "project/ProjectServices.h"
 #include "project/ToolRunner.h"
 #include "project/UserPrompter.h"
@@ -278,9 +279,22 @@ AdmCustomFile* AdmFolder::addDiskEntry(const std::string& name) {
     if (!isSingleName(name))
         return nullptr;
     struct stat info {};
-    if (::stat((getPath() + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return addSubfolder(name);
+    if (::stat((getPath() + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        AdmFolder* added = addSubfolder(name);
+        // What came with the folder is parsed in the background, not on the UI thread.
+        if (added != nullptr)
+            added->startParseThread();
+        return added;
+    }
     return addFile(name, true);
+}
+
+bool AdmFolder::startParseThread() {
+    AdmProject* project = getProject();
+    if ((kind_ != kSourceFolder && kind_ != kWebSubfolder) || project == nullptr)
+        return false;
+    return project->getParseThreads().start(
+        ProjectParseThreads::snapshot({this}, project->services().documents));
 }
 
 bool AdmFolder::removeChild(const AdmCustomFile& child) {

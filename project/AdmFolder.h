@@ -87,6 +87,10 @@ public:
     // Visits the source files below the folder in child order (see WalkMode); `text` is the output
     // folder of the class check. False as soon as a step answers false.
     bool walkFiles(int mode, const std::string& text, bool throughEditor, bool onlyIfOutdated);
+    // Starts a background parse of the outdated source files below a source or web folder (on the
+    // project's parse workers); false when the folder is of another kind, the project is stopping
+    // or no thread could start. UI thread.
+    bool startParseThread();
     // Compiles every Java file below the folder in one javac run in the build pane; true when javac
     // was started.
     bool compile(ProjectServices& services);

@@ -90,8 +90,13 @@ void AdmProject::release() {
     }
 }
 
-bool AdmProject::createThreadForParsingChildFiles() {
-    return parseThreads_->start(ProjectParseThreads::snapshot(getRootFolders(), services_.documents));
+bool AdmProject::createThreadForParsingChildFiles(bool everyFile) {
+    return parseThreads_->start(ProjectParseThreads::snapshot(getRootFolders(), services_.documents),
+                                everyFile);
+}
+
+void AdmProject::parseProjectFiles() {
+    createThreadForParsingChildFiles(true);
 }
 
 std::string AdmProject::getClassesDir() const {

@@ -70,11 +70,14 @@ public:
     // Stops the project's background work.
     virtual void release();
     // Starts a background parse of the files below the source roots (then the web root) whose model
-    // is older than the file; false when the project is stopping or no thread could start. UI thread.
-    bool createThreadForParsingChildFiles();
+    // is older than the file (everyFile: of all of them); false when the project is stopping or no
+    // thread could start. UI thread.
+    bool createThreadForParsingChildFiles(bool everyFile = false);
 
     // ---- ClasspathOwner ----
-    void parseProjectFiles() override {}
+    // The class path gained or lost entries: every file is parsed again, since its names may now
+    // resolve differently.
+    void parseProjectFiles() override;
     bool isWebProject() const override { return false; }
     String getWebRootPath() const override;
 

@@ -3,6 +3,7 @@
 #include "core/ProcessHelpers.h"
 #include "platform/Process.h"
 #include "project/ModelPaths.h"
+#include "project/ServerRunContext.h"
 
 namespace talvor {
 
@@ -30,6 +31,12 @@ void AdmServer::copyCommonFields(AdmServer& copy) const {
     copy.cmdStartup_ = cmdStartup_;
     copy.cmdShutdown_ = cmdShutdown_;
 }
+
+bool AdmServer::start(const std::string&, const std::string&, ServerRunContext&) {
+    return false;
+}
+
+void AdmServer::deploy(ServerRunContext&) {}
 
 bool AdmServer::equals(const AdmServer& other) const {
     return name_ == other.name_ && homePath_ == other.homePath_ && cmdStartup_ == other.cmdStartup_ &&

@@ -15,6 +15,8 @@
 // split first, then replaced inside each argument, so a home with blanks stays one argument.
 namespace talvor {
 
+struct ServerRunContext;
+
 class AdmServer {
 public:
     enum Type : int { kGeneric = 0, kTomcat = 1, kGlassFish = 2 };
@@ -32,6 +34,14 @@ public:
     // The commands with their placeholders replaced; empty argv for the base kind.
     virtual CommandSpec getStartupCommandExpanded() const { return {}; }
     virtual CommandSpec getShutdownCommandExpanded() const { return {}; }
+
+    // Starts the server for a web project: Tomcat serves the folder (the web root) under the project's
+    // name; GlassFish gets the archive NAME.war of the folder (the output folder) deployed by a step
+    // it queues. True when the start was handed on; false (with a line in the server pane) when it
+    // cannot start. The base kind starts nothing.
+    virtual bool start(const std::string& folder, const std::string& projectName, ServerRunContext& context);
+    // The queued deploy step of the last start (GlassFish); the other kinds have none.
+    virtual void deploy(ServerRunContext& context);
 
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }

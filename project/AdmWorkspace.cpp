@@ -429,6 +429,10 @@ void AdmWorkspace::keepLaunchedProcess(std::unique_ptr<platform::Process> proces
         launched_[activeProject_].push_back(std::move(process));
 }
 
+bool AdmWorkspace::parseActiveProjectFiles() {
+    return activeProject_ != nullptr && activeProject_->createThreadForParsingChildFiles();
+}
+
 // ---- bookmarks ----
 
 Bookmark& AdmWorkspace::addBookmark(const Bookmark& bookmark) {

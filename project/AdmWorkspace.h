@@ -72,6 +72,7 @@ public:
     // ---- ActiveProjectAccess ----
     bool hasActiveProject() const override { return activeProject_ != nullptr; }
     void keepLaunchedProcess(std::unique_ptr<platform::Process> process) override;
+    bool parseActiveProjectFiles() override;
 
     // ---- bookmarks ----
     const std::vector<std::unique_ptr<Bookmark>>& getBookmarks() const { return bookmarks_; }

@@ -1,8 +1,11 @@
 #include "project/AntBuildFile.h"
 
 #include "core/PathUtils.h"
+#include "platform/XmlText.h"
 
 namespace talvor {
+
+using ::platform::escapeXml;
 
 namespace {
 
@@ -92,33 +95,6 @@ std::string desktopBuildXml(const AntBuildValues& values, bool applet) {
 }
 
 } // namespace
-
-std::string escapeXml(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&apos;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
 
 std::string applicationBuildXml(const AntBuildValues& values) {
     return desktopBuildXml(values, false);

@@ -26,7 +26,4 @@ std::string webBuildXml(const AntBuildValues& values);
 // `fileTitle` is the build file's name without extension.
 std::string simpleBuildXml(const AntBuildValues& values, const std::string& fileTitle);
 
-// Text for an XML attribute value or element content.
-std::string escapeXml(const std::string& text);
-
 } // namespace talvor

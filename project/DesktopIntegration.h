@@ -4,8 +4,8 @@
 
 #include <string>
 
-// The desktop's file associations (which program opens files of an extension) and its trash. The freedesktop
-// backend lives outside the model; tests fake it.
+// The desktop's file associations (which program opens files of an extension), its trash, and the
+// program it opens addresses with. The freedesktop backend lives outside the model; tests fake it.
 namespace talvor {
 
 class DesktopIntegration {
@@ -20,6 +20,9 @@ public:
     virtual bool unassociate(const std::string& extension, const std::string& documentTypeId) = 0;
     // Whether the extension is registered to a document type id starting with the prefix.
     virtual bool isAssociated(const std::string& extension, const std::string& documentTypeIdPrefix) = 0;
+    // Hands the address to the desktop's opener (the user's browser for http); false with the reason
+    // when no opener could be started. The opener's own failures show on the desktop, not here.
+    virtual bool openUrl(const std::string& url, std::string* error) = 0;
     // Moves the file or folder to the desktop's trash; false with the reason when it stays.
     virtual bool moveToTrash(const std::string& path, std::string* error) {
         return FreedesktopTrash().trash(path, error);

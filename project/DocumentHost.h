@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,15 @@ struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     bool operator==(const FileStamp&) const = default;
+};
+
+// An open document's text as the background parse takes it: immutable, so a worker reads it while
+// the user goes on typing.
+struct DocumentText {
+    std::shared_ptr<const std::string> text; // UTF-8
+    // Process uptime in ms (the clock of the models' parse starts) of the document's last change, or
+    // of its load; 0 when unknown, and the text is then always parsed.
+    std::uint64_t changedAtMs = 0;
 };
 
 class DocumentHost {
@@ -55,6 +65,8 @@ public:
     virtual void setPath(DocumentId document, const std::string& newPath) = 0;
     // The state of the file the document read last; nothing when it recorded none.
     virtual std::optional<FileStamp> recordedStamp(DocumentId document) = 0;
+    // The document's text as it is now; nothing when the document holds no text.
+    virtual std::optional<DocumentText> textSnapshot(DocumentId document) = 0;
     // An editor's re-parse of its text into the item's model; false when it failed.
     virtual bool reparse(DocumentId document) = 0;
     // Reads the file again and records its new state.

@@ -6,9 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 // The folder watcher of the project folders on Linux: the kernel's reports are posted to the UI
-// thread and handed to the folder-change handler there, in the order they happened.
+// thread and handed to the folder-change handler there, in the order they happened. The kernel
+// watches one folder at a time, so a watched folder's whole subtree is watched, and folders that
+// appear, move or vanish below it are followed before the handler hears of them.
 namespace talvor {
 
 class InotifyFolderWatcher : public FolderWatcher {
@@ -18,6 +23,7 @@ public:
     // `receiver` runs on the UI thread that `poster` stands for.
     InotifyFolderWatcher(platform::UiPoster& poster, Receiver receiver);
 
+    // The folder and every folder below it (directory links are not followed).
     void watch(const std::string& folder) override;
     void unwatch(const std::string& folder) override;
     void unwatchAll() override;
@@ -25,9 +31,16 @@ public:
 
 private:
     struct Shared;
+    void watchTree(const std::string& folder);
+    // Forgets the folders at and below the path; with release the kernel stops watching them too.
+    void forgetTree(const std::string& folder, bool release);
+    // UI thread, before the receiver: keeps the watches in step with the change.
+    void follow(const platform::FolderChange& change);
+
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<platform::FolderChangeWatcher> watcher_;
-    std::vector<std::string> folders_;
+    std::vector<std::string> roots_;
+    std::set<std::string> watched_;
 };
 
 } // namespace talvor

@@ -49,6 +49,15 @@ bool insideProject(const std::string& path, const AdmProject& project) {
     return isPathWithin(resolvedPath(path), resolvedPath(project.getProjectFolder()));
 }
 
+// Why a tool of the build pane failed, for its closing line.
+std::string failureReason(const ToolEnd& end, const std::string& tool) {
+    if (end.startFailed)
+        return tool + " could not be started";
+    if (end.signal != 0)
+        return tool + " was ended by signal " + std::to_string(end.signal);
+    return tool + " exited with code " + std::to_string(end.exitCode);
+}
+
 } // namespace
 
 ProjectBuilder::ProjectBuilder(ToolRunner& runner, OutputSink& panes, UserPrompter& prompter, Hooks hooks)
@@ -221,6 +230,8 @@ bool ProjectBuilder::preRunCheck(AdmProject& project, AdmRunProfile& profile, bo
 }
 
 bool ProjectBuilder::execute(AdmProject& project, AdmRunProfile& profile, bool debug, bool skipClassCheck) {
+    if (auto* web = dynamic_cast<AdmJspProject*>(&project))
+        return web->execute(*this, profile, debug, skipClassCheck);
     if (!preRunCheck(project, profile, debug, skipClassCheck))
         return false;
     // A run that skips the class check starts from the backup copy: let the copy of the last build end.
@@ -242,18 +253,30 @@ bool ProjectBuilder::execute(AdmProject& project, AdmRunProfile& profile, bool d
     return started;
 }
 
+bool ProjectBuilder::startArchive(const CommandSpec& jar, const std::string& partial,
+                                  const std::string& archive) {
+    panes_.append(OutputPane::Build, ">Command: " + jar.display + "\n", TextKind::Success);
+    if (!runner_.start(OutputPane::Build, jar))
+        return false;
+    archive_ = PendingArchive{partial, archive};
+    return true;
+}
+
 bool ProjectBuilder::buildEnded(const ToolEnd& end) {
+    if (archive_) {
+        const PendingArchive archive = *archive_;
+        archive_.reset();
+        return archiveEnded(end, archive.partial, archive.archive);
+    }
     AdmProject* project = building_;
     building_ = nullptr;
     if (!end.succeeded())
         rebuiltForRun_ = nullptr; // the queued run is cancelled; a later one checks again
     const std::string time = " [" + timeOfDay() + "]\n";
     if (!end.succeeded()) {
-        std::string reason = end.startFailed ? "the compiler could not be started"
-                             : end.signal != 0
-                                 ? "the compiler was ended by signal " + std::to_string(end.signal)
-                                 : "the compiler exited with code " + std::to_string(end.exitCode);
-        panes_.append(OutputPane::Build, ">Build Process Failed: " + reason + time, TextKind::Success);
+        panes_.append(OutputPane::Build,
+                      ">Build Process Failed: " + failureReason(end, "the compiler") + time,
+                      TextKind::Success);
     } else {
         if (project != nullptr && !project->getClassesDir().empty()) {
             const std::string backup = project->getProjectFolder() + "/backupBuild";
@@ -275,6 +298,31 @@ bool ProjectBuilder::buildEnded(const ToolEnd& end) {
     if (project != nullptr && !project->getClassesDir().empty())
         project->getPackageManager().rescan(PackageManager::kOutputList);
     return end.succeeded();
+}
+
+bool ProjectBuilder::archiveEnded(const ToolEnd& end, const std::string& partial,
+                                  const std::string& archive) {
+    const std::string time = " [" + timeOfDay() + "]\n";
+    std::error_code error;
+    if (!end.succeeded()) {
+        fs::remove(partial, error);
+        panes_.append(OutputPane::Build, ">Build Process Failed: " + failureReason(end, "jar") + time,
+                      TextKind::Success);
+        return false;
+    }
+    fs::rename(partial, archive, error);
+    if (error) {
+        panes_.append(OutputPane::Build,
+                      ">Error: cannot put the archive in place as " + archive + ": " + error.message() + time,
+                      TextKind::Notice);
+        fs::remove(partial, error);
+        return false;
+    }
+    panes_.append(OutputPane::Build,
+                  end.wroteToStderr ? ">Build Process Completed with Warning" + time
+                                    : ">Build Process Completed" + time,
+                  TextKind::Success);
+    return true;
 }
 
 bool ProjectBuilder::waitForBackup(std::uint32_t timeoutMs) {

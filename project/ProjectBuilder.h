@@ -64,6 +64,14 @@ public:
     // Runs the profile in the run pane after the check; true when the command was handed to the runner.
     bool execute(AdmProject& project, AdmRunProfile& profile, bool debug, bool skipClassCheck);
 
+    // Starts jar packing a web archive in the build pane: jar writes `partial`, which replaces
+    // `archive` when jar exits with 0 and is removed otherwise (at the build pane's end). True when
+    // jar was started.
+    bool startArchive(const CommandSpec& jar, const std::string& partial, const std::string& archive);
+
+    ToolRunner& runner() { return runner_; }
+    OutputSink& panes() { return panes_; }
+
     // The build pane's tool ended: the lines of the end, the backup copy of a compile that succeeded,
     // and the project's classes read again. True when the task queue may go on.
     bool buildEnded(const ToolEnd& end);
@@ -72,6 +80,7 @@ public:
 
 private:
     AdmCompiler* jdkFor(AdmProject& project) const;
+    bool archiveEnded(const ToolEnd& end, const std::string& partial, const std::string& archive);
 
     ToolRunner& runner_;
     OutputSink& panes_;
@@ -81,6 +90,12 @@ private:
     AdmProject* building_ = nullptr;      // the project whose compile runs in the build pane
     AdmProject* rebuiltForRun_ = nullptr; // rebuilt for a queued run: its next check passes
     std::unique_ptr<FolderCopyJob> backup_;
+    // The web archive jar is writing in the build pane.
+    struct PendingArchive {
+        std::string partial;
+        std::string archive;
+    };
+    std::optional<PendingArchive> archive_;
 };
 
 } // namespace talvor

@@ -9,11 +9,14 @@
 #include "project/AdmFolder.h"
 #include "project/AdmOutput.h"
 #include "project/BackgroundParser.h"
+#include "project/DocumentHost.h"
 #include "symbols/SourceFileInfo.h"
 
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <system_error>
 
 namespace talvor {
@@ -29,10 +32,17 @@ void collect(const AdmFolder& folder, DocumentHost* documents,
         const auto* file = dynamic_cast<const AdmFile*>(child.get());
         if (file == nullptr || !file->getSourceModel() || file->getKind() == AdmFile::kOutputFile)
             continue;
+        ProjectParseThreads::Target target{file->getPath(), file->getSourceModel(), nullptr, 0};
         if (documents != nullptr && file->getDocument() != 0 &&
-            documents->kind(file->getDocument()) == DocumentHost::Kind::Editor)
-            continue;
-        targets.push_back({file->getPath(), file->getSourceModel()});
+            documents->kind(file->getDocument()) == DocumentHost::Kind::Editor) {
+            // The editor's text, not the file, is what the user sees; taken now, on the UI thread.
+            std::optional<DocumentText> text = documents->textSnapshot(file->getDocument());
+            if (!text || !text->text)
+                continue;
+            target.text = std::move(text->text);
+            target.changedAtMs = text->changedAtMs;
+        }
+        targets.push_back(std::move(target));
     }
 }
 
@@ -58,6 +68,8 @@ std::vector<ProjectParseThreads::Target> ProjectParseThreads::snapshot(const std
 }
 
 bool ProjectParseThreads::isOutdated(const Target& target) {
+    if (target.text)
+        return target.changedAtMs == 0 || !target.model->parsedSince(target.changedAtMs);
     std::error_code error;
     const auto written = std::filesystem::last_write_time(target.path, error);
     const auto bytes = error ? 0 : std::filesystem::file_size(target.path, error);
@@ -69,16 +81,16 @@ bool ProjectParseThreads::isOutdated(const Target& target) {
     return !target.model->parsedFrom(seconds, static_cast<std::int64_t>(bytes));
 }
 
-bool ProjectParseThreads::start(std::vector<Target> targets) {
+bool ProjectParseThreads::start(std::vector<Target> targets, bool everyFile) {
     TLOG_INFO(logcat::Unspecified, "createThreadForParsingChildFiles()");
     joinFinished();
     if (released_ || !stop_.tryEnter())
         return false;
     auto done = std::make_shared<std::atomic<bool>>(false);
     try {
-        std::thread thread = startThread([this, done, targets = std::move(targets)] {
+        std::thread thread = startThread([this, done, everyFile, targets = std::move(targets)] {
             platform::lowerCurrentThreadPriority();
-            walk(targets);
+            walk(targets, everyFile);
             TLOG_INFO(logcat::Unspecified, "parseChildFiles() is done");
             done->store(true);
             stop_.leave(); // last: the owner may go once the count is 0
@@ -92,26 +104,52 @@ bool ProjectParseThreads::start(std::vector<Target> targets) {
     return true;
 }
 
-void ProjectParseThreads::walk(const std::vector<Target>& targets) {
+void ProjectParseThreads::walk(const std::vector<Target>& targets, bool everyFile) {
     for (const Target& target : targets) {
         if (stop_.stopRequested())
             return;
-        if (!isOutdated(target))
+        if (!everyFile && !isOutdated(target)) {
+            ++skipped_;
             continue;
+        }
         try {
-            if (parser_ != nullptr)
-                parser_->parse(*target.model, stop_);
-            else
-                target.model->parseFile(tabWidth_, &stop_, 0);
+            parseOne(target, everyFile);
+            ++parsed_;
         } catch (const KillThreadException&) {
             TLOG_INFO(logcat::ThreadSync, "parseChildFiles() Thread is killed by exception");
             return;
         } catch (const std::exception& failure) {
+            ++failed_;
             TLOG_WARNING(logcat::ParseJavaCode, target.path << ": " << failure.what());
         } catch (...) {
+            ++failed_;
             TLOG_WARNING(logcat::ParseJavaCode, target.path << ": the parse failed");
         }
     }
+}
+
+void ProjectParseThreads::parseOne(const Target& target, bool everyFile) {
+    // A forced parse must not be skipped by the model's own "already parsed" checks.
+    const std::uint64_t changedAtMs = everyFile ? 0 : target.changedAtMs;
+    if (target.text) {
+        if (parser_ != nullptr) {
+            parser_->parseText(*target.model, *target.text, changedAtMs, stop_);
+        } else {
+            std::istringstream in(*target.text);
+            target.model->parseEditorText(in, tabWidth_, &stop_, changedAtMs, 0);
+        }
+        return;
+    }
+    if (everyFile)
+        target.model->recordParsedFile(-1, -1);
+    if (parser_ != nullptr)
+        parser_->parse(*target.model, stop_);
+    else
+        target.model->parseFile(tabWidth_, &stop_, 0);
+}
+
+ProjectParseThreads::Counts ProjectParseThreads::counts() const {
+    return {parsed_.load(), skipped_.load(), failed_.load()};
 }
 
 void ProjectParseThreads::waitUntilDone() {

@@ -28,6 +28,15 @@ public:
     struct Target {
         std::string path;
         antlr_improved::RefCount<SourceFileInfo> model;
+        // An open document's text, handed over by its host; null: the file on disk.
+        std::shared_ptr<const std::string> text;
+        std::uint64_t changedAtMs = 0;
+    };
+    // What the walks did so far, added up over every walk.
+    struct Counts {
+        std::size_t parsed = 0;
+        std::size_t skipped = 0; // the model was current
+        std::size_t failed = 0;  // the parser threw
     };
 
     // parser nullptr: the model's own disk parse with that tab width.
@@ -37,21 +46,25 @@ public:
     // Joins every worker still there (only after a release that gave up: a parser ignoring the stop).
     virtual ~ProjectParseThreads();
 
-    // The files with a model below the roots, in walk order; output files are left out, and so are
-    // files open in an editor, whose model the editor keeps from its own text.
+    // The files with a model below the roots, in walk order; output files are left out. A file open
+    // in an editor comes with a snapshot of the editor's text; one whose document holds no text is
+    // left to its editor.
     static std::vector<Target> snapshot(const std::vector<AdmFolder*>& roots, DocumentHost* documents);
-    // Whether the model was not parsed from the file's present state (time and size).
+    // Whether the model was not parsed from the file's present state (time and size), or, for a
+    // document's text, not since the text's last change.
     static bool isOutdated(const Target& target);
 
     // Starts a worker over the targets at lowered priority; false when the stop was requested or no
-    // thread could be started (the busy count stays right).
-    bool start(std::vector<Target> targets);
+    // thread could be started (the busy count stays right). everyFile parses current models too
+    // (the class path changed, so every name may resolve differently).
+    bool start(std::vector<Target> targets, bool everyFile = false);
     // Blocks until every started walk has finished.
     void waitUntilDone();
     // Requests the stop and waits up to boundMs for the workers, then joins them; never terminates
     // one. False when some still ran at the bound. A second call does not wait again.
     bool release(std::uint32_t boundMs);
     std::size_t workerCount() const { return workers_.size(); }
+    Counts counts() const;
 
 protected:
     // Throws std::system_error when the system refuses a thread.
@@ -63,7 +76,8 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
 
-    void walk(const std::vector<Target>& targets);
+    void walk(const std::vector<Target>& targets, bool everyFile);
+    void parseOne(const Target& target, bool everyFile);
     void joinFinished();
 
     ThreadStopSync& stop_;
@@ -71,6 +85,9 @@ private:
     int tabWidth_;
     bool released_ = false;
     std::vector<Worker> workers_;
+    std::atomic<std::size_t> parsed_{0};
+    std::atomic<std::size_t> skipped_{0};
+    std::atomic<std::size_t> failed_{0};
 };
 
 } // namespace talvor

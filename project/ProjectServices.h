@@ -6,6 +6,10 @@
 
 // What a project needs from the program around it, handed to every project it creates. The
 // references must outlive the projects.
+namespace platform {
+class UiPoster;
+}
+
 namespace talvor {
 
 class AdmCompiler;
@@ -40,6 +44,9 @@ struct ProjectServices {
     // What queued steps do that other parts build (project compile, runs, deploys).
     WorkspaceTaskActions* taskActions = nullptr;
     FolderWatcher* folderWatcher = nullptr;
+    // Where workers hand their results to the UI thread (a web run's browser step); nullptr: none,
+    // and such workers do not start.
+    platform::UiPoster* ui = nullptr;
     // Parses files for the projects' background parse; nullptr: each model's own disk parse.
     BackgroundParser* backgroundParser = nullptr;
     // Settings the model reads.

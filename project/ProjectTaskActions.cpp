@@ -1,5 +1,6 @@
 #include "project/ProjectTaskActions.h"
 
+#include "project/AdmJspProject.h"
 #include "project/AdmProject.h"
 #include "project/AdmRunProfile.h"
 #include "project/ProjectBuilder.h"
@@ -30,6 +31,8 @@ void ProjectTaskActions::deploy(AdmServer& server) {
 void ProjectTaskActions::openStartPage(AdmProject& project) {
     if (web_.openStartPage)
         web_.openStartPage(project);
+    else if (auto* web = dynamic_cast<AdmJspProject*>(&project))
+        web->openStartPage();
 }
 
 void ProjectTaskActions::saveAll() {

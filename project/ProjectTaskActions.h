@@ -5,8 +5,8 @@
 #include <functional>
 
 // The workspace queue's steps done for real: project compiles, cleans and runs through the project
-// builder. Deploys and the web start page belong to the web runs and come in as callables; without
-// them those steps do nothing. UI thread only.
+// builder. Deploys need the server's run context and come in as a callable (without one they do
+// nothing); the web start page is the web project's own unless a callable replaces it. UI thread only.
 namespace talvor {
 
 class ProjectBuilder;

@@ -48,11 +48,14 @@ void WorkspaceTaskQueue::append(OutputPane pane, const std::string& line, TextKi
 }
 
 void WorkspaceTaskQueue::append(const WorkspaceTask& task) {
-    tasks_.push_back(task);
+    if (task.kind == WorkspaceTask::kArchiveReady && task.project != nullptr)
+        archiveStep_ = task;
+    else
+        tasks_.push_back(task);
 }
 
 void WorkspaceTaskQueue::submit(const WorkspaceTask& task) {
-    tasks_.push_back(task);
+    append(task);
     if (!inFlight_)
         runNextTask();
 }
@@ -87,8 +90,11 @@ std::optional<OutputPane> WorkspaceTaskQueue::perform(const WorkspaceTask& task)
     case WorkspaceTask::kRun:
     case WorkspaceTask::kDebug:
         if (task.profile != nullptr && actions != nullptr &&
-            actions->runProfile(*task.profile, task.kind == WorkspaceTask::kDebug))
-            return OutputPane::Run;
+            actions->runProfile(*task.profile, task.kind == WorkspaceTask::kDebug)) {
+            // A web run's own process is its packaging in the build pane.
+            const AdmProject* project = task.profile->getProject();
+            return project != nullptr && project->isWebProject() ? OutputPane::Build : OutputPane::Run;
+        }
         return std::nullopt;
     case WorkspaceTask::kCompileItem:
         if (auto* file = dynamic_cast<AdmFile*>(task.item); file != nullptr && file->compile(services))
@@ -105,22 +111,23 @@ std::optional<OutputPane> WorkspaceTaskQueue::perform(const WorkspaceTask& task)
         return std::nullopt;
     case WorkspaceTask::kServerReady:
     case WorkspaceTask::kArchiveReady:
-        markReady(task.kind);
+        markReady(task);
         return std::nullopt;
     default:
         return std::nullopt;
     }
 }
 
-void WorkspaceTaskQueue::markReady(int kind) {
-    auto* web = dynamic_cast<AdmJspProject*>(workspace_.getActiveProject());
+void WorkspaceTaskQueue::markReady(const WorkspaceTask& task) {
+    auto* web =
+        dynamic_cast<AdmJspProject*>(task.project != nullptr ? task.project : workspace_.getActiveProject());
     if (web == nullptr)
         return;
-    if (kind == WorkspaceTask::kServerReady)
+    if (task.kind == WorkspaceTask::kServerReady)
         web->setServerReady(true);
     else
         web->setArchiveReady(true);
-    if (web->isServerReady() && web->isArchiveReady()) {
+    if (web->isServerReadyMarked() && web->isArchiveReady()) {
         // Once per run: the page opens after whichever of the two came last.
         web->setServerReady(false);
         web->setArchiveReady(false);
@@ -129,7 +136,22 @@ void WorkspaceTaskQueue::markReady(int kind) {
     }
 }
 
+void WorkspaceTaskQueue::archiveEnded(const ToolEnd& end) {
+    const WorkspaceTask step = *archiveStep_;
+    archiveStep_.reset();
+    if (end.succeeded()) {
+        markReady(step);
+        return;
+    }
+    // No archive: nothing is deployed and the page does not open.
+    if (auto* web = dynamic_cast<AdmJspProject*>(step.project))
+        web->setRunInProgress(false);
+    cancelTasks();
+}
+
 void WorkspaceTaskQueue::onProcessEnded(const ToolEnd& end) {
+    if (end.pane == OutputPane::Build && archiveStep_)
+        archiveEnded(end);
     if (inFlight_ && *inFlight_ == end.pane) {
         const WorkspaceTask finished = current_;
         inFlight_.reset();
@@ -154,6 +176,11 @@ void WorkspaceTaskQueue::onProcessEnded(const ToolEnd& end) {
 
 void WorkspaceTaskQueue::cancelTasks() {
     tasks_.clear();
+    if (archiveStep_) {
+        if (auto* web = dynamic_cast<AdmJspProject*>(archiveStep_->project))
+            web->setRunInProgress(false);
+        archiveStep_.reset();
+    }
     append(OutputPane::Build, loadResourceString(resources::IDS_USER_REQUEST_TERMINATED) + "\n",
            TextKind::Success);
     if (auto* web = dynamic_cast<AdmJspProject*>(workspace_.getActiveProject())) {
@@ -197,6 +224,8 @@ bool WorkspaceTaskQueue::cleanAll() {
 
 void WorkspaceTaskQueue::purgeProject(const AdmProject& project) {
     std::erase_if(tasks_, [&project](const WorkspaceTask& task) { return task.project == &project; });
+    if (archiveStep_ && archiveStep_->project == &project)
+        archiveStep_.reset();
     if (current_.project == &project)
         current_ = WorkspaceTask{current_.kind, nullptr, nullptr, nullptr, nullptr};
 }
@@ -207,12 +236,15 @@ void WorkspaceTaskQueue::purgeTarget(const void* target) {
                task.server == target;
     };
     std::erase_if(tasks_, names);
+    if (archiveStep_ && names(*archiveStep_))
+        archiveStep_.reset();
     if (names(current_))
         current_ = WorkspaceTask{current_.kind, nullptr, nullptr, nullptr, nullptr};
 }
 
 void WorkspaceTaskQueue::purgeAll() {
     tasks_.clear();
+    archiveStep_.reset();
     current_ = WorkspaceTask();
 }
 

@@ -57,13 +57,14 @@ public:
 
     // Appends the step; when nothing is in flight it starts at once (through runNextTask).
     void submit(const WorkspaceTask& task);
-    // Appends the step only.
+    // Appends the step only. The archive-ready step (kind 8) waits apart: the end of the build pane's
+    // tool (the packaging jar) performs it when that succeeded and cancels the queue otherwise.
     void append(const WorkspaceTask& task);
     // Takes steps from the head until one starts a process (true) or the queue is empty (true).
     // While a step is in flight nothing is taken.
     bool runNextTask();
     // Drops every step (the one in flight runs on), writes "User request terminated." to the
-    // build pane and ends the active web project's run.
+    // build pane and ends the active web project's run (and that of a waiting archive step).
     void cancelTasks();
     // The kind of the head step; 0 when the queue is empty.
     int getPendingTaskKind() const;
@@ -84,11 +85,15 @@ public:
 private:
     // Performs the step; the pane of the process it started, or nothing.
     std::optional<OutputPane> perform(const WorkspaceTask& task);
-    void markReady(int kind);
+    // Kinds 7 and 8 for the step's project (else the active one); the page opens once both came.
+    void markReady(const WorkspaceTask& task);
+    // The build pane's tool ended while an archive step waits for it.
+    void archiveEnded(const ToolEnd& end);
     void append(OutputPane pane, const std::string& line, TextKind kind);
 
     AdmWorkspace& workspace_;
     std::deque<WorkspaceTask> tasks_;
+    std::optional<WorkspaceTask> archiveStep_;
     std::optional<OutputPane> inFlight_;
     // The step in flight; its targets are cleared when they go away meanwhile.
     WorkspaceTask current_;

@@ -318,6 +318,11 @@ bool SourceFileInfo::parsedFrom(std::int64_t modificationTime, std::int64_t size
     return parsedModificationTime == modificationTime && parsedSize == size && modificationTime >= 0;
 }
 
+bool SourceFileInfo::parsedSince(std::uint64_t tick) const {
+    std::lock_guard<std::mutex> guard(parseMutex);
+    return lastParseStartTick != 0 && lastParseStartTick >= tick;
+}
+
 void SourceFileInfo::collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited,
                                          bool staticContext) {
     const auto append = [&](CodeUnit* scope, bool isStaticEntry, bool typesOnly, std::vector<String> names) {

@@ -148,6 +148,8 @@ public:
     // parse is needed whenever the file's differ. -1 when unknown.
     void recordParsedFile(std::int64_t modificationTime, std::int64_t size);
     bool parsedFrom(std::int64_t modificationTime, std::int64_t size) const;
+    // Whether a parse that started at or after the tick (process uptime in ms) has finished.
+    bool parsedSince(std::uint64_t tick) const;
 
     String path;
     // Code page of the file's text, used to turn node texts into Strings.

@@ -345,3 +345,7 @@ SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const Qual
     }
     return SymbolsDatabase::ClassRef(current ? current->getRealSymbol() : SymbolRef());
 }
+
+std::size_t SymbolsDatabase::expireCacheEntries(PathCache::Clock::time_point now) {
+    return pathCache_.expire(now);
+}

@@ -3,6 +3,8 @@
 #include "core/ArrayBase.h"
 #include "core/RefCount.h"
 #include "core/String.h"
+#include "symbols/MarkupMaps.h"
+#include "symbols/PathCache.h"
 #include "symbols/QualifiedName.h"
 #include "symbols/SymbolsTable.h"
 
@@ -82,7 +84,15 @@ public:
     // The registered manager (or the own one) that holds `package`, or null.
     PackageLayer* layerOwning(const LSymbol& package);
 
+    // The element tables of the markup model.
+    MarkupMaps& markupMaps() { return markupMaps_; }
+    // What the tag-library lookups read, by path.
+    PathCache& pathCache() { return pathCache_; }
+    // The shell's timer: drops the cached records unused for a minute. Answers how many went.
+    std::size_t expireCacheEntries(PathCache::Clock::time_point now = PathCache::Clock::now());
+
 private:
+    MarkupMaps markupMaps_;
     SymbolsTable stubTable_;
     std::unique_ptr<PackageLayer> ownLayer_;
     std::mutex listenerMutex_;
@@ -93,6 +103,7 @@ private:
     SymbolRef defaultPackage_;
     ClassRef arrayClass_;
     std::atomic<bool> shutDown_{false};
+    PathCache pathCache_;
 };
 
 // The class named by `name` as seen from `context`: its first part is looked up as a class from the

@@ -1,9 +1,10 @@
-// talvor-project [--jdk HOME] [--validate] [--tree] [--round-trip OUT] [--clean] [--write-build-xml]
-//                [--build] [--run [--profile NAME] [--debug]] [--ant TARGET] FILE.cpj...: reads each project
-//                file
+// talvor-project [--jdk HOME] [--tomcat HOME [--server-port PORT]] [--validate] [--tree] [--round-trip OUT]
+//                [--clean] [--write-build-xml] [--build] [--run [--profile NAME] [--debug]] [--ant TARGET]
+//                [--parse] [--watch [--seconds N]] FILE.cpj...: reads each project file
 // and prints its model and, for every run profile, the argument vector it runs and debugs with.
-// With --jdk that JDK is the default JDK profile. With --validate the problems found (missing paths,
-// unknown profiles, bad names) follow, and the exit status is 1 when there are any. With --round-trip
+// With --jdk that JDK is the default JDK profile; with --tomcat a Tomcat base (its conf/ folder) is
+// the default server profile, at the port given (8080 else). With --validate the problems found (missing
+// paths, unknown profiles, bad names) follow, and the exit status is 1 when there are any. With --round-trip
 // the project is saved as OUT (a file for one FILE, else a folder), read again, and whether both give
 // the same model is reported; a difference also gives exit status 1. With --tree each root folder
 // of the project is listed from disk and printed as the model holds it. A FILE.cws is a workspace:
@@ -12,31 +13,56 @@
 // The actions then run in the order listed above, with the real tools, and print what the output
 // panes would show: --clean deletes the compiled classes, --write-build-xml writes the Ant build file,
 // --build compiles with javac, --run runs the active (or the named) profile after the pre-run check
-// (which rebuilds outdated classes first), --ant runs Ant on the build file ("" for its default
+// (which rebuilds outdated classes first; a web project packs its archive, starts its server and hands
+// its page to xdg-open once the server answers), --ant runs Ant on the build file ("" for its default
 // target). The exit status is then that of the last tool (128 + signal when a signal ended it, 127
 // when it could not start, 1 when an action could not begin).
+// --parse parses the project's sources in the background with the settings' default JDK loaded (a
+// first start makes "Default_JDK" from the JDK found; --jdk names another): it prints the files
+// parsed, skipped as current and failed, and the time to idle, for a cold walk and for a second one.
+// --watch then follows the project's folders on disk and prints each folder event with the item
+// changes it made, until interrupted (or for --seconds N).
 
+#include "classpath/PackageManager.h"
 #include "core/PathUtils.h"
 #include "platform/PostedCallQueue.h"
+#include "project/AdmBase.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
 #include "project/AdmFolder.h"
+#include "project/AdmJspProject.h"
 #include "project/AdmProject.h"
 #include "project/AdmRunProfile.h"
+#include "project/AdmServerTC.h"
 #include "project/AdmWorkspace.h"
 #include "project/AntBuild.h"
+#include "project/AppletPageWriter.h"
+#include "project/CGlobalSetting.h"
+#include "project/CZemitDirectoryChangeHandler.h"
 #include "project/DocumentHost.h"
+#include "project/FreedesktopDesktopIntegration.h"
+#include "project/InotifyFolderWatcher.h"
+#include "project/ItemObserver.h"
+#include "project/JdkProfileActivation.h"
 #include "project/ModelPaths.h"
 #include "project/ProcessToolRunner.h"
 #include "project/ProfileRegistry.h"
 #include "project/ProjectBuilder.h"
 #include "project/ProjectDescription.h"
 #include "project/ProjectFileOpen.h"
+#include "project/ProjectParseThreads.h"
 #include "project/ProjectServices.h"
+#include "project/ProjectTaskActions.h"
+#include "project/ServerRunContext.h"
 #include "project/UserPrompter.h"
 #include "tools/ToolArguments.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -110,6 +136,7 @@ public:
     void close(DocumentId) override {}
     void setPath(DocumentId id, const std::string& newPath) override { listed[id - 1].path = newPath; }
     std::optional<FileStamp> recordedStamp(DocumentId) override { return std::nullopt; }
+    std::optional<DocumentText> textSnapshot(DocumentId) override { return std::nullopt; }
     bool reparse(DocumentId) override { return true; }
     bool reload(DocumentId) override { return true; }
     bool reloadDeclined(DocumentId) override { return false; }
@@ -200,13 +227,28 @@ int statusOf(const ToolEnd& end) {
     return end.exitCode;
 }
 
-// Runs the requested actions on one project, each waiting for its tool; answers the exit status.
+// Runs the requested actions on one project, each waiting for its tool; answers the exit status. A web
+// project's run goes on until its page was handed to the desktop (or the run gave up): the server's
+// steps go through the workspace's queue, the browser step posts to this program's UI queue.
 class ActionRunner : public ToolEndListener {
 public:
-    ActionRunner(UserPrompter& prompter)
-        : builder_(runner_, panes_, prompter, hooks()), ant_(runner_, panes_, prompter) {
+    ActionRunner(UserPrompter& prompter, ProjectServices& services, AdmWorkspace& workspace)
+        : services_(services), workspace_(workspace), builder_(runner_, panes_, prompter, hooks()),
+          ant_(runner_, panes_, prompter),
+          actions_(builder_, {},
+                   ProjectTaskActions::WebSteps{[this](AdmServer& server) { deploy(server); }, {}}) {
         runner_.setEndListener(this);
         builder_.setPromptForBuild(false);
+        services_.ui = &ui_;
+        services_.tools = &runner_;
+        services_.output = &panes_;
+        services_.taskActions = &actions_;
+    }
+    ~ActionRunner() override {
+        services_.ui = nullptr;
+        services_.tools = nullptr;
+        services_.output = nullptr;
+        services_.taskActions = nullptr;
     }
 
     int run(AdmProject& project, const ToolArguments& arguments) {
@@ -216,7 +258,7 @@ public:
         if (arguments.has("--write-build-xml") && !ant_.writeBuildXml(project))
             status = 1;
         if (arguments.has("--build"))
-            status = wait(builder_.compile(project));
+            status = wait(builder_.compile(project), OutputPane::Build);
         if (arguments.has("--run")) {
             AdmRunProfile* profile = project.getActiveRunProfile();
             if (std::optional<std::string> name = arguments.value("--profile")) {
@@ -231,21 +273,25 @@ public:
                 return 1;
             }
             const bool debug = arguments.has("--debug");
-            status = builder_.execute(project, *profile, debug, false) ? wait(true) : 1;
+            // A web run's own tool is its packaging in the build pane.
+            const OutputPane pane = project.isWebProject() ? OutputPane::Build : OutputPane::Run;
+            status = builder_.execute(project, *profile, debug, false) ? wait(true, pane) : 1;
             if (queued_) {
                 // The run was handed to a rebuild: the build's end runs it, or cancels it.
-                status = wait(true);
+                status = wait(true, OutputPane::Build);
                 if (queued_ && lastEnd_.succeeded()) {
                     AdmRunProfile* next = queued_;
                     queued_ = nullptr;
-                    status = wait(builder_.execute(project, *next, queuedDebug_, true));
+                    status = wait(builder_.execute(project, *next, queuedDebug_, true), pane);
                 }
                 queued_ = nullptr;
             }
+            if (auto* web = dynamic_cast<AdmJspProject*>(&project))
+                finishWebRun(*web);
         }
         if (std::optional<std::string> target = arguments.value("--ant")) {
             AntSettings settings;
-            status = wait(ant_.runAnt(project, *target, settings));
+            status = wait(ant_.runAnt(project, *target, settings), OutputPane::Ant);
         }
         builder_.waitForBackup(60000);
         return status;
@@ -256,8 +302,11 @@ public:
             queued_ = nullptr;
         if (end.pane == OutputPane::Ant)
             ant_.antEnded(end);
-        lastEnd_ = end;
-        ended_ = true;
+        workspace_.onProcessEnded(end);
+        if (end.pane == waitingFor_) {
+            lastEnd_ = end;
+            ended_ = true;
+        }
     }
 
 private:
@@ -270,23 +319,51 @@ private:
         return hooks;
     }
 
-    // Waits for the end of the tool just started; 1 when none was started.
-    int wait(bool started) {
+    void deploy(AdmServer& server) {
+        AdmProject* project = workspace_.getActiveProject();
+        const AdmCompiler* jdk = project != nullptr ? project->getCompiler() : nullptr;
+        ServerRunContext context{.tools = runner_,
+                                 .output = panes_,
+                                 .tasks = &workspace_.tasks(),
+                                 .project = project,
+                                 .javaHome = jdk != nullptr ? jdk->getHomePath() : std::string()};
+        server.deploy(context);
+    }
+
+    // Waits until the page was handed on or the run gave up (at most two minutes: a server that never
+    // finishes its steps leaves the run waiting).
+    void finishWebRun(AdmJspProject& web) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while ((web.isRunInProgress() || web.isBrowserStepRunning()) &&
+               std::chrono::steady_clock::now() < deadline)
+            ui_.waitAndRunPending(100);
+        ui_.runPending();
+        if (web.isRunInProgress())
+            std::cerr << "talvor-project: the page of " << web.getName() << " did not open\n";
+    }
+
+    // Waits for the end of the pane's tool just started; 1 when none was started.
+    int wait(bool started, OutputPane pane) {
         if (!started)
             return 1;
+        waitingFor_ = pane;
         ended_ = false;
         while (!ended_)
             ui_.waitAndRunPending(100);
         return statusOf(lastEnd_);
     }
 
+    ProjectServices& services_;
+    AdmWorkspace& workspace_;
     ConsolePanes panes_;
     platform::PostedCallQueue ui_;
     ProcessToolRunner runner_{panes_, ui_};
     ProjectBuilder builder_;
     AntBuild ant_;
+    ProjectTaskActions actions_;
     AdmRunProfile* queued_ = nullptr;
     bool queuedDebug_ = false;
+    OutputPane waitingFor_ = OutputPane::Run;
     bool ended_ = false;
     ToolEnd lastEnd_;
 };
@@ -355,16 +432,132 @@ int showWorkspace(const std::string& path, ProjectServices& services, ConsolePro
     return equal ? 0 : 1;
 }
 
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The settings' JDK and server profiles (a first start makes the default JDK profile), unless --jdk
+// named one; the default JDK becomes the symbol database's bootstrap class path. False when there is
+// no JDK profile or its core packages did not arrive.
+bool activateDefaultJdk(ProfileRegistry& profiles, bool jdkGiven) {
+    if (!jdkGiven) {
+        CGlobalSetting settings;
+        settings.load();
+        settings.loadCompilers(profiles);
+        settings.loadServers(profiles);
+    }
+    AdmCompiler* jdk = profiles.defaultCompiler();
+    if (jdk == nullptr) {
+        std::cerr << "talvor-project: no JDK profile in the settings and no JDK found\n";
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    activateJdkAndServerProfiles(profiles, jdk, profiles.defaultServer());
+    if (!PackageManager::core().getCorePackagesReady().wait(300000)) {
+        std::cerr << "talvor-project: the core packages of " << jdk->getName() << " did not arrive\n";
+        return false;
+    }
+    std::cout << "jdk " << jdk->getName() << " " << jdk->getHomePath() << ": core packages in " << std::fixed
+              << std::setprecision(2) << secondsSince(start) << " s\n";
+    return true;
+}
+
+// One background walk to idle, with what it did.
+void parseWalk(AdmProject& project, const char* label) {
+    ProjectParseThreads& threads = project.getParseThreads();
+    const ProjectParseThreads::Counts before = threads.counts();
+    const auto start = std::chrono::steady_clock::now();
+    if (!project.createThreadForParsingChildFiles()) {
+        std::cout << label << ": not started\n";
+        return;
+    }
+    threads.waitUntilDone();
+    const double seconds = secondsSince(start);
+    const ProjectParseThreads::Counts after = threads.counts();
+    std::cout << label << ": parsed " << after.parsed - before.parsed << ", skipped "
+              << after.skipped - before.skipped << ", failed " << after.failed - before.failed << ", to idle "
+              << std::fixed << std::setprecision(2) << seconds << " s\n";
+}
+
+void parseProject(AdmProject& project) {
+    if (!project.listRootFolders())
+        std::cerr << "talvor-project: a root folder of " << project.getName() << " could not be listed\n";
+    parseWalk(project, "parse");
+    parseWalk(project, "parse again");
+}
+
+// The tree's side of the folder changes: each item change as a line.
+class PrintedTree : public ItemObserver {
+public:
+    void inserted(const AdmBase&, const AdmBase& item, const AdmBase*) override {
+        std::cout << "  item added " << item.getPath() << '\n';
+    }
+    void removed(const AdmBase& item) override { std::cout << "  item removed " << item.getPath() << '\n'; }
+    void renamed(const AdmBase& item) override { std::cout << "  item renamed " << item.getPath() << '\n'; }
+    void childrenReordered(const AdmBase& parent) override {
+        std::cout << "  items re-sorted in " << parent.getPath() << '\n';
+    }
+    void select(const AdmBase&) override {}
+    bool isExpanded(const AdmBase&) const override { return true; }
+};
+
+std::atomic<bool> interrupted{false};
+
+const char* eventName(platform::FolderChange::Kind kind) {
+    switch (kind) {
+    case platform::FolderChange::Kind::Renamed:
+        return "renamed";
+    case platform::FolderChange::Kind::Removed:
+        return "removed";
+    case platform::FolderChange::Kind::Added:
+        return "added";
+    case platform::FolderChange::Kind::Modified:
+        return "modified";
+    case platform::FolderChange::Kind::Overflow:
+        return "overflow (events lost: listed again)";
+    }
+    return "?";
+}
+
+// Follows the project's folders until interrupted or for `seconds` (0: no bound).
+void watchProject(AdmProject& project, ProjectServices& services, int seconds) {
+    project.listRootFolders();
+    PrintedTree tree;
+    services.observer = &tree;
+    CZemitDirectoryChangeHandler handler([&project] { return std::vector<AdmProject*>{&project}; });
+    platform::PostedCallQueue uiThread;
+    InotifyFolderWatcher watcher(uiThread, [&](const platform::FolderChange& change) {
+        std::cout << "event " << eventName(change.kind) << ' ' << change.path
+                  << (change.newPath.empty() ? "" : " -> " + change.newPath) << '\n';
+        handler.handle(change);
+        std::cout << std::flush;
+    });
+    for (const AdmFolder* root : project.getRootFolders()) {
+        watcher.watch(root->getPath());
+        std::cout << "watching " << root->getPath() << '\n';
+    }
+    std::cout << std::flush;
+    std::signal(SIGINT, [](int) { interrupted = true; });
+    std::signal(SIGTERM, [](int) { interrupted = true; });
+    const auto start = std::chrono::steady_clock::now();
+    while (!interrupted && (seconds == 0 || secondsSince(start) < seconds))
+        uiThread.waitAndRunPending(100);
+    watcher.unwatchAll();
+    services.observer = nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     ToolArguments arguments(
-        {"--validate", "--tree", "--clean", "--write-build-xml", "--build", "--run", "--debug"},
-        {"--jdk", "--round-trip", "--profile", "--ant"});
+        {"--validate", "--tree", "--clean", "--write-build-xml", "--build", "--run", "--debug", "--parse",
+         "--watch"},
+        {"--jdk", "--round-trip", "--profile", "--ant", "--seconds", "--tomcat", "--server-port"});
     if (!arguments.parse(argc, argv)) {
-        std::cerr << "usage: talvor-project [--jdk HOME] [--validate] [--tree] [--round-trip OUT] [--clean] "
-                     "[--write-build-xml] [--build] [--run [--profile NAME] [--debug]] [--ant TARGET] "
-                     "FILE.cpj|FILE.cws...\n";
+        std::cerr << "usage: talvor-project [--jdk HOME] [--tomcat HOME [--server-port PORT]] [--validate] "
+                     "[--tree] [--round-trip OUT] [--clean] [--write-build-xml] [--build] [--run [--profile "
+                     "NAME] [--debug]] [--ant TARGET] "
+                     "[--parse] [--watch [--seconds N]] FILE.cpj|FILE.cws...\n";
         return 2;
     }
     ProfileRegistry profiles;
@@ -376,8 +569,35 @@ int main(int argc, char** argv) {
         }
         profiles.setDefaultCompiler(jdk);
     }
+    if (std::optional<std::string> home = arguments.value("--tomcat")) {
+        // The default server profile: web projects whose own profile is not known run on it.
+        auto tomcat =
+            std::make_unique<AdmServerTC>(std::filesystem::absolute(*home).lexically_normal().string());
+        tomcat->setName("Tomcat");
+        if (std::optional<std::string> port = arguments.value("--server-port"))
+            tomcat->setPort(std::atoi(port->c_str()));
+        profiles.setDefaultServer(&profiles.addServer(std::move(tomcat)));
+    }
+    const std::optional<int> watchSeconds = arguments.positiveInt("--seconds", 0);
+    if (!watchSeconds) {
+        std::cerr << "talvor-project: --seconds takes a positive number\n";
+        return 2;
+    }
+    if (arguments.has("--parse") && !activateDefaultJdk(profiles, arguments.value("--jdk").has_value()))
+        return 1;
     ConsolePrompter prompter;
     ProjectServices services(profiles, prompter);
+    // Pages open through xdg-open; applet test pages go to the user's private folder.
+    FreedesktopDesktopIntegration desktop(platform::DesktopProgram{});
+    services.desktop = &desktop;
+    const AppletPageWriter pages;
+    services.writeAppletTestPage = [&pages](AdmProject& project, const std::string& className) {
+        std::string error;
+        std::string page = pages.generate(project, className, true, &error);
+        if (page.empty())
+            std::cerr << "talvor-project: no applet page: " << error << '\n';
+        return page;
+    };
     const std::optional<std::string> out = arguments.value("--round-trip");
     int status = 0;
     for (const std::string& file : arguments.files()) {
@@ -410,10 +630,19 @@ int main(int argc, char** argv) {
             if (!roundTrip(*project, target, prompter, services))
                 status = 1;
         }
+        if (arguments.has("--parse"))
+            parseProject(*project);
+        if (arguments.has("--watch"))
+            watchProject(*project, services, *watchSeconds);
         for (const char* action : {"--clean", "--write-build-xml", "--build", "--run", "--ant"}) {
             if (arguments.has(action) || arguments.value(action)) {
-                ActionRunner actions(prompter);
-                status = actions.run(*project, arguments);
+                // The project runs inside a workspace of its own: a web run's server steps are queued there.
+                AdmWorkspace workspace(services);
+                AdmProject& subject = *project;
+                if (!workspace.addProject(project, true))
+                    return 1;
+                ActionRunner actions(prompter, services, workspace);
+                status = actions.run(subject, arguments);
                 break;
             }
         }

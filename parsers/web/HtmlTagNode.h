@@ -3,6 +3,7 @@
 #include "parsers/java/TAdvNode.h"
 
 #include <string>
+#include <utility>
 
 // A tag of a page's tag tree: a ranged node that owns its text. Tag texts carry attribute values
 // and change with every edit, so they are not kept in the process-wide pool of node texts, which
@@ -18,6 +19,7 @@ public:
     antlr::RefAST clone() const override;
     std::string getText() const override { return text_; }
     void setText(const std::string& text) override { text_ = text; }
+    void takeText(std::string&& text) { text_ = std::move(text); }
     // The text without a copy.
     const std::string& text() const { return text_; }
 

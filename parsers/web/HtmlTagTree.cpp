@@ -4,9 +4,9 @@
 #include "parsers/java/TAdvNode.h"
 #include "parsers/web/HTMLTokenTypes.hpp"
 #include "parsers/web/HtmlTagNode.h"
+#include "symbols/SymbolsDatabase.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace {
@@ -51,13 +51,30 @@ std::string_view endTagName(std::string_view text) {
 
 } // namespace
 
-HtmlTagTree::EndTagKind HtmlTagTree::endTagKind(std::string_view lowerName) {
-    // The void elements of HTML, those of older versions included.
-    static constexpr std::array<std::string_view, 18> kVoid = {
-        "area",  "base",    "basefont", "br",   "col",  "embed", "frame",  "hr",    "img",
-        "input", "isindex", "keygen",   "link", "meta", "param", "source", "track", "wbr"};
-    return std::find(kVoid.begin(), kVoid.end(), lowerName) != kVoid.end() ? EndTagKind::Forbidden
-                                                                           : EndTagKind::Required;
+HtmlTagTree::HtmlTagTree() : elements_(&elementTable()) {}
+
+HtmlTagTree::EndTagKind HtmlTagTree::endTagKind(const MarkupMaps::Map& elements, std::string_view lowerName) {
+    const auto it = elements.find(lowerName);
+    if (it == elements.end())
+        return EndTagKind::Required;
+    if (it->second.endTagKind == "F")
+        return EndTagKind::Forbidden;
+    return it->second.endTagKind == "O" ? EndTagKind::Optional : EndTagKind::Required;
+}
+
+void HtmlTagTree::fillElementTables(MarkupMaps::SetMap& sets, MarkupMaps::Map& elements) {
+    // The void elements of HTML, those of older versions included. No element gets an optional
+    // end: a page's html, body and p must pair with their end tags for the tree to nest them.
+    for (const char* name : {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img", "input",
+                             "isindex", "keygen", "link", "meta", "param", "source", "track", "wbr"})
+        elements[name] = MarkupMaps::Element{"F"};
+    sets["html"] = "the void elements of HTML 4 and 5: no end tag";
+}
+
+const MarkupMaps::Map& HtmlTagTree::elementTable() {
+    MarkupMaps& maps = SymbolsDatabase::global().markupMaps();
+    maps.fillOnce(&HtmlTagTree::fillElementTables);
+    return maps.elements();
 }
 
 std::string_view HtmlTagTree::tagName(std::string_view text) {
@@ -68,50 +85,78 @@ std::string_view HtmlTagTree::tagName(std::string_view text) {
     return end == std::string_view::npos ? name : name.substr(0, end);
 }
 
+HtmlTagTree::NameState& HtmlTagTree::nameState(const std::string& lower) {
+    const auto found = names_.find(lower);
+    if (found != names_.end())
+        return found->second;
+    NameState& state = names_[lower];
+    state.kind = endTagKind(*elements_, lower);
+    return state;
+}
+
 antlr::RefAST HtmlTagTree::addTag(const antlr::RefToken& token) {
     if (!token)
         return antlr::RefAST();
-    const std::string text = token->getText();
+    std::string text = token->getText();
     if (text.compare(0, 3, "<![") == 0)
         return antlr::RefAST();
     if (text.compare(0, 2, "</") == 0) {
         noteTagWithoutEnd(token);
         return antlr::RefAST();
     }
-    antlr::RefAST node = HtmlTagNode::factory();
-    TAdvNode* tag = advNode(node);
-    tag->initialize(token);
-    tag->setStart(token->getLine(), token->getColumn());
-    tag->setEnd(-1, -1);
+    const int line = token->getLine();
+    const int column = token->getColumn();
     const std::string written(tagName(text));
     const std::string lower = lowerAscii(written);
-    const EndTagKind kind = endTagKind(lower);
+    NameState& state = nameState(lower);
+    int endLine = -1;
+    int endColumn = -1;
     if (token->getType() == kJspBlock) {
         // A JSP block is whole in its token: it ends where its text ends, so that the block
         // lookup answers for positions inside it only.
-        int line = token->getLine();
-        int column = token->getColumn();
+        endLine = line;
+        endColumn = column;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const unsigned char c = static_cast<unsigned char>(text[i]);
             if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-                ++line;
-                column = 1;
+                ++endLine;
+                endColumn = 1;
             } else if (c != '\r' && (c < 0x80 || c > 0xBF)) {
-                ++column;
+                ++endColumn;
             }
         }
-        tag->setEnd(line, column);
-    } else if (kind == EndTagKind::Optional)
-        tag->setEnd(0, 0);
-    else if (endsWith(text, "/>") || (!written.empty() && written[0] == '!') || kind == EndTagKind::Forbidden)
-        tag->setEnd(token->getLine(), token->getColumn());
-    tagsByLine.emplace(token->getLine(), node);
-    tagsByWrittenName.emplace(written, node);
-    tagsByName.emplace(lower, node);
+    } else if (state.kind == EndTagKind::Optional) {
+        endLine = endColumn = 0;
+    } else if (endsWith(text, "/>") || (!written.empty() && written[0] == '!') ||
+               state.kind == EndTagKind::Forbidden) {
+        endLine = line;
+        endColumn = column;
+    }
+    antlr::RefAST node = HtmlTagNode::factory();
+    auto* tag = static_cast<HtmlTagNode*>(node.get());
+    tag->setType(token->getType());
+    tag->takeText(std::move(text));
+    tag->setLine(line);
+    tag->setColumn(column);
+    tag->setStart(line, column);
+    tag->setEnd(endLine, endColumn);
+
+    // Tokens come in file order and each name's tags in insertion order: each index takes the
+    // node at the place its predecessor of the same key left, without a search.
+    tagsByLine.emplace_hint(tagsByLine.end(), line, node);
+    state.lastByName = state.hasLast ? tagsByName.emplace_hint(std::next(state.lastByName), lower, node)
+                                     : tagsByName.emplace(lower, node);
+    state.hasLast = true;
+    auto sameWritten = std::find_if(state.written.begin(), state.written.end(),
+                                    [&](const NameIndex::iterator& last) { return last->first == written; });
+    if (sameWritten != state.written.end())
+        *sameWritten = tagsByWrittenName.emplace_hint(std::next(*sameWritten), written, node);
+    else
+        state.written.push_back(tagsByWrittenName.emplace(written, node));
     if (!lower.empty() && lower[0] == '%')
         jspBlockNames.push_back(lower);
-    if (tag->getEndLine() == -1)
-        openTags_[lower].push_back(tag);
+    if (endLine == -1)
+        state.open.push_back(tag);
     return node;
 }
 
@@ -122,19 +167,18 @@ void HtmlTagTree::noteTagWithoutEnd(const antlr::RefToken& endTag) {
     const std::string lower = lowerAscii(endTagName(text));
     const int line = endTag->getLine();
     const int column = endTag->getColumn();
-    if (endTagKind(lower) != EndTagKind::Forbidden) {
-        const auto open = openTags_.find(lower);
-        if (open != openTags_.end()) {
-            std::vector<TAdvNode*>& stack = open->second;
-            for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-                TAdvNode* tag = *it;
-                if (tag->getStartLine() < line ||
-                    (tag->getStartLine() == line && tag->getStartColumn() < column)) {
-                    tag->setEnd(line, column);
-                    tag->setColumn(static_cast<int>(text.size()));
-                    stack.erase(std::next(it).base());
-                    return;
-                }
+    const auto found = names_.find(lower);
+    // A name no start tag had has nothing open.
+    if (found != names_.end() && found->second.kind != EndTagKind::Forbidden) {
+        std::vector<TAdvNode*>& stack = found->second.open;
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            TAdvNode* tag = *it;
+            if (tag->getStartLine() < line ||
+                (tag->getStartLine() == line && tag->getStartColumn() < column)) {
+                tag->setEnd(line, column);
+                tag->setColumn(static_cast<int>(text.size()));
+                stack.erase(std::next(it).base());
+                return;
             }
         }
     }
@@ -195,7 +239,7 @@ void HtmlTagTree::clear() {
     jspBlockNames.clear();
     unmatchedEndTags.clear();
     diagnostics.clear();
-    openTags_.clear();
+    names_.clear();
     root_ = antlr::RefAST();
 }
 
@@ -207,7 +251,7 @@ void HtmlTagTree::takeFrom(HtmlTagTree& other) {
     jspBlockNames.swap(other.jspBlockNames);
     unmatchedEndTags.swap(other.unmatchedEndTags);
     diagnostics.swap(other.diagnostics);
-    openTags_.swap(other.openTags_);
+    names_.swap(other.names_);
     std::swap(root_, other.root_);
 }
 
@@ -307,7 +351,7 @@ std::string HtmlTagTree::closingTagText(const antlr::RefAST& node) {
     const std::string_view name = tagName(text);
     if (!name.empty() && name[0] == '%')
         return "%";
-    const EndTagKind kind = endTagKind(lowerAscii(name));
+    const EndTagKind kind = endTagKind(elementTable(), lowerAscii(name));
     const TAdvNode* tag = advNode(node);
     if (kind == EndTagKind::Forbidden ||
         (kind == EndTagKind::Optional && tag != nullptr && tag->getEndLine() == 0))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "symbols/MarkupMaps.h"
 #include "symbols/ParseError.h"
 
 #include <antlr/AST.hpp>
@@ -25,9 +26,13 @@ class TAdvNode;
 // the database locks; readers use a file's tree under the database's write mutex.
 class HtmlTagTree {
 public:
-    // How an element ends, by its name in lower case: HTML's void elements have no end tag.
+    // How an element ends, by its name in lower case, as an element table says.
     enum class EndTagKind { Required, Forbidden, Optional };
-    static EndTagKind endTagKind(std::string_view lowerName);
+    static EndTagKind endTagKind(const MarkupMaps::Map& elements, std::string_view lowerName);
+    // The markup model's element tables: HTML's void elements have no end tag.
+    static void fillElementTables(MarkupMaps::SetMap& sets, MarkupMaps::Map& elements);
+    // The symbol database's element table, filled first when it is not yet.
+    static const MarkupMaps::Map& elementTable();
 
     // The editor's text positions, for the position queries: the offset of a line (from 1) and
     // a column (from 0, tabs as the editor expands them).
@@ -37,7 +42,10 @@ public:
         virtual long offsetAt(int line, int column) const = 0;
     };
 
-    HtmlTagTree() = default;
+    // A tree that ends elements as the database's element table says.
+    HtmlTagTree();
+    // A tree that ends elements as `elements` says; the table must outlive the tree.
+    explicit HtmlTagTree(const MarkupMaps::Map& elements) : elements_(&elements) {}
     HtmlTagTree(const HtmlTagTree&) = delete;
     HtmlTagTree& operator=(const HtmlTagTree&) = delete;
 
@@ -69,7 +77,8 @@ public:
     // The outline's text of a tag: a JSP block whole, any other tag as "<name>"; UTF-8, invalid
     // bytes replaced.
     static std::string tagDisplayText(const antlr::RefAST& node);
-    // The name the tag highlighting pairs with a start tag; empty when it has no end tag.
+    // The name the tag highlighting pairs with a start tag; empty when it has no end tag (by the
+    // database's element table).
     static std::string closingTagText(const antlr::RefAST& node);
     // A tag's name: after "<" (or "</") up to a blank, ">", "/" (not in end tags), CR, LF or tab.
     static std::string_view tagName(std::string_view text);
@@ -88,7 +97,19 @@ public:
     std::list<ParseError> diagnostics;
 
 private:
+    const MarkupMaps::Map* elements_;
     antlr::RefAST root_;
-    // The open start tags of each lower-case name, latest last.
-    std::unordered_map<std::string, std::vector<TAdvNode*>> openTags_;
+    using NameIndex = std::multimap<std::string, antlr::RefAST>;
+    // What the tree knows of one lower-case name: how its elements end, its open start tags
+    // (latest last), and where its last tag went in the name indexes (for each written form).
+    struct NameState {
+        EndTagKind kind = EndTagKind::Required;
+        std::vector<TAdvNode*> open;
+        NameIndex::iterator lastByName;
+        bool hasLast = false;
+        std::vector<NameIndex::iterator> written;
+    };
+    NameState& nameState(const std::string& lower);
+
+    std::unordered_map<std::string, NameState> names_;
 };

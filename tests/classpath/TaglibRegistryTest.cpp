@@ -3,13 +3,16 @@
 #include "classpath/ClasspathOwner.h"
 #include "classpath/PackageManager.h"
 #include "classpath/TaglibRegistry.h"
+#include "classpath/TldDescription.h"
 #include "support/TemporaryFolder.h"
+#include "symbols/SymbolsDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,59 @@ TEST_F(TaglibRegistryTest, DiscoveryAndWatcherUpdates) {
     folder.write("web/WEB-INF/web.xml", "<web-app><jsp-config>");
     registry->onWebFileChanged(webInf + "/web.xml");
     EXPECT_EQ(registry->getWebXmlUris().size(), 1u);
+}
+
+// A page's taglib URI names a descriptor (web.xml first, then the TLDs found, then the standard
+// libraries); what it declares is read once and kept in the database's path cache by location
+// until the watcher reports a change or it goes unused for a minute.
+TEST_F(TaglibRegistryTest, LookupsReadDescriptorsThroughThePathCache) {
+    WebProject project(true, root);
+    PackageManager manager(&project);
+    TaglibRegistry& registry = *manager.getTaglibRegistry();
+    const std::string webInf = root + "/WEB-INF";
+    folder.write("web/tlds/root.tld",
+                 tld("  <short-name> r </short-name>\n  <uri>urn:root</uri>\n"
+                     "  <tag><name>one</name></tag>\n  <TAG>\n <Name>\n two </Name></TAG>\n"
+                     "  <tag><tagname>old</tagname></tag>\n  <tag><name/></tag>\n"));
+    folder.write("web/WEB-INF/shadow.tld", tld("<uri>urn:root</uri><tag><name>shadow</name></tag>"));
+    registry.scanWebInfTaglibs();
+    registry.readWebXmlTaglibs();
+
+    EXPECT_EQ(registry.findTaglibLocation("urn:root"), root + "/tlds/root.tld") << "web.xml before the TLDs";
+    EXPECT_EQ(registry.findTaglibLocation("urn:x"), webInf + "/lib/x.jar/META-INF/c.tld");
+    EXPECT_EQ(registry.findTaglibLocation("http://java.sun.com/jstl/fmt"),
+              TaglibRegistry::defaultTaglibUris().at("http://java.sun.com/jstl/fmt"));
+    EXPECT_EQ(registry.findTaglibLocation("urn:none"), "");
+
+    const auto rootLibrary = registry.findTaglib("urn:root");
+    ASSERT_NE(rootLibrary, nullptr);
+    EXPECT_EQ(rootLibrary->shortName, "r");
+    EXPECT_EQ(rootLibrary->uri, "urn:root");
+    EXPECT_EQ(rootLibrary->tagNames, (std::vector<std::string>{"one", "two", "old"}));
+    const auto jarLibrary = registry.findTaglib("urn:x");
+    ASSERT_NE(jarLibrary, nullptr);
+    EXPECT_EQ(jarLibrary->uri, "urn:x");
+    EXPECT_EQ(registry.findTaglib("urn:none"), nullptr);
+    EXPECT_EQ(registry.findTaglib("urn:jar"), nullptr) << "web.xml names an archive that is not there";
+    EXPECT_EQ(registry.findTaglib("http://java.sun.com/jstl/fmt"), nullptr)
+        << "no archive in the data folder";
+
+    // Read once: a change the watcher has not reported is not seen; its report drops the record.
+    PathCache& cache = SymbolsDatabase::global().pathCache();
+    EXPECT_TRUE(cache.find(root + "/tlds/root.tld"));
+    EXPECT_TRUE(cache.find(webInf + "/lib/x.jar/META-INF/c.tld"));
+    folder.write("web/tlds/root.tld", tld("<uri>urn:root</uri><tag><name>new</name></tag>"));
+    EXPECT_EQ(registry.findTaglib("urn:root"), rootLibrary);
+    registry.forgetWebFile(root + "/tlds/root.tld");
+    EXPECT_EQ(registry.findTaglib("urn:root")->tagNames, std::vector<std::string>{"new"});
+    // An archive's report drops the records of its entries.
+    registry.forgetWebFile(webInf + "/lib/x.jar");
+    EXPECT_FALSE(cache.find(webInf + "/lib/x.jar/META-INF/c.tld"));
+
+    // The shell's sweep drops records unused for a minute.
+    EXPECT_TRUE(cache.find(root + "/tlds/root.tld"));
+    SymbolsDatabase::global().expireCacheEntries(PathCache::Clock::now() + std::chrono::minutes(1));
+    EXPECT_FALSE(cache.find(root + "/tlds/root.tld"));
 }
 
 TEST_F(TaglibRegistryTest, OnlyWebProjectsHaveARegistry) {

@@ -60,6 +60,7 @@ public:
     void keepLaunchedProcess(std::unique_ptr<platform::Process> process) override {
         kept = std::move(process);
     }
+    bool parseActiveProjectFiles() override { return false; }
     std::unique_ptr<platform::Process> kept;
 
 private:

@@ -79,7 +79,14 @@ public:
 void scanTaglibs(const std::filesystem::path& path) {
     static WebOwner owner;
     static PackageManager manager(&owner);
-    manager.getTaglibRegistry()->scanJarTaglibs(path.string());
+    TaglibRegistry& registry = *manager.getTaglibRegistry();
+    registry.scanJarTaglibs(path.string());
+    // What a page's lookup reads of each descriptor found; then the next input starts empty.
+    const std::string archive = path.string();
+    const TaglibRegistry::UriMap found = registry.getTldUris();
+    for (const auto& [uri, location] : found)
+        registry.readDescription(location);
+    registry.forgetLocation(archive);
 }
 
 } // namespace

@@ -88,6 +88,16 @@ protected:
         return cls != nullptr ? cls->qualifiedName.toString(false).toStdString() : "";
     }
 
+    // "class.name" of the declaration the name at the marker resolves to; "" for none.
+    std::string declarationAt(const std::string& marker) {
+        const auto [line, column] = markers.at(marker);
+        const CodeAssistProbe::SymbolRef symbol = probe->resolveAt(line, column);
+        const auto* cls = symbol ? dynamic_cast<const ClassInfo*>(symbol->getClass()) : nullptr;
+        if (cls == nullptr)
+            return "";
+        return cls->qualifiedName.toString(false).toStdString() + "." + symbol->name.toStdString();
+    }
+
     // Name -> how many entries of that name the list at the marker holds.
     std::map<std::string, int> members(const std::string& marker) {
         const auto [line, column] = markers.caret(marker);
@@ -325,6 +335,57 @@ TEST_F(CompletionJdkTest, CallsBindAcrossTypeVariablesBoxingAndOverrides) {
         ASSERT_NE(method, nullptr);
         EXPECT_EQ(method->getParametersText().toStdString(), c.parameters);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A member's type reads through the type arguments of the value it is reached from, from source
+// and from the class files' generic signatures: an element of a List<Vertex> has Vertex's fields,
+// a Map<K, Set<V>> gives a Set from get, type arguments pass up a chain of supertypes (also a third
+// one a declared type does not keep), an inherited member named without a qualifier reads through
+// the class's own supertype clause, and a method's own type variable stands for its bound.
+TEST_F(CompletionJdkTest, TypeArgumentsCarryThroughMembersAndSupertypes) {
+    load(
+        "package app;\n"
+        "import java.util.*;\n"
+        "class Vertex { Vertex next; int size() { return 0; } }\n"
+        "class Pair<A, B, C> { C third() { return null; } }\n"
+        "class Triple extends Pair<String, Integer, Vertex> {}\n"
+        "class Names extends ArrayList<String> {}\n"
+        "class Holder<T extends Vertex> { <U extends Number> U pick(T t) { return null; } T held; }\n"
+        "class Probe extends HashMap<String, Vertex> {\n"
+        "    List<Vertex> nodes;\n"
+        "    Map<String, Set<Vertex>> index;\n"
+        "    void run(Triple triple, Names names, Holder<Vertex> holder, Map.Entry<String, Vertex> entry) {\n"
+        "        nodes.get(0)./*@elementField*/next.size();\n"
+        "        index.get(\"a\")./*@setMethod*/iterator();\n"
+        "        index.get(\"a\").iterator().next()./*@iterated*/next.size();\n"
+        "        triple.third()./*@thirdArgument*/next.size();\n"
+        "        names.get(0)./*@throughSuperclass*/length();\n"
+        "        get(\"x\")./*@inheritedUnqualified*/next.size();\n"
+        "        holder.held./*@boundField*/next.size();\n"
+        "        holder.pick(null)./*@methodVariable*/intValue();\n"
+        "        entry.getValue()./*@entryValue*/next.size();\n"
+        "        for (Vertex n : values()) n./*@loopVariable*/size();\n"
+        "    }\n"
+        "}\n");
+    const struct {
+        const char* marker;
+        const char* declaration;
+    } cases[] = {{"elementField", "app.Vertex.next"},
+                 {"setMethod", "java.util.Set.iterator"},
+                 {"iterated", "app.Vertex.next"},
+                 {"thirdArgument", "app.Vertex.next"},
+                 {"throughSuperclass", "java.lang.String.length"},
+                 {"inheritedUnqualified", "app.Vertex.next"},
+                 {"boundField", "app.Vertex.next"},
+                 {"methodVariable", "java.lang.Number.intValue"},
+                 {"entryValue", "app.Vertex.next"},
+                 {"loopVariable", "app.Vertex.size"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(declarationAt(c.marker), c.declaration) << c.marker;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The declarations javac binds, for the name-resolution comparison test: compiles the sources named
 // in LISTFILE together (errors do not stop the attribution) and writes one line to OUTFILE for every
-// method call and every field access through a qualifier whose target javac knows:
+// method call whose receiver and arguments javac could type and every field access through a
+// qualifier whose target javac knows:
 //   FILE \t LINE \t COLUMN \t call|field \t DECLARING CLASS \t NAME \t ERASED PARAMETER TYPES (",")
 // LINE and COLUMN (from 1, tabs expanded to 8) are those of the name; the class is its canonical
 // name ("java.util.Map.Entry"); fields have no parameter column text.
@@ -34,6 +35,8 @@ import javax.lang.model.element.ExecutableElement;
 import javax.lang.model.element.NestingKind;
 import javax.lang.model.element.TypeElement;
 import javax.lang.model.element.VariableElement;
+import javax.lang.model.type.TypeKind;
+import javax.lang.model.type.TypeMirror;
 import javax.lang.model.util.Types;
 import javax.tools.JavaCompiler;
 import javax.tools.JavaFileObject;
@@ -93,7 +96,7 @@ public final class JavacBindings {
         public Void visitMethodInvocation(MethodInvocationTree node, Void unused) {
             final ExpressionTree select = node.getMethodSelect();
             final Element element = trees.getElement(new TreePath(getCurrentPath(), select));
-            if (element instanceof ExecutableElement && element.getKind() == ElementKind.METHOD)
+            if (element instanceof ExecutableElement && element.getKind() == ElementKind.METHOD && typed(node))
                 report(select, "call", element);
             return super.visitMethodInvocation(node, unused);
         }
@@ -110,6 +113,20 @@ public final class JavacBindings {
                     report(node, "field", element);
             }
             return super.visitMemberSelect(node, unused);
+        }
+
+        // Whether every argument and the receiver have types: with a class of a missing library among
+        // them, javac's choice of overload is its error recovery, not a binding.
+        private boolean typed(MethodInvocationTree node) {
+            final List<ExpressionTree> parts = new ArrayList<ExpressionTree>(node.getArguments());
+            if (node.getMethodSelect() instanceof MemberSelectTree)
+                parts.add(((MemberSelectTree) node.getMethodSelect()).getExpression());
+            for (ExpressionTree part : parts) {
+                final TypeMirror type = trees.getTypeMirror(new TreePath(getCurrentPath(), part));
+                if (type == null || type.getKind() == TypeKind.ERROR)
+                    return false;
+            }
+            return true;
         }
 
         private void report(ExpressionTree name, String kind, Element element) {

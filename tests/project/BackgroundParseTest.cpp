@@ -1,12 +1,19 @@
+#include "classpath/PackageManager.h"
 #include "core/KillThreadException.h"
+#include "core/ProcessHelpers.h"
 #include "core/ThreadStopSync.h"
+#include "core/TimeHelpers.h"
+#include "platform/SingleLock.h"
 #include "project/AdmAppProject.h"
 #include "project/AdmFile.h"
 #include "project/AdmFolder.h"
+#include "project/AdmOutput.h"
 #include "project/AdmSource.h"
+#include "project/AdmWorkspace.h"
 #include "project/BackgroundParser.h"
 #include "project/ProjectParseThreads.h"
 #include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolsLockState.h"
 
 #include "FakeDocumentHost.h"
 #include "ProjectTestBed.h"
@@ -21,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -61,6 +69,18 @@ struct RecordingParser : BackgroundParser {
                                  .count();
         model.recordParsedFile(seconds, static_cast<std::int64_t>(std::filesystem::file_size(path)));
     }
+    // Records the text and marks the model parsed after the text's change, as a real parse does.
+    void parseText(SourceFileInfo& model, const std::string& text, std::uint64_t changedAtMs,
+                   const ThreadStopSync&) override {
+        {
+            std::lock_guard<std::mutex> held(lock);
+            parsed.push_back(model.getPath().toStdString());
+            texts[std::filesystem::path(parsed.back()).filename().string()] = text;
+            entered.notify_all();
+        }
+        if (model.beginParse(0, changedAtMs))
+            model.endParse();
+    }
     void waitForParses(std::size_t count) {
         std::unique_lock<std::mutex> held(lock);
         entered.wait(held, [&] { return parsed.size() >= count; });
@@ -84,6 +104,7 @@ struct RecordingParser : BackgroundParser {
     std::mutex lock;
     std::condition_variable entered;
     std::vector<std::string> parsed;
+    std::map<std::string, std::string> texts; // file name -> the document text parsed
     bool opened = false;
 };
 
@@ -129,6 +150,14 @@ void withWatchdog(Call call) {
     runner.join();
 }
 
+std::vector<std::string> classNames(SourceFileInfo& model) {
+    platform::SingleLock reading(SymbolsLockState::global().writeMutex, true);
+    std::vector<std::string> names;
+    for (const auto& symbol : model.classes.symbols())
+        names.push_back(symbol->name.toStdString());
+    return names;
+}
+
 // The stop synchroniser's busy count is 0 when a stop finds no worker.
 bool noWorkerCounted(ThreadStopSync& stop) {
     return stop.stopThreading(0);
@@ -155,18 +184,119 @@ TEST(BackgroundParseTest, ParsesEachOutdatedSourceOnceAndThenOnlyTheTouchedOne) 
     EXPECT_EQ(bed.walk(), std::vector<std::string>{"B.java"});
 }
 
-TEST(BackgroundParseTest, LeavesFilesOpenInAnEditorToTheirEditor) {
+TEST(BackgroundParseTest, AnOpenDocumentParsesFromItsTextSnapshot) {
     FakeDocumentHost documents; // outlives the project's items
-    ParseProject bed({"src/A.java", "src/B.java"});
+    ParseProject bed({"src/A.java", "src/B.java", "src/C.java"});
     bed.services.documents = &documents;
-    auto* open =
-        dynamic_cast<AdmFile*>(bed.project.getSourceRoots().front()->findChild(bed.folder("src/A.java")));
-    ASSERT_NE(open, nullptr);
-    FakeDocumentHost::Document editor;
-    editor.path = bed.folder("src/A.java");
-    editor.title = "A.java";
-    open->setDocument(documents.add(editor));
+    auto openInEditor = [&](const std::string& relative, bool holdsText) {
+        auto* item =
+            dynamic_cast<AdmFile*>(bed.project.getSourceRoots().front()->findChild(bed.folder(relative)));
+        EXPECT_NE(item, nullptr);
+        FakeDocumentHost::Document editor;
+        editor.path = bed.folder(relative);
+        editor.text = holdsText;
+        editor.contents = "class A { int typed; }";
+        editor.changedAtMs = 1;
+        const DocumentHost::DocumentId id = documents.add(editor);
+        item->setDocument(id);
+        return id;
+    };
+    const DocumentHost::DocumentId b = openInEditor("src/B.java", true);
+    openInEditor("src/C.java", false); // no text to hand over: its editor keeps it
+    std::vector<std::string> cold = bed.walk();
+    std::sort(cold.begin(), cold.end());
+    EXPECT_EQ(cold, (std::vector<std::string>{"A.java", "B.java"}));
+    EXPECT_EQ(bed.parser.texts.at("B.java"), "class A { int typed; }") << "the editor's text, not the file's";
+    EXPECT_TRUE(bed.walk().empty()) << "parsed since the last change";
+
+    // Typed again after that parse: the new text is parsed, and only it.
+    documents.doc(b).contents = "class A { int more; }";
+    documents.doc(b).changedAtMs = getProcessUptimeMs() + 1;
     EXPECT_EQ(bed.walk(), std::vector<std::string>{"B.java"});
+    EXPECT_EQ(bed.parser.texts.at("B.java"), "class A { int more; }");
+
+    // The walk reads the text handed over at its start, whatever the editor does meanwhile.
+    documents.doc(b).contents = "class A { int first; }";
+    documents.doc(b).changedAtMs = getProcessUptimeMs() + 1;
+    bed.parser.mode = RecordingParser::Mode::BlockUntilOpened;
+    bed.writeFile("src/A.java", "// touched\n"); // the walk blocks on A, B comes after it
+    ASSERT_TRUE(bed.project.createThreadForParsingChildFiles());
+    bed.parser.waitForParses(1);
+    documents.doc(b).contents = "class A { int later; }";
+    bed.parser.open();
+    bed.project.getParseThreads().waitUntilDone();
+    EXPECT_EQ(bed.parser.texts.at("B.java"), "class A { int first; }");
+}
+
+TEST(BackgroundParseTest, TheJavaModelTakesTheEditorsTextNotTheFile) {
+    FakeDocumentHost documents;
+    ParseProject bed({"src/p/OnDisk.java"});
+    bed.project.getPackageManager().getCorePackagesReady().set();       // no JDK classes here
+    ProjectParseThreads threads(bed.project.getStopSync(), nullptr, 4); // the models' own parse
+    auto* item = dynamic_cast<AdmFile*>(
+        bed.project.getSourceRoots().front()->findChild(bed.folder("src/p/OnDisk.java")));
+    ASSERT_NE(item, nullptr);
+    FakeDocumentHost::Document editor;
+    editor.path = item->getPath();
+    editor.contents = "package p; class InEditor {}";
+    item->setDocument(documents.add(editor));
+
+    ASSERT_TRUE(threads.start(ProjectParseThreads::snapshot(bed.project.getRootFolders(), &documents)));
+    threads.waitUntilDone();
+    EXPECT_EQ(threads.counts().parsed, 1u);
+    EXPECT_EQ(classNames(*item->getSourceModel()), std::vector<std::string>{"InEditor"});
+}
+
+TEST(BackgroundParseTest, AClassPathChangeParsesEveryFileAndTheActiveProjectParsesOnRequest) {
+    ParseProject bed({"src/A.java", "src/B.java"});
+    EXPECT_EQ(bed.walk().size(), 2u);
+    std::filesystem::create_directories(bed.folder("lib"));
+    bed.project.addClasspathEntry(bed.folder("lib"));
+    bed.project.applyClasspath();
+    bed.project.getParseThreads().waitUntilDone();
+    std::vector<std::string> again = bed.parser.taken();
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, (std::vector<std::string>{"A.java", "B.java"})) << "current models too";
+    bed.project.applyClasspath(); // the same entries
+    bed.project.getParseThreads().waitUntilDone();
+    EXPECT_TRUE(bed.parser.taken().empty());
+
+    AdmWorkspace workspace(bed.services);
+    EXPECT_FALSE(parseProjectFiles(&workspace)) << "no active project";
+    auto project = std::make_unique<AdmAppProject>(bed.services);
+    AdmAppProject& active = *project;
+    active.setFullPath(bed.folder("second/second.cpj"));
+    bed.writeFile("second/src/S.java", "class S {}");
+    active.addSourceRoot(bed.folder("second/src"));
+    ASSERT_TRUE(active.listRootFolders());
+    std::unique_ptr<AdmProject> added = std::move(project);
+    ASSERT_TRUE(workspace.addProject(added, true));
+    ASSERT_TRUE(parseProjectFiles(&workspace));
+    active.getParseThreads().waitUntilDone();
+    EXPECT_EQ(bed.parser.taken(), std::vector<std::string>{"S.java"});
+}
+
+TEST(BackgroundParseTest, AFolderParsesWhatIsBelowIt) {
+    ParseProject bed({"src/A.java", "src/p/B.java", "out/classes/C.java"});
+    bed.walk();
+    bed.writeFile("src/A.java", "// touched\n");
+    bed.writeFile("src/p/B.java", "// touched\n");
+    AdmSource& root = *bed.project.getSourceRoots().front();
+    auto* package = dynamic_cast<AdmFolder*>(root.findChild(bed.folder("src/p")));
+    ASSERT_NE(package, nullptr);
+    ASSERT_TRUE(package->startParseThread());
+    bed.project.getParseThreads().waitUntilDone();
+    EXPECT_EQ(bed.parser.taken(), std::vector<std::string>{"B.java"});
+
+    auto* compiled = dynamic_cast<AdmFolder*>(bed.project.getOutput().findChild(bed.folder("out/classes")));
+    ASSERT_NE(compiled, nullptr);
+    EXPECT_FALSE(compiled->startParseThread()) << "compiled classes are no sources";
+
+    // A folder that appears on disk comes with its files parsed in the background.
+    bed.writeFile("src/q/r/D.java", "class D {}");
+    ASSERT_NE(root.addDiskEntry("q"), nullptr);
+    bed.project.getParseThreads().waitUntilDone();
+    EXPECT_EQ(bed.parser.taken(), std::vector<std::string>{"D.java"});
 }
 
 TEST(BackgroundParseTest, AThrowingParserIsLoggedPerFileAndTheCountDrops) {

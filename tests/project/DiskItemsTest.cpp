@@ -1,5 +1,7 @@
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
+#include "parsers/java/JavaSourceFile.h"
+#include "parsers/web/HtmlSource.h"
 #include "platform/SingleLock.h"
 #include "project/AdmAppProject.h"
 #include "project/AdmFile.h"
@@ -226,6 +228,46 @@ TEST(DiskItemsTest, OpenDocumentFollowsARenamedFile) {
     ASSERT_TRUE(file->renameOnDisk(bed.folder("src/todo.txt")));
     EXPECT_EQ(documents.doc(document).path, bed.folder("src/todo.txt"));
     EXPECT_EQ(file->getName(), "todo.txt");
+}
+
+TEST(DiskItemsTest, PagesGetTheMarkupModelAndARenameMaySwitchIt) {
+    DiskProject bed;
+    bed.folderRoot.write("src/index.jsp", "<html><body><%@ page x %><p>hi</p></body></html>\n");
+    bed.folderRoot.write("src/A.java", "class A {}\n");
+    bed.folderRoot.write("src/web.xml", "<web-app/>\n");
+    bed.folderRoot.write("src/c.txt", "x");
+    ASSERT_TRUE(bed.source().loadFromDisk());
+    const auto file = [&](const char* name) {
+        return dynamic_cast<AdmFile*>(bed.source().findChild(bed.folder(name)));
+    };
+    const auto isPage = [](AdmFile* item) {
+        return dynamic_cast<HtmlSource*>(item->getSourceModel().get()) != nullptr;
+    };
+    EXPECT_TRUE(isPage(file("src/index.jsp")));
+    EXPECT_TRUE(isPage(file("src/web.xml")));
+    EXPECT_NE(dynamic_cast<JavaSourceFile*>(file("src/A.java")->getSourceModel().get()), nullptr);
+    EXPECT_FALSE(file("src/c.txt")->getSourceModel());
+
+    // The project's parse of a page fills its tag tree from disk.
+    AdmFile* page = file("src/index.jsp");
+    EXPECT_TRUE(page->reparseIfModified(false, false));
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        HtmlTagTree* tree = page->getSourceModel()->getTagTree();
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->tagsByName.count("p"), 1u);
+        EXPECT_EQ(tree->tagsByName.count("body"), 1u);
+        EXPECT_TRUE(tree->root());
+    }
+
+    // A new extension brings the model of its kind, or none.
+    AdmFile* java = file("src/A.java");
+    ASSERT_TRUE(java->renameOnDisk(bed.folder("src/A.html")));
+    EXPECT_TRUE(isPage(java));
+    ASSERT_TRUE(page->renameOnDisk(bed.folder("src/index.txt")));
+    EXPECT_FALSE(page->getSourceModel());
+    ASSERT_TRUE(page->renameOnDisk(bed.folder("src/Index.java")));
+    EXPECT_NE(dynamic_cast<JavaSourceFile*>(page->getSourceModel().get()), nullptr);
 }
 
 TEST(DiskItemsTest, TextOrBinary) {

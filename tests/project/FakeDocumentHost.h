@@ -3,7 +3,11 @@
 #include "project/AdmFile.h"
 #include "project/DocumentHost.h"
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +29,9 @@ public:
         bool saveSucceeds = true;
         bool reloadDeclined = false;
         std::optional<talvor::FileStamp> stamp;
+        // The editor's text; none: the snapshot is the file's bytes.
+        std::optional<std::string> contents;
+        std::uint64_t changedAtMs = 0;
         int reloads = 0;
         int saves = 0;
         bool open = true;
@@ -87,6 +94,18 @@ public:
     }
     void setPath(DocumentId id, const std::string& newPath) override { docs_[id].path = newPath; }
     std::optional<talvor::FileStamp> recordedStamp(DocumentId id) override { return docs_[id].stamp; }
+    std::optional<talvor::DocumentText> textSnapshot(DocumentId id) override {
+        const Document& document = docs_[id];
+        if (!document.text)
+            return std::nullopt;
+        std::string text = document.contents.value_or(std::string());
+        if (!document.contents) {
+            std::ifstream in(document.path, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return talvor::DocumentText{std::make_shared<const std::string>(std::move(text)),
+                                    document.changedAtMs};
+    }
     bool reparse(DocumentId) override { return true; }
     bool reload(DocumentId id) override {
         ++docs_[id].reloads;

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,8 @@ TEST(FolderChangeTest, LostEventsAreMadeUpForByListingAgain) {
     EXPECT_EQ(bed.itemAt("src/p/A.java"), kept); // what is still there keeps its item
 }
 
-// The kernel's reports, through the UI thread's queue, into the tree.
+// The kernel's reports, through the UI thread's queue, into the tree; only the roots are named,
+// the folders below them (and those made later) are followed.
 TEST(FolderChangeTest, RealFolderEventsReachTheTree) {
     WebProjectOnDisk bed;
     CZemitDirectoryChangeHandler handler = bed.handler();
@@ -174,8 +176,9 @@ TEST(FolderChangeTest, RealFolderEventsReachTheTree) {
     InotifyFolderWatcher watcher(uiThread,
                                  [&](const platform::FolderChange& change) { handler.handle(change); });
     watcher.watch(bed.folder("src"));
-    watcher.watch(bed.folder("src/p"));
+    watcher.watch(bed.folder("web"));
     ASSERT_TRUE(watcher.isWatching(bed.folder("src/p")));
+    ASSERT_TRUE(watcher.isWatching(bed.folder("web/WEB-INF")));
 
     auto waitFor = [&](const std::function<bool()>& done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -183,14 +186,43 @@ TEST(FolderChangeTest, RealFolderEventsReachTheTree) {
             uiThread.waitAndRunPending(100);
         return done();
     };
+    auto childNames = [&](const std::string& relative) {
+        std::vector<std::string> names;
+        for (const auto& child : dynamic_cast<AdmFolder*>(bed.itemAt(relative))->getChildren())
+            names.push_back(child->getFileName());
+        return names;
+    };
     bed.folderRoot.write("src/p/F.java", "package p; class F {}");
     EXPECT_TRUE(waitFor([&] { return bed.hasItem("src/p/F.java"); }));
-    fs::rename(bed.folder("src/p/F.java"), bed.folder("src/p/G.java"));
-    EXPECT_TRUE(waitFor([&] { return bed.hasItem("src/p/G.java") && !bed.hasItem("src/p/F.java"); }));
+    // Renamed to sort first: the item moves to its new place.
+    fs::rename(bed.folder("src/p/F.java"), bed.folder("src/p/0.java"));
+    EXPECT_TRUE(waitFor([&] { return bed.hasItem("src/p/0.java") && !bed.hasItem("src/p/F.java"); }));
+    EXPECT_EQ(childNames("src/p"), (std::vector<std::string>{"0.java", "A.java"}));
+
+    // A file written in place changes no item.
+    bed.tree.events.clear();
+    bed.folderRoot.write("src/p/A.java", "package p; class A { int x; }");
+    bed.folderRoot.write("src/p/marker.txt", "");
+    EXPECT_TRUE(waitFor([&] { return bed.hasItem("src/p/marker.txt"); }));
+    EXPECT_EQ(bed.tree.events, std::vector<std::string>{"+marker.txt"});
+
+    // A folder made now is watched at once: what is written into it later arrives too.
     fs::create_directories(bed.folder("src/r"));
-    EXPECT_TRUE(waitFor([&] { return bed.hasItem("src/r"); }));
-    fs::remove(bed.folder("src/r"));
+    EXPECT_TRUE(waitFor([&] { return bed.hasItem("src/r") && watcher.isWatching(bed.folder("src/r")); }));
+    bed.folderRoot.write("src/r/s/H.java", "package r.s; class H {}");
+    EXPECT_TRUE(waitFor([&] { return bed.hasItem("src/r/s/H.java"); }));
+    fs::remove_all(bed.folder("src/r"));
     EXPECT_TRUE(waitFor([&] { return !bed.hasItem("src/r"); }));
+    EXPECT_FALSE(watcher.isWatching(bed.folder("src/r/s")));
+
+    // Tag libraries: below WEB-INF they count, below WEB-INF2 they are only files.
+    bed.folderRoot.write("web/WEB-INF/x.tld", "<taglib><uri>http://example.com/tags</uri></taglib>");
+    bed.folderRoot.write("web/WEB-INF2/y.tld", "<taglib><uri>http://example.com/other</uri></taglib>");
+    EXPECT_TRUE(
+        waitFor([&] { return bed.hasItem("web/WEB-INF/x.tld") && bed.hasItem("web/WEB-INF2/y.tld"); }));
+    EXPECT_TRUE(waitFor([&] { return bed.taglibs().getTldUris().count("http://example.com/tags") == 1; }));
+    EXPECT_EQ(bed.taglibs().getTldUris().count("http://example.com/other"), 0u);
+
     watcher.unwatchAll();
     EXPECT_FALSE(watcher.isWatching(bed.folder("src/p")));
 }

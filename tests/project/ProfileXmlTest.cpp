@@ -190,6 +190,7 @@ public:
         const auto found = registered.find(extension);
         return found != registered.end() && found->second.starts_with(prefix);
     }
+    bool openUrl(const std::string&, std::string*) override { return false; }
     std::map<std::string, std::string> registered;
     std::map<std::string, bool> icons;
     std::string failing;

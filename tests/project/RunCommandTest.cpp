@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace talvor {
 namespace {
 
@@ -224,6 +226,12 @@ TEST_F(RunCommandTest, AppletViewerPageAndClassForms) {
         {"class", true, "./ignored.html", "demo.sub.MyApplet", "/tmp/talvor-pages/demo.html"},
         {"class form without class", true, "./ignored.html", "", folder + "/output"},
     };
+    // A JDK 8 layout: its viewer is there.
+    const std::string jdk8 = bed.folder("jdk8");
+    bed.folderRoot.write("jdk8/bin/appletviewer", "#!/bin/sh\n");
+    std::filesystem::permissions(jdk8 + "/bin/appletviewer", std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    bed.profiles.defaultCompiler()->setHomePath(jdk8);
     for (const Case& c : cases) {
         AdmAptRunProfile& profile = appletProfile();
         profile.setUsingAppletClass(c.useClass);
@@ -232,17 +240,29 @@ TEST_F(RunCommandTest, AppletViewerPageAndClassForms) {
         // Debugging never adds the agent to the viewer.
         const RunCommand command = profile.getCommandLine(true, false);
         ASSERT_TRUE(command.command) << c.name;
-        EXPECT_EQ(command.command->argv, (Argv{"/opt/jdk17/bin/appletviewer", c.page})) << c.name;
+        EXPECT_EQ(command.command->argv, (Argv{jdk8 + "/bin/appletviewer", c.page})) << c.name;
     }
     EXPECT_EQ(pagesAskedFor, Argv{"demo.sub.MyApplet"});
 
-    // Without a JDK the viewer text stays as it is, without a page.
+    // A JDK without a viewer (11 and later): one line says so, and the test page is still written.
+    bed.profiles.defaultCompiler()->setHomePath("/opt/jdk17");
+    appletProfile().setUsingAppletClass(true);
+    appletProfile().setAppletClass("demo.sub.MyApplet");
+    const RunCommand missing = appletProfile().getCommandLine(false, false);
+    EXPECT_FALSE(missing.command);
+    EXPECT_EQ(missing.error,
+              std::string(AdmAptRunProfile::kNoViewer) + " (/opt/jdk17/bin/appletviewer is missing)");
+    EXPECT_EQ(pagesAskedFor, (Argv{"demo.sub.MyApplet", "demo.sub.MyApplet"}));
+
+    // Without a JDK the viewer text stays as it is, without a page; that viewer is missing too.
     bed.profiles.setDefaultCompiler(nullptr);
     appletProfile().setUsingAppletClass(false);
     appletProfile().setAppletUrl("./demo.html");
-    const RunCommand bare = appletProfile().getCommandLine(false, false);
+    const RunCommand bare = AdmAptRunProfile::getViewerCommand(&applet, AdmAptRunProfile::kDefaultViewer,
+                                                               false, "./demo.html", false);
     ASSERT_TRUE(bare.command);
     EXPECT_EQ(bare.command->argv, Argv{"[$JAVAHOME]/bin/appletviewer"});
+    EXPECT_FALSE(appletProfile().getCommandLine(false, false).command);
 }
 
 TEST_F(RunCommandTest, BuiltInProfilesOfTheKinds) {

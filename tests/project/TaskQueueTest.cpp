@@ -8,6 +8,7 @@
 #include "project/WorkspaceTaskQueue.h"
 
 #include "ProjectTestBed.h"
+#include "support/FakeToolRunner.h"
 #include "support/RecordingOutputSink.h"
 
 #include <gtest/gtest.h>
@@ -17,39 +18,11 @@
 #include <vector>
 
 using namespace talvor;
+using testsupport::FakeToolRunner;
 using testsupport::ProjectTestBed;
 using testsupport::RecordingOutputSink;
 
 namespace {
-
-// Starts nothing: records the commands and ends them when the test says.
-class FakeToolRunner : public ToolRunner {
-public:
-    bool start(OutputPane pane, const CommandSpec& command) override {
-        if (running_[static_cast<int>(pane)])
-            return false;
-        running_[static_cast<int>(pane)] = true;
-        started.push_back(command);
-        return true;
-    }
-    bool isRunning(OutputPane pane) const override { return running_[static_cast<int>(pane)]; }
-    void stop(OutputPane pane) override { running_[static_cast<int>(pane)] = false; }
-    bool writeInput(OutputPane, std::string_view) override { return false; }
-    void setEndListener(ToolEndListener*) override {}
-    // The pane's tool ends with the status; the workspace hears of it.
-    void end(AdmWorkspace& workspace, OutputPane pane, int exitCode, bool wroteToStderr = false) {
-        running_[static_cast<int>(pane)] = false;
-        ToolEnd ended;
-        ended.pane = pane;
-        ended.exitCode = exitCode;
-        ended.wroteToStderr = wroteToStderr;
-        workspace.onProcessEnded(ended);
-    }
-    std::vector<CommandSpec> started;
-
-private:
-    bool running_[5] = {};
-};
 
 // Project compiles and runs as the builds issue will make them: a compile starts javac in the build
 // pane unless the project has no sources.

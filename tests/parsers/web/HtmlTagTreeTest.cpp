@@ -2,6 +2,7 @@
 #include "parsers/java/TAdvNode.h"
 #include "parsers/web/HTMLTokenTypes.hpp"
 #include "parsers/web/PageParse.h"
+#include "symbols/SymbolsDatabase.h"
 
 #include <antlr/CommonToken.hpp>
 #include <gtest/gtest.h>
@@ -155,6 +156,31 @@ TEST(HtmlTagTreeTest, DisplayTextReplacesInvalidUtf8) {
     const antlr::RefAST node = tree.addTag(token({"<h\xC3\xA9\xFF x>", 1, 1}));
     EXPECT_EQ(HtmlTagTree::tagDisplayText(node), "<h\xC3\xA9\xEF\xBF\xBD>");
     EXPECT_EQ(HtmlTagTree::closingTagText(tree.addTag(token({"<br>", 1, 9}))), "") << "void element";
+}
+
+// The tree ends elements as its element table says; the database's table, which the markup
+// model fills, holds HTML's void elements.
+TEST(HtmlTagTreeTest, ElementTableDecidesHowElementsEnd) {
+    const MarkupMaps::Map& database = HtmlTagTree::elementTable();
+    EXPECT_EQ(&database, &SymbolsDatabase::global().markupMaps().elements());
+    EXPECT_EQ(database.at("br").endTagKind, "F");
+    EXPECT_EQ(database.count("p"), 0u);
+    EXPECT_FALSE(SymbolsDatabase::global().markupMaps().sets().empty());
+
+    const MarkupMaps::Map table = {{"li", {"O"}}, {"hr", {"F"}}};
+    HtmlTagTree tree(table);
+    for (const Tag& tag : std::vector<Tag>{{"<ul>", 1, 1}, {"<li>", 1, 5}, {"<hr>", 1, 9}, {"<br>", 1, 13}})
+        tree.addTag(token(tag));
+    for (const Tag& tag :
+         std::vector<Tag>{{"</li>", 1, 17}, {"</hr>", 1, 22}, {"</br>", 1, 27}, {"</ul>", 1, 32}})
+        tree.addTag(token(tag));
+    tree.buildHierarchy();
+    // li ends optionally (0:0) and takes no end tag; hr closes itself; br needs its end tag here.
+    EXPECT_EQ(
+        describe(tree),
+        "<ul> 1:1-1:32/5 {<li> 1:5-0:0/0 <hr> 1:9-1:9/0 <br> 1:13-1:27/5} unmatched </li> unmatched </hr>");
+    EXPECT_EQ(HtmlTagTree::endTagKind(table, "li"), HtmlTagTree::EndTagKind::Optional);
+    EXPECT_EQ(HtmlTagTree::endTagKind(table, "ul"), HtmlTagTree::EndTagKind::Required);
 }
 
 struct Parsed {

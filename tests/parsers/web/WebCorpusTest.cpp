@@ -4,6 +4,7 @@
 #include "classpath/ClasspathOwner.h"
 #include "classpath/PackageManager.h"
 #include "classpath/TaglibRegistry.h"
+#include "classpath/TldDescription.h"
 #include "core/FileUtils.h"
 #include "parsers/java/TAdvNode.h"
 #include "parsers/web/HtmlTagTree.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -91,6 +93,12 @@ TEST(WebCorpusTest, TomcatExamplesTagLibrariesAndPages) {
     const std::string core = registry.getTldUris().at("http://java.sun.com/jsp/jstl/core");
     EXPECT_EQ(core.substr(0, webInf.size() + 5), webInf + "/lib/");
     EXPECT_EQ(core.substr(core.size() - 19), ".jar/META-INF/c.tld");
+    // A page's lookup reads that descriptor from inside the archive.
+    const auto library = registry.findTaglib("http://java.sun.com/jsp/jstl/core");
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->shortName, "c");
+    EXPECT_NE(std::find(library->tagNames.begin(), library->tagNames.end(), "forEach"),
+              library->tagNames.end());
 
     const std::vector<fs::path> pages = filesBelow(kExamples, true);
     ASSERT_GT(pages.size(), 50u);

@@ -1,0 +1,478 @@
+#include "langservices/GenericMembers.h"
+
+#include "classpath/AttributeInfo.h"
+#include "langservices/TypeNameClass.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/ModelTokenTypes.h"
+#include "symbols/SymbolsDatabase.h"
+#include "symbols/TypeParameterInfo.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace T = ModelTokenTypes;
+
+namespace {
+
+using ClassRef = GenericType::ClassRef;
+using Bindings = GenericType::Bindings;
+
+// Supertype chains and bounds naming bounds are followed this deep at most.
+constexpr int kMaxDepth = 32;
+
+const Bindings& noBindings() {
+    static const Bindings none;
+    return none;
+}
+
+const QualifiedName& javaLangObject() {
+    static const QualifiedName name(std::vector<std::u16string>{u"java", u"lang", u"Object"});
+    return name;
+}
+
+// A formal type parameter of a generic signature: its name and the text of its first bound.
+struct Formal {
+    std::u16string name;
+    std::u16string bound;
+};
+using Formals = std::vector<Formal>;
+
+// Reads the generic signature grammar of class files (JVMS 4.7.9.1) into GenericTypes. Class names
+// resolve from `context`; a type variable takes its binding, else its formal's bound, else Object.
+class SignatureReader {
+public:
+    SignatureReader(const std::u16string& text, CodeUnit* context, const Bindings& bindings,
+                    const std::vector<const Formals*>& formals, int depth)
+        : text_(text), context_(context), bindings_(bindings), formals_(formals), depth_(depth) {}
+
+    bool atEnd() const { return at_ >= text_.size(); }
+    bool failed() const { return failed_; }
+    bool peek(char16_t c) const { return !atEnd() && text_[at_] == c; }
+
+    // "<T:Ljava/lang/Object;U::Ljava/lang/Comparable<TU;>;>", or nothing.
+    Formals formals() {
+        Formals result;
+        if (!peek(u'<'))
+            return result;
+        ++at_;
+        while (!failed_ && !atEnd() && !peek(u'>')) {
+            Formal formal;
+            const std::size_t colon = text_.find(u':', at_);
+            if (colon == std::u16string::npos)
+                return fail(result);
+            formal.name = text_.substr(at_, colon - at_);
+            at_ = colon;
+            // Class bound (may be empty), then interface bounds, each after a ':'.
+            while (peek(u':')) {
+                ++at_;
+                if (peek(u':'))
+                    continue;
+                const std::size_t start = at_;
+                skipType();
+                if (formal.bound.empty())
+                    formal.bound = text_.substr(start, at_ - start);
+            }
+            result.push_back(std::move(formal));
+        }
+        if (!peek(u'>'))
+            return fail(result);
+        ++at_;
+        return result;
+    }
+
+    // One type: a base type, "V", a class, a type variable or an array.
+    GenericType type() {
+        GenericType result;
+        if (atEnd())
+            return fail(result);
+        const char16_t c = text_[at_];
+        switch (c) {
+        case u'[': {
+            ++at_;
+            result = type();
+            if (result.known())
+                ++result.dimensions;
+            return result;
+        }
+        case u'L':
+            return classType();
+        case u'T': {
+            const std::size_t end = text_.find(u';', at_);
+            if (end == std::u16string::npos)
+                return fail(result);
+            const std::u16string name = text_.substr(at_ + 1, end - at_ - 1);
+            at_ = end + 1;
+            return variable(name);
+        }
+        default: {
+            const int kind = c == u'V' ? static_cast<int>(TypeSpec::Void) : TypeSpec::descriptorKind(c);
+            if (kind == TypeSpec::None)
+                return fail(result);
+            ++at_;
+            result.kind = kind;
+            return result;
+        }
+        }
+    }
+
+    bool expect(char16_t c) {
+        if (!peek(c)) {
+            failed_ = true;
+            return false;
+        }
+        ++at_;
+        return true;
+    }
+
+private:
+    template <typename Value>
+    Value fail(Value value) {
+        failed_ = true;
+        at_ = text_.size();
+        return value;
+    }
+
+    void skipType() {
+        SignatureReader skipping(text_, nullptr, bindings_, {}, kMaxDepth);
+        skipping.at_ = at_;
+        skipping.skipOnly_ = true;
+        skipping.type();
+        at_ = skipping.at_;
+        failed_ = failed_ || skipping.failed_;
+    }
+
+    GenericType variable(const std::u16string& name) {
+        GenericType result;
+        if (skipOnly_)
+            return result;
+        if (const GenericType* bound = findBinding(bindings_, name); bound != nullptr && bound->known())
+            return *bound;
+        for (const Formals* formals : formals_) {
+            for (const Formal& formal : *formals) {
+                if (formal.name != name)
+                    continue;
+                if (formal.bound.empty() || depth_ >= kMaxDepth)
+                    return object();
+                // The bound is read without bindings: a variable in it stands for its own bound.
+                SignatureReader bound(formal.bound, context_, noBindings(), formals_, depth_ + 1);
+                result = bound.type();
+                return result.known() ? result : object();
+            }
+        }
+        return object();
+    }
+
+    GenericType object() const {
+        return GenericType::ofClass(resolveQualifiedTypeName(context_, javaLangObject(), nullptr));
+    }
+
+    // "Ljava/util/Map$Entry<TK;TV;>;", also with ".Inner<...>" steps after an outer class's
+    // arguments; the arguments of the last class written are the type's.
+    GenericType classType() {
+        GenericType result;
+        ++at_;
+        std::u16string name;
+        std::vector<GenericType> arguments;
+        while (!atEnd()) {
+            const char16_t c = text_[at_];
+            if (c == u';') {
+                ++at_;
+                break;
+            }
+            if (c == u'<') {
+                ++at_;
+                arguments.clear();
+                while (!failed_ && !atEnd() && !peek(u'>'))
+                    arguments.push_back(argument());
+                if (!expect(u'>'))
+                    return fail(result);
+                continue;
+            }
+            name += c == u'.' ? u'$' : c;
+            ++at_;
+        }
+        if (skipOnly_ || failed_)
+            return result;
+        result.cls = resolveQualifiedTypeName(context_, QualifiedName(String(name), true), nullptr);
+        if (!result.cls)
+            return result;
+        result.kind = TypeSpec::Reference;
+        result.arguments = std::move(arguments);
+        return result;
+    }
+
+    // "*", "+Type", "-Type" or "Type"; only an upper bound says something of the members.
+    GenericType argument() {
+        if (peek(u'*')) {
+            ++at_;
+            return GenericType();
+        }
+        if (peek(u'-')) {
+            ++at_;
+            type();
+            return GenericType();
+        }
+        if (peek(u'+'))
+            ++at_;
+        return type();
+    }
+
+    const std::u16string& text_;
+    std::size_t at_ = 0;
+    CodeUnit* context_;
+    const Bindings& bindings_;
+    std::vector<const Formals*> formals_;
+    int depth_;
+    bool failed_ = false;
+    bool skipOnly_ = false;
+};
+
+ClassInfo* classOf(LSymbol& symbol) {
+    return classOfSymbol(symbol.getClass());
+}
+
+bool isFromClassFile(LSymbol& symbol) {
+    ClassInfo* cls = classOf(symbol);
+    return cls != nullptr && cls->fromClassFile;
+}
+
+// The formal type parameters of a class read from a class file.
+Formals classFormals(ClassInfo& cls) {
+    const String signature = classFileSignature(cls);
+    if (signature.isNull() || signature.length() == 0)
+        return Formals();
+    SignatureReader reader(signature.value(), &cls, noBindings(), {}, 0);
+    return reader.formals();
+}
+
+// Without the entries of names the member's own type parameters take: those stand for their bounds.
+Bindings withoutOwnParameters(const Bindings& bindings, const std::vector<std::u16string>& own) {
+    if (own.empty())
+        return bindings;
+    Bindings result;
+    for (const auto& entry : bindings) {
+        if (std::find(own.begin(), own.end(), entry.first) == own.end())
+            result.push_back(entry);
+    }
+    return result;
+}
+
+std::vector<std::u16string> sourceTypeParameterNames(const CommonInfo& symbol) {
+    std::vector<std::u16string> names;
+    for (std::int32_t i = 0; i < symbol.typeParameterCount(); ++i) {
+        const auto* parameter = dynamic_cast<const TypeParameterInfo*>(symbol.typeParameters.at(i).get());
+        if (parameter != nullptr && !parameter->name.isNull())
+            names.push_back(parameter->name.value());
+    }
+    return names;
+}
+
+// The type a supertype clause names: the name node and the TYPE_ARGUMENTS node after it.
+GenericType headerType(antlr::AST* nameNode, CodeUnit* nameContext, ClassInfo& cls, const Bindings& own) {
+    TypeSpec spec = TypeSpec::fromTypeNode(antlr::RefAST(nameNode), true);
+    if (spec.kind() != TypeSpec::Reference)
+        return GenericType();
+    GenericType result;
+    result.kind = TypeSpec::Reference;
+    result.cls = classOfTypeName(nameContext, spec.name());
+    if (!result.cls)
+        return GenericType();
+    antlr::AST* arguments = nameNode->getNextSibling().get();
+    if (arguments == nullptr || arguments->getType() != T::TYPE_ARGUMENTS)
+        return result;
+    // Every argument, not only the first two a TypeSpec keeps: arguments are matched by position.
+    for (antlr::AST* argument = arguments->getFirstChild().get(); argument != nullptr;
+         argument = argument->getNextSibling().get()) {
+        if (argument->getType() != T::TYPE_ARGUMENT)
+            continue;
+        antlr::AST* child = argument->getFirstChild().get();
+        GenericType type;
+        if (child != nullptr && child->getType() == T::TYPE)
+            type = GenericType::fromTypeSpec(TypeSpec::fromTypeNode(antlr::RefAST(child), false), &cls, own);
+        else if (child != nullptr && child->getType() == T::WILDCARD_TYPE) {
+            antlr::AST* bounds = child->getFirstChild().get();
+            antlr::AST* bound = bounds != nullptr ? bounds->getFirstChild().get() : nullptr;
+            if (bounds != nullptr && bounds->getType() == T::TYPE_UPPER_BOUNDS && bound != nullptr)
+                type =
+                    GenericType::fromTypeSpec(TypeSpec::fromTypeNode(antlr::RefAST(bound), true), &cls, own);
+        }
+        result.arguments.push_back(type);
+    }
+    return result;
+}
+
+std::vector<GenericType> sourceSupertypes(ClassInfo& cls, const Bindings& own) {
+    std::vector<GenericType> result;
+    antlr::AST* declaration = cls.getDeclaringNode().get();
+    if (declaration == nullptr)
+        return result;
+    // Names in the header are seen from outside the class; its type variables from inside.
+    CodeUnit* outside = cls.getParent() != nullptr ? cls.getParent() : &cls;
+    for (antlr::AST* clause = declaration->getFirstChild().get(); clause != nullptr;
+         clause = clause->getNextSibling().get()) {
+        if (clause->getType() != T::EXTENDS_CLAUSE && clause->getType() != T::IMPLEMENTS_CLAUSE)
+            continue;
+        for (antlr::AST* name = clause->getFirstChild().get(); name != nullptr;
+             name = name->getNextSibling().get()) {
+            if (name->getType() == T::TYPE_ARGUMENTS)
+                continue;
+            GenericType type = headerType(name, outside, cls, own);
+            if (type.known())
+                result.push_back(std::move(type));
+        }
+    }
+    return result;
+}
+
+bool bindingsAlongSupertypes(ClassInfo& cls, const Bindings& own, ClassInfo* target, Bindings& out,
+                             int depth) {
+    if (&cls == target) {
+        out = own;
+        return true;
+    }
+    if (depth >= kMaxDepth)
+        return false;
+    for (const GenericType& supertype : directSupertypes(cls, own)) {
+        if (!supertype.cls)
+            continue;
+        Bindings next;
+        const std::vector<std::u16string> names = typeParameterNames(*supertype.cls);
+        for (std::size_t i = 0; i < names.size() && i < supertype.arguments.size(); ++i)
+            next.emplace_back(names[i], supertype.arguments[i]);
+        if (bindingsAlongSupertypes(*supertype.cls, next, target, out, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+String classFileSignature(LSymbol& symbol) {
+    auto* declaration = dynamic_cast<CommonInfo*>(&symbol);
+    ClassInfo* cls = classOf(symbol);
+    if (declaration == nullptr || cls == nullptr || !cls->fromClassFile ||
+        declaration->otherAttributes.isNull())
+        return makeEmptyString();
+    for (std::int32_t i = 0; i < declaration->otherAttributes.size(); ++i) {
+        const auto* attribute = dynamic_cast<const AttributeInfo*>(declaration->otherAttributes.at(i).get());
+        if (attribute != nullptr && !attribute->name.isNull() && attribute->name.value() == u"Signature" &&
+            attribute->data)
+            return String(std::string(attribute->data->begin(), attribute->data->end()));
+    }
+    return makeEmptyString();
+}
+
+std::vector<std::u16string> typeParameterNames(ClassInfo& cls) {
+    if (!cls.fromClassFile)
+        return sourceTypeParameterNames(cls);
+    std::vector<std::u16string> names;
+    for (Formal& formal : classFormals(cls))
+        names.push_back(std::move(formal.name));
+    return names;
+}
+
+std::vector<GenericType> directSupertypes(ClassInfo& cls, const Bindings& own) {
+    if (!cls.fromClassFile)
+        return sourceSupertypes(cls, own);
+    std::vector<GenericType> result;
+    const String signature = classFileSignature(cls);
+    if (signature.isNull() || signature.length() == 0) {
+        if (ClassInfo* superclass = classOfSymbol(cls.getSuperClass().get()))
+            result.push_back(GenericType::ofClass(ClassRef(superclass)));
+        for (std::size_t i = 0; i < cls.interfaceNames.size(); ++i) {
+            if (ClassInfo* interface = classOfSymbol(cls.getInterface(i).get()))
+                result.push_back(GenericType::ofClass(ClassRef(interface)));
+        }
+        return result;
+    }
+    const std::u16string& text = signature.value();
+    Formals formals;
+    {
+        SignatureReader reader(text, &cls, own, {}, 0);
+        formals = reader.formals();
+    }
+    SignatureReader reader(text, &cls, own, {&formals}, 0);
+    reader.formals();
+    while (!reader.atEnd() && !reader.failed()) {
+        GenericType type = reader.type();
+        if (type.isClassValue())
+            result.push_back(std::move(type));
+    }
+    return result;
+}
+
+GenericType::Bindings bindingsThrough(const GenericType& receiver, ClassInfo* declaring) {
+    Bindings out;
+    if (!receiver.isClassValue() || declaring == nullptr)
+        return out;
+    Bindings own;
+    const std::vector<std::u16string> names = typeParameterNames(*receiver.cls);
+    for (std::size_t i = 0; i < names.size() && i < receiver.arguments.size(); ++i)
+        own.emplace_back(names[i], receiver.arguments[i]);
+    bindingsAlongSupertypes(*receiver.cls, own, declaring, out, 0);
+    return out;
+}
+
+GenericType::Bindings bindingsFromScope(CodeUnit* scope, ClassInfo* declaring) {
+    if (declaring == nullptr)
+        return Bindings();
+    int steps = 0;
+    for (LSymbol* outer = scope != nullptr ? scope->getClass() : nullptr;
+         outer != nullptr && steps < kMaxDepth; ++steps) {
+        ClassInfo* cls = classOfSymbol(outer);
+        if (cls == nullptr)
+            break;
+        Bindings out;
+        if (bindingsAlongSupertypes(*cls, Bindings(), declaring, out, 0))
+            return out;
+        CodeUnit* parent = cls->getParent();
+        outer = parent != nullptr ? parent->getClass() : nullptr;
+    }
+    return Bindings();
+}
+
+GenericType memberValueType(LSymbol& member, const Bindings& bindings) {
+    auto* field = dynamic_cast<FieldInfo*>(&member);
+    auto* method = dynamic_cast<MethodInfo*>(&member);
+    if (field == nullptr && method == nullptr)
+        return GenericType();
+    CodeUnit* declaredAt = field != nullptr ? field->getParent() : static_cast<CodeUnit*>(method);
+    if (isFromClassFile(member)) {
+        const String signature = classFileSignature(member);
+        ClassInfo* cls = classOf(member);
+        if (!signature.isNull() && signature.length() > 0 && cls != nullptr) {
+            const std::u16string& text = signature.value();
+            const Formals ofClass = classFormals(*cls);
+            if (field != nullptr) {
+                SignatureReader reader(text, cls, bindings, {&ofClass}, 0);
+                GenericType type = reader.type();
+                if (!reader.failed() && type.known())
+                    return type;
+            } else {
+                SignatureReader formalsReader(text, cls, bindings, {}, 0);
+                const Formals ofMethod = formalsReader.formals();
+                std::vector<std::u16string> own;
+                for (const Formal& formal : ofMethod)
+                    own.push_back(formal.name);
+                const Bindings outer = withoutOwnParameters(bindings, own);
+                SignatureReader reader(text, cls, outer, {&ofMethod, &ofClass}, 0);
+                reader.formals();
+                if (reader.expect(u'(')) {
+                    while (!reader.failed() && !reader.atEnd() && !reader.peek(u')'))
+                        reader.type();
+                    if (reader.expect(u')')) {
+                        GenericType result = reader.type();
+                        if (!reader.failed() && result.known())
+                            return result;
+                    }
+                }
+            }
+        }
+    }
+    if (field != nullptr)
+        return GenericType::fromTypeSpec(field->type, declaredAt, bindings);
+    const Bindings outer = withoutOwnParameters(bindings, sourceTypeParameterNames(*method));
+    return GenericType::fromTypeSpec(method->returnType, declaredAt, outer);
+}

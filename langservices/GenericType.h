@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/RefCount.h"
+#include "core/String.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/TypeSpec.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CodeUnit;
+
+// A type as member lookup needs it: a primitive, or a class with its type arguments, with array
+// dimensions. Type variables do not stay: they are replaced by what a binding gives them, else by
+// their bound (their erasure), so that a value of `List<Node>.get(0)` has the members of Node
+// and one of `V` those of V's bound. Callers hold the database write mutex.
+class GenericType {
+public:
+    using ClassRef = antlr_improved::RefCount<ClassInfo>;
+    // What the type variables of a declaration stand for, by name.
+    using Bindings = std::vector<std::pair<std::u16string, GenericType>>;
+
+    // Kind none: unknown (an unknown type argument makes the argument's variable take its bound).
+    GenericType() = default;
+
+    // A declared type written at `context`, each type variable named in `bindings` replaced by its
+    // binding; other names resolve as classOfTypeName resolves them.
+    static GenericType fromTypeSpec(const TypeSpec& type, CodeUnit* context, const Bindings& bindings);
+    // A class with no type arguments (raw, or seen from inside its own declaration).
+    static GenericType ofClass(const ClassRef& cls);
+
+    bool known() const { return kind != TypeSpec::None; }
+    // A reference type that is not an array and whose class is known: it has members.
+    bool isClassValue() const { return kind == TypeSpec::Reference && dimensions == 0 && cls; }
+    // The type text the type checks use: "int", "java.util.List", "java.lang.String[]"; empty when
+    // unknown.
+    String typeText() const;
+
+    int kind = TypeSpec::None;
+    int dimensions = 0;
+    ClassRef cls;
+    std::vector<GenericType> arguments;
+};
+
+// The binding of `name` in `bindings`, or null.
+const GenericType* findBinding(const GenericType::Bindings& bindings, const std::u16string& name);

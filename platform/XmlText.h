@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Text for an XML attribute value or element content: the five predefined entities.
+std::string escapeXml(const std::string& text);
+
+// The reverse of escapeXml for the five predefined entities; other references are kept as written.
+std::string unescapeXml(const std::string& text);
+
+} // namespace platform
