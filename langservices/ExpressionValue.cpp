@@ -618,6 +618,11 @@ GenericType::Bindings ExpressionValue::memberBindings() {
     return bindingsFromScope(scope.get(), declaring);
 }
 
+GenericType ExpressionValue::callResultType() {
+    auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+    return method != nullptr ? memberValueType(*method, memberBindings()) : GenericType();
+}
+
 const GenericType& ExpressionValue::valueType() {
     if (!genericReady) {
         genericReady = true;

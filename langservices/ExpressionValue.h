@@ -109,6 +109,9 @@ public:
     // The type of the value with its type arguments, the type variables of the member's declaration
     // read through the value it was reached from; unknown when not known.
     const GenericType& valueType();
+    // The result type of the method the value names, read through the value it was reached from;
+    // unknown when the value names no method.
+    GenericType callResultType();
 
 private:
     // The type variables of the declaration of the symbol reached, read through its receiver.

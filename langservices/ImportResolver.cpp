@@ -118,6 +118,12 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
             }
             return;
         }
+        // A class from source files its member types in itself, not in its package: the class
+        // itself is imported on demand, for its member types.
+        if (ClassFileNameToInfoMap::ClassRef cls = readClass(entry); cls && !cls->fromClassFile) {
+            file.onDemandImports.push_back(CodeUnit::SymbolRef(cls));
+            return;
+        }
         // The member types of the class, not every class whose name merely begins the same way.
         const std::u16string prefix = rest + u'$';
         SymbolsTable::Range range = package->getClassTable().findPrefixRange(String(prefix));

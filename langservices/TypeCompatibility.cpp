@@ -154,25 +154,78 @@ String promotedNumericType(const String& a, const String& b) {
     return text(u"int");
 }
 
-// Whether a parameter of type text `parameter` accepts an argument of type text `argument`. The
-// parameter's type is named where the method is declared (its type variables are the method's and
-// its class's), the argument's where the call is written.
+// Cuts the "[]" (or a variable arity's "...") suffixes off a type text; answers how many there were.
+int cutDimensions(String& typeText) {
+    if (typeText.isNull())
+        return 0;
+    std::u16string value = typeText.value();
+    int dimensions = 0;
+    for (bool more = true; more;) {
+        more = false;
+        for (const std::u16string suffix : {u"[]", u"..."}) {
+            if (value.size() > suffix.size() && value.ends_with(suffix)) {
+                value.resize(value.size() - suffix.size());
+                ++dimensions;
+                more = true;
+            }
+        }
+    }
+    if (dimensions > 0)
+        typeText = String(value);
+    return dimensions;
+}
+
+// The classes every array is: Object, Cloneable, Serializable.
+bool isArraySupertype(const ClassInfo& cls) {
+    const std::u16string name = cls.qualifiedName.join(u'.').value();
+    return name == u"java.lang.Object" || name == u"java.lang.Cloneable" || name == u"java.io.Serializable";
+}
+
+// Whether a parameter of type text `parameter` accepts an argument of type text `argument`; with
+// `boxing` also by boxing or unboxing the argument. The parameter's type is named where the method
+// is declared (its type variables are the method's and its class's), the argument's where the call
+// is written.
 bool parameterAccepts(const String& parameter, CodeUnit* declaration, const String& argument,
-                      CodeUnit* context) {
+                      CodeUnit* context, bool boxing = true) {
     if (argument.length() == 0 || eitherEndsWith(parameter, argument))
         return true;
+    String parameterElement = parameter;
+    String argumentElement = argument;
+    const int parameterDimensions = cutDimensions(parameterElement);
+    const int argumentDimensions = cutDimensions(argumentElement);
+    if (parameterDimensions > 0 || argumentDimensions > 0) {
+        if (argumentDimensions < parameterDimensions)
+            return false;
+        if (argumentDimensions == parameterDimensions) {
+            // Arrays of primitives only as the same type; of references as their elements are.
+            if (isPrimitiveTypeName(parameterElement) || isPrimitiveTypeName(argumentElement))
+                return parameterElement.value() == argumentElement.value();
+            return parameterAccepts(parameterElement, declaration, argumentElement, context, false);
+        }
+        if (parameterDimensions > 0 && isPrimitiveTypeName(parameterElement))
+            return false;
+        const ClassRef parameterClass = classOfTypeText(declaration, parameterElement);
+        return parameterClass && isArraySupertype(*parameterClass);
+    }
     if (!isPrimitiveTypeName(parameter) && !isPrimitiveTypeName(argument)) {
         const ClassRef parameterClass = classOfTypeText(declaration, parameter);
         const ClassRef argumentClass = classOfTypeText(context, argument);
-        return parameterClass && argumentClass && ClassInfo::isAssignableTo(*parameterClass, *argumentClass);
+        if (parameterClass && argumentClass && ClassInfo::isAssignableTo(*parameterClass, *argumentClass))
+            return true;
+        // Unboxing does not reach a reference parameter.
+        return false;
     }
     // Boxing of a primitive argument to a reference parameter, unboxing of a box to a primitive one.
-    if (isPrimitiveTypeName(argument) && !isPrimitiveTypeName(parameter) && !isText(argument, u"void")) {
+    if (isPrimitiveTypeName(argument) && !isPrimitiveTypeName(parameter)) {
+        if (!boxing || isText(argument, u"void"))
+            return false;
         const ClassRef parameterClass = classOfTypeText(declaration, parameter);
         const ClassRef box = classOfTypeText(context, boxedType(argument));
         return parameterClass && box && ClassInfo::isAssignableTo(*parameterClass, *box);
     }
-    const String unboxed = isPrimitiveTypeName(argument) ? argument : unboxedType(argument);
+    const String unboxed = isPrimitiveTypeName(argument) ? argument
+                           : boxing                      ? unboxedType(argument)
+                                                         : makeEmptyString();
     const int parameterRank = numericWideningRank(parameter);
     const int argumentRank = numericWideningRank(unboxed);
     if (parameterRank != 0 && argumentRank != 0 && parameterRank >= argumentRank)
@@ -377,6 +430,35 @@ String conditionalResultType(const String& whenTrue, const String& whenFalse, Co
     return text(u"java.lang.Object");
 }
 
+namespace {
+
+// The last steps of checkExpressionTypes for the type text `local` found.
+String finishExpressionType(SourceFileInfo& file, String& result, const RefAST& parent, const RefAST& target,
+                            const RefAST& expression, const String& wanted, String local) {
+    // An assignment "s += c" of a char to a String appends it.
+    if (endsWithName(wanted, u"String") && isText(local, u"char") && parent &&
+        parent->getType() == tt::PLUS_ASSIGN)
+        local = wanted;
+    fitsExpectedType(local, file, target, expression, wanted);
+    result = local;
+    return local;
+}
+
+// The type text of a member's value: as declared, unless reading it through type arguments gives
+// another class (a type variable bound to a class, V of Map<K, V> read as the value class).
+String typeTextReadThrough(const String& declared, CodeUnit* declaration, const GenericType& read) {
+    if (!read.known() || read.kind != TypeSpec::Reference || !read.cls)
+        return declared;
+    String element = declared;
+    const int dimensions = cutDimensions(element);
+    const ClassRef declaredClass = classOfTypeText(declaration, element);
+    if (declaredClass.get() == read.cls.get() && dimensions == read.dimensions)
+        return declared;
+    return read.typeText();
+}
+
+} // namespace
+
 String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& parent, const RefAST& target,
                             const RefAST& expression, const String& expected) {
     String local = makeEmptyString();
@@ -405,8 +487,22 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& 
     } else if (type == tt::TYPECAST) {
         local = typeTextOfTypeNode(expression->getFirstChild());
     } else if (type == tt::METHOD_CALL) {
+        // The overload that the arguments choose, its result read through the receiver's type
+        // arguments; when none is chosen, or a wanted type is not met by it, the loop below.
+        const RefAST called = rightOperand(expression->getFirstChild());
+        ExpressionValue value;
+        ExpressionValue::initContext(called, value);
+        auto* chosenMethod = dynamic_cast<MethodInfo*>(value.resolveNode(called).get());
+        if (chosenMethod != nullptr) {
+            const String declared = chosenMethod->returnType.toSourceString();
+            const String read = typeTextReadThrough(declared, chosenMethod, value.callResultType());
+            if (wanted.length() == 0 || eitherEndsWith(read, wanted)) {
+                local = read;
+                return finishExpressionType(file, result, parent, target, expression, wanted, local);
+            }
+        }
         SymbolResultSet methods;
-        resolveName(rightOperand(expression->getFirstChild()), &methods);
+        resolveName(called, &methods);
         // Of several overloads the first whose result fits what is wanted, else the last one.
         for (const SymbolRef& candidate : methods.symbols()) {
             auto* method = dynamic_cast<MethodInfo*>(candidate.get());
@@ -518,13 +614,7 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& 
         }
         local = left;
     }
-    // An assignment "s += c" of a char to a String appends it.
-    if (endsWithName(wanted, u"String") && isText(local, u"char") && parent &&
-        parent->getType() == tt::PLUS_ASSIGN)
-        local = wanted;
-    fitsExpectedType(local, file, target, expression, wanted);
-    result = local;
-    return local;
+    return finishExpressionType(file, result, parent, target, expression, wanted, local);
 }
 
 bool checkNodeTypes(SourceFileInfo& file, const RefAST& call, antlr_improved::RefCount<MethodInfo>* chosen) {
@@ -535,7 +625,11 @@ bool checkNodeTypes(SourceFileInfo& file, const RefAST& call, antlr_improved::Re
         return false;
     RefAST called = call->getFirstChild();
     std::vector<String> argumentTypes;
-    if (RefAST arguments = called ? called->getNextSibling() : RefAST()) {
+    // Explicit type arguments (a.<T>m()) stand between the name and the argument list.
+    RefAST arguments = called ? called->getNextSibling() : RefAST();
+    while (arguments && arguments->getType() == tt::TYPE_ARGUMENTS)
+        arguments = arguments->getNextSibling();
+    if (arguments) {
         for (RefAST wrapper = arguments->getFirstChild(); wrapper; wrapper = wrapper->getNextSibling()) {
             RefAST argument = wrapper->getFirstChild();
             if (!argument)
@@ -552,8 +646,15 @@ bool checkNodeTypes(SourceFileInfo& file, const RefAST& call, antlr_improved::Re
         return false;
     CodeUnit* context = contextOfNode(call, file);
     String lastName = makeEmptyString();
-    // The first candidate that accepts every argument answers, unless a later one takes each
-    // argument by its own type: append(int) for an int, not append(char) because it sorts first.
+    // As the compiler chooses: the candidates that fit without boxing, else those that fit with it;
+    // of these the most specific (each of its parameters fits the others' parameters), where one
+    // that takes each argument by its own type answers first: append(int) for an int, not
+    // append(char) because it sorts first. Without a most specific one, the first that fits.
+    struct Fit {
+        MethodInfo* method;
+        bool strict;
+    };
+    std::vector<Fit> fitting;
     antlr_improved::RefCount<MethodInfo> firstFit;
     for (const SymbolRef& candidate : candidates.symbols()) {
         if (!candidate)
@@ -563,21 +664,53 @@ bool checkNodeTypes(SourceFileInfo& file, const RefAST& call, antlr_improved::Re
         if (method == nullptr || method->getParameterCount() != static_cast<int>(argumentTypes.size()))
             continue;
         bool fits = true;
+        bool strict = true;
         bool exact = true;
         for (int i = 0; fits && i < method->getParameterCount(); ++i) {
             const TypeSpec* parameter = method->getParameterType(i);
             const String& argument = argumentTypes[static_cast<std::size_t>(i)];
             const String parameterText = parameter != nullptr ? parameter->toSourceString() : String();
-            fits = parameter != nullptr && parameterAccepts(parameterText, method, argument, context);
+            strict = strict && parameter != nullptr &&
+                     parameterAccepts(parameterText, method, argument, context, false);
+            fits = strict ||
+                   (parameter != nullptr && parameterAccepts(parameterText, method, argument, context));
             exact = exact && fits && argument.length() != 0 && eitherEndsWith(parameterText, argument);
         }
         if (!fits)
             continue;
-        if (!firstFit)
-            firstFit = antlr_improved::RefCount<MethodInfo>(method);
         if (exact) {
             firstFit = antlr_improved::RefCount<MethodInfo>(method);
+            fitting.clear();
             break;
+        }
+        fitting.push_back({method, strict});
+    }
+    if (!firstFit && !fitting.empty()) {
+        const bool anyStrict =
+            std::any_of(fitting.begin(), fitting.end(), [](const Fit& fit) { return fit.strict; });
+        std::vector<MethodInfo*> phase;
+        for (const Fit& fit : fitting) {
+            if (fit.strict || !anyStrict)
+                phase.push_back(fit.method);
+        }
+        const auto atLeastAsSpecific = [&](MethodInfo* a, MethodInfo* b) {
+            for (int i = 0; i < a->getParameterCount(); ++i) {
+                const TypeSpec* mine = a->getParameterType(i);
+                const TypeSpec* theirs = b->getParameterType(i);
+                if (mine == nullptr || theirs == nullptr ||
+                    !parameterAccepts(theirs->toSourceString(), b, mine->toSourceString(), a, !anyStrict))
+                    return false;
+            }
+            return true;
+        };
+        firstFit = antlr_improved::RefCount<MethodInfo>(phase.front());
+        for (MethodInfo* method : phase) {
+            if (std::all_of(phase.begin(), phase.end(), [&](MethodInfo* other) {
+                    return other == method || atLeastAsSpecific(method, other);
+                })) {
+                firstFit = antlr_improved::RefCount<MethodInfo>(method);
+                break;
+            }
         }
     }
     if (firstFit) {

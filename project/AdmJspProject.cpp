@@ -395,7 +395,8 @@ void AdmJspProject::startBrowserStep(const std::string& page) {
         browserStop_ = false;
         browserRunning_ = true;
     }
-    browser_ = std::thread(&AdmJspProject::probeForBrowser, this, serverProfile_->getPort(), page, schedule_);
+    browser_ = std::thread(&AdmJspProject::probeForBrowser, this, services().ui, serverProfile_->getPort(),
+                           page, schedule_);
 }
 
 void AdmJspProject::stopBrowserStep() {
@@ -408,8 +409,9 @@ void AdmJspProject::stopBrowserStep() {
         browser_.join();
 }
 
-void AdmJspProject::probeForBrowser(int port, std::string page, ProbeSchedule schedule) {
-    platform::UiPoster& ui = *services().ui;
+void AdmJspProject::probeForBrowser(platform::UiPoster* poster, int port, std::string page,
+                                    ProbeSchedule schedule) {
+    platform::UiPoster& ui = *poster;
     const std::weak_ptr<int> alive = lifetime_;
     const auto finish = [this] {
         std::lock_guard lock(browserMutex_);

@@ -9,6 +9,10 @@
 #include <mutex>
 #include <thread>
 
+namespace platform {
+class UiPoster;
+}
+
 // A Java web application project (type 2): a web root with the WEB-INF layout and a server link,
 // either a server profile of the registry or an external server known by its address.
 namespace talvor {
@@ -102,7 +106,7 @@ private:
     void startBrowserStep(const std::string& page);
     void stopBrowserStep();
     // The worker: tries the server's port, then posts the outcome to the UI thread.
-    void probeForBrowser(int port, std::string page, ProbeSchedule schedule);
+    void probeForBrowser(platform::UiPoster* ui, int port, std::string page, ProbeSchedule schedule);
     void openPage(const std::string& page);
     void appendLine(const std::string& line);
 

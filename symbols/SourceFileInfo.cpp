@@ -4,6 +4,7 @@
 #include "core/ThreadStopSync.h"
 #include "core/TimeHelpers.h"
 #include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
 #include "symbols/ModelNode.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/PackageLayer.h"
@@ -445,8 +446,11 @@ void SourceFileInfo::collectVisibleClasses(SymbolsTable& result) {
         visited.enter(own);
     SignatureSet signatures;
     const auto addPackage = [&](LSymbol* package) {
+        // A class imported on demand gives its member types, not its fields and methods.
+        const unsigned kinds =
+            dynamic_cast<ClassInfo*>(package) != nullptr ? symbolkind::kType : symbolkind::kAny;
         if (package != nullptr)
-            package->collectMembers(result, signatures, visited, 0, 0, symbolkind::kAny, 0, false, 0);
+            package->collectMembers(result, signatures, visited, 0, 0, kinds, 0, false, 0);
     };
     for (const SymbolRef& imported : onDemandImports)
         addPackage(imported.get());

@@ -167,7 +167,7 @@ public:
     std::vector<ImportRef> importDeclarations;
 
     // What the imports make visible; the file's lookup scopes are built from these. Packages
-    // imported with ".*" (PackageInfo symbols):
+    // imported with ".*" (PackageInfo symbols), and source classes so imported for their member types:
     std::vector<SymbolRef> onDemandImports;
     // Packages named by "import static ... .*":
     std::vector<SymbolRef> staticOnDemandImports;

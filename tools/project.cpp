@@ -1,9 +1,11 @@
-// talvor-project [--jdk HOME] [--tomcat HOME [--server-port PORT]] [--validate] [--tree] [--round-trip OUT]
-//                [--clean] [--write-build-xml] [--build] [--run [--profile NAME] [--debug]] [--ant TARGET]
-//                [--parse] [--watch [--seconds N]] FILE.cpj...: reads each project file
+// talvor-project [--jdk HOME] [--tomcat BASE [--server-port PORT] [--server-start COMMAND]]
+//                [--validate] [--tree] [--round-trip OUT] [--clean] [--write-build-xml] [--build]
+//                [--run [--profile NAME] [--debug]] [--ant TARGET] [--parse] [--watch [--seconds N]]
+//                FILE.cpj...: reads each project file
 // and prints its model and, for every run profile, the argument vector it runs and debugs with.
 // With --jdk that JDK is the default JDK profile; with --tomcat a Tomcat base (its conf/ folder) is
-// the default server profile, at the port given (8080 else). With --validate the problems found (missing
+// the default server profile, at the port given (8080 else), started by the command given ("[$HOME]"
+// stands for the base; else the base's bin/catalina.sh run). With --validate the problems found (missing
 // paths, unknown profiles, bad names) follow, and the exit status is 1 when there are any. With --round-trip
 // the project is saved as OUT (a file for one FILE, else a folder), read again, and whether both give
 // the same model is reported; a difference also gives exit status 1. With --tree each root folder
@@ -549,12 +551,14 @@ void watchProject(AdmProject& project, ProjectServices& services, int seconds) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments(
-        {"--validate", "--tree", "--clean", "--write-build-xml", "--build", "--run", "--debug", "--parse",
-         "--watch"},
-        {"--jdk", "--round-trip", "--profile", "--ant", "--seconds", "--tomcat", "--server-port"});
+    ToolArguments arguments({"--validate", "--tree", "--clean", "--write-build-xml", "--build", "--run",
+                             "--debug", "--parse", "--watch"},
+                            {"--jdk", "--round-trip", "--profile", "--ant", "--seconds", "--tomcat",
+                             "--server-port", "--server-start"});
     if (!arguments.parse(argc, argv)) {
-        std::cerr << "usage: talvor-project [--jdk HOME] [--tomcat HOME [--server-port PORT]] [--validate] "
+        std::cerr << "usage: talvor-project [--jdk HOME] [--tomcat BASE [--server-port PORT] [--server-start "
+                     "COMMAND]] "
+                     "[--validate] "
                      "[--tree] [--round-trip OUT] [--clean] [--write-build-xml] [--build] [--run [--profile "
                      "NAME] [--debug]] [--ant TARGET] "
                      "[--parse] [--watch [--seconds N]] FILE.cpj|FILE.cws...\n";
@@ -576,6 +580,8 @@ int main(int argc, char** argv) {
         tomcat->setName("Tomcat");
         if (std::optional<std::string> port = arguments.value("--server-port"))
             tomcat->setPort(std::atoi(port->c_str()));
+        if (std::optional<std::string> command = arguments.value("--server-start"))
+            tomcat->setStartupCommand(*command);
         profiles.setDefaultServer(&profiles.addServer(std::move(tomcat)));
     }
     const std::optional<int> watchSeconds = arguments.positiveInt("--seconds", 0);
@@ -643,6 +649,7 @@ int main(int argc, char** argv) {
                     return 1;
                 ActionRunner actions(prompter, services, workspace);
                 status = actions.run(subject, arguments);
+                subject.release(); // its browser step posts to the runner's queue: it ends first
                 break;
             }
         }

@@ -389,3 +389,45 @@ TEST_F(CompletionJdkTest, TypeArgumentsCarryThroughMembersAndSupertypes) {
 }
 
 } // namespace
+
+namespace {
+
+// Overload choice as the compiler makes it: candidates that fit without boxing before those that
+// need it, the most specific of them (not the first in table order), arrays by their element types
+// and as Objects, a nested call by the overload its own arguments choose, and explicit type
+// arguments that are not arguments.
+TEST_F(CompletionJdkTest, OverloadsChooseTheMostSpecificFit) {
+    load("package app;\n"
+         "import java.util.*;\n"
+         "class Probe {\n"
+         "    void run(String[] names, Double d, double x, List<String> list) {\n"
+         "        d./*@boxedArgument*/compareTo(x);\n"
+         "        Math./*@nestedResult*/min(Math.min(1, 2), 3);\n"
+         "        Arrays./*@referenceArray*/sort(names, null);\n"
+         "        String./*@arrayAsObject*/valueOf(names);\n"
+         "        Collections.<String>/*@typeArguments*/reverseOrder();\n"
+         "        list./*@strictBeforeBoxing*/remove(1);\n"
+         "    }\n"
+         "}\n");
+    const struct {
+        const char* marker;
+        const char* declaration;
+    } cases[] = {{"boxedArgument", "java.lang.Double.compareTo(java.lang.Double)"},
+                 {"nestedResult", "java.lang.Math.min(int, int)"},
+                 {"referenceArray", "java.util.Arrays.sort(java.lang.Object[], java.util.Comparator)"},
+                 {"arrayAsObject", "java.lang.String.valueOf(java.lang.Object)"},
+                 {"typeArguments", "java.util.Collections.reverseOrder()"},
+                 {"strictBeforeBoxing", "java.util.List.remove(int)"}};
+    for (const auto& c : cases) {
+        const auto [line, column] = markers.at(c.marker);
+        auto* method = dynamic_cast<MethodInfo*>(probe->resolveAt(line, column).get());
+        std::string declaration = declarationAt(c.marker);
+        if (method != nullptr) {
+            platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+            declaration += method->getParametersText().toStdString();
+        }
+        EXPECT_EQ(declaration, c.declaration) << c.marker;
+    }
+}
+
+} // namespace

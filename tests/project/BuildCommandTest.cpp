@@ -3,15 +3,19 @@
 #include "project/AdmAppProject.h"
 #include "project/AdmAppRunProfile.h"
 #include "project/AdmAptProject.h"
+#include "project/AdmAptRunProfile.h"
 #include "project/AdmJspProject.h"
 #include "project/AdmServerTC.h"
 #include "project/AntBuild.h"
+#include "project/AppletPageWriter.h"
 #include "project/ProcessToolRunner.h"
 #include "project/ProjectBuilder.h"
+#include "support/FakeToolRunner.h"
 #include "support/RecordingOutputSink.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace talvor {
@@ -256,6 +260,50 @@ TEST(BuildCommandTest, AJdkProfilesOwnCommandBuildsWithoutItsJavac) {
         ui.waitAndRunPending(50);
     EXPECT_TRUE(sink.ends[0].succeeded());
     EXPECT_EQ(sink.text(OutputPane::Build, TextKind::Notice), "");
+}
+
+// The applet run of a class: a JDK 17 layout has no viewer (one line in the run pane, no process, the
+// test page written all the same); a JDK 8 layout with its viewer starts [viewer, page].
+TEST(BuildCommandTest, AnAppletRunNeedsTheViewerItsCommandNames) {
+    for (const bool jdk8 : {false, true}) {
+        testsupport::ProjectTestBed bed;
+        const std::string home = bed.folder(jdk8 ? "jdk8" : "jdk17");
+        bed.folderRoot.write((jdk8 ? "jdk8" : "jdk17") + std::string("/bin/jar"), "");
+        if (jdk8) {
+            const std::string viewer = bed.folderRoot.write("jdk8/bin/appletviewer", "#!/bin/sh\n");
+            std::filesystem::permissions(viewer, std::filesystem::perms::owner_exec,
+                                         std::filesystem::perm_options::add);
+        }
+        bed.profiles.defaultCompiler()->setHomePath(home);
+        const AppletPageWriter pages(bed.folder("no-template.html"), bed.folder("private/pages"));
+        bed.services.writeAppletTestPage = [&pages](AdmProject& project, const std::string& className) {
+            return pages.generate(project, className, true);
+        };
+        AdmAptProject project(bed.services);
+        project.setFullPath(bed.folder("demo/demo.cpj"));
+        project.createDefaultRunProfile();
+        project.setOutputPath(bed.folder("demo/output"));
+        auto& profile = dynamic_cast<AdmAptRunProfile&>(*project.getActiveRunProfile());
+        profile.setUsingAppletClass(true);
+        profile.setAppletClass("demo.sub.MyApplet");
+        testsupport::RecordingOutputSink sink;
+        testsupport::FakeToolRunner runner;
+        ProjectBuilder builder(runner, sink, bed.prompter);
+
+        EXPECT_EQ(builder.execute(project, profile, false, false), jdk8);
+        const std::string page = bed.folder("private/pages/demo.html");
+        EXPECT_TRUE(std::filesystem::exists(page)) << jdk8;
+        if (jdk8) {
+            ASSERT_EQ(runner.started.size(), 1u);
+            EXPECT_EQ(runner.started[0].argv, (Argv{home + "/bin/appletviewer", page}));
+            EXPECT_EQ(sink.text(OutputPane::Run, TextKind::Notice), "");
+        } else {
+            EXPECT_TRUE(runner.started.empty());
+            EXPECT_EQ(sink.text(OutputPane::Run, TextKind::Notice), std::string(AdmAptRunProfile::kNoViewer) +
+                                                                        " (" + home +
+                                                                        "/bin/appletviewer is missing)\n");
+        }
+    }
 }
 
 } // namespace
