@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -155,7 +156,9 @@ int main(int argc, char** argv) {
             }
         };
         const auto driver = [&] {
-            const double seconds = parseDirectly(services, sources, driverFailed);
+            // On a thread of its own, as the walk runs: the same kind of heap arena for both.
+            double seconds = 0;
+            std::thread([&] { seconds = parseDirectly(services, sources, driverFailed); }).join();
             std::cout << "round " << round << ": driver alone " << seconds << " s\n";
             driverBest = std::min(driverBest, seconds);
         };
