@@ -6,10 +6,10 @@ namespace talvor {
 
 std::unique_ptr<AdmCompiler> AdmCompiler::clone() const {
     auto copy = std::make_unique<AdmCompiler>();
-    copy->homePath_ = homePath_;
+    copy->setHomePath(getHomePath());
     copy->customCommand_ = customCommand_;
     copy->customEdit_ = customEdit_;
-    entries_.copyTo(copy->entries_);
+    classpath().copyTo(copy->classpath());
     return copy;
 }
 
@@ -17,12 +17,12 @@ TiXmlElement AdmCompiler::toXml(bool isDefault) const {
     TiXmlElement element("compiler");
     element.SetAttribute("version", getProjectFormatVersion());
     element.SetAttribute("name", getName());
-    element.SetAttribute("homepath", homePath_);
+    element.SetAttribute("homepath", getHomePath());
     if (isDefault)
         element.SetAttribute("default", "1");
     element.SetAttribute("isCustomEdit", xmlFlagText(customEdit_));
     element.SetAttribute("customcommand", customCommand_);
-    entries_.writeTo(element);
+    classpath().writeTo(element);
     return element;
 }
 

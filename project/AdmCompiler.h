@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/AdmBase.h"
-#include "project/ClasspathEntryList.h"
+#include "project/ProfileHome.h"
 
 #include <tinyxml.h>
 
@@ -13,41 +13,26 @@
 // user's own compiler command. The name is the AdmBase name.
 namespace talvor {
 
-class AdmCompiler : public AdmBase {
+class AdmCompiler : public AdmBase, public ProfileHome {
 public:
     AdmCompiler() { name_.clear(); }
 
     // A copy with its own entries; the caller names it.
     std::unique_ptr<AdmCompiler> clone() const;
 
-    const std::string& getHomePath() const { return homePath_; }
-    void setHomePath(const std::string& home) { homePath_ = home; }
     const std::string& getCustomCommand() const { return customCommand_; }
     void setCustomCommand(const std::string& command) { customCommand_ = command; }
     bool isCustomEdit() const { return customEdit_; }
     void setCustomEdit(bool customEdit) { customEdit_ = customEdit; }
 
-    std::string getJavacPath() const { return homePath_ + "/bin/javac"; }
-    std::string getJarPath() const { return homePath_ + "/bin/jar"; }
-    std::string getJavaPath() const { return homePath_ + "/bin/java"; }
-
-    const std::vector<std::unique_ptr<AdmClasspath>>& getClasspathEntries() const {
-        return entries_.entries();
-    }
-    ClasspathEntryList& classpath() { return entries_; }
-    void addClasspathEntry(const std::string& path) { entries_.add(path); }
-    void clearClasspathEntries() { entries_.clear(); }
-    // The first entry whose path is exactly the text.
-    AdmClasspath* findClasspathEntry(const std::string& path) const { return entries_.find(path); }
-    // Every entry made absolute against the home folder, in list order.
-    std::vector<std::string> getResolvedClasspath() const { return entries_.resolved(homePath_); }
+    std::string getJavacPath() const { return getHomePath() + "/bin/javac"; }
+    std::string getJarPath() const { return getHomePath() + "/bin/jar"; }
+    std::string getJavaPath() const { return getHomePath() + "/bin/java"; }
 
     // The "compiler" element of the settings file.
     TiXmlElement toXml(bool isDefault) const;
 
 private:
-    std::string homePath_;
-    ClasspathEntryList entries_;
     std::string customCommand_;
     bool customEdit_ = false;
 };

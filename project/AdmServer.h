@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/Process.h"
-#include "project/ClasspathEntryList.h"
 #include "project/CommandSpec.h"
+#include "project/OutputSink.h"
+#include "project/ProfileHome.h"
+#include "project/ServerRunContext.h"
 
 #include <tinyxml.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,7 @@
 // split first, then replaced inside each argument, so a home with blanks stays one argument.
 namespace talvor {
 
-struct ServerRunContext;
-
-class AdmServer {
+class AdmServer : public ProfileHome {
 public:
     enum Type : int { kGeneric = 0, kTomcat = 1, kGlassFish = 2 };
     static constexpr int kDefaultPort = 8080;
@@ -35,18 +36,8 @@ public:
     virtual CommandSpec getStartupCommandExpanded() const { return {}; }
     virtual CommandSpec getShutdownCommandExpanded() const { return {}; }
 
-    // Starts the server for a web project: Tomcat serves the folder (the web root) under the project's
-    // name; GlassFish gets the archive NAME.war of the folder (the output folder) deployed by a step
-    // it queues. True when the start was handed on; false (with a line in the server pane) when it
-    // cannot start. The base kind starts nothing.
-    virtual bool start(const std::string& folder, const std::string& projectName, ServerRunContext& context);
-    // The queued deploy step of the last start (GlassFish); the other kinds have none.
-    virtual void deploy(ServerRunContext& context);
-
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
-    const std::string& getHomePath() const { return homePath_; }
-    void setHomePath(const std::string& home) { homePath_ = home; }
     int getPort() const { return port_; }
     void setPort(int port) { port_ = port; }
     const std::string& getStartupCommand() const { return cmdStartup_; }
@@ -61,14 +52,14 @@ public:
     // The profile keeps the program it started (a shutdown command), to reap it later.
     void keepProcess(std::unique_ptr<platform::Process> process);
 
-    const std::vector<std::unique_ptr<AdmClasspath>>& getClasspathEntries() const {
-        return entries_.entries();
-    }
-    ClasspathEntryList& classpath() { return entries_; }
-    void addClasspathEntry(const std::string& path) { entries_.add(path); }
-    void clearClasspathEntries() { entries_.clear(); }
-    AdmClasspath* findClasspathEntry(const std::string& path) const { return entries_.find(path); }
-    std::vector<std::string> getResolvedClasspath() const { return entries_.resolved(homePath_); }
+    // Starts the server for a web project's run in the server pane; the folder is what the kind
+    // serves from (Tomcat: the web root; GlassFish: the folder of the web archive). True when the
+    // start command was handed to the pane. The base kind has nothing to start.
+    virtual bool start(const std::string& folder, const std::string& projectName, ServerRunContext& run);
+    // Runs the deploy the last start prepared; only GlassFish deploys.
+    virtual void deploy(ServerRunContext& run) { (void)run; }
+    // Appends the step that tells the active web project its server is ready.
+    void queueServerReady(ServerRunContext& run) const;
 
     // Same name, home, commands (exact) and port.
     bool equals(const AdmServer& other) const;
@@ -77,6 +68,16 @@ public:
     TiXmlElement toXml() const;
 
 protected:
+    // Whether the name may become part of the server's files and addresses; a line says why not.
+    static bool acceptsProjectName(ServerRunContext& run, const std::string& projectName);
+    // The expanded start command with the run's JAVA_HOME. Nothing when its program is no existing
+    // file: the server pane is then cleared as for a start and gets the line instead.
+    std::optional<CommandSpec> startCommandFor(ServerRunContext& run, const std::string& missingLine,
+                                               TextKind missingKind) const;
+    // Ends the server pane's tool; once it has ended, the pane is emptied and gets the start line,
+    // then the command starts, or, without one, the error line follows. The UI never waits.
+    static void startInServerPane(ServerRunContext& run, std::optional<CommandSpec> command,
+                                  const std::string& errorLine, TextKind errorKind);
     // The command text split into arguments, each with every placeholder of the kind replaced.
     CommandSpec expand(const std::string& command) const;
     virtual std::string replacePlaceholders(const std::string& argument) const;
@@ -84,14 +85,12 @@ protected:
 
 private:
     std::string name_;
-    std::string homePath_;
     int port_ = kDefaultPort;
     std::string cmdStartup_;
     std::string cmdShutdown_;
     bool preInstalled_ = false;
     bool started_ = false;
     std::vector<std::unique_ptr<platform::Process>> processes_;
-    ClasspathEntryList entries_;
 };
 
 } // namespace talvor

@@ -1,6 +1,8 @@
 #include "project/AdmServerGF.h"
 
 #include "project/ModelPaths.h"
+#include "project/ToolRunner.h"
+#include "project/WorkspaceTaskQueue.h"
 
 namespace talvor {
 
@@ -32,6 +34,42 @@ CommandSpec AdmServerGF::getStartupCommandExpanded() const {
 
 CommandSpec AdmServerGF::getShutdownCommandExpanded() const {
     return withCredentials(expand(getShutdownCommand()));
+}
+
+bool AdmServerGF::start(const std::string& folder, const std::string& projectName, ServerRunContext& run) {
+    if (!acceptsProjectName(run, projectName))
+        return false;
+    std::optional<CommandSpec> command =
+        startCommandFor(run, ">Error: server profile startup file not exist\n", TextKind::Notice);
+    if (!command)
+        return false;
+    startInServerPane(run, std::move(command), {}, TextKind::Plain);
+
+    deployCommand_ = CommandSpec();
+    deployCommand_.argv = {getHomePath() + "/bin/asadmin", "deploy", folder + "/" + projectName + ".war"};
+    if (!run.javaHome.empty())
+        deployCommand_.envOverlay["JAVA_HOME"] = run.javaHome;
+    deployCommand_.workingFolder = getHomePath();
+    deployCommand_.display = deployCommand_.quotedForDisplay();
+    setStarted();
+    queueDeploy(run);
+    return true;
+}
+
+void AdmServerGF::queueDeploy(ServerRunContext& run) {
+    if (run.tasks != nullptr)
+        run.tasks->append(
+            WorkspaceTask{WorkspaceTask::kGlassFishDeploy, run.project, nullptr, nullptr, this});
+}
+
+void AdmServerGF::deploy(ServerRunContext& run) {
+    if (deployCommand_.argv.empty())
+        return;
+    const CommandSpec command = withCredentials(deployCommand_);
+    deployCommand_ = CommandSpec();
+    run.output.show(OutputPane::Server);
+    run.tools.start(OutputPane::Server, command);
+    queueServerReady(run);
 }
 
 } // namespace talvor

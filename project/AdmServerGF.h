@@ -2,8 +2,9 @@
 
 #include "project/AdmServer.h"
 
-// A GlassFish profile. The administrator's user and password reach only the server's own tools,
-// through their environment; they are never written to files, logs or shown command lines.
+// A GlassFish profile. The administrator's user and password reach only the server's own tool,
+// through its environment; they are never written to files, logs or shown command lines, nor put
+// into this program's environment or any other child's.
 namespace talvor {
 
 class AdmServerGF : public AdmServer {
@@ -16,6 +17,16 @@ public:
     std::unique_ptr<AdmServer> clone() const override;
     CommandSpec getStartupCommandExpanded() const override;
     CommandSpec getShutdownCommandExpanded() const override;
+
+    // Starts the domain in the server pane and queues the deploy of the project's web archive in
+    // the folder.
+    bool start(const std::string& folder, const std::string& projectName, ServerRunContext& run) override;
+    // Runs the deploy the last start prepared in the server pane, then queues the server-ready step.
+    void deploy(ServerRunContext& run) override;
+    // Appends the deploy step with this profile as its target.
+    void queueDeploy(ServerRunContext& run);
+    // The deploy the last start prepared, without the credentials; empty once it ran.
+    const CommandSpec& getDeployCommand() const { return deployCommand_; }
 
     const std::string& getAdminUser() const { return adminUser_; }
     void setAdminUser(const std::string& user) { adminUser_ = user; }
@@ -33,6 +44,7 @@ private:
     std::string adminUser_ = "admin";
     std::string adminPassword_;
     std::string domain_ = "domain1";
+    CommandSpec deployCommand_;
 };
 
 } // namespace talvor

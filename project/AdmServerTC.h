@@ -2,7 +2,9 @@
 
 #include "project/AdmServer.h"
 
-// A Tomcat profile. Its defaults name a Tomcat installed beside the program.
+// A Tomcat profile. Its home is the Tomcat base that holds "conf/" (CATALINA_BASE); the install that
+// runs it (CATALINA_HOME) is the one its start command lives in. Its defaults name a Tomcat unpacked
+// beside the program, where base and install are the same folder.
 namespace talvor {
 
 class AdmServerTC : public AdmServer {
@@ -16,7 +18,20 @@ public:
     CommandSpec getStartupCommandExpanded() const override;
     CommandSpec getShutdownCommandExpanded() const override;
 
+    // Writes the project's context file into the base and starts the server in the server pane,
+    // serving the folder (the web root) at "/" + the project's name.
+    bool start(const std::string& folder, const std::string& projectName, ServerRunContext& run) override;
+
+    // The context file's text: the project's path and its document base, XML-escaped.
+    static std::string contextFileText(const std::string& projectName, const std::string& docBase);
+    // The folder of the base where context files go.
+    std::string contextFolder() const { return getHomePath() + "/conf/Catalina/localhost"; }
+
 private:
+    // The command with CATALINA_BASE (the home) and CATALINA_HOME (the folder above the program's
+    // "bin/"; the home when the program lies elsewhere).
+    CommandSpec withCatalinaFolders(CommandSpec command) const;
+
     std::string defaultHome_;
 };
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <exception>
 #include <thread>
+#include <vector>
 
 namespace talvor {
 
@@ -30,9 +31,10 @@ struct ProcessToolRunner::Slot {
     std::atomic<bool> running = false;
     std::atomic<bool> stopRequested = false;
     std::atomic<bool> wroteToStderr = false;
-    std::atomic<bool> reaped = false;           // the child was reaped: its group id may be reused
-    std::atomic<std::uint64_t> killAtMs = 0;    // when a stopped group gets SIGKILL; 0 for never
-    std::unique_ptr<platform::Process> process; // replaced only by start() while no I/O thread runs
+    std::atomic<bool> reaped = false;             // the child was reaped: its group id may be reused
+    std::atomic<std::uint64_t> killAtMs = 0;      // when a stopped group gets SIGKILL; 0 for never
+    std::unique_ptr<platform::Process> process;   // replaced only by start() while no I/O thread runs
+    std::vector<std::function<void()>> idleCalls; // UI thread only: run once the end was delivered
     std::thread io;
 };
 
@@ -133,6 +135,14 @@ void ProcessToolRunner::setEndListener(ToolEndListener* listener) {
     shared_->listener = listener;
 }
 
+void ProcessToolRunner::whenIdle(OutputPane pane, std::function<void()> then) {
+    Slot& s = slot(pane);
+    if (s.running)
+        s.idleCalls.push_back(std::move(then));
+    else
+        then();
+}
+
 void ProcessToolRunner::postOutput(OutputPane pane, std::string text, TextKind kind) {
     if (text.empty())
         return;
@@ -153,6 +163,15 @@ void ProcessToolRunner::postEnd(Slot& slot, const ToolEnd& end, std::string erro
         slot.running = false;
         if (shared->listener)
             shared->listener->toolEnded(end);
+        // A listener that started the next tool here puts the waiting calls behind that one too.
+        std::vector<std::function<void()>> calls = std::move(slot.idleCalls);
+        slot.idleCalls.clear();
+        for (auto& call : calls) {
+            if (slot.running)
+                slot.idleCalls.push_back(std::move(call));
+            else
+                call();
+        }
     });
 }
 

@@ -30,6 +30,7 @@ public:
     void stop(OutputPane pane) override;
     bool writeInput(OutputPane pane, std::string_view text) override;
     void setEndListener(ToolEndListener* listener) override;
+    void whenIdle(OutputPane pane, std::function<void()> then) override;
 
 private:
     struct Slot;

@@ -2,13 +2,9 @@
 
 #include <string>
 
-namespace platform {
-class UiPoster;
-}
-
 // What a server profile's start and deploy use of the program around them: the server pane with its
-// runner, the workspace's queue for the steps that follow (deploy, server ready), the UI thread to
-// come back on, and the run's JDK. Handed in per call; the references outlive the call.
+// runner, the workspace's queue for the steps that follow (deploy, server ready) and the run's JDK.
+// Handed in per call; the references outlive the call.
 namespace talvor {
 
 class AdmProject;
@@ -21,9 +17,6 @@ struct ServerRunContext {
     OutputSink& output;
     // The queue the follow-up steps go to; nullptr: nothing follows.
     WorkspaceTaskQueue* tasks = nullptr;
-    // Where a start that first waits for the server pane's earlier command comes back; nullptr: the
-    // start does not wait (the pane's earlier command is stopped and the start runs at once).
-    platform::UiPoster* ui = nullptr;
     // The project the run belongs to: the steps queued for it go when it goes.
     AdmProject* project = nullptr;
     // JAVA_HOME of every program the start and the deploy run; empty for none.

@@ -3,6 +3,7 @@
 #include "project/CommandSpec.h"
 #include "project/OutputSink.h"
 
+#include <functional>
 #include <string_view>
 
 // Runs the external tools (javac, java, jar, Ant, server scripts) in the output panes, one at a time
@@ -48,6 +49,13 @@ public:
     virtual bool writeInput(OutputPane pane, std::string_view text) = 0;
     // The one listener told of every end; nullptr for none. It must outlive the runner or be reset.
     virtual void setEndListener(ToolEndListener* listener) = 0;
+    // Runs `then` on the UI thread once the pane is idle: at once when it is, else after the end of its
+    // tool was delivered (the listener first). It does not stop the tool. The base form runs it at
+    // once, for runners whose stop() ends the tool before it returns.
+    virtual void whenIdle(OutputPane pane, std::function<void()> then) {
+        (void)pane;
+        then();
+    }
 };
 
 } // namespace talvor

@@ -75,6 +75,9 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
             TLOG_INFO(talvor::logcat::ParseJavaCode, "Updating parsed file; seqId=" << seqId);
             treeParser.sourceFile = this;
             errors.assign(parse.errors.begin(), parse.errors.end());
+            // The copies share their tokens' counts, which are not atomic: the parse's own go inside
+            // the hold, or they would race with the next parse of this file clearing the copies.
+            parse.errors.clear();
             markMembersStale();
             treeParser.compilationUnit(tree);
             removeStaleMembers();
@@ -195,10 +198,9 @@ void JavaSourceFile::linkPackage() {
 }
 
 void JavaSourceFile::unlinkPackage() {
-    if (!filedPackage && filedClasses.empty())
-        return;
+    // Tested under the lock: another parse of this file may be filing it meanwhile.
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-    if (!writing.isLocked())
+    if (!writing.isLocked() || (!filedPackage && filedClasses.empty()))
         return;
     unfileClasses();
     PackageManager::PackageRef package = filedPackage;

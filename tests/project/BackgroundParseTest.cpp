@@ -3,6 +3,7 @@
 #include "core/ProcessHelpers.h"
 #include "core/ThreadStopSync.h"
 #include "core/TimeHelpers.h"
+#include "parsers/web/SourceModelPicker.h"
 #include "platform/SingleLock.h"
 #include "project/AdmAppProject.h"
 #include "project/AdmFile.h"
@@ -245,6 +246,22 @@ TEST(BackgroundParseTest, TheJavaModelTakesTheEditorsTextNotTheFile) {
     threads.waitUntilDone();
     EXPECT_EQ(threads.counts().parsed, 1u);
     EXPECT_EQ(classNames(*item->getSourceModel()), std::vector<std::string>{"InEditor"});
+}
+
+TEST(BackgroundParseTest, APageParsesThroughTheMarkupModel) {
+    ParseProject bed({"src/A.java"});
+    bed.writeFile("src/page.jsp", "<html><body><p>text</p></body></html>");
+    AdmFile* page = bed.project.getSourceRoots().front()->addFile("page.jsp");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->getSourceModel());
+    EXPECT_EQ(SourceModelPicker::kindOfModel(*page->getSourceModel()), SourceModelPicker::Kind::Markup);
+    bed.project.getPackageManager().getCorePackagesReady().set();
+    ProjectParseThreads threads(bed.project.getStopSync(), nullptr, 4); // the models' own parse
+    ASSERT_TRUE(threads.start(ProjectParseThreads::snapshot(bed.project.getRootFolders(), nullptr)));
+    threads.waitUntilDone();
+    EXPECT_EQ(threads.counts().parsed, 2u);
+    EXPECT_EQ(threads.counts().failed, 0u);
+    EXPECT_FALSE(ProjectParseThreads::isOutdated({page->getPath(), page->getSourceModel(), nullptr, 0}));
 }
 
 TEST(BackgroundParseTest, AClassPathChangeParsesEveryFileAndTheActiveProjectParsesOnRequest) {

@@ -115,7 +115,7 @@ TEST(ProfileXmlTest, ServerReadingRules) {
     ProfileRegistry registry;
     registry.readServers(*document.RootElement());
     ASSERT_EQ(registry.servers().size(), 2u);
-    EXPECT_EQ(registry.servers()[0]->getStartupCommand(), "[$HOME]/bin/startup.sh");
+    EXPECT_EQ(registry.servers()[0]->getStartupCommand(), "[$HOME]/bin/catalina.sh run");
     EXPECT_EQ(registry.servers()[1]->getServerType(), AdmServer::kGeneric);
     // No "iDefault": the first.
     EXPECT_EQ(registry.defaultServer(), registry.servers()[0].get());

@@ -294,6 +294,7 @@ TEST(ServerCommandTest, PlaceholdersAreReplacedInsideArguments) {
     EXPECT_EQ(start.argv,
               (Argv{"/srv/tom cat/bin/catalina.sh", "run", "-config", "/srv/tom cat/conf/server.xml"}));
     EXPECT_EQ(start.envOverlay.at("CATALINA_HOME"), "/srv/tom cat");
+    EXPECT_EQ(start.envOverlay.at("CATALINA_BASE"), "/srv/tom cat");
     EXPECT_EQ(tomcat.getShutdownCommandExpanded().argv, Argv{"/srv/tom cat/bin/shutdown.sh"});
 
     AdmServerGF glassFish("secret-from-settings");

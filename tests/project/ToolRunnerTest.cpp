@@ -198,6 +198,32 @@ TEST(ToolRunnerTest, ABusyPaneRefusesASecondStartAndOtherPanesRunBeside) {
     EXPECT_EQ(bed.sink.ends[1].signal, SIGTERM);
 }
 
+TEST(ToolRunnerTest, WhenIdleRunsAfterTheEndWasDeliveredAndMayStartTheNextTool) {
+    RunnerBed bed;
+    int ranIdle = 0;
+    bed.runner.whenIdle(OutputPane::Server, [&] { ++ranIdle; });
+    EXPECT_EQ(ranIdle, 1);
+
+    ASSERT_TRUE(bed.runner.start(OutputPane::Server, script("trap '' TERM; echo up; sleep 60")));
+    while (bed.sink.text(OutputPane::Server, TextKind::Plain).empty())
+        bed.ui.waitAndRunPending(50);
+    bed.runner.stop(OutputPane::Server);
+    std::size_t endsSeen = 0;
+    bed.runner.whenIdle(OutputPane::Server, [&] {
+        endsSeen = bed.sink.ends.size();
+        EXPECT_TRUE(bed.runner.start(OutputPane::Server, script("echo next")));
+    });
+    // A second call waits behind the tool the first one starts.
+    bed.runner.whenIdle(OutputPane::Server, [&] { endsSeen += 10 * bed.sink.ends.size(); });
+    EXPECT_EQ(endsSeen, 0u);
+    ASSERT_TRUE(bed.runUntilEnds(2));
+    bed.ui.runPending();
+    EXPECT_EQ(endsSeen, 1u + 10 * 2u);
+    EXPECT_EQ(bed.sink.ends[0].signal, SIGKILL);
+    EXPECT_TRUE(bed.sink.ends[1].succeeded());
+    EXPECT_EQ(bed.sink.text(OutputPane::Server, TextKind::Plain), "up\nnext\n");
+}
+
 TEST(ToolRunnerTest, PassesTheEnvironmentOverlayAndWorkingFolder) {
     RunnerBed bed;
     CommandSpec command = script("pwd; echo \"$JAVA_HOME\"");

@@ -1,0 +1,291 @@
+#include "project/AdmServerGF.h"
+#include "project/AdmServerTC.h"
+#include "project/AdmWorkspace.h"
+#include "project/ProcessToolRunner.h"
+#include "project/WorkspaceTaskQueue.h"
+
+#include "ProjectTestBed.h"
+
+#include "platform/PostedCallQueue.h"
+#include "support/RecordingOutputSink.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using talvor::AdmServerGF;
+using talvor::AdmServerTC;
+using talvor::CommandSpec;
+using talvor::OutputPane;
+using talvor::ServerRunContext;
+using talvor::TextKind;
+using talvor::WorkspaceTask;
+using testsupport::readFileBytes;
+using testsupport::RecordingOutputSink;
+using testsupport::TemporaryFolder;
+using Call = RecordingOutputSink::Call;
+using Argv = std::vector<std::string>;
+
+// A stand-in for a server's program: it writes its arguments, one per line, and the variables the
+// test asks about into the log, then does what `rest` says.
+std::string writeStub(const TemporaryFolder& folder, const std::string& relative, const std::string& log,
+                      const std::string& rest = {}) {
+    const std::string path =
+        folder.write(relative, "#!/bin/sh\n"
+                               "{ echo \"program $0\"; for a in \"$@\"; do echo \"arg $a\"; done\n"
+                               "  echo \"user ${AS_ADMIN_USER-<unset>}\"\n"
+                               "  echo \"password ${AS_ADMIN_PASSWORD-<unset>}\"\n"
+                               "  echo \"base ${CATALINA_BASE-<unset>}\"\n"
+                               "  echo \"install ${CATALINA_HOME-<unset>}\"\n"
+                               "  echo \"java ${JAVA_HOME-<unset>}\"; } >> '" +
+                                   log + "'\n" + rest + "\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+// Deploys as the program does them: the queue's deploy step calls the profile's deploy.
+class DeployActions : public talvor::WorkspaceTaskActions {
+public:
+    bool compileProject(talvor::AdmProject&) override { return false; }
+    bool cleanProject(talvor::AdmProject&) override { return false; }
+    bool runProfile(talvor::AdmRunProfile&, bool) override { return false; }
+    void deploy(talvor::AdmServer& server) override {
+        deployed.push_back(&server);
+        server.deploy(*run);
+    }
+    void openStartPage(talvor::AdmProject&) override {}
+    void saveAll() override {}
+    ServerRunContext* run = nullptr;
+    std::vector<talvor::AdmServer*> deployed;
+};
+
+// The server pane over real processes, and the workspace's queue hearing of every end.
+struct ServerBed : talvor::ToolEndListener {
+    testsupport::ProjectTestBed project;
+    RecordingOutputSink sink;
+    platform::PostedCallQueue ui;
+    talvor::ProcessToolRunner runner{sink, ui, 300};
+    DeployActions actions;
+    talvor::AdmWorkspace workspace{withActions()};
+    ServerRunContext run{runner, sink, &workspace.tasks(), nullptr, "/opt/jdk-of-run"};
+    ServerBed() {
+        runner.setEndListener(this);
+        actions.run = &run;
+    }
+    talvor::ProjectServices& withActions() {
+        project.services.taskActions = &actions;
+        project.services.output = &sink;
+        project.services.tools = &runner;
+        return project.services;
+    }
+    void toolEnded(const talvor::ToolEnd& end) override {
+        sink.toolEnded(end);
+        workspace.onProcessEnded(end);
+    }
+
+    bool runUntilEnds(std::size_t ends) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (sink.ends.size() < ends && std::chrono::steady_clock::now() < deadline)
+            ui.waitAndRunPending(50);
+        return sink.ends.size() >= ends;
+    }
+    std::string serverText() const {
+        return sink.text(OutputPane::Server, TextKind::Success) +
+               sink.text(OutputPane::Server, TextKind::Notice) +
+               sink.text(OutputPane::Server, TextKind::Plain) +
+               sink.text(OutputPane::Server, TextKind::ToolError);
+    }
+};
+
+TEST(TomcatContextTest, ContextFileGivesThePathAndTheEscapedDocumentBase) {
+    struct Case {
+        const char* name;
+        const char* project;
+        const char* docBase;
+        const char* text;
+    } cases[] = {
+        {"plain", "shop", "/w/shop/web", R"(<Context path="/shop" docBase="/w/shop/web"/>)"},
+        {"blank", "my shop", "/w/my shop/web", R"(<Context path="/my shop" docBase="/w/my shop/web"/>)"},
+        {"markup in the folder", "shop", "/w/a\"b&c<d>'e",
+         R"(<Context path="/shop" docBase="/w/a&quot;b&amp;c&lt;d&gt;&apos;e"/>)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AdmServerTC::contextFileText(c.project, c.docBase), c.text) << c.name;
+}
+
+TEST(TomcatStartTest, WritesTheContextAndStartsFromTheInstallWithTheBase) {
+    TemporaryFolder folder;
+    const std::string log = folder / "log";
+    const std::string base = folder / "base";
+    writeStub(folder, "install/bin/catalina.sh", log);
+    ServerBed bed;
+    AdmServerTC tomcat(base);
+    tomcat.setStartupCommand(folder / "install/bin/catalina.sh run");
+
+    ASSERT_TRUE(tomcat.start("/w/shop/web", "shop", bed.run));
+    EXPECT_TRUE(tomcat.isStarted());
+    testsupport::expectGolden(readFileBytes(base + "/conf/Catalina/localhost/shop.xml"),
+                              "tomcat-context-shop.xml");
+    ASSERT_TRUE(bed.runUntilEnds(1));
+    EXPECT_TRUE(bed.sink.ends[0].succeeded());
+    EXPECT_EQ(readFileBytes(log), "program " + folder / "install/bin/catalina.sh" +
+                                      "\narg run\nuser <unset>\npassword <unset>\nbase " + base +
+                                      "\ninstall " + folder / "install" + "\njava /opt/jdk-of-run\n");
+    EXPECT_EQ(bed.sink.text(OutputPane::Server, TextKind::Success), ">Starting up server...\n");
+    EXPECT_EQ(bed.sink.count(OutputPane::Server, Call::Show), 1u);
+    EXPECT_EQ(bed.workspace.tasks().size(), 0u);
+
+    // An unpacked Tomcat: base and install are one folder.
+    std::filesystem::remove(log);
+    writeStub(folder, "base/bin/catalina.sh", log);
+    AdmServerTC unpacked(base);
+    ASSERT_TRUE(unpacked.start("/w/shop/web", "shop", bed.run));
+    ASSERT_TRUE(bed.runUntilEnds(2));
+    EXPECT_NE(readFileBytes(log).find("base " + base + "\ninstall " + base + "\n"), std::string::npos);
+}
+
+TEST(TomcatStartTest, AMissingStartProgramGivesOneLineAndNoProcess) {
+    TemporaryFolder folder;
+    ServerBed bed;
+    AdmServerTC tomcat(folder / "base");
+    for (const std::string& command : {folder / "none/bin/catalina.sh run", std::string()}) {
+        tomcat.setStartupCommand(command);
+        EXPECT_FALSE(tomcat.start("/w/web", "shop", bed.run)) << command;
+        bed.ui.runPending();
+        EXPECT_FALSE(tomcat.isStarted());
+        EXPECT_EQ(bed.serverText(),
+                  ">Starting up server...\n>Error: Server profile startup file not exist\n");
+        EXPECT_EQ(bed.sink.count(OutputPane::Server, Call::Starting), 0u);
+        bed.sink.events.clear();
+    }
+    // The context file is there all the same, for a server started otherwise.
+    EXPECT_TRUE(std::filesystem::exists(folder / "base/conf/Catalina/localhost/shop.xml"));
+}
+
+TEST(ServerStartTest, ANameUnfitForAFileIsRefusedBeforeAnythingIsWrittenOrStarted) {
+    TemporaryFolder folder;
+    const std::string log = folder / "log";
+    writeStub(folder, "home/bin/catalina.sh", log);
+    writeStub(folder, "home/bin/asadmin", log);
+    ServerBed bed;
+    AdmServerTC tomcat(folder / "home");
+    AdmServerGF glassFish("pw");
+    glassFish.setHomePath(folder / "home");
+    for (const char* name : {"../evil", "a/b", "a\"b", ".hidden", "", "x<y"}) {
+        for (talvor::AdmServer* server :
+             {static_cast<talvor::AdmServer*>(&tomcat), static_cast<talvor::AdmServer*>(&glassFish)}) {
+            EXPECT_FALSE(server->start(folder / "web", name, bed.run)) << name;
+            EXPECT_NE(bed.sink.text(OutputPane::Server, TextKind::Notice).find("Error: A project name"),
+                      std::string::npos)
+                << name;
+            bed.sink.events.clear();
+        }
+    }
+    bed.ui.runPending();
+    EXPECT_FALSE(std::filesystem::exists(folder / "home/conf"));
+    EXPECT_FALSE(std::filesystem::exists(log));
+    EXPECT_EQ(bed.workspace.tasks().size(), 0u);
+    EXPECT_FALSE(tomcat.isStarted() || glassFish.isStarted());
+}
+
+TEST(ServerStartTest, ARunningServerPaneIsStoppedAndTheStartFollowsItsEnd) {
+    TemporaryFolder folder;
+    const std::string log = folder / "log";
+    writeStub(folder, "home/bin/catalina.sh", log);
+    ServerBed bed;
+    CommandSpec earlier;
+    earlier.argv = {"/bin/sh", "-c", "echo earlier; trap '' TERM; sleep 60"};
+    ASSERT_TRUE(bed.runner.start(OutputPane::Server, earlier));
+    while (bed.sink.text(OutputPane::Server, TextKind::Plain).empty())
+        bed.ui.waitAndRunPending(50);
+
+    AdmServerTC tomcat(folder / "home");
+    // Returns at once: the earlier tool ignores SIGTERM and ends only by the runner's SIGKILL.
+    ASSERT_TRUE(tomcat.start(folder / "web", "shop", bed.run));
+    EXPECT_FALSE(std::filesystem::exists(log));
+    EXPECT_EQ(bed.sink.count(OutputPane::Server, Call::Clear), 0u);
+
+    ASSERT_TRUE(bed.runUntilEnds(2));
+    EXPECT_TRUE(bed.sink.ends[0].stopped);
+    EXPECT_TRUE(bed.sink.ends[1].succeeded());
+    EXPECT_TRUE(std::filesystem::exists(log));
+    // The pane was emptied after the earlier tool's end, then took the start line and the new tool.
+    std::vector<Call> order;
+    for (const auto& event : bed.sink.events) {
+        if (event.pane == OutputPane::Server && event.call != Call::ToolOutput &&
+            event.call != Call::OutputEnded)
+            order.push_back(event.call);
+    }
+    EXPECT_EQ(order, (std::vector<Call>{Call::Starting, Call::Show, Call::End, Call::Clear, Call::Append,
+                                        Call::Starting, Call::End}));
+}
+
+TEST(GlassFishStartTest, StartsTheDomainAndDeploysWithTheCredentialsOnlyInAsadmin) {
+    TemporaryFolder folder;
+    const std::string log = folder / "log";
+    const std::string home = folder / "glass fish";
+    writeStub(folder, "glass fish/bin/asadmin", log);
+    ServerBed bed;
+    AdmServerGF glassFish("s3cret-pw");
+    glassFish.setHomePath(home);
+    glassFish.setAdminUser("boss");
+
+    ASSERT_TRUE(glassFish.start(folder / "out", "shop", bed.run));
+    EXPECT_TRUE(glassFish.isStarted());
+    EXPECT_EQ(bed.workspace.tasks().getPendingTaskKind(), WorkspaceTask::kGlassFishDeploy);
+    EXPECT_EQ(glassFish.getDeployCommand().argv,
+              (Argv{home + "/bin/asadmin", "deploy", folder / "out/shop.war"}));
+    // The end of start-domain moves the queue on: the deploy runs, and its end takes the
+    // server-ready step.
+    ASSERT_TRUE(bed.runUntilEnds(2));
+    EXPECT_EQ(bed.actions.deployed, std::vector<talvor::AdmServer*>{&glassFish});
+    EXPECT_TRUE(glassFish.getDeployCommand().argv.empty());
+    EXPECT_EQ(bed.workspace.tasks().size(), 0u);
+    EXPECT_FALSE(bed.workspace.tasks().isStepInFlight());
+    const std::string asadminTail =
+        "user boss\npassword s3cret-pw\nbase <unset>\ninstall <unset>\njava /opt/jdk-of-run\n";
+    EXPECT_EQ(readFileBytes(log), "program " + home + "/bin/asadmin\narg start-domain\narg domain1\n" +
+                                      asadminTail + "program " + home + "/bin/asadmin\narg deploy\narg " +
+                                      folder / "out/shop.war" + "\n" + asadminTail);
+    // A deploy runs once per start.
+    glassFish.deploy(bed.run);
+    bed.ui.runPending();
+    EXPECT_EQ(bed.sink.ends.size(), 2u);
+
+    // The password is nowhere else: not in the panes, not in this program's environment, not in a
+    // child started after the server's tools.
+    for (const auto& event : bed.sink.events)
+        EXPECT_EQ(event.text.find("s3cret"), std::string::npos) << event.text;
+    EXPECT_EQ(std::getenv("AS_ADMIN_PASSWORD"), nullptr);
+    CommandSpec later;
+    later.argv = {"/usr/bin/env"};
+    ASSERT_TRUE(bed.runner.start(OutputPane::Run, later));
+    ASSERT_TRUE(bed.runUntilEnds(3));
+    const std::string environment = bed.sink.text(OutputPane::Run, TextKind::Plain);
+    EXPECT_NE(environment.find("PATH="), std::string::npos);
+    EXPECT_EQ(environment.find("AS_ADMIN"), std::string::npos);
+    EXPECT_EQ(environment.find("s3cret"), std::string::npos);
+}
+
+TEST(GlassFishStartTest, AMissingAsadminGivesOneLineAndQueuesNothing) {
+    TemporaryFolder folder;
+    ServerBed bed;
+    AdmServerGF glassFish("pw");
+    glassFish.setHomePath(folder / "none");
+    EXPECT_FALSE(glassFish.start(folder / "out", "shop", bed.run));
+    bed.ui.runPending();
+    EXPECT_EQ(bed.sink.text(OutputPane::Server, TextKind::Notice),
+              ">Error: server profile startup file not exist\n");
+    EXPECT_EQ(bed.sink.count(OutputPane::Server, Call::Starting), 0u);
+    EXPECT_EQ(bed.workspace.tasks().size(), 0u);
+    EXPECT_FALSE(glassFish.isStarted());
+    EXPECT_TRUE(glassFish.getDeployCommand().argv.empty());
+}
+
+} // namespace
