@@ -405,6 +405,13 @@ void ExpressionValue::evaluateNode(antlr::AST* node, int mode, EvaluationCache* 
     case T::STRING_LITERAL:
         stringLiteralStep();
         return;
+    case T::PLUS:
+        // A concatenation in parentheses before a "." ((a + "b").trim()) is a String.
+        if (isStringValue(node))
+            stringLiteralStep();
+        else
+            clearValue();
+        return;
     case T::LITERAL_class:
         classLiteralStep(node);
         return;
@@ -669,6 +676,30 @@ void ExpressionValue::thisOrSuperStep(int newState) {
     symbolStep(cls);
     if (cls)
         state = newState;
+}
+
+bool ExpressionValue::isStringValue(antlr::AST* node) const {
+    if (node == nullptr)
+        return false;
+    if (node->getType() == T::STRING_LITERAL)
+        return true;
+    if (node->getType() == T::PLUS) {
+        antlr::AST* left = firstChildOf(node);
+        return isStringValue(left) || isStringValue(nextSiblingOf(left));
+    }
+    if (node->getType() != T::IDENT && node->getType() != T::DOT && node->getType() != T::METHOD_CALL &&
+        node->getType() != T::INDEX_OP)
+        return false;
+    ExpressionValue operand;
+    initContext(antlr::RefAST(node), operand);
+    if (!operand.context)
+        return false;
+    operand.evaluateNode(node, kVariableMode, nullptr);
+    if ((operand.flags & kHasValue) == 0 || (operand.state == kPlainValue && operand.symbol &&
+                                             (operand.symbol->getKind() & symbolkind::kType) != 0))
+        return false;
+    const ClassInfo* cls = operand.contextClass();
+    return cls != nullptr && cls->qualifiedName.join(u'.').value() == u"java.lang.String";
 }
 
 void ExpressionValue::stringLiteralStep() {

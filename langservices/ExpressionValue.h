@@ -129,6 +129,8 @@ private:
     void castStep(const String& typeName);
     void thisOrSuperStep(int newState);
     void stringLiteralStep();
+    // Whether the operand of a "+" is a String (a literal, a String value, another concatenation).
+    bool isStringValue(antlr::AST* node) const;
     void classLiteralStep(antlr::AST* node);
     void newStep();
     void memberAccessStep();

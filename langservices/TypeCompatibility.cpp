@@ -703,15 +703,23 @@ bool checkNodeTypes(SourceFileInfo& file, const RefAST& call, antlr_improved::Re
             }
             return true;
         };
-        firstFit = antlr_improved::RefCount<MethodInfo>(phase.front());
+        // Of methods with the same parameters after erasure (an override whose parameter types
+        // spell the type arguments of its supertype), the one of the subclass.
+        const auto declaredBelow = [](MethodInfo* a, MethodInfo* b) {
+            const auto* mine = dynamic_cast<const ClassInfo*>(a->getClass());
+            const auto* theirs = dynamic_cast<const ClassInfo*>(b->getClass());
+            return mine != nullptr && theirs != nullptr && mine != theirs &&
+                   ClassInfo::isAssignableTo(*theirs, *mine);
+        };
+        MethodInfo* best = nullptr;
         for (MethodInfo* method : phase) {
-            if (std::all_of(phase.begin(), phase.end(), [&](MethodInfo* other) {
-                    return other == method || atLeastAsSpecific(method, other);
-                })) {
-                firstFit = antlr_improved::RefCount<MethodInfo>(method);
-                break;
-            }
+            if (std::all_of(
+                    phase.begin(), phase.end(),
+                    [&](MethodInfo* other) { return other == method || atLeastAsSpecific(method, other); }) &&
+                (best == nullptr || declaredBelow(method, best)))
+                best = method;
         }
+        firstFit = antlr_improved::RefCount<MethodInfo>(best != nullptr ? best : phase.front());
     }
     if (firstFit) {
         if (chosen != nullptr)

@@ -1,6 +1,8 @@
 #include "project/AdmServer.h"
 
 #include "core/FileUtils.h"
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
 #include "core/ProcessHelpers.h"
 #include "core/ResourceStrings.h"
 #include "platform/Process.h"
@@ -82,6 +84,8 @@ void AdmServer::startInServerPane(ServerRunContext& run, std::optional<CommandSp
                                   const std::string& errorLine, TextKind errorKind) {
     OutputSink& panes = run.output;
     ToolRunner& runner = run.tools;
+    if (command)
+        TLOG_INFO(logcat::ProjectManager, "Starting server: " << command->display);
     panes.show(OutputPane::Server);
     runner.stop(OutputPane::Server);
     // The panes and the runner outlive the runner's waiting calls; the profile may not.

@@ -1,5 +1,7 @@
 #include "project/AdmServerGF.h"
 
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
 #include "project/ModelPaths.h"
 #include "project/ToolRunner.h"
 #include "project/WorkspaceTaskQueue.h"
@@ -67,6 +69,7 @@ void AdmServerGF::deploy(ServerRunContext& run) {
         return;
     const CommandSpec command = withCredentials(deployCommand_);
     deployCommand_ = CommandSpec();
+    TLOG_INFO(logcat::ProjectManager, "Deploying: " << command.display);
     run.output.show(OutputPane::Server);
     run.tools.start(OutputPane::Server, command);
     queueServerReady(run);

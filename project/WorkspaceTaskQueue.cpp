@@ -67,6 +67,8 @@ int WorkspaceTaskQueue::getPendingTaskKind() const {
 bool WorkspaceTaskQueue::runNextTask() {
     // One step at a time: the end of the one in flight moves the queue on.
     while (!inFlight_ && !tasks_.empty()) {
+        if (deployMustWait(tasks_.front()))
+            break; // the end of the archive's packaging or of the server's start takes it on
         const WorkspaceTask task = tasks_.front();
         tasks_.pop_front();
         current_ = task;
@@ -118,6 +120,16 @@ std::optional<OutputPane> WorkspaceTaskQueue::perform(const WorkspaceTask& task)
     }
 }
 
+bool WorkspaceTaskQueue::deployMustWait(const WorkspaceTask& task) const {
+    if (task.kind != WorkspaceTask::kGlassFishDeploy)
+        return false;
+    // A deploy takes the archive its run is still packing, and runs in the pane of the server's start.
+    if (archiveStep_ && archiveStep_->project == task.project)
+        return true;
+    const ToolRunner* tools = workspace_.services().tools;
+    return tools != nullptr && tools->isRunning(OutputPane::Server);
+}
+
 void WorkspaceTaskQueue::markReady(const WorkspaceTask& task) {
     auto* web =
         dynamic_cast<AdmJspProject*>(task.project != nullptr ? task.project : workspace_.getActiveProject());
@@ -141,6 +153,8 @@ void WorkspaceTaskQueue::archiveEnded(const ToolEnd& end) {
     archiveStep_.reset();
     if (end.succeeded()) {
         markReady(step);
+        if (!inFlight_)
+            runNextTask(); // a deploy that waited for this archive
         return;
     }
     // No archive: nothing is deployed and the page does not open.

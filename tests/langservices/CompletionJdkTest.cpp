@@ -395,12 +395,16 @@ namespace {
 // Overload choice as the compiler makes it: candidates that fit without boxing before those that
 // need it, the most specific of them (not the first in table order), arrays by their element types
 // and as Objects, a nested call by the overload its own arguments choose, and explicit type
-// arguments that are not arguments.
+// arguments that are not arguments; a concatenation in parentheses is a String.
 TEST_F(CompletionJdkTest, OverloadsChooseTheMostSpecificFit) {
     load("package app;\n"
          "import java.util.*;\n"
+         "interface Maker<V, T> { void make(Map<String, T> made, V first); }\n"
+         "class Wheel<V> implements Maker<V, V> { public void make(Map<String, V> made, V first) {} }\n"
          "class Probe {\n"
-         "    void run(String[] names, Double d, double x, List<String> list) {\n"
+         "    void run(String[] names, Double d, double x, List<String> list, Wheel<Integer> wheel) {\n"
+         "        wheel./*@override*/make(null, 1);\n"
+         "        (\"a\" + x)./*@concatenation*/trim();\n"
          "        d./*@boxedArgument*/compareTo(x);\n"
          "        Math./*@nestedResult*/min(Math.min(1, 2), 3);\n"
          "        Arrays./*@referenceArray*/sort(names, null);\n"
@@ -417,7 +421,10 @@ TEST_F(CompletionJdkTest, OverloadsChooseTheMostSpecificFit) {
                  {"referenceArray", "java.util.Arrays.sort(java.lang.Object[], java.util.Comparator)"},
                  {"arrayAsObject", "java.lang.String.valueOf(java.lang.Object)"},
                  {"typeArguments", "java.util.Collections.reverseOrder()"},
-                 {"strictBeforeBoxing", "java.util.List.remove(int)"}};
+                 {"strictBeforeBoxing", "java.util.List.remove(int)"},
+                 // Parameters spelled with the supertype's type arguments: the override answers.
+                 {"override", "app.Wheel.make(Map<String, V>, V)"},
+                 {"concatenation", "java.lang.String.trim()"}};
     for (const auto& c : cases) {
         const auto [line, column] = markers.at(c.marker);
         auto* method = dynamic_cast<MethodInfo*>(probe->resolveAt(line, column).get());

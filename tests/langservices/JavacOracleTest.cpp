@@ -196,8 +196,17 @@ struct Report {
     Tally intoJdk;    // declarations in java.* classes
     Tally intoCorpus; // declarations in the corpus's own classes and the rest
     std::vector<std::string> differing;
-    std::vector<double> milliseconds;
+    std::vector<double> milliseconds;     // each request the first time, classes read on the way
+    std::vector<double> warmMilliseconds; // each request again, as an editor repeats them
 };
+
+// The share-th smallest of the times (sorted here); 0 for none.
+double percentile(std::vector<double>& times, double share) {
+    if (times.empty())
+        return 0.0;
+    std::sort(times.begin(), times.end());
+    return times[static_cast<std::size_t>(share * static_cast<double>(times.size() - 1))];
+}
 
 class JavacOracleTest : public ::testing::Test {
 protected:
@@ -282,20 +291,21 @@ protected:
                 report.differing.push_back((verdict == Verdict::Wrong ? "wrong " : "none  ") + binding.text +
                                            (ours.empty() ? "" : "\n         ours: " + ours));
         }
+        for (const Binding& binding : bindings) {
+            const auto probe = probes.find(binding.file);
+            if (probe == probes.end())
+                continue;
+            const auto start = std::chrono::steady_clock::now();
+            probe->second->resolveAt(binding.line, binding.column);
+            report.warmMilliseconds.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
         probes.clear();
         print(corpus, report);
         return report;
     }
 
     static void print(const std::string& corpus, Report& report) {
-        std::sort(report.milliseconds.begin(), report.milliseconds.end());
-        const auto percentile = [&](double share) {
-            if (report.milliseconds.empty())
-                return 0.0;
-            const auto at =
-                static_cast<std::size_t>(share * static_cast<double>(report.milliseconds.size() - 1));
-            return report.milliseconds[at];
-        };
         const auto line = [](const char* what, const Tally& tally) {
             std::cout << "  " << what << ": " << tally.total() << " bindings, same " << tally.same << " ("
                       << 100.0 * tally.sameShare() << "%), wrong " << tally.wrong << ", none " << tally.none
@@ -304,8 +314,12 @@ protected:
         std::cout << "corpus " << corpus << '\n';
         line("into java.*", report.intoJdk);
         line("into the corpus", report.intoCorpus);
-        std::cout << "  resolution ms: p50 " << percentile(0.5) << ", p99 " << percentile(0.99) << ", max "
-                  << percentile(1.0) << '\n';
+        const auto times = [](const char* what, std::vector<double>& milliseconds) {
+            std::cout << "  resolution ms, " << what << ": p50 " << percentile(milliseconds, 0.5) << ", p99 "
+                      << percentile(milliseconds, 0.99) << ", max " << percentile(milliseconds, 1.0) << '\n';
+        };
+        times("first request", report.milliseconds);
+        times("warm", report.warmMilliseconds);
         for (const std::string& row : report.differing)
             std::cout << "  " << row << '\n';
     }
@@ -332,7 +346,9 @@ TEST_F(JavacOracleTest, ARealJava5LibraryBindsAsJavacBindsIt) {
         {"bash", TALVOR_FETCH_DEBIAN_SOURCE, "libjgrapht0.8-java", cache + "/jgrapht"}, 600000, 1 << 20);
     const fs::path sources = fs::path(cache) / "jgrapht/source/src";
     ASSERT_TRUE(fs::is_directory(sources)) << "the corpus could not be fetched:\n" << fetched;
-    const Report report = compare("jgrapht-0.8.3", {sources.string()});
+    // The library with its tests (their JUnit calls, a library missing here, javac cannot type).
+    const Report report =
+        compare("jgrapht-0.8.3", {sources.string(), (fs::path(cache) / "jgrapht/source/testsrc").string()});
     // Floors at what is reached today, so that a change that loses bindings fails here.
     EXPECT_GE(report.intoJdk.sameShare(), TALVOR_ORACLE_JDK_FLOOR);
     EXPECT_GE(report.intoCorpus.sameShare(), TALVOR_ORACLE_CORPUS_FLOOR);

@@ -8,6 +8,7 @@
 
 #include "platform/PostedCallQueue.h"
 #include "support/RecordingOutputSink.h"
+#include "support/RecordingProgram.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,21 +33,12 @@ using testsupport::TemporaryFolder;
 using Call = RecordingOutputSink::Call;
 using Argv = std::vector<std::string>;
 
-// A stand-in for a server's program: it writes its arguments, one per line, and the variables the
-// test asks about into the log, then does what `rest` says.
-std::string writeStub(const TemporaryFolder& folder, const std::string& relative, const std::string& log,
-                      const std::string& rest = {}) {
-    const std::string path =
-        folder.write(relative, "#!/bin/sh\n"
-                               "{ echo \"program $0\"; for a in \"$@\"; do echo \"arg $a\"; done\n"
-                               "  echo \"user ${AS_ADMIN_USER-<unset>}\"\n"
-                               "  echo \"password ${AS_ADMIN_PASSWORD-<unset>}\"\n"
-                               "  echo \"base ${CATALINA_BASE-<unset>}\"\n"
-                               "  echo \"install ${CATALINA_HOME-<unset>}\"\n"
-                               "  echo \"java ${JAVA_HOME-<unset>}\"; } >> '" +
-                                   log + "'\n" + rest + "\n");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    return path;
+// What the stand-ins for the servers' programs note of their environment.
+const std::vector<std::string> kServerVariables = {"AS_ADMIN_USER", "AS_ADMIN_PASSWORD", "CATALINA_BASE",
+                                                   "CATALINA_HOME", "JAVA_HOME"};
+
+std::string writeStub(const TemporaryFolder& folder, const std::string& relative, const std::string& log) {
+    return testsupport::writeRecordingProgram(folder, relative, log, kServerVariables);
 }
 
 // Deploys as the program does them: the queue's deploy step calls the profile's deploy.
@@ -134,9 +126,10 @@ TEST(TomcatStartTest, WritesTheContextAndStartsFromTheInstallWithTheBase) {
                               "tomcat-context-shop.xml");
     ASSERT_TRUE(bed.runUntilEnds(1));
     EXPECT_TRUE(bed.sink.ends[0].succeeded());
-    EXPECT_EQ(readFileBytes(log), "program " + folder / "install/bin/catalina.sh" +
-                                      "\narg run\nuser <unset>\npassword <unset>\nbase " + base +
-                                      "\ninstall " + folder / "install" + "\njava /opt/jdk-of-run\n");
+    EXPECT_EQ(readFileBytes(log),
+              "program " + folder / "install/bin/catalina.sh" +
+                  "\narg run\nAS_ADMIN_USER <unset>\nAS_ADMIN_PASSWORD <unset>\nCATALINA_BASE " + base +
+                  "\nCATALINA_HOME " + folder / "install" + "\nJAVA_HOME /opt/jdk-of-run\n");
     EXPECT_EQ(bed.sink.text(OutputPane::Server, TextKind::Success), ">Starting up server...\n");
     EXPECT_EQ(bed.sink.count(OutputPane::Server, Call::Show), 1u);
     EXPECT_EQ(bed.workspace.tasks().size(), 0u);
@@ -147,7 +140,8 @@ TEST(TomcatStartTest, WritesTheContextAndStartsFromTheInstallWithTheBase) {
     AdmServerTC unpacked(base);
     ASSERT_TRUE(unpacked.start("/w/shop/web", "shop", bed.run));
     ASSERT_TRUE(bed.runUntilEnds(2));
-    EXPECT_NE(readFileBytes(log).find("base " + base + "\ninstall " + base + "\n"), std::string::npos);
+    EXPECT_NE(readFileBytes(log).find("CATALINA_BASE " + base + "\nCATALINA_HOME " + base + "\n"),
+              std::string::npos);
 }
 
 TEST(TomcatStartTest, AMissingStartProgramGivesOneLineAndNoProcess) {
@@ -248,8 +242,9 @@ TEST(GlassFishStartTest, StartsTheDomainAndDeploysWithTheCredentialsOnlyInAsadmi
     EXPECT_TRUE(glassFish.getDeployCommand().argv.empty());
     EXPECT_EQ(bed.workspace.tasks().size(), 0u);
     EXPECT_FALSE(bed.workspace.tasks().isStepInFlight());
-    const std::string asadminTail =
-        "user boss\npassword s3cret-pw\nbase <unset>\ninstall <unset>\njava /opt/jdk-of-run\n";
+    const std::string asadminTail = "AS_ADMIN_USER boss\nAS_ADMIN_PASSWORD s3cret-pw\nCATALINA_BASE "
+                                    "<unset>\nCATALINA_HOME <unset>\nJAVA_HOME "
+                                    "/opt/jdk-of-run\n";
     EXPECT_EQ(readFileBytes(log), "program " + home + "/bin/asadmin\narg start-domain\narg domain1\n" +
                                       asadminTail + "program " + home + "/bin/asadmin\narg deploy\narg " +
                                       folder / "out/shop.war" + "\n" + asadminTail);
