@@ -3,11 +3,13 @@
 // and the markup diagnostics ("line:column message"); per .js file its script tokens as
 // "line:column TYPE_NAME text". --summary prints only "files N, bytes B, tags T, errors E".
 // talvor-html --taglibs WEBROOT: the tag libraries a web application offers (web.xml mappings,
-// TLD files and archives under WEB-INF, the standard ones), "URI -> location" a line.
+// TLD files and archives under WEB-INF, the standard ones), "URI -> location" a line; with
+// --uri URI also the library that URI names: its location, short name and tags.
 
 #include "classpath/ClasspathOwner.h"
 #include "classpath/PackageManager.h"
 #include "classpath/TaglibRegistry.h"
+#include "classpath/TldDescription.h"
 #include "core/FileUtils.h"
 #include "parsers/java/TAdvNode.h"
 #include "parsers/web/ES3Lexer.hpp"
@@ -22,6 +24,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,7 +138,7 @@ void writeUris(std::ostream& out, const char* title, const TaglibRegistry::UriMa
         out << "  " << uri << " -> " << location << '\n';
 }
 
-int dumpTaglibs(const std::string& webRoot) {
+int dumpTaglibs(const std::string& webRoot, const std::optional<std::string>& uri) {
     WebApplication application(webRoot);
     PackageManager manager(&application);
     TaglibRegistry& registry = *manager.getTaglibRegistry();
@@ -144,24 +147,37 @@ int dumpTaglibs(const std::string& webRoot) {
     writeUris(std::cout, "web.xml", registry.getWebXmlUris());
     writeUris(std::cout, "tld", registry.getTldUris());
     writeUris(std::cout, "default", TaglibRegistry::defaultTaglibUris());
+    if (!uri)
+        return 0;
+    const auto library = registry.findTaglib(*uri);
+    if (library == nullptr) {
+        std::cout << "uri " << *uri << ": no library\n";
+        return 1;
+    }
+    std::cout << "uri " << *uri << " -> " << registry.findTaglibLocation(*uri) << "\n  short-name "
+              << library->shortName << "\n  tags";
+    for (const std::string& tag : library->tagNames)
+        std::cout << ' ' << tag;
+    std::cout << '\n';
     return 0;
 }
 
 int usage() {
     std::cerr << "usage: talvor-html [--tab N] [--summary] FILE...\n"
-                 "       talvor-html --taglibs WEBROOT\n";
+                 "       talvor-html --taglibs WEBROOT [--uri URI]\n";
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--summary", "--taglibs"}, {"--tab"});
+    ToolArguments arguments({"--summary", "--taglibs"}, {"--tab", "--uri"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
         return usage();
     if (arguments.has("--taglibs"))
-        return arguments.files().size() == 1 ? dumpTaglibs(arguments.files()[0]) : usage();
+        return arguments.files().size() == 1 ? dumpTaglibs(arguments.files()[0], arguments.value("--uri"))
+                                             : usage();
     const bool summary = arguments.has("--summary");
 
     const std::vector<std::string>& files = arguments.files();

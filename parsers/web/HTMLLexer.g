@@ -125,19 +125,20 @@ void HTMLLexer::saveTagStart()
 	tagStartColumn_ = inputState->tokenStartColumn;
 }
 
-void HTMLLexer::takeNameChars()
+template <class Keep>
+void HTMLLexer::keepWhile(Keep keep)
 {
-	while (isNameChar(LA(1)))
-		consume();
-}
-
-void HTMLLexer::keepWhile(bool (*keep)(unsigned char))
-{
-	// Runs of ordinary bytes go into the token text in one piece.
+	// Runs of ordinary bytes go into the token text in one piece; the test is inlined, not
+	// called through a pointer per byte.
 	WebLexerInput& in = input();
 	const ANTLR_USE_NAMESPACE(std)size_t from = in.takeWhile(keep);
 	if (saveConsumedInput)
 		text.append(in.text(), from, in.position() - from);
+}
+
+void HTMLLexer::takeNameChars()
+{
+	keepWhile([](unsigned char c) { return isNameChar(c); });
 }
 
 bool HTMLLexer::takeString()
@@ -401,7 +402,8 @@ private:
 	void report(const char* message);
 	void saveTagStart();
 	void takeNameChars();
-	void keepWhile(bool (*keep)(unsigned char));
+	template <class Keep>
+	void keepWhile(Keep keep);
 	bool takeString();
 	bool takeTagItems(bool blankJsp);
 	bool takeJspBlock(bool blank);

@@ -52,6 +52,21 @@ TEST(HtmlToolTest, TaglibsPrintsTheThreeMaps) {
     EXPECT_EQ(run.output.substr(0, run.output.find("default:")),
               "web.xml:\ntld:\n  urn:t -> " + folder.path().string() + "/WEB-INF/t.tld\n");
     EXPECT_NE(run.output.find("  http://java.sun.com/jsp/jstl/core -> "), std::string::npos);
+
+    // The library a URI names, read from its descriptor; a URI that names none fails.
+    folder.write("WEB-INF/t.tld", "<taglib><short-name>t</short-name><uri>urn:t</uri>"
+                                  "<tag><name>a</name></tag><tag><name>b</name></tag></taglib>");
+    const testsupport::ProgramRun named =
+        testsupport::runProgram({TALVOR_HTML, "--taglibs", folder.path().string(), "--uri", "urn:t"});
+    EXPECT_TRUE(named.status.succeeded());
+    EXPECT_NE(named.output.find("uri urn:t -> " + folder.path().string() +
+                                "/WEB-INF/t.tld\n  short-name t\n  tags a b\n"),
+              std::string::npos)
+        << named.output;
+    const testsupport::ProgramRun missing =
+        testsupport::runProgram({TALVOR_HTML, "--taglibs", folder.path().string(), "--uri", "urn:none"});
+    EXPECT_FALSE(missing.status.succeeded());
+    EXPECT_NE(missing.output.find("uri urn:none: no library\n"), std::string::npos);
 }
 
 } // namespace
