@@ -13,6 +13,9 @@
 
 #include <string_view>
 
+// Millions of nodes stay with the open files: keep them inside the allocator's 80-byte blocks.
+static_assert(sizeof(TNode) <= 72, "a syntax-tree node grew");
+
 namespace {
 
 TNode* asTNode(const antlr::RefAST& node) {
