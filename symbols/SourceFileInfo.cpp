@@ -15,11 +15,10 @@
 #include "symbols/VisitedUnits.h"
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -202,19 +201,30 @@ void SourceFileInfo::fileNode(const antlr::RefAST& node, int endLine, int endCol
         return;
     const int type = node->getType();
     if (isNameNode(type))
-        nameNodesByLine[modelNode->getLine()].push_back({node, endLine, endColumn});
+        fileUnder(nameNodesByLine, {node, modelNode->getLine(), endLine, endColumn});
     if (isAssignmentNode(type))
-        assignmentNodesByLine[modelNode->getLine()].push_back({node, endLine, endColumn});
+        fileUnder(assignmentNodesByLine, {node, modelNode->getLine(), endLine, endColumn});
     if (isConstructNode(type) && endLine != 0)
-        constructNodesByEndLine[endLine].push_back({node, endLine, endColumn});
+        fileUnder(constructNodesByEndLine, {node, endLine, endLine, endColumn});
+}
+
+void SourceFileInfo::fileUnder(NodeMap& map, FiledNode filed) {
+    // The walk files nodes mostly in line order: nearly every node goes to the end.
+    if (map.empty() || map.back().line <= filed.line) {
+        map.push_back(std::move(filed));
+        return;
+    }
+    const auto after = std::upper_bound(map.begin(), map.end(), filed.line,
+                                        [](int line, const FiledNode& entry) { return line < entry.line; });
+    map.insert(after, std::move(filed));
 }
 
 antlr::RefAST SourceFileInfo::findNodeAt(int line, int column, bool nameMode) const {
     const NodeMap& map = nameMode ? nameNodesByLine : constructNodesByEndLine;
-    const auto found = map.find(line);
-    if (found == map.end())
-        return antlr::RefAST();
-    for (const FiledNode& filed : found->second) {
+    const auto first = std::lower_bound(map.begin(), map.end(), line,
+                                        [](const FiledNode& entry, int key) { return entry.line < key; });
+    for (auto at = first; at != map.end() && at->line == line; ++at) {
+        const FiledNode& filed = *at;
         if (!nameMode) {
             if (filed.endLine == line && filed.endColumn == column)
                 return filed.node;
@@ -234,9 +244,9 @@ antlr::RefAST SourceFileInfo::findNodeAt(int line, int column, bool nameMode) co
 }
 
 void SourceFileInfo::clearNodeMaps() {
-    nameNodesByLine.clear();
-    constructNodesByEndLine.clear();
-    assignmentNodesByLine.clear();
+    NodeMap().swap(nameNodesByLine);
+    NodeMap().swap(constructNodesByEndLine);
+    NodeMap().swap(assignmentNodesByLine);
     syntaxTrees.clear();
 }
 
@@ -461,26 +471,18 @@ String SourceFileInfo::decodeText(const std::string& text) const {
     return String(text, static_cast<unsigned>(codePage));
 }
 
-namespace {
-
-// The file's modification time (seconds) and size; -1 for both when it cannot be read.
-void fileTimeAndSize(const std::string& fileName, std::int64_t& time, std::int64_t& size) {
-    std::error_code error;
-    const auto status = std::filesystem::status(fileName, error);
-    const auto written = std::filesystem::last_write_time(fileName, error);
-    const auto bytes = error ? 0 : std::filesystem::file_size(fileName, error);
-    if (error || !std::filesystem::is_regular_file(status)) {
+bool SourceFileInfo::readFileState(const std::string& fileName, std::int64_t& time, std::int64_t& size) {
+    // One stat: a background walk asks this of every file of a project.
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         time = -1;
         size = -1;
-        return;
+        return false;
     }
-    // Seconds since 1970: the file clock's own epoch need not be that one.
-    const auto system = std::filesystem::file_time_type::clock::to_sys(written);
-    time = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
-    size = static_cast<std::int64_t>(bytes);
+    time = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    size = static_cast<std::int64_t>(info.st_size);
+    return true;
 }
-
-} // namespace
 
 void SourceFileInfo::parseFile(int tabSize, const talvor::ThreadStopSync* stop, std::int64_t stamp) {
     if (stop != nullptr && stop->stopRequested())
@@ -488,7 +490,7 @@ void SourceFileInfo::parseFile(int tabSize, const talvor::ThreadStopSync* stop, 
     const std::string fileName = getPath().toStdString();
     std::int64_t time = -1;
     std::int64_t size = -1;
-    fileTimeAndSize(fileName, time, size);
+    readFileState(fileName, time, size);
     // The model is current when it was parsed from this very state of the file; a comparison of
     // the file's time with the clock at the parse start would miss saves within that second and
     // files restored with an older time.
