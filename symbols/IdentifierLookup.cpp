@@ -66,8 +66,9 @@ bool admittedByEntry(const CodeUnit::LookupScope& entry, const LSymbol& symbol, 
     return entry.typesOnly == 0 || (kind & symbolkind::kType) != 0;
 }
 
-// The parameter list as an override sees it: each type by its simple name without type arguments,
-// so that "(Object)" written in a source overrides "(java.lang.Object)" read from a class file.
+// The parameter list as an override sees it: each type by its simple name without type arguments
+// or "final", so that "(Object)" written in a source overrides "(java.lang.Object)" read from a
+// class file.
 std::u16string overrideKey(const MethodInfo& method) {
     const String text = method.getParametersText();
     std::u16string key;
@@ -87,7 +88,11 @@ std::u16string overrideKey(const MethodInfo& method) {
             if (c == u',' || c == u'(' || c == u')') {
                 flush();
                 key += c;
-            } else if (c != u' ') {
+            } else if (c == u' ') {
+                // A parameter's "final" is no part of the signature an override matches.
+                if (part == u"final")
+                    part.clear();
+            } else {
                 part += c;
             }
         }

@@ -466,18 +466,24 @@ TEST(NameLookupTest, ConditionalExpressionsHaveTheirBranchesCommonType) {
 }
 
 // A member type or method that a class inherits is named through the class: in a qualified type
-// name, in a supertype clause, and by go to definition on a call.
+// name, in a supertype clause, and by go to definition on a call; an override hides the method it
+// overrides also when it declares a parameter final.
 TEST(NameLookupTest, InheritedMembersAreNamedThroughTheSubclass) {
     MarkedSource source(
-        "class Base { static class Nested { int depth; } void inherited() {} }\n"
-        "class Sub extends Base { }\n"
+        "class Base { static class Nested { int depth; } void inherited() {} void put(int k) {} }\n"
+        "class Sub extends Base { void put(final int k) {} }\n"
         "class Deeper extends Sub.Nested { }\n"
         "class User {\n"
         "    Sub./*@type*/Nested n;\n"
         "    void f(Sub sub) { sub./*@call*/inherited(); new Deeper()./*@field*/depth = 1; }\n"
+        "    void g(Sub sub) { sub./*@override*/put(1); }\n"
         "}\n");
     ASSERT_TRUE(source.parsed);
-    expectResolved(source, {{"type", "Nested@1"}, {"call", "inherited@1"}, {"field", "depth@1"}});
+    expectResolved(
+        source, {{"type", "Nested@1"}, {"call", "inherited@1"}, {"field", "depth@1"}, {"override", "put@2"}});
+    std::vector<SymbolResultSet::Item> overloads;
+    source.resolve("override", &overloads);
+    EXPECT_EQ(overloads.size(), 1u); // the call tip lists the override alone
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     ClassInfo* base = source.type("Base");
     ClassInfo* deeper = source.type("Deeper");
