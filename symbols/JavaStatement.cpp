@@ -97,16 +97,16 @@ void JavaStatement::releaseScopeTables() {
         return;
     // Keep the declarations alive past the tables, so that those held elsewhere can be told their
     // scope is gone; the tables first leave the global table under their owner keys.
-    const ArrayBase variables = scopeTables->variables;
-    const ArrayBase classes = scopeTables->classes;
+    std::vector<ArrayBase::Element> declarations;
+    for (const ArrayBase* list : {&scopeTables->variables(), &scopeTables->classes()}) {
+        for (std::int32_t i = 0; i < list->size(); ++i)
+            declarations.push_back(list->at(i));
+    }
     scopeTables.reset();
-    for (const ArrayBase* declarations : {&variables, &classes}) {
-        for (std::int32_t i = 0; i < declarations->size(); ++i) {
-            const ArrayBase::Element element = declarations->at(i);
-            auto* unit = dynamic_cast<CodeUnit*>(element.get());
-            if (unit != nullptr && unit->owner == this)
-                unit->owner = nullptr;
-        }
+    for (const ArrayBase::Element& element : declarations) {
+        auto* unit = dynamic_cast<CodeUnit*>(element.get());
+        if (unit != nullptr && unit->owner == this)
+            unit->owner = nullptr;
     }
 }
 
@@ -145,7 +145,7 @@ bool JavaStatement::isStatic() const {
 
 CodeUnit* JavaStatement::findInnermostAt(int line, int column, bool withFields) {
     if (hasClassScope() && scopeTables) {
-        if (CodeUnit* found = findInnermostInBlocks(scopeTables->classes, line, column, withFields))
+        if (CodeUnit* found = findInnermostInBlocks(scopeTables->classes(), line, column, withFields))
             return found;
     }
     return findBlockThroughStatements(line, column);
@@ -195,9 +195,9 @@ void JavaStatement::collectMembers(SymbolsTable& result, SignatureSet&, VisitedU
     probe.line = line;
     probe.column = column;
     if ((kinds & symbolkind::kVariable) != 0)
-        insertDeclaredBefore(scopeTables->variables, probe, result, insertMode);
+        insertDeclaredBefore(scopeTables->variables(), probe, result, insertMode);
     if ((kinds & symbolkind::kBeyondMembers) != 0)
-        insertDeclaredBefore(scopeTables->classes, probe, result, insertMode);
+        insertDeclaredBefore(scopeTables->classes(), probe, result, insertMode);
 }
 
 SymbolsTable* JavaStatement::getLookupScopes() {
@@ -233,7 +233,7 @@ JavaStatement::FieldRef JavaStatement::addLocalVariable(const FieldRef& variable
         dynamic_cast<FieldInfo*>(addSymbolToTable(SymbolRef(variable), scopeTables->variableTable)));
     if (!stored)
         return variable;
-    scopeTables->variables.add(ArrayBase::Element(stored));
+    scopeTables->addVariable(ArrayBase::Element(stored));
     return stored;
 }
 
@@ -245,7 +245,7 @@ JavaStatement::ClassRef JavaStatement::addLocalClass(const ClassRef& cls) {
     // the class table, where their name is found.
     if (cls->unpublished && cls->isAnonymous()) {
         cls->setOwner(this);
-        scopeTables->anonymousClasses.add(ArrayBase::Element(cls));
+        scopeTables->addAnonymousClass(ArrayBase::Element(cls));
     } else {
         const bool keepUnpublished = cls->unpublished;
         stored =
@@ -255,7 +255,7 @@ JavaStatement::ClassRef JavaStatement::addLocalClass(const ClassRef& cls) {
         if (keepUnpublished)
             stored->unpublished = true;
     }
-    scopeTables->classes.add(ArrayBase::Element(stored));
+    scopeTables->addClass(ArrayBase::Element(stored));
     return stored;
 }
 

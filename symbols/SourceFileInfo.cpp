@@ -202,19 +202,30 @@ void SourceFileInfo::fileNode(const antlr::RefAST& node, int endLine, int endCol
         return;
     const int type = node->getType();
     if (isNameNode(type))
-        nameNodesByLine[modelNode->getLine()].push_back({node, endLine, endColumn});
+        fileUnder(nameNodesByLine, {node, modelNode->getLine(), endLine, endColumn});
     if (isAssignmentNode(type))
-        assignmentNodesByLine[modelNode->getLine()].push_back({node, endLine, endColumn});
+        fileUnder(assignmentNodesByLine, {node, modelNode->getLine(), endLine, endColumn});
     if (isConstructNode(type) && endLine != 0)
-        constructNodesByEndLine[endLine].push_back({node, endLine, endColumn});
+        fileUnder(constructNodesByEndLine, {node, endLine, endLine, endColumn});
+}
+
+void SourceFileInfo::fileUnder(NodeMap& map, FiledNode filed) {
+    // The walk files nodes mostly in line order: nearly every node goes to the end.
+    if (map.empty() || map.back().line <= filed.line) {
+        map.push_back(std::move(filed));
+        return;
+    }
+    const auto after = std::upper_bound(map.begin(), map.end(), filed.line,
+                                        [](int line, const FiledNode& entry) { return line < entry.line; });
+    map.insert(after, std::move(filed));
 }
 
 antlr::RefAST SourceFileInfo::findNodeAt(int line, int column, bool nameMode) const {
     const NodeMap& map = nameMode ? nameNodesByLine : constructNodesByEndLine;
-    const auto found = map.find(line);
-    if (found == map.end())
-        return antlr::RefAST();
-    for (const FiledNode& filed : found->second) {
+    const auto first = std::lower_bound(map.begin(), map.end(), line,
+                                        [](const FiledNode& entry, int key) { return entry.line < key; });
+    for (auto at = first; at != map.end() && at->line == line; ++at) {
+        const FiledNode& filed = *at;
         if (!nameMode) {
             if (filed.endLine == line && filed.endColumn == column)
                 return filed.node;
@@ -234,9 +245,9 @@ antlr::RefAST SourceFileInfo::findNodeAt(int line, int column, bool nameMode) co
 }
 
 void SourceFileInfo::clearNodeMaps() {
-    nameNodesByLine.clear();
-    constructNodesByEndLine.clear();
-    assignmentNodesByLine.clear();
+    NodeMap().swap(nameNodesByLine);
+    NodeMap().swap(constructNodesByEndLine);
+    NodeMap().swap(assignmentNodesByLine);
     syntaxTrees.clear();
 }
 

@@ -113,9 +113,8 @@ public:
     // Calls `visit` for every filed identifier-like node, line by line in line order.
     template <typename Visitor>
     void forEachNameNode(Visitor&& visit) const {
-        for (const auto& [line, nodes] : nameNodesByLine)
-            for (const FiledNode& filed : nodes)
-                visit(filed.node);
+        for (const FiledNode& filed : nameNodesByLine)
+            visit(filed.node);
     }
     // The header is done: a file whose parse set no package is in the unnamed package.
     virtual void finishHeader();
@@ -202,10 +201,15 @@ protected:
 private:
     struct FiledNode {
         antlr::RefAST node;
+        int line = 0; // the key the node is filed under
         int endLine = 0;
         int endColumn = 0;
     };
-    using NodeMap = std::map<int, std::vector<FiledNode>>;
+    // Filed nodes in the order of their keys and, under one key, in the order filed: one array
+    // rather than a map node and a list per line, since a parse files over a million of them.
+    using NodeMap = std::vector<FiledNode>;
+
+    static void fileUnder(NodeMap& map, FiledNode filed);
 
     void detachClass(const ClassRef& cls);
     // The classes read for the single-type imports' class-file entries, those that have a package.

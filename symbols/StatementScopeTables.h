@@ -20,9 +20,25 @@ public:
     // is part of a body, so every local is also found there.
     SymbolsTable variableTable;
     // Every local class, named and anonymous, in the order added.
-    ArrayBase classes;
+    const ArrayBase& classes() const { return orEmpty(classes_); }
     // The local variables in declaration order (positions ascending).
-    ArrayBase variables;
+    const ArrayBase& variables() const { return orEmpty(variables_); }
     // The anonymous classes only.
-    ArrayBase anonymousClasses;
+    const ArrayBase& anonymousClasses() const { return orEmpty(anonymousClasses_); }
+
+    void addClass(const ArrayBase::Element& cls);
+    void addVariable(const ArrayBase::Element& variable);
+    void addAnonymousClass(const ArrayBase::Element& cls);
+
+private:
+    // One empty array for every list never added to. Only read: it is never copied, so its
+    // reference count is never touched from several threads.
+    static const ArrayBase& orEmpty(const ArrayBase& list);
+    static void append(ArrayBase& list, const ArrayBase::Element& element);
+
+    // Null until their first entry: most scopes declare nothing, and three empty arrays cost six
+    // allocations per scope.
+    ArrayBase classes_;
+    ArrayBase variables_;
+    ArrayBase anonymousClasses_;
 };

@@ -4,6 +4,7 @@
 #include "core/Object.h"
 #include "core/RefCount.h"
 #include "core/String.h"
+#include "symbols/HashedNameMap.h"
 
 #include <cstdint>
 #include <list>
@@ -44,9 +45,6 @@ public:
     };
 
 private:
-    struct NameLess {
-        bool operator()(const String& a, const String& b) const { return a.compareTo(b) < 0; }
-    };
     // Null first, then by address: the order of owner groups within a name.
     struct OwnerLess {
         bool operator()(const Object* a, const Object* b) const;
@@ -65,7 +63,7 @@ private:
         EntryList list;
         std::unique_ptr<OwnerIndex> owners;
     };
-    using NameMap = std::map<String, NameEntries, NameLess>;
+    using NameMap = HashedNameMap<NameEntries>;
 
 public:
     // A position in table order; stays valid while other entries are inserted or removed.

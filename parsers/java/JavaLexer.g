@@ -6,7 +6,6 @@ header "post_include_cpp" {
 #include "parsers/java/JavaToken.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -15,21 +14,37 @@ bool isLineEnd(int c)
 	return c == '\n' || c == '\r';
 }
 
-// The byte classes of the runs the rules below take in one loop (the vocabulary starts at 3).
-bool isBlank(unsigned char c)
-{
+// The byte classes of the runs the rules below take in one loop (the vocabulary starts at 3); each
+// its own type, so that every loop is compiled with its test inline.
+constexpr auto isBlank = [](const char* at, const char*) {
+	const char c = *at;
 	return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r';
-}
+};
 
-bool isInLineComment(unsigned char c)
-{
+constexpr auto isInLineComment = [](const char* at, const char*) {
+	const unsigned char c = static_cast<unsigned char>(*at);
 	return c >= 3 && c != '\n' && c != '\r';
+};
+
+bool isInVocabulary(char c)
+{
+	return static_cast<unsigned char>(c) >= 3;
 }
 
-bool isInBlockComment(unsigned char c)
-{
-	return c >= 3 && c != '*' && c != '\r';
-}
+// What the comment rule's loop takes: up to its "*/", a '*' or '\r' only with two more bytes of
+// input after it (its look-ahead), nothing below the vocabulary.
+constexpr auto isInBlockComment = [](const char* at, const char* end) {
+	const char c = *at;
+	if (c == '*' || c == '\r')
+		return end - at >= 3 && isInVocabulary(at[1]) && isInVocabulary(at[2]) && (c != '*' || at[1] != '/');
+	return isInVocabulary(c);
+};
+
+constexpr auto isIdentifierPart = [](const char* at, const char*) {
+	const unsigned char c = static_cast<unsigned char>(*at);
+	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+		c >= 0x80;
+};
 
 } // namespace
 
@@ -50,6 +65,14 @@ void JavaLexer::loadSource()
 	sourceReady();
 }
 
+int JavaLexer::lookPastEnd(unsigned int i)
+{
+	if (sourceLoaded_)
+		return EOF_CHAR;
+	loadSource();
+	return LA(i);
+}
+
 void JavaLexer::sourceReady()
 {
 	sourceLoaded_ = true;
@@ -59,14 +82,6 @@ void JavaLexer::sourceReady()
 	if (source_.size() >= 3 && ANTLR_USE_NAMESPACE(std)equal(kByteOrderMark, kByteOrderMark + 3, source_.begin(),
 			[](unsigned char mark, char c) { return mark == static_cast<unsigned char>(c); }))
 		position_ = 3;
-}
-
-int JavaLexer::LA(unsigned int i)
-{
-	if (!sourceLoaded_)
-		loadSource();
-	const ANTLR_USE_NAMESPACE(std)size_t at = position_ + i - 1;
-	return at < source_.size() ? static_cast<unsigned char>(source_[at]) : EOF_CHAR;
 }
 
 void JavaLexer::consume()
@@ -94,6 +109,56 @@ void JavaLexer::consume()
 	++position_;
 }
 
+void JavaLexer::match(int c)
+{
+	const int la = LA(1);
+	if (la != c)
+		throw ANTLR_USE_NAMESPACE(antlr)MismatchedCharException(la, c, false, this);
+	consume();
+}
+
+void JavaLexer::match(const char* s)
+{
+	for (; *s != '\0'; ++s) {
+		const int la = LA(1);
+		if (la != *s)
+			throw ANTLR_USE_NAMESPACE(antlr)MismatchedCharException(la, *s, false, this);
+		consume();
+	}
+}
+
+void JavaLexer::match(const ANTLR_USE_NAMESPACE(antlr)BitSet& b)
+{
+	const int la = LA(1);
+	if (!b.member(la))
+		throw ANTLR_USE_NAMESPACE(antlr)MismatchedCharException(la, b, false, this);
+	consume();
+}
+
+void JavaLexer::matchRange(int c1, int c2)
+{
+	const int la = LA(1);
+	if (la < c1 || la > c2)
+		throw ANTLR_USE_NAMESPACE(antlr)MismatchedCharException(la, c1, c2, false, this);
+	consume();
+}
+
+void JavaLexer::resetText()
+{
+	text.clear();
+	inputState->tokenStartColumn = inputState->column;
+	inputState->tokenStartLine = inputState->line;
+}
+
+ANTLR_USE_NAMESPACE(antlr)RefToken JavaLexer::makeToken(int t)
+{
+	auto* token = new JavaToken;
+	token->CommonToken::setType(t);
+	token->CommonToken::setColumn(inputState->tokenStartColumn);
+	token->CommonToken::setLine(inputState->tokenStartLine);
+	return ANTLR_USE_NAMESPACE(antlr)RefToken(token);
+}
+
 unsigned int JavaLexer::mark()
 {
 	return static_cast<unsigned int>(position_);
@@ -119,32 +184,35 @@ void JavaLexer::recoverLiteral(int quote)
 	}
 }
 
-void JavaLexer::consumeRun(bool (*inRun)(unsigned char c))
+template <class InRun>
+void JavaLexer::consumeRun(InRun inRun)
 {
-	// Blanks, comment bodies: matching them byte by byte through their rules was most of the
-	// lexer's time.
-	const ANTLR_USE_NAMESPACE(std)size_t start = position_;
-	ANTLR_USE_NAMESPACE(std)size_t at = start;
-	for (; at < source_.size(); ++at) {
-		const unsigned char c = static_cast<unsigned char>(source_[at]);
-		if (!inRun(c))
+	// Blanks, comment bodies, identifiers: matching them byte by byte through their rules was most
+	// of the lexer's time. Lines and columns are counted as consume() counts them.
+	const char* const begin = source_.data();
+	const char* const end = begin + source_.size();
+	const char* const start = begin + position_;
+	const char* at = start;
+	int line = inputState->line;
+	int column = inputState->column;
+	for (; at != end; ++at) {
+		const unsigned char c = static_cast<unsigned char>(*at);
+		if (!inRun(at, end))
 			break;
 		if (c == '\t') {
-			tab();
-		} else if (c == '\n') {
-			newline();
-		} else if (c == '\r') {
-			if (at + 1 < source_.size() && source_[at + 1] == '\n')
-				++inputState->column;
-			else
-				newline();
+			column = ((column - 1) / tabsize + 1) * tabsize + 1;
+		} else if (c == '\n' || (c == '\r' && (at + 1 == end || at[1] != '\n'))) {
+			++line;
+			column = 1;
 		} else if (c < 0x80 || c > 0xBF) {
-			++inputState->column;
+			++column;
 		}
 	}
+	inputState->line = line;
+	inputState->column = column;
 	if (saveConsumedInput)
-		text.append(source_, start, at - start);
-	position_ = at;
+		text.append(start, at);
+	position_ = static_cast<ANTLR_USE_NAMESPACE(std)size_t>(at - begin);
 }
 
 void JavaLexer::skipBadByte()
@@ -156,24 +224,56 @@ void JavaLexer::skipBadByte()
 
 namespace {
 
-// The generated keyword table as a hash table, with the lengths and first bytes that can match:
-// most identifiers are rejected without a lookup.
-struct KeywordTable {
+// The generated keyword table as an open hash table on the length and three bytes of the word, with
+// the lengths and first bytes that can match: most identifiers are rejected without a lookup.
+class KeywordTable {
+public:
 	template <class Literals>
 	explicit KeywordTable(const Literals& literals)
 	{
 		for (const auto& [word, type] : literals) {
-			types.emplace(word, type);
-			shortest = ANTLR_USE_NAMESPACE(std)min(shortest, word.size());
-			longest = ANTLR_USE_NAMESPACE(std)max(longest, word.size());
-			firstBytes[static_cast<unsigned char>(word[0])] = true;
+			ANTLR_USE_NAMESPACE(std)size_t slot = slotOf(word.data(), word.size());
+			while (slots_[slot].type != 0)
+				slot = (slot + 1) % kSlots;
+			slots_[slot] = Slot{word, type};
+			shortest_ = ANTLR_USE_NAMESPACE(std)min(shortest_, word.size());
+			longest_ = ANTLR_USE_NAMESPACE(std)max(longest_, word.size());
+			firstBytes_[static_cast<unsigned char>(word[0])] = true;
 		}
 	}
 
-	ANTLR_USE_NAMESPACE(std)unordered_map<ANTLR_USE_NAMESPACE(std)string, int> types;
-	ANTLR_USE_NAMESPACE(std)size_t shortest = ~ANTLR_USE_NAMESPACE(std)size_t{0};
-	ANTLR_USE_NAMESPACE(std)size_t longest = 0;
-	bool firstBytes[256] = {};
+	int typeOf(const ANTLR_USE_NAMESPACE(std)string& word, int otherwise) const
+	{
+		if (word.size() < shortest_ || word.size() > longest_ || !firstBytes_[static_cast<unsigned char>(word[0])])
+			return otherwise;
+		for (ANTLR_USE_NAMESPACE(std)size_t slot = slotOf(word.data(), word.size()); slots_[slot].type != 0;
+				slot = (slot + 1) % kSlots) {
+			if (slots_[slot].word == word)
+				return slots_[slot].type;
+		}
+		return otherwise;
+	}
+
+private:
+	static constexpr ANTLR_USE_NAMESPACE(std)size_t kSlots = 512; // the keywords fill about a tenth
+
+	struct Slot {
+		ANTLR_USE_NAMESPACE(std)string word;
+		int type = 0; // 0: free (token types start at 3)
+	};
+
+	static ANTLR_USE_NAMESPACE(std)size_t slotOf(const char* word, ANTLR_USE_NAMESPACE(std)size_t length)
+	{
+		const auto byte = [&](ANTLR_USE_NAMESPACE(std)size_t at) {
+			return static_cast<ANTLR_USE_NAMESPACE(std)size_t>(static_cast<unsigned char>(word[at]));
+		};
+		return (length * 131 + byte(0) * 31 + byte(length / 2) * 7 + byte(length - 1)) % kSlots;
+	}
+
+	Slot slots_[kSlots];
+	ANTLR_USE_NAMESPACE(std)size_t shortest_ = ~ANTLR_USE_NAMESPACE(std)size_t{0};
+	ANTLR_USE_NAMESPACE(std)size_t longest_ = 0;
+	bool firstBytes_[256] = {};
 };
 
 } // namespace
@@ -181,11 +281,7 @@ struct KeywordTable {
 int JavaLexer::testLiteralsTable(int ttype) const
 {
 	static const KeywordTable keywords(literals);
-	if (text.size() < keywords.shortest || text.size() > keywords.longest ||
-			!keywords.firstBytes[static_cast<unsigned char>(text[0])])
-		return ttype;
-	const auto found = keywords.types.find(text);
-	return found != keywords.types.end() ? found->second : ttype;
+	return keywords.typeOf(text, ttype);
 }
 
 bool JavaLexer::isFloatSuffix(const ANTLR_USE_NAMESPACE(antlr)RefToken& suffix)
@@ -215,20 +311,36 @@ options {
 public:
 	// Lexes `text` instead of the input the lexer was made with; call before the first token.
 	void takeSource(ANTLR_USE_NAMESPACE(std)string text);
-	int LA(unsigned int i) override;
-	int testLiteralsTable(int ttype) const override;
+	// Final, so that the generated rules call them directly and inline them: the runtime's
+	// versions go through a virtual call per byte.
+	[[gnu::always_inline]] int LA(unsigned int i) final
+	{
+		const ANTLR_USE_NAMESPACE(std)size_t at = position_ + i - 1;
+		return at < source_.size() ? static_cast<unsigned char>(source_[at]) : lookPastEnd(i);
+	}
+	int testLiteralsTable(int ttype) const final;
 	// Counts every consumed byte: tab stops, UTF-8 characters as one column, every line end.
-	void consume() override;
-	unsigned int mark() override;
-	void rewind(unsigned int pos) override;
+	void consume() final;
+	unsigned int mark() final;
+	void rewind(unsigned int pos) final;
+	using ANTLR_USE_NAMESPACE(antlr)CharScanner::match;
+	void match(int c) final;
+	void match(const char* s) final;
+	void match(const ANTLR_USE_NAMESPACE(antlr)BitSet& b) final;
+	void matchRange(int c1, int c2) final;
+	void resetText() final;
+	ANTLR_USE_NAMESPACE(antlr)RefToken makeToken(int t) final;
 
 private:
 	void loadSource();
+	// LA past the bytes taken so far: the source not yet read, or the end of the input.
+	int lookPastEnd(unsigned int i);
 	void sourceReady();
 	void recoverLiteral(int quote);
 	void skipBadByte();
 	// Takes the bytes from LA(1) on while `inRun` holds, each counted as consume() counts it.
-	void consumeRun(bool (*inRun)(unsigned char c));
+	template <class InRun>
+	void consumeRun(InRun inRun);
 	static bool isFloatSuffix(const ANTLR_USE_NAMESPACE(antlr)RefToken& suffix);
 
 	ANTLR_USE_NAMESPACE(std)string source_;
@@ -382,10 +494,11 @@ HEX_DIGIT
 		skipBadByte();
 	}
 
+// The identifier's tail is taken in one loop (the same bytes as the rule's loop would match).
 IDENT
 	options { testLiterals = true; }
 	:	('a'..'z'|'A'..'Z'|'_'|'$'|'\200'..'\377')
-		('a'..'z'|'A'..'Z'|'_'|'0'..'9'|'$'|'\200'..'\377')*
+		{ consumeRun(isIdentifierPart); }
 	;
 
 // Numbers, and the '.' and '...' tokens that start like them.

@@ -339,6 +339,33 @@ bool JavaParser::castOperandStart(bool afterReferenceType)
 	return true;
 }
 
+// Gates of the local-declaration and cast guesses. A failed guess costs an exception and a second
+// pass over the tokens, and most statements (calls, assignments) and parenthesised expressions fail
+// them at the token after a plain dotted name; these tests say "no" there without a guess and
+// leave every other case (type arguments, array brackets, modifiers) to the guess.
+int JavaParser::afterDottedName(int at)
+{
+	while (LA(at + 1) == DOT && LA(at + 2) == IDENT)
+		at += 2;
+	return at + 1;
+}
+
+bool JavaParser::typeMayContinueAt(int at, int closing)
+{
+	const int t = LA(at);
+	return t == closing || t == LT_ || (t == LBRACK && LA(at + 1) == RBRACK);
+}
+
+bool JavaParser::declarationMayFollow()
+{
+	return LA(1) != IDENT || typeMayContinueAt(afterDottedName(1), IDENT);
+}
+
+bool JavaParser::castMayFollow()
+{
+	return LA(2) != IDENT || typeMayContinueAt(afterDottedName(2), RPAREN);
+}
+
 bool JavaParser::brokenNameTail(antlr::ASTPair& currentAST, bool recover)
 {
 	if (!recover || LA(1) != DOT || LA(2) == IDENT || !isRealToken(LA(2)))
@@ -442,6 +469,10 @@ private:
 	void caseRecovery(bool& shouldConsume);
 	bool chooseImportKind(antlr::RefAST importNode);
 	bool castOperandStart(bool afterReferenceType);
+	int afterDottedName(int at);
+	bool typeMayContinueAt(int at, int closing);
+	bool declarationMayFollow();
+	bool castMayFollow();
 	void recoverCaseLabel(bool& shouldConsume);
 	bool brokenNameTail(antlr::ASTPair& currentAST, bool recover);
 	void retryBodyStatement(antlr::ASTPair& currentAST, RecoveryScope& scope);
@@ -1177,7 +1208,7 @@ protected statementListItem[RecoveryScope& scope]
 
 blockStatement
 { NestingLevel nesting(*this); }
-	:	(declarationStart)=> declaration SEMI!
+	:	{ declarationMayFollow() }? (declarationStart)=> declaration SEMI!
 	|	compoundStatement
 	|	statement
 	|	expression SEMI!
@@ -1276,7 +1307,7 @@ traditionalForClause
 	;
 
 forInit
-	:	(	(declarationStart)=> declaration
+	:	(	{ declarationMayFollow() }? (declarationStart)=> declaration
 		|	expressionList
 		)?
 		{ ## = #([FOR_INIT, "FOR_INIT"], ##); }
@@ -1440,7 +1471,7 @@ unaryExpressionNotPlusMinus
 		builtInTypeSpec[true] RPAREN!
 		unaryExpression
 		{ recordPartial(frameStart, #a); }
-	|	(LPAREN classTypeSpec[true, false] RPAREN { castOperandStart(true) }?)=>
+	|	{ castMayFollow() }? (LPAREN classTypeSpec[true, false] RPAREN { castOperandStart(true) }?)=>
 		b:LPAREN^ { #b->setType(TYPECAST); }
 		classTypeSpec[true, false] RPAREN!
 		unaryExpressionNotPlusMinus

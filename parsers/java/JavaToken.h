@@ -3,6 +3,7 @@
 #include <antlr/CommonToken.hpp>
 
 #include <cstddef>
+#include <string_view>
 
 // The Java lexer's token: the runtime's common token in a block recycled per thread, since a
 // parse makes and drops one per word of the file.
@@ -14,6 +15,9 @@ public:
 
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
+
+    // The text without a copy; valid until the text changes or the token goes.
+    std::string_view textView() const { return text; }
 
     // The lexer's token factory.
     static antlr::RefToken factory();

@@ -77,14 +77,14 @@ void writeScope(std::ostringstream& out, const JavaStatement& statement, int ind
     }
     out << '\n';
     if (const StatementScopeTables* tables = statement.getScopeTables()) {
-        for (int i = 0; i < tables->variables.size(); ++i) {
-            const antlr_improved::RefCount<LSymbol> variable(tables->variables.at(i));
+        for (int i = 0; i < tables->variables().size(); ++i) {
+            const antlr_improved::RefCount<LSymbol> variable(tables->variables().at(i));
             if (variable)
                 out << pad << "  local " << variable->getLine() << ':' << variable->getColumn() << ' '
                     << utf8OrEmpty(variable->getDeclarationText(LSymbol::kWithoutSemicolon)) << '\n';
         }
-        for (int i = 0; i < tables->classes.size(); ++i) {
-            const antlr_improved::RefCount<ClassInfo> local(tables->classes.at(i));
+        for (int i = 0; i < tables->classes().size(); ++i) {
+            const antlr_improved::RefCount<ClassInfo> local(tables->classes().at(i));
             if (local)
                 out << pad << "  class " << binaryNameOf(*local) << '\n';
         }

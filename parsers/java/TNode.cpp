@@ -2,11 +2,13 @@
 
 #include "core/InternedText.h"
 #include "core/RecycledBlocks.h"
+#include "parsers/java/JavaToken.h"
 #include "parsers/java/TAdvNode.h"
 
 #include <antlr/ASTRefCount.hpp>
 #include <antlr/CommonAST.hpp>
 
+#include <cassert>
 #include <typeinfo>
 
 #include <string_view>
@@ -22,6 +24,9 @@ TNode* asTNode(const antlr::RefBaseAST& node) {
 }
 
 // True when `node` holds the only reference, so that dropping it destroys the node.
+// The pending list a thread keeps between releases at most; a deeper tree's goes back.
+constexpr std::size_t kKeptReleaseCapacity = 4096;
+
 bool isSoleReference(const antlr::RefBaseAST& node) {
     antlr::ASTRef* ref = antlr::ASTRef::getRef(node.get()); // counts one more while we look
     const bool sole = ref->count == 2;
@@ -37,29 +42,114 @@ TNode::TNode(const TNode& other)
 
 TNode::~TNode() {
     // The library releases children and siblings recursively, one stack frame per sibling and
-    // per level; long lists and deep expressions are released here in a loop instead.
-    std::vector<antlr::RefBaseAST> pending;
-    detachForRelease(*this, pending);
+    // per level; long lists and deep expressions are released here in a loop instead. Most nodes
+    // come here with their links already cut by the loop of the node that held them.
+    setModelLinks(nullptr, nullptr);
+    if (!down && !right)
+        return;
+    // The loop's list is kept per thread between trees; a release that starts inside another
+    // (a foreign node's children) takes a list of its own.
+    thread_local bool keptInUse = false;
+    std::vector<PendingRelease>* kept = keptInUse ? nullptr : keptReleaseList();
+    std::vector<PendingRelease> own;
+    std::vector<PendingRelease>& pending = kept != nullptr ? *kept : own;
+    if (kept != nullptr)
+        keptInUse = true;
+    detachForRelease(*this, false, pending);
     while (!pending.empty()) {
-        antlr::RefBaseAST node = pending.back();
+        PendingRelease next = std::move(pending.back());
         pending.pop_back();
-        if (TNode* t = asTNode(node); t != nullptr && isSoleReference(node))
-            detachForRelease(*t, pending);
+        TNode* t = asTNode(next.node);
+        if (t == nullptr)
+            continue;
+        if (isSoleReference(next.node))
+            detachForRelease(*t, next.parentDies, pending);
+        else if (next.parentDies)
+            // Held elsewhere: it and the siblings behind it outlive the parent they name.
+            setParentOfSiblings(t, nullptr);
+    }
+    if (kept != nullptr) {
+        keptInUse = false;
+        if (kept->capacity() > kKeptReleaseCapacity)
+            std::vector<PendingRelease>().swap(*kept);
     }
 }
 
-void TNode::detachForRelease(TNode& dying, std::vector<antlr::RefBaseAST>& pending) {
+std::vector<TNode::PendingRelease>* TNode::keptReleaseList() {
+    // Null once the thread's list is gone: trees released later in the thread's exit (or in
+    // static destruction) take a list of their own.
+    thread_local bool gone = false;
+    if (gone)
+        return nullptr;
+    struct Owner {
+        explicit Owner(bool& flag) : gone(flag) {}
+        ~Owner() { gone = true; }
+        Owner(const Owner&) = delete;
+        Owner& operator=(const Owner&) = delete;
+        std::vector<PendingRelease> list;
+        bool& gone;
+    };
+    thread_local Owner owner(gone);
+    return &owner.list;
+}
+
+void TNode::detachForRelease(TNode& dying, bool parentDies, std::vector<PendingRelease>& pending) {
     if (dying.down) {
-        setParentOfSiblings(antlr::RefAST(dying.down), nullptr);
-        pending.push_back(dying.down);
+        pending.push_back({dying.down, true});
         dying.down = antlr::RefBaseAST();
     }
     if (dying.right) {
         if (TNode* next = asTNode(dying.right); next != nullptr && next->previousSibling_ == &dying)
             next->previousSibling_ = nullptr;
-        pending.push_back(dying.right);
+        pending.push_back({dying.right, parentDies});
         dying.right = antlr::RefBaseAST();
     }
+}
+
+TNode::ModelLinks TNode::modelLinks() const {
+    switch (modelLinks_ & kTagMask) {
+    case kUnitTag:
+        return {nullptr, reinterpret_cast<CodeUnit*>(modelLinks_ & ~kTagMask)};
+    case kPairTag:
+        return *reinterpret_cast<const ModelLinks*>(modelLinks_ & ~kTagMask);
+    default:
+        return {reinterpret_cast<LSymbol*>(modelLinks_), nullptr};
+    }
+}
+
+void TNode::setModelLinks(LSymbol* symbol, CodeUnit* unit) {
+    assert(((reinterpret_cast<std::uintptr_t>(symbol) | reinterpret_cast<std::uintptr_t>(unit)) & kTagMask) ==
+           0);
+    if ((modelLinks_ & kTagMask) == kPairTag) {
+        ModelLinks* pair = reinterpret_cast<ModelLinks*>(modelLinks_ & ~kTagMask);
+        if (symbol != nullptr && unit != nullptr) {
+            *pair = {symbol, unit};
+            return;
+        }
+        delete pair;
+    }
+    if (symbol != nullptr && unit != nullptr)
+        modelLinks_ = reinterpret_cast<std::uintptr_t>(new ModelLinks{symbol, unit}) | kPairTag;
+    else if (unit != nullptr)
+        modelLinks_ = reinterpret_cast<std::uintptr_t>(unit) | kUnitTag;
+    else
+        modelLinks_ = reinterpret_cast<std::uintptr_t>(symbol);
+}
+
+LSymbol* TNode::getDeclaringSymbol() const {
+    return modelLinks().symbol;
+}
+
+void TNode::setDeclaringSymbol(LSymbol* symbol) {
+    setModelLinks(symbol, modelLinks().unit);
+}
+
+CodeUnit* TNode::getStatementUnit() const {
+    return modelLinks().unit;
+}
+
+void TNode::setStatementUnit(CodeUnit* unit) {
+    setModelLinks(modelLinks().symbol, unit);
 }
 
 antlr::RefAST TNode::factory() {
@@ -137,7 +227,17 @@ void TNode::initialize(antlr::RefAST other) {
 
 void TNode::initialize(antlr::RefToken token) {
     setType(token->getType());
-    setText(token->getText());
+    // The Java lexer's tokens lend their text without the copy getText makes, to the node types
+    // whose text is TNode's own (a subclass may keep its text elsewhere).
+    const antlr::Token* raw = token.get();
+    const std::type_info& nodeType = typeid(*this);
+    if (typeid(*raw) == typeid(JavaToken) && (nodeType == typeid(TNode) || nodeType == typeid(TAdvNode))) {
+        const std::string_view text = static_cast<const JavaToken*>(raw)->textView();
+        text_ = InternedText::intern(text);
+        textLength_ = static_cast<std::uint32_t>(text.size());
+    } else {
+        setText(token->getText());
+    }
     line_ = token->getLine();
     column_ = token->getColumn();
 }
@@ -162,9 +262,30 @@ void TNode::setNextSibling(antlr::RefAST next) {
 }
 
 void TNode::setParentOfSiblings(const antlr::RefAST& node, TNode* parent) {
+    if (TNode* first = asTNode(node)) {
+        setParentOfSiblings(first, parent);
+        return;
+    }
     for (antlr::RefAST n = node; n; n = n->getNextSibling()) {
         if (TNode* t = asTNode(n))
             t->parent_ = parent;
+    }
+}
+
+void TNode::setParentOfSiblings(TNode* first, TNode* parent) {
+    // Straight along the library's links: no counted reference per step.
+    TNode* t = first;
+    while (t != nullptr) {
+        t->parent_ = parent;
+        antlr::AST* next = t->right.get();
+        if (next == nullptr)
+            return;
+        t = from(next);
+        if (t == nullptr) {
+            // A foreign node in the list: the general walk takes over from there.
+            setParentOfSiblings(antlr::RefAST(next), parent);
+            return;
+        }
     }
 }
 

@@ -71,11 +71,11 @@ public:
     // The symbol the tree parser built from this node (or the source file, for package and
     // import nodes); null until then. Not counted: the symbol holds its node and clears this link
     // when it lets go.
-    LSymbol* getDeclaringSymbol() const override { return declaredSymbol_; }
-    void setDeclaringSymbol(LSymbol* symbol) override { declaredSymbol_ = symbol; }
+    LSymbol* getDeclaringSymbol() const override;
+    void setDeclaringSymbol(LSymbol* symbol) override;
     // The statement unit made for this node (SLIST, "for", "catch", "switch"); the same rule.
-    CodeUnit* getStatementUnit() const override { return statementUnit_; }
-    void setStatementUnit(CodeUnit* unit) override { statementUnit_ = unit; }
+    CodeUnit* getStatementUnit() const override;
+    void setStatementUnit(CodeUnit* unit) override;
 
     // The node as a TNode, null when it is none (or null); cheaper than a cross-cast for the
     // parsers' own node types.
@@ -92,13 +92,36 @@ private:
     // The first own position down the chain of first children; 0 when none has one.
     int firstChildPosition(int TNode::*position) const;
 
-    // Hands the children and next sibling of a node that is being destroyed to `pending`, and
-    // clears the raw links that would point to it from nodes that outlive it.
-    static void detachForRelease(TNode& dying, std::vector<antlr::RefBaseAST>& pending);
+    // A node whose last holder may be the releasing loop; `parentDies` when the parent its
+    // sibling list names is being destroyed.
+    struct PendingRelease {
+        antlr::RefBaseAST node;
+        bool parentDies;
+    };
+
+    // Hands the children and next sibling of a node that is being destroyed to `pending` and
+    // clears the previous-sibling link that would point to it.
+    static void detachForRelease(TNode& dying, bool parentDies, std::vector<PendingRelease>& pending);
+    // The calling thread's list for releasing trees, null after the thread let it go.
+    static std::vector<PendingRelease>* keptReleaseList();
+    // setParentOfSiblings over the library's links of TNodes.
+    static void setParentOfSiblings(TNode* first, TNode* parent);
 
     const char* text_ = "";
-    LSymbol* declaredSymbol_ = nullptr;
-    CodeUnit* statementUnit_ = nullptr;
+    // Both raw model links in one word, since a node rarely has either and hardly ever both: a
+    // symbol pointer as it is, a statement unit's with kUnitTag, or with kPairTag a ModelLinks
+    // block of the node's own that holds both.
+    struct ModelLinks {
+        LSymbol* symbol;
+        CodeUnit* unit;
+    };
+    static constexpr std::uintptr_t kUnitTag = 1;
+    static constexpr std::uintptr_t kPairTag = 2;
+    static constexpr std::uintptr_t kTagMask = 3;
+    ModelLinks modelLinks() const;
+    void setModelLinks(LSymbol* symbol, CodeUnit* unit);
+
+    std::uintptr_t modelLinks_ = 0;
     TNode* parent_ = nullptr;
     TNode* previousSibling_ = nullptr;
     int type_ = antlr::Token::INVALID_TYPE;

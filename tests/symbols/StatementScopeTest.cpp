@@ -136,7 +136,7 @@ TEST(StatementScopeTest, EveryKindMakesItsClass) {
     StatementScopeTables* tables = loop->getScopeTables();
     loop->initScope();
     EXPECT_EQ(loop->getScopeTables(), tables);
-    EXPECT_EQ(loop->getScopeTables()->variables.size(), 1);
+    EXPECT_EQ(loop->getScopeTables()->variables().size(), 1);
 }
 
 // A body shaped as the statement rules build it:
@@ -212,9 +212,9 @@ TEST(StatementScopeTest, LinkingSetsOwnersRootAndGlobalChain) {
     // under (name, statement).
     EXPECT_EQ(i->owner, loop.get());
     EXPECT_EQ(e->owner, handler.get());
-    ASSERT_EQ(loop->getScopeTables()->variables.size(), 2);
-    EXPECT_EQ(loop->getScopeTables()->variables.at(0).get(), i.get());
-    EXPECT_EQ(loop->getScopeTables()->variables.at(1).get(), j.get());
+    ASSERT_EQ(loop->getScopeTables()->variables().size(), 2);
+    EXPECT_EQ(loop->getScopeTables()->variables().at(0).get(), i.get());
+    EXPECT_EQ(loop->getScopeTables()->variables().at(1).get(), j.get());
     EXPECT_EQ(globalEntries("i", loop.get()), 1);
     EXPECT_EQ(globalEntries("k", loopBody.get()), 1);
     EXPECT_EQ(globalEntries("e", handler.get()), 1);
@@ -396,7 +396,7 @@ TEST(StatementScopeTest, NearerDeclarationHidesFartherOne) {
     // The same name twice in one scope (a reported duplicate) and once more in a nested block.
     root.addLocalVariable(local("x", 3, 5));
     const FieldRef secondX = root.addLocalVariable(local("x", 7, 5));
-    EXPECT_EQ(root.getScopeTables()->variables.size(), 2);
+    EXPECT_EQ(root.getScopeTables()->variables().size(), 2);
     const BlockRef inner = block(2, {8, 10, 20, 5});
     root.addChild(StatementRef(inner));
     const FieldRef innerX = inner->addLocalVariable(local("x", 9, 9));
@@ -489,12 +489,12 @@ TEST(StatementScopeTest, LocalClasses) {
     EXPECT_EQ(anonymous->owner, &root);
     const StatementScopeTables& tables = *root.getScopeTables();
     EXPECT_EQ(tables.classTable.count(), 2);
-    ASSERT_EQ(tables.classes.size(), 3);
-    EXPECT_EQ(tables.classes.at(0).get(), named.get());
-    EXPECT_EQ(tables.classes.at(1).get(), hiddenStored.get());
-    EXPECT_EQ(tables.classes.at(2).get(), anonymous.get());
-    ASSERT_EQ(tables.anonymousClasses.size(), 1);
-    EXPECT_EQ(tables.anonymousClasses.at(0).get(), anonymous.get());
+    ASSERT_EQ(tables.classes().size(), 3);
+    EXPECT_EQ(tables.classes().at(0).get(), named.get());
+    EXPECT_EQ(tables.classes().at(1).get(), hiddenStored.get());
+    EXPECT_EQ(tables.classes().at(2).get(), anonymous.get());
+    ASSERT_EQ(tables.anonymousClasses().size(), 1);
+    EXPECT_EQ(tables.anonymousClasses().at(0).get(), anonymous.get());
 
     // Only a block can own an anonymous class; a plain statement takes nothing at all.
     const StatementRef loop = statement(JavaStatement::While);

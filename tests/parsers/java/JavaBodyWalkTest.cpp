@@ -317,7 +317,7 @@ TEST_F(JavaBodyWalkTest, EachBrokenOperandCostsOneReport) {
         ASSERT_NE(method, nullptr);
         auto* body = dynamic_cast<JavaStatementBlock*>(method->body.get());
         ASSERT_NE(body, nullptr);
-        EXPECT_EQ(body->scopeTables->variables.size(), 2) << "x and the local after the broken statement";
+        EXPECT_EQ(body->scopeTables->variables().size(), 2) << "x and the local after the broken statement";
     }
 }
 

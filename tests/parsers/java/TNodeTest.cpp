@@ -109,6 +109,55 @@ TEST(TNodeTest, LinkUpkeep) {
     EXPECT_EQ(tn(b)->getPreviousSibling(), nullptr);
 }
 
+// The symbol and statement-unit links share one word in the node; each keeps its value whatever
+// the other does, a node with both included, and a clone starts without either.
+TEST(TNodeTest, ModelLinksAreIndependent) {
+    // The links are raw and never followed by the node: any aligned addresses serve.
+    alignas(16) static char symbols[2][16];
+    alignas(16) static char units[2][16];
+    auto* s0 = reinterpret_cast<LSymbol*>(symbols[0]);
+    auto* s1 = reinterpret_cast<LSymbol*>(symbols[1]);
+    auto* u0 = reinterpret_cast<CodeUnit*>(units[0]);
+    auto* u1 = reinterpret_cast<CodeUnit*>(units[1]);
+    struct Step {
+        LSymbol* symbol; // set when not null or when `clearSymbol`
+        CodeUnit* unit;
+        bool clearSymbol;
+        bool clearUnit;
+        LSymbol* expectedSymbol;
+        CodeUnit* expectedUnit;
+    };
+    const Step steps[] = {
+        {s0, nullptr, false, false, s0, nullptr},
+        {nullptr, u0, false, false, s0, u0},
+        {s1, nullptr, false, false, s1, u0},
+        {nullptr, u1, false, false, s1, u1},
+        {nullptr, nullptr, true, false, nullptr, u1},
+        {s0, nullptr, false, false, s0, u1},
+        {nullptr, nullptr, false, true, s0, nullptr},
+        {nullptr, u0, false, false, s0, u0},
+        {nullptr, nullptr, true, true, nullptr, nullptr},
+    };
+    antlr::RefAST n = node(14, "CLASS_DEF");
+    TNode* t = tn(n);
+    int index = 0;
+    for (const Step& step : steps) {
+        if (step.symbol != nullptr || step.clearSymbol)
+            t->setDeclaringSymbol(step.symbol);
+        if (step.unit != nullptr || step.clearUnit)
+            t->setStatementUnit(step.unit);
+        EXPECT_EQ(t->getDeclaringSymbol(), step.expectedSymbol) << "step " << index;
+        EXPECT_EQ(t->getStatementUnit(), step.expectedUnit) << "step " << index;
+        ++index;
+    }
+    t->setDeclaringSymbol(s1);
+    t->setStatementUnit(u1);
+    antlr::RefAST copy = n->clone();
+    EXPECT_EQ(tn(copy)->getDeclaringSymbol(), nullptr);
+    EXPECT_EQ(tn(copy)->getStatementUnit(), nullptr);
+    // The node goes with both set: the sanitizers see the shared block freed with it.
+}
+
 TEST(TNodeTest, RangesCloneAndText) {
     antlr::RefAST plain = node(66, "x", 1, 2);
     tn(plain)->setStart(1, 2);

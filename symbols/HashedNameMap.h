@@ -1,0 +1,181 @@
+#pragma once
+
+#include "core/String.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// A map from names ordered as String::compareTo orders them (so range and prefix scans work), built
+// for the database's global table of hundreds of thousands of names:
+// - each key carries its first four UTF-16 units, so most comparisons on the way down the tree
+//   decide without following the name's buffer (three pointers away);
+// - once the map holds many names, a hash index finds an existing name in one probe.
+// Small maps keep no index. A null name is never looked up through the index and always compared
+// through compareTo, so it fails there as before.
+template <class Value>
+class HashedNameMap {
+public:
+    // The key: the name, with its leading units packed for the comparison.
+    struct Key : String {
+        explicit Key(const String& name) : String(name), head(headOf(name)) {}
+        std::uint64_t head;
+    };
+    struct KeyLess {
+        bool operator()(const Key& a, const Key& b) const {
+            // Packed heads order as the texts do wherever they differ (a shorter text pads with 0,
+            // which sorts first as a text that ends does); equal heads need the whole texts.
+            if (a.head != b.head && !a.isNull() && !b.isNull())
+                return a.head < b.head;
+            return a.compareTo(b) < 0;
+        }
+    };
+    using Map = std::map<Key, Value, KeyLess>;
+    using iterator = typename Map::iterator;
+    using const_iterator = typename Map::const_iterator;
+    using value_type = typename Map::value_type;
+
+    HashedNameMap() = default;
+    HashedNameMap(const HashedNameMap&) = delete;
+    HashedNameMap& operator=(const HashedNameMap&) = delete;
+
+    iterator begin() { return map_.begin(); }
+    iterator end() { return map_.end(); }
+    const_iterator begin() const { return map_.begin(); }
+    const_iterator end() const { return map_.end(); }
+    std::size_t size() const { return map_.size(); }
+    bool empty() const { return map_.empty(); }
+
+    iterator find(const String& name) {
+        if (!index_ || name.isNull())
+            return map_.find(Key(name));
+        const std::size_t slot = probe(name, hashOf(name));
+        return index_->slots[slot].used ? index_->slots[slot].node : map_.end();
+    }
+    const_iterator find(const String& name) const { return const_cast<HashedNameMap*>(this)->find(name); }
+
+    iterator lower_bound(const String& name) { return map_.lower_bound(Key(name)); }
+    const_iterator lower_bound(const String& name) const { return map_.lower_bound(Key(name)); }
+
+    std::pair<iterator, bool> try_emplace(const String& name) {
+        if (index_ && !name.isNull()) {
+            const iterator found = find(name);
+            if (found != map_.end())
+                return {found, false};
+        }
+        const auto result = map_.try_emplace(Key(name));
+        if (result.second)
+            indexAdded(result.first);
+        return result;
+    }
+
+    Value& operator[](const String& name) { return try_emplace(name).first->second; }
+
+    void erase(iterator node) {
+        if (index_)
+            unindex(node);
+        map_.erase(node);
+    }
+
+    void clear() {
+        map_.clear();
+        index_.reset();
+    }
+
+private:
+    // Names in the map from which on the index is kept.
+    static constexpr std::size_t kIndexFrom = 256;
+
+    struct Slot {
+        iterator node;
+        std::uint32_t hash = 0;
+        bool used = false;
+    };
+    struct Index {
+        std::vector<Slot> slots; // a power of two, at most half used
+        std::size_t used = 0;
+    };
+
+    static std::uint64_t headOf(const String& name) {
+        if (name.isNull())
+            return 0;
+        std::uint64_t head = 0;
+        const std::int32_t length = name.length();
+        for (std::int32_t i = 0; i < 4; ++i)
+            head = (head << 16) | (i < length ? name.charAt(i) : 0U);
+        return head;
+    }
+
+    static std::uint32_t hashOf(const String& name) { return static_cast<std::uint32_t>(name.hash()); }
+
+    // The slot holding `name`, or the free slot where it would go (linear probing).
+    std::size_t probe(const String& name, std::uint32_t hash) const {
+        const std::vector<Slot>& slots = index_->slots;
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot& at = slots[slot];
+            if (!at.used || (at.hash == hash && static_cast<const String&>(at.node->first) == name))
+                return slot;
+        }
+    }
+
+    void place(iterator node) {
+        std::vector<Slot>& slots = index_->slots;
+        const std::uint32_t hash = hashOf(node->first);
+        const std::size_t mask = slots.size() - 1;
+        std::size_t slot = hash & mask;
+        while (slots[slot].used)
+            slot = (slot + 1) & mask;
+        slots[slot] = Slot{node, hash, true};
+        ++index_->used;
+    }
+
+    void rebuild(std::size_t capacity) {
+        if (!index_)
+            index_ = std::make_unique<Index>();
+        index_->slots.assign(capacity, Slot{});
+        index_->used = 0;
+        for (auto node = map_.begin(); node != map_.end(); ++node)
+            place(node);
+    }
+
+    void indexAdded(iterator node) {
+        if (!index_) {
+            if (map_.size() >= kIndexFrom)
+                rebuild(kIndexFrom * 4);
+            return;
+        }
+        if ((index_->used + 1) * 2 > index_->slots.size()) {
+            rebuild(index_->slots.size() * 2);
+            return;
+        }
+        place(node);
+    }
+
+    // Backward-shift deletion keeps every probe run unbroken without tombstones.
+    void unindex(iterator node) {
+        std::vector<Slot>& slots = index_->slots;
+        const std::size_t mask = slots.size() - 1;
+        std::size_t hole = probe(node->first, hashOf(node->first));
+        if (!slots[hole].used)
+            return;
+        slots[hole] = Slot{};
+        --index_->used;
+        for (std::size_t next = (hole + 1) & mask; slots[next].used; next = (next + 1) & mask) {
+            const std::size_t home = slots[next].hash & mask;
+            // The entry may move into the hole unless its home lies within (hole, next].
+            const bool between = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+            if (!between) {
+                slots[hole] = slots[next];
+                slots[next] = Slot{};
+                hole = next;
+            }
+        }
+    }
+
+    Map map_;
+    std::unique_ptr<Index> index_;
+};

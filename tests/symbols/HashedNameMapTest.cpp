@@ -1,0 +1,100 @@
+#include "symbols/HashedNameMap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Map = HashedNameMap<int>;
+
+String nameOf(int i) {
+    return String("n" + std::to_string(i * 7919 % 5003));
+}
+
+// Past the size from which the index is kept, through its growth and many removals (each of which
+// shifts later entries of a probe run back): every name is still found exactly when it is held,
+// and the map keeps its order.
+TEST(HashedNameMapTest, FindsWhatItHoldsThroughGrowthAndRemovals) {
+    Map map;
+    std::set<std::string> held;
+    for (int i = 0; i < 3000; ++i) {
+        map[nameOf(i)] = i;
+        held.insert(nameOf(i).toStdString());
+    }
+    for (int i = 0; i < 3000; i += 3) {
+        map.erase(map.find(nameOf(i)));
+        held.erase(nameOf(i).toStdString());
+    }
+    for (int i = 0; i < 3000; i += 6)
+        EXPECT_TRUE(map.try_emplace(nameOf(i)).second) << i;
+    for (int i = 0; i < 3000; i += 6)
+        held.insert(nameOf(i).toStdString());
+
+    ASSERT_EQ(map.size(), held.size());
+    for (int i = 0; i < 3300; ++i) {
+        const String name = nameOf(i);
+        const bool expected = held.count(name.toStdString()) != 0;
+        const auto found = map.find(name);
+        ASSERT_EQ(found != map.end(), expected) << i;
+        if (expected) {
+            EXPECT_EQ(found->first, name);
+        }
+        EXPECT_EQ(map.try_emplace(name).second, !expected) << i;
+        held.insert(name.toStdString());
+    }
+    std::string previous;
+    for (const auto& [name, value] : map) {
+        EXPECT_LT(previous, name.toStdString());
+        previous = name.toStdString();
+    }
+    EXPECT_EQ(map.lower_bound(nameOf(1))->first, nameOf(1));
+
+    map.clear();
+    EXPECT_TRUE(map.find(String("n1")) == map.end());
+    map[String("n1")] = 1;
+    EXPECT_EQ(map.find(String("n1"))->second, 1);
+}
+
+// The keys compare by their leading units first: the map's order must still be the order of the
+// whole texts, for names that share those units, end inside them, or hold units above 0x7FFF or 0.
+TEST(HashedNameMapTest, OrdersAsTheTextsCompare) {
+    const std::vector<String> names = {
+        String("abcd"),
+        String("abcde"),
+        String("abcdf"),
+        String("abce"),
+        String("abc"),
+        String("a"),
+        String("ab"),
+        String(""),
+        String("b"),
+        String("A"),
+        String("Z"),
+        String("a$"),
+        String("zz"),
+        String(u"\u00e9"),
+        String(u"\uffff"),
+        String(u"a\uffff"),
+        String(u"a\u0001"),
+        String(std::string("a\0", 2)),
+        String(std::string("ab\0c", 4)),
+    };
+    Map map;
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        map[*it] = 0;
+    std::vector<String> expected = names;
+    std::sort(expected.begin(), expected.end(),
+              [](const String& a, const String& b) { return a.compareTo(b) < 0; });
+    std::vector<String> inOrder;
+    for (const auto& [name, value] : map)
+        inOrder.push_back(name);
+    EXPECT_EQ(inOrder, expected);
+    for (const String& name : names)
+        EXPECT_TRUE(map.find(name) != map.end()) << name.toStdString();
+}
+
+} // namespace
