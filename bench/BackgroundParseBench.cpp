@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -125,8 +126,9 @@ int main(int argc, char** argv) {
     profiles.setDefaultCompiler(compiler);
     const auto loadStart = Clock::now();
     activateJdkAndServerProfiles(profiles, compiler, nullptr);
-    if (!PackageManager::core().getCorePackagesReady().wait(kWaitMs) ||
-        !PackageManager::core().waitForThreads(kWaitMs))
+    // The profile of a modular JDK lists no archives: its jmods are loaded as the settings' default
+    // profile has them.
+    if (!loadBootstrapJdk(jdk->home, kWaitMs))
         return 1;
     std::cout << "JDK " << jdk->home << " loaded in " << secondsSince(loadStart) << " s; "
               << sources.files().size() << " files\n";
@@ -147,13 +149,18 @@ int main(int argc, char** argv) {
             listing = secondsSince(listStart);
             items = ProjectParseThreads::snapshot(project->getRootFolders(), nullptr).size();
             const Walk walk = walkToIdle(*project);
+            std::cout << "round " << round << ": background parse " << walk.seconds << " s\n";
             if (walk.seconds < walkBest) {
                 walkBest = walk.seconds;
                 cold = walk;
             }
         };
         const auto driver = [&] {
-            driverBest = std::min(driverBest, parseDirectly(services, sources, driverFailed));
+            // On a thread of its own, as the walk runs: the same kind of heap arena for both.
+            double seconds = 0;
+            std::thread([&] { seconds = parseDirectly(services, sources, driverFailed); }).join();
+            std::cout << "round " << round << ": driver alone " << seconds << " s\n";
+            driverBest = std::min(driverBest, seconds);
         };
         // Alternating, so that neither gains from packages the other loaded first.
         if (round == 0) {

@@ -12,9 +12,7 @@
 #include "project/DocumentHost.h"
 #include "symbols/SourceFileInfo.h"
 
-#include <chrono>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -70,15 +68,10 @@ std::vector<ProjectParseThreads::Target> ProjectParseThreads::snapshot(const std
 bool ProjectParseThreads::isOutdated(const Target& target) {
     if (target.text)
         return target.changedAtMs == 0 || !target.model->parsedSince(target.changedAtMs);
-    std::error_code error;
-    const auto written = std::filesystem::last_write_time(target.path, error);
-    const auto bytes = error ? 0 : std::filesystem::file_size(target.path, error);
-    if (error)
-        return true; // gone or unreadable: the model's own parse decides and reports
-    // Seconds since 1970, as the model records them.
-    const auto system = std::filesystem::file_time_type::clock::to_sys(written);
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
-    return !target.model->parsedFrom(seconds, static_cast<std::int64_t>(bytes));
+    std::int64_t time = -1;
+    std::int64_t size = -1;
+    // Gone or unreadable: the model's own parse decides and reports.
+    return !SourceFileInfo::readFileState(target.path, time, size) || !target.model->parsedFrom(time, size);
 }
 
 bool ProjectParseThreads::start(std::vector<Target> targets, bool everyFile) {

@@ -15,11 +15,10 @@
 #include "symbols/VisitedUnits.h"
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -472,26 +471,18 @@ String SourceFileInfo::decodeText(const std::string& text) const {
     return String(text, static_cast<unsigned>(codePage));
 }
 
-namespace {
-
-// The file's modification time (seconds) and size; -1 for both when it cannot be read.
-void fileTimeAndSize(const std::string& fileName, std::int64_t& time, std::int64_t& size) {
-    std::error_code error;
-    const auto status = std::filesystem::status(fileName, error);
-    const auto written = std::filesystem::last_write_time(fileName, error);
-    const auto bytes = error ? 0 : std::filesystem::file_size(fileName, error);
-    if (error || !std::filesystem::is_regular_file(status)) {
+bool SourceFileInfo::readFileState(const std::string& fileName, std::int64_t& time, std::int64_t& size) {
+    // One stat: a background walk asks this of every file of a project.
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         time = -1;
         size = -1;
-        return;
+        return false;
     }
-    // Seconds since 1970: the file clock's own epoch need not be that one.
-    const auto system = std::filesystem::file_time_type::clock::to_sys(written);
-    time = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
-    size = static_cast<std::int64_t>(bytes);
+    time = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    size = static_cast<std::int64_t>(info.st_size);
+    return true;
 }
-
-} // namespace
 
 void SourceFileInfo::parseFile(int tabSize, const talvor::ThreadStopSync* stop, std::int64_t stamp) {
     if (stop != nullptr && stop->stopRequested())
@@ -499,7 +490,7 @@ void SourceFileInfo::parseFile(int tabSize, const talvor::ThreadStopSync* stop, 
     const std::string fileName = getPath().toStdString();
     std::int64_t time = -1;
     std::int64_t size = -1;
-    fileTimeAndSize(fileName, time, size);
+    readFileState(fileName, time, size);
     // The model is current when it was parsed from this very state of the file; a comparison of
     // the file's time with the clock at the parse start would miss saves within that second and
     // files restored with an older time.

@@ -147,6 +147,10 @@ public:
     // parse is needed whenever the file's differ. -1 when unknown.
     void recordParsedFile(std::int64_t modificationTime, std::int64_t size);
     bool parsedFrom(std::int64_t modificationTime, std::int64_t size) const;
+    // The file's modification time (seconds since 1970) and size as models record them; false, with
+    // -1 for both, when it is no readable regular file.
+    static bool readFileState(const std::string& fileName, std::int64_t& modificationTime,
+                              std::int64_t& size);
     // Whether a parse that started at or after the tick (process uptime in ms) has finished.
     bool parsedSince(std::uint64_t tick) const;
 

@@ -25,6 +25,7 @@
 // --watch then follows the project's folders on disk and prints each folder event with the item
 // changes it made, until interrupted (or for --seconds N).
 
+#include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
 #include "core/PathUtils.h"
 #include "platform/PostedCallQueue.h"
@@ -455,7 +456,10 @@ bool activateDefaultJdk(ProfileRegistry& profiles, bool jdkGiven) {
     }
     const auto start = std::chrono::steady_clock::now();
     activateJdkAndServerProfiles(profiles, jdk, profiles.defaultServer());
-    if (!PackageManager::core().getCorePackagesReady().wait(300000)) {
+    // A modular JDK named on the command line has no class-path entries: its jmods are loaded.
+    const bool loaded = jdkGiven ? loadBootstrapJdk(jdk->getHomePath(), 300000)
+                                 : PackageManager::core().getCorePackagesReady().wait(300000);
+    if (!loaded) {
         std::cerr << "talvor-project: the core packages of " << jdk->getName() << " did not arrive\n";
         return false;
     }

@@ -4,6 +4,7 @@
 #include "core/ThreadStopSync.h"
 #include "core/TimeHelpers.h"
 #include "parsers/web/SourceModelPicker.h"
+#include "platform/PostedCallQueue.h"
 #include "platform/SingleLock.h"
 #include "project/AdmAppProject.h"
 #include "project/AdmFile.h"
@@ -12,9 +13,13 @@
 #include "project/AdmSource.h"
 #include "project/AdmWorkspace.h"
 #include "project/BackgroundParser.h"
+#include "project/CommandSpec.h"
+#include "project/ProcessToolRunner.h"
 #include "project/ProjectParseThreads.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsLockState.h"
+
+#include "support/RecordingOutputSink.h"
 
 #include "FakeDocumentHost.h"
 #include "ProjectTestBed.h"
@@ -343,8 +348,18 @@ TEST(BackgroundParseTest, ReleaseStopsABlockedWalkJoinsItAndLeavesOtherProjectsP
     ASSERT_TRUE(other.project.createThreadForParsingChildFiles());
     closing.parser.waitForParses(1);
     other.parser.waitForParses(1);
+    // A tool in a pane, running until the test lets it end.
+    testsupport::RecordingOutputSink panes;
+    platform::PostedCallQueue uiThread;
+    ProcessToolRunner tools(panes, uiThread, 300);
+    tools.setEndListener(&panes);
+    const std::string flag = closing.folder("let-the-tool-end");
+    CommandSpec tool;
+    tool.argv = {"/bin/sh", "-c",
+                 "echo before; while [ ! -e '" + flag + "' ]; do sleep 0.05; done; echo after"};
+    ASSERT_TRUE(tools.start(OutputPane::Run, tool));
 
-    withWatchdog([&] { EXPECT_TRUE(closing.project.getParseThreads().release(600000)); });
+    withWatchdog([&] { closing.project.release(); });
     EXPECT_EQ(closing.project.getParseThreads().workerCount(), 0u) << "joined";
     EXPECT_EQ(closing.parser.taken(), std::vector<std::string>{"A.java"}) << "the stop ended the walk";
     EXPECT_FALSE(closing.project.createThreadForParsingChildFiles()) << "no parse after the release";
@@ -354,6 +369,16 @@ TEST(BackgroundParseTest, ReleaseStopsABlockedWalkJoinsItAndLeavesOtherProjectsP
     other.parser.open();
     other.project.getParseThreads().waitUntilDone();
     EXPECT_EQ(other.parser.taken(), (std::vector<std::string>{"D.java", "E.java"}));
+
+    // The tool and its reader went on through the release: it ends on its own, with all its output.
+    EXPECT_TRUE(tools.isRunning(OutputPane::Run));
+    std::ofstream(flag) << "";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (panes.ends.empty() && std::chrono::steady_clock::now() < end)
+        uiThread.waitAndRunPending(50);
+    ASSERT_EQ(panes.ends.size(), 1u);
+    EXPECT_EQ(panes.ends[0].exitCode, 0);
+    EXPECT_EQ(panes.text(OutputPane::Run, TextKind::Plain), "before\nafter\n");
 }
 
 TEST(BackgroundParseTest, ASecondReleaseDoesNotWaitAgain) {
