@@ -164,9 +164,12 @@ TEST(ParseStressTest, FourProjectsParseWhileFilesAreAddedRenamedAndDeleted) {
         EXPECT_EQ(projects[i]->getParseThreads().workerCount(), 0u);
         EXPECT_TRUE(projects[i]->getStopSync().stopThreading(0)) << "no worker counted";
     }
-    // The other two parse to idle: every file's model is then current, whatever moved meanwhile.
+    // The other two parse to idle, then walk once more as a refresh does (a file written after its
+    // addition was parsed waits for a walk): every file's model is then current.
     for (std::size_t i = 0; i < 2; ++i) {
         ProjectParseThreads& threads = projects[i]->getParseThreads();
+        threads.waitUntilDone();
+        ASSERT_TRUE(projects[i]->createThreadForParsingChildFiles());
         threads.waitUntilDone();
         std::size_t outdated = 0;
         const auto targets = ProjectParseThreads::snapshot(projects[i]->getRootFolders(), nullptr);
