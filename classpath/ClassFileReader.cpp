@@ -7,6 +7,7 @@
 #include "classpath/ConstPool.h"
 #include "classpath/ConstPoolEntry.h"
 #include "classpath/InnerClassInfo.h"
+#include "classpath/ParsedClassFile.h"
 #include "classpath/PrimitiveTypeValue.h"
 #include "core/Throwable.h"
 #include "symbols/ClassInfo.h"
@@ -183,21 +184,15 @@ RefCount<ClassInfo> newClassOfKind(std::uint16_t flags) {
     return RefCount<ClassInfo>(new ClassInfo());
 }
 
-struct ParsedClass {
-    RefCount<ClassInfo> cls;
-    std::vector<RefCount<FieldInfo>> fields;
-    std::vector<RefCount<MethodInfo>> methods;
-};
-
 // Reads the rest of the class file after its header into a fresh class and its member lists.
-ParsedClass readClassBody(const RefCount<ConstPool>& pool, std::istream& in) {
+ParsedClassFile readClassBody(const RefCount<ConstPool>& pool, std::istream& in) {
     const std::uint16_t accessFlags = BytesReader::readU2(in);
     const std::uint16_t thisClass = BytesReader::readU2(in);
     const std::uint16_t superClass = BytesReader::readU2(in);
     const String thisName = pool->getClassName(thisClass);
     const String superName = superClass == 0 ? String("java/lang/Object") : pool->getClassName(superClass);
 
-    ParsedClass parsed;
+    ParsedClassFile parsed;
     parsed.cls = newClassOfKind(accessFlags);
     ClassInfo& cls = *parsed.cls;
     cls.setConstPool(RefCount<Object>(pool));
@@ -231,7 +226,7 @@ ParsedClass readClassBody(const RefCount<ConstPool>& pool, std::istream& in) {
 
 // Merges the fully read class into `slot`: members that are read again keep their objects, new
 // ones are added, vanished ones removed, each recorded in the current change set.
-void mergeInto(ParsedClass& parsed, RefCount<ClassInfo>& target) {
+void mergeInto(ParsedClassFile& parsed, RefCount<ClassInfo>& target) {
     CodeUnit::SymbolRef slot(target);
     auto* merged = dynamic_cast<ClassInfo*>(CodeUnit::mergeSymbol(parsed.cls.get(), &slot, nullptr));
     if (merged == nullptr)
@@ -247,17 +242,11 @@ void mergeInto(ParsedClass& parsed, RefCount<ClassInfo>& target) {
     CodeUnit::removeStaleMembers(merged->methodTable);
 }
 
-} // namespace
-
-void parseClassFile(std::istream& in, RefCount<ClassInfo>& cls) {
+// Runs `step`, turning the failures of the model and the library into the reader's own.
+template <class Step>
+void asClassFileFailure(Step step) {
     try {
-        ClassFileHeader header;
-        if (!header.read(in)) {
-            cls.reset();
-            return;
-        }
-        ParsedClass parsed = readClassBody(header.pool, in);
-        mergeInto(parsed, cls);
+        step();
     } catch (Throwable*) {
         throw;
     } catch (const char* message) {
@@ -268,4 +257,31 @@ void parseClassFile(std::istream& in, RefCount<ClassInfo>& cls) {
     } catch (const std::exception& failure) {
         throw new ClassFileParseException(String(failure.what()));
     }
+}
+
+} // namespace
+
+bool readClassFileContents(std::istream& in, ParsedClassFile& parsed) {
+    bool read = false;
+    asClassFileFailure([&] {
+        ClassFileHeader header;
+        if (!header.read(in))
+            return;
+        parsed = readClassBody(header.pool, in);
+        read = true;
+    });
+    return read;
+}
+
+void mergeClassFileContents(ParsedClassFile& parsed, RefCount<ClassInfo>& cls) {
+    asClassFileFailure([&] { mergeInto(parsed, cls); });
+}
+
+void parseClassFile(std::istream& in, RefCount<ClassInfo>& cls) {
+    ParsedClassFile parsed;
+    if (!readClassFileContents(in, parsed)) {
+        cls.reset();
+        return;
+    }
+    mergeClassFileContents(parsed, cls);
 }

@@ -5,6 +5,7 @@
 #include <istream>
 
 class ClassInfo;
+struct ParsedClassFile;
 
 // Reads one class file from `in` (standing at its first byte) into the symbol model.
 //
@@ -18,3 +19,10 @@ class ClassInfo;
 // entry of the wrong kind outside an attribute, and leaves `cls` untouched. Callers hold the
 // database write lock.
 void parseClassFile(std::istream& in, antlr_improved::RefCount<ClassInfo>& cls);
+
+// The two halves of parseClassFile. Reading the file into a fresh class and its members touches
+// nothing of the model, so it needs no lock (a bulk load reads while others use the model): false
+// when the stream does not begin with the magic number. The merge into `cls` follows the rules
+// above, under the database write lock; `parsed` is spent then, and dropped under that lock too.
+bool readClassFileContents(std::istream& in, ParsedClassFile& parsed);
+void mergeClassFileContents(ParsedClassFile& parsed, antlr_improved::RefCount<ClassInfo>& cls);

@@ -225,6 +225,17 @@ JarPosition JarReader::getPosition() {
     return {0, entryCount == 0 ? 0 : entryCount - 1, status};
 }
 
+bool JarReader::findIndexedPlace(const std::string& name, JarPosition& place) const {
+    if (!entryIndex || !indexComplete)
+        return false;
+    const auto found = entryIndex->find(name);
+    if (found == entryIndex->end())
+        return false;
+    // The entry's number only matters to a walk on from it, which a place from the index never starts.
+    place = JarPosition{found->second, 0, 0};
+    return true;
+}
+
 bool JarReader::goToPosition(const JarPosition& position) {
     if (zipHandle == nullptr) {
         status |= noCurrentEntry;

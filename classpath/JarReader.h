@@ -75,6 +75,9 @@ public:
     std::uint64_t getCurrentEntryDeclaredSize() const { return declaredSize; }
 
     JarPosition getPosition();
+    // The place of the named entry (as getCurrentEntryNameBytes gives it) from the complete entry-name
+    // index, without touching the archive; false when the index is not complete or has no such name.
+    bool findIndexedPlace(const std::string& name, JarPosition& place) const;
     bool goToPosition(const JarPosition& position);
 
     // Reads the current entry's information and name (and records it while the index records).

@@ -1,9 +1,11 @@
 #include "classpath/PackageLoader.h"
 
+#include "classpath/ArchiveClassReads.h"
 #include "classpath/ClassFileNameToInfoMap.h"
-#include "classpath/JarAccessMutex.h"
+#include "classpath/ClassFileReader.h"
 #include "classpath/JarReader.h"
 #include "classpath/PackageManager.h"
+#include "classpath/ParsedClassFile.h"
 #include "classpath/WriteLockHandOver.h"
 #include "core/CurrentFailureText.h"
 #include "core/LogLine.h"
@@ -31,15 +33,19 @@ constexpr char kOuterFirstMark = '\x1f';
 // Reads one class through `read`; a class that fails is logged and skipped, so one bad class file
 // never ends a bulk load.
 template <class Read>
-void readOneClass(ClassFileNameToInfoMap& entry, Read read) {
+void readOneClass(const String& fileName, Read read) {
     try {
         read();
     } catch (...) {
         const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable
-        TLOG_ERROR(talvor::logcat::LoadClasses,
-                   "Cannot read class " << entry.getFileName() << ": " << failure);
+        TLOG_ERROR(talvor::logcat::LoadClasses, "Cannot read class " << fileName << ": " << failure);
     }
 }
+
+// The longest hold of the write lock by the merges of an archive load when nobody waits for it.
+constexpr std::chrono::milliseconds kMergeHold{2};
+// How long a load lets go of the lock for a woken waiter to take it, at most.
+constexpr std::chrono::milliseconds kWaiterGrace{5};
 
 std::string packageNamesText(const std::vector<PackageLoader::PackageRef>& list) {
     std::string text;
@@ -53,35 +59,6 @@ std::string packageNamesText(const std::vector<PackageLoader::PackageRef>& list)
 
 bool isJavaLang(const PackageInfo& package) {
     return package.name.value() == u"java.lang";
-}
-
-// The places of the archive entries that the listed packages still have to read from it.
-std::unordered_map<std::string, JarPosition>
-findEntryPlaces(JarReader& reader, const std::vector<PackageLoader::PackageRef>& list) {
-    std::unordered_set<std::string> wanted;
-    for (const PackageLoader::PackageRef& package : list) {
-        for (const SymbolsTable::SymbolRef& symbol : package->getClassTable().symbols()) {
-            const auto* entry = dynamic_cast<const ClassFileNameToInfoMap*>(symbol.get());
-            if (entry != nullptr && !entry->getFileName().isNull() &&
-                entry->getLocation() == reader.getPath())
-                wanted.insert(entry->getFileName().toStdString());
-        }
-    }
-    std::unordered_map<std::string, JarPosition> places;
-    for (reader.goToFirstEntry();
-         (reader.getStatus() & JarReader::noCurrentEntry) == 0 && places.size() < wanted.size();
-         reader.goToNextEntry()) {
-        const std::string& entryName = reader.getCurrentEntryNameBytes();
-        if (wanted.contains(entryName))
-            places.emplace(entryName, reader.getPosition()); // a repeated name keeps its first place
-    }
-    return places;
-}
-
-bool goToPlace(JarReader& reader, const std::unordered_map<std::string, JarPosition>& places,
-               const String& name) {
-    const auto place = places.find(name.toStdString());
-    return place != places.end() && reader.goToPosition(place->second);
 }
 
 } // namespace
@@ -142,76 +119,154 @@ void PackageLoader::loadPackages(const std::vector<PackageRef>& list) {
     }
     if (archiveGroups.empty())
         return;
-    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-    if (!writing.isLocked())
-        return;
-    // One hand-over for all groups: letting go between two groups and taking the lock again at
-    // once would let nobody in, and a load of many archives would hold it throughout.
-    WriteLockHandOver handOver(WriteLockHandOver::kJobPeriod);
     for (const auto& [archive, group] : archiveGroups) {
         if (manager_.isStopping())
             return;
-        const JarLease lease = manager_.acquireJar(String(archive));
-        loadArchivePackages(*lease, group, writing, handOver);
-        if (!writing.isLocked())
-            return; // not granted again: shut-down
+        loadArchivePackages(String(archive), group);
     }
 }
 
-void PackageLoader::loadArchivePackages(JarReader& reader, const std::vector<PackageRef>& list,
-                                        platform::SingleLock& writeLock, WriteLockHandOver& handOver) {
+namespace {
+
+// The class entries of the listed packages that the archive holds and that have no class yet, outer
+// classes first (every nested class then finds its outer class read). Takes the write lock for one
+// package at a time; false when it cannot be taken (shut-down).
+bool findClassEntries(const String& archive, const std::vector<PackageLoader::PackageRef>& list,
+                      std::vector<ArchiveClassRead>& found) {
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (const PackageLoader::PackageRef& package : list) {
+            platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+            if (!writing.isLocked())
+                return false;
+            for (const SymbolsTable::SymbolRef& symbol : package->getClassTable().symbols()) {
+                auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
+                if (entry == nullptr || entry->isCleared() ||
+                    (entry->name.indexOf(u'$') >= 0) != (pass == 2) || entry->getFileName().isNull() ||
+                    !(entry->getLocation() == archive) || entry->getClassFor(nullptr))
+                    continue;
+                ArchiveClassRead item;
+                item.symbol = symbol;
+                item.entry = entry;
+                item.fileName = entry->getFileName();
+                found.push_back(std::move(item));
+            }
+        }
+    }
+    return true;
+}
+
+// Finds each item's place in the archive. Needs only the archive's lease: its complete entry index
+// answers at once, else one walk of the entry names.
+void placeClassEntries(JarReader& reader, std::vector<ArchiveClassRead>& items) {
+    for (ArchiveClassRead& item : items)
+        item.entryName = item.fileName.toStdString();
+    if (reader.isIndexComplete()) {
+        for (ArchiveClassRead& item : items)
+            item.placed = reader.findIndexedPlace(item.entryName, item.place);
+        return;
+    }
+    std::unordered_map<std::string, ArchiveClassRead*> wanted;
+    for (ArchiveClassRead& item : items)
+        wanted.emplace(item.entryName, &item);
+    std::size_t left = wanted.size();
+    for (reader.goToFirstEntry(); (reader.getStatus() & JarReader::noCurrentEntry) == 0 && left > 0;
+         reader.goToNextEntry()) {
+        const auto found = wanted.find(reader.getCurrentEntryNameBytes());
+        if (found != wanted.end() && !found->second->placed) { // a repeated name keeps its first place
+            found->second->place = reader.getPosition();
+            found->second->placed = true;
+            --left;
+        }
+    }
+}
+
+// Merges a class read from the archive into the model and files it in its entry; true when a class
+// was filed. Under the write lock; the item's class and its entry reference are dropped there too.
+bool mergeClassRead(ArchiveClassRead& item, const String& archive) {
+    bool filed = false;
+    ClassFileNameToInfoMap& entry = *item.entry;
+    // The entry may have changed, or its class come in by another way, while no lock was held.
+    if (item.read && !entry.isCleared() && !entry.getClassFor(nullptr) &&
+        entry.getFileName() == item.fileName && entry.getLocation() == archive) {
+        readOneClass(item.fileName, [&] {
+            ClassFileNameToInfoMap::ClassRef loaded;
+            mergeClassFileContents(item.parsed, loaded);
+            if (loaded) {
+                loaded->classpathEntry = archive;
+                filed = true;
+                entry.adoptLoadedClass(loaded, nullptr);
+            }
+        });
+    }
+    item.parsed = ParsedClassFile();
+    item.symbol.reset();
+    return filed;
+}
+
+} // namespace
+
+void PackageLoader::loadArchivePackages(const String& archive, const std::vector<PackageRef>& list) {
     if (list.empty())
         return;
     const std::string names = packageNamesText(list);
     const std::uint64_t start = platform::monotonicMilliseconds();
     std::int64_t readCount = 0;
-    const bool opened = reader.open();
-    if (opened && (writeLock.isLocked() || writeLock.lock())) {
-        TLOG_INFO(talvor::logcat::LoadClasses, "Loading " << names << " ... (from jar file)");
-        // Without a complete entry index one walk of the entry names finds every class to read.
-        const bool indexed = reader.isIndexComplete();
-        std::unordered_map<std::string, JarPosition> places;
-        if (!indexed)
-            places = findEntryPlaces(reader, list);
-        bool completed = true;
-        // Outer classes first, so that every nested class finds its outer class read.
-        for (int pass = 1; pass <= 2 && completed; ++pass) {
-            for (const PackageRef& package : list) {
-                for (const SymbolsTable::SymbolRef& symbol : package->getClassTable().symbols()) {
-                    if (manager_.isStopping()) {
-                        completed = false;
-                        break;
-                    }
-                    auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
-                    if (entry == nullptr || entry->isCleared() ||
-                        (entry->name.indexOf(u'$') >= 0) != (pass == 2) || entry->getFileName().isNull() ||
-                        !(entry->getLocation() == reader.getPath()) || entry->getClassFor(nullptr))
-                        continue;
-                    if (!(indexed ? seekClassEntry(reader, entry->getFileName())
-                                  : goToPlace(reader, places, entry->getFileName())))
-                        continue;
-                    readOneClass(*entry, [&] {
-                        ClassFileNameToInfoMap::ClassRef loaded;
-                        if (reader.readCurrentClass(loaded) && loaded) {
-                            ++readCount;
-                            entry->adoptLoadedClass(loaded, &reader);
-                        }
-                    });
-                    if (handOver.due()) {
-                        JarAccessMutex().unlock();
-                        const bool relocked = handOver.handOver(writeLock);
-                        JarAccessMutex().lock();
-                        if (!relocked) {
-                            completed = false;
-                            break;
-                        }
-                    }
-                }
-                if (!completed)
+    TLOG_INFO(talvor::logcat::LoadClasses, "Loading " << names << " ... (from jar file)");
+    std::vector<ArchiveClassRead> items;
+    if (!findClassEntries(archive, list, items)) {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        items.clear(); // the entry references go under the lock, as the model's objects do
+        return;
+    }
+    {
+        // Without the write lock, which ranks before the archive lock.
+        const JarLease lease = manager_.acquireJar(archive);
+        if (lease->open())
+            placeClassEntries(*lease, items);
+    }
+    // Readers of our own: the shared ones are used under the archive lock, which ranks after the
+    // write lock that each merge takes.
+    bool completed = false;
+    {
+        ArchiveClassReads reads(archive, items, [this] { return manager_.isStopping(); });
+        completed = reads.open();
+        SymbolsLockState::WriteMutex& writeMutex = SymbolsLockState::global().writeMutex;
+        for (std::size_t next = 0; completed && next < items.size();) {
+            const std::size_t end = next + reads.nextReady(next);
+            bool waiter = false;
+            {
+                platform::SingleLock writing(writeMutex, true);
+                if (end == next || !writing.isLocked() || manager_.isStopping()) {
+                    completed = false;
                     break;
+                }
+                const auto held = std::chrono::steady_clock::now();
+                while (next < end) {
+                    readCount += mergeClassRead(items[next++], archive) ? 1 : 0;
+                    // A waiting thread (the user interface) gets the lock after this class.
+                    waiter = SymbolsLockState::global().hasWaiters();
+                    if (waiter || std::chrono::steady_clock::now() - held > kMergeHold)
+                        break;
+                }
+            }
+            reads.merged(next);
+            // The lock is not fair: taken again at once it would never reach the waiter, so read on
+            // until the waiter has it (held further out on this thread, nobody can take it).
+            if (waiter && !writeMutex.isHeldByCurrentThread()) {
+                const auto giveUp = std::chrono::steady_clock::now() + kWaiterGrace;
+                reads.readWhile(
+                    [&] { return !writeMutex.held.load() && std::chrono::steady_clock::now() < giveUp; });
             }
         }
-        if (completed) {
+    } // the helpers are joined
+    if (!completed) {
+        // What was read but not merged goes under the lock too.
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        items.clear();
+    }
+    if (completed) {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        if (writing.isLocked()) {
             for (const PackageRef& package : list)
                 package->setLoaded(true);
             for (const PackageRef& package : list) {
@@ -263,7 +318,7 @@ void PackageLoader::loadDirectoryPackage(const String& folder, PackageInfo& pack
         if (entry == nullptr || entry->isCleared() || entry->getClassFor(nullptr) ||
             entry->getFileName().isNull() || !(entry->getFileName() == path))
             continue;
-        readOneClass(*entry, [&] { entry->loadFromClassFile(path); });
+        readOneClass(path, [&] { entry->loadFromClassFile(path); });
         // Other threads get the lock between two class files when it is time.
         if (handOver.due() && !handOver.handOver(writing)) {
             completed = false;
@@ -284,7 +339,7 @@ void PackageLoader::preloadObjectClass(PackageInfo* package) {
     const QualifiedName& object = ClassDef::javaLangObject();
     if (ClassFileNameToInfoMap* entry = package->findEntry(String(object.parts().back()))) {
         ClassFileNameToInfoMap* held = entry;
-        readOneClass(*held, [held] { held->getClassInfo(); });
+        readOneClass(held->getFileName(), [held] { held->getClassInfo(); });
     }
 }
 
@@ -313,6 +368,8 @@ bool PackageLoader::attachToOuterClass(antlr_improved::RefCount<ClassInfo>& cls,
 void PackageLoader::countWorker(int change) {
     std::lock_guard<std::mutex> guard(mutex_);
     workerCount_ += change;
+    if (workerCount_ == 0)
+        workersDone_.notify_all();
 }
 
 int PackageLoader::getWorkerCount() {
@@ -321,13 +378,7 @@ int PackageLoader::getWorkerCount() {
 }
 
 bool PackageLoader::waitForThreads(std::uint32_t timeoutMs) {
-    constexpr std::uint32_t kPollMs = 250;
-    std::uint32_t waited = 0;
-    while (getWorkerCount() != 0) {
-        if (waited >= timeoutMs)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-        waited += kPollMs;
-    }
-    return true;
+    std::unique_lock<std::mutex> held(mutex_);
+    return workersDone_.wait_for(held, std::chrono::milliseconds(timeoutMs),
+                                 [this] { return workerCount_ == 0; });
 }

@@ -5,6 +5,7 @@
 #include "core/RefCount.h"
 #include "core/String.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -13,10 +14,6 @@
 class ClassInfo;
 class JarReader;
 class PackageManager;
-class WriteLockHandOver;
-namespace platform {
-class SingleLock;
-}
 
 // Reads the classes of a package index's packages: those queued for its background thread, or one
 // package on the calling thread. A package's classes come from the one entry it ranks first, outer
@@ -52,20 +49,20 @@ public:
     // Makes the archive entry of that name current; false when the archive has none.
     static bool seekClassEntry(JarReader& reader, const String& name);
 
-    // Waits, polling every 250 ms, until no worker counts on the manager; false when timeoutMs ran out.
+    // Waits until no worker counts on the manager; false when timeoutMs ran out.
     bool waitForThreads(std::uint32_t timeoutMs);
     int getWorkerCount();
     void countWorker(int change);
 
 private:
     void drainPendingPackages();
-    // `handOver` lets other threads take the write lock now and then, across the archives of one load.
-    void loadArchivePackages(JarReader& reader, const std::vector<PackageRef>& list,
-                             platform::SingleLock& writeLock, WriteLockHandOver& handOver);
+    // Reads the classes without the write lock and merges them into the model under it, batch by batch.
+    void loadArchivePackages(const String& archive, const std::vector<PackageRef>& list);
     void loadDirectoryPackage(const String& folder, PackageInfo& package);
 
     PackageManager& manager_;
-    std::mutex mutex_; // the pending packages and the worker count
+    std::mutex mutex_;                    // the pending packages and the worker count
+    std::condition_variable workersDone_; // the worker count came to 0
     std::vector<PackageRef> pendingPackages_;
     int workerCount_ = 0;
     // Last, so it is the first member destroyed: its thread uses everything above.

@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -236,6 +239,40 @@ TEST_F(BootstrapTest, LazyReadsMeetTheBulkLoadOnOneClassEach) {
     EXPECT_EQ(javaUtil->findEntry(String("HashMap$Node"))->getClassFor(nullptr).get(), early[3].get());
     EXPECT_EQ(early[3]->owner, early[0].get());
     EXPECT_TRUE(javaUtil->findEntry(String("TreeMap"))->getClassFor(nullptr));
+}
+
+// The classes are read without the write lock and merged under short holds of it: a thread that
+// waits for the lock (the user interface) gets it again and again while the load goes on.
+TEST_F(BootstrapTest, AWaitingThreadGetsTheLockWhileALoadReads) {
+    loadBootstrap(machineJdkPath());
+    PackageManager& core = PackageManager::core();
+    std::atomic<bool> probing{true};
+    std::atomic<int> insideLoad{0};
+    std::thread probe([&] {
+        while (probing.load()) {
+            {
+                platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+                if (core.getWorkerCount() > 0)
+                    ++insideLoad;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const PackageManager::PackageRef javaUtil = corePackage("java.util");
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        for (const char* name : {"java.util", "java.util.concurrent", "javax.swing", "java.awt"})
+            core.queuePackage(corePackage(name));
+    }
+    core.startLoading();
+    const bool loaded = core.waitForThreads(120000);
+    probing.store(false);
+    probe.join();
+    ASSERT_TRUE(loaded);
+    EXPECT_GT(insideLoad.load(), 1);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    EXPECT_TRUE(javaUtil->isLoaded());
+    EXPECT_TRUE(javaUtil->findEntry(String("HashMap$Node"))->getClassFor(nullptr));
 }
 
 TEST_F(BootstrapTest, EveryPackageLoadsThroughTheIndex) {

@@ -145,6 +145,35 @@ TEST_F(JarReaderTest, PositionsLeadBackToTheirEntry) {
     EXPECT_NE(reader.getStatus() & JarReader::noCurrentEntry, 0) << "a walk saved at its end stays ended";
 }
 
+// A load finds the places in the shared reader's index and reads them through readers of its own.
+TEST_F(JarReaderTest, IndexedPlacesLeadAnotherReaderToTheirEntry) {
+    const std::string path = archive("places.jar", sample);
+    JarReader indexed(String{path});
+    ASSERT_TRUE(indexed.setIndexEnabled(true));
+    ASSERT_TRUE(indexed.open());
+    JarPosition place;
+    EXPECT_FALSE(indexed.findIndexedPlace("java/lang/Stored.class", place))
+        << "the index is not complete yet";
+    walk(indexed);
+    indexed.setIndexRecording(false);
+    EXPECT_FALSE(indexed.findIndexedPlace("missing.class", place));
+    EXPECT_FALSE(indexed.findIndexedPlace("java/lang/object.class", place)) << "names are case-sensitive";
+
+    JarReader other(String{path});
+    ASSERT_TRUE(other.open());
+    for (const char* name : {"java/lang/Stored.class", "java/lang/Object.class", "empty.txt"}) {
+        ASSERT_TRUE(indexed.findIndexedPlace(name, place)) << name;
+        ASSERT_TRUE(other.goToPosition(place)) << name;
+        EXPECT_EQ(other.getCurrentEntryNameBytes(), name);
+    }
+    std::string data;
+    ASSERT_TRUE(indexed.findIndexedPlace("java/lang/Stored.class", place));
+    ASSERT_TRUE(other.goToPosition(place));
+    ASSERT_TRUE(other.readCurrentEntry(data));
+    EXPECT_EQ(data, "stored bytes");
+    EXPECT_TRUE(loggedLines().empty());
+}
+
 TEST_F(JarReaderTest, OpeningTwiceKeepsTheCurrentEntry) {
     JarReader reader(String(archive("twice.jar", sample)));
     ASSERT_TRUE(reader.open());

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "classpath/JarReader.h"
+#include "classpath/ParsedClassFile.h"
+#include "core/String.h"
+#include "symbols/SymbolsTable.h"
+
+#include <string>
+
+class ClassFileNameToInfoMap;
+
+// One class entry of an archive load: found under the write lock, read without it, merged under it.
+struct ArchiveClassRead {
+    SymbolsTable::SymbolRef symbol; // keeps the entry alive while no lock is held
+    ClassFileNameToInfoMap* entry = nullptr;
+    String fileName;
+    std::string entryName; // fileName as the archive stores it
+    JarPosition place;
+    bool placed = false; // the archive holds the entry at `place`
+    ParsedClassFile parsed;
+    bool read = false;
+};

@@ -1,0 +1,174 @@
+#include "classpath/ArchiveClassReads.h"
+
+#include "classpath/ClassFileReader.h"
+#include "classpath/JarReader.h"
+#include "core/CurrentFailureText.h"
+#include "core/LogLine.h"
+#include "platform/ThreadPriority.h"
+#include "symbols/ClassInfo.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <system_error>
+
+namespace {
+
+// Reads of one merge batch: the merges of a batch take the write lock together, so a batch read
+// in a few milliseconds keeps every hold short.
+constexpr std::size_t kBatchClasses = 64;
+constexpr std::chrono::microseconds kBatchTime{2000};
+// Classes read but not yet merged, at most.
+constexpr std::size_t kWindow = 256;
+// Shorter lists are read on the merging thread alone.
+constexpr std::size_t kHelpedLength = 128;
+constexpr unsigned kMostHelpers = 3;
+
+unsigned helperCount(std::size_t items) {
+    if (items < kHelpedLength)
+        return 0;
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    return std::min(kMostHelpers, std::max(1U, cores / 2));
+}
+
+} // namespace
+
+ArchiveClassReads::ArchiveClassReads(const String& archive, std::vector<ArchiveClassRead>& items,
+                                     std::function<bool()> stopping)
+    : archive_(archive), items_(items), stopping_(std::move(stopping)),
+      done_(std::make_unique<std::atomic<bool>[]>(items.size())) {}
+
+ArchiveClassReads::~ArchiveClassReads() {
+    stopHelpers();
+}
+
+void ArchiveClassReads::stopHelpers() {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& helper : helpers_) {
+        if (helper.joinable())
+            helper.join();
+    }
+    helpers_.clear();
+}
+
+bool ArchiveClassReads::open() {
+    reader_ = std::make_unique<JarReader>(archive_);
+    if (!reader_->open())
+        return false;
+    for (unsigned i = helperCount(items_.size()); i > 0; --i) {
+        try {
+            helpers_.emplace_back(&ArchiveClassReads::runHelper, this);
+        } catch (const std::system_error& failure) {
+            TLOG_ERROR(talvor::logcat::LoadClasses, "Cannot start a class reader: " << failure.what());
+            break; // the merging thread reads what the helpers would have
+        }
+    }
+    return true;
+}
+
+bool ArchiveClassReads::claim(std::size_t& index, bool wait) {
+    std::unique_lock<std::mutex> held(mutex_);
+    while (true) {
+        if (stop_ || nextToRead_ >= items_.size() || stopping_())
+            return false;
+        if (nextToRead_ < mergedEnd_ + kWindow) {
+            index = nextToRead_++;
+            return true;
+        }
+        if (!wait)
+            return false;
+        changed_.wait(held);
+    }
+}
+
+void ArchiveClassReads::readItem(JarReader& reader, std::size_t index) {
+    ArchiveClassRead& item = items_[index];
+    try {
+        // A kept index may predate a rebuild of the archive: the place must hold that very entry.
+        if (item.placed && reader.goToPosition(item.place) &&
+            reader.getCurrentEntryNameBytes() == item.entryName) {
+            bool contents = false;
+            const bool read = reader.readCurrentEntryStream(
+                [&](std::istream& in) { contents = readClassFileContents(in, item.parsed); });
+            item.read = read && contents;
+            // Filing the class releases its constant pool; let go of it here, on the thread that
+            // made it, so its many small blocks go back to this thread's heap.
+            if (item.parsed.cls)
+                item.parsed.cls->setConstPool(antlr_improved::RefCount<Object>());
+        }
+    } catch (...) {
+        const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable
+        TLOG_ERROR(talvor::logcat::LoadClasses,
+                   "Cannot read class file " << item.fileName << ": " << failure);
+    }
+    done_[index].store(true, std::memory_order_release);
+}
+
+std::size_t ArchiveClassReads::countReady(std::size_t first) const {
+    std::size_t end = first;
+    while (end < items_.size() && end - first < kBatchClasses && done_[end].load(std::memory_order_acquire))
+        ++end;
+    return end - first;
+}
+
+void ArchiveClassReads::runHelper() {
+    platform::lowerCurrentThreadPriority();
+    JarReader reader(archive_);
+    if (!reader.open())
+        return;
+    std::size_t index = 0;
+    while (claim(index, true)) {
+        readItem(reader, index);
+        { std::lock_guard<std::mutex> guard(mutex_); }
+        changed_.notify_all();
+    }
+    reader.close();
+}
+
+std::size_t ArchiveClassReads::nextReady(std::size_t first) {
+    const auto start = std::chrono::steady_clock::now();
+    while (first < items_.size()) {
+        const std::size_t ready = countReady(first);
+        if (ready == kBatchClasses || (ready > 0 && std::chrono::steady_clock::now() - start >= kBatchTime))
+            return ready;
+        std::size_t index = 0;
+        if (claim(index, false)) {
+            readItem(*reader_, index);
+            continue;
+        }
+        if (ready > 0)
+            return ready;
+        if (stopping_())
+            return 0;
+        std::unique_lock<std::mutex> held(mutex_);
+        if (stop_)
+            return 0;
+        // A helper is reading the first one.
+        changed_.wait_for(held, std::chrono::milliseconds(10),
+                          [&] { return done_[first].load(std::memory_order_acquire); });
+    }
+    return 0;
+}
+
+void ArchiveClassReads::merged(std::size_t end) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        mergedEnd_ = end;
+    }
+    changed_.notify_all();
+}
+
+void ArchiveClassReads::readWhile(const std::function<bool()>& going) {
+    constexpr std::chrono::microseconds kPoll{50};
+    while (going()) {
+        std::size_t index = 0;
+        if (claim(index, false))
+            readItem(*reader_, index);
+        else
+            std::this_thread::sleep_for(kPoll);
+    }
+}

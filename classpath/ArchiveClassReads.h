@@ -1,0 +1,60 @@
+#pragma once
+
+#include "classpath/ArchiveClassRead.h"
+#include "core/String.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class JarReader;
+
+// Reads the class files of a list of archive entries ahead of their merges into the model: on the
+// merging thread and, for a long list, on a few helper threads, each through its own reader of the
+// archive (reading needs no lock; the merges are the caller's, in list order). The readers stay
+// within a window of the merges, so the classes read but not yet merged stay few.
+class ArchiveClassReads {
+public:
+    // `items` outlives this object; `stopping` tells when to give up.
+    ArchiveClassReads(const String& archive, std::vector<ArchiveClassRead>& items,
+                      std::function<bool()> stopping);
+    ArchiveClassReads(const ArchiveClassReads&) = delete;
+    ArchiveClassReads& operator=(const ArchiveClassReads&) = delete;
+    // Stops the helpers and joins them.
+    ~ArchiveClassReads();
+
+    // Opens this thread's reader and starts the helpers; false when the archive cannot be opened.
+    bool open();
+    // How many items from `first` on are read and ready to merge, reading on this thread meanwhile
+    // (for a few milliseconds at most when some are ready); 0 once there is nothing more to merge.
+    std::size_t nextReady(std::size_t first);
+    // Every item before `end` is merged: the readers may go on past it.
+    void merged(std::size_t end);
+    // Reads on this thread (or, with nothing left to claim, sleeps briefly) while `going` says so.
+    void readWhile(const std::function<bool()>& going);
+
+private:
+    // Claims the next item to read; `wait` waits while it lies past the window.
+    bool claim(std::size_t& index, bool wait);
+    void readItem(JarReader& reader, std::size_t index);
+    std::size_t countReady(std::size_t first) const;
+    void runHelper();
+    void stopHelpers();
+
+    const String archive_;
+    std::vector<ArchiveClassRead>& items_;
+    std::function<bool()> stopping_;
+    std::unique_ptr<JarReader> reader_; // the merging thread's
+    std::unique_ptr<std::atomic<bool>[]> done_;
+    std::mutex mutex_; // the fields below
+    std::condition_variable changed_;
+    std::size_t nextToRead_ = 0;
+    std::size_t mergedEnd_ = 0;
+    bool stop_ = false;
+    std::vector<std::thread> helpers_;
+};
