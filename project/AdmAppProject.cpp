@@ -5,19 +5,12 @@
 
 namespace talvor {
 
-void AdmAppProject::createDefaultRunProfile() {
-    auto profile = std::make_unique<AdmAppRunProfile>(this);
-    profile->setName("Run");
-    profile->setBuiltIn(true);
-    setActiveRunProfile(&addRunProfile(std::move(profile)));
-}
-
 std::unique_ptr<AdmRunProfile> AdmAppProject::newRunProfile() {
     return std::make_unique<AdmAppRunProfile>(this);
 }
 
-std::optional<TiXmlElement> AdmAppProject::saveRunProfiles(const std::string& folder) const {
-    return writeRunProfilesOfKind(typeid(AdmAppRunProfile), folder);
+const std::type_info& AdmAppProject::runProfileKind() const {
+    return typeid(AdmAppRunProfile);
 }
 
 void AdmAppProject::writeRootAttributes(TiXmlElement& root) const {

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "project/AdmProject.h"
+#include "project/AdmProgramProject.h"
 
 // A Java application project (type 0): run profiles start the Java launcher.
 namespace talvor {
 
-class AdmAppProject : public AdmProject {
+class AdmAppProject : public AdmProgramProject {
 public:
-    using AdmProject::AdmProject;
+    using AdmProgramProject::AdmProgramProject;
 
     int getProjectType() const override { return 0; }
-    void createDefaultRunProfile() override;
     std::unique_ptr<AdmRunProfile> newRunProfile() override;
-    std::optional<TiXmlElement> saveRunProfiles(const std::string& folder) const override;
 
 protected:
+    const std::type_info& runProfileKind() const override;
     void writeRootAttributes(TiXmlElement& root) const override;
 };
 

@@ -8,17 +8,6 @@
 
 namespace talvor {
 
-namespace {
-
-// The launcher as files written on Windows name it stands for ours.
-std::string launcherFromFile(const std::string& stored) {
-    if (stored == "\"[$JAVAHOME]\\bin\\java.exe\"" || stored == "[$JAVAHOME]\\bin\\java.exe")
-        return AdmAppRunProfile::kDefaultLauncher;
-    return stored;
-}
-
-} // namespace
-
 std::unique_ptr<AdmRunProfile> AdmAppRunProfile::clone() const {
     auto copy = std::make_unique<AdmAppRunProfile>(getProject());
     copyFieldsTo(*copy);
@@ -50,10 +39,7 @@ void AdmAppRunProfile::writeAttributes(TiXmlElement& element, const std::string&
     AdmRunProfile::writeAttributes(element, folder);
     element.SetAttribute("mainclass", mainClass_);
     element.SetAttribute("mainclassparameter", arguments_);
-    element.SetAttribute("javaexe", javaExe_);
-    element.SetAttribute("classpath", getClasspath());
-    element.SetAttribute("isCustomEdit", xmlFlagText(isCustomEdit()));
-    element.SetAttribute("customcommand", getCustomCommand());
+    writeProgramAttributes(element, "javaexe", javaExe_);
 }
 
 void AdmAppRunProfile::readAttributes(const TiXmlElement& element, const std::string& folder) {
@@ -62,14 +48,7 @@ void AdmAppRunProfile::readAttributes(const TiXmlElement& element, const std::st
         mainClass_ = *value;
     if (auto value = xmlAttribute(element, "mainclassparameter"))
         arguments_ = *value;
-    if (auto value = xmlAttribute(element, "javaexe"))
-        javaExe_ = launcherFromFile(*value);
-    if (auto value = xmlAttribute(element, "classpath"))
-        setClasspath(*value);
-    if (xmlAttribute(element, "isCustomEdit"))
-        setCustomEdit(xmlFlag(element, "isCustomEdit"));
-    if (auto value = xmlAttribute(element, "customcommand"))
-        setCustomCommand(*value);
+    readProgramAttributes(element, "javaexe", javaExe_, "[$JAVAHOME]\\bin\\java.exe", kDefaultLauncher);
 }
 
 } // namespace talvor

@@ -5,20 +5,16 @@
 
 namespace talvor {
 
-void AdmAptProject::createDefaultRunProfile() {
-    auto profile = std::make_unique<AdmAptRunProfile>(this);
-    profile->setName("Run");
-    profile->setBuiltIn(true);
-    profile->setAppletUrl("./" + getName() + ".html");
-    setActiveRunProfile(&addRunProfile(std::move(profile)));
-}
-
 std::unique_ptr<AdmRunProfile> AdmAptProject::newRunProfile() {
     return std::make_unique<AdmAptRunProfile>(this);
 }
 
-std::optional<TiXmlElement> AdmAptProject::saveRunProfiles(const std::string& folder) const {
-    return writeRunProfilesOfKind(typeid(AdmAptRunProfile), folder);
+const std::type_info& AdmAptProject::runProfileKind() const {
+    return typeid(AdmAptRunProfile);
+}
+
+void AdmAptProject::prepareDefaultRunProfile(AdmRunProfile& profile) {
+    static_cast<AdmAptRunProfile&>(profile).setAppletUrl("./" + getName() + ".html");
 }
 
 void AdmAptProject::writeRootAttributes(TiXmlElement& root) const {

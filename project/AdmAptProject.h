@@ -1,21 +1,21 @@
 #pragma once
 
-#include "project/AdmProject.h"
+#include "project/AdmProgramProject.h"
 
 // A Java applet project (type 1): run profiles start the applet viewer on a page.
 namespace talvor {
 
-class AdmAptProject : public AdmProject {
+class AdmAptProject : public AdmProgramProject {
 public:
-    using AdmProject::AdmProject;
+    using AdmProgramProject::AdmProgramProject;
 
     int getProjectType() const override { return 1; }
-    // "Run" shows the page named after the project in the output folder.
-    void createDefaultRunProfile() override;
     std::unique_ptr<AdmRunProfile> newRunProfile() override;
-    std::optional<TiXmlElement> saveRunProfiles(const std::string& folder) const override;
 
 protected:
+    const std::type_info& runProfileKind() const override;
+    // "Run" shows the page named after the project in the output folder.
+    void prepareDefaultRunProfile(AdmRunProfile& profile) override;
     void writeRootAttributes(TiXmlElement& root) const override;
 };
 

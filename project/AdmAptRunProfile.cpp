@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxCommandArguments = 4096;
 
-std::string viewerFromFile(const std::string& stored) {
-    if (stored == "\"[$JAVAHOME]\\bin\\appletviewer.exe\"" || stored == "[$JAVAHOME]\\bin\\appletviewer.exe")
-        return AdmAptRunProfile::kDefaultViewer;
-    return stored;
-}
-
 // ".\page.html" as written on Windows reads as "./page.html".
 std::string pageFromFile(const std::string& stored) {
     if (stored.starts_with(".\\"))
@@ -91,10 +85,7 @@ RunCommand AdmAptRunProfile::getViewerCommand(AdmProject* project, const std::st
 
 void AdmAptRunProfile::writeAttributes(TiXmlElement& element, const std::string& folder) const {
     AdmRunProfile::writeAttributes(element, folder);
-    element.SetAttribute("appletexe", viewer_);
-    element.SetAttribute("classpath", getClasspath());
-    element.SetAttribute("isCustomEdit", xmlFlagText(isCustomEdit()));
-    element.SetAttribute("customcommand", getCustomCommand());
+    writeProgramAttributes(element, "appletexe", viewer_);
     element.SetAttribute("appletUsingAppletClass", xmlFlagText(usingAppletClass_));
     element.SetAttribute("appletURL", appletUrl_);
     element.SetAttribute("appletClass", appletClass_);
@@ -102,14 +93,8 @@ void AdmAptRunProfile::writeAttributes(TiXmlElement& element, const std::string&
 
 void AdmAptRunProfile::readAttributes(const TiXmlElement& element, const std::string& folder) {
     AdmRunProfile::readAttributes(element, folder);
-    if (auto value = xmlAttribute(element, "appletexe"))
-        viewer_ = viewerFromFile(*value);
-    if (auto value = xmlAttribute(element, "classpath"))
-        setClasspath(*value);
-    if (xmlAttribute(element, "isCustomEdit"))
-        setCustomEdit(xmlFlag(element, "isCustomEdit"));
-    if (auto value = xmlAttribute(element, "customcommand"))
-        setCustomCommand(*value);
+    readProgramAttributes(element, "appletexe", viewer_, "[$JAVAHOME]\\bin\\appletviewer.exe",
+                          kDefaultViewer);
     if (xmlAttribute(element, "appletUsingAppletClass"))
         usingAppletClass_ = xmlFlag(element, "appletUsingAppletClass");
     if (auto value = xmlAttribute(element, "appletURL"))

@@ -42,6 +42,29 @@ void AdmRunProfile::readAttributes(const TiXmlElement& element, const std::strin
         setName(*name);
 }
 
+void AdmRunProfile::writeProgramAttributes(TiXmlElement& element, const char* programAttribute,
+                                           const std::string& program) const {
+    element.SetAttribute(programAttribute, program);
+    element.SetAttribute("classpath", classpath_);
+    element.SetAttribute("isCustomEdit", xmlFlagText(customEdit_));
+    element.SetAttribute("customcommand", customCommand_);
+}
+
+void AdmRunProfile::readProgramAttributes(const TiXmlElement& element, const char* programAttribute,
+                                          std::string& program, const char* windowsProgram,
+                                          const char* ourProgram) {
+    if (auto value = xmlAttribute(element, programAttribute)) {
+        const std::string quoted = "\"" + std::string(windowsProgram) + "\"";
+        program = *value == windowsProgram || *value == quoted ? std::string(ourProgram) : *value;
+    }
+    if (auto value = xmlAttribute(element, "classpath"))
+        classpath_ = *value;
+    if (xmlAttribute(element, "isCustomEdit"))
+        customEdit_ = xmlFlag(element, "isCustomEdit");
+    if (auto value = xmlAttribute(element, "customcommand"))
+        customCommand_ = *value;
+}
+
 std::optional<CommandSpec> AdmRunProfile::customCommandSpec(bool debug) const {
     if (!customEdit_ || trimmed(customCommand_).empty())
         return std::nullopt;

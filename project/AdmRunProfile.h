@@ -47,6 +47,14 @@ public:
 
 protected:
     void copyFieldsTo(AdmRunProfile& copy) const;
+    // The kinds that start a program of the JDK (applications, applets) store it under their own
+    // attribute, followed by "classpath", "isCustomEdit" and "customcommand".
+    void writeProgramAttributes(TiXmlElement& element, const char* programAttribute,
+                                const std::string& program) const;
+    // Reads them back into `program` and the profile; the JDK program as files written on Windows name
+    // it (windowsProgram, quoted or not) reads as ours.
+    void readProgramAttributes(const TiXmlElement& element, const char* programAttribute,
+                               std::string& program, const char* windowsProgram, const char* ourProgram);
 
 private:
     AdmProject* project_;

@@ -85,9 +85,9 @@ public:
 private:
     // Performs the step; the pane of the process it started, or nothing.
     std::optional<OutputPane> perform(const WorkspaceTask& task);
-    // Kinds 7 and 8 for the step's project (else the active one); the page opens once both came.
     // A deploy step waits for its run's archive and for the server pane's tool to end.
     bool deployMustWait(const WorkspaceTask& task) const;
+    // Kinds 7 and 8 for the step's project (else the active one); the page opens once both came.
     void markReady(const WorkspaceTask& task);
     // The build pane's tool ended while an archive step waits for it.
     void archiveEnded(const ToolEnd& end);
