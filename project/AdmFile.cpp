@@ -84,9 +84,12 @@ void AdmFile::createSourceModel() {
     if (sourceModel_)
         return;
     AdmProject* project = getProject();
-    const bool inProject = project != nullptr && kind_ == kSourceFile;
+    const bool inProject = project != nullptr && (kind_ == kSourceFile || kind_ == kWebFile);
     const bool loose = project == nullptr && kind_ == kLooseFile && getParent() == nullptr;
     if (!inProject && !loose)
+        return;
+    // A web root holds the pages; a Java file there is no source of the project.
+    if (kind_ == kWebFile && SourceModelPicker::kindOf(getFileName()) != SourceModelPicker::Kind::Markup)
         return;
     sourceModel_ = SourceModelPicker::create(getFileName());
     if (!sourceModel_)

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <antlr/AST.hpp>
+#include <antlr/BaseAST.hpp>
 
 class CodeUnit;
 class LSymbol;
 
 // What the symbol model needs of a syntax-tree node beyond the AST interface: its position and the
-// raw back link to the symbol it declares. The tree's node class implements it beside antlr::AST.
-class ModelNode {
+// raw back link to the symbol it declares. The tree's node classes derive from it; it is a library
+// node itself, so that a node carries one table of virtual functions, not two.
+class ModelNode : public antlr::BaseAST {
 public:
-    virtual ~ModelNode() = default;
-
     // The node's position; a node without one of its own answers its first child's.
     virtual int getLine() const = 0;
     virtual int getColumn() const = 0;

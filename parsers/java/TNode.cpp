@@ -13,6 +13,9 @@
 
 #include <string_view>
 
+// Millions of nodes stay with the open files: keep them inside the allocator's 80-byte blocks.
+static_assert(sizeof(TNode) <= 72, "a syntax-tree node grew");
+
 namespace {
 
 TNode* asTNode(const antlr::RefAST& node) {
@@ -37,8 +40,8 @@ bool isSoleReference(const antlr::RefBaseAST& node) {
 } // namespace
 
 TNode::TNode(const TNode& other)
-    : antlr::BaseAST(other), text_(other.text_), type_(other.type_), textLength_(other.textLength_),
-      line_(other.line_), column_(other.column_) {}
+    : ModelNode(other), textId_(other.textId_), type_(other.type_), line_(other.line_),
+      column_(other.column_) {}
 
 TNode::~TNode() {
     // The library releases children and siblings recursively, one stack frame per sibling and
@@ -189,8 +192,7 @@ const char* TNode::typeName() const {
 }
 
 void TNode::setText(const std::string& text) {
-    text_ = InternedText::intern(text);
-    textLength_ = static_cast<std::uint32_t>(text.size());
+    textId_ = InternedText::idOf(text);
 }
 
 antlr::RefAST TNode::clone() const {
@@ -232,9 +234,7 @@ void TNode::initialize(antlr::RefToken token) {
     const antlr::Token* raw = token.get();
     const std::type_info& nodeType = typeid(*this);
     if (typeid(*raw) == typeid(JavaToken) && (nodeType == typeid(TNode) || nodeType == typeid(TAdvNode))) {
-        const std::string_view text = static_cast<const JavaToken*>(raw)->textView();
-        text_ = InternedText::intern(text);
-        textLength_ = static_cast<std::uint32_t>(text.size());
+        textId_ = InternedText::idOf(static_cast<const JavaToken*>(raw)->textView());
     } else {
         setText(token->getText());
     }

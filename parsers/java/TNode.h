@@ -4,6 +4,7 @@
 // through RefAST) with a type and an interned text, plus a source position that falls back to the
 // first child, raw links to the parent and the previous sibling, and the symbol built from the node.
 
+#include "core/InternedText.h"
 #include "symbols/ModelNode.h"
 
 #include <antlr/BaseAST.hpp>
@@ -14,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-class TNode : public antlr::BaseAST, public ModelNode {
+class TNode : public ModelNode {
 public:
     TNode() = default;
     ~TNode() override;
@@ -32,9 +33,9 @@ public:
     // interned.
     const char* typeName() const override;
     antlr::RefAST clone() const override;
-    std::string getText() const override { return std::string(text_, textLength_); }
+    std::string getText() const override { return std::string(textView()); }
     // The text without a copy; valid for the life of the process.
-    std::string_view textView() const { return std::string_view(text_, textLength_); }
+    std::string_view textView() const { return InternedText::textOf(textId_); }
     void setText(const std::string& text) override;
     int getType() const override { return type_; }
     void setType(int type) override { type_ = type; }
@@ -107,7 +108,6 @@ private:
     // setParentOfSiblings over the library's links of TNodes.
     static void setParentOfSiblings(TNode* first, TNode* parent);
 
-    const char* text_ = "";
     // Both raw model links in one word, since a node rarely has either and hardly ever both: a
     // symbol pointer as it is, a statement unit's with kUnitTag, or with kPairTag a ModelLinks
     // block of the node's own that holds both.
@@ -124,8 +124,8 @@ private:
     std::uintptr_t modelLinks_ = 0;
     TNode* parent_ = nullptr;
     TNode* previousSibling_ = nullptr;
+    std::uint32_t textId_ = 0;
     int type_ = antlr::Token::INVALID_TYPE;
-    std::uint32_t textLength_ = 0;
     int line_ = 0;
     int column_ = 0;
 };

@@ -36,6 +36,28 @@ TEST(InternedTextTest, EqualTextsShareOneCopyThatOutlivesTheCaller) {
     EXPECT_EQ(InternedText::intern(std::string(100000, 'q')), big);
 }
 
+// Numbers stand for the same texts as the pointers do, across the blocks of the number table.
+TEST(InternedTextTest, NumbersNameTheirTexts) {
+    EXPECT_EQ(InternedText::idOf(""), 0u);
+    EXPECT_EQ(InternedText::textOf(0), "");
+    const std::string withNul("x\0y", 3);
+    const std::uint32_t nul = InternedText::idOf(withNul);
+    EXPECT_NE(nul, 0u);
+    EXPECT_EQ(InternedText::textOf(nul), withNul);
+    EXPECT_EQ(InternedText::textOf(nul).data(), InternedText::intern(withNul));
+    EXPECT_NE(InternedText::idOf("x"), nul);
+
+    constexpr int kTexts = 70000; // more than one block of numbers
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < kTexts; ++i)
+        ids.push_back(InternedText::idOf("numbered" + std::to_string(i)));
+    EXPECT_EQ(std::set<std::uint32_t>(ids.begin(), ids.end()).size(), static_cast<std::size_t>(kTexts));
+    for (int i = 0; i < kTexts; ++i) {
+        ASSERT_EQ(InternedText::textOf(ids[i]), "numbered" + std::to_string(i));
+        ASSERT_EQ(InternedText::idOf("numbered" + std::to_string(i)), ids[i]);
+    }
+}
+
 TEST(InternedTextTest, ThreadsAgreeOnEveryText) {
     constexpr int kThreads = 4;
     constexpr int kTexts = 20000; // more than a thread's recent-text slots

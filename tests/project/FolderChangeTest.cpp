@@ -1,6 +1,8 @@
 #include "classpath/PackageManager.h"
 #include "classpath/TaglibRegistry.h"
+#include "parsers/web/SourceModelPicker.h"
 #include "platform/PostedCallQueue.h"
+#include "project/AdmFile.h"
 #include "project/AdmJspProject.h"
 #include "project/AdmOutput.h"
 #include "project/AdmSource.h"
@@ -8,6 +10,7 @@
 #include "project/CZemitDirectoryChangeHandler.h"
 #include "project/InotifyFolderWatcher.h"
 #include "project/ItemObserver.h"
+#include "symbols/SourceFileInfo.h"
 
 #include "ProjectTestBed.h"
 
@@ -128,6 +131,28 @@ TEST(FolderChangeTest, EventsUpdateTheItemsOfEveryContainer) {
     handler.onFileRemoved("/nowhere/x.java");
     EXPECT_TRUE(bed.tree.events.empty());
     EXPECT_EQ(bed.propertyRefreshes, 2);
+}
+
+TEST(FolderChangeTest, PagesOfTheWebRootGetTheMarkupModelAndNothingElseThere) {
+    WebProjectOnDisk bed;
+    CZemitDirectoryChangeHandler handler = bed.handler();
+    const auto kindOf = [&](const char* path) {
+        const auto* file = dynamic_cast<AdmFile*>(bed.itemAt(path));
+        return file != nullptr && file->getSourceModel()
+                   ? SourceModelPicker::kindOfModel(*file->getSourceModel())
+                   : SourceModelPicker::Kind::None;
+    };
+    EXPECT_EQ(kindOf("web/index.jsp"), SourceModelPicker::Kind::Markup);
+    EXPECT_EQ(kindOf("web/WEB-INF/web.xml"), SourceModelPicker::Kind::Markup);
+    EXPECT_EQ(kindOf("src/p/A.java"), SourceModelPicker::Kind::Java);
+    for (const char* added : {"web/Stray.java", "web/about.HTML", "web/style.css"}) {
+        bed.folderRoot.write(added, "x");
+        handler.onFileAdded(bed.folder(added));
+        ASSERT_TRUE(bed.hasItem(added)) << added;
+    }
+    EXPECT_EQ(kindOf("web/Stray.java"), SourceModelPicker::Kind::None);
+    EXPECT_EQ(kindOf("web/about.HTML"), SourceModelPicker::Kind::Markup);
+    EXPECT_EQ(kindOf("web/style.css"), SourceModelPicker::Kind::None);
 }
 
 TEST(FolderChangeTest, ChangesUnderWebInfReachTheTagLibrariesWholeComponentsOnly) {

@@ -6,8 +6,8 @@
 #include "symbols/SymbolsTable.h"
 
 #include "StatementTestSupport.h"
+#include "SymbolTestSupport.h"
 
-#include <antlr/CommonAST.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,14 +17,8 @@ namespace {
 using namespace statementtest;
 
 // A syntax node that keeps the statement link, as the tree's nodes do.
-class LinkNode : public antlr::CommonAST, public ModelNode {
+class LinkNode : public symboltest::TestNode {
 public:
-    int getLine() const override { return 0; }
-    int getColumn() const override { return 0; }
-    int getStartLine() const override { return 0; }
-    int getStartColumn() const override { return 0; }
-    LSymbol* getDeclaringSymbol() const override { return nullptr; }
-    void setDeclaringSymbol(LSymbol*) override {}
     CodeUnit* getStatementUnit() const override { return unit; }
     void setStatementUnit(CodeUnit* statement) override { unit = statement; }
 

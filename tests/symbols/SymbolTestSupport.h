@@ -5,7 +5,7 @@
 #include "symbols/ModelNode.h"
 #include "symbols/SymbolsTable.h"
 
-#include <antlr/CommonAST.hpp>
+#include <antlr/Token.hpp>
 
 #include <initializer_list>
 #include <string>
@@ -14,8 +14,22 @@
 // package, and a class scope with a field table chained to the global table.
 namespace symboltest {
 
-class TestNode : public antlr::CommonAST, public ModelNode {
+class TestNode : public ModelNode {
 public:
+    // The library's common node: a type and a text.
+    const char* typeName() const override { return "TestNode"; }
+    antlr::RefAST clone() const override { return antlr::RefAST(new TestNode(*this)); }
+    std::string getText() const override { return text; }
+    int getType() const override { return type; }
+    void initialize(int newType, const std::string& newText) override {
+        type = newType;
+        text = newText;
+    }
+    void initialize(antlr::RefAST other) override { initialize(other->getType(), other->getText()); }
+    void initialize(antlr::RefToken token) override { initialize(token->getType(), token->getText()); }
+    void setText(const std::string& newText) override { text = newText; }
+    void setType(int newType) override { type = newType; }
+
     int getLine() const override { return line; }
     int getColumn() const override { return column; }
     int getStartLine() const override { return rangeLine; }
@@ -28,6 +42,8 @@ public:
     int rangeLine = 0;
     int rangeColumn = 0;
     LSymbol* declaringSymbol = nullptr;
+    int type = 0;
+    std::string text;
 };
 
 // A node of `type` and `text` with the given children, in order.
