@@ -3,6 +3,7 @@
 #include "classpath/PackageManager.h"
 #include "classpath/TaglibRegistry.h"
 #include "core/PathUtils.h"
+#include "project/AdmFile.h"
 #include "project/AdmFolder.h"
 #include "project/AdmJspProject.h"
 #include "project/AdmOutput.h"
@@ -47,6 +48,11 @@ bool renameProjectItemByPath(AdmFolder& container, const std::string& oldPath, c
         for (const auto& child : folder->getChildren()) {
             if (child->getPath() == oldPath) {
                 child->renameTo(newPath);
+                // The models below follow to the new paths, or their parses would read the old ones.
+                if (auto* renamedFolder = dynamic_cast<AdmFolder*>(child.get()))
+                    renamedFolder->walkFiles(AdmFolder::kWalkRebind, std::string(), false, false);
+                else if (auto* renamedFile = dynamic_cast<AdmFile*>(child.get()))
+                    renamedFile->rebindModelPath();
                 return true;
             }
             auto* sub = dynamic_cast<AdmFolder*>(child.get());
@@ -181,7 +187,9 @@ void CZemitDirectoryChangeHandler::apply(AdmFolder& container, const platform::F
         // A move into another folder is a removal here and an addition there: an item never keeps
         // a parent that no longer holds it.
         if (getDirectoryPart(change.path) == getDirectoryPart(change.newPath)) {
-            renameProjectItemByPath(container, change.path, change.newPath);
+            // An entry renamed before its own addition was handled has no item to rename yet.
+            if (!renameProjectItemByPath(container, change.path, change.newPath))
+                addProjectItemForPath(container, change.newPath, hooks_.showsChildren);
         } else {
             removeProjectItemByPath(container, change.path);
             addProjectItemForPath(container, change.newPath, hooks_.showsChildren);

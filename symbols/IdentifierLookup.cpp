@@ -66,6 +66,34 @@ bool admittedByEntry(const CodeUnit::LookupScope& entry, const LSymbol& symbol, 
     return entry.typesOnly == 0 || (kind & symbolkind::kType) != 0;
 }
 
+bool samePackage(const CodeUnit& a, const CodeUnit& b) {
+    const LSymbol* first = a.getPackage();
+    const LSymbol* second = b.getPackage();
+    if (first == nullptr || second == nullptr)
+        return first == second;
+    return first == second || first->name.value() == second->name.value();
+}
+
+// Whether code at `scope` may use a member of a class: a private one only inside the same
+// top-level class, a package-private one only inside the same package. A member that code cannot
+// use is not inherited either, so it hides nothing: a package-private member class of a library
+// class does not stand for the subclass's own class of that name. Members of interfaces,
+// annotation types and enums are taken as public (theirs are, or are implicitly).
+bool accessibleFrom(const CodeUnit* scope, const LSymbol& symbol, unsigned kind) {
+    const auto* owner = dynamic_cast<const ClassInfo*>(symbol.owner);
+    if (scope == nullptr || owner == nullptr || (kind & symbolkind::kTypeParameter) != 0)
+        return true;
+    const JavaModifiers& modifiers = symbol.getModifiers();
+    if (modifiers.test(JavaModifiers::Private)) {
+        const LSymbol* outermost = owner->getOutermostClass();
+        return outermost == nullptr || outermost == scope->getOutermostClass();
+    }
+    if (modifiers.test(JavaModifiers::Public) || modifiers.test(JavaModifiers::Protected) ||
+        (owner->getKind() & (symbolkind::kInterface | symbolkind::kAnnotation | symbolkind::kEnum)) != 0)
+        return true;
+    return samePackage(*scope, *owner);
+}
+
 // The parameter list as an override sees it: each type by its simple name without type arguments
 // or "final", so that "(Object)" written in a source overrides "(java.lang.Object)" read from a
 // class file.
@@ -181,7 +209,8 @@ void searchLookupScopes(int accessFlags, std::vector<LookupMatch>& matches, Code
             }
             const unsigned kind = symbol->getKind();
             if (!kindAdmits(kinds, kind, unresolvedStub) ||
-                !isVisibleAtPosition(scope, *symbol, line, column) || !admittedByEntry(entry, *symbol, kind))
+                !isVisibleAtPosition(scope, *symbol, line, column) ||
+                !admittedByEntry(entry, *symbol, kind) || !accessibleFrom(scope, *symbol, kind))
                 continue;
             matches.push_back(LookupMatch{symbol, entry.order, entry.staticContext});
             if (firstOnly)

@@ -438,3 +438,20 @@ TEST_F(CompletionJdkTest, OverloadsChooseTheMostSpecificFit) {
 }
 
 } // namespace
+
+namespace {
+
+// What a subclass cannot use it does not inherit: HashMap's package-private member class Node does
+// not hide the project's own Node from a subclass in another package.
+TEST_F(CompletionJdkTest, InaccessibleMembersOfSupertypesAreNotInherited) {
+    load("package app;\n"
+         "import java.util.HashMap;\n"
+         "class Node { int weight; }\n"
+         "class Probe extends HashMap<String, Node> {\n"
+         "    void run(/*@typeName*/Node n) { n./*@field*/weight = 1; }\n"
+         "}\n");
+    EXPECT_EQ(resolvedClass("typeName"), "app.Node");
+    EXPECT_EQ(declarationAt("field"), "app.Node.weight");
+}
+
+} // namespace

@@ -108,6 +108,11 @@ TEST(FolderChangeTest, EventsUpdateTheItemsOfEveryContainer) {
     ASSERT_TRUE(bed.hasItem("src/C.java"));
     EXPECT_EQ(bed.itemAt("src/C.java")->getParentFolder(), &bed.source());
 
+    // Renamed before its addition was handled: the new name still gets its item.
+    bed.folderRoot.write("src/p/Late.java", "package p; class Late {}");
+    handler.onFileNameChanged(bed.folder("src/p/Early.java"), bed.folder("src/p/Late.java"));
+    EXPECT_TRUE(bed.hasItem("src/p/Late.java"));
+
     bed.folderRoot.write("src/q/D.java", "package q; class D {}");
     handler.onFileAdded(bed.folder("src/q"));
     EXPECT_TRUE(bed.hasItem("src/q/D.java")); // a new folder comes with what it holds
