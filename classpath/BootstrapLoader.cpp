@@ -103,6 +103,7 @@ void BootstrapLoader::loadBootstrapClasses(const PathList& paths) {
     SymbolsDatabase& database = SymbolsDatabase::global();
     if (core.isStopping())
         return;
+    ++loadsStarted_;
     const std::string first = firstPathText(paths);
     TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic, "Loading bootstrap classes from path " << first << "...");
     database.setBootstrapLoading(true);

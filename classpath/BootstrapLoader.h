@@ -3,6 +3,7 @@
 #include "classpath/ClasspathEntries.h"
 #include "classpath/PackageLoadWorker.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
     // "jre/lib/rt.jar" of an old JDK, every "jmods/*.jmod" of a newer one).
     void setBootstrapClassPath(const PathList& paths);
     PathList getBootstrapClassPath();
+    // How many loads have begun since the process started.
+    unsigned loadsStarted() const { return loadsStarted_.load(); }
 
     // No further loads; a load in progress ends at its next check. Never waits.
     void requestStop();
@@ -38,6 +41,7 @@ private:
 
     std::mutex mutex_;
     PathList bootstrapClassPath_;
+    std::atomic<unsigned> loadsStarted_{0};
     PackageLoadWorker worker_;
 };
 
