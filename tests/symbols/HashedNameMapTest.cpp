@@ -120,8 +120,9 @@ TEST(HashedNameMapTest, PlacesNewNamesInOrderPastTheIndexSize) {
             map.erase(map.find(String(text)));
     }
     for (const std::string& text : texts) {
-        if (text.size() % 2 == 0)
+        if (text.size() % 2 == 0) {
             EXPECT_EQ(map.try_emplace(String(text)).second, held.insert(text).second) << text;
+        }
     }
     std::vector<std::string> inOrder;
     for (const auto& [name, value] : map)
