@@ -7,10 +7,10 @@
 // usage: bench-java-parser [FOLDER]   (default: java.base from the JDK's src.zip, unpacked to a
 //                                      temporary folder with unzip)
 
+#include "bench/BenchMemory.h"
 #include "bench/JavaBaseSources.h"
+#include "core/InternedText.h"
 #include "parsers/java/JavaSourceParse.h"
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -78,12 +78,6 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Bytes the allocator has handed out and not got back, mapped blocks included.
-std::size_t heapInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 std::size_t countNodes(const antlr::RefAST& first) {
     std::size_t count = 0;
     std::vector<antlr::RefAST> pending{first};
@@ -149,7 +143,8 @@ int main(int argc, char** argv) {
     }
     const double lines = static_cast<double>(corpus.lines);
     const double megabytes = static_cast<double>(corpus.bytes) / 1e6;
-    std::printf("files %zu, lines %lld, bytes %lld\n", corpus.files.size(), corpus.lines, corpus.bytes);
+    std::printf("files %zu, lines %lld, bytes %lld; allocator %s\n", corpus.files.size(), corpus.lines,
+                corpus.bytes, bench::mallocDescription().c_str());
 
     // One thread.
     long long syntaxErrors = 0;
@@ -173,24 +168,32 @@ int main(int argc, char** argv) {
             thread.join();
     });
 
-    // Memory: the trees of all files kept alive at once, as an open project keeps them.
+    // Memory: the trees of all files kept alive at once, as an open project keeps them. The
+    // resident set's growth counts what the allocator took from the system for them under any
+    // allocator (the passes before freed their trees file by file, so little free memory is left
+    // to reuse); its own count says what it holds. Texts interned on the way stay for the process,
+    // shared by every later parse: not counted.
     std::size_t retained = 0;
+    std::size_t retainedHeap = 0;
     std::size_t nodes = 0;
-    std::size_t leftAfterRelease = 0;
+    std::size_t residentAfterRelease = 0;
+    std::size_t interned = 0;
     {
-        const std::size_t before = heapInUse();
-        {
-            std::vector<antlr::RefAST> trees;
-            trees.reserve(corpus.texts.size());
-            const std::size_t reserved = heapInUse();
-            for (const std::string& text : corpus.texts)
-                trees.push_back(parseText(text).tree);
-            retained = heapInUse() - reserved;
-            for (const antlr::RefAST& tree : trees)
-                nodes += countNodes(tree);
-        }
-        const std::size_t after = heapInUse();
-        leftAfterRelease = after > before ? after - before : 0;
+        std::vector<antlr::RefAST> trees;
+        trees.reserve(corpus.texts.size());
+        const std::size_t resident = bench::residentBytes();
+        const std::size_t heap = bench::heapBytes();
+        const std::size_t internedBefore = InternedText::bytesHeld();
+        for (const std::string& text : corpus.texts)
+            trees.push_back(parseText(text).tree);
+        interned = InternedText::bytesHeld() - internedBefore;
+        retained = bench::residentBytes() - resident - interned;
+        retainedHeap = bench::heapBytes() - heap - interned;
+        for (const antlr::RefAST& tree : trees)
+            nodes += countNodes(tree);
+        trees.clear();
+        const std::size_t after = bench::residentBytes();
+        residentAfterRelease = after > resident ? after - resident : 0;
     }
 
     // The JDK compiler's parser, warm.
@@ -217,10 +220,15 @@ int main(int argc, char** argv) {
     std::printf("JavaParser, %2u threads   : %8.3f s  %10.0f lines/s  %6.1f MB/s  (speed-up %.2f)\n", threads,
                 allCores, lines / allCores, megabytes / allCores, oneThread / allCores);
     std::printf(
-        "retained trees           : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (%zu nodes; %zu bytes "
-        "left after release)\n",
+        "retained trees, resident : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (%zu nodes; %.1f MB "
+        "more resident after release than before; interned texts %.1f MB)\n",
         static_cast<double>(retained) / 1e6, static_cast<double>(retained) / lines,
-        static_cast<double>(retained) / static_cast<double>(nodes), nodes, leftAfterRelease);
+        static_cast<double>(retained) / static_cast<double>(nodes), nodes,
+        static_cast<double>(residentAfterRelease) / 1e6, static_cast<double>(interned) / 1e6);
+    std::printf("retained trees, heap     : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (the allocator's "
+                "own count)\n",
+                static_cast<double>(retainedHeap) / 1e6, static_cast<double>(retainedHeap) / lines,
+                static_cast<double>(retainedHeap) / static_cast<double>(nodes));
     if (javacOk) {
         std::printf(
             "javac parse, warm        : %8.3f s  %10.0f lines/s  (median of %d warm rounds; best %.3f s; "
