@@ -12,6 +12,9 @@
 #include "core/InternedText.h"
 #include "parsers/java/JavaSourceParse.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -93,6 +96,59 @@ std::size_t countNodes(const antlr::RefAST& first) {
     return count;
 }
 
+struct TreeMemory {
+    std::size_t retained = 0;     // growth of the resident set
+    std::size_t retainedHeap = 0; // growth of the allocator's own count
+    std::size_t nodes = 0;
+    std::size_t residentAfterRelease = 0;
+    std::size_t interned = 0;
+};
+
+// The trees of all files kept alive at once, as an open project keeps them, measured in a child
+// process: its heap has parsed nothing yet (an allocator keeps the pages of freed trees for reuse,
+// which would hide what new trees take) and the parent's heap stays as the timed passes expect it.
+// The resident set's growth counts what the allocator took from the system under any allocator;
+// its own count says what it holds. Texts interned on the way stay for the process, shared by
+// every later parse: not counted.
+bool measureTreeMemory(const Corpus& corpus, TreeMemory& result) {
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::close(channel[0]);
+        TreeMemory memory;
+        {
+            std::vector<antlr::RefAST> trees;
+            trees.reserve(corpus.texts.size());
+            const std::size_t resident = bench::residentBytes();
+            const std::size_t heap = bench::heapBytes();
+            const std::size_t internedBefore = InternedText::bytesHeld();
+            for (const std::string& text : corpus.texts)
+                trees.push_back(parseText(text).tree);
+            memory.interned = InternedText::bytesHeld() - internedBefore;
+            memory.retained = bench::residentBytes() - resident - memory.interned;
+            memory.retainedHeap = bench::heapBytes() - heap - memory.interned;
+            for (const antlr::RefAST& tree : trees)
+                memory.nodes += countNodes(tree);
+            trees.clear();
+            const std::size_t after = bench::residentBytes();
+            memory.residentAfterRelease = after > resident ? after - resident : 0;
+        }
+        const bool written =
+            ::write(channel[1], &memory, sizeof memory) == static_cast<ssize_t>(sizeof memory);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    const bool read = ::read(channel[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 struct JavacRounds {
     std::vector<double> seconds;
     long long units = 0;
@@ -146,6 +202,10 @@ int main(int argc, char** argv) {
     std::printf("files %zu, lines %lld, bytes %lld; allocator %s\n", corpus.files.size(), corpus.lines,
                 corpus.bytes, bench::mallocDescription().c_str());
 
+    // Memory, before anything else parses.
+    TreeMemory memory;
+    const bool memoryOk = measureTreeMemory(corpus, memory);
+
     // One thread.
     long long syntaxErrors = 0;
     const double oneThread = bestOf(kRuns, [&] {
@@ -167,34 +227,6 @@ int main(int argc, char** argv) {
         for (std::thread& thread : pool)
             thread.join();
     });
-
-    // Memory: the trees of all files kept alive at once, as an open project keeps them. The
-    // resident set's growth counts what the allocator took from the system for them under any
-    // allocator (the passes before freed their trees file by file, so little free memory is left
-    // to reuse); its own count says what it holds. Texts interned on the way stay for the process,
-    // shared by every later parse: not counted.
-    std::size_t retained = 0;
-    std::size_t retainedHeap = 0;
-    std::size_t nodes = 0;
-    std::size_t residentAfterRelease = 0;
-    std::size_t interned = 0;
-    {
-        std::vector<antlr::RefAST> trees;
-        trees.reserve(corpus.texts.size());
-        const std::size_t resident = bench::residentBytes();
-        const std::size_t heap = bench::heapBytes();
-        const std::size_t internedBefore = InternedText::bytesHeld();
-        for (const std::string& text : corpus.texts)
-            trees.push_back(parseText(text).tree);
-        interned = InternedText::bytesHeld() - internedBefore;
-        retained = bench::residentBytes() - resident - interned;
-        retainedHeap = bench::heapBytes() - heap - interned;
-        for (const antlr::RefAST& tree : trees)
-            nodes += countNodes(tree);
-        trees.clear();
-        const std::size_t after = bench::residentBytes();
-        residentAfterRelease = after > resident ? after - resident : 0;
-    }
 
     // The JDK compiler's parser, warm.
     JavacRounds javac;
@@ -219,16 +251,23 @@ int main(int argc, char** argv) {
                 oneThread, lines / oneThread, megabytes / oneThread, syntaxErrors);
     std::printf("JavaParser, %2u threads   : %8.3f s  %10.0f lines/s  %6.1f MB/s  (speed-up %.2f)\n", threads,
                 allCores, lines / allCores, megabytes / allCores, oneThread / allCores);
-    std::printf(
-        "retained trees, resident : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (%zu nodes; %.1f MB "
-        "more resident after release than before; interned texts %.1f MB)\n",
-        static_cast<double>(retained) / 1e6, static_cast<double>(retained) / lines,
-        static_cast<double>(retained) / static_cast<double>(nodes), nodes,
-        static_cast<double>(residentAfterRelease) / 1e6, static_cast<double>(interned) / 1e6);
-    std::printf("retained trees, heap     : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (the allocator's "
-                "own count)\n",
-                static_cast<double>(retainedHeap) / 1e6, static_cast<double>(retainedHeap) / lines,
-                static_cast<double>(retainedHeap) / static_cast<double>(nodes));
+    if (memoryOk) {
+        const double n = static_cast<double>(memory.nodes);
+        std::printf(
+            "retained trees, resident : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (%zu nodes; %.1f MB "
+            "more resident after release than before; interned texts %.1f MB)\n",
+            static_cast<double>(memory.retained) / 1e6, static_cast<double>(memory.retained) / lines,
+            static_cast<double>(memory.retained) / n, memory.nodes,
+            static_cast<double>(memory.residentAfterRelease) / 1e6,
+            static_cast<double>(memory.interned) / 1e6);
+        std::printf(
+            "retained trees, heap     : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (the allocator's own "
+            "count)\n",
+            static_cast<double>(memory.retainedHeap) / 1e6, static_cast<double>(memory.retainedHeap) / lines,
+            static_cast<double>(memory.retainedHeap) / n);
+    } else {
+        std::printf("retained trees           : failed\n");
+    }
     if (javacOk) {
         std::printf(
             "javac parse, warm        : %8.3f s  %10.0f lines/s  (median of %d warm rounds; best %.3f s; "
@@ -243,5 +282,5 @@ int main(int argc, char** argv) {
     if (javacOk)
         std::printf("parser time / javac warm parse time (1 thread) : %.2f\n", oneThread / javacMedian);
     std::printf("parser time / ctags time (1 thread)            : %.2f\n", oneThread / ctags);
-    return javacOk && ctagsOk ? 0 : 1;
+    return javacOk && ctagsOk && memoryOk ? 0 : 1;
 }
