@@ -114,6 +114,7 @@ bool measureTreeMemory(const Corpus& corpus, TreeMemory& result) {
     int channel[2];
     if (::pipe(channel) != 0)
         return false;
+    std::fflush(stdout); // the child must not print what the parent has buffered
     const pid_t child = ::fork();
     if (child < 0)
         return false;
