@@ -6,6 +6,7 @@
 // usage: bench-class-reader [JMOD|JAR...]   (default: every jmod of the JDK 17)
 
 #include "classpath/ClassFileReader.h"
+#include "classpath/InternedPoolText.h"
 #include "classpath/JarReader.h"
 #include "core/JdkDiscovery.h"
 #include "core/Throwable.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
               << static_cast<long>(static_cast<double>(classes.size()) / readSeconds) << " classes/s\n"
               << "read time / inflate time: " << readSeconds / inflateSeconds << '\n'
               << "peak resident: " << residentBefore / 1024 << " MB after inflating, " << residentAfter / 1024
-              << " MB with every class kept\n";
+              << " MB with every class kept\n"
+              << "class-file texts held once: " << InternedPoolText::count() << '\n';
     return failed == 0 ? 0 : 1;
 }

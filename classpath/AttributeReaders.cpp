@@ -91,7 +91,7 @@ void readAttribute(const ConstPool& pool, std::istream& in, const AttributeInter
     body.clear();
     String name = NullString;
     try {
-        name = pool.getEntry(nameIndex)->getString();
+        name = pool.getString(nameIndex);
         interpret(name, length, body);
     } catch (ConstPoolEntryError* failure) {
         skipAttribute(name, failure);
@@ -107,39 +107,52 @@ antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, s
     return new AttributeInfo(name, makeSharedBytes(bytes));
 }
 
+namespace {
+
+// The parts of the Code attribute being read on this thread (Code attributes do not nest), kept
+// for the next one so that their buffers are reused.
+thread_local CodeInfo::Parts codeParts;
+
+void readCodeAttribute(const ConstPool& pool, std::istream& in, CodeInfo::Parts& code) {
+    readAttribute(pool, in, [&](const String& name, std::uint32_t length, std::istream& body) {
+        if (name.value() == u"LineNumberTable") {
+            code.lineNumbers = readLineNumberTable(body);
+            code.hasLineNumbers = true;
+        } else if (name.value() == u"LocalVariableTable") {
+            code.localVariables = readLocalVariableTable(pool, body);
+        } else {
+            thread_local std::string bytes;
+            BytesReader::readBytes(body, bytes, length);
+            code.addOther(name, bytes);
+        }
+    });
+}
+
+} // namespace
+
 antlr_improved::RefCount<CodeInfo> readCode(std::istream& body, const ConstPool& pool) {
-    const std::uint16_t maxStack = BytesReader::readU2(body);
-    const std::uint16_t maxLocals = BytesReader::readU2(body);
-    std::string code;
-    BytesReader::readBytes(body, code, BytesReader::readU4(body));
+    CodeInfo::Parts& parts = codeParts;
+    parts.clear();
+    parts.maxStack = BytesReader::readU2(body);
+    parts.maxLocals = BytesReader::readU2(body);
+    BytesReader::readBytes(body, parts.code, BytesReader::readU4(body));
 
     const std::uint16_t handlerCount = BytesReader::readU2(body);
     requireBodyBytes(body, handlerCount, 8);
-    std::vector<CodeInfo::Handler> handlers(handlerCount);
-    for (CodeInfo::Handler& handler : handlers) {
+    parts.handlers.resize(handlerCount);
+    for (CodeInfo::Handler& handler : parts.handlers) {
         handler.startPc = BytesReader::readU2(body);
         handler.endPc = BytesReader::readU2(body);
         handler.handlerPc = BytesReader::readU2(body);
         handler.catchTypeName = classNameOrNull(pool, BytesReader::readU2(body));
     }
 
-    antlr_improved::RefCount<CodeInfo> result(new CodeInfo(
-        maxStack, maxLocals, std::vector<std::uint8_t>(code.begin(), code.end()), std::move(handlers)));
     const std::uint16_t attributeCount = BytesReader::readU2(body);
     for (std::uint16_t i = 0; i < attributeCount; ++i)
-        readCodeAttribute(pool, body, *result);
+        readCodeAttribute(pool, body, parts);
+    antlr_improved::RefCount<CodeInfo> result(new CodeInfo(parts));
+    parts.localVariables.reset();
     return result;
-}
-
-void readCodeAttribute(const ConstPool& pool, std::istream& in, CodeInfo& code) {
-    readAttribute(pool, in, [&](const String& name, std::uint32_t length, std::istream& body) {
-        if (name.value() == u"LineNumberTable")
-            code.setLineNumbers(readLineNumberTable(body));
-        else if (name.value() == u"LocalVariableTable")
-            code.setLocalVariables(readLocalVariableTable(pool, body));
-        else
-            code.addOtherAttribute(readOtherAttribute(name, length, body));
-    });
 }
 
 std::vector<CodeInfo::LineNumber> readLineNumberTable(std::istream& body) {
@@ -166,8 +179,8 @@ antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPo
         const std::uint16_t nameIndex = BytesReader::readU2(body);
         const std::uint16_t descriptorIndex = BytesReader::readU2(body);
         entry.slot = BytesReader::readU2(body);
-        entry.name = pool.getEntry(nameIndex)->getString();
-        entry.descriptor = pool.getEntry(descriptorIndex)->getString();
+        entry.name = pool.getString(nameIndex);
+        entry.descriptor = pool.getString(descriptorIndex);
         table->add(std::move(entry));
     }
     return table;
@@ -178,7 +191,7 @@ ArrayBase readInnerClasses(const ConstPool& pool, std::istream& body) {
         const String inner = classNameOrNull(pool, BytesReader::readU2(body));
         const String outer = classNameOrNull(pool, BytesReader::readU2(body));
         const std::uint16_t simpleIndex = BytesReader::readU2(body);
-        const String simple = simpleIndex == 0 ? NullString : pool.getEntry(simpleIndex)->getString();
+        const String simple = simpleIndex == 0 ? NullString : pool.getString(simpleIndex);
         return new InnerClassInfo(inner, outer, simple, BytesReader::readU2(body));
     });
 }

@@ -31,12 +31,10 @@ void readAttribute(const ConstPool& pool, std::istream& in, const AttributeInter
 antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, std::uint32_t length,
                                                            std::istream& body);
 
-// A Code attribute's body: limits, bytecode, exception table, then its own attributes.
+// A Code attribute's body: limits, bytecode, exception table, then its own attributes (a
+// LineNumberTable or LocalVariableTable that does not match its kind is skipped alone; any other
+// attribute is kept raw).
 antlr_improved::RefCount<CodeInfo> readCode(std::istream& body, const ConstPool& pool);
-
-// One attribute inside a Code attribute: LineNumberTable and LocalVariableTable become records, any
-// other is kept raw.
-void readCodeAttribute(const ConstPool& pool, std::istream& in, CodeInfo& code);
 
 // The tables, in file order; InnerClassInfo elements for the inner classes.
 std::vector<CodeInfo::LineNumber> readLineNumberTable(std::istream& body);

@@ -45,13 +45,24 @@ std::uint64_t BytesReader::readU8(std::istream& in) {
 
 void BytesReader::readBytes(std::istream& in, std::string& buffer, std::uint32_t count) {
     buffer.clear();
-    while (buffer.size() < count) {
-        const std::size_t chunk = std::min<std::size_t>(kReadChunk, count - buffer.size());
+    appendBytes(in, buffer, count);
+}
+
+void BytesReader::appendBytes(std::istream& in, std::string& buffer, std::uint32_t count) {
+    const std::size_t end = buffer.size() + count;
+    while (buffer.size() < end) {
+        const std::size_t chunk = std::min<std::size_t>(kReadChunk, end - buffer.size());
         const std::size_t start = buffer.size();
         buffer.resize(start + chunk);
-        in.read(buffer.data() + start, static_cast<std::streamsize>(chunk));
-        if (static_cast<std::size_t>(in.gcount()) != chunk)
+        // Straight from the stream's buffer, as readU1: most texts are a few bytes long.
+        std::streambuf* source = in.rdbuf();
+        if (!in.good() || source == nullptr)
             throwTruncated();
+        if (static_cast<std::size_t>(
+                source->sgetn(buffer.data() + start, static_cast<std::streamsize>(chunk))) != chunk) {
+            in.setstate(std::ios::eofbit | std::ios::failbit);
+            throwTruncated();
+        }
     }
 }
 

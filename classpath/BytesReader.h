@@ -19,6 +19,8 @@ public:
     // Replaces `buffer` by the next `count` bytes. The buffer grows with the bytes that really
     // arrive, so a hostile length of 4 GB over a short stream fails without allocating 4 GB.
     static void readBytes(std::istream& in, std::string& buffer, std::uint32_t count);
+    // Appends the next `count` bytes to `buffer`, growing it as readBytes does.
+    static void appendBytes(std::istream& in, std::string& buffer, std::uint32_t count);
     // A u2 length and that many bytes of modified UTF-8; never null.
     static String readUtf8(std::istream& in);
 

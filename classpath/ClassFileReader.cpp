@@ -69,7 +69,7 @@ void readCommonAttribute(const ConstPool& pool, const String& name, std::uint32_
         symbol.synthetic = true;
     else if (isNamed(name, u"Signature") && length == 2)
         symbol.addOtherAttribute(ArrayBase::Element(RefCount<AttributeInfo>(new AttributeInfo(
-            name, makeSharedBytes(pool.getEntry(BytesReader::readU2(body))->getString().toStdString())))));
+            name, makeSharedBytes(pool.getUnsharedString(BytesReader::readU2(body)).toStdString())))));
     else
         symbol.addOtherAttribute(ArrayBase::Element(readOtherAttribute(name, length, body)));
 }
@@ -92,8 +92,8 @@ MemberHeader readMemberHeader(const ConstPool& pool, std::istream& in) {
     header.flags = BytesReader::readU2(in);
     const std::uint16_t nameIndex = BytesReader::readU2(in);
     const std::uint16_t descriptorIndex = BytesReader::readU2(in);
-    header.name = pool.getEntry(nameIndex)->getString();
-    header.descriptor = pool.getEntry(descriptorIndex)->getString();
+    header.name = pool.getString(nameIndex);
+    header.descriptor = pool.getUnsharedString(descriptorIndex);
     return header;
 }
 
@@ -107,6 +107,7 @@ ReadMember readField(const ConstPool& pool, std::istream& in) {
     member.field = new FieldInfo(
         header.name, JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Field), type);
     FieldInfo& field = *member.field;
+    field.adoptWhenNew = true;
     const std::uint16_t attributeCount = BytesReader::readU2(in);
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
         readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, std::istream& body) {
@@ -131,6 +132,7 @@ ReadMember readMethod(const ConstPool& pool, std::istream& in) {
     member.method = new MethodInfo(header.name,
                                    JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Method));
     MethodInfo& method = *member.method;
+    method.adoptWhenNew = true;
     method.setFromDescriptor(header.descriptor);
     const std::uint16_t attributeCount = BytesReader::readU2(in);
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
@@ -138,7 +140,7 @@ ReadMember readMethod(const ConstPool& pool, std::istream& in) {
             if (isNamed(attribute, u"Exceptions")) {
                 const std::uint16_t count = BytesReader::readU2(body);
                 for (std::uint16_t k = 0; k < count; ++k)
-                    method.addThrownException(pool.getClassName(BytesReader::readU2(body)));
+                    method.addThrownException(pool.getUnsharedClassName(BytesReader::readU2(body)));
             } else if (isNamed(attribute, u"Code")) {
                 const RefCount<CodeInfo> code = readCode(body, pool);
                 method.setCodeAttribute(RefCount<Object>(code), code->localVariables);
@@ -155,7 +157,7 @@ void readClassAttributes(const ConstPool& pool, std::istream& in, ClassInfo& cls
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
         readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, std::istream& body) {
             if (isNamed(attribute, u"SourceFile"))
-                cls.sourceFileName = pool.getEntry(BytesReader::readU2(body))->getString();
+                cls.sourceFileName = pool.getString(BytesReader::readU2(body));
             else if (isNamed(attribute, u"InnerClasses"))
                 cls.setInnerClasses(readInnerClasses(pool, body));
             else
@@ -189,18 +191,20 @@ ParsedClassFile readClassBody(const RefCount<ConstPool>& pool, std::istream& in)
     const std::uint16_t accessFlags = BytesReader::readU2(in);
     const std::uint16_t thisClass = BytesReader::readU2(in);
     const std::uint16_t superClass = BytesReader::readU2(in);
-    const String thisName = pool->getClassName(thisClass);
-    const String superName = superClass == 0 ? String("java/lang/Object") : pool->getClassName(superClass);
+    const String thisName = pool->getUnsharedClassName(thisClass);
+    const String superName =
+        superClass == 0 ? String("java/lang/Object") : pool->getUnsharedClassName(superClass);
 
     ParsedClassFile parsed;
     parsed.cls = newClassOfKind(accessFlags);
     ClassInfo& cls = *parsed.cls;
+    cls.adoptWhenNew = true;
     cls.setConstPool(RefCount<Object>(pool));
     cls.setQualifiedName(QualifiedName(thisName, true));
     cls.setSuperclassName(superName);
     const std::uint16_t interfaceCount = BytesReader::readU2(in);
     for (std::uint16_t i = 0; i < interfaceCount; ++i)
-        cls.addInterfaceName(pool->getClassName(BytesReader::readU2(in)));
+        cls.addInterfaceName(pool->getUnsharedClassName(BytesReader::readU2(in)));
 
     const std::uint16_t fieldCount = BytesReader::readU2(in);
     for (std::uint16_t i = 0; i < fieldCount; ++i) {

@@ -1,5 +1,145 @@
 #include "classpath/CodeInfo.h"
 
-CodeInfo::CodeInfo(std::uint16_t stack, std::uint16_t locals, std::vector<std::uint8_t> code,
-                   std::vector<Handler> handlers)
-    : maxStack(stack), maxLocals(locals), bytecode(std::move(code)), exceptionTable(std::move(handlers)) {}
+#include <cstring>
+
+namespace {
+
+void putU2(char*& at, std::uint16_t value) {
+    at[0] = static_cast<char>(value >> 8);
+    at[1] = static_cast<char>(value & 0xFFU);
+    at += 2;
+}
+
+void putU4(char*& at, std::uint32_t value) {
+    putU2(at, static_cast<std::uint16_t>(value >> 16));
+    putU2(at, static_cast<std::uint16_t>(value & 0xFFFFU));
+}
+
+std::uint16_t getU2(const char* at) {
+    return static_cast<std::uint16_t>((static_cast<unsigned char>(at[0]) << 8) |
+                                      static_cast<unsigned char>(at[1]));
+}
+
+std::uint32_t getU4(const char* at) {
+    return (static_cast<std::uint32_t>(getU2(at)) << 16) | getU2(at + 2);
+}
+
+} // namespace
+
+void CodeInfo::Parts::clear() {
+    maxStack = 0;
+    maxLocals = 0;
+    code.clear();
+    handlers.clear();
+    lineNumbers.clear();
+    hasLineNumbers = false;
+    localVariables.reset();
+    otherCount = 0;
+}
+
+void CodeInfo::Parts::addOther(const String& name, std::string_view body) {
+    if (otherCount == others.size())
+        others.emplace_back();
+    others[otherCount].first = name;
+    others[otherCount].second.assign(body);
+    ++otherCount;
+}
+
+CodeInfo::CodeInfo(const Parts& parts)
+    : maxStack(parts.maxStack), maxLocals(parts.maxLocals), localVariables(parts.localVariables),
+      codeLength_(static_cast<std::uint32_t>(parts.code.size())),
+      handlerCount_(static_cast<std::uint16_t>(parts.handlers.size())),
+      lineCount_(static_cast<std::uint16_t>(parts.hasLineNumbers ? parts.lineNumbers.size() : 0)),
+      otherCount_(static_cast<std::uint16_t>(parts.otherCount)), hasLines_(parts.hasLineNumbers) {
+    std::size_t length = parts.code.size() + 6 * std::size_t{handlerCount_} + 4 * std::size_t{lineCount_};
+    otherOffset_ = static_cast<std::uint32_t>(length);
+    for (std::size_t i = 0; i < parts.otherCount; ++i)
+        length += 4 + parts.others[i].second.size();
+    if (length > 0)
+        block_.reset(new char[length]);
+    char* at = block_.get();
+    if (!parts.code.empty()) {
+        std::memcpy(at, parts.code.data(), parts.code.size());
+        at += parts.code.size();
+    }
+    for (const Handler& handler : parts.handlers) {
+        putU2(at, handler.startPc);
+        putU2(at, handler.endPc);
+        putU2(at, handler.handlerPc);
+        catchesNamed_ = catchesNamed_ || !handler.catchTypeName.isNull();
+    }
+    for (std::uint16_t i = 0; i < lineCount_; ++i) {
+        putU2(at, parts.lineNumbers[i].startPc);
+        putU2(at, parts.lineNumbers[i].lineNumber);
+    }
+    if (catchesNamed_ || parts.otherCount > 0)
+        names_.reserve((catchesNamed_ ? handlerCount_ : 0) + parts.otherCount);
+    if (catchesNamed_) {
+        for (const Handler& handler : parts.handlers)
+            names_.push_back(handler.catchTypeName);
+    }
+    for (std::size_t i = 0; i < parts.otherCount; ++i) {
+        const std::string& body = parts.others[i].second;
+        putU4(at, static_cast<std::uint32_t>(body.size()));
+        if (!body.empty()) {
+            std::memcpy(at, body.data(), body.size());
+            at += body.size();
+        }
+        names_.push_back(parts.others[i].first);
+    }
+}
+
+CodeInfo::~CodeInfo() = default;
+
+std::string_view CodeInfo::part(std::size_t offset, std::size_t length) const {
+    return length == 0 ? std::string_view() : std::string_view(block_.get() + offset, length);
+}
+
+std::vector<std::uint8_t> CodeInfo::bytecode() const {
+    const std::string_view code = part(0, codeLength_);
+    return std::vector<std::uint8_t>(code.begin(), code.end());
+}
+
+std::vector<CodeInfo::Handler> CodeInfo::exceptionTable() const {
+    if (handlerCount_ == 0)
+        return {};
+    std::vector<Handler> handlers(handlerCount_);
+    const char* at = block_.get() + codeLength_;
+    for (std::uint16_t i = 0; i < handlerCount_; ++i, at += 6) {
+        handlers[i].startPc = getU2(at);
+        handlers[i].endPc = getU2(at + 2);
+        handlers[i].handlerPc = getU2(at + 4);
+        handlers[i].catchTypeName = catchesNamed_ ? names_[i] : NullString;
+    }
+    return handlers;
+}
+
+std::optional<std::vector<CodeInfo::LineNumber>> CodeInfo::lineNumbers() const {
+    if (!hasLines_)
+        return std::nullopt;
+    if (lineCount_ == 0)
+        return std::vector<LineNumber>();
+    std::vector<LineNumber> lines(lineCount_);
+    const char* at = block_.get() + codeLength_ + 6 * std::size_t{handlerCount_};
+    for (std::uint16_t i = 0; i < lineCount_; ++i, at += 4) {
+        lines[i].startPc = getU2(at);
+        lines[i].lineNumber = getU2(at + 2);
+    }
+    return lines;
+}
+
+std::vector<antlr_improved::RefCount<AttributeInfo>> CodeInfo::otherAttributes() const {
+    std::vector<antlr_improved::RefCount<AttributeInfo>> attributes;
+    if (otherCount_ == 0)
+        return attributes;
+    attributes.reserve(otherCount_);
+    const std::size_t firstName = catchesNamed_ ? handlerCount_ : 0;
+    std::size_t offset = otherOffset_;
+    for (std::uint16_t i = 0; i < otherCount_; ++i) {
+        const std::uint32_t length = getU4(block_.get() + offset);
+        attributes.emplace_back(
+            new AttributeInfo(names_[firstName + i], makeSharedBytes(part(offset + 4, length))));
+        offset += 4 + length;
+    }
+    return attributes;
+}

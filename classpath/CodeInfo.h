@@ -7,12 +7,18 @@
 #include "symbols/LocalVariableList.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // A method's Code attribute: its limits, bytecode, exception table and the attributes inside it.
-// Its method owns it alone. The tables are plain records inside it (a kept JDK holds hundreds of
-// thousands of them), not an object each.
+// Its method owns it alone. A kept JDK holds hundreds of thousands of them and nothing in the
+// model reads their bytes, so the bytecode, the handlers, the line numbers and the other
+// attributes stay in one block of their class-file bytes and become records only when asked for;
+// the texts the block cannot hold (a handler's class, an attribute's name) are kept beside it,
+// since the constant pool is dropped once the class is read.
 class CodeInfo : public Object {
 public:
     // One entry of the exception table.
@@ -29,23 +35,51 @@ public:
         std::uint16_t lineNumber = 0;
     };
 
-    // `handlers` in file order.
-    CodeInfo(std::uint16_t stack, std::uint16_t locals, std::vector<std::uint8_t> code,
-             std::vector<Handler> handlers);
+    // What a reader collects before the record is made; a reader may keep one and reuse it.
+    struct Parts {
+        std::uint16_t maxStack = 0;
+        std::uint16_t maxLocals = 0;
+        std::string code;
+        std::vector<Handler> handlers;
+        // A later table replaces an earlier one, as in the file.
+        std::vector<LineNumber> lineNumbers;
+        bool hasLineNumbers = false;
+        antlr_improved::RefCount<LocalVariableList> localVariables;
+        // The other attributes in file order: the first `otherCount` of `others`.
+        std::vector<std::pair<String, std::string>> others;
+        std::size_t otherCount = 0;
 
-    void setLineNumbers(std::vector<LineNumber> lines) { lineNumbers = std::move(lines); }
-    void setLocalVariables(const antlr_improved::RefCount<LocalVariableList>& variables) {
-        localVariables = variables;
-    }
-    void addOtherAttribute(const antlr_improved::RefCount<AttributeInfo>& attribute) {
-        otherAttributes.push_back(attribute);
-    }
+        void clear();
+        void addOther(const String& name, std::string_view body);
+    };
+
+    explicit CodeInfo(const Parts& parts);
+    ~CodeInfo() override;
+
+    std::vector<std::uint8_t> bytecode() const;
+    std::vector<Handler> exceptionTable() const;
+    // Absent until a LineNumberTable is read.
+    std::optional<std::vector<LineNumber>> lineNumbers() const;
+    // New records over copies of the bodies, in file order.
+    std::vector<antlr_improved::RefCount<AttributeInfo>> otherAttributes() const;
 
     std::uint16_t maxStack;
     std::uint16_t maxLocals;
-    std::vector<std::uint8_t> bytecode;
-    std::vector<Handler> exceptionTable;
-    std::optional<std::vector<LineNumber>> lineNumbers;         // absent until a LineNumberTable is read
     antlr_improved::RefCount<LocalVariableList> localVariables; // empty until a LocalVariableTable is read
-    std::vector<antlr_improved::RefCount<AttributeInfo>> otherAttributes;
+
+private:
+    std::string_view part(std::size_t offset, std::size_t length) const;
+
+    // The code, the handlers' pcs (6 bytes each), the line numbers (4 bytes each), then each
+    // other attribute's body behind its u4 length.
+    std::unique_ptr<char[]> block_;
+    std::uint32_t codeLength_ = 0;
+    std::uint32_t otherOffset_ = 0;
+    std::uint16_t handlerCount_ = 0;
+    std::uint16_t lineCount_ = 0;
+    std::uint16_t otherCount_ = 0;
+    bool hasLines_ = false;
+    bool catchesNamed_ = false;
+    // The handlers' catch type names (when any handler names one), then the other attributes' names.
+    std::vector<String> names_;
 };

@@ -1,45 +1,122 @@
 #include "classpath/ConstPool.h"
 
+#include "classpath/InternedPoolText.h"
+#include "classpath/ModifiedUtf8.h"
 #include "core/Throwable.h"
 
 #include <string>
 
-ConstPool::ConstPool() : entries(ArrayBase::newStorage()) {
-    entries.add(antlr_improved::RefCount<Object>(new ConstPoolEntry()));
+ConstPool::ConstPool() {
+    records_.emplace_back();
 }
+
+ConstPool::~ConstPool() = default;
 
 void ConstPool::read(std::istream& in) {
     const std::uint16_t count = readU2(in);
+    records_.reserve(count == 0 ? 1 : count);
     for (std::uint32_t index = 1; index < count; ++index) {
-        antlr_improved::RefCount<ConstPoolEntry> entry(new ConstPoolEntry());
-        entry->read(in);
-        addEntry(entry);
-        const std::uint8_t typecode = entry->getTypecode();
+        const std::size_t offset = utf8_.size();
+        std::uint64_t value = 0;
+        const std::uint8_t typecode = ConstPoolEntry::readRecord(in, value, utf8_);
+        if (typecode == ConstPoolEntry::kUtf8)
+            value = offset | (static_cast<std::uint64_t>(utf8_.size() - offset) << 32);
+        append(typecode, value);
         if (typecode == ConstPoolEntry::kLong || typecode == ConstPoolEntry::kDouble)
             ++index; // its placeholder fills that index
     }
 }
 
+void ConstPool::append(std::uint8_t typecode, std::uint64_t value) {
+    Record& record = records_.emplace_back();
+    record.typecode = typecode;
+    record.value = value;
+    if (typecode == ConstPoolEntry::kLong || typecode == ConstPoolEntry::kDouble)
+        records_.emplace_back();
+}
+
 std::uint16_t ConstPool::addEntry(const antlr_improved::RefCount<ConstPoolEntry>& entry) {
-    entries.add(antlr_improved::RefCount<Object>(entry));
-    const auto index = static_cast<std::uint16_t>(entries.size() - 1);
-    if (entry) {
-        const std::uint8_t typecode = entry->getTypecode();
-        if (typecode == ConstPoolEntry::kLong || typecode == ConstPoolEntry::kDouble)
-            entries.add(antlr_improved::RefCount<Object>(new ConstPoolEntry()));
-    }
+    const auto index = static_cast<std::uint16_t>(records_.size());
+    append(entry ? entry->getTypecode() : ConstPoolEntry::kPlaceholder, 0);
+    records_[index].added = true;
+    entries_.resize(records_.size());
+    entries_[index] = entry;
     return index;
 }
 
-antlr_improved::RefCount<ConstPoolEntry> ConstPool::getEntry(std::uint16_t index) const {
-    if (index >= entries.size()) {
+const ConstPool::Record& ConstPool::recordAt(std::uint16_t index) const {
+    if (index >= records_.size()) {
         throw new ClassFileParseException(String("Constant pool index " + std::to_string(index) +
                                                  " out of range (pool size " +
-                                                 std::to_string(entries.size()) + ")"));
+                                                 std::to_string(records_.size()) + ")"));
     }
-    return antlr_improved::RefCount<ConstPoolEntry>(entries.at(index));
+    return records_[index];
+}
+
+antlr_improved::RefCount<ConstPoolEntry> ConstPool::getEntry(std::uint16_t index) const {
+    const Record& record = recordAt(index);
+    if (entries_.size() < records_.size())
+        entries_.resize(records_.size());
+    antlr_improved::RefCount<ConstPoolEntry>& entry = entries_[index];
+    if (!entry && !record.added) {
+        entry = new ConstPoolEntry();
+        if (record.typecode == ConstPoolEntry::kUtf8)
+            entry->setUTF(getString(index));
+        else if (record.typecode != ConstPoolEntry::kPlaceholder)
+            entry->store(record.typecode, record.value);
+    }
+    return entry;
+}
+
+String ConstPool::getString(std::uint16_t index) const {
+    const Record& record = recordAt(index);
+    if (record.added)
+        return entries_[index]->getString();
+    if (record.typecode != ConstPoolEntry::kUtf8)
+        ConstPoolEntry::throwAccessorError("getString()", record.typecode);
+    if (texts_.size() < records_.size())
+        texts_.resize(records_.size());
+    String& text = texts_[index];
+    if (text.isNull()) {
+        thread_local std::u16string decoded;
+        const auto offset = static_cast<std::size_t>(record.value & 0xFFFFFFFFU);
+        const auto length = static_cast<std::size_t>(record.value >> 32);
+        decodeModifiedUtf8(std::string_view(utf8_).substr(offset, length), decoded);
+        text = InternedPoolText::intern(decoded);
+    }
+    return text;
+}
+
+String ConstPool::getUnsharedString(std::uint16_t index) const {
+    const Record& record = recordAt(index);
+    if (record.added || record.typecode != ConstPoolEntry::kUtf8 ||
+        (index < texts_.size() && !texts_[index].isNull()))
+        return getString(index);
+    const auto offset = static_cast<std::size_t>(record.value & 0xFFFFFFFFU);
+    const auto length = static_cast<std::size_t>(record.value >> 32);
+    return String(decodeModifiedUtf8(std::string_view(utf8_).substr(offset, length)));
+}
+
+std::uint8_t ConstPool::getTypecode(std::uint16_t index) const {
+    const Record& record = recordAt(index);
+    if (record.added)
+        return entries_[index]->getTypecode();
+    return record.typecode;
 }
 
 String ConstPool::getClassName(std::uint16_t classIndex) const {
-    return getEntry(getEntry(classIndex)->getClassNameIndex())->getString();
+    return getString(classNameIndex(classIndex));
+}
+
+String ConstPool::getUnsharedClassName(std::uint16_t classIndex) const {
+    return getUnsharedString(classNameIndex(classIndex));
+}
+
+std::uint16_t ConstPool::classNameIndex(std::uint16_t classIndex) const {
+    const Record& record = recordAt(classIndex);
+    if (record.added)
+        return entries_[classIndex]->getClassNameIndex();
+    if (record.typecode != ConstPoolEntry::kClass)
+        ConstPoolEntry::throwAccessorError("getClassNameIndex()", record.typecode);
+    return static_cast<std::uint16_t>(record.value & 0xFFFFU);
 }

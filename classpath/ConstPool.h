@@ -2,19 +2,25 @@
 
 #include "classpath/BytesReader.h"
 #include "classpath/ConstPoolEntry.h"
-#include "core/ArrayBase.h"
 #include "core/Object.h"
 #include "core/RefCount.h"
+#include "core/String.h"
 
 #include <cstdint>
 #include <istream>
+#include <string>
+#include <vector>
 
 // The constant pool of one class file. Element i is the entry of pool index i: element 0 and the slot
 // after each Long or Double are placeholders, so the file's indexes address the elements directly.
+// A read pool keeps its entries as plain records beside one buffer of all Utf8 bytes (a JDK has
+// millions of entries, read and dropped with their class); an entry object is made only when
+// getEntry asks for it.
 class ConstPool : public Object, public BytesReader {
 public:
     // A pool holding only the placeholder element 0.
     ConstPool();
+    ~ConstPool() override;
 
     // Reads constant_pool_count and the entries. Failures (see ConstPoolEntry::read) propagate; the
     // entries read before the failure stay in the pool.
@@ -27,12 +33,41 @@ public:
     // ClassFileParseException (by pointer), never a read outside the pool.
     antlr_improved::RefCount<ConstPoolEntry> getEntry(std::uint16_t index) const;
 
+    // getEntry(index)->getString() without an entry object: the Utf8 text, decoded on the first
+    // request and shared with every equal text of other class files (InternedPoolText).
+    String getString(std::uint16_t index) const;
+    // The same text as getString, decoded anew and shared with nothing: for texts that are parsed
+    // and dropped (descriptors), which would only fill the shared texts.
+    String getUnsharedString(std::uint16_t index) const;
+    // getEntry(index)->getTypecode() without an entry object.
+    std::uint8_t getTypecode(std::uint16_t index) const;
+
     // The text of the Utf8 entry that the Class entry at `classIndex` names (an internal name with '/').
     String getClassName(std::uint16_t classIndex) const;
+    // The same through getUnsharedString: for a name that is split or converted and then dropped.
+    String getUnsharedClassName(std::uint16_t classIndex) const;
 
     // Number of elements, placeholder 0 included (the file's constant_pool_count once read).
-    std::int32_t size() const { return entries.size(); }
+    std::int32_t size() const { return static_cast<std::int32_t>(records_.size()); }
 
 private:
-    ArrayBase entries;
+    struct Record {
+        // A number's bits, an entry's indexes, or a Utf8 text's offset in utf8_ (low 32 bits) and
+        // length (high 32 bits).
+        std::uint64_t value = 0;
+        std::uint8_t typecode = ConstPoolEntry::kPlaceholder;
+        // Set when addEntry gave the element: entries_ holds it (perhaps null).
+        bool added = false;
+    };
+
+    const Record& recordAt(std::uint16_t index) const;
+    std::uint16_t classNameIndex(std::uint16_t classIndex) const;
+    void append(std::uint8_t typecode, std::uint64_t value);
+
+    std::vector<Record> records_;
+    std::string utf8_;
+    // Per element, once any text is asked for.
+    mutable std::vector<String> texts_;
+    // Per element, once any entry object is asked for or added.
+    mutable std::vector<antlr_improved::RefCount<ConstPoolEntry>> entries_;
 };

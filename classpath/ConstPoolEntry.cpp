@@ -72,51 +72,56 @@ void ConstPoolEntry::store(std::uint8_t typecode, std::uint64_t value) {
     value_ = value;
 }
 
-void ConstPoolEntry::storeIndexes(std::uint8_t typecode, std::uint16_t first, std::uint16_t second) {
-    store(typecode, static_cast<std::uint64_t>(first) | (static_cast<std::uint64_t>(second) << 16));
+void ConstPoolEntry::read(std::istream& in) {
+    std::string bytes;
+    std::uint64_t value = 0;
+    const std::uint8_t tag = readRecord(in, value, bytes);
+    if (tag != kUtf8) {
+        store(tag, value);
+        return;
+    }
+    clear();
+    typecode_ = kUtf8;
+    bytes_ = std::move(bytes);
+    undecoded_ = true;
 }
 
-void ConstPoolEntry::read(std::istream& in) {
+std::uint8_t ConstPoolEntry::readRecord(std::istream& in, std::uint64_t& value, std::string& utf8) {
     const std::uint8_t tag = readU1(in);
     switch (tag) {
-    case kUtf8: {
-        std::string bytes;
-        readBytes(in, bytes, readU2(in));
-        clear();
-        typecode_ = kUtf8;
-        bytes_ = std::move(bytes);
-        undecoded_ = true;
-        break;
-    }
+    case kUtf8:
+        appendBytes(in, utf8, readU2(in));
+        value = 0;
+        return tag;
     case kInteger:
     case kFloat:
-        store(tag, readU4(in));
-        break;
+        value = readU4(in);
+        return tag;
     case kLong:
     case kDouble:
-        store(tag, readU8(in));
-        break;
+        value = readU8(in);
+        return tag;
     case kClass:
     case kString:
     case kMethodType:
     case kModule:
     case kPackage:
-        storeIndexes(tag, readU2(in));
-        break;
+        value = readU2(in);
+        return tag;
     case kFieldref:
     case kMethodref:
     case kInterfaceMethodref:
     case kNameAndType:
     case kDynamic:
     case kInvokeDynamic: {
-        const std::uint16_t first = readU2(in);
-        storeIndexes(tag, first, readU2(in));
-        break;
+        const std::uint64_t first = readU2(in);
+        value = first | (static_cast<std::uint64_t>(readU2(in)) << 16);
+        return tag;
     }
     case kMethodHandle: {
-        const std::uint8_t referenceKind = readU1(in);
-        storeIndexes(tag, referenceKind, readU2(in));
-        break;
+        const std::uint64_t referenceKind = readU1(in);
+        value = referenceKind | (static_cast<std::uint64_t>(readU2(in)) << 16);
+        return tag;
     }
     case kUnicode:
         throw new ClassFileParseException(String("Not support to read Unicode string in classfile"));
@@ -133,9 +138,9 @@ void ConstPoolEntry::setUTF(const String& text) {
     text_ = text;
 }
 
-void ConstPoolEntry::throwAccessorError(const char* accessor) const {
+void ConstPoolEntry::throwAccessorError(const char* accessor, std::uint8_t typecode) {
     throw new ConstPoolEntryError(
-        typecodeMessage(std::string(accessor) + " called on ConstPoolEntry with typecode ", typecode_));
+        typecodeMessage(std::string(accessor) + " called on ConstPoolEntry with typecode ", typecode));
 }
 
 const String& ConstPoolEntry::text() const {
@@ -149,19 +154,19 @@ const String& ConstPoolEntry::text() const {
 
 String ConstPoolEntry::getString() const {
     if (typecode_ != kUtf8 && typecode_ != kUnicode)
-        throwAccessorError("getString()");
+        throwAccessorError("getString()", typecode_);
     return text();
 }
 
 std::uint16_t ConstPoolEntry::getStringIndex() const {
     if (typecode_ != kString)
-        throwAccessorError("getStringIndex()");
+        throwAccessorError("getStringIndex()", typecode_);
     return firstIndex();
 }
 
 std::uint16_t ConstPoolEntry::getClassNameIndex() const {
     if (typecode_ != kClass)
-        throwAccessorError("getClassNameIndex()");
+        throwAccessorError("getClassNameIndex()", typecode_);
     return firstIndex();
 }
 
@@ -179,7 +184,7 @@ antlr_improved::RefCount<PrimitiveTypeValue> ConstPoolEntry::getPrimitiveTypeVal
     case kDouble:
         return new PrimitiveTypeValue(PrimitiveTypeValue::kDouble, value_);
     default:
-        throwAccessorError("getPrimitiveTypeValue()");
+        throwAccessorError("getPrimitiveTypeValue()", typecode_);
     }
 }
 

@@ -48,6 +48,11 @@ public:
     // Reads one entry, its tag first. Throws a new ClassFileParseException for tag 2, for a tag the
     // format does not define, and for a stream that ends inside the entry.
     void read(std::istream& in);
+    // Reads one entry as read does, without an entry object: answers its tag, with the number's
+    // bits or the indexes in `value`; a Utf8 entry's bytes are appended to `utf8` instead.
+    static std::uint8_t readRecord(std::istream& in, std::uint64_t& value, std::string& utf8);
+    // The failure of an accessor called on an entry of `typecode`: a new ConstPoolEntryError.
+    [[noreturn]] static void throwAccessorError(const char* accessor, std::uint8_t typecode);
 
     // Makes this a Utf8 entry. NullString throws a new ConstPoolEntryError (leaving a placeholder);
     // a null and empty String throws the String's own failure.
@@ -76,9 +81,9 @@ public:
     antlr_improved::RefCount<Object> clone() const override;
 
 private:
+    friend class ConstPool;
+
     void store(std::uint8_t typecode, std::uint64_t value);
-    void storeIndexes(std::uint8_t typecode, std::uint16_t first, std::uint16_t second = 0);
-    [[noreturn]] void throwAccessorError(const char* accessor) const;
     // The Utf8 text, decoded on the first request.
     const String& text() const;
 

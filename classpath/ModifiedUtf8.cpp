@@ -19,6 +19,12 @@ std::uint32_t low6(std::string_view bytes, std::size_t at) {
 
 std::u16string decodeModifiedUtf8(std::string_view bytes) {
     std::u16string out;
+    decodeModifiedUtf8(bytes, out);
+    return out;
+}
+
+void decodeModifiedUtf8(std::string_view bytes, std::u16string& out) {
+    out.clear();
     out.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -52,5 +58,4 @@ std::u16string decodeModifiedUtf8(std::string_view bytes) {
             i += 1;
         }
     }
-    return out;
 }

@@ -8,3 +8,5 @@
 // Never throws: a byte that starts no valid sequence becomes U+FFFD and the decoder goes on with the
 // next byte. Ordinary four-byte UTF-8 (which no compiler writes, but other tools might) is accepted too.
 std::u16string decodeModifiedUtf8(std::string_view bytes);
+// The same into `out` (replacing its text), which keeps its capacity for the next text.
+void decodeModifiedUtf8(std::string_view bytes, std::u16string& out);

@@ -139,14 +139,17 @@ LSymbol* CodeUnit::mergeSymbol(LSymbol* symbol, SymbolRef* slot, CodeUnit* scope
     const bool fresh = symbol->mergeState == LSymbol::New;
     LSymbol* result = slot->get();
     bool created = false;
+    bool adopted = false;
     if (result == nullptr) {
-        if (fresh) {
+        if (fresh && !symbol->adoptWhenNew) {
             result = symbol->newInstance();
-            created = true;
         } else {
             result = symbol;
+            adopted = fresh;
         }
+        created = fresh;
     }
+    symbol->adoptWhenNew = false;
     if (scope != nullptr && fresh)
         symbol->owner = nullptr;
     if (!*slot)
@@ -160,7 +163,8 @@ LSymbol* CodeUnit::mergeSymbol(LSymbol* symbol, SymbolRef* slot, CodeUnit* scope
         else if (!symbol->equalsDeclaration(*result))
             deltas.recordChanged(result);
     }
-    result->copyFrom(*symbol);
+    if (!adopted)
+        result->copyFrom(*symbol);
     result->mergeState = LSymbol::Current;
     return result;
 }

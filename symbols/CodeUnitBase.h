@@ -46,4 +46,7 @@ public:
     CodeUnit* owner = nullptr;
     // Anonymous and local classes and everything inside them: merged but never published.
     bool unpublished = false;
+    // A reader's fresh symbol that nothing else holds: merged into an empty slot it enters the slot
+    // itself instead of a copy (a JDK has hundreds of thousands of class-file members).
+    bool adoptWhenNew = false;
 };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,26 +129,29 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes) {
                                           .attribute(kLineNumberTable, lineNumbers(3, 3))
                                           .attribute(kLocalVariableTable, kLocalVariables)
                                           .attribute(kCustom, "xyz")
+                                          .attribute(kCustom, std::string("u\0w", 3))
                                           .data;
     ReadBack read = readAttributes(
-        *pool, ClassBytes().attribute(kCode, codeBody(kIOException, subAttributes, 3)).data, 1);
+        *pool, ClassBytes().attribute(kCode, codeBody(kIOException, subAttributes, 4)).data, 1);
     ASSERT_TRUE(read.code);
     const CodeInfo& code = *read.code;
     EXPECT_EQ(code.maxStack, 2);
     EXPECT_EQ(code.maxLocals, 3);
-    EXPECT_EQ(code.bytecode, (std::vector<std::uint8_t>{0x2a, 0xb7, 0x00, 0x01, 0xb1}));
+    EXPECT_EQ(code.bytecode(), (std::vector<std::uint8_t>{0x2a, 0xb7, 0x00, 0x01, 0xb1}));
 
-    ASSERT_EQ(code.exceptionTable.size(), 2U);
-    EXPECT_TRUE(code.exceptionTable[0].catchTypeName.isNull()) << "catch_type 0 catches all";
-    const CodeInfo::Handler& handler = code.exceptionTable[1];
+    const std::vector<CodeInfo::Handler> handlers = code.exceptionTable();
+    ASSERT_EQ(handlers.size(), 2U);
+    EXPECT_TRUE(handlers[0].catchTypeName.isNull()) << "catch_type 0 catches all";
+    const CodeInfo::Handler& handler = handlers[1];
     EXPECT_EQ(stringToStdString(handler.catchTypeName), "java/io/IOException");
     EXPECT_EQ(handler.handlerPc, 6);
 
-    ASSERT_TRUE(code.lineNumbers.has_value());
-    ASSERT_EQ(code.lineNumbers->size(), 3U);
+    const std::optional<std::vector<CodeInfo::LineNumber>> lines = code.lineNumbers();
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), 3U);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ((*code.lineNumbers)[i].startPc, i);
-        EXPECT_EQ((*code.lineNumbers)[i].lineNumber, 10 + i);
+        EXPECT_EQ((*lines)[i].startPc, i);
+        EXPECT_EQ((*lines)[i].lineNumber, 10 + i);
     }
     ASSERT_TRUE(code.localVariables);
     ASSERT_EQ(code.localVariables->size(), 1);
@@ -160,10 +164,13 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes) {
         stringToStdString(TypeSpec::fromFieldDescriptor(String("[Ljava/lang/String;")).toSourceString()) +
             " args");
 
-    ASSERT_EQ(code.otherAttributes.size(), 1U);
-    const AttributeInfo& custom = *code.otherAttributes[0];
+    const std::vector<RefCount<AttributeInfo>> others = code.otherAttributes();
+    ASSERT_EQ(others.size(), 2U);
+    const AttributeInfo& custom = *others[0];
     EXPECT_EQ(stringToStdString(custom.name), "Custom");
     EXPECT_EQ(std::string(custom.data->begin(), custom.data->end()), "xyz");
+    EXPECT_EQ(std::string(others[1]->data->begin(), others[1]->data->end()), std::string("u\0w", 3))
+        << "each body is found behind the one before";
 }
 
 TEST(AttributeRecordsTest, MalformedAttributesAreSkippedAndReadingGoesOn) {
@@ -197,11 +204,12 @@ TEST(AttributeRecordsTest, BadSubAttributeOfCodeSkipsOnlyItself) {
     ReadBack read =
         readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(0, subAttributes, 3)).data, 1);
     ASSERT_TRUE(read.code);
-    EXPECT_FALSE(read.code->lineNumbers.has_value());
+    EXPECT_FALSE(read.code->lineNumbers().has_value());
     ASSERT_TRUE(read.code->localVariables);
     EXPECT_EQ(read.code->localVariables->size(), 1);
-    ASSERT_EQ(read.code->otherAttributes.size(), 1U);
-    EXPECT_TRUE(read.code->otherAttributes[0]->data->empty()) << "an empty body is kept empty";
+    const std::vector<RefCount<AttributeInfo>> others = read.code->otherAttributes();
+    ASSERT_EQ(others.size(), 1U);
+    EXPECT_TRUE(others[0]->data->empty()) << "an empty body is kept empty";
 }
 
 TEST(AttributeRecordsTest, TruncatedClassFileFailsTheRead) {

@@ -1,4 +1,5 @@
 #include "classpath/ClassFileReader.h"
+#include "classpath/ParsedClassFile.h"
 #include "classpath/PrimitiveTypeValue.h"
 #include "core/Throwable.h"
 #include "platform/SingleLock.h"
@@ -329,6 +330,49 @@ TEST(ClassFileReaderTest, ReReadingKeepsIdentityAndRecordsTheChanges) {
     EXPECT_FALSE(contains(delta.changed, kept));
     EXPECT_FALSE(contains(delta.changed, run));
     EXPECT_EQ(delta.added.size() + delta.removed.size() + delta.changed.size(), 4u);
+}
+
+TEST(ClassFileReaderTest, FirstReadFilesTheReadObjectsThemselves) {
+    ClassFile file;
+    const std::string bytes = file.bytes(0x0021, "p/B", "java/lang/Object", {}, {{0x0001, "count", "I", {}}},
+                                         {{0x0001, "run", "()V", {}}});
+    ParsedClassFile parsed;
+    std::istringstream in(bytes);
+    ASSERT_TRUE(readClassFileContents(in, parsed));
+    ASSERT_EQ(parsed.fields.size(), 1u);
+    ASSERT_EQ(parsed.methods.size(), 1u);
+    const ClassInfo* fresh = parsed.cls.get();
+    const FieldInfo* field = parsed.fields[0].get();
+    const MethodInfo* method = parsed.methods[0].get();
+
+    Recorder recorder;
+    DeltaSlot::global().addListener(&recorder);
+    SymbolsLockState& lock = SymbolsLockState::global();
+    ClassRef cls;
+    ASSERT_TRUE(lock.serializeSemaphore.lock());
+    {
+        platform::SingleLock writing(lock.writeMutex, true);
+        mergeClassFileContents(parsed, cls);
+    }
+    ASSERT_TRUE(lock.serializeSemaphore.unlock());
+    DeltaSlot::global().removeListener(&recorder);
+
+    // No copy per member: the model holds what the reader made, merged and owned like a copy.
+    ASSERT_EQ(cls.get(), fresh);
+    EXPECT_EQ(cls->fieldTable.symbols()[0].get(), field);
+    EXPECT_EQ(methodNamed(*cls, "run"), method);
+    EXPECT_EQ(field->owner, cls.get());
+    EXPECT_EQ(method->owner, cls.get());
+    EXPECT_EQ(method->mergeState, LSymbol::Current);
+    EXPECT_EQ(cls->mergeState, LSymbol::Current);
+    ASSERT_EQ(recorder.deltas.size(), 1u);
+    EXPECT_EQ(recorder.deltas.front()->added.size(), 3u);
+
+    // A second read of the same class merges into these objects.
+    ClassRef again = cls;
+    read(bytes, again);
+    EXPECT_EQ(again.get(), fresh);
+    EXPECT_EQ(methodNamed(*again, "run"), method);
 }
 
 } // namespace

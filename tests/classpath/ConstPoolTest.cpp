@@ -2,6 +2,7 @@
 #include "classpath/BytesReader.h"
 #include "classpath/ClassFileHeader.h"
 #include "classpath/ConstPoolEntry.h"
+#include "classpath/InternedPoolText.h"
 #include "classpath/ModifiedUtf8.h"
 #include "classpath/PrimitiveTypeValue.h"
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -230,6 +232,36 @@ TEST(ConstPoolTest, AddEntryPlacesAPlaceholderAfterEightByteConstants) {
     text->setUTF(String("x"));
     EXPECT_EQ(pool->addEntry(text), 3);
     EXPECT_EQ(pool->getEntry(2)->getTypecode(), ConstPoolEntry::kPlaceholder);
+}
+
+TEST(ConstPoolTest, TextsAreSharedAcrossPoolsAndThreads) {
+    const std::string bytes = Bytes().u2(4).utf8("sharedName").u1(7).u2(1).utf8("(I)V").data;
+    RefCount<ConstPool> first = readPool(bytes);
+    RefCount<ConstPool> second = readPool(bytes);
+    const String a = first->getString(1);
+    const String b = second->getString(1);
+    EXPECT_EQ(a.value(), u"sharedName");
+    EXPECT_EQ(&a.value(), &b.value()) << "one buffer for an equal text of another class file";
+    EXPECT_EQ(&first->getEntry(1)->getString().value(), &a.value());
+    EXPECT_EQ(&first->getClassName(2).value(), &a.value());
+    EXPECT_EQ(first->getTypecode(2), ConstPoolEntry::kClass);
+
+    // A text only parsed is not kept: its own buffer, the same text.
+    const String unshared = second->getUnsharedString(3);
+    EXPECT_EQ(unshared.value(), u"(I)V");
+    EXPECT_NE(&unshared.value(), &first->getString(3).value());
+
+    String fromThread;
+    std::thread other([&] { fromThread = InternedPoolText::intern(u"sharedName"); });
+    other.join();
+    EXPECT_EQ(&fromThread.value(), &a.value());
+    EXPECT_FALSE(InternedPoolText::intern(u"").isNull());
+    EXPECT_EQ(InternedPoolText::intern(u"").length(), 0);
+
+    EXPECT_EQ(messageThrownBy<ConstPoolEntryError>([&] { first->getString(2); }),
+              "getString() called on ConstPoolEntry with typecode 7");
+    EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { first->getString(4); }),
+              "Constant pool index 4 out of range (pool size 4)");
 }
 
 TEST(ConstPoolEntryTest, AccessorsRefuseOtherKinds) {

@@ -137,7 +137,7 @@ void readMembersAndAttributes(std::istream& in, const ConstPool& pool, const std
             readAttribute(pool, in, [&](const String& name, std::uint32_t length, std::istream& body) {
                 if (name.value() == u"Code") {
                     RefCount<CodeInfo> code = readCode(body, pool);
-                    EXPECT_FALSE(code->bytecode.empty()) << where;
+                    EXPECT_FALSE(code->bytecode().empty()) << where;
                 } else if (name.value() == u"InnerClasses") {
                     const ArrayBase records = readInnerClasses(pool, body);
                     for (std::int32_t r = 0; r < records.size(); ++r)
