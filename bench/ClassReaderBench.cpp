@@ -6,7 +6,7 @@
 // usage: bench-class-reader [JMOD|JAR...]   (default: every jmod of the JDK 17)
 
 #include "classpath/ClassFileReader.h"
-#include "classpath/InternedPoolText.h"
+#include "symbols/InternedPoolText.h"
 #include "classpath/JarReader.h"
 #include "core/JdkDiscovery.h"
 #include "core/Throwable.h"

@@ -181,7 +181,7 @@ antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPo
         entry.slot = BytesReader::readU2(body);
         entry.name = pool.getString(nameIndex);
         entry.descriptor = pool.getString(descriptorIndex);
-        table->add(std::move(entry));
+        table->add(entry);
     }
     return table;
 }

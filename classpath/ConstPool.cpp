@@ -1,6 +1,6 @@
 #include "classpath/ConstPool.h"
 
-#include "classpath/InternedPoolText.h"
+#include "symbols/InternedPoolText.h"
 #include "classpath/ModifiedUtf8.h"
 #include "core/Throwable.h"
 

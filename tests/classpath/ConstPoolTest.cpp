@@ -2,7 +2,7 @@
 #include "classpath/BytesReader.h"
 #include "classpath/ClassFileHeader.h"
 #include "classpath/ConstPoolEntry.h"
-#include "classpath/InternedPoolText.h"
+#include "symbols/InternedPoolText.h"
 #include "classpath/ModifiedUtf8.h"
 #include "classpath/PrimitiveTypeValue.h"
 
