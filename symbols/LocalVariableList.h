@@ -22,6 +22,11 @@ public:
 
     void reserve(std::size_t count) { records_.reserve(count); }
     void add(const Entry& entry);
+    // An entry whose name and descriptor are given as numbers of shared texts (InternedPoolText).
+    void add(std::uint16_t startPc, std::uint16_t length, std::uint16_t slot, std::uint32_t nameNumber,
+             std::uint32_t descriptorNumber) {
+        records_.push_back({startPc, length, slot, nameNumber, descriptorNumber});
+    }
     std::int32_t size() const { return static_cast<std::int32_t>(records_.size()); }
     // An index outside the list throws std::out_of_range.
     Entry at(std::int32_t index) const;
