@@ -15,8 +15,8 @@
 #include "core/JdkDiscovery.h"
 
 #include "LockProbe.h"
+#include "bench/BenchMemory.h"
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -46,8 +46,7 @@ void reportProcessExit() {
 }
 
 std::int64_t heapBytes() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+    return static_cast<std::int64_t>(bench::heapBytes());
 }
 
 long peakResidentMb() {

@@ -7,10 +7,13 @@
 // usage: bench-java-parser [FOLDER]   (default: java.base from the JDK's src.zip, unpacked to a
 //                                      temporary folder with unzip)
 
+#include "bench/BenchMemory.h"
 #include "bench/JavaBaseSources.h"
+#include "core/InternedText.h"
 #include "parsers/java/JavaSourceParse.h"
 
-#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -78,12 +81,6 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Bytes the allocator has handed out and not got back, mapped blocks included.
-std::size_t heapInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 std::size_t countNodes(const antlr::RefAST& first) {
     std::size_t count = 0;
     std::vector<antlr::RefAST> pending{first};
@@ -97,6 +94,60 @@ std::size_t countNodes(const antlr::RefAST& first) {
         }
     }
     return count;
+}
+
+struct TreeMemory {
+    std::size_t retained = 0;     // growth of the resident set
+    std::size_t retainedHeap = 0; // growth of the allocator's own count
+    std::size_t nodes = 0;
+    std::size_t residentAfterRelease = 0;
+    std::size_t interned = 0;
+};
+
+// The trees of all files kept alive at once, as an open project keeps them, measured in a child
+// process: its heap has parsed nothing yet (an allocator keeps the pages of freed trees for reuse,
+// which would hide what new trees take) and the parent's heap stays as the timed passes expect it.
+// The resident set's growth counts what the allocator took from the system under any allocator;
+// its own count says what it holds. Texts interned on the way stay for the process, shared by
+// every later parse: not counted.
+bool measureTreeMemory(const Corpus& corpus, TreeMemory& result) {
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return false;
+    std::fflush(stdout); // the child must not print what the parent has buffered
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::close(channel[0]);
+        TreeMemory memory;
+        {
+            std::vector<antlr::RefAST> trees;
+            trees.reserve(corpus.texts.size());
+            const std::size_t resident = bench::residentBytes();
+            const std::size_t heap = bench::heapBytes();
+            const std::size_t internedBefore = InternedText::bytesHeld();
+            for (const std::string& text : corpus.texts)
+                trees.push_back(parseText(text).tree);
+            memory.interned = InternedText::bytesHeld() - internedBefore;
+            memory.retained = bench::residentBytes() - resident - memory.interned;
+            memory.retainedHeap = bench::heapBytes() - heap - memory.interned;
+            for (const antlr::RefAST& tree : trees)
+                memory.nodes += countNodes(tree);
+            trees.clear();
+            const std::size_t after = bench::residentBytes();
+            memory.residentAfterRelease = after > resident ? after - resident : 0;
+        }
+        const bool written =
+            ::write(channel[1], &memory, sizeof memory) == static_cast<ssize_t>(sizeof memory);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    const bool read = ::read(channel[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 struct JavacRounds {
@@ -149,7 +200,12 @@ int main(int argc, char** argv) {
     }
     const double lines = static_cast<double>(corpus.lines);
     const double megabytes = static_cast<double>(corpus.bytes) / 1e6;
-    std::printf("files %zu, lines %lld, bytes %lld\n", corpus.files.size(), corpus.lines, corpus.bytes);
+    std::printf("files %zu, lines %lld, bytes %lld; allocator %s\n", corpus.files.size(), corpus.lines,
+                corpus.bytes, bench::mallocDescription().c_str());
+
+    // Memory, before anything else parses.
+    TreeMemory memory;
+    const bool memoryOk = measureTreeMemory(corpus, memory);
 
     // One thread.
     long long syntaxErrors = 0;
@@ -172,26 +228,6 @@ int main(int argc, char** argv) {
         for (std::thread& thread : pool)
             thread.join();
     });
-
-    // Memory: the trees of all files kept alive at once, as an open project keeps them.
-    std::size_t retained = 0;
-    std::size_t nodes = 0;
-    std::size_t leftAfterRelease = 0;
-    {
-        const std::size_t before = heapInUse();
-        {
-            std::vector<antlr::RefAST> trees;
-            trees.reserve(corpus.texts.size());
-            const std::size_t reserved = heapInUse();
-            for (const std::string& text : corpus.texts)
-                trees.push_back(parseText(text).tree);
-            retained = heapInUse() - reserved;
-            for (const antlr::RefAST& tree : trees)
-                nodes += countNodes(tree);
-        }
-        const std::size_t after = heapInUse();
-        leftAfterRelease = after > before ? after - before : 0;
-    }
 
     // The JDK compiler's parser, warm.
     JavacRounds javac;
@@ -216,11 +252,23 @@ int main(int argc, char** argv) {
                 oneThread, lines / oneThread, megabytes / oneThread, syntaxErrors);
     std::printf("JavaParser, %2u threads   : %8.3f s  %10.0f lines/s  %6.1f MB/s  (speed-up %.2f)\n", threads,
                 allCores, lines / allCores, megabytes / allCores, oneThread / allCores);
-    std::printf(
-        "retained trees           : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (%zu nodes; %zu bytes "
-        "left after release)\n",
-        static_cast<double>(retained) / 1e6, static_cast<double>(retained) / lines,
-        static_cast<double>(retained) / static_cast<double>(nodes), nodes, leftAfterRelease);
+    if (memoryOk) {
+        const double n = static_cast<double>(memory.nodes);
+        std::printf(
+            "retained trees, resident : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (%zu nodes; %.1f MB "
+            "more resident after release than before; interned texts %.1f MB)\n",
+            static_cast<double>(memory.retained) / 1e6, static_cast<double>(memory.retained) / lines,
+            static_cast<double>(memory.retained) / n, memory.nodes,
+            static_cast<double>(memory.residentAfterRelease) / 1e6,
+            static_cast<double>(memory.interned) / 1e6);
+        std::printf(
+            "retained trees, heap     : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (the allocator's own "
+            "count)\n",
+            static_cast<double>(memory.retainedHeap) / 1e6, static_cast<double>(memory.retainedHeap) / lines,
+            static_cast<double>(memory.retainedHeap) / n);
+    } else {
+        std::printf("retained trees           : failed\n");
+    }
     if (javacOk) {
         std::printf(
             "javac parse, warm        : %8.3f s  %10.0f lines/s  (median of %d warm rounds; best %.3f s; "
@@ -235,5 +283,5 @@ int main(int argc, char** argv) {
     if (javacOk)
         std::printf("parser time / javac warm parse time (1 thread) : %.2f\n", oneThread / javacMedian);
     std::printf("parser time / ctags time (1 thread)            : %.2f\n", oneThread / ctags);
-    return javacOk && ctagsOk ? 0 : 1;
+    return javacOk && ctagsOk && memoryOk ? 0 : 1;
 }

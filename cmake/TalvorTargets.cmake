@@ -9,11 +9,12 @@ function(talvor_add_library name)
 endfunction()
 
 # talvor_add_executable(name SOURCES ... [DEPS ...])
+#   A program, with the executables' allocator (cmake/TalvorMalloc.cmake).
 function(talvor_add_executable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TALVOR_WARNING_FLAGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} Talvor::malloc)
 endfunction()
 
 # talvor_add_gtest(name LABEL unit|integration|gui SOURCES ... [DEPS ...] [TIMEOUT s])
@@ -29,7 +30,7 @@ function(talvor_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TALVOR_WARNING_FLAGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Talvor::malloc)
   target_compile_definitions(${name} PRIVATE
     TALVOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name}

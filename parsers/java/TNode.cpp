@@ -9,12 +9,14 @@
 #include <antlr/CommonAST.hpp>
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <typeinfo>
 
 #include <string_view>
 
-// Millions of nodes stay with the open files: keep them inside the allocator's 80-byte blocks.
-static_assert(sizeof(TNode) <= 72, "a syntax-tree node grew");
+// Millions of nodes stay with the open files: keep them inside the allocators' 64-byte blocks.
+static_assert(sizeof(TNode) <= 64, "a syntax-tree node grew");
 
 namespace {
 
@@ -40,8 +42,10 @@ bool isSoleReference(const antlr::RefBaseAST& node) {
 } // namespace
 
 TNode::TNode(const TNode& other)
-    : ModelNode(other), textId_(other.textId_), type_(other.type_), line_(other.line_),
-      column_(other.column_) {}
+    : ModelNode(other), parentAndType_(other.parentAndType_ & ~kPointerMask), line_(other.line_),
+      column_(other.column_) {
+    setTextId(other.textId());
+}
 
 TNode::~TNode() {
     // The library releases children and siblings recursively, one stack frame per sibling and
@@ -102,29 +106,31 @@ void TNode::detachForRelease(TNode& dying, bool parentDies, std::vector<PendingR
         dying.down = antlr::RefBaseAST();
     }
     if (dying.right) {
-        if (TNode* next = asTNode(dying.right); next != nullptr && next->previousSibling_ == &dying)
-            next->previousSibling_ = nullptr;
+        if (TNode* next = asTNode(dying.right); next != nullptr && next->getPreviousSibling() == &dying)
+            next->setPreviousSibling(nullptr);
         pending.push_back({dying.right, parentDies});
         dying.right = antlr::RefBaseAST();
     }
 }
 
 TNode::ModelLinks TNode::modelLinks() const {
-    switch (modelLinks_ & kTagMask) {
+    const std::uintptr_t links = static_cast<std::uintptr_t>(linksAndTextHigh_ & kPointerMask);
+    switch (links & kTagMask) {
     case kUnitTag:
-        return {nullptr, reinterpret_cast<CodeUnit*>(modelLinks_ & ~kTagMask)};
+        return {nullptr, reinterpret_cast<CodeUnit*>(links & ~kTagMask)};
     case kPairTag:
-        return *reinterpret_cast<const ModelLinks*>(modelLinks_ & ~kTagMask);
+        return *reinterpret_cast<const ModelLinks*>(links & ~kTagMask);
     default:
-        return {reinterpret_cast<LSymbol*>(modelLinks_), nullptr};
+        return {reinterpret_cast<LSymbol*>(links), nullptr};
     }
 }
 
 void TNode::setModelLinks(LSymbol* symbol, CodeUnit* unit) {
     assert(((reinterpret_cast<std::uintptr_t>(symbol) | reinterpret_cast<std::uintptr_t>(unit)) & kTagMask) ==
            0);
-    if ((modelLinks_ & kTagMask) == kPairTag) {
-        ModelLinks* pair = reinterpret_cast<ModelLinks*>(modelLinks_ & ~kTagMask);
+    const std::uintptr_t links = static_cast<std::uintptr_t>(linksAndTextHigh_ & kPointerMask);
+    if ((links & kTagMask) == kPairTag) {
+        ModelLinks* pair = reinterpret_cast<ModelLinks*>(links & ~kTagMask);
         if (symbol != nullptr && unit != nullptr) {
             *pair = {symbol, unit};
             return;
@@ -132,11 +138,12 @@ void TNode::setModelLinks(LSymbol* symbol, CodeUnit* unit) {
         delete pair;
     }
     if (symbol != nullptr && unit != nullptr)
-        modelLinks_ = reinterpret_cast<std::uintptr_t>(new ModelLinks{symbol, unit}) | kPairTag;
+        storePointer(linksAndTextHigh_,
+                     reinterpret_cast<std::uintptr_t>(new ModelLinks{symbol, unit}) | kPairTag);
     else if (unit != nullptr)
-        modelLinks_ = reinterpret_cast<std::uintptr_t>(unit) | kUnitTag;
+        storePointer(linksAndTextHigh_, reinterpret_cast<std::uintptr_t>(unit) | kUnitTag);
     else
-        modelLinks_ = reinterpret_cast<std::uintptr_t>(symbol);
+        storePointer(linksAndTextHigh_, reinterpret_cast<std::uintptr_t>(symbol));
 }
 
 LSymbol* TNode::getDeclaringSymbol() const {
@@ -192,7 +199,17 @@ const char* TNode::typeName() const {
 }
 
 void TNode::setText(const std::string& text) {
-    textId_ = InternedText::idOf(text);
+    setTextId(InternedText::idOf(text));
+}
+
+void TNode::setType(int type) {
+    assert(type == static_cast<std::int16_t>(type));
+    storeHigh(parentAndType_, static_cast<std::uint16_t>(type));
+}
+
+void TNode::pointerBeyondBits(std::uintptr_t pointer) {
+    std::fprintf(stderr, "syntax-tree node: address %p beyond 48 bits\n", reinterpret_cast<void*>(pointer));
+    std::abort();
 }
 
 antlr::RefAST TNode::clone() const {
@@ -234,7 +251,7 @@ void TNode::initialize(antlr::RefToken token) {
     const antlr::Token* raw = token.get();
     const std::type_info& nodeType = typeid(*this);
     if (typeid(*raw) == typeid(JavaToken) && (nodeType == typeid(TNode) || nodeType == typeid(TAdvNode))) {
-        textId_ = InternedText::idOf(static_cast<const JavaToken*>(raw)->textView());
+        setTextId(InternedText::idOf(static_cast<const JavaToken*>(raw)->textView()));
     } else {
         setText(token->getText());
     }
@@ -246,19 +263,19 @@ void TNode::setFirstChild(antlr::RefAST child) {
     setParentOfSiblings(getFirstChild(), nullptr);
     antlr::BaseAST::setFirstChild(child);
     if (TNode* first = asTNode(child))
-        first->previousSibling_ = nullptr;
+        first->setPreviousSibling(nullptr);
     setParentOfSiblings(child, this);
 }
 
 void TNode::setNextSibling(antlr::RefAST next) {
     antlr::RefAST old = getNextSibling();
-    if (TNode* oldNext = asTNode(old); oldNext != nullptr && oldNext->previousSibling_ == this)
-        oldNext->previousSibling_ = nullptr;
+    if (TNode* oldNext = asTNode(old); oldNext != nullptr && oldNext->getPreviousSibling() == this)
+        oldNext->setPreviousSibling(nullptr);
     setParentOfSiblings(old, nullptr);
     antlr::BaseAST::setNextSibling(next);
     if (TNode* n = asTNode(next))
-        n->previousSibling_ = this;
-    setParentOfSiblings(next, parent_);
+        n->setPreviousSibling(this);
+    setParentOfSiblings(next, getParent());
 }
 
 void TNode::setParentOfSiblings(const antlr::RefAST& node, TNode* parent) {
@@ -268,7 +285,7 @@ void TNode::setParentOfSiblings(const antlr::RefAST& node, TNode* parent) {
     }
     for (antlr::RefAST n = node; n; n = n->getNextSibling()) {
         if (TNode* t = asTNode(n))
-            t->parent_ = parent;
+            t->setParent(parent);
     }
 }
 
@@ -276,7 +293,7 @@ void TNode::setParentOfSiblings(TNode* first, TNode* parent) {
     // Straight along the library's links: no counted reference per step.
     TNode* t = first;
     while (t != nullptr) {
-        t->parent_ = parent;
+        t->setParent(parent);
         antlr::AST* next = t->right.get();
         if (next == nullptr)
             return;

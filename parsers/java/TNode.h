@@ -35,10 +35,11 @@ public:
     antlr::RefAST clone() const override;
     std::string getText() const override { return std::string(textView()); }
     // The text without a copy; valid for the life of the process.
-    std::string_view textView() const { return InternedText::textOf(textId_); }
+    std::string_view textView() const { return InternedText::textOf(textId()); }
     void setText(const std::string& text) override;
-    int getType() const override { return type_; }
-    void setType(int type) override { type_ = type; }
+    // The vocabularies' types all fit in 16 bits (checked where a type is set in debug builds).
+    int getType() const override { return static_cast<std::int16_t>(parentAndType_ >> kPointerBits); }
+    void setType(int type) override;
     void addChild(antlr::RefAST child) override;
     void initialize(int type, const std::string& text) override;
     void initialize(antlr::RefAST other) override;
@@ -65,9 +66,9 @@ public:
     // ["text",<type>,line=L,column=C] with the fallback positions.
     std::string toDebugString() const;
 
-    TNode* getParent() const { return parent_; }
-    antlr::AST* getParentNode() const override { return parent_; }
-    TNode* getPreviousSibling() const { return previousSibling_; }
+    TNode* getParent() const { return pointerIn<TNode>(parentAndType_); }
+    antlr::AST* getParentNode() const override { return getParent(); }
+    TNode* getPreviousSibling() const { return pointerIn<TNode>(previousAndTextLow_); }
 
     // The symbol the tree parser built from this node (or the source file, for package and
     // import nodes); null until then. Not counted: the symbol holds its node and clears this link
@@ -108,7 +109,7 @@ private:
     // setParentOfSiblings over the library's links of TNodes.
     static void setParentOfSiblings(TNode* first, TNode* parent);
 
-    // Both raw model links in one word, since a node rarely has either and hardly ever both: a
+    // Both raw model links in one pointer, since a node rarely has either and hardly ever both: a
     // symbol pointer as it is, a statement unit's with kUnitTag, or with kPairTag a ModelLinks
     // block of the node's own that holds both.
     struct ModelLinks {
@@ -121,11 +122,41 @@ private:
     ModelLinks modelLinks() const;
     void setModelLinks(LSymbol* symbol, CodeUnit* unit);
 
-    std::uintptr_t modelLinks_ = 0;
-    TNode* parent_ = nullptr;
-    TNode* previousSibling_ = nullptr;
-    std::uint32_t textId_ = 0;
-    int type_ = antlr::Token::INVALID_TYPE;
+    // Millions of nodes stay with the open files, so the three links share their words with the
+    // type and the text number: user-space addresses use the low 48 bits (checked on every store),
+    // the high 16 carry the rest.
+    static constexpr int kPointerBits = 48;
+    static constexpr std::uint64_t kPointerMask = (std::uint64_t{1} << kPointerBits) - 1;
+    template <class T>
+    static T* pointerIn(std::uint64_t word) {
+        return reinterpret_cast<T*>(static_cast<std::uintptr_t>(word & kPointerMask));
+    }
+    static void storePointer(std::uint64_t& word, std::uintptr_t pointer) {
+        if ((pointer & ~kPointerMask) != 0) [[unlikely]]
+            pointerBeyondBits(pointer);
+        word = (word & ~kPointerMask) | pointer;
+    }
+    [[noreturn]] static void pointerBeyondBits(std::uintptr_t pointer);
+    static void storeHigh(std::uint64_t& word, std::uint64_t high) {
+        word = (word & kPointerMask) | (high << kPointerBits);
+    }
+    void setParent(TNode* parent) { storePointer(parentAndType_, reinterpret_cast<std::uintptr_t>(parent)); }
+    void setPreviousSibling(TNode* previous) {
+        storePointer(previousAndTextLow_, reinterpret_cast<std::uintptr_t>(previous));
+    }
+    std::uint32_t textId() const {
+        return static_cast<std::uint32_t>(previousAndTextLow_ >> kPointerBits) |
+               static_cast<std::uint32_t>(linksAndTextHigh_ >> kPointerBits) << 16;
+    }
+    void setTextId(std::uint32_t id) {
+        storeHigh(previousAndTextLow_, id & 0xFFFF);
+        storeHigh(linksAndTextHigh_, id >> 16);
+    }
+
+    std::uint64_t parentAndType_ = static_cast<std::uint64_t>(antlr::Token::INVALID_TYPE & 0xFFFF)
+                                   << kPointerBits;
+    std::uint64_t previousAndTextLow_ = 0;
+    std::uint64_t linksAndTextHigh_ = 0;
     int line_ = 0;
     int column_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "parsers/java/TNode.h"
+#include "core/InternedText.h"
 #include "parsers/java/TAdvNode.h"
 #include "symbols/ParseError.h"
 
@@ -156,6 +157,53 @@ TEST(TNodeTest, ModelLinksAreIndependent) {
     EXPECT_EQ(tn(copy)->getDeclaringSymbol(), nullptr);
     EXPECT_EQ(tn(copy)->getStatementUnit(), nullptr);
     // The node goes with both set: the sanitizers see the shared block freed with it.
+}
+
+// The links share their words with the type and the text's number: none of them disturbs the
+// others, with text numbers past 16 bits and types of either sign.
+TEST(TNodeTest, PackedFieldsKeepTheirValues) {
+    std::string wide;
+    for (int i = 0; i < 70000; ++i) {
+        wide = "packed-" + std::to_string(i);
+        InternedText::idOf(wide);
+    }
+    ASSERT_GT(InternedText::idOf(wide), 65535u);
+    alignas(16) static char symbol[16];
+    alignas(16) static char unit[16];
+    struct Case {
+        int type;
+        std::string text;
+    };
+    const Case cases[] = {{32767, wide}, {-5, "x"}, {0, ""}, {4, wide + "-again"}};
+    for (const Case& c : cases) {
+        antlr::RefAST parent = node(14, "CLASS_DEF");
+        antlr::RefAST first = node(9, "first");
+        antlr::RefAST second = node(c.type, c.text, 3, 4);
+        parent->addChild(first);
+        parent->addChild(second);
+        TNode* t = tn(second);
+        t->setDeclaringSymbol(reinterpret_cast<LSymbol*>(symbol));
+        t->setStatementUnit(reinterpret_cast<CodeUnit*>(unit));
+        EXPECT_EQ(t->getType(), c.type) << c.text;
+        EXPECT_EQ(t->getText(), c.text);
+        EXPECT_EQ(t->getParent(), tn(parent)) << c.text;
+        EXPECT_EQ(t->getPreviousSibling(), tn(first)) << c.text;
+        t->setType(7);
+        t->setText(wide);
+        EXPECT_EQ(t->getDeclaringSymbol(), reinterpret_cast<LSymbol*>(symbol)) << c.text;
+        EXPECT_EQ(t->getStatementUnit(), reinterpret_cast<CodeUnit*>(unit)) << c.text;
+        EXPECT_EQ(t->getParent(), tn(parent)) << c.text;
+        EXPECT_EQ(t->getPreviousSibling(), tn(first)) << c.text;
+        t->setDeclaringSymbol(nullptr);
+        t->setStatementUnit(nullptr);
+        first->setNextSibling(antlr::RefAST());
+        EXPECT_EQ(t->getPreviousSibling(), nullptr) << c.text;
+        EXPECT_EQ(t->getParent(), nullptr) << c.text;
+        EXPECT_EQ(t->getType(), 7) << c.text;
+        EXPECT_EQ(t->getText(), wide) << c.text;
+        EXPECT_EQ(t->getLine(), 3);
+        EXPECT_EQ(t->getColumn(), 4);
+    }
 }
 
 TEST(TNodeTest, RangesCloneAndText) {
