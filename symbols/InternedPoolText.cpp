@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -13,9 +14,10 @@ constexpr std::size_t kShards = 32;
 
 // The texts by number: fixed blocks made as numbers run into them and never moved, so that a
 // reader needs no lock.
-constexpr unsigned kBlockBits = 16;
+constexpr unsigned kBlockBits = 12;
 constexpr std::uint32_t kBlockSize = 1U << kBlockBits;
-constexpr std::size_t kBlocks = std::size_t{1} << (32 - kBlockBits);
+// 67 million texts; a whole JDK has about 200,000.
+constexpr std::size_t kBlocks = 16384;
 
 // A shared text with a view of its units: comparing through the view reads the units without
 // going through the String's buffer object.
@@ -36,6 +38,8 @@ struct Texts {
     // Under the mutex of the shard that will hold the number.
     std::uint32_t add(std::u16string_view text) {
         const std::uint32_t id = next.fetch_add(1, std::memory_order_relaxed);
+        if ((id >> kBlockBits) >= kBlocks)
+            throw std::length_error("InternedPoolText: too many texts");
         std::atomic<Text*>& slot = blocks[id >> kBlockBits];
         Text* block = slot.load(std::memory_order_acquire);
         if (block == nullptr) {
