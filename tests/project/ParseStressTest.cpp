@@ -79,13 +79,17 @@ struct Churn {
             fs::rename(renamed, renamed.substr(0, renamed.size() - 5) + "Renamed.java");
             fs::remove(originals[next++]);
         }
-        // Folders: one made with files, the one before renamed, the one before that deleted.
+        // Folders: one made with files, the one before renamed and written into, the one before that
+        // deleted.
         const std::string made = util + "/stress" + std::to_string(round);
         writeText(made + "/inner/One.java", "package java.util.stress;\nclass One {}\n");
         writeText(made + "/Two.java", "package java.util.stress;\nclass Two {}\n");
-        if (round >= 1)
-            fs::rename(util + "/stress" + std::to_string(round - 1),
-                       util + "/moved" + std::to_string(round - 1));
+        if (round >= 1) {
+            const std::string moved = util + "/moved" + std::to_string(round - 1);
+            fs::rename(util + "/stress" + std::to_string(round - 1), moved);
+            // Written at once: its report must come under the new name.
+            writeText(moved + "/Three.java", "package java.util.stress;\nclass Three {}\n");
+        }
         if (round >= 2)
             fs::remove_all(util + "/moved" + std::to_string(round - 2));
     }
