@@ -171,8 +171,10 @@ TNode* TNode::from(antlr::AST* node) {
     // of a link update.
     if (node == nullptr)
         return nullptr;
-    const std::type_info& type = typeid(*node);
-    if (type == typeid(TNode) || type == typeid(TAdvNode))
+    // The one type_info object of each class of this program, compared by address: an equal
+    // name of another object (which would need the cast) is the rare case.
+    const std::type_info* type = &typeid(*node);
+    if (type == &typeid(TNode) || type == &typeid(TAdvNode))
         return static_cast<TNode*>(node);
     return dynamic_cast<TNode*>(node);
 }
@@ -219,11 +221,21 @@ antlr::RefAST TNode::clone() const {
 void TNode::addChild(antlr::RefAST child) {
     if (!child)
         return;
-    antlr::RefAST last = getFirstChild();
-    if (!last) {
+    if (!down) {
         setFirstChild(child);
         return;
     }
+    // Along the raw links while the list holds TNodes: no counted reference per step.
+    TNode* t = from(down.get());
+    if (t != nullptr) {
+        for (TNode* next = from(t->right.get()); next != nullptr; next = from(t->right.get()))
+            t = next;
+        if (!t->right) {
+            t->setNextSibling(child);
+            return;
+        }
+    }
+    antlr::RefAST last = t != nullptr ? antlr::RefAST(t) : getFirstChild();
     for (antlr::RefAST next = last->getNextSibling(); next; next = next->getNextSibling())
         last = next;
     last->setNextSibling(child);
@@ -260,30 +272,45 @@ void TNode::initialize(antlr::RefToken token) {
 }
 
 void TNode::setFirstChild(antlr::RefAST child) {
-    setParentOfSiblings(getFirstChild(), nullptr);
+    if (down)
+        setParentOfSiblings(down.get(), nullptr);
     antlr::BaseAST::setFirstChild(child);
-    if (TNode* first = asTNode(child))
+    if (TNode* first = asTNode(child)) {
         first->setPreviousSibling(nullptr);
-    setParentOfSiblings(child, this);
+        setParentOfSiblings(first, this);
+    } else if (child) {
+        setParentOfSiblings(child.get(), this);
+    }
 }
 
 void TNode::setNextSibling(antlr::RefAST next) {
-    antlr::RefAST old = getNextSibling();
-    if (TNode* oldNext = asTNode(old); oldNext != nullptr && oldNext->getPreviousSibling() == this)
-        oldNext->setPreviousSibling(nullptr);
-    setParentOfSiblings(old, nullptr);
+    // Held until the new links are made, as the old next sibling's release expects.
+    const antlr::RefBaseAST old = right;
+    if (old) {
+        if (TNode* oldNext = asTNode(old); oldNext != nullptr && oldNext->getPreviousSibling() == this)
+            oldNext->setPreviousSibling(nullptr);
+        setParentOfSiblings(old.get(), nullptr);
+    }
     antlr::BaseAST::setNextSibling(next);
-    if (TNode* n = asTNode(next))
+    if (TNode* n = asTNode(next)) {
         n->setPreviousSibling(this);
-    setParentOfSiblings(next, getParent());
+        setParentOfSiblings(n, getParent());
+    } else if (next) {
+        setParentOfSiblings(next.get(), getParent());
+    }
 }
 
 void TNode::setParentOfSiblings(const antlr::RefAST& node, TNode* parent) {
-    if (TNode* first = asTNode(node)) {
-        setParentOfSiblings(first, parent);
+    if (node)
+        setParentOfSiblings(node.get(), parent);
+}
+
+void TNode::setParentOfSiblings(antlr::AST* first, TNode* parent) {
+    if (TNode* t = from(first)) {
+        setParentOfSiblings(t, parent);
         return;
     }
-    for (antlr::RefAST n = node; n; n = n->getNextSibling()) {
+    for (antlr::RefAST n(first); n; n = n->getNextSibling()) {
         if (TNode* t = asTNode(n))
             t->setParent(parent);
     }
@@ -300,7 +327,7 @@ void TNode::setParentOfSiblings(TNode* first, TNode* parent) {
         t = from(next);
         if (t == nullptr) {
             // A foreign node in the list: the general walk takes over from there.
-            setParentOfSiblings(antlr::RefAST(next), parent);
+            setParentOfSiblings(next, parent);
             return;
         }
     }
@@ -327,8 +354,7 @@ int TNode::getColumn() const {
 
 int TNode::firstChildPosition(int TNode::*position) const {
     // A loop down the first children: a chain of positionless nodes may be long.
-    for (const TNode* child = asTNode(getFirstChild()); child != nullptr;
-         child = asTNode(child->getFirstChild()))
+    for (const TNode* child = from(down.get()); child != nullptr; child = from(child->down.get()))
         if (child->*position != 0)
             return child->*position;
     return 0;

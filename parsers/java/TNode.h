@@ -108,6 +108,8 @@ private:
     static std::vector<PendingRelease>* keptReleaseList();
     // setParentOfSiblings over the library's links of TNodes.
     static void setParentOfSiblings(TNode* first, TNode* parent);
+    // The same from a raw node of any type.
+    static void setParentOfSiblings(antlr::AST* first, TNode* parent);
 
     // Both raw model links in one pointer, since a node rarely has either and hardly ever both: a
     // symbol pointer as it is, a statement unit's with kUnitTag, or with kPairTag a ModelLinks
