@@ -8,6 +8,7 @@
 #include <antlr/ASTRefCount.hpp>
 #include <antlr/CommonAST.hpp>
 
+#include <array>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -243,7 +244,10 @@ void TNode::addChild(antlr::RefAST child) {
 
 void TNode::initialize(int type, const std::string& text) {
     setType(type);
-    setText(text);
+    if (keepsOwnText())
+        setTextId(textIdOfType(type, text));
+    else
+        setText(text);
     line_ = 0;
     column_ = 0;
 }
@@ -257,18 +261,40 @@ void TNode::initialize(antlr::RefAST other) {
 }
 
 void TNode::initialize(antlr::RefToken token) {
-    setType(token->getType());
+    const int type = token->getType();
+    setType(type);
     // The Java lexer's tokens lend their text without the copy getText makes, to the node types
     // whose text is TNode's own (a subclass may keep its text elsewhere).
     const antlr::Token* raw = token.get();
-    const std::type_info& nodeType = typeid(*this);
-    if (typeid(*raw) == typeid(JavaToken) && (nodeType == typeid(TNode) || nodeType == typeid(TAdvNode))) {
-        setTextId(InternedText::idOf(static_cast<const JavaToken*>(raw)->textView()));
-    } else {
+    if (&typeid(*raw) == &typeid(JavaToken) && keepsOwnText())
+        setTextId(textIdOfType(type, static_cast<const JavaToken*>(raw)->textView()));
+    else
         setText(token->getText());
-    }
     line_ = token->getLine();
     column_ = token->getColumn();
+}
+
+bool TNode::keepsOwnText() const {
+    const std::type_info* type = &typeid(*this);
+    return type == &typeid(TNode) || type == &typeid(TAdvNode);
+}
+
+std::uint32_t TNode::textIdOfType(int type, std::string_view text) {
+    // Keywords, operators, separators and most imaginary nodes have one text per type: the last
+    // number each type had on this thread answers them without hashing the text.
+    struct LastOfType {
+        std::string_view text;
+        std::uint32_t id = 0;
+    };
+    thread_local std::array<LastOfType, 512> last{};
+    if (type < 0 || static_cast<std::size_t>(type) >= last.size())
+        return InternedText::idOf(text);
+    LastOfType& slot = last[static_cast<std::size_t>(type)];
+    if (slot.text == text && (slot.id != 0 || text.empty()))
+        return slot.id;
+    const std::uint32_t id = InternedText::idOf(text);
+    slot = {InternedText::textOf(id), id};
+    return id;
 }
 
 void TNode::setFirstChild(antlr::RefAST child) {

@@ -91,6 +91,12 @@ protected:
     TNode(const TNode& other);
 
 private:
+    // True for the node types whose text is the interned number here (a subclass may keep its
+    // text elsewhere, through setText).
+    bool keepsOwnText() const;
+    // The interned number of a text that a node of `type` is given.
+    static std::uint32_t textIdOfType(int type, std::string_view text);
+
     // The first own position down the chain of first children; 0 when none has one.
     int firstChildPosition(int TNode::*position) const;
 
