@@ -6,12 +6,12 @@
 // usage: bench-class-reader [JMOD|JAR...]   (default: every jmod of the JDK 17)
 
 #include "classpath/ClassFileReader.h"
-#include "classpath/InternedPoolText.h"
 #include "classpath/JarReader.h"
 #include "core/JdkDiscovery.h"
 #include "core/Throwable.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
+#include "symbols/InternedPoolText.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <sys/resource.h>

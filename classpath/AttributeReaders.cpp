@@ -173,15 +173,12 @@ antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPo
     antlr_improved::RefCount<LocalVariableList> table(new LocalVariableList());
     table->reserve(count);
     for (std::uint16_t i = 0; i < count; ++i) {
-        LocalVariableList::Entry entry;
-        entry.startPc = BytesReader::readU2(body);
-        entry.length = BytesReader::readU2(body);
+        const std::uint16_t startPc = BytesReader::readU2(body);
+        const std::uint16_t length = BytesReader::readU2(body);
         const std::uint16_t nameIndex = BytesReader::readU2(body);
         const std::uint16_t descriptorIndex = BytesReader::readU2(body);
-        entry.slot = BytesReader::readU2(body);
-        entry.name = pool.getString(nameIndex);
-        entry.descriptor = pool.getString(descriptorIndex);
-        table->add(std::move(entry));
+        const std::uint16_t slot = BytesReader::readU2(body);
+        table->add(startPc, length, slot, pool.getTextNumber(nameIndex), pool.getTextNumber(descriptorIndex));
     }
     return table;
 }

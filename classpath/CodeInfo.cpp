@@ -1,8 +1,21 @@
 #include "classpath/CodeInfo.h"
 
+#include "symbols/InternedPoolText.h"
+
 #include <cstring>
 
 namespace {
+
+constexpr std::uint32_t kNullText = 0xFFFFFFFFU;
+constexpr std::size_t kHandlerBytes = 10;
+
+std::uint32_t numberOf(const String& text) {
+    return text.isNull() ? kNullText : InternedPoolText::idOf(text.value());
+}
+
+String textOf(std::uint32_t number) {
+    return number == kNullText ? NullString : InternedPoolText::textOf(number);
+}
 
 void putU2(char*& at, std::uint16_t value) {
     at[0] = static_cast<char>(value >> 8);
@@ -51,12 +64,14 @@ CodeInfo::CodeInfo(const Parts& parts)
       handlerCount_(static_cast<std::uint16_t>(parts.handlers.size())),
       lineCount_(static_cast<std::uint16_t>(parts.hasLineNumbers ? parts.lineNumbers.size() : 0)),
       otherCount_(static_cast<std::uint16_t>(parts.otherCount)), hasLines_(parts.hasLineNumbers) {
-    std::size_t length = parts.code.size() + 6 * std::size_t{handlerCount_} + 4 * std::size_t{lineCount_};
+    std::size_t length =
+        parts.code.size() + kHandlerBytes * std::size_t{handlerCount_} + 4 * std::size_t{lineCount_};
     otherOffset_ = static_cast<std::uint32_t>(length);
     for (std::size_t i = 0; i < parts.otherCount; ++i)
-        length += 4 + parts.others[i].second.size();
-    if (length > 0)
-        block_.reset(new char[length]);
+        length += 8 + parts.others[i].second.size();
+    if (length == 0)
+        return;
+    block_.reset(new char[length]);
     char* at = block_.get();
     if (!parts.code.empty()) {
         std::memcpy(at, parts.code.data(), parts.code.size());
@@ -66,26 +81,20 @@ CodeInfo::CodeInfo(const Parts& parts)
         putU2(at, handler.startPc);
         putU2(at, handler.endPc);
         putU2(at, handler.handlerPc);
-        catchesNamed_ = catchesNamed_ || !handler.catchTypeName.isNull();
+        putU4(at, numberOf(handler.catchTypeName));
     }
     for (std::uint16_t i = 0; i < lineCount_; ++i) {
         putU2(at, parts.lineNumbers[i].startPc);
         putU2(at, parts.lineNumbers[i].lineNumber);
     }
-    if (catchesNamed_ || parts.otherCount > 0)
-        names_.reserve((catchesNamed_ ? handlerCount_ : 0) + parts.otherCount);
-    if (catchesNamed_) {
-        for (const Handler& handler : parts.handlers)
-            names_.push_back(handler.catchTypeName);
-    }
     for (std::size_t i = 0; i < parts.otherCount; ++i) {
         const std::string& body = parts.others[i].second;
+        putU4(at, numberOf(parts.others[i].first));
         putU4(at, static_cast<std::uint32_t>(body.size()));
         if (!body.empty()) {
             std::memcpy(at, body.data(), body.size());
             at += body.size();
         }
-        names_.push_back(parts.others[i].first);
     }
 }
 
@@ -105,11 +114,11 @@ std::vector<CodeInfo::Handler> CodeInfo::exceptionTable() const {
         return {};
     std::vector<Handler> handlers(handlerCount_);
     const char* at = block_.get() + codeLength_;
-    for (std::uint16_t i = 0; i < handlerCount_; ++i, at += 6) {
+    for (std::uint16_t i = 0; i < handlerCount_; ++i, at += kHandlerBytes) {
         handlers[i].startPc = getU2(at);
         handlers[i].endPc = getU2(at + 2);
         handlers[i].handlerPc = getU2(at + 4);
-        handlers[i].catchTypeName = catchesNamed_ ? names_[i] : NullString;
+        handlers[i].catchTypeName = textOf(getU4(at + 6));
     }
     return handlers;
 }
@@ -120,7 +129,7 @@ std::optional<std::vector<CodeInfo::LineNumber>> CodeInfo::lineNumbers() const {
     if (lineCount_ == 0)
         return std::vector<LineNumber>();
     std::vector<LineNumber> lines(lineCount_);
-    const char* at = block_.get() + codeLength_ + 6 * std::size_t{handlerCount_};
+    const char* at = block_.get() + codeLength_ + kHandlerBytes * std::size_t{handlerCount_};
     for (std::uint16_t i = 0; i < lineCount_; ++i, at += 4) {
         lines[i].startPc = getU2(at);
         lines[i].lineNumber = getU2(at + 2);
@@ -133,13 +142,13 @@ std::vector<antlr_improved::RefCount<AttributeInfo>> CodeInfo::otherAttributes()
     if (otherCount_ == 0)
         return attributes;
     attributes.reserve(otherCount_);
-    const std::size_t firstName = catchesNamed_ ? handlerCount_ : 0;
     std::size_t offset = otherOffset_;
     for (std::uint16_t i = 0; i < otherCount_; ++i) {
-        const std::uint32_t length = getU4(block_.get() + offset);
+        const char* at = block_.get() + offset;
+        const std::uint32_t length = getU4(at + 4);
         attributes.emplace_back(
-            new AttributeInfo(names_[firstName + i], makeSharedBytes(part(offset + 4, length))));
-        offset += 4 + length;
+            new AttributeInfo(textOf(getU4(at)), makeSharedBytes(part(offset + 8, length))));
+        offset += 8 + length;
     }
     return attributes;
 }

@@ -17,8 +17,8 @@
 // Its method owns it alone. A kept JDK holds hundreds of thousands of them and nothing in the
 // model reads their bytes, so the bytecode, the handlers, the line numbers and the other
 // attributes stay in one block of their class-file bytes and become records only when asked for;
-// the texts the block cannot hold (a handler's class, an attribute's name) are kept beside it,
-// since the constant pool is dropped once the class is read.
+// the texts (a handler's class, an attribute's name), whose constant pool is dropped once the class
+// is read, are numbers of the process's shared class-file texts inside the block.
 class CodeInfo : public Object {
 public:
     // One entry of the exception table.
@@ -70,8 +70,9 @@ public:
 private:
     std::string_view part(std::size_t offset, std::size_t length) const;
 
-    // The code, the handlers' pcs (6 bytes each), the line numbers (4 bytes each), then each
-    // other attribute's body behind its u4 length.
+    // The code; per handler its pcs and the number of its catch type's name (InternedPoolText, or
+    // kNullText), 10 bytes; per line number 4 bytes; then per other attribute the number of its
+    // name, its length and its body. All numbers big-endian, as in the class file.
     std::unique_ptr<char[]> block_;
     std::uint32_t codeLength_ = 0;
     std::uint32_t otherOffset_ = 0;
@@ -79,7 +80,4 @@ private:
     std::uint16_t lineCount_ = 0;
     std::uint16_t otherCount_ = 0;
     bool hasLines_ = false;
-    bool catchesNamed_ = false;
-    // The handlers' catch type names (when any handler names one), then the other attributes' names.
-    std::vector<String> names_;
 };

@@ -1,8 +1,8 @@
 #include "classpath/ConstPool.h"
 
-#include "classpath/InternedPoolText.h"
 #include "classpath/ModifiedUtf8.h"
 #include "core/Throwable.h"
+#include "symbols/InternedPoolText.h"
 
 #include <string>
 
@@ -72,25 +72,32 @@ String ConstPool::getString(std::uint16_t index) const {
     const Record& record = recordAt(index);
     if (record.added)
         return entries_[index]->getString();
+    return InternedPoolText::textOf(getTextNumber(index));
+}
+
+std::uint32_t ConstPool::getTextNumber(std::uint16_t index) const {
+    const Record& record = recordAt(index);
+    if (record.added)
+        return InternedPoolText::idOf(entries_[index]->getString().value());
     if (record.typecode != ConstPoolEntry::kUtf8)
         ConstPoolEntry::throwAccessorError("getString()", record.typecode);
-    if (texts_.size() < records_.size())
-        texts_.resize(records_.size());
-    String& text = texts_[index];
-    if (text.isNull()) {
+    if (textNumbers_.size() < records_.size())
+        textNumbers_.resize(records_.size(), kUndecoded);
+    std::uint32_t& number = textNumbers_[index];
+    if (number == kUndecoded) {
         thread_local std::u16string decoded;
         const auto offset = static_cast<std::size_t>(record.value & 0xFFFFFFFFU);
         const auto length = static_cast<std::size_t>(record.value >> 32);
         decodeModifiedUtf8(std::string_view(utf8_).substr(offset, length), decoded);
-        text = InternedPoolText::intern(decoded);
+        number = InternedPoolText::idOf(decoded);
     }
-    return text;
+    return number;
 }
 
 String ConstPool::getUnsharedString(std::uint16_t index) const {
     const Record& record = recordAt(index);
     if (record.added || record.typecode != ConstPoolEntry::kUtf8 ||
-        (index < texts_.size() && !texts_[index].isNull()))
+        (index < textNumbers_.size() && textNumbers_[index] != kUndecoded))
         return getString(index);
     const auto offset = static_cast<std::size_t>(record.value & 0xFFFFFFFFU);
     const auto length = static_cast<std::size_t>(record.value >> 32);

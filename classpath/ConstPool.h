@@ -36,6 +36,8 @@ public:
     // getEntry(index)->getString() without an entry object: the Utf8 text, decoded on the first
     // request and shared with every equal text of other class files (InternedPoolText).
     String getString(std::uint16_t index) const;
+    // The number of getString's text among the shared texts (InternedPoolText).
+    std::uint32_t getTextNumber(std::uint16_t index) const;
     // The same text as getString, decoded anew and shared with nothing: for texts that are parsed
     // and dropped (descriptors), which would only fill the shared texts.
     String getUnsharedString(std::uint16_t index) const;
@@ -66,8 +68,9 @@ private:
 
     std::vector<Record> records_;
     std::string utf8_;
-    // Per element, once any text is asked for.
-    mutable std::vector<String> texts_;
+    // Per element, once any text is asked for: the number of its shared text, or kUndecoded.
+    static constexpr std::uint32_t kUndecoded = 0xFFFFFFFFU;
+    mutable std::vector<std::uint32_t> textNumbers_;
     // Per element, once any entry object is asked for or added.
     mutable std::vector<antlr_improved::RefCount<ConstPoolEntry>> entries_;
 };

@@ -114,6 +114,14 @@ std::string FolderChangeWatcher::folderOf(int watch) const {
     return it == folders_.end() ? std::string() : it->second;
 }
 
+void FolderChangeWatcher::followMovedFolders(const std::string& oldPath, const std::string& newPath) {
+    std::lock_guard lock(mutex_);
+    for (auto& [watch, folder] : folders_) {
+        if (folder.starts_with(oldPath) && (folder.size() == oldPath.size() || folder[oldPath.size()] == '/'))
+            folder = newPath + folder.substr(oldPath.size());
+    }
+}
+
 void FolderChangeWatcher::run() {
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
@@ -169,6 +177,7 @@ void FolderChangeWatcher::dispatch(const char* buffer, std::size_t length) {
         } else if (event->mask & IN_MOVED_TO) {
             if (pendingMove_.present && event->cookie == pendingMove_.cookie) {
                 pendingMove_.present = false;
+                followMovedFolders(pendingMove_.path, path);
                 deliver({FolderChange::Kind::Renamed, pendingMove_.path, path});
             } else {
                 deliver({FolderChange::Kind::Added, path, {}});

@@ -45,6 +45,9 @@ private:
     void dispatch(const char* buffer, std::size_t length);
     void deliver(const FolderChange& change);
     std::string folderOf(int watch) const;
+    // The kernel's watches move with their folders: what they report after a move of the folder at
+    // oldPath (or of one above it) lies below newPath.
+    void followMovedFolders(const std::string& oldPath, const std::string& newPath);
 
     Callback callback_;
     int inotify_ = -1;

@@ -278,14 +278,19 @@ AdmFile* AdmFolder::addFile(const std::string& name, bool parseNow) {
 AdmCustomFile* AdmFolder::addDiskEntry(const std::string& name) {
     if (!isSingleName(name))
         return nullptr;
+    const std::string path = getPath() + "/" + name;
     struct stat info {};
-    if (::stat((getPath() + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         AdmFolder* added = addSubfolder(name);
         // What came with the folder is parsed in the background, not on the UI thread.
         if (added != nullptr)
             added->startParseThread();
         return added;
     }
+    // Gone again (renamed or deleted before its report was handled): guessing a file would give a
+    // folder a file's item. Its own report of the rename or removal follows.
+    if (::lstat(path.c_str(), &info) != 0)
+        return nullptr;
     return addFile(name, true);
 }
 
@@ -420,9 +425,9 @@ bool AdmFolder::walkFiles(int mode, const std::string& text, bool throughEditor,
                 return false;
             break;
         case kWalkRebind:
+            // No stop check: this runs on the UI thread (also while a release pumps its events), and
+            // a walk cut short would leave the later models on the old path.
             file->rebindModelPath();
-            if (stopRequested())
-                throw KillThreadException();
             break;
         default:
             break;

@@ -73,7 +73,7 @@ public:
     // no single component. With parseNow its model is brought up to date.
     AdmFile* addFile(const std::string& name, bool parseNow = false);
     // An entry that appeared on disk (the folder watcher's report): a subfolder (listed) or a file
-    // (parsed). The project tree learns of the new item.
+    // (parsed). The project tree learns of the new item. nullptr when the entry is no longer there.
     AdmCustomFile* addDiskEntry(const std::string& name);
     // Deletes the child; false when it is not a child of this folder.
     bool removeChild(const AdmCustomFile& child);

@@ -47,11 +47,14 @@ bool renameProjectItemByPath(AdmFolder& container, const std::string& oldPath, c
         AdmFolder* next = nullptr;
         for (const auto& child : folder->getChildren()) {
             if (child->getPath() == oldPath) {
-                child->renameTo(newPath);
+                // Taken before the rename: it re-sorts the children, so this slot may then hold a
+                // sibling.
+                AdmCustomFile* renamed = child.get();
+                renamed->renameTo(newPath);
                 // The models below follow to the new paths, or their parses would read the old ones.
-                if (auto* renamedFolder = dynamic_cast<AdmFolder*>(child.get()))
+                if (auto* renamedFolder = dynamic_cast<AdmFolder*>(renamed))
                     renamedFolder->walkFiles(AdmFolder::kWalkRebind, std::string(), false, false);
-                else if (auto* renamedFile = dynamic_cast<AdmFile*>(child.get()))
+                else if (auto* renamedFile = dynamic_cast<AdmFile*>(renamed))
                     renamedFile->rebindModelPath();
                 return true;
             }

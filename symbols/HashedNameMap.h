@@ -13,7 +13,9 @@
 // for the database's global table of hundreds of thousands of names:
 // - each key carries its first four UTF-16 units, so most comparisons on the way down the tree
 //   decide without following the name's buffer (three pointers away);
-// - once the map holds many names, a hash index finds an existing name in one probe.
+// - once the map holds many names, a hash index finds an existing name in one probe, and the
+//   names' heads in sorted chunks find where a new name goes in a few cache lines, where the
+//   tree's descent costs a cache miss per level (some 18 of them in the database's global table).
 // Small maps keep no index. A null name is never looked up through the index and always compared
 // through compareTo, so it fails there as before.
 template <class Value>
@@ -66,17 +68,29 @@ public:
             if (found != map_.end())
                 return {found, false};
         }
-        const auto result = map_.try_emplace(Key(name));
-        if (result.second)
-            indexAdded(result.first);
-        return result;
+        if (!index_ || name.isNull()) {
+            const auto result = map_.try_emplace(Key(name));
+            if (result.second)
+                indexAdded(result.first);
+            return result;
+        }
+        // A new name: it goes before the first held name after it.
+        Key key(name);
+        const Position position = orderLowerBound(key);
+        const iterator next = orderAt(position);
+        const iterator added = map_.try_emplace(next, std::move(key));
+        orderInsert(position, added);
+        indexAdded(added);
+        return {added, true};
     }
 
     Value& operator[](const String& name) { return try_emplace(name).first->second; }
 
     void erase(iterator node) {
-        if (index_)
+        if (index_) {
             unindex(node);
+            orderErase(node);
+        }
         map_.erase(node);
     }
 
@@ -94,10 +108,126 @@ private:
         std::uint32_t hash = 0;
         bool used = false;
     };
+    // A held name's head and node, in map order.
+    struct Ordered {
+        std::uint64_t head;
+        iterator node;
+    };
     struct Index {
         std::vector<Slot> slots; // a power of two, at most half used
         std::size_t used = 0;
+        // Every held name in sorted chunks of at most kChunk, with each chunk's first.
+        std::vector<std::vector<Ordered>> chunks;
+        std::vector<Ordered> firsts;
     };
+    struct Position {
+        std::size_t chunk = 0;
+        std::size_t item = 0;
+    };
+    static constexpr std::size_t kChunk = 64;
+
+    // Whether the held name comes before `key`, reading its text only when the heads are equal.
+    static bool before(const Ordered& held, const Key& key) {
+        if (held.head != key.head)
+            return held.head < key.head;
+        return held.node->first.compareTo(key) < 0;
+    }
+
+    // The first held name not before `key`.
+    Position orderLowerBound(const Key& key) const {
+        const Index& index = *index_;
+        Position at;
+        if (index.chunks.empty())
+            return at;
+        // The last chunk whose first name is before `key` (or the first chunk).
+        std::size_t low = 0;
+        std::size_t high = index.firsts.size();
+        while (high - low > 1) {
+            const std::size_t middle = (low + high) / 2;
+            if (before(index.firsts[middle], key))
+                low = middle;
+            else
+                high = middle;
+        }
+        const std::vector<Ordered>& items = index.chunks[low];
+        std::size_t first = 0;
+        std::size_t count = items.size();
+        while (count > 0) {
+            const std::size_t step = count / 2;
+            if (before(items[first + step], key)) {
+                first += step + 1;
+                count -= step + 1;
+            } else {
+                count = step;
+            }
+        }
+        at.chunk = low;
+        at.item = first;
+        if (first == items.size() && low + 1 < index.chunks.size()) {
+            at.chunk = low + 1;
+            at.item = 0;
+        }
+        return at;
+    }
+
+    iterator orderAt(const Position& position) {
+        const Index& index = *index_;
+        if (position.chunk >= index.chunks.size() || position.item >= index.chunks[position.chunk].size())
+            return map_.end();
+        return index.chunks[position.chunk][position.item].node;
+    }
+
+    void orderInsert(const Position& position, iterator node) {
+        Index& index = *index_;
+        const Ordered item{node->first.head, node};
+        if (index.chunks.empty()) {
+            index.chunks.emplace_back().push_back(item);
+            index.firsts.push_back(item);
+            return;
+        }
+        std::vector<Ordered>& items = index.chunks[position.chunk];
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(position.item), item);
+        if (position.item == 0)
+            index.firsts[position.chunk] = item;
+        if (items.size() <= kChunk)
+            return;
+        const auto half = static_cast<std::ptrdiff_t>(items.size() / 2);
+        std::vector<Ordered> upper(items.begin() + half, items.end());
+        items.erase(items.begin() + half, items.end());
+        const auto next = static_cast<std::ptrdiff_t>(position.chunk + 1);
+        index.firsts.insert(index.firsts.begin() + next, upper.front());
+        index.chunks.insert(index.chunks.begin() + next, std::move(upper));
+    }
+
+    void orderErase(iterator node) {
+        Index& index = *index_;
+        const Position position = orderLowerBound(node->first);
+        if (orderAt(position) != node)
+            return;
+        std::vector<Ordered>& items = index.chunks[position.chunk];
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(position.item));
+        const auto at = static_cast<std::ptrdiff_t>(position.chunk);
+        if (items.empty()) {
+            index.chunks.erase(index.chunks.begin() + at);
+            index.firsts.erase(index.firsts.begin() + at);
+        } else if (position.item == 0) {
+            index.firsts[position.chunk] = items.front();
+        }
+    }
+
+    // The chunks anew from the map, each filled to three quarters so that inserts split rarely.
+    void orderRebuild() {
+        Index& index = *index_;
+        index.chunks.clear();
+        index.firsts.clear();
+        for (auto node = map_.begin(); node != map_.end(); ++node) {
+            if (index.chunks.empty() || index.chunks.back().size() >= kChunk * 3 / 4) {
+                index.chunks.emplace_back().reserve(kChunk + 1);
+                index.firsts.push_back(Ordered{node->first.head, node});
+            }
+            index.chunks.back().push_back(Ordered{node->first.head, node});
+        }
+    }
 
     static std::uint64_t headOf(const String& name) {
         if (name.isNull())
@@ -144,8 +274,10 @@ private:
 
     void indexAdded(iterator node) {
         if (!index_) {
-            if (map_.size() >= kIndexFrom)
+            if (map_.size() >= kIndexFrom) {
                 rebuild(kIndexFrom * 4);
+                orderRebuild();
+            }
             return;
         }
         if ((index_->used + 1) * 2 > index_->slots.size()) {

@@ -1,21 +1,48 @@
 #include "symbols/LocalVariableList.h"
 
+#include "symbols/InternedPoolText.h"
+
 #include <stdexcept>
 
-const LocalVariableList::Entry& LocalVariableList::at(std::int32_t index) const {
+namespace {
+
+// The number of a null text (a list filled by hand may hold one).
+constexpr std::uint32_t kNullText = 0xFFFFFFFFU;
+
+std::uint32_t numberOf(const String& text) {
+    return text.isNull() ? kNullText : InternedPoolText::idOf(text.value());
+}
+
+String textOf(std::uint32_t number) {
+    return number == kNullText ? NullString : InternedPoolText::textOf(number);
+}
+
+} // namespace
+
+void LocalVariableList::add(const Entry& entry) {
+    records_.push_back(
+        {entry.startPc, entry.length, entry.slot, numberOf(entry.name), numberOf(entry.descriptor)});
+}
+
+const LocalVariableList::Record& LocalVariableList::recordAt(std::int32_t index) const {
     if (index < 0 || index >= size())
         throw std::out_of_range("LocalVariableList::at");
-    return entries_[static_cast<std::size_t>(index)];
+    return records_[static_cast<std::size_t>(index)];
+}
+
+LocalVariableList::Entry LocalVariableList::at(std::int32_t index) const {
+    const Record& record = recordAt(index);
+    return {record.startPc, record.length, record.slot, textOf(record.name), textOf(record.descriptor)};
 }
 
 TypeSpec LocalVariableList::typeAt(std::int32_t index) const {
-    return TypeSpec::fromFieldDescriptor(at(index).descriptor);
+    return TypeSpec::fromFieldDescriptor(textOf(recordAt(index).descriptor));
 }
 
 String LocalVariableList::entryText(std::int32_t index) const {
-    const Entry& entry = at(index);
+    const Record& record = recordAt(index);
     String text = typeAt(index).toSourceString();
-    if (!entry.name.isNull())
-        text += String(" ") + entry.name;
+    if (record.name != kNullText)
+        text += String(" ") + InternedPoolText::textOf(record.name);
     return text;
 }

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-// The LocalVariableTable of a class-file method, kept compact: one allocation per table, the texts
-// share the class file's constant-pool strings, and a type is read from its descriptor only when
-// it is shown.
+// The LocalVariableTable of a class-file method, kept compact: one allocation per table, 16 bytes
+// per entry with its texts as numbers of the shared class-file texts (InternedPoolText), and a type
+// read from its descriptor only when it is shown.
 class LocalVariableList : public Object {
 public:
     struct Entry {
@@ -20,16 +20,31 @@ public:
         String descriptor;
     };
 
-    void reserve(std::size_t count) { entries_.reserve(count); }
-    void add(Entry entry) { entries_.push_back(std::move(entry)); }
-    std::int32_t size() const { return static_cast<std::int32_t>(entries_.size()); }
+    void reserve(std::size_t count) { records_.reserve(count); }
+    void add(const Entry& entry);
+    // An entry whose name and descriptor are given as numbers of shared texts (InternedPoolText).
+    void add(std::uint16_t startPc, std::uint16_t length, std::uint16_t slot, std::uint32_t nameNumber,
+             std::uint32_t descriptorNumber) {
+        records_.push_back({startPc, length, slot, nameNumber, descriptorNumber});
+    }
+    std::int32_t size() const { return static_cast<std::int32_t>(records_.size()); }
     // An index outside the list throws std::out_of_range.
-    const Entry& at(std::int32_t index) const;
+    Entry at(std::int32_t index) const;
     // Kind none when the descriptor cannot be read.
     TypeSpec typeAt(std::int32_t index) const;
     // The type's source text, then a blank and the name when the name is not null.
     String entryText(std::int32_t index) const;
 
 private:
-    std::vector<Entry> entries_;
+    struct Record {
+        std::uint16_t startPc = 0;
+        std::uint16_t length = 0;
+        std::uint16_t slot = 0;
+        std::uint32_t name = 0;
+        std::uint32_t descriptor = 0;
+    };
+
+    const Record& recordAt(std::int32_t index) const;
+
+    std::vector<Record> records_;
 };

@@ -267,9 +267,11 @@ void MethodInfo::setCodeAttribute(const antlr_improved::RefCount<Object>& code,
 
 void MethodInfo::clearParametersAndExceptions() {
     thrownExceptions.clear();
+    // Only parameter symbols are in the global table: a class-file method dropped by a reading
+    // thread, which holds no lock, has none and must not look at the table.
     SymbolsTable& global = SymbolsTable::global();
-    if (!global.empty()) {
-        for (int i = (parameters.isNull() ? 0 : parameters.size()) - 1; i >= 0; --i) {
+    if (!parameters.isNull() && !global.empty()) {
+        for (int i = parameters.size() - 1; i >= 0; --i) {
             SymbolsTable::SymbolRef parameter(parameters.at(i));
             if (parameter && !parameter->name.isNull())
                 global.removeSymbol(parameter);

@@ -243,6 +243,12 @@ antlr::RefAST SourceFileInfo::findNodeAt(int line, int column, bool nameMode) co
     return antlr::RefAST();
 }
 
+void SourceFileInfo::trimNodeMaps() {
+    nameNodesByLine.shrink_to_fit();
+    constructNodesByEndLine.shrink_to_fit();
+    assignmentNodesByLine.shrink_to_fit();
+}
+
 void SourceFileInfo::clearNodeMaps() {
     NodeMap().swap(nameNodesByLine);
     NodeMap().swap(constructNodesByEndLine);

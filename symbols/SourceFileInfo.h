@@ -131,6 +131,8 @@ public:
     // exactly there. Null when none. Callers hold the write mutex.
     antlr::RefAST findNodeAt(int line, int column, bool nameMode) const;
     void clearNodeMaps();
+    // Gives back the filed-node arrays' growth slack once a parse has filed all its nodes.
+    void trimNodeMaps();
     // Empties the model of the last parse. With keepStamps the stamps, the classes and the package
     // stay, so that the next tree parse merges into them. Takes the write mutex itself.
     void clear(bool keepStamps);

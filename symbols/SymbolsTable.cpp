@@ -104,10 +104,6 @@ std::vector<std::pair<String, SymbolsTable::SymbolRef>> SymbolsTable::entriesByN
 
 // ---- statics ----
 
-bool SymbolsTable::OwnerLess::operator()(const Object* a, const Object* b) const {
-    return ownerBefore(a, b);
-}
-
 SymbolsTable& SymbolsTable::global() {
     // Never destroyed: it holds every symbol, and the end of the process frees them all at once.
     static SymbolsTable* const table = new SymbolsTable();
@@ -146,23 +142,26 @@ SymbolsTable::Runs SymbolsTable::locate(NameEntries& entries, const Object* owne
     EntryList& list = entries.list;
     Runs runs{list.begin(), list.end(), list.end(), std::nullopt};
     if (entries.owners) {
-        const OwnerIndex& index = *entries.owners;
-        if (!index.empty() && index.begin()->first == nullptr)
-            runs.nullEnd = std::next(index.begin()->second.last);
+        OwnerIndex& index = *entries.owners;
+        const OwnerIndex::Item* first = index.firstItem();
+        if (first != nullptr && first->owner == nullptr)
+            runs.nullEnd = std::next(first->group.last);
         if (owner == nullptr) {
             runs.ownFirst = list.begin();
             runs.ownEnd = runs.nullEnd;
             return runs;
         }
         // One search: the owner's group, or the next one, where its entries would start.
-        const auto group = entries.owners->lower_bound(owner);
-        if (group != index.end() && group->first == owner) {
-            runs.ownFirst = group->second.first;
-            runs.ownEnd = std::next(group->second.last);
+        bool found = false;
+        const OwnerIndex::Position position = index.lowerBound(owner, found);
+        const OwnerIndex::Item* group = index.at(position);
+        if (found) {
+            runs.ownFirst = group->group.first;
+            runs.ownEnd = std::next(group->group.last);
         } else {
-            runs.ownFirst = runs.ownEnd = group == index.end() ? list.end() : group->second.first;
+            runs.ownFirst = runs.ownEnd = group == nullptr ? list.end() : group->group.first;
         }
-        runs.group = group;
+        runs.group = position;
         return runs;
     }
     auto it = list.begin();
@@ -185,35 +184,36 @@ SymbolsTable::Runs SymbolsTable::locate(NameEntries& entries, const Object* owne
 
 SymbolsTable::EntryList::iterator SymbolsTable::insertInto(NameEntries& entries, EntryList::iterator at,
                                                            const Entry& entry,
-                                                           const std::optional<OwnerIndex::iterator>& near) {
+                                                           const std::optional<OwnerIndex::Position>& near) {
     const auto inserted = entries.list.insert(at, entry);
     if (entries.owners) {
         OwnerIndex& index = *entries.owners;
-        OwnerIndex::iterator group;
+        OwnerIndex::Item* group = nullptr;
         bool added = false;
         if (near) {
-            // locate's position: the owner's group, or the one its new group goes before.
-            group = *near;
-            if (group == index.end() || group->first != entry.owner) {
-                group = index.emplace_hint(group, entry.owner, OwnerGroup{inserted, inserted});
+            // locate's position: the owner's group, or the place its new group takes.
+            group = index.at(*near);
+            if (group == nullptr || group->owner != entry.owner) {
+                group = index.insertAt(*near, entry.owner, OwnerGroup{inserted, inserted});
                 added = true;
             }
         } else {
-            std::tie(group, added) = index.try_emplace(entry.owner, OwnerGroup{inserted, inserted});
+            group = index.tryEmplace(entry.owner, OwnerGroup{inserted, inserted}, added);
         }
         if (!added) {
             // Inserted entries join their owner's run at either end or inside it.
-            if (std::next(inserted) == group->second.first)
-                group->second.first = inserted;
-            else if (std::prev(inserted) == group->second.last)
-                group->second.last = inserted;
+            if (std::next(inserted) == group->group.first)
+                group->group.first = inserted;
+            else if (std::prev(inserted) == group->group.last)
+                group->group.last = inserted;
         }
     } else if (entries.list.size() > kIndexedLength) {
         auto index = std::make_unique<OwnerIndex>();
         for (auto it = entries.list.begin(); it != entries.list.end(); ++it) {
-            auto [group, added] = index->try_emplace(it->owner, OwnerGroup{it, it});
+            bool added = false;
+            OwnerIndex::Item* group = index->tryEmplace(it->owner, OwnerGroup{it, it}, added);
             if (!added)
-                group->second.last = it;
+                group->group.last = it;
         }
         entries.owners = std::move(index);
     }
@@ -222,13 +222,13 @@ SymbolsTable::EntryList::iterator SymbolsTable::insertInto(NameEntries& entries,
 
 void SymbolsTable::eraseFrom(NameEntries& entries, EntryList::iterator entry) {
     if (entries.owners) {
-        auto group = entries.owners->find(entry->owner);
-        if (group->second.first == group->second.last)
-            entries.owners->erase(group);
-        else if (group->second.first == entry)
-            group->second.first = std::next(entry);
-        else if (group->second.last == entry)
-            group->second.last = std::prev(entry);
+        OwnerIndex::Item* group = entries.owners->find(entry->owner);
+        if (group->group.first == group->group.last)
+            entries.owners->erase(entry->owner);
+        else if (group->group.first == entry)
+            group->group.first = std::next(entry);
+        else if (group->group.last == entry)
+            group->group.last = std::prev(entry);
     }
     entries.list.erase(entry);
 }

@@ -5,6 +5,7 @@
 #include "core/RefCount.h"
 #include "core/String.h"
 #include "symbols/HashedNameMap.h"
+#include "symbols/SymbolsTableOwnerIndex.h"
 
 #include <cstdint>
 #include <list>
@@ -46,17 +47,9 @@ public:
     };
 
 private:
-    // Null first, then by address: the order of owner groups within a name.
-    struct OwnerLess {
-        bool operator()(const Object* a, const Object* b) const;
-    };
     using EntryList = std::list<Entry>;
-    // The first and last entry of one owner's run in a name's list.
-    struct OwnerGroup {
-        EntryList::iterator first;
-        EntryList::iterator last;
-    };
-    using OwnerIndex = std::map<const Object*, OwnerGroup, OwnerLess>;
+    using OwnerIndex = SymbolsTableOwnerIndex<EntryList::iterator>;
+    using OwnerGroup = OwnerIndex::Group;
     // One name's entries in table order. Names that gather many owners ("<init>", "toString" in
     // the global table) get an index of their owner groups, so that a search for one owner does
     // not walk the entries of all the others; short lists are walked.
@@ -184,14 +177,14 @@ private:
         EntryList::iterator nullEnd;
         EntryList::iterator ownFirst;
         EntryList::iterator ownEnd;
-        // With an owner index: the owner's group, or the group before which it would go.
-        std::optional<OwnerIndex::iterator> group;
+        // With an owner index: where the owner's group is or would go.
+        std::optional<OwnerIndex::Position> group;
     };
 
     static Runs locate(NameEntries& entries, const Object* owner);
     // `group`: where locate found the entry's owner group, when nothing changed the list since.
     static EntryList::iterator insertInto(NameEntries& entries, EntryList::iterator at, const Entry& entry,
-                                          const std::optional<OwnerIndex::iterator>& group = std::nullopt);
+                                          const std::optional<OwnerIndex::Position>& group = std::nullopt);
     static void eraseFrom(NameEntries& entries, EntryList::iterator entry);
 
     Found findOrInsert(const String& name, const Object* owner, const SymbolRef& toStore,

@@ -593,6 +593,15 @@ int main(int argc, char** argv) {
         std::cerr << "talvor-project: --seconds takes a positive number\n";
         return 2;
     }
+    // The JDK's classes go on loading after the core packages arrived: that load and its workers end
+    // before the process's statics do, on every way out.
+    struct PackageIndexShutdown {
+        bool active;
+        ~PackageIndexShutdown() {
+            if (active)
+                shutdownPackageIndex(60000);
+        }
+    } indexShutdown{arguments.has("--parse")};
     if (arguments.has("--parse") && !activateDefaultJdk(profiles, arguments.value("--jdk").has_value()))
         return 1;
     ConsolePrompter prompter;

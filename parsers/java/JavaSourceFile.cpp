@@ -92,6 +92,7 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
             unlinkPackage();
         }
         if (installed) {
+            trimNodeMaps();
             syntaxTrees.push_back(tree);
             linkPackage();
         }

@@ -2,9 +2,9 @@
 #include "classpath/BytesReader.h"
 #include "classpath/ClassFileHeader.h"
 #include "classpath/ConstPoolEntry.h"
-#include "classpath/InternedPoolText.h"
 #include "classpath/ModifiedUtf8.h"
 #include "classpath/PrimitiveTypeValue.h"
+#include "symbols/InternedPoolText.h"
 
 #include "ClassBytes.h"
 #include "ThrownMessage.h"

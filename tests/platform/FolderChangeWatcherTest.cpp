@@ -37,9 +37,11 @@ std::string describe(const FolderChange& change) {
 
 class Recorder {
 public:
+    explicit Recorder(std::function<std::string(const FolderChange&)> describer = describe)
+        : describer_(std::move(describer)) {}
     void add(const FolderChange& change) {
         std::lock_guard lock(mutex_);
-        changes_.push_back(describe(change));
+        changes_.push_back(describer_(change));
         seen_.insert(changes_.back());
         changed_.notify_all();
     }
@@ -54,6 +56,7 @@ public:
     }
 
 private:
+    std::function<std::string(const FolderChange&)> describer_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::string> changes_;
@@ -114,6 +117,36 @@ TEST(FolderChangeWatcherTest, ChangesOnDiskArriveAsFolderEvents) {
     std::string error;
     EXPECT_FALSE(watcher.watch((project / "last.txt").string(), &error));
     EXPECT_NE(error.find("last.txt"), std::string::npos);
+}
+
+// A watched folder moved within the watched ones: what its watches (and those of the folders below
+// it) report afterwards comes under its new path, before anyone watches that path again.
+TEST(FolderChangeWatcherTest, AMovedFolderReportsUnderItsNewPath) {
+    testsupport::TemporaryFolder root;
+    const fs::path project = root.path() / "project";
+    fs::create_directories(project / "sub" / "deep");
+    Recorder recorder([&](const FolderChange& change) {
+        std::string text = describe(change);
+        return change.kind == Kind::Added ? "added " + fs::relative(change.path, project).string() : text;
+    });
+    platform::FolderChangeWatcher watcher([&](const FolderChange& change) { recorder.add(change); });
+    for (const fs::path& folder : {project, project / "sub", project / "sub" / "deep"})
+        ASSERT_TRUE(watcher.watch(folder.string()));
+
+    fs::rename(project / "sub", project / "moved");
+    touch(project / "moved" / "x.txt");
+    touch(project / "moved" / "deep" / "y.txt");
+    for (const char* expected : {"renamed sub -> moved", "added moved/x.txt", "added moved/deep/y.txt"})
+        EXPECT_TRUE(recorder.waitFor(expected))
+            << expected << " not among " << ::testing::PrintToString(recorder.lines());
+    EXPECT_TRUE(watcher.isWatching((project / "moved" / "deep").string()));
+    EXPECT_FALSE(watcher.isWatching((project / "sub").string()));
+    // A name that merely starts like the moved one keeps its path.
+    fs::create_directories(project / "moved2");
+    ASSERT_TRUE(watcher.watch((project / "moved2").string()));
+    fs::rename(project / "moved", project / "again");
+    touch(project / "moved2" / "z.txt");
+    EXPECT_TRUE(recorder.waitFor("added moved2/z.txt")) << ::testing::PrintToString(recorder.lines());
 }
 
 // When the kernel's queue runs over, the watcher says so, so that the folders can be listed again.

@@ -133,6 +133,66 @@ TEST(FolderChangeTest, EventsUpdateTheItemsOfEveryContainer) {
     EXPECT_EQ(bed.propertyRefreshes, 2);
 }
 
+// A folder renamed outside the program takes the models below it along, wherever its new name
+// sorts among its siblings and also while the project is stopping (a release pumps the UI's events).
+TEST(FolderChangeTest, ModelsBelowARenamedFolderFollowIt) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool stopping;
+    };
+    const Case cases[] = {
+        {"src/n", "src/o", false}, // keeps its place
+        {"src/z", "src/b", false}, // moves before its siblings
+        {"src/b", "src/y", false}, // moves after them
+        {"src/z", "src/b", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to + (c.stopping ? " while stopping" : ""));
+        WebProjectOnDisk bed;
+        bed.folderRoot.write("src/m/M.java", "package m; class M {}");
+        bed.folderRoot.write(std::string(c.from) + "/Two.java", "class Two {}");
+        bed.folderRoot.write(std::string(c.from) + "/inner/One.java", "class One {}");
+        bed.source().clearChildren();
+        ASSERT_TRUE(bed.source().loadFromDisk());
+        if (c.stopping) {
+            ASSERT_TRUE(bed.project.getStopSync().stopThreading(0));
+        }
+        CZemitDirectoryChangeHandler handler = bed.handler();
+        fs::rename(bed.folder(c.from), bed.folder(c.to));
+        EXPECT_NO_THROW(handler.onFileNameChanged(bed.folder(c.from), bed.folder(c.to)));
+        for (const char* below : {"/Two.java", "/inner/One.java"}) {
+            const auto* file = dynamic_cast<AdmFile*>(bed.itemAt(c.to + std::string(below)));
+            ASSERT_NE(file, nullptr) << below;
+            ASSERT_TRUE(file->getSourceModel()) << below;
+            EXPECT_EQ(file->getSourceModel()->getPath().toStdString(), file->getPath());
+        }
+        // The siblings the rename passed keep their own models' paths.
+        for (const char* sibling : {"src/m/M.java", "src/p/A.java"}) {
+            const auto* file = dynamic_cast<AdmFile*>(bed.itemAt(sibling));
+            ASSERT_NE(file, nullptr) << sibling;
+            EXPECT_EQ(file->getSourceModel()->getPath().toStdString(), file->getPath());
+        }
+    }
+}
+
+// A folder renamed before the report of its addition is handled: the addition finds nothing and
+// adds nothing, the rename then brings the folder under its new name with what it holds.
+TEST(FolderChangeTest, AFolderRenamedBeforeItsAdditionWasHandledComesUnderItsNewName) {
+    WebProjectOnDisk bed;
+    CZemitDirectoryChangeHandler handler = bed.handler();
+    bed.folderRoot.write("src/q/D.java", "package q; class D {}");
+    fs::rename(bed.folder("src/q"), bed.folder("src/w"));
+    handler.onFileAdded(bed.folder("src/q"));
+    EXPECT_FALSE(bed.hasItem("src/q"));
+    handler.onFileNameChanged(bed.folder("src/q"), bed.folder("src/w"));
+    EXPECT_NE(dynamic_cast<AdmFolder*>(bed.itemAt("src/w")), nullptr);
+    const auto* file = dynamic_cast<AdmFile*>(bed.itemAt("src/w/D.java"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->getSourceModel());
+    EXPECT_EQ(file->getSourceModel()->getPath().toStdString(), file->getPath());
+}
+
 TEST(FolderChangeTest, PagesOfTheWebRootGetTheMarkupModelAndNothingElseThere) {
     WebProjectOnDisk bed;
     CZemitDirectoryChangeHandler handler = bed.handler();

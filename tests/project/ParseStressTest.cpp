@@ -24,7 +24,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -80,13 +79,17 @@ struct Churn {
             fs::rename(renamed, renamed.substr(0, renamed.size() - 5) + "Renamed.java");
             fs::remove(originals[next++]);
         }
-        // Folders: one made with files, the one before renamed, the one before that deleted.
+        // Folders: one made with files, the one before renamed and written into, the one before that
+        // deleted.
         const std::string made = util + "/stress" + std::to_string(round);
         writeText(made + "/inner/One.java", "package java.util.stress;\nclass One {}\n");
         writeText(made + "/Two.java", "package java.util.stress;\nclass Two {}\n");
-        if (round >= 1)
-            fs::rename(util + "/stress" + std::to_string(round - 1),
-                       util + "/moved" + std::to_string(round - 1));
+        if (round >= 1) {
+            const std::string moved = util + "/moved" + std::to_string(round - 1);
+            fs::rename(util + "/stress" + std::to_string(round - 1), moved);
+            // Written at once: its report must come under the new name.
+            writeText(moved + "/Three.java", "package java.util.stress;\nclass Three {}\n");
+        }
         if (round >= 2)
             fs::remove_all(util + "/moved" + std::to_string(round - 2));
     }
@@ -156,9 +159,19 @@ TEST(ParseStressTest, FourProjectsParseWhileFilesAreAddedRenamedAndDeleted) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!inStep() && std::chrono::steady_clock::now() < end)
         uiThread.waitAndRunPending(100);
-    for (const auto& project : projects)
+    for (const auto& project : projects) {
         EXPECT_EQ(filesInTree(*project), filesOnDisk(project->getSourceRoots().front()->getPath()))
             << project->getName();
+        // Every model has followed its file through the renames of the folders above it (a model
+        // left on an old path may still pass for current: a move keeps the file's time and size).
+        std::string staleBinding;
+        for (const auto& target : ProjectParseThreads::snapshot(project->getRootFolders(), nullptr)) {
+            const std::string modelPath = target.model->getPath().toStdString();
+            if (modelPath != target.path)
+                staleBinding += target.path + " (model " + modelPath + ")\n";
+        }
+        EXPECT_EQ(staleBinding, "") << project->getName();
+    }
 
     // Two are released mid-walk: their workers are joined and none stays counted.
     for (std::size_t i = 2; i < projects.size(); ++i) {
@@ -174,19 +187,11 @@ TEST(ParseStressTest, FourProjectsParseWhileFilesAreAddedRenamedAndDeleted) {
         ASSERT_TRUE(projects[i]->createThreadForParsingChildFiles());
         threads.waitUntilDone();
         std::string outdated;
-        std::string staleBinding;
         const auto targets = ProjectParseThreads::snapshot(projects[i]->getRootFolders(), nullptr);
         for (const auto& target : targets) {
-            if (!ProjectParseThreads::isOutdated(target))
-                continue;
-            const std::string modelPath = target.model->getPath().toStdString();
-            // Known gap: in a rare order of a folder's events and its rename, a file's model keeps
-            // the folder's old path. Shown, not counted, until that order is handled.
-            (modelPath == target.path ? outdated : staleBinding) +=
-                target.path + " (model " + modelPath + ")\n";
+            if (ProjectParseThreads::isOutdated(target))
+                outdated += target.path + " (model " + target.model->getPath().toStdString() + ")\n";
         }
-        if (!staleBinding.empty())
-            std::cout << "models left on an old folder path:\n" << staleBinding;
         EXPECT_GT(targets.size(), 300u);
         EXPECT_EQ(outdated, "") << projects[i]->getName();
         EXPECT_GE(threads.counts().parsed, 300u);

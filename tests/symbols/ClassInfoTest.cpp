@@ -2,6 +2,8 @@
 #include "symbols/EnumInfo.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/InterfaceInfo.h"
+#include "symbols/InternedPoolText.h"
+#include "symbols/LocalVariableList.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/TypeParameterInfo.h"
 
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -120,6 +123,31 @@ TEST(ClassInfoTest, DeclarationTextOfAWholeClass) {
 
     foo->reset(String("Foo"));
     EXPECT_EQ(text(foo->getDeclarationText(0)), "class Foo\n{\n}\n");
+}
+
+TEST(LocalVariableListTest, EntriesReadBackAsAddedWithTheirTextsShared) {
+    LocalVariableList locals;
+    locals.add({3, 9, 2, String("count"), String("I")});
+    locals.add({0, 12, 0, String(), String("[Ljava/lang/String;")});
+    locals.add({1, 1, 1, makeEmptyString(), String("J")});
+    ASSERT_EQ(locals.size(), 3);
+
+    const LocalVariableList::Entry first = locals.at(0);
+    EXPECT_EQ(first.startPc, 3);
+    EXPECT_EQ(first.length, 9);
+    EXPECT_EQ(first.slot, 2);
+    EXPECT_EQ(first.name.value(), u"count");
+    EXPECT_EQ(&first.name.value(), &InternedPoolText::intern(u"count").value()) << "one text for the process";
+    EXPECT_EQ(first.descriptor.value(), u"I");
+    EXPECT_EQ(locals.entryText(0).toStdString(), "int count");
+
+    EXPECT_TRUE(locals.at(1).name.isNull()) << "a null name stays null";
+    EXPECT_EQ(locals.entryText(1).toStdString(), "java.lang.String[]");
+    EXPECT_FALSE(locals.at(2).name.isNull()) << "an empty name is not a null one";
+    EXPECT_EQ(locals.at(2).name.length(), 0);
+    EXPECT_EQ(locals.typeAt(2).kind(), TypeSpec::Long);
+    EXPECT_THROW(locals.at(3), std::out_of_range);
+    EXPECT_THROW(locals.entryText(-1), std::out_of_range);
 }
 
 TEST(ClassInfoTest, MembersLeaveTheGlobalTableWithTheirClass) {

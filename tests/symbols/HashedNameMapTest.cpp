@@ -97,4 +97,39 @@ TEST(HashedNameMapTest, OrdersAsTheTextsCompare) {
         EXPECT_TRUE(map.find(name) != map.end()) << name.toStdString();
 }
 
+// Hundreds of names that share their leading units and lengths, added scrambled and then thinned
+// and refilled: past the size from which new names find their place through the index of sorted
+// heads, the map still holds them in the texts' order and finds each.
+TEST(HashedNameMapTest, PlacesNewNamesInOrderPastTheIndexSize) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 1200; ++i) {
+        const int scrambled = i * 397 % 1200;
+        const std::string tail = std::to_string(scrambled);
+        texts.push_back(scrambled % 3 == 0   ? "getC" + tail
+                        : scrambled % 3 == 1 ? "get" + tail.substr(0, 1)
+                                             : "g" + tail);
+    }
+    Map map;
+    std::set<std::string> held;
+    for (const std::string& text : texts) {
+        EXPECT_EQ(map.try_emplace(String(text)).second, held.insert(text).second) << text;
+    }
+    int n = 0;
+    for (const std::string& text : texts) {
+        if (++n % 4 == 0 && held.erase(text) != 0)
+            map.erase(map.find(String(text)));
+    }
+    for (const std::string& text : texts) {
+        if (text.size() % 2 == 0) {
+            EXPECT_EQ(map.try_emplace(String(text)).second, held.insert(text).second) << text;
+        }
+    }
+    std::vector<std::string> inOrder;
+    for (const auto& [name, value] : map)
+        inOrder.push_back(name.toStdString());
+    EXPECT_EQ(inOrder, std::vector<std::string>(held.begin(), held.end()));
+    for (const std::string& text : held)
+        EXPECT_TRUE(map.find(String(text)) != map.end()) << text;
+}
+
 } // namespace

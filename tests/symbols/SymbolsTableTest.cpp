@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -370,6 +372,53 @@ TEST_F(ManyOwnersTest, InsertAllFillsGapsInsideARun) {
     ASSERT_EQ(actualOrder(), expectedOrder());
     add(9);
     EXPECT_EQ(actualOrder(), expectedOrder());
+}
+
+TEST_F(ManyOwnersTest, ThousandsOfOwnersKeepTheirRunsInOrder) {
+    // Enough owners for the owner index to split and merge its chunks many times over.
+    for (int i = 24; i < 1500; ++i)
+        owners.push_back(std::make_unique<TestClass>(("C" + std::to_string(i)).c_str()));
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 1500; ++i)
+            add((i * 613 + round * 7) % 1500);
+    }
+    addTo(SymbolsTable::ownerSentinel(), symbolNamed("m"));
+    ASSERT_EQ(actualOrder(), expectedOrder());
+    for (const auto& [owner, number, symbol] : expected)
+        ASSERT_EQ(table.find({String("m"), owner, number}).get(), symbol);
+
+    // Whole runs go (the index loses records, whole chunks among them), single entries go, and
+    // the emptied owners come back.
+    std::map<const Object*, int> numberOf;
+    for (int i = 0; i < 1500; ++i)
+        numberOf[owners[static_cast<std::size_t>(i)].get()] = i;
+    std::set<const Object*> thinned;
+    for (const Row& row : expectedOrder()) {
+        const auto known = numberOf.find(std::get<0>(row));
+        if (known == numberOf.end())
+            continue;
+        const int i = known->second;
+        const bool whole = i % 3 == 0 || (i > 200 && i < 700);
+        if (whole || (i % 3 == 1 && thinned.insert(std::get<0>(row)).second)) {
+            ASSERT_EQ(table.remove(SymbolRef(std::get<2>(row))), 1);
+            forget(std::get<2>(row));
+        }
+    }
+    ASSERT_EQ(actualOrder(), expectedOrder());
+    for (int i = 0; i < 1500; i += 2)
+        add(i);
+    ASSERT_EQ(actualOrder(), expectedOrder());
+    std::map<const Object*, std::vector<LSymbol*>> runs;
+    for (const auto& [owner, number, symbol] : expectedOrder())
+        runs[owner].push_back(symbol);
+    for (const auto& [owner, number, symbol] : expected) {
+        ASSERT_EQ(table.find({String("m"), owner, number}).get(), symbol);
+        std::vector<LSymbol*> found;
+        for (const SymbolRef& each : table.findAllOfOwner(String("m"), owner))
+            found.push_back(each.get());
+        ASSERT_EQ(found, runs[owner]);
+    }
+    EXPECT_EQ(table.count(), static_cast<int>(expected.size()));
 }
 
 TEST(SymbolNamesTest, CompareForDisplayLists) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/String.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The texts that class files repeat by the hundred thousand (member names, local-variable names and
+// descriptors, attribute names) as one shared String per distinct text for the life of the process:
+// every class read from the JDK's archives then holds a counted reference, or a 4-byte number,
+// instead of a copy. Safe from any thread; nothing is ever dropped, so exit frees nothing.
+class InternedPoolText {
+public:
+    // The shared String of `text`; empty text gives an empty (not null) String.
+    static String intern(std::u16string_view text);
+    // The number of the shared text: 0 for empty text.
+    static std::uint32_t idOf(std::u16string_view text);
+    // The shared String of a number that idOf gave, on any thread; valid until the process ends.
+    static const String& textOf(std::uint32_t id);
+    // Distinct texts held.
+    static std::size_t count();
+};
