@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -13,12 +14,23 @@ constexpr std::size_t kShards = 32;
 
 // The texts by number: fixed blocks made as numbers run into them and never moved, so that a
 // reader needs no lock.
-constexpr unsigned kBlockBits = 16;
+constexpr unsigned kBlockBits = 12;
 constexpr std::uint32_t kBlockSize = 1U << kBlockBits;
-constexpr std::size_t kBlocks = std::size_t{1} << (32 - kBlockBits);
+// 67 million texts; a whole JDK has about 200,000.
+constexpr std::size_t kBlocks = 16384;
+
+// A shared text with a view of its units: comparing through the view reads the units without
+// going through the String's buffer object.
+struct Text {
+    String text;
+    const char16_t* units = nullptr;
+    std::size_t length = 0;
+
+    std::u16string_view view() const { return {units, length}; }
+};
 
 struct Texts {
-    std::array<std::atomic<String*>, kBlocks> blocks{};
+    std::array<std::atomic<Text*>, kBlocks> blocks{};
     std::atomic<std::uint32_t> next{1};
     std::atomic<std::size_t> count{0};
     std::mutex blockMutex;
@@ -26,22 +38,28 @@ struct Texts {
     // Under the mutex of the shard that will hold the number.
     std::uint32_t add(std::u16string_view text) {
         const std::uint32_t id = next.fetch_add(1, std::memory_order_relaxed);
-        std::atomic<String*>& slot = blocks[id >> kBlockBits];
-        String* block = slot.load(std::memory_order_acquire);
+        if ((id >> kBlockBits) >= kBlocks)
+            throw std::length_error("InternedPoolText: too many texts");
+        std::atomic<Text*>& slot = blocks[id >> kBlockBits];
+        Text* block = slot.load(std::memory_order_acquire);
         if (block == nullptr) {
             std::lock_guard<std::mutex> lock(blockMutex);
             block = slot.load(std::memory_order_acquire);
             if (block == nullptr) {
-                block = new String[kBlockSize];
+                block = new Text[kBlockSize];
                 slot.store(block, std::memory_order_release);
             }
         }
-        block[id & (kBlockSize - 1)] = String(std::u16string(text));
+        Text& entry = block[id & (kBlockSize - 1)];
+        entry.text = String(std::u16string(text));
+        // The String's text never changes (nothing here copies it for a change), so its units stay put.
+        entry.units = entry.text.value().data();
+        entry.length = text.size();
         count.fetch_add(1, std::memory_order_relaxed);
         return id;
     }
 
-    const String& text(std::uint32_t id) const {
+    const Text& text(std::uint32_t id) const {
         return blocks[id >> kBlockBits].load(std::memory_order_acquire)[id & (kBlockSize - 1)];
     }
 };
@@ -75,7 +93,7 @@ struct Shard {
                     grow();
                 return id;
             }
-            if (slot.hash == hash && std::u16string_view(texts().text(slot.id).value()) == text)
+            if (slot.hash == hash && texts().text(slot.id).view() == text)
                 return slot.id;
         }
     }
@@ -119,7 +137,7 @@ std::uint32_t InternedPoolText::idOf(std::u16string_view text) {
     const std::size_t hash = std::hash<std::u16string_view>{}(text);
     thread_local RecentTexts recent;
     RecentTexts::Slot& cached = recent.slots[(hash >> 7) % RecentTexts::kSlots];
-    if (cached.id != 0 && cached.hash == hash && std::u16string_view(textOf(cached.id).value()) == text)
+    if (cached.id != 0 && cached.hash == hash && texts().text(cached.id).view() == text)
         return cached.id;
     Shard& shard = shards()[hash % kShards];
     std::uint32_t id = 0;
@@ -136,7 +154,7 @@ const String& InternedPoolText::textOf(std::uint32_t id) {
         static const String* const empty = new String(makeEmptyString());
         return *empty;
     }
-    return texts().text(id);
+    return texts().text(id).text;
 }
 
 String InternedPoolText::intern(std::u16string_view text) {

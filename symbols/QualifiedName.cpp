@@ -104,8 +104,22 @@ QualifiedName QualifiedName::readDescriptorClassName(const String& descriptor, i
     const int start = position;
     while (position < limit && text[position] != u';')
         ++position;
+    const std::u16string_view internal = std::u16string_view(text).substr(start, position - start);
+    // The names this thread met last, by hash: the class readers of a JDK load ask for the same few
+    // thousand names on several threads at once, and would otherwise queue on the table's mutex.
+    struct Recent {
+        std::u16string text;
+        std::shared_ptr<const std::vector<std::u16string>> parts;
+    };
+    static constexpr std::size_t kRecentSlots = 1024;
+    thread_local std::vector<Recent> recent(kRecentSlots);
+    Recent& slot = recent[TextHash{}(internal) % kRecentSlots];
+    if (!slot.parts || slot.text != internal) {
+        slot.parts = names->find(internal);
+        slot.text.assign(internal);
+    }
     QualifiedName name;
-    name.parts_ = names->find(std::u16string_view(text).substr(start, position - start));
+    name.parts_ = slot.parts;
     return name;
 }
 
