@@ -18,6 +18,7 @@
 #include <antlr/ANTLRException.hpp>
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -54,6 +55,14 @@ void recordHold(Clock::duration held) {
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// This thread's CPU time: on a machine shared with other builds the wall time of a pass also
+// counts the time the thread waited for a core.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // The lines of the files (reading them also fills the page cache).
@@ -94,6 +103,7 @@ double percentile(const std::vector<double>& sorted, double share) {
 
 struct Pass {
     double seconds = 0;
+    double cpuSeconds = 0;
     long long errors = 0;
     long failed = 0;
 };
@@ -102,6 +112,7 @@ struct Pass {
 Pass parseOnly(const std::vector<fs::path>& files) {
     Pass pass;
     const auto start = Clock::now();
+    const double cpuStart = threadCpuSeconds();
     for (const fs::path& file : files) {
         try {
             std::ifstream in(file);
@@ -113,6 +124,7 @@ Pass parseOnly(const std::vector<fs::path>& files) {
         }
     }
     pass.seconds = secondsSince(start);
+    pass.cpuSeconds = threadCpuSeconds() - cpuStart;
     return pass;
 }
 
@@ -120,6 +132,7 @@ Pass parseOnly(const std::vector<fs::path>& files) {
 Pass parseModels(const std::vector<fs::path>& files, std::vector<std::unique_ptr<JavaSourceFile>>& models) {
     Pass pass;
     const auto start = Clock::now();
+    const double cpuStart = threadCpuSeconds();
     for (currentFile = 0; currentFile < files.size(); ++currentFile) {
         auto& model = models.emplace_back(std::make_unique<JavaSourceFile>());
         model->setPath(String(files[currentFile].string()));
@@ -133,6 +146,7 @@ Pass parseModels(const std::vector<fs::path>& files, std::vector<std::unique_ptr
         }
     }
     pass.seconds = secondsSince(start);
+    pass.cpuSeconds = threadCpuSeconds() - cpuStart;
     return pass;
 }
 
@@ -173,13 +187,15 @@ int main(int argc, char** argv) {
     const auto worst = std::max_element(holds.begin(), holds.end(),
                                         [](const Hold& a, const Hold& b) { return a.ms < b.ms; });
     const auto report = [&](const char* name, const Pass& pass) {
-        std::cout << name << ": " << pass.seconds << " s, " << static_cast<long>(files.size() / pass.seconds)
-                  << " files/s, " << static_cast<long>(static_cast<double>(lines) / pass.seconds)
-                  << " lines/s, " << pass.errors << " syntax errors, " << pass.failed << " failed\n";
+        std::cout << name << ": " << pass.seconds << " s (CPU " << pass.cpuSeconds << " s), "
+                  << static_cast<long>(files.size() / pass.seconds) << " files/s, "
+                  << static_cast<long>(static_cast<double>(lines) / pass.seconds) << " lines/s, "
+                  << pass.errors << " syntax errors, " << pass.failed << " failed\n";
     };
     report("lexer and parser alone", parsed);
     report("whole driver", modelled);
-    std::cout << "driver time / lexer and parser time " << modelled.seconds / parsed.seconds << '\n'
+    std::cout << "driver time / lexer and parser time " << modelled.seconds / parsed.seconds << " (CPU time "
+              << modelled.cpuSeconds / parsed.cpuSeconds << ")\n"
               << "write mutex held per file (" << holds.size() << " holds): p50 " << percentile(sorted, 0.5)
               << " ms, p99 " << percentile(sorted, 0.99) << " ms, max "
               << (sorted.empty() ? 0 : sorted.back()) << " ms";

@@ -11,8 +11,9 @@
 
 // A map from names ordered as String::compareTo orders them (so range and prefix scans work), built
 // for the database's global table of hundreds of thousands of names:
-// - each key carries its first four UTF-16 units, so most comparisons on the way down the tree
-//   decide without following the name's buffer (three pointers away);
+// - each key carries its first eight UTF-16 units, so most comparisons on the way down the tree
+//   and between neighbours ("getCharset" beside "getChars") decide without following the name's
+//   buffer (three pointers away);
 // - once the map holds many names, a hash index finds an existing name in one probe, and the
 //   names' heads in sorted chunks find where a new name goes in a few cache lines, where the
 //   tree's descent costs a cache miss per level (some 18 of them in the database's global table).
@@ -23,15 +24,20 @@ class HashedNameMap {
 public:
     // The key: the name, with its leading units packed for the comparison.
     struct Key : String {
-        explicit Key(const String& name) : String(name), head(headOf(name)) {}
-        std::uint64_t head;
+        explicit Key(const String& name) : String(name), head(headOf(name, 0)), tail(headOf(name, 4)) {}
+        std::uint64_t head; // units 0 to 3
+        std::uint64_t tail; // units 4 to 7
     };
     struct KeyLess {
         bool operator()(const Key& a, const Key& b) const {
-            // Packed heads order as the texts do wherever they differ (a shorter text pads with 0,
-            // which sorts first as a text that ends does); equal heads need the whole texts.
-            if (a.head != b.head && !a.isNull() && !b.isNull())
-                return a.head < b.head;
+            // Packed units order as the texts do wherever they differ (a shorter text pads with 0,
+            // which sorts first as a text that ends does); equal ones need the whole texts.
+            if (!a.isNull() && !b.isNull()) {
+                if (a.head != b.head)
+                    return a.head < b.head;
+                if (a.tail != b.tail)
+                    return a.tail < b.tail;
+            }
             return a.compareTo(b) < 0;
         }
     };
@@ -108,9 +114,10 @@ private:
         std::uint32_t hash = 0;
         bool used = false;
     };
-    // A held name's head and node, in map order.
+    // A held name's leading units and node, in map order.
     struct Ordered {
         std::uint64_t head;
+        std::uint64_t tail;
         iterator node;
     };
     struct Index {
@@ -130,6 +137,8 @@ private:
     static bool before(const Ordered& held, const Key& key) {
         if (held.head != key.head)
             return held.head < key.head;
+        if (held.tail != key.tail)
+            return held.tail < key.tail;
         return held.node->first.compareTo(key) < 0;
     }
 
@@ -179,7 +188,7 @@ private:
 
     void orderInsert(const Position& position, iterator node) {
         Index& index = *index_;
-        const Ordered item{node->first.head, node};
+        const Ordered item{node->first.head, node->first.tail, node};
         if (index.chunks.empty()) {
             index.chunks.emplace_back().push_back(item);
             index.firsts.push_back(item);
@@ -223,18 +232,19 @@ private:
         for (auto node = map_.begin(); node != map_.end(); ++node) {
             if (index.chunks.empty() || index.chunks.back().size() >= kChunk * 3 / 4) {
                 index.chunks.emplace_back().reserve(kChunk + 1);
-                index.firsts.push_back(Ordered{node->first.head, node});
+                index.firsts.push_back(Ordered{node->first.head, node->first.tail, node});
             }
-            index.chunks.back().push_back(Ordered{node->first.head, node});
+            index.chunks.back().push_back(Ordered{node->first.head, node->first.tail, node});
         }
     }
 
-    static std::uint64_t headOf(const String& name) {
+    // Units from..from+3, the first in the highest bits, 0 past the text's end.
+    static std::uint64_t headOf(const String& name, std::int32_t from) {
         if (name.isNull())
             return 0;
         std::uint64_t head = 0;
         const std::int32_t length = name.length();
-        for (std::int32_t i = 0; i < 4; ++i)
+        for (std::int32_t i = from; i < from + 4; ++i)
             head = (head << 16) | (i < length ? name.charAt(i) : 0U);
         return head;
     }

@@ -59,17 +59,17 @@ void SymbolsTable::Iterator::advance() {
 }
 
 SymbolsTable::Iterator SymbolsTable::iteratorAt(NameMap::iterator node) {
-    if (node == entries_.end())
-        return Iterator(&entries_, node, EntryList::iterator());
-    return Iterator(&entries_, node, node->second.list.begin());
+    if (node == entries().end())
+        return Iterator(&entries(), node, EntryList::iterator());
+    return Iterator(&entries(), node, node->second.list.begin());
 }
 
 SymbolsTable::Iterator SymbolsTable::begin() {
-    return iteratorAt(entries_.begin());
+    return iteratorAt(entries().begin());
 }
 
 SymbolsTable::Iterator SymbolsTable::end() {
-    return iteratorAt(entries_.end());
+    return iteratorAt(entries().end());
 }
 
 SymbolsTable::SymbolRef SymbolsTable::nextSymbol(Iterator& position) {
@@ -85,7 +85,7 @@ bool SymbolsTable::hasNext(const Iterator& position) const {
 std::vector<SymbolsTable::SymbolRef> SymbolsTable::symbols() const {
     std::vector<SymbolRef> all;
     all.reserve(static_cast<std::size_t>(count_));
-    for (const auto& [name, entries] : entries_) {
+    for (const auto& [name, entries] : entries()) {
         for (const Entry& entry : entries.list)
             all.push_back(entry.symbol);
     }
@@ -95,7 +95,7 @@ std::vector<SymbolsTable::SymbolRef> SymbolsTable::symbols() const {
 std::vector<std::pair<String, SymbolsTable::SymbolRef>> SymbolsTable::entriesByName() const {
     std::vector<std::pair<String, SymbolRef>> all;
     all.reserve(static_cast<std::size_t>(count_));
-    for (const auto& [name, entries] : entries_) {
+    for (const auto& [name, entries] : entries()) {
         for (const Entry& entry : entries.list)
             all.emplace_back(name, entry.symbol);
     }
@@ -119,6 +119,21 @@ SymbolsTable::Key SymbolsTable::makeKey(const LSymbol& symbol) {
     return Key{symbol.name, ownerOf(symbol), 1};
 }
 
+SymbolsTable::NameMap& SymbolsTable::entries() const {
+    if (entries_)
+        return *entries_;
+    // Never written (every insert goes through entriesForInsert) nor destroyed: tables of static
+    // owners may read it while the process ends.
+    static NameMap* const empty = new NameMap();
+    return *empty;
+}
+
+SymbolsTable::NameMap& SymbolsTable::entriesForInsert() {
+    if (!entries_)
+        entries_ = std::make_unique<NameMap>();
+    return *entries_;
+}
+
 SymbolsTable::~SymbolsTable() {
     clear();
 }
@@ -132,7 +147,8 @@ void SymbolsTable::clear() {
                 chained_->remove(symbol);
         }
     }
-    entries_.clear();
+    if (entries_)
+        entries_->clear();
     count_ = 0;
 }
 
@@ -238,10 +254,10 @@ void SymbolsTable::eraseFrom(NameEntries& entries, EntryList::iterator entry) {
 SymbolsTable::Found SymbolsTable::findOrInsert(const String& name, const Object* owner,
                                                const SymbolRef& toStore, const LSymbol* toMatch,
                                                bool useMatches, bool skipCurrent) {
-    auto node = entries_.find(name);
-    if (node == entries_.end()) {
+    auto node = entries().find(name);
+    if (node == entries().end()) {
         // A new name: its node is made only with its first entry, so no name is ever left empty.
-        node = entries_.try_emplace(name).first;
+        node = entriesForInsert().try_emplace(name).first;
         const auto inserted = insertInto(node->second, node->second.list.end(), Entry{owner, 1, toStore});
         return Found{node, inserted, true};
     }
@@ -325,8 +341,8 @@ void SymbolsTable::propagateToChain(SymbolsTable& table, SymbolRef* slot) {
 }
 
 bool SymbolsTable::hasKey(const String& name, const Object* owner, std::uint32_t number) const {
-    auto node = entries_.find(name);
-    if (node == entries_.end() || node->second.list.empty())
+    auto node = entries().find(name);
+    if (node == entries().end() || node->second.list.empty())
         return false;
     if (owner == nullptr || node->second.list.front().owner == nullptr)
         return true;
@@ -340,7 +356,7 @@ bool SymbolsTable::hasKey(const String& name, const Object* owner, std::uint32_t
 }
 
 void SymbolsTable::insertEntry(const String& name, const Entry& entry) {
-    NameEntries& entries = entries_[name];
+    NameEntries& entries = entriesForInsert()[name];
     const Runs runs = locate(entries, entry.owner);
     auto at = runs.ownFirst;
     while (at != runs.ownEnd && at->number < entry.number)
@@ -351,7 +367,7 @@ void SymbolsTable::insertEntry(const String& name, const Entry& entry) {
 
 void SymbolsTable::insertAll(const SymbolsTable& source) {
     for (SymbolsTable* table = this; table != nullptr; table = table->chained_) {
-        for (const auto& [name, entries] : source.entries_) {
+        for (const auto& [name, entries] : source.entries()) {
             for (const Entry& entry : entries.list) {
                 if (!table->hasKey(name, entry.owner, entry.number))
                     table->insertEntry(name, entry);
@@ -366,7 +382,7 @@ void SymbolsTable::copyMembers(SymbolsTable& result, int flags) const {
         return;
     }
     SymbolsTable statics;
-    for (const auto& [name, entries] : entries_) {
+    for (const auto& [name, entries] : entries()) {
         for (const Entry& entry : entries.list) {
             if (entry.symbol && entry.symbol->getModifiers().test(JavaModifiers::Static))
                 statics.insertEntry(name, entry);
@@ -379,7 +395,7 @@ void SymbolsTable::eraseEntry(NameMap::iterator node, EntryList::iterator entry)
     eraseFrom(node->second, entry);
     --count_;
     if (node->second.list.empty())
-        entries_.erase(node);
+        entries().erase(node);
 }
 
 int SymbolsTable::remove(const SymbolRef& symbol) {
@@ -388,8 +404,8 @@ int SymbolsTable::remove(const SymbolRef& symbol) {
     // The argument may be the slot of an entry erased below.
     const SymbolRef held = symbol;
     const Object* owner = ownerOf(*held);
-    auto node = entries_.find(held->name);
-    if (node == entries_.end())
+    auto node = entries().find(held->name);
+    if (node == entries().end())
         return 0;
     int removed = 0;
     NameEntries& entries = node->second;
@@ -409,7 +425,7 @@ int SymbolsTable::remove(const SymbolRef& symbol) {
     eraseHolding(runs.ownFirst, runs.ownEnd);
     count_ -= removed;
     if (entries.list.empty())
-        entries_.erase(node);
+        this->entries().erase(node);
     if (removed > 0 && chained_ != nullptr)
         chained_->remove(held);
     return removed;
@@ -420,11 +436,11 @@ bool SymbolsTable::removeSymbol(const SymbolRef& symbol) {
 }
 
 void SymbolsTable::removeByName(const String& name) {
-    auto node = entries_.find(name);
-    if (node == entries_.end())
+    auto node = entries().find(name);
+    if (node == entries().end())
         return;
     count_ -= static_cast<int>(node->second.list.size());
-    entries_.erase(node);
+    entries().erase(node);
     if (chained_ != nullptr)
         chained_->removeByName(name);
 }
@@ -442,8 +458,8 @@ void SymbolsTable::removeLast(Iterator& position) {
 // ---- searching ----
 
 SymbolsTable::SymbolRef SymbolsTable::firstOfName(const String& name) const {
-    auto node = entries_.find(name);
-    if (node == entries_.end())
+    auto node = entries().find(name);
+    if (node == entries().end())
         return {};
     for (const Entry& entry : node->second.list) {
         if (entry.symbol)
@@ -455,8 +471,8 @@ SymbolsTable::SymbolRef SymbolsTable::firstOfName(const String& name) const {
 std::vector<SymbolsTable::SymbolRef> SymbolsTable::findAllOfOwner(const String& name,
                                                                   const Object* owner) const {
     std::vector<SymbolRef> found;
-    auto node = entries_.find(name);
-    if (node == entries_.end())
+    auto node = entries().find(name);
+    if (node == entries().end())
         return found;
     // locate only reads the list.
     const Runs runs = locate(const_cast<NameEntries&>(node->second), owner);
@@ -468,8 +484,8 @@ std::vector<SymbolsTable::SymbolRef> SymbolsTable::findAllOfOwner(const String& 
 }
 
 SymbolsTable::SymbolRef SymbolsTable::find(const Key& key) const {
-    auto node = entries_.find(key.name);
-    if (node == entries_.end())
+    auto node = entries().find(key.name);
+    if (node == entries().end())
         return SymbolRef();
     const EntryList& list = node->second.list;
     // Entries stored under a null owner sit first and match every key.
@@ -485,25 +501,25 @@ SymbolsTable::SymbolRef SymbolsTable::find(const Key& key) const {
 }
 
 SymbolsTable::SymbolRef SymbolsTable::findNameOrPredecessor(const String& name) const {
-    auto node = entries_.lower_bound(name);
-    if (node != entries_.end() && node->first == name)
+    auto node = entries().lower_bound(name);
+    if (node != entries().end() && node->first == name)
         return node->second.list.front().symbol;
-    if (node == entries_.begin())
+    if (node == entries().begin())
         return SymbolRef();
     --node;
     return node->second.list.back().symbol;
 }
 
 SymbolsTable::SymbolRef SymbolsTable::findFirstWithPrefix(const String& prefix) const {
-    auto node = entries_.lower_bound(prefix);
-    if (node != entries_.end() && node->first.startsWith(prefix))
+    auto node = entries().lower_bound(prefix);
+    if (node != entries().end() && node->first.startsWith(prefix))
         return node->second.list.front().symbol;
     return SymbolRef();
 }
 
 SymbolsTable::Range SymbolsTable::equalRange(const String& name) {
-    auto node = entries_.find(name);
-    if (node == entries_.end())
+    auto node = entries().find(name);
+    if (node == entries().end())
         return Range{end(), end()};
     return Range{iteratorAt(node), iteratorAt(std::next(node))};
 }
@@ -512,13 +528,13 @@ SymbolsTable::Range SymbolsTable::findPrefixRange(const String& prefix) {
     std::u16string upper = prefix.value();
     if (upper.empty())
         return Range{end(), end()};
-    auto first = entries_.lower_bound(prefix);
+    auto first = entries().lower_bound(prefix);
     while (!upper.empty() && upper.back() == u'\xFFFF')
         upper.pop_back();
-    auto last = entries_.end();
+    auto last = entries().end();
     if (!upper.empty()) {
         ++upper.back();
-        last = entries_.lower_bound(String(upper));
+        last = entries().lower_bound(String(upper));
     }
     return Range{iteratorAt(first), iteratorAt(last)};
 }
@@ -540,7 +556,7 @@ SymbolsTable::SymbolRef SymbolsTable::findByDottedName(const String& name) const
 SymbolsTable::SymbolRef SymbolsTable::lastDeclared() const {
     SymbolRef best;
     bool first = true;
-    for (const auto& [name, entries] : entries_) {
+    for (const auto& [name, entries] : entries()) {
         for (const Entry& entry : entries.list) {
             if (first) {
                 best = entry.symbol;
@@ -556,7 +572,7 @@ SymbolsTable::SymbolRef SymbolsTable::lastDeclared() const {
 void SymbolsTable::copyToArray(ArrayBase& array) const {
     const int size = array.size();
     int index = 0;
-    for (const auto& [name, entries] : entries_) {
+    for (const auto& [name, entries] : entries()) {
         for (const Entry& entry : entries.list) {
             if (index >= size)
                 return;

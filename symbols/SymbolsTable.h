@@ -194,8 +194,13 @@ private:
     bool hasKey(const String& name, const Object* owner, std::uint32_t number) const;
     void insertEntry(const String& name, const Entry& entry);
 
+    // The held map, or the shared empty one (only ever read) while nothing was inserted: most
+    // statement scopes never declare a local.
+    NameMap& entries() const;
+    NameMap& entriesForInsert();
+
     int count_ = 0;
-    NameMap entries_;
+    std::unique_ptr<NameMap> entries_;
     SymbolsTable* chained_ = nullptr;
 };
 
