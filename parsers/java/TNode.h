@@ -91,6 +91,12 @@ protected:
     TNode(const TNode& other);
 
 private:
+    // True for the node types whose text is the interned number here (a subclass may keep its
+    // text elsewhere, through setText).
+    bool keepsOwnText() const;
+    // The interned number of a text that a node of `type` is given.
+    static std::uint32_t textIdOfType(int type, std::string_view text);
+
     // The first own position down the chain of first children; 0 when none has one.
     int firstChildPosition(int TNode::*position) const;
 
@@ -108,6 +114,8 @@ private:
     static std::vector<PendingRelease>* keptReleaseList();
     // setParentOfSiblings over the library's links of TNodes.
     static void setParentOfSiblings(TNode* first, TNode* parent);
+    // The same from a raw node of any type.
+    static void setParentOfSiblings(antlr::AST* first, TNode* parent);
 
     // Both raw model links in one pointer, since a node rarely has either and hardly ever both: a
     // symbol pointer as it is, a statement unit's with kUnitTag, or with kPairTag a ModelLinks
