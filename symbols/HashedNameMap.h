@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/String.h"
+#include "symbols/SortedChunks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -123,17 +124,12 @@ private:
     struct Index {
         std::vector<Slot> slots; // a power of two, at most half used
         std::size_t used = 0;
-        // Every held name in sorted chunks of at most kChunk, with each chunk's first.
-        std::vector<std::vector<Ordered>> chunks;
-        std::vector<Ordered> firsts;
+        // Every held name in map order.
+        SortedChunks<Ordered> order;
     };
-    struct Position {
-        std::size_t chunk = 0;
-        std::size_t item = 0;
-    };
-    static constexpr std::size_t kChunk = 64;
+    using Position = typename SortedChunks<Ordered>::Position;
 
-    // Whether the held name comes before `key`, reading its text only when the heads are equal.
+    // Whether the held name comes before `key`, reading its text only when the units are equal.
     static bool before(const Ordered& held, const Key& key) {
         if (held.head != key.head)
             return held.head < key.head;
@@ -142,100 +138,31 @@ private:
         return held.node->first.compareTo(key) < 0;
     }
 
-    // The first held name not before `key`.
-    Position orderLowerBound(const Key& key) const {
-        const Index& index = *index_;
-        Position at;
-        if (index.chunks.empty())
-            return at;
-        // The last chunk whose first name is before `key` (or the first chunk).
-        std::size_t low = 0;
-        std::size_t high = index.firsts.size();
-        while (high - low > 1) {
-            const std::size_t middle = (low + high) / 2;
-            if (before(index.firsts[middle], key))
-                low = middle;
-            else
-                high = middle;
-        }
-        const std::vector<Ordered>& items = index.chunks[low];
-        std::size_t first = 0;
-        std::size_t count = items.size();
-        while (count > 0) {
-            const std::size_t step = count / 2;
-            if (before(items[first + step], key)) {
-                first += step + 1;
-                count -= step + 1;
-            } else {
-                count = step;
-            }
-        }
-        at.chunk = low;
-        at.item = first;
-        if (first == items.size() && low + 1 < index.chunks.size()) {
-            at.chunk = low + 1;
-            at.item = 0;
-        }
-        return at;
-    }
+    static Ordered orderedOf(iterator node) { return Ordered{node->first.head, node->first.tail, node}; }
+
+    // The place of the first held name not before `key`.
+    Position orderLowerBound(const Key& key) const { return index_->order.lowerBound(key, &before); }
 
     iterator orderAt(const Position& position) {
-        const Index& index = *index_;
-        if (position.chunk >= index.chunks.size() || position.item >= index.chunks[position.chunk].size())
-            return map_.end();
-        return index.chunks[position.chunk][position.item].node;
+        const Ordered* held = index_->order.at(position);
+        return held == nullptr ? map_.end() : held->node;
     }
 
     void orderInsert(const Position& position, iterator node) {
-        Index& index = *index_;
-        const Ordered item{node->first.head, node->first.tail, node};
-        if (index.chunks.empty()) {
-            index.chunks.emplace_back().push_back(item);
-            index.firsts.push_back(item);
-            return;
-        }
-        std::vector<Ordered>& items = index.chunks[position.chunk];
-        items.insert(items.begin() + static_cast<std::ptrdiff_t>(position.item), item);
-        if (position.item == 0)
-            index.firsts[position.chunk] = item;
-        if (items.size() <= kChunk)
-            return;
-        const auto half = static_cast<std::ptrdiff_t>(items.size() / 2);
-        std::vector<Ordered> upper(items.begin() + half, items.end());
-        items.erase(items.begin() + half, items.end());
-        const auto next = static_cast<std::ptrdiff_t>(position.chunk + 1);
-        index.firsts.insert(index.firsts.begin() + next, upper.front());
-        index.chunks.insert(index.chunks.begin() + next, std::move(upper));
+        index_->order.insertAt(position, orderedOf(node));
     }
 
     void orderErase(iterator node) {
-        Index& index = *index_;
         const Position position = orderLowerBound(node->first);
-        if (orderAt(position) != node)
-            return;
-        std::vector<Ordered>& items = index.chunks[position.chunk];
-        items.erase(items.begin() + static_cast<std::ptrdiff_t>(position.item));
-        const auto at = static_cast<std::ptrdiff_t>(position.chunk);
-        if (items.empty()) {
-            index.chunks.erase(index.chunks.begin() + at);
-            index.firsts.erase(index.firsts.begin() + at);
-        } else if (position.item == 0) {
-            index.firsts[position.chunk] = items.front();
-        }
+        if (orderAt(position) == node)
+            index_->order.eraseAt(position);
     }
 
-    // The chunks anew from the map, each filled to three quarters so that inserts split rarely.
+    // The order anew from the map.
     void orderRebuild() {
-        Index& index = *index_;
-        index.chunks.clear();
-        index.firsts.clear();
-        for (auto node = map_.begin(); node != map_.end(); ++node) {
-            if (index.chunks.empty() || index.chunks.back().size() >= kChunk * 3 / 4) {
-                index.chunks.emplace_back().reserve(kChunk + 1);
-                index.firsts.push_back(Ordered{node->first.head, node->first.tail, node});
-            }
-            index.chunks.back().push_back(Ordered{node->first.head, node->first.tail, node});
-        }
+        index_->order.clear();
+        for (auto node = map_.begin(); node != map_.end(); ++node)
+            index_->order.append(orderedOf(node));
     }
 
     // Units from..from+3, the first in the highest bits, 0 past the text's end.
