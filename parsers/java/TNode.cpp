@@ -181,20 +181,28 @@ TNode* TNode::from(antlr::AST* node) {
 }
 
 void* TNode::operator new(std::size_t size) {
+#if defined(TALVOR_ADDRESS_SANITIZER)
+    return ::operator new(size);
+#else
     if (size == sizeof(TNode))
         return RecycledBlocks::allocate<sizeof(TNode)>();
     if (size == sizeof(TAdvNode))
         return RecycledBlocks::allocate<sizeof(TAdvNode)>();
     return ::operator new(size);
+#endif
 }
 
 void TNode::operator delete(void* block, std::size_t size) noexcept {
+#if defined(TALVOR_ADDRESS_SANITIZER)
+    ::operator delete(block, size);
+#else
     if (size == sizeof(TNode))
         RecycledBlocks::release<sizeof(TNode)>(block);
     else if (size == sizeof(TAdvNode))
         RecycledBlocks::release<sizeof(TAdvNode)>(block);
     else
         ::operator delete(block);
+#endif
 }
 
 const char* TNode::typeName() const {

@@ -22,7 +22,8 @@ public:
 
     TNode& operator=(const TNode&) = delete;
 
-    // Nodes are made and dropped by the million: their blocks are recycled per thread.
+    // Nodes are made and dropped by the million: their blocks are recycled per thread (not in
+    // address-sanitizer builds, whose allocator must see each block freed).
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 
