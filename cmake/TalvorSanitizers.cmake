@@ -8,6 +8,12 @@ if(TALVOR_SANITIZE)
   add_link_options(${_san})
 endif()
 
+# Objects that recycle their blocks per thread (syntax-tree nodes, tokens) take them from the address
+# sanitizer's allocator instead, which holds freed blocks back so that a dangling pointer is caught.
+if(TALVOR_SANITIZE MATCHES "address" OR TALVOR_FUZZ)
+  add_compile_definitions(TALVOR_ADDRESS_SANITIZER=1)
+endif()
+
 # TALVOR_FUZZ: libFuzzer coverage with ASan and UBSan on every target; the fuzz programs link the
 # fuzzer's main themselves.
 if(TALVOR_FUZZ)

@@ -3,14 +3,22 @@
 #include "core/RecycledBlocks.h"
 
 void* JavaToken::operator new(std::size_t size) {
+#if defined(TALVOR_ADDRESS_SANITIZER)
+    return ::operator new(size);
+#else
     return size == sizeof(JavaToken) ? RecycledBlocks::allocate<sizeof(JavaToken)>() : ::operator new(size);
+#endif
 }
 
 void JavaToken::operator delete(void* block, std::size_t size) noexcept {
+#if defined(TALVOR_ADDRESS_SANITIZER)
+    ::operator delete(block, size);
+#else
     if (size == sizeof(JavaToken))
         RecycledBlocks::release<sizeof(JavaToken)>(block);
     else
         ::operator delete(block);
+#endif
 }
 
 antlr::RefToken JavaToken::factory() {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // The Java lexer's token: the runtime's common token in a block recycled per thread, since a
-// parse makes and drops one per word of the file.
+// parse makes and drops one per word of the file (not in address-sanitizer builds).
 class JavaToken : public antlr::CommonToken {
 public:
     JavaToken() = default;

@@ -8,6 +8,7 @@
 #include <antlr/ASTRefCount.hpp>
 #include <antlr/CommonAST.hpp>
 
+#include <array>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -171,27 +172,37 @@ TNode* TNode::from(antlr::AST* node) {
     // of a link update.
     if (node == nullptr)
         return nullptr;
-    const std::type_info& type = typeid(*node);
-    if (type == typeid(TNode) || type == typeid(TAdvNode))
+    // The one type_info object of each class of this program, compared by address: an equal
+    // name of another object (which would need the cast) is the rare case.
+    const std::type_info* type = &typeid(*node);
+    if (type == &typeid(TNode) || type == &typeid(TAdvNode))
         return static_cast<TNode*>(node);
     return dynamic_cast<TNode*>(node);
 }
 
 void* TNode::operator new(std::size_t size) {
+#if defined(TALVOR_ADDRESS_SANITIZER)
+    return ::operator new(size);
+#else
     if (size == sizeof(TNode))
         return RecycledBlocks::allocate<sizeof(TNode)>();
     if (size == sizeof(TAdvNode))
         return RecycledBlocks::allocate<sizeof(TAdvNode)>();
     return ::operator new(size);
+#endif
 }
 
 void TNode::operator delete(void* block, std::size_t size) noexcept {
+#if defined(TALVOR_ADDRESS_SANITIZER)
+    ::operator delete(block, size);
+#else
     if (size == sizeof(TNode))
         RecycledBlocks::release<sizeof(TNode)>(block);
     else if (size == sizeof(TAdvNode))
         RecycledBlocks::release<sizeof(TAdvNode)>(block);
     else
         ::operator delete(block);
+#endif
 }
 
 const char* TNode::typeName() const {
@@ -219,11 +230,21 @@ antlr::RefAST TNode::clone() const {
 void TNode::addChild(antlr::RefAST child) {
     if (!child)
         return;
-    antlr::RefAST last = getFirstChild();
-    if (!last) {
+    if (!down) {
         setFirstChild(child);
         return;
     }
+    // Along the raw links while the list holds TNodes: no counted reference per step.
+    TNode* t = from(down.get());
+    if (t != nullptr) {
+        for (TNode* next = from(t->right.get()); next != nullptr; next = from(t->right.get()))
+            t = next;
+        if (!t->right) {
+            t->setNextSibling(child);
+            return;
+        }
+    }
+    antlr::RefAST last = t != nullptr ? antlr::RefAST(t) : getFirstChild();
     for (antlr::RefAST next = last->getNextSibling(); next; next = next->getNextSibling())
         last = next;
     last->setNextSibling(child);
@@ -231,7 +252,10 @@ void TNode::addChild(antlr::RefAST child) {
 
 void TNode::initialize(int type, const std::string& text) {
     setType(type);
-    setText(text);
+    if (keepsOwnText())
+        setTextId(textIdOfType(type, text));
+    else
+        setText(text);
     line_ = 0;
     column_ = 0;
 }
@@ -245,45 +269,82 @@ void TNode::initialize(antlr::RefAST other) {
 }
 
 void TNode::initialize(antlr::RefToken token) {
-    setType(token->getType());
+    const int type = token->getType();
+    setType(type);
     // The Java lexer's tokens lend their text without the copy getText makes, to the node types
     // whose text is TNode's own (a subclass may keep its text elsewhere).
     const antlr::Token* raw = token.get();
-    const std::type_info& nodeType = typeid(*this);
-    if (typeid(*raw) == typeid(JavaToken) && (nodeType == typeid(TNode) || nodeType == typeid(TAdvNode))) {
-        setTextId(InternedText::idOf(static_cast<const JavaToken*>(raw)->textView()));
-    } else {
+    if (&typeid(*raw) == &typeid(JavaToken) && keepsOwnText())
+        setTextId(textIdOfType(type, static_cast<const JavaToken*>(raw)->textView()));
+    else
         setText(token->getText());
-    }
     line_ = token->getLine();
     column_ = token->getColumn();
 }
 
+bool TNode::keepsOwnText() const {
+    const std::type_info* type = &typeid(*this);
+    return type == &typeid(TNode) || type == &typeid(TAdvNode);
+}
+
+std::uint32_t TNode::textIdOfType(int type, std::string_view text) {
+    // Keywords, operators, separators and most imaginary nodes have one text per type: the last
+    // number each type had on this thread answers them without hashing the text.
+    struct LastOfType {
+        std::string_view text;
+        std::uint32_t id = 0;
+    };
+    thread_local std::array<LastOfType, 512> last{};
+    if (type < 0 || static_cast<std::size_t>(type) >= last.size())
+        return InternedText::idOf(text);
+    LastOfType& slot = last[static_cast<std::size_t>(type)];
+    if (slot.text == text && (slot.id != 0 || text.empty()))
+        return slot.id;
+    const std::uint32_t id = InternedText::idOf(text);
+    slot = {InternedText::textOf(id), id};
+    return id;
+}
+
 void TNode::setFirstChild(antlr::RefAST child) {
-    setParentOfSiblings(getFirstChild(), nullptr);
+    if (down)
+        setParentOfSiblings(down.get(), nullptr);
     antlr::BaseAST::setFirstChild(child);
-    if (TNode* first = asTNode(child))
+    if (TNode* first = asTNode(child)) {
         first->setPreviousSibling(nullptr);
-    setParentOfSiblings(child, this);
+        setParentOfSiblings(first, this);
+    } else if (child) {
+        setParentOfSiblings(child.get(), this);
+    }
 }
 
 void TNode::setNextSibling(antlr::RefAST next) {
-    antlr::RefAST old = getNextSibling();
-    if (TNode* oldNext = asTNode(old); oldNext != nullptr && oldNext->getPreviousSibling() == this)
-        oldNext->setPreviousSibling(nullptr);
-    setParentOfSiblings(old, nullptr);
+    // Held until the new links are made, as the old next sibling's release expects.
+    const antlr::RefBaseAST old = right;
+    if (old) {
+        if (TNode* oldNext = asTNode(old); oldNext != nullptr && oldNext->getPreviousSibling() == this)
+            oldNext->setPreviousSibling(nullptr);
+        setParentOfSiblings(old.get(), nullptr);
+    }
     antlr::BaseAST::setNextSibling(next);
-    if (TNode* n = asTNode(next))
+    if (TNode* n = asTNode(next)) {
         n->setPreviousSibling(this);
-    setParentOfSiblings(next, getParent());
+        setParentOfSiblings(n, getParent());
+    } else if (next) {
+        setParentOfSiblings(next.get(), getParent());
+    }
 }
 
 void TNode::setParentOfSiblings(const antlr::RefAST& node, TNode* parent) {
-    if (TNode* first = asTNode(node)) {
-        setParentOfSiblings(first, parent);
+    if (node)
+        setParentOfSiblings(node.get(), parent);
+}
+
+void TNode::setParentOfSiblings(antlr::AST* first, TNode* parent) {
+    if (TNode* t = from(first)) {
+        setParentOfSiblings(t, parent);
         return;
     }
-    for (antlr::RefAST n = node; n; n = n->getNextSibling()) {
+    for (antlr::RefAST n(first); n; n = n->getNextSibling()) {
         if (TNode* t = asTNode(n))
             t->setParent(parent);
     }
@@ -300,7 +361,7 @@ void TNode::setParentOfSiblings(TNode* first, TNode* parent) {
         t = from(next);
         if (t == nullptr) {
             // A foreign node in the list: the general walk takes over from there.
-            setParentOfSiblings(antlr::RefAST(next), parent);
+            setParentOfSiblings(next, parent);
             return;
         }
     }
@@ -327,8 +388,7 @@ int TNode::getColumn() const {
 
 int TNode::firstChildPosition(int TNode::*position) const {
     // A loop down the first children: a chain of positionless nodes may be long.
-    for (const TNode* child = asTNode(getFirstChild()); child != nullptr;
-         child = asTNode(child->getFirstChild()))
+    for (const TNode* child = from(down.get()); child != nullptr; child = from(child->down.get()))
         if (child->*position != 0)
             return child->*position;
     return 0;

@@ -22,7 +22,8 @@ public:
 
     TNode& operator=(const TNode&) = delete;
 
-    // Nodes are made and dropped by the million: their blocks are recycled per thread.
+    // Nodes are made and dropped by the million: their blocks are recycled per thread (not in
+    // address-sanitizer builds, whose allocator must see each block freed).
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 
@@ -91,6 +92,12 @@ protected:
     TNode(const TNode& other);
 
 private:
+    // True for the node types whose text is the interned number here (a subclass may keep its
+    // text elsewhere, through setText).
+    bool keepsOwnText() const;
+    // The interned number of a text that a node of `type` is given.
+    static std::uint32_t textIdOfType(int type, std::string_view text);
+
     // The first own position down the chain of first children; 0 when none has one.
     int firstChildPosition(int TNode::*position) const;
 
@@ -108,6 +115,8 @@ private:
     static std::vector<PendingRelease>* keptReleaseList();
     // setParentOfSiblings over the library's links of TNodes.
     static void setParentOfSiblings(TNode* first, TNode* parent);
+    // The same from a raw node of any type.
+    static void setParentOfSiblings(antlr::AST* first, TNode* parent);
 
     // Both raw model links in one pointer, since a node rarely has either and hardly ever both: a
     // symbol pointer as it is, a statement unit's with kUnitTag, or with kPairTag a ModelLinks

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,23 @@ TEST(TNodeTest, LongAndDeepTreesAreReleased) {
     EXPECT_EQ(tn(keptSibling)->getParent(), nullptr);
     EXPECT_TRUE(keptSibling->getNextSibling());
 }
+
+#if defined(TALVOR_ADDRESS_SANITIZER)
+// In the address-sanitizer build nodes come from the sanitizer's allocator: a node read after its
+// release is reported instead of being handed out again.
+TEST(TNodeDeathTest, ANodeReadAfterItsReleaseIsReported) {
+    EXPECT_DEATH(
+        {
+            TNode* released = nullptr;
+            {
+                antlr::RefAST n = node(5, "gone");
+                released = tn(n);
+            }
+            std::printf("%d\n", released->getType());
+        },
+        "heap-use-after-free");
+}
+#endif
 
 TEST(TNodeTest, ParseErrorKeepsTokenAndMessage) {
     antlr::RefToken token(new antlr::CommonToken(66, "foo"));
