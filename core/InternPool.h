@@ -1,0 +1,188 @@
+#pragma once
+
+// Texts kept once for the life of the process, each under a number. The index is sharded so that
+// threads rarely queue on one mutex; the texts by number sit in fixed blocks that are made as the
+// numbers run into them and never move, so reading a text by its number takes no lock; each thread
+// answers most requests from a cache of the texts it asked for last. Nothing is ever freed.
+//
+// The Keeper decides what is kept per text:
+//   using Char;                        the unit type
+//   struct Store;                      per shard, used only under that shard's mutex
+//   using Kept;                        per text, made in the never-moving blocks
+//   static const Char* keep(Store&, Kept&, std::basic_string_view<Char> text);
+//                                      keeps a copy of `text`; its units must never move
+//   static std::size_t bytes(const Store&);
+//   static constexpr const char* kFull; the std::length_error message once the blocks are full
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+template <typename Keeper, unsigned kBlockBits, std::size_t kBlocks>
+class InternPool {
+public:
+    using Char = typename Keeper::Char;
+    using View = std::basic_string_view<Char>;
+    using Kept = typename Keeper::Kept;
+
+    static_assert((std::uint64_t{kBlocks} << kBlockBits) <= (std::uint64_t{1} << 32), "numbers are 32 bits");
+
+    // One pool per Keeper, since the threads' caches are per type. Never destroyed: holders left to
+    // the operating system at exit still point into it.
+    static InternPool& shared() {
+        static InternPool* const instance = new InternPool;
+        return *instance;
+    }
+
+    // The number of `text`, made on first sight; 0 for the empty text.
+    std::uint32_t idOf(View text) {
+        if (text.empty())
+            return 0;
+        const std::size_t hash = std::hash<View>{}(text);
+        thread_local Recent recent;
+        typename Recent::Slot& cached = recent.slots[hash % Recent::kSlots];
+        if (View(cached.units, cached.length) == text)
+            return cached.id;
+        Shard& shard = shards_[(hash / Recent::kSlots) % kShards];
+        std::uint32_t id = 0;
+        {
+            std::lock_guard<std::mutex> lock(shard.mutex);
+            id = find(shard, static_cast<std::uint32_t>(hash >> 32) ^ static_cast<std::uint32_t>(hash), text);
+        }
+        // A longer text than the slot can measure is not cached rather than matched by a prefix.
+        if (text.size() <= UINT32_MAX)
+            cached = {entry(id).units, static_cast<std::uint32_t>(text.size()), id};
+        return id;
+    }
+
+    // The text of a number that idOf gave, on any thread; 0 gives an empty text.
+    View text(std::uint32_t id) const {
+        if (id == 0)
+            return View(kEmpty, 0);
+        const Entry& found = entry(id);
+        return View(found.units, found.length);
+    }
+
+    // What the Keeper kept for a number that idOf gave (not 0), on any thread.
+    const Kept& kept(std::uint32_t id) const { return entry(id).kept; }
+
+    // Distinct texts held.
+    std::size_t count() const { return count_.load(std::memory_order_relaxed); }
+
+    // Bytes held: what the Keeper keeps, the number entries and the index.
+    std::size_t bytesHeld() {
+        std::size_t bytes = count() * sizeof(Entry);
+        for (Shard& shard : shards_) {
+            std::lock_guard<std::mutex> lock(shard.mutex);
+            bytes += Keeper::bytes(shard.store) + shard.slots.size() * sizeof(typename Shard::Slot);
+        }
+        return bytes;
+    }
+
+private:
+    static constexpr std::size_t kShards = 32;
+    static constexpr std::uint32_t kBlockSize = 1U << kBlockBits;
+    static constexpr Char kEmpty[1] = {};
+
+    struct Entry {
+        const Char* units = nullptr;
+        std::size_t length = 0;
+        [[no_unique_address]] Kept kept{};
+    };
+
+    // Open addressing with linear probes over (hash, number) pairs: a probe reads 8 bytes and
+    // follows the text only when the hashes agree.
+    struct alignas(64) Shard {
+        struct Slot {
+            std::uint32_t hash = 0;
+            std::uint32_t id = 0; // 0: free
+        };
+        std::mutex mutex;
+        std::vector<Slot> slots = std::vector<Slot>(1024);
+        std::size_t used = 0;
+        typename Keeper::Store store;
+    };
+
+    // The last texts a thread asked for, by hash: most requests repeat a recent text and are
+    // answered without taking a shard's mutex.
+    struct Recent {
+        static constexpr std::size_t kSlots = 4096;
+        struct Slot {
+            const Char* units = nullptr;
+            std::uint32_t length = 0;
+            std::uint32_t id = 0;
+        };
+        std::array<Slot, kSlots> slots{};
+    };
+
+    InternPool() = default;
+
+    const Entry& entry(std::uint32_t id) const {
+        return blocks_[id >> kBlockBits].load(std::memory_order_acquire)[id & (kBlockSize - 1)];
+    }
+
+    // Under the shard's mutex.
+    std::uint32_t find(Shard& shard, std::uint32_t hash, View wanted) {
+        const std::size_t mask = shard.slots.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            typename Shard::Slot& slot = shard.slots[at];
+            if (slot.id == 0) {
+                const std::uint32_t id = add(shard, wanted);
+                slot = {hash, id};
+                if (++shard.used * 10 > shard.slots.size() * 7)
+                    grow(shard);
+                return id;
+            }
+            if (slot.hash == hash && text(slot.id) == wanted)
+                return slot.id;
+        }
+    }
+
+    // Under the shard's mutex: a new number for `text`, with the Keeper's copy in its entry.
+    std::uint32_t add(Shard& shard, View text) {
+        const std::uint32_t id = next_.fetch_add(1, std::memory_order_relaxed);
+        if ((id >> kBlockBits) >= kBlocks)
+            throw std::length_error(Keeper::kFull);
+        std::atomic<Entry*>& slot = blocks_[id >> kBlockBits];
+        Entry* block = slot.load(std::memory_order_acquire);
+        if (block == nullptr) {
+            std::lock_guard<std::mutex> lock(blockMutex_);
+            block = slot.load(std::memory_order_acquire);
+            if (block == nullptr) {
+                block = new Entry[kBlockSize]();
+                slot.store(block, std::memory_order_release);
+            }
+        }
+        Entry& made = block[id & (kBlockSize - 1)];
+        made.units = Keeper::keep(shard.store, made.kept, text);
+        made.length = text.size();
+        count_.fetch_add(1, std::memory_order_relaxed);
+        return id;
+    }
+
+    static void grow(Shard& shard) {
+        std::vector<typename Shard::Slot> old(shard.slots.size() * 2);
+        old.swap(shard.slots);
+        const std::size_t mask = shard.slots.size() - 1;
+        for (const typename Shard::Slot& slot : old) {
+            if (slot.id == 0)
+                continue;
+            std::size_t at = slot.hash & mask;
+            while (shard.slots[at].id != 0)
+                at = (at + 1) & mask;
+            shard.slots[at] = slot;
+        }
+    }
+
+    std::array<Shard, kShards> shards_;
+    std::array<std::atomic<Entry*>, kBlocks> blocks_{};
+    std::atomic<std::uint32_t> next_{1};
+    std::atomic<std::size_t> count_{0};
+    std::mutex blockMutex_;
+};
