@@ -201,11 +201,11 @@ void SourceFileInfo::fileNode(const antlr::RefAST& node, int endLine, int endCol
         return;
     const int type = node->getType();
     if (isNameNode(type))
-        fileUnder(nameNodesByLine, {node, modelNode->getLine(), endLine, endColumn});
+        fileUnder(nameNodesByLine, {node, modelNode->getLine(), 0});
     if (isAssignmentNode(type))
-        fileUnder(assignmentNodesByLine, {node, modelNode->getLine(), endLine, endColumn});
+        fileUnder(assignmentNodesByLine, {node, modelNode->getLine(), 0});
     if (isConstructNode(type) && endLine != 0)
-        fileUnder(constructNodesByEndLine, {node, endLine, endLine, endColumn});
+        fileUnder(constructNodesByEndLine, {node, endLine, endColumn});
 }
 
 void SourceFileInfo::fileUnder(NodeMap& map, FiledNode filed) {
@@ -226,7 +226,8 @@ antlr::RefAST SourceFileInfo::findNodeAt(int line, int column, bool nameMode) co
     for (auto at = first; at != map.end() && at->line == line; ++at) {
         const FiledNode& filed = *at;
         if (!nameMode) {
-            if (filed.endLine == line && filed.endColumn == column)
+            // Filed under its end line, which the loop holds to `line`.
+            if (filed.endColumn == column)
                 return filed.node;
             continue;
         }

@@ -205,10 +205,11 @@ protected:
     virtual ClassRef fileInPackage(const ClassRef& cls);
 
 private:
+    // 16 bytes: a parse files over a million. The construct map's key is the node's end line, so
+    // its end column is all it adds; the other maps need none.
     struct FiledNode {
         antlr::RefAST node;
         int line = 0; // the key the node is filed under
-        int endLine = 0;
         int endColumn = 0;
     };
     // Filed nodes in the order of their keys and, under one key, in the order filed: one array
