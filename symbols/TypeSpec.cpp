@@ -90,11 +90,22 @@ TypeSpec& TypeSpec::operator=(TypeSpec&& other) noexcept = default;
 TypeSpec::~TypeSpec() = default;
 
 void TypeSpec::setFirstArgument(const ArgumentRef& argument) {
-    first_ = argument;
+    antlr_improved::RefCount<Arguments> made(new Arguments());
+    made->first = argument;
+    made->second = secondArgument();
+    arguments_ = made;
 }
 
 void TypeSpec::setSecondArgument(const ArgumentRef& argument) {
-    second_ = argument;
+    antlr_improved::RefCount<Arguments> made(new Arguments());
+    made->first = firstArgument();
+    made->second = argument;
+    arguments_ = made;
+}
+
+const TypeSpec::ArgumentRef& TypeSpec::noArgument() {
+    static const ArgumentRef none;
+    return none;
 }
 
 TypeSpec TypeSpec::fromNameParts(const QualifiedName& name) {
@@ -309,11 +320,12 @@ String TypeSpec::sourceString() const {
 }
 
 String TypeSpec::typeArgumentsText() const {
-    if (!first_)
+    const ArgumentRef& first = firstArgument();
+    if (!first)
         return makeEmptyString();
-    String text = String("<") + first_->sourceText();
-    if (second_)
-        text += String(", ") + second_->sourceText();
+    String text = String("<") + first->sourceText();
+    if (const ArgumentRef& second = secondArgument())
+        text += String(", ") + second->sourceText();
     text += String(">");
     return text;
 }

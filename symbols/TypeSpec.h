@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Object.h"
 #include "core/RefCount.h"
 #include "core/String.h"
 #include "symbols/QualifiedName.h"
@@ -75,8 +76,8 @@ public:
     int kind() const { return kind_; }
     int dimensions() const { return dimensions_; }
     const QualifiedName& name() const { return name_; }
-    const ArgumentRef& firstArgument() const { return first_; }
-    const ArgumentRef& secondArgument() const { return second_; }
+    const ArgumentRef& firstArgument() const { return arguments_ ? arguments_->first : noArgument(); }
+    const ArgumentRef& secondArgument() const { return arguments_ ? arguments_->second : noArgument(); }
 
     void setKind(int kind) { kind_ = kind; }
     void setDimensions(int dimensions) { dimensions_ = dimensions; }
@@ -88,8 +89,15 @@ private:
     int kind_ = None;
     int dimensions_ = 0;
     QualifiedName name_;
-    ArgumentRef first_;
-    ArgumentRef second_;
+    // Type arguments are rare (source types with generics): both sit behind one counted pointer
+    // that copies share, and setting one makes a new pair. A JDK's members hold hundreds of
+    // thousands of types.
+    struct Arguments : public Object {
+        ArgumentRef first;
+        ArgumentRef second;
+    };
+    static const ArgumentRef& noArgument();
+    antlr_improved::RefCount<Arguments> arguments_;
 };
 
 // "[]" repeated `count` times; empty for 0.
