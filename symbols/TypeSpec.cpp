@@ -146,7 +146,10 @@ int TypeSpec::primitiveKindOfToken(int tokenType) {
 }
 
 bool TypeSpec::parseDescriptor(int& position, int end, const String& descriptor, TypeSpec& result) {
-    const std::u16string& text = descriptor.value();
+    return parseDescriptor(position, end, std::u16string_view(descriptor.value()), result);
+}
+
+bool TypeSpec::parseDescriptor(int& position, int end, std::u16string_view text, TypeSpec& result) {
     end = std::min<int>(end, static_cast<int>(text.size()));
     int at = position;
     if (at >= end)
@@ -166,7 +169,7 @@ bool TypeSpec::parseDescriptor(int& position, int end, const String& descriptor,
     } else {
         if (text[at++] != u'L')
             return false;
-        QualifiedName name = QualifiedName::readDescriptorClassName(descriptor, at, end);
+        QualifiedName name = QualifiedName::readDescriptorClassName(text, at, end);
         if (at >= end)
             return false;
         ++at;
@@ -180,16 +183,25 @@ bool TypeSpec::parseDescriptor(int& position, int end, const String& descriptor,
 }
 
 TypeSpec TypeSpec::fromFieldDescriptor(const String& descriptor) {
+    return fromFieldDescriptor(std::u16string_view(descriptor.value()));
+}
+
+TypeSpec TypeSpec::fromFieldDescriptor(std::u16string_view descriptor) {
     int position = 0;
     TypeSpec type;
-    if (!parseDescriptor(position, descriptor.length(), descriptor, type))
+    if (!parseDescriptor(position, static_cast<int>(descriptor.size()), descriptor, type))
         return TypeSpec(None);
     return type;
 }
 
 bool TypeSpec::parseMethodDescriptor(const String& descriptor, std::vector<TypeSpec>& parameters,
                                      TypeSpec& returnType, bool& beganWithParenthesis) {
-    const std::u16string& text = descriptor.value();
+    return parseMethodDescriptor(std::u16string_view(descriptor.value()), parameters, returnType,
+                                 beganWithParenthesis);
+}
+
+bool TypeSpec::parseMethodDescriptor(std::u16string_view text, std::vector<TypeSpec>& parameters,
+                                     TypeSpec& returnType, bool& beganWithParenthesis) {
     const int end = static_cast<int>(text.size());
     beganWithParenthesis = !text.empty() && text[0] == u'(';
     bool inParameters = beganWithParenthesis;
@@ -203,7 +215,7 @@ bool TypeSpec::parseMethodDescriptor(const String& descriptor, std::vector<TypeS
             continue;
         }
         TypeSpec type;
-        if (!parseDescriptor(position, end, descriptor, type))
+        if (!parseDescriptor(position, end, text, type))
             return false;
         if (inParameters) {
             parameters.push_back(std::move(type));

@@ -7,6 +7,7 @@
 
 #include <antlr/AST.hpp>
 
+#include <string_view>
 #include <vector>
 
 class TypeArgument;
@@ -46,11 +47,15 @@ public:
     // Reads one field type of a class-file descriptor at `position` (advanced past it); `result` is
     // written only on success. Generic signatures are not read.
     static bool parseDescriptor(int& position, int end, const String& descriptor, TypeSpec& result);
+    static bool parseDescriptor(int& position, int end, std::u16string_view descriptor, TypeSpec& result);
     // Kind none when the descriptor cannot be read; text after the first type is ignored.
     static TypeSpec fromFieldDescriptor(const String& descriptor);
+    static TypeSpec fromFieldDescriptor(std::u16string_view descriptor);
     // Appends the parameters to `parameters`; a text without '(' is a bare return type. Parameters
     // read before a failure stay appended.
     static bool parseMethodDescriptor(const String& descriptor, std::vector<TypeSpec>& parameters,
+                                      TypeSpec& returnType, bool& beganWithParenthesis);
+    static bool parseMethodDescriptor(std::u16string_view descriptor, std::vector<TypeSpec>& parameters,
                                       TypeSpec& returnType, bool& beganWithParenthesis);
 
     // From a declaration's TYPE node, or with `nodeIsType` from the type node itself.
