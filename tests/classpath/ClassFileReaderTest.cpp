@@ -278,6 +278,37 @@ TEST(ClassFileReaderTest, MalformedFilesFailWithoutTouchingTheKnownClass) {
     }
 }
 
+// Bytes without end after the magic number: a hostile entry that inflates for ever.
+class EndlessClassFile : public std::streambuf {
+public:
+    EndlessClassFile() { setg(magic_, magic_, magic_ + sizeof magic_); }
+    std::size_t delivered = 0;
+
+protected:
+    int_type underflow() override {
+        if (delivered > kGiveUp)
+            return traits_type::eof();
+        delivered += sizeof block_;
+        setg(block_, block_, block_ + sizeof block_);
+        return traits_type::to_int_type(block_[0]);
+    }
+
+private:
+    static constexpr std::size_t kGiveUp = std::size_t{1} << 30;
+    char magic_[4] = {'\xCA', '\xFE', '\xBA', '\xBE'};
+    char block_[65536] = {};
+};
+
+TEST(ClassFileReaderTest, EndlessInputIsRefusedAtTheEntryLimit) {
+    EndlessClassFile endless;
+    std::istream in(&endless);
+    ClassRef cls;
+    EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { parseClassFile(in, cls); }),
+              "Class file too large to read");
+    EXPECT_FALSE(cls);
+    EXPECT_LT(endless.delivered, std::size_t{65} * 1024 * 1024) << "read no further than the limit";
+}
+
 class Recorder : public DeltaListener {
 public:
     void onDelta(Delta* delta) override { deltas.emplace_back(delta); }
