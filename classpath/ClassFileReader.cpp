@@ -73,7 +73,7 @@ void readCommonAttribute(const ConstPool& pool, const String& name, std::uint32_
         symbol.synthetic = true;
     else if (isNamed(name, u"Signature") && length == 2)
         symbol.addOtherAttribute(ArrayBase::Element(RefCount<AttributeInfo>(
-            new AttributeInfo(name, makeSharedBytes(pool.getUnsharedString(body.readU2()).toStdString())))));
+            new AttributeInfo(name, makeSharedBytes(pool.getUtf8Text(body.readU2()))))));
     else
         symbol.addOtherAttribute(ArrayBase::Element(readOtherAttribute(name, length, body)));
 }
@@ -147,7 +147,7 @@ ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
             if (isNamed(attribute, u"Exceptions")) {
                 const std::uint16_t count = body.readU2();
                 for (std::uint16_t k = 0; k < count; ++k)
-                    method.addThrownException(pool.getUnsharedClassName(body.readU2()));
+                    method.addThrownExceptionUtf8(pool.getUtf8ClassName(body.readU2()));
             } else if (isNamed(attribute, u"Code")) {
                 const RefCount<CodeInfo> code = readCode(body, pool);
                 method.setCodeAttribute(RefCount<Object>(code), code->localVariables);

@@ -269,9 +269,13 @@ void MethodInfo::setBody(const UnitRef& block) {
 }
 
 void MethodInfo::addThrownException(const String& className) {
+    addThrownExceptionUtf8(className.toStdString());
+}
+
+void MethodInfo::addThrownExceptionUtf8(std::string className) {
     if (!thrown_)
         thrown_ = std::make_unique<std::vector<std::string>>();
-    thrown_->push_back(className.toStdString());
+    thrown_->push_back(std::move(className));
 }
 
 const std::vector<std::string>& MethodInfo::thrownExceptions() const {

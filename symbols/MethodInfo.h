@@ -68,6 +68,8 @@ public:
     // method takes the body's extent.
     void setBody(const UnitRef& block);
     void addThrownException(const String& className);
+    // The same with the internal name already in UTF-8.
+    void addThrownExceptionUtf8(std::string className);
     // Internal names ('/' and '$') of the Exceptions attribute, as UTF-8.
     const std::vector<std::string>& thrownExceptions() const;
     // The class file's Code attribute, and the local-variable records it holds (empty when none).
