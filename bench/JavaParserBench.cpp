@@ -81,11 +81,11 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::size_t countNodes(const antlr::RefAST& first) {
+std::size_t countNodes(const NodeRef& first) {
     std::size_t count = 0;
-    std::vector<antlr::RefAST> pending{first};
+    std::vector<NodeRef> pending{first};
     while (!pending.empty()) {
-        antlr::RefAST node = pending.back();
+        NodeRef node = pending.back();
         pending.pop_back();
         for (; node; node = node->getNextSibling()) {
             ++count;
@@ -122,7 +122,7 @@ bool measureTreeMemory(const Corpus& corpus, TreeMemory& result) {
         ::close(channel[0]);
         TreeMemory memory;
         {
-            std::vector<antlr::RefAST> trees;
+            std::vector<NodeRef> trees;
             trees.reserve(corpus.texts.size());
             const std::size_t resident = bench::residentBytes();
             const std::size_t heap = bench::heapBytes();
@@ -132,7 +132,7 @@ bool measureTreeMemory(const Corpus& corpus, TreeMemory& result) {
             memory.interned = InternedText::bytesHeld() - internedBefore;
             memory.retained = bench::residentBytes() - resident - memory.interned;
             memory.retainedHeap = bench::heapBytes() - heap - memory.interned;
-            for (const antlr::RefAST& tree : trees)
+            for (const NodeRef& tree : trees)
                 memory.nodes += countNodes(tree);
             trees.clear();
             const std::size_t after = bench::residentBytes();

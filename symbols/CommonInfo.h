@@ -5,7 +5,8 @@
 #include "symbols/JavaModifiers.h"
 #include "symbols/LSymbol.h"
 
-#include <antlr/AST.hpp>
+#include "symbols/KeptNode.h"
+#include "symbols/ModelNode.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,8 +35,8 @@ public:
     String getDisplayName() const override;
 
     // Replaces the declaring node and links the node back to this symbol.
-    void setDeclarationNode(const antlr::RefAST& node);
-    const antlr::RefAST& getDeclaringNode() const { return declaringNode; }
+    void setDeclarationNode(const KeptNode& node);
+    const KeptNode& getDeclaringNode() const { return declaringNode; }
     // Appends a declared type parameter (a counted TypeParameterInfo).
     void addTypeParameter(const antlr_improved::RefCount<LSymbol>& parameter);
     std::int32_t typeParameterCount() const { return typeParameters.isNull() ? 0 : typeParameters.size(); }
@@ -52,7 +53,7 @@ public:
     // Exchanges the symbol's annotation records with `records`.
     void swapAnnotations(std::vector<AnnotationRecord>& records) { annotations.swap(records); }
 
-    antlr::RefAST declaringNode;
+    KeptNode declaringNode;
     Extent extent;
     JavaModifiers modifiers;
     // Both null until their first element: most symbols have neither.
