@@ -3,6 +3,7 @@
 // A node kept beyond the call that met it (a symbol's declaring node, a parse result): the node
 // with its tree counted, so that the tree's arena stays while any holder does.
 
+#include "symbols/ModelNode.h"
 #include "symbols/NodeRef.h"
 #include "symbols/SyntaxTree.h"
 

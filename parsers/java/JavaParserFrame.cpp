@@ -415,7 +415,7 @@ void JavaParserFrame::passNestingLimit() {
 NodeRef JavaParserFrame::copyTree(NodeRef tree) {
     if (!tree || isGuessing())
         return NodeRef();
-    // The library's copy recurses once per level; a left-nested operator chain is deeper than a
+    // A recursive copy takes a frame per level; a left-nested operator chain is deeper than a
     // thread's stack allows.
     NodeRef root = astFactory->dup(tree);
     std::vector<std::pair<NodeRef, NodeRef>> pending{{tree, root}};
