@@ -6,18 +6,15 @@
 #include "core/LogLine.h"
 #include "core/Throwable.h"
 
-#include <memory>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A table of `count` entries of `entrySize` bytes must fit in what is left of the in-memory body, so
-// that no array is sized from a count the bytes do not back.
-void requireBodyBytes(std::istream& body, std::uint64_t count, std::uint64_t entrySize) {
-    const std::streamsize available = body.rdbuf()->in_avail();
-    if (available < 0 || static_cast<std::uint64_t>(available) < count * entrySize)
+// A table of `count` entries of `entrySize` bytes must fit in what is left of the body, so that no
+// array is sized from a count the bytes do not back.
+void requireBodyBytes(const BytesReader& body, std::uint64_t count, std::uint64_t entrySize) {
+    if (body.remaining() < count * entrySize)
         throw new ClassFileParseException(String(BytesReader::kTruncated));
 }
 
@@ -33,8 +30,8 @@ String classNameOrNull(const ConstPool& pool, std::uint16_t classIndex) {
 
 // A u2 count and that many entries of `entrySize` bytes, each made by readEntry (a new record).
 template <class ReadEntry>
-ArrayBase readTable(std::istream& body, std::uint64_t entrySize, ReadEntry readEntry) {
-    const std::uint16_t count = BytesReader::readU2(body);
+ArrayBase readTable(BytesReader& body, std::uint64_t entrySize, ReadEntry readEntry) {
+    const std::uint16_t count = body.readU2();
     requireBodyBytes(body, count, entrySize);
     ArrayBase table = ArrayBase::withSize(count);
     for (std::int32_t i = 0; i < count; ++i)
@@ -42,53 +39,12 @@ ArrayBase readTable(std::istream& body, std::uint64_t entrySize, ReadEntry readE
     return table;
 }
 
-// A stream over an attribute's body in memory. Making a std::istream sets up its locale, which cost
-// more than most attributes take to read: each nesting level (a Code attribute holds attributes)
-// keeps one per thread and reuses it, together with the body's bytes.
-class BodyBuffer : public std::streambuf {
-public:
-    void show(std::string& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
-};
-
-struct BodyStream {
-    std::string bytes;
-    BodyBuffer buffer;
-    std::istream stream{&buffer};
-};
-
-thread_local std::vector<std::unique_ptr<BodyStream>> bodyStreams;
-thread_local std::size_t bodyDepth = 0;
-
-// The body stream of the next nesting level while it lives.
-class BodyLevel {
-public:
-    BodyLevel() {
-        if (bodyStreams.size() <= bodyDepth)
-            bodyStreams.push_back(std::make_unique<BodyStream>());
-        body_ = bodyStreams[bodyDepth].get();
-        ++bodyDepth;
-    }
-    ~BodyLevel() { --bodyDepth; }
-    BodyLevel(const BodyLevel&) = delete;
-    BodyLevel& operator=(const BodyLevel&) = delete;
-
-    BodyStream& body() { return *body_; }
-
-private:
-    BodyStream* body_;
-};
-
 } // namespace
 
-void readAttribute(const ConstPool& pool, std::istream& in, const AttributeInterpreter& interpret) {
-    const std::uint16_t nameIndex = BytesReader::readU2(in);
-    const std::uint32_t length = BytesReader::readU4(in);
-    BodyLevel level;
-    BodyStream& reused = level.body();
-    BytesReader::readBytes(in, reused.bytes, length);
-    reused.buffer.show(reused.bytes);
-    std::istream& body = reused.stream;
-    body.clear();
+void readAttribute(const ConstPool& pool, BytesReader& in, const AttributeInterpreter& interpret) {
+    const std::uint16_t nameIndex = in.readU2();
+    const std::uint32_t length = in.readU4();
+    BytesReader body = in.part(length);
     String name = NullString;
     try {
         name = pool.getString(nameIndex);
@@ -101,10 +57,8 @@ void readAttribute(const ConstPool& pool, std::istream& in, const AttributeInter
 }
 
 antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, std::uint32_t length,
-                                                           std::istream& body) {
-    std::string bytes;
-    BytesReader::readBytes(body, bytes, length);
-    return new AttributeInfo(name, makeSharedBytes(bytes));
+                                                           BytesReader& body) {
+    return new AttributeInfo(name, makeSharedBytes(std::string(body.readBytes(length))));
 }
 
 namespace {
@@ -113,41 +67,39 @@ namespace {
 // for the next one so that their buffers are reused.
 thread_local CodeInfo::Parts codeParts;
 
-void readCodeAttribute(const ConstPool& pool, std::istream& in, CodeInfo::Parts& code) {
-    readAttribute(pool, in, [&](const String& name, std::uint32_t length, std::istream& body) {
+void readCodeAttribute(const ConstPool& pool, BytesReader& in, CodeInfo::Parts& code) {
+    readAttribute(pool, in, [&](const String& name, std::uint32_t length, BytesReader& body) {
         if (name.value() == u"LineNumberTable") {
-            code.lineNumbers = readLineNumberTable(body);
+            readLineNumberTable(body, code.lineNumbers);
             code.hasLineNumbers = true;
         } else if (name.value() == u"LocalVariableTable") {
             code.localVariables = readLocalVariableTable(pool, body);
         } else {
-            thread_local std::string bytes;
-            BytesReader::readBytes(body, bytes, length);
-            code.addOther(name, bytes);
+            code.addOther(name, body.readBytes(length));
         }
     });
 }
 
 } // namespace
 
-antlr_improved::RefCount<CodeInfo> readCode(std::istream& body, const ConstPool& pool) {
+antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& pool) {
     CodeInfo::Parts& parts = codeParts;
     parts.clear();
-    parts.maxStack = BytesReader::readU2(body);
-    parts.maxLocals = BytesReader::readU2(body);
-    BytesReader::readBytes(body, parts.code, BytesReader::readU4(body));
+    parts.maxStack = body.readU2();
+    parts.maxLocals = body.readU2();
+    parts.code.assign(body.readBytes(body.readU4()));
 
-    const std::uint16_t handlerCount = BytesReader::readU2(body);
+    const std::uint16_t handlerCount = body.readU2();
     requireBodyBytes(body, handlerCount, 8);
     parts.handlers.resize(handlerCount);
     for (CodeInfo::Handler& handler : parts.handlers) {
-        handler.startPc = BytesReader::readU2(body);
-        handler.endPc = BytesReader::readU2(body);
-        handler.handlerPc = BytesReader::readU2(body);
-        handler.catchTypeName = classNameOrNull(pool, BytesReader::readU2(body));
+        handler.startPc = body.readU2();
+        handler.endPc = body.readU2();
+        handler.handlerPc = body.readU2();
+        handler.catchTypeName = classNameOrNull(pool, body.readU2());
     }
 
-    const std::uint16_t attributeCount = BytesReader::readU2(body);
+    const std::uint16_t attributeCount = body.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i)
         readCodeAttribute(pool, body, parts);
     antlr_improved::RefCount<CodeInfo> result(new CodeInfo(parts));
@@ -155,40 +107,38 @@ antlr_improved::RefCount<CodeInfo> readCode(std::istream& body, const ConstPool&
     return result;
 }
 
-std::vector<CodeInfo::LineNumber> readLineNumberTable(std::istream& body) {
-    const std::uint16_t count = BytesReader::readU2(body);
+void readLineNumberTable(BytesReader& body, std::vector<CodeInfo::LineNumber>& lines) {
+    const std::uint16_t count = body.readU2();
     requireBodyBytes(body, count, 4);
-    std::vector<CodeInfo::LineNumber> lines(count);
+    lines.resize(count);
     for (CodeInfo::LineNumber& line : lines) {
-        line.startPc = BytesReader::readU2(body);
-        line.lineNumber = BytesReader::readU2(body);
+        line.startPc = body.readU2();
+        line.lineNumber = body.readU2();
     }
-    return lines;
 }
 
-antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPool& pool,
-                                                                   std::istream& body) {
-    const std::uint16_t count = BytesReader::readU2(body);
+antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPool& pool, BytesReader& body) {
+    const std::uint16_t count = body.readU2();
     requireBodyBytes(body, count, 10);
     antlr_improved::RefCount<LocalVariableList> table(new LocalVariableList());
     table->reserve(count);
     for (std::uint16_t i = 0; i < count; ++i) {
-        const std::uint16_t startPc = BytesReader::readU2(body);
-        const std::uint16_t length = BytesReader::readU2(body);
-        const std::uint16_t nameIndex = BytesReader::readU2(body);
-        const std::uint16_t descriptorIndex = BytesReader::readU2(body);
-        const std::uint16_t slot = BytesReader::readU2(body);
+        const std::uint16_t startPc = body.readU2();
+        const std::uint16_t length = body.readU2();
+        const std::uint16_t nameIndex = body.readU2();
+        const std::uint16_t descriptorIndex = body.readU2();
+        const std::uint16_t slot = body.readU2();
         table->add(startPc, length, slot, pool.getTextNumber(nameIndex), pool.getTextNumber(descriptorIndex));
     }
     return table;
 }
 
-ArrayBase readInnerClasses(const ConstPool& pool, std::istream& body) {
+ArrayBase readInnerClasses(const ConstPool& pool, BytesReader& body) {
     return readTable(body, 8, [&] {
-        const String inner = classNameOrNull(pool, BytesReader::readU2(body));
-        const String outer = classNameOrNull(pool, BytesReader::readU2(body));
-        const std::uint16_t simpleIndex = BytesReader::readU2(body);
+        const String inner = classNameOrNull(pool, body.readU2());
+        const String outer = classNameOrNull(pool, body.readU2());
+        const std::uint16_t simpleIndex = body.readU2();
         const String simple = simpleIndex == 0 ? NullString : pool.getString(simpleIndex);
-        return new InnerClassInfo(inner, outer, simple, BytesReader::readU2(body));
+        return new InnerClassInfo(inner, outer, simple, body.readU2());
     });
 }

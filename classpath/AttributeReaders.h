@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classpath/AttributeInfo.h"
+#include "classpath/BytesReader.h"
 #include "classpath/CodeInfo.h"
 #include "core/ArrayBase.h"
 #include "core/RefCount.h"
@@ -8,35 +9,34 @@
 
 #include <cstdint>
 #include <functional>
-#include <istream>
 #include <vector>
 
 class ConstPool;
 
 // The readers of the attribute records, and the frame every attribute of a class file is read in.
 
-// What an attribute's body means: called with the attribute's name, its length and a stream over
+// What an attribute's body means: called with the attribute's name, its length and a reader over
 // exactly its body.
-using AttributeInterpreter =
-    std::function<void(const String& name, std::uint32_t length, std::istream& body)>;
+using AttributeInterpreter = std::function<void(const String& name, std::uint32_t length, BytesReader& body)>;
 
 // Reads attribute_name_index, attribute_length and the body from `in`, so that `in` always goes on
 // after the attribute, then lets `interpret` read the body. A body that does not match its kind (an
 // index of the wrong kind or outside the pool, too few bytes) only skips the attribute: what the
 // interpreter changed before stays. A class file that ends inside the attribute throws a new
 // ClassFileParseException.
-void readAttribute(const ConstPool& pool, std::istream& in, const AttributeInterpreter& interpret);
+void readAttribute(const ConstPool& pool, BytesReader& in, const AttributeInterpreter& interpret);
 
 // The body as raw bytes.
 antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, std::uint32_t length,
-                                                           std::istream& body);
+                                                           BytesReader& body);
 
 // A Code attribute's body: limits, bytecode, exception table, then its own attributes (a
 // LineNumberTable or LocalVariableTable that does not match its kind is skipped alone; any other
 // attribute is kept raw).
-antlr_improved::RefCount<CodeInfo> readCode(std::istream& body, const ConstPool& pool);
+antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& pool);
 
-// The tables, in file order; InnerClassInfo elements for the inner classes.
-std::vector<CodeInfo::LineNumber> readLineNumberTable(std::istream& body);
-antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPool& pool, std::istream& body);
-ArrayBase readInnerClasses(const ConstPool& pool, std::istream& body);
+// The tables, in file order; InnerClassInfo elements for the inner classes. The line numbers
+// replace the content of `lines`, whose buffer a reader reuses.
+void readLineNumberTable(BytesReader& body, std::vector<CodeInfo::LineNumber>& lines);
+antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPool& pool, BytesReader& body);
+ArrayBase readInnerClasses(const ConstPool& pool, BytesReader& body);

@@ -2,32 +2,69 @@
 
 #include "core/String.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <istream>
-#include <string>
+#include <string_view>
 
-// Big-endian reading of the numbers and texts of a class file. Class-file input is untrusted: every
-// operation throws a new ClassFileParseException (by pointer) when the stream ends before the value
-// does, and no buffer is ever sized from a length the bytes present have not backed.
+// Big-endian reading of the numbers and texts of a class file held in memory: a cursor over bytes
+// that it does not own. Class-file input is untrusted: every read that would pass the end throws a
+// new ClassFileParseException (by pointer) and leaves the cursor where it was, so no buffer is ever
+// sized from a length the bytes present have not backed.
 class BytesReader {
 public:
-    static std::uint8_t readU1(std::istream& in);
-    static std::uint16_t readU2(std::istream& in);
-    static std::uint32_t readU4(std::istream& in);
+    explicit BytesReader(std::string_view bytes) noexcept
+        : at_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+    std::uint8_t readU1() {
+        require(1);
+        return static_cast<std::uint8_t>(*at_++);
+    }
+    std::uint16_t readU2() {
+        require(2);
+        const auto value = static_cast<std::uint16_t>((byteAt(0) << 8) | byteAt(1));
+        at_ += 2;
+        return value;
+    }
+    std::uint32_t readU4() {
+        require(4);
+        const std::uint32_t value = (static_cast<std::uint32_t>(byteAt(0)) << 24) |
+                                    (static_cast<std::uint32_t>(byteAt(1)) << 16) |
+                                    (static_cast<std::uint32_t>(byteAt(2)) << 8) | byteAt(3);
+        at_ += 4;
+        return value;
+    }
     // High four bytes first.
-    static std::uint64_t readU8(std::istream& in);
-    // Replaces `buffer` by the next `count` bytes. The buffer grows with the bytes that really
-    // arrive, so a hostile length of 4 GB over a short stream fails without allocating 4 GB.
-    static void readBytes(std::istream& in, std::string& buffer, std::uint32_t count);
-    // Appends the next `count` bytes to `buffer`, growing it as readBytes does.
-    static void appendBytes(std::istream& in, std::string& buffer, std::uint32_t count);
+    std::uint64_t readU8() {
+        require(8);
+        const std::uint64_t high = readU4();
+        return (high << 32) | readU4();
+    }
+    // The next `count` bytes, where they are.
+    std::string_view readBytes(std::uint32_t count) {
+        require(count);
+        const std::string_view bytes(at_, count);
+        at_ += count;
+        return bytes;
+    }
+    // A reader over the next `count` bytes (an attribute's body); this one goes on after them.
+    BytesReader part(std::uint32_t count) { return BytesReader(readBytes(count)); }
     // A u2 length and that many bytes of modified UTF-8; never null.
-    static String readUtf8(std::istream& in);
+    String readUtf8();
+
+    std::size_t remaining() const noexcept { return static_cast<std::size_t>(end_ - at_); }
+    bool atEnd() const noexcept { return at_ == end_; }
 
     // The message of every end-of-data failure.
     static constexpr const char* kTruncated = "Truncated class file";
 
-protected:
-    BytesReader() = default;
-    ~BytesReader() = default;
+private:
+    void require(std::size_t count) const {
+        if (remaining() < count)
+            throwTruncated();
+    }
+    std::uint32_t byteAt(std::size_t offset) const { return static_cast<unsigned char>(at_[offset]); }
+    [[noreturn]] static void throwTruncated();
+
+    const char* at_;
+    const char* end_;
 };

@@ -16,9 +16,12 @@
 #include "symbols/InterfaceInfo.h"
 #include "symbols/MethodInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
+#include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,15 +64,15 @@ bool isNamed(const String& name, const char16_t* expected) {
 
 // Deprecated and Synthetic mark the symbol; a Signature keeps its text (UTF-8), since the pool
 // its index points into is dropped once the class is read; any other attribute is kept raw.
-void readCommonAttribute(const ConstPool& pool, const String& name, std::uint32_t length, std::istream& body,
+void readCommonAttribute(const ConstPool& pool, const String& name, std::uint32_t length, BytesReader& body,
                          CommonInfo& symbol) {
     if (isNamed(name, u"Deprecated"))
         symbol.deprecated = true;
     else if (isNamed(name, u"Synthetic"))
         symbol.synthetic = true;
     else if (isNamed(name, u"Signature") && length == 2)
-        symbol.addOtherAttribute(ArrayBase::Element(RefCount<AttributeInfo>(new AttributeInfo(
-            name, makeSharedBytes(pool.getUnsharedString(BytesReader::readU2(body)).toStdString())))));
+        symbol.addOtherAttribute(ArrayBase::Element(RefCount<AttributeInfo>(
+            new AttributeInfo(name, makeSharedBytes(pool.getUnsharedString(body.readU2()).toStdString())))));
     else
         symbol.addOtherAttribute(ArrayBase::Element(readOtherAttribute(name, length, body)));
 }
@@ -87,17 +90,17 @@ struct MemberHeader {
     String descriptor;
 };
 
-MemberHeader readMemberHeader(const ConstPool& pool, std::istream& in) {
+MemberHeader readMemberHeader(const ConstPool& pool, BytesReader& in) {
     MemberHeader header;
-    header.flags = BytesReader::readU2(in);
-    const std::uint16_t nameIndex = BytesReader::readU2(in);
-    const std::uint16_t descriptorIndex = BytesReader::readU2(in);
+    header.flags = in.readU2();
+    const std::uint16_t nameIndex = in.readU2();
+    const std::uint16_t descriptorIndex = in.readU2();
     header.name = pool.getString(nameIndex);
     header.descriptor = pool.getUnsharedString(descriptorIndex);
     return header;
 }
 
-ReadMember readField(const ConstPool& pool, std::istream& in) {
+ReadMember readField(const ConstPool& pool, BytesReader& in) {
     const MemberHeader header = readMemberHeader(pool, in);
     ReadMember member;
     member.flags = header.flags;
@@ -108,14 +111,14 @@ ReadMember readField(const ConstPool& pool, std::istream& in) {
         header.name, JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Field), type);
     FieldInfo& field = *member.field;
     field.adoptWhenNew = true;
-    const std::uint16_t attributeCount = BytesReader::readU2(in);
+    const std::uint16_t attributeCount = in.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
-        readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, std::istream& body) {
+        readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, BytesReader& body) {
             if (!isNamed(attribute, u"ConstantValue")) {
                 readCommonAttribute(pool, attribute, length, body, field);
                 return;
             }
-            RefCount<ConstPoolEntry> entry = pool.getEntry(BytesReader::readU2(body));
+            RefCount<ConstPoolEntry> entry = pool.getEntry(body.readU2());
             if (entry->getTypecode() == ConstPoolEntry::kString)
                 entry = pool.getEntry(entry->getStringIndex());
             const RefCount<PrimitiveTypeValue> value = entry->getPrimitiveTypeValue();
@@ -125,7 +128,7 @@ ReadMember readField(const ConstPool& pool, std::istream& in) {
     return member;
 }
 
-ReadMember readMethod(const ConstPool& pool, std::istream& in) {
+ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
     const MemberHeader header = readMemberHeader(pool, in);
     ReadMember member;
     member.flags = header.flags;
@@ -134,13 +137,13 @@ ReadMember readMethod(const ConstPool& pool, std::istream& in) {
     MethodInfo& method = *member.method;
     method.adoptWhenNew = true;
     method.setFromDescriptor(header.descriptor);
-    const std::uint16_t attributeCount = BytesReader::readU2(in);
+    const std::uint16_t attributeCount = in.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
-        readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, std::istream& body) {
+        readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, BytesReader& body) {
             if (isNamed(attribute, u"Exceptions")) {
-                const std::uint16_t count = BytesReader::readU2(body);
+                const std::uint16_t count = body.readU2();
                 for (std::uint16_t k = 0; k < count; ++k)
-                    method.addThrownException(pool.getUnsharedClassName(BytesReader::readU2(body)));
+                    method.addThrownException(pool.getUnsharedClassName(body.readU2()));
             } else if (isNamed(attribute, u"Code")) {
                 const RefCount<CodeInfo> code = readCode(body, pool);
                 method.setCodeAttribute(RefCount<Object>(code), code->localVariables);
@@ -152,12 +155,12 @@ ReadMember readMethod(const ConstPool& pool, std::istream& in) {
     return member;
 }
 
-void readClassAttributes(const ConstPool& pool, std::istream& in, ClassInfo& cls) {
-    const std::uint16_t attributeCount = BytesReader::readU2(in);
+void readClassAttributes(const ConstPool& pool, BytesReader& in, ClassInfo& cls) {
+    const std::uint16_t attributeCount = in.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
-        readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, std::istream& body) {
+        readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, BytesReader& body) {
             if (isNamed(attribute, u"SourceFile"))
-                cls.sourceFileName = pool.getString(BytesReader::readU2(body));
+                cls.sourceFileName = pool.getString(body.readU2());
             else if (isNamed(attribute, u"InnerClasses"))
                 cls.setInnerClasses(readInnerClasses(pool, body));
             else
@@ -187,10 +190,10 @@ RefCount<ClassInfo> newClassOfKind(std::uint16_t flags) {
 }
 
 // Reads the rest of the class file after its header into a fresh class and its member lists.
-ParsedClassFile readClassBody(const RefCount<ConstPool>& pool, std::istream& in) {
-    const std::uint16_t accessFlags = BytesReader::readU2(in);
-    const std::uint16_t thisClass = BytesReader::readU2(in);
-    const std::uint16_t superClass = BytesReader::readU2(in);
+ParsedClassFile readClassBody(const RefCount<ConstPool>& pool, BytesReader& in) {
+    const std::uint16_t accessFlags = in.readU2();
+    const std::uint16_t thisClass = in.readU2();
+    const std::uint16_t superClass = in.readU2();
     const String thisName = pool->getUnsharedClassName(thisClass);
     const String superName =
         superClass == 0 ? String("java/lang/Object") : pool->getUnsharedClassName(superClass);
@@ -202,17 +205,17 @@ ParsedClassFile readClassBody(const RefCount<ConstPool>& pool, std::istream& in)
     cls.setConstPool(RefCount<Object>(pool));
     cls.setQualifiedName(QualifiedName(thisName, true));
     cls.setSuperclassName(superName);
-    const std::uint16_t interfaceCount = BytesReader::readU2(in);
+    const std::uint16_t interfaceCount = in.readU2();
     for (std::uint16_t i = 0; i < interfaceCount; ++i)
-        cls.addInterfaceName(pool->getUnsharedClassName(BytesReader::readU2(in)));
+        cls.addInterfaceName(pool->getUnsharedClassName(in.readU2()));
 
-    const std::uint16_t fieldCount = BytesReader::readU2(in);
+    const std::uint16_t fieldCount = in.readU2();
     for (std::uint16_t i = 0; i < fieldCount; ++i) {
         ReadMember member = readField(*pool, in);
         if (!isCompilerMade(*member.field, member.flags, false))
             parsed.fields.push_back(member.field);
     }
-    const std::uint16_t methodCount = BytesReader::readU2(in);
+    const std::uint16_t methodCount = in.readU2();
     for (std::uint16_t i = 0; i < methodCount; ++i) {
         ReadMember member = readMethod(*pool, in);
         if (!isCompilerMade(*member.method, member.flags, true))
@@ -265,13 +268,57 @@ void asClassFileFailure(Step step) {
 
 } // namespace
 
+namespace {
+
+// What is left of a stream, in a buffer that each thread keeps for its next file: it grows with
+// the bytes that really arrive, and is never cleared (filling 64 KB with zeros per class file cost
+// more than reading it).
+class WholeStream {
+public:
+    std::string_view read(std::istream& in) {
+        size_ = 0;
+        std::streambuf* source = in.rdbuf();
+        if (!in.good() || source == nullptr)
+            return {};
+        for (;;) {
+            if (size_ == capacity_)
+                grow();
+            const std::streamsize got =
+                source->sgetn(data_.get() + size_, static_cast<std::streamsize>(capacity_ - size_));
+            if (got <= 0)
+                break;
+            size_ += static_cast<std::size_t>(got);
+        }
+        in.setstate(std::ios::eofbit);
+        return {data_.get(), size_};
+    }
+
+private:
+    void grow() {
+        const std::size_t capacity = std::max<std::size_t>(64 * 1024, capacity_ * 2);
+        std::unique_ptr<char[]> data = std::make_unique_for_overwrite<char[]>(capacity);
+        std::copy_n(data_.get(), size_, data.get());
+        data_ = std::move(data);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+};
+
+} // namespace
+
 bool readClassFileContents(std::istream& in, ParsedClassFile& parsed) {
     bool read = false;
     asClassFileFailure([&] {
+        // The whole file first: it is read from memory, and its attribute bodies are never copied.
+        thread_local WholeStream whole;
+        BytesReader file(whole.read(in));
         ClassFileHeader header;
-        if (!header.read(in))
+        if (!header.read(file))
             return;
-        parsed = readClassBody(header.pool, in);
+        parsed = readClassBody(header.pool, file);
         read = true;
     });
     return read;

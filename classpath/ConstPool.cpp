@@ -12,8 +12,8 @@ ConstPool::ConstPool() {
 
 ConstPool::~ConstPool() = default;
 
-void ConstPool::read(std::istream& in) {
-    const std::uint16_t count = readU2(in);
+void ConstPool::read(BytesReader& in) {
+    const std::uint16_t count = in.readU2();
     records_.reserve(count == 0 ? 1 : count);
     for (std::uint32_t index = 1; index < count; ++index) {
         const std::size_t offset = utf8_.size();

@@ -7,7 +7,6 @@
 #include "core/String.h"
 
 #include <cstdint>
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@
 // A read pool keeps its entries as plain records beside one buffer of all Utf8 bytes (a JDK has
 // millions of entries, read and dropped with their class); an entry object is made only when
 // getEntry asks for it.
-class ConstPool : public Object, public BytesReader {
+class ConstPool : public Object {
 public:
     // A pool holding only the placeholder element 0.
     ConstPool();
@@ -24,7 +23,7 @@ public:
 
     // Reads constant_pool_count and the entries. Failures (see ConstPoolEntry::read) propagate; the
     // entries read before the failure stay in the pool.
-    void read(std::istream& in);
+    void read(BytesReader& in);
 
     // Appends the entry (and a placeholder after a Long or Double); answers the entry's index.
     std::uint16_t addEntry(const antlr_improved::RefCount<ConstPoolEntry>& entry);

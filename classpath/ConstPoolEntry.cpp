@@ -72,7 +72,7 @@ void ConstPoolEntry::store(std::uint8_t typecode, std::uint64_t value) {
     value_ = value;
 }
 
-void ConstPoolEntry::read(std::istream& in) {
+void ConstPoolEntry::read(BytesReader& in) {
     std::string bytes;
     std::uint64_t value = 0;
     const std::uint8_t tag = readRecord(in, value, bytes);
@@ -86,27 +86,27 @@ void ConstPoolEntry::read(std::istream& in) {
     undecoded_ = true;
 }
 
-std::uint8_t ConstPoolEntry::readRecord(std::istream& in, std::uint64_t& value, std::string& utf8) {
-    const std::uint8_t tag = readU1(in);
+std::uint8_t ConstPoolEntry::readRecord(BytesReader& in, std::uint64_t& value, std::string& utf8) {
+    const std::uint8_t tag = in.readU1();
     switch (tag) {
     case kUtf8:
-        appendBytes(in, utf8, readU2(in));
+        utf8.append(in.readBytes(in.readU2()));
         value = 0;
         return tag;
     case kInteger:
     case kFloat:
-        value = readU4(in);
+        value = in.readU4();
         return tag;
     case kLong:
     case kDouble:
-        value = readU8(in);
+        value = in.readU8();
         return tag;
     case kClass:
     case kString:
     case kMethodType:
     case kModule:
     case kPackage:
-        value = readU2(in);
+        value = in.readU2();
         return tag;
     case kFieldref:
     case kMethodref:
@@ -114,13 +114,13 @@ std::uint8_t ConstPoolEntry::readRecord(std::istream& in, std::uint64_t& value, 
     case kNameAndType:
     case kDynamic:
     case kInvokeDynamic: {
-        const std::uint64_t first = readU2(in);
-        value = first | (static_cast<std::uint64_t>(readU2(in)) << 16);
+        const std::uint64_t first = in.readU2();
+        value = first | (static_cast<std::uint64_t>(in.readU2()) << 16);
         return tag;
     }
     case kMethodHandle: {
-        const std::uint64_t referenceKind = readU1(in);
-        value = referenceKind | (static_cast<std::uint64_t>(readU2(in)) << 16);
+        const std::uint64_t referenceKind = in.readU1();
+        value = referenceKind | (static_cast<std::uint64_t>(in.readU2()) << 16);
         return tag;
     }
     case kUnicode:

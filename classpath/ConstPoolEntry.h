@@ -6,14 +6,13 @@
 #include "core/String.h"
 
 #include <cstdint>
-#include <istream>
 #include <string>
 
 class PrimitiveTypeValue;
 
 // One constant-pool entry of a class file. Numbers keep their bits; references to other entries keep
 // their indexes (checked when followed, by ConstPool::getEntry).
-class ConstPoolEntry : public Object, public BytesReader {
+class ConstPoolEntry : public Object {
 public:
     // Typecodes: the tags of the class-file format, and 255 for a placeholder (element 0, and the
     // slot after a Long or Double).
@@ -46,11 +45,11 @@ public:
     // Back to a placeholder.
     void clear();
     // Reads one entry, its tag first. Throws a new ClassFileParseException for tag 2, for a tag the
-    // format does not define, and for a stream that ends inside the entry.
-    void read(std::istream& in);
+    // format does not define, and for bytes that end inside the entry.
+    void read(BytesReader& in);
     // Reads one entry as read does, without an entry object: answers its tag, with the number's
     // bits or the indexes in `value`; a Utf8 entry's bytes are appended to `utf8` instead.
-    static std::uint8_t readRecord(std::istream& in, std::uint64_t& value, std::string& utf8);
+    static std::uint8_t readRecord(BytesReader& in, std::uint64_t& value, std::string& utf8);
     // The failure of an accessor called on an entry of `typecode`: a new ConstPoolEntryError.
     [[noreturn]] static void throwAccessorError(const char* accessor, std::uint8_t typecode);
 

@@ -2,6 +2,7 @@
 
 #include "core/ArrayBase.h"
 #include "symbols/AnnotationRecord.h"
+#include "symbols/AnnotationRecords.h"
 #include "symbols/JavaModifiers.h"
 #include "symbols/LSymbol.h"
 
@@ -53,22 +54,24 @@ public:
     // Exchanges the symbol's annotation records with `records`.
     void swapAnnotations(std::vector<AnnotationRecord>& records) { annotations.swap(records); }
 
-    KeptNode declaringNode;
-    Extent extent;
-    JavaModifiers modifiers;
-    // Both null until their first element: most symbols have neither.
-    ArrayBase typeParameters;
-    ArrayBase otherAttributes;
+    // Ordered so that the small fields fill the base's tail and the padding: a JDK has hundreds of
+    // thousands of class-file members, each one of these.
     int line = 0;
     int column = 0;
     // UTF-16 units of the declared name as written.
     int nameLength = 0;
+    Extent extent;
+    KeptNode declaringNode;
+    // Both null until their first element: most symbols have neither.
+    ArrayBase typeParameters;
+    ArrayBase otherAttributes;
+    // The class view's item showing this symbol; opaque to the model, 0 when none.
+    std::uintptr_t treeItem = 0;
+    AnnotationRecords annotations;
+    JavaModifiers modifiers;
     bool typeParametersRegistered = false;
     bool deprecated = false;
     bool synthetic = false;
-    std::vector<AnnotationRecord> annotations;
-    // The class view's item showing this symbol; opaque to the model, 0 when none.
-    std::uintptr_t treeItem = 0;
 
 protected:
     Extent* mutableExtent() override;

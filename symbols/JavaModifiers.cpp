@@ -25,16 +25,16 @@ constexpr int kFlagBits = 12;
 
 void JavaModifiers::set(int bit) {
     if (bit >= 0 && bit < kBitCount)
-        bits_.set(static_cast<std::size_t>(bit));
+        bits_ = static_cast<std::uint16_t>(bits_ | (1U << bit));
 }
 
 void JavaModifiers::clear(int bit) {
     if (bit >= 0 && bit < kBitCount)
-        bits_.reset(static_cast<std::size_t>(bit));
+        bits_ = static_cast<std::uint16_t>(bits_ & ~(1U << bit));
 }
 
 bool JavaModifiers::test(int bit) const {
-    return bit >= 0 && bit < kBitCount && bits_.test(static_cast<std::size_t>(bit));
+    return bit >= 0 && bit < kBitCount && (bits_ & (1U << bit)) != 0;
 }
 
 int JavaModifiers::bitOfToken(int tokenType) {

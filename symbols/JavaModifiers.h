@@ -5,7 +5,6 @@
 
 #include "symbols/ModelNode.h"
 
-#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,7 +36,7 @@ public:
     };
 
     JavaModifiers() = default;
-    virtual ~JavaModifiers() = default;
+    ~JavaModifiers() = default;
     JavaModifiers(const JavaModifiers&) = default;
     JavaModifiers& operator=(const JavaModifiers&) = default;
 
@@ -45,7 +44,7 @@ public:
     void set(int bit);
     void clear(int bit);
     bool test(int bit) const;
-    bool empty() const { return bits_.none(); }
+    bool empty() const { return bits_ == 0; }
 
     // -1 for a token type that is no modifier keyword.
     static int bitOfToken(int tokenType);
@@ -66,7 +65,7 @@ public:
     // Names of the set bits in display order; bits 9, 13 and 14 give empty names, 12 none at all.
     void collectNames(std::vector<String>& names) const;
     // The names, one blank between each; empty for an empty set.
-    virtual String toString() const;
+    String toString() const;
 
     // The set bits in display order.
     std::vector<int> bitsInDisplayOrder() const;
@@ -77,5 +76,6 @@ public:
     static const JavaModifiers& emptySet();
 
 private:
-    std::bitset<kBitCount> bits_;
+    // Two bytes: every symbol has a set, and a JDK has hundreds of thousands of symbols.
+    std::uint16_t bits_ = 0;
 };

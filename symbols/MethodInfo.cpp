@@ -8,6 +8,7 @@
 #include "symbols/SymbolsTable.h"
 #include "symbols/VisitedUnits.h"
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -96,8 +97,7 @@ bool MethodInfo::equalsDeclaration(const LSymbol& other) const {
     if (hasBareParameters() && method.hasBareParameters()) {
         // Unnamed and without modifiers on both sides: only the types can differ.
         for (int i = 0; i < count; ++i) {
-            if (!descriptorTypes_[static_cast<std::size_t>(i)].declaresSameType(
-                    method.descriptorTypes_[static_cast<std::size_t>(i)]))
+            if (!descriptorTypes_[i].declaresSameType(method.descriptorTypes_[i]))
                 return false;
         }
         return true;
@@ -115,7 +115,9 @@ void MethodInfo::copyFrom(LSymbol& other) {
     returnType = method.returnType;
     clearParametersAndExceptions();
     if (method.hasBareParameters()) {
-        descriptorTypes_ = method.descriptorTypes_;
+        descriptorTypes_ = std::make_unique<TypeSpec[]>(method.descriptorTypeCount_);
+        std::copy_n(method.descriptorTypes_.get(), method.descriptorTypeCount_, descriptorTypes_.get());
+        descriptorTypeCount_ = method.descriptorTypeCount_;
         bareParameters_.store(true, std::memory_order_release);
     }
     for (int i = 0; !hasBareParameters() && i < method.getParameterCount(); ++i) {
@@ -125,7 +127,8 @@ void MethodInfo::copyFrom(LSymbol& other) {
     }
     // A class-file re-read brings the new records; a method from source has no Code attribute and
     // leaves the one held here.
-    thrownExceptions = method.thrownExceptions;
+    if (method.thrown_)
+        thrown_ = std::make_unique<std::vector<std::string>>(*method.thrown_);
     if (method.codeAttribute) {
         codeAttribute = method.codeAttribute;
         codeLocalVariables = method.codeLocalVariables;
@@ -214,7 +217,9 @@ void MethodInfo::setFromDescriptor(const String& descriptor) {
         !beganWithParenthesis)
         throw new ClassFileParseException(String("Unreadable method descriptor: ") + descriptor);
     if (getParameterCount() == 0 && !types.empty()) {
-        descriptorTypes_ = std::move(types);
+        descriptorTypes_ = std::make_unique<TypeSpec[]>(types.size());
+        std::move(types.begin(), types.end(), descriptorTypes_.get());
+        descriptorTypeCount_ = static_cast<std::uint16_t>(types.size());
         bareParameters_.store(true, std::memory_order_release);
     } else {
         for (const TypeSpec& type : types)
@@ -256,7 +261,14 @@ void MethodInfo::setBody(const UnitRef& block) {
 }
 
 void MethodInfo::addThrownException(const String& className) {
-    thrownExceptions.push_back(className.toStdString());
+    if (!thrown_)
+        thrown_ = std::make_unique<std::vector<std::string>>();
+    thrown_->push_back(className.toStdString());
+}
+
+const std::vector<std::string>& MethodInfo::thrownExceptions() const {
+    static const std::vector<std::string> none;
+    return thrown_ ? *thrown_ : none;
 }
 
 void MethodInfo::setCodeAttribute(const antlr_improved::RefCount<Object>& code,
@@ -266,7 +278,7 @@ void MethodInfo::setCodeAttribute(const antlr_improved::RefCount<Object>& code,
 }
 
 void MethodInfo::clearParametersAndExceptions() {
-    thrownExceptions.clear();
+    thrown_.reset();
     // Only parameter symbols are in the global table: a class-file method dropped by a reading
     // thread, which holds no lock, has none and must not look at the table.
     SymbolsTable& global = SymbolsTable::global();
@@ -278,7 +290,8 @@ void MethodInfo::clearParametersAndExceptions() {
         }
     }
     parameters = ArrayBase();
-    descriptorTypes_.clear();
+    descriptorTypes_.reset();
+    descriptorTypeCount_ = 0;
     bareParameters_.store(false, std::memory_order_release);
 }
 
@@ -292,8 +305,8 @@ void MethodInfo::makeParameterSymbols() const {
         return;
     auto* self = const_cast<MethodInfo*>(this);
     ArrayBase made = ArrayBase::withSize(0);
-    for (const TypeSpec& type : descriptorTypes_) {
-        FieldRef parameter(new FieldInfo(NullString, JavaModifiers(), type));
+    for (std::uint16_t i = 0; i < descriptorTypeCount_; ++i) {
+        FieldRef parameter(new FieldInfo(NullString, JavaModifiers(), descriptorTypes_[i]));
         parameter->owner = self;
         made.add(antlr_improved::RefCount<Object>(parameter));
     }
@@ -307,7 +320,7 @@ bool MethodInfo::isConstructor() const {
 
 int MethodInfo::getParameterCount() const {
     if (hasBareParameters())
-        return static_cast<int>(descriptorTypes_.size());
+        return descriptorTypeCount_;
     return parameters.isNull() ? 0 : parameters.size();
 }
 
@@ -320,9 +333,9 @@ MethodInfo::FieldRef MethodInfo::getParameter(int index) const {
 
 const TypeSpec* MethodInfo::getParameterType(int index) const {
     if (hasBareParameters()) {
-        if (index < 0 || static_cast<std::size_t>(index) >= descriptorTypes_.size())
+        if (index < 0 || index >= descriptorTypeCount_)
             throw std::out_of_range("MethodInfo: parameter index");
-        return &descriptorTypes_[static_cast<std::size_t>(index)];
+        return &descriptorTypes_[index];
     }
     return &getParameter(index)->type;
 }

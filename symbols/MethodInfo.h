@@ -8,6 +8,8 @@
 #include "symbols/TypeSpec.h"
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,8 @@ public:
     // method takes the body's extent.
     void setBody(const UnitRef& block);
     void addThrownException(const String& className);
+    // Internal names ('/' and '$') of the Exceptions attribute, as UTF-8.
+    const std::vector<std::string>& thrownExceptions() const;
     // The class file's Code attribute, and the local-variable records it holds (empty when none).
     void setCodeAttribute(const antlr_improved::RefCount<Object>& code,
                           const antlr_improved::RefCount<LocalVariableList>& localVariables);
@@ -89,12 +93,16 @@ public:
     // with the other on a '.' boundary ("String" and "java.lang.String").
     static int compareSignature(const MethodInfo& a, const MethodInfo& b);
 
+private:
+    // In the tail of the base's fields (see CommonInfo).
+    mutable std::atomic<bool> bareParameters_{false};
+    std::uint16_t descriptorTypeCount_ = 0;
+
+public:
     TypeSpec returnType;
     // The parameter symbols: null until the first one, and while the parameters are still the bare
     // types of a descriptor (read them through getParameter).
     ArrayBase parameters;
-    // Internal names ('/' and '$') of the Exceptions attribute, as UTF-8.
-    std::vector<std::string> thrownExceptions;
     antlr_improved::RefCount<Object> codeAttribute;
     antlr_improved::RefCount<LocalVariableList> codeLocalVariables;
     UnitRef body;
@@ -104,9 +112,10 @@ private:
     void makeParameterSymbols() const;
     bool hasBareParameters() const { return bareParameters_.load(std::memory_order_acquire); }
 
+    // Internal names ('/' and '$') of the Exceptions attribute, as UTF-8; null when none.
+    std::unique_ptr<std::vector<std::string>> thrown_;
     // Unnamed parameters without modifiers, as a class file describes them: a kept JDK has hundreds
     // of thousands, and few are ever asked for as symbols. Kept once symbols are made, so that the
     // type pointers handed out stay valid.
-    std::vector<TypeSpec> descriptorTypes_;
-    mutable std::atomic<bool> bareParameters_{false};
+    std::unique_ptr<TypeSpec[]> descriptorTypes_;
 };

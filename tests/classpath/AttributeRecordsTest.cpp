@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,7 +50,7 @@ RefCount<ConstPool> samplePool() {
     b.utf8("java/util/Map$Entry").u1(7).u2(kEntryName).utf8("java/util/Map").u1(7).u2(kMapName).utf8("Entry");
     b.utf8("pkg/Outer$1").u1(7).u2(kAnonymousName);
     RefCount<ConstPool> pool(new ConstPool());
-    std::istringstream in(b.data);
+    BytesReader in(b.data);
     pool->read(in);
     return pool;
 }
@@ -100,9 +99,9 @@ struct ReadBack {
 
 ReadBack readAttributes(const ConstPool& pool, const std::string& bytes, unsigned count) {
     ReadBack result;
-    std::istringstream in(bytes);
+    BytesReader in(bytes);
     for (unsigned i = 0; i < count; ++i) {
-        readAttribute(pool, in, [&](const String& name, std::uint32_t length, std::istream& body) {
+        readAttribute(pool, in, [&](const String& name, std::uint32_t length, BytesReader& body) {
             result.names.push_back(stringToStdString(name));
             if (name.value() == u"Code") {
                 result.code = readCode(body, pool);
@@ -114,7 +113,7 @@ ReadBack readAttributes(const ConstPool& pool, const std::string& bytes, unsigne
             }
         });
     }
-    EXPECT_EQ(in.peek(), std::istream::traits_type::eof()) << "every attribute was consumed whole";
+    EXPECT_TRUE(in.atEnd()) << "every attribute was consumed whole";
     return result;
 }
 
@@ -214,9 +213,10 @@ TEST(AttributeRecordsTest, BadSubAttributeOfCodeSkipsOnlyItself) {
 
 TEST(AttributeRecordsTest, TruncatedClassFileFailsTheRead) {
     RefCount<ConstPool> pool = samplePool();
-    std::istringstream in(ClassBytes().u2(kCustom).u4(0xFFFFFFFFU).raw("only ten b").data);
+    const std::string bytes = ClassBytes().u2(kCustom).u4(0xFFFFFFFFU).raw("only ten b").data;
+    BytesReader in(bytes);
     EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] {
-                  readAttribute(*pool, in, [](const String&, std::uint32_t, std::istream&) { FAIL(); });
+                  readAttribute(*pool, in, [](const String&, std::uint32_t, BytesReader&) { FAIL(); });
               }),
               BytesReader::kTruncated);
 }
@@ -229,7 +229,7 @@ TEST(AttributeRecordsTest, InnerClassRecordsReadAndPrint) {
                                  .raw(innerClassRecord(kAnonymous, 0, 0, 0))
                                  .raw(innerClassRecord(kEntry, kMap, kEntrySimple, 0x0002))
                                  .data;
-    std::istringstream in(body);
+    BytesReader in(body);
     const ArrayBase records = readInnerClasses(*pool, in);
     ASSERT_EQ(records.size(), 3);
     const std::vector<std::string> expected{
@@ -246,7 +246,7 @@ TEST(AttributeRecordsTest, InnerClassRecordsReadAndPrint) {
     many.u2(40000);
     for (int i = 0; i < 40000; ++i)
         many.raw(innerClassRecord(kEntry, kMap, kEntrySimple, 0x0009));
-    std::istringstream manyIn(many.data);
+    BytesReader manyIn(many.data);
     EXPECT_EQ(readInnerClasses(*pool, manyIn).size(), 40000);
 }
 

@@ -239,7 +239,7 @@ TEST(ClassFileReaderTest, FieldConstantsExceptionsAndOtherAttributes) {
 
     const MethodInfo* call = methodNamed(*cls, "call");
     ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->thrownExceptions,
+    EXPECT_EQ(call->thrownExceptions(),
               (std::vector<std::string>{"java/io/IOException", "java/lang/InterruptedException"}));
     ASSERT_EQ(call->otherAttributes.size(), 1);
     EXPECT_EQ(call->getParameterCount(), 0);

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,7 +25,7 @@ using Bytes = ClassBytes;
 
 RefCount<ConstPool> readPool(const std::string& bytes) {
     RefCount<ConstPool> pool(new ConstPool());
-    std::istringstream in(bytes);
+    BytesReader in(bytes);
     pool->read(in);
     return pool;
 }
@@ -67,39 +67,43 @@ TEST(ModifiedUtf8Test, DecodesEveryFormTheClassFileUses) {
 }
 
 TEST(BytesReaderTest, NumbersAreBigEndianAndEndOfDataFails) {
-    std::istringstream in(Bytes().u2(0xCAFE).u4(0xDEADBEEF).u8(0x0102030405060708ULL).data);
-    EXPECT_EQ(BytesReader::readU2(in), 0xCAFE);
-    EXPECT_EQ(BytesReader::readU4(in), 0xDEADBEEFU);
-    EXPECT_EQ(BytesReader::readU8(in), 0x0102030405060708ULL);
+    const std::string bytes = Bytes().u1(0x7F).u2(0xCAFE).u4(0xDEADBEEF).u8(0x0102030405060708ULL).data;
+    BytesReader in(bytes);
+    EXPECT_EQ(in.readU1(), 0x7F);
+    EXPECT_EQ(in.readU2(), 0xCAFE);
+    EXPECT_EQ(in.readU4(), 0xDEADBEEFU);
+    EXPECT_EQ(in.readU8(), 0x0102030405060708ULL);
+    EXPECT_TRUE(in.atEnd());
 
-    const std::vector<std::pair<const char*, std::function<void(std::istream&)>>> readers{
-        {"u1", [](std::istream& s) { BytesReader::readU1(s); }},
-        {"u2", [](std::istream& s) { BytesReader::readU2(s); }},
-        {"u4", [](std::istream& s) { BytesReader::readU4(s); }},
-        {"u8", [](std::istream& s) { BytesReader::readU8(s); }},
-        {"utf8", [](std::istream& s) { BytesReader::readUtf8(s); }},
+    // Each read one byte short of its value fails and moves nothing.
+    const std::vector<std::pair<const char*, std::function<void(BytesReader&)>>> readers{
+        {"u1", [](BytesReader& r) { r.readU1(); }},     {"u2", [](BytesReader& r) { r.readU2(); }},
+        {"u4", [](BytesReader& r) { r.readU4(); }},     {"u8", [](BytesReader& r) { r.readU8(); }},
+        {"utf8", [](BytesReader& r) { r.readUtf8(); }},
     };
-    for (const auto& [name, read] : readers) {
-        std::istringstream shortInput(std::string(1, '\0'));
-        if (std::string(name) == "u1")
-            shortInput.str("");
-        EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { read(shortInput); }),
+    const std::vector<std::size_t> shortLengths{0, 1, 3, 7, 1};
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        const std::string shortBytes(shortLengths[i], '\0');
+        BytesReader shortInput(shortBytes);
+        EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { readers[i].second(shortInput); }),
                   BytesReader::kTruncated)
-            << name;
+            << readers[i].first;
+        EXPECT_EQ(shortInput.remaining(), shortLengths[i]) << readers[i].first;
     }
 }
 
-TEST(BytesReaderTest, HostileLengthFailsWithoutAllocatingIt) {
-    std::istringstream in(std::string(10, 'x'));
-    std::string buffer;
-    EXPECT_EQ(
-        messageThrownBy<ClassFileParseException>([&] { BytesReader::readBytes(in, buffer, 0xFFFFFFFFU); }),
-        BytesReader::kTruncated);
-    EXPECT_LT(buffer.capacity(), 1024U * 1024U);
+TEST(BytesReaderTest, HostileLengthFailsWithoutReadingPastTheEnd) {
+    const std::string bytes(10, 'x');
+    BytesReader in(bytes);
+    EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { in.readBytes(0xFFFFFFFFU); }),
+              BytesReader::kTruncated);
+    EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { in.part(11); }), BytesReader::kTruncated);
+    EXPECT_EQ(in.remaining(), 10U);
 
-    std::istringstream exact(std::string("abcdef"));
-    BytesReader::readBytes(exact, buffer, 6);
-    EXPECT_EQ(buffer, "abcdef");
+    BytesReader body = in.part(6);
+    EXPECT_EQ(body.readBytes(6), "xxxxxx");
+    EXPECT_TRUE(body.atEnd());
+    EXPECT_EQ(in.remaining(), 4U) << "the reader goes on after the part";
 }
 
 // A pool with an entry of every tag the reader accepts, closed by a Utf8 that shows every body
@@ -194,7 +198,8 @@ TEST(ConstPoolTest, RefusedTagsFailTheRead) {
     };
     for (const Case& c : cases) {
         RefCount<ConstPool> pool(new ConstPool());
-        std::istringstream in(Bytes().u2(4).utf8("x").u1(c.tag).u2(1).u2(1).data);
+        const std::string bytes = Bytes().u2(4).utf8("x").u1(c.tag).u2(1).u2(1).data;
+        BytesReader in(bytes);
         EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { pool->read(in); }), c.message) << c.tag;
         EXPECT_EQ(pool->size(), 2) << "the entry before the bad one stays, tag " << c.tag;
     }
@@ -204,7 +209,7 @@ TEST(ConstPoolTest, EveryTruncationFailsCleanly) {
     const std::string whole = everyKindPool().data;
     for (std::size_t length = 0; length < whole.size(); ++length) {
         RefCount<ConstPool> pool(new ConstPool());
-        std::istringstream in(whole.substr(0, length));
+        BytesReader in(std::string_view(whole).substr(0, length));
         EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { pool->read(in); }), BytesReader::kTruncated)
             << "cut after " << length << " bytes";
     }
@@ -224,7 +229,8 @@ TEST(ConstPoolTest, IndexesOutsideThePoolAreRefused) {
 
 TEST(ConstPoolTest, AddEntryPlacesAPlaceholderAfterEightByteConstants) {
     RefCount<ConstPool> pool(new ConstPool());
-    std::istringstream longBody(Bytes().u1(5).u8(7).data);
+    const std::string longBytes = Bytes().u1(5).u8(7).data;
+    BytesReader longBody(longBytes);
     RefCount<ConstPoolEntry> longEntry(new ConstPoolEntry());
     longEntry->read(longBody);
     EXPECT_EQ(pool->addEntry(longEntry), 1);
@@ -377,7 +383,7 @@ TEST(ClassFileHeaderTest, OnlyTheMagicNumberMakesAClassFile) {
         {"text", "package demo;", false},
     };
     for (const Case& c : cases) {
-        std::istringstream in(c.bytes);
+        BytesReader in(c.bytes);
         ClassFileHeader header;
         EXPECT_EQ(header.read(in), c.isClassFile) << c.name;
         if (c.isClassFile) {
@@ -385,12 +391,13 @@ TEST(ClassFileHeaderTest, OnlyTheMagicNumberMakesAClassFile) {
             EXPECT_EQ(stringToStdString(header.pool->getEntry(1)->getString()), "x") << c.name;
         } else {
             EXPECT_FALSE(header.pool) << c.name;
-            if (in.good()) {
-                EXPECT_EQ(in.tellg(), std::streampos(4)) << c.name << ": nothing read past the magic number";
+            if (c.bytes.size() >= 4) {
+                EXPECT_EQ(in.remaining(), c.bytes.size() - 4)
+                    << c.name << ": nothing read past the magic number";
             }
         }
     }
-    std::istringstream old(cases[0].bytes);
+    BytesReader old(cases[0].bytes);
     ClassFileHeader header;
     ASSERT_TRUE(header.read(old));
     EXPECT_EQ(header.minorVersion, 3);
@@ -398,7 +405,7 @@ TEST(ClassFileHeaderTest, OnlyTheMagicNumberMakesAClassFile) {
 
     const std::string whole = cases[1].bytes;
     for (std::size_t length = 4; length < whole.size(); ++length) {
-        std::istringstream in(whole.substr(0, length));
+        BytesReader in(std::string_view(whole).substr(0, length));
         EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { ClassFileHeader().read(in); }),
                   BytesReader::kTruncated)
             << "cut after " << length << " bytes";

@@ -17,9 +17,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -104,22 +105,22 @@ struct ClassSummary {
     std::string thisClass;
     std::set<std::uint8_t> tags;
     RefCount<ConstPool> pool;
-    std::streamoff poolEnd = 0;
+    std::size_t poolEnd = 0;
 };
 
 // Reads a class file's header and whole pool, checks the pool's references, and names the class.
-ClassSummary readClass(std::istream& in, const std::string& where) {
+ClassSummary readClass(BytesReader& in, std::size_t size, const std::string& where) {
     ClassSummary summary;
     ClassFileHeader header;
     EXPECT_TRUE(header.read(in)) << where;
     summary.major = header.majorVersion;
     summary.pool = header.pool;
-    summary.poolEnd = in.tellg();
+    summary.poolEnd = size - in.remaining();
     expectReferencesResolve(*summary.pool, where);
     for (std::int32_t i = 0; i < summary.pool->size(); ++i)
         summary.tags.insert(summary.pool->getEntry(static_cast<std::uint16_t>(i))->getTypecode());
-    BytesReader::readU2(in); // access flags
-    const std::uint16_t thisClass = BytesReader::readU2(in);
+    in.readU2(); // access flags
+    const std::uint16_t thisClass = in.readU2();
     summary.thisClass = stringToStdString(summary.pool->getClassName(thisClass));
     return summary;
 }
@@ -127,14 +128,14 @@ ClassSummary readClass(std::istream& in, const std::string& where) {
 // Reads the rest of a class file after this_class: every member and attribute, the Code and
 // InnerClasses attributes through their readers. Fails the test for an attribute that was skipped or
 // for bytes left over.
-void readMembersAndAttributes(std::istream& in, const ConstPool& pool, const std::string& where) {
+void readMembersAndAttributes(BytesReader& in, const ConstPool& pool, const std::string& where) {
     std::size_t interpreted = 0;
     std::size_t seen = 0;
     const auto readAttributes = [&] {
-        const std::uint16_t count = BytesReader::readU2(in);
+        const std::uint16_t count = in.readU2();
         for (std::uint16_t i = 0; i < count; ++i) {
             ++seen;
-            readAttribute(pool, in, [&](const String& name, std::uint32_t length, std::istream& body) {
+            readAttribute(pool, in, [&](const String& name, std::uint32_t length, BytesReader& body) {
                 if (name.value() == u"Code") {
                     RefCount<CodeInfo> code = readCode(body, pool);
                     EXPECT_FALSE(code->bytecode().empty()) << where;
@@ -145,28 +146,27 @@ void readMembersAndAttributes(std::istream& in, const ConstPool& pool, const std
                 } else {
                     EXPECT_EQ(readOtherAttribute(name, length, body)->data->size(), length) << where;
                 }
-                EXPECT_EQ(body.peek(), std::istream::traits_type::eof())
-                    << where << " " << stringToStdString(name);
+                EXPECT_TRUE(body.atEnd()) << where << " " << stringToStdString(name);
                 ++interpreted;
             });
         }
     };
-    BytesReader::readU2(in); // super_class
-    const std::uint16_t interfaces = BytesReader::readU2(in);
+    in.readU2(); // super_class
+    const std::uint16_t interfaces = in.readU2();
     for (std::uint16_t i = 0; i < interfaces; ++i)
-        pool.getClassName(BytesReader::readU2(in));
+        pool.getClassName(in.readU2());
     for (int memberKind = 0; memberKind < 2; ++memberKind) {
-        const std::uint16_t members = BytesReader::readU2(in);
+        const std::uint16_t members = in.readU2();
         for (std::uint16_t i = 0; i < members; ++i) {
-            BytesReader::readU2(in);
-            pool.getEntry(BytesReader::readU2(in))->getString();
-            pool.getEntry(BytesReader::readU2(in))->getString();
+            in.readU2();
+            pool.getEntry(in.readU2())->getString();
+            pool.getEntry(in.readU2())->getString();
             readAttributes();
         }
     }
     readAttributes();
     EXPECT_EQ(interpreted, seen) << where << ": no attribute may be skipped";
-    EXPECT_EQ(in.peek(), std::istream::traits_type::eof()) << where;
+    EXPECT_TRUE(in.atEnd()) << where;
 }
 
 std::string fileBytes(const std::filesystem::path& file) {
@@ -259,8 +259,9 @@ TEST_F(JdkClassFilesTest, PoolsOfCompiledClassesReadWhole) {
         bool textFound = false;
         for (const std::filesystem::path& relative : classes) {
             const std::string where = "release " + std::string(c.release) + " " + relative.string();
-            std::istringstream in(fileBytes(folder.path() / ("out" + std::string(c.release)) / relative));
-            ClassSummary summary = readClass(in, where);
+            const std::string bytes = fileBytes(folder.path() / ("out" + std::string(c.release)) / relative);
+            BytesReader in(bytes);
+            ClassSummary summary = readClass(in, bytes.size(), where);
             readMembersAndAttributes(in, *summary.pool, where);
             EXPECT_EQ(summary.major, c.major) << where;
             EXPECT_EQ(summary.thisClass + ".class", relative.string()) << where;
@@ -283,11 +284,11 @@ TEST_F(JdkClassFilesTest, PoolsOfCompiledClassesReadWhole) {
 TEST_F(JdkClassFilesTest, EveryTruncationOfARealClassFailsCleanly) {
     ASSERT_FALSE(compile("17", false).empty());
     const std::string bytes = fileBytes(folder.path() / "out17" / "demo" / "Sample.class");
-    std::istringstream whole(bytes);
-    const std::streamoff poolEnd = readClass(whole, "Sample.class").poolEnd;
-    ASSERT_GT(poolEnd, 100);
-    for (std::streamoff length = 0; length < poolEnd; ++length) {
-        std::istringstream in(bytes.substr(0, static_cast<std::size_t>(length)));
+    BytesReader whole(bytes);
+    const std::size_t poolEnd = readClass(whole, bytes.size(), "Sample.class").poolEnd;
+    ASSERT_GT(poolEnd, 100U);
+    for (std::size_t length = 0; length < poolEnd; ++length) {
+        BytesReader in(std::string_view(bytes).substr(0, length));
         if (length < 4) {
             EXPECT_FALSE(ClassFileHeader().read(in)) << "too short for the magic number";
             continue;
@@ -341,8 +342,10 @@ TEST_F(JdkClassFilesTest, EveryEntryOfTheBaseModuleListsAndReads) {
         const bool read = reader.readCurrentEntryStream([&](std::istream& in) {
             if (!name.ends_with(".class"))
                 return;
-            ClassSummary summary = readClass(in, name);
-            readMembersAndAttributes(in, *summary.pool, name);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            BytesReader file(bytes);
+            ClassSummary summary = readClass(file, bytes.size(), name);
+            readMembersAndAttributes(file, *summary.pool, name);
             EXPECT_EQ(summary.thisClass + ".class", name);
             ++classesRead;
         });

@@ -177,7 +177,7 @@ TEST(MethodInfoTest, DeclarationEqualityAndCopy) {
     target->copyFrom(*throwing);
     EXPECT_EQ(target->getParameterCount(), 1);
     EXPECT_EQ(target->getParameter(0)->owner, target.get());
-    EXPECT_EQ(target->thrownExceptions, std::vector<std::string>{"java/io/IOException"});
+    EXPECT_EQ(target->thrownExceptions(), std::vector<std::string>{"java/io/IOException"});
     EXPECT_TRUE(target->codeAttribute);
     target->reset(String("g"));
     EXPECT_EQ(target->getParameterCount(), 0);

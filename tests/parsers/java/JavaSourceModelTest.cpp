@@ -175,7 +175,7 @@ TEST_F(JavaSourceModelTest, MembersOfEveryKindOfBody) {
     ASSERT_NE(ctor, nullptr);
     EXPECT_TRUE(ctor->isConstructor());
     EXPECT_EQ(ctor->getParameterCount(), 1);
-    EXPECT_EQ(ctor->thrownExceptions.size(), 1u);
+    EXPECT_EQ(ctor->thrownExceptions().size(), 1u);
     auto* pick = dynamic_cast<MethodInfo*>(member(c->methodTable, "pick"));
     ASSERT_NE(pick, nullptr);
     EXPECT_EQ(pick->getSignatureText().toStdString(), "pick(T, T[])");
