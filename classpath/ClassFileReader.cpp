@@ -83,20 +83,22 @@ struct ReadMember {
     RefCount<MethodInfo> method;
 };
 
-// access_flags, name and descriptor of a field or method.
+// access_flags, name and descriptor of a field or method. The descriptor is only parsed: it stays
+// in a buffer of the thread, valid until the next member's header is read.
 struct MemberHeader {
     std::uint16_t flags = 0;
     String name;
-    String descriptor;
+    std::u16string_view descriptor;
 };
 
 MemberHeader readMemberHeader(const ConstPool& pool, BytesReader& in) {
+    thread_local std::u16string descriptorText;
     MemberHeader header;
     header.flags = in.readU2();
     const std::uint16_t nameIndex = in.readU2();
     const std::uint16_t descriptorIndex = in.readU2();
     header.name = pool.getString(nameIndex);
-    header.descriptor = pool.getUnsharedString(descriptorIndex);
+    header.descriptor = pool.getUnsharedText(descriptorIndex, descriptorText);
     return header;
 }
 
@@ -106,7 +108,8 @@ ReadMember readField(const ConstPool& pool, BytesReader& in) {
     member.flags = header.flags;
     const TypeSpec type = TypeSpec::fromFieldDescriptor(header.descriptor);
     if (type.kind() == TypeSpec::None)
-        throw new ClassFileParseException(String("Unreadable field descriptor: ") + header.descriptor);
+        throw new ClassFileParseException(String("Unreadable field descriptor: ") +
+                                          String(std::u16string(header.descriptor)));
     member.field = new FieldInfo(
         header.name, JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Field), type);
     FieldInfo& field = *member.field;
@@ -203,7 +206,7 @@ ParsedClassFile readClassBody(const RefCount<ConstPool>& pool, BytesReader& in) 
     ClassInfo& cls = *parsed.cls;
     cls.adoptWhenNew = true;
     cls.setConstPool(RefCount<Object>(pool));
-    cls.setQualifiedName(QualifiedName(thisName, true));
+    cls.setQualifiedName(QualifiedName::fromInternalName(thisName));
     cls.setSuperclassName(superName);
     const std::uint16_t interfaceCount = in.readU2();
     for (std::uint16_t i = 0; i < interfaceCount; ++i)

@@ -86,22 +86,37 @@ std::uint32_t ConstPool::getTextNumber(std::uint16_t index) const {
     std::uint32_t& number = textNumbers_[index];
     if (number == kUndecoded) {
         thread_local std::u16string decoded;
-        const auto offset = static_cast<std::size_t>(record.value & 0xFFFFFFFFU);
-        const auto length = static_cast<std::size_t>(record.value >> 32);
-        decodeModifiedUtf8(std::string_view(utf8_).substr(offset, length), decoded);
+        decodeModifiedUtf8(utf8Of(record), decoded);
         number = InternedPoolText::idOf(decoded);
     }
     return number;
 }
 
-String ConstPool::getUnsharedString(std::uint16_t index) const {
-    const Record& record = recordAt(index);
-    if (record.added || record.typecode != ConstPoolEntry::kUtf8 ||
-        (index < textNumbers_.size() && textNumbers_[index] != kUndecoded))
-        return getString(index);
+bool ConstPool::hasSharedText(std::uint16_t index, const Record& record) const {
+    return record.added || record.typecode != ConstPoolEntry::kUtf8 ||
+           (index < textNumbers_.size() && textNumbers_[index] != kUndecoded);
+}
+
+std::string_view ConstPool::utf8Of(const Record& record) const {
     const auto offset = static_cast<std::size_t>(record.value & 0xFFFFFFFFU);
     const auto length = static_cast<std::size_t>(record.value >> 32);
-    return String(decodeModifiedUtf8(std::string_view(utf8_).substr(offset, length)));
+    return std::string_view(utf8_).substr(offset, length);
+}
+
+String ConstPool::getUnsharedString(std::uint16_t index) const {
+    const Record& record = recordAt(index);
+    if (hasSharedText(index, record))
+        return getString(index);
+    return String(decodeModifiedUtf8(utf8Of(record)));
+}
+
+std::u16string_view ConstPool::getUnsharedText(std::uint16_t index, std::u16string& buffer) const {
+    const Record& record = recordAt(index);
+    if (hasSharedText(index, record))
+        buffer = getString(index).value();
+    else
+        decodeModifiedUtf8(utf8Of(record), buffer);
+    return buffer;
 }
 
 std::uint8_t ConstPool::getTypecode(std::uint16_t index) const {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The constant pool of one class file. Element i is the entry of pool index i: element 0 and the slot
@@ -40,6 +41,9 @@ public:
     // The same text as getString, decoded anew and shared with nothing: for texts that are parsed
     // and dropped (descriptors), which would only fill the shared texts.
     String getUnsharedString(std::uint16_t index) const;
+    // The same text in `buffer` (or in the shared text once decoded), valid while both are: for
+    // texts that are only parsed.
+    std::u16string_view getUnsharedText(std::uint16_t index, std::u16string& buffer) const;
     // getEntry(index)->getTypecode() without an entry object.
     std::uint8_t getTypecode(std::uint16_t index) const;
 
@@ -62,6 +66,10 @@ private:
     };
 
     const Record& recordAt(std::uint16_t index) const;
+    // Whether the element's text is (or comes from) a shared text rather than undecoded bytes.
+    bool hasSharedText(std::uint16_t index, const Record& record) const;
+    // A Utf8 record's bytes.
+    std::string_view utf8Of(const Record& record) const;
     std::uint16_t classNameIndex(std::uint16_t classIndex) const;
     void append(std::uint8_t typecode, std::uint64_t value);
 

@@ -96,6 +96,11 @@ public:
 
     // Never throws: null Strings hash by their flag and text too.
     std::size_t hash() const noexcept;
+    // True when both share one text buffer, so their texts are equal without reading them (false
+    // says nothing). Never throws.
+    bool sharesText(const String& other) const noexcept {
+        return buffer_ != nullptr && buffer_ == other.buffer_ && isNull_ == other.isNull_;
+    }
 
     // Makes a copy of NullString; it exists for NullString's own definition, which must be a
     // constant so that static objects of other files may copy it while they are constructed.

@@ -273,25 +273,13 @@ void ClassInfo::setConstPool(const antlr_improved::RefCount<Object>& pool) {
     constPool = pool;
 }
 
-namespace {
-
-// A supertype's internal name, sharing its parts with every other use of the same name (most
-// classes name java/lang/Object); a text with ';', which no descriptor name holds, is split alone.
-QualifiedName sharedInternalName(const String& internalName) {
-    if (internalName.indexOf(u';') >= 0)
-        return QualifiedName(internalName, true);
-    int position = 0;
-    return QualifiedName::readDescriptorClassName(internalName, position, internalName.length());
-}
-
-} // namespace
-
 void ClassInfo::setSuperclassName(const String& internalName) {
-    superclassName = internalName.length() == 0 ? QualifiedName() : sharedInternalName(internalName);
+    superclassName =
+        internalName.length() == 0 ? QualifiedName() : QualifiedName::fromInternalName(internalName);
 }
 
 void ClassInfo::addInterfaceName(const String& internalName) {
-    interfaceNames.push_back(sharedInternalName(internalName));
+    interfaceNames.push_back(QualifiedName::fromInternalName(internalName));
 }
 
 void ClassInfo::setInnerClasses(const ArrayBase& records) {

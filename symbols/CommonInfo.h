@@ -61,13 +61,11 @@ public:
     // UTF-16 units of the declared name as written.
     int nameLength = 0;
     Extent extent;
+    AnnotationRecords annotations;
     KeptNode declaringNode;
     // Both null until their first element: most symbols have neither.
     ArrayBase typeParameters;
     ArrayBase otherAttributes;
-    // The class view's item showing this symbol; opaque to the model, 0 when none.
-    std::uintptr_t treeItem = 0;
-    AnnotationRecords annotations;
     JavaModifiers modifiers;
     bool typeParametersRegistered = false;
     bool deprecated = false;

@@ -26,6 +26,8 @@ public:
     // The key: the name, with its leading units packed for the comparison.
     struct Key : String {
         explicit Key(const String& name) : String(name), head(headOf(name, 0)), tail(headOf(name, 4)) {}
+        Key(const String& name, std::uint64_t head, std::uint64_t tail)
+            : String(name), head(head), tail(tail) {}
         std::uint64_t head; // units 0 to 3
         std::uint64_t tail; // units 4 to 7
     };
@@ -61,7 +63,7 @@ public:
     iterator find(const String& name) {
         if (!index_ || name.isNull())
             return map_.find(Key(name));
-        const std::size_t slot = probe(name, hashOf(name));
+        const std::size_t slot = probe(Sought(name));
         return index_->slots[slot].used ? index_->slots[slot].node : map_.end();
     }
     const_iterator find(const String& name) const { return const_cast<HashedNameMap*>(this)->find(name); }
@@ -70,24 +72,29 @@ public:
     const_iterator lower_bound(const String& name) const { return map_.lower_bound(Key(name)); }
 
     std::pair<iterator, bool> try_emplace(const String& name) {
-        if (index_ && !name.isNull()) {
-            const iterator found = find(name);
-            if (found != map_.end())
-                return {found, false};
-        }
         if (!index_ || name.isNull()) {
             const auto result = map_.try_emplace(Key(name));
             if (result.second)
                 indexAdded(result.first);
             return result;
         }
+        const Sought sought(name);
+        const std::size_t slot = probe(sought);
+        if (index_->slots[slot].used)
+            return {index_->slots[slot].node, false};
         // A new name: it goes before the first held name after it.
-        Key key(name);
+        Key key(name, sought.head, sought.tail);
         const Position position = orderLowerBound(key);
         const iterator next = orderAt(position);
         const iterator added = map_.try_emplace(next, std::move(key));
         orderInsert(position, added);
-        indexAdded(added);
+        if ((index_->used + 1) * 2 > index_->slots.size()) {
+            rebuild(index_->slots.size() * 2);
+        } else {
+            // The free slot the probe ended on is where the new name goes.
+            index_->slots[slot] = Slot{added, sought.hash, sought.length, true};
+            ++index_->used;
+        }
         return {added, true};
     }
 
@@ -113,7 +120,21 @@ private:
     struct Slot {
         iterator node;
         std::uint32_t hash = 0;
+        std::uint16_t length = 0; // clamped
         bool used = false;
+    };
+    // A name looked up through the index, with what decides most comparisons without reading the
+    // held name's text (two cache misses past its node): the length, and for names of at most
+    // eight units their packed units, which then are the whole text.
+    struct Sought {
+        explicit Sought(const String& name)
+            : name(name), hash(hashOf(name)), length(lengthOf(name)), head(headOf(name, 0)),
+              tail(headOf(name, 4)) {}
+        const String& name;
+        std::uint32_t hash;
+        std::uint16_t length;
+        std::uint64_t head;
+        std::uint64_t tail;
     };
     // A held name's leading units and node, in map order.
     struct Ordered {
@@ -166,25 +187,41 @@ private:
     }
 
     // Units from..from+3, the first in the highest bits, 0 past the text's end.
-    static std::uint64_t headOf(const String& name, std::int32_t from) {
+    static std::uint64_t headOf(const String& name, std::size_t from) {
         if (name.isNull())
             return 0;
+        const std::u16string& units = name.value();
         std::uint64_t head = 0;
-        const std::int32_t length = name.length();
-        for (std::int32_t i = from; i < from + 4; ++i)
-            head = (head << 16) | (i < length ? name.charAt(i) : 0U);
+        for (std::size_t i = from; i < from + 4; ++i)
+            head = (head << 16) | (i < units.size() ? units[i] : 0U);
         return head;
     }
 
     static std::uint32_t hashOf(const String& name) { return static_cast<std::uint32_t>(name.hash()); }
 
-    // The slot holding `name`, or the free slot where it would go (linear probing).
-    std::size_t probe(const String& name, std::uint32_t hash) const {
+    static std::uint16_t lengthOf(const String& name) {
+        const std::size_t length = name.value().size();
+        return length < 0xFFFF ? static_cast<std::uint16_t>(length) : 0xFFFF;
+    }
+
+    static bool sameName(const Slot& at, const Sought& sought) {
+        if (at.hash != sought.hash || at.length != sought.length)
+            return false;
+        const Key& held = at.node->first;
+        if (held.sharesText(sought.name))
+            return true;
+        if (sought.length <= 8)
+            return held.head == sought.head && held.tail == sought.tail;
+        return static_cast<const String&>(held) == sought.name;
+    }
+
+    // The slot holding the name, or the free slot where it would go (linear probing).
+    std::size_t probe(const Sought& sought) const {
         const std::vector<Slot>& slots = index_->slots;
         const std::size_t mask = slots.size() - 1;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        for (std::size_t slot = sought.hash & mask;; slot = (slot + 1) & mask) {
             const Slot& at = slots[slot];
-            if (!at.used || (at.hash == hash && static_cast<const String&>(at.node->first) == name))
+            if (!at.used || sameName(at, sought))
                 return slot;
         }
     }
@@ -196,7 +233,7 @@ private:
         std::size_t slot = hash & mask;
         while (slots[slot].used)
             slot = (slot + 1) & mask;
-        slots[slot] = Slot{node, hash, true};
+        slots[slot] = Slot{node, hash, lengthOf(node->first), true};
         ++index_->used;
     }
 
@@ -228,7 +265,7 @@ private:
     void unindex(iterator node) {
         std::vector<Slot>& slots = index_->slots;
         const std::size_t mask = slots.size() - 1;
-        std::size_t hole = probe(node->first, hashOf(node->first));
+        std::size_t hole = probe(Sought(node->first));
         if (!slots[hole].used)
             return;
         slots[hole] = Slot{};

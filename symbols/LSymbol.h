@@ -54,8 +54,9 @@ public:
     virtual String getQualifiedDeclarationText(bool withoutQualifier) const;
     virtual String getDeclarationText(int flags) const;
 
-    String name;
+    // First, so that it fills the padding after the base's flags.
     std::uint32_t mergeState = New;
+    String name;
 
 protected:
     // The extent that copyFrom and reset may write; null for symbols without one.

@@ -210,12 +210,19 @@ void MethodInfo::addNewParameter(const JavaModifiers& parameterModifiers, const 
 }
 
 void MethodInfo::setFromDescriptor(const String& descriptor) {
-    std::vector<TypeSpec> types;
+    setFromDescriptor(std::u16string_view(descriptor.value()));
+}
+
+void MethodInfo::setFromDescriptor(std::u16string_view descriptor) {
+    // Reused: a JDK has hundreds of thousands of method descriptors.
+    thread_local std::vector<TypeSpec> types;
+    types.clear();
     TypeSpec result;
     bool beganWithParenthesis = false;
     if (!TypeSpec::parseMethodDescriptor(descriptor, types, result, beganWithParenthesis) ||
         !beganWithParenthesis)
-        throw new ClassFileParseException(String("Unreadable method descriptor: ") + descriptor);
+        throw new ClassFileParseException(String("Unreadable method descriptor: ") +
+                                          String(std::u16string(descriptor)));
     if (getParameterCount() == 0 && !types.empty()) {
         descriptorTypes_ = std::make_unique<TypeSpec[]>(types.size());
         std::move(types.begin(), types.end(), descriptorTypes_.get());
@@ -225,6 +232,7 @@ void MethodInfo::setFromDescriptor(const String& descriptor) {
         for (const TypeSpec& type : types)
             addNewParameter(JavaModifiers(), NullString, type);
     }
+    types.clear();
     returnType = result;
 }
 

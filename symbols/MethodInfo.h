@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ClassDef;
@@ -62,6 +63,7 @@ public:
     // descriptor throws a new ClassFileParseException before anything is added. A method without
     // parameters so far keeps them as bare types until a parameter symbol is asked for.
     void setFromDescriptor(const String& descriptor);
+    void setFromDescriptor(std::u16string_view descriptor);
     // Replaces the body (the old one is detached and kept alive by the current change set); the
     // method takes the body's extent.
     void setBody(const UnitRef& block);

@@ -98,13 +98,16 @@ QualifiedName::Parts& QualifiedName::mutableParts() {
 }
 
 QualifiedName QualifiedName::readDescriptorClassName(const String& descriptor, int& position, int end) {
+    return readDescriptorClassName(std::u16string_view(descriptor.value()), position, end);
+}
+
+QualifiedName QualifiedName::readDescriptorClassName(std::u16string_view text, int& position, int end) {
     static DescriptorNames* const names = new DescriptorNames();
-    const std::u16string& text = descriptor.value();
     const int limit = std::min<int>(end, static_cast<int>(text.size()));
     const int start = position;
     while (position < limit && text[position] != u';')
         ++position;
-    const std::u16string_view internal = std::u16string_view(text).substr(start, position - start);
+    const std::u16string_view internal = text.substr(start, position - start);
     // The names this thread met last, by hash: the class readers of a JDK load ask for the same few
     // thousand names on several threads at once, and would otherwise queue on the table's mutex.
     struct Recent {
@@ -121,6 +124,14 @@ QualifiedName QualifiedName::readDescriptorClassName(const String& descriptor, i
     QualifiedName name;
     name.parts_ = slot.parts;
     return name;
+}
+
+QualifiedName QualifiedName::fromInternalName(const String& internalName) {
+    // A text with ';', which no descriptor name holds, is split alone.
+    if (internalName.indexOf(u';') >= 0)
+        return QualifiedName(internalName, true);
+    int position = 0;
+    return readDescriptorClassName(internalName, position, internalName.length());
 }
 
 QualifiedName QualifiedName::readInternalName(const String& descriptor, int& position, int end) {

@@ -24,6 +24,10 @@ public:
     // As readInternalName, with the last part split at '$' too (Map$Entry gives Map, Entry); the
     // parts are shared with every equal name read so far that is still in use.
     static QualifiedName readDescriptorClassName(const String& descriptor, int& position, int end);
+    static QualifiedName readDescriptorClassName(std::u16string_view descriptor, int& position, int end);
+    // The same as QualifiedName(internalName, true), with the parts shared as readDescriptorClassName
+    // shares them (most classes name java/lang/Object; a class file's own name is named by others).
+    static QualifiedName fromInternalName(const String& internalName);
 
     // Replaces the last part by its '$'-split (Map$Entry becomes Map, Entry). Needs at least one part.
     void splitLastPart();

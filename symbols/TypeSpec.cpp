@@ -88,11 +88,22 @@ TypeSpec& TypeSpec::operator=(TypeSpec&& other) noexcept = default;
 TypeSpec::~TypeSpec() = default;
 
 void TypeSpec::setFirstArgument(const ArgumentRef& argument) {
-    first_ = argument;
+    antlr_improved::RefCount<Arguments> made(new Arguments());
+    made->first = argument;
+    made->second = secondArgument();
+    arguments_ = made;
 }
 
 void TypeSpec::setSecondArgument(const ArgumentRef& argument) {
-    second_ = argument;
+    antlr_improved::RefCount<Arguments> made(new Arguments());
+    made->first = firstArgument();
+    made->second = argument;
+    arguments_ = made;
+}
+
+const TypeSpec::ArgumentRef& TypeSpec::noArgument() {
+    static const ArgumentRef none;
+    return none;
 }
 
 TypeSpec TypeSpec::fromNameParts(const QualifiedName& name) {
@@ -133,7 +144,10 @@ int TypeSpec::primitiveKindOfToken(int tokenType) {
 }
 
 bool TypeSpec::parseDescriptor(int& position, int end, const String& descriptor, TypeSpec& result) {
-    const std::u16string& text = descriptor.value();
+    return parseDescriptor(position, end, std::u16string_view(descriptor.value()), result);
+}
+
+bool TypeSpec::parseDescriptor(int& position, int end, std::u16string_view text, TypeSpec& result) {
     end = std::min<int>(end, static_cast<int>(text.size()));
     int at = position;
     if (at >= end)
@@ -153,7 +167,7 @@ bool TypeSpec::parseDescriptor(int& position, int end, const String& descriptor,
     } else {
         if (text[at++] != u'L')
             return false;
-        QualifiedName name = QualifiedName::readDescriptorClassName(descriptor, at, end);
+        QualifiedName name = QualifiedName::readDescriptorClassName(text, at, end);
         if (at >= end)
             return false;
         ++at;
@@ -167,16 +181,25 @@ bool TypeSpec::parseDescriptor(int& position, int end, const String& descriptor,
 }
 
 TypeSpec TypeSpec::fromFieldDescriptor(const String& descriptor) {
+    return fromFieldDescriptor(std::u16string_view(descriptor.value()));
+}
+
+TypeSpec TypeSpec::fromFieldDescriptor(std::u16string_view descriptor) {
     int position = 0;
     TypeSpec type;
-    if (!parseDescriptor(position, descriptor.length(), descriptor, type))
+    if (!parseDescriptor(position, static_cast<int>(descriptor.size()), descriptor, type))
         return TypeSpec(None);
     return type;
 }
 
 bool TypeSpec::parseMethodDescriptor(const String& descriptor, std::vector<TypeSpec>& parameters,
                                      TypeSpec& returnType, bool& beganWithParenthesis) {
-    const std::u16string& text = descriptor.value();
+    return parseMethodDescriptor(std::u16string_view(descriptor.value()), parameters, returnType,
+                                 beganWithParenthesis);
+}
+
+bool TypeSpec::parseMethodDescriptor(std::u16string_view text, std::vector<TypeSpec>& parameters,
+                                     TypeSpec& returnType, bool& beganWithParenthesis) {
     const int end = static_cast<int>(text.size());
     beganWithParenthesis = !text.empty() && text[0] == u'(';
     bool inParameters = beganWithParenthesis;
@@ -190,7 +213,7 @@ bool TypeSpec::parseMethodDescriptor(const String& descriptor, std::vector<TypeS
             continue;
         }
         TypeSpec type;
-        if (!parseDescriptor(position, end, descriptor, type))
+        if (!parseDescriptor(position, end, text, type))
             return false;
         if (inParameters) {
             parameters.push_back(std::move(type));
@@ -307,11 +330,12 @@ String TypeSpec::sourceString() const {
 }
 
 String TypeSpec::typeArgumentsText() const {
-    if (!first_)
+    const ArgumentRef& first = firstArgument();
+    if (!first)
         return makeEmptyString();
-    String text = String("<") + first_->sourceText();
-    if (second_)
-        text += String(", ") + second_->sourceText();
+    String text = String("<") + first->sourceText();
+    if (const ArgumentRef& second = secondArgument())
+        text += String(", ") + second->sourceText();
     text += String(">");
     return text;
 }

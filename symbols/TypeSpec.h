@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/Object.h"
 #include "core/RefCount.h"
 #include "core/String.h"
 #include "symbols/QualifiedName.h"
 
 #include "symbols/ModelNode.h"
 
+#include <string_view>
 #include <vector>
 
 class TypeArgument;
@@ -45,11 +47,15 @@ public:
     // Reads one field type of a class-file descriptor at `position` (advanced past it); `result` is
     // written only on success. Generic signatures are not read.
     static bool parseDescriptor(int& position, int end, const String& descriptor, TypeSpec& result);
+    static bool parseDescriptor(int& position, int end, std::u16string_view descriptor, TypeSpec& result);
     // Kind none when the descriptor cannot be read; text after the first type is ignored.
     static TypeSpec fromFieldDescriptor(const String& descriptor);
+    static TypeSpec fromFieldDescriptor(std::u16string_view descriptor);
     // Appends the parameters to `parameters`; a text without '(' is a bare return type. Parameters
     // read before a failure stay appended.
     static bool parseMethodDescriptor(const String& descriptor, std::vector<TypeSpec>& parameters,
+                                      TypeSpec& returnType, bool& beganWithParenthesis);
+    static bool parseMethodDescriptor(std::u16string_view descriptor, std::vector<TypeSpec>& parameters,
                                       TypeSpec& returnType, bool& beganWithParenthesis);
 
     // From a declaration's TYPE node, or with `nodeIsType` from the type node itself.
@@ -75,8 +81,8 @@ public:
     int kind() const { return kind_; }
     int dimensions() const { return dimensions_; }
     const QualifiedName& name() const { return name_; }
-    const ArgumentRef& firstArgument() const { return first_; }
-    const ArgumentRef& secondArgument() const { return second_; }
+    const ArgumentRef& firstArgument() const { return arguments_ ? arguments_->first : noArgument(); }
+    const ArgumentRef& secondArgument() const { return arguments_ ? arguments_->second : noArgument(); }
 
     void setKind(int kind) { kind_ = kind; }
     void setDimensions(int dimensions) { dimensions_ = dimensions; }
@@ -88,8 +94,15 @@ private:
     int kind_ = None;
     int dimensions_ = 0;
     QualifiedName name_;
-    ArgumentRef first_;
-    ArgumentRef second_;
+    // Type arguments are rare (source types with generics): both sit behind one counted pointer
+    // that copies share, and setting one makes a new pair. A JDK's members hold hundreds of
+    // thousands of types.
+    struct Arguments : public Object {
+        ArgumentRef first;
+        ArgumentRef second;
+    };
+    static const ArgumentRef& noArgument();
+    antlr_improved::RefCount<Arguments> arguments_;
 };
 
 // "[]" repeated `count` times; empty for 0.

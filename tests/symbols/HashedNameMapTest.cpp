@@ -132,4 +132,46 @@ TEST(HashedNameMapTest, PlacesNewNamesInOrderPastTheIndexSize) {
         EXPECT_TRUE(map.find(String(text)) != map.end()) << text;
 }
 
+// Past the index size a held name is recognised by its length and, up to eight units, its packed
+// units, or by sharing the sought name's buffer: names that agree in all but one unit (the last of
+// eight, one past eight, a NUL or a unit above 0x7FFF) are still told apart, and a copy sharing the
+// held buffer finds its entry.
+TEST(HashedNameMapTest, TellsApartNamesThatDifferLateOrOnlyInLength) {
+    std::vector<String> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back(String("fill" + std::to_string(i)));
+    const std::vector<std::u16string> close = {
+        u"abcdefgh",
+        u"abcdefgi",
+        u"abcdefg",
+        u"abcdefghi",
+        u"abcdefghj",
+        std::u16string(u"abcdefg\0", 8),
+        u"abcdefg\uffff",
+        u"\uffffbcdefgh",
+        u"a",
+        std::u16string(u"a\0", 2),
+        u"",
+    };
+    Map map;
+    for (const String& name : names)
+        map[name] = 1;
+    int value = 100;
+    for (const std::u16string& text : close)
+        map[String(text)] = value++;
+    value = 100;
+    for (const std::u16string& text : close) {
+        const auto found = map.find(String(text));
+        ASSERT_TRUE(found != map.end()) << value;
+        EXPECT_EQ(found->first.value(), text);
+        EXPECT_EQ(found->second, value++);
+        EXPECT_TRUE(map.find(String(text + u"x")) == map.end());
+    }
+    const String shared = map.find(String(u"abcdefghi"))->first;
+    EXPECT_EQ(map.find(shared)->second, 103);
+    EXPECT_FALSE(map.try_emplace(shared).second);
+    EXPECT_TRUE(map.find(String(u"abcdefgj")) == map.end());
+    EXPECT_TRUE(map.find(String(u"abcdefghk")) == map.end());
+}
+
 } // namespace
