@@ -102,7 +102,7 @@ antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& 
     const std::uint16_t attributeCount = body.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i)
         readCodeAttribute(pool, body, parts);
-    antlr_improved::RefCount<CodeInfo> result(new CodeInfo(parts));
+    antlr_improved::RefCount<CodeInfo> result = CodeInfo::make(parts);
     parts.localVariables.reset();
     return result;
 }

@@ -58,21 +58,36 @@ void CodeInfo::Parts::addOther(const String& name, std::string_view body) {
     ++otherCount;
 }
 
-CodeInfo::CodeInfo(const Parts& parts)
+std::size_t CodeInfo::blockLength(const Parts& parts) {
+    std::size_t length = parts.code.size() + kHandlerBytes * parts.handlers.size() +
+                         4 * (parts.hasLineNumbers ? parts.lineNumbers.size() : 0);
+    for (std::size_t i = 0; i < parts.otherCount; ++i)
+        length += 8 + parts.others[i].second.size();
+    return length;
+}
+
+antlr_improved::RefCount<CodeInfo> CodeInfo::make(const Parts& parts) {
+    const std::size_t length = blockLength(parts);
+    void* memory = ::operator new(sizeof(CodeInfo) + length);
+    try {
+        return antlr_improved::RefCount<CodeInfo>(new (memory) CodeInfo(parts, length));
+    } catch (...) {
+        ::operator delete(memory);
+        throw;
+    }
+}
+
+CodeInfo::CodeInfo(const Parts& parts, std::size_t blockLength)
     : maxStack(parts.maxStack), maxLocals(parts.maxLocals), localVariables(parts.localVariables),
       codeLength_(static_cast<std::uint32_t>(parts.code.size())),
       handlerCount_(static_cast<std::uint16_t>(parts.handlers.size())),
       lineCount_(static_cast<std::uint16_t>(parts.hasLineNumbers ? parts.lineNumbers.size() : 0)),
       otherCount_(static_cast<std::uint16_t>(parts.otherCount)), hasLines_(parts.hasLineNumbers) {
-    std::size_t length =
-        parts.code.size() + kHandlerBytes * std::size_t{handlerCount_} + 4 * std::size_t{lineCount_};
-    otherOffset_ = static_cast<std::uint32_t>(length);
-    for (std::size_t i = 0; i < parts.otherCount; ++i)
-        length += 8 + parts.others[i].second.size();
-    if (length == 0)
+    otherOffset_ = static_cast<std::uint32_t>(parts.code.size() + kHandlerBytes * std::size_t{handlerCount_} +
+                                              4 * std::size_t{lineCount_});
+    if (blockLength == 0)
         return;
-    block_.reset(new char[length]);
-    char* at = block_.get();
+    char* at = reinterpret_cast<char*>(this + 1);
     if (!parts.code.empty()) {
         std::memcpy(at, parts.code.data(), parts.code.size());
         at += parts.code.size();
@@ -101,7 +116,7 @@ CodeInfo::CodeInfo(const Parts& parts)
 CodeInfo::~CodeInfo() = default;
 
 std::string_view CodeInfo::part(std::size_t offset, std::size_t length) const {
-    return length == 0 ? std::string_view() : std::string_view(block_.get() + offset, length);
+    return length == 0 ? std::string_view() : std::string_view(block() + offset, length);
 }
 
 std::vector<std::uint8_t> CodeInfo::bytecode() const {
@@ -113,7 +128,7 @@ std::vector<CodeInfo::Handler> CodeInfo::exceptionTable() const {
     if (handlerCount_ == 0)
         return {};
     std::vector<Handler> handlers(handlerCount_);
-    const char* at = block_.get() + codeLength_;
+    const char* at = block() + codeLength_;
     for (std::uint16_t i = 0; i < handlerCount_; ++i, at += kHandlerBytes) {
         handlers[i].startPc = getU2(at);
         handlers[i].endPc = getU2(at + 2);
@@ -129,7 +144,7 @@ std::optional<std::vector<CodeInfo::LineNumber>> CodeInfo::lineNumbers() const {
     if (lineCount_ == 0)
         return std::vector<LineNumber>();
     std::vector<LineNumber> lines(lineCount_);
-    const char* at = block_.get() + codeLength_ + kHandlerBytes * std::size_t{handlerCount_};
+    const char* at = block() + codeLength_ + kHandlerBytes * std::size_t{handlerCount_};
     for (std::uint16_t i = 0; i < lineCount_; ++i, at += 4) {
         lines[i].startPc = getU2(at);
         lines[i].lineNumber = getU2(at + 2);
@@ -144,7 +159,7 @@ std::vector<antlr_improved::RefCount<AttributeInfo>> CodeInfo::otherAttributes()
     attributes.reserve(otherCount_);
     std::size_t offset = otherOffset_;
     for (std::uint16_t i = 0; i < otherCount_; ++i) {
-        const char* at = block_.get() + offset;
+        const char* at = block() + offset;
         const std::uint32_t length = getU4(at + 4);
         attributes.emplace_back(
             new AttributeInfo(textOf(getU4(at)), makeSharedBytes(part(offset + 8, length))));

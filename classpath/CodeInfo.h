@@ -53,8 +53,13 @@ public:
         void addOther(const String& name, std::string_view body);
     };
 
-    explicit CodeInfo(const Parts& parts);
+    // The record and its block in one allocation.
+    static antlr_improved::RefCount<CodeInfo> make(const Parts& parts);
+    CodeInfo(const CodeInfo&) = delete;
+    CodeInfo& operator=(const CodeInfo&) = delete;
     ~CodeInfo() override;
+    // Pairs with make's allocation, which is larger than the object.
+    static void operator delete(void* memory) { ::operator delete(memory); }
 
     std::vector<std::uint8_t> bytecode() const;
     std::vector<Handler> exceptionTable() const;
@@ -68,12 +73,16 @@ public:
     antlr_improved::RefCount<LocalVariableList> localVariables; // empty until a LocalVariableTable is read
 
 private:
-    std::string_view part(std::size_t offset, std::size_t length) const;
+    CodeInfo(const Parts& parts, std::size_t blockLength);
+    static std::size_t blockLength(const Parts& parts);
 
-    // The code; per handler its pcs and the number of its catch type's name (InternedPoolText, or
-    // kNullText), 10 bytes; per line number 4 bytes; then per other attribute the number of its
-    // name, its length and its body. All numbers big-endian, as in the class file.
-    std::unique_ptr<char[]> block_;
+    std::string_view part(std::size_t offset, std::size_t length) const;
+    const char* block() const { return reinterpret_cast<const char*>(this + 1); }
+
+    // Right after the object, in its allocation: the code; per handler its pcs and the number of its catch
+    // type's name (InternedPoolText, or kNullText), 10 bytes; per line number 4 bytes; then per other
+    // attribute the number of its name, its length and its body. All numbers big-endian, as in the class
+    // file.
     std::uint32_t codeLength_ = 0;
     std::uint32_t otherOffset_ = 0;
     std::uint16_t handlerCount_ = 0;
