@@ -6,6 +6,7 @@
 #include "symbols/LSymbol.h"
 #include "symbols/SymbolsLockState.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <optional>
@@ -31,6 +32,77 @@ const Object* ownerOf(const LSymbol& symbol) {
 // A name's list gets its owner index once it is longer than this; shorter lists are walked.
 constexpr std::size_t kIndexedLength = 8;
 
+// A table keeps its entries in one block up to this many.
+constexpr std::size_t kFlatMost = 64;
+
+// Where one owner's entries sit among a name's: the null-owner run at the front ends at `nullEnd`;
+// the owner's own run is [ownFirst, ownEnd), empty at the place a new entry of the owner goes. For
+// a null owner the own run is the null-owner run.
+template <class It>
+struct OwnerRuns {
+    It nullEnd;
+    It ownFirst;
+    It ownEnd;
+};
+
+// The runs found by walking the name's entries [first, last).
+template <class It>
+OwnerRuns<It> walkOwnerRuns(It first, It last, const Object* owner) {
+    It it = first;
+    while (it != last && it->owner == nullptr)
+        ++it;
+    if (owner == nullptr)
+        return OwnerRuns<It>{it, first, it};
+    const It nullEnd = it;
+    while (it != last && ownerBefore(it->owner, owner))
+        ++it;
+    const It ownFirst = it;
+    while (it != last && it->owner == owner)
+        ++it;
+    return OwnerRuns<It>{nullEnd, ownFirst, it};
+}
+
+// The entry of the name's entries [first, last) that a findOrInsert is after: `toMatch` itself or,
+// with `useMatches`, one that matches it (passing over current ones with `skipCurrent`); any entry
+// without `toMatch`. A null owner searches every entry of the name; another owner its own run and
+// the entries stored under a null owner, which match every owner. Renumbers the owner's own entries
+// 1, 2, 3... as they stand when a symbol is matched, and sets `number` to the one a new entry takes.
+template <class It>
+std::optional<It> searchOwnerRuns(It first, It last, const OwnerRuns<It>& runs, const Object* owner,
+                                  const LSymbol* toMatch, bool useMatches, bool skipCurrent,
+                                  std::uint32_t& number) {
+    number = 1;
+    for (It it = runs.ownFirst; it != runs.ownEnd; ++it) {
+        if (toMatch != nullptr)
+            it->number = number;
+        ++number;
+    }
+    const auto isSearched = [&](const SymbolsTable::Entry& entry) {
+        if (toMatch == nullptr)
+            return true;
+        const LSymbol* candidate = entry.symbol.get();
+        return candidate == toMatch ||
+               (candidate != nullptr && useMatches &&
+                (!skipCurrent || candidate->mergeState != LSymbol::Current) && candidate->matches(*toMatch));
+    };
+    if (owner == nullptr) {
+        for (It it = first; it != last; ++it) {
+            if (isSearched(*it))
+                return it;
+        }
+        return std::nullopt;
+    }
+    for (It it = first; it != runs.nullEnd; ++it) {
+        if (isSearched(*it))
+            return it;
+    }
+    for (It it = runs.ownFirst; it != runs.ownEnd; ++it) {
+        if (isSearched(*it))
+            return it;
+    }
+    return std::nullopt;
+}
+
 char16_t lowerCase(char16_t unit) {
     return unit < 0x80 ? static_cast<char16_t>(std::tolower(unit)) : unit;
 }
@@ -43,11 +115,17 @@ bool SymbolsTable::Iterator::operator==(const Iterator& other) const {
     const bool end = atEnd();
     if (end || other.atEnd())
         return end == other.atEnd();
+    if (flat_ != nullptr || other.flat_ != nullptr)
+        return flat_ == other.flat_ && index_ == other.index_;
     return node_ == other.node_ && entry_ == other.entry_;
 }
 
 void SymbolsTable::Iterator::advance() {
     hasPrevious_ = true;
+    if (flat_ != nullptr) {
+        ++index_;
+        return;
+    }
     previousNode_ = node_;
     previousEntry_ = entry_;
     ++entry_;
@@ -65,15 +143,19 @@ SymbolsTable::Iterator SymbolsTable::iteratorAt(NameMap::iterator node) {
 }
 
 SymbolsTable::Iterator SymbolsTable::begin() {
+    if (!entries_)
+        return Iterator(&flat_, 0);
     return iteratorAt(entries().begin());
 }
 
 SymbolsTable::Iterator SymbolsTable::end() {
+    if (!entries_)
+        return Iterator(&flat_, flat_.size());
     return iteratorAt(entries().end());
 }
 
 SymbolsTable::SymbolRef SymbolsTable::nextSymbol(Iterator& position) {
-    SymbolRef symbol = position.entry_->symbol;
+    SymbolRef symbol = position.entry().symbol;
     position.advance();
     return symbol;
 }
@@ -82,23 +164,30 @@ bool SymbolsTable::hasNext(const Iterator& position) const {
     return !position.atEnd();
 }
 
+template <class Visit>
+void SymbolsTable::forEachEntry(Visit visit) const {
+    if (!entries_) {
+        for (const FlatEntry& entry : flat_)
+            visit(static_cast<const String&>(entry.key), static_cast<const Entry&>(entry));
+        return;
+    }
+    for (const auto& [name, entries] : entries()) {
+        for (const Entry& entry : entries.list)
+            visit(static_cast<const String&>(name), entry);
+    }
+}
+
 std::vector<SymbolsTable::SymbolRef> SymbolsTable::symbols() const {
     std::vector<SymbolRef> all;
     all.reserve(static_cast<std::size_t>(count_));
-    for (const auto& [name, entries] : entries()) {
-        for (const Entry& entry : entries.list)
-            all.push_back(entry.symbol);
-    }
+    forEachEntry([&](const String&, const Entry& entry) { all.push_back(entry.symbol); });
     return all;
 }
 
 std::vector<std::pair<String, SymbolsTable::SymbolRef>> SymbolsTable::entriesByName() const {
     std::vector<std::pair<String, SymbolRef>> all;
     all.reserve(static_cast<std::size_t>(count_));
-    for (const auto& [name, entries] : entries()) {
-        for (const Entry& entry : entries.list)
-            all.emplace_back(name, entry.symbol);
-    }
+    forEachEntry([&](const String& name, const Entry& entry) { all.emplace_back(name, entry.symbol); });
     return all;
 }
 
@@ -119,21 +208,6 @@ SymbolsTable::Key SymbolsTable::makeKey(const LSymbol& symbol) {
     return Key{symbol.name, ownerOf(symbol), 1};
 }
 
-SymbolsTable::NameMap& SymbolsTable::entries() const {
-    if (entries_)
-        return *entries_;
-    // Never written (every insert goes through entriesForInsert) nor destroyed: tables of static
-    // owners may read it while the process ends.
-    static NameMap* const empty = new NameMap();
-    return *empty;
-}
-
-SymbolsTable::NameMap& SymbolsTable::entriesForInsert() {
-    if (!entries_)
-        entries_ = std::make_unique<NameMap>();
-    return *entries_;
-}
-
 SymbolsTable::~SymbolsTable() {
     clear();
 }
@@ -147,9 +221,62 @@ void SymbolsTable::clear() {
                 chained_->remove(symbol);
         }
     }
-    if (entries_)
-        entries_->clear();
+    entries_.reset();
+    FlatEntries().swap(flat_);
     count_ = 0;
+}
+
+// ---- small tables ----
+
+std::size_t SymbolsTable::flatLowerBound(const String& name) const {
+    const NameMap::Key key(name);
+    const NameMap::KeyLess less;
+    const auto at = std::lower_bound(
+        flat_.begin(), flat_.end(), key,
+        [&](const FlatEntry& entry, const NameMap::Key& sought) { return less(entry.key, sought); });
+    return static_cast<std::size_t>(at - flat_.begin());
+}
+
+std::pair<std::size_t, std::size_t> SymbolsTable::flatRange(const String& name) const {
+    const std::size_t first = flatLowerBound(name);
+    // Past the lower bound, an entry not after the name has that name.
+    const NameMap::Key key(name);
+    const NameMap::KeyLess less;
+    std::size_t last = first;
+    while (last < flat_.size() && !less(key, flat_[last].key))
+        ++last;
+    return {first, last};
+}
+
+void SymbolsTable::growIntoMap() {
+    auto map = std::make_unique<NameMap>();
+    // Entries come in table order, so each goes at the end of its name's list.
+    for (const FlatEntry& entry : flat_) {
+        NameEntries& entries = (*map)[entry.key];
+        insertInto(entries, entries.list.end(), static_cast<const Entry&>(entry));
+    }
+    entries_ = std::move(map);
+    FlatEntries().swap(flat_);
+}
+
+SymbolsTable::Found SymbolsTable::findOrInsertFlat(const String& name, const Object* owner,
+                                                   const SymbolRef& toStore, const LSymbol* toMatch,
+                                                   bool useMatches, bool skipCurrent) {
+    const auto [first, last] = flatRange(name);
+    std::size_t at = first;
+    std::uint32_t number = 1;
+    if (first != last) {
+        FlatEntry* const base = flat_.data();
+        const OwnerRuns<FlatEntry*> runs = walkOwnerRuns(base + first, base + last, owner);
+        const std::optional<FlatEntry*> found =
+            searchOwnerRuns(base + first, base + last, runs, owner, toMatch, useMatches, skipCurrent, number);
+        if (found)
+            return Found{*found, false};
+        at = static_cast<std::size_t>(runs.ownEnd - base);
+    }
+    const auto inserted = flat_.insert(flat_.begin() + static_cast<std::ptrdiff_t>(at),
+                                       FlatEntry(Entry{owner, number, toStore}, name));
+    return Found{&*inserted, true};
 }
 
 // ---- owner runs ----
@@ -180,21 +307,10 @@ SymbolsTable::Runs SymbolsTable::locate(NameEntries& entries, const Object* owne
         runs.group = position;
         return runs;
     }
-    auto it = list.begin();
-    while (it != list.end() && it->owner == nullptr)
-        ++it;
-    runs.nullEnd = it;
-    if (owner == nullptr) {
-        runs.ownFirst = list.begin();
-        runs.ownEnd = runs.nullEnd;
-        return runs;
-    }
-    while (it != list.end() && ownerBefore(it->owner, owner))
-        ++it;
-    runs.ownFirst = it;
-    while (it != list.end() && it->owner == owner)
-        ++it;
-    runs.ownEnd = it;
+    const OwnerRuns<EntryList::iterator> walked = walkOwnerRuns(list.begin(), list.end(), owner);
+    runs.nullEnd = walked.nullEnd;
+    runs.ownFirst = walked.ownFirst;
+    runs.ownEnd = walked.ownEnd;
     return runs;
 }
 
@@ -254,54 +370,27 @@ void SymbolsTable::eraseFrom(NameEntries& entries, EntryList::iterator entry) {
 SymbolsTable::Found SymbolsTable::findOrInsert(const String& name, const Object* owner,
                                                const SymbolRef& toStore, const LSymbol* toMatch,
                                                bool useMatches, bool skipCurrent) {
-    auto node = entries().find(name);
-    if (node == entries().end()) {
+    if (!entries_ && flat_.size() >= kFlatMost)
+        growIntoMap();
+    if (!entries_)
+        return findOrInsertFlat(name, owner, toStore, toMatch, useMatches, skipCurrent);
+    auto [node, isNew] = entries().try_emplace(name);
+    if (isNew) {
         // A new name: its node is made only with its first entry, so no name is ever left empty.
-        node = entriesForInsert().try_emplace(name).first;
         const auto inserted = insertInto(node->second, node->second.list.end(), Entry{owner, 1, toStore});
-        return Found{node, inserted, true};
+        return Found{&*inserted, true};
     }
     NameEntries& entries = node->second;
     const Runs runs = locate(entries, owner);
-
-    // The owner's own entries are renumbered 1, 2, 3... as they stand when a symbol is matched.
     std::uint32_t number = 1;
-    for (auto it = runs.ownFirst; it != runs.ownEnd; ++it) {
-        if (toMatch != nullptr)
-            it->number = number;
-        ++number;
-    }
-
-    const auto isSearched = [&](const Entry& entry) {
-        if (toMatch == nullptr)
-            return true;
-        const LSymbol* candidate = entry.symbol.get();
-        return candidate == toMatch ||
-               (candidate != nullptr && useMatches &&
-                (!skipCurrent || candidate->mergeState != LSymbol::Current) && candidate->matches(*toMatch));
-    };
-    // A null owner searches every entry of the name; another owner its own run and the entries stored
-    // under a null owner, which match every owner.
-    std::optional<EntryList::iterator> found;
-    if (owner == nullptr) {
-        for (auto it = entries.list.begin(); !found && it != entries.list.end(); ++it) {
-            if (isSearched(*it))
-                found = it;
-        }
-    } else {
-        for (auto it = entries.list.begin(); !found && it != runs.nullEnd; ++it) {
-            if (isSearched(*it))
-                found = it;
-        }
-        for (auto it = runs.ownFirst; !found && it != runs.ownEnd; ++it) {
-            if (isSearched(*it))
-                found = it;
-        }
-    }
+    const std::optional<EntryList::iterator> found =
+        searchOwnerRuns(entries.list.begin(), entries.list.end(),
+                        OwnerRuns<EntryList::iterator>{runs.nullEnd, runs.ownFirst, runs.ownEnd}, owner,
+                        toMatch, useMatches, skipCurrent, number);
     if (found)
-        return Found{node, *found, false};
+        return Found{&**found, false};
     const auto inserted = insertInto(entries, runs.ownEnd, Entry{owner, number, toStore}, runs.group);
-    return Found{node, inserted, true};
+    return Found{&*inserted, true};
 }
 
 bool SymbolsTable::insert(SymbolRef symbol, int mode) {
@@ -341,6 +430,20 @@ void SymbolsTable::propagateToChain(SymbolsTable& table, SymbolRef* slot) {
 }
 
 bool SymbolsTable::hasKey(const String& name, const Object* owner, std::uint32_t number) const {
+    if (!entries_) {
+        const auto [first, last] = flatRange(name);
+        if (first == last)
+            return false;
+        const FlatEntry* const base = flat_.data();
+        if (owner == nullptr || base[first].owner == nullptr)
+            return true;
+        const OwnerRuns<const FlatEntry*> runs = walkOwnerRuns(base + first, base + last, owner);
+        for (const FlatEntry* it = runs.ownFirst; it != runs.ownEnd; ++it) {
+            if (it->number == number)
+                return true;
+        }
+        return false;
+    }
     auto node = entries().find(name);
     if (node == entries().end() || node->second.list.empty())
         return false;
@@ -356,23 +459,35 @@ bool SymbolsTable::hasKey(const String& name, const Object* owner, std::uint32_t
 }
 
 void SymbolsTable::insertEntry(const String& name, const Entry& entry) {
-    NameEntries& entries = entriesForInsert()[name];
-    const Runs runs = locate(entries, entry.owner);
+    if (!entries_ && flat_.size() >= kFlatMost)
+        growIntoMap();
+    if (!entries_) {
+        const auto [first, last] = flatRange(name);
+        FlatEntry* const base = flat_.data();
+        const OwnerRuns<FlatEntry*> runs = walkOwnerRuns(base + first, base + last, entry.owner);
+        FlatEntry* at = runs.ownFirst;
+        while (at != runs.ownEnd && at->number < entry.number)
+            ++at;
+        flat_.insert(flat_.begin() + (at - base), FlatEntry(entry, name));
+        ++count_;
+        return;
+    }
+    NameEntries& named = entries()[name];
+    const Runs runs = locate(named, entry.owner);
     auto at = runs.ownFirst;
     while (at != runs.ownEnd && at->number < entry.number)
         ++at;
-    insertInto(entries, at, entry);
+    insertInto(named, at, entry);
     ++count_;
 }
 
 void SymbolsTable::insertAll(const SymbolsTable& source) {
+    // An entry already held is never inserted, so a table that is the source stays as it is.
     for (SymbolsTable* table = this; table != nullptr; table = table->chained_) {
-        for (const auto& [name, entries] : source.entries()) {
-            for (const Entry& entry : entries.list) {
-                if (!table->hasKey(name, entry.owner, entry.number))
-                    table->insertEntry(name, entry);
-            }
-        }
+        source.forEachEntry([&](const String& name, const Entry& entry) {
+            if (!table->hasKey(name, entry.owner, entry.number))
+                table->insertEntry(name, entry);
+        });
     }
 }
 
@@ -382,12 +497,10 @@ void SymbolsTable::copyMembers(SymbolsTable& result, int flags) const {
         return;
     }
     SymbolsTable statics;
-    for (const auto& [name, entries] : entries()) {
-        for (const Entry& entry : entries.list) {
-            if (entry.symbol && entry.symbol->getModifiers().test(JavaModifiers::Static))
-                statics.insertEntry(name, entry);
-        }
-    }
+    forEachEntry([&](const String& name, const Entry& entry) {
+        if (entry.symbol && entry.symbol->getModifiers().test(JavaModifiers::Static))
+            statics.insertEntry(name, entry);
+    });
     result.insertAll(statics);
 }
 
@@ -404,6 +517,21 @@ int SymbolsTable::remove(const SymbolRef& symbol) {
     // The argument may be the slot of an entry erased below.
     const SymbolRef held = symbol;
     const Object* owner = ownerOf(*held);
+    if (!entries_) {
+        const auto [first, last] = flatRange(held->name);
+        // The key range: the entries stored under a null owner, then the owner's own run.
+        const auto kept = std::remove_if(
+            flat_.begin() + static_cast<std::ptrdiff_t>(first),
+            flat_.begin() + static_cast<std::ptrdiff_t>(last), [&](const FlatEntry& entry) {
+                return (entry.owner == nullptr || entry.owner == owner) && entry.symbol.get() == held.get();
+            });
+        const auto removed = static_cast<int>(flat_.begin() + static_cast<std::ptrdiff_t>(last) - kept);
+        flat_.erase(kept, flat_.begin() + static_cast<std::ptrdiff_t>(last));
+        count_ -= removed;
+        if (removed > 0 && chained_ != nullptr)
+            chained_->remove(held);
+        return removed;
+    }
     auto node = entries().find(held->name);
     if (node == entries().end())
         return 0;
@@ -436,6 +564,17 @@ bool SymbolsTable::removeSymbol(const SymbolRef& symbol) {
 }
 
 void SymbolsTable::removeByName(const String& name) {
+    if (!entries_) {
+        const auto [first, last] = flatRange(name);
+        if (first == last)
+            return;
+        count_ -= static_cast<int>(last - first);
+        flat_.erase(flat_.begin() + static_cast<std::ptrdiff_t>(first),
+                    flat_.begin() + static_cast<std::ptrdiff_t>(last));
+        if (chained_ != nullptr)
+            chained_->removeByName(name);
+        return;
+    }
     auto node = entries().find(name);
     if (node == entries().end())
         return;
@@ -448,8 +587,18 @@ void SymbolsTable::removeByName(const String& name) {
 void SymbolsTable::removeLast(Iterator& position) {
     if (!position.hasPrevious_)
         return;
-    const SymbolRef symbol = position.previousEntry_->symbol;
     position.hasPrevious_ = false;
+    if (position.flat_ != nullptr) {
+        // The entries after the erased one move back by one, the position's with them.
+        const std::size_t erased = --position.index_;
+        const SymbolRef symbol = flat_[erased].symbol;
+        flat_.erase(flat_.begin() + static_cast<std::ptrdiff_t>(erased));
+        --count_;
+        if (chained_ != nullptr && symbol)
+            chained_->remove(symbol);
+        return;
+    }
+    const SymbolRef symbol = position.previousEntry_->symbol;
     eraseEntry(position.previousNode_, position.previousEntry_);
     if (chained_ != nullptr && symbol)
         chained_->remove(symbol);
@@ -458,6 +607,14 @@ void SymbolsTable::removeLast(Iterator& position) {
 // ---- searching ----
 
 SymbolsTable::SymbolRef SymbolsTable::firstOfName(const String& name) const {
+    if (!entries_) {
+        const auto [first, last] = flatRange(name);
+        for (std::size_t i = first; i < last; ++i) {
+            if (flat_[i].symbol)
+                return flat_[i].symbol;
+        }
+        return {};
+    }
     auto node = entries().find(name);
     if (node == entries().end())
         return {};
@@ -471,6 +628,16 @@ SymbolsTable::SymbolRef SymbolsTable::firstOfName(const String& name) const {
 std::vector<SymbolsTable::SymbolRef> SymbolsTable::findAllOfOwner(const String& name,
                                                                   const Object* owner) const {
     std::vector<SymbolRef> found;
+    if (!entries_) {
+        const auto [first, last] = flatRange(name);
+        const FlatEntry* const base = flat_.data();
+        const OwnerRuns<const FlatEntry*> runs = walkOwnerRuns(base + first, base + last, owner);
+        for (const FlatEntry* it = runs.ownFirst; it != runs.ownEnd; ++it) {
+            if (it->owner == owner && it->symbol)
+                found.push_back(it->symbol);
+        }
+        return found;
+    }
     auto node = entries().find(name);
     if (node == entries().end())
         return found;
@@ -484,6 +651,21 @@ std::vector<SymbolsTable::SymbolRef> SymbolsTable::findAllOfOwner(const String& 
 }
 
 SymbolsTable::SymbolRef SymbolsTable::find(const Key& key) const {
+    if (!entries_) {
+        const auto [first, last] = flatRange(key.name);
+        if (first == last)
+            return SymbolRef();
+        const FlatEntry* const base = flat_.data();
+        // Entries stored under a null owner sit first and match every key.
+        if (key.owner == nullptr || base[first].owner == nullptr)
+            return base[first].symbol;
+        const OwnerRuns<const FlatEntry*> runs = walkOwnerRuns(base + first, base + last, key.owner);
+        for (const FlatEntry* it = runs.ownFirst; it != runs.ownEnd; ++it) {
+            if (it->number == key.number)
+                return it->symbol;
+        }
+        return SymbolRef();
+    }
     auto node = entries().find(key.name);
     if (node == entries().end())
         return SymbolRef();
@@ -501,6 +683,13 @@ SymbolsTable::SymbolRef SymbolsTable::find(const Key& key) const {
 }
 
 SymbolsTable::SymbolRef SymbolsTable::findNameOrPredecessor(const String& name) const {
+    if (!entries_) {
+        const std::size_t at = flatLowerBound(name);
+        // The first entry of the name, or the last of the name before it.
+        if (at < flat_.size() && static_cast<const String&>(flat_[at].key) == name)
+            return flat_[at].symbol;
+        return at == 0 ? SymbolRef() : flat_[at - 1].symbol;
+    }
     auto node = entries().lower_bound(name);
     if (node != entries().end() && node->first == name)
         return node->second.list.front().symbol;
@@ -511,6 +700,12 @@ SymbolsTable::SymbolRef SymbolsTable::findNameOrPredecessor(const String& name) 
 }
 
 SymbolsTable::SymbolRef SymbolsTable::findFirstWithPrefix(const String& prefix) const {
+    if (!entries_) {
+        const std::size_t at = flatLowerBound(prefix);
+        if (at < flat_.size() && flat_[at].key.startsWith(prefix))
+            return flat_[at].symbol;
+        return SymbolRef();
+    }
     auto node = entries().lower_bound(prefix);
     if (node != entries().end() && node->first.startsWith(prefix))
         return node->second.list.front().symbol;
@@ -518,6 +713,12 @@ SymbolsTable::SymbolRef SymbolsTable::findFirstWithPrefix(const String& prefix) 
 }
 
 SymbolsTable::Range SymbolsTable::equalRange(const String& name) {
+    if (!entries_) {
+        const auto [first, last] = flatRange(name);
+        if (first == last)
+            return Range{end(), end()};
+        return Range{Iterator(&flat_, first), Iterator(&flat_, last)};
+    }
     auto node = entries().find(name);
     if (node == entries().end())
         return Range{end(), end()};
@@ -528,9 +729,18 @@ SymbolsTable::Range SymbolsTable::findPrefixRange(const String& prefix) {
     std::u16string upper = prefix.value();
     if (upper.empty())
         return Range{end(), end()};
-    auto first = entries().lower_bound(prefix);
     while (!upper.empty() && upper.back() == u'\xFFFF')
         upper.pop_back();
+    if (!entries_) {
+        const std::size_t first = flatLowerBound(prefix);
+        std::size_t last = flat_.size();
+        if (!upper.empty()) {
+            ++upper.back();
+            last = flatLowerBound(String(upper));
+        }
+        return Range{Iterator(&flat_, first), Iterator(&flat_, last)};
+    }
+    auto first = entries().lower_bound(prefix);
     auto last = entries().end();
     if (!upper.empty()) {
         ++upper.back();
@@ -556,29 +766,24 @@ SymbolsTable::SymbolRef SymbolsTable::findByDottedName(const String& name) const
 SymbolsTable::SymbolRef SymbolsTable::lastDeclared() const {
     SymbolRef best;
     bool first = true;
-    for (const auto& [name, entries] : entries()) {
-        for (const Entry& entry : entries.list) {
-            if (first) {
-                best = entry.symbol;
-                first = false;
-            } else if (best && entry.symbol && declaredBefore(*best, *entry.symbol)) {
-                best = entry.symbol;
-            }
+    forEachEntry([&](const String&, const Entry& entry) {
+        if (first) {
+            best = entry.symbol;
+            first = false;
+        } else if (best && entry.symbol && declaredBefore(*best, *entry.symbol)) {
+            best = entry.symbol;
         }
-    }
+    });
     return best;
 }
 
 void SymbolsTable::copyToArray(ArrayBase& array) const {
     const int size = array.size();
     int index = 0;
-    for (const auto& [name, entries] : entries()) {
-        for (const Entry& entry : entries.list) {
-            if (index >= size)
-                return;
+    forEachEntry([&](const String&, const Entry& entry) {
+        if (index < size)
             *array.elementAddress(index++) = antlr_improved::RefCount<Object>(entry.symbol);
-        }
-    }
+    });
 }
 
 // ---- text helpers ----

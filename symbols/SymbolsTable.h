@@ -26,7 +26,8 @@ class LSymbol;
 //
 // Stored as name -> entries grouped by owner (null first, then by address), so "any owner" searches
 // are scans of one name's entries and the order stays well defined; long lists keep an index of
-// their owner groups, so one owner's entries are found without walking the others.
+// their owner groups, so one owner's entries are found without walking the others. A small table
+// keeps its entries in one sorted block in the same order instead, until it grows past it.
 //
 // A table may be chained to another, which then receives every insert and removal as well.
 // No lock of its own: tables reachable from the database are used under its write lock.
@@ -58,26 +59,42 @@ private:
         std::unique_ptr<OwnerIndex> owners;
     };
     using NameMap = HashedNameMap<NameEntries>;
+    // An entry of a small table, with its name: such a table is one sorted block of these instead
+    // of a name node and a list node per entry (most class and scope tables hold a few entries).
+    struct FlatEntry : Entry {
+        FlatEntry(const Entry& entry, const String& name) : Entry(entry), key(name) {}
+        NameMap::Key key;
+    };
+    using FlatEntries = std::vector<FlatEntry>;
 
 public:
-    // A position in table order; stays valid while other entries are inserted or removed.
+    // A position in table order. Past the small block it stays valid while other entries are
+    // inserted or removed; in a small table it is an index into the block, which removeLast keeps
+    // right and any other change of the table moves. So a walk changes its table through
+    // removeLast alone, and a slot from slotFor is written before the table changes again.
     class Iterator {
     public:
         Iterator() = default;
         bool operator==(const Iterator& other) const;
-        const String& name() const { return node_->first; }
-        const Entry& entry() const { return *entry_; }
+        const String& name() const { return flat_ != nullptr ? (*flat_)[index_].key : node_->first; }
+        const Entry& entry() const { return flat_ != nullptr ? (*flat_)[index_] : *entry_; }
 
     private:
         friend class SymbolsTable;
         Iterator(NameMap* map, NameMap::iterator node, EntryList::iterator entry)
             : map_(map), node_(node), entry_(entry) {}
-        bool atEnd() const { return map_ == nullptr || node_ == map_->end(); }
+        Iterator(FlatEntries* flat, std::size_t index) : flat_(flat), index_(index) {}
+        bool atEnd() const {
+            return flat_ != nullptr ? index_ >= flat_->size() : map_ == nullptr || node_ == map_->end();
+        }
         void advance();
 
         NameMap* map_ = nullptr;
         NameMap::iterator node_;
         EntryList::iterator entry_;
+        // A small table's position: the index in its block (removeLast steps it back).
+        FlatEntries* flat_ = nullptr;
+        std::size_t index_ = 0;
         // The entry the last nextSymbol answered, for removeLast.
         bool hasPrevious_ = false;
         NameMap::iterator previousNode_;
@@ -166,8 +183,7 @@ public:
 
 private:
     struct Found {
-        NameMap::iterator node;
-        EntryList::iterator entry;
+        Entry* entry = nullptr;
         bool inserted = false;
     };
     // Where one owner's entries sit in a name's list: the null-owner run at the front ends at
@@ -189,18 +205,29 @@ private:
 
     Found findOrInsert(const String& name, const Object* owner, const SymbolRef& toStore,
                        const LSymbol* toMatch, bool useMatches, bool skipCurrent);
+    Found findOrInsertFlat(const String& name, const Object* owner, const SymbolRef& toStore,
+                           const LSymbol* toMatch, bool useMatches, bool skipCurrent);
+    // The name's entries in the block, [first, last); empty at the place they would go.
+    std::pair<std::size_t, std::size_t> flatRange(const String& name) const;
+    // The first entry whose name is not before `name`.
+    std::size_t flatLowerBound(const String& name) const;
+    // Moves a small table that has grown into the name map (once: it never goes back).
+    void growIntoMap();
+    // Every entry with its name in table order.
+    template <class Visit>
+    void forEachEntry(Visit visit) const;
     Iterator iteratorAt(NameMap::iterator node);
     void eraseEntry(NameMap::iterator node, EntryList::iterator entry);
     bool hasKey(const String& name, const Object* owner, std::uint32_t number) const;
     void insertEntry(const String& name, const Entry& entry);
 
-    // The held map, or the shared empty one (only ever read) while nothing was inserted: most
-    // statement scopes never declare a local.
-    NameMap& entries() const;
-    NameMap& entriesForInsert();
+    // The name map of a table that has grown past the block (entries_ is set).
+    NameMap& entries() const { return *entries_; }
 
     int count_ = 0;
+    // Null while the table is small: its entries are then in flat_, sorted in table order.
     std::unique_ptr<NameMap> entries_;
+    FlatEntries flat_;
     SymbolsTable* chained_ = nullptr;
 };
 

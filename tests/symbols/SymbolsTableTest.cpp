@@ -220,6 +220,79 @@ TEST_F(TableTest, LastDeclaredIsTheLatestSourcePosition) {
     EXPECT_EQ(table.lastDeclared().get(), later.get());
 }
 
+// A small table keeps its entries in one block and moves them into the name map once it grows:
+// before, across and after that step the order (name, then owner, then insertion), the numbers
+// (rising within an owner's run) and the lookups stay those of the model, including while entries
+// go during an iteration.
+TEST_F(TableTest, GrowingPastTheSmallBlockKeepsOrderNumbersAndLookups) {
+    using Row = std::tuple<std::string, const Object*, LSymbol*>;
+    const std::vector<std::string> names = {"b", "a", "ab", "c", "ba"};
+    const std::vector<CodeUnit*> owners = {&ownerB, nullptr, &ownerA};
+    std::vector<Row> rows; // in insertion order
+    const auto expectedOrder = [&] {
+        std::vector<Row> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Row& a, const Row& b) {
+            if (std::get<0>(a) != std::get<0>(b))
+                return std::get<0>(a) < std::get<0>(b);
+            const Object* left = std::get<1>(a);
+            const Object* right = std::get<1>(b);
+            return left != right && std::less<const Object*>()(left, right);
+        });
+        return sorted;
+    };
+    const auto check = [&] {
+        std::vector<Row> actual;
+        std::map<std::pair<std::string, const Object*>, std::uint32_t> numbers;
+        for (SymbolsTable::Iterator it = table.begin(); table.hasNext(it);) {
+            const SymbolsTable::Entry& entry = it.entry();
+            const std::string name = it.name().toStdString();
+            std::uint32_t& last = numbers[{name, entry.owner}];
+            EXPECT_GT(entry.number, last) << name;
+            last = entry.number;
+            EXPECT_EQ(table.find({it.name(), entry.owner, entry.number}).get(), entry.symbol.get()) << name;
+            actual.emplace_back(name, entry.owner, SymbolsTable::nextSymbol(it).get());
+        }
+        ASSERT_EQ(actual, expectedOrder());
+        EXPECT_EQ(table.count(), static_cast<int>(rows.size()));
+        EXPECT_EQ(rangeNames(table.findPrefixRange(String("a"))).size(),
+                  static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const Row& row) {
+                      return std::get<0>(row).front() == 'a';
+                  })));
+    };
+    const auto addRows = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const std::string& name = names[static_cast<std::size_t>(i * 3 % 5)];
+            CodeUnit* owner = owners[static_cast<std::size_t>(i % 3)];
+            const SymbolRef symbol = symbolNamed(name.c_str(), owner);
+            ASSERT_TRUE(table.insert(symbol, 0));
+            rows.emplace_back(name, SymbolsTable::makeKey(*symbol).owner, symbol.get());
+        }
+    };
+    const auto removeEveryThird = [&] {
+        int index = 0;
+        for (SymbolsTable::Iterator it = table.begin(); table.hasNext(it); ++index) {
+            const SymbolRef symbol = SymbolsTable::nextSymbol(it);
+            if (index % 3 == 0) {
+                std::erase_if(rows, [&](const Row& row) { return std::get<2>(row) == symbol.get(); });
+                table.removeLast(it);
+            }
+        }
+    };
+    addRows(0, 30);
+    check();
+    removeEveryThird();
+    check();
+    addRows(30, 200);
+    check();
+    removeEveryThird();
+    check();
+    EXPECT_TRUE(table.firstOfName(String("ba")));
+    EXPECT_EQ(table.findNameOrPredecessor(String("bb"))->name.toStdString(), "ba");
+    table.clear();
+    EXPECT_TRUE(table.empty());
+    EXPECT_FALSE(table.firstOfName(String("a")));
+}
+
 // One name shared by many owners, as "<init>" and "toString" are in the global table: the entries
 // of each owner form one run, runs go null owner first and then by address, and each owner's
 // entries are numbered in insertion order.
