@@ -150,7 +150,7 @@ ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
                     method.addThrownExceptionUtf8(pool.getUtf8ClassName(body.readU2()));
             } else if (isNamed(attribute, u"Code")) {
                 const RefCount<CodeInfo> code = readCode(body, pool);
-                method.setCodeAttribute(RefCount<Object>(code), code->localVariables);
+                method.setCodeAttribute(RefCount<MethodCode>(code));
             } else {
                 readCommonAttribute(pool, attribute, length, body, method);
             }
