@@ -632,9 +632,12 @@ declaration!
 		{ ## = #v; }
 	;
 
-// Every declarator gets its own copies, so that changing one never changes another.
+// Every declarator gets its own modifiers and type, so that changing one never changes another:
+// the first takes the nodes themselves (most declarations have one declarator, and copies left
+// behind would stay in the tree's arena), the others copies of them. A declarator links them
+// into its tree without changing them.
 variableDefinitions[NodeRef mods, NodeRef t]
-	:	variableDeclarator[copyTree(mods), copyList(t)]
+	:	variableDeclarator[mods, t]
 		( COMMA! variableDeclarator[copyTree(mods), copyList(t)] )*
 	;
 
@@ -682,7 +685,7 @@ annotationMemberArrayInitializer
 			( options { greedy = true; } : COMMA! annotationMemberArrayValueInitializer )*
 			( COMMA! )?
 		)?
-		closingBrace!
+		closingBrace
 	;
 
 annotationMemberArrayValueInitializer
@@ -701,16 +704,16 @@ annotationMemberArrayValueInitializer
 	}
 
 // The '}' of a body; at end of input the missing brace is reported and the body still ends here.
-closingBrace
-	:	RCURLY
-	|	{ reportError(antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), LT(1), RCURLY, false, getFilename())); }
+closingBrace! returns [antlr::RefToken brace]
+	:	{ brace = LT(1); } RCURLY
+	|	{ brace = LT(1); reportError(antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), LT(1), RCURLY, false, getFilename())); }
 		EOF
 	;
 	// Another token where the brace is due: reported, and left for the enclosing rule.
 	exception catch [antlr::RecognitionException& ex] {
 		reportError(ex);
 		reportError(std::string("Fatal error:  Unbalanced { } pair!"));
-		closingBrace_AST = astFactory->create(LT(1));
+		brace = LT(1);
 	}
 
 // ---------------------------------------------------------------------------------------------
@@ -868,13 +871,13 @@ typeParameterBounds
 	;
 
 classBlock
-{ NestingLevel nesting(*this); RecoveryScope scope(currentAST, "classFields", *this, [this] { return skipToClassField(); }, false); }
+{ antlr::RefToken rc; NestingLevel nesting(*this); RecoveryScope scope(currentAST, "classFields", *this, [this] { return skipToClassField(); }, false); }
 	:	lc:LCURLY!
 		( options { greedy = true; } : { !scope.stopped }? classBlockItem[scope] )*
-		rc:closingBrace!
+		rc=closingBrace
 		{
 			## = #([OBJBLOCK, "OBJBLOCK"], ##);
-			setNodeRange(##, lc, #rc);
+			setNodeRange(##, lc, rc);
 		}
 	;
 
@@ -919,7 +922,7 @@ classField!
 	;
 
 enumBlock
-{ NestingLevel nesting(*this); }
+{ antlr::RefToken rc; NestingLevel nesting(*this); }
 	:	lc:LCURLY!
 		(	enumConstant
 			( options { greedy = true; } : COMMA! enumConstant )*
@@ -928,10 +931,10 @@ enumBlock
 		(	SEMI!
 			( classField | SEMI! )*
 		)?
-		rc:closingBrace!
+		rc=closingBrace
 		{
 			## = #([OBJBLOCK, "OBJBLOCK"], ##);
-			setNodeRange(##, lc, #rc);
+			setNodeRange(##, lc, rc);
 		}
 	;
 
@@ -943,13 +946,13 @@ enumConstant!
 	;
 
 enumConstantBlock
-{ NestingLevel nesting(*this); }
+{ antlr::RefToken rc; NestingLevel nesting(*this); }
 	:	lc:LCURLY! { checkStop(); }
 		( enumConstantField | SEMI! )*
-		rc:closingBrace!
+		rc=closingBrace
 		{
 			## = #([OBJBLOCK, "OBJBLOCK"], ##);
-			setNodeRange(##, lc, #rc);
+			setNodeRange(##, lc, rc);
 		}
 	;
 
@@ -973,13 +976,13 @@ enumConstantField!
 	;
 
 annotationBlock
-{ NestingLevel nesting(*this); }
+{ antlr::RefToken rc; NestingLevel nesting(*this); }
 	:	lc:LCURLY!
 		( annotationField | SEMI! )*
-		rc:closingBrace!
+		rc=closingBrace
 		{
 			## = #([OBJBLOCK, "OBJBLOCK"], ##);
-			setNodeRange(##, lc, #rc);
+			setNodeRange(##, lc, rc);
 		}
 	;
 
@@ -1072,7 +1075,7 @@ arrayInitializer
 			( options { greedy = true; } : COMMA! arrayInitializerElement )*
 			( COMMA! )?
 		)?
-		closingBrace!
+		closingBrace
 	;
 
 // An element not followed by a delimiter is reported and skipped to the next one; a nested
@@ -1145,18 +1148,20 @@ argList
 // Blocks and statement lists
 
 compoundStatement
+{ antlr::RefToken rc; }
 	:	lc:LCURLY^ { checkStop(); #lc->setType(SLIST); }
 		statementList[false]
-		rc:closingBrace!
-		{ setNodeRange(#lc, #lc, #rc); }
+		rc=closingBrace
+		{ setNodeRange(#lc, #lc, rc); }
 	;
 
 constructorBody
+{ antlr::RefToken rc; }
 	:	lc:LCURLY^ { checkStop(); #lc->setType(SLIST); }
 		( options { greedy = true; } : explicitConstructorInvocation )?
 		statementList[false]
-		rc:closingBrace!
-		{ setNodeRange(#lc, #lc, #rc); }
+		rc=closingBrace
+		{ setNodeRange(#lc, #lc, rc); }
 	;
 
 explicitConstructorInvocation
@@ -1229,6 +1234,7 @@ bodyStatement
 	}
 
 statement
+{ antlr::RefToken rc; }
 	:	"if"^ LPAREN! expression RPAREN! bodyStatement
 		( options { greedy = true; } : "else"! bodyStatement )?
 	|	forStatement
@@ -1241,8 +1247,8 @@ statement
 		LPAREN! expression RPAREN!
 		lc:LCURLY!
 		( casesGroup )*
-		rc:closingBrace!
-		{ setNodeRange(#sw, lc, #rc); }
+		rc=closingBrace
+		{ setNodeRange(#sw, lc, rc); }
 	|	tryBlock
 	|	"throw"^ expression SEMI!
 	|	"assert"^ expression ( COLON! expression )? SEMI!
@@ -1472,14 +1478,14 @@ unaryExpressionNotPlusMinus
 	;
 
 postfixExpression
-{ int frameStart = frameMark(); }
+{ int frameStart = frameMark(); antlr::RefToken cr; }
 	:	primaryExpression
 		(	options { greedy = true; } :
 			DOT^ ( typeArguments )?
 			(	IDENT { recordPartial(frameStart, currentAST.root); }
 				(	c:LPAREN^ { #c->setType(METHOD_CALL); recordPartial(frameStart, #c); }
 					argList
-					cr:RPAREN! { setNodeRange(#c, #c, cr); }
+					{ cr = LT(1); } RPAREN! { setNodeRange(#c, #c, cr); }
 				)?
 			|	"super" { recordPartial(frameStart, currentAST.root); }
 				(	s:LPAREN^ { #s->setType(SUPER_CTOR_CALL); } argList RPAREN!
@@ -1498,6 +1504,7 @@ postfixExpression
 	;
 
 primaryExpression
+{ antlr::RefToken lp; antlr::RefToken rp; }
 	:	identPrimary
 		( options { greedy = true; } : DOT^ "class" { replaceInFrame(currentAST.root); } )?
 	|	constant
@@ -1507,7 +1514,7 @@ primaryExpression
 	|	"super"
 	|	t:"this" { addToFrame(#t); }
 	|	newExpression
-	|	lp:LPAREN! e:assignmentExpression rp:RPAREN!
+	|	{ lp = LT(1); } LPAREN! e:assignmentExpression { rp = LT(1); } RPAREN!
 		{ parenthesisRange(#e, lp, rp); }
 	|	builtInType
 		( lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK! )*
@@ -1517,6 +1524,7 @@ primaryExpression
 identPrimary
 {
 	int frameStart = frameMark();
+	antlr::RefToken cr;
 	NodeRef leadingArguments;
 	NodeRef innerArguments;
 }
@@ -1535,7 +1543,7 @@ identPrimary
 				astFactory->addASTChild(currentAST, innerArguments ? innerArguments : leadingArguments);
 			}
 			argList
-			cr:RPAREN! { setNodeRange(#c, #c, cr); }
+			{ cr = LT(1); } RPAREN! { setNodeRange(#c, #c, cr); }
 		|	(	options { greedy = true; } :
 				lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK!
 			)+
@@ -1547,6 +1555,7 @@ identPrimary
 newExpression
 {
 	int frameStart = frameMark();
+	antlr::RefToken r;
 	NodeRef noted;
 }
 	:	n:"new"^
@@ -1558,7 +1567,7 @@ newExpression
 		}
 		(	newArrayDeclarator
 			( options { greedy = true; } : arrayInitializer )?
-		|	LPAREN! argList r:RPAREN!
+		|	LPAREN! argList { r = LT(1); } RPAREN!
 			{ setNodeRange(#n, #n, r); }
 			( options { greedy = true; } : classBlock )?
 		)
