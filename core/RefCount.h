@@ -8,14 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <new>
 #include <type_traits>
 #include <utility>
 
 namespace antlr_improved {
 
-// The count block shared by every reference to one target. The release that brings `count` to 0
-// deletes the target (through its virtual destructor for counted objects) and then the block.
+// A count block for targets that are not counted objects (string buffers, shared arrays): the
+// release that brings `count` to 0 deletes the target and then the block.
 template <class T>
 class Ref {
 public:
@@ -24,19 +23,19 @@ public:
     Ref& operator=(const Ref&) = delete;
 
     T* target;
-    // Atomic because counted objects are handed between threads (workers, change-set queue).
+    // Atomic because shared storage is handed between threads.
     std::atomic<std::int32_t> count{1};
 };
 
 template <class T, class B>
 class RefCount;
 
-// Root of every counted object: keeps a back link to its count block, so that references made
-// separately from the same raw pointer share one count.
+// Root of every counted object: carries its own count, so that references made separately from
+// the same raw pointer share it and a reference is one pointer to the object itself.
 class RefObject {
 public:
     RefObject() noexcept = default;
-    // A copy is a new object: it never shares the original's block.
+    // A copy is a new object: it starts with no references of its own.
     RefObject(const RefObject&) noexcept {}
     RefObject& operator=(const RefObject&) noexcept { return *this; }
     virtual ~RefObject() = default;
@@ -50,61 +49,68 @@ private:
     template <class, class>
     friend class RefCount;
 
-    std::atomic<Ref<RefObject>*> block{nullptr};
+    // Atomic because counted objects are handed between threads (workers, change-set queue).
+    // Four bytes beside the vtable pointer: subclasses pack their first small fields after it.
+    std::atomic<std::int32_t> refCount_{0};
 };
 
-// A counted reference: one pointer to a count block, or null for an empty reference.
-// Converting constructors and assignments test the target's run-time class and give an empty
-// reference on a mismatch; model code uses that as its type switch.
-template <class T, class B = Ref<RefObject>>
+// A counted reference, or null for an empty reference. With the default second argument the
+// target is a counted object and the reference holds the object's RefObject part (one object has
+// one, so equal references mean the same object); with a block type it holds a count block made
+// by `adopt`. Converting constructors and assignments test the target's run-time class and give
+// an empty reference on a mismatch; model code uses that as its type switch.
+template <class T, class B = RefObject>
 class RefCount {
+    static constexpr bool kInPlace = std::is_same_v<B, RefObject>;
+    // Not T*: a reference to a class only declared so far must still be copyable and destructible.
+    using Handle = std::conditional_t<kInPlace, RefObject*, B*>;
+
 public:
     using element_type = T;
-    using block_type = B;
 
     RefCount() noexcept = default;
     RefCount(std::nullptr_t) noexcept {}
 
-    // Shares the object's own block when it has one; otherwise links a new block into it.
-    // A failed block allocation leaves the reference empty. (Not a constrained overload: a
+    // Takes one more reference on the object's own count. (Not a constrained overload: a
     // reference to a class only declared so far must still be copyable.)
-    RefCount(T* object) noexcept : block_(linkedBlockOf(object)) {}
+    RefCount(T* object) noexcept : handle_(rootOf(object)) { retain(handle_); }
 
-    RefCount(const RefCount& other) noexcept : block_(other.block_) { retain(block_); }
-    RefCount(RefCount&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    RefCount(const RefCount& other) noexcept : handle_(other.handle_) { retain(handle_); }
+    RefCount(RefCount&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
 
-    // Checked conversion: shares the source's block when its target is a T, else empty.
+    // Checked conversion: shares the source's target when it is a T, else empty.
     template <class U>
     requires(!std::is_same_v<U, T>) RefCount(const RefCount<U, B>& other)
-    noexcept : block_(checkedBlockOf(other)) { retain(block_); }
+    noexcept : handle_(checkedHandleOf(other)) { retain(handle_); }
 
-    ~RefCount() { release(block_); }
+    ~RefCount() { release(handle_); }
 
     RefCount& operator=(T* object) noexcept {
-        B* fresh = linkedBlockOf(object);
-        release(std::exchange(block_, fresh));
+        Handle fresh = rootOf(object);
+        retain(fresh); // before the release, so assigning the held target keeps it alive
+        release(std::exchange(handle_, fresh));
         return *this;
     }
 
     RefCount& operator=(const RefCount& other) noexcept {
-        B* fresh = other.block_;
+        Handle fresh = other.handle_;
         retain(fresh); // before the release, so self-assignment keeps the target alive
-        release(std::exchange(block_, fresh));
+        release(std::exchange(handle_, fresh));
         return *this;
     }
 
     RefCount& operator=(RefCount&& other) noexcept {
         if (this != &other) {
-            release(std::exchange(block_, std::exchange(other.block_, nullptr)));
+            release(std::exchange(handle_, std::exchange(other.handle_, nullptr)));
         }
         return *this;
     }
 
     template <class U>
     requires(!std::is_same_v<U, T>) RefCount& operator=(const RefCount<U, B>& other) noexcept {
-        B* fresh = checkedBlockOf(other);
+        Handle fresh = checkedHandleOf(other);
         retain(fresh);
-        release(std::exchange(block_, fresh));
+        release(std::exchange(handle_, fresh));
         return *this;
     }
 
@@ -113,22 +119,27 @@ public:
         return *this;
     }
 
-    // A new block that is never linked into the target: for targets that are not counted
-    // objects (the element storage of shared arrays). Counted objects cannot be adopted, so one
-    // object never ends up with two blocks.
+    // A new block for a target that is not a counted object (the element storage of shared
+    // arrays, string buffers); counted objects carry their own count and are never adopted.
     static RefCount adopt(T* target) {
-        static_assert(!std::derived_from<T, RefObject>, "counted objects link their own block");
+        static_assert(!kInPlace && !std::derived_from<T, RefObject>, "counted objects carry their own count");
         RefCount result;
         if (target != nullptr) {
-            result.block_ = new B(target);
+            result.handle_ = new B(target);
         }
         return result;
     }
 
-    T* get() const noexcept { return block_ == nullptr ? nullptr : targetOf(block_); }
+    T* get() const noexcept {
+        if constexpr (kInPlace) {
+            return static_cast<T*>(handle_);
+        } else {
+            return handle_ == nullptr ? nullptr : static_cast<T*>(handle_->target);
+        }
+    }
     T* operator->() const noexcept { return get(); }
     T& operator*() const noexcept { return *get(); }
-    explicit operator bool() const noexcept { return block_ != nullptr; }
+    explicit operator bool() const noexcept { return handle_ != nullptr; }
 
     // True when the reference is not empty and its target is a U.
     template <class U>
@@ -137,83 +148,66 @@ public:
         return target != nullptr && dynamic_cast<const U*>(target) != nullptr;
     }
 
-    void reset() noexcept { release(std::exchange(block_, nullptr)); }
+    void reset() noexcept { release(std::exchange(handle_, nullptr)); }
 
-    // Number of references holding the block (0 for an empty reference). Acquire, so that a
-    // holder that finds itself alone sees every access made through references since released.
+    // Number of references to the target (0 for an empty reference). Acquire, so that a holder
+    // that finds itself alone sees every access made through references since released.
     std::int32_t useCount() const noexcept {
-        return block_ == nullptr ? 0 : block_->count.load(std::memory_order_acquire);
+        return handle_ == nullptr ? 0 : countOf(handle_).load(std::memory_order_acquire);
     }
 
-    // One object has one block, so equal blocks mean the same target.
-    friend bool operator==(const RefCount& a, const RefCount& b) noexcept { return a.block_ == b.block_; }
-    friend bool operator==(const RefCount& a, std::nullptr_t) noexcept { return a.block_ == nullptr; }
+    friend bool operator==(const RefCount& a, const RefCount& b) noexcept { return a.handle_ == b.handle_; }
+    friend bool operator==(const RefCount& a, std::nullptr_t) noexcept { return a.handle_ == nullptr; }
 
 private:
     template <class, class>
     friend class RefCount;
 
-    static T* targetOf(B* block) noexcept {
-        if constexpr (std::is_same_v<decltype(block->target), T*>) {
-            return block->target;
+    static std::atomic<std::int32_t>& countOf(Handle handle) noexcept {
+        if constexpr (kInPlace) {
+            return handle->refCount_;
         } else {
-            return static_cast<T*>(block->target);
+            return handle->count;
         }
     }
 
-    static void retain(B* block) noexcept {
-        if (block != nullptr) {
-            block->count.fetch_add(1, std::memory_order_relaxed);
+    static Handle rootOf(T* object) noexcept {
+        static_assert(kInPlace, "targets that are not counted objects are adopted into a block");
+        return object; // null stays null through the conversion to a (possibly later) base
+    }
+
+    static void retain(Handle handle) noexcept {
+        if (handle != nullptr) {
+            countOf(handle).fetch_add(1, std::memory_order_relaxed);
         }
     }
 
-    static void release(B* block) noexcept {
-        if (block != nullptr && block->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            // The target goes first: its destructor may release further references.
-            if constexpr (std::is_same_v<decltype(block->target), RefObject*>) {
-                if (block->target != nullptr) {
-                    block->target->destroyUnreferenced();
-                }
+    static void release(Handle handle) noexcept {
+        if (handle != nullptr && countOf(handle).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            if constexpr (kInPlace) {
+                handle->destroyUnreferenced();
             } else {
-                delete block->target;
+                // The target goes first: its destructor may release further references.
+                delete handle->target;
+                delete handle;
             }
-            delete block;
         }
-    }
-
-    static B* linkedBlockOf(T* object) noexcept {
-        static_assert(std::derived_from<T, RefObject>, "only counted objects link a block");
-        if (object == nullptr) {
-            return nullptr;
-        }
-        RefObject* root = object;
-        B* existing = root->block.load(std::memory_order_acquire);
-        if (existing == nullptr) {
-            B* fresh = new (std::nothrow) B(root);
-            if (fresh == nullptr) {
-                return nullptr;
-            }
-            // Two threads may make the first reference at once; one block wins.
-            if (root->block.compare_exchange_strong(existing, fresh, std::memory_order_acq_rel)) {
-                return fresh;
-            }
-            fresh->target = nullptr;
-            delete fresh;
-        }
-        retain(existing);
-        return existing;
     }
 
     template <class U>
-    static B* checkedBlockOf(const RefCount<U, B>& other) noexcept {
-        U* source = other.get();
-        if (source == nullptr || dynamic_cast<T*>(source) == nullptr) {
-            return nullptr;
+    static Handle checkedHandleOf(const RefCount<U, B>& other) noexcept {
+        if constexpr (std::is_convertible_v<U*, T*>) {
+            return other.handle_; // a U is always a T
+        } else {
+            U* source = other.get();
+            if (source == nullptr || dynamic_cast<T*>(source) == nullptr) {
+                return nullptr;
+            }
+            return other.handle_;
         }
-        return other.block_;
     }
 
-    B* block_ = nullptr;
+    Handle handle_ = nullptr;
 };
 
 } // namespace antlr_improved

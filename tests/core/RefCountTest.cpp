@@ -6,6 +6,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,18 @@ public:
 };
 
 class Unrelated : public Object {};
+
+// A class whose counted part is its second base, so the counted part sits at an offset.
+class Payload {
+public:
+    virtual ~Payload() = default;
+    long value = 7;
+};
+
+class Mixed : public Payload, public Probe {
+public:
+    using Probe::Probe;
+};
 
 TEST(RefCountTest, ReferencesMadeSeparatelyFromOneRawPointerShareOneCount) {
     std::vector<std::string> log;
@@ -88,7 +101,7 @@ TEST(RefCountTest, LastReleaseCascadesThroughHeldReferencesParentFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"root", "child", "grandchild"}));
 }
 
-TEST(RefCountTest, CheckedConversionsShareTheBlockOnlyForTheRightClass) {
+TEST(RefCountTest, CheckedConversionsShareTheTargetOnlyForTheRightClass) {
     std::vector<std::string> log;
     RefCount<Object> derived(new DerivedProbe(&log, "d"));
     RefCount<Object> unrelated(new Unrelated());
@@ -152,6 +165,80 @@ TEST(RefCountTest, CountsStayExactWhenReferencesAreCopiedOnManyThreads) {
     EXPECT_TRUE(log.empty());
     shared.reset();
     EXPECT_EQ(log, std::vector<std::string>{"shared"});
+}
+
+TEST(RefCountTest, ACopyOfAnObjectIsANewObjectWithItsOwnCount) {
+    std::vector<std::string> log;
+    RefCount<Probe> original(new Probe(&log, "original"));
+    RefCount<Probe> second = original;
+    RefCount<Probe> copy(new Probe(*original));
+    EXPECT_EQ(copy.useCount(), 1);
+    EXPECT_EQ(original.useCount(), 2);
+    *copy = *original;
+    EXPECT_EQ(copy.useCount(), 1);
+    EXPECT_EQ(original.useCount(), 2);
+    copy.reset();
+    EXPECT_EQ(log, std::vector<std::string>{"original"}) << "the copy died alone";
+    EXPECT_EQ(original.useCount(), 2);
+    original.reset();
+    second.reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"original", "original"}));
+}
+
+TEST(RefCountTest, ConversionsAcrossASecondBaseKeepTheObjectAndItsCount) {
+    std::vector<std::string> log;
+    auto* raw = new Mixed(&log, "m");
+    RefCount<Object> asObject(raw);
+    RefCount<Mixed> back(asObject);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back.get(), raw);
+    EXPECT_EQ(back->value, 7);
+    EXPECT_EQ(asObject.get(), static_cast<Object*>(raw));
+    EXPECT_NE(static_cast<void*>(asObject.get()), static_cast<void*>(raw)) << "the counted part is not first";
+
+    RefCount<Mixed> fromRaw(raw);
+    RefCount<Probe> asProbe(fromRaw);
+    EXPECT_EQ(asObject.useCount(), 4);
+    EXPECT_TRUE(back == fromRaw) << "separate references to one object are equal";
+    EXPECT_TRUE(RefCount<Object>(asProbe) == asObject);
+    EXPECT_FALSE(RefCount<Mixed>(RefCount<Object>(new Probe(&log, "plain"))));
+    EXPECT_EQ(log, std::vector<std::string>{"plain"});
+    EXPECT_EQ(RefCount<Mixed>().get(), nullptr);
+    EXPECT_FALSE(RefCount<Mixed>(RefCount<Object>()));
+
+    asObject.reset();
+    back.reset();
+    fromRaw.reset();
+    EXPECT_EQ(log, std::vector<std::string>{"plain"});
+    asProbe.reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"plain", "m"}));
+}
+
+TEST(RefCountTest, FirstReferencesMadeOnManyThreadsAtOnceShareOneCount) {
+    constexpr int kThreads = 8;
+    std::vector<std::string> log;
+    auto* raw = new Probe(&log, "p");
+    std::vector<RefCount<Probe>> held(kThreads);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            held[t] = raw;
+            RefCount<Object> another(raw);
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(held[0].useCount(), kThreads);
+    for (int t = 1; t < kThreads; ++t) {
+        EXPECT_TRUE(held[t] == held[0]);
+        held[t].reset();
+    }
+    EXPECT_TRUE(log.empty());
+    held[0].reset();
+    EXPECT_EQ(log, std::vector<std::string>{"p"});
 }
 
 TEST(RefCountTest, AdoptedStorageIsFreedWithItsLastReference) {
