@@ -31,15 +31,34 @@ public:
         std::uint64_t head; // units 0 to 3
         std::uint64_t tail; // units 4 to 7
     };
+    // A name looked for, packed as a key is, without a copy of the name (whose count is shared
+    // with other threads' copies).
+    struct NameView {
+        explicit NameView(const String& name) : name(name), head(headOf(name, 0)), tail(headOf(name, 4)) {}
+        const String& name;
+        std::uint64_t head;
+        std::uint64_t tail;
+    };
     struct KeyLess {
+        using is_transparent = void;
         bool operator()(const Key& a, const Key& b) const {
-            // Packed units order as the texts do wherever they differ (a shorter text pads with 0,
-            // which sorts first as a text that ends does); equal ones need the whole texts.
+            return less(a, a.head, a.tail, b, b.head, b.tail);
+        }
+        bool operator()(const Key& a, const NameView& b) const {
+            return less(a, a.head, a.tail, b.name, b.head, b.tail);
+        }
+        bool operator()(const NameView& a, const Key& b) const {
+            return less(a.name, a.head, a.tail, b, b.head, b.tail);
+        }
+        // Packed units order as the texts do wherever they differ (a shorter text pads with 0,
+        // which sorts first as a text that ends does); equal ones need the whole texts.
+        static bool less(const String& a, std::uint64_t aHead, std::uint64_t aTail, const String& b,
+                         std::uint64_t bHead, std::uint64_t bTail) {
             if (!a.isNull() && !b.isNull()) {
-                if (a.head != b.head)
-                    return a.head < b.head;
-                if (a.tail != b.tail)
-                    return a.tail < b.tail;
+                if (aHead != bHead)
+                    return aHead < bHead;
+                if (aTail != bTail)
+                    return aTail < bTail;
             }
             return a.compareTo(b) < 0;
         }
@@ -62,21 +81,24 @@ public:
 
     iterator find(const String& name) {
         if (!index_ || name.isNull())
-            return map_.find(Key(name));
+            return map_.find(NameView(name));
         const std::size_t slot = probe(Sought(name));
         return index_->slots[slot].used ? index_->slots[slot].node : map_.end();
     }
     const_iterator find(const String& name) const { return const_cast<HashedNameMap*>(this)->find(name); }
 
-    iterator lower_bound(const String& name) { return map_.lower_bound(Key(name)); }
-    const_iterator lower_bound(const String& name) const { return map_.lower_bound(Key(name)); }
+    iterator lower_bound(const String& name) { return map_.lower_bound(NameView(name)); }
+    const_iterator lower_bound(const String& name) const { return map_.lower_bound(NameView(name)); }
 
     std::pair<iterator, bool> try_emplace(const String& name) {
         if (!index_ || name.isNull()) {
-            const auto result = map_.try_emplace(Key(name));
-            if (result.second)
-                indexAdded(result.first);
-            return result;
+            const NameView view(name);
+            const iterator at = map_.lower_bound(view);
+            if (at != map_.end() && !KeyLess()(view, at->first))
+                return {at, false};
+            const iterator added = map_.try_emplace(at, Key(name, view.head, view.tail));
+            indexAdded(added);
+            return {added, true};
         }
         const Sought sought(name);
         const std::size_t slot = probe(sought);
