@@ -111,7 +111,8 @@ public:
         const iterator added = map_.try_emplace(next, std::move(key));
         orderInsert(position, added);
         if ((index_->used + 1) * 2 > index_->slots.size()) {
-            rebuild(index_->slots.size() * 2);
+            grow();
+            place(Slot{added, sought.hash, sought.length, true});
         } else {
             // The free slot the probe ended on is where the new name goes.
             index_->slots[slot] = Slot{added, sought.hash, sought.length, true};
@@ -248,16 +249,18 @@ private:
         }
     }
 
-    void place(iterator node) {
+    // Puts a used slot into the first free one of its probe run.
+    void place(const Slot& held) {
         std::vector<Slot>& slots = index_->slots;
-        const std::uint32_t hash = hashOf(node->first);
         const std::size_t mask = slots.size() - 1;
-        std::size_t slot = hash & mask;
+        std::size_t slot = held.hash & mask;
         while (slots[slot].used)
             slot = (slot + 1) & mask;
-        slots[slot] = Slot{node, hash, lengthOf(node->first), true};
+        slots[slot] = held;
         ++index_->used;
     }
+
+    void place(iterator node) { place(Slot{node, hashOf(node->first), lengthOf(node->first), true}); }
 
     void rebuild(std::size_t capacity) {
         if (!index_)
@@ -268,6 +271,18 @@ private:
             place(node);
     }
 
+    // Twice the slots, each moved by the hash it keeps: no held name is read again (each would
+    // cost cache misses on its node and its text).
+    void grow() {
+        std::vector<Slot> old(index_->slots.size() * 2);
+        old.swap(index_->slots);
+        index_->used = 0;
+        for (const Slot& held : old) {
+            if (held.used)
+                place(held);
+        }
+    }
+
     void indexAdded(iterator node) {
         if (!index_) {
             if (map_.size() >= kIndexFrom) {
@@ -276,10 +291,8 @@ private:
             }
             return;
         }
-        if ((index_->used + 1) * 2 > index_->slots.size()) {
-            rebuild(index_->slots.size() * 2);
-            return;
-        }
+        if ((index_->used + 1) * 2 > index_->slots.size())
+            grow();
         place(node);
     }
 
