@@ -81,14 +81,16 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::size_t countNodes(const antlr::RefAST& first) {
+std::size_t countNodes(const NodeRef& first, std::size_t& ranged) {
     std::size_t count = 0;
-    std::vector<antlr::RefAST> pending{first};
+    std::vector<NodeRef> pending{first};
     while (!pending.empty()) {
-        antlr::RefAST node = pending.back();
+        NodeRef node = pending.back();
         pending.pop_back();
         for (; node; node = node->getNextSibling()) {
             ++count;
+            if (node->isRanged())
+                ++ranged;
             if (node->getFirstChild())
                 pending.push_back(node->getFirstChild());
         }
@@ -102,6 +104,9 @@ struct TreeMemory {
     std::size_t nodes = 0;
     std::size_t residentAfterRelease = 0;
     std::size_t interned = 0;
+    std::size_t rangedNodes = 0;
+    std::size_t arenaUsed = 0;     // node bytes the trees' arenas handed out
+    std::size_t arenaReserved = 0; // bytes of the arenas' pages
 };
 
 // The trees of all files kept alive at once, as an open project keeps them, measured in a child
@@ -122,7 +127,7 @@ bool measureTreeMemory(const Corpus& corpus, TreeMemory& result) {
         ::close(channel[0]);
         TreeMemory memory;
         {
-            std::vector<antlr::RefAST> trees;
+            std::vector<KeptNode> trees;
             trees.reserve(corpus.texts.size());
             const std::size_t resident = bench::residentBytes();
             const std::size_t heap = bench::heapBytes();
@@ -132,8 +137,13 @@ bool measureTreeMemory(const Corpus& corpus, TreeMemory& result) {
             memory.interned = InternedText::bytesHeld() - internedBefore;
             memory.retained = bench::residentBytes() - resident - memory.interned;
             memory.retainedHeap = bench::heapBytes() - heap - memory.interned;
-            for (const antlr::RefAST& tree : trees)
-                memory.nodes += countNodes(tree);
+            for (const KeptNode& tree : trees) {
+                memory.nodes += countNodes(tree, memory.rangedNodes);
+                if (tree) {
+                    memory.arenaUsed += tree.tree()->bytesUsed();
+                    memory.arenaReserved += tree.tree()->bytesReserved();
+                }
+            }
             trees.clear();
             const std::size_t after = bench::residentBytes();
             memory.residentAfterRelease = after > resident ? after - resident : 0;
@@ -266,6 +276,12 @@ int main(int argc, char** argv) {
             "count)\n",
             static_cast<double>(memory.retainedHeap) / 1e6, static_cast<double>(memory.retainedHeap) / lines,
             static_cast<double>(memory.retainedHeap) / n);
+        std::printf(
+            "retained trees, arenas   : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (%.1f MB in their "
+            "pages; %zu ranged nodes)\n",
+            static_cast<double>(memory.arenaUsed) / 1e6, static_cast<double>(memory.arenaUsed) / lines,
+            static_cast<double>(memory.arenaUsed) / n, static_cast<double>(memory.arenaReserved) / 1e6,
+            memory.rangedNodes);
     } else {
         std::printf("retained trees           : failed\n");
     }

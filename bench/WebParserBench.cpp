@@ -164,8 +164,7 @@ int main(int argc, char** argv) {
     for (const auto& model : models) {
         const HtmlTagTree& tree = *model->getTagTree();
         const auto html = tree.tagsByName.find("html");
-        if (html != tree.tagsByName.end() &&
-            dynamic_cast<const TAdvNode*>(html->second.get())->getEndLine() > 0)
+        if (html != tree.tagsByName.end() && TAdvNode::from(html->second)->getEndLine() > 0)
             ++closedHtml;
     }
 

@@ -7,6 +7,7 @@
 #include "classpath/ConstPool.h"
 #include "classpath/ConstPoolEntry.h"
 #include "classpath/InnerClassInfo.h"
+#include "classpath/JarReader.h"
 #include "classpath/ParsedClassFile.h"
 #include "classpath/PrimitiveTypeValue.h"
 #include "core/Throwable.h"
@@ -72,7 +73,7 @@ void readCommonAttribute(const ConstPool& pool, const String& name, std::uint32_
         symbol.synthetic = true;
     else if (isNamed(name, u"Signature") && length == 2)
         symbol.addOtherAttribute(ArrayBase::Element(RefCount<AttributeInfo>(
-            new AttributeInfo(name, makeSharedBytes(pool.getUnsharedString(body.readU2()).toStdString())))));
+            new AttributeInfo(name, makeSharedBytes(pool.getUtf8Text(body.readU2()))))));
     else
         symbol.addOtherAttribute(ArrayBase::Element(readOtherAttribute(name, length, body)));
 }
@@ -146,10 +147,10 @@ ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
             if (isNamed(attribute, u"Exceptions")) {
                 const std::uint16_t count = body.readU2();
                 for (std::uint16_t k = 0; k < count; ++k)
-                    method.addThrownException(pool.getUnsharedClassName(body.readU2()));
+                    method.addThrownExceptionUtf8(pool.getUtf8ClassName(body.readU2()));
             } else if (isNamed(attribute, u"Code")) {
                 const RefCount<CodeInfo> code = readCode(body, pool);
-                method.setCodeAttribute(RefCount<Object>(code), code->localVariables);
+                method.setCodeAttribute(RefCount<MethodCode>(code));
             } else {
                 readCommonAttribute(pool, attribute, length, body, method);
             }
@@ -275,7 +276,8 @@ namespace {
 
 // What is left of a stream, in a buffer that each thread keeps for its next file: it grows with
 // the bytes that really arrive, and is never cleared (filling 64 KB with zeros per class file cost
-// more than reading it).
+// more than reading it). A stream longer than an archive entry may be is refused before it is
+// read whole: a hostile entry must not make the reader inflate without end.
 class WholeStream {
 public:
     std::string_view read(std::istream& in) {
@@ -284,6 +286,8 @@ public:
         if (!in.good() || source == nullptr)
             return {};
         for (;;) {
+            if (size_ > kLimit)
+                throw new ClassFileParseException(String("Class file too large to read"));
             if (size_ == capacity_)
                 grow();
             const std::streamsize got =
@@ -297,8 +301,11 @@ public:
     }
 
 private:
+    // One byte past the limit tells a stream that is too long.
+    static constexpr std::size_t kLimit = JarReader::defaultEntryLimit;
+
     void grow() {
-        const std::size_t capacity = std::max<std::size_t>(64 * 1024, capacity_ * 2);
+        const std::size_t capacity = std::min(std::max<std::size_t>(64 * 1024, capacity_ * 2), kLimit + 1);
         std::unique_ptr<char[]> data = std::make_unique_for_overwrite<char[]>(capacity);
         std::copy_n(data_.get(), size_, data.get());
         data_ = std::move(data);

@@ -78,11 +78,12 @@ antlr_improved::RefCount<CodeInfo> CodeInfo::make(const Parts& parts) {
 }
 
 CodeInfo::CodeInfo(const Parts& parts, std::size_t blockLength)
-    : maxStack(parts.maxStack), maxLocals(parts.maxLocals), localVariables(parts.localVariables),
+    : maxStack(parts.maxStack), maxLocals(parts.maxLocals),
       codeLength_(static_cast<std::uint32_t>(parts.code.size())),
       handlerCount_(static_cast<std::uint16_t>(parts.handlers.size())),
       lineCount_(static_cast<std::uint16_t>(parts.hasLineNumbers ? parts.lineNumbers.size() : 0)),
       otherCount_(static_cast<std::uint16_t>(parts.otherCount)), hasLines_(parts.hasLineNumbers) {
+    localVariables = parts.localVariables;
     otherOffset_ = static_cast<std::uint32_t>(parts.code.size() + kHandlerBytes * std::size_t{handlerCount_} +
                                               4 * std::size_t{lineCount_});
     if (blockLength == 0)

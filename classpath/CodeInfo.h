@@ -5,6 +5,7 @@
 #include "core/RefCount.h"
 #include "core/String.h"
 #include "symbols/LocalVariableList.h"
+#include "symbols/MethodCode.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,7 @@
 // attributes stay in one block of their class-file bytes and become records only when asked for;
 // the texts (a handler's class, an attribute's name), whose constant pool is dropped once the class
 // is read, are numbers of the process's shared class-file texts inside the block.
-class CodeInfo : public Object {
+class CodeInfo : public MethodCode {
 public:
     // One entry of the exception table.
     struct Handler {
@@ -70,7 +71,6 @@ public:
 
     std::uint16_t maxStack;
     std::uint16_t maxLocals;
-    antlr_improved::RefCount<LocalVariableList> localVariables; // empty until a LocalVariableTable is read
 
 private:
     CodeInfo(const Parts& parts, std::size_t blockLength);

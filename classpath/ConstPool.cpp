@@ -4,6 +4,7 @@
 #include "core/Throwable.h"
 #include "symbols/InternedPoolText.h"
 
+#include <algorithm>
 #include <string>
 
 ConstPool::ConstPool() {
@@ -117,6 +118,21 @@ std::u16string_view ConstPool::getUnsharedText(std::uint16_t index, std::u16stri
     else
         decodeModifiedUtf8(utf8Of(record), buffer);
     return buffer;
+}
+
+std::string ConstPool::getUtf8Text(std::uint16_t index) const {
+    const Record& record = recordAt(index);
+    if (!hasSharedText(index, record)) {
+        const std::string_view bytes = utf8Of(record);
+        if (std::all_of(bytes.begin(), bytes.end(),
+                        [](char byte) { return static_cast<unsigned char>(byte) < 0x80U; }))
+            return std::string(bytes);
+    }
+    return getUnsharedString(index).toStdString();
+}
+
+std::string ConstPool::getUtf8ClassName(std::uint16_t classIndex) const {
+    return getUtf8Text(classNameIndex(classIndex));
 }
 
 std::uint8_t ConstPool::getTypecode(std::uint16_t index) const {

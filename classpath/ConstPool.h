@@ -44,6 +44,11 @@ public:
     // The same text in `buffer` (or in the shared text once decoded), valid while both are: for
     // texts that are only parsed.
     std::u16string_view getUnsharedText(std::uint16_t index, std::u16string& buffer) const;
+    // getUnsharedString(index).toStdString(): the text in UTF-8, which for ASCII (nearly every text of
+    // a class file) is the entry's own bytes.
+    std::string getUtf8Text(std::uint16_t index) const;
+    // The same for the name of a Class entry.
+    std::string getUtf8ClassName(std::uint16_t classIndex) const;
     // getEntry(index)->getTypecode() without an entry object.
     std::uint8_t getTypecode(std::uint16_t index) const;
 

@@ -1,5 +1,6 @@
 #include "classpath/ModifiedUtf8.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,11 +29,21 @@ void decodeModifiedUtf8(std::string_view bytes, std::u16string& out) {
     out.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
+        // A run of ASCII, which is nearly every text of a class file, in one step.
+        std::size_t end = i;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80U)
+            ++end;
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(end),
+                      out.begin() + static_cast<std::ptrdiff_t>(at));
+            i = end;
+            continue;
+        }
         const std::uint32_t lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80U) {
-            out.push_back(static_cast<char16_t>(lead));
-            i += 1;
-        } else if ((lead & 0xE0U) == 0xC0U && isContinuation(bytes, i + 1)) {
+        if ((lead & 0xE0U) == 0xC0U && isContinuation(bytes, i + 1)) {
             // Overlong forms are legal here: C0 80 is how the format writes U+0000.
             out.push_back(static_cast<char16_t>(((lead & 0x1FU) << 6) | low6(bytes, i + 1)));
             i += 2;

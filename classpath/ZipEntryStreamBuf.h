@@ -1,7 +1,7 @@
 #pragma once
 
+#include <memory>
 #include <streambuf>
-#include <vector>
 
 // Input buffer over the entry the zip library has open, so that a class file is parsed straight from
 // the decompressing stream without holding the entry whole in memory.
@@ -20,10 +20,17 @@ public:
 
 protected:
     int_type underflow() override;
+    // A large read past the buffered bytes inflates straight into the reader's memory.
+    std::streamsize xsgetn(char_type* out, std::streamsize count) override;
 
 private:
+    // Delivers at most `count` bytes into `out`; 0 at the end or after a failure.
+    std::size_t inflateInto(char* out, std::size_t count);
+
     void* zipHandle_;
-    std::vector<char> buffer_;
+    // Not cleared when made: one is made per entry read.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t bufferSize_;
     int readError_ = 0;
     std::size_t totalDelivered_ = 0;
 };

@@ -104,22 +104,22 @@ int CodeAssistProbe::byteIndexOfColumn(int line, int column) const {
     return index;
 }
 
-antlr::RefAST CodeAssistProbe::expressionBefore(Place dot, int& indexSteps, bool& asCall) const {
+NodeRef CodeAssistProbe::expressionBefore(Place dot, int& indexSteps, bool& asCall) const {
     indexSteps = 0;
     asCall = false;
     Place place = dot;
     if (!stepBack(place))
-        return antlr::RefAST();
+        return NodeRef();
     skipBlanksBack(place);
     while (at(place) == ']') {
         if (!skipBalancedBack(place, '[', ']'))
-            return antlr::RefAST();
+            return NodeRef();
         ++indexSteps;
         skipBlanksBack(place);
     }
     if (at(place) == ')') {
         if (!skipBalancedBack(place, '(', ')'))
-            return antlr::RefAST();
+            return NodeRef();
         asCall = true;
         skipBlanksBack(place);
     }
@@ -135,7 +135,7 @@ antlr::RefAST CodeAssistProbe::expressionBefore(Place dot, int& indexSteps, bool
         }
     } else {
         if (!isNameChar(at(place)))
-            return antlr::RefAST();
+            return NodeRef();
         while (start.index > 0 &&
                isNameChar(
                    lines_[static_cast<std::size_t>(start.line)][static_cast<std::size_t>(start.index - 1)]))
@@ -185,7 +185,7 @@ bool CodeAssistProbe::listMembers(int line, int column, std::vector<SymbolResult
         return false;
     int indexSteps = 0;
     bool asCall = false;
-    const antlr::RefAST node = expressionBefore(dot, indexSteps, asCall);
+    const NodeRef node = expressionBefore(dot, indexSteps, asCall);
     if (!node)
         return false;
     ExpressionValue value;
@@ -209,7 +209,7 @@ CodeAssistProbe::SymbolRef CodeAssistProbe::resolveAt(int line, int column,
         if (alternatives != nullptr)
             alternatives->clear();
         const int parserCol = parserColumn(line - 1, byteIndexOfColumn(line - 1, column));
-        const antlr::RefAST node = file_.findNodeAt(line, parserCol, true);
+        const NodeRef node = file_.findNodeAt(line, parserCol, true);
         if (!node)
             return false;
         ExpressionValue value;

@@ -3,7 +3,7 @@
 #include "core/RefCount.h"
 #include "symbols/SymbolResultSet.h"
 
-#include <antlr/AST.hpp>
+#include "symbols/ModelNode.h"
 
 #include <string>
 #include <vector>
@@ -43,7 +43,7 @@ private:
         int index = 0; // byte index in the line
     };
     // The expression's last name before the ".": its node, the index steps and call after it.
-    antlr::RefAST expressionBefore(Place dot, int& indexSteps, bool& asCall) const;
+    NodeRef expressionBefore(Place dot, int& indexSteps, bool& asCall) const;
     bool stepBack(Place& place) const;
     char at(const Place& place) const;
     void skipBlanksBack(Place& place) const;

@@ -31,34 +31,34 @@ using UnitRef = ExpressionValue::UnitRef;
 // Deeper than any real expression; a corrupt parent cycle ends here.
 constexpr int kMaxClimb = 100000;
 
-antlr::AST* parentOf(const antlr::AST* node) {
-    const auto* model = dynamic_cast<const ModelNode*>(node);
+ModelNode* parentOf(const ModelNode* node) {
+    const auto* model = node;
     return model != nullptr ? model->getParentNode() : nullptr;
 }
 
-antlr::AST* firstChildOf(const antlr::AST* node) {
+ModelNode* firstChildOf(const ModelNode* node) {
     return node != nullptr ? node->getFirstChild().get() : nullptr;
 }
 
-antlr::AST* nextSiblingOf(const antlr::AST* node) {
+ModelNode* nextSiblingOf(const ModelNode* node) {
     return node != nullptr ? node->getNextSibling().get() : nullptr;
 }
 
-int typeOf(const antlr::AST* node) {
+int typeOf(const ModelNode* node) {
     return node != nullptr ? node->getType() : 0;
 }
 
 // The next sibling that is not a type-argument list (a.<T>m(), Map.Entry<K, V>).
-antlr::AST* nextOperand(const antlr::AST* node) {
-    antlr::AST* next = nextSiblingOf(node);
+ModelNode* nextOperand(const ModelNode* node) {
+    ModelNode* next = nextSiblingOf(node);
     while (next != nullptr && typeOf(next) == T::TYPE_ARGUMENTS)
         next = nextSiblingOf(next);
     return next;
 }
 
 // The first ancestor that is not a DOT.
-antlr::AST* firstNonDotAncestor(const antlr::AST* node) {
-    antlr::AST* up = parentOf(node);
+ModelNode* firstNonDotAncestor(const ModelNode* node) {
+    ModelNode* up = parentOf(node);
     for (int steps = 0; up != nullptr && typeOf(up) == T::DOT && steps < kMaxClimb; ++steps)
         up = parentOf(up);
     return up;
@@ -78,12 +78,12 @@ ExpressionValue::~ExpressionValue() = default;
 
 // ---- free helpers ----
 
-String dottedNameOfNode(const antlr::RefAST& node) {
+String dottedNameOfNode(const NodeRef& node) {
     std::vector<std::string> parts;
-    const antlr::AST* current = node.get();
+    const ModelNode* current = node.get();
     for (int steps = 0; current != nullptr && typeOf(current) == T::DOT && steps < kMaxClimb; ++steps) {
-        const antlr::AST* left = firstChildOf(current);
-        const antlr::AST* right = nextOperand(left);
+        const ModelNode* left = firstChildOf(current);
+        const ModelNode* right = nextOperand(left);
         parts.push_back(right != nullptr ? right->getText() : std::string());
         current = left;
     }
@@ -93,11 +93,11 @@ String dottedNameOfNode(const antlr::RefAST& node) {
     return String(text);
 }
 
-CodeUnit* scopeUnitOfNode(const antlr::RefAST& node) {
-    const antlr::AST* below = nullptr;
-    const antlr::AST* current = node.get();
+CodeUnit* scopeUnitOfNode(const NodeRef& node) {
+    const ModelNode* below = nullptr;
+    const ModelNode* current = node.get();
     for (int steps = 0; current != nullptr && steps < kMaxClimb; ++steps) {
-        const auto* model = dynamic_cast<const ModelNode*>(current);
+        const auto* model = current;
         if (model == nullptr)
             return nullptr;
         if (CodeUnit* unit = model->getStatementUnit())
@@ -115,7 +115,7 @@ CodeUnit* scopeUnitOfNode(const antlr::RefAST& node) {
     return nullptr;
 }
 
-LSymbol* scopeOfNode(const antlr::RefAST& node) {
+LSymbol* scopeOfNode(const NodeRef& node) {
     CodeUnit* unit = scopeUnitOfNode(node);
     for (int steps = 0; unit != nullptr && steps < kMaxClimb; ++steps, unit = unit->owner) {
         if (auto* symbol = dynamic_cast<LSymbol*>(unit))
@@ -124,9 +124,9 @@ LSymbol* scopeOfNode(const antlr::RefAST& node) {
     return nullptr;
 }
 
-int modeOfNode(const antlr::RefAST& node) {
-    const antlr::AST* current = node.get();
-    antlr::AST* parent = parentOf(current);
+int modeOfNode(const NodeRef& node) {
+    const ModelNode* current = node.get();
+    ModelNode* parent = parentOf(current);
     if (parent == nullptr)
         return ExpressionValue::kVariableOrTypeMode;
     for (int steps = 0; steps < kMaxClimb; ++steps) {
@@ -154,13 +154,13 @@ int modeOfNode(const antlr::RefAST& node) {
     return ExpressionValue::kVariableOrTypeMode;
 }
 
-bool isInNewExpression(const antlr::RefAST& node) {
+bool isInNewExpression(const NodeRef& node) {
     return typeOf(firstNonDotAncestor(node.get())) == T::LITERAL_new;
 }
 
 // ---- entry points ----
 
-void ExpressionValue::initContext(const antlr::RefAST& node, ExpressionValue& value) {
+void ExpressionValue::initContext(const NodeRef& node, ExpressionValue& value) {
     value = ExpressionValue();
     CodeUnit* unit = scopeUnitOfNode(node);
     if (unit == nullptr)
@@ -172,7 +172,7 @@ void ExpressionValue::initContext(const antlr::RefAST& node, ExpressionValue& va
     for (CodeUnit* outer = unit; outer != nullptr && steps < kMaxClimb; outer = outer->owner, ++steps)
         addEnumMembers(dynamic_cast<ClassInfo*>(outer));
     value.accessFlags = unit->isStaticScope() ? lookupflag::kStaticOnly : 0;
-    if (const auto* model = dynamic_cast<const ModelNode*>(node.get())) {
+    if (const auto* model = node.get()) {
         value.line = model->getLine();
         value.column = model->getColumn();
     }
@@ -188,7 +188,7 @@ UnitRef ExpressionValue::getScope() const {
     return scope;
 }
 
-SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSet* results, bool* isPackage,
+SymbolRef ExpressionValue::resolveNode(const NodeRef& node, SymbolResultSet* results, bool* isPackage,
                                        bool wantsConstructors, EvaluationCache* cache) {
     if (isPackage != nullptr)
         *isPackage = false;
@@ -199,8 +199,8 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
     String name;
     if (constructorCall) {
         // The constructor declaration three levels up names the class.
-        const antlr::AST* declaration = parentOf(parentOf(parentOf(node.get())));
-        const antlr::AST* nameNode = nextSiblingOf(firstChildOf(declaration));
+        const ModelNode* declaration = parentOf(parentOf(parentOf(node.get())));
+        const ModelNode* nameNode = nextSiblingOf(firstChildOf(declaration));
         name = nameNode != nullptr ? textOf(nameNode) : makeEmptyString();
     } else {
         name = textOf(node.get());
@@ -272,7 +272,7 @@ SymbolRef ExpressionValue::resolveNode(const antlr::RefAST& node, SymbolResultSe
     return found;
 }
 
-SymbolRef ExpressionValue::resolveToSymbol(const antlr::RefAST& node, int& flagsOut) {
+SymbolRef ExpressionValue::resolveToSymbol(const NodeRef& node, int& flagsOut) {
     if (!node || !prepareChain(node.get(), nullptr))
         return SymbolRef();
     evaluateNode(node.get(), modeOfNode(node), nullptr);
@@ -280,14 +280,13 @@ SymbolRef ExpressionValue::resolveToSymbol(const antlr::RefAST& node, int& flags
     return SymbolRef(contextClass());
 }
 
-SymbolRef ExpressionValue::resolveForCompletion(int count, const antlr::RefAST& node, int& flagsOut,
-                                                bool asCall) {
+SymbolRef ExpressionValue::resolveForCompletion(int count, const NodeRef& node, int& flagsOut, bool asCall) {
     initContext(node, *this);
     if (!node || !prepareChain(node.get(), nullptr))
         return SymbolRef();
     if (asCall && isInNewExpression(node)) {
         // new Foo(...). : the created instance, not the class named.
-        antlr::AST* creation = firstNonDotAncestor(node.get());
+        ModelNode* creation = firstNonDotAncestor(node.get());
         evaluateNode(creation, kVariableOrTypeMode, nullptr);
     } else {
         const int mode = asCall ? kMethodMode : count < 1 ? modeOfNode(node) : kVariableMode;
@@ -358,21 +357,21 @@ void ExpressionValue::clearContext() {
     accessFlags = lookupflag::kStaticOnly;
 }
 
-String ExpressionValue::textOf(const antlr::AST* node) const {
+String ExpressionValue::textOf(const ModelNode* node) const {
     if (node == nullptr)
         return makeEmptyString();
     const unsigned page = codePage > 0 ? static_cast<unsigned>(codePage) : 0U;
     return String(cstringFromStdString(node->getText(), page));
 }
 
-void ExpressionValue::evaluateNode(antlr::AST* node, int mode, EvaluationCache* cache) {
+void ExpressionValue::evaluateNode(ModelNode* node, int mode, EvaluationCache* cache) {
     if (node == nullptr)
         return;
     switch (node->getType()) {
     case T::TYPECAST: {
-        antlr::AST* typeNode = firstChildOf(node);
+        ModelNode* typeNode = firstChildOf(node);
         if (typeOf(typeNode) == T::TYPE) {
-            const String name = dottedNameOfNode(antlr::RefAST(firstChildOf(typeNode)));
+            const String name = dottedNameOfNode(NodeRef(firstChildOf(typeNode)));
             if (name.length() > 0)
                 castStep(name);
         }
@@ -423,12 +422,12 @@ void ExpressionValue::evaluateNode(antlr::AST* node, int mode, EvaluationCache* 
                 return;
             }
         }
-        for (antlr::AST* child = firstChildOf(node); child != nullptr;) {
+        for (ModelNode* child = firstChildOf(node); child != nullptr;) {
             if (typeOf(child) == T::TYPE_ARGUMENTS) {
                 child = nextSiblingOf(child);
                 continue;
             }
-            antlr::AST* next = nextOperand(child);
+            ModelNode* next = nextOperand(child);
             evaluateNode(child, next != nullptr ? kVariableOrTypeMode : mode, cache);
             if (next == nullptr)
                 break;
@@ -573,7 +572,7 @@ void ExpressionValue::typedValueStep(const TypeSpec& valueType, const UnitRef& u
     flags = static_cast<std::uint16_t>(flags | kHasValue);
 }
 
-void ExpressionValue::methodNameStep(antlr::AST* node, const String& name) {
+void ExpressionValue::methodNameStep(ModelNode* node, const String& name) {
     SymbolResultSet candidates;
     if (context && (flags & (kNothingEvaluated | kMemberContextSet)) != 0)
         lookupIdentifierInScopes(accessFlags, &candidates, context.get(), line, column, name,
@@ -584,7 +583,7 @@ void ExpressionValue::methodNameStep(antlr::AST* node, const String& name) {
         return;
     }
     if (!methods.empty()) {
-        antlr::AST* call = firstNonDotAncestor(node);
+        ModelNode* call = firstNonDotAncestor(node);
         const int callType = typeOf(call);
         SourceFileInfo* file = nullptr;
         if (LSymbol* cls = scope ? scope->getClass() : nullptr)
@@ -593,7 +592,7 @@ void ExpressionValue::methodNameStep(antlr::AST* node, const String& name) {
             file = dynamic_cast<SourceFileInfo*>(scope.get());
         if ((callType == T::METHOD_CALL || callType == T::SPLIT_ERROR_EXPR) && file != nullptr) {
             antlr_improved::RefCount<MethodInfo> chosen;
-            if (checkNodeTypes(*file, antlr::RefAST(call), &chosen) && chosen) {
+            if (checkNodeTypes(*file, NodeRef(call), &chosen) && chosen) {
                 symbolStep(SymbolRef(chosen));
                 return;
             }
@@ -678,20 +677,20 @@ void ExpressionValue::thisOrSuperStep(int newState) {
         state = newState;
 }
 
-bool ExpressionValue::isStringValue(antlr::AST* node) const {
+bool ExpressionValue::isStringValue(ModelNode* node) const {
     if (node == nullptr)
         return false;
     if (node->getType() == T::STRING_LITERAL)
         return true;
     if (node->getType() == T::PLUS) {
-        antlr::AST* left = firstChildOf(node);
+        ModelNode* left = firstChildOf(node);
         return isStringValue(left) || isStringValue(nextSiblingOf(left));
     }
     if (node->getType() != T::IDENT && node->getType() != T::DOT && node->getType() != T::METHOD_CALL &&
         node->getType() != T::INDEX_OP)
         return false;
     ExpressionValue operand;
-    initContext(antlr::RefAST(node), operand);
+    initContext(NodeRef(node), operand);
     if (!operand.context)
         return false;
     operand.evaluateNode(node, kVariableMode, nullptr);
@@ -712,8 +711,8 @@ void ExpressionValue::stringLiteralStep() {
         state = kThisValue;
 }
 
-void ExpressionValue::classLiteralStep(antlr::AST* node) {
-    antlr::AST* before = firstChildOf(parentOf(node));
+void ExpressionValue::classLiteralStep(ModelNode* node) {
+    ModelNode* before = firstChildOf(parentOf(node));
     if (before == node)
         before = nullptr;
     if (typeOf(before) == T::DOT)
@@ -721,7 +720,7 @@ void ExpressionValue::classLiteralStep(antlr::AST* node) {
     SymbolRef named;
     if (before != nullptr) {
         ExpressionValue fresh;
-        const antlr::RefAST beforeRef(before);
+        const NodeRef beforeRef(before);
         initContext(beforeRef, fresh);
         named = fresh.resolveNode(beforeRef);
     }
@@ -818,16 +817,16 @@ UnitRef ExpressionValue::memberContext(int& newAccessFlags) {
     return UnitRef();
 }
 
-bool ExpressionValue::prepareChain(antlr::AST* node, EvaluationCache* cache) {
+bool ExpressionValue::prepareChain(ModelNode* node, EvaluationCache* cache) {
     if ((flags & kNothingEvaluated) == 0 || !context)
         return false;
-    std::vector<antlr::AST*> path{node};
-    antlr::AST* top = node;
+    std::vector<ModelNode*> path{node};
+    ModelNode* top = node;
     for (int steps = 0; typeOf(parentOf(top)) == T::DOT && steps < kMaxClimb; ++steps) {
         top = parentOf(top);
         path.push_back(top);
     }
-    antlr::AST* above = parentOf(top);
+    ModelNode* above = parentOf(top);
     if (typeOf(above) == T::SPLIT_ERROR_EXPR)
         above = parentOf(above);
     contextNodeType = typeOf(above);
@@ -845,9 +844,9 @@ bool ExpressionValue::prepareChain(antlr::AST* node, EvaluationCache* cache) {
     bool evaluatedLeft = false;
     bool usable = true;
     for (std::size_t level = path.size() - 1; level > 0; --level) {
-        antlr::AST* dot = path[level];
-        antlr::AST* onPath = path[level - 1];
-        antlr::AST* left = firstChildOf(dot);
+        ModelNode* dot = path[level];
+        ModelNode* onPath = path[level - 1];
+        ModelNode* left = firstChildOf(dot);
         if (left == onPath)
             continue;
         if (!usable)

@@ -5,7 +5,7 @@
 #include "langservices/GenericType.h"
 #include "symbols/TypeSpec.h"
 
-#include <antlr/AST.hpp>
+#include "symbols/ModelNode.h"
 
 #include <cstdint>
 #include <map>
@@ -27,7 +27,7 @@ public:
     using UnitRef = antlr_improved::RefCount<CodeUnit>;
     // Values already computed for DOT nodes, so that the shared left part of a chain is
     // evaluated once across several resolutions.
-    using EvaluationCache = std::map<const antlr::AST*, ExpressionValue>;
+    using EvaluationCache = std::map<const ModelNode*, ExpressionValue>;
 
     // Kind masks of identifiers by position (modeOfNode).
     static constexpr int kVariableMode = 1;
@@ -55,21 +55,20 @@ public:
 
     // Resets `value` for a resolution of `node`: its scope is the innermost declaration owning the
     // node, which is also the first context; the position is the node's.
-    static void initContext(const antlr::RefAST& node, ExpressionValue& value);
+    static void initContext(const NodeRef& node, ExpressionValue& value);
 
     // The symbol the node denotes, or empty. With `results`, a called method's overloads (also
     // when none fits the arguments yet, as while a call is typed; or, with `wantsConstructors`
     // inside a new expression or a constructor call, the constructors of the named class) are put
     // there too. `isPackage` is set when the node spells a package, which is then the answer.
-    SymbolRef resolveNode(const antlr::RefAST& node, SymbolResultSet* results = nullptr,
-                          bool* isPackage = nullptr, bool wantsConstructors = false,
-                          EvaluationCache* cache = nullptr);
+    SymbolRef resolveNode(const NodeRef& node, SymbolResultSet* results = nullptr, bool* isPackage = nullptr,
+                          bool wantsConstructors = false, EvaluationCache* cache = nullptr);
     // The class in which the members after the node are looked up, and the access flags to
     // collect them with; empty when there is none.
-    SymbolRef resolveToSymbol(const antlr::RefAST& node, int& accessFlags);
+    SymbolRef resolveToSymbol(const NodeRef& node, int& accessFlags);
     // Like resolveToSymbol after a call step (`asCall`) and `count` index steps on the node's
     // value; prepares this value afresh. When the expression spells a package, the package.
-    SymbolRef resolveForCompletion(int count, const antlr::RefAST& node, int& accessFlags, bool asCall);
+    SymbolRef resolveForCompletion(int count, const NodeRef& node, int& accessFlags, bool asCall);
     // The members of the value's class (or the classes of its package) into `results`.
     void collectMembers(SymbolResultSet& results);
     // When the value spells a package: every package whose name begins with it and ".".
@@ -118,43 +117,43 @@ private:
     GenericType::Bindings memberBindings();
     void clearValue();
     void clearContext();
-    void evaluateNode(antlr::AST* node, int mode, EvaluationCache* cache);
+    void evaluateNode(ModelNode* node, int mode, EvaluationCache* cache);
     void identifierStep(const String& name);
     SymbolRef lookupInContext(const String& name);
     void symbolStep(const SymbolRef& found);
     void typedValueStep(const TypeSpec& valueType, const UnitRef& unit);
-    void methodNameStep(antlr::AST* node, const String& name);
+    void methodNameStep(ModelNode* node, const String& name);
     void callStep();
     void indexStep();
     void castStep(const String& typeName);
     void thisOrSuperStep(int newState);
     void stringLiteralStep();
     // Whether the operand of a "+" is a String (a literal, a String value, another concatenation).
-    bool isStringValue(antlr::AST* node) const;
-    void classLiteralStep(antlr::AST* node);
+    bool isStringValue(ModelNode* node) const;
+    void classLiteralStep(ModelNode* node);
     void newStep();
     void memberAccessStep();
     // The class a member name after the value is looked up in, with the access flags it gives.
     UnitRef memberContext(int& newAccessFlags);
-    bool prepareChain(antlr::AST* node, EvaluationCache* cache);
+    bool prepareChain(ModelNode* node, EvaluationCache* cache);
     // The package the package name spells, or empty.
     SymbolRef packageOfName() const;
     bool isPackageOrPrefix(const String& dottedName) const;
     SymbolsTable* packageTable() const;
-    String textOf(const antlr::AST* node) const;
+    String textOf(const ModelNode* node) const;
     // The class or package whose members follow the value; empty when none.
     SymbolRef classOrPackage();
 };
 
 // The identifiers under nested DOT nodes joined with ".".
-String dottedNameOfNode(const antlr::RefAST& node);
+String dottedNameOfNode(const NodeRef& node);
 // The innermost declaration or statement unit owning the node (a class header answers the class's
 // parent); null when no node above carries one.
-CodeUnit* scopeUnitOfNode(const antlr::RefAST& node);
+CodeUnit* scopeUnitOfNode(const NodeRef& node);
 // The innermost declaration owning the node: scopeUnitOfNode, or for a statement unit the
 // declaration that encloses it (its method).
-LSymbol* scopeOfNode(const antlr::RefAST& node);
+LSymbol* scopeOfNode(const NodeRef& node);
 // The kind mask an identifier at this node is evaluated with (ExpressionValue::k*Mode).
-int modeOfNode(const antlr::RefAST& node);
+int modeOfNode(const NodeRef& node);
 // The first ancestor that is not a DOT is the keyword new.
-bool isInNewExpression(const antlr::RefAST& node);
+bool isInNewExpression(const NodeRef& node);

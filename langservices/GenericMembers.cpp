@@ -270,8 +270,8 @@ std::vector<std::u16string> sourceTypeParameterNames(const CommonInfo& symbol) {
 }
 
 // The type a supertype clause names: the name node and the TYPE_ARGUMENTS node after it.
-GenericType headerType(antlr::AST* nameNode, CodeUnit* nameContext, ClassInfo& cls, const Bindings& own) {
-    TypeSpec spec = TypeSpec::fromTypeNode(antlr::RefAST(nameNode), true);
+GenericType headerType(ModelNode* nameNode, CodeUnit* nameContext, ClassInfo& cls, const Bindings& own) {
+    TypeSpec spec = TypeSpec::fromTypeNode(NodeRef(nameNode), true);
     if (spec.kind() != TypeSpec::Reference)
         return GenericType();
     GenericType result;
@@ -279,24 +279,23 @@ GenericType headerType(antlr::AST* nameNode, CodeUnit* nameContext, ClassInfo& c
     result.cls = classOfTypeName(nameContext, spec.name());
     if (!result.cls)
         return GenericType();
-    antlr::AST* arguments = nameNode->getNextSibling().get();
+    ModelNode* arguments = nameNode->getNextSibling().get();
     if (arguments == nullptr || arguments->getType() != T::TYPE_ARGUMENTS)
         return result;
     // Every argument, not only the first two a TypeSpec keeps: arguments are matched by position.
-    for (antlr::AST* argument = arguments->getFirstChild().get(); argument != nullptr;
+    for (ModelNode* argument = arguments->getFirstChild().get(); argument != nullptr;
          argument = argument->getNextSibling().get()) {
         if (argument->getType() != T::TYPE_ARGUMENT)
             continue;
-        antlr::AST* child = argument->getFirstChild().get();
+        ModelNode* child = argument->getFirstChild().get();
         GenericType type;
         if (child != nullptr && child->getType() == T::TYPE)
-            type = GenericType::fromTypeSpec(TypeSpec::fromTypeNode(antlr::RefAST(child), false), &cls, own);
+            type = GenericType::fromTypeSpec(TypeSpec::fromTypeNode(NodeRef(child), false), &cls, own);
         else if (child != nullptr && child->getType() == T::WILDCARD_TYPE) {
-            antlr::AST* bounds = child->getFirstChild().get();
-            antlr::AST* bound = bounds != nullptr ? bounds->getFirstChild().get() : nullptr;
+            ModelNode* bounds = child->getFirstChild().get();
+            ModelNode* bound = bounds != nullptr ? bounds->getFirstChild().get() : nullptr;
             if (bounds != nullptr && bounds->getType() == T::TYPE_UPPER_BOUNDS && bound != nullptr)
-                type =
-                    GenericType::fromTypeSpec(TypeSpec::fromTypeNode(antlr::RefAST(bound), true), &cls, own);
+                type = GenericType::fromTypeSpec(TypeSpec::fromTypeNode(NodeRef(bound), true), &cls, own);
         }
         result.arguments.push_back(type);
     }
@@ -305,16 +304,16 @@ GenericType headerType(antlr::AST* nameNode, CodeUnit* nameContext, ClassInfo& c
 
 std::vector<GenericType> sourceSupertypes(ClassInfo& cls, const Bindings& own) {
     std::vector<GenericType> result;
-    antlr::AST* declaration = cls.getDeclaringNode().get();
+    ModelNode* declaration = cls.getDeclaringNode().get();
     if (declaration == nullptr)
         return result;
     // Names in the header are seen from outside the class; its type variables from inside.
     CodeUnit* outside = cls.getParent() != nullptr ? cls.getParent() : &cls;
-    for (antlr::AST* clause = declaration->getFirstChild().get(); clause != nullptr;
+    for (ModelNode* clause = declaration->getFirstChild().get(); clause != nullptr;
          clause = clause->getNextSibling().get()) {
         if (clause->getType() != T::EXTENDS_CLAUSE && clause->getType() != T::IMPLEMENTS_CLAUSE)
             continue;
-        for (antlr::AST* name = clause->getFirstChild().get(); name != nullptr;
+        for (ModelNode* name = clause->getFirstChild().get(); name != nullptr;
              name = name->getNextSibling().get()) {
             if (name->getType() == T::TYPE_ARGUMENTS)
                 continue;

@@ -21,9 +21,9 @@ using EntrySet = std::set<CodeUnit::SymbolRef, SourceFileInfo::ClassEntryLess>;
 
 // Whether an identifier stands where a class name that may need an import is written: a declared
 // type, a created type, a thrown type, a supertype, or the first part of a dotted name.
-bool namesImportableType(const antlr::RefAST& node) {
-    const auto* modelNode = dynamic_cast<const ModelNode*>(node.get());
-    const antlr::AST* parent = modelNode != nullptr ? modelNode->getParentNode() : nullptr;
+bool namesImportableType(const NodeRef& node) {
+    const auto* modelNode = node.get();
+    const ModelNode* parent = modelNode != nullptr ? modelNode->getParentNode() : nullptr;
     if (parent == nullptr)
         return false;
     switch (parent->getType()) {
@@ -63,8 +63,8 @@ int OrganizeImports::buildMissingImports(std::string& text) {
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     if (!writing.isLocked())
         return 0;
-    std::vector<antlr::RefAST> names;
-    file_.forEachNameNode([&names](const antlr::RefAST& node) {
+    std::vector<NodeRef> names;
+    file_.forEachNameNode([&names](const NodeRef& node) {
         // Other name-like nodes (this, super, literals) are passed over; the line goes on.
         if (node && node->getType() == tt::IDENT && namesImportableType(node))
             names.push_back(node);
@@ -73,7 +73,7 @@ int OrganizeImports::buildMissingImports(std::string& text) {
         return 0;
     SourceFileInfo::ImportCandidates candidates;
     int result = 0;
-    for (const antlr::RefAST& node : names)
+    for (const NodeRef& node : names)
         result |= addImportCandidates(String(node->getText()), candidates);
     return result | buildImportText(candidates, text);
 }

@@ -17,7 +17,6 @@
 #include <vector>
 
 namespace tt = ModelTokenTypes;
-using antlr::RefAST;
 using ClassRef = antlr_improved::RefCount<ClassInfo>;
 using SymbolRef = antlr_improved::RefCount<LSymbol>;
 
@@ -47,15 +46,15 @@ bool endsWithBrackets(const String& value) {
 }
 
 // The name after a ".", or the node itself.
-RefAST rightOperand(const RefAST& node) {
+NodeRef rightOperand(const NodeRef& node) {
     if (node && node->getType() == tt::DOT) {
-        RefAST left = node->getFirstChild();
-        return left ? left->getNextSibling() : RefAST();
+        NodeRef left = node->getFirstChild();
+        return left ? left->getNextSibling() : NodeRef();
     }
     return node;
 }
 
-SymbolRef resolveName(const RefAST& node, SymbolResultSet* results) {
+SymbolRef resolveName(const NodeRef& node, SymbolResultSet* results) {
     if (!node)
         return SymbolRef();
     ExpressionValue value;
@@ -64,7 +63,7 @@ SymbolRef resolveName(const RefAST& node, SymbolResultSet* results) {
 }
 
 // The unit in which type names written at the node are resolved.
-CodeUnit* contextOfNode(const RefAST& node, SourceFileInfo& file) {
+CodeUnit* contextOfNode(const NodeRef& node, SourceFileInfo& file) {
     LSymbol* scope = scopeOfNode(node);
     return scope != nullptr ? static_cast<CodeUnit*>(scope) : static_cast<CodeUnit*>(&file);
 }
@@ -83,18 +82,18 @@ ClassRef classOfTypeText(CodeUnit* context, const String& typeText) {
 }
 
 // The source text of a TYPE node's type, "[]" for each array declarator around it.
-String typeTextOfTypeNode(const RefAST& typeNode) {
+String typeTextOfTypeNode(const NodeRef& typeNode) {
     const TypeSpec type = TypeSpec::fromTypeNode(typeNode, false);
     return type.kind() == TypeSpec::None ? makeEmptyString() : type.toSourceString();
 }
 
 // A check of a call reached again while its own arguments are checked (overload choice resolves
 // the called name, which asks for the same check) answers "no choice" at once.
-thread_local std::vector<const antlr::AST*> callsBeingChecked;
+thread_local std::vector<const ModelNode*> callsBeingChecked;
 
 class CallCheckGuard {
 public:
-    explicit CallCheckGuard(const antlr::AST* call) {
+    explicit CallCheckGuard(const ModelNode* call) {
         reentered_ =
             std::find(callsBeingChecked.begin(), callsBeingChecked.end(), call) != callsBeingChecked.end();
         if (!reentered_)
@@ -242,7 +241,7 @@ std::string incompatible(const String& left, const std::string& separator, const
 
 // Findings about a whole expression go to its parent node; reached without one (from a call's
 // argument check), they are placed at the expression itself.
-const RefAST& findingNode(const RefAST& parent, const RefAST& expression) {
+const NodeRef& findingNode(const NodeRef& parent, const NodeRef& expression) {
     return parent ? parent : expression;
 }
 
@@ -334,7 +333,7 @@ String literalResultType(int literalCode, const String& expected, String& result
     return result;
 }
 
-bool fitsExpectedType(String& actual, SourceFileInfo& file, const RefAST& target, const RefAST& source,
+bool fitsExpectedType(String& actual, SourceFileInfo& file, const NodeRef& target, const NodeRef& source,
                       const String& expected) {
     if (expected.isNull() || expected.length() == 0)
         return true;
@@ -367,7 +366,7 @@ bool fitsExpectedType(String& actual, SourceFileInfo& file, const RefAST& target
     return eitherEndsWith(actual, expected);
 }
 
-ClassRef targetClassOfNode(const RefAST& target, SourceFileInfo& file, const String& expected) {
+ClassRef targetClassOfNode(const NodeRef& target, SourceFileInfo& file, const String& expected) {
     (void)file;
     const SymbolRef symbol = resolveName(rightOperand(target), nullptr);
     if (auto* cls = dynamic_cast<ClassInfo*>(symbol.get()))
@@ -377,7 +376,7 @@ ClassRef targetClassOfNode(const RefAST& target, SourceFileInfo& file, const Str
     return ClassRef();
 }
 
-ClassRef valueClassOfNode(const RefAST& source, SourceFileInfo& file) {
+ClassRef valueClassOfNode(const NodeRef& source, SourceFileInfo& file) {
     (void)file;
     const SymbolRef symbol = resolveName(rightOperand(source), nullptr);
     if (auto* cls = dynamic_cast<ClassInfo*>(symbol.get()))
@@ -433,8 +432,9 @@ String conditionalResultType(const String& whenTrue, const String& whenFalse, Co
 namespace {
 
 // The last steps of checkExpressionTypes for the type text `local` found.
-String finishExpressionType(SourceFileInfo& file, String& result, const RefAST& parent, const RefAST& target,
-                            const RefAST& expression, const String& wanted, String local) {
+String finishExpressionType(SourceFileInfo& file, String& result, const NodeRef& parent,
+                            const NodeRef& target, const NodeRef& expression, const String& wanted,
+                            String local) {
     // An assignment "s += c" of a char to a String appends it.
     if (endsWithName(wanted, u"String") && isText(local, u"char") && parent &&
         parent->getType() == tt::PLUS_ASSIGN)
@@ -459,8 +459,8 @@ String typeTextReadThrough(const String& declared, CodeUnit* declaration, const 
 
 } // namespace
 
-String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& parent, const RefAST& target,
-                            const RefAST& expression, const String& expected) {
+String checkExpressionTypes(SourceFileInfo& file, String& result, const NodeRef& parent,
+                            const NodeRef& target, const NodeRef& expression, const String& expected) {
     String local = makeEmptyString();
     result = local;
     if (!expression)
@@ -468,11 +468,11 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& 
     const String wanted = expected.isNull() ? makeEmptyString() : expected;
     const int type = expression->getType();
     if (type == tt::LITERAL_new) {
-        RefAST typeNode = expression->getFirstChild();
-        RefAST declarator = typeNode ? typeNode->getNextSibling() : RefAST();
+        NodeRef typeNode = expression->getFirstChild();
+        NodeRef declarator = typeNode ? typeNode->getNextSibling() : NodeRef();
         if (declarator && declarator->getType() == tt::ARRAY_DECLARATOR) {
             String created = dottedNameOfNode(typeNode);
-            for (RefAST level = declarator; level && level->getType() == tt::ARRAY_DECLARATOR;
+            for (NodeRef level = declarator; level && level->getType() == tt::ARRAY_DECLARATOR;
                  level = level->getFirstChild())
                 created += text(u"[]");
             if (eitherEndsWith(wanted, created)) {
@@ -489,7 +489,7 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& 
     } else if (type == tt::METHOD_CALL) {
         // The overload that the arguments choose, its result read through the receiver's type
         // arguments; when none is chosen, or a wanted type is not met by it, the loop below.
-        const RefAST called = rightOperand(expression->getFirstChild());
+        const NodeRef called = rightOperand(expression->getFirstChild());
         ExpressionValue value;
         ExpressionValue::initContext(called, value);
         auto* chosenMethod = dynamic_cast<MethodInfo*>(value.resolveNode(called).get());
@@ -513,7 +513,7 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& 
                 break;
         }
     } else if (type == tt::IDENT || type == tt::DOT) {
-        const RefAST name = rightOperand(expression);
+        const NodeRef name = rightOperand(expression);
         if (!name || name->getType() == tt::LITERAL_new)
             return local;
         const SymbolRef symbol = resolveName(name, nullptr);
@@ -535,12 +535,12 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& 
         // The type of "this" is not computed here: unknown, so it fits everything.
     } else if (type == tt::INDEX_OP) {
         int count = 0;
-        RefAST array = expression;
+        NodeRef array = expression;
         while (array && array->getType() == tt::INDEX_OP) {
             ++count;
             array = array->getFirstChild();
         }
-        const RefAST name = rightOperand(array);
+        const NodeRef name = rightOperand(array);
         auto* variable = dynamic_cast<FieldInfo*>(resolveName(name, nullptr).get());
         if (variable == nullptr) {
             reportErrorAtNode(name ? name : expression, file, "undefined field");
@@ -553,20 +553,20 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& 
             local = element.toSourceString();
         }
     } else if (type == tt::QUESTION) {
-        RefAST condition = expression->getFirstChild();
+        NodeRef condition = expression->getFirstChild();
         String conditionType;
-        checkExpressionTypes(file, conditionType, parent, RefAST(), condition, wanted);
+        checkExpressionTypes(file, conditionType, parent, NodeRef(), condition, wanted);
         if (!isText(conditionType, u"boolean")) {
             reportTypeCheckAtNode(findingNode(parent, expression), file, "invalid condition");
             return local;
         }
-        RefAST whenTrue = condition ? condition->getNextSibling() : RefAST();
-        RefAST whenFalse = whenTrue ? whenTrue->getNextSibling() : RefAST();
+        NodeRef whenTrue = condition ? condition->getNextSibling() : NodeRef();
+        NodeRef whenFalse = whenTrue ? whenTrue->getNextSibling() : NodeRef();
         String trueType;
         String falseType;
         checkExpressionTypes(file, trueType, parent, target, whenTrue, wanted);
         checkExpressionTypes(file, falseType, parent, target, whenFalse, wanted);
-        const std::pair<String*, RefAST> branches[] = {{&trueType, whenTrue}, {&falseType, whenFalse}};
+        const std::pair<String*, NodeRef> branches[] = {{&trueType, whenTrue}, {&falseType, whenFalse}};
         for (const auto& [branchType, branch] : branches) {
             if (!fitsExpectedType(*branchType, file, target, branch, wanted)) {
                 reportErrorAtNode(branch ? branch : expression, file,
@@ -581,13 +581,13 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& 
             falseType = text(u"null");
         local = conditionalResultType(trueType, falseType, contextOfNode(expression, file));
     } else {
-        RefAST leftNode = expression->getFirstChild();
-        RefAST rightNode = leftNode ? leftNode->getNextSibling() : RefAST();
+        NodeRef leftNode = expression->getFirstChild();
+        NodeRef rightNode = leftNode ? leftNode->getNextSibling() : NodeRef();
         String left;
         String right = makeEmptyString();
-        checkExpressionTypes(file, left, parent, RefAST(), leftNode, wanted);
+        checkExpressionTypes(file, left, parent, NodeRef(), leftNode, wanted);
         if (rightNode)
-            checkExpressionTypes(file, right, parent, RefAST(), rightNode, wanted);
+            checkExpressionTypes(file, right, parent, NodeRef(), rightNode, wanted);
         const int leftRank = numericWideningRank(left);
         const int rightRank = numericWideningRank(right);
         if (leftRank != 0 && rightRank != 0) {
@@ -617,29 +617,29 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const RefAST& 
     return finishExpressionType(file, result, parent, target, expression, wanted, local);
 }
 
-bool checkNodeTypes(SourceFileInfo& file, const RefAST& call, antlr_improved::RefCount<MethodInfo>* chosen) {
+bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call, antlr_improved::RefCount<MethodInfo>* chosen) {
     if (!call)
         return false;
     CallCheckGuard guard(call.get());
     if (guard.reentered())
         return false;
-    RefAST called = call->getFirstChild();
+    NodeRef called = call->getFirstChild();
     std::vector<String> argumentTypes;
     // Explicit type arguments (a.<T>m()) stand between the name and the argument list.
-    RefAST arguments = called ? called->getNextSibling() : RefAST();
+    NodeRef arguments = called ? called->getNextSibling() : NodeRef();
     while (arguments && arguments->getType() == tt::TYPE_ARGUMENTS)
         arguments = arguments->getNextSibling();
     if (arguments) {
-        for (RefAST wrapper = arguments->getFirstChild(); wrapper; wrapper = wrapper->getNextSibling()) {
-            RefAST argument = wrapper->getFirstChild();
+        for (NodeRef wrapper = arguments->getFirstChild(); wrapper; wrapper = wrapper->getNextSibling()) {
+            NodeRef argument = wrapper->getFirstChild();
             if (!argument)
                 break;
             String argumentType;
-            checkExpressionTypes(file, argumentType, RefAST(), RefAST(), argument, makeEmptyString());
+            checkExpressionTypes(file, argumentType, NodeRef(), NodeRef(), argument, makeEmptyString());
             argumentTypes.push_back(argumentType);
         }
     }
-    const RefAST name = rightOperand(called);
+    const NodeRef name = rightOperand(called);
     SymbolResultSet candidates;
     resolveName(name, &candidates);
     if (candidates.empty())

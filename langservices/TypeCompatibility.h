@@ -4,7 +4,7 @@
 #include "core/String.h"
 #include "symbols/ClassInfo.h"
 
-#include <antlr/AST.hpp>
+#include "symbols/ModelNode.h"
 
 class CodeUnit;
 class MethodInfo;
@@ -34,22 +34,21 @@ String literalResultType(int literalCode, const String& expected, String& result
 
 // Whether a value of type `actual` may go where `expected` is wanted; `actual` may be rewritten to
 // the type it is converted to. Without a target node nothing fits a known expected type.
-bool fitsExpectedType(String& actual, SourceFileInfo& file, const antlr::RefAST& target,
-                      const antlr::RefAST& source, const String& expected);
+bool fitsExpectedType(String& actual, SourceFileInfo& file, const NodeRef& target, const NodeRef& source,
+                      const String& expected);
 
 // The class that receives a value at `target`: the class it names, or for a field or variable the
 // class `expected` names as seen from that field. Empty when none.
-antlr_improved::RefCount<ClassInfo> targetClassOfNode(const antlr::RefAST& target, SourceFileInfo& file,
+antlr_improved::RefCount<ClassInfo> targetClassOfNode(const NodeRef& target, SourceFileInfo& file,
                                                       const String& expected);
 // The class of the value at `source`: a class itself, a method's result class, a field's type class.
-antlr_improved::RefCount<ClassInfo> valueClassOfNode(const antlr::RefAST& source, SourceFileInfo& file);
+antlr_improved::RefCount<ClassInfo> valueClassOfNode(const NodeRef& source, SourceFileInfo& file);
 
 // The static type of `expression` where `expected` is wanted (also left in `result`). `parent`
 // (may be empty) is where findings about the whole expression are placed; `target` (may be
 // empty) the node that receives the value.
-String checkExpressionTypes(SourceFileInfo& file, String& result, const antlr::RefAST& parent,
-                            const antlr::RefAST& target, const antlr::RefAST& expression,
-                            const String& expected);
+String checkExpressionTypes(SourceFileInfo& file, String& result, const NodeRef& parent,
+                            const NodeRef& target, const NodeRef& expression, const String& expected);
 
 // The type text of a conditional expression whose branches have these type texts ("null" for the
 // null literal): a primitive and its box give the primitive, numeric types their promotion, null
@@ -60,5 +59,5 @@ String conditionalResultType(const String& whenTrue, const String& whenFalse, Co
 
 // Whether a candidate method of the called name fits the call's arguments; the first that fits is
 // handed back in `chosen` when given. Without `chosen`, a call that fits none is reported.
-bool checkNodeTypes(SourceFileInfo& file, const antlr::RefAST& call,
+bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call,
                     antlr_improved::RefCount<MethodInfo>* chosen = nullptr);

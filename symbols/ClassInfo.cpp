@@ -186,8 +186,8 @@ String ClassInfo::getDeclarationText(int flags) const {
         if (method == nullptr)
             continue;
         out << indent4 << utf8OrEmpty(method->getDeclarationText(kWithoutSemicolon));
-        const LocalVariableList* locals = method->codeLocalVariables.get();
-        if (method->codeAttribute && locals != nullptr && locals->size() > 0) {
+        const LocalVariableList* locals = method->codeLocalVariables();
+        if (locals != nullptr && locals->size() > 0) {
             out << "\n" << indent4 << "{\n";
             for (int i = 0; i < locals->size(); ++i)
                 out << indent8 << utf8OrEmpty(locals->entryText(i)) << ";\n";

@@ -24,7 +24,7 @@ void CommonInfo::releaseDeclaringNode() {
         if (node->getDeclaringSymbol() == this)
             node->setDeclaringSymbol(nullptr);
     }
-    declaringNode = antlr::RefAST();
+    declaringNode.reset();
 }
 
 const Extent* CommonInfo::getExtent() const {
@@ -72,7 +72,7 @@ void CommonInfo::copyFrom(LSymbol& other) {
         if (ModelNode* node = modelNodeOf(declaringNode))
             node->setDeclaringSymbol(this);
     }
-    declaration.declaringNode = antlr::RefAST();
+    declaration.declaringNode.reset();
     modifiers = declaration.modifiers;
     otherAttributes = declaration.otherAttributes;
     unregisterTypeParameters();
@@ -136,7 +136,7 @@ String CommonInfo::getDisplayName() const {
     return text;
 }
 
-void CommonInfo::setDeclarationNode(const antlr::RefAST& node) {
+void CommonInfo::setDeclarationNode(const KeptNode& node) {
     if (node == declaringNode)
         return;
     releaseDeclaringNode();

@@ -6,7 +6,8 @@
 #include "symbols/JavaModifiers.h"
 #include "symbols/LSymbol.h"
 
-#include <antlr/AST.hpp>
+#include "symbols/KeptNode.h"
+#include "symbols/ModelNode.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,8 +36,8 @@ public:
     String getDisplayName() const override;
 
     // Replaces the declaring node and links the node back to this symbol.
-    void setDeclarationNode(const antlr::RefAST& node);
-    const antlr::RefAST& getDeclaringNode() const { return declaringNode; }
+    void setDeclarationNode(const KeptNode& node);
+    const KeptNode& getDeclaringNode() const { return declaringNode; }
     // Appends a declared type parameter (a counted TypeParameterInfo).
     void addTypeParameter(const antlr_improved::RefCount<LSymbol>& parameter);
     std::int32_t typeParameterCount() const { return typeParameters.isNull() ? 0 : typeParameters.size(); }
@@ -61,7 +62,7 @@ public:
     int nameLength = 0;
     Extent extent;
     AnnotationRecords annotations;
-    antlr::RefAST declaringNode;
+    KeptNode declaringNode;
     // Both null until their first element: most symbols have neither.
     ArrayBase typeParameters;
     ArrayBase otherAttributes;

@@ -78,7 +78,7 @@ int JavaModifiers::bitOfName(const std::string& name) {
     return kNoBit;
 }
 
-int JavaModifiers::bitOfModifierNode(const antlr::RefAST& node) {
+int JavaModifiers::bitOfModifierNode(const NodeRef& node) {
     const int bit = bitOfToken(node->getType());
     if (bit != -1)
         return bit;
@@ -87,11 +87,11 @@ int JavaModifiers::bitOfModifierNode(const antlr::RefAST& node) {
     return bitOfName(node->getText());
 }
 
-JavaModifiers JavaModifiers::fromModifiersNode(const antlr::RefAST& node) {
+JavaModifiers JavaModifiers::fromModifiersNode(const NodeRef& node) {
     JavaModifiers modifiers;
     if (!node || node->getType() != ModelTokenTypes::MODIFIERS)
         return modifiers;
-    for (antlr::RefAST child = node->getFirstChild(); child; child = child->getNextSibling())
+    for (NodeRef child = node->getFirstChild(); child; child = child->getNextSibling())
         modifiers.set(bitOfModifierNode(child));
     return modifiers;
 }

@@ -3,7 +3,7 @@
 #include "core/String.h"
 #include "symbols/AccessFlagText.h"
 
-#include <antlr/AST.hpp>
+#include "symbols/ModelNode.h"
 
 #include <cstdint>
 #include <string>
@@ -50,9 +50,9 @@ public:
     static int bitOfToken(int tokenType);
     // Exact, case-sensitive; kNoBit for an empty text or one that names no bit.
     static int bitOfName(const std::string& name);
-    static int bitOfModifierNode(const antlr::RefAST& node);
+    static int bitOfModifierNode(const NodeRef& node);
     // From the children of a MODIFIERS node; any other node gives the empty set.
-    static JavaModifiers fromModifiersNode(const antlr::RefAST& node);
+    static JavaModifiers fromModifiersNode(const NodeRef& node);
     // Flag bits 0 to 11 only.
     static JavaModifiers fromAccessFlags(std::uint16_t flags);
     // The flags of a class file read per kind of declaration: 0x0040 and 0x0080 of a method

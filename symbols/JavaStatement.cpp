@@ -89,7 +89,7 @@ void JavaStatement::releaseDeclaringNode() {
         if (node->getStatementUnit() == this)
             node->setStatementUnit(nullptr);
     }
-    declaringNode_ = antlr::RefAST();
+    declaringNode_.reset();
 }
 
 void JavaStatement::releaseScopeTables() {
@@ -259,7 +259,7 @@ JavaStatement::ClassRef JavaStatement::addLocalClass(const ClassRef& cls) {
     return stored;
 }
 
-void JavaStatement::setDeclaringNode(const antlr::RefAST& node) {
+void JavaStatement::setDeclaringNode(const KeptNode& node) {
     if (node == declaringNode_)
         return;
     releaseDeclaringNode();

@@ -4,7 +4,8 @@
 #include "symbols/CodeUnit.h"
 #include "symbols/StatementScopeTables.h"
 
-#include <antlr/AST.hpp>
+#include "symbols/KeptNode.h"
+#include "symbols/ModelNode.h"
 
 #include <memory>
 #include <vector>
@@ -108,8 +109,8 @@ public:
     ClassRef addLocalClass(const ClassRef& cls);
     // The syntax node the statement was made for (SLIST, "for", "catch", "switch"): held counted,
     // and its statement link points here until the statement goes or another node is set.
-    void setDeclaringNode(const antlr::RefAST& node);
-    const antlr::RefAST& getDeclaringNode() const { return declaringNode_; }
+    void setDeclaringNode(const KeptNode& node);
+    const KeptNode& getDeclaringNode() const { return declaringNode_; }
     // The owner of the root block when that is a method (initializer blocks included); else null.
     MethodInfo* getOwningMethod() const;
     // Null for a plain statement.
@@ -139,7 +140,7 @@ private:
     void releaseDeclaringNode();
     void releaseScopeTables();
 
-    antlr::RefAST declaringNode_;
+    KeptNode declaringNode_;
     bool opensScope_ = false;
 };
 

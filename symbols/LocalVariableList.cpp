@@ -2,6 +2,8 @@
 
 #include "symbols/InternedPoolText.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -20,8 +22,24 @@ String textOf(std::uint32_t number) {
 } // namespace
 
 void LocalVariableList::add(const Entry& entry) {
-    records_.push_back(
-        {entry.startPc, entry.length, entry.slot, numberOf(entry.name), numberOf(entry.descriptor)});
+    append({entry.startPc, entry.length, entry.slot, numberOf(entry.name), numberOf(entry.descriptor)});
+}
+
+void LocalVariableList::reserve(std::size_t count) {
+    if (count <= capacity_)
+        return;
+    if (count > UINT32_MAX)
+        throw std::length_error("LocalVariableList::reserve");
+    auto records = std::make_unique<Record[]>(count);
+    std::copy_n(records_.get(), size_, records.get());
+    records_ = std::move(records);
+    capacity_ = static_cast<std::uint32_t>(count);
+}
+
+void LocalVariableList::append(const Record& record) {
+    if (size_ == capacity_)
+        reserve(capacity_ == 0 ? 4 : std::size_t{capacity_} * 2);
+    records_[size_++] = record;
 }
 
 const LocalVariableList::Record& LocalVariableList::recordAt(std::int32_t index) const {

@@ -129,10 +129,8 @@ void MethodInfo::copyFrom(LSymbol& other) {
     // leaves the one held here.
     if (method.thrown_)
         thrown_ = std::make_unique<std::vector<std::string>>(*method.thrown_);
-    if (method.codeAttribute) {
+    if (method.codeAttribute)
         codeAttribute = method.codeAttribute;
-        codeLocalVariables = method.codeLocalVariables;
-    }
 }
 
 void MethodInfo::reset(const String& newName) {
@@ -140,7 +138,6 @@ void MethodInfo::reset(const String& newName) {
     returnType = TypeSpec(TypeSpec::None);
     clearParametersAndExceptions();
     codeAttribute.reset();
-    codeLocalVariables.reset();
     detachBody();
 }
 
@@ -269,9 +266,13 @@ void MethodInfo::setBody(const UnitRef& block) {
 }
 
 void MethodInfo::addThrownException(const String& className) {
+    addThrownExceptionUtf8(className.toStdString());
+}
+
+void MethodInfo::addThrownExceptionUtf8(std::string className) {
     if (!thrown_)
         thrown_ = std::make_unique<std::vector<std::string>>();
-    thrown_->push_back(className.toStdString());
+    thrown_->push_back(std::move(className));
 }
 
 const std::vector<std::string>& MethodInfo::thrownExceptions() const {
@@ -279,10 +280,8 @@ const std::vector<std::string>& MethodInfo::thrownExceptions() const {
     return thrown_ ? *thrown_ : none;
 }
 
-void MethodInfo::setCodeAttribute(const antlr_improved::RefCount<Object>& code,
-                                  const antlr_improved::RefCount<LocalVariableList>& localVariables) {
+void MethodInfo::setCodeAttribute(const antlr_improved::RefCount<MethodCode>& code) {
     codeAttribute = code;
-    codeLocalVariables = localVariables;
 }
 
 void MethodInfo::clearParametersAndExceptions() {

@@ -5,6 +5,7 @@
 #include "core/RefCount.h"
 #include "symbols/CommonInfo.h"
 #include "symbols/LocalVariableList.h"
+#include "symbols/MethodCode.h"
 #include "symbols/TypeSpec.h"
 
 #include <atomic>
@@ -68,11 +69,16 @@ public:
     // method takes the body's extent.
     void setBody(const UnitRef& block);
     void addThrownException(const String& className);
+    // The same with the internal name already in UTF-8.
+    void addThrownExceptionUtf8(std::string className);
     // Internal names ('/' and '$') of the Exceptions attribute, as UTF-8.
     const std::vector<std::string>& thrownExceptions() const;
-    // The class file's Code attribute, and the local-variable records it holds (empty when none).
-    void setCodeAttribute(const antlr_improved::RefCount<Object>& code,
-                          const antlr_improved::RefCount<LocalVariableList>& localVariables);
+    // The class file's Code attribute with the local-variable records it holds.
+    void setCodeAttribute(const antlr_improved::RefCount<MethodCode>& code);
+    // The Code attribute's local-variable records; null when none.
+    const LocalVariableList* codeLocalVariables() const {
+        return codeAttribute ? codeAttribute->localVariables.get() : nullptr;
+    }
     // Forgets the thrown exceptions and the parameters (named ones leave the global table).
     void clearParametersAndExceptions();
     // Lets go of the body: it loses its owner and its chain, and the current change set keeps it
@@ -105,8 +111,7 @@ public:
     // The parameter symbols: null until the first one, and while the parameters are still the bare
     // types of a descriptor (read them through getParameter).
     ArrayBase parameters;
-    antlr_improved::RefCount<Object> codeAttribute;
-    antlr_improved::RefCount<LocalVariableList> codeLocalVariables;
+    antlr_improved::RefCount<MethodCode> codeAttribute;
     UnitRef body;
 
 private:

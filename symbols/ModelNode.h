@@ -1,36 +1,190 @@
 #pragma once
 
-#include <antlr/BaseAST.hpp>
+// A syntax-tree node as the model reads it: type, text, first child and next sibling, the raw
+// links to its parent and previous sibling, a source position that falls back to the first
+// child's, and the raw back links to the symbol and statement unit made from it. Nodes live in
+// their tree's arena (SyntaxTree) and have no virtual functions: a node of the ranged form carries
+// its extent (first and last token) in the storage behind it, and of the owned-text form also a
+// text of its own (tags of markup, whose texts change with every edit, are not interned).
+
+#include "core/InternedText.h"
+#include "symbols/NodeRef.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 class CodeUnit;
 class LSymbol;
+class SyntaxTree;
 
-// What the symbol model needs of a syntax-tree node beyond the AST interface: its position and the
-// raw back link to the symbol it declares. The tree's node classes derive from it; it is a library
-// node itself, so that a node carries one table of virtual functions, not two.
-class ModelNode : public antlr::BaseAST {
+class ModelNode {
 public:
-    // The node's position; a node without one of its own answers its first child's.
-    virtual int getLine() const = 0;
-    virtual int getColumn() const = 0;
-    // Start of the node's source range; 0 for a node without one.
-    virtual int getStartLine() const = 0;
-    virtual int getStartColumn() const = 0;
+    enum class Form : std::uint16_t { plain = 0, ranged = 1, rangedOwnText = 3 };
 
-    // Raw: the symbol holds the node counted and clears this link when it lets go.
-    virtual LSymbol* getDeclaringSymbol() const = 0;
-    virtual void setDeclaringSymbol(LSymbol* symbol) = 0;
+    ModelNode(const ModelNode&) = delete;
+    ModelNode& operator=(const ModelNode&) = delete;
 
-    // Raw link to the statement unit (block, for, catch, switch) made for the node; null when none.
-    // The unit holds the node and clears this link when it goes.
-    virtual CodeUnit* getStatementUnit() const { return nullptr; }
-    virtual void setStatementUnit(CodeUnit*) {}
+    Form form() const { return static_cast<Form>(downAndForm_ >> kPointerBits); }
+    bool isRanged() const { return (static_cast<unsigned>(form()) & 1U) != 0; }
+    bool ownsText() const { return form() == Form::rangedOwnText; }
 
-    // Raw link to the node above, null at the root (and for nodes that keep no such link).
-    virtual antlr::AST* getParentNode() const { return nullptr; }
+    // The vocabularies' types all fit in 16 bits (checked where a type is set in debug builds).
+    int getType() const { return static_cast<std::int16_t>(parentAndType_ >> kPointerBits); }
+    void setType(int type);
+
+    // The text; an interned one is valid for the life of the process, an owned one as long as
+    // the node.
+    std::string_view textView() const {
+        return ownsText() ? std::string_view(ownedText()) : InternedText::textOf(textId());
+    }
+    std::string getText() const { return std::string(textView()); }
+    void setText(std::string_view text);
+    // The text, except that a single ( ) [ ] { } comes back inside double quotes.
+    std::string toString() const;
+    // The interned number of the text (0 for a node that owns its text).
+    std::uint32_t textId() const {
+        return static_cast<std::uint32_t>(previousAndTextLow_ >> kPointerBits) |
+               static_cast<std::uint32_t>(linksAndTextHigh_ >> kPointerBits) << 16;
+    }
+    void setTextId(std::uint32_t id) {
+        storeHigh(previousAndTextLow_, id & 0xFFFF);
+        storeHigh(linksAndTextHigh_, id >> 16);
+    }
+
+    NodeRef getFirstChild() const { return NodeRef(firstChild()); }
+    NodeRef getNextSibling() const { return NodeRef(right_); }
+    ModelNode* firstChild() const { return pointerIn<ModelNode>(downAndForm_); }
+    ModelNode* nextSibling() const { return right_; }
+    // Both keep the parent and previous-sibling links of the nodes they move in and out.
+    void setFirstChild(NodeRef child);
+    void setNextSibling(NodeRef next);
+    // Appends `child` (and the siblings behind it) after the last child.
+    void addChild(NodeRef child);
+    int getNumberOfChildren() const;
+
+    ModelNode* getParent() const { return pointerIn<ModelNode>(parentAndType_); }
+    ModelNode* getParentNode() const { return getParent(); }
+    ModelNode* getPreviousSibling() const { return pointerIn<ModelNode>(previousAndTextLow_); }
+
+    // Own position, or when 0 the first child's (down the chain of first children); 0 = none.
+    int getLine() const { return line_ != 0 ? line_ : firstChildPosition(&ModelNode::line_); }
+    int getColumn() const { return column_ != 0 ? column_ : firstChildPosition(&ModelNode::column_); }
+    void setLine(int line) { line_ = line; }
+    void setColumn(int column) { column_ = column; }
+    // The position without the fallback.
+    int ownLine() const { return line_; }
+    int ownColumn() const { return column_; }
+
+    // Where the first and the last token of the construct begin; 0 for a plain node, whose
+    // setters do nothing.
+    int getStartLine() const { return isRanged() ? extent().startLine : 0; }
+    int getStartColumn() const { return isRanged() ? extent().startColumn : 0; }
+    int getEndLine() const { return isRanged() ? extent().endLine : 0; }
+    int getEndColumn() const { return isRanged() ? extent().endColumn : 0; }
+    void setStart(int line, int column);
+    void setEnd(int line, int column);
+
+    // The symbol the tree parser built from this node (or the source file, for package and
+    // import nodes); null until then. Raw: the symbol keeps the node and clears this link when it
+    // lets go.
+    LSymbol* getDeclaringSymbol() const { return modelLinks().symbol; }
+    void setDeclaringSymbol(LSymbol* symbol);
+    // The statement unit made for this node (SLIST, "for", "catch", "switch"); the same rule.
+    CodeUnit* getStatementUnit() const { return modelLinks().unit; }
+    void setStatementUnit(CodeUnit* unit);
+
+    // Sets the parent link of `first` and of every sibling after it.
+    static void setParentOfSiblings(ModelNode* first, ModelNode* parent);
+
+protected:
+    explicit ModelNode(Form form);
+    // Form plain; for a node that lives outside any tree (a sentinel).
+    ModelNode() : ModelNode(Form::plain) {}
+    ~ModelNode() = default;
+
+    // Storage in `tree` for a node of `form` with its trailing parts; an owned text is destroyed
+    // when the tree goes.
+    static void* allocate(SyntaxTree& tree, Form form);
+    // Type, text, position and extent of `other`; no links, no symbol.
+    void copyContent(const ModelNode& other);
+    // The owned text without a copy; the same as setText for a node whose text is interned.
+    void moveText(std::string&& text);
+
+private:
+    struct Extent {
+        int startLine = 0;
+        int startColumn = 0;
+        int endLine = 0;
+        int endColumn = 0;
+    };
+    // The trailing parts: the extent of a ranged node right behind it, an owned text behind that.
+    const Extent& extent() const { return *reinterpret_cast<const Extent*>(this + 1); }
+    Extent& extent() { return *reinterpret_cast<Extent*>(this + 1); }
+    const std::string& ownedText() const {
+        return *reinterpret_cast<const std::string*>(reinterpret_cast<const char*>(this + 1) +
+                                                     sizeof(Extent));
+    }
+    std::string& ownedText() {
+        return *reinterpret_cast<std::string*>(reinterpret_cast<char*>(this + 1) + sizeof(Extent));
+    }
+    static std::size_t sizeOf(Form form);
+    static void destroyOwnedText(void* node);
+
+    // The first own position down the chain of first children; 0 when none has one.
+    int firstChildPosition(int ModelNode::*position) const;
+    void setParent(ModelNode* parent) {
+        storePointer(parentAndType_, reinterpret_cast<std::uintptr_t>(parent));
+    }
+    void setPreviousSibling(ModelNode* previous) {
+        storePointer(previousAndTextLow_, reinterpret_cast<std::uintptr_t>(previous));
+    }
+    void setFirstChildLink(ModelNode* child) {
+        storePointer(downAndForm_, reinterpret_cast<std::uintptr_t>(child));
+    }
+
+    // Both raw model links in one pointer, since a node rarely has either and hardly ever both: a
+    // symbol pointer as it is, a statement unit's with kUnitTag, or with kPairTag a ModelLinks
+    // block of the node's own that holds both (freed when either link is cleared).
+    struct ModelLinks {
+        LSymbol* symbol;
+        CodeUnit* unit;
+    };
+    static constexpr std::uintptr_t kUnitTag = 1;
+    static constexpr std::uintptr_t kPairTag = 2;
+    static constexpr std::uintptr_t kTagMask = 3;
+    ModelLinks modelLinks() const;
+    void setModelLinks(LSymbol* symbol, CodeUnit* unit);
+
+    // Millions of nodes stay with the open files, so the links share their words with the form,
+    // the type and the text number: user-space addresses use the low 48 bits (checked on every
+    // store), the high 16 carry the rest.
+    static constexpr int kPointerBits = 48;
+    static constexpr std::uint64_t kPointerMask = (std::uint64_t{1} << kPointerBits) - 1;
+    template <class T>
+    static T* pointerIn(std::uint64_t word) {
+        return reinterpret_cast<T*>(static_cast<std::uintptr_t>(word & kPointerMask));
+    }
+    static void storePointer(std::uint64_t& word, std::uintptr_t pointer) {
+        if ((pointer & ~kPointerMask) != 0) [[unlikely]]
+            pointerBeyondBits(pointer);
+        word = (word & ~kPointerMask) | pointer;
+    }
+    [[noreturn]] static void pointerBeyondBits(std::uintptr_t pointer);
+    static void storeHigh(std::uint64_t& word, std::uint64_t high) {
+        word = (word & kPointerMask) | (high << kPointerBits);
+    }
+
+    std::uint64_t downAndForm_;
+    ModelNode* right_ = nullptr;
+    std::uint64_t parentAndType_;
+    std::uint64_t previousAndTextLow_ = 0;
+    std::uint64_t linksAndTextHigh_ = 0;
+    int line_ = 0;
+    int column_ = 0;
 };
 
-// The model side of a syntax-tree node; null for an empty reference or a foreign node.
-inline ModelNode* modelNodeOf(const antlr::RefAST& node) {
-    return node ? dynamic_cast<ModelNode*>(node.get()) : nullptr;
+// The node behind a handle; kept for the model code that asked for the model side of a node.
+inline ModelNode* modelNodeOf(NodeRef node) {
+    return node.get();
 }

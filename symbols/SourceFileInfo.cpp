@@ -193,10 +193,10 @@ void SourceFileInfo::detachClass(const ClassRef& cls) {
         cls->setSourceFile(nullptr);
 }
 
-void SourceFileInfo::fileNode(const antlr::RefAST& node, int endLine, int endColumn) {
+void SourceFileInfo::fileNode(const NodeRef& node, int endLine, int endColumn) {
     if (!node)
         return;
-    const auto* modelNode = dynamic_cast<const ModelNode*>(node.get());
+    const auto* modelNode = node.get();
     if (modelNode == nullptr)
         return;
     const int type = node->getType();
@@ -219,7 +219,7 @@ void SourceFileInfo::fileUnder(NodeMap& map, FiledNode filed) {
     map.insert(after, std::move(filed));
 }
 
-antlr::RefAST SourceFileInfo::findNodeAt(int line, int column, bool nameMode) const {
+NodeRef SourceFileInfo::findNodeAt(int line, int column, bool nameMode) const {
     const NodeMap& map = nameMode ? nameNodesByLine : constructNodesByEndLine;
     const auto first = std::lower_bound(map.begin(), map.end(), line,
                                         [](const FiledNode& entry, int key) { return entry.line < key; });
@@ -231,7 +231,7 @@ antlr::RefAST SourceFileInfo::findNodeAt(int line, int column, bool nameMode) co
                 return filed.node;
             continue;
         }
-        const auto* modelNode = dynamic_cast<const ModelNode*>(filed.node.get());
+        const auto* modelNode = filed.node.get();
         if (modelNode == nullptr || modelNode->getLine() != line)
             continue;
         const int start = modelNode->getColumn();
@@ -241,7 +241,7 @@ antlr::RefAST SourceFileInfo::findNodeAt(int line, int column, bool nameMode) co
         if ((start <= column || (call && start <= column + 1)) && column <= start + length)
             return filed.node;
     }
-    return antlr::RefAST();
+    return NodeRef();
 }
 
 void SourceFileInfo::trimNodeMaps() {

@@ -8,7 +8,8 @@
 #include "symbols/QualifiedName.h"
 #include "symbols/SymbolsTable.h"
 
-#include <antlr/AST.hpp>
+#include "symbols/KeptNode.h"
+#include "symbols/ModelNode.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -125,11 +126,11 @@ public:
 
     // Files the node in the per-line maps by its type; `endLine` and `endColumn` are its range end
     // (0 for nodes without one).
-    void fileNode(const antlr::RefAST& node, int endLine, int endColumn);
+    void fileNode(const NodeRef& node, int endLine, int endColumn);
     // In name mode the name-like node whose text covers the column (a this or super call one
     // column before its start too); otherwise the call, cast, creation or assignment that ends
     // exactly there. Null when none. Callers hold the write mutex.
-    antlr::RefAST findNodeAt(int line, int column, bool nameMode) const;
+    NodeRef findNodeAt(int line, int column, bool nameMode) const;
     void clearNodeMaps();
     // Gives back the filed-node arrays' growth slack once a parse has filed all its nodes.
     void trimNodeMaps();
@@ -190,8 +191,9 @@ public:
     // Every published type the file declares; unpublished ones (anonymous and local) apart.
     SymbolsTable classes;
     std::vector<ClassRef> unpublishedClasses;
-    // The root of the last syntax tree (one element after a parse; empty after a clear).
-    std::vector<antlr::RefAST> syntaxTrees;
+    // The root of the last syntax tree (one element after a parse; empty after a clear), which
+    // keeps the tree's arena and so the filed nodes.
+    std::vector<KeptNode> syntaxTrees;
 
     // Syntax errors and the model's findings at declarations and names.
     std::list<ParseError> errors;
@@ -206,9 +208,10 @@ protected:
 
 private:
     // 16 bytes: a parse files over a million. The construct map's key is the node's end line, so
-    // its end column is all it adds; the other maps need none.
+    // its end column is all it adds; the other maps need none. The node is raw: syntaxTrees keeps
+    // its tree, and both are cleared together.
     struct FiledNode {
-        antlr::RefAST node;
+        NodeRef node;
         int line = 0; // the key the node is filed under
         int endColumn = 0;
     };

@@ -7,14 +7,14 @@
 
 namespace {
 
-std::string nodeText(const antlr::RefAST& node) {
+std::string nodeText(const NodeRef& node) {
     return String(node->getText()).toStdString();
 }
 
-ParseError errorAtNode(const antlr::RefAST& node, bool useRange, const std::string& message) {
+ParseError errorAtNode(const NodeRef& node, bool useRange, const std::string& message) {
     int line = 0;
     int column = 0;
-    if (const auto* modelNode = dynamic_cast<const ModelNode*>(node.get())) {
+    if (const auto* modelNode = node.get()) {
         if (useRange && modelNode->getStartLine() > 0) {
             line = modelNode->getStartLine();
             column = modelNode->getStartColumn();
@@ -34,12 +34,12 @@ void reportDuplicateDeclaration(const LSymbol& symbol, SourceFileInfo& file, con
     file.errors.emplace_back(ParseError::makeToken(text, symbol.getLine(), symbol.getColumn()), message);
 }
 
-void reportErrorAtNode(const antlr::RefAST& node, SourceFileInfo& file, const std::string& message) {
+void reportErrorAtNode(const NodeRef& node, SourceFileInfo& file, const std::string& message) {
     if (node)
         file.errors.push_back(errorAtNode(node, true, message));
 }
 
-void reportTypeCheckAtNode(const antlr::RefAST& node, SourceFileInfo& file, const std::string& message) {
+void reportTypeCheckAtNode(const NodeRef& node, SourceFileInfo& file, const std::string& message) {
     if (node)
         file.expressionErrors.push_back(errorAtNode(node, false, message));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <antlr/AST.hpp>
+#include "symbols/ModelNode.h"
 
 #include <string>
 
@@ -13,6 +13,6 @@ class SourceFileInfo;
 // At the declaration's position, with its display name as the token text; to the error list.
 void reportDuplicateDeclaration(const LSymbol& symbol, SourceFileInfo& file, const std::string& message);
 // At the node (a node with a source range: its range start); to the error list.
-void reportErrorAtNode(const antlr::RefAST& node, SourceFileInfo& file, const std::string& message);
+void reportErrorAtNode(const NodeRef& node, SourceFileInfo& file, const std::string& message);
 // At the node's own position; to the type-check list.
-void reportTypeCheckAtNode(const antlr::RefAST& node, SourceFileInfo& file, const std::string& message);
+void reportTypeCheckAtNode(const NodeRef& node, SourceFileInfo& file, const std::string& message);

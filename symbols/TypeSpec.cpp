@@ -18,16 +18,14 @@ constexpr std::array<const char*, 11> kDefaultValues = {"",           "false", "
 constexpr const char16_t* kArraySuffixText = u"[][][][][][][][]";
 constexpr int kArraySuffixPairs = 8;
 
-using antlr::RefAST;
-
-void readBound(const RefAST& boundsNode, TypeArgument& argument, bool& stop);
+void readBound(const NodeRef& boundsNode, TypeArgument& argument, bool& stop);
 
 // Reads the arguments of a TYPE_ARGUMENTS node into the first two slots of `type`.
-void readTypeArguments(const RefAST& argumentsNode, TypeSpec& type) {
+void readTypeArguments(const NodeRef& argumentsNode, TypeSpec& type) {
     int slot = 0;
-    for (RefAST argumentNode = argumentsNode->getFirstChild(); argumentNode && slot < 2;
+    for (NodeRef argumentNode = argumentsNode->getFirstChild(); argumentNode && slot < 2;
          argumentNode = argumentNode->getNextSibling(), ++slot) {
-        RefAST child = argumentNode->getFirstChild();
+        NodeRef child = argumentNode->getFirstChild();
         if (!child)
             return;
         TypeSpec::ArgumentRef argument(new TypeArgument());
@@ -40,7 +38,7 @@ void readTypeArguments(const RefAST& argumentsNode, TypeSpec& type) {
             argument->type = TypeSpec::fromTypeNode(child, false);
         } else if (child->getType() == ModelTokenTypes::WILDCARD_TYPE) {
             argument->wildcard = String("?");
-            if (RefAST bounds = child->getFirstChild())
+            if (NodeRef bounds = child->getFirstChild())
                 readBound(bounds, *argument, stop);
         } else {
             readBound(child, *argument, stop);
@@ -50,12 +48,12 @@ void readTypeArguments(const RefAST& argumentsNode, TypeSpec& type) {
     }
 }
 
-void readBound(const RefAST& boundsNode, TypeArgument& argument, bool& stop) {
+void readBound(const NodeRef& boundsNode, TypeArgument& argument, bool& stop) {
     if (boundsNode->getType() == ModelTokenTypes::TYPE_UPPER_BOUNDS)
         argument.boundKind = String("extends");
     else if (boundsNode->getType() == ModelTokenTypes::TYPE_LOWER_BOUNDS)
         argument.boundKind = String("super");
-    RefAST boundType = boundsNode->getFirstChild();
+    NodeRef boundType = boundsNode->getFirstChild();
     if (!boundType) {
         stop = true;
         return;
@@ -67,12 +65,12 @@ void readBound(const RefAST& boundsNode, TypeArgument& argument, bool& stop) {
 }
 
 // The first TYPE_ARGUMENTS node among `node` and its following siblings.
-RefAST findTypeArguments(RefAST node) {
+NodeRef findTypeArguments(NodeRef node) {
     for (; node; node = node->getNextSibling()) {
         if (node->getType() == ModelTokenTypes::TYPE_ARGUMENTS)
             return node;
     }
-    return RefAST();
+    return NodeRef();
 }
 
 bool isBlank(char c) {
@@ -227,8 +225,8 @@ bool TypeSpec::parseMethodDescriptor(std::u16string_view text, std::vector<TypeS
     return false;
 }
 
-TypeSpec TypeSpec::fromTypeNode(const antlr::RefAST& node, bool nodeIsType) {
-    RefAST current;
+TypeSpec TypeSpec::fromTypeNode(const NodeRef& node, bool nodeIsType) {
+    NodeRef current;
     if (nodeIsType)
         current = node;
     else if (node && node->getType() == ModelTokenTypes::TYPE)
@@ -243,20 +241,20 @@ TypeSpec TypeSpec::fromTypeNode(const antlr::RefAST& node, bool nodeIsType) {
         return TypeSpec(None);
 
     TypeSpec type;
-    RefAST argumentsNode;
+    NodeRef argumentsNode;
     const int primitive = primitiveKindOfToken(current->getType());
     if (primitive != None) {
         type.kind_ = primitive;
         argumentsNode = findTypeArguments(current);
     } else {
         type.kind_ = Reference;
-        std::stack<RefAST> rightParts;
-        RefAST lastPart;
+        std::stack<NodeRef> rightParts;
+        NodeRef lastPart;
         while (current->getType() == ModelTokenTypes::DOT) {
-            RefAST left = current->getFirstChild();
+            NodeRef left = current->getFirstChild();
             if (!left)
                 break;
-            RefAST right = left->getNextSibling();
+            NodeRef right = left->getNextSibling();
             if (right && right->getType() == ModelTokenTypes::TYPE_ARGUMENTS)
                 right = right->getNextSibling();
             if (right) {
@@ -274,7 +272,7 @@ TypeSpec TypeSpec::fromTypeNode(const antlr::RefAST& node, bool nodeIsType) {
             rightParts.pop();
         }
         if (lastPart) {
-            RefAST next = lastPart->getNextSibling();
+            NodeRef next = lastPart->getNextSibling();
             if (next && next->getType() == ModelTokenTypes::TYPE_ARGUMENTS)
                 argumentsNode = next;
         }

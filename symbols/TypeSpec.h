@@ -5,7 +5,7 @@
 #include "core/String.h"
 #include "symbols/QualifiedName.h"
 
-#include <antlr/AST.hpp>
+#include "symbols/ModelNode.h"
 
 #include <string_view>
 #include <vector>
@@ -59,7 +59,7 @@ public:
                                       TypeSpec& returnType, bool& beganWithParenthesis);
 
     // From a declaration's TYPE node, or with `nodeIsType` from the type node itself.
-    static TypeSpec fromTypeNode(const antlr::RefAST& node, bool nodeIsType);
+    static TypeSpec fromTypeNode(const NodeRef& node, bool nodeIsType);
     // One source word: a primitive keyword or a dotted reference name; anything else is kind none.
     static TypeSpec fromString(const String& text);
 

@@ -42,8 +42,8 @@ bool isScriptFile(const std::string& path) {
     return path.size() > 3 && path.compare(path.size() - 3, 3, ".js") == 0;
 }
 
-void writeTag(std::ostream& out, const antlr::RefAST& node, std::size_t depth) {
-    const auto* tag = dynamic_cast<const TAdvNode*>(node.get());
+void writeTag(std::ostream& out, const NodeRef& node, std::size_t depth) {
+    const auto* tag = TAdvNode::from(node);
     out << std::string(2 * depth, ' ') << tag->getStartLine() << ':' << tag->getStartColumn() << ' '
         << tag->getEndLine() << ':' << tag->getEndColumn() << ' ' << HtmlTagTree::endTagLength(node) << ' ';
     writeTokenText(out, tag->getText());
@@ -54,17 +54,17 @@ void writeTag(std::ostream& out, const antlr::RefAST& node, std::size_t depth) {
 void writeHierarchy(std::ostream& out, const HtmlTagTree& tree) {
     if (!tree.root())
         return;
-    std::vector<std::pair<antlr::RefAST, std::size_t>> level;
-    for (antlr::RefAST child = tree.root()->getFirstChild(); child; child = child->getNextSibling())
+    std::vector<std::pair<NodeRef, std::size_t>> level;
+    for (NodeRef child = tree.root()->getFirstChild(); child; child = child->getNextSibling())
         level.emplace_back(child, 0);
     // Siblings are pushed last first, so that they come off the stack in order.
-    std::vector<std::pair<antlr::RefAST, std::size_t>> stack(level.rbegin(), level.rend());
+    std::vector<std::pair<NodeRef, std::size_t>> stack(level.rbegin(), level.rend());
     while (!stack.empty()) {
         auto [node, depth] = stack.back();
         stack.pop_back();
         writeTag(out, node, depth);
         level.clear();
-        for (antlr::RefAST child = node->getFirstChild(); child; child = child->getNextSibling())
+        for (NodeRef child = node->getFirstChild(); child; child = child->getNextSibling())
             level.emplace_back(child, depth + 1);
         stack.insert(stack.end(), level.rbegin(), level.rend());
     }

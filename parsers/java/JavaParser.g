@@ -8,6 +8,7 @@
 
 header "pre_include_hpp" {
 #include "parsers/java/JavaParserFrame.h"
+#include "parsers/java/ParserNodeAlias.h"
 #include "parsers/java/RecoveryScope.h"
 
 #include <optional>
@@ -25,8 +26,6 @@ header "post_include_cpp" {
 
 #include <antlr/NoViableAltException.hpp>
 #include <antlr/SemanticException.hpp>
-
-#include <mutex>
 
 namespace {
 
@@ -120,13 +119,6 @@ bool isRealToken(int t)
 
 void JavaParser::init(JavaLexer& lexer, std::vector<ParseError>& errors, const std::string& fileName, int tabWidth)
 {
-	{
-		static std::mutex factoryMutex;
-		std::lock_guard<std::mutex> lock(factoryMutex);
-		JavaParserASTFactory& factory = JavaParserASTFactory::shared();
-		factory.setMaxNodeType(JavaParser::FLOAT_SUFFIX);
-		setASTFactory(&factory);
-	}
 	ltCounter = 0;
 	setFilename(fileName);
 	errorList = &errors;
@@ -136,11 +128,11 @@ void JavaParser::init(JavaLexer& lexer, std::vector<ParseError>& errors, const s
 
 bool JavaParser::skipToTypeDefinition()
 {
-	antlr::RefAST skipped;
+	NodeRef skipped;
 	for (;;) {
 		checkStop();
 		if (isTypeDefinitionStart(LA(1), LA(2))) {
-			returnAST = antlr::nullAST;
+			returnAST = NodeRef();
 			return true;
 		}
 		if (!isRealToken(LA(1)) || isExtraDelimiter(LA(1)))
@@ -165,7 +157,7 @@ void JavaParser::skipDottedNameTail()
 
 bool JavaParser::skipToClassField()
 {
-	antlr::RefAST skipped;
+	NodeRef skipped;
 	for (;;) {
 		checkStop();
 		bool typeMatched = false;
@@ -217,7 +209,7 @@ bool JavaParser::skipToClassField()
 
 bool JavaParser::skipToStatement()
 {
-	antlr::RefAST skipped;
+	NodeRef skipped;
 	for (;;) {
 		checkStop();
 		const int t = LA(1);
@@ -299,7 +291,7 @@ void JavaParser::caseRecovery(bool& shouldConsume)
 		noViableAlt();
 }
 
-bool JavaParser::chooseImportKind(antlr::RefAST importNode)
+bool JavaParser::chooseImportKind(NodeRef importNode)
 {
 	if (LA(1) == LITERAL_static && isRealToken(LA(2))) {
 		consume();
@@ -366,7 +358,7 @@ bool JavaParser::castMayFollow()
 	return LA(2) != IDENT || typeMayContinueAt(afterDottedName(2), RPAREN);
 }
 
-bool JavaParser::brokenNameTail(antlr::ASTPair& currentAST, bool recover)
+bool JavaParser::brokenNameTail(NodePair& currentAST, bool recover)
 {
 	if (!recover || LA(1) != DOT || LA(2) == IDENT || !isRealToken(LA(2)))
 		return true;
@@ -381,9 +373,9 @@ bool JavaParser::brokenNameTail(antlr::ASTPair& currentAST, bool recover)
 		while (LA(1) == DOT)
 			consume();
 		--frameSuspendCount;
-		antlr::RefAST split = buildSplitErrors();
+		NodeRef split = buildSplitErrors();
 		if (split) {
-			split->setNextSibling(antlr::nullAST);
+			split->setNextSibling(NodeRef());
 			currentAST.root = split;
 			currentAST.child = split;
 		}
@@ -391,12 +383,12 @@ bool JavaParser::brokenNameTail(antlr::ASTPair& currentAST, bool recover)
 	return true;
 }
 
-void JavaParser::retryBodyStatement(antlr::ASTPair& currentAST, RecoveryScope& scope)
+void JavaParser::retryBodyStatement(NodePair& currentAST, RecoveryScope& scope)
 {
 	for (;;) {
 		if (scope.stopped || LA(1) == RCURLY || LA(1) == EOF_) {
 			reportError(antlr::NoViableAltException(LT(1), getFilename()));
-			antlr::RefAST empty = astFactory->create(EMPTY_STAT, ";");
+			NodeRef empty = astFactory->create(EMPTY_STAT, ";");
 			currentAST.root = empty;
 			currentAST.child = empty;
 			return;
@@ -416,21 +408,21 @@ void JavaParser::retryBodyStatement(antlr::ASTPair& currentAST, RecoveryScope& s
 	}
 }
 
-void JavaParser::parenthesisRange(antlr::RefAST inner, antlr::RefToken open, antlr::RefToken close)
+void JavaParser::parenthesisRange(NodeRef inner, antlr::RefToken open, antlr::RefToken close)
 {
 	if (!inner)
 		return;
 	const int type = inner->getType();
 	if (type != TYPECAST && type != ASSIGN && type != PLUS_ASSIGN)
 		return;
-	const TNode* node = dynamic_cast<const TNode*>(inner.get());
+	const TNode* node = TNode::from(inner);
 	if (node != nullptr && node->getStartLine() == 0)
 		setNodeRange(inner, open, close);
 }
 
-antlr::RefAST JavaParser::missingErrorPair()
+NodeRef JavaParser::missingErrorPair()
 {
-	antlr::RefAST outer = astFactory->create(MISSING_ERROR_EXPR, "MISSING_ERROR_EXPR");
+	NodeRef outer = astFactory->create(MISSING_ERROR_EXPR, "MISSING_ERROR_EXPR");
 	outer->setFirstChild(astFactory->create(MISSING_ERROR_EXPR, "MISSING_ERROR_EXPR"));
 	return outer;
 }
@@ -457,7 +449,7 @@ public:
 	// Prepares one parse: the shared node factory, the error list, the file name and the tab width.
 	void init(JavaLexer& lexer, std::vector<ParseError>& errors, const std::string& fileName, int tabWidth);
 
-	antlr::RefAST returnedTree() const override { return returnAST; }
+	NodeRef returnedTree() const override { return returnAST; }
 
 	// Resume tests of the recovery scopes: skip to where a member or a statement can begin.
 	bool skipToClassField();
@@ -467,17 +459,17 @@ private:
 	bool skipToTypeDefinition();
 	void skipDottedNameTail();
 	void caseRecovery(bool& shouldConsume);
-	bool chooseImportKind(antlr::RefAST importNode);
+	bool chooseImportKind(NodeRef importNode);
 	bool castOperandStart(bool afterReferenceType);
 	int afterDottedName(int at);
 	bool typeMayContinueAt(int at, int closing);
 	bool declarationMayFollow();
 	bool castMayFollow();
 	void recoverCaseLabel(bool& shouldConsume);
-	bool brokenNameTail(antlr::ASTPair& currentAST, bool recover);
-	void retryBodyStatement(antlr::ASTPair& currentAST, RecoveryScope& scope);
-	void parenthesisRange(antlr::RefAST inner, antlr::RefToken open, antlr::RefToken close);
-	antlr::RefAST missingErrorPair();
+	bool brokenNameTail(NodePair& currentAST, bool recover);
+	void retryBodyStatement(NodePair& currentAST, RecoveryScope& scope);
+	void parenthesisRange(NodeRef inner, antlr::RefToken open, antlr::RefToken close);
+	NodeRef missingErrorPair();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -593,14 +585,14 @@ modifiers
 		{ ## = #([MODIFIERS, "MODIFIERS"], ##); }
 	;
 
-typeDefinitionInternal[antlr::RefAST mods]
+typeDefinitionInternal[NodeRef mods]
 	:	classDefinition[mods]
 	|	interfaceDefinition[mods]
 	|	enumDefinition[mods]
 	|	annotationDefinition[mods]
 	;
 
-classDefinition![antlr::RefAST mods]
+classDefinition![NodeRef mods]
 	:	"class" id:IDENT
 		( tp:typeParameters )?
 		sc:superClassClause
@@ -609,7 +601,7 @@ classDefinition![antlr::RefAST mods]
 		{ ## = #(#[CLASS_DEF, "CLASS_DEF"], mods, #id, #tp, #sc, #ic, #cb); }
 	;
 
-interfaceDefinition![antlr::RefAST mods]
+interfaceDefinition![NodeRef mods]
 	:	"interface" id:IDENT
 		( tp:typeParameters )?
 		ie:interfaceExtends
@@ -617,14 +609,14 @@ interfaceDefinition![antlr::RefAST mods]
 		{ ## = #(#[INTERFACE_DEF, "INTERFACE_DEF"], mods, #id, #tp, #ie, #cb); }
 	;
 
-enumDefinition![antlr::RefAST mods]
+enumDefinition![NodeRef mods]
 	:	"enum" id:IDENT
 		ic:implementsClause
 		eb:enumBlock
 		{ ## = #(#[ENUM_DEF, "ENUM_DEF"], mods, #id, #ic, #eb); }
 	;
 
-annotationDefinition![antlr::RefAST mods]
+annotationDefinition![NodeRef mods]
 	:	AT "interface" id:IDENT
 		ab:annotationBlock
 		{ ## = #(#[ANNOTATION_DEF, "ANNOTATION_DEF"], mods, #id, #ab); }
@@ -640,9 +632,12 @@ declaration!
 		{ ## = #v; }
 	;
 
-// Every declarator gets its own copies, so that changing one never changes another.
-variableDefinitions[antlr::RefAST mods, antlr::RefAST t]
-	:	variableDeclarator[copyTree(mods), copyList(t)]
+// Every declarator gets its own modifiers and type, so that changing one never changes another:
+// the first takes the nodes themselves (most declarations have one declarator, and copies left
+// behind would stay in the tree's arena), the others copies of them. A declarator links them
+// into its tree without changing them.
+variableDefinitions[NodeRef mods, NodeRef t]
+	:	variableDeclarator[mods, t]
 		( COMMA! variableDeclarator[copyTree(mods), copyList(t)] )*
 	;
 
@@ -690,7 +685,7 @@ annotationMemberArrayInitializer
 			( options { greedy = true; } : COMMA! annotationMemberArrayValueInitializer )*
 			( COMMA! )?
 		)?
-		closingBrace!
+		closingBrace
 	;
 
 annotationMemberArrayValueInitializer
@@ -709,16 +704,16 @@ annotationMemberArrayValueInitializer
 	}
 
 // The '}' of a body; at end of input the missing brace is reported and the body still ends here.
-closingBrace
-	:	RCURLY
-	|	{ reportError(antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), LT(1), RCURLY, false, getFilename())); }
+closingBrace! returns [antlr::RefToken brace]
+	:	{ brace = LT(1); } RCURLY
+	|	{ brace = LT(1); reportError(antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), LT(1), RCURLY, false, getFilename())); }
 		EOF
 	;
 	// Another token where the brace is due: reported, and left for the enclosing rule.
 	exception catch [antlr::RecognitionException& ex] {
 		reportError(ex);
 		reportError(std::string("Fatal error:  Unbalanced { } pair!"));
-		closingBrace_AST = astFactory->create(LT(1));
+		brace = LT(1);
 	}
 
 // ---------------------------------------------------------------------------------------------
@@ -754,7 +749,7 @@ classOrInterfaceType[bool wrap, bool recover, bool keepInFrame]
 		}
 	;
 
-arraySpecOpt[antlr::RefAST typ]
+arraySpecOpt[NodeRef typ]
 	:	{ ## = typ; }
 		(	options { greedy = true; } :
 			lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK!
@@ -876,13 +871,13 @@ typeParameterBounds
 	;
 
 classBlock
-{ NestingLevel nesting(*this); RecoveryScope scope(currentAST, "classFields", *this, [this] { return skipToClassField(); }, false); }
+{ antlr::RefToken rc; NestingLevel nesting(*this); RecoveryScope scope(currentAST, "classFields", *this, [this] { return skipToClassField(); }, false); }
 	:	lc:LCURLY!
 		( options { greedy = true; } : { !scope.stopped }? classBlockItem[scope] )*
-		rc:closingBrace!
+		rc=closingBrace
 		{
 			## = #([OBJBLOCK, "OBJBLOCK"], ##);
-			setNodeRange(##, lc, #rc);
+			setNodeRange(##, lc, rc);
 		}
 	;
 
@@ -899,7 +894,7 @@ protected classBlockItem[RecoveryScope& scope]
 	exception catch [antlr::RecognitionException& ex] {
 		checkStop();
 		scope.handleError(ex);
-		classBlockItem_AST = antlr::nullAST;
+		classBlockItem_AST = NodeRef();
 	}
 
 classField!
@@ -927,7 +922,7 @@ classField!
 	;
 
 enumBlock
-{ NestingLevel nesting(*this); }
+{ antlr::RefToken rc; NestingLevel nesting(*this); }
 	:	lc:LCURLY!
 		(	enumConstant
 			( options { greedy = true; } : COMMA! enumConstant )*
@@ -936,10 +931,10 @@ enumBlock
 		(	SEMI!
 			( classField | SEMI! )*
 		)?
-		rc:closingBrace!
+		rc=closingBrace
 		{
 			## = #([OBJBLOCK, "OBJBLOCK"], ##);
-			setNodeRange(##, lc, #rc);
+			setNodeRange(##, lc, rc);
 		}
 	;
 
@@ -951,13 +946,13 @@ enumConstant!
 	;
 
 enumConstantBlock
-{ NestingLevel nesting(*this); }
+{ antlr::RefToken rc; NestingLevel nesting(*this); }
 	:	lc:LCURLY! { checkStop(); }
 		( enumConstantField | SEMI! )*
-		rc:closingBrace!
+		rc=closingBrace
 		{
 			## = #([OBJBLOCK, "OBJBLOCK"], ##);
-			setNodeRange(##, lc, #rc);
+			setNodeRange(##, lc, rc);
 		}
 	;
 
@@ -981,13 +976,13 @@ enumConstantField!
 	;
 
 annotationBlock
-{ NestingLevel nesting(*this); }
+{ antlr::RefToken rc; NestingLevel nesting(*this); }
 	:	lc:LCURLY!
 		( annotationField | SEMI! )*
-		rc:closingBrace!
+		rc=closingBrace
 		{
 			## = #([OBJBLOCK, "OBJBLOCK"], ##);
-			setNodeRange(##, lc, #rc);
+			setNodeRange(##, lc, rc);
 		}
 	;
 
@@ -1052,14 +1047,14 @@ parameterModifier
 		{ ## = #([MODIFIERS, "MODIFIERS"], ##); }
 	;
 
-declaratorBrackets[antlr::RefAST typ]
+declaratorBrackets[NodeRef typ]
 	:	{ ## = typ; }
 		(	options { greedy = true; } :
 			lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK!
 		)*
 	;
 
-variableDeclarator![antlr::RefAST mods, antlr::RefAST t]
+variableDeclarator![NodeRef mods, NodeRef t]
 	:	id:IDENT d:declaratorBrackets[t] v:varInitializer
 		{ ## = #(#[VARIABLE_DEF, "VARIABLE_DEF"], mods, #(#[TYPE, "TYPE"], #d), #id, #v); }
 	;
@@ -1080,7 +1075,7 @@ arrayInitializer
 			( options { greedy = true; } : COMMA! arrayInitializerElement )*
 			( COMMA! )?
 		)?
-		closingBrace!
+		closingBrace
 	;
 
 // An element not followed by a delimiter is reported and skipped to the next one; a nested
@@ -1153,18 +1148,20 @@ argList
 // Blocks and statement lists
 
 compoundStatement
+{ antlr::RefToken rc; }
 	:	lc:LCURLY^ { checkStop(); #lc->setType(SLIST); }
 		statementList[false]
-		rc:closingBrace!
-		{ setNodeRange(#lc, #lc, #rc); }
+		rc=closingBrace
+		{ setNodeRange(#lc, #lc, rc); }
 	;
 
 constructorBody
+{ antlr::RefToken rc; }
 	:	lc:LCURLY^ { checkStop(); #lc->setType(SLIST); }
 		( options { greedy = true; } : explicitConstructorInvocation )?
 		statementList[false]
-		rc:closingBrace!
-		{ setNodeRange(#lc, #lc, #rc); }
+		rc=closingBrace
+		{ setNodeRange(#lc, #lc, rc); }
 	;
 
 explicitConstructorInvocation
@@ -1179,7 +1176,7 @@ explicitConstructorInvocation
 	exception catch [antlr::RecognitionException& ex] {
 		checkStop();
 		reportError(ex);
-		explicitConstructorInvocation_AST = astFactory->make((new antlr::ASTArray(2))
+		explicitConstructorInvocation_AST = astFactory->make((new NodeArray(2))
 			->add(astFactory->create(EXPR, "EXPR"))->add(currentAST.root));
 	}
 
@@ -1203,7 +1200,7 @@ protected statementListItem[RecoveryScope& scope]
 	exception catch [antlr::RecognitionException& ex] {
 		checkStop();
 		scope.handleError(ex);
-		statementListItem_AST = antlr::nullAST;
+		statementListItem_AST = NodeRef();
 	}
 
 blockStatement
@@ -1237,6 +1234,7 @@ bodyStatement
 	}
 
 statement
+{ antlr::RefToken rc; }
 	:	"if"^ LPAREN! expression RPAREN! bodyStatement
 		( options { greedy = true; } : "else"! bodyStatement )?
 	|	forStatement
@@ -1249,8 +1247,8 @@ statement
 		LPAREN! expression RPAREN!
 		lc:LCURLY!
 		( casesGroup )*
-		rc:closingBrace!
-		{ setNodeRange(#sw, lc, #rc); }
+		rc=closingBrace
+		{ setNodeRange(#sw, lc, rc); }
 	|	tryBlock
 	|	"throw"^ expression SEMI!
 	|	"assert"^ expression ( COLON! expression )? SEMI!
@@ -1263,7 +1261,7 @@ statement
 protected doWhileStatement
 {
 	std::optional<RecoveryScope> conditionScope;
-	antlr::RefAST body;
+	NodeRef body;
 }
 	:	d:"do"^ b:bodyStatement { body = #b; }
 		"while"! LPAREN!
@@ -1277,7 +1275,7 @@ protected doWhileStatement
 	exception catch [antlr::RecognitionException& ex] {
 		checkStop();
 		if (body) {
-			d_AST->setFirstChild(antlr::nullAST);
+			d_AST->setFirstChild(NodeRef());
 			currentAST.root = body;
 			currentAST.child = body;
 		}
@@ -1366,7 +1364,7 @@ protected caseLabelItem[RecoveryScope& scope, bool& shouldConsume]
 		reportError(ex);
 		recoverCaseLabel(shouldConsume);
 		caseLabelItem_AST = astFactory->create(CASE_ERROR, "CASE_ERROR");
-		antlr::RefAST partial = buildSplitErrors();
+		NodeRef partial = buildSplitErrors();
 		if (partial)
 			caseLabelItem_AST->setFirstChild(partial);
 	}
@@ -1480,14 +1478,14 @@ unaryExpressionNotPlusMinus
 	;
 
 postfixExpression
-{ int frameStart = frameMark(); }
+{ int frameStart = frameMark(); antlr::RefToken cr; }
 	:	primaryExpression
 		(	options { greedy = true; } :
 			DOT^ ( typeArguments )?
 			(	IDENT { recordPartial(frameStart, currentAST.root); }
 				(	c:LPAREN^ { #c->setType(METHOD_CALL); recordPartial(frameStart, #c); }
 					argList
-					cr:RPAREN! { setNodeRange(#c, #c, cr); }
+					{ cr = LT(1); } RPAREN! { setNodeRange(#c, #c, cr); }
 				)?
 			|	"super" { recordPartial(frameStart, currentAST.root); }
 				(	s:LPAREN^ { #s->setType(SUPER_CTOR_CALL); } argList RPAREN!
@@ -1506,6 +1504,7 @@ postfixExpression
 	;
 
 primaryExpression
+{ antlr::RefToken lp; antlr::RefToken rp; }
 	:	identPrimary
 		( options { greedy = true; } : DOT^ "class" { replaceInFrame(currentAST.root); } )?
 	|	constant
@@ -1515,7 +1514,7 @@ primaryExpression
 	|	"super"
 	|	t:"this" { addToFrame(#t); }
 	|	newExpression
-	|	lp:LPAREN! e:assignmentExpression rp:RPAREN!
+	|	{ lp = LT(1); } LPAREN! e:assignmentExpression { rp = LT(1); } RPAREN!
 		{ parenthesisRange(#e, lp, rp); }
 	|	builtInType
 		( lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK! )*
@@ -1525,8 +1524,9 @@ primaryExpression
 identPrimary
 {
 	int frameStart = frameMark();
-	antlr::RefAST leadingArguments;
-	antlr::RefAST innerArguments;
+	antlr::RefToken cr;
+	NodeRef leadingArguments;
+	NodeRef innerArguments;
 }
 	:	( la:typeArguments! { leadingArguments = #la; } )?
 		i:IDENT { addToFrame(#i); }
@@ -1543,7 +1543,7 @@ identPrimary
 				astFactory->addASTChild(currentAST, innerArguments ? innerArguments : leadingArguments);
 			}
 			argList
-			cr:RPAREN! { setNodeRange(#c, #c, cr); }
+			{ cr = LT(1); } RPAREN! { setNodeRange(#c, #c, cr); }
 		|	(	options { greedy = true; } :
 				lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK!
 			)+
@@ -1555,7 +1555,8 @@ identPrimary
 newExpression
 {
 	int frameStart = frameMark();
-	antlr::RefAST noted;
+	antlr::RefToken r;
+	NodeRef noted;
 }
 	:	n:"new"^
 		( typeArguments )?
@@ -1566,7 +1567,7 @@ newExpression
 		}
 		(	newArrayDeclarator
 			( options { greedy = true; } : arrayInitializer )?
-		|	LPAREN! argList r:RPAREN!
+		|	LPAREN! argList { r = LT(1); } RPAREN!
 			{ setNodeRange(#n, #n, r); }
 			( options { greedy = true; } : classBlock )?
 		)

@@ -7,7 +7,6 @@
 #include "parsers/java/TNode.h"
 #include "symbols/ParseError.h"
 
-#include <antlr/ASTArray.hpp>
 #include <antlr/NoViableAltException.hpp>
 #include <antlr/SemanticException.hpp>
 
@@ -18,16 +17,16 @@
 
 namespace {
 
-TNode* asNode(const antlr::RefAST& ast) {
-    return TNode::from(ast.get());
+TNode* asNode(const NodeRef& ast) {
+    return TNode::from(ast);
 }
 
-int lineOf(const antlr::RefAST& ast) {
+int lineOf(const NodeRef& ast) {
     const TNode* node = asNode(ast);
     return node != nullptr ? node->getLine() : 0;
 }
 
-int columnOf(const antlr::RefAST& ast) {
+int columnOf(const NodeRef& ast) {
     const TNode* node = asNode(ast);
     return node != nullptr ? node->getColumn() : 0;
 }
@@ -58,35 +57,38 @@ JavaParserFrame::JavaParserFrame(const antlr::ParserSharedInputState& state, int
 
 JavaParserFrame::~JavaParserFrame() = default;
 
+antlr::RefAST JavaParserFrame::getAST() {
+    return antlr::RefAST();
+}
+
 void JavaParserFrame::checkStop() const {
     if (stopSync != nullptr && stopSync->stopRequested())
         throw KillThreadException();
 }
 
-void JavaParserFrame::setNodeRange(antlr::RefAST node, int startLine, int startColumn, int endLine,
-                                   int endColumn) {
+void JavaParserFrame::setNodeRange(NodeRef node, int startLine, int startColumn, int endLine, int endColumn) {
     if (TNode* target = asNode(node)) {
         target->setStart(startLine, startColumn);
         target->setEnd(endLine, endColumn);
     }
 }
 
-void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefAST first, antlr::RefAST last) {
+void JavaParserFrame::setNodeRange(NodeRef node, NodeRef first, NodeRef last) {
     if (node && first && last)
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
 }
 
-void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefAST last) {
+void JavaParserFrame::setNodeRange(NodeRef node, antlr::RefToken first, NodeRef last) {
     if (node && first && last)
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
 }
 
-void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefAST first, antlr::RefToken last) {
+void JavaParserFrame::setNodeRange(NodeRef node, NodeRef first, antlr::RefToken last) {
     if (node && first && last)
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
 }
 
-void JavaParserFrame::setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefToken last) {
+void JavaParserFrame::setNodeRange(NodeRef node, antlr::RefToken first, antlr::RefToken last) {
     if (node && first && last)
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
 }
@@ -201,17 +203,17 @@ void JavaParserFrame::clearCurrentFrame() {
     appendNextToFrame = true;
 }
 
-void JavaParserFrame::addToFrame(antlr::RefAST tree) {
+void JavaParserFrame::addToFrame(NodeRef tree) {
     if (frameSuspendCount > 0 || isGuessing())
         return;
     recoveryFrames.back().push_back(tree);
     appendNextToFrame = false;
 }
 
-void JavaParserFrame::replaceInFrame(antlr::RefAST tree) {
+void JavaParserFrame::replaceInFrame(NodeRef tree) {
     if (frameSuspendCount > 0 || isGuessing())
         return;
-    std::vector<antlr::RefAST>& frame = recoveryFrames.back();
+    std::vector<NodeRef>& frame = recoveryFrames.back();
     if (appendNextToFrame || frame.empty()) {
         frame.push_back(tree);
         appendNextToFrame = false;
@@ -222,7 +224,7 @@ void JavaParserFrame::replaceInFrame(antlr::RefAST tree) {
 
 void JavaParserFrame::truncateFrame(int& rememberedSize) {
     if (rememberedSize != -1 && frameSuspendCount == 0 && !isGuessing()) {
-        std::vector<antlr::RefAST>& frame = recoveryFrames.back();
+        std::vector<NodeRef>& frame = recoveryFrames.back();
         if (frame.size() > static_cast<std::size_t>(rememberedSize))
             frame.resize(static_cast<std::size_t>(rememberedSize));
         appendNextToFrame = true;
@@ -236,7 +238,7 @@ int JavaParserFrame::frameMark() const {
     return static_cast<int>(recoveryFrames.back().size());
 }
 
-void JavaParserFrame::recordPartial(int& mark, antlr::RefAST node) {
+void JavaParserFrame::recordPartial(int& mark, NodeRef node) {
     if (isGuessing())
         return;
     truncateFrame(mark);
@@ -245,21 +247,21 @@ void JavaParserFrame::recordPartial(int& mark, antlr::RefAST node) {
         appendNextToFrame = true;
 }
 
-antlr::RefAST JavaParserFrame::buildSplitErrors() {
-    antlr::RefAST first;
-    antlr::RefAST last;
-    const std::vector<antlr::RefAST>& frame = recoveryFrames.back();
+NodeRef JavaParserFrame::buildSplitErrors() {
+    NodeRef first;
+    NodeRef last;
+    const std::vector<NodeRef>& frame = recoveryFrames.back();
     const std::vector<bool> within = entriesWithinOthers(frame);
     for (std::size_t i = 0; i < frame.size(); ++i) {
         // A step of a chain (a.b().c) is already part of the later step's copy; copying every
         // step would make a long broken chain quadratic in time and memory.
         if (within[i])
             continue;
-        const antlr::RefAST& entry = frame[i];
+        const NodeRef& entry = frame[i];
         // A copy: the partial tree may still hang in the tree it was built for, and a node must
         // never have two parents.
-        antlr::RefAST node = astFactory->make(
-            (new antlr::ASTArray(2))
+        NodeRef node = astFactory->make(
+            (new NodeArray(2))
                 ->add(astFactory->create(JavaTokenTypes::SPLIT_ERROR_EXPR, "SPLIT_ERROR_EXPR"))
                 ->add(copyTree(entry)));
         if (!first)
@@ -271,17 +273,17 @@ antlr::RefAST JavaParserFrame::buildSplitErrors() {
     return first;
 }
 
-std::vector<bool> JavaParserFrame::entriesWithinOthers(const std::vector<antlr::RefAST>& frame) {
-    std::unordered_set<const TNode*> entries;
-    for (const antlr::RefAST& entry : frame)
+std::vector<bool> JavaParserFrame::entriesWithinOthers(const std::vector<NodeRef>& frame) {
+    std::unordered_set<const ModelNode*> entries;
+    for (const NodeRef& entry : frame)
         entries.insert(asNode(entry));
     entries.erase(nullptr);
     // Whether a node lies below some entry; filled along each walk so that every node of the
     // partial trees is looked at once.
-    std::unordered_map<const TNode*, bool> below;
-    std::unordered_set<const TNode*> taken;
+    std::unordered_map<const ModelNode*, bool> below;
+    std::unordered_set<const ModelNode*> taken;
     std::vector<bool> within(frame.size(), false);
-    std::vector<const TNode*> path;
+    std::vector<const ModelNode*> path;
     for (std::size_t i = 0; i < frame.size(); ++i) {
         const TNode* node = asNode(frame[i]);
         if (node == nullptr)
@@ -292,7 +294,7 @@ std::vector<bool> JavaParserFrame::entriesWithinOthers(const std::vector<antlr::
         }
         path.clear();
         bool found = false;
-        for (const TNode* up = node->getParent(); up != nullptr; up = up->getParent()) {
+        for (const ModelNode* up = node->getParent(); up != nullptr; up = up->getParent()) {
             if (const auto known = below.find(up); known != below.end()) {
                 found = known->second;
                 break;
@@ -303,15 +305,15 @@ std::vector<bool> JavaParserFrame::entriesWithinOthers(const std::vector<antlr::
                 break;
             }
         }
-        for (const TNode* visited : path)
+        for (const ModelNode* visited : path)
             below.emplace(visited, found);
         within[i] = found;
     }
     return within;
 }
 
-void JavaParserFrame::addSplitErrors(antlr::ASTPair& tree) {
-    antlr::RefAST errors = buildSplitErrors();
+void JavaParserFrame::addSplitErrors(NodePair& tree) {
+    NodeRef errors = buildSplitErrors();
     if (errors)
         astFactory->addASTChild(tree, errors);
 }
@@ -410,19 +412,19 @@ void JavaParserFrame::passNestingLimit() {
     throw antlr::SemanticException(message, getFilename(), LT(1)->getLine(), LT(1)->getColumn());
 }
 
-antlr::RefAST JavaParserFrame::copyTree(antlr::RefAST tree) {
+NodeRef JavaParserFrame::copyTree(NodeRef tree) {
     if (!tree || isGuessing())
-        return antlr::nullAST;
-    // The library's copy recurses once per level; a left-nested operator chain is deeper than a
+        return NodeRef();
+    // A recursive copy takes a frame per level; a left-nested operator chain is deeper than a
     // thread's stack allows.
-    antlr::RefAST root = astFactory->dup(tree);
-    std::vector<std::pair<antlr::RefAST, antlr::RefAST>> pending{{tree, root}};
+    NodeRef root = astFactory->dup(tree);
+    std::vector<std::pair<NodeRef, NodeRef>> pending{{tree, root}};
     while (!pending.empty()) {
         const auto [original, copy] = pending.back();
         pending.pop_back();
-        antlr::RefAST previous;
-        for (antlr::RefAST child = original->getFirstChild(); child; child = child->getNextSibling()) {
-            antlr::RefAST childCopy = astFactory->dup(child);
+        NodeRef previous;
+        for (NodeRef child = original->getFirstChild(); child; child = child->getNextSibling()) {
+            NodeRef childCopy = astFactory->dup(child);
             if (previous)
                 previous->setNextSibling(childCopy);
             else
@@ -434,13 +436,13 @@ antlr::RefAST JavaParserFrame::copyTree(antlr::RefAST tree) {
     return root;
 }
 
-antlr::RefAST JavaParserFrame::copyList(antlr::RefAST tree) {
+NodeRef JavaParserFrame::copyList(NodeRef tree) {
     if (!tree || isGuessing())
-        return antlr::nullAST;
-    antlr::RefAST first;
-    antlr::RefAST previous;
-    for (antlr::RefAST node = tree; node; node = node->getNextSibling()) {
-        antlr::RefAST copy = copyTree(node);
+        return NodeRef();
+    NodeRef first;
+    NodeRef previous;
+    for (NodeRef node = tree; node; node = node->getNextSibling()) {
+        NodeRef copy = copyTree(node);
         if (previous)
             previous->setNextSibling(copy);
         else

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <antlr/ASTPair.hpp>
+#include "parsers/java/JavaParserASTFactory.h"
+#include "parsers/java/NodePair.h"
+#include "symbols/KeptNode.h"
+
 #include <antlr/LLkParser.hpp>
 #include <antlr/RecognitionException.hpp>
 #include <antlr/TokenStream.hpp>
@@ -41,10 +44,10 @@ public:
     void checkStop() const;
 
     // Gives a ranged node the extent from the first to the last node of its construct.
-    void setNodeRange(antlr::RefAST node, antlr::RefAST first, antlr::RefAST last);
-    void setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefAST last);
-    void setNodeRange(antlr::RefAST node, antlr::RefAST first, antlr::RefToken last);
-    void setNodeRange(antlr::RefAST node, antlr::RefToken first, antlr::RefToken last);
+    void setNodeRange(NodeRef node, NodeRef first, NodeRef last);
+    void setNodeRange(NodeRef node, antlr::RefToken first, NodeRef last);
+    void setNodeRange(NodeRef node, NodeRef first, antlr::RefToken last);
+    void setNodeRange(NodeRef node, antlr::RefToken first, antlr::RefToken last);
 
     // Look-ahead over the lexer the parser was made with: tokens are pulled as the parser looks
     // ahead, as the runtime's buffer does, and kept with their types beside them, so a decision
@@ -76,21 +79,29 @@ public:
     virtual bool isExtraDelimiter(int tokenType) const;
 
     // The tree the last rule left (returnAST of the generated part).
-    virtual antlr::RefAST returnedTree() const = 0;
+    virtual NodeRef returnedTree() const = 0;
+    // The runtime's tree of the last rule: none, the rules build ours (returnedTree).
+    antlr::RefAST getAST() override;
+
+    // The factory of this parse's nodes and the tree that owns them.
+    JavaParserASTFactory& nodeFactory() { return nodeFactory_; }
+    const SyntaxTree::Ref& tree() const { return nodeFactory_.treeRef(); }
+    // The tree the last rule left, kept with its arena.
+    KeptNode keptTree() const { return KeptNode(returnedTree(), tree()); }
 
     // Frame operations; all do nothing while frameSuspendCount is above 0.
-    void addToFrame(antlr::RefAST tree);
-    void replaceInFrame(antlr::RefAST tree);
+    void addToFrame(NodeRef tree);
+    void replaceInFrame(NodeRef tree);
     void truncateFrame(int& rememberedSize);
     // The current frame's size when not guessing, else -1: the mark of an expression rule.
     int frameMark() const;
     // Records a finished node: cuts the frame back to the mark, appends the node and lets the
     // next replaceInFrame append behind it.
-    void recordPartial(int& mark, antlr::RefAST node);
+    void recordPartial(int& mark, NodeRef node);
 
     // One SPLIT_ERROR_EXPR per entry of the current frame, linked as siblings; null for none.
-    antlr::RefAST buildSplitErrors();
-    void addSplitErrors(antlr::ASTPair& tree);
+    NodeRef buildSplitErrors();
+    void addSplitErrors(NodePair& tree);
 
     static int getDelimiterType(JavaParserFrame* parser, int tokenType);
     static bool isValidDelimiter(int kind);
@@ -122,7 +133,7 @@ public:
     bool nestingLimitPassed() const { return nestingStopped; }
 
     std::size_t frameDepth() const { return recoveryFrames.size(); }
-    const std::vector<antlr::RefAST>& currentFrame() const { return recoveryFrames.back(); }
+    const std::vector<NodeRef>& currentFrame() const { return recoveryFrames.back(); }
     int ltCount() const { return ltCounter; }
 
 protected:
@@ -135,23 +146,27 @@ protected:
     // Matches one token of the type range; the generated code uses it for token ranges.
     void matchRange(int lowest, int highest);
 
-    antlr::RefAST copyTree(antlr::RefAST tree);
-    antlr::RefAST copyList(antlr::RefAST tree);
+    NodeRef copyTree(NodeRef tree);
+    NodeRef copyList(NodeRef tree);
     bool isGuessing() const { return inputState->guessing > 0; }
     // Puts back the count of open '<' that the innermost recovery scope started with.
     void restoreLtCounter();
 
     void writeTrace(const char* prefix, const char* ruleName);
     // For each frame entry: true when it lies inside another entry's tree or repeats one.
-    static std::vector<bool> entriesWithinOthers(const std::vector<antlr::RefAST>& frame);
+    static std::vector<bool> entriesWithinOthers(const std::vector<NodeRef>& frame);
     [[noreturn]] void passNestingLimit();
-    void setNodeRange(antlr::RefAST node, int startLine, int startColumn, int endLine, int endColumn);
+    void setNodeRange(NodeRef node, int startLine, int startColumn, int endLine, int endColumn);
     void pushFrame();
     void popFrame();
     void clearCurrentFrame();
 
     // Pulls tokens from the lexer until index `at` of the look-ahead exists.
     void fillLookahead(std::size_t at);
+
+    JavaParserASTFactory nodeFactory_;
+    // The generated rules' factory (the runtime's member of the same name stays unset).
+    JavaParserASTFactory* const astFactory = &nodeFactory_;
 
     antlr::TokenStream* lexer_ = nullptr;
     std::vector<int> lookaheadTypes_;
@@ -164,7 +179,7 @@ protected:
     const talvor::ThreadStopSync* stopSync = nullptr;
     bool appendNextToFrame = true;
     int frameSuspendCount = 0;
-    std::vector<std::vector<antlr::RefAST>> recoveryFrames;
+    std::vector<std::vector<NodeRef>> recoveryFrames;
     std::vector<ParseError>* errorList = nullptr;
     std::vector<class RecoveryScope*> openScopes;
     int nestingDepth = 0;

@@ -62,13 +62,13 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
 
         const ParseInstallLock installing(writeHoldObserver.load(std::memory_order_relaxed));
         // Released inside the hold: once installed, requests count references on the same nodes.
-        const antlr::RefAST tree = std::exchange(parse.tree, antlr::RefAST());
+        const KeptNode tree = std::exchange(parse.tree, KeptNode());
         // In the same hold as the tree parse: a request between the two would find no nodes.
         clear(true);
         syntaxTrees.clear();
-        // Built and destroyed under the write mutex: every tree parser shares the library's one
-        // null node, whose reference count is not atomic.
+        // Built and destroyed under the write mutex, as the model it fills.
         JavaTreeParser treeParser;
+        treeParser.setTree(tree.tree());
         treeParser.stopSync = stop;
         treeParser.codePage = 65001;
         try {

@@ -25,7 +25,7 @@ JavaSourceParse JavaSourceParse::runSource(std::string text, const std::string& 
     parser.init(lexer, result.errors, fileName, tabWidth);
     parser.setStopSync(stop);
     parser.compilationUnit();
-    result.tree = parser.getAST();
+    result.tree = parser.keptTree();
     return result;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "symbols/KeptNode.h"
 #include "symbols/ParseError.h"
-
-#include <antlr/AST.hpp>
 
 #include <istream>
 #include <string>
@@ -24,6 +23,7 @@ public:
                                      const talvor::ThreadStopSync* stop = nullptr);
     static JavaSourceParse runText(const std::string& text, int tabWidth = 8);
 
-    antlr::RefAST tree;
+    // Kept with its arena.
+    KeptNode tree;
     std::vector<ParseError> errors;
 };

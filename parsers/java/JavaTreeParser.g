@@ -11,6 +11,7 @@
 
 header "pre_include_hpp" {
 #include "parsers/java/JavaTreeParserFrame.h"
+#include "parsers/java/TreeParserBaseAlias.h"
 
 #include <vector>
 }
@@ -25,9 +26,6 @@ header "post_include_cpp" {
 #include "symbols/SourceFileInfo.h"
 #include "symbols/TypeParameterInfo.h"
 #include "symbols/TypeSpec.h"
-
-// Last: it makes the generated constructor name the frame as its base.
-#include "parsers/java/TreeParserBaseAlias.h"
 }
 
 options {
@@ -378,7 +376,7 @@ ctorDef
 	:	#(	CTOR_DEF m:modifiers
 			( typeParameters[parameters] )?
 			id:IDENT
-			{ method = newMethod(constructorName(#id), #m, antlr::nullAST, #id, parameters); }
+			{ method = newMethod(constructorName(#id), #m, NodeRef(), #id, parameters); }
 			parameterList[method]
 			( throwsClause[method] )?
 			{ method = addMethod(method); }
@@ -513,7 +511,7 @@ slist[JavaStatement* parent, ClassInfo* owningClass, bool isStatic, const Method
 {
 	const ScopeGuard guard(*this);
 	JavaStatement* target = existing;
-	antlr::RefAST next;
+	NodeRef next;
 	StatementRef statementMade;
 }
 	:	{ checkStop(); }
@@ -703,13 +701,13 @@ conditionalExpression
 // Binary operators nest to the left as long as the source's chain (a + b + ... + z): the left
 // spine is walked in a loop, so the depth of the walk does not grow with the chain's length.
 binaryExpression
-{ std::vector<antlr::RefAST> spine; }
+{ std::vector<NodeRef> spine; }
 	:	{ spine.push_back(_t); }
 		(	LOR | LAND | BOR | BXOR | BAND | NOT_EQUAL | EQUAL | LT_ | GT | LE | GE
 		|	SL | SR | BSR | PLUS | MINUS | STAR | DIV | MOD
 		)
 		{
-			antlr::RefAST left = spine.back()->getFirstChild();
+			NodeRef left = spine.back()->getFirstChild();
 			while (left && isBinaryOperator(left->getType())) {
 				match(left, left->getType());
 				spine.push_back(left);
@@ -717,8 +715,8 @@ binaryExpression
 			}
 			expr(left);
 			for (auto operation = spine.rbegin(); operation != spine.rend(); ++operation) {
-				const antlr::RefAST first = (*operation)->getFirstChild();
-				expr(first ? first->getNextSibling() : antlr::nullAST);
+				const NodeRef first = (*operation)->getFirstChild();
+				expr(first ? first->getNextSibling() : NodeRef());
 			}
 		}
 	;

@@ -12,43 +12,50 @@
 #include "symbols/TypeParameterInfo.h"
 #include "symbols/TypeSpec.h"
 
-#include <antlr/NoViableAltException.hpp>
+#include "parsers/java/NodeMismatchException.h"
+#include "parsers/java/NodeNoViableAltException.h"
+
 #include <antlr/SemanticException.hpp>
 
 #include <iostream>
-
-using antlr::RefAST;
 
 JavaTreeParserFrame::JavaTreeParserFrame() = default;
 
 JavaTreeParserFrame::~JavaTreeParserFrame() = default;
 
-void JavaTreeParserFrame::match(RefAST t, int ttype) {
-    antlr::TreeParser::match(t, ttype);
+const NodeRef JavaTreeParserFrame::ASTNULL = TNode::nullTreeLookahead();
+
+antlr::RefAST JavaTreeParserFrame::getAST() {
+    return antlr::RefAST();
+}
+
+void JavaTreeParserFrame::match(NodeRef t, int ttype) {
+    if (!t || t == ASTNULL || t->getType() != ttype)
+        throw NodeMismatchException(getTokenNames(), getNumTokens(), t, ttype, false);
     fileNode(t);
 }
 
-void JavaTreeParserFrame::match(RefAST t, const antlr::BitSet& b) {
-    antlr::TreeParser::match(t, b);
+void JavaTreeParserFrame::match(NodeRef t, const antlr::BitSet& b) {
+    if (!t || t == ASTNULL || !b.member(static_cast<unsigned int>(t->getType())))
+        throw NodeMismatchException(getTokenNames(), getNumTokens(), t, b);
     fileNode(t);
 }
 
-void JavaTreeParserFrame::matchNot(RefAST t, int ttype) {
-    antlr::TreeParser::matchNot(t, ttype);
+void JavaTreeParserFrame::matchNot(NodeRef t, int ttype) {
+    if (!t || t == ASTNULL || t->getType() == ttype)
+        throw NodeMismatchException(getTokenNames(), getNumTokens(), t, ttype, true);
     fileNode(t);
 }
 
-void JavaTreeParserFrame::fileNode(const RefAST& node) {
+void JavaTreeParserFrame::fileNode(const NodeRef& node) {
     if (inputState->guessing != 0 || sourceFile == nullptr || !node)
         return;
-    const auto* tnode = dynamic_cast<const TNode*>(node.get());
-    sourceFile->fileNode(node, tnode != nullptr ? tnode->getEndLine() : 0,
-                         tnode != nullptr ? tnode->getEndColumn() : 0);
+    sourceFile->fileNode(node, node->getEndLine(), node->getEndColumn());
 }
 
 void JavaTreeParserFrame::reportError(const antlr::RecognitionException& ex) {
-    if (const auto* noViable = dynamic_cast<const antlr::NoViableAltException*>(&ex)) {
-        const auto* tnode = dynamic_cast<const TNode*>(noViable->node.get());
+    if (const auto* noViable = dynamic_cast<const NodeNoViableAltException*>(&ex)) {
+        const auto* tnode = TNode::from(noViable->node);
         std::cerr << "JavaTreeParser: NoViableAltException: " << ex.toString() << "; node is "
                   << (tnode != nullptr ? tnode->toDebugString() : std::string("(null)")) << std::endl;
         return;
@@ -56,10 +63,10 @@ void JavaTreeParserFrame::reportError(const antlr::RecognitionException& ex) {
     antlr::TreeParser::reportError(ex);
 }
 
-void JavaTreeParserFrame::WalkDepth::check(const RefAST& node) const {
+void JavaTreeParserFrame::WalkDepth::check(const NodeRef& node) const {
     if (parser_.walkDepth <= maxWalkDepth)
         return;
-    const auto* tnode = dynamic_cast<const TNode*>(node.get());
+    const auto* tnode = TNode::from(node);
     throw antlr::SemanticException(
         "nesting deeper than " + std::to_string(maxWalkDepth) + " levels; the subtree is passed over", "",
         tnode != nullptr ? tnode->getLine() : 0, tnode != nullptr ? tnode->getColumn() : 0);
@@ -92,9 +99,9 @@ bool JavaTreeParserFrame::isBinaryOperator(int type) {
     }
 }
 
-RefAST JavaTreeParserFrame::reportAndPassOver(const antlr::RecognitionException& ex, const RefAST& root) {
+NodeRef JavaTreeParserFrame::reportAndPassOver(const antlr::RecognitionException& ex, const NodeRef& root) {
     reportError(ex);
-    return root ? root->getNextSibling() : RefAST();
+    return root ? root->getNextSibling() : NodeRef();
 }
 
 void JavaTreeParserFrame::checkStop() const {
@@ -119,16 +126,16 @@ String JavaTreeParserFrame::toModelString(const std::string& text) const {
     return String(text, static_cast<unsigned>(codePage));
 }
 
-String JavaTreeParserFrame::getDottedName(const RefAST& node) const {
+String JavaTreeParserFrame::getDottedName(const NodeRef& node) const {
     if (!node || node->getType() == ModelTokenTypes::SPLIT_ERROR_EXPR)
         return String(std::string());
     std::string text;
-    RefAST current = node;
+    NodeRef current = node;
     while (current && current->getType() == ModelTokenTypes::DOT) {
         // The name after the dot is the last child that is no type-argument list.
-        RefAST left = current->getFirstChild();
-        RefAST right;
-        for (RefAST child = left ? left->getNextSibling() : RefAST(); child;
+        NodeRef left = current->getFirstChild();
+        NodeRef right;
+        for (NodeRef child = left ? left->getNextSibling() : NodeRef(); child;
              child = child->getNextSibling()) {
             if (child->getType() != ModelTokenTypes::TYPE_ARGUMENTS)
                 right = child;
@@ -142,8 +149,8 @@ String JavaTreeParserFrame::getDottedName(const RefAST& node) const {
     return toModelString(text);
 }
 
-void JavaTreeParserFrame::markHeaderNode(const RefAST& node) {
-    if (auto* modelNode = dynamic_cast<ModelNode*>(node.get()))
+void JavaTreeParserFrame::markHeaderNode(const NodeRef& node) {
+    if (auto* modelNode = node.get())
         modelNode->setDeclaringSymbol(sourceFile);
 }
 
@@ -156,12 +163,12 @@ void JavaTreeParserFrame::setPackageName(const QualifiedName& name) {
     sourceFile->setPackageDeclaration(declaration);
 }
 
-void JavaTreeParserFrame::addImport(const QualifiedName& name, bool isStatic, const RefAST& node) {
+void JavaTreeParserFrame::addImport(const QualifiedName& name, bool isStatic, const NodeRef& node) {
     ImportDeclaration::Ref import(new ImportDeclaration());
     for (const std::u16string& part : name.parts())
         import->addNamePart(String(part));
     import->staticImport = isStatic ? 1 : 0;
-    if (const auto* modelNode = dynamic_cast<const ModelNode*>(node.get())) {
+    if (const auto* modelNode = node.get()) {
         import->line = modelNode->getLine();
         import->column = modelNode->getColumn();
     }
@@ -183,8 +190,8 @@ void JavaTreeParserFrame::keepTopLevelType(const ClassInfo::ClassRef& symbol) {
         classes.push_back(symbol);
 }
 
-void JavaTreeParserFrame::fillTypeSymbol(const ClassInfo::ClassRef& symbol, const RefAST& modifiers,
-                                         const RefAST& name, int kindBit) {
+void JavaTreeParserFrame::fillTypeSymbol(const ClassInfo::ClassRef& symbol, const NodeRef& modifiers,
+                                         const NodeRef& name, int kindBit) {
     symbol->modifiers = JavaModifiers::fromModifiersNode(modifiers);
     if (kindBit != JavaModifiers::kNoBit)
         symbol->modifiers.set(kindBit);
@@ -242,14 +249,14 @@ void JavaTreeParserFrame::registerLocalClass(JavaStatement& statement, ClassInfo
 }
 
 ClassInfo::ClassRef JavaTreeParserFrame::enterAnonymousClass(ClassInfo::ClassRef cls, const String& name,
-                                                             const RefAST& body, const RefAST& position) {
+                                                             const NodeRef& body, const NodeRef& position) {
     pendingAnnotations.clear();
     cls->unpublished = true;
     QualifiedName single;
     single.append(name.value());
     cls->setQualifiedName(single);
-    cls->setDeclarationNode(body);
-    if (const auto* tnode = dynamic_cast<const TNode*>(position.get())) {
+    cls->setDeclarationNode(keep(body));
+    if (const auto* tnode = TNode::from(position)) {
         cls->line = tnode->getLine();
         cls->column = tnode->getColumn();
     }
@@ -264,8 +271,8 @@ ClassInfo::ClassRef JavaTreeParserFrame::enterAnonymousClass(ClassInfo::ClassRef
     return cls;
 }
 
-ClassInfo::ClassRef JavaTreeParserFrame::beginAnonymousClass(const RefAST& newNode, const RefAST& typeNode,
-                                                             const RefAST& body) {
+ClassInfo::ClassRef JavaTreeParserFrame::beginAnonymousClass(const NodeRef& newNode, const NodeRef& typeNode,
+                                                             const NodeRef& body) {
     ClassInfo::ClassRef cls(new ClassInfo());
     // Named after the created type as written (a dotted name keeps its dots; type arguments are not
     // part of it).
@@ -274,7 +281,7 @@ ClassInfo::ClassRef JavaTreeParserFrame::beginAnonymousClass(const RefAST& newNo
     return enterAnonymousClass(cls, name, body, newNode);
 }
 
-ClassInfo::ClassRef JavaTreeParserFrame::beginConstantBody(const RefAST& constantName, const RefAST& body) {
+ClassInfo::ClassRef JavaTreeParserFrame::beginConstantBody(const NodeRef& constantName, const NodeRef& body) {
     ClassInfo* enumClass = currentTypeScope();
     ClassInfo::ClassRef cls(new ClassInfo());
     const String enumName = enumClass != nullptr ? enumClass->name : String(std::string());
@@ -283,7 +290,7 @@ ClassInfo::ClassRef JavaTreeParserFrame::beginConstantBody(const RefAST& constan
     return enterAnonymousClass(cls, String("new ") + enumName + String("()"), body, constantName);
 }
 
-void JavaTreeParserFrame::setSuperclassName(const RefAST& node, ClassInfo& cls) {
+void JavaTreeParserFrame::setSuperclassName(const NodeRef& node, ClassInfo& cls) {
     if (!node)
         return;
     const String name = getDottedName(node);
@@ -292,10 +299,10 @@ void JavaTreeParserFrame::setSuperclassName(const RefAST& node, ClassInfo& cls) 
     cls.superclassName = QualifiedName(name, false);
 }
 
-void JavaTreeParserFrame::addInterfaceNames(const RefAST& clause, ClassInfo& cls) {
+void JavaTreeParserFrame::addInterfaceNames(const NodeRef& clause, ClassInfo& cls) {
     if (!clause)
         return;
-    for (RefAST child = clause->getFirstChild(); child; child = child->getNextSibling()) {
+    for (NodeRef child = clause->getFirstChild(); child; child = child->getNextSibling()) {
         if (child->getType() == ModelTokenTypes::TYPE_ARGUMENTS)
             continue;
         const String name = getDottedName(child);
@@ -304,7 +311,7 @@ void JavaTreeParserFrame::addInterfaceNames(const RefAST& clause, ClassInfo& cls
     }
 }
 
-JavaTreeParserFrame::SymbolRef JavaTreeParserFrame::newTypeParameter(const RefAST& name,
+JavaTreeParserFrame::SymbolRef JavaTreeParserFrame::newTypeParameter(const NodeRef& name,
                                                                      const String& bounds) {
     antlr_improved::RefCount<TypeParameterInfo> parameter(
         new TypeParameterInfo(toModelString(name->getText())));
@@ -315,7 +322,7 @@ JavaTreeParserFrame::SymbolRef JavaTreeParserFrame::newTypeParameter(const RefAS
     return SymbolRef(parameter);
 }
 
-void JavaTreeParserFrame::appendBound(String& bounds, const RefAST& node) const {
+void JavaTreeParserFrame::appendBound(String& bounds, const NodeRef& node) const {
     // Type arguments belong to the name before them.
     if (!node || node->getType() == ModelTokenTypes::TYPE_ARGUMENTS)
         return;
@@ -344,8 +351,8 @@ ClassInfo* JavaTreeParserFrame::currentTypeScope() const {
     return dynamic_cast<ClassInfo*>(currentScope);
 }
 
-JavaTreeParserFrame::FieldRef JavaTreeParserFrame::newVariable(const RefAST& modifiers, const RefAST& type,
-                                                               const RefAST& name) {
+JavaTreeParserFrame::FieldRef JavaTreeParserFrame::newVariable(const NodeRef& modifiers, const NodeRef& type,
+                                                               const NodeRef& name) {
     if (!name)
         return FieldRef();
     FieldRef field(new FieldInfo(toModelString(name->getText()), JavaModifiers::fromModifiersNode(modifiers),
@@ -365,7 +372,7 @@ void JavaTreeParserFrame::addFieldToClass(const FieldRef& field) {
         linkDeclaringNode(*stored);
 }
 
-void JavaTreeParserFrame::addEnumConstant(const RefAST& name) {
+void JavaTreeParserFrame::addEnumConstant(const NodeRef& name) {
     auto* cls = dynamic_cast<ClassInfo*>(currentScope);
     if (cls == nullptr || !name)
         return;
@@ -382,8 +389,8 @@ void JavaTreeParserFrame::addEnumConstant(const RefAST& name) {
         linkDeclaringNode(*constant);
 }
 
-JavaTreeParserFrame::MethodRef JavaTreeParserFrame::newMethod(const String& name, const RefAST& modifiers,
-                                                              const RefAST& type, const RefAST& nameNode,
+JavaTreeParserFrame::MethodRef JavaTreeParserFrame::newMethod(const String& name, const NodeRef& modifiers,
+                                                              const NodeRef& type, const NodeRef& nameNode,
                                                               const std::vector<SymbolRef>& parameters) {
     MethodRef method(new MethodInfo(name, JavaModifiers::fromModifiersNode(modifiers)));
     if (type)
@@ -393,7 +400,7 @@ JavaTreeParserFrame::MethodRef JavaTreeParserFrame::newMethod(const String& name
     return method;
 }
 
-String JavaTreeParserFrame::constructorName(const RefAST& name) const {
+String JavaTreeParserFrame::constructorName(const NodeRef& name) const {
     const String written = toModelString(name ? name->getText() : std::string());
     const ClassInfo* cls = currentTypeScope();
     if (cls != nullptr && !cls->name.isNull() && cls->name == written)
@@ -406,8 +413,8 @@ void JavaTreeParserFrame::addParameter(const MethodRef& method, const FieldRef& 
         method->addParameter(parameter, false);
 }
 
-JavaTreeParserFrame::FieldRef JavaTreeParserFrame::newParameter(const RefAST& modifiers, const RefAST& type,
-                                                                const RefAST& name, bool variableArity) {
+JavaTreeParserFrame::FieldRef JavaTreeParserFrame::newParameter(const NodeRef& modifiers, const NodeRef& type,
+                                                                const NodeRef& name, bool variableArity) {
     if (!name)
         return FieldRef();
     TypeSpec parameterType = TypeSpec::fromTypeNode(type, false);
@@ -430,14 +437,14 @@ JavaTreeParserFrame::MethodRef JavaTreeParserFrame::addMethod(const MethodRef& m
     return stored;
 }
 
-JavaTreeParserFrame::StatementRef JavaTreeParserFrame::openBlock(const RefAST& node, JavaStatement* parent,
+JavaTreeParserFrame::StatementRef JavaTreeParserFrame::openBlock(const NodeRef& node, JavaStatement* parent,
                                                                  ClassInfo* owningClass, bool isStatic,
                                                                  const MethodRef& method,
                                                                  JavaStatement* existing) {
     if (existing != nullptr)
         return StatementRef();
     const JavaStatementBlock::BlockRef block = newStatementBlock(blockDepth);
-    block->setDeclaringNode(node);
+    block->setDeclaringNode(keep(node));
     setExtentFromNode(node, block.get());
     const StatementRef statement(block);
     if (parent != nullptr)
@@ -452,11 +459,11 @@ JavaTreeParserFrame::StatementRef JavaTreeParserFrame::openBlock(const RefAST& n
 }
 
 JavaTreeParserFrame::StatementRef JavaTreeParserFrame::addStatement(JavaStatement* parent, int kind,
-                                                                    const RefAST& node, int depth) {
+                                                                    const NodeRef& node, int depth) {
     StatementRef statement = newJavaStatement(depth, kind);
     if (!statement)
         return statement;
-    statement->setDeclaringNode(node);
+    statement->setDeclaringNode(keep(node));
     if (parent != nullptr)
         parent->addChild(statement);
     return statement;
@@ -470,20 +477,20 @@ void JavaTreeParserFrame::addLocalVariable(JavaStatement* parent, const FieldRef
         linkDeclaringNode(*stored);
 }
 
-void JavaTreeParserFrame::markLabel(const RefAST& label) {
+void JavaTreeParserFrame::markLabel(const NodeRef& label) {
     if (label)
         label->setType(JavaTokenTypes::LABELED_STAT);
 }
 
-void JavaTreeParserFrame::setDeclarationInfo(CommonInfo& symbol, const RefAST& name) {
+void JavaTreeParserFrame::setDeclarationInfo(CommonInfo& symbol, const NodeRef& name) {
     setDeclarationInfo(symbol, name, pendingAnnotations);
 }
 
-void JavaTreeParserFrame::setDeclarationInfo(CommonInfo& symbol, const RefAST& name,
+void JavaTreeParserFrame::setDeclarationInfo(CommonInfo& symbol, const NodeRef& name,
                                              std::vector<AnnotationRecord>& annotations) {
-    const auto* tnode = dynamic_cast<const TNode*>(name.get());
+    const auto* tnode = TNode::from(name);
     if (tnode != nullptr && tnode->getParent() != nullptr)
-        symbol.setDeclarationNode(RefAST(tnode->getParent()));
+        symbol.setDeclarationNode(keep(tnode->getParent()));
     symbol.swapAnnotations(annotations);
     if (tnode != nullptr) {
         symbol.line = tnode->getLine();
@@ -493,13 +500,13 @@ void JavaTreeParserFrame::setDeclarationInfo(CommonInfo& symbol, const RefAST& n
 }
 
 void JavaTreeParserFrame::linkDeclaringNode(CommonInfo& symbol) {
-    if (auto* modelNode = dynamic_cast<ModelNode*>(symbol.declaringNode.get()))
+    if (auto* modelNode = symbol.declaringNode.get())
         modelNode->setDeclaringSymbol(&symbol);
     symbol.registerTypeParameters();
 }
 
-void JavaTreeParserFrame::setExtentFromNode(const RefAST& node, CodeUnit* symbol) {
-    const auto* tnode = dynamic_cast<const TNode*>(node.get());
+void JavaTreeParserFrame::setExtentFromNode(const NodeRef& node, CodeUnit* symbol) {
+    const auto* tnode = TNode::from(node);
     if (tnode == nullptr)
         return;
     if (auto* block = dynamic_cast<JavaStatementBlock*>(symbol)) {

@@ -3,11 +3,13 @@
 #include "symbols/ClassInfo.h"
 #include "symbols/JavaModifiers.h"
 #include "symbols/JavaStatement.h"
+#include "symbols/KeptNode.h"
 #include "symbols/QualifiedName.h"
 
 #include <antlr/TreeParser.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CodeUnit;
@@ -37,11 +39,23 @@ public:
     JavaTreeParserFrame();
     ~JavaTreeParserFrame() override;
 
-    void match(antlr::RefAST t, int ttype) override;
-    void match(antlr::RefAST t, const antlr::BitSet& b) override;
-    void matchNot(antlr::RefAST t, int ttype) override;
+    // The generated rules' matches over our nodes (the runtime's take its own node type); each
+    // matched node is filed.
+    void match(NodeRef t, int ttype);
+    void match(NodeRef t, const antlr::BitSet& b);
+    void matchNot(NodeRef t, int ttype);
     void reportError(const antlr::RecognitionException& ex) override;
     using antlr::TreeParser::reportError;
+    // The runtime's tree of the last rule: none, the walk builds no tree.
+    antlr::RefAST getAST() override;
+
+    // What the generated rules see for a missing node: a node of type NULL_TREE_LOOKAHEAD.
+    static const NodeRef ASTNULL;
+
+    // The tree being walked: symbols keep their declaring nodes with it.
+    void setTree(SyntaxTree::Ref tree) { tree_ = std::move(tree); }
+    const SyntaxTree::Ref& tree() const { return tree_; }
+    KeptNode keep(NodeRef node) const { return KeptNode(node, tree_); }
 
     // Throws KillThreadException when the owner asked the parse to stop.
     void checkStop() const;
@@ -50,7 +64,7 @@ public:
 
     String toModelString(const std::string& text) const;
     // "a.b.c" of a name subtree; empty for null and error nodes. Type arguments are not read.
-    String getDottedName(const antlr::RefAST& node) const;
+    String getDottedName(const NodeRef& node) const;
 
     SourceFileInfo* sourceFile = nullptr;
     const talvor::ThreadStopSync* stopSync = nullptr;
@@ -101,7 +115,7 @@ public:
         ~WalkDepth() { --parser_.walkDepth; }
         WalkDepth(const WalkDepth&) = delete;
         WalkDepth& operator=(const WalkDepth&) = delete;
-        void check(const antlr::RefAST& node) const;
+        void check(const NodeRef& node) const;
 
     private:
         JavaTreeParserFrame& parser_;
@@ -112,37 +126,36 @@ public:
 
 protected:
     // Header.
-    void markHeaderNode(const antlr::RefAST& node);
+    void markHeaderNode(const NodeRef& node);
     void setPackageName(const QualifiedName& name);
-    void addImport(const QualifiedName& name, bool isStatic, const antlr::RefAST& node);
+    void addImport(const QualifiedName& name, bool isStatic, const NodeRef& node);
     void finishHeader();
     void keepTopLevelType(const ClassInfo::ClassRef& symbol);
 
     // Types.
-    void fillTypeSymbol(const ClassInfo::ClassRef& symbol, const antlr::RefAST& modifiers,
-                        const antlr::RefAST& name, int kindBit);
+    void fillTypeSymbol(const ClassInfo::ClassRef& symbol, const NodeRef& modifiers, const NodeRef& name,
+                        int kindBit);
     CodeUnit* registerTypeSymbol(CodeUnit* owner, ClassInfo::ClassRef& symbol);
-    void setSuperclassName(const antlr::RefAST& node, ClassInfo& cls);
-    void addInterfaceNames(const antlr::RefAST& clause, ClassInfo& cls);
-    SymbolRef newTypeParameter(const antlr::RefAST& name, const String& bounds);
-    void appendBound(String& bounds, const antlr::RefAST& node) const;
+    void setSuperclassName(const NodeRef& node, ClassInfo& cls);
+    void addInterfaceNames(const NodeRef& clause, ClassInfo& cls);
+    SymbolRef newTypeParameter(const NodeRef& name, const String& bounds);
+    void appendBound(String& bounds, const NodeRef& node) const;
     static void addTypeParameters(CommonInfo& symbol, const std::vector<SymbolRef>& parameters);
 
     // Reports a recognition error and answers where the walk goes on: after the subtree at `root`.
-    antlr::RefAST reportAndPassOver(const antlr::RecognitionException& ex, const antlr::RefAST& root);
+    NodeRef reportAndPassOver(const antlr::RecognitionException& ex, const NodeRef& root);
 
     // Members of the class in currentScope.
     ClassInfo* currentTypeScope() const;
-    FieldRef newVariable(const antlr::RefAST& modifiers, const antlr::RefAST& type,
-                         const antlr::RefAST& name);
+    FieldRef newVariable(const NodeRef& modifiers, const NodeRef& type, const NodeRef& name);
     void addFieldToClass(const FieldRef& field);
-    void addEnumConstant(const antlr::RefAST& name);
+    void addEnumConstant(const NodeRef& name);
     // "<init>" when the name node bears the enclosing class's name, else the name as written.
-    String constructorName(const antlr::RefAST& name) const;
-    MethodRef newMethod(const String& name, const antlr::RefAST& modifiers, const antlr::RefAST& type,
-                        const antlr::RefAST& nameNode, const std::vector<SymbolRef>& parameters);
-    FieldRef newParameter(const antlr::RefAST& modifiers, const antlr::RefAST& type,
-                          const antlr::RefAST& name, bool variableArity);
+    String constructorName(const NodeRef& name) const;
+    MethodRef newMethod(const String& name, const NodeRef& modifiers, const NodeRef& type,
+                        const NodeRef& nameNode, const std::vector<SymbolRef>& parameters);
+    FieldRef newParameter(const NodeRef& modifiers, const NodeRef& type, const NodeRef& name,
+                          bool variableArity);
     static void addParameter(const MethodRef& method, const FieldRef& parameter);
     // Answers the method the class keeps (an earlier parse's, updated), empty when there is no class.
     MethodRef addMethod(const MethodRef& method);
@@ -150,44 +163,45 @@ protected:
     // Anonymous classes: a `new T(...) { }` body and an enum constant's body. The class is made,
     // registered in the current scope and becomes the current scope and enclosing class; the
     // caller's ScopeGuard gives both back.
-    ClassInfo::ClassRef beginAnonymousClass(const antlr::RefAST& newNode, const antlr::RefAST& typeNode,
-                                            const antlr::RefAST& body);
-    ClassInfo::ClassRef beginConstantBody(const antlr::RefAST& constantName, const antlr::RefAST& body);
+    ClassInfo::ClassRef beginAnonymousClass(const NodeRef& newNode, const NodeRef& typeNode,
+                                            const NodeRef& body);
+    ClassInfo::ClassRef beginConstantBody(const NodeRef& constantName, const NodeRef& body);
 
     // Statement scopes.
     // The block of an SLIST: made and attached to the enclosing statement, the method (its body)
     // or the class (an initializer); empty when `existing` is to be filled instead.
-    StatementRef openBlock(const antlr::RefAST& node, JavaStatement* parent, ClassInfo* owningClass,
-                           bool isStatic, const MethodRef& method, JavaStatement* existing);
+    StatementRef openBlock(const NodeRef& node, JavaStatement* parent, ClassInfo* owningClass, bool isStatic,
+                           const MethodRef& method, JavaStatement* existing);
     // A statement of the kind made for `node` (which points back at it), linked into `parent` when
     // there is one.
-    static StatementRef addStatement(JavaStatement* parent, int kind, const antlr::RefAST& node,
-                                     int depth = -1);
+    StatementRef addStatement(JavaStatement* parent, int kind, const NodeRef& node, int depth = -1);
     // A local variable of `parent` (nothing without a parent); its node points back at it.
     static void addLocalVariable(JavaStatement* parent, const FieldRef& variable);
     // A label is no name of a variable: later passes must not take it for one.
-    static void markLabel(const antlr::RefAST& label);
+    static void markLabel(const NodeRef& label);
 
     // Declaring node (the name node's parent), annotations, line, column and name length. The
     // symbol takes the pending annotations, or the given list (a type parameter takes an empty one,
     // so that the annotations stay for the method or class it belongs to).
-    void setDeclarationInfo(CommonInfo& symbol, const antlr::RefAST& name);
-    void setDeclarationInfo(CommonInfo& symbol, const antlr::RefAST& name,
+    void setDeclarationInfo(CommonInfo& symbol, const NodeRef& name);
+    void setDeclarationInfo(CommonInfo& symbol, const NodeRef& name,
                             std::vector<AnnotationRecord>& annotations);
     static void linkDeclaringNode(CommonInfo& symbol);
     // Declarations and statement blocks; other units have no extent.
-    static void setExtentFromNode(const antlr::RefAST& node, CodeUnit* symbol);
+    static void setExtentFromNode(const NodeRef& node, CodeUnit* symbol);
 
     // The records of the last modifiers or annotations walk, for the next declared symbol.
     std::vector<AnnotationRecord> pendingAnnotations;
 
 private:
-    void fileNode(const antlr::RefAST& node);
+    SyntaxTree::Ref tree_;
+
+    void fileNode(const NodeRef& node);
     // The class whose body is being walked; null (and a report) when the scope is no class.
     ClassDef* currentClass() const;
     // Registers an anonymous class made from `body` and enters it.
-    ClassInfo::ClassRef enterAnonymousClass(ClassInfo::ClassRef cls, const String& name,
-                                            const antlr::RefAST& body, const antlr::RefAST& position);
+    ClassInfo::ClassRef enterAnonymousClass(ClassInfo::ClassRef cls, const String& name, const NodeRef& body,
+                                            const NodeRef& position);
     // A local or anonymous class declared in a statement scope.
     void registerLocalClass(JavaStatement& statement, ClassInfo::ClassRef& symbol);
 };

@@ -21,8 +21,8 @@ private:
 
 } // namespace
 
-RecoveryScope::RecoveryScope(antlr::ASTPair& tree, const char* name, JavaParserFrame& parser,
-                             ResumeTest resumeTest, bool keepSemicolon)
+RecoveryScope::RecoveryScope(NodePair& tree, const char* name, JavaParserFrame& parser, ResumeTest resumeTest,
+                             bool keepSemicolon)
     : parser_(&parser), tree_(&tree), name_(name), resumeTest_(std::move(resumeTest)),
       keepSemicolon_(keepSemicolon), ltCounterAtOpen_(parser.ltCounter) {
     parser_->pushFrame();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <antlr/ASTPair.hpp>
+#include "parsers/java/NodePair.h"
+
 #include <antlr/RecognitionException.hpp>
 
 #include <functional>
@@ -16,7 +17,7 @@ public:
     // Skips to where the owning loop can go on; false when it cannot (the loop must end).
     using ResumeTest = std::function<bool()>;
 
-    RecoveryScope(antlr::ASTPair& tree, const char* name, JavaParserFrame& parser, ResumeTest resumeTest = {},
+    RecoveryScope(NodePair& tree, const char* name, JavaParserFrame& parser, ResumeTest resumeTest = {},
                   bool keepSemicolon = false);
     ~RecoveryScope();
     RecoveryScope(const RecoveryScope&) = delete;
@@ -39,7 +40,7 @@ public:
 
 private:
     JavaParserFrame* parser_;
-    antlr::ASTPair* tree_;
+    NodePair* tree_;
     std::string name_;
     ResumeTest resumeTest_;
     bool keepSemicolon_;

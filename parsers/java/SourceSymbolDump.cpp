@@ -44,7 +44,7 @@ std::string binaryNameOf(const ClassInfo& cls) {
 
 // What a statement is, read from the node it was made for.
 const char* statementKind(const JavaStatement& statement) {
-    const antlr::RefAST& node = statement.getDeclaringNode();
+    const NodeRef& node = statement.getDeclaringNode();
     if (!node)
         return statement.isStatementBlock() ? "try" : "statement";
     switch (node->getType()) {
@@ -58,7 +58,7 @@ const char* statementKind(const JavaStatement& statement) {
     case JavaTokenTypes::EMPTY_STAT:
         return "empty";
     case JavaTokenTypes::LITERAL_for: {
-        const antlr::RefAST clause = node->getFirstChild();
+        const NodeRef clause = node->getFirstChild();
         return clause && clause->getType() == JavaTokenTypes::FOR_EACH_CLAUSE ? "for-each" : "for";
     }
     default:

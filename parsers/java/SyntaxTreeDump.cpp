@@ -38,10 +38,10 @@ std::string indent(int depth) {
     return std::string(static_cast<std::size_t>(std::min(depth, maxIndentLevel)) * 2, ' ');
 }
 
-void writeLispLine(std::ostream& out, const antlr::RefAST& node, int depth) {
+void writeLispLine(std::ostream& out, const NodeRef& node, int depth) {
     out << indent(depth) << '(' << typeName(node->getType()) << ' ';
     writeQuoted(out, node->getText());
-    if (const TNode* t = dynamic_cast<const TNode*>(node.get())) {
+    if (const TNode* t = TNode::from(node)) {
         out << ' ' << t->getLine() << ':' << t->getColumn();
         if (t->getStartLine() != 0 || t->getStartColumn() != 0 || t->getEndLine() != 0 ||
             t->getEndColumn() != 0)
@@ -53,19 +53,19 @@ void writeLispLine(std::ostream& out, const antlr::RefAST& node, int depth) {
 // A node still to write, or (without node) the closing line of a node at that depth. The walks
 // keep their own stack: a left-nested chain of many thousand operators is as deep as it is long.
 struct DumpStep {
-    antlr::RefAST node;
+    NodeRef node;
     int depth;
 };
 
 // Pushes the children of `node` so that the first comes off the stack first.
-void pushChildren(std::vector<DumpStep>& pending, const antlr::RefAST& node, int depth) {
+void pushChildren(std::vector<DumpStep>& pending, const NodeRef& node, int depth) {
     const std::size_t end = pending.size();
-    for (antlr::RefAST child = node->getFirstChild(); child; child = child->getNextSibling())
+    for (NodeRef child = node->getFirstChild(); child; child = child->getNextSibling())
         pending.push_back({child, depth});
     std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(end), pending.end());
 }
 
-void writeLisp(std::ostream& out, const antlr::RefAST& root) {
+void writeLisp(std::ostream& out, const NodeRef& root) {
     std::vector<DumpStep> pending{{root, 0}};
     while (!pending.empty()) {
         const DumpStep step = pending.back();
@@ -80,7 +80,7 @@ void writeLisp(std::ostream& out, const antlr::RefAST& root) {
             continue;
         }
         out << '\n';
-        pending.push_back({antlr::nullAST, step.depth});
+        pending.push_back({NodeRef(), step.depth});
         pushChildren(pending, step.node, step.depth + 1);
     }
 }
@@ -90,7 +90,7 @@ bool showsText(int type) {
            (type >= JavaTokenTypes::NUM_INT && type <= JavaTokenTypes::NUM_DOUBLE);
 }
 
-void writeBrief(std::ostream& out, const antlr::RefAST& root) {
+void writeBrief(std::ostream& out, const NodeRef& root) {
     std::vector<DumpStep> pending{{root, 0}};
     while (!pending.empty()) {
         const DumpStep step = pending.back();
@@ -108,23 +108,23 @@ void writeBrief(std::ostream& out, const antlr::RefAST& root) {
             continue;
         }
         out << '(' << label;
-        pending.push_back({antlr::nullAST, 0});
+        pending.push_back({NodeRef(), 0});
         pushChildren(pending, step.node, 1);
     }
 }
 
 } // namespace
 
-std::string SyntaxTreeDump::lisp(antlr::RefAST first) {
+std::string SyntaxTreeDump::lisp(NodeRef first) {
     std::ostringstream out;
-    for (antlr::RefAST node = first; node; node = node->getNextSibling())
+    for (NodeRef node = first; node; node = node->getNextSibling())
         writeLisp(out, node);
     return out.str();
 }
 
-std::string SyntaxTreeDump::brief(antlr::RefAST first) {
+std::string SyntaxTreeDump::brief(NodeRef first) {
     std::ostringstream out;
-    for (antlr::RefAST node = first; node; node = node->getNextSibling()) {
+    for (NodeRef node = first; node; node = node->getNextSibling()) {
         if (node != first)
             out << ' ';
         writeBrief(out, node);

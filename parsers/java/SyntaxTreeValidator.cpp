@@ -8,23 +8,23 @@
 
 namespace {
 
-std::string describe(const TNode* node) {
-    return node != nullptr ? node->toDebugString() : "null";
+std::string describe(const ModelNode* node) {
+    return node != nullptr ? TNode::from(node)->toDebugString() : "null";
 }
 
 } // namespace
 
-std::string SyntaxTreeValidator::check(antlr::RefAST first) {
-    std::set<const antlr::AST*> seen;
+std::string SyntaxTreeValidator::check(NodeRef first) {
+    std::set<const ModelNode*> seen;
     // Sibling lists still to check, with the parent they must name; iterative so that deep
     // trees cannot exhaust the stack.
-    std::vector<std::pair<antlr::RefAST, const TNode*>> pending{{first, nullptr}};
+    std::vector<std::pair<NodeRef, const TNode*>> pending{{first, nullptr}};
     while (!pending.empty()) {
         auto [node, parent] = pending.back();
         pending.pop_back();
         const TNode* previous = nullptr;
         for (; node; node = node->getNextSibling()) {
-            const TNode* current = dynamic_cast<const TNode*>(node.get());
+            const TNode* current = TNode::from(node);
             if (current == nullptr)
                 return "not a TNode: " + node->getText();
             if (!seen.insert(node.get()).second)

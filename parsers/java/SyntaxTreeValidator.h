@@ -1,6 +1,6 @@
 #pragma once
 
-#include <antlr/AST.hpp>
+#include "symbols/ModelNode.h"
 
 #include <string>
 
@@ -10,5 +10,5 @@
 class SyntaxTreeValidator {
 public:
     // The first broken link found, or an empty text for a sound tree.
-    static std::string check(antlr::RefAST first);
+    static std::string check(NodeRef first);
 };

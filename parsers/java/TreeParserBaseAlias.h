@@ -1,18 +1,26 @@
 #pragma once
 
-// Included by the generated JavaTreeParser.cpp only, after its library headers. The tool's
-// generated constructor names the library's TreeParser as its base instead of the frame. The
-// namespace qualifier it writes is a macro: from here on it names a namespace that sees all of the
-// library's names, with TreeParser standing for the frame, the real direct base.
+// Included by the generated JavaTreeParser.hpp, after the frame. As ParserNodeAlias.h does for the
+// parser, the namespace macro names a namespace that sees the runtime's names with the tree types
+// standing for ours, and here also the node exceptions for the runtime's and TreeParser for the
+// frame (the tool's generated constructor names the runtime's TreeParser as its base instead of
+// the frame).
 
 #include "parsers/java/JavaTreeParserFrame.h"
-
-#include <antlr/config.hpp>
+#include "parsers/java/NodeMismatchException.h"
+#include "parsers/java/NodeNoViableAltException.h"
+#include "parsers/java/ParserNodeAlias.h"
 
 namespace antlr_tree_base {
-using namespace antlr;
+using namespace antlr_parser_nodes;
 using TreeParser = JavaTreeParserFrame;
+using NoViableAltException = NodeNoViableAltException;
+using MismatchedTokenException = NodeMismatchException;
 } // namespace antlr_tree_base
+
+namespace std_tree_base {
+using namespace std;
+} // namespace std_tree_base
 
 #undef ANTLR_USE_NAMESPACE
 #define ANTLR_USE_NAMESPACE(_x_) _x_##_tree_base::

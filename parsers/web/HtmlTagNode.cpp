@@ -1,11 +1,14 @@
 #include "parsers/web/HtmlTagNode.h"
 
-HtmlTagNode::HtmlTagNode(const HtmlTagNode& other) : TAdvNode(other), text_(other.text_) {}
+#include <new>
+#include <utility>
 
-antlr::RefAST HtmlTagNode::factory() {
-    return antlr::RefAST(new HtmlTagNode);
+static_assert(sizeof(HtmlTagNode) == sizeof(ModelNode), "the text is trailing storage of ModelNode");
+
+HtmlTagNode* HtmlTagNode::make(SyntaxTree& tree) {
+    return new (allocate(tree, Form::rangedOwnText)) HtmlTagNode(Form::rangedOwnText);
 }
 
-antlr::RefAST HtmlTagNode::clone() const {
-    return antlr::RefAST(new HtmlTagNode(*this));
+void HtmlTagNode::takeText(std::string&& text) {
+    moveText(std::move(text));
 }

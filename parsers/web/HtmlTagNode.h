@@ -3,26 +3,24 @@
 #include "parsers/java/TAdvNode.h"
 
 #include <string>
-#include <utility>
+#include <string_view>
 
 // A tag of a page's tag tree: a ranged node that owns its text. Tag texts carry attribute values
 // and change with every edit, so they are not kept in the process-wide pool of node texts, which
-// never frees.
+// never frees; the text goes with the page's tree.
 class HtmlTagNode : public TAdvNode {
 public:
-    HtmlTagNode() = default;
-    HtmlTagNode(const HtmlTagNode& other);
-    HtmlTagNode& operator=(const HtmlTagNode&) = delete;
+    // A new tag node in `tree`, with an empty text.
+    static HtmlTagNode* make(SyntaxTree& tree);
+    // The node when it is a tag node, else null.
+    static HtmlTagNode* from(NodeRef node) {
+        return node && node->ownsText() ? static_cast<HtmlTagNode*>(node.get()) : nullptr;
+    }
 
-    static antlr::RefAST factory();
-
-    antlr::RefAST clone() const override;
-    std::string getText() const override { return text_; }
-    void setText(const std::string& text) override { text_ = text; }
-    void takeText(std::string&& text) { text_ = std::move(text); }
+    void takeText(std::string&& text);
     // The text without a copy.
-    const std::string& text() const { return text_; }
+    std::string_view text() const { return textView(); }
 
-private:
-    std::string text_;
+protected:
+    explicit HtmlTagNode(Form form) : TAdvNode(form) {}
 };

@@ -26,8 +26,8 @@ bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-TAdvNode* advNode(const antlr::RefAST& node) {
-    return dynamic_cast<TAdvNode*>(node.get());
+TAdvNode* advNode(const NodeRef& node) {
+    return TAdvNode::from(node);
 }
 
 // Whether a closed tag's range reaches the start of another.
@@ -94,15 +94,15 @@ HtmlTagTree::NameState& HtmlTagTree::nameState(const std::string& lower) {
     return state;
 }
 
-antlr::RefAST HtmlTagTree::addTag(const antlr::RefToken& token) {
+NodeRef HtmlTagTree::addTag(const antlr::RefToken& token) {
     if (!token)
-        return antlr::RefAST();
+        return NodeRef();
     std::string text = token->getText();
     if (text.compare(0, 3, "<![") == 0)
-        return antlr::RefAST();
+        return NodeRef();
     if (text.compare(0, 2, "</") == 0) {
         noteTagWithoutEnd(token);
-        return antlr::RefAST();
+        return NodeRef();
     }
     const int line = token->getLine();
     const int column = token->getColumn();
@@ -132,8 +132,8 @@ antlr::RefAST HtmlTagTree::addTag(const antlr::RefToken& token) {
         endLine = line;
         endColumn = column;
     }
-    antlr::RefAST node = HtmlTagNode::factory();
-    auto* tag = static_cast<HtmlTagNode*>(node.get());
+    HtmlTagNode* tag = HtmlTagNode::make(nodes());
+    const NodeRef node(tag);
     tag->setType(token->getType());
     tag->takeText(std::move(text));
     tag->setLine(line);
@@ -191,25 +191,25 @@ void HtmlTagTree::buildHierarchy() {
     if (root_) {
         // Built before: the nodes are nested anew.
         for (const auto& [line, node] : tagsByLine) {
-            node->setFirstChild(antlr::RefAST());
-            node->setNextSibling(antlr::RefAST());
+            node->setFirstChild(NodeRef());
+            node->setNextSibling(NodeRef());
         }
     }
-    root_ = TAdvNode::factory();
+    root_ = TAdvNode::make(nodes());
     struct Placed {
         TAdvNode* node;
-        antlr::RefAST lastChild;
+        NodeRef lastChild;
     };
-    antlr::RefAST rootLastChild;
+    NodeRef rootLastChild;
     std::vector<Placed> stack; // each entry's parent is the entry below it; the first is the root's child
-    const auto appendTo = [&](TNode& parent, antlr::RefAST& lastChild, const antlr::RefAST& child) {
+    const auto appendTo = [&](TNode& parent, NodeRef& lastChild, const NodeRef& child) {
         if (lastChild)
             lastChild->setNextSibling(child);
         else
             parent.setFirstChild(child);
         lastChild = child;
     };
-    TNode* root = TNode::from(root_.get());
+    TNode* root = TNode::from(root_);
     for (const auto& [line, node] : tagsByLine) {
         TAdvNode* tag = advNode(node);
         if (tag == nullptr || isJspText(tag->getText()))
@@ -228,7 +228,7 @@ void HtmlTagTree::buildHierarchy() {
                 appendTo(*stack.back().node, stack.back().lastChild, node);
             }
         }
-        stack.push_back(Placed{tag, antlr::RefAST()});
+        stack.push_back(Placed{tag, NodeRef()});
     }
 }
 
@@ -240,7 +240,14 @@ void HtmlTagTree::clear() {
     unmatchedEndTags.clear();
     diagnostics.clear();
     names_.clear();
-    root_ = antlr::RefAST();
+    root_ = NodeRef();
+    nodes_ = nullptr;
+}
+
+SyntaxTree& HtmlTagTree::nodes() {
+    if (!nodes_)
+        nodes_ = SyntaxTree::create();
+    return *nodes_;
 }
 
 void HtmlTagTree::takeFrom(HtmlTagTree& other) {
@@ -253,14 +260,15 @@ void HtmlTagTree::takeFrom(HtmlTagTree& other) {
     diagnostics.swap(other.diagnostics);
     names_.swap(other.names_);
     std::swap(root_, other.root_);
+    std::swap(nodes_, other.nodes_);
 }
 
-antlr::RefAST HtmlTagTree::findTagAt(int line, int column, const ColumnFinder& finder) const {
+NodeRef HtmlTagTree::findTagAt(int line, int column, const ColumnFinder& finder) const {
     const long p = finder.offsetAt(line, column);
-    antlr::RefAST taken;
+    NodeRef taken;
     for (auto it = tagsByLine.upper_bound(line); it != tagsByLine.begin();) {
         --it;
-        const antlr::RefAST& node = it->second;
+        const NodeRef& node = it->second;
         const TAdvNode* tag = advNode(node);
         const long s = finder.offsetAt(tag->getStartLine(), tag->getStartColumn() - 1);
         const long n = static_cast<long>(node->getText().size());
@@ -275,7 +283,7 @@ antlr::RefAST HtmlTagTree::findTagAt(int line, int column, const ColumnFinder& f
     return taken;
 }
 
-antlr::RefAST HtmlTagTree::findJspBlockAt(int line, int column, bool directivesOnly) const {
+NodeRef HtmlTagTree::findJspBlockAt(int line, int column, bool directivesOnly) const {
     static const char* const kAll[] = {"%@", "%=", "%!", "%"};
     const std::size_t kinds = directivesOnly ? 1 : 4;
     for (std::size_t k = 0; k < kinds; ++k) {
@@ -291,26 +299,26 @@ antlr::RefAST HtmlTagTree::findJspBlockAt(int line, int column, bool directivesO
                 return it->second;
         }
     }
-    return antlr::RefAST();
+    return NodeRef();
 }
 
-antlr::RefAST HtmlTagTree::findMarkupTagAt(int line, int column, const ColumnFinder& finder) const {
+NodeRef HtmlTagTree::findMarkupTagAt(int line, int column, const ColumnFinder& finder) const {
     if (findJspBlockAt(line, column + 1, false))
-        return antlr::RefAST();
+        return NodeRef();
     return findTagAt(line, column, finder);
 }
 
-antlr::RefAST HtmlTagTree::findTagAtStartOrEnd(int line, int column, const ColumnFinder& finder) const {
+NodeRef HtmlTagTree::findTagAtStartOrEnd(int line, int column, const ColumnFinder& finder) const {
     const long p = finder.offsetAt(line, column - 1);
-    antlr::RefAST taken;
-    const auto take = [&taken](const antlr::RefAST& node) {
+    NodeRef taken;
+    const auto take = [&taken](const NodeRef& node) {
         if (!taken || (node->getType() == kJspBlock && taken->getType() != kJspBlock))
             taken = node;
     };
     const auto from = tagsByLine.upper_bound(line);
     for (auto it = from; it != tagsByLine.begin();) {
         --it;
-        const antlr::RefAST& node = it->second;
+        const NodeRef& node = it->second;
         const TAdvNode* tag = advNode(node);
         const long s = finder.offsetAt(tag->getStartLine(), tag->getStartColumn() - 1);
         const long n = static_cast<long>(node->getText().size());
@@ -330,7 +338,7 @@ antlr::RefAST HtmlTagTree::findTagAtStartOrEnd(int line, int column, const Colum
     return taken;
 }
 
-std::string HtmlTagTree::tagDisplayText(const antlr::RefAST& node) {
+std::string HtmlTagTree::tagDisplayText(const NodeRef& node) {
     if (!node)
         return std::string();
     const std::string text = node->getText();
@@ -342,7 +350,7 @@ std::string HtmlTagTree::tagDisplayText(const antlr::RefAST& node) {
     return cstringToUtf8(utf8ToCString(shown.data(), shown.size()));
 }
 
-std::string HtmlTagTree::closingTagText(const antlr::RefAST& node) {
+std::string HtmlTagTree::closingTagText(const NodeRef& node) {
     if (!node)
         return std::string();
     const std::string text = node->getText();
@@ -361,7 +369,7 @@ std::string HtmlTagTree::closingTagText(const antlr::RefAST& node) {
     return std::string(end == std::string_view::npos ? written : written.substr(0, end));
 }
 
-int HtmlTagTree::endTagLength(const antlr::RefAST& node) {
+int HtmlTagTree::endTagLength(const NodeRef& node) {
     const TAdvNode* tag = advNode(node);
     if (tag == nullptr || tag->getEndLine() <= 0 ||
         (tag->getEndLine() == tag->getStartLine() && tag->getEndColumn() == tag->getStartColumn()))

@@ -3,7 +3,9 @@
 #include "symbols/MarkupMaps.h"
 #include "symbols/ParseError.h"
 
-#include <antlr/AST.hpp>
+#include "symbols/ModelNode.h"
+#include "symbols/SyntaxTree.h"
+
 #include <antlr/TokenRefCount.hpp>
 
 #include <deque>
@@ -23,7 +25,8 @@ class TAdvNode;
 // (0, 0) for an optional end tag, the end tag's start once one closed it (then the node's
 // column field, getColumn, holds the end tag's length), and for a JSP block the place just after
 // its last byte. The parse fills a tree of its own, outside
-// the database locks; readers use a file's tree under the database's write mutex.
+// the database locks; readers use a file's tree under the database's write mutex. The nodes live
+// in the tree's arena: a node answered by a query is valid while the tree holds it.
 class HtmlTagTree {
 public:
     // How an element ends, by its name in lower case, as an element table says.
@@ -51,7 +54,7 @@ public:
 
     // Takes one markup token in file order: "</" goes to the end-tag pairing, "<![" is passed over,
     // anything else becomes a node (answered; null otherwise).
-    antlr::RefAST addTag(const antlr::RefToken& token);
+    NodeRef addTag(const antlr::RefToken& token);
     // Closes the nearest open start tag of the end tag's name; an end tag that closes none (or
     // names an element without end tag) is kept among the unmatched ones.
     void noteTagWithoutEnd(const antlr::RefToken& endTag);
@@ -64,42 +67,46 @@ public:
 
     // The tag whose start-tag text holds the position (column from 0); a JSP block wins over a
     // tag around it.
-    antlr::RefAST findTagAt(int line, int column, const ColumnFinder& finder) const;
+    NodeRef findTagAt(int line, int column, const ColumnFinder& finder) const;
     // The JSP block holding the position (column from 1): directives, then (unless only
     // directives are asked) expressions, declarations and scriptlets written with a blank after
     // their marker.
-    antlr::RefAST findJspBlockAt(int line, int column, bool directivesOnly) const;
+    NodeRef findJspBlockAt(int line, int column, bool directivesOnly) const;
     // Null inside a JSP block, else findTagAt.
-    antlr::RefAST findMarkupTagAt(int line, int column, const ColumnFinder& finder) const;
+    NodeRef findMarkupTagAt(int line, int column, const ColumnFinder& finder) const;
     // The tag whose start tag or end tag holds the position (column from 1, ends included).
-    antlr::RefAST findTagAtStartOrEnd(int line, int column, const ColumnFinder& finder) const;
+    NodeRef findTagAtStartOrEnd(int line, int column, const ColumnFinder& finder) const;
 
     // The outline's text of a tag: a JSP block whole, any other tag as "<name>"; UTF-8, invalid
     // bytes replaced.
-    static std::string tagDisplayText(const antlr::RefAST& node);
+    static std::string tagDisplayText(const NodeRef& node);
     // The name the tag highlighting pairs with a start tag; empty when it has no end tag (by the
     // database's element table).
-    static std::string closingTagText(const antlr::RefAST& node);
+    static std::string closingTagText(const NodeRef& node);
     // A tag's name: after "<" (or "</") up to a blank, ">", "/" (not in end tags), CR, LF or tab.
     static std::string_view tagName(std::string_view text);
     // The length of the end tag that closed the node; 0 while it has none.
-    static int endTagLength(const antlr::RefAST& node);
+    static int endTagLength(const NodeRef& node);
 
-    const antlr::RefAST& root() const { return root_; }
+    const NodeRef& root() const { return root_; }
     bool empty() const { return tagsByLine.empty() && unmatchedEndTags.empty(); }
 
-    std::multimap<int, antlr::RefAST> tagsByLine;
-    std::multimap<std::string, antlr::RefAST> tagsByName;        // name in lower case
-    std::multimap<std::string, antlr::RefAST> tagsByWrittenName; // name as written
+    std::multimap<int, NodeRef> tagsByLine;
+    std::multimap<std::string, NodeRef> tagsByName;        // name in lower case
+    std::multimap<std::string, NodeRef> tagsByWrittenName; // name as written
     std::deque<std::string> jspBlockNames;
     std::deque<antlr::RefToken> unmatchedEndTags;
     // The markup lexer's diagnostics of the parse that filled the tree.
     std::list<ParseError> diagnostics;
 
 private:
+    // The arena of the nodes, made with the first.
+    SyntaxTree& nodes();
+
     const MarkupMaps::Map* elements_;
-    antlr::RefAST root_;
-    using NameIndex = std::multimap<std::string, antlr::RefAST>;
+    SyntaxTree::Ref nodes_;
+    NodeRef root_;
+    using NameIndex = std::multimap<std::string, NodeRef>;
     // What the tree knows of one lower-case name: how its elements end, its open start tags
     // (latest last), and where its last tag went in the name indexes (for each written form).
     struct NameState {

@@ -1,4 +1,5 @@
 #include "classpath/ClassFileReader.h"
+#include "classpath/AttributeInfo.h"
 #include "classpath/ParsedClassFile.h"
 #include "classpath/PrimitiveTypeValue.h"
 #include "core/Throwable.h"
@@ -216,8 +217,13 @@ TEST(ClassFileReaderTest, FieldConstantsExceptionsAndOtherAttributes) {
         {0x0019, "N", "I", {{"ConstantValue", ClassFile::u2(number)}, {"Deprecated", ""}}},
         {0x0019, "WRONG", "I", {{"ConstantValue", ClassFile::u2(aClass)}}},
     };
+    // Signatures keep their text as UTF-8: one in ASCII, one with a NUL and an accented letter in
+    // the pool's modified form.
+    const unsigned generic = file.utf8("<T:Ljava/lang/Object;>()TT;");
+    const unsigned accented = file.utf8(std::string("()La\xC0\x80\xC3\xA9;", 9));
     const std::vector<ClassFile::Member> methods = {
-        {0x0001, "call", "()V", {{"Exceptions", exceptions}, {"Signature", ClassFile::u2(1)}}},
+        {0x0001, "call", "()V", {{"Exceptions", exceptions}, {"Signature", ClassFile::u2(generic)}}},
+        {0x0001, "odd", "()V", {{"Signature", ClassFile::u2(accented)}}},
     };
     const unsigned sourceName = file.utf8("A.java");
     const ClassRef cls = readNew(
@@ -243,6 +249,14 @@ TEST(ClassFileReaderTest, FieldConstantsExceptionsAndOtherAttributes) {
               (std::vector<std::string>{"java/io/IOException", "java/lang/InterruptedException"}));
     ASSERT_EQ(call->otherAttributes.size(), 1);
     EXPECT_EQ(call->getParameterCount(), 0);
+    const auto signatureOf = [](const MethodInfo& method) {
+        const antlr_improved::RefCount<AttributeInfo> signature(method.otherAttributes.at(0));
+        return std::string(signature->data->begin(), signature->data->end());
+    };
+    EXPECT_EQ(signatureOf(*call), "<T:Ljava/lang/Object;>()TT;");
+    const MethodInfo* odd = methodNamed(*cls, "odd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(signatureOf(*odd), std::string("()La\0\xC3\xA9;", 8));
 }
 
 TEST(ClassFileReaderTest, MalformedFilesFailWithoutTouchingTheKnownClass) {
@@ -276,6 +290,37 @@ TEST(ClassFileReaderTest, MalformedFilesFailWithoutTouchingTheKnownClass) {
         EXPECT_EQ(memberNames(cls->fieldTable), std::vector<std::string>{"x"});
         EXPECT_EQ(memberNames(cls->methodTable), std::vector<std::string>{"run"});
     }
+}
+
+// Bytes without end after the magic number: a hostile entry that inflates for ever.
+class EndlessClassFile : public std::streambuf {
+public:
+    EndlessClassFile() { setg(magic_, magic_, magic_ + sizeof magic_); }
+    std::size_t delivered = 0;
+
+protected:
+    int_type underflow() override {
+        if (delivered > kGiveUp)
+            return traits_type::eof();
+        delivered += sizeof block_;
+        setg(block_, block_, block_ + sizeof block_);
+        return traits_type::to_int_type(block_[0]);
+    }
+
+private:
+    static constexpr std::size_t kGiveUp = std::size_t{1} << 30;
+    char magic_[4] = {'\xCA', '\xFE', '\xBA', '\xBE'};
+    char block_[65536] = {};
+};
+
+TEST(ClassFileReaderTest, EndlessInputIsRefusedAtTheEntryLimit) {
+    EndlessClassFile endless;
+    std::istream in(&endless);
+    ClassRef cls;
+    EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { parseClassFile(in, cls); }),
+              "Class file too large to read");
+    EXPECT_FALSE(cls);
+    EXPECT_LT(endless.delivered, std::size_t{65} * 1024 * 1024) << "read no further than the limit";
 }
 
 class Recorder : public DeltaListener {

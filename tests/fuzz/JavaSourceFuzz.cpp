@@ -57,7 +57,7 @@ void queryNodes(JavaSourceFile& file, const std::vector<Position>& positions) {
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     for (const auto& [line, column] : positions) {
         for (bool nameMode : {true, false}) {
-            const antlr::RefAST node = file.findNodeAt(line, column, nameMode);
+            const NodeRef node = file.findNodeAt(line, column, nameMode);
             if (node) {
                 scopeUnitOfNode(node);
                 modeOfNode(node);

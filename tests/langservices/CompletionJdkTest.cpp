@@ -238,7 +238,7 @@ TEST_F(CompletionJdkTest, UnfinishedImportsAndSupertypesOfferThePackagesClasses)
     // The import after the broken one is still read.
     ASSERT_EQ(file->importDeclarations.size(), 1u);
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-    const antlr::RefAST util = file->findNodeAt(2, 13, true);
+    const NodeRef util = file->findNodeAt(2, 13, true);
     ASSERT_TRUE(util);
     EXPECT_EQ(util->getText(), "util");
 }

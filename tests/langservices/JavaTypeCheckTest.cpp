@@ -65,10 +65,10 @@ const char* const kSource = "class Base {}\n"                                   
                             "    }\n"
                             "}\n";
 
-void collectCalls(const antlr::RefAST& node, std::map<int, antlr::RefAST>& calls) {
-    for (antlr::RefAST current = node; current; current = current->getNextSibling()) {
+void collectCalls(const NodeRef& node, std::map<int, NodeRef>& calls) {
+    for (NodeRef current = node; current; current = current->getNextSibling()) {
         if (current->getType() == ModelTokenTypes::METHOD_CALL) {
-            const auto* position = dynamic_cast<const ModelNode*>(current.get());
+            const auto* position = current.get();
             if (position != nullptr)
                 calls.emplace(position->getLine(), current);
         }
@@ -96,7 +96,7 @@ TEST(JavaTypeCheckTest, CallArgumentsChooseTheCandidate) {
     std::istringstream in(kSource);
     ASSERT_TRUE(file.parseStream(in, "T.java", 8, nullptr, 0, 0));
     ASSERT_EQ(file.syntaxTrees.size(), 1u);
-    std::map<int, antlr::RefAST> calls;
+    std::map<int, NodeRef> calls;
     collectCalls(file.syntaxTrees[0], calls);
 
     const struct {
@@ -135,7 +135,7 @@ TEST(JavaTypeCheckTest, CallArgumentsChooseTheCandidate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         ASSERT_EQ(calls.count(c.line), 1u);
-        const antlr::RefAST call = calls[c.line];
+        const NodeRef call = calls[c.line];
 
         // Asked for the method: no report of an unmatched call.
         const std::size_t errorsBefore = file.errors.size();

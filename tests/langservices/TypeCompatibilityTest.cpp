@@ -82,8 +82,8 @@ TEST(TypeCompatibilityTest, LiteralTypesWidenToWhatIsExpected) {
 
 TEST(TypeCompatibilityTest, FitsExpectedTypeTable) {
     SourceFileInfo file;
-    const antlr::RefAST target = node(tt::IDENT, "x");
-    const antlr::RefAST source = node(tt::NUM_INT, "1");
+    const NodeRef target = node(tt::IDENT, "x");
+    const NodeRef source = node(tt::NUM_INT, "1");
     const struct {
         const char* actual;
         const char* expected;
@@ -112,8 +112,8 @@ TEST(TypeCompatibilityTest, FitsExpectedTypeTable) {
     };
     for (const auto& c : cases) {
         String actual(c.actual);
-        const bool fits = fitsExpectedType(actual, file, c.withTarget ? target : antlr::RefAST(), source,
-                                           String(c.expected));
+        const bool fits =
+            fitsExpectedType(actual, file, c.withTarget ? target : NodeRef(), source, String(c.expected));
         EXPECT_EQ(fits, c.fits) << c.actual << " -> " << c.expected;
         EXPECT_EQ(text(actual), c.rewritten) << c.actual << " -> " << c.expected;
     }
@@ -126,7 +126,7 @@ TEST(TypeCompatibilityTest, ExpressionTypesOfOperatorsAndLiterals) {
     const auto lit = [](int type, const char* value) { return node(type, value); };
     const struct {
         const char* name;
-        antlr::RefAST expression;
+        NodeRef expression;
         const char* expected;
         const char* type;
     } cases[] = {
@@ -162,8 +162,8 @@ TEST(TypeCompatibilityTest, ExpressionTypesOfOperatorsAndLiterals) {
     for (const auto& c : cases) {
         SourceFileInfo file;
         String result;
-        const String type = checkExpressionTypes(file, result, antlr::RefAST(), antlr::RefAST(), c.expression,
-                                                 String(c.expected));
+        const String type =
+            checkExpressionTypes(file, result, NodeRef(), NodeRef(), c.expression, String(c.expected));
         EXPECT_EQ(text(type), c.type) << c.name;
         EXPECT_EQ(text(result), c.type) << c.name;
         EXPECT_TRUE(file.errors.empty()) << c.name;
@@ -176,43 +176,40 @@ TEST(TypeCompatibilityTest, FindingsGoToTheirListsAtTheirNodes) {
     String result;
 
     // Operands that do not fit: the operator node, the type-check list.
-    const antlr::RefAST both = node(tt::LAND, "&&", {node(tt::LITERAL_true, "true"), node(tt::NUM_INT, "1")});
-    symboltest::testNode(both)->line = 4;
-    symboltest::testNode(both)->column = 9;
-    EXPECT_EQ(text(checkExpressionTypes(file, result, antlr::RefAST(), antlr::RefAST(), both, String(""))),
-              "");
+    const NodeRef both = node(tt::LAND, "&&", {node(tt::LITERAL_true, "true"), node(tt::NUM_INT, "1")});
+    symboltest::testNode(both)->setLine(4);
+    symboltest::testNode(both)->setColumn(9);
+    EXPECT_EQ(text(checkExpressionTypes(file, result, NodeRef(), NodeRef(), both, String(""))), "");
     ASSERT_EQ(file.expressionErrors.size(), 1u);
     EXPECT_EQ(file.expressionErrors.back().message, "incompatible types:\nboolean&&int");
     EXPECT_EQ(file.expressionErrors.back().getLine(), 4);
     EXPECT_EQ(file.expressionErrors.back().getColumn(), 9);
 
     // A condition that is no boolean: at the parent node when there is one.
-    const antlr::RefAST parent = node(tt::ASSIGN, "=");
-    symboltest::testNode(parent)->line = 7;
-    const antlr::RefAST conditional =
+    const NodeRef parent = node(tt::ASSIGN, "=");
+    symboltest::testNode(parent)->setLine(7);
+    const NodeRef conditional =
         node(tt::QUESTION, "?", {node(tt::NUM_INT, "1"), node(tt::NUM_INT, "2"), node(tt::NUM_INT, "3")});
-    EXPECT_EQ(text(checkExpressionTypes(file, result, parent, antlr::RefAST(), conditional, String(""))), "");
+    EXPECT_EQ(text(checkExpressionTypes(file, result, parent, NodeRef(), conditional, String(""))), "");
     ASSERT_EQ(file.expressionErrors.size(), 2u);
     EXPECT_EQ(file.expressionErrors.back().message, "invalid condition");
     EXPECT_EQ(file.expressionErrors.back().getLine(), 7);
 
     // An array creation of another type than expected.
-    const antlr::RefAST creation = node(
+    const NodeRef creation = node(
         tt::LITERAL_new, "new",
         {node(tt::LITERAL_int, "int"), node(tt::ARRAY_DECLARATOR, "[", {node(tt::ARRAY_DECLARATOR, "[")})});
-    EXPECT_EQ(text(checkExpressionTypes(file, result, antlr::RefAST(), antlr::RefAST(), creation,
-                                        String("String"))),
-              "");
+    EXPECT_EQ(text(checkExpressionTypes(file, result, NodeRef(), NodeRef(), creation, String("String"))), "");
     ASSERT_EQ(file.expressionErrors.size(), 3u);
     EXPECT_EQ(file.expressionErrors.back().message, "incompatible types:\nString<--int[][]");
 
     // A branch that does not fit what is expected: the branch node, the error list.
-    const antlr::RefAST target = node(tt::IDENT, "x");
-    const antlr::RefAST branch = node(tt::STRING_LITERAL, "\"s\"");
-    symboltest::testNode(branch)->line = 12;
-    const antlr::RefAST choice =
+    const NodeRef target = node(tt::IDENT, "x");
+    const NodeRef branch = node(tt::STRING_LITERAL, "\"s\"");
+    symboltest::testNode(branch)->setLine(12);
+    const NodeRef choice =
         node(tt::QUESTION, "?", {node(tt::LITERAL_false, "false"), node(tt::NUM_INT, "1"), branch});
-    EXPECT_EQ(text(checkExpressionTypes(file, result, antlr::RefAST(), target, choice, String("int"))), "");
+    EXPECT_EQ(text(checkExpressionTypes(file, result, NodeRef(), target, choice, String("int"))), "");
     ASSERT_EQ(file.errors.size(), 1u);
     EXPECT_EQ(file.errors.back().message, "incompatible types:\nint<--String");
     EXPECT_EQ(file.errors.back().getLine(), 12);

@@ -90,7 +90,9 @@ TEST(ClassInfoTest, DeclarationTextOfAWholeClass) {
     antlr_improved::RefCount<LocalVariableList> locals(new LocalVariableList());
     locals->add({0, 5, 0, String("this"), String("Lpkg/Foo;")});
     locals->add({0, 5, 1, String("i"), String("I")});
-    run->setCodeAttribute(antlr_improved::RefCount<Object>(new Object()), locals);
+    antlr_improved::RefCount<MethodCode> code(new MethodCode());
+    code->localVariables = locals;
+    run->setCodeAttribute(code);
     foo->addMethod(run);
     antlr_improved::RefCount<MethodInfo> size(
         new MethodInfo(String("size"), mods({JavaModifiers::Public, JavaModifiers::Abstract})));

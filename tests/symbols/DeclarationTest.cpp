@@ -125,9 +125,9 @@ TEST(FieldInfoTest, CopyFromTakesTheNewDeclarationAndItsNode) {
     reread->column = 9;
     reread->nameLength = 1;
     reread->extent = Extent{4, 1, 4, 20};
-    const antlr::RefAST node = symboltest::node(ModelTokenTypes::IDENT, "v");
-    reread->setDeclarationNode(node);
-    EXPECT_EQ(symboltest::testNode(node)->declaringSymbol, reread.get());
+    const NodeRef node = symboltest::node(ModelTokenTypes::IDENT, "v");
+    reread->setDeclarationNode(symboltest::kept(node));
+    EXPECT_EQ(symboltest::testNode(node)->getDeclaringSymbol(), reread.get());
 
     known->copyFrom(*reread);
     EXPECT_EQ(known->getDeclarationText(0).toStdString(), "final long v = 2;");
@@ -135,11 +135,11 @@ TEST(FieldInfoTest, CopyFromTakesTheNewDeclarationAndItsNode) {
     EXPECT_EQ(known->extent, (Extent{4, 1, 4, 20}));
     EXPECT_EQ(known->declaringNode, node);
     EXPECT_FALSE(reread->declaringNode);
-    EXPECT_EQ(symboltest::testNode(node)->declaringSymbol, known.get())
+    EXPECT_EQ(symboltest::testNode(node)->getDeclaringSymbol(), known.get())
         << "the node must not point at the re-read copy";
 
     known = nullptr;
-    EXPECT_EQ(symboltest::testNode(node)->declaringSymbol, nullptr);
+    EXPECT_EQ(symboltest::testNode(node)->getDeclaringSymbol(), nullptr);
 }
 
 TEST(FieldInfoTest, ResetMakesAFreshSymbol) {
@@ -225,11 +225,10 @@ TEST(DiagnosticsTest, ReportsAtDeclarationsAndNodes) {
     field->column = 8;
     reportDuplicateDeclaration(*field, file, "duplicated declaration: count");
 
-    const antlr::RefAST call = symboltest::node(ModelTokenTypes::METHOD_CALL, "(");
-    symboltest::testNode(call)->line = 3;
-    symboltest::testNode(call)->column = 20;
-    symboltest::testNode(call)->rangeLine = 3;
-    symboltest::testNode(call)->rangeColumn = 5;
+    const NodeRef call = symboltest::node(ModelTokenTypes::METHOD_CALL, "(");
+    symboltest::testNode(call)->setLine(3);
+    symboltest::testNode(call)->setColumn(20);
+    symboltest::testNode(call)->setStart(3, 5);
     reportErrorAtNode(call, file, "undefined field");
     reportErrorAtNode(call, file, "undefined field");
     reportTypeCheckAtNode(call, file, "invalid condition");

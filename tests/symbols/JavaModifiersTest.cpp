@@ -81,14 +81,14 @@ TEST(JavaModifiersTest, MapsNamesAndTokens) {
 }
 
 TEST(JavaModifiersTest, FromModifiersNode) {
-    const antlr::RefAST modifiers =
+    const NodeRef modifiers =
         node(tt::MODIFIERS, "MODIFIERS",
              {node(tt::LITERAL_public, "public"), node(tt::ANNOTATION, "final"),
               node(tt::LITERAL_static, "static"), node(tt::IDENT, "final"), node(tt::IDENT, "unknown")});
     EXPECT_EQ(bitsOf(JavaModifiers::fromModifiersNode(modifiers)), (std::vector<int>{0, 3, 4}));
     EXPECT_TRUE(JavaModifiers::fromModifiersNode(node(tt::TYPE, "TYPE", {node(tt::LITERAL_public, "public")}))
                     .empty());
-    EXPECT_TRUE(JavaModifiers::fromModifiersNode(antlr::RefAST()).empty());
+    EXPECT_TRUE(JavaModifiers::fromModifiersNode(NodeRef()).empty());
 }
 
 TEST(AccessFlagTextTest, KeywordsDependOnTheDeclaration) {

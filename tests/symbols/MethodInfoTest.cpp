@@ -173,7 +173,7 @@ TEST(MethodInfoTest, DeclarationEqualityAndCopy) {
 
     // A re-read takes the new exceptions; a copy from source keeps the Code attribute it had.
     const MethodRef target = method("f", "int", {});
-    target->setCodeAttribute(antlr_improved::RefCount<Object>(new Object()), {});
+    target->setCodeAttribute(antlr_improved::RefCount<MethodCode>(new MethodCode()));
     target->copyFrom(*throwing);
     EXPECT_EQ(target->getParameterCount(), 1);
     EXPECT_EQ(target->getParameter(0)->owner, target.get());

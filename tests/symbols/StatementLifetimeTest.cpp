@@ -16,17 +16,9 @@ namespace {
 
 using namespace statementtest;
 
-// A syntax node that keeps the statement link, as the tree's nodes do.
-class LinkNode : public symboltest::TestNode {
-public:
-    CodeUnit* getStatementUnit() const override { return unit; }
-    void setStatementUnit(CodeUnit* statement) override { unit = statement; }
-
-    CodeUnit* unit = nullptr;
-};
-
-LinkNode* linkOf(const antlr::RefAST& node) {
-    return dynamic_cast<LinkNode*>(node.get());
+// The statement link of a node of the tests' tree.
+CodeUnit* unitOf(const KeptNode& node) {
+    return node->getStatementUnit();
 }
 
 int globalEntriesNamed(const char* name) {
@@ -36,20 +28,20 @@ int globalEntriesNamed(const char* name) {
 // The enum-constant case: a block made for an SLIST with no owner, dropped by the rule that made
 // it while the syntax tree stays.
 TEST(StatementLifetimeTest, NodeLinkDoesNotOutliveItsStatement) {
-    antlr::RefAST slist(new LinkNode());
-    antlr::RefAST forNode(new LinkNode());
+    const KeptNode slist = symboltest::kept(symboltest::node(0, "SLIST"));
+    const KeptNode forNode = symboltest::kept(symboltest::node(0, "for"));
     {
         const BlockRef loose = newStatementBlock(1);
         loose->setDeclaringNode(slist);
-        EXPECT_EQ(linkOf(slist)->unit, loose.get());
+        EXPECT_EQ(unitOf(slist), loose.get());
         const StatementRef loop = newJavaStatement(-1, JavaStatement::For);
         loose->addChild(loop);
         loop->setDeclaringNode(forNode);
-        EXPECT_EQ(linkOf(forNode)->unit, loop.get());
+        EXPECT_EQ(unitOf(forNode), loop.get());
         EXPECT_EQ(loose->getDeclaringNode(), slist);
     }
-    EXPECT_EQ(linkOf(slist)->unit, nullptr);
-    EXPECT_EQ(linkOf(forNode)->unit, nullptr);
+    EXPECT_EQ(unitOf(slist), nullptr);
+    EXPECT_EQ(unitOf(forNode), nullptr);
 
     // A node taken over by a later statement keeps pointing at that one.
     const BlockRef later = newStatementBlock(1);
@@ -57,13 +49,13 @@ TEST(StatementLifetimeTest, NodeLinkDoesNotOutliveItsStatement) {
         const BlockRef first = newStatementBlock(1);
         first->setDeclaringNode(slist);
         later->setDeclaringNode(slist);
-        EXPECT_EQ(linkOf(slist)->unit, later.get());
+        EXPECT_EQ(unitOf(slist), later.get());
     }
-    EXPECT_EQ(linkOf(slist)->unit, later.get());
+    EXPECT_EQ(unitOf(slist), later.get());
     // Re-pointing a statement at another node frees the old node's link.
     later->setDeclaringNode(forNode);
-    EXPECT_EQ(linkOf(slist)->unit, nullptr);
-    EXPECT_EQ(linkOf(forNode)->unit, later.get());
+    EXPECT_EQ(unitOf(slist), nullptr);
+    EXPECT_EQ(unitOf(forNode), later.get());
 }
 
 // Whatever outlives its scope is told so: locals, local classes and nested statements lose the

@@ -1,63 +1,54 @@
 #pragma once
 
 #include "symbols/CommonInfo.h"
+#include "symbols/KeptNode.h"
 #include "symbols/LSymbol.h"
 #include "symbols/ModelNode.h"
 #include "symbols/SymbolsTable.h"
+#include "symbols/SyntaxTree.h"
 
 #include <antlr/Token.hpp>
 
 #include <initializer_list>
+#include <new>
 #include <string>
 
 // Small hand-built stand-ins for what later layers provide: syntax-tree nodes with positions, a
 // package, and a class scope with a field table chained to the global table.
 namespace symboltest {
 
+// The tree of the nodes the tests make, kept for the process.
+inline const SyntaxTree::Ref& testTree() {
+    static const SyntaxTree::Ref tree = SyntaxTree::create();
+    return tree;
+}
+
+// A node of the tests' tree; ranged, so that it answers the range queries too.
 class TestNode : public ModelNode {
 public:
-    // The library's common node: a type and a text.
-    const char* typeName() const override { return "TestNode"; }
-    antlr::RefAST clone() const override { return antlr::RefAST(new TestNode(*this)); }
-    std::string getText() const override { return text; }
-    int getType() const override { return type; }
-    void initialize(int newType, const std::string& newText) override {
-        type = newType;
-        text = newText;
-    }
-    void initialize(antlr::RefAST other) override { initialize(other->getType(), other->getText()); }
-    void initialize(antlr::RefToken token) override { initialize(token->getType(), token->getText()); }
-    void setText(const std::string& newText) override { text = newText; }
-    void setType(int newType) override { type = newType; }
+    static TestNode* make() { return new (allocate(*testTree(), Form::ranged)) TestNode(); }
 
-    int getLine() const override { return line; }
-    int getColumn() const override { return column; }
-    int getStartLine() const override { return rangeLine; }
-    int getStartColumn() const override { return rangeColumn; }
-    LSymbol* getDeclaringSymbol() const override { return declaringSymbol; }
-    void setDeclaringSymbol(LSymbol* symbol) override { declaringSymbol = symbol; }
-
-    int line = 0;
-    int column = 0;
-    int rangeLine = 0;
-    int rangeColumn = 0;
-    LSymbol* declaringSymbol = nullptr;
-    int type = 0;
-    std::string text;
+private:
+    TestNode() : ModelNode(Form::ranged) {}
 };
 
 // A node of `type` and `text` with the given children, in order.
-inline antlr::RefAST node(int type, const std::string& text,
-                          std::initializer_list<antlr::RefAST> children = {}) {
-    antlr::RefAST made(new TestNode());
-    made->initialize(type, text);
-    for (const antlr::RefAST& child : children)
+inline NodeRef node(int type, const std::string& text, std::initializer_list<NodeRef> children = {}) {
+    TestNode* made = TestNode::make();
+    made->setType(type);
+    made->setText(text);
+    for (const NodeRef& child : children)
         made->addChild(child);
     return made;
 }
 
-inline TestNode* testNode(const antlr::RefAST& ast) {
-    return dynamic_cast<TestNode*>(ast.get());
+inline ModelNode* testNode(const NodeRef& ast) {
+    return ast.get();
+}
+
+// The node kept with the tests' tree, as symbols keep their declaring nodes.
+inline KeptNode kept(const NodeRef& ast) {
+    return KeptNode(ast, testTree());
 }
 
 class TestPackage : public LSymbol {

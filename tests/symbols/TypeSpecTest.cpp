@@ -224,17 +224,17 @@ TEST(TypeSpecTest, ArgumentTexts) {
 }
 
 // TYPE(child) as the tree parser hands declarations' types over.
-antlr::RefAST typeNode(const antlr::RefAST& child) {
+NodeRef typeNode(const NodeRef& child) {
     return node(tt::TYPE, "TYPE", {child});
 }
 
-antlr::RefAST ident(const char* text) {
+NodeRef ident(const char* text) {
     return node(tt::IDENT, text);
 }
 
-antlr::RefAST arguments(std::initializer_list<antlr::RefAST> args) {
-    antlr::RefAST made = node(tt::TYPE_ARGUMENTS, "<");
-    for (const antlr::RefAST& arg : args)
+NodeRef arguments(std::initializer_list<NodeRef> args) {
+    NodeRef made = node(tt::TYPE_ARGUMENTS, "<");
+    for (const NodeRef& arg : args)
         made->addChild(node(tt::TYPE_ARGUMENT, "TYPE_ARGUMENT", {arg}));
     return made;
 }
@@ -242,7 +242,7 @@ antlr::RefAST arguments(std::initializer_list<antlr::RefAST> args) {
 TEST(TypeSpecTest, BuildsTypesFromSyntaxTrees) {
     struct Case {
         const char* label;
-        antlr::RefAST tree;
+        NodeRef tree;
         bool nodeIsType;
         int kind;
         int dimensions;
@@ -268,7 +268,7 @@ TEST(TypeSpecTest, BuildsTypesFromSyntaxTrees) {
         {"empty array declarator", typeNode(node(tt::ARRAY_DECLARATOR, "[")), false, TypeSpec::None, 0, ""},
     };
     for (const Case& c : cases) {
-        antlr::RefAST tree = c.tree;
+        NodeRef tree = c.tree;
         const std::string label = c.label;
         if (label == "List<String>") {
             tree->getFirstChild()->setNextSibling(arguments({typeNode(ident("String"))}));
@@ -281,19 +281,19 @@ TEST(TypeSpecTest, BuildsTypesFromSyntaxTrees) {
                                  {node(tt::DOT, ".", {ident("java"), ident("util")}), ident("List"),
                                   arguments({typeNode(ident("String"))})}));
         } else if (label == "List<? extends Number>") {
-            antlr::RefAST list = ident("List");
+            NodeRef list = ident("List");
             list->setNextSibling(arguments(
                 {node(tt::WILDCARD_TYPE, "?", {node(tt::TYPE_UPPER_BOUNDS, "extends", {ident("Number")})})}));
             tree = typeNode(list);
         } else if (label == "Class<? super T>[]") {
-            antlr::RefAST cls = ident("Class");
+            NodeRef cls = ident("Class");
             cls->setNextSibling(arguments(
                 {node(tt::WILDCARD_TYPE, "?", {node(tt::TYPE_LOWER_BOUNDS, "super", {ident("T")})})}));
-            antlr::RefAST array = node(tt::ARRAY_DECLARATOR, "[");
+            NodeRef array = node(tt::ARRAY_DECLARATOR, "[");
             array->setFirstChild(cls);
             tree = typeNode(array);
         } else if (label == "List<?>") {
-            antlr::RefAST list = ident("List");
+            NodeRef list = ident("List");
             list->setNextSibling(arguments({node(tt::WILDCARD_TYPE, "?")}));
             tree = typeNode(list);
         }
@@ -302,16 +302,16 @@ TEST(TypeSpecTest, BuildsTypesFromSyntaxTrees) {
         EXPECT_EQ(type.dimensions(), c.dimensions) << c.label;
         EXPECT_EQ(utf8(type.toSourceString()), c.source) << c.label;
     }
-    EXPECT_EQ(TypeSpec::fromTypeNode(antlr::RefAST(), false).kind(), TypeSpec::None);
+    EXPECT_EQ(TypeSpec::fromTypeNode(NodeRef(), false).kind(), TypeSpec::None);
 }
 
 TEST(TypeSpecTest, KeepsAtMostTwoArgumentsAndStopsAtAnEmptyBound) {
-    antlr::RefAST name = ident("Triple");
+    NodeRef name = ident("Triple");
     name->setNextSibling(arguments({typeNode(ident("A")), typeNode(ident("B")), typeNode(ident("C"))}));
     EXPECT_EQ(utf8(TypeSpec::fromTypeNode(typeNode(name), false).toSourceString()), "Triple<A, B>");
 
     // A bound without its type ends the reading: the second argument is not read.
-    antlr::RefAST pair = ident("Pair");
+    NodeRef pair = ident("Pair");
     pair->setNextSibling(arguments(
         {node(tt::WILDCARD_TYPE, "?", {node(tt::TYPE_UPPER_BOUNDS, "extends")}), typeNode(ident("B"))}));
     const TypeSpec type = TypeSpec::fromTypeNode(typeNode(pair), false);

@@ -67,12 +67,12 @@ MethodInfo* methodNamed(ClassInfo& cls, const std::string& name) {
     return nullptr;
 }
 
-void forEachNode(const antlr::RefAST& root, const std::function<void(const antlr::RefAST&)>& visit) {
-    std::vector<antlr::RefAST> pending{root};
+void forEachNode(const NodeRef& root, const std::function<void(const NodeRef&)>& visit) {
+    std::vector<NodeRef> pending{root};
     while (!pending.empty()) {
-        const antlr::RefAST node = pending.back();
+        const NodeRef node = pending.back();
         pending.pop_back();
-        for (antlr::RefAST current = node; current; current = current->getNextSibling()) {
+        for (NodeRef current = node; current; current = current->getNextSibling()) {
             visit(current);
             if (current->getFirstChild())
                 pending.push_back(current->getFirstChild());
@@ -277,22 +277,19 @@ TEST_F(JavaBodyWalkTest, EachBrokenOperandCostsOneReport) {
         const char* name;
         // Changes the tree: the first node of `type` found.
         int type;
-        std::function<void(const antlr::RefAST&)> change;
+        std::function<void(const NodeRef&)> change;
     } const cases[] = {
         {"plus with one operand", JavaTokenTypes::PLUS,
-         [](const antlr::RefAST& plus) { plus->getFirstChild()->setNextSibling(antlr::nullAST); }},
+         [](const NodeRef& plus) { plus->getFirstChild()->setNextSibling(NodeRef()); }},
         {"error node as an operand", JavaTokenTypes::PLUS,
-         [](const antlr::RefAST& plus) {
-             antlr::RefAST error = TNode::factory();
-             error->initialize(JavaTokenTypes::SPLIT_ERROR_EXPR, "SPLIT_ERROR_EXPR");
+         [](const NodeRef& plus) {
+             NodeRef error = javasourcetest::makeNode(JavaTokenTypes::SPLIT_ERROR_EXPR, "SPLIT_ERROR_EXPR");
              plus->getFirstChild()->setNextSibling(error);
          }},
         {"case group as a call argument", JavaTokenTypes::ELIST,
-         [](const antlr::RefAST& list) {
-             antlr::RefAST foreign = TNode::factory();
-             foreign->initialize(JavaTokenTypes::CASE_GROUP, "CASE_GROUP");
-             antlr::RefAST wrapper = TNode::factory();
-             wrapper->initialize(JavaTokenTypes::EXPR, "EXPR");
+         [](const NodeRef& list) {
+             NodeRef foreign = javasourcetest::makeNode(JavaTokenTypes::CASE_GROUP, "CASE_GROUP");
+             NodeRef wrapper = javasourcetest::makeNode(JavaTokenTypes::EXPR, "EXPR");
              wrapper->setFirstChild(foreign);
              list->setFirstChild(wrapper);
          }},
@@ -302,8 +299,8 @@ TEST_F(JavaBodyWalkTest, EachBrokenOperandCostsOneReport) {
         const JavaSourceParse parse =
             JavaSourceParse::runText("class A { void m(int a) { int x = a + 1; f(a); int after = 0; } }");
         ASSERT_TRUE(parse.tree);
-        antlr::RefAST target;
-        forEachNode(parse.tree, [&](const antlr::RefAST& node) {
+        NodeRef target;
+        forEachNode(parse.tree, [&](const NodeRef& node) {
             if (!target && node->getType() == c.type)
                 target = node;
         });
@@ -330,22 +327,22 @@ TEST_F(JavaBodyWalkTest, VariableArityParameterAndTheParametersAfterItAreKept) {
     const JavaSourceParse donor = JavaSourceParse::runText("class B { void g(int a, int b) {} }");
     ASSERT_TRUE(parse.tree);
     ASSERT_TRUE(donor.tree);
-    antlr::RefAST varargs;
-    forEachNode(parse.tree, [&](const antlr::RefAST& node) {
+    NodeRef varargs;
+    forEachNode(parse.tree, [&](const NodeRef& node) {
         if (node->getType() == JavaTokenTypes::VARIABLE_PARAMETER_DEF)
             varargs = node;
     });
-    antlr::RefAST firstOfDonor;
-    forEachNode(donor.tree, [&](const antlr::RefAST& node) {
+    NodeRef firstOfDonor;
+    forEachNode(donor.tree, [&](const NodeRef& node) {
         if (!firstOfDonor && node->getType() == JavaTokenTypes::PARAMETER_DEF)
             firstOfDonor = node;
     });
     ASSERT_TRUE(varargs);
     ASSERT_TRUE(firstOfDonor);
     // "int b" moves behind "String... rest".
-    const antlr::RefAST moved = firstOfDonor->getNextSibling();
+    const NodeRef moved = firstOfDonor->getNextSibling();
     ASSERT_TRUE(moved);
-    firstOfDonor->setNextSibling(antlr::nullAST);
+    firstOfDonor->setNextSibling(NodeRef());
     varargs->setNextSibling(moved);
 
     SourceFileInfo source;
@@ -379,7 +376,7 @@ TEST_F(JavaBodyWalkTest, AReparsedMethodKeepsItsSymbolAndTakesTheNewBody) {
 
     // Labels are no names of variables.
     int labels = 0;
-    forEachNode(file.syntaxTrees[0], [&](const antlr::RefAST& node) {
+    forEachNode(file.syntaxTrees[0], [&](const NodeRef& node) {
         if (node->getText() == "outer") {
             EXPECT_EQ(node->getType(), JavaTokenTypes::LABELED_STAT);
             ++labels;
@@ -443,10 +440,10 @@ TEST_F(JavaBodyWalkTest, EveryBlockNodeLinksToALiveBlockOfItsOwn) {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
         ASSERT_EQ(file.syntaxTrees.size(), 1u);
         int blocks = 0;
-        forEachNode(file.syntaxTrees[0], [&](const antlr::RefAST& node) {
+        forEachNode(file.syntaxTrees[0], [&](const NodeRef& node) {
             if (node->getType() != JavaTokenTypes::SLIST)
                 return;
-            const auto* tnode = dynamic_cast<const TNode*>(node.get());
+            const auto* tnode = TNode::from(node);
             const auto* block = dynamic_cast<const JavaStatementBlock*>(tnode->getStatementUnit());
             if (block == nullptr)
                 return; // a case group's list fills the switch block

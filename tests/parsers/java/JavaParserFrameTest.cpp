@@ -1,5 +1,5 @@
 // The parser frame and its recovery framework: frames, split errors, skipping, delimiters, the
-// shared node factory, token names and the stop check.
+// node factory of each parse, token names and the stop check.
 
 #include "core/KillThreadException.h"
 #include "core/ThreadStopSync.h"
@@ -25,7 +25,7 @@ struct PreparedParser {
         parser.init(lexer, errors, "T.java", 8);
     }
 
-    antlr::RefAST node(const char* text) { return parser.getASTFactory()->create(JavaParser::IDENT, text); }
+    NodeRef node(const char* text) { return parser.nodeFactory().create(JavaParser::IDENT, text); }
 
     std::istringstream in;
     JavaLexer lexer;
@@ -37,7 +37,7 @@ TEST(JavaParserFrame, ReplaceInFrameAppendsFirstInANewScopeThenReplaces) {
     PreparedParser p("");
     const std::size_t depth = p.parser.frameDepth();
     {
-        antlr::ASTPair tree;
+        NodePair tree;
         RecoveryScope scope(tree, "test", p.parser);
         EXPECT_EQ(p.parser.frameDepth(), depth + 1);
         p.parser.replaceInFrame(p.node("a"));
@@ -76,23 +76,23 @@ TEST(JavaParserFrame, TruncateFrameCutsBackOnceAndForgetsTheMark) {
 
 TEST(JavaParserFrame, SplitErrorsWrapCopiesOfTheFrameEntries) {
     PreparedParser p("");
-    antlr::ASTPair tree;
+    NodePair tree;
     RecoveryScope scope(tree, "test", p.parser);
     EXPECT_FALSE(p.parser.buildSplitErrors());
     scope.addSplitErrors();
     EXPECT_FALSE(tree.root);
 
-    antlr::RefAST name = p.parser.getASTFactory()->create(JavaParser::DOT, ".");
+    NodeRef name = p.parser.nodeFactory().create(JavaParser::DOT, ".");
     name->addChild(p.node("a"));
     name->addChild(p.node("b"));
-    antlr::RefAST holder = p.node("holder");
+    NodeRef holder = p.node("holder");
     holder->addChild(name);
     p.parser.addToFrame(name);
-    p.parser.addToFrame(antlr::nullAST);
+    p.parser.addToFrame(NodeRef());
     scope.addSplitErrors();
     EXPECT_EQ(SyntaxTreeDump::brief(tree.root), "(SPLIT_ERROR_EXPR (DOT a b)) SPLIT_ERROR_EXPR");
     // The partial tree stays where it was built: the error node holds a copy.
-    EXPECT_EQ(dynamic_cast<TNode*>(name.get())->getParent(), dynamic_cast<TNode*>(holder.get()));
+    EXPECT_EQ(TNode::from(name)->getParent(), TNode::from(holder));
     EXPECT_NE(tree.root->getFirstChild(), name);
 }
 
@@ -169,18 +169,19 @@ TEST(JavaParserFrame, TraceLinesShowTheRuleAndTheLookahead) {
               " > rule; 1:1: LA(1)==a, LA(2)==b\n < rule; 1:1: LA(1)==a, LA(2)==b\n");
 }
 
-TEST(JavaParserFrame, OneSharedFactoryMakesRangedNodesForTheirTypes) {
+TEST(JavaParserFrame, EachParseOwnsItsTreeAndMakesRangedNodesForTheirTypes) {
     const JavaSourceParse first = JavaSourceParse::runText("class A {}");
     const JavaSourceParse second = JavaSourceParse::runText("class B {}");
-    EXPECT_EQ(JavaParserASTFactory::instancesMade(), 1);
     ASSERT_TRUE(first.tree);
+    ASSERT_TRUE(second.tree);
+    EXPECT_NE(first.tree.tree(), second.tree.tree());
     EXPECT_EQ(first.tree->getType(), JavaParser::CLASS_DEF);
-    EXPECT_EQ(dynamic_cast<TAdvNode*>(first.tree.get()), nullptr);
-    antlr::RefAST body = first.tree->getFirstChild();
+    EXPECT_EQ(TAdvNode::from(first.tree), nullptr);
+    NodeRef body = first.tree->getFirstChild();
     while (body && body->getType() != JavaParser::OBJBLOCK)
         body = body->getNextSibling();
     ASSERT_TRUE(body);
-    const TAdvNode* ranged = dynamic_cast<TAdvNode*>(body.get());
+    const TAdvNode* ranged = TAdvNode::from(body);
     ASSERT_NE(ranged, nullptr);
     EXPECT_EQ(ranged->getStartColumn(), 9);
     EXPECT_EQ(ranged->getEndColumn(), 10);

@@ -6,6 +6,7 @@
 #include "parsers/java/SyntaxTreeDump.h"
 #include "parsers/java/SyntaxTreeValidator.h"
 #include "parsers/java/TNode.h"
+#include "symbols/SyntaxTree.h"
 
 #include <gtest/gtest.h>
 
@@ -119,18 +120,19 @@ TEST(JavaParserNesting, LongChainsParseDumpCheckAndFree) {
 }
 
 TEST(JavaParserNesting, PositionFallsBackThroughALongChainOfFirstChildren) {
-    antlr::RefAST root = TNode::factory();
-    antlr::RefAST node = root;
+    const SyntaxTree::Ref tree = SyntaxTree::create();
+    NodeRef root = TNode::make(*tree);
+    NodeRef node = root;
     for (int i = 0; i < 100000; ++i) {
-        antlr::RefAST child = TNode::factory();
+        NodeRef child = TNode::make(*tree);
         node->setFirstChild(child);
         node = child;
     }
-    auto* leaf = dynamic_cast<TNode*>(node.get());
+    auto* leaf = TNode::from(node);
     ASSERT_NE(leaf, nullptr);
     leaf->setLine(7);
     leaf->setColumn(3);
-    const auto* top = dynamic_cast<const TNode*>(root.get());
+    const auto* top = TNode::from(root);
     EXPECT_EQ(top->getLine(), 7);
     EXPECT_EQ(top->getColumn(), 3);
     EXPECT_EQ(SyntaxTreeValidator::check(root), "");

@@ -182,10 +182,10 @@ TEST(JavaParserTree, Files) {
 }
 
 // The first node of a type in document order.
-const TNode* findFirst(const antlr::RefAST& first, int type) {
-    for (antlr::RefAST node = first; node; node = node->getNextSibling()) {
+const TNode* findFirst(const NodeRef& first, int type) {
+    for (NodeRef node = first; node; node = node->getNextSibling()) {
         if (node->getType() == type)
-            return dynamic_cast<const TNode*>(node.get());
+            return TNode::from(node);
         if (const TNode* found = findFirst(node->getFirstChild(), type))
             return found;
     }
@@ -224,8 +224,7 @@ TEST(JavaParserTree, RangesRunFromTheFirstToTheLastTokenOfTheirConstruct) {
     const TNode* outer = findFirst(nested.tree, JavaParser::ASSIGN);
     ASSERT_NE(outer, nullptr);
     EXPECT_EQ(rangeOf(outer), "0:0-0:0");
-    EXPECT_EQ(rangeOf(dynamic_cast<const TNode*>(outer->getFirstChild()->getNextSibling().get())),
-              "1:26-1:32");
+    EXPECT_EQ(rangeOf(TNode::from(outer->getFirstChild()->getNextSibling())), "1:26-1:32");
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(JavaSourceModelTest, HeaderGivesPackageAndImportsInOrder) {
         EXPECT_EQ(file.importDeclarations[i]->line, expected[i].line);
     }
     ASSERT_EQ(file.syntaxTrees.size(), 1u);
-    EXPECT_EQ(dynamic_cast<TNode*>(file.syntaxTrees[0].get())->getDeclaringSymbol(), &file)
+    EXPECT_EQ(TNode::from(file.syntaxTrees[0])->getDeclaringSymbol(), &file)
         << "the package node points at the file";
 }
 
@@ -133,7 +133,7 @@ TEST_F(JavaSourceModelTest, TypeKindsModifiersAndSupertypes) {
         EXPECT_EQ(cls->getSourceFile(), &file);
         EXPECT_EQ(cls->sourceFileName.toStdString(), "Unit.java");
         ASSERT_TRUE(cls->declaringNode);
-        EXPECT_EQ(dynamic_cast<TNode*>(cls->declaringNode.get())->getDeclaringSymbol(), cls);
+        EXPECT_EQ(TNode::from(cls->declaringNode)->getDeclaringSymbol(), cls);
     }
     ClassInfo* c = type("C");
     ASSERT_EQ(c->typeParameters.size(), 2);
@@ -168,7 +168,7 @@ TEST_F(JavaSourceModelTest, MembersOfEveryKindOfBody) {
     EXPECT_TRUE(a->modifiers.test(JavaModifiers::Private));
     EXPECT_EQ(a->type.kind(), TypeSpec::Int);
     EXPECT_EQ(b->type.dimensions(), 1);
-    EXPECT_EQ(dynamic_cast<TNode*>(a->declaringNode.get())->getDeclaringSymbol(), a)
+    EXPECT_EQ(TNode::from(a->declaringNode)->getDeclaringSymbol(), a)
         << "the node points at the stored field";
 
     auto* ctor = dynamic_cast<MethodInfo*>(member(c->methodTable, "<init>"));
@@ -331,7 +331,7 @@ TEST_F(JavaSourceModelTest, ClassNamesAreFiledForPositionQueries) {
                        {21, "Beta"}, {25, "Beta"},  {26, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        antlr::RefAST node = file.findNodeAt(1, c.column, true);
+        NodeRef node = file.findNodeAt(1, c.column, true);
         if (c.found == nullptr) {
             EXPECT_FALSE(node);
             continue;
@@ -367,8 +367,7 @@ TEST_F(JavaSourceModelTest, DeclaredTypesAreWalkedAndFiled) {
             continue;
         for (int row : {2, 3}) {
             const std::string text = row == 2 ? line : "  void m(" + std::string(c.type) + " p) {}";
-            const antlr::RefAST found =
-                file.findNodeAt(row, static_cast<int>(text.rfind(c.lastName)) + 1, true);
+            const NodeRef found = file.findNodeAt(row, static_cast<int>(text.rfind(c.lastName)) + 1, true);
             ASSERT_TRUE(found) << "line " << row;
             EXPECT_EQ(found->getText(), c.lastName);
         }

@@ -213,7 +213,7 @@ protected:
 
     // The symbol that the node of its declaration links back to.
     static LSymbol* linkedFrom(const CommonInfo& symbol) {
-        const auto* node = dynamic_cast<const ModelNode*>(symbol.declaringNode.get());
+        const auto* node = symbol.declaringNode.get();
         return node == nullptr ? nullptr : node->getDeclaringSymbol();
     }
 

@@ -3,6 +3,7 @@
 // Shared by the source-model tests: fixture text, and the symbol pass run as the driver runs it.
 
 #include "parsers/java/JavaTreeParser.hpp"
+#include "parsers/java/TNode.h"
 #include "platform/SingleLock.h"
 #include "symbols/Delta.h"
 #include "symbols/SourceFileInfo.h"
@@ -34,13 +35,22 @@ inline std::set<std::string> symbolNames(const Delta::SymbolSet& set) {
     return names;
 }
 
+// A node in a tree kept for the process, for tests that graft nodes into parsed trees.
+inline NodeRef makeNode(int type, const char* text) {
+    static const SyntaxTree::Ref tree = SyntaxTree::create();
+    TNode* node = TNode::make(*tree);
+    node->initialize(type, text);
+    return node;
+}
+
 // Runs the symbol pass over a tree as the driver does, under the database's serialize lock and
-// write mutex.
-inline void walk(SourceFileInfo& file, const antlr::RefAST& root) {
+// write mutex; the symbols keep their nodes with the root's tree.
+inline void walk(SourceFileInfo& file, const KeptNode& root) {
     SymbolsLockState& lock = SymbolsLockState::global();
     platform::SingleLock serializing(lock.serializeSemaphore, true);
     platform::SingleLock writing(lock.writeMutex, true);
     JavaTreeParser parser;
+    parser.setTree(root.tree());
     parser.sourceFile = &file;
     file.markMembersStale();
     parser.compilationUnit(root);

@@ -22,16 +22,14 @@ TEST(JavaTreeParserTest, ForeignTopLevelNodesArePassedOver) {
         const JavaSourceParse parse = JavaSourceParse::runText("class A {}\nclass B {}\n");
         ASSERT_TRUE(parse.tree);
         // A foreign node first, and another between the two classes.
-        antlr::RefAST first = TNode::factory();
-        first->initialize(foreign, "x");
-        antlr::RefAST between = TNode::factory();
-        between->initialize(foreign, "y");
+        NodeRef first = javasourcetest::makeNode(foreign, "x");
+        NodeRef between = javasourcetest::makeNode(foreign, "y");
         between->setNextSibling(parse.tree->getNextSibling());
         parse.tree->setNextSibling(between);
         first->setNextSibling(parse.tree);
 
         SourceFileInfo file;
-        walk(file, first);
+        walk(file, KeptNode(first, parse.tree.tree()));
         EXPECT_TRUE(file.packageSet) << "the header is finished";
         EXPECT_EQ(file.classes.count(), 2);
     }

@@ -4,6 +4,7 @@
 #include "parsers/java/TNode.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SourceFileInfo.h"
+#include "symbols/SyntaxTree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,12 @@
 
 namespace {
 
-antlr::RefAST node(int type, const char* text, int line, int column, bool ranged = false, int endLine = 0,
-                   int endColumn = 0) {
-    antlr::RefAST made = ranged ? TAdvNode::factory() : TNode::factory();
-    made->initialize(type, text);
-    auto* tnode = dynamic_cast<TNode*>(made.get());
+NodeRef node(int type, const char* text, int line, int column, bool ranged = false, int endLine = 0,
+             int endColumn = 0) {
+    static const SyntaxTree::Ref tree = SyntaxTree::create();
+    TNode* tnode = ranged ? TAdvNode::make(*tree) : TNode::make(*tree);
+    const NodeRef made = tnode;
+    tnode->initialize(type, text);
     tnode->setLine(line);
     tnode->setColumn(column);
     if (ranged) {
@@ -26,31 +28,30 @@ antlr::RefAST node(int type, const char* text, int line, int column, bool ranged
     return made;
 }
 
-void file(SourceFileInfo& source, const antlr::RefAST& n) {
-    const auto* tnode = dynamic_cast<const TNode*>(n.get());
+void file(SourceFileInfo& source, const NodeRef& n) {
+    const auto* tnode = TNode::from(n);
     source.fileNode(n, tnode->getEndLine(), tnode->getEndColumn());
 }
 
 TEST(SourceNodeMapTest, NameModeCoversTheTextAndOneColumnBeforeConstructorCalls) {
     SourceFileInfo source;
-    const antlr::RefAST ident = node(ModelTokenTypes::IDENT, "name", 3, 10);
-    const antlr::RefAST call = node(ModelTokenTypes::CTOR_CALL, "(", 4, 5);
-    const antlr::RefAST ignored = node(ModelTokenTypes::DOT, ".", 3, 20);
-    const antlr::RefAST wide =
-        node(ModelTokenTypes::IDENT, "\xC3\xA9t\xC3\xA9", 5, 1); // 3 characters, 5 bytes
-    for (const antlr::RefAST& n : {ident, call, ignored, wide})
+    const NodeRef ident = node(ModelTokenTypes::IDENT, "name", 3, 10);
+    const NodeRef call = node(ModelTokenTypes::CTOR_CALL, "(", 4, 5);
+    const NodeRef ignored = node(ModelTokenTypes::DOT, ".", 3, 20);
+    const NodeRef wide = node(ModelTokenTypes::IDENT, "\xC3\xA9t\xC3\xA9", 5, 1); // 3 characters, 5 bytes
+    for (const NodeRef& n : {ident, call, ignored, wide})
         file(source, n);
     struct Case {
         int line;
         int column;
-        const antlr::RefAST* found;
+        const NodeRef* found;
     } const cases[] = {
         {3, 10, &ident}, {3, 14, &ident}, {3, 15, nullptr}, {3, 9, nullptr}, {3, 20, nullptr},
         {4, 4, &call},   {4, 3, nullptr}, {5, 4, &wide},    {5, 5, nullptr}, {7, 1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.line) + ":" + std::to_string(c.column));
-        const antlr::RefAST found = source.findNodeAt(c.line, c.column, true);
+        const NodeRef found = source.findNodeAt(c.line, c.column, true);
         if (c.found == nullptr)
             EXPECT_FALSE(found);
         else
@@ -60,10 +61,10 @@ TEST(SourceNodeMapTest, NameModeCoversTheTextAndOneColumnBeforeConstructorCalls)
 
 TEST(SourceNodeMapTest, ConstructModeMatchesOnlyTheExactEnd) {
     SourceFileInfo source;
-    const antlr::RefAST call = node(ModelTokenTypes::METHOD_CALL, "(", 2, 5, true, 3, 7);
-    const antlr::RefAST assign = node(ModelTokenTypes::ASSIGN, "=", 4, 3, true, 4, 9);
-    const antlr::RefAST unranged = node(ModelTokenTypes::TYPECAST, "(", 6, 1);
-    for (const antlr::RefAST& n : {call, assign, unranged})
+    const NodeRef call = node(ModelTokenTypes::METHOD_CALL, "(", 2, 5, true, 3, 7);
+    const NodeRef assign = node(ModelTokenTypes::ASSIGN, "=", 4, 3, true, 4, 9);
+    const NodeRef unranged = node(ModelTokenTypes::TYPECAST, "(", 6, 1);
+    for (const NodeRef& n : {call, assign, unranged})
         file(source, n);
     EXPECT_EQ(source.findNodeAt(3, 7, false).get(), call.get());
     EXPECT_FALSE(source.findNodeAt(3, 6, false));

@@ -1,7 +1,9 @@
 #include "parsers/java/TNode.h"
 #include "core/InternedText.h"
 #include "parsers/java/TAdvNode.h"
+#include "symbols/KeptNode.h"
 #include "symbols/ParseError.h"
+#include "symbols/SyntaxTree.h"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +13,36 @@
 
 namespace {
 
-antlr::RefAST node(int type, const std::string& text, int line = 0, int column = 0) {
-    antlr::RefAST n = TNode::factory();
-    n->initialize(type, text);
-    auto* t = static_cast<TNode*>(n.get());
-    t->setLine(line);
-    t->setColumn(column);
-    return n;
+// The tree of the nodes the tests make, kept for the process.
+SyntaxTree& testTree() {
+    static const SyntaxTree::Ref tree = SyntaxTree::create();
+    return *tree;
 }
 
-TNode* tn(const antlr::RefAST& n) {
+NodeRef node(SyntaxTree& tree, int type, const std::string& text, int line = 0, int column = 0) {
+    TNode* t = TNode::make(tree);
+    t->initialize(type, text);
+    t->setLine(line);
+    t->setColumn(column);
+    return t;
+}
+
+NodeRef node(int type, const std::string& text, int line = 0, int column = 0) {
+    return node(testTree(), type, text, line, column);
+}
+
+TNode* tn(const NodeRef& n) {
     return static_cast<TNode*>(n.get());
 }
 
 // Every parent and previous-sibling link agrees with the child and sibling links below `root`.
-void expectLinksConsistent(const antlr::RefAST& root) {
-    std::vector<antlr::RefAST> stack{root};
+void expectLinksConsistent(const NodeRef& root) {
+    std::vector<NodeRef> stack{root};
     while (!stack.empty()) {
-        antlr::RefAST n = stack.back();
+        NodeRef n = stack.back();
         stack.pop_back();
         TNode* previous = nullptr;
-        for (antlr::RefAST c = n->getFirstChild(); c; c = c->getNextSibling()) {
+        for (NodeRef c = n->getFirstChild(); c; c = c->getNextSibling()) {
             EXPECT_EQ(tn(c)->getParent(), tn(n)) << c->getText();
             EXPECT_EQ(tn(c)->getPreviousSibling(), previous) << c->getText();
             previous = tn(c);
@@ -41,12 +52,12 @@ void expectLinksConsistent(const antlr::RefAST& root) {
 }
 
 TEST(TNodeTest, PositionFallsBackToFirstChild) {
-    antlr::RefAST block = node(7, "SLIST");
+    NodeRef block = node(7, "SLIST");
     EXPECT_EQ(tn(block)->getLine(), 0);
     EXPECT_EQ(tn(block)->getColumn(), 0);
 
-    antlr::RefAST list = node(36, "ELIST");
-    antlr::RefAST ident = node(66, "x", 4, 9);
+    NodeRef list = node(36, "ELIST");
+    NodeRef ident = node(66, "x", 4, 9);
     list->addChild(ident);
     list->addChild(node(66, "y", 4, 12));
     block->addChild(list);
@@ -60,7 +71,7 @@ TEST(TNodeTest, PositionFallsBackToFirstChild) {
     EXPECT_EQ(tn(block)->getColumn(), 9);
 
     // Initialised from another node, a node copies the answers of that moment.
-    antlr::RefAST copy = TNode::factory();
+    TNode* copy = TNode::make(testTree());
     copy->initialize(list);
     EXPECT_EQ(copy->getType(), 36);
     EXPECT_EQ(tn(copy)->getLine(), 4);
@@ -69,19 +80,19 @@ TEST(TNodeTest, PositionFallsBackToFirstChild) {
     antlr::RefToken token(new antlr::CommonToken(69, ";"));
     token->setLine(3);
     token->setColumn(7);
-    antlr::RefAST fromToken = TNode::factory();
+    TNode* fromToken = TNode::make(testTree());
     fromToken->initialize(token);
     EXPECT_EQ(tn(fromToken)->toDebugString(), "[\";\",<69>,line=3,column=7]");
 }
 
 TEST(TNodeTest, LinkUpkeep) {
-    antlr::RefAST root = node(14, "CLASS_DEF");
-    root->addChild(antlr::RefAST()); // null does nothing
+    NodeRef root = node(14, "CLASS_DEF");
+    root->addChild(NodeRef()); // null does nothing
     EXPECT_FALSE(root->getFirstChild());
 
-    antlr::RefAST a = node(66, "a");
-    antlr::RefAST b = node(66, "b");
-    antlr::RefAST c = node(66, "c");
+    NodeRef a = node(66, "a");
+    NodeRef b = node(66, "b");
+    NodeRef c = node(66, "c");
     root->addChild(a);
     root->addChild(b);
     root->addChild(c);
@@ -90,15 +101,15 @@ TEST(TNodeTest, LinkUpkeep) {
     expectLinksConsistent(root);
 
     // A nested list handed over as a whole takes its new parent.
-    antlr::RefAST inner = node(20, "PARAMETERS");
-    antlr::RefAST p1 = node(21, "p1");
+    NodeRef inner = node(20, "PARAMETERS");
+    NodeRef p1 = node(21, "p1");
     p1->setNextSibling(node(21, "p2"));
     inner->setFirstChild(p1);
     b->setFirstChild(inner);
     expectLinksConsistent(root);
 
     // Replacing the first child clears the parent of every node of the old list.
-    antlr::RefAST replacement = node(66, "z");
+    NodeRef replacement = node(66, "z");
     root->setFirstChild(replacement);
     EXPECT_EQ(tn(a)->getParent(), nullptr);
     EXPECT_EQ(tn(b)->getParent(), nullptr);
@@ -107,7 +118,7 @@ TEST(TNodeTest, LinkUpkeep) {
     expectLinksConsistent(root);
 
     // Cutting a sibling chain leaves the cut-off part without parent or previous sibling.
-    a->setNextSibling(antlr::RefAST());
+    a->setNextSibling(NodeRef());
     EXPECT_EQ(tn(b)->getPreviousSibling(), nullptr);
 }
 
@@ -140,7 +151,7 @@ TEST(TNodeTest, ModelLinksAreIndependent) {
         {nullptr, u0, false, false, s0, u0},
         {nullptr, nullptr, true, true, nullptr, nullptr},
     };
-    antlr::RefAST n = node(14, "CLASS_DEF");
+    NodeRef n = node(14, "CLASS_DEF");
     TNode* t = tn(n);
     int index = 0;
     for (const Step& step : steps) {
@@ -154,10 +165,14 @@ TEST(TNodeTest, ModelLinksAreIndependent) {
     }
     t->setDeclaringSymbol(s1);
     t->setStatementUnit(u1);
-    antlr::RefAST copy = n->clone();
+    NodeRef copy = tn(n)->cloneInto(testTree());
     EXPECT_EQ(tn(copy)->getDeclaringSymbol(), nullptr);
     EXPECT_EQ(tn(copy)->getStatementUnit(), nullptr);
-    // The node goes with both set: the sanitizers see the shared block freed with it.
+    // Holders clear their links before they let the tree go: the shared block goes with the
+    // first cleared link (the leak check sees it freed).
+    t->setStatementUnit(nullptr);
+    EXPECT_EQ(t->getDeclaringSymbol(), s1);
+    t->setDeclaringSymbol(nullptr);
 }
 
 // The links share their words with the type and the text's number: none of them disturbs the
@@ -177,9 +192,9 @@ TEST(TNodeTest, PackedFieldsKeepTheirValues) {
     };
     const Case cases[] = {{32767, wide}, {-5, "x"}, {0, ""}, {4, wide + "-again"}};
     for (const Case& c : cases) {
-        antlr::RefAST parent = node(14, "CLASS_DEF");
-        antlr::RefAST first = node(9, "first");
-        antlr::RefAST second = node(c.type, c.text, 3, 4);
+        NodeRef parent = node(14, "CLASS_DEF");
+        NodeRef first = node(9, "first");
+        NodeRef second = node(c.type, c.text, 3, 4);
         parent->addChild(first);
         parent->addChild(second);
         TNode* t = tn(second);
@@ -197,7 +212,7 @@ TEST(TNodeTest, PackedFieldsKeepTheirValues) {
         EXPECT_EQ(t->getPreviousSibling(), tn(first)) << c.text;
         t->setDeclaringSymbol(nullptr);
         t->setStatementUnit(nullptr);
-        first->setNextSibling(antlr::RefAST());
+        first->setNextSibling(NodeRef());
         EXPECT_EQ(t->getPreviousSibling(), nullptr) << c.text;
         EXPECT_EQ(t->getParent(), nullptr) << c.text;
         EXPECT_EQ(t->getType(), 7) << c.text;
@@ -208,29 +223,29 @@ TEST(TNodeTest, PackedFieldsKeepTheirValues) {
 }
 
 TEST(TNodeTest, RangesCloneAndText) {
-    antlr::RefAST plain = node(66, "x", 1, 2);
+    NodeRef plain = node(66, "x", 1, 2);
     tn(plain)->setStart(1, 2);
     tn(plain)->setEnd(3, 4);
     EXPECT_EQ(tn(plain)->getStartLine() + tn(plain)->getStartColumn() + tn(plain)->getEndLine() +
                   tn(plain)->getEndColumn(),
               0);
 
-    antlr::RefAST adv = TAdvNode::factory();
+    TAdvNode* adv = TAdvNode::make(testTree());
     adv->initialize(27, "(");
     tn(adv)->setLine(5);
     tn(adv)->setColumn(6);
     tn(adv)->setStart(5, 3);
     tn(adv)->setEnd(7, 1);
     adv->addChild(node(66, "arg", 5, 7));
-    antlr::RefAST parent = node(28, "EXPR");
+    NodeRef parent = node(28, "EXPR");
     parent->addChild(adv);
     // A clone must not carry the symbol link; the marker pointer is never followed.
     auto* marker = reinterpret_cast<LSymbol*>(&parent);
     tn(adv)->setDeclaringSymbol(marker);
     ASSERT_EQ(tn(adv)->getDeclaringSymbol(), marker);
 
-    antlr::RefAST copy = adv->clone();
-    auto* c = dynamic_cast<TAdvNode*>(copy.get());
+    NodeRef copy = adv->cloneInto(testTree());
+    auto* c = TAdvNode::from(copy);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(copy->getType(), 27);
     EXPECT_EQ(c->getLine(), 5);
@@ -244,7 +259,6 @@ TEST(TNodeTest, RangesCloneAndText) {
     EXPECT_EQ(c->getParent(), nullptr);
     EXPECT_EQ(c->getPreviousSibling(), nullptr);
     EXPECT_EQ(c->getDeclaringSymbol(), nullptr);
-    EXPECT_STREQ(copy->typeName(), "CommonAST");
 
     const struct {
         const char* text;
@@ -254,54 +268,61 @@ TEST(TNodeTest, RangesCloneAndText) {
         EXPECT_EQ(node(0, t.text)->toString(), t.shown) << t.text;
 }
 
-// Trees of machine-made sources are long and deep; releasing them must not exhaust the stack,
-// and a subtree that someone still holds survives its tree with no link into the freed nodes.
+// Trees of machine-made sources are long and deep; releasing them must not exhaust the stack, and
+// a node that someone keeps keeps its whole tree, links and all, until the last holder goes.
 TEST(TNodeTest, LongAndDeepTreesAreReleased) {
     constexpr int kCount = 200'000;
-    antlr::RefAST keptChild;
-    antlr::RefAST keptSibling;
+    KeptNode keptChild;
+    KeptNode keptSibling;
     {
-        antlr::RefAST list = node(30, "ARRAY_INIT");
-        antlr::RefAST last = node(163, "0");
+        SyntaxTree::Ref tree = SyntaxTree::create();
+        NodeRef list = node(*tree, 30, "ARRAY_INIT");
+        NodeRef last = node(*tree, 163, "0");
         list->setFirstChild(last);
         for (int i = 1; i < kCount; ++i) {
-            antlr::RefAST next = node(163, "1");
+            NodeRef next = node(*tree, 163, "1");
             last->setNextSibling(next);
             last = next;
             if (i == kCount / 2)
-                keptSibling = next;
+                keptSibling = KeptNode(next, tree);
         }
-        antlr::RefAST deep = node(151, "+");
-        antlr::RefAST outer = deep;
+        NodeRef deep = node(*tree, 151, "+");
+        NodeRef outer = deep;
         for (int i = 0; i < kCount; ++i) {
-            antlr::RefAST inner = node(151, "+");
-            inner->setNextSibling(node(66, "a"));
+            NodeRef inner = node(*tree, 151, "+");
+            inner->setNextSibling(node(*tree, 66, "a"));
             outer->setFirstChild(inner);
             outer = inner;
             if (i == kCount / 2)
-                keptChild = inner;
+                keptChild = KeptNode(inner, tree);
         }
         list->setNextSibling(deep);
     }
     ASSERT_TRUE(keptChild);
-    EXPECT_EQ(tn(keptChild)->getParent(), nullptr);
+    EXPECT_EQ(keptChild.tree(), keptSibling.tree());
+    EXPECT_NE(keptChild->getParent(), nullptr);
     EXPECT_TRUE(keptChild->getFirstChild());
     EXPECT_EQ(keptChild->getNextSibling()->getText(), "a");
-    EXPECT_EQ(tn(keptSibling)->getPreviousSibling(), nullptr);
-    EXPECT_EQ(tn(keptSibling)->getParent(), nullptr);
+    EXPECT_NE(keptSibling->getPreviousSibling(), nullptr);
+    ASSERT_NE(keptSibling->getParent(), nullptr);
+    EXPECT_EQ(keptSibling->getParent()->getText(), "ARRAY_INIT");
     EXPECT_TRUE(keptSibling->getNextSibling());
+    keptChild.reset();
+    // The other holder still keeps the tree.
+    EXPECT_EQ(keptSibling->getNextSibling()->getText(), "1");
 }
 
 #if defined(TALVOR_ADDRESS_SANITIZER)
-// In the address-sanitizer build nodes come from the sanitizer's allocator: a node read after its
-// release is reported instead of being handed out again.
+// The address sanitizer sees a tree's pages freed with the tree: a node read after the last
+// holder of its tree let go is reported.
 TEST(TNodeDeathTest, ANodeReadAfterItsReleaseIsReported) {
     EXPECT_DEATH(
         {
             TNode* released = nullptr;
             {
-                antlr::RefAST n = node(5, "gone");
-                released = tn(n);
+                SyntaxTree::Ref tree = SyntaxTree::create();
+                KeptNode kept(node(*tree, 5, "gone"), tree);
+                released = TNode::from(kept.get());
             }
             std::printf("%d\n", released->getType());
         },

@@ -31,15 +31,15 @@ std::string page(int n) {
 // diagnostics; read under the write mutex.
 std::string describe(HtmlTagTree& tree) {
     std::string out;
-    std::vector<antlr::RefAST> stack;
+    std::vector<NodeRef> stack;
     if (tree.root())
         stack.push_back(tree.root()->getFirstChild());
     while (!stack.empty()) {
-        antlr::RefAST node = stack.back();
+        NodeRef node = stack.back();
         stack.pop_back();
         if (!node)
             continue;
-        const auto& tag = dynamic_cast<const TAdvNode&>(*node);
+        const auto& tag = *TAdvNode::from(node);
         out += tag.getText() + ' ' + std::to_string(tag.getStartLine()) + ':' +
                std::to_string(tag.getStartColumn()) + '-' + std::to_string(tag.getEndLine()) + ':' +
                std::to_string(tag.getEndColumn()) + '\n';

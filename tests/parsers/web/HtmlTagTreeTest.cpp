@@ -26,14 +26,14 @@ antlr::RefToken token(const Tag& tag) {
     return t;
 }
 
-const TAdvNode& adv(const antlr::RefAST& node) {
-    return dynamic_cast<const TAdvNode&>(*node);
+const TAdvNode& adv(const NodeRef& node) {
+    return *TAdvNode::from(node);
 }
 
 // "text start-end/length" for every placed node, children in braces; then the unmatched end tags.
-std::string describe(const antlr::RefAST& first) {
+std::string describe(const NodeRef& first) {
     std::string out;
-    for (antlr::RefAST node = first; node; node = node->getNextSibling()) {
+    for (NodeRef node = first; node; node = node->getNextSibling()) {
         const TAdvNode& tag = adv(node);
         if (!out.empty())
             out += ' ';
@@ -145,15 +145,15 @@ TEST(HtmlTagTreeTest, PositionQueriesAndTexts) {
     EXPECT_EQ(tree.findTagAtStartOrEnd(3, 2, columns)->getText(), "<div class=\"a\">") << "in the end tag";
     EXPECT_EQ(tree.findMarkupTagAt(2, 3, columns)->getText(), "<b>");
 
-    const antlr::RefAST div = tree.root()->getFirstChild();
+    const NodeRef div = tree.root()->getFirstChild();
     EXPECT_EQ(HtmlTagTree::tagDisplayText(div), "<div>");
     EXPECT_EQ(HtmlTagTree::closingTagText(div), "div");
-    EXPECT_EQ(HtmlTagTree::tagDisplayText(antlr::RefAST()), "");
+    EXPECT_EQ(HtmlTagTree::tagDisplayText(NodeRef()), "");
 }
 
 TEST(HtmlTagTreeTest, DisplayTextReplacesInvalidUtf8) {
     HtmlTagTree tree;
-    const antlr::RefAST node = tree.addTag(token({"<h\xC3\xA9\xFF x>", 1, 1}));
+    const NodeRef node = tree.addTag(token({"<h\xC3\xA9\xFF x>", 1, 1}));
     EXPECT_EQ(HtmlTagTree::tagDisplayText(node), "<h\xC3\xA9\xEF\xBF\xBD>");
     EXPECT_EQ(HtmlTagTree::closingTagText(tree.addTag(token({"<br>", 1, 9}))), "") << "void element";
 }

@@ -16,8 +16,8 @@
 
 namespace {
 
-const TAdvNode& adv(const antlr::RefAST& node) {
-    return dynamic_cast<const TAdvNode&>(*node);
+const TAdvNode& adv(const NodeRef& node) {
+    return *TAdvNode::from(node);
 }
 
 struct Parsed {
@@ -66,7 +66,7 @@ TEST(PageHostileInputTest, DeepNestingAndManyOpenTags) {
     parse(std::move(nested), deep);
     ASSERT_EQ(deep.tree.tagsByLine.size(), static_cast<std::size_t>(kDepth));
     int depth = 0;
-    for (antlr::RefAST node = deep.tree.root()->getFirstChild(); node; node = node->getFirstChild())
+    for (NodeRef node = deep.tree.root()->getFirstChild(); node; node = node->getFirstChild())
         ++depth;
     EXPECT_EQ(depth, kDepth);
     EXPECT_TRUE(deep.tree.unmatchedEndTags.empty());
@@ -78,7 +78,7 @@ TEST(PageHostileInputTest, DeepNestingAndManyOpenTags) {
     Parsed flat;
     parse(std::move(open), flat);
     int children = 0;
-    for (antlr::RefAST node = flat.tree.root()->getFirstChild(); node; node = node->getNextSibling())
+    for (NodeRef node = flat.tree.root()->getFirstChild(); node; node = node->getNextSibling())
         ++children;
     EXPECT_EQ(children, kOpen) << "open tags contain nothing";
 }

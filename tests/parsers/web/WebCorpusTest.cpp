@@ -64,7 +64,7 @@ TEST(WebCorpusTest, EveryApiPageClosesItsHtmlElement) {
         tree.buildHierarchy();
         const auto html = tree.tagsByName.find("html");
         ASSERT_NE(html, tree.tagsByName.end()) << page;
-        EXPECT_GT(dynamic_cast<const TAdvNode&>(*html->second).getEndLine(), 0) << page;
+        EXPECT_GT(TAdvNode::from(html->second)->getEndLine(), 0) << page;
         EXPECT_TRUE(tree.unmatchedEndTags.empty())
             << page << ": " << tree.unmatchedEndTags.front()->getText();
     }

@@ -1,0 +1,44 @@
+#pragma once
+
+// Included by the generated JavaParser.hpp, after the frame. The tool's generated code names
+// every runtime type through a namespace macro: from here on it names a namespace that sees all
+// of the runtime's names, with the tree types standing for ours (nodes in the tree's arena, raw
+// handles, the factory that links them). The runtime's headers the generated code includes later
+// are included first, so that they are read with the runtime's own names.
+
+#include "parsers/java/JavaParserASTFactory.h"
+#include "parsers/java/JavaParserFrame.h"
+#include "parsers/java/JavaTreeParserFrame.h"
+#include "parsers/java/NodeArray.h"
+#include "parsers/java/NodePair.h"
+
+#include <antlr/ASTFactory.hpp>
+#include <antlr/MismatchedTokenException.hpp>
+#include <antlr/NoViableAltException.hpp>
+#include <antlr/SemanticException.hpp>
+#include <antlr/TokenBuffer.hpp>
+#include <antlr/TokenStream.hpp>
+#include <antlr/TreeParser.hpp>
+#include <antlr/config.hpp>
+
+namespace antlr_parser_nodes {
+using namespace antlr;
+using RefAST = NodeRef;
+using ASTPair = NodePair;
+using ASTArray = NodeArray;
+using ASTFactory = JavaParserASTFactory;
+inline const NodeRef nullAST;
+} // namespace antlr_parser_nodes
+
+namespace std_parser_nodes {
+using namespace std;
+} // namespace std_parser_nodes
+
+#undef ANTLR_USE_NAMESPACE
+#define ANTLR_USE_NAMESPACE(_x_) _x_##_parser_nodes::
+
+// The generated getAST answers our handle; under its own name it would override the runtime's
+// virtual one, which answers the runtime's. The frames answer that one with an empty tree.
+#ifndef getAST
+#define getAST generatedTree
+#endif
