@@ -31,15 +31,34 @@ public:
         std::uint64_t head; // units 0 to 3
         std::uint64_t tail; // units 4 to 7
     };
+    // A name looked for, packed as a key is, without a copy of the name (whose count is shared
+    // with other threads' copies).
+    struct NameView {
+        explicit NameView(const String& name) : name(name), head(headOf(name, 0)), tail(headOf(name, 4)) {}
+        const String& name;
+        std::uint64_t head;
+        std::uint64_t tail;
+    };
     struct KeyLess {
+        using is_transparent = void;
         bool operator()(const Key& a, const Key& b) const {
-            // Packed units order as the texts do wherever they differ (a shorter text pads with 0,
-            // which sorts first as a text that ends does); equal ones need the whole texts.
+            return less(a, a.head, a.tail, b, b.head, b.tail);
+        }
+        bool operator()(const Key& a, const NameView& b) const {
+            return less(a, a.head, a.tail, b.name, b.head, b.tail);
+        }
+        bool operator()(const NameView& a, const Key& b) const {
+            return less(a.name, a.head, a.tail, b, b.head, b.tail);
+        }
+        // Packed units order as the texts do wherever they differ (a shorter text pads with 0,
+        // which sorts first as a text that ends does); equal ones need the whole texts.
+        static bool less(const String& a, std::uint64_t aHead, std::uint64_t aTail, const String& b,
+                         std::uint64_t bHead, std::uint64_t bTail) {
             if (!a.isNull() && !b.isNull()) {
-                if (a.head != b.head)
-                    return a.head < b.head;
-                if (a.tail != b.tail)
-                    return a.tail < b.tail;
+                if (aHead != bHead)
+                    return aHead < bHead;
+                if (aTail != bTail)
+                    return aTail < bTail;
             }
             return a.compareTo(b) < 0;
         }
@@ -62,21 +81,24 @@ public:
 
     iterator find(const String& name) {
         if (!index_ || name.isNull())
-            return map_.find(Key(name));
+            return map_.find(NameView(name));
         const std::size_t slot = probe(Sought(name));
         return index_->slots[slot].used ? index_->slots[slot].node : map_.end();
     }
     const_iterator find(const String& name) const { return const_cast<HashedNameMap*>(this)->find(name); }
 
-    iterator lower_bound(const String& name) { return map_.lower_bound(Key(name)); }
-    const_iterator lower_bound(const String& name) const { return map_.lower_bound(Key(name)); }
+    iterator lower_bound(const String& name) { return map_.lower_bound(NameView(name)); }
+    const_iterator lower_bound(const String& name) const { return map_.lower_bound(NameView(name)); }
 
     std::pair<iterator, bool> try_emplace(const String& name) {
         if (!index_ || name.isNull()) {
-            const auto result = map_.try_emplace(Key(name));
-            if (result.second)
-                indexAdded(result.first);
-            return result;
+            const NameView view(name);
+            const iterator at = map_.lower_bound(view);
+            if (at != map_.end() && !KeyLess()(view, at->first))
+                return {at, false};
+            const iterator added = map_.try_emplace(at, Key(name, view.head, view.tail));
+            indexAdded(added);
+            return {added, true};
         }
         const Sought sought(name);
         const std::size_t slot = probe(sought);
@@ -89,7 +111,8 @@ public:
         const iterator added = map_.try_emplace(next, std::move(key));
         orderInsert(position, added);
         if ((index_->used + 1) * 2 > index_->slots.size()) {
-            rebuild(index_->slots.size() * 2);
+            grow();
+            place(Slot{added, sought.hash, sought.length, true});
         } else {
             // The free slot the probe ended on is where the new name goes.
             index_->slots[slot] = Slot{added, sought.hash, sought.length, true};
@@ -226,16 +249,18 @@ private:
         }
     }
 
-    void place(iterator node) {
+    // Puts a used slot into the first free one of its probe run.
+    void place(const Slot& held) {
         std::vector<Slot>& slots = index_->slots;
-        const std::uint32_t hash = hashOf(node->first);
         const std::size_t mask = slots.size() - 1;
-        std::size_t slot = hash & mask;
+        std::size_t slot = held.hash & mask;
         while (slots[slot].used)
             slot = (slot + 1) & mask;
-        slots[slot] = Slot{node, hash, lengthOf(node->first), true};
+        slots[slot] = held;
         ++index_->used;
     }
+
+    void place(iterator node) { place(Slot{node, hashOf(node->first), lengthOf(node->first), true}); }
 
     void rebuild(std::size_t capacity) {
         if (!index_)
@@ -246,6 +271,18 @@ private:
             place(node);
     }
 
+    // Twice the slots, each moved by the hash it keeps: no held name is read again (each would
+    // cost cache misses on its node and its text).
+    void grow() {
+        std::vector<Slot> old(index_->slots.size() * 2);
+        old.swap(index_->slots);
+        index_->used = 0;
+        for (const Slot& held : old) {
+            if (held.used)
+                place(held);
+        }
+    }
+
     void indexAdded(iterator node) {
         if (!index_) {
             if (map_.size() >= kIndexFrom) {
@@ -254,10 +291,8 @@ private:
             }
             return;
         }
-        if ((index_->used + 1) * 2 > index_->slots.size()) {
-            rebuild(index_->slots.size() * 2);
-            return;
-        }
+        if ((index_->used + 1) * 2 > index_->slots.size())
+            grow();
         place(node);
     }
 

@@ -228,24 +228,33 @@ void SymbolsTable::clear() {
 
 // ---- small tables ----
 
-std::size_t SymbolsTable::flatLowerBound(const String& name) const {
-    const NameMap::Key key(name);
-    const NameMap::KeyLess less;
-    const auto at = std::lower_bound(
-        flat_.begin(), flat_.end(), key,
-        [&](const FlatEntry& entry, const NameMap::Key& sought) { return less(entry.key, sought); });
+std::size_t SymbolsTable::flatLowerBound(const NameMap::NameView& name) const {
+    const auto at = std::lower_bound(flat_.begin(), flat_.end(), name,
+                                     [](const FlatEntry& entry, const NameMap::NameView& sought) {
+                                         return NameMap::KeyLess()(entry.key, sought);
+                                     });
     return static_cast<std::size_t>(at - flat_.begin());
 }
 
+std::size_t SymbolsTable::flatLowerBound(const String& name) const {
+    return flatLowerBound(NameMap::NameView(name));
+}
+
 std::pair<std::size_t, std::size_t> SymbolsTable::flatRange(const String& name) const {
-    const std::size_t first = flatLowerBound(name);
+    const NameMap::NameView sought(name);
+    const std::size_t first = flatLowerBound(sought);
     // Past the lower bound, an entry not after the name has that name.
-    const NameMap::Key key(name);
-    const NameMap::KeyLess less;
     std::size_t last = first;
-    while (last < flat_.size() && !less(key, flat_[last].key))
+    while (last < flat_.size() && !NameMap::KeyLess()(sought, flat_[last].key))
         ++last;
     return {first, last};
+}
+
+SymbolsTable::FlatEntry* SymbolsTable::flatInsert(std::size_t at, FlatEntry&& entry) {
+    // Growing by half keeps less slack in the many small tables than doubling would.
+    if (flat_.size() == flat_.capacity())
+        flat_.reserve(flat_.size() + flat_.size() / 2 + 1);
+    return &*flat_.insert(flat_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
 }
 
 void SymbolsTable::growIntoMap() {
@@ -274,9 +283,8 @@ SymbolsTable::Found SymbolsTable::findOrInsertFlat(const String& name, const Obj
             return Found{*found, false};
         at = static_cast<std::size_t>(runs.ownEnd - base);
     }
-    const auto inserted = flat_.insert(flat_.begin() + static_cast<std::ptrdiff_t>(at),
-                                       FlatEntry(Entry{owner, number, toStore}, name));
-    return Found{&*inserted, true};
+    FlatEntry* const inserted = flatInsert(at, FlatEntry(Entry{owner, number, toStore}, name));
+    return Found{inserted, true};
 }
 
 // ---- owner runs ----
@@ -315,9 +323,9 @@ SymbolsTable::Runs SymbolsTable::locate(NameEntries& entries, const Object* owne
 }
 
 SymbolsTable::EntryList::iterator SymbolsTable::insertInto(NameEntries& entries, EntryList::iterator at,
-                                                           const Entry& entry,
+                                                           Entry entry,
                                                            const std::optional<OwnerIndex::Position>& near) {
-    const auto inserted = entries.list.insert(at, entry);
+    const auto inserted = entries.list.insert(at, std::move(entry));
     if (entries.owners) {
         OwnerIndex& index = *entries.owners;
         OwnerIndex::Item* group = nullptr;
@@ -325,12 +333,12 @@ SymbolsTable::EntryList::iterator SymbolsTable::insertInto(NameEntries& entries,
         if (near) {
             // locate's position: the owner's group, or the place its new group takes.
             group = index.at(*near);
-            if (group == nullptr || group->owner != entry.owner) {
-                group = index.insertAt(*near, entry.owner, OwnerGroup{inserted, inserted});
+            if (group == nullptr || group->owner != inserted->owner) {
+                group = index.insertAt(*near, inserted->owner, OwnerGroup{inserted, inserted});
                 added = true;
             }
         } else {
-            group = index.tryEmplace(entry.owner, OwnerGroup{inserted, inserted}, added);
+            group = index.tryEmplace(inserted->owner, OwnerGroup{inserted, inserted}, added);
         }
         if (!added) {
             // Inserted entries join their owner's run at either end or inside it.
@@ -468,7 +476,7 @@ void SymbolsTable::insertEntry(const String& name, const Entry& entry) {
         FlatEntry* at = runs.ownFirst;
         while (at != runs.ownEnd && at->number < entry.number)
             ++at;
-        flat_.insert(flat_.begin() + (at - base), FlatEntry(entry, name));
+        flatInsert(static_cast<std::size_t>(at - base), FlatEntry(entry, name));
         ++count_;
         return;
     }

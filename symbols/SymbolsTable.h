@@ -199,7 +199,7 @@ private:
 
     static Runs locate(NameEntries& entries, const Object* owner);
     // `group`: where locate found the entry's owner group, when nothing changed the list since.
-    static EntryList::iterator insertInto(NameEntries& entries, EntryList::iterator at, const Entry& entry,
+    static EntryList::iterator insertInto(NameEntries& entries, EntryList::iterator at, Entry entry,
                                           const std::optional<OwnerIndex::Position>& group = std::nullopt);
     static void eraseFrom(NameEntries& entries, EntryList::iterator entry);
 
@@ -211,6 +211,8 @@ private:
     std::pair<std::size_t, std::size_t> flatRange(const String& name) const;
     // The first entry whose name is not before `name`.
     std::size_t flatLowerBound(const String& name) const;
+    std::size_t flatLowerBound(const NameMap::NameView& name) const;
+    FlatEntry* flatInsert(std::size_t at, FlatEntry&& entry);
     // Moves a small table that has grown into the name map (once: it never goes back).
     void growIntoMap();
     // Every entry with its name in table order.

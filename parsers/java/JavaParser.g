@@ -704,10 +704,11 @@ annotationMemberArrayValueInitializer
 	}
 
 // The '}' of a body; at end of input the missing brace is reported and the body still ends here.
+// The token (or the one in its place) is answered: its position ends the body's range.
 closingBrace! returns [antlr::RefToken brace]
-	:	{ brace = LT(1); } RCURLY
+	:	{ brace = LT(1); } RCURLY!
 	|	{ brace = LT(1); reportError(antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), LT(1), RCURLY, false, getFilename())); }
-		EOF
+		EOF!
 	;
 	// Another token where the brace is due: reported, and left for the enclosing rule.
 	exception catch [antlr::RecognitionException& ex] {

@@ -55,7 +55,8 @@ void JavaTreeParserFrame::fileNode(const NodeRef& node) {
 
 void JavaTreeParserFrame::reportError(const antlr::RecognitionException& ex) {
     if (const auto* noViable = dynamic_cast<const NodeNoViableAltException*>(&ex)) {
-        const auto* tnode = TNode::from(noViable->node);
+        // The stand-in for a missing node is no node of the tree.
+        const auto* tnode = noViable->node != ASTNULL ? TNode::from(noViable->node) : nullptr;
         std::cerr << "JavaTreeParser: NoViableAltException: " << ex.toString() << "; node is "
                   << (tnode != nullptr ? tnode->toDebugString() : std::string("(null)")) << std::endl;
         return;

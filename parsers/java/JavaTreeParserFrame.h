@@ -52,7 +52,8 @@ public:
     // What the generated rules see for a missing node: a node of type NULL_TREE_LOOKAHEAD.
     static const NodeRef ASTNULL;
 
-    // The tree being walked: symbols keep their declaring nodes with it.
+    // The tree being walked: symbols keep their declaring nodes with it. Set it before the walk:
+    // without it a symbol's node lives only as long as the caller keeps the tree.
     void setTree(SyntaxTree::Ref tree) { tree_ = std::move(tree); }
     const SyntaxTree::Ref& tree() const { return tree_; }
     KeptNode keep(NodeRef node) const { return KeptNode(node, tree_); }

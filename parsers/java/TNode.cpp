@@ -24,7 +24,10 @@ TNode* TNode::cloneInto(SyntaxTree& tree) const {
 
 TNode* TNode::nullTreeLookahead() {
     struct Sentinel : TNode {
-        Sentinel() : TNode(Form::plain) { setType(antlr::Token::NULL_TREE_LOOKAHEAD); }
+        Sentinel() : TNode(Form::plain) {
+            setType(antlr::Token::NULL_TREE_LOOKAHEAD);
+            setText("<ASTNULL>");
+        }
     };
     static Sentinel sentinel;
     return &sentinel;

@@ -34,7 +34,8 @@ public:
     // ["text",<type>,line=L,column=C] with the fallback positions.
     std::string toDebugString() const;
 
-    // The node the tree parser stands in for a missing one: type NULL_TREE_LOOKAHEAD, in no tree.
+    // The node the tree parser stands in for a missing one: type NULL_TREE_LOOKAHEAD, text
+    // "<ASTNULL>" (as the runtime's), in no tree.
     static TNode* nullTreeLookahead();
 
 protected:

@@ -43,6 +43,7 @@ TEST(JavaTreeParserTest, TopLevelListsHoldTheTypesByKind) {
     platform::SingleLock serializing(lock.serializeSemaphore, true);
     platform::SingleLock writing(lock.writeMutex, true);
     JavaTreeParser parser;
+    parser.setTree(parse.tree.tree());
     parser.sourceFile = &file;
     parser.compilationUnit(parse.tree);
     auto names = [](const std::vector<ClassInfo::ClassRef>& list) {
