@@ -6,18 +6,23 @@
 #include "core/RecycledBlocks.h"
 #include "symbols/NodeRef.h"
 
-#include <cassert>
 #include <cstddef>
+#include <cstdlib>
 
 class NodeArray {
 public:
-    // The grammar's largest construction has 8 nodes.
+    // The grammar's largest construction has 8 nodes; a larger one is a grammar change that must
+    // raise this, and stops the program rather than write past the array.
     static constexpr int kCapacity = 8;
 
-    explicit NodeArray(int capacity) { assert(capacity <= kCapacity); }
+    explicit NodeArray(int capacity) {
+        if (capacity > kCapacity) [[unlikely]]
+            std::abort();
+    }
 
     NodeArray* add(NodeRef node) {
-        assert(size_ < kCapacity);
+        if (size_ == kCapacity) [[unlikely]]
+            std::abort();
         nodes_[size_++] = node;
         return this;
     }
