@@ -118,6 +118,11 @@ void CodeUnit::collectMembers(SymbolsTable&, SignatureSet&, VisitedUnits& visite
 }
 
 LSymbol* CodeUnit::addSymbolToTable(SymbolRef symbol, SymbolsTable& table) {
+    // Before the table keeps a copy of the name: then the copy shares the held text too. A class
+    // file's names are shared texts already.
+    const auto* cls = dynamic_cast<const ClassInfo*>(this);
+    if (cls == nullptr || !cls->fromClassFile)
+        SymbolsTable::shareHeldName(*symbol);
     SymbolRef* slot =
         SymbolsTable::slotFor(this, symbol->name, table, dynamic_cast<const CommonInfo*>(symbol.get()));
     const LSymbol* before = slot->get();

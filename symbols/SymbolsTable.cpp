@@ -413,8 +413,11 @@ bool SymbolsTable::insert(SymbolRef symbol, int mode) {
 }
 
 void SymbolsTable::add(SymbolRef symbol) {
+    LSymbol& added = *symbol;
     if (!insert(std::move(symbol), 0))
         throw kDuplicate;
+    if (this == &global())
+        shareHeldName(added);
 }
 
 SymbolsTable::SymbolRef* SymbolsTable::slotFor(const CodeUnit* owner, const String& name, SymbolsTable& table,
@@ -656,6 +659,26 @@ std::vector<SymbolsTable::SymbolRef> SymbolsTable::findAllOfOwner(const String& 
             found.push_back(it->symbol);
     }
     return found;
+}
+
+const String& SymbolsTable::heldName(const String& name) const {
+    if (!entries_) {
+        const std::size_t at = flatLowerBound(name);
+        if (at < flat_.size() && !NameMap::KeyLess()(NameMap::NameView(name), flat_[at].key))
+            return flat_[at].key;
+        return name;
+    }
+    const auto node = entries().find(name);
+    return node == entries().end() ? name : node->first;
+}
+
+void SymbolsTable::shareHeldName(LSymbol& symbol) {
+    const SymbolsTable& table = global();
+    if (symbol.name.isNull() || table.empty())
+        return;
+    const String& held = table.heldName(symbol.name);
+    if (&held != &symbol.name && !held.sharesText(symbol.name))
+        symbol.name = held;
 }
 
 SymbolsTable::SymbolRef SymbolsTable::find(const Key& key) const {

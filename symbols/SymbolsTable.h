@@ -154,6 +154,12 @@ public:
     void removeLast(Iterator& position);
 
     SymbolRef find(const Key& key) const;
+    // The name as the table holds it, sharing its text, or `name` itself when the table does not
+    // hold it. Copy it at once: the table's changes may move it.
+    const String& heldName(const String& name) const;
+    // Points the symbol's name at the text the global table holds for it, if any: the symbols of
+    // one name then share one text instead of a copy each.
+    static void shareHeldName(LSymbol& symbol);
     // Every symbol of the name stored under exactly that owner, in table order.
     std::vector<SymbolRef> findAllOfOwner(const String& name, const Object* owner) const;
     // The first symbol of the name in table order, whatever its owner; empty slots are passed over.

@@ -293,6 +293,43 @@ TEST_F(TableTest, GrowingPastTheSmallBlockKeepsOrderNumbersAndLookups) {
     EXPECT_FALSE(table.firstOfName(String("a")));
 }
 
+// A name a table holds is handed out as the table's own text, in a small table and in one past
+// the small block alike, and a symbol entered under a name the global table holds takes its text
+// instead of keeping a copy; absent and null names stay as they are.
+TEST_F(TableTest, HeldNamesShareTheTablesText) {
+    for (const int count : {3, 100}) {
+        SymbolsTable local;
+        std::vector<SymbolRef> held;
+        for (int i = 0; i < count; ++i) {
+            held.push_back(symbolNamed(("n" + std::to_string(i)).c_str(), &ownerA));
+            local.add(held.back());
+        }
+        for (int i = 0; i < count; i += 7) {
+            const String copy(("n" + std::to_string(i)).c_str());
+            ASSERT_FALSE(copy.sharesText(held[static_cast<std::size_t>(i)]->name));
+            EXPECT_TRUE(local.heldName(copy).sharesText(held[static_cast<std::size_t>(i)]->name))
+                << count << i;
+        }
+        const String absent("n-absent");
+        EXPECT_EQ(&local.heldName(absent), &absent);
+    }
+
+    SymbolsTable& global = SymbolsTable::global();
+    const SymbolRef first = symbolNamed("heldNameOfTheGlobalTable", &ownerA);
+    global.add(first);
+    const SymbolRef second = symbolNamed("heldNameOfTheGlobalTable", &ownerB);
+    ASSERT_FALSE(second->name.sharesText(first->name));
+    global.add(second);
+    EXPECT_TRUE(second->name.sharesText(first->name));
+    EXPECT_EQ(second->name.toStdString(), "heldNameOfTheGlobalTable");
+    EXPECT_EQ(global.find({String("heldNameOfTheGlobalTable"), &ownerB, 1}).get(), second.get());
+    const SymbolRef unnamed(new LSymbol());
+    SymbolsTable::shareHeldName(*unnamed);
+    EXPECT_TRUE(unnamed->name.isNull());
+    EXPECT_EQ(global.remove(first), 1);
+    EXPECT_EQ(global.remove(second), 1);
+}
+
 // One name shared by many owners, as "<init>" and "toString" are in the global table: the entries
 // of each owner form one run, runs go null owner first and then by address, and each owner's
 // entries are numbered in insertion order.
