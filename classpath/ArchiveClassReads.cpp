@@ -6,6 +6,7 @@
 #include "core/LogLine.h"
 #include "platform/ThreadPriority.h"
 #include "symbols/ClassInfo.h"
+#include "symbols/CodeUnit.h"
 
 #include <algorithm>
 #include <chrono>
@@ -87,6 +88,8 @@ bool ArchiveClassReads::claim(std::size_t& index, bool wait) {
 
 void ArchiveClassReads::readItem(JarReader& reader, std::size_t index) {
     ArchiveClassRead& item = items_[index];
+    // What the read makes and drops (compiler-made members) was never in the model.
+    const CodeUnit::UnpublishedDrops fresh;
     try {
         // A kept index may predate a rebuild of the archive: the place must hold that very entry.
         if (item.placed && reader.goToPosition(item.place) &&

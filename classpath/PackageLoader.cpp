@@ -254,8 +254,13 @@ void PackageLoader::loadArchivePackages(const String& archive, const std::vector
             // until the waiter has it (held further out on this thread, nobody can take it).
             if (waiter && !writeMutex.isHeldByCurrentThread()) {
                 const auto giveUp = std::chrono::steady_clock::now() + kWaiterGrace;
-                reads.readWhile(
-                    [&] { return !writeMutex.held.load() && std::chrono::steady_clock::now() < giveUp; });
+                // Until the waiter has the lock, or has had it already: a short hold may begin and
+                // end between two looks at `held`.
+                const SymbolsLockState& lockState = SymbolsLockState::global();
+                reads.readWhile([&] {
+                    return !writeMutex.held.load() && lockState.hasWaiters() &&
+                           std::chrono::steady_clock::now() < giveUp;
+                });
             }
         }
     } // the helpers are joined

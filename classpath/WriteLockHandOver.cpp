@@ -35,7 +35,10 @@ bool WriteLockHandOver::handOver(platform::SingleLock& writeLock) {
     // Held further out on this thread, nobody can take it now.
     if (!writeMutex.isHeldByCurrentThread()) {
         const auto giveUp = std::chrono::steady_clock::now() + kWaiterGrace;
-        while (!writeMutex.held.load() && std::chrono::steady_clock::now() < giveUp)
+        // Until the waiter has the lock, or has had it already (a short hold may begin and end
+        // between two looks).
+        while (!writeMutex.held.load() && (lockState.hasWaiters() || JarAccessMutex().hasWaiters()) &&
+               std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(kPoll);
     }
     const bool retaken = writeLock.lock();

@@ -16,11 +16,25 @@
 
 #include <optional>
 
+namespace {
+
+thread_local int unpublishedDropScopes = 0;
+
+} // namespace
+
+CodeUnit::UnpublishedDrops::UnpublishedDrops() {
+    ++unpublishedDropScopes;
+}
+
+CodeUnit::UnpublishedDrops::~UnpublishedDrops() {
+    --unpublishedDropScopes;
+}
+
 void CodeUnit::destroyUnreferenced() noexcept {
     // The last reference may go on any thread (a request's result, a published change set); the
     // destructors free syntax nodes and table entries shared with the model, so under the lock.
     SymbolsLockState* state = SymbolsLockState::globalIfAlive();
-    if (state == nullptr || state->writeMutex.isHeldByCurrentThread()) {
+    if (state == nullptr || unpublishedDropScopes > 0 || state->writeMutex.isHeldByCurrentThread()) {
         delete this;
         return;
     }

@@ -33,6 +33,17 @@ public:
     // Method signature texts handed down one member collection.
     using SignatureSet = std::set<std::u16string>;
 
+    // While one lives on a thread, the units that go there are that thread's own fresh reads, never
+    // in the model: they go without the write lock. A class-file reader drops the compiler-made
+    // members it read; taking the lock for each would queue the readers behind the merges.
+    class UnpublishedDrops {
+    public:
+        UnpublishedDrops();
+        UnpublishedDrops(const UnpublishedDrops&) = delete;
+        UnpublishedDrops& operator=(const UnpublishedDrops&) = delete;
+        ~UnpublishedDrops();
+    };
+
     CodeUnit() = default;
     ~CodeUnit() override = default;
 
