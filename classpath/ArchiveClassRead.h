@@ -5,12 +5,14 @@
 #include "core/String.h"
 #include "symbols/SymbolsTable.h"
 
+#include <cstddef>
 #include <string>
 
 class ClassFileNameToInfoMap;
 
 // One class entry of an archive load: found under the write lock, read without it, merged under it.
 struct ArchiveClassRead {
+    std::size_t archive = 0;        // its archive's place in the load's list of archives
     SymbolsTable::SymbolRef symbol; // keeps the entry alive while no lock is held
     ClassFileNameToInfoMap* entry = nullptr;
     String fileName;

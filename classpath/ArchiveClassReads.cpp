@@ -20,23 +20,25 @@ namespace {
 constexpr std::size_t kBatchClasses = 64;
 constexpr std::chrono::microseconds kBatchTime{2000};
 // Classes read but not yet merged, at most.
-constexpr std::size_t kWindow = 256;
+constexpr std::size_t kWindow = 512;
 // Shorter lists are read on the merging thread alone.
 constexpr std::size_t kHelpedLength = 128;
-constexpr unsigned kMostHelpers = 3;
+constexpr unsigned kMostHelpers = 7;
 
+// A helper for every core but the merging thread's: the merges, one at a time, keep pace with
+// several readers, and the readers run at lowered priority, so the user interface comes first.
 unsigned helperCount(std::size_t items) {
     if (items < kHelpedLength)
         return 0;
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    return std::min(kMostHelpers, std::max(1U, cores / 2));
+    const unsigned cores = std::max(2U, std::thread::hardware_concurrency());
+    return std::min(kMostHelpers, cores - 1);
 }
 
 } // namespace
 
-ArchiveClassReads::ArchiveClassReads(const String& archive, std::vector<ArchiveClassRead>& items,
+ArchiveClassReads::ArchiveClassReads(std::vector<String> archives, std::vector<ArchiveClassRead>& items,
                                      std::function<bool()> stopping)
-    : archive_(archive), items_(items), stopping_(std::move(stopping)),
+    : archives_(std::move(archives)), items_(items), stopping_(std::move(stopping)),
       done_(std::make_unique<std::atomic<bool>[]>(items.size())) {}
 
 ArchiveClassReads::~ArchiveClassReads() {
@@ -56,10 +58,7 @@ void ArchiveClassReads::stopHelpers() {
     helpers_.clear();
 }
 
-bool ArchiveClassReads::open() {
-    reader_ = std::make_unique<JarReader>(archive_);
-    if (!reader_->open())
-        return false;
+void ArchiveClassReads::start() {
     for (unsigned i = helperCount(items_.size()); i > 0; --i) {
         try {
             helpers_.emplace_back(&ArchiveClassReads::runHelper, this);
@@ -68,7 +67,6 @@ bool ArchiveClassReads::open() {
             break; // the merging thread reads what the helpers would have
         }
     }
-    return true;
 }
 
 bool ArchiveClassReads::claim(std::size_t& index, bool wait) {
@@ -86,16 +84,27 @@ bool ArchiveClassReads::claim(std::size_t& index, bool wait) {
     }
 }
 
-void ArchiveClassReads::readItem(JarReader& reader, std::size_t index) {
+JarReader* ArchiveClassReads::readerFor(Reader& reader, std::size_t archive) {
+    if (!reader.archive || reader.opened != archive) {
+        reader.archive.reset(); // closes the one before
+        reader.archive = std::make_unique<JarReader>(archives_[archive]);
+        reader.opened = archive;
+        reader.failed = !reader.archive->open();
+    }
+    return reader.failed ? nullptr : reader.archive.get();
+}
+
+void ArchiveClassReads::readItem(Reader& reader, std::size_t index) {
     ArchiveClassRead& item = items_[index];
     // What the read makes and drops (compiler-made members) was never in the model.
     const CodeUnit::UnpublishedDrops fresh;
     try {
+        JarReader* archive = item.placed ? readerFor(reader, item.archive) : nullptr;
         // A kept index may predate a rebuild of the archive: the place must hold that very entry.
-        if (item.placed && reader.goToPosition(item.place) &&
-            reader.getCurrentEntryNameBytes() == item.entryName) {
+        if (archive != nullptr && archive->goToPosition(item.place) &&
+            archive->getCurrentEntryNameBytes() == item.entryName) {
             bool contents = false;
-            const bool read = reader.readCurrentEntryStream(
+            const bool read = archive->readCurrentEntryStream(
                 [&](std::istream& in) { contents = readClassFileContents(in, item.parsed); });
             item.read = read && contents;
             // Filing the class releases its constant pool; let go of it here, on the thread that
@@ -120,16 +129,13 @@ std::size_t ArchiveClassReads::countReady(std::size_t first) const {
 
 void ArchiveClassReads::runHelper() {
     platform::lowerCurrentThreadPriority();
-    JarReader reader(archive_);
-    if (!reader.open())
-        return;
+    Reader reader;
     std::size_t index = 0;
     while (claim(index, true)) {
         readItem(reader, index);
         { std::lock_guard<std::mutex> guard(mutex_); }
         changed_.notify_all();
     }
-    reader.close();
 }
 
 std::size_t ArchiveClassReads::nextReady(std::size_t first) {
@@ -140,7 +146,7 @@ std::size_t ArchiveClassReads::nextReady(std::size_t first) {
             return ready;
         std::size_t index = 0;
         if (claim(index, false)) {
-            readItem(*reader_, index);
+            readItem(reader_, index);
             continue;
         }
         if (ready > 0)
@@ -170,7 +176,7 @@ void ArchiveClassReads::readWhile(const std::function<bool()>& going) {
     while (going()) {
         std::size_t index = 0;
         if (claim(index, false))
-            readItem(*reader_, index);
+            readItem(reader_, index);
         else
             std::this_thread::sleep_for(kPoll);
     }

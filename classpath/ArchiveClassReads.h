@@ -15,21 +15,23 @@
 class JarReader;
 
 // Reads the class files of a list of archive entries ahead of their merges into the model: on the
-// merging thread and, for a long list, on a few helper threads, each through its own reader of the
-// archive (reading needs no lock; the merges are the caller's, in list order). The readers stay
-// within a window of the merges, so the classes read but not yet merged stay few.
+// merging thread and, for a long list, on helper threads, each through its own reader of the
+// archive in hand (reading needs no lock; the merges are the caller's, in list order). The list
+// runs archive by archive, so the readers go on from one archive to the next without a pause. The
+// readers stay within a window of the merges, so the classes read but not yet merged stay few.
 class ArchiveClassReads {
 public:
-    // `items` outlives this object; `stopping` tells when to give up.
-    ArchiveClassReads(const String& archive, std::vector<ArchiveClassRead>& items,
+    // `items` outlives this object, each naming its archive by its place in `archives`; `stopping`
+    // tells when to give up.
+    ArchiveClassReads(std::vector<String> archives, std::vector<ArchiveClassRead>& items,
                       std::function<bool()> stopping);
     ArchiveClassReads(const ArchiveClassReads&) = delete;
     ArchiveClassReads& operator=(const ArchiveClassReads&) = delete;
     // Stops the helpers and joins them.
     ~ArchiveClassReads();
 
-    // Opens this thread's reader and starts the helpers; false when the archive cannot be opened.
-    bool open();
+    // Starts the helpers.
+    void start();
     // How many items from `first` on are read and ready to merge, reading on this thread meanwhile
     // (for a few milliseconds at most when some are ready); 0 once there is nothing more to merge.
     std::size_t nextReady(std::size_t first);
@@ -39,17 +41,26 @@ public:
     void readWhile(const std::function<bool()>& going);
 
 private:
+    // One thread's reader, opened on the archive of the item in hand.
+    struct Reader {
+        std::unique_ptr<JarReader> archive;
+        std::size_t opened = 0; // the place of that archive in archives_
+        bool failed = false;    // it could not be opened
+    };
+
     // Claims the next item to read; `wait` waits while it lies past the window.
     bool claim(std::size_t& index, bool wait);
-    void readItem(JarReader& reader, std::size_t index);
+    // The reader opened on that archive, or null when it cannot be opened.
+    JarReader* readerFor(Reader& reader, std::size_t archive);
+    void readItem(Reader& reader, std::size_t index);
     std::size_t countReady(std::size_t first) const;
     void runHelper();
     void stopHelpers();
 
-    const String archive_;
+    const std::vector<String> archives_;
     std::vector<ArchiveClassRead>& items_;
     std::function<bool()> stopping_;
-    std::unique_ptr<JarReader> reader_; // the merging thread's
+    Reader reader_; // the merging thread's
     std::unique_ptr<std::atomic<bool>[]> done_;
     std::mutex mutex_; // the fields below
     std::condition_variable changed_;

@@ -106,7 +106,7 @@ std::size_t PackageLoader::queueUnloadedPackages() {
 }
 
 void PackageLoader::loadPackages(const std::vector<PackageRef>& list) {
-    std::map<std::u16string, std::vector<PackageRef>> archiveGroups;
+    ArchiveGroups archiveGroups;
     for (const PackageRef& package : list) {
         if (manager_.isStopping())
             return;
@@ -117,13 +117,8 @@ void PackageLoader::loadPackages(const std::vector<PackageRef>& list) {
         else if (package->getLocationKind() == PackageInfo::kFolder)
             loadDirectoryPackage(package->getPath(), *package);
     }
-    if (archiveGroups.empty())
-        return;
-    for (const auto& [archive, group] : archiveGroups) {
-        if (manager_.isStopping())
-            return;
-        loadArchivePackages(String(archive), group);
-    }
+    if (!archiveGroups.empty() && !manager_.isStopping())
+        loadArchivePackages(archiveGroups);
 }
 
 namespace {
@@ -205,33 +200,102 @@ bool mergeClassRead(ArchiveClassRead& item, const String& archive) {
 
 } // namespace
 
-void PackageLoader::loadArchivePackages(const String& archive, const std::vector<PackageRef>& list) {
-    if (list.empty())
-        return;
-    const std::string names = packageNamesText(list);
-    const std::uint64_t start = platform::monotonicMilliseconds();
+namespace {
+
+// One archive's packages in a load; its class entries are [first, end) of the load's list.
+struct ArchiveGroup {
+    String archive;
+    const std::vector<PackageLoader::PackageRef>* packages = nullptr;
+    std::string names;
+    std::uint64_t start = 0;
+    std::size_t first = 0;
+    std::size_t end = 0;
     std::int64_t readCount = 0;
-    TLOG_INFO(talvor::logcat::LoadClasses, "Loading " << names << " ... (from jar file)");
+};
+
+void logGroupLoaded(const ArchiveGroup& group) {
+    TLOG_INFO(talvor::logcat::LoadClasses,
+              "Packages " << group.names << " are loaded (" << group.readCount << " classes)"
+                          << " in " << (platform::monotonicMilliseconds() - group.start) << "ms.");
+}
+
+// Drops the entry references under the lock, as the model's objects go.
+void dropUnderLock(std::vector<ArchiveClassRead>& items) {
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    items.clear();
+}
+
+} // namespace
+
+void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups) {
+    // Every archive's class entries in one list, archive by archive, so that the readers go on from
+    // one archive to the next without waiting for the merges of the one before.
+    std::vector<ArchiveGroup> groups;
+    std::vector<String> archives;
     std::vector<ArchiveClassRead> items;
-    if (!findClassEntries(archive, list, items)) {
-        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-        items.clear(); // the entry references go under the lock, as the model's objects do
-        return;
+    for (const auto& [path, packages] : archiveGroups) {
+        if (manager_.isStopping()) {
+            dropUnderLock(items);
+            return;
+        }
+        ArchiveGroup group;
+        group.archive = String(path);
+        group.packages = &packages;
+        group.names = packageNamesText(packages);
+        group.start = platform::monotonicMilliseconds();
+        TLOG_INFO(talvor::logcat::LoadClasses, "Loading " << group.names << " ... (from jar file)");
+        std::vector<ArchiveClassRead> found;
+        if (!findClassEntries(group.archive, packages, found)) {
+            dropUnderLock(found);
+            dropUnderLock(items);
+            return;
+        }
+        bool opened = false;
+        {
+            // Without the write lock, which ranks before the archive lock.
+            const JarLease lease = manager_.acquireJar(group.archive);
+            opened = lease->open();
+            if (opened)
+                placeClassEntries(*lease, found);
+        }
+        if (!opened) {
+            // Its packages stay unloaded.
+            dropUnderLock(found);
+            logGroupLoaded(group);
+            continue;
+        }
+        group.first = items.size();
+        for (ArchiveClassRead& item : found) {
+            item.archive = archives.size();
+            items.push_back(std::move(item));
+        }
+        group.end = items.size();
+        archives.push_back(group.archive);
+        groups.push_back(std::move(group));
     }
-    {
-        // Without the write lock, which ranks before the archive lock.
-        const JarLease lease = manager_.acquireJar(archive);
-        if (lease->open())
-            placeClassEntries(*lease, items);
-    }
+    // Under the write lock: the packages of every archive whose entries before `merged` are all
+    // merged are loaded.
+    std::size_t finished = 0;
+    const auto finishGroups = [&](std::size_t merged) {
+        for (; finished < groups.size() && groups[finished].end <= merged; ++finished) {
+            for (const PackageRef& package : *groups[finished].packages)
+                package->setLoaded(true);
+            for (const PackageRef& package : *groups[finished].packages) {
+                if (isJavaLang(*package))
+                    preloadObjectClass(package.get());
+            }
+            logGroupLoaded(groups[finished]);
+        }
+    };
     // Readers of our own: the shared ones are used under the archive lock, which ranks after the
     // write lock that each merge takes.
-    bool completed = false;
+    bool completed = true;
     {
-        ArchiveClassReads reads(archive, items, [this] { return manager_.isStopping(); });
-        completed = reads.open();
-        SymbolsLockState::WriteMutex& writeMutex = SymbolsLockState::global().writeMutex;
-        for (std::size_t next = 0; completed && next < items.size();) {
+        ArchiveClassReads reads(archives, items, [this] { return manager_.isStopping(); });
+        reads.start();
+        SymbolsLockState& lockState = SymbolsLockState::global();
+        SymbolsLockState::WriteMutex& writeMutex = lockState.writeMutex;
+        for (std::size_t next = 0; next < items.size();) {
             const std::size_t end = next + reads.nextReady(next);
             bool waiter = false;
             {
@@ -241,10 +305,14 @@ void PackageLoader::loadArchivePackages(const String& archive, const std::vector
                     break;
                 }
                 const auto held = std::chrono::steady_clock::now();
+                finishGroups(next);
                 while (next < end) {
-                    readCount += mergeClassRead(items[next++], archive) ? 1 : 0;
+                    ArchiveClassRead& item = items[next++];
+                    ArchiveGroup& group = groups[item.archive];
+                    group.readCount += mergeClassRead(item, group.archive) ? 1 : 0;
+                    finishGroups(next);
                     // A waiting thread (the user interface) gets the lock after this class.
-                    waiter = SymbolsLockState::global().hasWaiters();
+                    waiter = lockState.hasWaiters();
                     if (waiter || std::chrono::steady_clock::now() - held > kMergeHold)
                         break;
                 }
@@ -256,7 +324,6 @@ void PackageLoader::loadArchivePackages(const String& archive, const std::vector
                 const auto giveUp = std::chrono::steady_clock::now() + kWaiterGrace;
                 // Until the waiter has the lock, or has had it already: a short hold may begin and
                 // end between two looks at `held`.
-                const SymbolsLockState& lockState = SymbolsLockState::global();
                 reads.readWhile([&] {
                     return !writeMutex.held.load() && lockState.hasWaiters() &&
                            std::chrono::steady_clock::now() < giveUp;
@@ -264,25 +331,15 @@ void PackageLoader::loadArchivePackages(const String& archive, const std::vector
             }
         }
     } // the helpers are joined
-    if (!completed) {
-        // What was read but not merged goes under the lock too.
-        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-        items.clear();
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    if (completed && writing.isLocked())
+        finishGroups(items.size());
+    // What was read but not merged goes under the lock too.
+    items.clear();
+    if (writing.isLocked()) {
+        for (std::size_t unfinished = finished; unfinished < groups.size(); ++unfinished)
+            logGroupLoaded(groups[unfinished]);
     }
-    if (completed) {
-        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-        if (writing.isLocked()) {
-            for (const PackageRef& package : list)
-                package->setLoaded(true);
-            for (const PackageRef& package : list) {
-                if (isJavaLang(*package))
-                    preloadObjectClass(package.get());
-            }
-        }
-    }
-    TLOG_INFO(talvor::logcat::LoadClasses,
-              "Packages " << names << " are loaded (" << readCount << " classes)"
-                          << " in " << (platform::monotonicMilliseconds() - start) << "ms.");
 }
 
 void PackageLoader::loadDirectoryPackage(const String& folder, PackageInfo& package) {

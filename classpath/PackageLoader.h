@@ -8,7 +8,9 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class ClassInfo;
@@ -56,8 +58,12 @@ public:
 
 private:
     void drainPendingPackages();
-    // Reads the classes without the write lock and merges them into the model under it, batch by batch.
-    void loadArchivePackages(const String& archive, const std::vector<PackageRef>& list);
+    // The packages to load from each archive, by its path.
+    using ArchiveGroups = std::map<std::u16string, std::vector<PackageRef>>;
+
+    // Reads the classes without the write lock and merges them into the model under it, batch by
+    // batch, the archives one after the other.
+    void loadArchivePackages(const ArchiveGroups& archiveGroups);
     void loadDirectoryPackage(const String& folder, PackageInfo& package);
 
     PackageManager& manager_;

@@ -7,6 +7,7 @@
 #include "symbols/SymbolsLockState.h"
 #include "symbols/VisitedUnits.h"
 
+#include "ClassBytes.h"
 #include "CompiledClasses.h"
 #include "PackageIndexFixture.h"
 
@@ -26,6 +27,20 @@ const std::map<std::string, std::string> kSources = {
     {"p/Other.java", "package p; public interface Other { void go(String s); }\n"},
     {"q/Q.java", "package q; public class Q extends p.Outer { }\n"},
 };
+
+// A class file of `name` (internal form) with a field "value" and a method the compiler made.
+std::string classWithSyntheticMethod(const std::string& name) {
+    ClassBytes pool;
+    pool.utf8(name).u1(7).u2(1).utf8("java/lang/Object").u1(7).u2(3);
+    pool.utf8("value").utf8("I").utf8("lambda$run$0").utf8("()V");
+    ClassBytes file;
+    file.u4(0xCAFEBABE).u2(0).u2(52).u2(9).raw(pool.data);
+    file.u2(0x0021).u2(2).u2(4).u2(0);
+    file.u2(1).u2(0x0001).u2(5).u2(6).u2(0);
+    file.u2(1).u2(0x100A).u2(7).u2(8).u2(0);
+    file.u2(0);
+    return file.data;
+}
 
 class PackageLoadTest : public CompiledClassesSuite {
 protected:
@@ -237,6 +252,45 @@ TEST_F(PackageLoadTest, ClassParsedFromSourceWins) {
     entryOf(manager, "p", "Other")->loadClassDetails();
     EXPECT_EQ(classOf(manager, "p", "Other"), source);
     EXPECT_TRUE(classOf(manager, "p", "Outer")); // the others were read
+}
+
+// Enough classes for helper threads, in two archives read in one run: every class of both loads,
+// and the methods the compiler made, dropped by the readers, are in neither.
+TEST_F(PackageLoadTest, PackagesOfSeveralArchivesLoadInOneRun) {
+    constexpr int kClasses = 150;
+    for (const char* package : {"a", "b"}) {
+        std::vector<zipfixture::Entry> entries;
+        for (int i = 0; i < kClasses; ++i) {
+            const std::string name = std::string(package) + "/C" + std::to_string(i);
+            entries.emplace_back(name + ".class", classWithSyntheticMethod(name));
+        }
+        zipfixture::writeZip(*compiled / (std::string(package) + ".jar"), entries);
+    }
+    PackageManager manager;
+    manager.setClasspath(paths({*compiled / "a.jar", *compiled / "b.jar"}), 0);
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        manager.findPackage(String("a"))->ensureLoaded();
+        manager.findPackage(String("b"))->ensureLoaded();
+    }
+    manager.startLoading();
+    waitForLoader(manager);
+
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    for (const char* package : {"a", "b"}) {
+        SCOPED_TRACE(package);
+        EXPECT_TRUE(manager.findPackage(String(package))->isLoaded());
+        int read = 0;
+        for (int i = 0; i < kClasses; ++i) {
+            const ClassRef cls = classOf(manager, package, "C" + std::to_string(i));
+            if (!cls)
+                continue;
+            ++read;
+            EXPECT_EQ(cls->fieldTable.count(), 1);
+            EXPECT_EQ(cls->methodTable.count(), 0);
+        }
+        EXPECT_EQ(read, kClasses);
+    }
 }
 
 TEST_F(PackageLoadTest, ABrokenClassIsSkippedAndTheRestLoads) {
