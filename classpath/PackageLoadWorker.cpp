@@ -2,7 +2,6 @@
 
 #include "core/CurrentFailureText.h"
 #include "core/LogLine.h"
-#include "platform/ThreadPriority.h"
 
 #include <exception>
 #include <system_error>
@@ -49,7 +48,9 @@ void PackageLoadWorker::stop() {
 }
 
 void PackageLoadWorker::run() {
-    platform::lowerCurrentThreadPriority();
+    // Not lowered: the jobs do most of their work holding the write lock that the user interface
+    // waits for, and a holder the system puts aside for others makes every waiter wait with it. The
+    // bulk of the reading runs on helpers at lowered priority.
     std::unique_lock<std::mutex> held(state_);
     while (true) {
         changed_.wait(held, [this] { return requested_ || stopped_; });

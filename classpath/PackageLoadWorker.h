@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-// One background thread that runs a job whenever it is woken, at lower priority, until it is
-// stopped. Wakes that arrive while the job runs make it run once more. The thread starts with the
-// first wake; no exception leaves it (each is logged under "LoadClasses").
+// One background thread that runs a job whenever it is woken, until it is stopped. Wakes that
+// arrive while the job runs make it run once more. The thread starts with the first wake; no
+// exception leaves it (each is logged under "LoadClasses").
 class PackageLoadWorker {
 public:
     // `onStart` runs when a wake finds the worker idle, before anything else happens, and `onEnd`

@@ -46,6 +46,9 @@ void readOneClass(const String& fileName, Read read) {
 constexpr std::chrono::milliseconds kMergeHold{2};
 // How long a load lets go of the lock for a woken waiter to take it, at most.
 constexpr std::chrono::milliseconds kWaiterGrace{5};
+// Names the global table's index has room for ahead of the merges: more than one hold of merges
+// adds, so that its growth is made between two holds, without the lock.
+constexpr std::size_t kNamesAhead = 1024;
 
 std::string packageNamesText(const std::vector<PackageLoader::PackageRef>& list) {
     std::string text;
@@ -295,9 +298,14 @@ void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups) {
         reads.start();
         SymbolsLockState& lockState = SymbolsLockState::global();
         SymbolsLockState::WriteMutex& writeMutex = lockState.writeMutex;
+        SymbolsTable& names = SymbolsTable::global();
+        SymbolsTable::NameRoom room;
+        std::size_t roomWanted = 0;
         for (std::size_t next = 0; next < items.size();) {
             const std::size_t end = next + reads.nextReady(next);
             bool waiter = false;
+            if (roomWanted > 0)
+                room = SymbolsTable::makeNameRoom(roomWanted);
             {
                 platform::SingleLock writing(writeMutex, true);
                 if (end == next || !writing.isLocked() || manager_.isStopping()) {
@@ -305,6 +313,8 @@ void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups) {
                     break;
                 }
                 const auto held = std::chrono::steady_clock::now();
+                if (!room.empty())
+                    names.adoptNameRoom(room);
                 finishGroups(next);
                 while (next < end) {
                     ArchiveClassRead& item = items[next++];
@@ -316,7 +326,9 @@ void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups) {
                     if (waiter || std::chrono::steady_clock::now() - held > kMergeHold)
                         break;
                 }
+                roomWanted = names.nameSlotsWanted(kNamesAhead);
             }
+            room = SymbolsTable::NameRoom(); // the slots the index gave up
             reads.merged(next);
             // The lock is not fair: taken again at once it would never reach the waiter, so read on
             // until the waiter has it (held further out on this thread, nobody can take it).

@@ -159,6 +159,54 @@ private:
         std::uint64_t head;
         std::uint64_t tail;
     };
+
+public:
+    // A larger index for the names to come, made without any lock: allocating its slots and the
+    // first touch of their pages are the slow part of a growth, which inside an insert would hold
+    // up every thread waiting for the map's lock. Handed in with adoptRoom.
+    class Room {
+    public:
+        bool empty() const { return slots_.empty(); }
+
+    private:
+        friend class HashedNameMap;
+        std::vector<Slot> slots_;
+    };
+
+    // The slots the index needs to take `more` names beyond those held without growing, or 0 when
+    // it has them (a map without an index has none to grow).
+    std::size_t slotsWanted(std::size_t more) const {
+        if (!index_ || (index_->used + more) * 2 <= index_->slots.size())
+            return 0;
+        std::size_t slots = index_->slots.size();
+        while ((index_->used + more) * 2 > slots)
+            slots *= 2;
+        return slots;
+    }
+
+    static Room makeRoom(std::size_t slots) {
+        Room room;
+        room.slots_.resize(slots); // every page touched here
+        return room;
+    }
+
+    // Moves the index into the room when it has more slots, each slot by the hash it keeps. The
+    // room then holds the old slots, to be dropped without the lock.
+    void adoptRoom(Room& room) {
+        if (!index_ || room.slots_.size() <= index_->slots.size())
+            return;
+        std::vector<Slot> old;
+        old.swap(index_->slots);
+        index_->slots.swap(room.slots_);
+        index_->used = 0;
+        for (const Slot& held : old) {
+            if (held.used)
+                place(held);
+        }
+        room.slots_.swap(old);
+    }
+
+private:
     // A held name's leading units and node, in map order.
     struct Ordered {
         std::uint64_t head;

@@ -122,6 +122,22 @@ public:
     // The symbol's name, its owner (or the sentinel) and number 1.
     static Key makeKey(const LSymbol& symbol);
 
+    // Room in the name index of a large table for the names a bulk of inserts will add: an index
+    // that grows inside an insert holds the database lock while it allocates and first touches its
+    // slots (some 10 to 60 ms for the global table on a busy machine).
+    using NameRoom = HashedNameMap<NameEntries>::Room;
+    // The slots the index needs for `names` more names, or 0 when it has them. Under the lock.
+    std::size_t nameSlotsWanted(std::size_t names) const {
+        return entries_ ? entries_->slotsWanted(names) : 0;
+    }
+    // Needs no lock.
+    static NameRoom makeNameRoom(std::size_t slots) { return NameMap::makeRoom(slots); }
+    // Under the lock; `room` then holds what the index gave up, to be dropped after the lock.
+    void adoptNameRoom(NameRoom& room) {
+        if (entries_)
+            entries_->adoptRoom(room);
+    }
+
     int count() const { return count_; }
     bool empty() const { return count_ == 0; }
     SymbolsTable* chained() const { return chained_; }

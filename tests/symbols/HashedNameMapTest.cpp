@@ -174,4 +174,41 @@ TEST(HashedNameMapTest, TellsApartNamesThatDifferLateOrOnlyInLength) {
     EXPECT_TRUE(map.find(String(u"abcdefghk")) == map.end());
 }
 
+// An index grown ahead through a room made apart: it takes the names asked for without growing,
+// still finds every held name, and hands the slots it gave up to the room; a room no larger than
+// the index, or one for a map without an index, changes nothing.
+TEST(HashedNameMapTest, ARoomMadeAheadTakesTheNamesToCome) {
+    Map small;
+    small[String("a")] = 1;
+    EXPECT_EQ(small.slotsWanted(100000), 0U) << "no index, nothing to grow";
+
+    Map map;
+    for (int i = 0; i < 1000; ++i)
+        map[String("k" + std::to_string(i))] = i;
+    EXPECT_EQ(map.slotsWanted(0), 0U);
+    const std::size_t wanted = map.slotsWanted(5000);
+    ASSERT_GE(wanted, 12000U);
+
+    Map::Room tooSmall = Map::makeRoom(64);
+    map.adoptRoom(tooSmall);
+    EXPECT_FALSE(tooSmall.empty()) << "kept as it was";
+    EXPECT_EQ(map.slotsWanted(5000), wanted);
+
+    Map::Room room = Map::makeRoom(wanted);
+    map.adoptRoom(room);
+    EXPECT_FALSE(room.empty()) << "holds the slots given up";
+    EXPECT_EQ(map.slotsWanted(5000), 0U);
+    for (int i = 0; i < 1000; ++i) {
+        const auto found = map.find(String("k" + std::to_string(i)));
+        ASSERT_TRUE(found != map.end()) << i;
+        EXPECT_EQ(found->second, i);
+    }
+    for (int i = 1000; i < 6000; ++i)
+        EXPECT_TRUE(map.try_emplace(String("k" + std::to_string(i))).second) << i;
+    EXPECT_EQ(map.size(), 6000U);
+    for (int i = 0; i < 6000; ++i)
+        EXPECT_TRUE(map.find(String("k" + std::to_string(i))) != map.end()) << i;
+    EXPECT_TRUE(map.find(String("k6000")) == map.end());
+}
+
 } // namespace
