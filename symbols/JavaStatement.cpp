@@ -298,7 +298,9 @@ void JavaStatement::linkChild(JavaStatement& child) {
     child.owner = this;
     if (unpublished)
         child.unpublished = true;
-    std::vector<JavaStatement*> subtree;
+    // Kept by the thread: every statement a walk makes is linked, nearly always alone.
+    thread_local std::vector<JavaStatement*> subtree;
+    subtree.clear();
     collectSubtree(child, subtree);
     for (JavaStatement* statement : subtree)
         statement->rootBlock = rootBlock;
