@@ -5,6 +5,7 @@
 #include "classpath/InnerClassInfo.h"
 #include "core/LogLine.h"
 #include "core/Throwable.h"
+#include "symbols/InternedPoolText.h"
 
 #include <string>
 #include <vector>
@@ -66,16 +67,24 @@ namespace {
 // The parts of the Code attribute being read on this thread (Code attributes do not nest), kept
 // for the next one so that their buffers are reused.
 thread_local CodeInfo::Parts codeParts;
+// A LocalVariableTable being read: it replaces the parts' one only when it was read whole.
+thread_local std::vector<LocalVariableList::Record> localVariablesRead;
+
+std::uint32_t classNumberOrNull(const ConstPool& pool, std::uint16_t classIndex) {
+    return classIndex == 0 ? CodeInfo::kNullText : pool.getClassNameNumber(classIndex);
+}
 
 void readCodeAttribute(const ConstPool& pool, BytesReader& in, CodeInfo::Parts& code) {
     readAttribute(pool, in, [&](const String& name, std::uint32_t length, BytesReader& body) {
         if (name.value() == u"LineNumberTable") {
-            readLineNumberTable(body, code.lineNumbers);
+            code.lineNumbers = readLineNumberTable(body);
             code.hasLineNumbers = true;
         } else if (name.value() == u"LocalVariableTable") {
-            code.localVariables = readLocalVariableTable(pool, body);
+            readLocalVariableTable(pool, body, localVariablesRead);
+            code.localVariables.swap(localVariablesRead);
+            code.hasLocalVariables = true;
         } else {
-            code.addOther(name, body.readBytes(length));
+            code.others.emplace_back(InternedPoolText::idOf(name.value()), body.readBytes(length));
         }
     });
 }
@@ -87,50 +96,44 @@ antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& 
     parts.clear();
     parts.maxStack = body.readU2();
     parts.maxLocals = body.readU2();
-    parts.code.assign(body.readBytes(body.readU4()));
+    parts.code = body.readBytes(body.readU4());
 
     const std::uint16_t handlerCount = body.readU2();
     requireBodyBytes(body, handlerCount, 8);
     parts.handlers.resize(handlerCount);
-    for (CodeInfo::Handler& handler : parts.handlers) {
+    for (CodeInfo::HandlerRecord& handler : parts.handlers) {
         handler.startPc = body.readU2();
         handler.endPc = body.readU2();
         handler.handlerPc = body.readU2();
-        handler.catchTypeName = classNameOrNull(pool, body.readU2());
+        handler.catchType = classNumberOrNull(pool, body.readU2());
     }
 
     const std::uint16_t attributeCount = body.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i)
         readCodeAttribute(pool, body, parts);
-    antlr_improved::RefCount<CodeInfo> result = CodeInfo::make(parts);
-    parts.localVariables.reset();
-    return result;
+    return CodeInfo::make(parts);
 }
 
-void readLineNumberTable(BytesReader& body, std::vector<CodeInfo::LineNumber>& lines) {
+std::string_view readLineNumberTable(BytesReader& body) {
     const std::uint16_t count = body.readU2();
     requireBodyBytes(body, count, 4);
-    lines.resize(count);
-    for (CodeInfo::LineNumber& line : lines) {
-        line.startPc = body.readU2();
-        line.lineNumber = body.readU2();
-    }
+    return body.readBytes(4U * count);
 }
 
-antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPool& pool, BytesReader& body) {
+void readLocalVariableTable(const ConstPool& pool, BytesReader& body,
+                            std::vector<LocalVariableList::Record>& records) {
     const std::uint16_t count = body.readU2();
     requireBodyBytes(body, count, 10);
-    antlr_improved::RefCount<LocalVariableList> table(new LocalVariableList());
-    table->reserve(count);
-    for (std::uint16_t i = 0; i < count; ++i) {
-        const std::uint16_t startPc = body.readU2();
-        const std::uint16_t length = body.readU2();
+    records.resize(count);
+    for (LocalVariableList::Record& record : records) {
+        record.startPc = body.readU2();
+        record.length = body.readU2();
         const std::uint16_t nameIndex = body.readU2();
         const std::uint16_t descriptorIndex = body.readU2();
-        const std::uint16_t slot = body.readU2();
-        table->add(startPc, length, slot, pool.getTextNumber(nameIndex), pool.getTextNumber(descriptorIndex));
+        record.slot = body.readU2();
+        record.name = pool.getTextNumber(nameIndex);
+        record.descriptor = pool.getTextNumber(descriptorIndex);
     }
-    return table;
 }
 
 ArrayBase readInnerClasses(const ConstPool& pool, BytesReader& body) {

@@ -35,8 +35,10 @@ antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, s
 // attribute is kept raw).
 antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& pool);
 
-// The tables, in file order; InnerClassInfo elements for the inner classes. The line numbers
-// replace the content of `lines`, whose buffer a reader reuses.
-void readLineNumberTable(BytesReader& body, std::vector<CodeInfo::LineNumber>& lines);
-antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPool& pool, BytesReader& body);
+// The tables, in file order; InnerClassInfo elements for the inner classes. The line numbers are
+// the table's entries as in the file (4 bytes each); the local-variable records replace the content
+// of `records`, whose buffer a reader reuses.
+std::string_view readLineNumberTable(BytesReader& body);
+void readLocalVariableTable(const ConstPool& pool, BytesReader& body,
+                            std::vector<LocalVariableList::Record>& records);
 ArrayBase readInnerClasses(const ConstPool& pool, BytesReader& body);

@@ -6,15 +6,10 @@
 
 namespace {
 
-constexpr std::uint32_t kNullText = 0xFFFFFFFFU;
 constexpr std::size_t kHandlerBytes = 10;
 
-std::uint32_t numberOf(const String& text) {
-    return text.isNull() ? kNullText : InternedPoolText::idOf(text.value());
-}
-
 String textOf(std::uint32_t number) {
-    return number == kNullText ? NullString : InternedPoolText::textOf(number);
+    return number == CodeInfo::kNullText ? NullString : InternedPoolText::textOf(number);
 }
 
 void putU2(char*& at, std::uint16_t value) {
@@ -42,27 +37,20 @@ std::uint32_t getU4(const char* at) {
 void CodeInfo::Parts::clear() {
     maxStack = 0;
     maxLocals = 0;
-    code.clear();
+    code = {};
     handlers.clear();
-    lineNumbers.clear();
+    lineNumbers = {};
     hasLineNumbers = false;
-    localVariables.reset();
-    otherCount = 0;
-}
-
-void CodeInfo::Parts::addOther(const String& name, std::string_view body) {
-    if (otherCount == others.size())
-        others.emplace_back();
-    others[otherCount].first = name;
-    others[otherCount].second.assign(body);
-    ++otherCount;
+    localVariables.clear();
+    hasLocalVariables = false;
+    others.clear();
 }
 
 std::size_t CodeInfo::blockLength(const Parts& parts) {
-    std::size_t length = parts.code.size() + kHandlerBytes * parts.handlers.size() +
-                         4 * (parts.hasLineNumbers ? parts.lineNumbers.size() : 0);
-    for (std::size_t i = 0; i < parts.otherCount; ++i)
-        length += 8 + parts.others[i].second.size();
+    std::size_t length = sizeof(LocalVariableList::Record) * parts.localVariables.size() + parts.code.size() +
+                         kHandlerBytes * parts.handlers.size() + parts.lineNumbers.size();
+    for (const auto& other : parts.others)
+        length += 8 + other.second.size();
     return length;
 }
 
@@ -78,34 +66,39 @@ antlr_improved::RefCount<CodeInfo> CodeInfo::make(const Parts& parts) {
 }
 
 CodeInfo::CodeInfo(const Parts& parts, std::size_t blockLength)
-    : maxStack(parts.maxStack), maxLocals(parts.maxLocals),
-      codeLength_(static_cast<std::uint32_t>(parts.code.size())),
+    : codeLength_(static_cast<std::uint32_t>(parts.code.size())),
+      localCount_(static_cast<std::uint16_t>(parts.localVariables.size())),
       handlerCount_(static_cast<std::uint16_t>(parts.handlers.size())),
-      lineCount_(static_cast<std::uint16_t>(parts.hasLineNumbers ? parts.lineNumbers.size() : 0)),
-      otherCount_(static_cast<std::uint16_t>(parts.otherCount)), hasLines_(parts.hasLineNumbers) {
-    localVariables = parts.localVariables;
-    otherOffset_ = static_cast<std::uint32_t>(parts.code.size() + kHandlerBytes * std::size_t{handlerCount_} +
-                                              4 * std::size_t{lineCount_});
+      lineCount_(static_cast<std::uint16_t>(parts.lineNumbers.size() / 4)),
+      otherCount_(static_cast<std::uint16_t>(parts.others.size())), hasLines_(parts.hasLineNumbers),
+      hasLocals_(parts.hasLocalVariables), maxStack(parts.maxStack), maxLocals(parts.maxLocals) {
+    static_assert(sizeof(CodeInfo) % alignof(LocalVariableList::Record) == 0);
+    otherOffset_ =
+        static_cast<std::uint32_t>(localsBytes() + parts.code.size() +
+                                   kHandlerBytes * std::size_t{handlerCount_} + 4 * std::size_t{lineCount_});
     if (blockLength == 0)
         return;
     char* at = reinterpret_cast<char*>(this + 1);
+    if (localCount_ != 0) {
+        std::memcpy(at, parts.localVariables.data(), localsBytes());
+        at += localsBytes();
+    }
     if (!parts.code.empty()) {
         std::memcpy(at, parts.code.data(), parts.code.size());
         at += parts.code.size();
     }
-    for (const Handler& handler : parts.handlers) {
+    for (const HandlerRecord& handler : parts.handlers) {
         putU2(at, handler.startPc);
         putU2(at, handler.endPc);
         putU2(at, handler.handlerPc);
-        putU4(at, numberOf(handler.catchTypeName));
+        putU4(at, handler.catchType);
     }
-    for (std::uint16_t i = 0; i < lineCount_; ++i) {
-        putU2(at, parts.lineNumbers[i].startPc);
-        putU2(at, parts.lineNumbers[i].lineNumber);
+    if (lineCount_ != 0) {
+        std::memcpy(at, parts.lineNumbers.data(), 4 * std::size_t{lineCount_});
+        at += 4 * std::size_t{lineCount_};
     }
-    for (std::size_t i = 0; i < parts.otherCount; ++i) {
-        const std::string& body = parts.others[i].second;
-        putU4(at, numberOf(parts.others[i].first));
+    for (const auto& [name, body] : parts.others) {
+        putU4(at, name);
         putU4(at, static_cast<std::uint32_t>(body.size()));
         if (!body.empty()) {
             std::memcpy(at, body.data(), body.size());
@@ -114,14 +107,31 @@ CodeInfo::CodeInfo(const Parts& parts, std::size_t blockLength)
     }
 }
 
-CodeInfo::~CodeInfo() = default;
+CodeInfo::~CodeInfo() {
+    delete locals_.load(std::memory_order_acquire);
+}
+
+const LocalVariableList* CodeInfo::localVariableList() const {
+    if (!hasLocals_)
+        return nullptr;
+    LocalVariableList* list = locals_.load(std::memory_order_acquire);
+    if (list != nullptr)
+        return list;
+    // Readers may ask at once under the read lock: the first list stored wins.
+    auto* made =
+        new LocalVariableList(reinterpret_cast<const LocalVariableList::Record*>(block()), localCount_);
+    if (locals_.compare_exchange_strong(list, made, std::memory_order_acq_rel, std::memory_order_acquire))
+        return made;
+    delete made;
+    return list;
+}
 
 std::string_view CodeInfo::part(std::size_t offset, std::size_t length) const {
     return length == 0 ? std::string_view() : std::string_view(block() + offset, length);
 }
 
 std::vector<std::uint8_t> CodeInfo::bytecode() const {
-    const std::string_view code = part(0, codeLength_);
+    const std::string_view code = part(localsBytes(), codeLength_);
     return std::vector<std::uint8_t>(code.begin(), code.end());
 }
 
@@ -129,7 +139,7 @@ std::vector<CodeInfo::Handler> CodeInfo::exceptionTable() const {
     if (handlerCount_ == 0)
         return {};
     std::vector<Handler> handlers(handlerCount_);
-    const char* at = block() + codeLength_;
+    const char* at = block() + localsBytes() + codeLength_;
     for (std::uint16_t i = 0; i < handlerCount_; ++i, at += kHandlerBytes) {
         handlers[i].startPc = getU2(at);
         handlers[i].endPc = getU2(at + 2);
@@ -145,7 +155,7 @@ std::optional<std::vector<CodeInfo::LineNumber>> CodeInfo::lineNumbers() const {
     if (lineCount_ == 0)
         return std::vector<LineNumber>();
     std::vector<LineNumber> lines(lineCount_);
-    const char* at = block() + codeLength_ + kHandlerBytes * std::size_t{handlerCount_};
+    const char* at = block() + localsBytes() + codeLength_ + kHandlerBytes * std::size_t{handlerCount_};
     for (std::uint16_t i = 0; i < lineCount_; ++i, at += 4) {
         lines[i].startPc = getU2(at);
         lines[i].lineNumber = getU2(at + 2);

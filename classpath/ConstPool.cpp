@@ -146,6 +146,10 @@ String ConstPool::getClassName(std::uint16_t classIndex) const {
     return getString(classNameIndex(classIndex));
 }
 
+std::uint32_t ConstPool::getClassNameNumber(std::uint16_t classIndex) const {
+    return getTextNumber(classNameIndex(classIndex));
+}
+
 String ConstPool::getUnsharedClassName(std::uint16_t classIndex) const {
     return getUnsharedString(classNameIndex(classIndex));
 }

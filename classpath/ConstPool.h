@@ -54,6 +54,8 @@ public:
 
     // The text of the Utf8 entry that the Class entry at `classIndex` names (an internal name with '/').
     String getClassName(std::uint16_t classIndex) const;
+    // The number of getClassName's text among the shared texts (InternedPoolText).
+    std::uint32_t getClassNameNumber(std::uint16_t classIndex) const;
     // The same through getUnsharedString: for a name that is split or converted and then dropped.
     String getUnsharedClassName(std::uint16_t classIndex) const;
 

@@ -77,7 +77,7 @@ public:
     void setCodeAttribute(const antlr_improved::RefCount<MethodCode>& code);
     // The Code attribute's local-variable records; null when none.
     const LocalVariableList* codeLocalVariables() const {
-        return codeAttribute ? codeAttribute->localVariables.get() : nullptr;
+        return codeAttribute ? codeAttribute->localVariableList() : nullptr;
     }
     // Forgets the thrown exceptions and the parameters (named ones leave the global table).
     void clearParametersAndExceptions();
