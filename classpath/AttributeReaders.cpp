@@ -19,16 +19,6 @@ void requireBodyBytes(const BytesReader& body, std::uint64_t count, std::uint64_
         throw new ClassFileParseException(String(BytesReader::kTruncated));
 }
 
-void skipAttribute(const String& name, Throwable* failure) {
-    TLOG_INFO(talvor::logcat::ClassFileReader, "Attribute " << stringToStdString(name) << " skipped: "
-                                                            << stringToStdString(failure->getMessage()));
-    delete failure;
-}
-
-String classNameOrNull(const ConstPool& pool, std::uint16_t classIndex) {
-    return classIndex == 0 ? NullString : pool.getClassName(classIndex);
-}
-
 // A u2 count and that many entries of `entrySize` bytes, each made by readEntry (a new record).
 template <class ReadEntry>
 ArrayBase readTable(BytesReader& body, std::uint64_t entrySize, ReadEntry readEntry) {
@@ -42,24 +32,22 @@ ArrayBase readTable(BytesReader& body, std::uint64_t entrySize, ReadEntry readEn
 
 } // namespace
 
+void skipAttribute(std::uint32_t name, Throwable* failure) {
+    const String text = name == kUnreadAttributeName ? NullString : InternedPoolText::textOf(name);
+    TLOG_INFO(talvor::logcat::ClassFileReader, "Attribute " << stringToStdString(text) << " skipped: "
+                                                            << stringToStdString(failure->getMessage()));
+    delete failure;
+}
+
 void readAttribute(const ConstPool& pool, BytesReader& in, const AttributeInterpreter& interpret) {
-    const std::uint16_t nameIndex = in.readU2();
-    const std::uint32_t length = in.readU4();
-    BytesReader body = in.part(length);
-    String name = NullString;
-    try {
-        name = pool.getString(nameIndex);
-        interpret(name, length, body);
-    } catch (ConstPoolEntryError* failure) {
-        skipAttribute(name, failure);
-    } catch (ClassFileParseException* failure) {
-        skipAttribute(name, failure);
-    }
+    readAttributeByNumber(pool, in, [&](std::uint32_t name, std::uint32_t length, BytesReader& body) {
+        interpret(InternedPoolText::textOf(name), length, body);
+    });
 }
 
 antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, std::uint32_t length,
                                                            BytesReader& body) {
-    return new AttributeInfo(name, makeSharedBytes(std::string(body.readBytes(length))));
+    return AttributeInfo::make(name, body.readBytes(length));
 }
 
 namespace {
@@ -75,16 +63,18 @@ std::uint32_t classNumberOrNull(const ConstPool& pool, std::uint16_t classIndex)
 }
 
 void readCodeAttribute(const ConstPool& pool, BytesReader& in, CodeInfo::Parts& code) {
-    readAttribute(pool, in, [&](const String& name, std::uint32_t length, BytesReader& body) {
-        if (name.value() == u"LineNumberTable") {
+    static const std::uint32_t lineNumberTable = InternedPoolText::idOf(u"LineNumberTable");
+    static const std::uint32_t localVariableTable = InternedPoolText::idOf(u"LocalVariableTable");
+    readAttributeByNumber(pool, in, [&](std::uint32_t name, std::uint32_t length, BytesReader& body) {
+        if (name == lineNumberTable) {
             code.lineNumbers = readLineNumberTable(body);
             code.hasLineNumbers = true;
-        } else if (name.value() == u"LocalVariableTable") {
+        } else if (name == localVariableTable) {
             readLocalVariableTable(pool, body, localVariablesRead);
             code.localVariables.swap(localVariablesRead);
             code.hasLocalVariables = true;
         } else {
-            code.others.emplace_back(InternedPoolText::idOf(name.value()), body.readBytes(length));
+            code.others.emplace_back(name, body.readBytes(length));
         }
     });
 }
@@ -138,10 +128,11 @@ void readLocalVariableTable(const ConstPool& pool, BytesReader& body,
 
 ArrayBase readInnerClasses(const ConstPool& pool, BytesReader& body) {
     return readTable(body, 8, [&] {
-        const String inner = classNameOrNull(pool, body.readU2());
-        const String outer = classNameOrNull(pool, body.readU2());
+        const std::uint32_t inner = classNumberOrNull(pool, body.readU2());
+        const std::uint32_t outer = classNumberOrNull(pool, body.readU2());
         const std::uint16_t simpleIndex = body.readU2();
-        const String simple = simpleIndex == 0 ? NullString : pool.getString(simpleIndex);
+        const std::uint32_t simple =
+            simpleIndex == 0 ? InnerClassInfo::kNullText : pool.getTextNumber(simpleIndex);
         return new InnerClassInfo(inner, outer, simple, body.readU2());
     });
 }

@@ -172,8 +172,7 @@ std::vector<antlr_improved::RefCount<AttributeInfo>> CodeInfo::otherAttributes()
     for (std::uint16_t i = 0; i < otherCount_; ++i) {
         const char* at = block() + offset;
         const std::uint32_t length = getU4(at + 4);
-        attributes.emplace_back(
-            new AttributeInfo(textOf(getU4(at)), makeSharedBytes(part(offset + 8, length))));
+        attributes.emplace_back(AttributeInfo::make(textOf(getU4(at)), part(offset + 8, length)));
         offset += 8 + length;
     }
     return attributes;

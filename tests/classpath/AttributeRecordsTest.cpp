@@ -110,7 +110,7 @@ ReadBack readAttributes(const ConstPool& pool, const std::string& bytes, unsigne
                 result.innerClasses = readInnerClasses(pool, body);
             } else {
                 RefCount<AttributeInfo> other = readOtherAttribute(name, length, body);
-                result.customBodies.emplace_back(other->data->begin(), other->data->end());
+                result.customBodies.emplace_back(other->bytes());
             }
         });
     }
@@ -169,9 +169,8 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes) {
     ASSERT_EQ(others.size(), 2U);
     const AttributeInfo& custom = *others[0];
     EXPECT_EQ(stringToStdString(custom.name), "Custom");
-    EXPECT_EQ(std::string(custom.data->begin(), custom.data->end()), "xyz");
-    EXPECT_EQ(std::string(others[1]->data->begin(), others[1]->data->end()), std::string("u\0w", 3))
-        << "each body is found behind the one before";
+    EXPECT_EQ(custom.bytes(), "xyz");
+    EXPECT_EQ(others[1]->bytes(), std::string_view("u\0w", 3)) << "each body is found behind the one before";
 }
 
 TEST(AttributeRecordsTest, ReadersAskingAtOnceShareOneLocalVariableList) {
@@ -233,7 +232,7 @@ TEST(AttributeRecordsTest, BadSubAttributeOfCodeSkipsOnlyItself) {
     EXPECT_EQ(read.code->localVariableList()->at(0).name.toStdString(), "args");
     const std::vector<RefCount<AttributeInfo>> others = read.code->otherAttributes();
     ASSERT_EQ(others.size(), 1U);
-    EXPECT_TRUE(others[0]->data->empty()) << "an empty body is kept empty";
+    EXPECT_TRUE(others[0]->bytes().empty()) << "an empty body is kept empty";
 }
 
 TEST(AttributeRecordsTest, TruncatedClassFileFailsTheRead) {
@@ -265,7 +264,7 @@ TEST(AttributeRecordsTest, InnerClassRecordsReadAndPrint) {
     for (std::int32_t i = 0; i < 3; ++i)
         EXPECT_EQ(stringToStdString(element<InnerClassInfo>(records, i).toString()),
                   expected[static_cast<std::size_t>(i)]);
-    EXPECT_TRUE(element<InnerClassInfo>(records, 1).outerClassName.isNull());
+    EXPECT_TRUE(element<InnerClassInfo>(records, 1).outerClassName().isNull());
 
     ClassBytes many;
     many.u2(40000);

@@ -144,7 +144,7 @@ void readMembersAndAttributes(BytesReader& in, const ConstPool& pool, const std:
                     for (std::int32_t r = 0; r < records.size(); ++r)
                         EXPECT_FALSE(records.at(r)->toString().isNull()) << where;
                 } else {
-                    EXPECT_EQ(readOtherAttribute(name, length, body)->data->size(), length) << where;
+                    EXPECT_EQ(readOtherAttribute(name, length, body)->bytes().size(), length) << where;
                 }
                 EXPECT_TRUE(body.atEnd()) << where << " " << stringToStdString(name);
                 ++interpreted;
