@@ -16,6 +16,7 @@
 #include <vector>
 
 class ClassDef;
+class DescriptorTypes;
 class FieldInfo;
 
 // A method, constructor ("<init>") or initializer block ("<clinit-block>", "<init-block>"; a class
@@ -122,7 +123,7 @@ private:
     // Internal names ('/' and '$') of the Exceptions attribute, as UTF-8; null when none.
     std::unique_ptr<std::vector<std::string>> thrown_;
     // Unnamed parameters without modifiers, as a class file describes them: a kept JDK has hundreds
-    // of thousands, and few are ever asked for as symbols. Kept once symbols are made, so that the
-    // type pointers handed out stay valid.
-    std::unique_ptr<TypeSpec[]> descriptorTypes_;
+    // of thousands, and few are ever asked for as symbols. The types are shared with every method of
+    // the same descriptor. Kept once symbols are made, so that the type pointers handed out stay valid.
+    antlr_improved::RefCount<DescriptorTypes> descriptorTypes_;
 };
