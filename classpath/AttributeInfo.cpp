@@ -1,17 +1,13 @@
 #include "classpath/AttributeInfo.h"
 
+#include "core/NewWithTail.h"
+
 #include <cstring>
-#include <new>
 
 antlr_improved::RefCount<AttributeInfo> AttributeInfo::make(const String& attributeName,
                                                             std::string_view body) {
-    void* memory = ::operator new(sizeof(AttributeInfo) + body.size());
-    try {
-        return antlr_improved::RefCount<AttributeInfo>(new (memory) AttributeInfo(attributeName, body));
-    } catch (...) {
-        ::operator delete(memory);
-        throw;
-    }
+    return antlr_improved::RefCount<AttributeInfo>(
+        newWithTail<AttributeInfo>(body.size(), attributeName, body));
 }
 
 AttributeInfo::AttributeInfo(const String& attributeName, std::string_view body)

@@ -27,6 +27,8 @@ public:
 
 private:
     AttributeInfo(const String& attributeName, std::string_view body);
+    template <class T, class... Args>
+    friend T* newWithTail(std::size_t tailBytes, Args&&... args);
 
     std::uint32_t length_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "classpath/CodeInfo.h"
 
+#include "core/NewWithTail.h"
 #include "symbols/InternedPoolText.h"
 
 #include <cstring>
@@ -56,13 +57,7 @@ std::size_t CodeInfo::blockLength(const Parts& parts) {
 
 antlr_improved::RefCount<CodeInfo> CodeInfo::make(const Parts& parts) {
     const std::size_t length = blockLength(parts);
-    void* memory = ::operator new(sizeof(CodeInfo) + length);
-    try {
-        return antlr_improved::RefCount<CodeInfo>(new (memory) CodeInfo(parts, length));
-    } catch (...) {
-        ::operator delete(memory);
-        throw;
-    }
+    return antlr_improved::RefCount<CodeInfo>(newWithTail<CodeInfo>(length, parts, length));
 }
 
 CodeInfo::CodeInfo(const Parts& parts, std::size_t blockLength)

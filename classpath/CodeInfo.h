@@ -84,6 +84,8 @@ public:
 
 private:
     CodeInfo(const Parts& parts, std::size_t blockLength);
+    template <class T, class... Args>
+    friend T* newWithTail(std::size_t tailBytes, Args&&... args);
     static std::size_t blockLength(const Parts& parts);
 
     std::string_view part(std::size_t offset, std::size_t length) const;

@@ -1,5 +1,7 @@
 #include "symbols/DescriptorTypes.h"
 
+#include "core/NewWithTail.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -133,16 +135,9 @@ bool DescriptorTypes::read(std::u16string_view descriptor, Ref& parameters, Type
 
 DescriptorTypes::Ref DescriptorTypes::make(std::u16string_view parameterText,
                                            const std::vector<TypeSpec>& types) {
-    const std::size_t bytes =
-        sizeof(DescriptorTypes) + sizeof(TypeSpec) * types.size() + sizeof(char16_t) * parameterText.size();
-    void* memory = ::operator new(bytes);
-    try {
-        return Ref(new (memory) DescriptorTypes(parameterText, types.data(),
-                                                static_cast<std::uint16_t>(types.size())));
-    } catch (...) {
-        ::operator delete(memory);
-        throw;
-    }
+    const std::size_t tail = sizeof(TypeSpec) * types.size() + sizeof(char16_t) * parameterText.size();
+    return Ref(newWithTail<DescriptorTypes>(tail, parameterText, types.data(),
+                                            static_cast<std::uint16_t>(types.size())));
 }
 
 DescriptorTypes::DescriptorTypes(std::u16string_view parameterText, const TypeSpec* types,

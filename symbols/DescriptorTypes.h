@@ -34,6 +34,8 @@ public:
 
 private:
     DescriptorTypes(std::u16string_view parameterText, const TypeSpec* types, std::uint16_t count);
+    template <class T, class... Args>
+    friend T* newWithTail(std::size_t tailBytes, Args&&... args);
     static Ref make(std::u16string_view parameterText, const std::vector<TypeSpec>& types);
 
     std::uint16_t count_ = 0;
