@@ -13,7 +13,7 @@ antlr_improved::RefCount<AttributeInfo> AttributeInfo::make(const String& attrib
 AttributeInfo::AttributeInfo(const String& attributeName, std::string_view body)
     : name(attributeName), length_(static_cast<std::uint32_t>(body.size())) {
     if (!body.empty())
-        std::memcpy(this + 1, body.data(), body.size());
+        std::memcpy(reinterpret_cast<char*>(this + 1), body.data(), body.size());
 }
 
 AttributeInfo::~AttributeInfo() = default;

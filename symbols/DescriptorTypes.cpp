@@ -155,7 +155,8 @@ DescriptorTypes::DescriptorTypes(std::u16string_view parameterText, const TypeSp
         throw;
     }
     if (!parameterText.empty())
-        std::memcpy(parameters + count, parameterText.data(), sizeof(char16_t) * parameterText.size());
+        std::memcpy(static_cast<void*>(parameters + count), parameterText.data(),
+                    sizeof(char16_t) * parameterText.size());
 }
 
 DescriptorTypes::~DescriptorTypes() {
