@@ -4,6 +4,7 @@
 #include "symbols/InternedPoolText.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -33,7 +34,49 @@ std::uint32_t getU4(const char* at) {
     return (static_cast<std::uint32_t>(getU2(at)) << 16) | getU2(at + 2);
 }
 
+// A difference of two 16-bit numbers, small ones of either sign as small numbers.
+std::uint32_t zigzag(std::int32_t difference) {
+    return (static_cast<std::uint32_t>(difference) << 1) ^ static_cast<std::uint32_t>(difference >> 31);
+}
+
+std::int32_t unzigzag(std::uint32_t value) {
+    return static_cast<std::int32_t>(value >> 1) ^ -static_cast<std::int32_t>(value & 1U);
+}
+
+// Seven bits a byte, low bits first; the high bit marks a byte that more follow.
+void putVarint(std::string& out, std::uint32_t value) {
+    while (value >= 0x80U) {
+        out.push_back(static_cast<char>((value & 0x7FU) | 0x80U));
+        value >>= 7;
+    }
+    out.push_back(static_cast<char>(value));
+}
+
+std::uint32_t readVarint(const unsigned char*& at) {
+    std::uint32_t value = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        const std::uint32_t byte = *at++;
+        value |= (byte & 0x7FU) << shift;
+        if ((byte & 0x80U) == 0)
+            return value;
+    }
+}
+
 } // namespace
+
+void CodeInfo::encodeLines(std::string_view entries, std::string& out) {
+    out.clear();
+    std::int32_t pc = 0;
+    std::int32_t line = 0;
+    for (std::size_t at = 0; at + 4 <= entries.size(); at += 4) {
+        const std::int32_t nextPc = getU2(entries.data() + at);
+        const std::int32_t nextLine = getU2(entries.data() + at + 2);
+        putVarint(out, zigzag(nextPc - pc));
+        putVarint(out, zigzag(nextLine - line));
+        pc = nextPc;
+        line = nextLine;
+    }
+}
 
 void CodeInfo::Parts::clear() {
     maxStack = 0;
@@ -47,20 +90,24 @@ void CodeInfo::Parts::clear() {
     others.clear();
 }
 
-std::size_t CodeInfo::blockLength(const Parts& parts) {
+std::size_t CodeInfo::blockLength(const Parts& parts, std::size_t linesLength) {
     std::size_t length = sizeof(LocalVariableList::Record) * parts.localVariables.size() + parts.code.size() +
-                         kHandlerBytes * parts.handlers.size() + parts.lineNumbers.size();
+                         kHandlerBytes * parts.handlers.size() + linesLength;
     for (const auto& other : parts.others)
         length += 8 + other.second.size();
     return length;
 }
 
 antlr_improved::RefCount<CodeInfo> CodeInfo::make(const Parts& parts) {
-    const std::size_t length = blockLength(parts);
-    return antlr_improved::RefCount<CodeInfo>(newWithTail<CodeInfo>(length, parts, length));
+    // Reused: line numbers are encoded before the block's length is known.
+    thread_local std::string lines;
+    encodeLines(parts.lineNumbers, lines);
+    const std::size_t length = blockLength(parts, lines.size());
+    return antlr_improved::RefCount<CodeInfo>(
+        newWithTail<CodeInfo>(length, parts, std::string_view(lines), length));
 }
 
-CodeInfo::CodeInfo(const Parts& parts, std::size_t blockLength)
+CodeInfo::CodeInfo(const Parts& parts, std::string_view lines, std::size_t blockLength)
     : codeLength_(static_cast<std::uint32_t>(parts.code.size())),
       localCount_(static_cast<std::uint16_t>(parts.localVariables.size())),
       handlerCount_(static_cast<std::uint16_t>(parts.handlers.size())),
@@ -68,9 +115,8 @@ CodeInfo::CodeInfo(const Parts& parts, std::size_t blockLength)
       otherCount_(static_cast<std::uint16_t>(parts.others.size())), hasLines_(parts.hasLineNumbers),
       hasLocals_(parts.hasLocalVariables), maxStack(parts.maxStack), maxLocals(parts.maxLocals) {
     static_assert(sizeof(CodeInfo) % alignof(LocalVariableList::Record) == 0);
-    otherOffset_ =
-        static_cast<std::uint32_t>(localsBytes() + parts.code.size() +
-                                   kHandlerBytes * std::size_t{handlerCount_} + 4 * std::size_t{lineCount_});
+    otherOffset_ = static_cast<std::uint32_t>(localsBytes() + parts.code.size() +
+                                              kHandlerBytes * std::size_t{handlerCount_} + lines.size());
     if (blockLength == 0)
         return;
     char* at = reinterpret_cast<char*>(this + 1);
@@ -88,9 +134,9 @@ CodeInfo::CodeInfo(const Parts& parts, std::size_t blockLength)
         putU2(at, handler.handlerPc);
         putU4(at, handler.catchType);
     }
-    if (lineCount_ != 0) {
-        std::memcpy(at, parts.lineNumbers.data(), 4 * std::size_t{lineCount_});
-        at += 4 * std::size_t{lineCount_};
+    if (!lines.empty()) {
+        std::memcpy(at, lines.data(), lines.size());
+        at += lines.size();
     }
     for (const auto& [name, body] : parts.others) {
         putU4(at, name);
@@ -102,23 +148,20 @@ CodeInfo::CodeInfo(const Parts& parts, std::size_t blockLength)
     }
 }
 
-CodeInfo::~CodeInfo() {
-    delete locals_.load(std::memory_order_acquire);
-}
+CodeInfo::~CodeInfo() = default;
 
 const LocalVariableList* CodeInfo::localVariableList() const {
     if (!hasLocals_)
         return nullptr;
-    LocalVariableList* list = locals_.load(std::memory_order_acquire);
-    if (list != nullptr)
-        return list;
-    // Readers may ask at once under the read lock: the first list stored wins.
-    auto* made =
-        new LocalVariableList(reinterpret_cast<const LocalVariableList::Record*>(block()), localCount_);
-    if (locals_.compare_exchange_strong(list, made, std::memory_order_acq_rel, std::memory_order_acquire))
-        return made;
-    delete made;
-    return list;
+    // Readers may ask at once under the read lock; the list is made once, and asked for rarely
+    // (a class's declaration text), so one lock for all records is enough.
+    static std::mutex making;
+    std::lock_guard<std::mutex> holder(making);
+    if (!localVariables) {
+        const_cast<CodeInfo*>(this)->localVariables =
+            new LocalVariableList(reinterpret_cast<const LocalVariableList::Record*>(block()), localCount_);
+    }
+    return localVariables.get();
 }
 
 std::string_view CodeInfo::part(std::size_t offset, std::size_t length) const {
@@ -150,10 +193,15 @@ std::optional<std::vector<CodeInfo::LineNumber>> CodeInfo::lineNumbers() const {
     if (lineCount_ == 0)
         return std::vector<LineNumber>();
     std::vector<LineNumber> lines(lineCount_);
-    const char* at = block() + localsBytes() + codeLength_ + kHandlerBytes * std::size_t{handlerCount_};
-    for (std::uint16_t i = 0; i < lineCount_; ++i, at += 4) {
-        lines[i].startPc = getU2(at);
-        lines[i].lineNumber = getU2(at + 2);
+    const auto* at = reinterpret_cast<const unsigned char*>(block() + localsBytes() + codeLength_ +
+                                                            kHandlerBytes * std::size_t{handlerCount_});
+    std::uint16_t pc = 0;
+    std::uint16_t line = 0;
+    for (LineNumber& entry : lines) {
+        pc = static_cast<std::uint16_t>(pc + unzigzag(readVarint(at)));
+        line = static_cast<std::uint16_t>(line + unzigzag(readVarint(at)));
+        entry.startPc = pc;
+        entry.lineNumber = line;
     }
     return lines;
 }

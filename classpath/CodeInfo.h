@@ -7,7 +7,6 @@
 #include "symbols/LocalVariableList.h"
 #include "symbols/MethodCode.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,6 +35,7 @@ public:
     struct LineNumber {
         std::uint16_t startPc = 0;
         std::uint16_t lineNumber = 0;
+        bool operator==(const LineNumber&) const = default;
     };
     // A handler as read: its catch type as the number of a shared text (kNullText for none).
     struct HandlerRecord {
@@ -83,10 +83,12 @@ public:
     std::vector<antlr_improved::RefCount<AttributeInfo>> otherAttributes() const;
 
 private:
-    CodeInfo(const Parts& parts, std::size_t blockLength);
+    CodeInfo(const Parts& parts, std::string_view lines, std::size_t blockLength);
     template <class T, class... Args>
     friend T* newWithTail(std::size_t tailBytes, Args&&... args);
-    static std::size_t blockLength(const Parts& parts);
+    static std::size_t blockLength(const Parts& parts, std::size_t linesLength);
+    // A LineNumberTable's entries as they are kept in the block.
+    static void encodeLines(std::string_view entries, std::string& out);
 
     std::string_view part(std::size_t offset, std::size_t length) const;
     const char* block() const { return reinterpret_cast<const char*>(this + 1); }
@@ -94,10 +96,10 @@ private:
 
     // Right after the object, in its allocation: the local-variable records (as the list keeps
     // them, so the list can look at them where they are); the code; per handler its pcs and the
-    // number of its catch type's name (or kNullText), 10 bytes; per line number 4 bytes; then per
-    // other attribute the number of its name, its length and its body. All numbers but the
-    // records' big-endian, as in the class file.
-    mutable std::atomic<LocalVariableList*> locals_{nullptr};
+    // number of its catch type's name (or kNullText), 10 bytes; the line numbers, each as the
+    // differences from the one before (pc, then line) in the bytes of encodeLines, about 2 bytes an
+    // entry instead of 4; then per other attribute the number of its name, its length and its body.
+    // All fixed-size numbers but the records' big-endian, as in the class file.
     std::uint32_t codeLength_ = 0;
     std::uint32_t otherOffset_ = 0;
     std::uint16_t localCount_ = 0;

@@ -173,6 +173,28 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes) {
     EXPECT_EQ(others[1]->bytes(), std::string_view("u\0w", 3)) << "each body is found behind the one before";
 }
 
+TEST(AttributeRecordsTest, LineNumbersReadBackWhateverTheirOrderAndSize) {
+    RefCount<ConstPool> pool = samplePool();
+    const std::vector<std::pair<std::uint16_t, std::uint16_t>> entries{
+        {0, 65535}, {65535, 1}, {3, 40000}, {200, 40000}, {200, 0}, {0, 0}, {128, 127}, {16511, 16384}};
+    ClassBytes table;
+    table.u2(static_cast<unsigned>(entries.size()));
+    for (const auto& [pc, line] : entries)
+        table.u2(pc).u2(line);
+    const std::string subAttributes = ClassBytes().attribute(kLineNumberTable, table.data).data;
+    ReadBack read =
+        readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(0, subAttributes, 1)).data, 1);
+    ASSERT_TRUE(read.code);
+    const std::optional<std::vector<CodeInfo::LineNumber>> lines = read.code->lineNumbers();
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ((*lines)[i].startPc, entries[i].first) << i;
+        EXPECT_EQ((*lines)[i].lineNumber, entries[i].second) << i;
+    }
+    EXPECT_EQ(read.code->bytecode().size(), 5U) << "the parts after the lines are found behind them";
+}
+
 TEST(AttributeRecordsTest, ReadersAskingAtOnceShareOneLocalVariableList) {
     RefCount<ConstPool> pool = samplePool();
     const std::string subAttributes = ClassBytes().attribute(kLocalVariableTable, kLocalVariables).data;
