@@ -160,19 +160,19 @@ ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
     method.setFromDescriptor(header.descriptor);
     const std::uint16_t attributeCount = in.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
-        readAttributeByNumber(pool, in,
-                              [&](std::uint32_t attribute, std::uint32_t length, BytesReader& body) {
-                                  if (attribute == attributeNames().exceptions) {
-                                      const std::uint16_t count = body.readU2();
-                                      for (std::uint16_t k = 0; k < count; ++k)
-                                          method.addThrownExceptionUtf8(pool.getUtf8ClassName(body.readU2()));
-                                  } else if (attribute == attributeNames().code) {
-                                      const RefCount<CodeInfo> code = readCode(body, pool);
-                                      method.setCodeAttribute(RefCount<MethodCode>(code));
-                                  } else {
-                                      readCommonAttribute(pool, attribute, length, body, method);
-                                  }
-                              });
+        readAttributeByNumber(
+            pool, in, [&](std::uint32_t attribute, std::uint32_t length, BytesReader& body) {
+                if (attribute == attributeNames().exceptions) {
+                    const std::uint16_t count = body.readU2();
+                    for (std::uint16_t k = 0; k < count; ++k)
+                        method.addThrownExceptionNumber(pool.getClassNameNumber(body.readU2()));
+                } else if (attribute == attributeNames().code) {
+                    const RefCount<CodeInfo> code = readCode(body, pool);
+                    method.setCodeAttribute(RefCount<MethodCode>(code));
+                } else {
+                    readCommonAttribute(pool, attribute, length, body, method);
+                }
+            });
     }
     return member;
 }

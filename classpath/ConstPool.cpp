@@ -142,10 +142,6 @@ std::string ConstPool::getUtf8Text(std::uint16_t index) const {
     return getUnsharedString(index).toStdString();
 }
 
-std::string ConstPool::getUtf8ClassName(std::uint16_t classIndex) const {
-    return getUtf8Text(classNameIndex(classIndex));
-}
-
 std::uint8_t ConstPool::getTypecode(std::uint16_t index) const {
     const Record& record = recordAt(index);
     if (record.added)

@@ -47,8 +47,6 @@ public:
     // getUnsharedString(index).toStdString(): the text in UTF-8, which for ASCII (nearly every text of
     // a class file) is the entry's own bytes.
     std::string getUtf8Text(std::uint16_t index) const;
-    // The same for the name of a Class entry.
-    std::string getUtf8ClassName(std::uint16_t classIndex) const;
     // getEntry(index)->getTypecode() without an entry object.
     std::uint8_t getTypecode(std::uint16_t index) const;
 

@@ -5,6 +5,7 @@
 #include "symbols/DeltaSlot.h"
 #include "symbols/DescriptorTypes.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/InternedPoolText.h"
 #include "symbols/JavaStatementBlock.h"
 #include "symbols/SymbolsTable.h"
 #include "symbols/VisitedUnits.h"
@@ -129,8 +130,10 @@ void MethodInfo::copyFrom(LSymbol& other) {
     }
     // A class-file re-read brings the new records; a method from source has no Code attribute and
     // leaves the one held here.
-    if (method.thrown_)
-        thrown_ = std::make_unique<std::vector<std::string>>(*method.thrown_);
+    if (method.thrown_) {
+        thrown_ = std::make_unique<std::uint32_t[]>(method.thrown_[0] + 1);
+        std::copy_n(method.thrown_.get(), method.thrown_[0] + 1, thrown_.get());
+    }
     if (method.codeAttribute)
         codeAttribute = method.codeAttribute;
 }
@@ -262,18 +265,31 @@ void MethodInfo::setBody(const UnitRef& block) {
 }
 
 void MethodInfo::addThrownException(const String& className) {
-    addThrownExceptionUtf8(className.toStdString());
+    addThrownExceptionNumber(InternedPoolText::idOf(className.value()));
 }
 
-void MethodInfo::addThrownExceptionUtf8(std::string className) {
+void MethodInfo::addThrownExceptionUtf8(const std::string& className) {
+    addThrownException(String(className));
+}
+
+void MethodInfo::addThrownExceptionNumber(std::uint32_t className) {
+    const std::uint32_t count = thrown_ ? thrown_[0] : 0;
+    auto grown = std::make_unique<std::uint32_t[]>(count + 2);
+    if (count != 0)
+        std::copy_n(thrown_.get() + 1, count, grown.get() + 1);
+    grown[0] = count + 1;
+    grown[count + 1] = className;
+    thrown_ = std::move(grown);
+}
+
+std::vector<std::string> MethodInfo::thrownExceptions() const {
+    std::vector<std::string> names;
     if (!thrown_)
-        thrown_ = std::make_unique<std::vector<std::string>>();
-    thrown_->push_back(std::move(className));
-}
-
-const std::vector<std::string>& MethodInfo::thrownExceptions() const {
-    static const std::vector<std::string> none;
-    return thrown_ ? *thrown_ : none;
+        return names;
+    names.reserve(thrown_[0]);
+    for (std::uint32_t i = 1; i <= thrown_[0]; ++i)
+        names.push_back(InternedPoolText::textOf(thrown_[i]).toStdString());
+    return names;
 }
 
 void MethodInfo::setCodeAttribute(const antlr_improved::RefCount<MethodCode>& code) {
