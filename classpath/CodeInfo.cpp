@@ -44,12 +44,12 @@ std::int32_t unzigzag(std::uint32_t value) {
 }
 
 // Seven bits a byte, low bits first; the high bit marks a byte that more follow.
-void putVarint(std::string& out, std::uint32_t value) {
+void putVarint(char*& at, std::uint32_t value) {
     while (value >= 0x80U) {
-        out.push_back(static_cast<char>((value & 0x7FU) | 0x80U));
+        *at++ = static_cast<char>((value & 0x7FU) | 0x80U);
         value >>= 7;
     }
-    out.push_back(static_cast<char>(value));
+    *at++ = static_cast<char>(value);
 }
 
 std::uint32_t readVarint(const unsigned char*& at) {
@@ -65,17 +65,20 @@ std::uint32_t readVarint(const unsigned char*& at) {
 } // namespace
 
 void CodeInfo::encodeLines(std::string_view entries, std::string& out) {
-    out.clear();
+    // A difference of two 16-bit numbers takes at most 3 bytes.
+    out.resize(entries.size() / 4 * 6);
+    char* to = out.data();
     std::int32_t pc = 0;
     std::int32_t line = 0;
     for (std::size_t at = 0; at + 4 <= entries.size(); at += 4) {
         const std::int32_t nextPc = getU2(entries.data() + at);
         const std::int32_t nextLine = getU2(entries.data() + at + 2);
-        putVarint(out, zigzag(nextPc - pc));
-        putVarint(out, zigzag(nextLine - line));
+        putVarint(to, zigzag(nextPc - pc));
+        putVarint(to, zigzag(nextLine - line));
         pc = nextPc;
         line = nextLine;
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 void CodeInfo::Parts::clear() {
