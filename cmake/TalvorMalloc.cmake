@@ -10,6 +10,8 @@ if(TALVOR_MIMALLOC AND NOT TALVOR_SANITIZE AND NOT TALVOR_FUZZ)
   # Linked as a shared library before libc, its malloc, free and operator new take the place of
   # glibc's in the whole process, the runtime libraries' calls included.
   target_link_libraries(talvor_malloc INTERFACE mimalloc)
+  # Its settings, made at start-up in each program that links it.
+  target_sources(talvor_malloc INTERFACE ${CMAKE_SOURCE_DIR}/platform/malloc/MallocSettings.cpp)
   target_compile_definitions(talvor_malloc INTERFACE TALVOR_MALLOC_NAME="mimalloc" TALVOR_MALLOC_MIMALLOC)
   set(TALVOR_MALLOC_NAME mimalloc)
 else()
