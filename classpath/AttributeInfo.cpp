@@ -1,4 +1,19 @@
 #include "classpath/AttributeInfo.h"
 
-AttributeInfo::AttributeInfo(const String& attributeName, const SharedBytes& body)
-    : name(attributeName), data(body) {}
+#include "core/NewWithTail.h"
+
+#include <cstring>
+
+antlr_improved::RefCount<AttributeInfo> AttributeInfo::make(const String& attributeName,
+                                                            std::string_view body) {
+    return antlr_improved::RefCount<AttributeInfo>(
+        newWithTail<AttributeInfo>(body.size(), attributeName, body));
+}
+
+AttributeInfo::AttributeInfo(const String& attributeName, std::string_view body)
+    : name(attributeName), length_(static_cast<std::uint32_t>(body.size())) {
+    if (!body.empty())
+        std::memcpy(reinterpret_cast<char*>(this + 1), body.data(), body.size());
+}
+
+AttributeInfo::~AttributeInfo() = default;

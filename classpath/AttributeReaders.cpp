@@ -5,6 +5,7 @@
 #include "classpath/InnerClassInfo.h"
 #include "core/LogLine.h"
 #include "core/Throwable.h"
+#include "symbols/InternedPoolText.h"
 
 #include <string>
 #include <vector>
@@ -16,16 +17,6 @@ namespace {
 void requireBodyBytes(const BytesReader& body, std::uint64_t count, std::uint64_t entrySize) {
     if (body.remaining() < count * entrySize)
         throw new ClassFileParseException(String(BytesReader::kTruncated));
-}
-
-void skipAttribute(const String& name, Throwable* failure) {
-    TLOG_INFO(talvor::logcat::ClassFileReader, "Attribute " << stringToStdString(name) << " skipped: "
-                                                            << stringToStdString(failure->getMessage()));
-    delete failure;
-}
-
-String classNameOrNull(const ConstPool& pool, std::uint16_t classIndex) {
-    return classIndex == 0 ? NullString : pool.getClassName(classIndex);
 }
 
 // A u2 count and that many entries of `entrySize` bytes, each made by readEntry (a new record).
@@ -41,24 +32,22 @@ ArrayBase readTable(BytesReader& body, std::uint64_t entrySize, ReadEntry readEn
 
 } // namespace
 
+void skipAttribute(std::uint32_t name, Throwable* failure) {
+    const String text = name == kUnreadAttributeName ? NullString : InternedPoolText::textOf(name);
+    TLOG_INFO(talvor::logcat::ClassFileReader, "Attribute " << stringToStdString(text) << " skipped: "
+                                                            << stringToStdString(failure->getMessage()));
+    delete failure;
+}
+
 void readAttribute(const ConstPool& pool, BytesReader& in, const AttributeInterpreter& interpret) {
-    const std::uint16_t nameIndex = in.readU2();
-    const std::uint32_t length = in.readU4();
-    BytesReader body = in.part(length);
-    String name = NullString;
-    try {
-        name = pool.getString(nameIndex);
-        interpret(name, length, body);
-    } catch (ConstPoolEntryError* failure) {
-        skipAttribute(name, failure);
-    } catch (ClassFileParseException* failure) {
-        skipAttribute(name, failure);
-    }
+    readAttributeByNumber(pool, in, [&](std::uint32_t name, std::uint32_t length, BytesReader& body) {
+        interpret(InternedPoolText::textOf(name), length, body);
+    });
 }
 
 antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, std::uint32_t length,
                                                            BytesReader& body) {
-    return new AttributeInfo(name, makeSharedBytes(std::string(body.readBytes(length))));
+    return AttributeInfo::make(name, body.readBytes(length));
 }
 
 namespace {
@@ -66,16 +55,26 @@ namespace {
 // The parts of the Code attribute being read on this thread (Code attributes do not nest), kept
 // for the next one so that their buffers are reused.
 thread_local CodeInfo::Parts codeParts;
+// A LocalVariableTable being read: it replaces the parts' one only when it was read whole.
+thread_local std::vector<LocalVariableList::Record> localVariablesRead;
+
+std::uint32_t classNumberOrNull(const ConstPool& pool, std::uint16_t classIndex) {
+    return classIndex == 0 ? CodeInfo::kNullText : pool.getClassNameNumber(classIndex);
+}
 
 void readCodeAttribute(const ConstPool& pool, BytesReader& in, CodeInfo::Parts& code) {
-    readAttribute(pool, in, [&](const String& name, std::uint32_t length, BytesReader& body) {
-        if (name.value() == u"LineNumberTable") {
-            readLineNumberTable(body, code.lineNumbers);
+    static const std::uint32_t lineNumberTable = InternedPoolText::idOf(u"LineNumberTable");
+    static const std::uint32_t localVariableTable = InternedPoolText::idOf(u"LocalVariableTable");
+    readAttributeByNumber(pool, in, [&](std::uint32_t name, std::uint32_t length, BytesReader& body) {
+        if (name == lineNumberTable) {
+            code.lineNumbers = readLineNumberTable(body);
             code.hasLineNumbers = true;
-        } else if (name.value() == u"LocalVariableTable") {
-            code.localVariables = readLocalVariableTable(pool, body);
+        } else if (name == localVariableTable) {
+            readLocalVariableTable(pool, body, localVariablesRead);
+            code.localVariables.swap(localVariablesRead);
+            code.hasLocalVariables = true;
         } else {
-            code.addOther(name, body.readBytes(length));
+            code.others.emplace_back(name, body.readBytes(length));
         }
     });
 }
@@ -87,58 +86,53 @@ antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& 
     parts.clear();
     parts.maxStack = body.readU2();
     parts.maxLocals = body.readU2();
-    parts.code.assign(body.readBytes(body.readU4()));
+    parts.code = body.readBytes(body.readU4());
 
     const std::uint16_t handlerCount = body.readU2();
     requireBodyBytes(body, handlerCount, 8);
     parts.handlers.resize(handlerCount);
-    for (CodeInfo::Handler& handler : parts.handlers) {
+    for (CodeInfo::HandlerRecord& handler : parts.handlers) {
         handler.startPc = body.readU2();
         handler.endPc = body.readU2();
         handler.handlerPc = body.readU2();
-        handler.catchTypeName = classNameOrNull(pool, body.readU2());
+        handler.catchType = classNumberOrNull(pool, body.readU2());
     }
 
     const std::uint16_t attributeCount = body.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i)
         readCodeAttribute(pool, body, parts);
-    antlr_improved::RefCount<CodeInfo> result = CodeInfo::make(parts);
-    parts.localVariables.reset();
-    return result;
+    return CodeInfo::make(parts);
 }
 
-void readLineNumberTable(BytesReader& body, std::vector<CodeInfo::LineNumber>& lines) {
+std::string_view readLineNumberTable(BytesReader& body) {
     const std::uint16_t count = body.readU2();
     requireBodyBytes(body, count, 4);
-    lines.resize(count);
-    for (CodeInfo::LineNumber& line : lines) {
-        line.startPc = body.readU2();
-        line.lineNumber = body.readU2();
-    }
+    return body.readBytes(4U * count);
 }
 
-antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPool& pool, BytesReader& body) {
+void readLocalVariableTable(const ConstPool& pool, BytesReader& body,
+                            std::vector<LocalVariableList::Record>& records) {
     const std::uint16_t count = body.readU2();
     requireBodyBytes(body, count, 10);
-    antlr_improved::RefCount<LocalVariableList> table(new LocalVariableList());
-    table->reserve(count);
-    for (std::uint16_t i = 0; i < count; ++i) {
-        const std::uint16_t startPc = body.readU2();
-        const std::uint16_t length = body.readU2();
+    records.resize(count);
+    for (LocalVariableList::Record& record : records) {
+        record.startPc = body.readU2();
+        record.length = body.readU2();
         const std::uint16_t nameIndex = body.readU2();
         const std::uint16_t descriptorIndex = body.readU2();
-        const std::uint16_t slot = body.readU2();
-        table->add(startPc, length, slot, pool.getTextNumber(nameIndex), pool.getTextNumber(descriptorIndex));
+        record.slot = body.readU2();
+        record.name = pool.getTextNumber(nameIndex);
+        record.descriptor = pool.getTextNumber(descriptorIndex);
     }
-    return table;
 }
 
 ArrayBase readInnerClasses(const ConstPool& pool, BytesReader& body) {
     return readTable(body, 8, [&] {
-        const String inner = classNameOrNull(pool, body.readU2());
-        const String outer = classNameOrNull(pool, body.readU2());
+        const std::uint32_t inner = classNumberOrNull(pool, body.readU2());
+        const std::uint32_t outer = classNumberOrNull(pool, body.readU2());
         const std::uint16_t simpleIndex = body.readU2();
-        const String simple = simpleIndex == 0 ? NullString : pool.getString(simpleIndex);
+        const std::uint32_t simple =
+            simpleIndex == 0 ? InnerClassInfo::kNullText : pool.getTextNumber(simpleIndex);
         return new InnerClassInfo(inner, outer, simple, body.readU2());
     });
 }

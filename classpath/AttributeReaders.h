@@ -3,15 +3,15 @@
 #include "classpath/AttributeInfo.h"
 #include "classpath/BytesReader.h"
 #include "classpath/CodeInfo.h"
+#include "classpath/ConstPool.h"
 #include "core/ArrayBase.h"
 #include "core/RefCount.h"
 #include "core/String.h"
+#include "core/Throwable.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-class ConstPool;
 
 // The readers of the attribute records, and the frame every attribute of a class file is read in.
 
@@ -26,6 +26,29 @@ using AttributeInterpreter = std::function<void(const String& name, std::uint32_
 // ClassFileParseException.
 void readAttribute(const ConstPool& pool, BytesReader& in, const AttributeInterpreter& interpret);
 
+// Logs the attribute whose body did not match its kind and deletes the failure; `name` is the
+// number of its shared text, or kUnreadAttributeName.
+void skipAttribute(std::uint32_t name, Throwable* failure);
+inline constexpr std::uint32_t kUnreadAttributeName = 0xFFFFFFFFU;
+
+// The same, with the name as the number of its shared text (InternedPoolText), so that readers
+// tell the names they know apart by number: interpret(nameNumber, length, body).
+template <class Interpret>
+void readAttributeByNumber(const ConstPool& pool, BytesReader& in, Interpret&& interpret) {
+    const std::uint16_t nameIndex = in.readU2();
+    const std::uint32_t length = in.readU4();
+    BytesReader body = in.part(length);
+    std::uint32_t name = kUnreadAttributeName;
+    try {
+        name = pool.getTextNumber(nameIndex);
+        interpret(name, length, body);
+    } catch (ConstPoolEntryError* failure) {
+        skipAttribute(name, failure);
+    } catch (ClassFileParseException* failure) {
+        skipAttribute(name, failure);
+    }
+}
+
 // The body as raw bytes.
 antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, std::uint32_t length,
                                                            BytesReader& body);
@@ -35,8 +58,10 @@ antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, s
 // attribute is kept raw).
 antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& pool);
 
-// The tables, in file order; InnerClassInfo elements for the inner classes. The line numbers
-// replace the content of `lines`, whose buffer a reader reuses.
-void readLineNumberTable(BytesReader& body, std::vector<CodeInfo::LineNumber>& lines);
-antlr_improved::RefCount<LocalVariableList> readLocalVariableTable(const ConstPool& pool, BytesReader& body);
+// The tables, in file order; InnerClassInfo elements for the inner classes. The line numbers are
+// the table's entries as in the file (4 bytes each); the local-variable records replace the content
+// of `records`, whose buffer a reader reuses.
+std::string_view readLineNumberTable(BytesReader& body);
+void readLocalVariableTable(const ConstPool& pool, BytesReader& body,
+                            std::vector<LocalVariableList::Record>& records);
 ArrayBase readInnerClasses(const ConstPool& pool, BytesReader& body);

@@ -46,6 +46,8 @@ public:
         at_ += count;
         return bytes;
     }
+    // What is left, without reading it.
+    std::string_view peekRest() const noexcept { return std::string_view(at_, remaining()); }
     // A reader over the next `count` bytes (an attribute's body); this one goes on after them.
     BytesReader part(std::uint32_t count) { return BytesReader(readBytes(count)); }
     // A u2 length and that many bytes of modified UTF-8; never null.

@@ -15,6 +15,7 @@
 #include "symbols/EnumInfo.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/InterfaceInfo.h"
+#include "symbols/InternedPoolText.h"
 #include "symbols/MethodInfo.h"
 
 #include <algorithm>
@@ -59,23 +60,38 @@ bool isCompilerMade(const CommonInfo& member, std::uint16_t flags, bool isMethod
     return hasSyntheticName(member.name);
 }
 
-bool isNamed(const String& name, const char16_t* expected) {
-    return name.value() == expected;
+// The numbers of the attribute names the reader tells apart, among the shared texts.
+struct AttributeNames {
+    std::uint32_t code = InternedPoolText::idOf(u"Code");
+    std::uint32_t constantValue = InternedPoolText::idOf(u"ConstantValue");
+    std::uint32_t deprecated = InternedPoolText::idOf(u"Deprecated");
+    std::uint32_t exceptions = InternedPoolText::idOf(u"Exceptions");
+    std::uint32_t innerClasses = InternedPoolText::idOf(u"InnerClasses");
+    std::uint32_t signature = InternedPoolText::idOf(u"Signature");
+    std::uint32_t sourceFile = InternedPoolText::idOf(u"SourceFile");
+    std::uint32_t synthetic = InternedPoolText::idOf(u"Synthetic");
+};
+
+const AttributeNames& attributeNames() {
+    static const AttributeNames names;
+    return names;
 }
 
 // Deprecated and Synthetic mark the symbol; a Signature keeps its text (UTF-8), since the pool
 // its index points into is dropped once the class is read; any other attribute is kept raw.
-void readCommonAttribute(const ConstPool& pool, const String& name, std::uint32_t length, BytesReader& body,
+void readCommonAttribute(const ConstPool& pool, std::uint32_t name, std::uint32_t length, BytesReader& body,
                          CommonInfo& symbol) {
-    if (isNamed(name, u"Deprecated"))
+    const AttributeNames& names = attributeNames();
+    if (name == names.deprecated)
         symbol.deprecated = true;
-    else if (isNamed(name, u"Synthetic"))
+    else if (name == names.synthetic)
         symbol.synthetic = true;
-    else if (isNamed(name, u"Signature") && length == 2)
-        symbol.addOtherAttribute(ArrayBase::Element(RefCount<AttributeInfo>(
-            new AttributeInfo(name, makeSharedBytes(pool.getUtf8Text(body.readU2()))))));
+    else if (name == names.signature && length == 2)
+        symbol.addOtherAttribute(ArrayBase::Element(
+            AttributeInfo::make(InternedPoolText::textOf(name), pool.getUtf8Text(body.readU2()))));
     else
-        symbol.addOtherAttribute(ArrayBase::Element(readOtherAttribute(name, length, body)));
+        symbol.addOtherAttribute(
+            ArrayBase::Element(readOtherAttribute(InternedPoolText::textOf(name), length, body)));
 }
 
 struct ReadMember {
@@ -117,17 +133,18 @@ ReadMember readField(const ConstPool& pool, BytesReader& in) {
     field.adoptWhenNew = true;
     const std::uint16_t attributeCount = in.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
-        readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, BytesReader& body) {
-            if (!isNamed(attribute, u"ConstantValue")) {
-                readCommonAttribute(pool, attribute, length, body, field);
-                return;
-            }
-            RefCount<ConstPoolEntry> entry = pool.getEntry(body.readU2());
-            if (entry->getTypecode() == ConstPoolEntry::kString)
-                entry = pool.getEntry(entry->getStringIndex());
-            const RefCount<PrimitiveTypeValue> value = entry->getPrimitiveTypeValue();
-            field.initialValue.reset(new PrimitiveTypeValue(*value));
-        });
+        readAttributeByNumber(pool, in,
+                              [&](std::uint32_t attribute, std::uint32_t length, BytesReader& body) {
+                                  if (attribute != attributeNames().constantValue) {
+                                      readCommonAttribute(pool, attribute, length, body, field);
+                                      return;
+                                  }
+                                  RefCount<ConstPoolEntry> entry = pool.getEntry(body.readU2());
+                                  if (entry->getTypecode() == ConstPoolEntry::kString)
+                                      entry = pool.getEntry(entry->getStringIndex());
+                                  const RefCount<PrimitiveTypeValue> value = entry->getPrimitiveTypeValue();
+                                  field.initialValue.reset(new PrimitiveTypeValue(*value));
+                              });
     }
     return member;
 }
@@ -143,18 +160,19 @@ ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
     method.setFromDescriptor(header.descriptor);
     const std::uint16_t attributeCount = in.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
-        readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, BytesReader& body) {
-            if (isNamed(attribute, u"Exceptions")) {
-                const std::uint16_t count = body.readU2();
-                for (std::uint16_t k = 0; k < count; ++k)
-                    method.addThrownExceptionUtf8(pool.getUtf8ClassName(body.readU2()));
-            } else if (isNamed(attribute, u"Code")) {
-                const RefCount<CodeInfo> code = readCode(body, pool);
-                method.setCodeAttribute(RefCount<MethodCode>(code));
-            } else {
-                readCommonAttribute(pool, attribute, length, body, method);
-            }
-        });
+        readAttributeByNumber(
+            pool, in, [&](std::uint32_t attribute, std::uint32_t length, BytesReader& body) {
+                if (attribute == attributeNames().exceptions) {
+                    const std::uint16_t count = body.readU2();
+                    for (std::uint16_t k = 0; k < count; ++k)
+                        method.addThrownExceptionNumber(pool.getClassNameNumber(body.readU2()));
+                } else if (attribute == attributeNames().code) {
+                    const RefCount<CodeInfo> code = readCode(body, pool);
+                    method.setCodeAttribute(RefCount<MethodCode>(code));
+                } else {
+                    readCommonAttribute(pool, attribute, length, body, method);
+                }
+            });
     }
     return member;
 }
@@ -162,14 +180,15 @@ ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
 void readClassAttributes(const ConstPool& pool, BytesReader& in, ClassInfo& cls) {
     const std::uint16_t attributeCount = in.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
-        readAttribute(pool, in, [&](const String& attribute, std::uint32_t length, BytesReader& body) {
-            if (isNamed(attribute, u"SourceFile"))
-                cls.sourceFileName = pool.getString(body.readU2());
-            else if (isNamed(attribute, u"InnerClasses"))
-                cls.setInnerClasses(readInnerClasses(pool, body));
-            else
-                readCommonAttribute(pool, attribute, length, body, cls);
-        });
+        readAttributeByNumber(pool, in,
+                              [&](std::uint32_t attribute, std::uint32_t length, BytesReader& body) {
+                                  if (attribute == attributeNames().sourceFile)
+                                      cls.sourceFileName = pool.getString(body.readU2());
+                                  else if (attribute == attributeNames().innerClasses)
+                                      cls.setInnerClasses(readInnerClasses(pool, body));
+                                  else
+                                      readCommonAttribute(pool, attribute, length, body, cls);
+                              });
     }
 }
 
@@ -179,7 +198,7 @@ std::uint16_t nestedClassFlags(const ClassInfo& cls, const String& thisName, std
         return flags;
     for (int i = 0; i < cls.innerClasses.size(); ++i) {
         const RefCount<InnerClassInfo> record(cls.innerClasses.at(i));
-        if (record && !record->innerClassName.isNull() && record->innerClassName == thisName)
+        if (record && record->namesInnerClass(thisName))
             return record->accessFlags;
     }
     return flags;

@@ -1,20 +1,17 @@
 #include "classpath/CodeInfo.h"
 
+#include "core/NewWithTail.h"
 #include "symbols/InternedPoolText.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace {
 
-constexpr std::uint32_t kNullText = 0xFFFFFFFFU;
 constexpr std::size_t kHandlerBytes = 10;
 
-std::uint32_t numberOf(const String& text) {
-    return text.isNull() ? kNullText : InternedPoolText::idOf(text.value());
-}
-
 String textOf(std::uint32_t number) {
-    return number == kNullText ? NullString : InternedPoolText::textOf(number);
+    return number == CodeInfo::kNullText ? NullString : InternedPoolText::textOf(number);
 }
 
 void putU2(char*& at, std::uint16_t value) {
@@ -37,75 +34,115 @@ std::uint32_t getU4(const char* at) {
     return (static_cast<std::uint32_t>(getU2(at)) << 16) | getU2(at + 2);
 }
 
+// A difference of two 16-bit numbers, small ones of either sign as small numbers.
+std::uint32_t zigzag(std::int32_t difference) {
+    return (static_cast<std::uint32_t>(difference) << 1) ^ static_cast<std::uint32_t>(difference >> 31);
+}
+
+std::int32_t unzigzag(std::uint32_t value) {
+    return static_cast<std::int32_t>(value >> 1) ^ -static_cast<std::int32_t>(value & 1U);
+}
+
+// Seven bits a byte, low bits first; the high bit marks a byte that more follow.
+void putVarint(char*& at, std::uint32_t value) {
+    while (value >= 0x80U) {
+        *at++ = static_cast<char>((value & 0x7FU) | 0x80U);
+        value >>= 7;
+    }
+    *at++ = static_cast<char>(value);
+}
+
+std::uint32_t readVarint(const unsigned char*& at) {
+    std::uint32_t value = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        const std::uint32_t byte = *at++;
+        value |= (byte & 0x7FU) << shift;
+        if ((byte & 0x80U) == 0)
+            return value;
+    }
+}
+
 } // namespace
+
+void CodeInfo::encodeLines(std::string_view entries, std::string& out) {
+    // A difference of two 16-bit numbers takes at most 3 bytes.
+    out.resize(entries.size() / 4 * 6);
+    char* to = out.data();
+    std::int32_t pc = 0;
+    std::int32_t line = 0;
+    for (std::size_t at = 0; at + 4 <= entries.size(); at += 4) {
+        const std::int32_t nextPc = getU2(entries.data() + at);
+        const std::int32_t nextLine = getU2(entries.data() + at + 2);
+        putVarint(to, zigzag(nextPc - pc));
+        putVarint(to, zigzag(nextLine - line));
+        pc = nextPc;
+        line = nextLine;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+}
 
 void CodeInfo::Parts::clear() {
     maxStack = 0;
     maxLocals = 0;
-    code.clear();
+    code = {};
     handlers.clear();
-    lineNumbers.clear();
+    lineNumbers = {};
     hasLineNumbers = false;
-    localVariables.reset();
-    otherCount = 0;
+    localVariables.clear();
+    hasLocalVariables = false;
+    others.clear();
 }
 
-void CodeInfo::Parts::addOther(const String& name, std::string_view body) {
-    if (otherCount == others.size())
-        others.emplace_back();
-    others[otherCount].first = name;
-    others[otherCount].second.assign(body);
-    ++otherCount;
-}
-
-std::size_t CodeInfo::blockLength(const Parts& parts) {
-    std::size_t length = parts.code.size() + kHandlerBytes * parts.handlers.size() +
-                         4 * (parts.hasLineNumbers ? parts.lineNumbers.size() : 0);
-    for (std::size_t i = 0; i < parts.otherCount; ++i)
-        length += 8 + parts.others[i].second.size();
+std::size_t CodeInfo::blockLength(const Parts& parts, std::size_t linesLength) {
+    std::size_t length = sizeof(LocalVariableList::Record) * parts.localVariables.size() + parts.code.size() +
+                         kHandlerBytes * parts.handlers.size() + linesLength;
+    for (const auto& other : parts.others)
+        length += 8 + other.second.size();
     return length;
 }
 
 antlr_improved::RefCount<CodeInfo> CodeInfo::make(const Parts& parts) {
-    const std::size_t length = blockLength(parts);
-    void* memory = ::operator new(sizeof(CodeInfo) + length);
-    try {
-        return antlr_improved::RefCount<CodeInfo>(new (memory) CodeInfo(parts, length));
-    } catch (...) {
-        ::operator delete(memory);
-        throw;
-    }
+    // Reused: line numbers are encoded before the block's length is known.
+    thread_local std::string lines;
+    encodeLines(parts.lineNumbers, lines);
+    const std::size_t length = blockLength(parts, lines.size());
+    return antlr_improved::RefCount<CodeInfo>(
+        newWithTail<CodeInfo>(length, parts, std::string_view(lines), length));
 }
 
-CodeInfo::CodeInfo(const Parts& parts, std::size_t blockLength)
-    : maxStack(parts.maxStack), maxLocals(parts.maxLocals),
-      codeLength_(static_cast<std::uint32_t>(parts.code.size())),
+CodeInfo::CodeInfo(const Parts& parts, std::string_view lines, std::size_t blockLength)
+    : codeLength_(static_cast<std::uint32_t>(parts.code.size())),
+      localCount_(static_cast<std::uint16_t>(parts.localVariables.size())),
       handlerCount_(static_cast<std::uint16_t>(parts.handlers.size())),
-      lineCount_(static_cast<std::uint16_t>(parts.hasLineNumbers ? parts.lineNumbers.size() : 0)),
-      otherCount_(static_cast<std::uint16_t>(parts.otherCount)), hasLines_(parts.hasLineNumbers) {
-    localVariables = parts.localVariables;
-    otherOffset_ = static_cast<std::uint32_t>(parts.code.size() + kHandlerBytes * std::size_t{handlerCount_} +
-                                              4 * std::size_t{lineCount_});
+      lineCount_(static_cast<std::uint16_t>(parts.lineNumbers.size() / 4)),
+      otherCount_(static_cast<std::uint16_t>(parts.others.size())), hasLines_(parts.hasLineNumbers),
+      hasLocals_(parts.hasLocalVariables), maxStack(parts.maxStack), maxLocals(parts.maxLocals) {
+    static_assert(sizeof(CodeInfo) % alignof(LocalVariableList::Record) == 0);
+    otherOffset_ = static_cast<std::uint32_t>(localsBytes() + parts.code.size() +
+                                              kHandlerBytes * std::size_t{handlerCount_} + lines.size());
     if (blockLength == 0)
         return;
     char* at = reinterpret_cast<char*>(this + 1);
+    if (localCount_ != 0) {
+        std::memcpy(at, parts.localVariables.data(), localsBytes());
+        at += localsBytes();
+    }
     if (!parts.code.empty()) {
         std::memcpy(at, parts.code.data(), parts.code.size());
         at += parts.code.size();
     }
-    for (const Handler& handler : parts.handlers) {
+    for (const HandlerRecord& handler : parts.handlers) {
         putU2(at, handler.startPc);
         putU2(at, handler.endPc);
         putU2(at, handler.handlerPc);
-        putU4(at, numberOf(handler.catchTypeName));
+        putU4(at, handler.catchType);
     }
-    for (std::uint16_t i = 0; i < lineCount_; ++i) {
-        putU2(at, parts.lineNumbers[i].startPc);
-        putU2(at, parts.lineNumbers[i].lineNumber);
+    if (!lines.empty()) {
+        std::memcpy(at, lines.data(), lines.size());
+        at += lines.size();
     }
-    for (std::size_t i = 0; i < parts.otherCount; ++i) {
-        const std::string& body = parts.others[i].second;
-        putU4(at, numberOf(parts.others[i].first));
+    for (const auto& [name, body] : parts.others) {
+        putU4(at, name);
         putU4(at, static_cast<std::uint32_t>(body.size()));
         if (!body.empty()) {
             std::memcpy(at, body.data(), body.size());
@@ -116,12 +153,26 @@ CodeInfo::CodeInfo(const Parts& parts, std::size_t blockLength)
 
 CodeInfo::~CodeInfo() = default;
 
+const LocalVariableList* CodeInfo::localVariableList() const {
+    if (!hasLocals_)
+        return nullptr;
+    // Readers may ask at once under the read lock; the list is made once, and asked for rarely
+    // (a class's declaration text), so one lock for all records is enough.
+    static std::mutex making;
+    std::lock_guard<std::mutex> holder(making);
+    if (!localVariables) {
+        const_cast<CodeInfo*>(this)->localVariables =
+            new LocalVariableList(reinterpret_cast<const LocalVariableList::Record*>(block()), localCount_);
+    }
+    return localVariables.get();
+}
+
 std::string_view CodeInfo::part(std::size_t offset, std::size_t length) const {
     return length == 0 ? std::string_view() : std::string_view(block() + offset, length);
 }
 
 std::vector<std::uint8_t> CodeInfo::bytecode() const {
-    const std::string_view code = part(0, codeLength_);
+    const std::string_view code = part(localsBytes(), codeLength_);
     return std::vector<std::uint8_t>(code.begin(), code.end());
 }
 
@@ -129,7 +180,7 @@ std::vector<CodeInfo::Handler> CodeInfo::exceptionTable() const {
     if (handlerCount_ == 0)
         return {};
     std::vector<Handler> handlers(handlerCount_);
-    const char* at = block() + codeLength_;
+    const char* at = block() + localsBytes() + codeLength_;
     for (std::uint16_t i = 0; i < handlerCount_; ++i, at += kHandlerBytes) {
         handlers[i].startPc = getU2(at);
         handlers[i].endPc = getU2(at + 2);
@@ -145,10 +196,15 @@ std::optional<std::vector<CodeInfo::LineNumber>> CodeInfo::lineNumbers() const {
     if (lineCount_ == 0)
         return std::vector<LineNumber>();
     std::vector<LineNumber> lines(lineCount_);
-    const char* at = block() + codeLength_ + kHandlerBytes * std::size_t{handlerCount_};
-    for (std::uint16_t i = 0; i < lineCount_; ++i, at += 4) {
-        lines[i].startPc = getU2(at);
-        lines[i].lineNumber = getU2(at + 2);
+    const auto* at = reinterpret_cast<const unsigned char*>(block() + localsBytes() + codeLength_ +
+                                                            kHandlerBytes * std::size_t{handlerCount_});
+    std::uint16_t pc = 0;
+    std::uint16_t line = 0;
+    for (LineNumber& entry : lines) {
+        pc = static_cast<std::uint16_t>(pc + unzigzag(readVarint(at)));
+        line = static_cast<std::uint16_t>(line + unzigzag(readVarint(at)));
+        entry.startPc = pc;
+        entry.lineNumber = line;
     }
     return lines;
 }
@@ -162,8 +218,7 @@ std::vector<antlr_improved::RefCount<AttributeInfo>> CodeInfo::otherAttributes()
     for (std::uint16_t i = 0; i < otherCount_; ++i) {
         const char* at = block() + offset;
         const std::uint32_t length = getU4(at + 4);
-        attributes.emplace_back(
-            new AttributeInfo(textOf(getU4(at)), makeSharedBytes(part(offset + 8, length))));
+        attributes.emplace_back(AttributeInfo::make(textOf(getU4(at)), part(offset + 8, length)));
         offset += 8 + length;
     }
     return attributes;

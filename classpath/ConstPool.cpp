@@ -16,16 +16,27 @@ ConstPool::~ConstPool() = default;
 void ConstPool::read(BytesReader& in) {
     const std::uint16_t count = in.readU2();
     records_.reserve(count == 0 ? 1 : count);
-    for (std::uint32_t index = 1; index < count; ++index) {
-        const std::size_t offset = utf8_.size();
-        std::uint64_t value = 0;
-        const std::uint8_t typecode = ConstPoolEntry::readRecord(in, value, utf8_);
-        if (typecode == ConstPoolEntry::kUtf8)
-            value = offset | (static_cast<std::uint64_t>(utf8_.size() - offset) << 32);
-        append(typecode, value);
-        if (typecode == ConstPoolEntry::kLong || typecode == ConstPoolEntry::kDouble)
-            ++index; // its placeholder fills that index
+    // The Utf8 bytes are kept as the pool's whole span of the file, copied once when it is read: a
+    // Utf8 record's offset is where its bytes are in that span.
+    const std::string_view rest = in.peekRest();
+    const std::size_t base = utf8_.size();
+    try {
+        for (std::uint32_t index = 1; index < count; ++index) {
+            std::string_view utf8;
+            std::uint64_t value = 0;
+            const std::uint8_t typecode = ConstPoolEntry::readRecord(in, value, utf8);
+            if (typecode == ConstPoolEntry::kUtf8)
+                value = (base + static_cast<std::uint64_t>(utf8.data() - rest.data())) |
+                        (static_cast<std::uint64_t>(utf8.size()) << 32);
+            append(typecode, value);
+            if (typecode == ConstPoolEntry::kLong || typecode == ConstPoolEntry::kDouble)
+                ++index; // its placeholder fills that index
+        }
+    } catch (...) {
+        utf8_.append(rest.substr(0, rest.size() - in.remaining()));
+        throw;
     }
+    utf8_.append(rest.substr(0, rest.size() - in.remaining()));
 }
 
 void ConstPool::append(std::uint8_t typecode, std::uint64_t value) {
@@ -131,10 +142,6 @@ std::string ConstPool::getUtf8Text(std::uint16_t index) const {
     return getUnsharedString(index).toStdString();
 }
 
-std::string ConstPool::getUtf8ClassName(std::uint16_t classIndex) const {
-    return getUtf8Text(classNameIndex(classIndex));
-}
-
 std::uint8_t ConstPool::getTypecode(std::uint16_t index) const {
     const Record& record = recordAt(index);
     if (record.added)
@@ -144,6 +151,10 @@ std::uint8_t ConstPool::getTypecode(std::uint16_t index) const {
 
 String ConstPool::getClassName(std::uint16_t classIndex) const {
     return getString(classNameIndex(classIndex));
+}
+
+std::uint32_t ConstPool::getClassNameNumber(std::uint16_t classIndex) const {
+    return getTextNumber(classNameIndex(classIndex));
 }
 
 String ConstPool::getUnsharedClassName(std::uint16_t classIndex) const {

@@ -47,13 +47,13 @@ public:
     // getUnsharedString(index).toStdString(): the text in UTF-8, which for ASCII (nearly every text of
     // a class file) is the entry's own bytes.
     std::string getUtf8Text(std::uint16_t index) const;
-    // The same for the name of a Class entry.
-    std::string getUtf8ClassName(std::uint16_t classIndex) const;
     // getEntry(index)->getTypecode() without an entry object.
     std::uint8_t getTypecode(std::uint16_t index) const;
 
     // The text of the Utf8 entry that the Class entry at `classIndex` names (an internal name with '/').
     String getClassName(std::uint16_t classIndex) const;
+    // The number of getClassName's text among the shared texts (InternedPoolText).
+    std::uint32_t getClassNameNumber(std::uint16_t classIndex) const;
     // The same through getUnsharedString: for a name that is split or converted and then dropped.
     String getUnsharedClassName(std::uint16_t classIndex) const;
 

@@ -73,7 +73,7 @@ void ConstPoolEntry::store(std::uint8_t typecode, std::uint64_t value) {
 }
 
 void ConstPoolEntry::read(BytesReader& in) {
-    std::string bytes;
+    std::string_view bytes;
     std::uint64_t value = 0;
     const std::uint8_t tag = readRecord(in, value, bytes);
     if (tag != kUtf8) {
@@ -82,15 +82,15 @@ void ConstPoolEntry::read(BytesReader& in) {
     }
     clear();
     typecode_ = kUtf8;
-    bytes_ = std::move(bytes);
+    bytes_.assign(bytes);
     undecoded_ = true;
 }
 
-std::uint8_t ConstPoolEntry::readRecord(BytesReader& in, std::uint64_t& value, std::string& utf8) {
+std::uint8_t ConstPoolEntry::readRecord(BytesReader& in, std::uint64_t& value, std::string_view& utf8) {
     const std::uint8_t tag = in.readU1();
     switch (tag) {
     case kUtf8:
-        utf8.append(in.readBytes(in.readU2()));
+        utf8 = in.readBytes(in.readU2());
         value = 0;
         return tag;
     case kInteger:

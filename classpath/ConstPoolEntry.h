@@ -48,8 +48,8 @@ public:
     // format does not define, and for bytes that end inside the entry.
     void read(BytesReader& in);
     // Reads one entry as read does, without an entry object: answers its tag, with the number's
-    // bits or the indexes in `value`; a Utf8 entry's bytes are appended to `utf8` instead.
-    static std::uint8_t readRecord(BytesReader& in, std::uint64_t& value, std::string& utf8);
+    // bits or the indexes in `value`; a Utf8 entry's bytes in `utf8` instead, where they are in `in`.
+    static std::uint8_t readRecord(BytesReader& in, std::uint64_t& value, std::string_view& utf8);
     // The failure of an accessor called on an entry of `typecode`: a new ConstPoolEntryError.
     [[noreturn]] static void throwAccessorError(const char* accessor, std::uint8_t typecode);
 

@@ -1,20 +1,45 @@
 #include "classpath/InnerClassInfo.h"
 
 #include "symbols/AccessFlagText.h"
+#include "symbols/InternedPoolText.h"
 
 #include <string>
 
-InnerClassInfo::InnerClassInfo(const String& inner, const String& outer, const String& simple,
+namespace {
+
+String textOf(std::uint32_t number) {
+    return number == InnerClassInfo::kNullText ? NullString : InternedPoolText::textOf(number);
+}
+
+} // namespace
+
+InnerClassInfo::InnerClassInfo(std::uint32_t inner, std::uint32_t outer, std::uint32_t simple,
                                std::uint16_t flags)
-    : innerClassName(inner), outerClassName(outer), simpleName(simple), accessFlags(flags) {}
+    : accessFlags(flags), inner_(inner), outer_(outer), simple_(simple) {}
+
+String InnerClassInfo::innerClassName() const {
+    return textOf(inner_);
+}
+
+String InnerClassInfo::outerClassName() const {
+    return textOf(outer_);
+}
+
+String InnerClassInfo::simpleName() const {
+    return textOf(simple_);
+}
+
+bool InnerClassInfo::namesInnerClass(const String& name) const {
+    return inner_ != kNullText && InternedPoolText::textOf(inner_) == name;
+}
 
 String InnerClassInfo::toString() const {
     constexpr std::uint16_t staticFlag = 0x0008;
     std::string head = accessFlagsToText(accessFlags, AccessFlagTarget::NestedClass);
     if (!head.empty())
         head += ' ';
-    if (outerClassName.isNull() && (accessFlags & staticFlag) == 0)
+    if (outer_ == kNullText && (accessFlags & staticFlag) == 0)
         head += "static ";
     head += "class ";
-    return String(head) + simpleName + String(" { file name: ") + innerClassName + String(".class }");
+    return String(head) + simpleName() + String(" { file name: ") + innerClassName() + String(".class }");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -25,32 +26,35 @@ std::u16string decodeModifiedUtf8(std::string_view bytes) {
 }
 
 void decodeModifiedUtf8(std::string_view bytes, std::u16string& out) {
-    out.clear();
-    out.reserve(bytes.size());
+    // No sequence gives more units than it has bytes, so the text fits; it is cut to size at the end.
+    out.resize(bytes.size());
+    char16_t* to = out.data();
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
     std::size_t i = 0;
-    while (i < bytes.size()) {
-        // A run of ASCII, which is nearly every text of a class file, in one step.
+    while (i < size) {
+        // A run of ASCII, which is nearly every text of a class file, found eight bytes at a time.
         std::size_t end = i;
-        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80U)
-            ++end;
-        if (end > i) {
-            const std::size_t at = out.size();
-            out.resize(at + (end - i));
-            std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(i),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(end),
-                      out.begin() + static_cast<std::ptrdiff_t>(at));
-            i = end;
-            continue;
+        for (std::uint64_t word = 0; end + 8 <= size; end += 8) {
+            std::memcpy(&word, from + end, 8);
+            if ((word & 0x8080808080808080ULL) != 0)
+                break;
         }
-        const std::uint32_t lead = static_cast<unsigned char>(bytes[i]);
+        while (end < size && from[end] < 0x80U)
+            ++end;
+        for (; i < end; ++i)
+            *to++ = static_cast<char16_t>(from[i]);
+        if (i == size)
+            break;
+        const std::uint32_t lead = from[i];
         if ((lead & 0xE0U) == 0xC0U && isContinuation(bytes, i + 1)) {
             // Overlong forms are legal here: C0 80 is how the format writes U+0000.
-            out.push_back(static_cast<char16_t>(((lead & 0x1FU) << 6) | low6(bytes, i + 1)));
+            *to++ = static_cast<char16_t>(((lead & 0x1FU) << 6) | low6(bytes, i + 1));
             i += 2;
         } else if ((lead & 0xF0U) == 0xE0U && isContinuation(bytes, i + 1) && isContinuation(bytes, i + 2)) {
             // Surrogate halves come out as the code units they encode, so a pair becomes a pair.
-            out.push_back(static_cast<char16_t>(((lead & 0x0FU) << 12) | (low6(bytes, i + 1) << 6) |
-                                                low6(bytes, i + 2)));
+            *to++ = static_cast<char16_t>(((lead & 0x0FU) << 12) | (low6(bytes, i + 1) << 6) |
+                                          low6(bytes, i + 2));
             i += 3;
         } else if ((lead & 0xF8U) == 0xF0U && isContinuation(bytes, i + 1) && isContinuation(bytes, i + 2) &&
                    isContinuation(bytes, i + 3)) {
@@ -58,15 +62,16 @@ void decodeModifiedUtf8(std::string_view bytes, std::u16string& out) {
                                             (low6(bytes, i + 2) << 6) | low6(bytes, i + 3);
             if (codePoint >= 0x10000U && codePoint <= 0x10FFFFU) {
                 const std::uint32_t offset = codePoint - 0x10000U;
-                out.push_back(static_cast<char16_t>(0xD800U + (offset >> 10)));
-                out.push_back(static_cast<char16_t>(0xDC00U + (offset & 0x3FFU)));
+                *to++ = static_cast<char16_t>(0xD800U + (offset >> 10));
+                *to++ = static_cast<char16_t>(0xDC00U + (offset & 0x3FFU));
             } else {
-                out.push_back(replacementCharacter);
+                *to++ = replacementCharacter;
             }
             i += 4;
         } else {
-            out.push_back(replacementCharacter);
+            *to++ = replacementCharacter;
             i += 1;
         }
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }

@@ -356,9 +356,8 @@ String classFileSignature(LSymbol& symbol) {
         return makeEmptyString();
     for (std::int32_t i = 0; i < declaration->otherAttributes.size(); ++i) {
         const auto* attribute = dynamic_cast<const AttributeInfo*>(declaration->otherAttributes.at(i).get());
-        if (attribute != nullptr && !attribute->name.isNull() && attribute->name.value() == u"Signature" &&
-            attribute->data)
-            return String(std::string(attribute->data->begin(), attribute->data->end()));
+        if (attribute != nullptr && !attribute->name.isNull() && attribute->name.value() == u"Signature")
+            return String(std::string(attribute->bytes()));
     }
     return makeEmptyString();
 }

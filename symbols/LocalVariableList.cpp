@@ -8,15 +8,12 @@
 
 namespace {
 
-// The number of a null text (a list filled by hand may hold one).
-constexpr std::uint32_t kNullText = 0xFFFFFFFFU;
-
 std::uint32_t numberOf(const String& text) {
-    return text.isNull() ? kNullText : InternedPoolText::idOf(text.value());
+    return text.isNull() ? LocalVariableList::kNullText : InternedPoolText::idOf(text.value());
 }
 
 String textOf(std::uint32_t number) {
-    return number == kNullText ? NullString : InternedPoolText::textOf(number);
+    return number == LocalVariableList::kNullText ? NullString : InternedPoolText::textOf(number);
 }
 
 } // namespace
@@ -31,15 +28,18 @@ void LocalVariableList::reserve(std::size_t count) {
     if (count > UINT32_MAX)
         throw std::length_error("LocalVariableList::reserve");
     auto records = std::make_unique<Record[]>(count);
-    std::copy_n(records_.get(), size_, records.get());
-    records_ = std::move(records);
+    if (size_ != 0)
+        std::copy_n(records_, size_, records.get());
+    owned_ = std::move(records);
+    records_ = owned_.get();
     capacity_ = static_cast<std::uint32_t>(count);
 }
 
 void LocalVariableList::append(const Record& record) {
-    if (size_ == capacity_)
-        reserve(capacity_ == 0 ? 4 : std::size_t{capacity_} * 2);
-    records_[size_++] = record;
+    // A list over records kept elsewhere copies them before it grows.
+    if (size_ == capacity_ || !owned_)
+        reserve(std::max<std::size_t>(4, std::size_t{size_} * 2));
+    owned_[size_++] = record;
 }
 
 const LocalVariableList::Record& LocalVariableList::recordAt(std::int32_t index) const {

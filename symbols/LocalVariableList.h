@@ -7,11 +7,26 @@
 #include <cstdint>
 #include <memory>
 
-// The LocalVariableTable of a class-file method, kept compact: one allocation per table, 16 bytes
-// per entry with its texts as numbers of the shared class-file texts (InternedPoolText), and a type
-// read from its descriptor only when it is shown.
+// The LocalVariableTable of a class-file method, kept compact: 16 bytes per entry with its texts as
+// numbers of the shared class-file texts (InternedPoolText), and a type read from its descriptor only
+// when it is shown. A list filled by hand owns its records; a read Code attribute keeps them in its
+// own block and hands out a list that only looks at them.
 class LocalVariableList : public Object {
 public:
+    // One entry as kept: texts as numbers of shared texts (kNullText for a null one).
+    struct Record {
+        std::uint16_t startPc = 0;
+        std::uint16_t length = 0;
+        std::uint16_t slot = 0;
+        std::uint32_t name = 0;
+        std::uint32_t descriptor = 0;
+    };
+    static constexpr std::uint32_t kNullText = 0xFFFFFFFFU;
+
+    LocalVariableList() = default;
+    // A list over `count` records that stay where they are for the life of the list.
+    LocalVariableList(const Record* records, std::uint32_t count) : records_(records), size_(count) {}
+
     struct Entry {
         std::uint16_t startPc = 0;
         std::uint16_t length = 0;
@@ -36,20 +51,12 @@ public:
     String entryText(std::int32_t index) const;
 
 private:
-    struct Record {
-        std::uint16_t startPc = 0;
-        std::uint16_t length = 0;
-        std::uint16_t slot = 0;
-        std::uint32_t name = 0;
-        std::uint32_t descriptor = 0;
-    };
-
     const Record& recordAt(std::int32_t index) const;
     void append(const Record& record);
 
-    // An array with its two counts instead of a vector: 32 bytes a list instead of 40, which puts
-    // the list in a smaller allocation size; a kept JDK has hundreds of thousands of lists.
-    std::unique_ptr<Record[]> records_;
+    // The owned records (capacity_ of them), or none for a list over records kept elsewhere.
+    std::unique_ptr<Record[]> owned_;
+    const Record* records_ = nullptr;
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = 0;
 };

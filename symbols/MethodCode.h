@@ -12,6 +12,10 @@ public:
     MethodCode() = default;
     ~MethodCode() override = default;
 
-    // Empty until a LocalVariableTable is read.
+    // The local-variable records; null until a LocalVariableTable is read. Safe from any thread that
+    // may read the method; the list lives as long as this record.
+    virtual const LocalVariableList* localVariableList() const { return localVariables.get(); }
+
+    // A list given by hand (a read Code attribute keeps its records in its own block instead).
     antlr_improved::RefCount<LocalVariableList> localVariables;
 };

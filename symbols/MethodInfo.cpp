@@ -3,7 +3,9 @@
 #include "core/Throwable.h"
 #include "symbols/AccessFlagText.h"
 #include "symbols/DeltaSlot.h"
+#include "symbols/DescriptorTypes.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/InternedPoolText.h"
 #include "symbols/JavaStatementBlock.h"
 #include "symbols/SymbolsTable.h"
 #include "symbols/VisitedUnits.h"
@@ -96,8 +98,10 @@ bool MethodInfo::equalsDeclaration(const LSymbol& other) const {
         return false;
     if (hasBareParameters() && method.hasBareParameters()) {
         // Unnamed and without modifiers on both sides: only the types can differ.
+        if (descriptorTypes_ == method.descriptorTypes_)
+            return true;
         for (int i = 0; i < count; ++i) {
-            if (!descriptorTypes_[i].declaresSameType(method.descriptorTypes_[i]))
+            if (!descriptorTypes_->parameters()[i].declaresSameType(method.descriptorTypes_->parameters()[i]))
                 return false;
         }
         return true;
@@ -115,8 +119,7 @@ void MethodInfo::copyFrom(LSymbol& other) {
     returnType = method.returnType;
     clearParametersAndExceptions();
     if (method.hasBareParameters()) {
-        descriptorTypes_ = std::make_unique<TypeSpec[]>(method.descriptorTypeCount_);
-        std::copy_n(method.descriptorTypes_.get(), method.descriptorTypeCount_, descriptorTypes_.get());
+        descriptorTypes_ = method.descriptorTypes_;
         descriptorTypeCount_ = method.descriptorTypeCount_;
         bareParameters_.store(true, std::memory_order_release);
     }
@@ -127,8 +130,10 @@ void MethodInfo::copyFrom(LSymbol& other) {
     }
     // A class-file re-read brings the new records; a method from source has no Code attribute and
     // leaves the one held here.
-    if (method.thrown_)
-        thrown_ = std::make_unique<std::vector<std::string>>(*method.thrown_);
+    if (method.thrown_) {
+        thrown_ = std::make_unique<std::uint32_t[]>(method.thrown_[0] + 1);
+        std::copy_n(method.thrown_.get(), method.thrown_[0] + 1, thrown_.get());
+    }
     if (method.codeAttribute)
         codeAttribute = method.codeAttribute;
 }
@@ -211,26 +216,20 @@ void MethodInfo::setFromDescriptor(const String& descriptor) {
 }
 
 void MethodInfo::setFromDescriptor(std::u16string_view descriptor) {
-    // Reused: a JDK has hundreds of thousands of method descriptors.
-    thread_local std::vector<TypeSpec> types;
-    types.clear();
+    antlr_improved::RefCount<DescriptorTypes> types;
     TypeSpec result;
-    bool beganWithParenthesis = false;
-    if (!TypeSpec::parseMethodDescriptor(descriptor, types, result, beganWithParenthesis) ||
-        !beganWithParenthesis)
+    if (!DescriptorTypes::read(descriptor, types, result))
         throw new ClassFileParseException(String("Unreadable method descriptor: ") +
                                           String(std::u16string(descriptor)));
-    if (getParameterCount() == 0 && !types.empty()) {
-        descriptorTypes_ = std::make_unique<TypeSpec[]>(types.size());
-        std::move(types.begin(), types.end(), descriptorTypes_.get());
-        descriptorTypeCount_ = static_cast<std::uint16_t>(types.size());
+    if (types && getParameterCount() == 0) {
+        descriptorTypes_ = types;
+        descriptorTypeCount_ = types->parameterCount();
         bareParameters_.store(true, std::memory_order_release);
-    } else {
-        for (const TypeSpec& type : types)
-            addNewParameter(JavaModifiers(), NullString, type);
+    } else if (types) {
+        for (std::uint16_t i = 0; i < types->parameterCount(); ++i)
+            addNewParameter(JavaModifiers(), NullString, types->parameters()[i]);
     }
-    types.clear();
-    returnType = result;
+    returnType = std::move(result);
 }
 
 void MethodInfo::detachBody() {
@@ -269,18 +268,31 @@ void MethodInfo::setBody(const UnitRef& block) {
 }
 
 void MethodInfo::addThrownException(const String& className) {
-    addThrownExceptionUtf8(className.toStdString());
+    addThrownExceptionNumber(InternedPoolText::idOf(className.value()));
 }
 
-void MethodInfo::addThrownExceptionUtf8(std::string className) {
+void MethodInfo::addThrownExceptionUtf8(const std::string& className) {
+    addThrownException(String(className));
+}
+
+void MethodInfo::addThrownExceptionNumber(std::uint32_t className) {
+    const std::uint32_t count = thrown_ ? thrown_[0] : 0;
+    auto grown = std::make_unique<std::uint32_t[]>(count + 2);
+    if (count != 0)
+        std::copy_n(thrown_.get() + 1, count, grown.get() + 1);
+    grown[0] = count + 1;
+    grown[count + 1] = className;
+    thrown_ = std::move(grown);
+}
+
+std::vector<std::string> MethodInfo::thrownExceptions() const {
+    std::vector<std::string> names;
     if (!thrown_)
-        thrown_ = std::make_unique<std::vector<std::string>>();
-    thrown_->push_back(std::move(className));
-}
-
-const std::vector<std::string>& MethodInfo::thrownExceptions() const {
-    static const std::vector<std::string> none;
-    return thrown_ ? *thrown_ : none;
+        return names;
+    names.reserve(thrown_[0]);
+    for (std::uint32_t i = 1; i <= thrown_[0]; ++i)
+        names.push_back(InternedPoolText::textOf(thrown_[i]).toStdString());
+    return names;
 }
 
 void MethodInfo::setCodeAttribute(const antlr_improved::RefCount<MethodCode>& code) {
@@ -316,7 +328,7 @@ void MethodInfo::makeParameterSymbols() const {
     auto* self = const_cast<MethodInfo*>(this);
     ArrayBase made = ArrayBase::withSize(0);
     for (std::uint16_t i = 0; i < descriptorTypeCount_; ++i) {
-        FieldRef parameter(new FieldInfo(NullString, JavaModifiers(), descriptorTypes_[i]));
+        FieldRef parameter(new FieldInfo(NullString, JavaModifiers(), descriptorTypes_->parameters()[i]));
         parameter->owner = self;
         made.add(antlr_improved::RefCount<Object>(parameter));
     }
@@ -345,7 +357,7 @@ const TypeSpec* MethodInfo::getParameterType(int index) const {
     if (hasBareParameters()) {
         if (index < 0 || index >= descriptorTypeCount_)
             throw std::out_of_range("MethodInfo: parameter index");
-        return &descriptorTypes_[index];
+        return &descriptorTypes_->parameters()[index];
     }
     return &getParameter(index)->type;
 }

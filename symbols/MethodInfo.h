@@ -16,6 +16,7 @@
 #include <vector>
 
 class ClassDef;
+class DescriptorTypes;
 class FieldInfo;
 
 // A method, constructor ("<init>") or initializer block ("<clinit-block>", "<init-block>"; a class
@@ -70,14 +71,16 @@ public:
     void setBody(const UnitRef& block);
     void addThrownException(const String& className);
     // The same with the internal name already in UTF-8.
-    void addThrownExceptionUtf8(std::string className);
+    void addThrownExceptionUtf8(const std::string& className);
+    // The same with the internal name as the number of a shared class-file text (InternedPoolText).
+    void addThrownExceptionNumber(std::uint32_t className);
     // Internal names ('/' and '$') of the Exceptions attribute, as UTF-8.
-    const std::vector<std::string>& thrownExceptions() const;
+    std::vector<std::string> thrownExceptions() const;
     // The class file's Code attribute with the local-variable records it holds.
     void setCodeAttribute(const antlr_improved::RefCount<MethodCode>& code);
     // The Code attribute's local-variable records; null when none.
     const LocalVariableList* codeLocalVariables() const {
-        return codeAttribute ? codeAttribute->localVariables.get() : nullptr;
+        return codeAttribute ? codeAttribute->localVariableList() : nullptr;
     }
     // Forgets the thrown exceptions and the parameters (named ones leave the global table).
     void clearParametersAndExceptions();
@@ -119,10 +122,12 @@ private:
     void makeParameterSymbols() const;
     bool hasBareParameters() const { return bareParameters_.load(std::memory_order_acquire); }
 
-    // Internal names ('/' and '$') of the Exceptions attribute, as UTF-8; null when none.
-    std::unique_ptr<std::vector<std::string>> thrown_;
+    // The Exceptions attribute's internal names as numbers of shared class-file texts, behind their
+    // count; null when none. A JDK's methods name tens of thousands of thrown classes, mostly the
+    // same few dozen.
+    std::unique_ptr<std::uint32_t[]> thrown_;
     // Unnamed parameters without modifiers, as a class file describes them: a kept JDK has hundreds
-    // of thousands, and few are ever asked for as symbols. Kept once symbols are made, so that the
-    // type pointers handed out stay valid.
-    std::unique_ptr<TypeSpec[]> descriptorTypes_;
+    // of thousands, and few are ever asked for as symbols. The types are shared with every method of
+    // the same descriptor. Kept once symbols are made, so that the type pointers handed out stay valid.
+    antlr_improved::RefCount<DescriptorTypes> descriptorTypes_;
 };

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -109,7 +110,7 @@ ReadBack readAttributes(const ConstPool& pool, const std::string& bytes, unsigne
                 result.innerClasses = readInnerClasses(pool, body);
             } else {
                 RefCount<AttributeInfo> other = readOtherAttribute(name, length, body);
-                result.customBodies.emplace_back(other->data->begin(), other->data->end());
+                result.customBodies.emplace_back(other->bytes());
             }
         });
     }
@@ -152,9 +153,10 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes) {
         EXPECT_EQ((*lines)[i].startPc, i);
         EXPECT_EQ((*lines)[i].lineNumber, 10 + i);
     }
-    ASSERT_TRUE(code.localVariables);
-    ASSERT_EQ(code.localVariables->size(), 1);
-    const LocalVariableList& locals = *code.localVariables;
+    ASSERT_NE(code.localVariableList(), nullptr);
+    ASSERT_EQ(code.localVariableList(), code.localVariableList()) << "one list, made on the first request";
+    ASSERT_EQ(code.localVariableList()->size(), 1);
+    const LocalVariableList& locals = *code.localVariableList();
     EXPECT_EQ(locals.at(0).length, 5);
     EXPECT_EQ(locals.typeAt(0).kind(), TypeSpec::Reference);
     EXPECT_EQ(locals.typeAt(0).dimensions(), 1);
@@ -167,9 +169,49 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes) {
     ASSERT_EQ(others.size(), 2U);
     const AttributeInfo& custom = *others[0];
     EXPECT_EQ(stringToStdString(custom.name), "Custom");
-    EXPECT_EQ(std::string(custom.data->begin(), custom.data->end()), "xyz");
-    EXPECT_EQ(std::string(others[1]->data->begin(), others[1]->data->end()), std::string("u\0w", 3))
-        << "each body is found behind the one before";
+    EXPECT_EQ(custom.bytes(), "xyz");
+    EXPECT_EQ(others[1]->bytes(), std::string_view("u\0w", 3)) << "each body is found behind the one before";
+}
+
+TEST(AttributeRecordsTest, LineNumbersReadBackWhateverTheirOrderAndSize) {
+    RefCount<ConstPool> pool = samplePool();
+    const std::vector<std::pair<std::uint16_t, std::uint16_t>> entries{
+        {0, 65535}, {65535, 1}, {3, 40000}, {200, 40000}, {200, 0}, {0, 0}, {128, 127}, {16511, 16384}};
+    ClassBytes table;
+    table.u2(static_cast<unsigned>(entries.size()));
+    for (const auto& [pc, line] : entries)
+        table.u2(pc).u2(line);
+    const std::string subAttributes = ClassBytes().attribute(kLineNumberTable, table.data).data;
+    ReadBack read =
+        readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(0, subAttributes, 1)).data, 1);
+    ASSERT_TRUE(read.code);
+    const std::optional<std::vector<CodeInfo::LineNumber>> lines = read.code->lineNumbers();
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ((*lines)[i].startPc, entries[i].first) << i;
+        EXPECT_EQ((*lines)[i].lineNumber, entries[i].second) << i;
+    }
+    EXPECT_EQ(read.code->bytecode().size(), 5U) << "the parts after the lines are found behind them";
+}
+
+TEST(AttributeRecordsTest, ReadersAskingAtOnceShareOneLocalVariableList) {
+    RefCount<ConstPool> pool = samplePool();
+    const std::string subAttributes = ClassBytes().attribute(kLocalVariableTable, kLocalVariables).data;
+    ReadBack read =
+        readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(0, subAttributes, 1)).data, 1);
+    ASSERT_TRUE(read.code);
+    // Readers of a class run at once under the database read lock.
+    std::vector<const LocalVariableList*> seen(4, nullptr);
+    std::vector<std::thread> readers;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        readers.emplace_back([&, i] { seen[i] = read.code->localVariableList(); });
+    for (std::thread& reader : readers)
+        reader.join();
+    ASSERT_NE(seen[0], nullptr);
+    for (const LocalVariableList* list : seen)
+        EXPECT_EQ(list, seen[0]);
+    EXPECT_EQ(seen[0]->at(0).name.toStdString(), "args");
 }
 
 TEST(AttributeRecordsTest, MalformedAttributesAreSkippedAndReadingGoesOn) {
@@ -195,20 +237,24 @@ TEST(AttributeRecordsTest, MalformedAttributesAreSkippedAndReadingGoesOn) {
 
 TEST(AttributeRecordsTest, BadSubAttributeOfCodeSkipsOnlyItself) {
     RefCount<ConstPool> pool = samplePool();
+    // The second table's entry names its variable by a Class entry.
+    const std::string badLocals = ClassBytes().u2(1).u2(0).u2(5).u2(kIOException).u2(kStringArray).u2(0).data;
     const std::string subAttributes = ClassBytes()
                                           .attribute(kLineNumberTable, lineNumbers(4, 3))
                                           .attribute(kLocalVariableTable, kLocalVariables)
                                           .attribute(kCustom, "")
+                                          .attribute(kLocalVariableTable, badLocals)
                                           .data;
     ReadBack read =
-        readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(0, subAttributes, 3)).data, 1);
+        readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(0, subAttributes, 4)).data, 1);
     ASSERT_TRUE(read.code);
     EXPECT_FALSE(read.code->lineNumbers().has_value());
-    ASSERT_TRUE(read.code->localVariables);
-    EXPECT_EQ(read.code->localVariables->size(), 1);
+    ASSERT_NE(read.code->localVariableList(), nullptr);
+    ASSERT_EQ(read.code->localVariableList()->size(), 1) << "the bad table leaves the good one";
+    EXPECT_EQ(read.code->localVariableList()->at(0).name.toStdString(), "args");
     const std::vector<RefCount<AttributeInfo>> others = read.code->otherAttributes();
     ASSERT_EQ(others.size(), 1U);
-    EXPECT_TRUE(others[0]->data->empty()) << "an empty body is kept empty";
+    EXPECT_TRUE(others[0]->bytes().empty()) << "an empty body is kept empty";
 }
 
 TEST(AttributeRecordsTest, TruncatedClassFileFailsTheRead) {
@@ -240,7 +286,7 @@ TEST(AttributeRecordsTest, InnerClassRecordsReadAndPrint) {
     for (std::int32_t i = 0; i < 3; ++i)
         EXPECT_EQ(stringToStdString(element<InnerClassInfo>(records, i).toString()),
                   expected[static_cast<std::size_t>(i)]);
-    EXPECT_TRUE(element<InnerClassInfo>(records, 1).outerClassName.isNull());
+    EXPECT_TRUE(element<InnerClassInfo>(records, 1).outerClassName().isNull());
 
     ClassBytes many;
     many.u2(40000);

@@ -251,7 +251,7 @@ TEST(ClassFileReaderTest, FieldConstantsExceptionsAndOtherAttributes) {
     EXPECT_EQ(call->getParameterCount(), 0);
     const auto signatureOf = [](const MethodInfo& method) {
         const antlr_improved::RefCount<AttributeInfo> signature(method.otherAttributes.at(0));
-        return std::string(signature->data->begin(), signature->data->end());
+        return std::string(signature->bytes());
     };
     EXPECT_EQ(signatureOf(*call), "<T:Ljava/lang/Object;>()TT;");
     const MethodInfo* odd = methodNamed(*cls, "odd");

@@ -61,6 +61,10 @@ TEST(ModifiedUtf8Test, DecodesEveryFormTheClassFileUses) {
          u"\uFFFDz"},
         {"four-byte form beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD"},
         {"empty", "", u""},
+        {"long ascii runs around a two-byte form", "java/lang/Stri\xC3\xA9ngBuilder$Inner",
+         u"java/lang/Stri\u00E9ngBuilder$Inner"},
+        {"pair after a run of eight bytes and more", "Ljava/util/\xF0\x9F\x98\x80;",
+         u"Ljava/util/\U0001F600;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(decodeModifiedUtf8(c.bytes), c.expected) << c.name;

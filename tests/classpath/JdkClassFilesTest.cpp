@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -125,6 +126,26 @@ ClassSummary readClass(BytesReader& in, std::size_t size, const std::string& whe
     return summary;
 }
 
+// The last LineNumberTable of a Code attribute's body, read here from the bytes themselves.
+std::optional<std::vector<CodeInfo::LineNumber>> rawLineNumbers(BytesReader body, const ConstPool& pool) {
+    body.readU4(); // max_stack, max_locals
+    body.readBytes(body.readU4());
+    body.readBytes(8U * body.readU2());
+    std::optional<std::vector<CodeInfo::LineNumber>> lines;
+    for (std::uint16_t count = body.readU2(); count > 0; --count) {
+        const String name = pool.getString(body.readU2());
+        BytesReader attribute = body.part(body.readU4());
+        if (name.value() != u"LineNumberTable")
+            continue;
+        lines.emplace(attribute.readU2());
+        for (CodeInfo::LineNumber& line : *lines) {
+            line.startPc = attribute.readU2();
+            line.lineNumber = attribute.readU2();
+        }
+    }
+    return lines;
+}
+
 // Reads the rest of a class file after this_class: every member and attribute, the Code and
 // InnerClasses attributes through their readers. Fails the test for an attribute that was skipped or
 // for bytes left over.
@@ -137,14 +158,16 @@ void readMembersAndAttributes(BytesReader& in, const ConstPool& pool, const std:
             ++seen;
             readAttribute(pool, in, [&](const String& name, std::uint32_t length, BytesReader& body) {
                 if (name.value() == u"Code") {
+                    BytesReader raw = body;
                     RefCount<CodeInfo> code = readCode(body, pool);
                     EXPECT_FALSE(code->bytecode().empty()) << where;
+                    EXPECT_EQ(code->lineNumbers(), rawLineNumbers(raw, pool)) << where;
                 } else if (name.value() == u"InnerClasses") {
                     const ArrayBase records = readInnerClasses(pool, body);
                     for (std::int32_t r = 0; r < records.size(); ++r)
                         EXPECT_FALSE(records.at(r)->toString().isNull()) << where;
                 } else {
-                    EXPECT_EQ(readOtherAttribute(name, length, body)->data->size(), length) << where;
+                    EXPECT_EQ(readOtherAttribute(name, length, body)->bytes().size(), length) << where;
                 }
                 EXPECT_TRUE(body.atEnd()) << where << " " << stringToStdString(name);
                 ++interpreted;

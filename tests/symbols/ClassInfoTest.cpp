@@ -152,6 +152,20 @@ TEST(LocalVariableListTest, EntriesReadBackAsAddedWithTheirTextsShared) {
     EXPECT_THROW(locals.entryText(-1), std::out_of_range);
 }
 
+TEST(LocalVariableListTest, AListOverRecordsKeptElsewhereCopiesThemBeforeItGrows) {
+    const LocalVariableList::Record kept[2] = {
+        {0, 4, 0, InternedPoolText::idOf(u"this"), InternedPoolText::idOf(u"Lpkg/Foo;")},
+        {1, 3, 1, InternedPoolText::idOf(u"n"), InternedPoolText::idOf(u"I")}};
+    LocalVariableList locals(kept, 2);
+    ASSERT_EQ(locals.size(), 2);
+    EXPECT_EQ(locals.entryText(1).toStdString(), "int n");
+    locals.add({2, 1, 2, String("d"), String("D")});
+    ASSERT_EQ(locals.size(), 3);
+    EXPECT_EQ(locals.entryText(0).toStdString(), "pkg.Foo this");
+    EXPECT_EQ(locals.entryText(2).toStdString(), "double d");
+    EXPECT_EQ(kept[1].name, InternedPoolText::idOf(u"n")) << "the records looked at stay as they were";
+}
+
 TEST(ClassInfoTest, MembersLeaveTheGlobalTableWithTheirClass) {
     const String fieldName("memberOfAGoneClass");
     const String methodName("methodOfAGoneClass");

@@ -97,7 +97,9 @@ TEST(MethodInfoTest, DescriptorsGiveUnnamedParametersAndUnreadableOnesThrow) {
     EXPECT_EQ(text(m->getDeclarationText(LSymbol::kWithoutSemicolon)),
               "void m(int a1, java.lang.String a2, long[][] a3)");
 
-    for (const char* bad : {"V", "(I", "(Q)V", "(I)"}) {
+    // The last ones have the parameters read above, so only their result types are read again.
+    for (const char* bad : {"V", "(I", "(Q)V", "(I)", "(ILjava/lang/String;[[J)", "(ILjava/lang/String;[[J)Q",
+                            "(ILjava/lang/String;[[J)VV", "(ILjava/lang/String;[[J)V)"}) {
         MethodRef unreadable(new MethodInfo(String("u"), JavaModifiers()));
         try {
             unreadable->setFromDescriptor(String(bad));
@@ -107,6 +109,30 @@ TEST(MethodInfoTest, DescriptorsGiveUnnamedParametersAndUnreadableOnesThrow) {
         }
         EXPECT_EQ(unreadable->getParameterCount(), 0) << bad;
     }
+}
+
+TEST(MethodInfoTest, MethodsWithTheSameParameterListShareItsTypes) {
+    struct Case {
+        const char* descriptor;
+        const char* display;
+        const char* result;
+    };
+    const std::vector<Case> cases{
+        {"(Ljava/util/Map$Entry;I)V", "m(java.util.Map.Entry, int)", "void"},
+        {"(Ljava/util/Map$Entry;I)[Ljava/lang/Object;", "m(java.util.Map.Entry, int)", "java.lang.Object[]"},
+        {"(Ljava/util/Map$Entry;J)Z", "m(java.util.Map.Entry, long)", "boolean"},
+        {"()J", "m()", "long"},
+    };
+    std::vector<MethodRef> read;
+    for (const Case& c : cases) {
+        read.emplace_back(new MethodInfo(String("m"), JavaModifiers()));
+        read.back()->setFromDescriptor(String(c.descriptor));
+        EXPECT_EQ(text(read.back()->getDisplayName()), c.display) << c.descriptor;
+        EXPECT_EQ(text(read.back()->returnType.toSourceString()), c.result) << c.descriptor;
+    }
+    EXPECT_EQ(read[0]->getParameterType(0), read[1]->getParameterType(0)) << "one list, read once";
+    EXPECT_NE(read[0]->getParameterType(0), read[2]->getParameterType(0));
+    EXPECT_EQ(read[3]->getParameterCount(), 0);
 }
 
 // Class-file methods keep their parameters as bare types until a symbol is asked for.
