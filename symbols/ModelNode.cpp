@@ -8,12 +8,12 @@
 #include <new>
 #include <utility>
 
-// Millions of nodes stay with the open files: a plain node is six words.
-static_assert(sizeof(ModelNode) == 48, "a syntax-tree node grew");
+// Millions of nodes stay with the open files: a plain node is five words.
+static_assert(sizeof(ModelNode) == 40, "a syntax-tree node grew");
 
 ModelNode::ModelNode(Form form)
     // Type 0, the runtime's invalid type, until the node is initialised.
-    : downAndForm_(static_cast<std::uint64_t>(form) << kPointerBits), parentAndType_(0) {
+    : form_(static_cast<std::uint16_t>(form)) {
     if (isRanged())
         new (&extent()) Extent();
     if (ownsText())
@@ -60,7 +60,7 @@ void ModelNode::copyContent(const ModelNode& other) {
 
 void ModelNode::setType(int type) {
     assert(type == static_cast<std::int16_t>(type));
-    storeHigh(parentAndType_, static_cast<std::uint16_t>(type));
+    type_ = static_cast<std::int16_t>(type);
 }
 
 void ModelNode::setText(std::string_view text) {
@@ -98,11 +98,6 @@ void ModelNode::setEnd(int line, int column) {
     extent().endColumn = column;
 }
 
-void ModelNode::pointerBeyondBits(std::uintptr_t pointer) {
-    std::fprintf(stderr, "syntax-tree node: address %p beyond 48 bits\n", reinterpret_cast<void*>(pointer));
-    std::abort();
-}
-
 int ModelNode::firstChildPosition(int ModelNode::*position) const {
     // A loop down the first children: a chain of positionless nodes may be long.
     for (const ModelNode* child = firstChild(); child != nullptr; child = child->firstChild())
@@ -122,12 +117,12 @@ void ModelNode::setFirstChild(NodeRef child) {
 }
 
 void ModelNode::setNextSibling(NodeRef next) {
-    if (ModelNode* old = right_) {
+    if (ModelNode* old = nextSibling()) {
         if (old->getPreviousSibling() == this)
             old->setPreviousSibling(nullptr);
         setParentOfSiblings(old, nullptr);
     }
-    right_ = next.get();
+    setNextSiblingLink(next.get());
     if (ModelNode* n = next.get()) {
         n->setPreviousSibling(this);
         setParentOfSiblings(n, getParent());
@@ -142,25 +137,26 @@ void ModelNode::addChild(NodeRef child) {
         setFirstChild(child);
         return;
     }
-    while (last->right_ != nullptr)
-        last = last->right_;
+    while (ModelNode* next = last->nextSibling())
+        last = next;
     last->setNextSibling(child);
 }
 
 int ModelNode::getNumberOfChildren() const {
     int count = 0;
-    for (const ModelNode* child = firstChild(); child != nullptr; child = child->right_)
+    for (const ModelNode* child = firstChild(); child != nullptr; child = child->nextSibling())
         ++count;
     return count;
 }
 
 void ModelNode::setParentOfSiblings(ModelNode* first, ModelNode* parent) {
-    for (ModelNode* t = first; t != nullptr; t = t->right_)
-        t->setParent(parent);
+    const std::uint32_t up = SyntaxTreePages::linkOf(parent);
+    for (ModelNode* t = first; t != nullptr; t = t->nextSibling())
+        t->up_ = up;
 }
 
 ModelNode::ModelLinks ModelNode::modelLinks() const {
-    const std::uintptr_t links = static_cast<std::uintptr_t>(linksAndTextHigh_ & kPointerMask);
+    const std::uintptr_t links = links_;
     switch (links & kTagMask) {
     case kUnitTag:
         return {nullptr, reinterpret_cast<CodeUnit*>(links & ~kTagMask)};
@@ -174,7 +170,7 @@ ModelNode::ModelLinks ModelNode::modelLinks() const {
 void ModelNode::setModelLinks(LSymbol* symbol, CodeUnit* unit) {
     assert(((reinterpret_cast<std::uintptr_t>(symbol) | reinterpret_cast<std::uintptr_t>(unit)) & kTagMask) ==
            0);
-    const std::uintptr_t links = static_cast<std::uintptr_t>(linksAndTextHigh_ & kPointerMask);
+    const std::uintptr_t links = links_;
     if ((links & kTagMask) == kPairTag) {
         ModelLinks* pair = reinterpret_cast<ModelLinks*>(links & ~kTagMask);
         if (symbol != nullptr && unit != nullptr) {
@@ -184,12 +180,11 @@ void ModelNode::setModelLinks(LSymbol* symbol, CodeUnit* unit) {
         delete pair;
     }
     if (symbol != nullptr && unit != nullptr)
-        storePointer(linksAndTextHigh_,
-                     reinterpret_cast<std::uintptr_t>(new ModelLinks{symbol, unit}) | kPairTag);
+        links_ = reinterpret_cast<std::uintptr_t>(new ModelLinks{symbol, unit}) | kPairTag;
     else if (unit != nullptr)
-        storePointer(linksAndTextHigh_, reinterpret_cast<std::uintptr_t>(unit) | kUnitTag);
+        links_ = reinterpret_cast<std::uintptr_t>(unit) | kUnitTag;
     else
-        storePointer(linksAndTextHigh_, reinterpret_cast<std::uintptr_t>(symbol));
+        links_ = reinterpret_cast<std::uintptr_t>(symbol);
 }
 
 void ModelNode::setDeclaringSymbol(LSymbol* symbol) {

@@ -284,7 +284,7 @@ TEST(TNodeTest, LongAndDeepTreesAreReleased) {
             last->setNextSibling(next);
             last = next;
             if (i == kCount / 2)
-                keptSibling = KeptNode(next, tree);
+                keptSibling = KeptNode(next);
         }
         NodeRef deep = node(*tree, 151, "+");
         NodeRef outer = deep;
@@ -294,7 +294,7 @@ TEST(TNodeTest, LongAndDeepTreesAreReleased) {
             outer->setFirstChild(inner);
             outer = inner;
             if (i == kCount / 2)
-                keptChild = KeptNode(inner, tree);
+                keptChild = KeptNode(inner);
         }
         list->setNextSibling(deep);
     }
@@ -321,12 +321,12 @@ TEST(TNodeDeathTest, ANodeReadAfterItsReleaseIsReported) {
             TNode* released = nullptr;
             {
                 SyntaxTree::Ref tree = SyntaxTree::create();
-                KeptNode kept(node(*tree, 5, "gone"), tree);
+                KeptNode kept(node(*tree, 5, "gone"));
                 released = TNode::from(kept.get());
             }
             std::printf("%d\n", released->getType());
         },
-        "heap-use-after-free");
+        "use-after-poison");
 }
 #endif
 
