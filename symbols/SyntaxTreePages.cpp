@@ -6,14 +6,10 @@
 #include <cstdlib>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
+// Free pages are poisoned under the address sanitizer (the macros do nothing without it).
 #include <sanitizer/asan_interface.h>
+#if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
-#define TALVOR_POISON(block, size) __asan_poison_memory_region((block), (size))
-#define TALVOR_UNPOISON(block, size) __asan_unpoison_memory_region((block), (size))
-#else
-#define TALVOR_POISON(block, size) ((void)(block), (void)(size))
-#define TALVOR_UNPOISON(block, size) ((void)(block), (void)(size))
 #endif
 
 namespace {
@@ -71,7 +67,7 @@ void* SyntaxTreePages::take() {
     if (base_ == nullptr)
         reserve();
     if (FreePage* page = freePages) {
-        TALVOR_UNPOISON(page, kPageSize);
+        ASAN_UNPOISON_MEMORY_REGION(page, kPageSize);
         freePages = page->next;
         return page;
     }
@@ -100,7 +96,7 @@ void SyntaxTreePages::give(void* first, std::size_t nextOffset) {
         auto* free = reinterpret_cast<FreePage*>(page);
         free->next = freePages;
         freePages = free;
-        TALVOR_POISON(page, kPageSize);
+        ASAN_POISON_MEMORY_REGION(page, kPageSize);
         page = next;
     }
 }
