@@ -5,15 +5,27 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <utility>
 
-// Millions of nodes stay with the open files: a plain node is five words.
-static_assert(sizeof(ModelNode) == 40, "a syntax-tree node grew");
+// Millions of nodes stay with the open files: a plain node is four words.
+static_assert(sizeof(ModelNode) == 32, "a syntax-tree node grew");
+
+namespace {
+
+// The columns that do not fit a node, by node, for each tree that has any (rare: a line of
+// thousands of characters); one lock for all.
+std::mutex& wideColumnsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
 
 ModelNode::ModelNode(Form form)
     // Type 0, the runtime's invalid type, until the node is initialised.
-    : form_(static_cast<std::uint16_t>(form)) {
+    : formAndColumn_(static_cast<std::uint16_t>(static_cast<unsigned>(form) << kFormShift)) {
     if (isRanged())
         new (&extent()) Extent();
     if (ownsText())
@@ -53,7 +65,7 @@ void ModelNode::copyContent(const ModelNode& other) {
     else
         setTextId(other.textId());
     line_ = other.line_;
-    column_ = other.column_;
+    setColumn(other.ownColumn());
     if (isRanged() && other.isRanged())
         extent() = other.extent();
 }
@@ -98,12 +110,34 @@ void ModelNode::setEnd(int line, int column) {
     extent().endColumn = column;
 }
 
-int ModelNode::firstChildPosition(int ModelNode::*position) const {
+int ModelNode::firstChildLine() const {
     // A loop down the first children: a chain of positionless nodes may be long.
     for (const ModelNode* child = firstChild(); child != nullptr; child = child->firstChild())
-        if (child->*position != 0)
-            return child->*position;
+        if (child->line_ != 0)
+            return child->line_;
     return 0;
+}
+
+int ModelNode::firstChildColumn() const {
+    for (const ModelNode* child = firstChild(); child != nullptr; child = child->firstChild())
+        if (const int column = child->ownColumn(); column != 0)
+            return column;
+    return 0;
+}
+
+void ModelNode::setWideColumn(int column) {
+    SyntaxTree* tree = SyntaxTree::of(this);
+    if (tree == nullptr)
+        outsideTree(this);
+    formAndColumn_ |= kColumnMask;
+    const std::lock_guard lock(wideColumnsMutex());
+    tree->wideColumns()[SyntaxTreePages::linkOf(this)] = column;
+}
+
+int ModelNode::wideColumn() const {
+    const SyntaxTree* tree = SyntaxTree::of(this);
+    const std::lock_guard lock(wideColumnsMutex());
+    return tree->wideColumns().at(SyntaxTreePages::linkOf(this));
 }
 
 void ModelNode::setFirstChild(NodeRef child) {
@@ -155,36 +189,21 @@ void ModelNode::setParentOfSiblings(ModelNode* first, ModelNode* parent) {
         t->up_ = up;
 }
 
-ModelNode::ModelLinks ModelNode::modelLinks() const {
-    const std::uintptr_t links = links_;
-    switch (links & kTagMask) {
-    case kUnitTag:
-        return {nullptr, reinterpret_cast<CodeUnit*>(links & ~kTagMask)};
-    case kPairTag:
-        return *reinterpret_cast<const ModelLinks*>(links & ~kTagMask);
-    default:
-        return {reinterpret_cast<LSymbol*>(links), nullptr};
+void ModelNode::setModelLinks(LSymbol* symbol, CodeUnit* unit) {
+    if (links_ == 0) {
+        if (symbol == nullptr && unit == nullptr)
+            return;
+        SyntaxTree* tree = SyntaxTree::of(this);
+        if (tree == nullptr)
+            outsideTree(this);
+        links_ = SyntaxTreePages::linkOf(new (tree->allocate(sizeof(ModelLinks))) ModelLinks{});
     }
+    *SyntaxTreePages::nodeAt<ModelLinks>(links_) = {symbol, unit};
 }
 
-void ModelNode::setModelLinks(LSymbol* symbol, CodeUnit* unit) {
-    assert(((reinterpret_cast<std::uintptr_t>(symbol) | reinterpret_cast<std::uintptr_t>(unit)) & kTagMask) ==
-           0);
-    const std::uintptr_t links = links_;
-    if ((links & kTagMask) == kPairTag) {
-        ModelLinks* pair = reinterpret_cast<ModelLinks*>(links & ~kTagMask);
-        if (symbol != nullptr && unit != nullptr) {
-            *pair = {symbol, unit};
-            return;
-        }
-        delete pair;
-    }
-    if (symbol != nullptr && unit != nullptr)
-        links_ = reinterpret_cast<std::uintptr_t>(new ModelLinks{symbol, unit}) | kPairTag;
-    else if (unit != nullptr)
-        links_ = reinterpret_cast<std::uintptr_t>(unit) | kUnitTag;
-    else
-        links_ = reinterpret_cast<std::uintptr_t>(symbol);
+void ModelNode::outsideTree(const ModelNode* node) {
+    std::fprintf(stderr, "syntax-tree node %p in no tree\n", static_cast<const void*>(node));
+    std::abort();
 }
 
 void ModelNode::setDeclaringSymbol(LSymbol* symbol) {

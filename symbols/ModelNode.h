@@ -26,7 +26,7 @@ public:
     ModelNode(const ModelNode&) = delete;
     ModelNode& operator=(const ModelNode&) = delete;
 
-    Form form() const { return static_cast<Form>(form_); }
+    Form form() const { return static_cast<Form>((formAndColumn_ >> kFormShift) & kFormMask); }
     bool isRanged() const { return (static_cast<unsigned>(form()) & 1U) != 0; }
     bool ownsText() const { return form() == Form::rangedOwnText; }
 
@@ -63,13 +63,27 @@ public:
     ModelNode* getPreviousSibling() const { return SyntaxTreePages::nodeAt<ModelNode>(left_); }
 
     // Own position, or when 0 the first child's (down the chain of first children); 0 = none.
-    int getLine() const { return line_ != 0 ? line_ : firstChildPosition(&ModelNode::line_); }
-    int getColumn() const { return column_ != 0 ? column_ : firstChildPosition(&ModelNode::column_); }
+    int getLine() const { return line_ != 0 ? line_ : firstChildLine(); }
+    int getColumn() const {
+        const int column = ownColumn();
+        return column != 0 ? column : firstChildColumn();
+    }
     void setLine(int line) { line_ = line; }
-    void setColumn(int column) { column_ = column; }
+    void setColumn(int column) {
+        if (column < 0 || column >= static_cast<int>(kWideColumn)) [[unlikely]] {
+            setWideColumn(column);
+            return;
+        }
+        formAndColumn_ = (formAndColumn_ & ~kColumnMask) | static_cast<std::uint16_t>(column);
+    }
     // The position without the fallback.
     int ownLine() const { return line_; }
-    int ownColumn() const { return column_; }
+    int ownColumn() const {
+        const unsigned column = formAndColumn_ & kColumnMask;
+        if (column == kWideColumn) [[unlikely]]
+            return wideColumn();
+        return static_cast<int>(column);
+    }
 
     // Where the first and the last token of the construct begin; 0 for a plain node, whose
     // setters do nothing.
@@ -127,27 +141,38 @@ private:
     static void destroyOwnedText(void* node);
 
     // The first own position down the chain of first children; 0 when none has one.
-    int firstChildPosition(int ModelNode::*position) const;
+    int firstChildLine() const;
+    int firstChildColumn() const;
+    // Columns past the node's 14 bits (and negative ones) are kept by the node's tree.
+    void setWideColumn(int column);
+    int wideColumn() const;
+    [[noreturn]] static void outsideTree(const ModelNode* node);
     void setParent(ModelNode* parent) { up_ = SyntaxTreePages::linkOf(parent); }
     void setPreviousSibling(ModelNode* previous) { left_ = SyntaxTreePages::linkOf(previous); }
     void setFirstChildLink(ModelNode* child) { down_ = SyntaxTreePages::linkOf(child); }
     void setNextSiblingLink(ModelNode* next) { right_ = SyntaxTreePages::linkOf(next); }
 
-    // Both raw model links in one pointer, since a node rarely has either and hardly ever both: a
-    // symbol pointer as it is, a statement unit's with kUnitTag, or with kPairTag a ModelLinks
-    // block of the node's own that holds both (freed when either link is cleared).
+    // The symbol and the statement unit a node was made into; a node that gets either gets a
+    // block of its own in its tree's arena, and keeps it when the links are cleared.
     struct ModelLinks {
         LSymbol* symbol;
         CodeUnit* unit;
     };
-    static constexpr std::uintptr_t kUnitTag = 1;
-    static constexpr std::uintptr_t kPairTag = 2;
-    static constexpr std::uintptr_t kTagMask = 3;
-    ModelLinks modelLinks() const;
+    ModelLinks modelLinks() const {
+        if (links_ == 0)
+            return {nullptr, nullptr};
+        return *SyntaxTreePages::nodeAt<const ModelLinks>(links_);
+    }
     void setModelLinks(LSymbol* symbol, CodeUnit* unit);
 
-    // Millions of nodes stay with the open files: the links to other nodes are 32-bit numbers in
-    // the pages of all trees (SyntaxTreePages), 0 for none.
+    // Millions of nodes stay with the open files, so a node is four words: the links to other
+    // nodes and to its model links are 32-bit numbers in the pages of all trees
+    // (SyntaxTreePages), 0 for none; the form shares 16 bits with the column.
+    static constexpr unsigned kFormShift = 14;
+    static constexpr unsigned kFormMask = 3;
+    static constexpr std::uint16_t kColumnMask = (1U << kFormShift) - 1;
+    static constexpr unsigned kWideColumn = kColumnMask;
+
     std::uint32_t down_ = 0;
     std::uint32_t right_ = 0;
     std::uint32_t up_ = 0;
@@ -155,10 +180,9 @@ private:
     std::uint32_t textId_ = 0;
     // The vocabularies' types all fit in 16 bits (checked where a type is set in debug builds).
     std::int16_t type_ = 0;
-    std::uint16_t form_;
-    std::uintptr_t links_ = 0;
+    std::uint16_t formAndColumn_;
     int line_ = 0;
-    int column_ = 0;
+    std::uint32_t links_ = 0;
 };
 
 // The node behind a handle; kept for the model code that asked for the model side of a node.

@@ -26,3 +26,9 @@ void SyntaxTree::addPage() {
     end_ = reinterpret_cast<char*>(page) + kPageSize;
     bytesReserved_ += kPageSize;
 }
+
+std::unordered_map<std::uint32_t, int>& SyntaxTree::wideColumns() const {
+    if (!wideColumns_)
+        wideColumns_ = std::make_unique<std::unordered_map<std::uint32_t, int>>();
+    return *wideColumns_;
+}

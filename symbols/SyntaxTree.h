@@ -11,6 +11,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,6 +63,10 @@ public:
     // trailing storage has a destructor to run.
     void addFinalizer(void (*finalize)(void*), void* object);
 
+    // The columns of this tree's nodes that do not fit a node, by the node's link number; for
+    // ModelNode, under its lock.
+    std::unordered_map<std::uint32_t, int>& wideColumns() const;
+
     // Bytes handed out, and bytes of the pages that hold them.
     std::size_t bytesUsed() const { return bytesUsed_; }
     std::size_t bytesReserved() const { return bytesReserved_; }
@@ -95,6 +101,7 @@ private:
     std::size_t bytesUsed_ = 0;
     std::size_t bytesReserved_ = 0;
     std::vector<Finalizer> finalizers_;
+    mutable std::unique_ptr<std::unordered_map<std::uint32_t, int>> wideColumns_;
 };
 
 // A counted reference to a tree.

@@ -1,8 +1,8 @@
 #pragma once
 
 // The pages of all syntax trees of the process, in one reserved range of addresses: a node's
-// links to other nodes are 32-bit numbers of 8-byte units from the range's start (a node is 40
-// bytes, not 64 with full pointers), and a page starts at a multiple of its size, so that its
+// links to other nodes are 32-bit numbers of 8-byte units from the range's start (a node is 32
+// bytes, not 56 with full pointers), and a page starts at a multiple of its size, so that its
 // header, and through it the node's tree, is found from a node's address.
 
 #include <cstddef>

@@ -28,9 +28,9 @@ TEST(SyntaxTreeTest, NodesOfEachFormTakeTheirSizeInAlignedPages) {
     const struct {
         ModelNode::Form form;
         std::size_t bytes;
-    } forms[] = {{ModelNode::Form::plain, 40},
-                 {ModelNode::Form::ranged, 56},
-                 {ModelNode::Form::rangedOwnText, 56 + sizeof(std::string)}};
+    } forms[] = {{ModelNode::Form::plain, 32},
+                 {ModelNode::Form::ranged, 48},
+                 {ModelNode::Form::rangedOwnText, 48 + sizeof(std::string)}};
     std::size_t used = 0;
     for (const auto& f : forms) {
         FormNode* node = FormNode::make(*tree, f.form);
