@@ -8,6 +8,7 @@
 // usage: bench-source-model [FOLDER]   (default: java.base from the JDK's src.zip, unpacked to a
 //                                       temporary folder with unzip and removed afterwards)
 
+#include "bench/BenchMemory.h"
 #include "bench/JavaBaseSources.h"
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
@@ -18,6 +19,7 @@
 #include <antlr/ANTLRException.hpp>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -65,6 +67,14 @@ double threadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// This thread's minor page faults: on a virtual machine a fault on fresh memory can cost
+// microseconds, so a pass that keeps what it allocates pays for its bytes a second time.
+long threadMinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 // The lines of the files (reading them also fills the page cache).
 long long countLines(const std::vector<fs::path>& files) {
     long long lines = 0;
@@ -104,6 +114,8 @@ double percentile(const std::vector<double>& sorted, double share) {
 struct Pass {
     double seconds = 0;
     double cpuSeconds = 0;
+    long minorFaults = 0;
+    double heapGrowthMb = 0;
     long long errors = 0;
     long failed = 0;
 };
@@ -111,6 +123,8 @@ struct Pass {
 // The lexer and parser alone, reading each file from disk as the driver does.
 Pass parseOnly(const std::vector<fs::path>& files) {
     Pass pass;
+    const long faultsStart = threadMinorFaults();
+    const std::size_t heapStart = bench::heapBytes();
     const auto start = Clock::now();
     const double cpuStart = threadCpuSeconds();
     for (const fs::path& file : files) {
@@ -125,12 +139,16 @@ Pass parseOnly(const std::vector<fs::path>& files) {
     }
     pass.seconds = secondsSince(start);
     pass.cpuSeconds = threadCpuSeconds() - cpuStart;
+    pass.minorFaults = threadMinorFaults() - faultsStart;
+    pass.heapGrowthMb = (static_cast<double>(bench::heapBytes()) - static_cast<double>(heapStart)) / 1e6;
     return pass;
 }
 
 // The whole driver, every model kept (filed in its package) as a project's open sources are.
 Pass parseModels(const std::vector<fs::path>& files, std::vector<std::unique_ptr<JavaSourceFile>>& models) {
     Pass pass;
+    const long faultsStart = threadMinorFaults();
+    const std::size_t heapStart = bench::heapBytes();
     const auto start = Clock::now();
     const double cpuStart = threadCpuSeconds();
     for (currentFile = 0; currentFile < files.size(); ++currentFile) {
@@ -147,6 +165,8 @@ Pass parseModels(const std::vector<fs::path>& files, std::vector<std::unique_ptr
     }
     pass.seconds = secondsSince(start);
     pass.cpuSeconds = threadCpuSeconds() - cpuStart;
+    pass.minorFaults = threadMinorFaults() - faultsStart;
+    pass.heapGrowthMb = (static_cast<double>(bench::heapBytes()) - static_cast<double>(heapStart)) / 1e6;
     return pass;
 }
 
@@ -190,7 +210,8 @@ int main(int argc, char** argv) {
         std::cout << name << ": " << pass.seconds << " s (CPU " << pass.cpuSeconds << " s), "
                   << static_cast<long>(files.size() / pass.seconds) << " files/s, "
                   << static_cast<long>(static_cast<double>(lines) / pass.seconds) << " lines/s, "
-                  << pass.errors << " syntax errors, " << pass.failed << " failed\n";
+                  << pass.errors << " syntax errors, " << pass.failed << " failed; " << pass.minorFaults
+                  << " minor page faults, heap grew " << pass.heapGrowthMb << " MB\n";
     };
     report("lexer and parser alone", parsed);
     report("whole driver", modelled);

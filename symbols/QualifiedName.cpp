@@ -1,6 +1,7 @@
 #include "symbols/QualifiedName.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -37,36 +38,75 @@ struct TextHash {
     }
 };
 
-// The class names read from descriptors, by their internal text: a whole JDK names a few tens of
-// thousands of classes in hundreds of thousands of places. The table's own reference makes every
-// name that shares the parts copy them before a change; names only the table holds are swept out
-// as it grows.
-class DescriptorNames {
+// Names by a text that determines their parts: the internal text of a descriptor's class name (a
+// whole JDK names a few tens of thousands of classes in hundreds of thousands of places), or the
+// parts of a source type as written (a source tree names the same few types in most declarations).
+// The table's own reference makes every name that shares the parts copy them before a change;
+// names only the table holds are swept out as it grows.
+template <class Char>
+class SharedParts {
 public:
-    std::shared_ptr<const std::vector<std::u16string>> find(std::u16string_view text) {
+    using Parts = std::vector<std::u16string>;
+    using Text = std::basic_string<Char>;
+    using View = std::basic_string_view<Char>;
+
+    // `make` fills the parts of a text met for the first time.
+    template <class Make>
+    std::shared_ptr<const Parts> find(View text, Make make) {
         std::lock_guard<std::mutex> holder(mutex_);
         auto found = names_.find(text);
         if (found != names_.end())
             return found->second;
-        auto parts = std::make_shared<std::vector<std::u16string>>();
-        splitInto(std::u16string(text), true, *parts);
-        names_.emplace(std::u16string(text), parts);
+        auto parts = std::make_shared<Parts>();
+        make(*parts);
+        names_.emplace(Text(text), parts);
         if (names_.size() >= 2 * swept_)
             sweep();
         return parts;
     }
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(View text) const noexcept { return std::hash<View>()(text); }
+    };
+
     void sweep() {
         std::erase_if(names_, [](const auto& entry) { return entry.second.use_count() == 1; });
         swept_ = std::max<std::size_t>(names_.size(), 1024);
     }
 
     std::mutex mutex_;
-    std::unordered_map<std::u16string, std::shared_ptr<const std::vector<std::u16string>>, TextHash,
-                       std::equal_to<>>
-        names_;
+    std::unordered_map<Text, std::shared_ptr<const Parts>, Hash, std::equal_to<>> names_;
     std::size_t swept_ = 1024;
+};
+
+// The names this thread met last, by hash, in front of a shared table: the class readers of a JDK
+// load ask for the same few thousand names on several threads at once, and would otherwise queue on
+// the table's mutex.
+template <class Char>
+class RecentParts {
+public:
+    using Parts = std::vector<std::u16string>;
+
+    template <class Make>
+    std::shared_ptr<const Parts> find(SharedParts<Char>& table, std::basic_string_view<Char> text,
+                                      Make make) {
+        Recent& slot = recent_[std::hash<std::basic_string_view<Char>>()(text) % kRecentSlots];
+        if (!slot.parts || slot.text != text) {
+            slot.parts = table.find(text, make);
+            slot.text.assign(text);
+        }
+        return slot.parts;
+    }
+
+private:
+    struct Recent {
+        std::basic_string<Char> text;
+        std::shared_ptr<const Parts> parts;
+    };
+    static constexpr std::size_t kRecentSlots = 1024;
+    std::vector<Recent> recent_ = std::vector<Recent>(kRecentSlots);
 };
 
 } // namespace
@@ -102,27 +142,38 @@ QualifiedName QualifiedName::readDescriptorClassName(const String& descriptor, i
 }
 
 QualifiedName QualifiedName::readDescriptorClassName(std::u16string_view text, int& position, int end) {
-    static DescriptorNames* const names = new DescriptorNames();
+    static SharedParts<char16_t>* const names = new SharedParts<char16_t>();
+    thread_local RecentParts<char16_t> recent;
     const int limit = std::min<int>(end, static_cast<int>(text.size()));
     const int start = position;
     while (position < limit && text[position] != u';')
         ++position;
     const std::u16string_view internal = text.substr(start, position - start);
-    // The names this thread met last, by hash: the class readers of a JDK load ask for the same few
-    // thousand names on several threads at once, and would otherwise queue on the table's mutex.
-    struct Recent {
-        std::u16string text;
-        std::shared_ptr<const std::vector<std::u16string>> parts;
-    };
-    static constexpr std::size_t kRecentSlots = 1024;
-    thread_local std::vector<Recent> recent(kRecentSlots);
-    Recent& slot = recent[TextHash{}(internal) % kRecentSlots];
-    if (!slot.parts || slot.text != internal) {
-        slot.parts = names->find(internal);
-        slot.text.assign(internal);
+    QualifiedName name;
+    name.parts_ = recent.find(*names, internal,
+                              [internal](Parts& parts) { splitInto(std::u16string(internal), true, parts); });
+    return name;
+}
+
+QualifiedName QualifiedName::fromSourceParts(const std::string_view* texts, std::size_t count) {
+    static SharedParts<char>* const names = new SharedParts<char>();
+    thread_local RecentParts<char> recent;
+    thread_local std::string key;
+    // Each part with its length in front: a key that no other list of parts gives.
+    key.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto length = static_cast<std::uint32_t>(texts[i].size());
+        key.append(reinterpret_cast<const char*>(&length), sizeof length);
+        key.append(texts[i]);
     }
     QualifiedName name;
-    name.parts_ = slot.parts;
+    if (count == 0)
+        return name;
+    name.parts_ = recent.find(*names, std::string_view(key), [texts, count](Parts& parts) {
+        parts.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            parts.push_back(String(std::string(texts[i])).value());
+    });
     return name;
 }
 

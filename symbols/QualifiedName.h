@@ -28,6 +28,9 @@ public:
     // The same as QualifiedName(internalName, true), with the parts shared as readDescriptorClassName
     // shares them (most classes name java/lang/Object; a class file's own name is named by others).
     static QualifiedName fromInternalName(const String& internalName);
+    // The name of a source type from the texts of its parts as written (UTF-8), its parts shared
+    // with every equal name made so far that is still in use.
+    static QualifiedName fromSourceParts(const std::string_view* texts, std::size_t count);
 
     // Replaces the last part by its '$'-split (Map$Entry becomes Map, Entry). Needs at least one part.
     void splitLastPart();

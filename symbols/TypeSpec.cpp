@@ -5,7 +5,8 @@
 
 #include <array>
 #include <cctype>
-#include <stack>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -248,7 +249,9 @@ TypeSpec TypeSpec::fromTypeNode(const NodeRef& node, bool nodeIsType) {
         argumentsNode = findTypeArguments(current);
     } else {
         type.kind_ = Reference;
-        std::stack<NodeRef> rightParts;
+        // The parts right of the leftmost one, last part first.
+        thread_local std::vector<NodeRef> rightParts;
+        rightParts.clear();
         NodeRef lastPart;
         while (current->getType() == ModelTokenTypes::DOT) {
             NodeRef left = current->getFirstChild();
@@ -260,17 +263,18 @@ TypeSpec TypeSpec::fromTypeNode(const NodeRef& node, bool nodeIsType) {
             if (right) {
                 if (rightParts.empty())
                     lastPart = right;
-                rightParts.push(right);
+                rightParts.push_back(right);
             }
             current = left;
         }
-        type.name_.append(String(current->getText()).value());
+        thread_local std::vector<std::string_view> texts;
+        texts.clear();
+        texts.push_back(current->textView());
+        for (auto part = rightParts.rbegin(); part != rightParts.rend(); ++part)
+            texts.push_back((*part)->textView());
+        type.name_ = QualifiedName::fromSourceParts(texts.data(), texts.size());
         // The arguments belong to the last name part; a name whose last part has none keeps those
         // written after its leftmost part (Outer<K>.Inner).
-        while (!rightParts.empty()) {
-            type.name_.append(String(rightParts.top()->getText()).value());
-            rightParts.pop();
-        }
         if (lastPart) {
             NodeRef next = lastPart->getNextSibling();
             if (next && next->getType() == ModelTokenTypes::TYPE_ARGUMENTS)

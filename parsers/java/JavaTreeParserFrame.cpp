@@ -123,6 +123,15 @@ void JavaTreeParserFrame::reset(CodeUnit* scope) {
     pendingAnnotations.clear();
 }
 
+int JavaTreeParserFrame::utf16Length(std::string_view text) const {
+    // Names are ASCII nearly always: their length is their byte count.
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return toModelString(std::string(text)).length();
+    }
+    return static_cast<int>(text.size());
+}
+
 String JavaTreeParserFrame::toModelString(const std::string& text) const {
     return String(text, static_cast<unsigned>(codePage));
 }
@@ -368,6 +377,8 @@ void JavaTreeParserFrame::addFieldToClass(const FieldRef& field) {
     ClassDef* cls = currentClass();
     if (cls == nullptr)
         return;
+    // Nothing but the walk holds the fresh field: a new slot takes it instead of a copy.
+    field->adoptWhenNew = true;
     const FieldRef stored = cls->addField(field);
     if (stored)
         linkDeclaringNode(*stored);
@@ -385,6 +396,7 @@ void JavaTreeParserFrame::addEnumConstant(const NodeRef& name) {
     antlr_improved::RefCount<FieldInfo> constant(new FieldInfo(toModelString(name->getText()), modifiers,
                                                                TypeSpec::fromNameParts(cls->qualifiedName)));
     setDeclarationInfo(*constant, name);
+    constant->adoptWhenNew = true;
     constant = cls->addField(constant);
     if (constant)
         linkDeclaringNode(*constant);
@@ -473,6 +485,7 @@ JavaTreeParserFrame::StatementRef JavaTreeParserFrame::addStatement(JavaStatemen
 void JavaTreeParserFrame::addLocalVariable(JavaStatement* parent, const FieldRef& variable) {
     if (parent == nullptr || !variable)
         return;
+    variable->adoptWhenNew = true;
     const FieldRef stored = parent->addLocalVariable(variable);
     if (stored && stored->declaringNode)
         linkDeclaringNode(*stored);
@@ -496,7 +509,7 @@ void JavaTreeParserFrame::setDeclarationInfo(CommonInfo& symbol, const NodeRef& 
     if (tnode != nullptr) {
         symbol.line = tnode->getLine();
         symbol.column = tnode->getColumn();
-        symbol.nameLength = toModelString(tnode->getText()).length();
+        symbol.nameLength = utf16Length(tnode->textView());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <antlr/TreeParser.hpp>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
     void reset(CodeUnit* scope);
 
     String toModelString(const std::string& text) const;
+    // UTF-16 units of a node text, as toModelString(text).length() counts them.
+    int utf16Length(std::string_view text) const;
     // "a.b.c" of a name subtree; empty for null and error nodes. Type arguments are not read.
     String getDottedName(const NodeRef& node) const;
 
