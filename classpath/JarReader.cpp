@@ -378,16 +378,21 @@ bool JarReader::setIndexEnabled(bool on) {
 
 bool JarReader::releaseUse(platform::SyncObject& cacheMutex) {
     bool last = false;
-    bool deleteNow = false;
     {
         platform::SingleLock lock(cacheMutex, true);
         last = useCount == 1;
-        deleteNow = last && closePending;
-        if (useCount > 0)
-            --useCount;
     }
+    // Closed while still counted: a cache that drops this reader meanwhile only marks it, so it
+    // is never deleted under this close.
     if (last && zipHandle != nullptr)
         close(); // cached readers keep no file open between uses
+    bool deleteNow = false;
+    {
+        platform::SingleLock lock(cacheMutex, true);
+        if (useCount > 0)
+            --useCount;
+        deleteNow = useCount == 0 && closePending;
+    }
     JarAccessMutex().unlock();
     return deleteNow;
 }

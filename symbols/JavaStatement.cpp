@@ -74,10 +74,7 @@ void insertDeclaredBefore(const ArrayBase& entries, const LSymbol& probe, Symbol
 
 JavaStatement::JavaStatement() = default;
 
-JavaStatement::JavaStatement(bool opensScope) : opensScope_(opensScope) {
-    if (opensScope)
-        scopeTables = std::make_unique<StatementScopeTables>();
-}
+JavaStatement::JavaStatement(bool opensScope) : opensScope_(opensScope) {}
 
 JavaStatement::~JavaStatement() {
     releaseDeclaringNode();
@@ -167,7 +164,20 @@ CodeUnit* JavaStatement::findBlockThroughStatements(int line, int column) const 
 }
 
 SymbolsTable& JavaStatement::getLocalTable() {
-    return scopeTables ? scopeTables->variableTable : CodeUnit::getLocalTable();
+    return opensScope_ ? tables().variableTable : CodeUnit::getLocalTable();
+}
+
+StatementScopeTables* JavaStatement::getScopeTables() const {
+    return opensScope_ ? &tables() : nullptr;
+}
+
+StatementScopeTables& JavaStatement::tables() const {
+    if (!scopeTables) {
+        scopeTables = std::make_unique<StatementScopeTables>();
+        if (localsChained_)
+            scopeTables->variableTable.setChained(&SymbolsTable::global());
+    }
+    return *scopeTables;
 }
 
 bool JavaStatement::isStatement() const {
@@ -201,7 +211,7 @@ void JavaStatement::collectMembers(SymbolsTable& result, SignatureSet&, VisitedU
 }
 
 SymbolsTable* JavaStatement::getLookupScopes() {
-    return scopeTables ? &scopeTables->classTable : nullptr;
+    return opensScope_ ? &tables().classTable : nullptr;
 }
 
 void JavaStatement::addChild(const StatementRef&) {}
@@ -219,27 +229,26 @@ bool JavaStatement::hasScopeTables() const {
 }
 
 void JavaStatement::initScope() {
-    if ((hasClassScope() || hasScopeTables()) && !scopeTables)
-        scopeTables = std::make_unique<StatementScopeTables>();
     rootBlock = nullptr;
 }
 
 void JavaStatement::collectChildren(std::vector<JavaStatement*>&) const {}
 
 JavaStatement::FieldRef JavaStatement::addLocalVariable(const FieldRef& variable) {
-    if (!scopeTables || !variable)
+    if (!opensScope_ || !variable)
         return variable;
-    FieldRef stored(
-        dynamic_cast<FieldInfo*>(addSymbolToTable(SymbolRef(variable), scopeTables->variableTable)));
+    StatementScopeTables& scope = tables();
+    FieldRef stored(dynamic_cast<FieldInfo*>(addSymbolToTable(SymbolRef(variable), scope.variableTable)));
     if (!stored)
         return variable;
-    scopeTables->addVariable(ArrayBase::Element(stored));
+    scope.addVariable(ArrayBase::Element(stored));
     return stored;
 }
 
 JavaStatement::ClassRef JavaStatement::addLocalClass(const ClassRef& cls) {
-    if (!scopeTables || !cls)
+    if (!opensScope_ || !cls)
         return cls;
+    tables();
     ClassRef stored = cls;
     // Named local classes may be unpublished too (kept out of change sets); they still belong in
     // the class table, where their name is found.
@@ -269,6 +278,7 @@ void JavaStatement::setDeclaringNode(const KeptNode& node) {
 }
 
 void JavaStatement::unchainLocals() {
+    localsChained_ = false;
     if (!scopeTables)
         return;
     SymbolsTable& table = scopeTables->variableTable;
@@ -288,12 +298,19 @@ void JavaStatement::linkChild(JavaStatement& child) {
     child.owner = this;
     if (unpublished)
         child.unpublished = true;
-    std::vector<JavaStatement*> subtree;
+    // Kept by the thread: every statement a walk makes is linked, nearly always alone.
+    thread_local std::vector<JavaStatement*> subtree;
+    subtree.clear();
     collectSubtree(child, subtree);
     for (JavaStatement* statement : subtree)
         statement->rootBlock = rootBlock;
-    if (child.scopeTables)
-        child.scopeTables->variableTable.setChained(&SymbolsTable::global());
+    child.chainLocals();
+}
+
+void JavaStatement::chainLocals() {
+    localsChained_ = true;
+    if (scopeTables)
+        scopeTables->variableTable.setChained(&SymbolsTable::global());
 }
 
 void JavaStatement::disown(JavaStatement* child) const {

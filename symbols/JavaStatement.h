@@ -17,7 +17,8 @@ class MethodInfo;
 
 // One statement of a method, constructor or initializer body, as far as code assistance needs it:
 // which locals and local classes it declares and how it nests. Plain statements (expressions,
-// break, return, ...) declare nothing; the subclasses open a scope and own StatementScopeTables.
+// break, return, ...) declare nothing; the subclasses open a scope and own StatementScopeTables,
+// made when first asked for or declared in: most scopes declare nothing.
 //
 // Ownership runs downwards only: a statement holds its nested statements, locals and local classes
 // counted; they point back up (owner, rootBlock) raw, and those links are cleared when the upper
@@ -65,7 +66,7 @@ public:
     bool isStatic() const override;
     // The local class whose extent holds the position (statements with a class scope); else null.
     CodeUnit* findInnermostAt(int line, int column, bool withFields) override;
-    // The variable table; the shared empty table for a plain statement.
+    // The variable table (made when none is yet); the shared empty table for a plain statement.
     SymbolsTable& getLocalTable() override;
     bool isStatement() const override;
     // Types (mask bits 4 and up) in the class table first, then variables (bit 1); never methods.
@@ -77,8 +78,8 @@ public:
     void collectMembers(SymbolsTable& result, SignatureSet& signatures, VisitedUnits& visited, int line,
                         int column, unsigned kinds, int flags, bool ownOnly, int insertMode) override;
 
-    // The table in which the type names of this scope are found: the class table; null for a
-    // plain statement.
+    // The table in which the type names of this scope are found: the class table (made when none
+    // is yet); null for a plain statement.
     virtual SymbolsTable* getLookupScopes();
     // Links a nested statement: it takes this statement as owner, this statement's root block,
     // and its variable table is chained to the global table. A plain statement drops the child.
@@ -89,8 +90,7 @@ public:
     virtual bool hasClassScope() const;
     // Whether the statement keeps scope tables: every statement but the plain one.
     virtual bool hasScopeTables() const;
-    // Makes the scope tables when the statement opens a scope and has none; forgets the root
-    // block (linking sets it again).
+    // Forgets the root block (linking sets it again); the scope tables are made when first needed.
     virtual void initScope();
     // Appends the directly nested statements, in order.
     virtual void collectChildren(std::vector<JavaStatement*>& children) const;
@@ -113,18 +113,21 @@ public:
     const KeptNode& getDeclaringNode() const { return declaringNode_; }
     // The owner of the root block when that is a method (initializer blocks included); else null.
     MethodInfo* getOwningMethod() const;
-    // Null for a plain statement.
-    StatementScopeTables* getScopeTables() const { return scopeTables.get(); }
+    // Null for a plain statement; made when none is yet.
+    StatementScopeTables* getScopeTables() const;
     // The locals leave the table the variable table is chained to (the global table), and the
     // chain is cut; the statement keeps them.
     void unchainLocals();
+    // The variable table is chained to the global table, now or when it is made.
+    void chainLocals();
 
-    std::unique_ptr<StatementScopeTables> scopeTables;
+    // Null until made (getScopeTables, a declaration) and for a plain statement.
+    mutable std::unique_ptr<StatementScopeTables> scopeTables;
     // The body block at the root of this statement tree; null until linked.
     JavaStatementBlock* rootBlock = nullptr;
 
 protected:
-    // For the scope-opening subclasses: made with empty scope tables.
+    // For the scope-opening subclasses: made without scope tables yet.
     explicit JavaStatement(bool opensScope);
 
     // Owner, root block, unpublished mark and variable-table chain of a child being linked.
@@ -140,8 +143,14 @@ private:
     void releaseDeclaringNode();
     void releaseScopeTables();
 
+    // The scope tables of a statement that opens a scope; made with the chain it is due.
+    StatementScopeTables& tables() const;
+
     KeptNode declaringNode_;
     bool opensScope_ = false;
+    // The variable table is to be chained to the global table: the state the tables take when
+    // they are made (once made, the table's own chain is what counts).
+    bool localsChained_ = false;
 };
 
 // A new statement of the kind's class, its scope prepared; empty for kind 15. The depth is used

@@ -107,7 +107,7 @@ void JavaStatementBlock::makeRootScope() {
     for (JavaStatement* statement : subtree)
         statement->rootBlock = this;
     owner = nullptr;
-    scopeTables->variableTable.setChained(&SymbolsTable::global());
+    chainLocals();
 }
 
 void JavaStatementBlock::detachRootScope() {

@@ -239,9 +239,11 @@ void MethodInfo::detachBody() {
     UnitRef old = std::move(body);
     body.reset();
     // A statement tree's locals sit in the global table through every nested scope: all leave it.
+    // A statement tree unchains its own tables: asking for one would make the tables it lacks.
     if (auto* statements = dynamic_cast<JavaStatementBlock*>(old.get()))
         statements->detachRootScope();
-    old->getLocalTable().setChained(nullptr);
+    else
+        old->getLocalTable().setChained(nullptr);
     if (old->owner == this)
         old->owner = nullptr;
     // Views may still show the old block: the change set keeps it alive until they let go.
@@ -257,8 +259,9 @@ void MethodInfo::setBody(const UnitRef& block) {
     body = block;
     if (auto* statements = dynamic_cast<JavaStatementBlock*>(block.get()))
         statements->makeRootScope();
+    else
+        block->getLocalTable().setChained(&SymbolsTable::global());
     block->owner = this;
-    block->getLocalTable().setChained(&SymbolsTable::global());
     const Extent* blockExtent = block->getExtent();
     extent = blockExtent != nullptr ? *blockExtent : Extent{};
     if (unpublished)

@@ -9,6 +9,7 @@
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolsTable.h"
 #include "symbols/TypeParameterInfo.h"
 #include "symbols/TypeSpec.h"
 
@@ -444,7 +445,17 @@ JavaTreeParserFrame::MethodRef JavaTreeParserFrame::addMethod(const MethodRef& m
     ClassDef* cls = currentClass();
     if (cls == nullptr || !method)
         return MethodRef();
+    // Nothing but the walk holds the fresh method: a new slot takes it instead of a copy. The
+    // copy would have entered the parameters in the global table; the method taken in enters them.
+    method->adoptWhenNew = true;
     MethodRef stored = cls->addMethod(method);
+    if (stored == method) {
+        for (int i = 0; i < method->getParameterCount(); ++i) {
+            const FieldRef parameter = method->getParameter(i);
+            if (parameter && !parameter->name.isNull())
+                SymbolsTable::global().add(SymbolsTable::SymbolRef(parameter));
+        }
+    }
     if (stored && stored->declaringNode)
         linkDeclaringNode(*stored);
     return stored;

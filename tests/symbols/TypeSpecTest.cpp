@@ -305,6 +305,32 @@ TEST(TypeSpecTest, BuildsTypesFromSyntaxTrees) {
     EXPECT_EQ(TypeSpec::fromTypeNode(NodeRef(), false).kind(), TypeSpec::None);
 }
 
+// Types read from source share the parts of equal names; a name changed later copies them first,
+// and parts that join to the same text stay apart.
+TEST(TypeSpecTest, SourceTypeNamesShareTheirPartsUntilOneChanges) {
+    const auto mapType = [] {
+        return TypeSpec::fromTypeNode(
+            typeNode(node(tt::DOT, ".", {node(tt::DOT, ".", {ident("java"), ident("util")}), ident("Map")})),
+            false);
+    };
+    const TypeSpec first = mapType();
+    const TypeSpec second = mapType();
+    EXPECT_EQ(&first.name().parts(), &second.name().parts());
+
+    QualifiedName changed = second.name();
+    changed.append(u"Entry");
+    EXPECT_EQ(partsOf(changed), (std::vector<std::string>{"java", "util", "Map", "Entry"}));
+    EXPECT_EQ(partsOf(first.name()), (std::vector<std::string>{"java", "util", "Map"}));
+    EXPECT_EQ(partsOf(mapType().name()), (std::vector<std::string>{"java", "util", "Map"}));
+
+    const TypeSpec ab =
+        TypeSpec::fromTypeNode(typeNode(node(tt::DOT, ".", {ident("a"), ident("bc")})), false);
+    const TypeSpec abc =
+        TypeSpec::fromTypeNode(typeNode(node(tt::DOT, ".", {ident("ab"), ident("c")})), false);
+    EXPECT_EQ(partsOf(ab.name()), (std::vector<std::string>{"a", "bc"}));
+    EXPECT_EQ(partsOf(abc.name()), (std::vector<std::string>{"ab", "c"}));
+}
+
 TEST(TypeSpecTest, KeepsAtMostTwoArgumentsAndStopsAtAnEmptyBound) {
     NodeRef name = ident("Triple");
     name->setNextSibling(arguments({typeNode(ident("A")), typeNode(ident("B")), typeNode(ident("C"))}));
