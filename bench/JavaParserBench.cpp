@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
             static_cast<double>(memory.interned) / 1e6);
         std::printf(
             "retained trees, heap     : %8.1f MB  %6.0f bytes/line  %6.1f bytes/node  (the allocator's own "
-            "count)\n",
+            "count; the trees' pages are outside it)\n",
             static_cast<double>(memory.retainedHeap) / 1e6, static_cast<double>(memory.retainedHeap) / lines,
             static_cast<double>(memory.retainedHeap) / n);
         std::printf(

@@ -5,15 +5,27 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <utility>
 
-// Millions of nodes stay with the open files: a plain node is six words.
-static_assert(sizeof(ModelNode) == 48, "a syntax-tree node grew");
+// Millions of nodes stay with the open files: a plain node is four words.
+static_assert(sizeof(ModelNode) == 32, "a syntax-tree node grew");
+
+namespace {
+
+// The columns that do not fit a node, by node, for each tree that has any (rare: a line of
+// thousands of characters); one lock for all.
+std::mutex& wideColumnsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
 
 ModelNode::ModelNode(Form form)
     // Type 0, the runtime's invalid type, until the node is initialised.
-    : downAndForm_(static_cast<std::uint64_t>(form) << kPointerBits), parentAndType_(0) {
+    : formAndColumn_(static_cast<std::uint16_t>(static_cast<unsigned>(form) << kFormShift)) {
     if (isRanged())
         new (&extent()) Extent();
     if (ownsText())
@@ -53,14 +65,14 @@ void ModelNode::copyContent(const ModelNode& other) {
     else
         setTextId(other.textId());
     line_ = other.line_;
-    column_ = other.column_;
+    setColumn(other.ownColumn());
     if (isRanged() && other.isRanged())
         extent() = other.extent();
 }
 
 void ModelNode::setType(int type) {
     assert(type == static_cast<std::int16_t>(type));
-    storeHigh(parentAndType_, static_cast<std::uint16_t>(type));
+    type_ = static_cast<std::int16_t>(type);
 }
 
 void ModelNode::setText(std::string_view text) {
@@ -98,17 +110,34 @@ void ModelNode::setEnd(int line, int column) {
     extent().endColumn = column;
 }
 
-void ModelNode::pointerBeyondBits(std::uintptr_t pointer) {
-    std::fprintf(stderr, "syntax-tree node: address %p beyond 48 bits\n", reinterpret_cast<void*>(pointer));
-    std::abort();
-}
-
-int ModelNode::firstChildPosition(int ModelNode::*position) const {
+int ModelNode::firstChildLine() const {
     // A loop down the first children: a chain of positionless nodes may be long.
     for (const ModelNode* child = firstChild(); child != nullptr; child = child->firstChild())
-        if (child->*position != 0)
-            return child->*position;
+        if (child->line_ != 0)
+            return child->line_;
     return 0;
+}
+
+int ModelNode::firstChildColumn() const {
+    for (const ModelNode* child = firstChild(); child != nullptr; child = child->firstChild())
+        if (const int column = child->ownColumn(); column != 0)
+            return column;
+    return 0;
+}
+
+void ModelNode::setWideColumn(int column) {
+    SyntaxTree* tree = SyntaxTree::of(this);
+    if (tree == nullptr)
+        outsideTree(this);
+    formAndColumn_ |= kColumnMask;
+    const std::lock_guard lock(wideColumnsMutex());
+    tree->wideColumns()[SyntaxTreePages::linkOf(this)] = column;
+}
+
+int ModelNode::wideColumn() const {
+    const SyntaxTree* tree = SyntaxTree::of(this);
+    const std::lock_guard lock(wideColumnsMutex());
+    return tree->wideColumns().at(SyntaxTreePages::linkOf(this));
 }
 
 void ModelNode::setFirstChild(NodeRef child) {
@@ -122,12 +151,12 @@ void ModelNode::setFirstChild(NodeRef child) {
 }
 
 void ModelNode::setNextSibling(NodeRef next) {
-    if (ModelNode* old = right_) {
+    if (ModelNode* old = nextSibling()) {
         if (old->getPreviousSibling() == this)
             old->setPreviousSibling(nullptr);
         setParentOfSiblings(old, nullptr);
     }
-    right_ = next.get();
+    setNextSiblingLink(next.get());
     if (ModelNode* n = next.get()) {
         n->setPreviousSibling(this);
         setParentOfSiblings(n, getParent());
@@ -142,54 +171,39 @@ void ModelNode::addChild(NodeRef child) {
         setFirstChild(child);
         return;
     }
-    while (last->right_ != nullptr)
-        last = last->right_;
+    while (ModelNode* next = last->nextSibling())
+        last = next;
     last->setNextSibling(child);
 }
 
 int ModelNode::getNumberOfChildren() const {
     int count = 0;
-    for (const ModelNode* child = firstChild(); child != nullptr; child = child->right_)
+    for (const ModelNode* child = firstChild(); child != nullptr; child = child->nextSibling())
         ++count;
     return count;
 }
 
 void ModelNode::setParentOfSiblings(ModelNode* first, ModelNode* parent) {
-    for (ModelNode* t = first; t != nullptr; t = t->right_)
-        t->setParent(parent);
-}
-
-ModelNode::ModelLinks ModelNode::modelLinks() const {
-    const std::uintptr_t links = static_cast<std::uintptr_t>(linksAndTextHigh_ & kPointerMask);
-    switch (links & kTagMask) {
-    case kUnitTag:
-        return {nullptr, reinterpret_cast<CodeUnit*>(links & ~kTagMask)};
-    case kPairTag:
-        return *reinterpret_cast<const ModelLinks*>(links & ~kTagMask);
-    default:
-        return {reinterpret_cast<LSymbol*>(links), nullptr};
-    }
+    const std::uint32_t up = SyntaxTreePages::linkOf(parent);
+    for (ModelNode* t = first; t != nullptr; t = t->nextSibling())
+        t->up_ = up;
 }
 
 void ModelNode::setModelLinks(LSymbol* symbol, CodeUnit* unit) {
-    assert(((reinterpret_cast<std::uintptr_t>(symbol) | reinterpret_cast<std::uintptr_t>(unit)) & kTagMask) ==
-           0);
-    const std::uintptr_t links = static_cast<std::uintptr_t>(linksAndTextHigh_ & kPointerMask);
-    if ((links & kTagMask) == kPairTag) {
-        ModelLinks* pair = reinterpret_cast<ModelLinks*>(links & ~kTagMask);
-        if (symbol != nullptr && unit != nullptr) {
-            *pair = {symbol, unit};
+    if (links_ == 0) {
+        if (symbol == nullptr && unit == nullptr)
             return;
-        }
-        delete pair;
+        SyntaxTree* tree = SyntaxTree::of(this);
+        if (tree == nullptr)
+            outsideTree(this);
+        links_ = SyntaxTreePages::linkOf(new (tree->allocate(sizeof(ModelLinks))) ModelLinks{});
     }
-    if (symbol != nullptr && unit != nullptr)
-        storePointer(linksAndTextHigh_,
-                     reinterpret_cast<std::uintptr_t>(new ModelLinks{symbol, unit}) | kPairTag);
-    else if (unit != nullptr)
-        storePointer(linksAndTextHigh_, reinterpret_cast<std::uintptr_t>(unit) | kUnitTag);
-    else
-        storePointer(linksAndTextHigh_, reinterpret_cast<std::uintptr_t>(symbol));
+    *SyntaxTreePages::nodeAt<ModelLinks>(links_) = {symbol, unit};
+}
+
+void ModelNode::outsideTree(const ModelNode* node) {
+    std::fprintf(stderr, "syntax-tree node %p in no tree\n", static_cast<const void*>(node));
+    std::abort();
 }
 
 void ModelNode::setDeclaringSymbol(LSymbol* symbol) {

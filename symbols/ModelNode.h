@@ -9,6 +9,7 @@
 
 #include "core/InternedText.h"
 #include "symbols/NodeRef.h"
+#include "symbols/SyntaxTreePages.h"
 
 #include <cstdint>
 #include <string>
@@ -25,12 +26,12 @@ public:
     ModelNode(const ModelNode&) = delete;
     ModelNode& operator=(const ModelNode&) = delete;
 
-    Form form() const { return static_cast<Form>(downAndForm_ >> kPointerBits); }
+    Form form() const { return static_cast<Form>((formAndColumn_ >> kFormShift) & kFormMask); }
     bool isRanged() const { return (static_cast<unsigned>(form()) & 1U) != 0; }
     bool ownsText() const { return form() == Form::rangedOwnText; }
 
     // The vocabularies' types all fit in 16 bits (checked where a type is set in debug builds).
-    int getType() const { return static_cast<std::int16_t>(parentAndType_ >> kPointerBits); }
+    int getType() const { return type_; }
     void setType(int type);
 
     // The text; an interned one is valid for the life of the process, an owned one as long as
@@ -43,19 +44,13 @@ public:
     // The text, except that a single ( ) [ ] { } comes back inside double quotes.
     std::string toString() const;
     // The interned number of the text (0 for a node that owns its text).
-    std::uint32_t textId() const {
-        return static_cast<std::uint32_t>(previousAndTextLow_ >> kPointerBits) |
-               static_cast<std::uint32_t>(linksAndTextHigh_ >> kPointerBits) << 16;
-    }
-    void setTextId(std::uint32_t id) {
-        storeHigh(previousAndTextLow_, id & 0xFFFF);
-        storeHigh(linksAndTextHigh_, id >> 16);
-    }
+    std::uint32_t textId() const { return textId_; }
+    void setTextId(std::uint32_t id) { textId_ = id; }
 
     NodeRef getFirstChild() const { return NodeRef(firstChild()); }
-    NodeRef getNextSibling() const { return NodeRef(right_); }
-    ModelNode* firstChild() const { return pointerIn<ModelNode>(downAndForm_); }
-    ModelNode* nextSibling() const { return right_; }
+    NodeRef getNextSibling() const { return NodeRef(nextSibling()); }
+    ModelNode* firstChild() const { return SyntaxTreePages::nodeAt<ModelNode>(down_); }
+    ModelNode* nextSibling() const { return SyntaxTreePages::nodeAt<ModelNode>(right_); }
     // Both keep the parent and previous-sibling links of the nodes they move in and out.
     void setFirstChild(NodeRef child);
     void setNextSibling(NodeRef next);
@@ -63,18 +58,32 @@ public:
     void addChild(NodeRef child);
     int getNumberOfChildren() const;
 
-    ModelNode* getParent() const { return pointerIn<ModelNode>(parentAndType_); }
+    ModelNode* getParent() const { return SyntaxTreePages::nodeAt<ModelNode>(up_); }
     ModelNode* getParentNode() const { return getParent(); }
-    ModelNode* getPreviousSibling() const { return pointerIn<ModelNode>(previousAndTextLow_); }
+    ModelNode* getPreviousSibling() const { return SyntaxTreePages::nodeAt<ModelNode>(left_); }
 
     // Own position, or when 0 the first child's (down the chain of first children); 0 = none.
-    int getLine() const { return line_ != 0 ? line_ : firstChildPosition(&ModelNode::line_); }
-    int getColumn() const { return column_ != 0 ? column_ : firstChildPosition(&ModelNode::column_); }
+    int getLine() const { return line_ != 0 ? line_ : firstChildLine(); }
+    int getColumn() const {
+        const int column = ownColumn();
+        return column != 0 ? column : firstChildColumn();
+    }
     void setLine(int line) { line_ = line; }
-    void setColumn(int column) { column_ = column; }
+    void setColumn(int column) {
+        if (column < 0 || column >= static_cast<int>(kWideColumn)) [[unlikely]] {
+            setWideColumn(column);
+            return;
+        }
+        formAndColumn_ = (formAndColumn_ & ~kColumnMask) | static_cast<std::uint16_t>(column);
+    }
     // The position without the fallback.
     int ownLine() const { return line_; }
-    int ownColumn() const { return column_; }
+    int ownColumn() const {
+        const unsigned column = formAndColumn_ & kColumnMask;
+        if (column == kWideColumn) [[unlikely]]
+            return wideColumn();
+        return static_cast<int>(column);
+    }
 
     // Where the first and the last token of the construct begin; 0 for a plain node, whose
     // setters do nothing.
@@ -132,56 +141,48 @@ private:
     static void destroyOwnedText(void* node);
 
     // The first own position down the chain of first children; 0 when none has one.
-    int firstChildPosition(int ModelNode::*position) const;
-    void setParent(ModelNode* parent) {
-        storePointer(parentAndType_, reinterpret_cast<std::uintptr_t>(parent));
-    }
-    void setPreviousSibling(ModelNode* previous) {
-        storePointer(previousAndTextLow_, reinterpret_cast<std::uintptr_t>(previous));
-    }
-    void setFirstChildLink(ModelNode* child) {
-        storePointer(downAndForm_, reinterpret_cast<std::uintptr_t>(child));
-    }
+    int firstChildLine() const;
+    int firstChildColumn() const;
+    // Columns past the node's 14 bits (and negative ones) are kept by the node's tree.
+    void setWideColumn(int column);
+    int wideColumn() const;
+    [[noreturn]] static void outsideTree(const ModelNode* node);
+    void setParent(ModelNode* parent) { up_ = SyntaxTreePages::linkOf(parent); }
+    void setPreviousSibling(ModelNode* previous) { left_ = SyntaxTreePages::linkOf(previous); }
+    void setFirstChildLink(ModelNode* child) { down_ = SyntaxTreePages::linkOf(child); }
+    void setNextSiblingLink(ModelNode* next) { right_ = SyntaxTreePages::linkOf(next); }
 
-    // Both raw model links in one pointer, since a node rarely has either and hardly ever both: a
-    // symbol pointer as it is, a statement unit's with kUnitTag, or with kPairTag a ModelLinks
-    // block of the node's own that holds both (freed when either link is cleared).
+    // The symbol and the statement unit a node was made into; a node that gets either gets a
+    // block of its own in its tree's arena, and keeps it when the links are cleared.
     struct ModelLinks {
         LSymbol* symbol;
         CodeUnit* unit;
     };
-    static constexpr std::uintptr_t kUnitTag = 1;
-    static constexpr std::uintptr_t kPairTag = 2;
-    static constexpr std::uintptr_t kTagMask = 3;
-    ModelLinks modelLinks() const;
+    ModelLinks modelLinks() const {
+        if (links_ == 0)
+            return {nullptr, nullptr};
+        return *SyntaxTreePages::nodeAt<const ModelLinks>(links_);
+    }
     void setModelLinks(LSymbol* symbol, CodeUnit* unit);
 
-    // Millions of nodes stay with the open files, so the links share their words with the form,
-    // the type and the text number: user-space addresses use the low 48 bits (checked on every
-    // store), the high 16 carry the rest.
-    static constexpr int kPointerBits = 48;
-    static constexpr std::uint64_t kPointerMask = (std::uint64_t{1} << kPointerBits) - 1;
-    template <class T>
-    static T* pointerIn(std::uint64_t word) {
-        return reinterpret_cast<T*>(static_cast<std::uintptr_t>(word & kPointerMask));
-    }
-    static void storePointer(std::uint64_t& word, std::uintptr_t pointer) {
-        if ((pointer & ~kPointerMask) != 0) [[unlikely]]
-            pointerBeyondBits(pointer);
-        word = (word & ~kPointerMask) | pointer;
-    }
-    [[noreturn]] static void pointerBeyondBits(std::uintptr_t pointer);
-    static void storeHigh(std::uint64_t& word, std::uint64_t high) {
-        word = (word & kPointerMask) | (high << kPointerBits);
-    }
+    // Millions of nodes stay with the open files, so a node is four words: the links to other
+    // nodes and to its model links are 32-bit numbers in the pages of all trees
+    // (SyntaxTreePages), 0 for none; the form shares 16 bits with the column.
+    static constexpr unsigned kFormShift = 14;
+    static constexpr unsigned kFormMask = 3;
+    static constexpr std::uint16_t kColumnMask = (1U << kFormShift) - 1;
+    static constexpr unsigned kWideColumn = kColumnMask;
 
-    std::uint64_t downAndForm_;
-    ModelNode* right_ = nullptr;
-    std::uint64_t parentAndType_;
-    std::uint64_t previousAndTextLow_ = 0;
-    std::uint64_t linksAndTextHigh_ = 0;
+    std::uint32_t down_ = 0;
+    std::uint32_t right_ = 0;
+    std::uint32_t up_ = 0;
+    std::uint32_t left_ = 0;
+    std::uint32_t textId_ = 0;
+    // The vocabularies' types all fit in 16 bits (checked where a type is set in debug builds).
+    std::int16_t type_ = 0;
+    std::uint16_t formAndColumn_;
     int line_ = 0;
-    int column_ = 0;
+    std::uint32_t links_ = 0;
 };
 
 // The node behind a handle; kept for the model code that asked for the model side of a node.

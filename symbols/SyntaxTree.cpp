@@ -1,16 +1,11 @@
 #include "symbols/SyntaxTree.h"
 
-#include <algorithm>
-#include <new>
+#include <cstddef>
 
 SyntaxTree::~SyntaxTree() {
     for (auto it = finalizers_.rbegin(); it != finalizers_.rend(); ++it)
         it->finalize(it->object);
-    while (pages_ != nullptr) {
-        Page* next = pages_->next;
-        ::operator delete(pages_);
-        pages_ = next;
-    }
+    SyntaxTreePages::give(pages_, offsetof(Page, next));
 }
 
 SyntaxTree::Ref SyntaxTree::create() {
@@ -21,13 +16,19 @@ void SyntaxTree::addFinalizer(void (*finalize)(void*), void* object) {
     finalizers_.push_back({finalize, object});
 }
 
-void SyntaxTree::addPage(std::size_t size) {
+void SyntaxTree::addPage() {
     // The header keeps the first block 8-aligned.
-    const std::size_t pageSize = std::max(kPageSize, size + sizeof(Page));
-    auto* page = static_cast<Page*>(::operator new(pageSize));
+    auto* page = static_cast<Page*>(SyntaxTreePages::take());
+    page->tree = this;
     page->next = pages_;
     pages_ = page;
     cursor_ = reinterpret_cast<char*>(page) + sizeof(Page);
-    end_ = reinterpret_cast<char*>(page) + pageSize;
-    bytesReserved_ += pageSize;
+    end_ = reinterpret_cast<char*>(page) + kPageSize;
+    bytesReserved_ += kPageSize;
+}
+
+std::unordered_map<std::uint32_t, int>& SyntaxTree::wideColumns() const {
+    if (!wideColumns_)
+        wideColumns_ = std::make_unique<std::unordered_map<std::uint32_t, int>>();
+    return *wideColumns_;
 }

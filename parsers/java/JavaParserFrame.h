@@ -87,7 +87,7 @@ public:
     JavaParserASTFactory& nodeFactory() { return nodeFactory_; }
     const SyntaxTree::Ref& tree() const { return nodeFactory_.treeRef(); }
     // The tree the last rule left, kept with its arena.
-    KeptNode keptTree() const { return KeptNode(returnedTree(), tree()); }
+    KeptNode keptTree() const { return KeptNode(returnedTree()); }
 
     // Frame operations; all do nothing while frameSuspendCount is above 0.
     void addToFrame(NodeRef tree);

@@ -68,7 +68,6 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
         syntaxTrees.clear();
         // Built and destroyed under the write mutex, as the model it fills.
         JavaTreeParser treeParser;
-        treeParser.setTree(tree.tree());
         treeParser.stopSync = stop;
         treeParser.codePage = 65001;
         try {

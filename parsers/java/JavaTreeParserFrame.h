@@ -53,11 +53,8 @@ public:
     // What the generated rules see for a missing node: a node of type NULL_TREE_LOOKAHEAD.
     static const NodeRef ASTNULL;
 
-    // The tree being walked: symbols keep their declaring nodes with it. Set it before the walk:
-    // without it a symbol's node lives only as long as the caller keeps the tree.
-    void setTree(SyntaxTree::Ref tree) { tree_ = std::move(tree); }
-    const SyntaxTree::Ref& tree() const { return tree_; }
-    KeptNode keep(NodeRef node) const { return KeptNode(node, tree_); }
+    // A node of the walked tree kept with that tree, as symbols keep their declaring nodes.
+    static KeptNode keep(NodeRef node) { return KeptNode(node); }
 
     // Throws KillThreadException when the owner asked the parse to stop.
     void checkStop() const;
@@ -198,8 +195,6 @@ protected:
     std::vector<AnnotationRecord> pendingAnnotations;
 
 private:
-    SyntaxTree::Ref tree_;
-
     void fileNode(const NodeRef& node);
     // The class whose body is being walked; null (and a report) when the scope is no class.
     ClassDef* currentClass() const;

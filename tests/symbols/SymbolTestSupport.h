@@ -48,7 +48,7 @@ inline ModelNode* testNode(const NodeRef& ast) {
 
 // The node kept with the tests' tree, as symbols keep their declaring nodes.
 inline KeptNode kept(const NodeRef& ast) {
-    return KeptNode(ast, testTree());
+    return KeptNode(ast);
 }
 
 class TestPackage : public LSymbol {

@@ -28,9 +28,9 @@ TEST(SyntaxTreeTest, NodesOfEachFormTakeTheirSizeInAlignedPages) {
     const struct {
         ModelNode::Form form;
         std::size_t bytes;
-    } forms[] = {{ModelNode::Form::plain, 48},
-                 {ModelNode::Form::ranged, 64},
-                 {ModelNode::Form::rangedOwnText, 64 + sizeof(std::string)}};
+    } forms[] = {{ModelNode::Form::plain, 32},
+                 {ModelNode::Form::ranged, 48},
+                 {ModelNode::Form::rangedOwnText, 48 + sizeof(std::string)}};
     std::size_t used = 0;
     for (const auto& f : forms) {
         FormNode* node = FormNode::make(*tree, f.form);
@@ -43,17 +43,33 @@ TEST(SyntaxTreeTest, NodesOfEachFormTakeTheirSizeInAlignedPages) {
         EXPECT_EQ(node->getStartLine() + node->getEndColumn(), 0);
         EXPECT_EQ(node->textView(), "");
     }
-    // Past a page the arena takes the next; a block larger than a page gets one of its own.
+    // Past a page the arena takes the next; every node, the first and last of each page too, finds
+    // its own tree from its address, also while another tree takes pages between them.
+    const SyntaxTree::Ref other = SyntaxTree::create();
     std::vector<ModelNode*> many;
-    for (int i = 0; i < 1000; ++i)
-        many.push_back(FormNode::make(*tree, ModelNode::Form::plain));
-    void* large = tree->allocate(3 * SyntaxTree::kPageSize);
-    EXPECT_NE(large, nullptr);
+    std::vector<ModelNode*> others;
+    for (int i = 0; i < 1000; ++i) {
+        many.push_back(FormNode::make(*tree, i % 3 == 0 ? ModelNode::Form::ranged : ModelNode::Form::plain));
+        others.push_back(FormNode::make(*other, ModelNode::Form::plain));
+    }
+    EXPECT_GE(tree->bytesReserved(), 10 * SyntaxTree::kPageSize);
     EXPECT_GE(tree->bytesReserved(), tree->bytesUsed());
-    for (std::size_t i = 0; i < many.size(); ++i)
+    for (std::size_t i = 0; i < many.size(); ++i) {
         many[i]->setLine(static_cast<int>(i) + 1);
+        ASSERT_EQ(SyntaxTree::of(many[i]), tree.get());
+        ASSERT_EQ(SyntaxTree::of(others[i]), other.get());
+    }
     for (std::size_t i = 0; i < many.size(); ++i)
         ASSERT_EQ(many[i]->getLine(), static_cast<int>(i) + 1);
+    // Links cross pages and trees.
+    many.front()->setFirstChild(others.back());
+    others.back()->setNextSibling(many.back());
+    EXPECT_EQ(many.front()->firstChild(), others.back());
+    EXPECT_EQ(many.back()->getParent(), many.front());
+    EXPECT_EQ(many.back()->getPreviousSibling(), others.back());
+    // A node outside every tree has none.
+    const std::string notANode;
+    EXPECT_EQ(SyntaxTree::of(&notANode), nullptr);
 }
 
 TEST(SyntaxTreeTest, OwnedTextsGoWithTheTreeThatTheLastKeptNodeHolds) {
@@ -73,7 +89,7 @@ TEST(SyntaxTreeTest, OwnedTextsGoWithTheTreeThatTheLastKeptNodeHolds) {
         order = &finalized;
         tree->addFinalizer([](void*) { order->push_back(1); }, nullptr);
         tree->addFinalizer([](void*) { order->push_back(2); }, nullptr);
-        kept = KeptNode(plain, tree);
+        kept = KeptNode(plain);
     }
     // The kept node holds the tree: its nodes, texts and links are all still there.
     EXPECT_TRUE(finalized.empty());

@@ -50,7 +50,6 @@ inline void walk(SourceFileInfo& file, const KeptNode& root) {
     platform::SingleLock serializing(lock.serializeSemaphore, true);
     platform::SingleLock writing(lock.writeMutex, true);
     JavaTreeParser parser;
-    parser.setTree(root.tree());
     parser.sourceFile = &file;
     file.markMembersStale();
     parser.compilationUnit(root);

@@ -29,7 +29,7 @@ TEST(JavaTreeParserTest, ForeignTopLevelNodesArePassedOver) {
         first->setNextSibling(parse.tree);
 
         SourceFileInfo file;
-        walk(file, KeptNode(first, parse.tree.tree()));
+        walk(file, KeptNode(first));
         EXPECT_TRUE(file.packageSet) << "the header is finished";
         EXPECT_EQ(file.classes.count(), 2);
     }
@@ -43,7 +43,6 @@ TEST(JavaTreeParserTest, TopLevelListsHoldTheTypesByKind) {
     platform::SingleLock serializing(lock.serializeSemaphore, true);
     platform::SingleLock writing(lock.writeMutex, true);
     JavaTreeParser parser;
-    parser.setTree(parse.tree.tree());
     parser.sourceFile = &file;
     parser.compilationUnit(parse.tree);
     auto names = [](const std::vector<ClassInfo::ClassRef>& list) {

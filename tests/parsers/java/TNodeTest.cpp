@@ -122,7 +122,7 @@ TEST(TNodeTest, LinkUpkeep) {
     EXPECT_EQ(tn(b)->getPreviousSibling(), nullptr);
 }
 
-// The symbol and statement-unit links share one word in the node; each keeps its value whatever
+// The symbol and statement-unit links share one block of the node's; each keeps its value whatever
 // the other does, a node with both included, and a clone starts without either.
 TEST(TNodeTest, ModelLinksAreIndependent) {
     // The links are raw and never followed by the node: any aligned addresses serve.
@@ -168,15 +168,15 @@ TEST(TNodeTest, ModelLinksAreIndependent) {
     NodeRef copy = tn(n)->cloneInto(testTree());
     EXPECT_EQ(tn(copy)->getDeclaringSymbol(), nullptr);
     EXPECT_EQ(tn(copy)->getStatementUnit(), nullptr);
-    // Holders clear their links before they let the tree go: the shared block goes with the
-    // first cleared link (the leak check sees it freed).
+    // The block stays with the node when its links are cleared, and goes with the tree.
     t->setStatementUnit(nullptr);
     EXPECT_EQ(t->getDeclaringSymbol(), s1);
     t->setDeclaringSymbol(nullptr);
 }
 
-// The links share their words with the type and the text's number: none of them disturbs the
-// others, with text numbers past 16 bits and types of either sign.
+// The type shares a word with the form and the column, the links sit beside the text's number:
+// none of them disturbs the others, with text numbers past 16 bits, types of either sign and
+// columns past the node's bits.
 TEST(TNodeTest, PackedFieldsKeepTheirValues) {
     std::string wide;
     for (int i = 0; i < 70000; ++i) {
@@ -186,15 +186,18 @@ TEST(TNodeTest, PackedFieldsKeepTheirValues) {
     ASSERT_GT(InternedText::idOf(wide), 65535u);
     alignas(16) static char symbol[16];
     alignas(16) static char unit[16];
+    // Columns share their bits with the form: those past them (and negative ones) are kept aside.
     struct Case {
         int type;
         std::string text;
+        int column;
     };
-    const Case cases[] = {{32767, wide}, {-5, "x"}, {0, ""}, {4, wide + "-again"}};
+    const Case cases[] = {{32767, wide, 4},         {-5, "x", 16383}, {0, "", 1 << 20},
+                          {4, wide + "-again", -1}, {9, "y", 16382},  {-32768, "z", 2147483647}};
     for (const Case& c : cases) {
         NodeRef parent = node(14, "CLASS_DEF");
         NodeRef first = node(9, "first");
-        NodeRef second = node(c.type, c.text, 3, 4);
+        NodeRef second = node(c.type, c.text, 3, c.column);
         parent->addChild(first);
         parent->addChild(second);
         TNode* t = tn(second);
@@ -218,7 +221,15 @@ TEST(TNodeTest, PackedFieldsKeepTheirValues) {
         EXPECT_EQ(t->getType(), 7) << c.text;
         EXPECT_EQ(t->getText(), wide) << c.text;
         EXPECT_EQ(t->getLine(), 3);
-        EXPECT_EQ(t->getColumn(), 4);
+        EXPECT_EQ(t->getColumn(), c.column) << c.text;
+        EXPECT_FALSE(t->isRanged()) << c.text;
+        EXPECT_EQ(t->cloneInto(testTree())->getColumn(), c.column) << c.text;
+        TNode* ranged = TAdvNode::make(testTree());
+        ranged->setColumn(c.column);
+        ranged->setStart(1, 2);
+        EXPECT_TRUE(ranged->isRanged()) << c.text;
+        EXPECT_EQ(ranged->getColumn(), c.column) << c.text;
+        EXPECT_EQ(ranged->getStartColumn(), 2) << c.text;
     }
 }
 
@@ -284,7 +295,7 @@ TEST(TNodeTest, LongAndDeepTreesAreReleased) {
             last->setNextSibling(next);
             last = next;
             if (i == kCount / 2)
-                keptSibling = KeptNode(next, tree);
+                keptSibling = KeptNode(next);
         }
         NodeRef deep = node(*tree, 151, "+");
         NodeRef outer = deep;
@@ -294,7 +305,7 @@ TEST(TNodeTest, LongAndDeepTreesAreReleased) {
             outer->setFirstChild(inner);
             outer = inner;
             if (i == kCount / 2)
-                keptChild = KeptNode(inner, tree);
+                keptChild = KeptNode(inner);
         }
         list->setNextSibling(deep);
     }
@@ -321,12 +332,12 @@ TEST(TNodeDeathTest, ANodeReadAfterItsReleaseIsReported) {
             TNode* released = nullptr;
             {
                 SyntaxTree::Ref tree = SyntaxTree::create();
-                KeptNode kept(node(*tree, 5, "gone"), tree);
+                KeptNode kept(node(*tree, 5, "gone"));
                 released = TNode::from(kept.get());
             }
             std::printf("%d\n", released->getType());
         },
-        "heap-use-after-free");
+        "use-after-poison");
 }
 #endif
 

@@ -1,0 +1,107 @@
+#include "symbols/SyntaxTreePages.h"
+
+#include <sys/mman.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+// Free pages are poisoned under the address sanitizer (the macros do nothing without it).
+#include <sanitizer/asan_interface.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// Pages are made usable in steps of this many bytes of the range.
+constexpr std::size_t kCommitStep = std::size_t{1} << 20;
+
+std::mutex& pagesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+struct FreePage {
+    FreePage* next;
+};
+
+// Guarded by pagesMutex.
+FreePage* freePages = nullptr;
+char* committedEnd = nullptr;
+char* unusedStart = nullptr;
+
+// The range exists before main, before any thread: readers of base_ need no lock.
+[[maybe_unused]] const bool reservedAtStart = (SyntaxTreePages::reserveRange(), true);
+
+} // namespace
+
+void SyntaxTreePages::reserve() {
+    // Address space only; a smaller range where the process may not map that much.
+    for (std::size_t size = kMaxRange; size >= (std::size_t{256} << 20); size /= 2) {
+        void* range = ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (range == MAP_FAILED)
+            continue;
+        base_ = static_cast<char*>(range);
+        range_ = size;
+        committedEnd = base_;
+        unusedStart = base_;
+#if defined(__SANITIZE_ADDRESS__)
+        // Nodes hold the only pointers to their owned texts and model-link pairs.
+        __lsan_register_root_region(range, size);
+#endif
+        return;
+    }
+    std::fputs("syntax trees: no address range for their pages\n", stderr);
+    std::abort();
+}
+
+void SyntaxTreePages::reserveRange() {
+    std::lock_guard lock(pagesMutex());
+    if (base_ == nullptr)
+        reserve();
+}
+
+void* SyntaxTreePages::take() {
+    std::lock_guard lock(pagesMutex());
+    if (base_ == nullptr)
+        reserve();
+    if (FreePage* page = freePages) {
+        ASAN_UNPOISON_MEMORY_REGION(page, kPageSize);
+        freePages = page->next;
+        return page;
+    }
+    if (unusedStart == committedEnd) {
+        if (static_cast<std::size_t>(committedEnd - base_) + kCommitStep > range_) {
+            std::fputs("syntax trees: their address range is used up\n", stderr);
+            std::abort();
+        }
+        if (::mprotect(committedEnd, kCommitStep, PROT_READ | PROT_WRITE) != 0) {
+            std::perror("syntax trees: mprotect");
+            std::abort();
+        }
+        committedEnd += kCommitStep;
+    }
+    void* page = unusedStart;
+    unusedStart += kPageSize;
+    return page;
+}
+
+void SyntaxTreePages::give(void* first, std::size_t nextOffset) {
+    if (first == nullptr)
+        return;
+    std::lock_guard lock(pagesMutex());
+    for (char* page = static_cast<char*>(first); page != nullptr;) {
+        char* next = *reinterpret_cast<char**>(page + nextOffset);
+        auto* free = reinterpret_cast<FreePage*>(page);
+        free->next = freePages;
+        freePages = free;
+        ASAN_POISON_MEMORY_REGION(page, kPageSize);
+        page = next;
+    }
+}
+
+void SyntaxTreePages::outsideRange(const void* node) {
+    std::fprintf(stderr, "syntax-tree node %p outside the pages of syntax trees\n", node);
+    std::abort();
+}
