@@ -99,8 +99,10 @@ std::size_t countNodes(const NodeRef& first, std::size_t& ranged) {
 }
 
 struct TreeMemory {
-    std::size_t retained = 0;     // growth of the resident set
-    std::size_t retainedHeap = 0; // growth of the allocator's own count
+    std::size_t retained = 0; // growth of the resident set
+    // Growth of the allocator's own count; signed, as it moves in steps and the texts interned on
+    // the way are taken off it.
+    std::ptrdiff_t retainedHeap = 0;
     std::size_t nodes = 0;
     std::size_t residentAfterRelease = 0;
     std::size_t interned = 0;
@@ -136,7 +138,9 @@ bool measureTreeMemory(const Corpus& corpus, TreeMemory& result) {
                 trees.push_back(parseText(text).tree);
             memory.interned = InternedText::bytesHeld() - internedBefore;
             memory.retained = bench::residentBytes() - resident - memory.interned;
-            memory.retainedHeap = bench::heapBytes() - heap - memory.interned;
+            memory.retainedHeap = static_cast<std::ptrdiff_t>(bench::heapBytes()) -
+                                  static_cast<std::ptrdiff_t>(heap) -
+                                  static_cast<std::ptrdiff_t>(memory.interned);
             for (const KeptNode& tree : trees) {
                 memory.nodes += countNodes(tree, memory.rangedNodes);
                 if (tree) {
