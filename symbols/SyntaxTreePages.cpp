@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -14,8 +15,9 @@
 
 namespace {
 
-// Pages are made usable in steps of this many bytes of the range.
-constexpr std::size_t kCommitStep = std::size_t{1} << 20;
+// Pages are made usable in steps of one huge page of the range, each step aligned to it, so that
+// the kernel can back a step with one huge page instead of 512 first touches.
+constexpr std::size_t kCommitStep = std::size_t{2} << 20;
 
 std::mutex& pagesMutex() {
     static std::mutex mutex;
@@ -42,8 +44,11 @@ void SyntaxTreePages::reserve() {
         void* range = ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (range == MAP_FAILED)
             continue;
-        base_ = static_cast<char*>(range);
-        range_ = size;
+        // Steps start on a huge-page boundary; the range gives up at most one step for it.
+        const auto address = reinterpret_cast<std::uintptr_t>(range);
+        const std::uintptr_t aligned = (address + kCommitStep - 1) & ~(kCommitStep - 1);
+        base_ = static_cast<char*>(range) + (aligned - address);
+        range_ = size - (aligned - address);
         committedEnd = base_;
         unusedStart = base_;
 #if defined(__SANITIZE_ADDRESS__)
@@ -80,6 +85,7 @@ void* SyntaxTreePages::take() {
             std::perror("syntax trees: mprotect");
             std::abort();
         }
+        ::madvise(committedEnd, kCommitStep, MADV_HUGEPAGE); // a hint: without it, small pages
         committedEnd += kCommitStep;
     }
     void* page = unusedStart;
