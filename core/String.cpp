@@ -14,29 +14,29 @@ constexpr std::u16string_view kNullText = u"(null)";
 
 } // namespace
 
-String::Buffer String::bufferOf(std::u16string&& text) {
+std::uintptr_t String::bitsOf(std::u16string&& text) {
     if (text.empty()) {
-        return nullptr;
+        return 0;
     }
-    return Buffer::adopt(new std::u16string(std::move(text)));
+    return reinterpret_cast<std::uintptr_t>(new Block{{1}, std::move(text)});
 }
 
-String::String(const std::u16string& text) : buffer_(bufferOf(std::u16string(text))), isNull_(false) {}
+void String::release(std::uintptr_t bits) noexcept {
+    if (isBlock(bits) && blockOf(bits)->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete blockOf(bits);
+    }
+}
 
-String::String(std::u16string&& text) : buffer_(bufferOf(std::move(text))), isNull_(false) {}
+String::String(const std::u16string& text) : bits_(bitsOf(std::u16string(text))) {}
+
+String::String(std::u16string&& text) : bits_(bitsOf(std::move(text))) {}
 
 // A null pointer gives a copy of NullString.
-String::String(const char* utf8)
-    : buffer_(utf8 == nullptr ? nullptr : bufferOf(cstringFromUtf8(utf8))), isNull_(utf8 == nullptr),
-      nullConstant_(utf8 == nullptr) {}
+String::String(const char* utf8) : bits_(utf8 == nullptr ? kFlagBits : bitsOf(cstringFromUtf8(utf8))) {}
 
-String::String(const wchar_t* text)
-    : buffer_(text == nullptr ? nullptr : bufferOf(cstringFromWide(text))), isNull_(text == nullptr),
-      nullConstant_(text == nullptr) {}
+String::String(const wchar_t* text) : bits_(text == nullptr ? kFlagBits : bitsOf(cstringFromWide(text))) {}
 
-String::String(const char16_t* text)
-    : buffer_(text == nullptr ? nullptr : bufferOf(std::u16string(text))), isNull_(text == nullptr),
-      nullConstant_(text == nullptr) {}
+String::String(const char16_t* text) : bits_(text == nullptr ? kFlagBits : bitsOf(std::u16string(text))) {}
 
 String::String(const std::string& utf8) : String(utf8ToCString(utf8.data(), utf8.size())) {}
 
@@ -45,27 +45,24 @@ String::String(const std::string& text, unsigned codePage)
 
 String& String::operator=(const String& other) {
     other.requireInitialized();
-    buffer_ = other.buffer_;
-    isNull_ = other.isNull_;
-    nullConstant_ = other.nullConstant_;
+    retain(other.bits_); // before the release, so assigning this String's own text keeps it
+    release(std::exchange(bits_, other.bits_));
     return *this;
 }
 
 void String::swap(String& other) noexcept {
-    std::swap(buffer_, other.buffer_);
-    std::swap(isNull_, other.isNull_);
-    std::swap(nullConstant_, other.nullConstant_);
+    std::swap(bits_, other.bits_);
 }
 
 std::u16string_view String::text() const noexcept {
-    if (nullConstant_) {
-        return kNullText;
+    if (isBlock(bits_)) {
+        return blockOf(bits_)->units;
     }
-    return buffer_ == nullptr ? std::u16string_view() : std::u16string_view(*buffer_);
+    return (bits_ & kNullConstantBit) != 0 ? kNullText : std::u16string_view();
 }
 
 void String::requireNotNull() const {
-    if (isNull_) {
+    if (isNull()) {
         throw kDereferencingNull;
     }
 }
@@ -77,18 +74,21 @@ void String::requireInitialized() const {
 }
 
 std::u16string& String::mutableText() {
-    if (buffer_ == nullptr) {
-        buffer_ = Buffer::adopt(new std::u16string());
-    } else if (buffer_.useCount() != 1) {
-        buffer_ = Buffer::adopt(new std::u16string(*buffer_));
+    // Only a String that is not null changes its text, so its bits are a block or 0.
+    if (!isBlock(bits_)) {
+        bits_ = reinterpret_cast<std::uintptr_t>(new Block{{1}, std::u16string()});
+    } else if (blockOf(bits_)->count.load(std::memory_order_acquire) != 1) {
+        const std::uintptr_t shared = bits_;
+        bits_ = reinterpret_cast<std::uintptr_t>(new Block{{1}, blockOf(shared)->units});
+        release(shared);
     }
-    return *buffer_;
+    return blockOf(bits_)->units;
 }
 
 const std::u16string& String::value() const {
     requireNotNull();
     static const std::u16string empty;
-    return buffer_ == nullptr ? empty : *buffer_;
+    return isBlock(bits_) ? blockOf(bits_)->units : empty;
 }
 
 std::int32_t String::length() const {
@@ -197,7 +197,7 @@ std::int32_t String::replace(const String& oldText, const String& newText) {
         ++replaced;
     }
     result.append(units.substr(start));
-    buffer_ = bufferOf(std::move(result));
+    release(std::exchange(bits_, bitsOf(std::move(result))));
     return replaced;
 }
 
@@ -225,14 +225,13 @@ String& String::operator+=(const String& other) {
     requireNotNull();
     // NullString as the argument adds its text "(null)", as in a concatenation.
     appendText(other.text());
-    isNull_ = false;
     return *this;
 }
 
 bool operator==(const String& a, const String& b) {
     a.requireInitialized();
     b.requireInitialized();
-    return a.isNull_ == b.isNull_ && a.text() == b.text();
+    return a.isNull() == b.isNull() && a.text() == b.text();
 }
 
 String operator+(const String& a, const String& b) {
@@ -260,7 +259,7 @@ std::string utf8OrEmpty(const String& text) {
 
 std::size_t String::hash() const noexcept {
     const std::size_t h = std::hash<std::u16string_view>{}(text());
-    return isNull_ ? ~h : h;
+    return isNull() ? ~h : h;
 }
 
 String stringFromUtf8Z(const char* utf8) {

@@ -13,11 +13,13 @@
 #include "core/RefCount.h"
 #include "core/TextConversions.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class String {
 public:
@@ -29,9 +31,10 @@ public:
     String(const std::u16string& text);
     String(std::u16string&& text);
     // A null source gives a null copy without any error (unlike assignment).
-    String(const String& other) noexcept = default;
+    String(const String& other) noexcept : bits_(other.bits_) { retain(bits_); }
     // Never throws, whatever the source, so containers of null Strings can be sorted and swapped.
-    String(String&& other) noexcept = default;
+    // The source keeps its null flags and loses its text.
+    String(String&& other) noexcept : bits_(other.bits_) { other.bits_ = flagsOf(bits_); }
     // UTF-8; a null pointer gives a copy of NullString.
     String(const char* utf8);
     // This platform's wide text (UTF-32); a null pointer gives a copy of NullString.
@@ -41,17 +44,22 @@ public:
     // Every byte is decoded, NULs included.
     String(const std::string& utf8);
     String(const std::string& text, unsigned codePage);
-    ~String() = default;
+    ~String() { release(bits_); }
 
     // Throws kUninitialized (leaving this String as it was) when the source is null and empty.
     String& operator=(const String& other);
     // Takes any source, null ones included: moving never throws.
-    String& operator=(String&& other) noexcept = default;
+    String& operator=(String&& other) noexcept {
+        const std::uintptr_t taken = other.bits_;
+        other.bits_ = flagsOf(taken);
+        release(std::exchange(bits_, taken));
+        return *this;
+    }
 
     void swap(String& other) noexcept;
     friend void swap(String& a, String& b) noexcept { a.swap(b); }
 
-    bool isNull() const noexcept { return isNull_; }
+    bool isNull() const noexcept { return (bits_ & kNullBit) != 0; }
 
     // Readers: each throws kDereferencingNull when this String, or a String argument, is null.
     const std::u16string& value() const;
@@ -98,33 +106,47 @@ public:
     std::size_t hash() const noexcept;
     // True when both share one text buffer, so their texts are equal without reading them (false
     // says nothing). Never throws.
-    bool sharesText(const String& other) const noexcept {
-        return buffer_ != nullptr && buffer_ == other.buffer_ && isNull_ == other.isNull_;
-    }
+    bool sharesText(const String& other) const noexcept { return isBlock(bits_) && bits_ == other.bits_; }
 
     // Makes a copy of NullString; it exists for NullString's own definition, which must be a
     // constant so that static objects of other files may copy it while they are constructed.
     struct NullConstantTag {};
-    constexpr explicit String(NullConstantTag) noexcept : isNull_(true), nullConstant_(true) {}
+    constexpr explicit String(NullConstantTag) noexcept : bits_(kNullBit | kNullConstantBit) {}
 
 private:
     std::u16string_view text() const noexcept;
-    bool isNullAndEmpty() const noexcept { return isNull_ && !nullConstant_; }
+    bool isNullAndEmpty() const noexcept { return bits_ == kNullBit; }
     void requireNotNull() const;
     void requireInitialized() const;
     std::u16string& mutableText();
     void appendText(std::u16string_view tail);
 
-    using Buffer = antlr_improved::RefCount<std::u16string, antlr_improved::Ref<std::u16string>>;
+    // A text with its count, shared by the copies of a String.
+    struct Block {
+        std::atomic<std::int32_t> count{1};
+        std::u16string units;
+    };
+    // A String is one word: the address of its Block, or, without text, its flags. Blocks are
+    // aligned to at least 8 bytes, so an address never looks like flags.
+    static constexpr std::uintptr_t kNullBit = 1;
+    // Set only in NullString and its copies: the text is "(null)" without any block, which is what
+    // lets NullString be ready before any other static object is made.
+    static constexpr std::uintptr_t kNullConstantBit = 2;
+    static constexpr std::uintptr_t kFlagBits = kNullBit | kNullConstantBit;
 
-    // Empty text has no buffer.
-    static Buffer bufferOf(std::u16string&& text);
+    static bool isBlock(std::uintptr_t bits) noexcept { return (bits & ~kFlagBits) != 0; }
+    static Block* blockOf(std::uintptr_t bits) noexcept { return reinterpret_cast<Block*>(bits); }
+    // What a String without text keeps of `bits`: its null flags (a text belongs to a non-null String).
+    static std::uintptr_t flagsOf(std::uintptr_t bits) noexcept { return isBlock(bits) ? 0 : bits; }
+    static void retain(std::uintptr_t bits) noexcept {
+        if (isBlock(bits))
+            blockOf(bits)->count.fetch_add(1, std::memory_order_relaxed);
+    }
+    static void release(std::uintptr_t bits) noexcept;
+    // Not null: a new block, or no block for empty text.
+    static std::uintptr_t bitsOf(std::u16string&& text);
 
-    Buffer buffer_;
-    bool isNull_ = true;
-    // Set only in NullString and its copies: the text is "(null)" without any buffer, which is
-    // what lets NullString be ready before any other static object is made.
-    bool nullConstant_ = false;
+    std::uintptr_t bits_ = kNullBit;
 };
 
 // The process-wide null constant, text "(null)". It is constant-initialised (no start-up order
