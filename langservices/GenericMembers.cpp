@@ -262,7 +262,7 @@ Bindings withoutOwnParameters(const Bindings& bindings, const std::vector<std::u
 std::vector<std::u16string> sourceTypeParameterNames(const CommonInfo& symbol) {
     std::vector<std::u16string> names;
     for (std::int32_t i = 0; i < symbol.typeParameterCount(); ++i) {
-        const auto* parameter = dynamic_cast<const TypeParameterInfo*>(symbol.typeParameters.at(i).get());
+        const auto* parameter = dynamic_cast<const TypeParameterInfo*>(symbol.typeParameters().at(i).get());
         if (parameter != nullptr && !parameter->name.isNull())
             names.push_back(parameter->name.value());
     }
@@ -352,10 +352,11 @@ String classFileSignature(LSymbol& symbol) {
     auto* declaration = dynamic_cast<CommonInfo*>(&symbol);
     ClassInfo* cls = classOf(symbol);
     if (declaration == nullptr || cls == nullptr || !cls->fromClassFile ||
-        declaration->otherAttributes.isNull())
+        declaration->otherAttributes().isNull())
         return makeEmptyString();
-    for (std::int32_t i = 0; i < declaration->otherAttributes.size(); ++i) {
-        const auto* attribute = dynamic_cast<const AttributeInfo*>(declaration->otherAttributes.at(i).get());
+    for (std::int32_t i = 0; i < declaration->otherAttributes().size(); ++i) {
+        const auto* attribute =
+            dynamic_cast<const AttributeInfo*>(declaration->otherAttributes().at(i).get());
         if (attribute != nullptr && !attribute->name.isNull() && attribute->name.value() == u"Signature")
             return String(std::string(attribute->bytes()));
     }

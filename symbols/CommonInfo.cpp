@@ -74,9 +74,12 @@ void CommonInfo::copyFrom(LSymbol& other) {
     }
     declaration.declaringNode.reset();
     modifiers = declaration.modifiers;
-    otherAttributes = declaration.otherAttributes;
     unregisterTypeParameters();
-    typeParameters = declaration.typeParameters;
+    // The arrays are shared, as the other symbol is about to go away.
+    if (declaration.attached_ != nullptr)
+        attached() = *declaration.attached_;
+    else
+        attached_.reset();
     line = declaration.line;
     column = declaration.column;
     nameLength = declaration.nameLength;
@@ -89,9 +92,8 @@ void CommonInfo::reset(const String& newName) {
     LSymbol::reset(newName);
     releaseDeclaringNode();
     modifiers = JavaModifiers();
-    otherAttributes = ArrayBase();
     unregisterTypeParameters();
-    typeParameters = ArrayBase();
+    attached_.reset();
     line = 0;
     column = 0;
     nameLength = 0;
@@ -145,16 +147,41 @@ void CommonInfo::setDeclarationNode(const KeptNode& node) {
         modelNode->setDeclaringSymbol(this);
 }
 
+CommonInfo::Attached& CommonInfo::attached() {
+    if (attached_ == nullptr)
+        attached_ = std::make_unique<Attached>();
+    return *attached_;
+}
+
+namespace {
+
+const ArrayBase& nullArray() {
+    static const ArrayBase none;
+    return none;
+}
+
+} // namespace
+
+const ArrayBase& CommonInfo::typeParameters() const {
+    return attached_ != nullptr ? attached_->typeParameters : nullArray();
+}
+
+const ArrayBase& CommonInfo::otherAttributes() const {
+    return attached_ != nullptr ? attached_->otherAttributes : nullArray();
+}
+
 void CommonInfo::addTypeParameter(const antlr_improved::RefCount<LSymbol>& parameter) {
-    if (typeParameters.isNull())
-        typeParameters = ArrayBase::withSize(0);
-    typeParameters.add(antlr_improved::RefCount<Object>(parameter));
+    ArrayBase& parameters = attached().typeParameters;
+    if (parameters.isNull())
+        parameters = ArrayBase::withSize(0);
+    parameters.add(antlr_improved::RefCount<Object>(parameter));
 }
 
 void CommonInfo::addOtherAttribute(const antlr_improved::RefCount<Object>& attribute) {
-    if (otherAttributes.isNull())
-        otherAttributes = ArrayBase::withSize(0);
-    otherAttributes.add(attribute);
+    ArrayBase& attributes = attached().otherAttributes;
+    if (attributes.isNull())
+        attributes = ArrayBase::withSize(0);
+    attributes.add(attribute);
 }
 
 void CommonInfo::registerTypeParameters() {
@@ -162,7 +189,7 @@ void CommonInfo::registerTypeParameters() {
         return;
     SymbolsTable& global = SymbolsTable::global();
     for (int i = 0; i < typeParameterCount(); ++i) {
-        antlr_improved::RefCount<LSymbol> parameter(typeParameters.at(i));
+        antlr_improved::RefCount<LSymbol> parameter(typeParameters().at(i));
         if (!parameter)
             continue;
         parameter->owner = this;
@@ -176,7 +203,7 @@ void CommonInfo::unregisterTypeParameters() {
         return;
     SymbolsTable& global = SymbolsTable::global();
     for (int i = typeParameterCount() - 1; i >= 0; --i) {
-        antlr_improved::RefCount<LSymbol> parameter(typeParameters.at(i));
+        antlr_improved::RefCount<LSymbol> parameter(typeParameters().at(i));
         if (parameter)
             global.removeSymbol(parameter);
     }
@@ -191,7 +218,7 @@ void CommonInfo::appendTypeParametersText(String& text, bool trailingBlank) cons
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             out += u", ";
-        antlr_improved::RefCount<LSymbol> parameter(typeParameters.at(i));
+        antlr_improved::RefCount<LSymbol> parameter(typeParameters().at(i));
         if (parameter)
             out += parameter->getDisplayName().value();
     }

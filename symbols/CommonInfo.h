@@ -10,6 +10,7 @@
 #include "symbols/ModelNode.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Base of the declaration symbols (fields and variables, methods, classes, type parameters): what
@@ -40,9 +41,16 @@ public:
     const KeptNode& getDeclaringNode() const { return declaringNode; }
     // Appends a declared type parameter (a counted TypeParameterInfo).
     void addTypeParameter(const antlr_improved::RefCount<LSymbol>& parameter);
-    std::int32_t typeParameterCount() const { return typeParameters.isNull() ? 0 : typeParameters.size(); }
+    std::int32_t typeParameterCount() const {
+        return attached_ == nullptr || attached_->typeParameters.isNull() ? 0
+                                                                          : attached_->typeParameters.size();
+    }
+    // The declared type parameters (counted TypeParameterInfo); null until the first.
+    const ArrayBase& typeParameters() const;
     // Appends an attribute kept raw (a counted AttributeInfo).
     void addOtherAttribute(const antlr_improved::RefCount<Object>& attribute);
+    // The attributes kept raw; null until the first.
+    const ArrayBase& otherAttributes() const;
     // Puts the type parameters into the global table once, owned by this symbol, so lookups find them.
     void registerTypeParameters();
     void unregisterTypeParameters();
@@ -63,9 +71,18 @@ public:
     Extent extent;
     AnnotationRecords annotations;
     KeptNode declaringNode;
-    // Both null until their first element: most symbols have neither.
-    ArrayBase typeParameters;
-    ArrayBase otherAttributes;
+
+private:
+    // Type parameters and raw attributes, apart from the symbol: most symbols have neither, and
+    // a word less lets a kept JDK's members fit smaller allocations.
+    struct Attached {
+        ArrayBase typeParameters;
+        ArrayBase otherAttributes;
+    };
+    // Null until a type parameter or a raw attribute is added.
+    std::unique_ptr<Attached> attached_;
+
+public:
     JavaModifiers modifiers;
     bool typeParametersRegistered = false;
     bool deprecated = false;
@@ -76,6 +93,7 @@ protected:
 
 private:
     void releaseDeclaringNode();
+    Attached& attached();
 };
 
 // a is declared before b: a's line is not 0, b's column is not 0 and a's (line, column) is smaller.

@@ -46,23 +46,21 @@ struct TextHash {
 template <class Char>
 class SharedParts {
 public:
-    using Parts = std::vector<std::u16string>;
     using Text = std::basic_string<Char>;
     using View = std::basic_string_view<Char>;
 
     // `make` fills the parts of a text met for the first time.
     template <class Make>
-    std::shared_ptr<const Parts> find(View text, Make make) {
+    QualifiedName find(View text, Make make) {
         std::lock_guard<std::mutex> holder(mutex_);
         auto found = names_.find(text);
         if (found != names_.end())
             return found->second;
-        auto parts = std::make_shared<Parts>();
-        make(*parts);
-        names_.emplace(Text(text), parts);
+        const QualifiedName& name = names_.emplace(Text(text), make()).first->second;
+        QualifiedName held = name;
         if (names_.size() >= 2 * swept_)
             sweep();
-        return parts;
+        return held;
     }
 
 private:
@@ -72,12 +70,12 @@ private:
     };
 
     void sweep() {
-        std::erase_if(names_, [](const auto& entry) { return entry.second.use_count() == 1; });
+        std::erase_if(names_, [](const auto& entry) { return entry.second.shareCount() == 1; });
         swept_ = std::max<std::size_t>(names_.size(), 1024);
     }
 
     std::mutex mutex_;
-    std::unordered_map<Text, std::shared_ptr<const Parts>, Hash, std::equal_to<>> names_;
+    std::unordered_map<Text, QualifiedName, Hash, std::equal_to<>> names_;
     std::size_t swept_ = 1024;
 };
 
@@ -87,23 +85,20 @@ private:
 template <class Char>
 class RecentParts {
 public:
-    using Parts = std::vector<std::u16string>;
-
     template <class Make>
-    std::shared_ptr<const Parts> find(SharedParts<Char>& table, std::basic_string_view<Char> text,
-                                      Make make) {
+    QualifiedName find(SharedParts<Char>& table, std::basic_string_view<Char> text, Make make) {
         Recent& slot = recent_[std::hash<std::basic_string_view<Char>>()(text) % kRecentSlots];
-        if (!slot.parts || slot.text != text) {
-            slot.parts = table.find(text, make);
+        if (slot.name.shareCount() == 0 || slot.text != text) {
+            slot.name = table.find(text, make);
             slot.text.assign(text);
         }
-        return slot.parts;
+        return slot.name;
     }
 
 private:
     struct Recent {
         std::basic_string<Char> text;
-        std::shared_ptr<const Parts> parts;
+        QualifiedName name;
     };
     static constexpr std::size_t kRecentSlots = 1024;
     std::vector<Recent> recent_ = std::vector<Recent>(kRecentSlots);
@@ -112,15 +107,21 @@ private:
 } // namespace
 
 QualifiedName::QualifiedName(const String& text, bool internal) {
-    auto parts = std::make_shared<Parts>();
-    parts->reserve(8);
-    splitInto(text.value(), internal, *parts);
-    parts_ = std::move(parts);
+    Parts parts;
+    parts.reserve(8);
+    splitInto(text.value(), internal, parts);
+    block_ = new Block{{1}, std::move(parts)};
 }
 
 QualifiedName::QualifiedName(std::vector<std::u16string> parts) {
     if (!parts.empty())
-        parts_ = std::make_shared<const Parts>(std::move(parts));
+        block_ = new Block{{1}, std::move(parts)};
+}
+
+QualifiedName QualifiedName::adopt(Parts&& parts) {
+    QualifiedName name;
+    name.block_ = new Block{{1}, std::move(parts)};
+    return name;
 }
 
 const QualifiedName::Parts& QualifiedName::noParts() {
@@ -129,12 +130,14 @@ const QualifiedName::Parts& QualifiedName::noParts() {
 }
 
 QualifiedName::Parts& QualifiedName::mutableParts() {
-    if (!parts_)
-        parts_ = std::make_shared<Parts>();
-    else if (parts_.use_count() > 1)
-        parts_ = std::make_shared<Parts>(*parts_);
-    // Made as a non-const vector above or in a constructor, and held by this name alone.
-    return const_cast<Parts&>(*parts_);
+    if (block_ == nullptr) {
+        block_ = new Block();
+    } else if (block_->count.load(std::memory_order_acquire) > 1) {
+        Block* shared = block_;
+        block_ = new Block{{1}, shared->parts};
+        release(shared);
+    }
+    return block_->parts;
 }
 
 QualifiedName QualifiedName::readDescriptorClassName(const String& descriptor, int& position, int end) {
@@ -149,10 +152,11 @@ QualifiedName QualifiedName::readDescriptorClassName(std::u16string_view text, i
     while (position < limit && text[position] != u';')
         ++position;
     const std::u16string_view internal = text.substr(start, position - start);
-    QualifiedName name;
-    name.parts_ = recent.find(*names, internal,
-                              [internal](Parts& parts) { splitInto(std::u16string(internal), true, parts); });
-    return name;
+    return recent.find(*names, internal, [internal] {
+        Parts parts;
+        splitInto(std::u16string(internal), true, parts);
+        return adopt(std::move(parts));
+    });
 }
 
 QualifiedName QualifiedName::fromSourceParts(const std::string_view* texts, std::size_t count) {
@@ -166,15 +170,15 @@ QualifiedName QualifiedName::fromSourceParts(const std::string_view* texts, std:
         key.append(reinterpret_cast<const char*>(&length), sizeof length);
         key.append(texts[i]);
     }
-    QualifiedName name;
     if (count == 0)
-        return name;
-    name.parts_ = recent.find(*names, std::string_view(key), [texts, count](Parts& parts) {
+        return QualifiedName();
+    return recent.find(*names, std::string_view(key), [texts, count] {
+        Parts parts;
         parts.reserve(count);
         for (std::size_t i = 0; i < count; ++i)
             parts.push_back(String(std::string(texts[i])).value());
+        return adopt(std::move(parts));
     });
-    return name;
 }
 
 QualifiedName QualifiedName::fromInternalName(const String& internalName) {

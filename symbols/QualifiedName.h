@@ -2,9 +2,11 @@
 
 #include "core/String.h"
 
-#include <memory>
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A Java name made of parts: a package, a class with its package, or a class-file internal name.
@@ -12,7 +14,19 @@
 // path that name one class hold its parts once.
 class QualifiedName {
 public:
-    QualifiedName() = default;
+    QualifiedName() noexcept = default;
+    QualifiedName(const QualifiedName& other) noexcept : block_(other.block_) { retain(block_); }
+    QualifiedName(QualifiedName&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    QualifiedName& operator=(const QualifiedName& other) noexcept {
+        retain(other.block_); // before the release, so assigning the held parts keeps them
+        release(std::exchange(block_, other.block_));
+        return *this;
+    }
+    QualifiedName& operator=(QualifiedName&& other) noexcept {
+        release(std::exchange(block_, std::exchange(other.block_, nullptr)));
+        return *this;
+    }
+    ~QualifiedName() { release(block_); }
     // Splits at '.'; with `internal` at every '/' and then, after the last '/', at every '$'.
     // Empty parts are kept. A null text throws the String dereference failure.
     QualifiedName(const String& text, bool internal);
@@ -44,15 +58,20 @@ public:
     int partsWithinLength(std::size_t& cursor, int& remaining) const;
 
     bool operator==(const QualifiedName& other) const {
-        return parts_ == other.parts_ || parts() == other.parts();
+        return block_ == other.block_ || parts() == other.parts();
     }
     bool operator!=(const QualifiedName& other) const { return !(*this == other); }
 
-    const std::vector<std::u16string>& parts() const { return parts_ ? *parts_ : noParts(); }
+    const std::vector<std::u16string>& parts() const { return block_ != nullptr ? block_->parts : noParts(); }
     std::size_t size() const { return parts().size(); }
     bool empty() const { return parts().empty(); }
     void append(std::u16string part) { mutableParts().push_back(std::move(part)); }
-    void clear() { parts_.reset(); }
+    void clear() { release(std::exchange(block_, nullptr)); }
+    // How many names hold these parts (0 without parts): a table of shared parts lets go of the
+    // ones only it holds.
+    std::int32_t shareCount() const noexcept {
+        return block_ != nullptr ? block_->count.load(std::memory_order_acquire) : 0;
+    }
 
 private:
     using Parts = std::vector<std::u16string>;
@@ -61,6 +80,23 @@ private:
     // The parts of this name alone: copied first while another name shares them.
     Parts& mutableParts();
 
+    // The parts with their count, shared by the copies of a name: one word in each of the many
+    // types of a kept class path.
+    struct Block {
+        std::atomic<std::int32_t> count{1};
+        Parts parts;
+    };
+    static void retain(Block* block) noexcept {
+        if (block != nullptr)
+            block->count.fetch_add(1, std::memory_order_relaxed);
+    }
+    static void release(Block* block) noexcept {
+        if (block != nullptr && block->count.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete block;
+    }
+    // A name holding new parts.
+    static QualifiedName adopt(Parts&& parts);
+
     // Null for no parts.
-    std::shared_ptr<const Parts> parts_;
+    Block* block_ = nullptr;
 };

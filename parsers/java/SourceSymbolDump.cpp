@@ -148,7 +148,7 @@ void writeType(std::ostringstream& out, const ClassInfo& cls, bool withScopes) {
         out << "  type parameters";
         for (int i = 0; i < cls.typeParameterCount(); ++i) {
             if (const auto* parameter =
-                    dynamic_cast<const TypeParameterInfo*>(cls.typeParameters.at(i).get()))
+                    dynamic_cast<const TypeParameterInfo*>(cls.typeParameters().at(i).get()))
                 out << ' ' << utf8OrEmpty(parameter->getDisplayName());
         }
         out << '\n';

@@ -247,10 +247,10 @@ TEST(ClassFileReaderTest, FieldConstantsExceptionsAndOtherAttributes) {
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->thrownExceptions(),
               (std::vector<std::string>{"java/io/IOException", "java/lang/InterruptedException"}));
-    ASSERT_EQ(call->otherAttributes.size(), 1);
+    ASSERT_EQ(call->otherAttributes().size(), 1);
     EXPECT_EQ(call->getParameterCount(), 0);
     const auto signatureOf = [](const MethodInfo& method) {
-        const antlr_improved::RefCount<AttributeInfo> signature(method.otherAttributes.at(0));
+        const antlr_improved::RefCount<AttributeInfo> signature(method.otherAttributes().at(0));
         return std::string(signature->bytes());
     };
     EXPECT_EQ(signatureOf(*call), "<T:Ljava/lang/Object;>()TT;");

@@ -136,8 +136,8 @@ TEST_F(JavaSourceModelTest, TypeKindsModifiersAndSupertypes) {
         EXPECT_EQ(TNode::from(cls->declaringNode)->getDeclaringSymbol(), cls);
     }
     ClassInfo* c = type("C");
-    ASSERT_EQ(c->typeParameters.size(), 2);
-    auto* t = dynamic_cast<TypeParameterInfo*>(c->typeParameters.at(0).get());
+    ASSERT_EQ(c->typeParameters().size(), 2);
+    auto* t = dynamic_cast<TypeParameterInfo*>(c->typeParameters().at(0).get());
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->name.toStdString(), "T");
     EXPECT_EQ(t->bounds.toStdString(), "Number & Comparable");
@@ -179,7 +179,7 @@ TEST_F(JavaSourceModelTest, MembersOfEveryKindOfBody) {
     auto* pick = dynamic_cast<MethodInfo*>(member(c->methodTable, "pick"));
     ASSERT_NE(pick, nullptr);
     EXPECT_EQ(pick->getSignatureText().toStdString(), "pick(T, T[])");
-    EXPECT_EQ(pick->typeParameters.size(), 1);
+    EXPECT_EQ(pick->typeParameters().size(), 1);
 
     ClassInfo* inner = type("Inner");
     ASSERT_NE(inner, nullptr);
@@ -271,13 +271,13 @@ TEST_F(JavaSourceModelTest, AnnotationsLeaveOneRecordEach) {
         EXPECT_EQ(symbol->annotations.size(), expected.records);
         // A type parameter never takes its declaration's annotations.
         for (std::int32_t i = 0; i < symbol->typeParameterCount(); ++i)
-            EXPECT_TRUE(dynamic_cast<CommonInfo*>(symbol->typeParameters.at(i).get())->annotations.empty());
+            EXPECT_TRUE(dynamic_cast<CommonInfo*>(symbol->typeParameters().at(i).get())->annotations.empty());
     }
     ClassInfo* box = type("Box");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->annotations.size(), 1u);
-    ASSERT_EQ(box->typeParameters.size(), 1);
-    EXPECT_TRUE(dynamic_cast<CommonInfo*>(box->typeParameters.at(0).get())->annotations.empty());
+    ASSERT_EQ(box->typeParameters().size(), 1);
+    EXPECT_TRUE(dynamic_cast<CommonInfo*>(box->typeParameters().at(0).get())->annotations.empty());
     ClassInfo* en = type("En");
     ASSERT_NE(en, nullptr);
     auto* one = dynamic_cast<CommonInfo*>(member(en->fieldTable, "ONE"));
