@@ -81,6 +81,21 @@ void CodeInfo::encodeLines(std::string_view entries, std::string& out) {
     out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
+void CodeInfo::encodeLocals(const std::vector<LocalVariableList::Record>& records, std::string& out) {
+    // Three 16-bit numbers and two 32-bit ones take at most 3 * 3 + 2 * 5 bytes.
+    out.resize(records.size() * 19);
+    char* to = out.data();
+    for (const LocalVariableList::Record& record : records) {
+        putVarint(to, record.startPc);
+        putVarint(to, record.length);
+        putVarint(to, record.slot);
+        // Plus one, so that kNullText takes one byte.
+        putVarint(to, record.name + 1U);
+        putVarint(to, record.descriptor + 1U);
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
 void CodeInfo::Parts::clear() {
     maxStack = 0;
     maxLocals = 0;
@@ -93,40 +108,38 @@ void CodeInfo::Parts::clear() {
     others.clear();
 }
 
-std::size_t CodeInfo::blockLength(const Parts& parts, std::size_t linesLength) {
-    std::size_t length = sizeof(LocalVariableList::Record) * parts.localVariables.size() + parts.code.size() +
-                         kHandlerBytes * parts.handlers.size() + linesLength;
+std::size_t CodeInfo::blockLength(const Parts& parts, std::size_t linesLength, std::size_t localsLength) {
+    std::size_t length =
+        parts.code.size() + kHandlerBytes * parts.handlers.size() + linesLength + localsLength;
     for (const auto& other : parts.others)
         length += 8 + other.second.size();
     return length;
 }
 
 antlr_improved::RefCount<CodeInfo> CodeInfo::make(const Parts& parts) {
-    // Reused: line numbers are encoded before the block's length is known.
+    // Reused: line numbers and local variables are encoded before the block's length is known.
     thread_local std::string lines;
+    thread_local std::string locals;
     encodeLines(parts.lineNumbers, lines);
-    const std::size_t length = blockLength(parts, lines.size());
+    encodeLocals(parts.localVariables, locals);
+    const std::size_t length = blockLength(parts, lines.size(), locals.size());
     return antlr_improved::RefCount<CodeInfo>(
-        newWithTail<CodeInfo>(length, parts, std::string_view(lines), length));
+        newWithTail<CodeInfo>(length, parts, std::string_view(lines), std::string_view(locals), length));
 }
 
-CodeInfo::CodeInfo(const Parts& parts, std::string_view lines, std::size_t blockLength)
+CodeInfo::CodeInfo(const Parts& parts, std::string_view lines, std::string_view locals,
+                   std::size_t blockLength)
     : codeLength_(static_cast<std::uint32_t>(parts.code.size())),
       localCount_(static_cast<std::uint16_t>(parts.localVariables.size())),
       handlerCount_(static_cast<std::uint16_t>(parts.handlers.size())),
       lineCount_(static_cast<std::uint16_t>(parts.lineNumbers.size() / 4)),
       otherCount_(static_cast<std::uint16_t>(parts.others.size())), hasLines_(parts.hasLineNumbers),
       hasLocals_(parts.hasLocalVariables), maxStack(parts.maxStack), maxLocals(parts.maxLocals) {
-    static_assert(sizeof(CodeInfo) % alignof(LocalVariableList::Record) == 0);
-    otherOffset_ = static_cast<std::uint32_t>(localsBytes() + parts.code.size() +
-                                              kHandlerBytes * std::size_t{handlerCount_} + lines.size());
+    otherOffset_ = static_cast<std::uint32_t>(parts.code.size() + kHandlerBytes * std::size_t{handlerCount_} +
+                                              lines.size());
     if (blockLength == 0)
         return;
     char* at = reinterpret_cast<char*>(this + 1);
-    if (localCount_ != 0) {
-        std::memcpy(at, parts.localVariables.data(), localsBytes());
-        at += localsBytes();
-    }
     if (!parts.code.empty()) {
         std::memcpy(at, parts.code.data(), parts.code.size());
         at += parts.code.size();
@@ -149,6 +162,15 @@ CodeInfo::CodeInfo(const Parts& parts, std::string_view lines, std::size_t block
             at += body.size();
         }
     }
+    if (!locals.empty())
+        std::memcpy(at, locals.data(), locals.size());
+}
+
+std::size_t CodeInfo::localsOffset() const {
+    std::size_t offset = otherOffset_;
+    for (std::uint16_t i = 0; i < otherCount_; ++i)
+        offset += 8 + getU4(block() + offset + 4);
+    return offset;
 }
 
 CodeInfo::~CodeInfo() = default;
@@ -161,8 +183,17 @@ const LocalVariableList* CodeInfo::localVariableList() const {
     static std::mutex making;
     std::lock_guard<std::mutex> holder(making);
     if (!localVariables) {
-        const_cast<CodeInfo*>(this)->localVariables =
-            new LocalVariableList(reinterpret_cast<const LocalVariableList::Record*>(block()), localCount_);
+        auto* list = new LocalVariableList();
+        const_cast<CodeInfo*>(this)->localVariables = list;
+        list->reserve(localCount_);
+        const auto* at = reinterpret_cast<const unsigned char*>(block() + localsOffset());
+        for (std::uint16_t i = 0; i < localCount_; ++i) {
+            const auto startPc = static_cast<std::uint16_t>(readVarint(at));
+            const auto length = static_cast<std::uint16_t>(readVarint(at));
+            const auto slot = static_cast<std::uint16_t>(readVarint(at));
+            const std::uint32_t name = readVarint(at) - 1U;
+            list->add(startPc, length, slot, name, readVarint(at) - 1U);
+        }
     }
     return localVariables.get();
 }
@@ -172,7 +203,7 @@ std::string_view CodeInfo::part(std::size_t offset, std::size_t length) const {
 }
 
 std::vector<std::uint8_t> CodeInfo::bytecode() const {
-    const std::string_view code = part(localsBytes(), codeLength_);
+    const std::string_view code = part(0, codeLength_);
     return std::vector<std::uint8_t>(code.begin(), code.end());
 }
 
@@ -180,7 +211,7 @@ std::vector<CodeInfo::Handler> CodeInfo::exceptionTable() const {
     if (handlerCount_ == 0)
         return {};
     std::vector<Handler> handlers(handlerCount_);
-    const char* at = block() + localsBytes() + codeLength_;
+    const char* at = block() + codeLength_;
     for (std::uint16_t i = 0; i < handlerCount_; ++i, at += kHandlerBytes) {
         handlers[i].startPc = getU2(at);
         handlers[i].endPc = getU2(at + 2);
@@ -196,7 +227,7 @@ std::optional<std::vector<CodeInfo::LineNumber>> CodeInfo::lineNumbers() const {
     if (lineCount_ == 0)
         return std::vector<LineNumber>();
     std::vector<LineNumber> lines(lineCount_);
-    const auto* at = reinterpret_cast<const unsigned char*>(block() + localsBytes() + codeLength_ +
+    const auto* at = reinterpret_cast<const unsigned char*>(block() + codeLength_ +
                                                             kHandlerBytes * std::size_t{handlerCount_});
     std::uint16_t pc = 0;
     std::uint16_t line = 0;

@@ -83,23 +83,26 @@ public:
     std::vector<antlr_improved::RefCount<AttributeInfo>> otherAttributes() const;
 
 private:
-    CodeInfo(const Parts& parts, std::string_view lines, std::size_t blockLength);
+    CodeInfo(const Parts& parts, std::string_view lines, std::string_view locals, std::size_t blockLength);
     template <class T, class... Args>
     friend T* newWithTail(std::size_t tailBytes, Args&&... args);
-    static std::size_t blockLength(const Parts& parts, std::size_t linesLength);
+    static std::size_t blockLength(const Parts& parts, std::size_t linesLength, std::size_t localsLength);
     // A LineNumberTable's entries as they are kept in the block.
     static void encodeLines(std::string_view entries, std::string& out);
+    // Local-variable records as they are kept in the block.
+    static void encodeLocals(const std::vector<LocalVariableList::Record>& records, std::string& out);
 
     std::string_view part(std::size_t offset, std::size_t length) const;
     const char* block() const { return reinterpret_cast<const char*>(this + 1); }
-    std::size_t localsBytes() const { return sizeof(LocalVariableList::Record) * std::size_t{localCount_}; }
+    // Where the local-variable records begin: past the other attributes.
+    std::size_t localsOffset() const;
 
-    // Right after the object, in its allocation: the local-variable records (as the list keeps
-    // them, so the list can look at them where they are); the code; per handler its pcs and the
-    // number of its catch type's name (or kNullText), 10 bytes; the line numbers, each as the
-    // differences from the one before (pc, then line) in the bytes of encodeLines, about 2 bytes an
-    // entry instead of 4; then per other attribute the number of its name, its length and its body.
-    // All fixed-size numbers but the records' big-endian, as in the class file.
+    // Right after the object, in its allocation: the code; per handler its pcs and the number of its
+    // catch type's name (or kNullText), 10 bytes; the line numbers, each as the differences from the
+    // one before (pc, then line) in the bytes of encodeLines, about 2 bytes an entry instead of 4;
+    // per other attribute the number of its name, its length and its body; last the local-variable
+    // records in the bytes of encodeLocals, about 9 bytes a record instead of 16 (the list made
+    // on request holds them as records). Fixed-size numbers big-endian, as in the class file.
     std::uint32_t codeLength_ = 0;
     std::uint32_t otherOffset_ = 0;
     std::uint16_t localCount_ = 0;

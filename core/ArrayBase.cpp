@@ -6,14 +6,20 @@
 #include <stdexcept>
 #include <utility>
 
-ArrayBase::ArrayBase(Storage* storage) : storage_(StorageRef::adopt(storage)) {}
+ArrayBase::ArrayBase(Storage* storage) : block_(storage == nullptr ? nullptr : blockOf(storage)) {}
+
+ArrayBase::Block* ArrayBase::blockOf(Storage* storage) noexcept {
+    return reinterpret_cast<Block*>(storage);
+}
 
 ArrayBase::Storage* ArrayBase::newStorage() {
-    return new Storage();
+    return &(new Block())->storage;
 }
 
 ArrayBase::Storage* ArrayBase::newStorageOfSize(std::int32_t count) {
-    return new Storage(static_cast<std::size_t>(std::max(count, 0)));
+    auto* block = new Block();
+    block->storage.resize(static_cast<std::size_t>(std::max(count, 0)));
+    return &block->storage;
 }
 
 ArrayBase ArrayBase::withSize(std::int32_t count) {
@@ -21,11 +27,10 @@ ArrayBase ArrayBase::withSize(std::int32_t count) {
 }
 
 ArrayBase::Storage& ArrayBase::storage() const {
-    Storage* storage = storage_.get();
-    if (storage == nullptr) {
+    if (block_ == nullptr) {
         throw kDereferencingNull;
     }
-    return *storage;
+    return block_->storage;
 }
 
 void ArrayBase::checkIndex(std::int32_t index) const {

@@ -3,6 +3,7 @@
 #include "classpath/CodeInfo.h"
 #include "classpath/ConstPool.h"
 #include "classpath/InnerClassInfo.h"
+#include "symbols/InternedPoolText.h"
 #include "symbols/TypeSpec.h"
 
 #include "ClassBytes.h"
@@ -193,6 +194,44 @@ TEST(AttributeRecordsTest, LineNumbersReadBackWhateverTheirOrderAndSize) {
         EXPECT_EQ((*lines)[i].lineNumber, entries[i].second) << i;
     }
     EXPECT_EQ(read.code->bytecode().size(), 5U) << "the parts after the lines are found behind them";
+}
+
+TEST(AttributeRecordsTest, LocalVariablesReadBackWhateverTheirNumbers) {
+    // The records are kept packed behind the other attributes; each field at its edges.
+    constexpr std::uint32_t kNull = LocalVariableList::kNullText;
+    const std::uint32_t name = InternedPoolText::idOf(u"value");
+    const std::uint32_t descriptor = InternedPoolText::idOf(u"[J");
+    const std::vector<LocalVariableList::Record> records{{0, 0, 0, name, descriptor},
+                                                         {65535, 65535, 65535, kNull, descriptor},
+                                                         {127, 128, 16383, name, kNull},
+                                                         {16384, 1, 2, descriptor, name}};
+    CodeInfo::Parts parts;
+    parts.code = std::string_view("\x2a\xb1", 2);
+    parts.localVariables = records;
+    parts.hasLocalVariables = true;
+    parts.others = {{name, "abc"}, {descriptor, ""}};
+    const RefCount<CodeInfo> code = CodeInfo::make(parts);
+    const LocalVariableList* list = code->localVariableList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), static_cast<std::int32_t>(records.size()));
+    const auto textOf = [](std::uint32_t number) {
+        return number == kNull ? std::string("(none)") : stringToStdString(InternedPoolText::textOf(number));
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const LocalVariableList::Entry entry = list->at(static_cast<std::int32_t>(i));
+        EXPECT_EQ(entry.startPc, records[i].startPc) << i;
+        EXPECT_EQ(entry.length, records[i].length) << i;
+        EXPECT_EQ(entry.slot, records[i].slot) << i;
+        EXPECT_EQ(entry.name.isNull() ? std::string("(none)") : stringToStdString(entry.name),
+                  textOf(records[i].name))
+            << i;
+        EXPECT_EQ(entry.descriptor.isNull() ? std::string("(none)") : stringToStdString(entry.descriptor),
+                  textOf(records[i].descriptor))
+            << i;
+    }
+    EXPECT_EQ(code->bytecode(), (std::vector<std::uint8_t>{0x2a, 0xb1}));
+    ASSERT_EQ(code->otherAttributes().size(), 2U);
+    EXPECT_EQ(code->otherAttributes()[0]->bytes(), "abc") << "the records come after the other attributes";
 }
 
 TEST(AttributeRecordsTest, ReadersAskingAtOnceShareOneLocalVariableList) {
