@@ -11,7 +11,7 @@ antlr_improved::RefCount<AttributeInfo> AttributeInfo::make(const String& attrib
 }
 
 AttributeInfo::AttributeInfo(const String& attributeName, std::string_view body)
-    : name(attributeName), length_(static_cast<std::uint32_t>(body.size())) {
+    : length_(static_cast<std::uint32_t>(body.size())), name(attributeName) {
     if (!body.empty())
         std::memcpy(reinterpret_cast<char*>(this + 1), body.data(), body.size());
 }

@@ -23,12 +23,14 @@ public:
     // Exactly attribute_length bytes (a Signature: its text).
     std::string_view bytes() const { return {reinterpret_cast<const char*>(this + 1), length_}; }
 
-    String name;
-
 private:
     AttributeInfo(const String& attributeName, std::string_view body);
     template <class T, class... Args>
     friend T* newWithTail(std::size_t tailBytes, Args&&... args);
 
+    // First, in the base's padding beside the count: the record is 24 bytes instead of 32.
     std::uint32_t length_ = 0;
+
+public:
+    String name;
 };

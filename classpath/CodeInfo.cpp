@@ -129,14 +129,12 @@ antlr_improved::RefCount<CodeInfo> CodeInfo::make(const Parts& parts) {
 
 CodeInfo::CodeInfo(const Parts& parts, std::string_view lines, std::string_view locals,
                    std::size_t blockLength)
-    : codeLength_(static_cast<std::uint32_t>(parts.code.size())),
-      localCount_(static_cast<std::uint16_t>(parts.localVariables.size())),
+    : localCount_(static_cast<std::uint16_t>(parts.localVariables.size())),
       handlerCount_(static_cast<std::uint16_t>(parts.handlers.size())),
       lineCount_(static_cast<std::uint16_t>(parts.lineNumbers.size() / 4)),
       otherCount_(static_cast<std::uint16_t>(parts.others.size())), hasLines_(parts.hasLineNumbers),
       hasLocals_(parts.hasLocalVariables), maxStack(parts.maxStack), maxLocals(parts.maxLocals) {
-    otherOffset_ = static_cast<std::uint32_t>(parts.code.size() + kHandlerBytes * std::size_t{handlerCount_} +
-                                              lines.size());
+    codeLength_ = static_cast<std::uint32_t>(parts.code.size());
     if (blockLength == 0)
         return;
     char* at = reinterpret_cast<char*>(this + 1);
@@ -166,8 +164,19 @@ CodeInfo::CodeInfo(const Parts& parts, std::string_view lines, std::string_view 
         std::memcpy(at, locals.data(), locals.size());
 }
 
+std::size_t CodeInfo::othersOffset() const {
+    const std::size_t linesOffset = codeLength_ + kHandlerBytes * std::size_t{handlerCount_};
+    const auto* start = reinterpret_cast<const unsigned char*>(block() + linesOffset);
+    const unsigned char* at = start;
+    for (std::uint16_t i = 0; i < lineCount_; ++i) {
+        readVarint(at);
+        readVarint(at);
+    }
+    return linesOffset + static_cast<std::size_t>(at - start);
+}
+
 std::size_t CodeInfo::localsOffset() const {
-    std::size_t offset = otherOffset_;
+    std::size_t offset = othersOffset();
     for (std::uint16_t i = 0; i < otherCount_; ++i)
         offset += 8 + getU4(block() + offset + 4);
     return offset;
@@ -245,7 +254,7 @@ std::vector<antlr_improved::RefCount<AttributeInfo>> CodeInfo::otherAttributes()
     if (otherCount_ == 0)
         return attributes;
     attributes.reserve(otherCount_);
-    std::size_t offset = otherOffset_;
+    std::size_t offset = othersOffset();
     for (std::uint16_t i = 0; i < otherCount_; ++i) {
         const char* at = block() + offset;
         const std::uint32_t length = getU4(at + 4);

@@ -94,6 +94,8 @@ private:
 
     std::string_view part(std::size_t offset, std::size_t length) const;
     const char* block() const { return reinterpret_cast<const char*>(this + 1); }
+    // Where the other attributes begin: past the line numbers.
+    std::size_t othersOffset() const;
     // Where the local-variable records begin: past the other attributes.
     std::size_t localsOffset() const;
 
@@ -103,8 +105,6 @@ private:
     // per other attribute the number of its name, its length and its body; last the local-variable
     // records in the bytes of encodeLocals, about 9 bytes a record instead of 16 (the list made
     // on request holds them as records). Fixed-size numbers big-endian, as in the class file.
-    std::uint32_t codeLength_ = 0;
-    std::uint32_t otherOffset_ = 0;
     std::uint16_t localCount_ = 0;
     std::uint16_t handlerCount_ = 0;
     std::uint16_t lineCount_ = 0;
