@@ -199,7 +199,7 @@ CodeUnit::SymbolRef PackageManager::findSymbol(const String& name) {
     const String rest = packageLength == 0 ? dotted : dotted.substring(packageLength + 1);
     const QualifiedName parts(rest, false);
     SymbolRef current;
-    for (const std::u16string& part : parts.parts()) {
+    for (std::u16string_view part : parts.parts()) {
         const String partName(part);
         if (!current) {
             current = package->lookupIdentifierInTheSameScope(partName, symbolkind::kAny, 0, true);

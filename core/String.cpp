@@ -31,6 +31,8 @@ String::String(const std::u16string& text) : bits_(bitsOf(std::u16string(text)))
 
 String::String(std::u16string&& text) : bits_(bitsOf(std::move(text))) {}
 
+String::String(std::u16string_view text) : bits_(bitsOf(std::u16string(text))) {}
+
 // A null pointer gives a copy of NullString.
 String::String(const char* utf8) : bits_(utf8 == nullptr ? kFlagBits : bitsOf(cstringFromUtf8(utf8))) {}
 

@@ -30,6 +30,7 @@ public:
     String() noexcept = default;
     String(const std::u16string& text);
     String(std::u16string&& text);
+    explicit String(std::u16string_view text);
     // A null source gives a null copy without any error (unlike assignment).
     String(const String& other) noexcept : bits_(other.bits_) { retain(bits_); }
     // Never throws, whatever the source, so containers of null Strings can be sorted and swapped.

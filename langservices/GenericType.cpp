@@ -38,7 +38,7 @@ GenericType GenericType::fromTypeSpec(const TypeSpec& type, CodeUnit* context, c
         return result;
     const QualifiedName& name = type.name();
     if (name.size() == 1 && !type.firstArgument()) {
-        const GenericType* bound = findBinding(bindings, name.parts().front());
+        const GenericType* bound = findBinding(bindings, std::u16string(name.parts().front()));
         if (bound != nullptr && bound->known()) {
             GenericType substituted = *bound;
             substituted.dimensions += type.dimensions();

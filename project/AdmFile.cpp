@@ -221,7 +221,7 @@ bool AdmFile::areClassFilesCurrent(const std::string& outputFolder) {
                 continue;
             // Without an output folder javac writes the classes beside the sources.
             classPath = outputFolder.empty() ? getDirectoryPart(getPath()) : outputFolder + "/";
-            for (const std::u16string& part : sourceModel_->packageName.parts()) {
+            for (std::u16string_view part : sourceModel_->packageName.parts()) {
                 if (!outputFolder.empty())
                     classPath += String(part).toStdString() + "/";
             }

@@ -73,8 +73,10 @@ String CodeUnit::getSourceRelativePath() const {
     std::u16string path;
     if (!package->name.isNull() && package->name.length() > 0) {
         const QualifiedName parts(package->name, false);
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            path += u"/" + parts.parts()[i];
+        for (std::u16string_view part : parts.parts()) {
+            path += u'/';
+            path += part;
+        }
     }
     const String fileName = cls->getSourceFileName();
     if (fileName.isNull() || fileName.length() == 0)

@@ -3,32 +3,38 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 namespace {
 
-// Cuts text[start..] at every `separator`, appending each finished part; answers where the unfinished
-// last part begins.
-std::size_t cutAt(const std::u16string& text, std::size_t start, char16_t separator,
-                  std::vector<std::u16string>& parts) {
-    for (std::size_t i = start; i < text.size(); ++i) {
-        if (text[i] == separator) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
+enum class Cut { Dots, Slashes, SlashesThenDollars };
+
+// Where the parts of `text` end: at every separator of `cut` and at the end of the text.
+void cutEnds(std::u16string_view text, Cut cut, std::vector<std::uint32_t>& ends) {
+    ends.clear();
+    if (cut == Cut::Dots) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'.')
+                ends.push_back(static_cast<std::uint32_t>(i));
+        }
+    } else {
+        std::size_t lastSlash = std::u16string_view::npos;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'/') {
+                ends.push_back(static_cast<std::uint32_t>(i));
+                lastSlash = i;
+            }
+        }
+        if (cut == Cut::SlashesThenDollars) {
+            for (std::size_t i = lastSlash == std::u16string_view::npos ? 0 : lastSlash + 1; i < text.size();
+                 ++i) {
+                if (text[i] == u'$')
+                    ends.push_back(static_cast<std::uint32_t>(i));
+            }
         }
     }
-    return start;
-}
-
-void splitInto(const std::u16string& text, bool internal, std::vector<std::u16string>& parts) {
-    std::size_t start = 0;
-    if (internal) {
-        start = cutAt(text, start, u'/', parts);
-        start = cutAt(text, start, u'$', parts);
-    } else {
-        start = cutAt(text, start, u'.', parts);
-    }
-    parts.push_back(text.substr(start));
+    ends.push_back(static_cast<std::uint32_t>(text.size()));
 }
 
 struct TextHash {
@@ -106,38 +112,106 @@ private:
 
 } // namespace
 
-QualifiedName::QualifiedName(const String& text, bool internal) {
-    Parts parts;
-    parts.reserve(8);
-    splitInto(text.value(), internal, parts);
-    block_ = new Block{{1}, std::move(parts)};
+struct QualifiedName::Block {
+    std::atomic<std::int32_t> count{1};
+    std::uint32_t partCount = 0;
+    std::uint32_t textLength = 0;
+
+    // Behind the header: the end of every part in the text (a separator unit follows each part but
+    // the last), then the text's units.
+    std::uint32_t* ends() { return reinterpret_cast<std::uint32_t*>(this + 1); }
+    const std::uint32_t* ends() const { return reinterpret_cast<const std::uint32_t*>(this + 1); }
+    char16_t* text() { return reinterpret_cast<char16_t*>(ends() + partCount); }
+    const char16_t* text() const { return reinterpret_cast<const char16_t*>(ends() + partCount); }
+};
+
+std::size_t QualifiedName::PartList::size() const {
+    return block_ != nullptr ? block_->partCount : 0;
 }
 
-QualifiedName::QualifiedName(std::vector<std::u16string> parts) {
-    if (!parts.empty())
-        block_ = new Block{{1}, std::move(parts)};
+std::u16string_view QualifiedName::PartList::operator[](std::size_t index) const {
+    const std::uint32_t* ends = block_->ends();
+    const std::uint32_t begin = index == 0 ? 0 : ends[index - 1] + 1;
+    return std::u16string_view(block_->text() + begin, ends[index] - begin);
 }
 
-QualifiedName QualifiedName::adopt(Parts&& parts) {
+bool QualifiedName::PartList::operator==(const PartList& other) const {
+    if (size() != other.size())
+        return false;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if ((*this)[i] != other[i])
+            return false;
+    }
+    return true;
+}
+
+QualifiedName::Block* QualifiedName::newBlock(std::u16string_view text, const std::uint32_t* ends,
+                                              std::uint32_t count) {
+    void* memory =
+        ::operator new(sizeof(Block) + sizeof(std::uint32_t) * count + sizeof(char16_t) * text.size());
+    auto* block = new (memory) Block();
+    block->partCount = count;
+    block->textLength = static_cast<std::uint32_t>(text.size());
+    std::copy_n(ends, count, block->ends());
+    std::copy(text.begin(), text.end(), block->text());
+    return block;
+}
+
+QualifiedName::Block* QualifiedName::newBlock(const std::u16string_view* parts, std::size_t count,
+                                              char16_t separator) {
+    std::u16string text;
+    std::vector<std::uint32_t> ends;
+    ends.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            text.push_back(separator);
+        text.append(parts[i]);
+        ends.push_back(static_cast<std::uint32_t>(text.size()));
+    }
+    return newBlock(text, ends.data(), static_cast<std::uint32_t>(count));
+}
+
+void QualifiedName::retain(Block* block) noexcept {
+    if (block != nullptr)
+        block->count.fetch_add(1, std::memory_order_relaxed);
+}
+
+void QualifiedName::release(Block* block) noexcept {
+    if (block != nullptr && block->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        block->~Block();
+        ::operator delete(block);
+    }
+}
+
+std::int32_t QualifiedName::shareCount() const noexcept {
+    return block_ != nullptr ? block_->count.load(std::memory_order_acquire) : 0;
+}
+
+namespace {
+
+std::vector<std::uint32_t>& endsBuffer() {
+    thread_local std::vector<std::uint32_t> ends;
+    return ends;
+}
+
+} // namespace
+
+QualifiedName QualifiedName::split(std::u16string_view text, bool internal) {
+    std::vector<std::uint32_t>& ends = endsBuffer();
+    cutEnds(text, internal ? Cut::SlashesThenDollars : Cut::Dots, ends);
     QualifiedName name;
-    name.block_ = new Block{{1}, std::move(parts)};
+    name.block_ = newBlock(text, ends.data(), static_cast<std::uint32_t>(ends.size()));
     return name;
 }
 
-const QualifiedName::Parts& QualifiedName::noParts() {
-    static const Parts none;
-    return none;
-}
+QualifiedName::QualifiedName(const String& text, bool internal)
+    : QualifiedName(split(text.value(), internal)) {}
 
-QualifiedName::Parts& QualifiedName::mutableParts() {
-    if (block_ == nullptr) {
-        block_ = new Block();
-    } else if (block_->count.load(std::memory_order_acquire) > 1) {
-        Block* shared = block_;
-        block_ = new Block{{1}, shared->parts};
-        release(shared);
-    }
-    return block_->parts;
+QualifiedName::QualifiedName(const std::vector<std::u16string>& parts) {
+    if (parts.empty())
+        return;
+    std::vector<std::u16string_view> views(parts.begin(), parts.end());
+    block_ = newBlock(views.data(), views.size(), u'.');
 }
 
 QualifiedName QualifiedName::readDescriptorClassName(const String& descriptor, int& position, int end) {
@@ -152,11 +226,7 @@ QualifiedName QualifiedName::readDescriptorClassName(std::u16string_view text, i
     while (position < limit && text[position] != u';')
         ++position;
     const std::u16string_view internal = text.substr(start, position - start);
-    return recent.find(*names, internal, [internal] {
-        Parts parts;
-        splitInto(std::u16string(internal), true, parts);
-        return adopt(std::move(parts));
-    });
+    return recent.find(*names, internal, [internal] { return split(internal, true); });
 }
 
 QualifiedName QualifiedName::fromSourceParts(const std::string_view* texts, std::size_t count) {
@@ -173,11 +243,11 @@ QualifiedName QualifiedName::fromSourceParts(const std::string_view* texts, std:
     if (count == 0)
         return QualifiedName();
     return recent.find(*names, std::string_view(key), [texts, count] {
-        Parts parts;
+        std::vector<std::u16string> parts;
         parts.reserve(count);
         for (std::size_t i = 0; i < count; ++i)
             parts.push_back(String(std::string(texts[i])).value());
-        return adopt(std::move(parts));
+        return QualifiedName(parts);
     });
 }
 
@@ -192,31 +262,40 @@ QualifiedName QualifiedName::fromInternalName(const String& internalName) {
 QualifiedName QualifiedName::readInternalName(const String& descriptor, int& position, int end) {
     const std::u16string& text = descriptor.value();
     const int limit = std::min<int>(end, static_cast<int>(text.size()));
-    QualifiedName name;
-    Parts& parts = name.mutableParts();
-    std::u16string part;
-    while (position < limit && text[position] != u';') {
-        if (text[position] == u'/') {
-            parts.push_back(std::move(part));
-            part.clear();
-        } else {
-            part.push_back(text[position]);
-        }
+    const int start = position;
+    while (position < limit && text[position] != u';')
         ++position;
-    }
-    parts.push_back(std::move(part));
+    const std::u16string_view internal =
+        position > start ? std::u16string_view(text).substr(start, position - start) : std::u16string_view();
+    std::vector<std::uint32_t>& ends = endsBuffer();
+    cutEnds(internal, Cut::Slashes, ends);
+    QualifiedName name;
+    name.block_ = newBlock(internal, ends.data(), static_cast<std::uint32_t>(ends.size()));
     return name;
 }
 
 void QualifiedName::splitLastPart() {
-    Parts& parts = mutableParts();
-    std::u16string last = std::move(parts.back());
-    parts.pop_back();
-    splitInto(last, true, parts);
+    // The text stays: the last part's '/' and '$' become the ends of new parts.
+    const std::u16string_view text(block_->text(), block_->textLength);
+    std::vector<std::uint32_t> ends(block_->ends(), block_->ends() + block_->partCount - 1);
+    const std::uint32_t lastBegin = ends.empty() ? 0 : ends.back() + 1;
+    std::vector<std::uint32_t>& lastEnds = endsBuffer();
+    cutEnds(text.substr(lastBegin), Cut::SlashesThenDollars, lastEnds);
+    for (std::uint32_t end : lastEnds)
+        ends.push_back(lastBegin + end);
+    Block* split = newBlock(text, ends.data(), static_cast<std::uint32_t>(ends.size()));
+    release(std::exchange(block_, split));
+}
+
+void QualifiedName::append(std::u16string_view part) {
+    std::vector<std::u16string_view> all(parts().begin(), parts().end());
+    all.push_back(part);
+    Block* longer = newBlock(all.data(), all.size(), u'.');
+    release(std::exchange(block_, longer));
 }
 
 String QualifiedName::join(char16_t separator) const {
-    const Parts& all = parts();
+    const PartList all = parts();
     std::u16string text;
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (i > 0)
@@ -231,7 +310,7 @@ String QualifiedName::toString(bool slash) const {
 }
 
 int QualifiedName::partsWithinLength(std::size_t& cursor, int& remaining) const {
-    const Parts& all = parts();
+    const PartList all = parts();
     int passed = 0;
     while (cursor < all.size()) {
         const int needed = static_cast<int>(all[cursor].size()) + (passed > 0 ? 1 : 0);

@@ -3,7 +3,9 @@
 #include "core/String.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,7 +15,56 @@
 // A value: copies share the parts until one of them changes, so the many types of a kept class
 // path that name one class hold its parts once.
 class QualifiedName {
+    struct Block;
+
 public:
+    // The parts of a name as views into its block, valid while a name holds the block.
+    class PartList {
+    public:
+        class Iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = std::u16string_view;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = std::u16string_view;
+
+            Iterator() = default;
+            std::u16string_view operator*() const { return list_->operator[](index_); }
+            Iterator& operator++() {
+                ++index_;
+                return *this;
+            }
+            Iterator operator++(int) {
+                Iterator before = *this;
+                ++index_;
+                return before;
+            }
+            bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+        private:
+            friend class PartList;
+            Iterator(const PartList* list, std::size_t index) : list_(list), index_(index) {}
+            const PartList* list_ = nullptr;
+            std::size_t index_ = 0;
+        };
+
+        std::size_t size() const;
+        bool empty() const { return size() == 0; }
+        // An index outside the list is not checked.
+        std::u16string_view operator[](std::size_t index) const;
+        std::u16string_view front() const { return (*this)[0]; }
+        std::u16string_view back() const { return (*this)[size() - 1]; }
+        Iterator begin() const { return Iterator(this, 0); }
+        Iterator end() const { return Iterator(this, size()); }
+        bool operator==(const PartList& other) const;
+
+    private:
+        friend class QualifiedName;
+        explicit PartList(const Block* block) : block_(block) {}
+        const Block* block_;
+    };
+
     QualifiedName() noexcept = default;
     QualifiedName(const QualifiedName& other) noexcept : block_(other.block_) { retain(block_); }
     QualifiedName(QualifiedName&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
@@ -30,7 +81,7 @@ public:
     // Splits at '.'; with `internal` at every '/' and then, after the last '/', at every '$'.
     // Empty parts are kept. A null text throws the String dereference failure.
     QualifiedName(const String& text, bool internal);
-    explicit QualifiedName(std::vector<std::u16string> parts);
+    explicit QualifiedName(const std::vector<std::u16string>& parts);
 
     // Reads a descriptor's internal name from `position` up to the next ';' (or `end`), splitting at
     // '/'; leaves `position` on the ';' or at `end`.
@@ -62,40 +113,30 @@ public:
     }
     bool operator!=(const QualifiedName& other) const { return !(*this == other); }
 
-    const std::vector<std::u16string>& parts() const { return block_ != nullptr ? block_->parts : noParts(); }
+    PartList parts() const { return PartList(block_); }
     std::size_t size() const { return parts().size(); }
     bool empty() const { return parts().empty(); }
-    void append(std::u16string part) { mutableParts().push_back(std::move(part)); }
+    void append(std::u16string_view part);
     void clear() { release(std::exchange(block_, nullptr)); }
+    // Both hold the same parts, not copies of them.
+    bool sharesPartsWith(const QualifiedName& other) const noexcept {
+        return block_ != nullptr && block_ == other.block_;
+    }
     // How many names hold these parts (0 without parts): a table of shared parts lets go of the
     // ones only it holds.
-    std::int32_t shareCount() const noexcept {
-        return block_ != nullptr ? block_->count.load(std::memory_order_acquire) : 0;
-    }
+    std::int32_t shareCount() const noexcept;
 
 private:
-    using Parts = std::vector<std::u16string>;
-
-    static const Parts& noParts();
-    // The parts of this name alone: copied first while another name shares them.
-    Parts& mutableParts();
-
-    // The parts with their count, shared by the copies of a name: one word in each of the many
-    // types of a kept class path.
-    struct Block {
-        std::atomic<std::int32_t> count{1};
-        Parts parts;
-    };
-    static void retain(Block* block) noexcept {
-        if (block != nullptr)
-            block->count.fetch_add(1, std::memory_order_relaxed);
-    }
-    static void release(Block* block) noexcept {
-        if (block != nullptr && block->count.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete block;
-    }
-    // A name holding new parts.
-    static QualifiedName adopt(Parts&& parts);
+    // The parts in one allocation with their count, shared by the copies of a name: one word in each
+    // of the many types of a kept class path, and for each distinct name its text with the end of
+    // every part (a kept JDK names tens of thousands of classes).
+    static Block* newBlock(std::u16string_view text, const std::uint32_t* ends, std::uint32_t count);
+    // The parts joined by `separator`.
+    static Block* newBlock(const std::u16string_view* parts, std::size_t count, char16_t separator);
+    static void retain(Block* block) noexcept;
+    static void release(Block* block) noexcept;
+    // A name holding a new block made of `text` split as the constructor from a String splits.
+    static QualifiedName split(std::u16string_view text, bool internal);
 
     // Null for no parts.
     Block* block_ = nullptr;

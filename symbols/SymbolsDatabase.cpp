@@ -43,16 +43,19 @@ SymbolRef typeOfName(SymbolsTable& table, const String& name) {
 }
 
 // The class-file base name of a member class of `outer`: "Map$Entry" for Entry of java.util.Map.
-String memberClassFileName(const ClassInfo& outer, const LSymbol& package, const std::u16string& member) {
+String memberClassFileName(const ClassInfo& outer, const LSymbol& package, std::u16string_view member) {
     const std::size_t packageParts =
         package.name.length() == 0 ? 0 : QualifiedName(package.name, false).size();
     std::u16string text;
-    const auto& parts = outer.qualifiedName.parts();
-    for (std::size_t i = packageParts; i < parts.size(); ++i)
-        text += parts[i] + u"$";
+    const QualifiedName::PartList parts = outer.qualifiedName.parts();
+    for (std::size_t i = packageParts; i < parts.size(); ++i) {
+        text += parts[i];
+        text += u'$';
+    }
     if (parts.size() <= packageParts)
         text = outer.name.value() + u"$";
-    return String(text + member);
+    text += member;
+    return String(std::move(text));
 }
 
 // The own package layer once the database is gone: reachable, never freed. Volatile, so that the
@@ -305,7 +308,7 @@ SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const Qual
                 packages = &layer->packageTable();
         }
     }
-    const auto& parts = name.parts();
+    const QualifiedName::PartList parts = name.parts();
     std::size_t next = 1;
     // The first part as a type seen from the context: its classes with their supertypes, the
     // file's imports and package, java.lang.

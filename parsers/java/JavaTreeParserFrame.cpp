@@ -169,14 +169,14 @@ void JavaTreeParserFrame::setPackageName(const QualifiedName& name) {
     packageName = name;
     packageRead = true;
     antlr_improved::RefCount<PackageDeclaration> declaration(new PackageDeclaration());
-    for (const std::u16string& part : name.parts())
+    for (std::u16string_view part : name.parts())
         declaration->addNamePart(String(part));
     sourceFile->setPackageDeclaration(declaration);
 }
 
 void JavaTreeParserFrame::addImport(const QualifiedName& name, bool isStatic, const NodeRef& node) {
     ImportDeclaration::Ref import(new ImportDeclaration());
-    for (const std::u16string& part : name.parts())
+    for (std::u16string_view part : name.parts())
         import->addNamePart(String(part));
     import->staticImport = isStatic ? 1 : 0;
     if (const auto* modelNode = node.get()) {

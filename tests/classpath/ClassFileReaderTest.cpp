@@ -169,7 +169,8 @@ TEST(ClassFileReaderTest, ClassHeaderKindsAndSupertypes) {
     ClassFile nested;
     const ClassRef entry =
         readNew(nested.bytes(0x0601, "java/util/Map$Entry", "java/lang/Object", {}, {}, {}));
-    EXPECT_EQ(entry->qualifiedName.parts(),
+    const QualifiedName::PartList parts = entry->qualifiedName.parts();
+    EXPECT_EQ(std::vector<std::u16string>(parts.begin(), parts.end()),
               (std::vector<std::u16string>{u"java", u"util", u"Map", u"Entry"}));
     EXPECT_EQ(text(entry->name), "Entry");
     EXPECT_TRUE(entry->superclassName.empty());

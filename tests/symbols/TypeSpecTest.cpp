@@ -21,7 +21,7 @@ std::string utf8(const String& text) {
 
 std::vector<std::string> partsOf(const QualifiedName& name) {
     std::vector<std::string> parts;
-    for (const std::u16string& part : name.parts())
+    for (std::u16string_view part : name.parts())
         parts.push_back(String(part).toStdString());
     return parts;
 }
@@ -315,7 +315,7 @@ TEST(TypeSpecTest, SourceTypeNamesShareTheirPartsUntilOneChanges) {
     };
     const TypeSpec first = mapType();
     const TypeSpec second = mapType();
-    EXPECT_EQ(&first.name().parts(), &second.name().parts());
+    EXPECT_TRUE(first.name().sharesPartsWith(second.name()));
 
     QualifiedName changed = second.name();
     changed.append(u"Entry");
