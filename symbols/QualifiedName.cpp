@@ -5,6 +5,7 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -37,18 +38,9 @@ void cutEnds(std::u16string_view text, Cut cut, std::vector<std::uint32_t>& ends
     ends.push_back(static_cast<std::uint32_t>(text.size()));
 }
 
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::u16string_view text) const noexcept {
-        return std::hash<std::u16string_view>()(text);
-    }
-};
-
-// Names by a text that determines their parts: the internal text of a descriptor's class name (a
-// whole JDK names a few tens of thousands of classes in hundreds of thousands of places), or the
-// parts of a source type as written (a source tree names the same few types in most declarations).
-// The table's own reference makes every name that shares the parts copy them before a change;
-// names only the table holds are swept out as it grows.
+// Names by a text that determines their parts: the parts of a source type as written (a source tree
+// names the same few types in most declarations). The table's own reference makes every name that
+// shares the parts copy them before a change; names only the table holds are swept out as it grows.
 template <class Char>
 class SharedParts {
 public:
@@ -85,9 +77,69 @@ private:
     std::size_t swept_ = 1024;
 };
 
-// The names this thread met last, by hash, in front of a shared table: the class readers of a JDK
-// load ask for the same few thousand names on several threads at once, and would otherwise queue on
-// the table's mutex.
+// Descriptors' class names by their internal text, which each name keeps itself (a whole JDK names a
+// few tens of thousands of classes in hundreds of thousands of places). Held and swept as SharedParts.
+class SharedNames {
+public:
+    template <class Make>
+    QualifiedName find(std::u16string_view text, Make make) {
+        std::lock_guard<std::mutex> holder(mutex_);
+        auto found = names_.find(text);
+        if (found != names_.end())
+            return *found;
+        QualifiedName held = *names_.insert(make()).first;
+        if (names_.size() >= 2 * swept_)
+            sweep();
+        return held;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view text) const noexcept {
+            return std::hash<std::u16string_view>()(text);
+        }
+        std::size_t operator()(const QualifiedName& name) const noexcept { return (*this)(name.text()); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        static std::u16string_view textOf(std::u16string_view text) { return text; }
+        static std::u16string_view textOf(const QualifiedName& name) { return name.text(); }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const noexcept {
+            return textOf(a) == textOf(b);
+        }
+    };
+
+    void sweep() {
+        std::erase_if(names_, [](const QualifiedName& name) { return name.shareCount() == 1; });
+        swept_ = std::max<std::size_t>(names_.size(), 1024);
+    }
+
+    std::mutex mutex_;
+    std::unordered_set<QualifiedName, Hash, Equal> names_;
+    std::size_t swept_ = 1024;
+};
+
+// The descriptor names this thread met last, by hash, in front of the shared table: the class
+// readers of a JDK load ask for the same few thousand names on several threads at once, and would
+// otherwise queue on the table's mutex.
+class RecentNames {
+public:
+    template <class Make>
+    QualifiedName find(SharedNames& table, std::u16string_view text, Make make) {
+        QualifiedName& slot = recent_[std::hash<std::u16string_view>()(text) % kRecentSlots];
+        if (slot.shareCount() == 0 || slot.text() != text)
+            slot = table.find(text, make);
+        return slot;
+    }
+
+private:
+    static constexpr std::size_t kRecentSlots = 1024;
+    std::vector<QualifiedName> recent_ = std::vector<QualifiedName>(kRecentSlots);
+};
+
+// The same for source names, by the key of their parts.
 template <class Char>
 class RecentParts {
 public:
@@ -183,6 +235,11 @@ void QualifiedName::release(Block* block) noexcept {
     }
 }
 
+std::u16string_view QualifiedName::text() const noexcept {
+    return block_ != nullptr ? std::u16string_view(block_->text(), block_->textLength)
+                             : std::u16string_view();
+}
+
 std::int32_t QualifiedName::shareCount() const noexcept {
     return block_ != nullptr ? block_->count.load(std::memory_order_acquire) : 0;
 }
@@ -219,8 +276,8 @@ QualifiedName QualifiedName::readDescriptorClassName(const String& descriptor, i
 }
 
 QualifiedName QualifiedName::readDescriptorClassName(std::u16string_view text, int& position, int end) {
-    static SharedParts<char16_t>* const names = new SharedParts<char16_t>();
-    thread_local RecentParts<char16_t> recent;
+    static SharedNames* const names = new SharedNames();
+    thread_local RecentNames recent;
     const int limit = std::min<int>(end, static_cast<int>(text.size()));
     const int start = position;
     while (position < limit && text[position] != u';')

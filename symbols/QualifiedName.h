@@ -122,6 +122,9 @@ public:
     bool sharesPartsWith(const QualifiedName& other) const noexcept {
         return block_ != nullptr && block_ == other.block_;
     }
+    // The units the parts were cut from, one separator unit between two parts: a descriptor's
+    // internal name as read, a name from a String as given; parts given one by one joined by '.'.
+    std::u16string_view text() const noexcept;
     // How many names hold these parts (0 without parts): a table of shared parts lets go of the
     // ones only it holds.
     std::int32_t shareCount() const noexcept;
