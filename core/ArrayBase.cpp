@@ -27,10 +27,10 @@ ArrayBase ArrayBase::withSize(std::int32_t count) {
 }
 
 ArrayBase::Storage& ArrayBase::storage() const {
-    if (block_ == nullptr) {
+    if (block_.get() == nullptr) {
         throw kDereferencingNull;
     }
-    return block_->storage;
+    return block_.get()->storage;
 }
 
 void ArrayBase::checkIndex(std::int32_t index) const {

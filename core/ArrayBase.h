@@ -3,12 +3,12 @@
 // The array value of the model: a nullable handle to a growable vector of counted references,
 // shared by every copy of the handle, in the manner of a Java array reference.
 
+#include "core/CountedBlockRef.h"
 #include "core/Object.h"
 #include "core/RefCount.h"
 
 #include <atomic>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 class ArrayBase {
@@ -23,18 +23,6 @@ public:
     // Takes ownership of `storage`, which newStorage or newStorageOfSize made; a null pointer gives
     // a null array.
     explicit ArrayBase(Storage* storage);
-    ArrayBase(const ArrayBase& other) noexcept : block_(other.block_) { retain(block_); }
-    ArrayBase(ArrayBase&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
-    ArrayBase& operator=(const ArrayBase& other) noexcept {
-        retain(other.block_); // before the release, so assigning the held array keeps it
-        release(std::exchange(block_, other.block_));
-        return *this;
-    }
-    ArrayBase& operator=(ArrayBase&& other) noexcept {
-        release(std::exchange(block_, std::exchange(other.block_, nullptr)));
-        return *this;
-    }
-    ~ArrayBase() { release(block_); }
 
     // New element storage, owned by the caller until handed to a handle.
     static Storage* newStorage();
@@ -44,7 +32,7 @@ public:
     // A non-null array of `count` empty references (0 gives an empty array).
     static ArrayBase withSize(std::int32_t count);
 
-    bool isNull() const noexcept { return block_ == nullptr; }
+    bool isNull() const noexcept { return block_.get() == nullptr; }
 
     // Each of these throws the C string kDereferencingNull on a null array. An index outside
     // 0..size-1 throws std::out_of_range.
@@ -61,19 +49,13 @@ private:
     struct Block {
         Storage storage;
         std::atomic<std::int32_t> count{1};
+
+        static void destroy(Block* block) noexcept { delete block; }
     };
     static Block* blockOf(Storage* storage) noexcept;
-    static void retain(Block* block) noexcept {
-        if (block != nullptr)
-            block->count.fetch_add(1, std::memory_order_relaxed);
-    }
-    static void release(Block* block) noexcept {
-        if (block != nullptr && block->count.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete block;
-    }
 
     Storage& storage() const;
     void checkIndex(std::int32_t index) const;
 
-    Block* block_ = nullptr;
+    CountedBlockRef<Block> block_;
 };

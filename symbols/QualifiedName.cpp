@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -38,47 +37,11 @@ void cutEnds(std::u16string_view text, Cut cut, std::vector<std::uint32_t>& ends
     ends.push_back(static_cast<std::uint32_t>(text.size()));
 }
 
-// Names by a text that determines their parts: the parts of a source type as written (a source tree
-// names the same few types in most declarations). The table's own reference makes every name that
-// shares the parts copy them before a change; names only the table holds are swept out as it grows.
-template <class Char>
-class SharedParts {
-public:
-    using Text = std::basic_string<Char>;
-    using View = std::basic_string_view<Char>;
-
-    // `make` fills the parts of a text met for the first time.
-    template <class Make>
-    QualifiedName find(View text, Make make) {
-        std::lock_guard<std::mutex> holder(mutex_);
-        auto found = names_.find(text);
-        if (found != names_.end())
-            return found->second;
-        const QualifiedName& name = names_.emplace(Text(text), make()).first->second;
-        QualifiedName held = name;
-        if (names_.size() >= 2 * swept_)
-            sweep();
-        return held;
-    }
-
-private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(View text) const noexcept { return std::hash<View>()(text); }
-    };
-
-    void sweep() {
-        std::erase_if(names_, [](const auto& entry) { return entry.second.shareCount() == 1; });
-        swept_ = std::max<std::size_t>(names_.size(), 1024);
-    }
-
-    std::mutex mutex_;
-    std::unordered_map<Text, QualifiedName, Hash, std::equal_to<>> names_;
-    std::size_t swept_ = 1024;
-};
-
-// Descriptors' class names by their internal text, which each name keeps itself (a whole JDK names a
-// few tens of thousands of classes in hundreds of thousands of places). Held and swept as SharedParts.
+// Names by the text each keeps, which determines their parts: descriptors' class names by their
+// internal text (a whole JDK names a few tens of thousands of classes in hundreds of thousands of
+// places), source type names by their parts joined by '.' (a source tree names the same few types in
+// most declarations). The table's own reference makes every name that shares the parts copy them
+// before a change; names only the table holds are swept out as it grows.
 class SharedNames {
 public:
     template <class Make>
@@ -121,9 +84,9 @@ private:
     std::size_t swept_ = 1024;
 };
 
-// The descriptor names this thread met last, by hash, in front of the shared table: the class
-// readers of a JDK load ask for the same few thousand names on several threads at once, and would
-// otherwise queue on the table's mutex.
+// The names this thread met last, by hash, in front of a shared table: the class readers of a JDK
+// load ask for the same few thousand names on several threads at once, and would otherwise queue on
+// the table's mutex.
 class RecentNames {
 public:
     template <class Make>
@@ -139,29 +102,6 @@ private:
     std::vector<QualifiedName> recent_ = std::vector<QualifiedName>(kRecentSlots);
 };
 
-// The same for source names, by the key of their parts.
-template <class Char>
-class RecentParts {
-public:
-    template <class Make>
-    QualifiedName find(SharedParts<Char>& table, std::basic_string_view<Char> text, Make make) {
-        Recent& slot = recent_[std::hash<std::basic_string_view<Char>>()(text) % kRecentSlots];
-        if (slot.name.shareCount() == 0 || slot.text != text) {
-            slot.name = table.find(text, make);
-            slot.text.assign(text);
-        }
-        return slot.name;
-    }
-
-private:
-    struct Recent {
-        std::basic_string<Char> text;
-        QualifiedName name;
-    };
-    static constexpr std::size_t kRecentSlots = 1024;
-    std::vector<Recent> recent_ = std::vector<Recent>(kRecentSlots);
-};
-
 } // namespace
 
 struct QualifiedName::Block {
@@ -175,6 +115,11 @@ struct QualifiedName::Block {
     const std::uint32_t* ends() const { return reinterpret_cast<const std::uint32_t*>(this + 1); }
     char16_t* text() { return reinterpret_cast<char16_t*>(ends() + partCount); }
     const char16_t* text() const { return reinterpret_cast<const char16_t*>(ends() + partCount); }
+
+    static void destroy(Block* block) noexcept {
+        block->~Block();
+        ::operator delete(block);
+    }
 };
 
 std::size_t QualifiedName::PartList::size() const {
@@ -223,25 +168,24 @@ QualifiedName::Block* QualifiedName::newBlock(const std::u16string_view* parts, 
     return newBlock(text, ends.data(), static_cast<std::uint32_t>(count));
 }
 
-void QualifiedName::retain(Block* block) noexcept {
-    if (block != nullptr)
-        block->count.fetch_add(1, std::memory_order_relaxed);
-}
+QualifiedName::QualifiedName() noexcept = default;
+QualifiedName::QualifiedName(const QualifiedName& other) noexcept = default;
+QualifiedName::QualifiedName(QualifiedName&& other) noexcept = default;
+QualifiedName& QualifiedName::operator=(const QualifiedName& other) noexcept = default;
+QualifiedName& QualifiedName::operator=(QualifiedName&& other) noexcept = default;
+QualifiedName::~QualifiedName() = default;
 
-void QualifiedName::release(Block* block) noexcept {
-    if (block != nullptr && block->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        block->~Block();
-        ::operator delete(block);
-    }
-}
-
-std::u16string_view QualifiedName::text() const noexcept {
-    return block_ != nullptr ? std::u16string_view(block_->text(), block_->textLength)
-                             : std::u16string_view();
+void QualifiedName::clear() {
+    block_.reset();
 }
 
 std::int32_t QualifiedName::shareCount() const noexcept {
-    return block_ != nullptr ? block_->count.load(std::memory_order_acquire) : 0;
+    return block_.useCount();
+}
+
+std::u16string_view QualifiedName::text() const noexcept {
+    const Block* block = block_.get();
+    return block != nullptr ? std::u16string_view(block->text(), block->textLength) : std::u16string_view();
 }
 
 namespace {
@@ -257,7 +201,7 @@ QualifiedName QualifiedName::split(std::u16string_view text, bool internal) {
     std::vector<std::uint32_t>& ends = endsBuffer();
     cutEnds(text, internal ? Cut::SlashesThenDollars : Cut::Dots, ends);
     QualifiedName name;
-    name.block_ = newBlock(text, ends.data(), static_cast<std::uint32_t>(ends.size()));
+    name.block_.reset(newBlock(text, ends.data(), static_cast<std::uint32_t>(ends.size())));
     return name;
 }
 
@@ -268,7 +212,7 @@ QualifiedName::QualifiedName(const std::vector<std::u16string>& parts) {
     if (parts.empty())
         return;
     std::vector<std::u16string_view> views(parts.begin(), parts.end());
-    block_ = newBlock(views.data(), views.size(), u'.');
+    block_.reset(newBlock(views.data(), views.size(), u'.'));
 }
 
 QualifiedName QualifiedName::readDescriptorClassName(const String& descriptor, int& position, int end) {
@@ -287,25 +231,33 @@ QualifiedName QualifiedName::readDescriptorClassName(std::u16string_view text, i
 }
 
 QualifiedName QualifiedName::fromSourceParts(const std::string_view* texts, std::size_t count) {
-    static SharedParts<char>* const names = new SharedParts<char>();
-    thread_local RecentParts<char> recent;
-    thread_local std::string key;
-    // Each part with its length in front: a key that no other list of parts gives.
-    key.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto length = static_cast<std::uint32_t>(texts[i].size());
-        key.append(reinterpret_cast<const char*>(&length), sizeof length);
-        key.append(texts[i]);
-    }
     if (count == 0)
         return QualifiedName();
-    return recent.find(*names, std::string_view(key), [texts, count] {
+    static SharedNames* const names = new SharedNames();
+    thread_local RecentNames recent;
+    thread_local std::u16string joined;
+    joined.clear();
+    bool dotted = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            joined.push_back(u'.');
+        const std::string_view part = texts[i];
+        if (std::all_of(part.begin(), part.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            joined.append(part.begin(), part.end());
+        else
+            joined += String(std::string(part)).value();
+        dotted = dotted || part.find('.') != std::string_view::npos;
+    }
+    // A part with a '.' of its own would make the joined text ambiguous: such a name is not shared.
+    if (dotted) {
         std::vector<std::u16string> parts;
-        parts.reserve(count);
         for (std::size_t i = 0; i < count; ++i)
             parts.push_back(String(std::string(texts[i])).value());
         return QualifiedName(parts);
-    });
+    }
+    const std::u16string_view text = joined;
+    return recent.find(*names, text, [text] { return split(text, false); });
 }
 
 QualifiedName QualifiedName::fromInternalName(const String& internalName) {
@@ -327,28 +279,27 @@ QualifiedName QualifiedName::readInternalName(const String& descriptor, int& pos
     std::vector<std::uint32_t>& ends = endsBuffer();
     cutEnds(internal, Cut::Slashes, ends);
     QualifiedName name;
-    name.block_ = newBlock(internal, ends.data(), static_cast<std::uint32_t>(ends.size()));
+    name.block_.reset(newBlock(internal, ends.data(), static_cast<std::uint32_t>(ends.size())));
     return name;
 }
 
 void QualifiedName::splitLastPart() {
     // The text stays: the last part's '/' and '$' become the ends of new parts.
-    const std::u16string_view text(block_->text(), block_->textLength);
-    std::vector<std::uint32_t> ends(block_->ends(), block_->ends() + block_->partCount - 1);
+    const Block& block = *block_.get();
+    const std::u16string_view text(block.text(), block.textLength);
+    std::vector<std::uint32_t> ends(block.ends(), block.ends() + block.partCount - 1);
     const std::uint32_t lastBegin = ends.empty() ? 0 : ends.back() + 1;
     std::vector<std::uint32_t>& lastEnds = endsBuffer();
     cutEnds(text.substr(lastBegin), Cut::SlashesThenDollars, lastEnds);
     for (std::uint32_t end : lastEnds)
         ends.push_back(lastBegin + end);
-    Block* split = newBlock(text, ends.data(), static_cast<std::uint32_t>(ends.size()));
-    release(std::exchange(block_, split));
+    block_.reset(newBlock(text, ends.data(), static_cast<std::uint32_t>(ends.size())));
 }
 
 void QualifiedName::append(std::u16string_view part) {
     std::vector<std::u16string_view> all(parts().begin(), parts().end());
     all.push_back(part);
-    Block* longer = newBlock(all.data(), all.size(), u'.');
-    release(std::exchange(block_, longer));
+    block_.reset(newBlock(all.data(), all.size(), u'.'));
 }
 
 String QualifiedName::join(char16_t separator) const {

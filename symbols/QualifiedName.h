@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CountedBlockRef.h"
 #include "core/String.h"
 
 #include <atomic>
@@ -65,19 +66,12 @@ public:
         const Block* block_;
     };
 
-    QualifiedName() noexcept = default;
-    QualifiedName(const QualifiedName& other) noexcept : block_(other.block_) { retain(block_); }
-    QualifiedName(QualifiedName&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
-    QualifiedName& operator=(const QualifiedName& other) noexcept {
-        retain(other.block_); // before the release, so assigning the held parts keeps them
-        release(std::exchange(block_, other.block_));
-        return *this;
-    }
-    QualifiedName& operator=(QualifiedName&& other) noexcept {
-        release(std::exchange(block_, std::exchange(other.block_, nullptr)));
-        return *this;
-    }
-    ~QualifiedName() { release(block_); }
+    QualifiedName() noexcept;
+    QualifiedName(const QualifiedName& other) noexcept;
+    QualifiedName(QualifiedName&& other) noexcept;
+    QualifiedName& operator=(const QualifiedName& other) noexcept;
+    QualifiedName& operator=(QualifiedName&& other) noexcept;
+    ~QualifiedName();
     // Splits at '.'; with `internal` at every '/' and then, after the last '/', at every '$'.
     // Empty parts are kept. A null text throws the String dereference failure.
     QualifiedName(const String& text, bool internal);
@@ -109,18 +103,18 @@ public:
     int partsWithinLength(std::size_t& cursor, int& remaining) const;
 
     bool operator==(const QualifiedName& other) const {
-        return block_ == other.block_ || parts() == other.parts();
+        return block_.get() == other.block_.get() || parts() == other.parts();
     }
     bool operator!=(const QualifiedName& other) const { return !(*this == other); }
 
-    PartList parts() const { return PartList(block_); }
+    PartList parts() const { return PartList(block_.get()); }
     std::size_t size() const { return parts().size(); }
     bool empty() const { return parts().empty(); }
     void append(std::u16string_view part);
-    void clear() { release(std::exchange(block_, nullptr)); }
+    void clear();
     // Both hold the same parts, not copies of them.
     bool sharesPartsWith(const QualifiedName& other) const noexcept {
-        return block_ != nullptr && block_ == other.block_;
+        return block_.get() != nullptr && block_.get() == other.block_.get();
     }
     // The units the parts were cut from, one separator unit between two parts: a descriptor's
     // internal name as read, a name from a String as given; parts given one by one joined by '.'.
@@ -136,11 +130,9 @@ private:
     static Block* newBlock(std::u16string_view text, const std::uint32_t* ends, std::uint32_t count);
     // The parts joined by `separator`.
     static Block* newBlock(const std::u16string_view* parts, std::size_t count, char16_t separator);
-    static void retain(Block* block) noexcept;
-    static void release(Block* block) noexcept;
     // A name holding a new block made of `text` split as the constructor from a String splits.
     static QualifiedName split(std::u16string_view text, bool internal);
 
     // Null for no parts.
-    Block* block_ = nullptr;
+    CountedBlockRef<Block> block_;
 };
