@@ -1,9 +1,9 @@
 #include "classpath/ConstPoolEntry.h"
 
-#include "classpath/ModifiedUtf8.h"
 #include "classpath/PrimitiveTypeValue.h"
 #include "core/TextConversions.h"
 #include "core/Throwable.h"
+#include "symbols/ModifiedUtf8.h"
 
 #include <bit>
 #include <locale>
