@@ -99,15 +99,15 @@ importDefinition
 	;
 
 identifier[QualifiedName& name]
-	:	i:IDENT { name.append(toModelString(#i->getText()).value()); }
-	|	#(DOT identifier[name] j:IDENT { name.append(toModelString(#j->getText()).value()); })
+	:	i:IDENT { name.append(nameText(#i).value()); }
+	|	#(DOT identifier[name] j:IDENT { name.append(nameText(#j).value()); })
 	;
 
 identifierStar[QualifiedName& name]
-	:	i:IDENT { name.append(toModelString(#i->getText()).value()); }
+	:	i:IDENT { name.append(nameText(#i).value()); }
 	|	#(	DOT identifier[name]
-			(	j:IDENT { name.append(toModelString(#j->getText()).value()); }
-			|	s:STAR { name.append(toModelString(#s->getText()).value()); }
+			(	j:IDENT { name.append(nameText(#j).value()); }
+			|	s:STAR { name.append(nameText(#s).value()); }
 			)
 		)
 	;
@@ -393,7 +393,7 @@ methodDef
 	:	#(	METHOD_DEF m:modifiers
 			( typeParameters[parameters] )?
 			t:typeSpec id:IDENT
-			{ method = newMethod(toModelString(#id->getText()), #m, #t, #id, parameters); }
+			{ method = newMethod(nameText(#id), #m, #t, #id, parameters); }
 			parameterList[method]
 			( throwsClause[method] )?
 			{ method = addMethod(method); }
@@ -416,7 +416,7 @@ annotationFieldDef
 	:	#(	ANNOTATION_FIELD_DEF m:modifiers t:typeSpec id:IDENT
 			{
 				checkStop();
-				method = newMethod(toModelString(#id->getText()), #m, #t, #id, parameters);
+				method = newMethod(nameText(#id), #m, #t, #id, parameters);
 				addMethod(method);
 			}
 			( annotationMemberValue )?

@@ -18,7 +18,10 @@
 
 #include <antlr/SemanticException.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <iostream>
+#include <unordered_map>
 
 JavaTreeParserFrame::JavaTreeParserFrame() = default;
 
@@ -137,6 +140,28 @@ String JavaTreeParserFrame::toModelString(const std::string& text) const {
     return String(text, static_cast<unsigned>(codePage));
 }
 
+String JavaTreeParserFrame::nameText(const NodeRef& node) const {
+    // Interned numbers stand for one text for the life of the process; the table forgets all when
+    // it grows past what a large source tree names, or when the code page changes.
+    constexpr std::size_t kMostNames = std::size_t{1} << 17;
+    struct Names {
+        int codePage = 0;
+        std::unordered_map<std::uint32_t, String> byText;
+    };
+    thread_local Names names;
+    const std::uint32_t id = node->textId();
+    if (id == 0)
+        return toModelString(node->getText());
+    if (names.codePage != codePage || names.byText.size() >= kMostNames) {
+        names.byText.clear();
+        names.codePage = codePage;
+    }
+    auto [entry, added] = names.byText.try_emplace(id);
+    if (added)
+        entry->second = toModelString(node->getText());
+    return entry->second;
+}
+
 String JavaTreeParserFrame::getDottedName(const NodeRef& node) const {
     if (!node || node->getType() == ModelTokenTypes::SPLIT_ERROR_EXPR)
         return String(std::string());
@@ -207,7 +232,7 @@ void JavaTreeParserFrame::fillTypeSymbol(const ClassInfo::ClassRef& symbol, cons
     if (kindBit != JavaModifiers::kNoBit)
         symbol->modifiers.set(kindBit);
     QualifiedName simple;
-    simple.append(name ? toModelString(name->getText()).value() : std::u16string());
+    simple.append(name ? nameText(name).value() : std::u16string());
     symbol->setQualifiedName(simple);
     setDeclarationInfo(*symbol, name);
 }
@@ -324,8 +349,7 @@ void JavaTreeParserFrame::addInterfaceNames(const NodeRef& clause, ClassInfo& cl
 
 JavaTreeParserFrame::SymbolRef JavaTreeParserFrame::newTypeParameter(const NodeRef& name,
                                                                      const String& bounds) {
-    antlr_improved::RefCount<TypeParameterInfo> parameter(
-        new TypeParameterInfo(toModelString(name->getText())));
+    antlr_improved::RefCount<TypeParameterInfo> parameter(new TypeParameterInfo(nameText(name)));
     if (!bounds.isNull() && bounds.length() != 0)
         parameter->bounds = bounds;
     std::vector<AnnotationRecord> none;
@@ -366,7 +390,7 @@ JavaTreeParserFrame::FieldRef JavaTreeParserFrame::newVariable(const NodeRef& mo
                                                                const NodeRef& name) {
     if (!name)
         return FieldRef();
-    FieldRef field(new FieldInfo(toModelString(name->getText()), JavaModifiers::fromModifiersNode(modifiers),
+    FieldRef field(new FieldInfo(nameText(name), JavaModifiers::fromModifiersNode(modifiers),
                                  TypeSpec::fromTypeNode(type, false)));
     setDeclarationInfo(*field, name);
     return field;
@@ -394,8 +418,8 @@ void JavaTreeParserFrame::addEnumConstant(const NodeRef& name) {
     modifiers.set(JavaModifiers::Static);
     modifiers.set(JavaModifiers::Final);
     modifiers.set(JavaModifiers::Enum);
-    antlr_improved::RefCount<FieldInfo> constant(new FieldInfo(toModelString(name->getText()), modifiers,
-                                                               TypeSpec::fromNameParts(cls->qualifiedName)));
+    antlr_improved::RefCount<FieldInfo> constant(
+        new FieldInfo(nameText(name), modifiers, TypeSpec::fromNameParts(cls->qualifiedName)));
     setDeclarationInfo(*constant, name);
     constant->adoptWhenNew = true;
     constant = cls->addField(constant);
@@ -415,7 +439,7 @@ JavaTreeParserFrame::MethodRef JavaTreeParserFrame::newMethod(const String& name
 }
 
 String JavaTreeParserFrame::constructorName(const NodeRef& name) const {
-    const String written = toModelString(name ? name->getText() : std::string());
+    const String written = name ? nameText(name) : toModelString(std::string());
     const ClassInfo* cls = currentTypeScope();
     if (cls != nullptr && !cls->name.isNull() && cls->name == written)
         return String("<init>");
@@ -435,8 +459,8 @@ JavaTreeParserFrame::FieldRef JavaTreeParserFrame::newParameter(const NodeRef& m
     // "T... a" receives an array of T.
     if (variableArity)
         parameterType.setDimensions(parameterType.dimensions() + 1);
-    antlr_improved::RefCount<FieldInfo> parameter(new FieldInfo(
-        toModelString(name->getText()), JavaModifiers::fromModifiersNode(modifiers), parameterType));
+    antlr_improved::RefCount<FieldInfo> parameter(
+        new FieldInfo(nameText(name), JavaModifiers::fromModifiersNode(modifiers), parameterType));
     setDeclarationInfo(*parameter, name);
     return parameter;
 }

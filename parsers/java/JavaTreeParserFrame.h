@@ -62,6 +62,9 @@ public:
     void reset(CodeUnit* scope);
 
     String toModelString(const std::string& text) const;
+    // The model text of a node: one String per interned text on the thread, which every symbol
+    // of that name shares (the walks meet i, e, value and the same type names many times).
+    String nameText(const NodeRef& node) const;
     // UTF-16 units of a node text, as toModelString(text).length() counts them.
     int utf16Length(std::string_view text) const;
     // "a.b.c" of a name subtree; empty for null and error nodes. Type arguments are not read.

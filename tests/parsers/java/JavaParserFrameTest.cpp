@@ -195,6 +195,25 @@ TEST(JavaParserFrame, EmptyInputsGiveNoTreeAndNoErrors) {
     }
 }
 
+TEST(JavaParserFrame, AStreamIsParsedFromWhereItStands) {
+    // A string stream not read yet gives up its string; one partly read, or a stream of another
+    // kind, is read from its position.
+    const std::string text = "int x; class A {}";
+    const std::string rest = "class A {}";
+    std::istringstream fresh(text);
+    std::istringstream partly(text);
+    partly.seekg(static_cast<std::streamoff>(text.size() - rest.size()));
+    std::stringstream other;
+    other << text;
+    other.ignore(static_cast<std::streamsize>(text.size() - rest.size()));
+    const std::string expected = SyntaxTreeDump::lisp(JavaSourceParse::runText(rest).tree);
+    const std::string whole = SyntaxTreeDump::lisp(JavaSourceParse::runText(text).tree);
+    ASSERT_NE(expected, whole);
+    EXPECT_EQ(SyntaxTreeDump::lisp(JavaSourceParse::run(fresh, "T.java").tree), whole);
+    EXPECT_EQ(SyntaxTreeDump::lisp(JavaSourceParse::run(partly, "T.java").tree), expected);
+    EXPECT_EQ(SyntaxTreeDump::lisp(JavaSourceParse::run(other, "T.java").tree), expected);
+}
+
 TEST(JavaParserFrame, AStopRequestEndsTheParse) {
     talvor::ThreadStopSync sync;
     ASSERT_TRUE(sync.stopThreading(0));
