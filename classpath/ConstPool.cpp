@@ -56,13 +56,10 @@ std::uint16_t ConstPool::addEntry(const antlr_improved::RefCount<ConstPoolEntry>
     return index;
 }
 
-const ConstPool::Record& ConstPool::recordAt(std::uint16_t index) const {
-    if (index >= records_.size()) {
-        throw new ClassFileParseException(String("Constant pool index " + std::to_string(index) +
-                                                 " out of range (pool size " +
-                                                 std::to_string(records_.size()) + ")"));
-    }
-    return records_[index];
+void ConstPool::throwOutOfRange(std::uint16_t index) const {
+    throw new ClassFileParseException(String("Constant pool index " + std::to_string(index) +
+                                             " out of range (pool size " + std::to_string(records_.size()) +
+                                             ")"));
 }
 
 antlr_improved::RefCount<ConstPoolEntry> ConstPool::getEntry(std::uint16_t index) const {
