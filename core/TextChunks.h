@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-// Copies of texts packed into 64 KB chunks that never move, each followed by a zero unit, so that
+// Copies of texts packed into 8 KB chunks that never move, each followed by a zero unit, so that
 // millions of short texts cost their units and little more. Nothing is freed before the whole.
 template <typename Char>
 class TextChunks {
 public:
-    static constexpr std::size_t kChunkUnits = 64 * 1024 / sizeof(Char);
+    static constexpr std::size_t kChunkUnits = 8 * 1024 / sizeof(Char);
 
     // A copy of `text`, followed by a zero unit.
     const Char* copy(std::basic_string_view<Char> text) {
