@@ -1,7 +1,7 @@
 #include "classpath/BytesReader.h"
 
-#include "classpath/ModifiedUtf8.h"
 #include "core/Throwable.h"
+#include "symbols/ModifiedUtf8.h"
 
 void BytesReader::throwTruncated() {
     throw new ClassFileParseException(String(BytesReader::kTruncated));

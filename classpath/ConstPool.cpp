@@ -1,8 +1,8 @@
 #include "classpath/ConstPool.h"
 
-#include "classpath/ModifiedUtf8.h"
 #include "core/Throwable.h"
 #include "symbols/InternedPoolText.h"
+#include "symbols/ModifiedUtf8.h"
 
 #include <algorithm>
 #include <string>
@@ -56,13 +56,10 @@ std::uint16_t ConstPool::addEntry(const antlr_improved::RefCount<ConstPoolEntry>
     return index;
 }
 
-const ConstPool::Record& ConstPool::recordAt(std::uint16_t index) const {
-    if (index >= records_.size()) {
-        throw new ClassFileParseException(String("Constant pool index " + std::to_string(index) +
-                                                 " out of range (pool size " +
-                                                 std::to_string(records_.size()) + ")"));
-    }
-    return records_[index];
+void ConstPool::throwOutOfRange(std::uint16_t index) const {
+    throw new ClassFileParseException(String("Constant pool index " + std::to_string(index) +
+                                             " out of range (pool size " + std::to_string(records_.size()) +
+                                             ")"));
 }
 
 antlr_improved::RefCount<ConstPoolEntry> ConstPool::getEntry(std::uint16_t index) const {
@@ -96,17 +93,13 @@ std::uint32_t ConstPool::getTextNumber(std::uint16_t index) const {
     if (textNumbers_.size() < records_.size())
         textNumbers_.resize(records_.size(), kUndecoded);
     std::uint32_t& number = textNumbers_[index];
-    if (number == kUndecoded) {
-        thread_local std::u16string decoded;
-        decodeModifiedUtf8(utf8Of(record), decoded);
-        number = InternedPoolText::idOf(decoded);
-    }
+    if (number == kUndecoded)
+        number = InternedPoolText::idOfModifiedUtf8(utf8Of(record));
     return number;
 }
 
-bool ConstPool::hasSharedText(std::uint16_t index, const Record& record) const {
-    return record.added || record.typecode != ConstPoolEntry::kUtf8 ||
-           (index < textNumbers_.size() && textNumbers_[index] != kUndecoded);
+bool ConstPool::hasOwnBytes(const Record& record) {
+    return !record.added && record.typecode == ConstPoolEntry::kUtf8;
 }
 
 std::string_view ConstPool::utf8Of(const Record& record) const {
@@ -117,14 +110,14 @@ std::string_view ConstPool::utf8Of(const Record& record) const {
 
 String ConstPool::getUnsharedString(std::uint16_t index) const {
     const Record& record = recordAt(index);
-    if (hasSharedText(index, record))
+    if (!hasOwnBytes(record))
         return getString(index);
     return String(decodeModifiedUtf8(utf8Of(record)));
 }
 
 std::u16string_view ConstPool::getUnsharedText(std::uint16_t index, std::u16string& buffer) const {
     const Record& record = recordAt(index);
-    if (hasSharedText(index, record))
+    if (!hasOwnBytes(record))
         buffer = getString(index).value();
     else
         decodeModifiedUtf8(utf8Of(record), buffer);
@@ -133,7 +126,7 @@ std::u16string_view ConstPool::getUnsharedText(std::uint16_t index, std::u16stri
 
 std::string ConstPool::getUtf8Text(std::uint16_t index) const {
     const Record& record = recordAt(index);
-    if (!hasSharedText(index, record)) {
+    if (hasOwnBytes(record)) {
         const std::string_view bytes = utf8Of(record);
         if (std::all_of(bytes.begin(), bytes.end(),
                         [](char byte) { return static_cast<unsigned char>(byte) < 0x80U; }))

@@ -70,9 +70,16 @@ private:
         bool added = false;
     };
 
-    const Record& recordAt(std::uint16_t index) const;
-    // Whether the element's text is (or comes from) a shared text rather than undecoded bytes.
-    bool hasSharedText(std::uint16_t index, const Record& record) const;
+    // Inline: every text and class name the reader asks for comes through here.
+    const Record& recordAt(std::uint16_t index) const {
+        if (index >= records_.size())
+            throwOutOfRange(index);
+        return records_[index];
+    }
+    [[noreturn]] void throwOutOfRange(std::uint16_t index) const;
+    // Whether the element is a Utf8 entry read from the file, whose text its bytes give (whether or
+    // not it has a shared text's number too).
+    static bool hasOwnBytes(const Record& record);
     // A Utf8 record's bytes.
     std::string_view utf8Of(const Record& record) const;
     std::uint16_t classNameIndex(std::uint16_t classIndex) const;

@@ -1,9 +1,9 @@
 #include "classpath/ConstPoolEntry.h"
 
-#include "classpath/ModifiedUtf8.h"
 #include "classpath/PrimitiveTypeValue.h"
 #include "core/TextConversions.h"
 #include "core/Throwable.h"
+#include "symbols/ModifiedUtf8.h"
 
 #include <bit>
 #include <locale>
@@ -86,48 +86,10 @@ void ConstPoolEntry::read(BytesReader& in) {
     undecoded_ = true;
 }
 
-std::uint8_t ConstPoolEntry::readRecord(BytesReader& in, std::uint64_t& value, std::string_view& utf8) {
-    const std::uint8_t tag = in.readU1();
-    switch (tag) {
-    case kUtf8:
-        utf8 = in.readBytes(in.readU2());
-        value = 0;
-        return tag;
-    case kInteger:
-    case kFloat:
-        value = in.readU4();
-        return tag;
-    case kLong:
-    case kDouble:
-        value = in.readU8();
-        return tag;
-    case kClass:
-    case kString:
-    case kMethodType:
-    case kModule:
-    case kPackage:
-        value = in.readU2();
-        return tag;
-    case kFieldref:
-    case kMethodref:
-    case kInterfaceMethodref:
-    case kNameAndType:
-    case kDynamic:
-    case kInvokeDynamic: {
-        const std::uint64_t first = in.readU2();
-        value = first | (static_cast<std::uint64_t>(in.readU2()) << 16);
-        return tag;
-    }
-    case kMethodHandle: {
-        const std::uint64_t referenceKind = in.readU1();
-        value = referenceKind | (static_cast<std::uint64_t>(in.readU2()) << 16);
-        return tag;
-    }
-    case kUnicode:
+void ConstPoolEntry::throwUnreadableTag(std::uint8_t tag) {
+    if (tag == kUnicode)
         throw new ClassFileParseException(String("Not support to read Unicode string in classfile"));
-    default:
-        throw new ClassFileParseException(typecodeMessage("Unknown constant pool tag: ", tag));
-    }
+    throw new ClassFileParseException(typecodeMessage("Unknown constant pool tag: ", tag));
 }
 
 void ConstPoolEntry::setUTF(const String& text) {

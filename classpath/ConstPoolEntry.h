@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class PrimitiveTypeValue;
 
@@ -49,6 +50,7 @@ public:
     void read(BytesReader& in);
     // Reads one entry as read does, without an entry object: answers its tag, with the number's
     // bits or the indexes in `value`; a Utf8 entry's bytes in `utf8` instead, where they are in `in`.
+    // Inline: a JDK's class files have millions of entries, each read by this.
     static std::uint8_t readRecord(BytesReader& in, std::uint64_t& value, std::string_view& utf8);
     // The failure of an accessor called on an entry of `typecode`: a new ConstPoolEntryError.
     [[noreturn]] static void throwAccessorError(const char* accessor, std::uint8_t typecode);
@@ -82,6 +84,7 @@ public:
 private:
     friend class ConstPool;
 
+    [[noreturn]] static void throwUnreadableTag(std::uint8_t tag);
     void store(std::uint8_t typecode, std::uint64_t value);
     // The Utf8 text, decoded on the first request.
     const String& text() const;
@@ -94,3 +97,46 @@ private:
     mutable std::string bytes_;
     std::uint64_t value_ = 0;
 };
+
+inline std::uint8_t ConstPoolEntry::readRecord(BytesReader& in, std::uint64_t& value,
+                                               std::string_view& utf8) {
+    const std::uint8_t tag = in.readU1();
+    switch (tag) {
+    case kUtf8:
+        utf8 = in.readBytes(in.readU2());
+        value = 0;
+        return tag;
+    case kInteger:
+    case kFloat:
+        value = in.readU4();
+        return tag;
+    case kLong:
+    case kDouble:
+        value = in.readU8();
+        return tag;
+    case kClass:
+    case kString:
+    case kMethodType:
+    case kModule:
+    case kPackage:
+        value = in.readU2();
+        return tag;
+    case kFieldref:
+    case kMethodref:
+    case kInterfaceMethodref:
+    case kNameAndType:
+    case kDynamic:
+    case kInvokeDynamic: {
+        const std::uint64_t first = in.readU2();
+        value = first | (static_cast<std::uint64_t>(in.readU2()) << 16);
+        return tag;
+    }
+    case kMethodHandle: {
+        const std::uint64_t referenceKind = in.readU1();
+        value = referenceKind | (static_cast<std::uint64_t>(in.readU2()) << 16);
+        return tag;
+    }
+    default:
+        throwUnreadableTag(tag);
+    }
+}

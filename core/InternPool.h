@@ -18,7 +18,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
@@ -44,7 +44,7 @@ public:
     std::uint32_t idOf(View text) {
         if (text.empty())
             return 0;
-        const std::size_t hash = std::hash<View>{}(text);
+        const std::size_t hash = hashOf(text);
         thread_local Recent recent;
         typename Recent::Slot& cached = recent.slots[hash % Recent::kSlots];
         if (View(cached.units, cached.length) == text)
@@ -122,6 +122,39 @@ private:
     };
 
     InternPool() = default;
+
+    // Eight bytes a step, mixed by a multiply, and the whole finished so that every bit of the
+    // text moves the low bits (the thread's cache) and the high ones (shard and slot). Inline: the
+    // library's hash was a third of a lookup's instructions.
+    static std::uint64_t hashOf(View text) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        std::size_t size = text.size() * sizeof(Char);
+        constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+        std::uint64_t hash = size * kMultiplier;
+        std::uint64_t word = 0;
+        for (; size >= 8; size -= 8, bytes += 8) {
+            std::memcpy(&word, bytes, 8);
+            hash = (hash ^ word) * kMultiplier;
+            hash ^= hash >> 32;
+        }
+        // The last 4 to 7 bytes as two 4-byte reads that may overlap; 1 to 3 as their first,
+        // middle and last byte.
+        if (size >= 4) {
+            std::uint32_t low = 0;
+            std::uint32_t high = 0;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + size - 4, 4);
+            hash = (hash ^ (low | (std::uint64_t{high} << 32))) * kMultiplier;
+        } else if (size > 0) {
+            word = bytes[0] | (std::uint64_t{bytes[size / 2]} << 8) | (std::uint64_t{bytes[size - 1]} << 16);
+            hash = (hash ^ word) * kMultiplier;
+        }
+        hash ^= hash >> 33;
+        hash *= 0xFF51AFD7ED558CCDULL;
+        hash ^= hash >> 33;
+        hash *= 0xC4CEB9FE1A85EC53ULL;
+        return hash ^ (hash >> 33);
+    }
 
     const Entry& entry(std::uint32_t id) const {
         return blocks_[id >> kBlockBits].load(std::memory_order_acquire)[id & (kBlockSize - 1)];

@@ -1,53 +1,21 @@
 #include "core/InternedText.h"
 
 #include "core/InternPool.h"
-
-#include <cstring>
-#include <memory>
-#include <vector>
+#include "core/TextChunks.h"
 
 namespace {
 
-// NUL-terminated copies packed into 64 KB chunks, so that millions of short texts cost their
-// bytes and little more.
+// NUL-terminated copies packed into chunks.
 struct CharChunks {
-    static constexpr std::size_t kChunkBytes = 64 * 1024;
     static constexpr const char* kFull = "InternedText: too many texts";
 
     using Char = char;
     struct Kept {};
-    struct Store {
-        std::vector<std::unique_ptr<char[]>> chunks;
-        char* free = nullptr;
-        std::size_t freeBytes = 0;
-        std::size_t heldBytes = 0;
-    };
+    using Store = TextChunks<char>;
 
-    static const char* keep(Store& store, Kept&, std::string_view text) {
-        const std::size_t size = text.size() + 1;
-        char* target;
-        if (size > kChunkBytes / 4) {
-            // A long text gets a block of its own rather than wasting the rest of a chunk.
-            store.chunks.push_back(std::make_unique<char[]>(size));
-            target = store.chunks.back().get();
-            store.heldBytes += size;
-        } else {
-            if (size > store.freeBytes) {
-                store.chunks.push_back(std::make_unique<char[]>(kChunkBytes));
-                store.free = store.chunks.back().get();
-                store.freeBytes = kChunkBytes;
-                store.heldBytes += kChunkBytes;
-            }
-            target = store.free;
-            store.free += size;
-            store.freeBytes -= size;
-        }
-        std::memcpy(target, text.data(), text.size());
-        target[text.size()] = '\0';
-        return target;
-    }
+    static const char* keep(Store& store, Kept&, std::string_view text) { return store.copy(text); }
 
-    static std::size_t bytes(const Store& store) { return store.heldBytes; }
+    static std::size_t bytes(const Store& store) { return store.bytes(); }
 };
 
 // 2^32 numbers in blocks of 65,536.

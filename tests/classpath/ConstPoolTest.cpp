@@ -2,9 +2,9 @@
 #include "classpath/BytesReader.h"
 #include "classpath/ClassFileHeader.h"
 #include "classpath/ConstPoolEntry.h"
-#include "classpath/ModifiedUtf8.h"
 #include "classpath/PrimitiveTypeValue.h"
 #include "symbols/InternedPoolText.h"
+#include "symbols/ModifiedUtf8.h"
 
 #include "ClassBytes.h"
 #include "ThrownMessage.h"
@@ -68,6 +68,54 @@ TEST(ModifiedUtf8Test, DecodesEveryFormTheClassFileUses) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(decodeModifiedUtf8(c.bytes), c.expected) << c.name;
+}
+
+// Every byte form of a text finds the one shared text of what it decodes to, so class files that
+// write a text differently (overlong forms, a raw zero byte, the ordinary four-byte form, bytes that
+// start nothing) share it, and its String is that text.
+TEST(ModifiedUtf8Test, EveryFormOfATextFindsItsOneSharedText) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> forms;
+        std::u16string text;
+    };
+    const std::vector<Case> cases{
+        {"ascii, short and past eight bytes", {"count"}, u"count"},
+        {"long ascii",
+         {"Ljava/util/concurrent/ConcurrentHashMap$Node;"},
+         u"Ljava/util/concurrent/ConcurrentHashMap$Node;"},
+        {"overlong forms of ascii", {"aB", "a\xC1\x82", "\xE0\x81\xA1\xC1\x82"}, u"aB"},
+        {"nul",
+         {std::string("x\xC0\x80", 3), std::string("x\0", 2), std::string("x\xE0\x80\x80", 4)},
+         u16(u"x\0", 2)},
+        {"nul after eight ascii bytes",
+         {std::string("abcdefgh\0i", 10), "abcdefgh\xC0\x80i"},
+         u16(u"abcdefgh\0i", 10)},
+        {"two and three bytes", {"\xC3\xA9\xE2\x82\xAC"}, u"\u00E9\u20AC"},
+        {"edges of each length",
+         {"\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
+         u"\u007F\u0080\u07FF\u0800\uFFFF"},
+        {"pair as halves and as four bytes", {"\xED\xA0\xBD\xED\xB8\x80", "\xF0\x9F\x98\x80"}, u"\U0001F600"},
+        {"bytes that start nothing", {"\x80", "\xF8", "\xEF\xBF\xBD"}, u"\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t id = InternedPoolText::idOf(c.text);
+        EXPECT_NE(id, 0u) << c.name;
+        EXPECT_EQ(InternedPoolText::textOf(id).value(), c.text) << c.name;
+        for (const std::string& form : c.forms) {
+            EXPECT_EQ(decodeModifiedUtf8(form), c.text) << c.name;
+            EXPECT_EQ(InternedPoolText::idOfModifiedUtf8(form), id) << c.name << ": " << form;
+        }
+        std::string encoded;
+        encodeModifiedUtf8(c.text, encoded);
+        EXPECT_EQ(decodeModifiedUtf8(encoded), c.text) << c.name;
+        EXPECT_EQ(encoded.find('\0'), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(InternedPoolText::idOfModifiedUtf8(""), 0u);
+    EXPECT_NE(InternedPoolText::idOf(u"aB"), InternedPoolText::idOf(u"a")) << "no prefix matches";
+    EXPECT_EQ(&InternedPoolText::textOf(InternedPoolText::idOf(u"aB")),
+              &InternedPoolText::textOf(InternedPoolText::idOf(u"aB")))
+        << "one String for the text";
 }
 
 TEST(BytesReaderTest, NumbersAreBigEndianAndEndOfDataFails) {

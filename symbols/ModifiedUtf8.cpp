@@ -1,4 +1,4 @@
-#include "classpath/ModifiedUtf8.h"
+#include "symbols/ModifiedUtf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -74,4 +74,41 @@ void decodeModifiedUtf8(std::string_view bytes, std::u16string& out) {
         }
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+void encodeModifiedUtf8(std::u16string_view text, std::string& out) {
+    out.resize(text.size() * 3);
+    auto* to = reinterpret_cast<unsigned char*>(out.data());
+    for (const char16_t unit : text) {
+        if (unit != 0 && unit < 0x80U) {
+            *to++ = static_cast<unsigned char>(unit);
+        } else if (unit < 0x800U) {
+            *to++ = static_cast<unsigned char>(0xC0U | (unit >> 6));
+            *to++ = static_cast<unsigned char>(0x80U | (unit & 0x3FU));
+        } else {
+            *to++ = static_cast<unsigned char>(0xE0U | (unit >> 12));
+            *to++ = static_cast<unsigned char>(0x80U | ((unit >> 6) & 0x3FU));
+            *to++ = static_cast<unsigned char>(0x80U | (unit & 0x3FU));
+        }
+    }
+    out.resize(static_cast<std::size_t>(to - reinterpret_cast<unsigned char*>(out.data())));
+}
+
+bool isPlainModifiedUtf8(std::string_view bytes) {
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    for (std::uint64_t word = 0; i + 8 <= size; i += 8) {
+        std::memcpy(&word, from + i, 8);
+        // A high bit anywhere, or a zero byte (which borrows into its own high bit).
+        if (((word | ((word - kOnes) & ~word)) & kHighs) != 0)
+            return false;
+    }
+    for (; i < size; ++i) {
+        if (from[i] == 0 || from[i] >= 0x80U)
+            return false;
+    }
+    return true;
 }
