@@ -17,7 +17,7 @@
 #include "core/JdkDiscovery.h"
 #include "core/Throwable.h"
 #include "langservices/CodeAssistProbe.h"
-#include "parsers/java/JavaSourceFile.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/SymbolsLockState.h"

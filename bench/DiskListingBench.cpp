@@ -8,12 +8,12 @@
 
 #include "bench/QuietPrompter.h"
 #include "core/ProcessHelpers.h"
-#include "project/AdmAppProject.h"
-#include "project/AdmFolder.h"
-#include "project/AdmSource.h"
-#include "project/ProfileRegistry.h"
-#include "project/ProjectServices.h"
-#include "project/UserPrompter.h"
+#include "project/model/AdmAppProject.h"
+#include "project/model/AdmFolder.h"
+#include "project/model/AdmSource.h"
+#include "project/settings/ProfileRegistry.h"
+#include "project/model/ProjectServices.h"
+#include "project/model/UserPrompter.h"
 
 #include <algorithm>
 #include <chrono>

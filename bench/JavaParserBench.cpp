@@ -10,7 +10,7 @@
 #include "bench/BenchMemory.h"
 #include "bench/JavaBaseSources.h"
 #include "core/InternedText.h"
-#include "parsers/java/JavaSourceParse.h"
+#include "sourcemodel/JavaSourceParse.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -13,8 +13,8 @@
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
 #include "core/JdkDiscovery.h"
-#include "parsers/java/JavaSourceFile.h"
-#include "parsers/java/JavaSourceParse.h"
+#include "sourcemodel/JavaSourceFile.h"
+#include "sourcemodel/JavaSourceParse.h"
 
 #include <antlr/ANTLRException.hpp>
 

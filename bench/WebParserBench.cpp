@@ -8,9 +8,9 @@
 
 #include "parsers/java/TAdvNode.h"
 #include "parsers/web/ES3Lexer.hpp"
-#include "parsers/web/HtmlSource.h"
+#include "sourcemodel/HtmlSource.h"
 #include "parsers/web/HtmlTagTree.h"
-#include "parsers/web/PageParse.h"
+#include "sourcemodel/PageParse.h"
 #include "parsers/web/WebLexerInput.h"
 #include "platform/Process.h"
 

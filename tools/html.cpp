@@ -15,7 +15,7 @@
 #include "parsers/web/ES3Lexer.hpp"
 #include "parsers/web/ES3Parser.hpp"
 #include "parsers/web/HtmlTagTree.h"
-#include "parsers/web/PageParse.h"
+#include "sourcemodel/PageParse.h"
 #include "parsers/web/WebLexerInput.h"
 #include "tools/TokenText.h"
 #include "tools/ToolArguments.h"

@@ -3,7 +3,7 @@
 // With --summary only one line for all files: "files N, lines L, errors E".
 
 #include "core/FileUtils.h"
-#include "parsers/java/JavaSourceParse.h"
+#include "sourcemodel/JavaSourceParse.h"
 #include "parsers/java/SyntaxTreeDump.h"
 #include "tools/ToolArguments.h"
 

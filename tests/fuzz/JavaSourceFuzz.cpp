@@ -2,7 +2,7 @@
 
 #include "langservices/CodeAssistProbe.h"
 #include "langservices/ExpressionValue.h"
-#include "parsers/java/JavaSourceFile.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/SymbolsLockState.h"
 

@@ -1,7 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "parsers/web/ES3Lexer.hpp"
-#include "parsers/web/HtmlSource.h"
+#include "sourcemodel/HtmlSource.h"
 #include "parsers/web/WebLexerInput.h"
 #include "platform/SingleLock.h"
 #include "symbols/SymbolsLockState.h"

@@ -8,7 +8,7 @@
 #include "classpath/PackageManager.h"
 #include "core/RefCount.h"
 #include "langservices/CodeAssistProbe.h"
-#include "parsers/java/JavaSourceFile.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/LSymbol.h"
 #include "symbols/SymbolsLockState.h"

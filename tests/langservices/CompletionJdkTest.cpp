@@ -6,7 +6,7 @@
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
 #include "langservices/CodeAssistProbe.h"
-#include "parsers/java/JavaSourceFile.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "support/SourceMarkers.h"
 #include "support/TestJdk.h"

@@ -5,7 +5,7 @@
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
 #include "langservices/OrganizeImports.h"
-#include "parsers/java/JavaSourceFile.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/IdentifierLookup.h"
 #include "symbols/SymbolsLockState.h"

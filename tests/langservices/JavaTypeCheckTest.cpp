@@ -3,7 +3,7 @@
 
 #include "classpath/PackageManager.h"
 #include "langservices/TypeCompatibility.h"
-#include "parsers/java/JavaSourceFile.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelNode.h"

@@ -11,7 +11,7 @@
 #include "core/ProcessHelpers.h"
 #include "langservices/CodeAssistProbe.h"
 #include "langservices/TypeNameClass.h"
-#include "parsers/java/SourcePathModel.h"
+#include "sourcemodel/SourcePathModel.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"

@@ -7,7 +7,7 @@
 #include "langservices/ExpressionValue.h"
 #include "langservices/TypeCompatibility.h"
 #include "langservices/TypeNameClass.h"
-#include "parsers/java/JavaSourceFile.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "platform/SingleLock.h"
 #include "support/SourceMarkers.h"
 #include "symbols/ClassInfo.h"

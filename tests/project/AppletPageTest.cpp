@@ -1,7 +1,7 @@
 #include "ProjectTestBed.h"
-#include "project/AdmAptProject.h"
-#include "project/AppletPageWriter.h"
-#include "project/ModelPaths.h"
+#include "project/model/AdmAptProject.h"
+#include "project/build/AppletPageWriter.h"
+#include "project/model/ModelPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "project/CommandSpec.h"
+#include "project/build/CommandSpec.h"
 
 #include <gtest/gtest.h>
 

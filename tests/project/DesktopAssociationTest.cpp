@@ -1,6 +1,6 @@
 #include "ProjectTestBed.h"
-#include "project/AdmFileType.h"
-#include "project/FreedesktopDesktopIntegration.h"
+#include "project/model/AdmFileType.h"
+#include "project/workspace/FreedesktopDesktopIntegration.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>

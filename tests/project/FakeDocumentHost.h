@@ -1,7 +1,7 @@
 #pragma once
 
-#include "project/AdmFile.h"
-#include "project/DocumentHost.h"
+#include "project/model/AdmFile.h"
+#include "project/workspace/DocumentHost.h"
 
 #include <cstdint>
 #include <fstream>

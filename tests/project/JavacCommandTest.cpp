@@ -1,9 +1,9 @@
-#include "project/JavacCommand.h"
-#include "project/AdmAppProject.h"
-#include "project/AdmCompiler.h"
-#include "project/AdmFile.h"
-#include "project/AdmSource.h"
-#include "project/ModelPaths.h"
+#include "project/build/JavacCommand.h"
+#include "project/model/AdmAppProject.h"
+#include "project/model/AdmCompiler.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmSource.h"
+#include "project/model/ModelPaths.h"
 
 #include "ProjectTestBed.h"
 

@@ -1,7 +1,7 @@
-#include "project/OutputPaneModel.h"
+#include "project/output/OutputPaneModel.h"
 
-#include "project/OutputTabHost.h"
-#include "project/ToolRunner.h"
+#include "project/output/OutputTabHost.h"
+#include "project/build/ToolRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "project/AdmCompiler.h"
-#include "project/ProfileRegistry.h"
-#include "project/ProjectServices.h"
+#include "project/model/AdmCompiler.h"
+#include "project/settings/ProfileRegistry.h"
+#include "project/model/ProjectServices.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 

@@ -1,4 +1,4 @@
-#include "project/SearchResultsModel.h"
+#include "project/output/SearchResultsModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "project/AdmServerGF.h"
-#include "project/AdmServerTC.h"
-#include "project/AdmWorkspace.h"
-#include "project/ProcessToolRunner.h"
-#include "project/WorkspaceTaskQueue.h"
+#include "project/servers/AdmServerGF.h"
+#include "project/servers/AdmServerTC.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "project/build/ProcessToolRunner.h"
+#include "project/workspace/WorkspaceTaskQueue.h"
 
 #include "ProjectTestBed.h"
 

@@ -1,7 +1,7 @@
-#include "project/ProcessToolRunner.h"
+#include "project/build/ProcessToolRunner.h"
 
 #include "platform/PostedCallQueue.h"
-#include "project/Utf8StreamDecoder.h"
+#include "project/output/Utf8StreamDecoder.h"
 #include "support/ProcessGone.h"
 #include "support/RecordingOutputSink.h"
 

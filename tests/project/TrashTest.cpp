@@ -1,8 +1,8 @@
-#include "project/AdmAppProject.h"
-#include "project/AdmFile.h"
-#include "project/AdmFolder.h"
-#include "project/AdmSource.h"
-#include "project/FreedesktopTrash.h"
+#include "project/model/AdmAppProject.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmFolder.h"
+#include "project/model/AdmSource.h"
+#include "project/workspace/FreedesktopTrash.h"
 
 #include "ProjectTestBed.h"
 #include "support/ScopedEnvironment.h"

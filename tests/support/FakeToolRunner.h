@@ -1,7 +1,7 @@
 #pragma once
 
-#include "project/AdmWorkspace.h"
-#include "project/ToolRunner.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "project/build/ToolRunner.h"
 
 #include <string_view>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "project/OutputSink.h"
-#include "project/ToolRunner.h"
+#include "project/output/OutputSink.h"
+#include "project/build/ToolRunner.h"
 
 #include <string>
 #include <vector>

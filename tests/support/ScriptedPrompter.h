@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/UserPrompter.h"
+#include "project/model/UserPrompter.h"
 
 #include <gtest/gtest.h>
 

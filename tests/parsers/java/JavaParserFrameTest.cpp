@@ -6,7 +6,7 @@
 #include "parsers/java/JavaLexer.hpp"
 #include "parsers/java/JavaParser.hpp"
 #include "parsers/java/JavaParserASTFactory.h"
-#include "parsers/java/JavaSourceParse.h"
+#include "sourcemodel/JavaSourceParse.h"
 #include "parsers/java/RecoveryScope.h"
 #include "parsers/java/SyntaxTreeDump.h"
 #include "parsers/java/TAdvNode.h"

@@ -2,7 +2,7 @@
 // the partial trees.
 
 #include "parsers/java/JavaParser.hpp"
-#include "parsers/java/JavaSourceParse.h"
+#include "sourcemodel/JavaSourceParse.h"
 #include "parsers/java/SyntaxTreeDump.h"
 #include "parsers/java/SyntaxTreeValidator.h"
 

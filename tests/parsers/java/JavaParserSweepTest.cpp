@@ -3,7 +3,7 @@
 
 #include "parsers/java/JavaLexer.hpp"
 #include "parsers/java/JavaParser.hpp"
-#include "parsers/java/JavaSourceParse.h"
+#include "sourcemodel/JavaSourceParse.h"
 #include "parsers/java/SyntaxTreeDump.h"
 #include "parsers/java/SyntaxTreeValidator.h"
 

@@ -1,7 +1,7 @@
 // Trees of valid Java: the shapes the tree parser and code assistance read, and node ranges.
 
 #include "parsers/java/JavaParser.hpp"
-#include "parsers/java/JavaSourceParse.h"
+#include "sourcemodel/JavaSourceParse.h"
 #include "parsers/java/SyntaxTreeDump.h"
 #include "parsers/java/SyntaxTreeValidator.h"
 #include "parsers/java/TNode.h"

@@ -1,7 +1,7 @@
 #include "parsers/web/HtmlTagTree.h"
 #include "parsers/java/TAdvNode.h"
 #include "parsers/web/HTMLTokenTypes.hpp"
-#include "parsers/web/PageParse.h"
+#include "sourcemodel/PageParse.h"
 #include "symbols/SymbolsDatabase.h"
 
 #include <antlr/CommonToken.hpp>

@@ -1,0 +1,160 @@
+#include "project/build/AntBuild.h"
+
+#include "core/FileUtils.h"
+#include "core/PathUtils.h"
+#include "platform/SafeFileWrite.h"
+#include "project/model/AdmAppRunProfile.h"
+#include "project/model/AdmCompiler.h"
+#include "project/model/AdmJspProject.h"
+#include "project/model/AdmProject.h"
+#include "project/model/ProjectServices.h"
+#include "project/model/UserPrompter.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace talvor {
+
+AntBuild::AntBuild(ToolRunner& runner, OutputSink& panes, UserPrompter& prompter,
+                   std::function<void(const std::string&)> closeDocument)
+    : runner_(runner), panes_(panes), prompter_(prompter), closeDocument_(std::move(closeDocument)) {}
+
+AntBuildValues AntBuild::valuesFor(const AdmProject& project) {
+    AntBuildValues values;
+    values.name = project.getName();
+    values.output = project.getOutputPath();
+    for (const auto& root : project.getSourceRoots())
+        values.sourceRoots.push_back(root->getPath());
+    for (const auto& entry : project.getClasspathEntries())
+        values.classpath.push_back(entry->getPath());
+    values.hasJdk = project.getCompiler() != nullptr;
+    if (!project.getRunProfiles().empty()) {
+        if (auto* application =
+                dynamic_cast<const AdmAppRunProfile*>(project.getRunProfiles().front().get())) {
+            std::string mainClass = application->getMainClass();
+            if (mainClass.empty() && project.services().findMainClass)
+                mainClass = project.services().findMainClass(project).value_or("");
+            values.mainClass = mainClass.empty() ? project.getName() : mainClass;
+        }
+    }
+    if (project.getProjectType() == 2)
+        values.webRoot = project.getWebRootPath().toStdString();
+    values.classesDir = project.getClassesDir();
+    return values;
+}
+
+std::string AntBuild::buildXmlFor(const AdmProject& project) {
+    switch (project.getProjectType()) {
+    case 1:
+        return appletBuildXml(valuesFor(project));
+    case 2:
+        return webBuildXml(valuesFor(project));
+    default:
+        return applicationBuildXml(valuesFor(project));
+    }
+}
+
+std::string AntBuild::buildXmlPath(const AdmProject& project) {
+    return project.getOutputPath().empty() ? std::string() : project.getOutputPath() + "/build.xml";
+}
+
+std::string AntBuild::antLauncher(const AntSettings& settings) {
+    if (!settings.useDefaultAnt)
+        return settings.antHome + "/bin/ant";
+    const std::string beside =
+        (settings.programFolder.empty() ? getModuleFolder() : settings.programFolder) + "/ant/bin/ant";
+    return fileExists(beside) ? beside : std::string("ant");
+}
+
+std::optional<CommandSpec> AntBuild::antCommand(const AdmProject& project, const std::string& target,
+                                                const AntSettings& settings) {
+    const AdmCompiler* jdk = project.getCompiler();
+    if (jdk == nullptr)
+        return std::nullopt;
+    CommandSpec command;
+    command.argv.push_back(antLauncher(settings));
+    if (settings.quiet)
+        command.argv.push_back("-q");
+    if (settings.verbose)
+        command.argv.push_back("-v");
+    if (settings.keepGoing)
+        command.argv.push_back("-k");
+    command.argv.push_back("-buildfile");
+    command.argv.push_back(buildXmlPath(project));
+    if (!target.empty())
+        command.argv.push_back(target);
+    command.envOverlay["JAVA_HOME"] = jdk->getHomePath();
+    command.workingFolder = project.getProjectFolder();
+    command.display = command.quotedForDisplay();
+    return command;
+}
+
+bool AntBuild::writeBuildXml(AdmProject& project) {
+    const bool web = project.getProjectType() == 2;
+    const std::string path = buildXmlPath(project);
+    if (path.empty()) {
+        panes_.append(OutputPane::Ant, ">The project has no output folder for build.xml \n",
+                      TextKind::Success);
+        return false;
+    }
+    if (!web) {
+        panes_.show(OutputPane::Ant);
+        panes_.clear(OutputPane::Ant);
+        const std::string output = project.getOutputPath();
+        if (!isDirectory(output)) {
+            createDirectoryTree(output);
+            createDirectoryTree(output + "/classes");
+            createDirectoryTree(output + "/lib");
+        }
+        if (fileExists(path)) {
+            if (prompter_.ask("Confirmation: build.xml exist, overwrite?", PromptButtons::YesNo,
+                              PromptIcon::Question) != PromptAnswer::Yes)
+                return false;
+            if (closeDocument_)
+                closeDocument_(path);
+        }
+    }
+    std::string error;
+    if (!platform::writeFileSafely(path, buildXmlFor(project), &error)) {
+        panes_.append(OutputPane::Ant, ">" + error + "\n", TextKind::Success);
+        return false;
+    }
+    panes_.append(OutputPane::Ant, ">" + path + " is generated sucessfully. \n", TextKind::Success);
+    return true;
+}
+
+bool AntBuild::runAnt(AdmProject& project, const std::string& target, const AntSettings& settings) {
+    std::optional<CommandSpec> command = antCommand(project, target, settings);
+    panes_.clear(OutputPane::Ant);
+    panes_.show(OutputPane::Ant);
+    if (!command) {
+        panes_.append(OutputPane::Ant,
+                      "Error: No JDK profile is assigned to project " + project.getName() + "\n",
+                      TextKind::Notice);
+        return false;
+    }
+    panes_.append(OutputPane::Ant, ">Start executing ant script [" + project.getName() + "] ...\n",
+                  TextKind::Success);
+    panes_.append(OutputPane::Ant, ">Ant JAVA_HOME: " + command->envOverlay["JAVA_HOME"] + "\n",
+                  TextKind::Success);
+    if (!fileExists(buildXmlPath(project)) &&
+        prompter_.ask("Warning: build.xml not exist, generate it?", PromptButtons::YesNo,
+                      PromptIcon::Exclamation) == PromptAnswer::Yes)
+        writeBuildXml(project);
+    return runner_.start(OutputPane::Ant, *command);
+}
+
+void AntBuild::antEnded(const ToolEnd& end) {
+    if (end.succeeded())
+        panes_.append(OutputPane::Ant, ">Execute ant script Completed\n", TextKind::Success);
+    else if (end.stopped)
+        panes_.append(OutputPane::Ant, ">Ant Process Terminated.\n", TextKind::Success);
+    else
+        panes_.append(OutputPane::Ant,
+                      end.startFailed
+                          ? ">Ant could not be started\n"
+                          : ">Execute ant script Failed (exit code " + std::to_string(end.exitCode) + ")\n",
+                      TextKind::Success);
+}
+
+} // namespace talvor

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "project/build/CommandSpec.h"
+
+#include <string>
+#include <vector>
+
+// The javac command of a project's sources: the JDK's compiler (or the JDK profile's own command when
+// it is switched on, split into arguments), "-encoding utf8 -g", the sources, "-d" with the classes folder
+// when there is one,
+// "-sourcepath" with the source roots and "-classpath" with the classes folder, the project's, the
+// JDK's and (web projects) the server's entries, each path list one argument joined by ':'. Sources
+// that would make the command longer than about 1 MB go into an argument file ("@file") in a private
+// temporary folder, which the command keeps until the next one of the project replaces it.
+namespace talvor {
+
+class AdmCompiler;
+class AdmProject;
+struct ProjectServices;
+
+class JavacCommand {
+public:
+    // Arguments beyond this many bytes go into the argument file.
+    static constexpr std::size_t kArgumentFileThreshold = 1u << 20;
+
+    // The command; an empty argv (with the reason in error) when the argument file cannot be written.
+    // The project keeps the argument file's folder until its next command.
+    static CommandSpec build(const AdmProject& project, const AdmCompiler& jdk,
+                             const std::vector<std::string>& sources, std::string* error = nullptr);
+    // Whether the JDK's compiler is there (a JDK profile with its own command always is); when it is
+    // not, the build pane says so.
+    static bool compilerFound(const AdmCompiler& jdk, ProjectServices& services);
+    // Checks the compiler, builds the command, writes the start line to the build pane and starts
+    // javac there; true when it was started.
+    static bool start(AdmProject& project, const AdmCompiler& jdk, const std::vector<std::string>& sources,
+                      const std::string& startLine, ProjectServices& services);
+    // One argument per line, quoted for javac's argument files.
+    static std::string argumentFileText(const std::vector<std::string>& arguments);
+};
+
+} // namespace talvor

@@ -1,0 +1,241 @@
+#include "project/build/ProcessToolRunner.h"
+
+#include "core/CurrentFailureText.h"
+#include "core/LogLine.h"
+#include "platform/Clock.h"
+#include "platform/Process.h"
+#include "platform/UiPoster.h"
+#include "project/output/Utf8StreamDecoder.h"
+
+#include <atomic>
+#include <csignal>
+#include <exception>
+#include <thread>
+#include <vector>
+
+namespace talvor {
+
+namespace {
+
+constexpr std::array<OutputPane, 4> kPanes = {OutputPane::Build, OutputPane::Run, OutputPane::Ant,
+                                              OutputPane::Server};
+
+// How long the I/O thread waits at most between looks at a pending stop.
+constexpr int kPollMs = 100;
+
+} // namespace
+
+struct ProcessToolRunner::Slot {
+    OutputPane pane = OutputPane::Build;
+    // Set by start(), cleared on the UI thread when the end is delivered.
+    std::atomic<bool> running = false;
+    std::atomic<bool> stopRequested = false;
+    std::atomic<bool> wroteToStderr = false;
+    std::atomic<bool> reaped = false;             // the child was reaped: its group id may be reused
+    std::atomic<std::uint64_t> killAtMs = 0;      // when a stopped group gets SIGKILL; 0 for never
+    std::unique_ptr<platform::Process> process;   // replaced only by start() while no I/O thread runs
+    std::vector<std::function<void()>> idleCalls; // UI thread only: run once the end was delivered
+    std::thread io;
+};
+
+// What posted calls reach; they hold it weakly, so that none of them acts after the runner is gone.
+struct ProcessToolRunner::Shared {
+    explicit Shared(OutputSink& outputSink) : sink(outputSink) {}
+    OutputSink& sink;
+    ToolEndListener* listener = nullptr;
+};
+
+ProcessToolRunner::ProcessToolRunner(OutputSink& sink, platform::UiPoster& poster, int stopGraceMs)
+    : poster_(poster), shared_(std::make_shared<Shared>(sink)), stopGraceMs_(stopGraceMs) {
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        slots_[i] = std::make_unique<Slot>();
+        slots_[i]->pane = kPanes[i];
+    }
+}
+
+ProcessToolRunner::~ProcessToolRunner() {
+    for (auto& slot : slots_) {
+        if (!slot->io.joinable())
+            continue;
+        if (!slot->reaped) {
+            slot->stopRequested = true;
+            slot->process->closeInput();
+            slot->process->signalGroup(SIGTERM);
+            slot->killAtMs = platform::monotonicMilliseconds() + static_cast<std::uint64_t>(stopGraceMs_);
+        }
+        slot->io.join();
+    }
+    shared_.reset();
+}
+
+ProcessToolRunner::Slot& ProcessToolRunner::slot(OutputPane pane) const {
+    for (std::size_t i = 0; i < kPanes.size(); ++i) {
+        if (kPanes[i] == pane)
+            return *slots_[i];
+    }
+    return *slots_[0];
+}
+
+bool ProcessToolRunner::start(OutputPane pane, const CommandSpec& command) {
+    Slot& s = slot(pane);
+    if (s.running) {
+        shared_->sink.append(pane, "A command is still running here; stop it before starting another.\n",
+                             TextKind::ToolError);
+        return false;
+    }
+    if (s.io.joinable())
+        s.io.join(); // its end was delivered, so it has nothing left to do
+    s.process = std::make_unique<platform::Process>();
+    s.stopRequested = false;
+    s.wroteToStderr = false;
+    s.reaped = false;
+    s.killAtMs = 0;
+    s.running = true;
+    shared_->sink.toolStarting(pane);
+
+    platform::Process::Options options;
+    options.argv = command.argv;
+    options.environmentOverlay = command.envOverlay;
+    options.workingFolder = command.workingFolder;
+    options.pipeInput = true;
+    if (!s.process->start(options)) {
+        s.reaped = true;
+        ToolEnd end;
+        end.pane = pane;
+        end.startFailed = true;
+        postEnd(s, end, s.process->errorText() + "\n\n");
+        return true;
+    }
+    s.io = std::thread([this, &s] { runTool(s); });
+    return true;
+}
+
+bool ProcessToolRunner::isRunning(OutputPane pane) const {
+    return slot(pane).running;
+}
+
+void ProcessToolRunner::stop(OutputPane pane) {
+    Slot& s = slot(pane);
+    if (!s.running || s.reaped || s.stopRequested)
+        return;
+    s.stopRequested = true;
+    s.process->closeInput();
+    s.process->signalGroup(SIGTERM);
+    s.killAtMs = platform::monotonicMilliseconds() + static_cast<std::uint64_t>(stopGraceMs_);
+}
+
+bool ProcessToolRunner::writeInput(OutputPane pane, std::string_view text) {
+    Slot& s = slot(pane);
+    if (!s.running || !s.process)
+        return false;
+    return s.process->queueInput(text);
+}
+
+void ProcessToolRunner::setEndListener(ToolEndListener* listener) {
+    shared_->listener = listener;
+}
+
+void ProcessToolRunner::whenIdle(OutputPane pane, std::function<void()> then) {
+    Slot& s = slot(pane);
+    if (s.running)
+        s.idleCalls.push_back(std::move(then));
+    else
+        then();
+}
+
+void ProcessToolRunner::postOutput(OutputPane pane, std::string text, TextKind kind) {
+    if (text.empty())
+        return;
+    poster_.post([weak = std::weak_ptr<Shared>(shared_), pane, text = std::move(text), kind] {
+        if (auto shared = weak.lock())
+            shared->sink.appendToolOutput(pane, text, kind);
+    });
+}
+
+void ProcessToolRunner::postEnd(Slot& slot, const ToolEnd& end, std::string errorLine) {
+    poster_.post([weak = std::weak_ptr<Shared>(shared_), &slot, end, errorLine = std::move(errorLine)] {
+        auto shared = weak.lock();
+        if (!shared)
+            return;
+        if (!errorLine.empty())
+            shared->sink.append(end.pane, errorLine, TextKind::ToolError);
+        // Idle before the listener hears of it, so that it may start the next command here.
+        slot.running = false;
+        if (shared->listener)
+            shared->listener->toolEnded(end);
+        // A listener that started the next tool here puts the waiting calls behind that one too.
+        std::vector<std::function<void()>> calls = std::move(slot.idleCalls);
+        slot.idleCalls.clear();
+        for (auto& call : calls) {
+            if (slot.running)
+                slot.idleCalls.push_back(std::move(call));
+            else
+                call();
+        }
+    });
+}
+
+void ProcessToolRunner::runTool(Slot& slot) {
+    ToolEnd end;
+    end.pane = slot.pane;
+    platform::Process& process = *slot.process;
+    auto escalateStop = [&] {
+        const std::uint64_t killAt = slot.killAtMs;
+        if (killAt != 0 && platform::monotonicMilliseconds() >= killAt) {
+            process.signalGroup(SIGKILL);
+            slot.killAtMs = 0;
+        }
+    };
+    try {
+        Utf8StreamDecoder outputText;
+        Utf8StreamDecoder errorText;
+        std::string output;
+        std::string errors;
+        // Reading goes on after a stop, so that the tool never blocks on a full pipe while it ends.
+        for (;;) {
+            escalateStop();
+            const auto read = process.readAvailable(output, errors, kPollMs);
+            if (!output.empty()) {
+                postOutput(slot.pane, outputText.decode(output), TextKind::Plain);
+                output.clear();
+            }
+            if (!errors.empty()) {
+                std::string text = errorText.decode(errors);
+                errors.clear();
+                if (!text.empty()) {
+                    slot.wroteToStderr = true;
+                    postOutput(slot.pane, std::move(text), TextKind::ToolError);
+                }
+            }
+            if (read == platform::Process::ReadResult::Finished ||
+                read == platform::Process::ReadResult::Failed)
+                break;
+        }
+        postOutput(slot.pane, outputText.finish(), TextKind::Plain);
+        std::string errorTail = errorText.finish();
+        if (!errorTail.empty()) {
+            slot.wroteToStderr = true;
+            postOutput(slot.pane, std::move(errorTail), TextKind::ToolError);
+        }
+        poster_.post([weak = std::weak_ptr<Shared>(shared_), pane = slot.pane] {
+            if (auto shared = weak.lock())
+                shared->sink.toolOutputEnded(pane);
+        });
+        while (!process.wait(kPollMs))
+            escalateStop();
+        const platform::Process::ExitStatus status = process.exitStatus();
+        end.exitCode = status.exitCode;
+        end.signal = status.signal;
+    } catch (...) {
+        const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable
+        TLOG_ERROR(logcat::ProjectManager, "tool runner: " << failure);
+        process.stop(0);
+        end.exitCode = -1;
+    }
+    slot.reaped = true;
+    end.wroteToStderr = slot.wroteToStderr;
+    end.stopped = slot.stopRequested;
+    postEnd(slot, end, {});
+}
+
+} // namespace talvor

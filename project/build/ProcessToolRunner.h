@@ -1,0 +1,51 @@
+#pragma once
+
+#include "project/build/ToolRunner.h"
+
+#include <array>
+#include <memory>
+
+namespace platform {
+class UiPoster;
+}
+
+// The tool runner over child processes: one per command pane, one I/O thread per run that reads
+// both output pipes and feeds standard input. Output, its end and the tool's end reach the sink and
+// the listener through the UI poster, in the order they happened.
+namespace talvor {
+
+class ProcessToolRunner : public ToolRunner {
+public:
+    // The sink and the poster must outlive the runner. stopGraceMs: how long a stopped tool has
+    // between SIGTERM and SIGKILL.
+    ProcessToolRunner(OutputSink& sink, platform::UiPoster& poster, int stopGraceMs = 2000);
+    // Ends the tools still running (as stop() does, but waiting for them) and joins their threads;
+    // nothing it posted runs after this.
+    ~ProcessToolRunner() override;
+    ProcessToolRunner(const ProcessToolRunner&) = delete;
+    ProcessToolRunner& operator=(const ProcessToolRunner&) = delete;
+
+    bool start(OutputPane pane, const CommandSpec& command) override;
+    bool isRunning(OutputPane pane) const override;
+    void stop(OutputPane pane) override;
+    bool writeInput(OutputPane pane, std::string_view text) override;
+    void setEndListener(ToolEndListener* listener) override;
+    void whenIdle(OutputPane pane, std::function<void()> then) override;
+
+private:
+    struct Slot;
+    struct Shared;
+
+    Slot& slot(OutputPane pane) const;
+    // The I/O thread's body: reads, feeds input, escalates a stop, reaps, posts the end.
+    void runTool(Slot& slot);
+    void postOutput(OutputPane pane, std::string text, TextKind kind);
+    void postEnd(Slot& slot, const ToolEnd& end, std::string errorLine);
+
+    platform::UiPoster& poster_;
+    std::shared_ptr<Shared> shared_;
+    std::array<std::unique_ptr<Slot>, 4> slots_;
+    int stopGraceMs_;
+};
+
+} // namespace talvor

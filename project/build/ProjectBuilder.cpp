@@ -1,0 +1,332 @@
+#include "project/build/ProjectBuilder.h"
+
+#include "classpath/PackageManager.h"
+#include "core/FileUtils.h"
+#include "core/FolderCopyJob.h"
+#include "core/LogLine.h"
+#include "core/PathUtils.h"
+#include "core/ProcessHelpers.h"
+#include "project/model/AdmCompiler.h"
+#include "project/model/AdmJspProject.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmRunProfile.h"
+#include "project/servers/AdmServer.h"
+#include "project/build/JavacCommand.h"
+#include "project/model/ModelPaths.h"
+#include "project/model/UserPrompter.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace talvor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxCommandArguments = 4096;
+
+std::string timeOfDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    return text;
+}
+
+// The path with links resolved as far as it exists; what does not exist yet is kept as written.
+std::string resolvedPath(const std::string& path) {
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(fs::path(path), error);
+    return error ? fs::path(path).lexically_normal().string() : resolved.string();
+}
+
+// Whether a path the clean would delete in lies inside the project folder, links resolved.
+bool insideProject(const std::string& path, const AdmProject& project) {
+    return isPathWithin(resolvedPath(path), resolvedPath(project.getProjectFolder()));
+}
+
+// Why a tool of the build pane failed, for its closing line.
+std::string failureReason(const ToolEnd& end, const std::string& tool) {
+    if (end.startFailed)
+        return tool + " could not be started";
+    if (end.signal != 0)
+        return tool + " was ended by signal " + std::to_string(end.signal);
+    return tool + " exited with code " + std::to_string(end.exitCode);
+}
+
+} // namespace
+
+ProjectBuilder::ProjectBuilder(ToolRunner& runner, OutputSink& panes, UserPrompter& prompter, Hooks hooks)
+    : runner_(runner), panes_(panes), prompter_(prompter), hooks_(std::move(hooks)) {}
+
+ProjectBuilder::~ProjectBuilder() = default;
+
+std::vector<std::string> ProjectBuilder::collectJavaSources(const std::string& folder) {
+    std::vector<std::string> sources;
+    std::error_code error;
+    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
+    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+        const fs::directory_entry& entry = *walk;
+        std::error_code statError;
+        if (entry.path().extension() == ".java" && entry.is_regular_file(statError))
+            sources.push_back(entry.path().string());
+    }
+    std::sort(sources.begin(), sources.end());
+    return sources;
+}
+
+std::optional<CommandSpec> ProjectBuilder::compileCommand(const AdmProject& project, const AdmCompiler& jdk) {
+    if (project.getSourceRoots().empty())
+        return std::nullopt;
+    std::vector<std::string> sources;
+    for (const auto& root : project.getSourceRoots()) {
+        for (std::string& source : collectJavaSources(root->getPath()))
+            sources.push_back(std::move(source));
+    }
+    CommandSpec command = JavacCommand::build(project, jdk, sources);
+    if (command.argv.empty())
+        return std::nullopt;
+    return command;
+}
+
+bool ProjectBuilder::classesAreCurrent(const AdmProject& project) {
+    const std::string classes = project.getClassesDir();
+    for (const auto& root : project.getSourceRoots()) {
+        const fs::path rootPath(root->getPath());
+        for (const std::string& source : collectJavaSources(root->getPath())) {
+            fs::path relative = fs::path(source).lexically_relative(rootPath);
+            relative.replace_extension(".class");
+            const fs::path compiled = fs::path(classes) / relative;
+            std::error_code error;
+            const auto sourceTime = fs::last_write_time(source, error);
+            if (error)
+                continue;
+            const auto classTime = fs::last_write_time(compiled, error);
+            if (error || classTime < sourceTime)
+                return false;
+        }
+    }
+    return true;
+}
+
+AdmCompiler* ProjectBuilder::jdkFor(AdmProject& project) const {
+    // Without a profile of its own or a default one, the user may assign one now.
+    while (project.getCompiler() == nullptr && hooks_.editJdkProfile) {
+        const std::string question =
+            "No compiler is assigned for project " + project.getName() + ". Do you want to assign now?";
+        if (prompter_.ask(question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes ||
+            !hooks_.editJdkProfile(project))
+            return nullptr;
+    }
+    return project.getCompiler();
+}
+
+bool ProjectBuilder::compile(AdmProject& project) {
+    TLOG_INFO(logcat::ProjectMaintenance, "Compiling project " << project.getName() << "...");
+    AdmCompiler* jdk = jdkFor(project);
+    if (jdk == nullptr)
+        return false;
+    // A profile's own command is what runs then; the JDK's javac need not be there.
+    const bool ownCommand = jdk->isCustomEdit() && !jdk->getCustomCommand().empty();
+    if (!ownCommand && !fileExists(jdk->getJavacPath())) {
+        panes_.append(OutputPane::Build, "Error: No compiler is found in the specific location\n",
+                      TextKind::Notice);
+        return false;
+    }
+    panes_.show(OutputPane::Build);
+    panes_.append(OutputPane::Build, ">Start compiling [" + project.getName() + "] ...\n", TextKind::Success);
+    if (hooks_.saveAll)
+        hooks_.saveAll();
+    const std::string classes = project.getClassesDir();
+    if (!classes.empty())
+        createDirectoryTree(classes);
+    std::optional<CommandSpec> command = compileCommand(project, *jdk);
+    if (!command) {
+        panes_.append(OutputPane::Build, "No source folder found for specific project \n\n", TextKind::Plain);
+        return false;
+    }
+    panes_.append(OutputPane::Build, ">Command: " + command->display + "\n", TextKind::Success);
+    if (!runner_.start(OutputPane::Build, *command))
+        return false;
+    building_ = &project;
+    TLOG_INFO(logcat::ProjectMaintenance, "Command sent for compiling project " << project.getName());
+    return true;
+}
+
+bool ProjectBuilder::clean(AdmProject& project) {
+    TLOG_INFO(logcat::ProjectMaintenance, "Cleaning project " << project.getName() << "...");
+    panes_.clear(OutputPane::Build);
+    panes_.append(OutputPane::Build, ">Start cleaning project " + project.getName() + " ...\n",
+                  TextKind::Success);
+    const std::string classes = project.getClassesDir();
+    if (!classes.empty()) {
+        if (insideProject(classes, project))
+            deleteFilesWithExtension(classes, ".class");
+        else
+            panes_.append(OutputPane::Build,
+                          "The classes folder " + classes +
+                              " lies outside the project folder; nothing in it is deleted.\n",
+                          TextKind::Notice);
+    }
+    if (project.isWebProject() && !project.getOutputPath().empty()) {
+        const std::string war = project.getOutputPath() + "/" + project.getName() + ".war";
+        std::error_code error;
+        const bool present = fs::exists(fs::symlink_status(war, error));
+        if (present && insideProject(war, project))
+            fs::remove(war, error);
+        else if (present)
+            panes_.append(OutputPane::Build,
+                          "The archive " + war + " lies outside the project folder; it is kept.\n",
+                          TextKind::Notice);
+    }
+    TLOG_INFO(logcat::ProjectMaintenance, "Cleaning project " << project.getName() << " completed");
+    if (!classes.empty())
+        project.getPackageManager().rescan(PackageManager::kOutputList);
+    return true;
+}
+
+bool ProjectBuilder::preRunCheck(AdmProject& project, AdmRunProfile& profile, bool debug,
+                                 bool skipClassCheck) {
+    TLOG_INFO(logcat::ProjectMaintenance, "Pre-run checking project " << project.getName() << "...");
+    if (hooks_.activate)
+        hooks_.activate(project);
+    if (hooks_.saveAll)
+        hooks_.saveAll();
+    AdmCompiler* jdk = jdkFor(project);
+    if (jdk == nullptr || !fileExists(jdk->getJarPath())) {
+        panes_.append(OutputPane::Build, "Error: No compiler is found in the specific location\n",
+                      TextKind::Notice);
+        return false;
+    }
+    // A source that compiles to no class of its name stays "outdated" after any rebuild: the run a
+    // rebuild was started for goes ahead rather than rebuilding again and again.
+    const bool justRebuilt = rebuiltForRun_ == &project && building_ == nullptr;
+    rebuiltForRun_ = nullptr;
+    if (skipClassCheck || justRebuilt || classesAreCurrent(project))
+        return true;
+    if (promptForBuild_) {
+        const PromptAnswer answer = prompter_.ask("Updated class files not found. Rebuild?",
+                                                  PromptButtons::YesNo, PromptIcon::Question);
+        if (answer != PromptAnswer::Yes) {
+            execute(project, profile, debug, true);
+            return false;
+        }
+    }
+    clean(project);
+    if (hooks_.queueRebuildAndRun) {
+        rebuiltForRun_ = &project;
+        hooks_.queueRebuildAndRun(project, profile, debug);
+        return false;
+    }
+    if (compile(project) && hooks_.queueRunAfterBuild) {
+        rebuiltForRun_ = &project;
+        hooks_.queueRunAfterBuild(profile, debug);
+    }
+    return false;
+}
+
+bool ProjectBuilder::execute(AdmProject& project, AdmRunProfile& profile, bool debug, bool skipClassCheck) {
+    if (auto* web = dynamic_cast<AdmJspProject*>(&project))
+        return web->execute(*this, profile, debug, skipClassCheck);
+    if (!preRunCheck(project, profile, debug, skipClassCheck))
+        return false;
+    // A run that skips the class check starts from the backup copy: let the copy of the last build end.
+    if (skipClassCheck)
+        waitForBackup(60000);
+    RunCommand run = profile.getCommandLine(debug, skipClassCheck);
+    if (!run.command) {
+        if (!run.error.empty())
+            panes_.append(OutputPane::Run, run.error + "\n", TextKind::Notice);
+        return false;
+    }
+    if (hooks_.showRunLayout)
+        hooks_.showRunLayout();
+    panes_.show(OutputPane::Run);
+    panes_.append(OutputPane::Run, ">Start Running " + project.getName() + "\n", TextKind::Success);
+    panes_.append(OutputPane::Run, ">Command: " + run.command->display + "\n", TextKind::Success);
+    const bool started = runner_.start(OutputPane::Run, *run.command);
+    TLOG_INFO(logcat::ProjectMaintenance, "Command sent for executing project " << project.getName());
+    return started;
+}
+
+bool ProjectBuilder::startArchive(const CommandSpec& jar, const std::string& partial,
+                                  const std::string& archive) {
+    panes_.append(OutputPane::Build, ">Command: " + jar.display + "\n", TextKind::Success);
+    if (!runner_.start(OutputPane::Build, jar))
+        return false;
+    archive_ = PendingArchive{partial, archive};
+    return true;
+}
+
+bool ProjectBuilder::buildEnded(const ToolEnd& end) {
+    if (archive_) {
+        const PendingArchive archive = *archive_;
+        archive_.reset();
+        return archiveEnded(end, archive.partial, archive.archive);
+    }
+    AdmProject* project = building_;
+    building_ = nullptr;
+    if (!end.succeeded())
+        rebuiltForRun_ = nullptr; // the queued run is cancelled; a later one checks again
+    const std::string time = " [" + timeOfDay() + "]\n";
+    if (!end.succeeded()) {
+        panes_.append(OutputPane::Build,
+                      ">Build Process Failed: " + failureReason(end, "the compiler") + time,
+                      TextKind::Success);
+    } else {
+        if (project != nullptr && !project->getClassesDir().empty()) {
+            const std::string backup = project->getProjectFolder() + "/backupBuild";
+            if (isDirectory(backup))
+                deleteFilesWithExtension(backup, ".class");
+            else
+                createDirectoryTree(backup);
+            if (backup_)
+                backup_->wait(60000);
+            backup_ = std::make_unique<FolderCopyJob>();
+            backup_->start(project->getClassesDir(), backup);
+        }
+        panes_.append(OutputPane::Build,
+                      end.wroteToStderr ? ">Build Process Completed with Warning" + time
+                                        : ">Build Process Completed" + time,
+                      TextKind::Success);
+    }
+    // The classes the index read from the output folder are read again now that the compiler is done.
+    if (project != nullptr && !project->getClassesDir().empty())
+        project->getPackageManager().rescan(PackageManager::kOutputList);
+    return end.succeeded();
+}
+
+bool ProjectBuilder::archiveEnded(const ToolEnd& end, const std::string& partial,
+                                  const std::string& archive) {
+    const std::string time = " [" + timeOfDay() + "]\n";
+    std::error_code error;
+    if (!end.succeeded()) {
+        fs::remove(partial, error);
+        panes_.append(OutputPane::Build, ">Build Process Failed: " + failureReason(end, "jar") + time,
+                      TextKind::Success);
+        return false;
+    }
+    fs::rename(partial, archive, error);
+    if (error) {
+        panes_.append(OutputPane::Build,
+                      ">Error: cannot put the archive in place as " + archive + ": " + error.message() + time,
+                      TextKind::Notice);
+        fs::remove(partial, error);
+        return false;
+    }
+    panes_.append(OutputPane::Build,
+                  end.wroteToStderr ? ">Build Process Completed with Warning" + time
+                                    : ">Build Process Completed" + time,
+                  TextKind::Success);
+    return true;
+}
+
+bool ProjectBuilder::waitForBackup(std::uint32_t timeoutMs) {
+    return !backup_ || backup_->wait(timeoutMs);
+}
+
+} // namespace talvor

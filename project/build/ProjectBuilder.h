@@ -1,0 +1,101 @@
+#pragma once
+
+#include "project/build/CommandSpec.h"
+#include "project/build/ToolRunner.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Builds, cleans and runs projects with the JDK's tools in the output panes: the javac command of a
+// whole project, the deletion of its compiled classes, the check before a run that its classes are
+// current, the run of an application profile, and the build's part of a tool's end. UI thread only.
+namespace talvor {
+
+class AdmCompiler;
+class AdmProject;
+class AdmRunProfile;
+class FolderCopyJob;
+class UserPrompter;
+
+class ProjectBuilder {
+public:
+    struct Hooks {
+        // Saves every modified document; nothing when there is no editor.
+        std::function<void()> saveAll;
+        // Makes the project the workspace's active one.
+        std::function<void(AdmProject&)> activate;
+        // Switches the frame to its run layout.
+        std::function<void()> showRunLayout;
+        // Queues the profile's run to follow the build just started (task kind 3 when debugging).
+        std::function<void(AdmRunProfile&, bool debug)> queueRunAfterBuild;
+        // With a task queue: queues the project's compile and then the profile's run, in place of
+        // compiling at once (the queue then knows the compile is the step in flight).
+        std::function<void(AdmProject&, AdmRunProfile&, bool debug)> queueRebuildAndRun;
+        // Opens the project's properties on their JDK page; true when the user closed them with OK.
+        std::function<bool(AdmProject&)> editJdkProfile;
+    };
+
+    ProjectBuilder(ToolRunner& runner, OutputSink& panes, UserPrompter& prompter, Hooks hooks = {});
+    ~ProjectBuilder();
+    ProjectBuilder(const ProjectBuilder&) = delete;
+    ProjectBuilder& operator=(const ProjectBuilder&) = delete;
+
+    // "promptForBuild" of the settings: ask before rebuilding a project whose classes are outdated.
+    void setPromptForBuild(bool prompt) { promptForBuild_ = prompt; }
+
+    // The javac command for every ".java" file below the project's source roots; nothing without a
+    // source root.
+    static std::optional<CommandSpec> compileCommand(const AdmProject& project, const AdmCompiler& jdk);
+    // Every ".java" file below the folder, sorted; links to folders are not followed.
+    static std::vector<std::string> collectJavaSources(const std::string& folder);
+    // Whether every ".java" file of the source roots has a ".class" file below the classes folder that
+    // is not older than it.
+    static bool classesAreCurrent(const AdmProject& project);
+
+    // Starts the project's javac in the build pane; true when it was started.
+    bool compile(AdmProject& project);
+    // Deletes the project's compiled classes (and a web project's WAR) inside the project folder.
+    bool clean(AdmProject& project);
+    // True when the run may start now; false when it cannot, or was handed to a rebuild or restarted.
+    bool preRunCheck(AdmProject& project, AdmRunProfile& profile, bool debug, bool skipClassCheck);
+    // Runs the profile in the run pane after the check; true when the command was handed to the runner.
+    bool execute(AdmProject& project, AdmRunProfile& profile, bool debug, bool skipClassCheck);
+
+    // Starts jar packing a web archive in the build pane: jar writes `partial`, which replaces
+    // `archive` when jar exits with 0 and is removed otherwise (at the build pane's end). True when
+    // jar was started.
+    bool startArchive(const CommandSpec& jar, const std::string& partial, const std::string& archive);
+
+    ToolRunner& runner() { return runner_; }
+    OutputSink& panes() { return panes_; }
+
+    // The build pane's tool ended: the lines of the end, the backup copy of a compile that succeeded,
+    // and the project's classes read again. True when the task queue may go on.
+    bool buildEnded(const ToolEnd& end);
+    // Waits for the backup copy to end (tools and tests that end right after a build).
+    bool waitForBackup(std::uint32_t timeoutMs);
+
+private:
+    AdmCompiler* jdkFor(AdmProject& project) const;
+    bool archiveEnded(const ToolEnd& end, const std::string& partial, const std::string& archive);
+
+    ToolRunner& runner_;
+    OutputSink& panes_;
+    UserPrompter& prompter_;
+    Hooks hooks_;
+    bool promptForBuild_ = true;
+    AdmProject* building_ = nullptr;      // the project whose compile runs in the build pane
+    AdmProject* rebuiltForRun_ = nullptr; // rebuilt for a queued run: its next check passes
+    std::unique_ptr<FolderCopyJob> backup_;
+    // The web archive jar is writing in the build pane.
+    struct PendingArchive {
+        std::string partial;
+        std::string archive;
+    };
+    std::optional<PendingArchive> archive_;
+};
+
+} // namespace talvor

@@ -1,0 +1,77 @@
+#include "project/files/ProjectFileOpen.h"
+
+#include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
+#include "project/model/AdmAppProject.h"
+#include "project/model/AdmAptProject.h"
+#include "project/model/AdmJspProject.h"
+#include "project/model/ProjectServices.h"
+#include "project/files/ProjectXml.h"
+#include "project/model/UserPrompter.h"
+#include "resources/StringTable.h"
+
+#include <climits>
+
+namespace talvor {
+
+long long projectFileVersion(const char* versionText) {
+    if (versionText == nullptr)
+        return 0;
+    const long long number = leadingNumber(versionText, 0);
+    if (number == LLONG_MAX)
+        return LLONG_MAX;
+    return number / 100;
+}
+
+std::unique_ptr<AdmProject> newProjectOfType(long long type, ProjectServices& services) {
+    switch (type) {
+    case 0:
+        return std::make_unique<AdmAppProject>(services);
+    case 1:
+        return std::make_unique<AdmAptProject>(services);
+    case 2:
+        return std::make_unique<AdmJspProject>(services);
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServices& services) {
+    const std::string baseName = getFileBaseName(path);
+    TiXmlDocument document;
+    if (!loadXmlFile(path, document).loaded())
+        return nullptr;
+    const TiXmlElement* root = document.RootElement();
+    if (root == nullptr || std::string(root->Value()) != "project")
+        return nullptr;
+
+    const long long programVersion = leadingNumber(std::string(getProjectFormatVersion()).substr(0, 4), 0);
+    const long long fileVersion = projectFileVersion(root->Attribute("version"));
+    bool readOnly = false;
+    if (fileVersion > programVersion) {
+        services.prompter.inform(formatResourceString(resources::IDS_PROJECT_NEWER_VERSION, {baseName}),
+                                 PromptIcon::Exclamation);
+        return nullptr;
+    }
+    if (fileVersion < programVersion) {
+        const PromptWithCheckBox answer = services.prompter.askWithCheckBox(
+            formatResourceString(resources::IDS_PROJECT_OLDER_VERSION, {baseName}),
+            loadResourceString(resources::IDS_OPEN_READ_ONLY), PromptIcon::Question);
+        if (answer.answer != PromptAnswer::Yes)
+            return nullptr;
+        readOnly = answer.checked;
+    }
+    const long long type =
+        leadingNumber(root->Attribute("type") != nullptr ? root->Attribute("type") : "0", -1);
+    std::unique_ptr<AdmProject> project = newProjectOfType(type, services);
+    if (!project)
+        return nullptr;
+    if (readOnly)
+        project->setReadOnly(true);
+    project->setFullPath(path);
+    project->createDefaultRunProfile();
+    project->load();
+    return project;
+}
+
+} // namespace talvor

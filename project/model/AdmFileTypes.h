@@ -1,0 +1,43 @@
+#pragma once
+
+#include "project/model/AdmFileType.h"
+
+#include <tinyxml.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The program's list of file types: which files the project pane shows under its filter and which
+// extensions the program registers with the desktop.
+namespace talvor {
+
+class AdmFileTypes {
+public:
+    AdmFileTypes() = default;
+    AdmFileTypes(const AdmFileTypes&) = delete;
+    AdmFileTypes& operator=(const AdmFileTypes&) = delete;
+
+    const std::vector<std::unique_ptr<AdmFileType>>& types() const { return types_; }
+    AdmFileType& addType(std::unique_ptr<AdmFileType> type);
+    void clear() { types_.clear(); }
+
+    // The built-in thirteen types, names from the string table.
+    void setDefaults();
+    // The types of a settings document ("settings" > "options" > "FileTypes"); the defaults when
+    // there is no document or the element is missing. An element without types gives none.
+    void load(const TiXmlDocument* settings);
+    // One "FileType" per "FileType" child, in order.
+    void readElement(const TiXmlElement& fileTypes);
+    TiXmlElement toXml() const;
+
+    // The first type holding the extension as a whole entry of its list ("htm" finds "html;htm",
+    // "ml" finds nothing), case included.
+    AdmFileType* findByExtension(const std::string& extension) const;
+    bool hasExtension(const std::string& extension) const { return findByExtension(extension) != nullptr; }
+
+private:
+    std::vector<std::unique_ptr<AdmFileType>> types_;
+};
+
+} // namespace talvor

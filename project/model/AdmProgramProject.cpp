@@ -1,0 +1,17 @@
+#include "project/model/AdmProgramProject.h"
+
+namespace talvor {
+
+void AdmProgramProject::createDefaultRunProfile() {
+    std::unique_ptr<AdmRunProfile> profile = newRunProfile();
+    profile->setName("Run");
+    profile->setBuiltIn(true);
+    prepareDefaultRunProfile(*profile);
+    setActiveRunProfile(&addRunProfile(std::move(profile)));
+}
+
+std::optional<TiXmlElement> AdmProgramProject::saveRunProfiles(const std::string& folder) const {
+    return writeRunProfilesOfKind(runProfileKind(), folder);
+}
+
+} // namespace talvor

@@ -1,0 +1,562 @@
+#include "project/model/AdmProject.h"
+
+#include "classpath/PackageManager.h"
+#include "core/FileUtils.h"
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
+#include "core/PathUtils.h"
+#include "core/ProcessHelpers.h"
+#include "core/ResourceStrings.h"
+#include "project/model/AdmCompiler.h"
+#include "project/model/ItemObserver.h"
+#include "project/model/ModelPaths.h"
+#include "project/settings/ProfileRegistry.h"
+#include "project/model/ProjectParseThreads.h"
+#include "project/model/ProjectServices.h"
+#include "project/files/ProjectXml.h"
+#include "project/model/UserPrompter.h"
+#include "resources/StringTable.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace talvor {
+
+namespace {
+
+constexpr std::size_t kMaxCommandArguments = 4096;
+// How long releasing waits for the project's background work.
+constexpr std::uint32_t kReleaseBoundMs = 10000;
+
+PathList toPathList(const std::vector<std::string>& paths) {
+    PathList list;
+    for (const std::string& path : paths)
+        list.push_back(String(path).value());
+    return list;
+}
+
+// The class-path text of a profile with its placeholders placed, as one argument: quotes dropped,
+// entries separated by ':' (files written on Windows separate them with ';'), no empty entries.
+std::string classpathArgument(std::string text, const std::string& javaHome,
+                              const std::string& runClassPath) {
+    text = replaceEvery(std::move(text), "[$JAVAHOME]", javaHome);
+    text = replaceEvery(std::move(text), "[$CLASSPATH]", runClassPath);
+    std::vector<std::string> entries(1);
+    for (const char c : text) {
+        if (c == '"')
+            continue;
+        if (c == ';' || c == ':')
+            entries.emplace_back();
+        else
+            entries.back() += c;
+    }
+    return joinClassPath(entries);
+}
+
+} // namespace
+
+AdmProject::AdmProject(ProjectServices& services)
+    : services_(services), stopSync_(std::make_unique<ThreadStopSync>()),
+      parseThreads_(
+          std::make_unique<ProjectParseThreads>(*stopSync_, services.backgroundParser, services.tabWidth)),
+      packageManager_(std::make_unique<PackageManager>(this)), output_(std::make_unique<AdmOutput>(this)) {}
+
+AdmProject::~AdmProject() {
+    TLOG_INFO(logcat::ThreadSync, "Deallocating AdmProject...");
+    keepArgumentFolder(std::string());
+    release();
+    activeRunProfile_ = nullptr;
+    runProfiles_.clear();
+    sourceRoots_.clear();
+    classpathEntries_.clear();
+    output_.reset();
+    packageManager_.reset();
+    parseThreads_.reset(); // its workers count in the stop synchroniser
+    stopSync_.reset();
+}
+
+void AdmProject::release() {
+    // Only this project's own workers are stopped and joined; others' go on.
+    if (parseThreads_)
+        parseThreads_->release(kReleaseBoundMs);
+    if (packageManager_) {
+        packageManager_->setStopping();
+        packageManager_->waitForThreads(kReleaseBoundMs);
+    }
+}
+
+bool AdmProject::createThreadForParsingChildFiles(bool everyFile) {
+    return parseThreads_->start(ProjectParseThreads::snapshot(getRootFolders(), services_.documents),
+                                everyFile);
+}
+
+void AdmProject::parseProjectFiles() {
+    createThreadForParsingChildFiles(true);
+}
+
+std::string AdmProject::getClassesDir() const {
+    return outputPath_.empty() ? std::string() : outputPath_ + "/classes";
+}
+
+std::string AdmProject::getLibDir() const {
+    return outputPath_.empty() ? std::string() : outputPath_ + "/lib";
+}
+
+String AdmProject::getWebRootPath() const {
+    return String(getProjectFolder() + "/web");
+}
+
+std::string AdmProject::getProjectFolder() const {
+    std::string folder = getDirectoryPart(getPath());
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+void AdmProject::setOutputPath(const std::string& path) {
+    outputPath_ = path;
+    output_->setFullPath(path);
+}
+
+AdmSource& AdmProject::addSourceRoot(const std::string& path) {
+    auto root = std::make_unique<AdmSource>(this);
+    root->setFullPath(path);
+    sourceRoots_.push_back(std::move(root));
+    return *sourceRoots_.back();
+}
+
+void AdmProject::keepArgumentFolder(const std::string& folder) const {
+    if (!argumentFolder_.empty() && argumentFolder_ != folder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(argumentFolder_, ignored);
+    }
+    argumentFolder_ = folder;
+}
+
+std::vector<AdmFolder*> AdmProject::getRootFolders() {
+    std::vector<AdmFolder*> roots;
+    for (const auto& root : sourceRoots_)
+        roots.push_back(root.get());
+    if (!outputPath_.empty())
+        roots.push_back(output_.get());
+    return roots;
+}
+
+bool AdmProject::listRootFolders() {
+    bool listed = true;
+    std::uint64_t counter = 0;
+    for (AdmFolder* root : getRootFolders()) {
+        root->clearChildren();
+        if (!root->loadFromDisk(&counter))
+            listed = false;
+    }
+    return listed;
+}
+
+void AdmProject::clearSourceRoots() {
+    sourceRoots_.clear();
+}
+
+AdmClasspath& AdmProject::addClasspathEntry(const std::string& path) {
+    classpathEntries_.push_back(std::make_unique<AdmClasspath>(this, path));
+    return *classpathEntries_.back();
+}
+
+void AdmProject::clearClasspathEntries() {
+    classpathEntries_.clear();
+}
+
+std::vector<std::string> AdmProject::getResolvedClasspath() const {
+    std::vector<std::string> resolved;
+    for (const auto& entry : classpathEntries_)
+        resolved.push_back(resolveClasspathEntry(entry->getPath(), getProjectFolder()));
+    return resolved;
+}
+
+void AdmProject::applySourcePaths() {
+    std::vector<std::string> roots;
+    for (const auto& root : sourceRoots_)
+        roots.push_back(root->getPath());
+    packageManager_->setClasspath(toPathList(roots), PackageManager::kSourceRootList);
+    const std::string classes = getClassesDir();
+    packageManager_->setOutputDirectory(classes.empty() ? String() : String(classes));
+}
+
+void AdmProject::applyClasspath() {
+    packageManager_->setClasspath(toPathList(getResolvedClasspath()), PackageManager::kClasspathList);
+}
+
+AdmCompiler* AdmProject::getCompiler() const {
+    return compiler_ != nullptr ? compiler_ : services_.profiles.defaultCompiler();
+}
+
+AdmRunProfile& AdmProject::addRunProfile(std::unique_ptr<AdmRunProfile> profile) {
+    runProfiles_.push_back(std::move(profile));
+    return *runProfiles_.back();
+}
+
+bool AdmProject::deleteRunProfile(const AdmRunProfile& profile) {
+    if (profile.isBuiltIn())
+        return false;
+    const auto found = std::find_if(runProfiles_.begin(), runProfiles_.end(),
+                                    [&profile](const auto& item) { return item.get() == &profile; });
+    if (found == runProfiles_.end())
+        return false;
+    if (activeRunProfile_ == &profile) {
+        activeRunProfile_ = nullptr;
+        for (const auto& item : runProfiles_) {
+            if (item->isBuiltIn())
+                activeRunProfile_ = item.get();
+        }
+    }
+    runProfiles_.erase(found);
+    setModified(true);
+    return true;
+}
+
+AdmRunProfile* AdmProject::getActiveRunProfile() const {
+    if (activeRunProfile_ != nullptr)
+        return activeRunProfile_;
+    return runProfiles_.empty() ? nullptr : runProfiles_.front().get();
+}
+
+void AdmProject::setActiveRunProfile(AdmRunProfile* profile) {
+    for (const auto& item : runProfiles_) {
+        if (item.get() == profile)
+            activeRunProfile_ = profile;
+    }
+}
+
+RunCommand AdmProject::buildJavaCommand(const std::string& exe, const std::string& classpathText,
+                                        const std::string& mainClass, const std::string& arguments,
+                                        bool fromBackup) const {
+    const AdmCompiler* jdk = getCompiler();
+    if (jdk == nullptr) {
+        const std::string message = loadResourceString(resources::IDS_NO_JDK_FOR_PROFILE);
+        services_.prompter.inform(message, PromptIcon::Error);
+        return RunCommand::failed(message);
+    }
+    std::vector<std::string> runClassPath;
+    runClassPath.push_back(fromBackup ? getProjectFolder() + "/backupBuild" : getClassesDir());
+    // A drive-letter entry means nothing here, and its ':' would split the class path.
+    for (const std::string& entry : getResolvedClasspath()) {
+        if (!isDriveLetterPath(entry))
+            runClassPath.push_back(entry);
+    }
+    for (const std::string& entry : jdk->getResolvedClasspath()) {
+        if (!isDriveLetterPath(entry))
+            runClassPath.push_back(entry);
+    }
+    const std::string joined = joinClassPath(runClassPath);
+
+    CommandSpec spec;
+    for (const std::string& argument : splitCommandLine(exe, kMaxCommandArguments)) {
+        std::string placed = replaceEvery(argument, "[$JAVAHOME]", jdk->getHomePath());
+        spec.argv.push_back(replaceEvery(std::move(placed), "[$CLASSPATH]", joined));
+    }
+    const std::string classpath = classpathArgument(classpathText, jdk->getHomePath(), joined);
+    if (!classpath.empty()) {
+        spec.argv.push_back("-classpath");
+        spec.argv.push_back(classpath);
+    }
+    spec.argv.push_back(mainClass);
+    for (const std::string& argument : splitCommandLine(arguments, kMaxCommandArguments))
+        spec.argv.push_back(argument);
+    spec.workingFolder = getProjectFolder();
+    spec.display = spec.quotedForDisplay();
+    return {spec, {}};
+}
+
+// ---- the file ----
+
+bool AdmProject::load() {
+    TLOG_INFO(logcat::ProjectMaintenance, "Loading project...");
+    setModified(false);
+    bool result = false;
+    TiXmlDocument document;
+    const XmlLoadResult loaded = loadXmlFile(getPath(), document);
+    if (loaded.loaded()) {
+        if (const TiXmlElement* section = findTarget(document, "compile_project"))
+            loadJavacSettings(*section);
+        if (const TiXmlElement* section = findTarget(document, "proj"))
+            result = loadCompilerReference(*section);
+        if (const TiXmlElement* section = findTarget(document, "runprofiles"))
+            result = loadRunProfiles(*section);
+        if (const TiXmlElement* section = findTarget(document, "serverprofiles"))
+            result = loadServerProfiles(*section);
+    } else {
+        TLOG_WARNING(logcat::ProjectMaintenance, loaded.error);
+    }
+    TLOG_INFO(logcat::ProjectMaintenance, "Loading project " << getName() << " completed");
+    return result;
+}
+
+bool AdmProject::save(bool saveAs) {
+    std::string target = getPath();
+    if (saveAs) {
+        const std::optional<std::string> chosen =
+            services_.prompter.chooseSavePath({getPath(), "cpj", "Project Files (*.cpj)|*.cpj||"});
+        if (!chosen)
+            return false;
+        if (!isValidProjectName(getFileBaseName(*chosen))) {
+            services_.prompter.inform(loadResourceString(resources::IDS_INVALID_PROJECT_NAME),
+                                      PromptIcon::Error);
+            return false;
+        }
+        target = *chosen;
+    }
+    if (readOnly_ && !saveAs)
+        return true;
+
+    std::string folder = getDirectoryPart(target);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    std::string error;
+    bool written = false;
+    TiXmlDocument document;
+    const XmlLoadResult existing = loadXmlFile(target, document);
+    if (existing.loaded()) {
+        replaceSections(document, folder);
+        written = saveXmlFile(document, target, &error);
+    } else if (existing.existsButUnusable()) {
+        // Rebuilding it would lose whatever the file held: it stays as it is.
+        error = existing.error;
+    } else {
+        written = writeNewFile(target, &error);
+    }
+    if (!written) {
+        services_.prompter.inform(formatResourceString(resources::IDS_PROJECT_SAVE_FAILED, {error}),
+                                  PromptIcon::Error);
+        return false;
+    }
+    if (saveAs) {
+        setFullPath(target);
+        readOnly_ = false;
+    }
+    setModified(false);
+    return true;
+}
+
+bool AdmProject::createNew(const std::string& path) {
+    if (!isValidProjectName(getFileBaseName(path))) {
+        services_.prompter.inform(loadResourceString(resources::IDS_INVALID_PROJECT_NAME), PromptIcon::Error);
+        return false;
+    }
+    TiXmlDocument existing;
+    const XmlLoadResult found = loadXmlFile(path, existing);
+    if (found.loaded()) {
+        services_.prompter.inform(loadResourceString(resources::IDS_PROJECT_ALREADY_EXISTS),
+                                  PromptIcon::Error);
+        return false;
+    }
+    if (found.existsButUnusable()) {
+        services_.prompter.inform(formatResourceString(resources::IDS_PROJECT_SAVE_FAILED, {found.error}),
+                                  PromptIcon::Error);
+        return false;
+    }
+    std::string error;
+    if (!writeNewFile(path, &error)) {
+        services_.prompter.inform(formatResourceString(resources::IDS_PROJECT_SAVE_FAILED, {error}),
+                                  PromptIcon::Error);
+        return false;
+    }
+    setModified(false);
+    return true;
+}
+
+bool AdmProject::rename(const std::string& newPath) {
+    if (!isValidProjectName(getFileBaseName(newPath))) {
+        services_.prompter.inform(loadResourceString(resources::IDS_INVALID_PROJECT_NAME), PromptIcon::Error);
+        return false;
+    }
+    std::string error;
+    if (!moveWithoutReplacing(getPath(), newPath, &error)) {
+        TLOG_WARNING(logcat::ProjectMaintenance, "rename failed: " << error);
+        return false;
+    }
+    setFullPath(newPath);
+    if (services_.observer != nullptr)
+        services_.observer->renamed(*this);
+    if (workspace_ != nullptr)
+        workspace_->setModified(true);
+    return true;
+}
+
+void AdmProject::writeRootAttributes(TiXmlElement& root) const {
+    root.SetAttribute("version", getProjectFormatVersion());
+    root.SetAttribute("projType", "0");
+}
+
+bool AdmProject::writeNewFile(const std::string& path, std::string* error) const {
+    std::string folder = getDirectoryPart(path);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    TiXmlDocument document;
+    document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+    TiXmlElement root("project");
+    writeRootAttributes(root);
+    root.InsertEndChild(saveJavacSettings(folder));
+    root.InsertEndChild(saveCompilerReference());
+    if (std::optional<TiXmlElement> profiles = saveRunProfiles(folder))
+        root.InsertEndChild(*profiles);
+    document.InsertEndChild(root);
+    std::error_code made;
+    if (!folder.empty() && !std::filesystem::create_directories(folder, made) && made) {
+        if (error != nullptr)
+            *error = folder + ": " + made.message();
+        return false;
+    }
+    return saveXmlFile(document, path, error);
+}
+
+void AdmProject::replaceSections(TiXmlDocument& document, const std::string& folder) const {
+    replaceTarget(document, "compile_project", saveJavacSettings(folder));
+    replaceTarget(document, "proj", saveCompilerReference());
+    if (std::optional<TiXmlElement> profiles = saveRunProfiles(folder))
+        replaceTarget(document, "runprofiles", *profiles);
+    if (std::optional<TiXmlElement> servers = saveServerProfiles())
+        replaceTarget(document, "serverprofiles", *servers);
+}
+
+// ---- sections ----
+
+void AdmProject::addToFileCount(const std::string& folder) {
+    if (!folder.empty())
+        fileCount_ += countFilesInTree(folder);
+}
+
+bool AdmProject::loadJavacSettings(const TiXmlElement& section) {
+    const TiXmlElement* javac = section.FirstChildElement("javac");
+    if (javac == nullptr)
+        return true;
+    const std::string folder = getProjectFolder();
+    if (std::optional<std::string> output = xmlAttribute(*javac, "outputpath")) {
+        setOutputPath(output->empty() ? std::string() : readModelPath(*output, folder));
+    } else {
+        setOutputPath(folder + "/output");
+        setModified(true);
+    }
+    addToFileCount(outputPath_);
+    readWebRoot(*javac);
+
+    clearSourceRoots();
+    for (const TiXmlElement* src = javac->FirstChildElement("src"); src != nullptr;
+         src = src->NextSiblingElement("src")) {
+        if (std::optional<std::string> path = xmlAttribute(*src, "path")) {
+            addSourceRoot(readModelPath(*path, folder));
+            addToFileCount(sourceRoots_.back()->getPath());
+        }
+    }
+    applySourcePaths();
+
+    clearClasspathEntries();
+    for (const TiXmlElement* entry = javac->FirstChildElement("classpath"); entry != nullptr;
+         entry = entry->NextSiblingElement("classpath")) {
+        if (std::optional<std::string> path = xmlAttribute(*entry, "path"))
+            addClasspathEntry(readModelPath(*path, folder));
+    }
+    applyClasspath();
+    return true;
+}
+
+bool AdmProject::loadCompilerReference(const TiXmlElement& section) {
+    const TiXmlElement* reference = section.FirstChildElement("compiler");
+    if (reference == nullptr)
+        return true;
+    AdmCompiler* found = nullptr;
+    unknownCompilerName_.clear();
+    if (std::optional<std::string> name = xmlAttribute(*reference, "name")) {
+        found = services_.profiles.findCompiler(*name);
+        if (found == nullptr)
+            unknownCompilerName_ = *name;
+    }
+    compiler_ = found != nullptr ? found : services_.profiles.defaultCompiler();
+    return true;
+}
+
+bool AdmProject::loadRunProfiles(const TiXmlElement& section) {
+    const std::string folder = getProjectFolder();
+    for (const TiXmlElement* element = section.FirstChildElement("runprofile"); element != nullptr;
+         element = element->NextSiblingElement("runprofile")) {
+        std::unique_ptr<AdmRunProfile> profile = newRunProfile();
+        if (!profile)
+            return true;
+        profile->readAttributes(*element, folder);
+        addRunProfile(std::move(profile));
+    }
+    if (std::optional<std::string> position = xmlAttribute(section, "default")) {
+        // A position outside the list is ignored: the built-in profile stays active.
+        const long long index = leadingNumber(*position, -1);
+        if (index >= 0 && static_cast<unsigned long long>(index) < runProfiles_.size())
+            activeRunProfile_ = runProfiles_[static_cast<std::size_t>(index)].get();
+    }
+    return true;
+}
+
+bool AdmProject::loadServerProfiles(const TiXmlElement& section) {
+    (void)section;
+    return true;
+}
+
+TiXmlElement AdmProject::saveJavacSettings(const std::string& folder) const {
+    TiXmlElement target = newTarget("compile_project");
+    TiXmlElement javac("javac");
+    javac.SetAttribute("outputpath", writeModelPath(outputPath_, folder));
+    for (const auto& root : sourceRoots_) {
+        TiXmlElement src("src");
+        src.SetAttribute("path", writeModelPath(root->getPath(), folder));
+        javac.InsertEndChild(src);
+    }
+    for (const auto& entry : classpathEntries_) {
+        TiXmlElement classpath("classpath");
+        classpath.SetAttribute("path", writeModelPath(entry->getPath(), folder));
+        javac.InsertEndChild(classpath);
+    }
+    writeWebRoot(javac, folder);
+    target.InsertEndChild(javac);
+    return target;
+}
+
+TiXmlElement AdmProject::saveCompilerReference() const {
+    TiXmlElement target = newTarget("proj");
+    if (compiler_ != nullptr) {
+        TiXmlElement reference("compiler");
+        reference.SetAttribute("name", compiler_->getName());
+        target.InsertEndChild(reference);
+    }
+    return target;
+}
+
+std::optional<TiXmlElement> AdmProject::saveRunProfiles(const std::string& folder) const {
+    (void)folder;
+    return std::nullopt;
+}
+
+TiXmlElement AdmProject::writeRunProfilesOfKind(const std::type_info& kind, const std::string& folder) const {
+    TiXmlElement target = newTarget("runprofiles");
+    int written = 0;
+    int activePosition = 0;
+    std::vector<TiXmlElement> elements;
+    for (const auto& profile : runProfiles_) {
+        if (profile->isBuiltIn() || typeid(*profile) != kind)
+            continue;
+        ++written;
+        if (profile.get() == getActiveRunProfile())
+            activePosition = written;
+        TiXmlElement element("runprofile");
+        profile->writeAttributes(element, folder);
+        elements.push_back(element);
+    }
+    if (activePosition != 0)
+        target.SetAttribute("default", activePosition);
+    for (const TiXmlElement& element : elements)
+        target.InsertEndChild(element);
+    return target;
+}
+
+} // namespace talvor

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "classpath/ClasspathOwner.h"
+#include "core/ThreadStopSync.h"
+#include "project/model/AdmClasspath.h"
+#include "project/model/AdmContainer.h"
+#include "project/model/AdmOutput.h"
+#include "project/model/AdmRunProfile.h"
+#include "project/model/AdmSource.h"
+#include "project/build/RunCommand.h"
+
+#include <tinyxml.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+class PackageManager;
+
+// A project: its ".cpj" file, source roots, class-path entries, output folder, JDK profile and run
+// profiles. This base is also the plain project (no kind of its own); the kinds are
+// AdmAppProject (0), AdmAptProject (1) and AdmJspProject (2).
+namespace talvor {
+
+class AdmCompiler;
+class ProjectParseThreads;
+struct ProjectServices;
+
+class AdmProject : public AdmContainer, public ClasspathOwner {
+public:
+    explicit AdmProject(ProjectServices& services);
+    ~AdmProject() override;
+
+    ProjectServices& services() const { return services_; }
+
+    // ---- kind ----
+    virtual int getProjectType() const { return 0; }
+    // The output folder + "/classes" (+ "/lib"); empty when the project has no output folder.
+    virtual std::string getClassesDir() const;
+    virtual std::string getLibDir() const;
+    // Creates the built-in profile "Run" of the kind and makes it active. The plain project has none.
+    virtual void createDefaultRunProfile() {}
+    // A new profile of the kind for this project; nullptr for the plain project.
+    virtual std::unique_ptr<AdmRunProfile> newRunProfile() { return nullptr; }
+
+    // ---- the file ----
+    bool load() override;
+    // Writes the sections into the existing file (other content is kept) or creates the file. With
+    // saveAs the user chooses the file first. A read-only project is written only by saveAs.
+    bool save(bool saveAs) override;
+    // A new file with the kind's root and sections; refused when a file is there.
+    bool createNew(const std::string& path) override;
+    // Moves the project file; never replaces an existing file.
+    bool rename(const std::string& newPath) override;
+
+    // ---- sections (folder: the folder of the file they are read from or written to) ----
+    virtual bool loadJavacSettings(const TiXmlElement& section);
+    virtual bool loadRunProfiles(const TiXmlElement& section);
+    virtual bool loadServerProfiles(const TiXmlElement& section);
+    bool loadCompilerReference(const TiXmlElement& section);
+    TiXmlElement saveJavacSettings(const std::string& folder) const;
+    // Nothing when the kind writes no such section.
+    virtual std::optional<TiXmlElement> saveRunProfiles(const std::string& folder) const;
+    virtual std::optional<TiXmlElement> saveServerProfiles() const { return std::nullopt; }
+    TiXmlElement saveCompilerReference() const;
+
+    // Stops the project's background work.
+    virtual void release();
+    // Starts a background parse of the files below the source roots (then the web root) whose model
+    // is older than the file (everyFile: of all of them); false when the project is stopping or no
+    // thread could start. UI thread.
+    bool createThreadForParsingChildFiles(bool everyFile = false);
+
+    // ---- ClasspathOwner ----
+    // The class path gained or lost entries: every file is parsed again, since its names may now
+    // resolve differently.
+    void parseProjectFiles() override;
+    bool isWebProject() const override { return false; }
+    String getWebRootPath() const override;
+
+    // ---- folders, roots and entries ----
+    // The project file's folder, without a trailing '/'.
+    std::string getProjectFolder() const;
+    const std::string& getOutputPath() const { return outputPath_; }
+    void setOutputPath(const std::string& path);
+    const std::vector<std::unique_ptr<AdmSource>>& getSourceRoots() const { return sourceRoots_; }
+    AdmSource& addSourceRoot(const std::string& path);
+    void clearSourceRoots();
+    const std::vector<std::unique_ptr<AdmClasspath>>& getClasspathEntries() const {
+        return classpathEntries_;
+    }
+    AdmClasspath& addClasspathEntry(const std::string& path);
+    void clearClasspathEntries();
+    // The folders the project shows: source roots, the output folder (web projects: the web root).
+    virtual std::vector<AdmFolder*> getRootFolders();
+    // Fills every root folder from disk; false when one could not be listed.
+    bool listRootFolders();
+    // Hand the source roots, output folder and class path to the package manager.
+    void applySourcePaths();
+    void applyClasspath();
+    // Every class-path entry resolved against the project folder.
+    std::vector<std::string> getResolvedClasspath() const;
+
+    // ---- JDK profile ----
+    // The assigned profile, else the default one; nullptr when there is neither.
+    AdmCompiler* getCompiler() const;
+    AdmCompiler* getAssignedCompiler() const { return compiler_; }
+    // The JDK profile name the file gave that no profile has (the default one stands in); empty
+    // when it was found.
+    const std::string& getUnknownCompilerName() const { return unknownCompilerName_; }
+    void setCompiler(AdmCompiler* compiler) { compiler_ = compiler; }
+
+    // ---- run profiles ----
+    const std::vector<std::unique_ptr<AdmRunProfile>>& getRunProfiles() const { return runProfiles_; }
+    AdmRunProfile& addRunProfile(std::unique_ptr<AdmRunProfile> profile);
+    // Deletes a profile that is not the built-in one; the built-in one becomes active in its place.
+    bool deleteRunProfile(const AdmRunProfile& profile);
+    // The active profile, else the first.
+    AdmRunProfile* getActiveRunProfile() const;
+    // Only profiles of this project's list are taken.
+    void setActiveRunProfile(AdmRunProfile* profile);
+
+    // The Java launcher command: exe's arguments and the class-path text with the JDK home and the
+    // run class path placed, then the main class and the arguments (split as typed). The run class
+    // path is the classes folder (the backup folder with fromBackup), the project's entries and the
+    // JDK's entries, joined by ':'.
+    RunCommand buildJavaCommand(const std::string& exe, const std::string& classpathText,
+                                const std::string& mainClass, const std::string& arguments,
+                                bool fromBackup) const;
+
+    // Whether the user allowed deleting below the root folder that lies outside the project folder;
+    // asked once per root.
+    bool isOutsideRootConfirmed(const std::string& root) const {
+        return outsideRootsConfirmed_.contains(root);
+    }
+    void confirmOutsideRoot(const std::string& root) { outsideRootsConfirmed_.insert(root); }
+
+    // The folder of the last compile's argument file; the previous one is deleted.
+    void keepArgumentFolder(const std::string& folder) const;
+
+    // ---- state ----
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    std::uint64_t getFileCount() const { return fileCount_; }
+    bool isAvailable() const { return available_; }
+    void setAvailable(bool available) { available_ = available; }
+    int getDebugging() const { return debugging_; }
+    void setDebugging(int debugging) { debugging_ = debugging; }
+    AdmContainer* getWorkspace() const { return workspace_; }
+    void setWorkspace(AdmContainer* workspace) { workspace_ = workspace; }
+    ThreadStopSync& getStopSync() { return *stopSync_; }
+    ProjectParseThreads& getParseThreads() { return *parseThreads_; }
+    PackageManager& getPackageManager() { return *packageManager_; }
+    AdmOutput& getOutput() { return *output_; }
+
+protected:
+    // The root's attributes in the kind's order; the plain project writes "version" and "projType".
+    virtual void writeRootAttributes(TiXmlElement& root) const;
+    // Web projects read and write their web root inside "javac".
+    virtual void readWebRoot(const TiXmlElement& javac) { (void)javac; }
+    virtual void writeWebRoot(TiXmlElement& javac, const std::string& folder) const {
+        (void)javac;
+        (void)folder;
+    }
+    // The "runprofiles" section with every profile of the dynamic type `kind` except the built-in one.
+    TiXmlElement writeRunProfilesOfKind(const std::type_info& kind, const std::string& folder) const;
+    void addToFileCount(const std::string& folder);
+
+private:
+    // Writes a new file at the path: the root and the sections a new file has.
+    bool writeNewFile(const std::string& path, std::string* error) const;
+    void replaceSections(TiXmlDocument& document, const std::string& folder) const;
+
+    ProjectServices& services_;
+    std::unique_ptr<ThreadStopSync> stopSync_;
+    std::unique_ptr<ProjectParseThreads> parseThreads_;
+    std::vector<std::unique_ptr<AdmRunProfile>> runProfiles_;
+    std::vector<std::unique_ptr<AdmSource>> sourceRoots_;
+    std::vector<std::unique_ptr<AdmClasspath>> classpathEntries_;
+    std::string outputPath_;
+    std::uint64_t fileCount_ = 0;
+    bool readOnly_ = false;
+    AdmCompiler* compiler_ = nullptr;
+    std::unique_ptr<PackageManager> packageManager_;
+    std::unique_ptr<AdmOutput> output_;
+    AdmContainer* workspace_ = nullptr;
+    int debugging_ = 0;
+    bool available_ = true;
+    AdmRunProfile* activeRunProfile_ = nullptr;
+    std::string unknownCompilerName_;
+    std::set<std::string> outsideRootsConfirmed_;
+    mutable std::string argumentFolder_; // a temporary of the last compile, not project state
+};
+
+} // namespace talvor

@@ -1,0 +1,97 @@
+#include "project/model/AdmRunProfile.h"
+
+#include "core/ProcessHelpers.h"
+#include "project/model/AdmProject.h"
+#include "project/model/ModelPaths.h"
+#include "project/model/ProjectServices.h"
+#include "project/files/ProjectXml.h"
+
+namespace talvor {
+
+namespace {
+constexpr std::size_t kMaxCommandArguments = 4096;
+}
+
+std::unique_ptr<AdmRunProfile> AdmRunProfile::clone() const {
+    auto copy = std::make_unique<AdmRunProfile>(project_);
+    copyFieldsTo(*copy);
+    return copy;
+}
+
+void AdmRunProfile::copyFieldsTo(AdmRunProfile& copy) const {
+    copy.classpath_ = classpath_;
+    copy.customCommand_ = customCommand_;
+    copy.customEdit_ = customEdit_;
+    copy.builtIn_ = false;
+}
+
+RunCommand AdmRunProfile::getCommandLine(bool debug, bool skipClassCheck) const {
+    (void)debug;
+    (void)skipClassCheck;
+    return {};
+}
+
+void AdmRunProfile::writeAttributes(TiXmlElement& element, const std::string& folder) const {
+    (void)folder;
+    element.SetAttribute("name", getName());
+}
+
+void AdmRunProfile::readAttributes(const TiXmlElement& element, const std::string& folder) {
+    (void)folder;
+    if (auto name = xmlAttribute(element, "name"))
+        setName(*name);
+}
+
+void AdmRunProfile::writeProgramAttributes(TiXmlElement& element, const char* programAttribute,
+                                           const std::string& program) const {
+    element.SetAttribute(programAttribute, program);
+    element.SetAttribute("classpath", classpath_);
+    element.SetAttribute("isCustomEdit", xmlFlagText(customEdit_));
+    element.SetAttribute("customcommand", customCommand_);
+}
+
+void AdmRunProfile::readProgramAttributes(const TiXmlElement& element, const char* programAttribute,
+                                          std::string& program, const char* windowsProgram,
+                                          const char* ourProgram) {
+    if (auto value = xmlAttribute(element, programAttribute)) {
+        const std::string quoted = "\"" + std::string(windowsProgram) + "\"";
+        program = *value == windowsProgram || *value == quoted ? std::string(ourProgram) : *value;
+    }
+    if (auto value = xmlAttribute(element, "classpath"))
+        classpath_ = *value;
+    if (xmlAttribute(element, "isCustomEdit"))
+        customEdit_ = xmlFlag(element, "isCustomEdit");
+    if (auto value = xmlAttribute(element, "customcommand"))
+        customCommand_ = *value;
+}
+
+std::optional<CommandSpec> AdmRunProfile::customCommandSpec(bool debug) const {
+    if (!customEdit_ || trimmed(customCommand_).empty())
+        return std::nullopt;
+    CommandSpec spec;
+    spec.argv = splitCommandLine(customCommand_, kMaxCommandArguments);
+    if (spec.argv.empty())
+        return std::nullopt;
+    spec.display = spec.quotedForDisplay();
+    if (project_ != nullptr) {
+        spec.workingFolder = project_->getProjectFolder();
+        if (debug)
+            addDebugAgent(spec, project_->services().debuggerPort);
+    }
+    return spec;
+}
+
+void AdmRunProfile::addDebugAgent(CommandSpec& command, int port) {
+    if (command.argv.empty())
+        return;
+    const std::string& program = command.argv.front();
+    const std::size_t slash = program.rfind('/');
+    if (program.substr(slash == std::string::npos ? 0 : slash + 1) != "java")
+        return;
+    command.argv.insert(command.argv.begin() + 1,
+                        "-agentlib:jdwp=transport=dt_socket,server=y,suspend=y,address=127.0.0.1:" +
+                            std::to_string(port));
+    command.display = command.quotedForDisplay();
+}
+
+} // namespace talvor

@@ -1,0 +1,106 @@
+#include "project/model/ModelPaths.h"
+
+#include "core/PathUtils.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+
+namespace talvor {
+
+namespace {
+
+std::string normalised(const std::string& path) {
+    if (path.empty() || path.front() != '/')
+        return path;
+    std::string result = std::filesystem::path(path).lexically_normal().string();
+    while (result.size() > 1 && result.back() == '/')
+        result.pop_back();
+    return result;
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+} // namespace
+
+bool isDriveLetterPath(std::string_view path) {
+    return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
+}
+
+std::string readModelPath(std::string_view stored, std::string_view folder) {
+    if (isDriveLetterPath(stored))
+        return std::string(stored);
+    return normalised(toAbsolutePath(stored, folder));
+}
+
+std::string writeModelPath(std::string_view path, std::string_view folder) {
+    if (path.empty() || isDriveLetterPath(path))
+        return std::string(path);
+    return toRelativePath(path, folder);
+}
+
+std::string resolveClasspathEntry(std::string_view entry, std::string_view ownerFolder) {
+    if (entry.empty())
+        return std::string();
+    return readModelPath(entry, ownerFolder);
+}
+
+std::string joinClassPath(const std::vector<std::string>& entries) {
+    std::string joined;
+    for (const std::string& entry : entries) {
+        if (entry.empty())
+            continue;
+        if (!joined.empty())
+            joined += ':';
+        joined += entry;
+    }
+    return joined;
+}
+
+std::string replaceEvery(std::string text, std::string_view from, std::string_view to) {
+    if (from.empty())
+        return text;
+    std::size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return text;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+bool isValidProjectName(std::string_view name) {
+    if (name.empty() || name.front() == '.' || name.front() == ' ')
+        return false;
+    for (const char c : name) {
+        const bool allowed =
+            isAsciiLetter(c) || (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == '_' || c == '-';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+bool moveWithoutReplacing(const std::string& from, const std::string& to, std::string* error) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (error != nullptr)
+        *error = to + ": " + std::strerror(errno);
+    return false;
+}
+
+} // namespace talvor

@@ -1,0 +1,181 @@
+#include "project/model/ProjectParseThreads.h"
+
+#include "core/KillThreadException.h"
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
+#include "core/ThreadStopSync.h"
+#include "platform/ThreadPriority.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmFolder.h"
+#include "project/model/AdmOutput.h"
+#include "project/model/BackgroundParser.h"
+#include "project/workspace/DocumentHost.h"
+#include "symbols/SourceFileInfo.h"
+
+#include <exception>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+namespace talvor {
+namespace {
+
+void collect(const AdmFolder& folder, DocumentHost* documents,
+             std::vector<ProjectParseThreads::Target>& targets) {
+    for (const auto& child : folder.getChildren()) {
+        if (const auto* sub = dynamic_cast<const AdmFolder*>(child.get())) {
+            collect(*sub, documents, targets);
+            continue;
+        }
+        const auto* file = dynamic_cast<const AdmFile*>(child.get());
+        if (file == nullptr || !file->getSourceModel() || file->getKind() == AdmFile::kOutputFile)
+            continue;
+        ProjectParseThreads::Target target{file->getPath(), file->getSourceModel(), nullptr, 0};
+        if (documents != nullptr && file->getDocument() != 0 &&
+            documents->kind(file->getDocument()) == DocumentHost::Kind::Editor) {
+            // The editor's text, not the file, is what the user sees; taken now, on the UI thread.
+            std::optional<DocumentText> text = documents->textSnapshot(file->getDocument());
+            if (!text || !text->text)
+                continue;
+            target.text = std::move(text->text);
+            target.changedAtMs = text->changedAtMs;
+        }
+        targets.push_back(std::move(target));
+    }
+}
+
+} // namespace
+
+ProjectParseThreads::ProjectParseThreads(ThreadStopSync& stop, BackgroundParser* parser, int tabWidth)
+    : stop_(stop), parser_(parser), tabWidth_(tabWidth) {}
+
+ProjectParseThreads::~ProjectParseThreads() {
+    for (Worker& worker : workers_)
+        worker.thread.join();
+}
+
+std::vector<ProjectParseThreads::Target> ProjectParseThreads::snapshot(const std::vector<AdmFolder*>& roots,
+                                                                       DocumentHost* documents) {
+    std::vector<Target> targets;
+    for (const AdmFolder* root : roots) {
+        // Compiled classes are no sources.
+        if (root != nullptr && dynamic_cast<const AdmOutput*>(root) == nullptr)
+            collect(*root, documents, targets);
+    }
+    return targets;
+}
+
+bool ProjectParseThreads::isOutdated(const Target& target) {
+    if (target.text)
+        return target.changedAtMs == 0 || !target.model->parsedSince(target.changedAtMs);
+    std::int64_t time = -1;
+    std::int64_t size = -1;
+    // Gone or unreadable: the model's own parse decides and reports.
+    return !SourceFileInfo::readFileState(target.path, time, size) || !target.model->parsedFrom(time, size);
+}
+
+bool ProjectParseThreads::start(std::vector<Target> targets, bool everyFile) {
+    TLOG_INFO(logcat::Unspecified, "createThreadForParsingChildFiles()");
+    joinFinished();
+    if (released_ || !stop_.tryEnter())
+        return false;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    try {
+        std::thread thread = startThread([this, done, everyFile, targets = std::move(targets)] {
+            platform::lowerCurrentThreadPriority();
+            walk(targets, everyFile);
+            TLOG_INFO(logcat::Unspecified, "parseChildFiles() is done");
+            done->store(true);
+            stop_.leave(); // last: the owner may go once the count is 0
+        });
+        workers_.push_back({std::move(thread), std::move(done)});
+    } catch (const std::system_error& failure) {
+        TLOG_WARNING(logcat::ThreadSync, "the parse thread could not start: " << failure.what());
+        stop_.leave();
+        return false;
+    }
+    return true;
+}
+
+void ProjectParseThreads::walk(const std::vector<Target>& targets, bool everyFile) {
+    for (const Target& target : targets) {
+        if (stop_.stopRequested())
+            return;
+        if (!everyFile && !isOutdated(target)) {
+            ++skipped_;
+            continue;
+        }
+        try {
+            parseOne(target, everyFile);
+            ++parsed_;
+        } catch (const KillThreadException&) {
+            TLOG_INFO(logcat::ThreadSync, "parseChildFiles() Thread is killed by exception");
+            return;
+        } catch (const std::exception& failure) {
+            ++failed_;
+            TLOG_WARNING(logcat::ParseJavaCode, target.path << ": " << failure.what());
+        } catch (...) {
+            ++failed_;
+            TLOG_WARNING(logcat::ParseJavaCode, target.path << ": the parse failed");
+        }
+    }
+}
+
+void ProjectParseThreads::parseOne(const Target& target, bool everyFile) {
+    // A forced parse must not be skipped by the model's own "already parsed" checks.
+    const std::uint64_t changedAtMs = everyFile ? 0 : target.changedAtMs;
+    if (target.text) {
+        if (parser_ != nullptr) {
+            parser_->parseText(*target.model, *target.text, changedAtMs, stop_);
+        } else {
+            std::istringstream in(*target.text);
+            target.model->parseEditorText(in, tabWidth_, &stop_, changedAtMs, 0);
+        }
+        return;
+    }
+    if (everyFile)
+        target.model->recordParsedFile(-1, -1);
+    if (parser_ != nullptr)
+        parser_->parse(*target.model, stop_);
+    else
+        target.model->parseFile(tabWidth_, &stop_, 0);
+}
+
+ProjectParseThreads::Counts ProjectParseThreads::counts() const {
+    return {parsed_.load(), skipped_.load(), failed_.load()};
+}
+
+void ProjectParseThreads::waitUntilDone() {
+    for (Worker& worker : workers_)
+        worker.thread.join();
+    workers_.clear();
+}
+
+bool ProjectParseThreads::release(std::uint32_t boundMs) {
+    if (released_) {
+        joinFinished();
+        return workers_.empty();
+    }
+    released_ = true;
+    const bool stopped = stop_.stopThreadingPumping(boundMs);
+    if (stopped)
+        waitUntilDone(); // every worker has left the count: only its return is left
+    else
+        joinFinished();
+    return stopped;
+}
+
+std::thread ProjectParseThreads::startThread(std::function<void()> body) {
+    return std::thread(std::move(body));
+}
+
+void ProjectParseThreads::joinFinished() {
+    std::erase_if(workers_, [](Worker& worker) {
+        if (!worker.done->load())
+            return false;
+        worker.thread.join();
+        return true;
+    });
+}
+
+} // namespace talvor

@@ -1,0 +1,254 @@
+#include "project/output/OutputPaneModel.h"
+
+#include <algorithm>
+
+namespace talvor {
+
+namespace {
+
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+OutputPaneModel::OutputPaneModel(OutputPane pane) : pane_(pane) {}
+
+std::size_t OutputPaneModel::boundaryAtOrBefore(std::size_t position) const {
+    position = std::min(position, text_.size());
+    while (position > 0 && position < text_.size() && isContinuationByte(text_[position]))
+        --position;
+    return position;
+}
+
+std::size_t OutputPaneModel::previousCharacter(std::size_t position) const {
+    if (position == 0)
+        return 0;
+    --position;
+    while (position > 0 && isContinuationByte(text_[position]))
+        --position;
+    return position;
+}
+
+std::size_t OutputPaneModel::nextCharacter(std::size_t position) const {
+    if (position >= text_.size())
+        return text_.size();
+    ++position;
+    while (position < text_.size() && isContinuationByte(text_[position]))
+        ++position;
+    return position;
+}
+
+void OutputPaneModel::setSelection(std::size_t anchor, std::size_t caret) {
+    anchor_ = boundaryAtOrBefore(anchor);
+    caret_ = boundaryAtOrBefore(caret);
+}
+
+void OutputPaneModel::selectAll() {
+    anchor_ = 0;
+    caret_ = text_.size();
+}
+
+// The text already holds the new bytes at `at`; the runs learn of them here.
+void OutputPaneModel::insertRun(std::size_t at, std::size_t length, TextKind kind) {
+    if (length == 0)
+        return;
+    // Appends at the end are what tools do all the time: they must not walk every run.
+    if (at + length == text_.size() && (runs_.empty() || runs_.back().start + runs_.back().length == at)) {
+        if (!runs_.empty() && runs_.back().kind == kind)
+            runs_.back().length += length;
+        else
+            runs_.push_back({at, length, kind});
+        return;
+    }
+    std::vector<Run> result;
+    result.reserve(runs_.size() + 2);
+    bool placed = false;
+    for (const Run& run : runs_) {
+        const std::size_t end = run.start + run.length;
+        if (placed) {
+            result.push_back({run.start + length, run.length, run.kind});
+        } else if (end <= at) {
+            result.push_back(run);
+        } else {
+            if (at > run.start)
+                result.push_back({run.start, at - run.start, run.kind});
+            result.push_back({at, length, kind});
+            result.push_back({at + length, end - at, run.kind});
+            placed = true;
+        }
+    }
+    if (!placed)
+        result.push_back({at, length, kind});
+    // Neighbours of one kind become one run.
+    runs_.clear();
+    for (const Run& run : result) {
+        if (!runs_.empty() && runs_.back().kind == run.kind)
+            runs_.back().length += run.length;
+        else
+            runs_.push_back(run);
+    }
+}
+
+void OutputPaneModel::eraseRange(std::size_t from, std::size_t to) {
+    if (from >= to)
+        return;
+    const std::size_t removed = to - from;
+    text_.erase(from, removed);
+    std::vector<Run> result;
+    for (const Run& run : runs_) {
+        const std::size_t runEnd = run.start + run.length;
+        const std::size_t keptBefore = run.start < from ? std::min(runEnd, from) - run.start : 0;
+        const std::size_t keptAfter = runEnd > to ? runEnd - std::max(run.start, to) : 0;
+        const std::size_t length = keptBefore + keptAfter;
+        if (length == 0)
+            continue;
+        const std::size_t start = run.start < from ? run.start : std::max(run.start, to) - removed;
+        if (!result.empty() && result.back().kind == run.kind &&
+            result.back().start + result.back().length == start)
+            result.back().length += length;
+        else
+            result.push_back({start, length, run.kind});
+    }
+    runs_ = std::move(result);
+    auto shift = [&](std::size_t& position) {
+        if (position >= to)
+            position -= removed;
+        else if (position > from)
+            position = from;
+    };
+    shift(inputStart_);
+    shift(anchor_);
+    shift(caret_);
+}
+
+void OutputPaneModel::append(std::string_view text, TextKind kind) {
+    const std::size_t at = text_.size();
+    text_.append(text);
+    insertRun(at, text.size(), kind);
+    anchor_ = caret_ = text_.size();
+}
+
+void OutputPaneModel::appendToolOutput(std::string_view text, TextKind kind) {
+    append(text, kind);
+    inputStart_ = text_.size();
+    readOnly_ = false;
+}
+
+void OutputPaneModel::clear() {
+    text_.clear();
+    runs_.clear();
+    inputStart_ = anchor_ = caret_ = 0;
+}
+
+void OutputPaneModel::replaceSelection(std::string_view text) {
+    const std::size_t from = selectionStart();
+    eraseRange(from, selectionEnd());
+    text_.insert(from, text);
+    insertRun(from, text.size(), TextKind::Plain);
+    if (inputStart_ > from)
+        inputStart_ += text.size();
+    anchor_ = caret_ = from + text.size();
+}
+
+void OutputPaneModel::typeCharacter(std::string_view character) {
+    if (inOutputArea()) {
+        if (pane_ != OutputPane::Run)
+            return;
+        // The run console takes the character at the start of its input area instead.
+        anchor_ = caret_ = inputStart_;
+    }
+    if (readOnly_)
+        return;
+    replaceSelection(character);
+}
+
+std::optional<std::string> OutputPaneModel::pressEnter() {
+    const bool sendsLines = pane_ == OutputPane::Run || pane_ == OutputPane::Ant;
+    if (inOutputArea()) {
+        if (pane_ != OutputPane::Run)
+            return std::nullopt;
+        anchor_ = caret_ = inputStart_;
+    }
+    std::optional<std::string> line;
+    if (sendsLines) {
+        const std::size_t lineEnd = std::max(selectionStart(), inputStart_);
+        line = text_.substr(inputStart_, lineEnd - inputStart_);
+    }
+    if (!readOnly_) {
+        replaceSelection("\n");
+        if (sendsLines)
+            inputStart_ = caret_; // what was sent is output now
+    }
+    return line;
+}
+
+void OutputPaneModel::pressBackspace() {
+    if (inOutputArea() && pane_ == OutputPane::Run)
+        anchor_ = caret_ = inputStart_;
+    if (inOutputArea() || selectionStart() == inputStart_ || readOnly_)
+        return;
+    if (anchor_ == caret_)
+        anchor_ = previousCharacter(caret_);
+    replaceSelection({});
+}
+
+void OutputPaneModel::pressDelete() {
+    if (inOutputArea() || readOnly_)
+        return;
+    if (anchor_ == caret_)
+        anchor_ = nextCharacter(caret_);
+    replaceSelection({});
+}
+
+bool OutputPaneModel::canCut() const {
+    return anchor_ != caret_ && selectionStart() >= inputStart_;
+}
+
+std::optional<std::string> OutputPaneModel::cut() {
+    if (!canCut() || readOnly_)
+        return std::nullopt;
+    std::string taken = copy();
+    replaceSelection({});
+    return taken;
+}
+
+std::string OutputPaneModel::copy() const {
+    return text_.substr(selectionStart(), selectionEnd() - selectionStart());
+}
+
+bool OutputPaneModel::paste(std::string_view text) {
+    if (!canPaste())
+        return false;
+    replaceSelection(text);
+    return true;
+}
+
+bool OutputPaneModel::deleteSelection() {
+    if (!canDelete() || readOnly_)
+        return false;
+    replaceSelection({});
+    return true;
+}
+
+std::optional<OutputLocation> OutputPaneModel::locationAtCaret() const {
+    const std::size_t at = selectionStart();
+    const std::size_t begin = at == 0 ? 0 : text_.rfind('\n', at - 1);
+    const std::size_t lineStart = begin == std::string::npos || at == 0 ? 0 : begin + 1;
+    std::size_t lineEnd = text_.find('\n', at);
+    if (lineEnd == std::string::npos)
+        lineEnd = text_.size();
+    const std::string_view line = std::string_view(text_).substr(lineStart, lineEnd - lineStart);
+    if (line.empty())
+        return std::nullopt;
+    std::optional<OutputLocation> location;
+    if (pane_ == OutputPane::Build)
+        location = parseBuildOutputLine(line);
+    else if (pane_ == OutputPane::Ant)
+        location = parseAntOutputLine(line);
+    if (location)
+        location->commandStartMs = commandStartMs_;
+    return location;
+}
+
+} // namespace talvor

@@ -1,0 +1,71 @@
+#include "project/settings/JdkProfileActivation.h"
+
+#include "classpath/BootstrapLoader.h"
+#include "core/JdkDiscovery.h"
+#include "core/String.h"
+#include "project/model/AdmCompiler.h"
+#include "project/servers/AdmServer.h"
+#include "project/settings/CGlobalSetting.h"
+#include "project/settings/ProfileRegistry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talvor {
+
+ProfileActivationTargets ProfileActivationTargets::processDefaults() {
+    ProfileActivationTargets targets;
+    targets.setBootstrapClassPath = [](const PathList& paths) {
+        BootstrapLoader::global().setBootstrapClassPath(paths);
+    };
+    targets.touchJavaViews = [] {};
+    return targets;
+}
+
+AdmCompiler* createDefaultJdkProfile(ProfileRegistry& registry, CGlobalSetting& settings) {
+    std::vector<std::string> homes;
+    findJdksOnPath(homes);
+    if (homes.empty())
+        findJdksInProgramFiles(homes);
+    if (homes.empty())
+        return nullptr;
+    const std::optional<JdkLayout> layout = describeJdkHome(homes.front());
+    if (!layout)
+        return nullptr;
+
+    auto profile = std::make_unique<AdmCompiler>();
+    profile->setName("Default_JDK");
+    profile->setHomePath(layout->home);
+    // The archives the JDK really has: rt.jar up to JDK 8, the jmods after.
+    for (const std::string& archive : layout->classArchives)
+        profile->addClasspathEntry(archive);
+    AdmCompiler& added = registry.addCompiler(std::move(profile));
+
+    TiXmlElement compilers("compilers");
+    compilers.InsertEndChild(added.toXml(false));
+    settings.saveElement(compilers);
+    registry.setDefaultCompiler(&added);
+    return &added;
+}
+
+void activateJdkAndServerProfiles(ProfileRegistry& registry, AdmCompiler* jdk, AdmServer* server,
+                                  const ProfileActivationTargets& targets) {
+    if (jdk == nullptr)
+        return;
+    PathList paths;
+    for (const std::string& entry : jdk->getResolvedClasspath())
+        paths.push_back(String(entry).value());
+    registry.setActiveCompiler(jdk);
+    if (server != nullptr) {
+        for (const std::string& entry : server->getResolvedClasspath())
+            paths.push_back(String(entry).value());
+        registry.setActiveServer(server);
+    }
+    if (targets.setBootstrapClassPath)
+        targets.setBootstrapClassPath(paths);
+    if (targets.touchJavaViews)
+        targets.touchJavaViews();
+}
+
+} // namespace talvor

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/ActiveProjectAccess.h"
+#include "project/model/AdmContainer.h"
+#include "project/model/AdmGroup.h"
+#include "project/workspace/Bookmark.h"
+#include "project/workspace/WorkspaceTaskQueue.h"
+
+#include <tinyxml.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Process;
+}
+
+// The open workspace: its projects with one active project, the group of external files, the task
+// queue and the bookmarks. Stored in the workspace file (".cws": the projects and the active one) and
+// the workspace-interface file (the same folder and name, ".cwi": open documents and bookmarks).
+// All calls on the UI thread.
+namespace talvor {
+
+class AdmProject;
+struct ProjectServices;
+
+class AdmWorkspace : public AdmContainer, public ActiveProjectAccess {
+public:
+    explicit AdmWorkspace(ProjectServices& services);
+    ~AdmWorkspace() override;
+
+    ProjectServices& services() const { return services_; }
+    bool isUntitled() const { return untitled_; }
+    void setFullPath(const std::string& path);
+    // The ".cwi" beside the ".cws": the workspace's folder, its name and ".cwi".
+    std::string getInfoPath() const;
+    // The folder of the ".cws", without a trailing '/'.
+    std::string getFolder() const;
+
+    // ---- the workspace file ----
+    // Reads the ".cws": opens its projects (each with the version check) and activates the recorded
+    // one, else the first. False when the file cannot be read (the workspace then has no projects).
+    bool load() override;
+    // Saves the ".cws"; an untitled workspace (or saveAs) asks for the file first and writes a new
+    // one; a titled one replaces its "workspace" section and keeps the rest of the file.
+    bool save(bool saveAs) override;
+    // Moves the ".cws" (never replacing a file).
+    bool rename(const std::string& newPath) override;
+    // A new file at the path with the "workspace" section, or the layout section alone.
+    bool writeNewFile(const std::string& path, bool layout, std::string* error = nullptr);
+    TiXmlElement writeWorkspaceElement() const;
+    TiXmlElement writeLayoutElement() const;
+    TiXmlElement writeBookmarksElement() const;
+    // Replaces the layout and bookmarks sections of the ".cwi" (other content stays).
+    bool saveWorkspaceInfo();
+    // Reads the ".cwi": the bookmarks, then (with "loadLastOpenFiles") the open documents and the
+    // active one; files that are gone are reported together at the end.
+    void loadWorkspaceInfo();
+
+    // ---- projects ----
+    const std::vector<std::unique_ptr<AdmProject>>& getProjects() const { return projects_; }
+    AdmProject* getActiveProject() const { return activeProject_; }
+    // Appends the project; a project of the same name is refused (and the caller keeps it).
+    bool addProject(std::unique_ptr<AdmProject>& project, bool activate);
+    // Deletes the project with its queued steps; the first remaining one becomes active.
+    bool removeProject(const AdmProject& project);
+    void setActiveProject(AdmProject* project);
+    AdmProject* findProject(const std::string& name) const;
+
+    // ---- ActiveProjectAccess ----
+    bool hasActiveProject() const override { return activeProject_ != nullptr; }
+    void keepLaunchedProcess(std::unique_ptr<platform::Process> process) override;
+    bool parseActiveProjectFiles() override;
+
+    // ---- bookmarks ----
+    const std::vector<std::unique_ptr<Bookmark>>& getBookmarks() const { return bookmarks_; }
+    Bookmark& addBookmark(const Bookmark& bookmark);
+    void clearBookmarks();
+    Bookmark* getCurrentBookmark() const { return currentBookmark_; }
+    Bookmark* nextBookmark();
+    Bookmark* previousBookmark();
+    void selectBookmark(Bookmark* bookmark);
+    int getNextNewBookmarkId() const { return nextNewBookmarkId_; }
+    void setNextNewBookmarkId(int id) { nextNewBookmarkId_ = id; }
+
+    // ---- external files and the queue ----
+    AdmGroup& getLooseFiles() { return looseFiles_; }
+    WorkspaceTaskQueue& tasks() { return *tasks_; }
+    // A tool of a pane ended (the tool runner's report, on the UI thread): the queue moves on.
+    void onProcessEnded(const ToolEnd& end) { tasks_->onProcessEnded(end); }
+
+    // Asks what to save before the workspace closes (documents, projects, the workspace), stops
+    // the program's tools and servers and writes the ".cwi". False when the user cancelled: the
+    // workspace stays open. The caller deletes the workspace afterwards.
+    bool closeWithPrompts();
+
+private:
+    // Documents that the layout records: editor documents with a path and text, shown through an
+    // item of this workspace that is no loose file.
+    std::vector<std::uint64_t> recordedDocuments() const;
+    void inform(const std::string& message);
+
+    ProjectServices& services_;
+    std::vector<std::unique_ptr<AdmProject>> projects_;
+    AdmProject* activeProject_ = nullptr;
+    AdmGroup looseFiles_;
+    std::unique_ptr<WorkspaceTaskQueue> tasks_;
+    std::vector<std::unique_ptr<Bookmark>> bookmarks_;
+    Bookmark* currentBookmark_ = nullptr;
+    bool untitled_ = true;
+    int nextNewBookmarkId_ = 0;
+    // Programs started for a project, kept until the project goes.
+    std::map<const AdmProject*, std::vector<std::unique_ptr<platform::Process>>> launched_;
+    // While loading, messages are gathered and shown together at the end.
+    std::vector<std::string>* gatheredMessages_ = nullptr;
+};
+
+} // namespace talvor

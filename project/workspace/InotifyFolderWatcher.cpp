@@ -1,0 +1,143 @@
+#include "project/workspace/InotifyFolderWatcher.h"
+
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace talvor {
+namespace {
+
+bool isFolderNotLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isAtOrBelow(const std::string& path, const std::string& folder) {
+    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                              path[folder.size()] == '/');
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+// What posted calls reach: a call still queued when the watcher is gone finds no receiver. Posted
+// calls and the owner's destruction both run on the UI thread, so a live Shared means a live owner.
+struct InotifyFolderWatcher::Shared {
+    Receiver receiver;
+    InotifyFolderWatcher* owner = nullptr;
+};
+
+InotifyFolderWatcher::InotifyFolderWatcher(platform::UiPoster& poster, Receiver receiver)
+    : shared_(std::make_shared<Shared>(Shared{std::move(receiver), this})) {
+    std::weak_ptr<Shared> target = shared_;
+    watcher_ = std::make_unique<platform::FolderChangeWatcher>(
+        [&poster, target](const platform::FolderChange& change) {
+            poster.post([target, change] {
+                auto shared = target.lock();
+                if (!shared)
+                    return;
+                shared->owner->follow(change);
+                if (shared->receiver)
+                    shared->receiver(change);
+            });
+        });
+}
+
+void InotifyFolderWatcher::watch(const std::string& folder) {
+    const std::string root = withoutTrailingSlash(folder);
+    if (std::find(roots_.begin(), roots_.end(), root) == roots_.end())
+        roots_.push_back(root);
+    watchTree(root);
+}
+
+void InotifyFolderWatcher::watchTree(const std::string& folder) {
+    std::string error;
+    if (!watcher_->watch(folder, &error)) {
+        TLOG_WARNING(logcat::ProjectManager, "cannot watch " << error);
+        return;
+    }
+    watched_.insert(folder);
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr)
+        return;
+    std::vector<std::string> subfolders;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = folder + "/" + name;
+        if (entry->d_type == DT_DIR || (entry->d_type == DT_UNKNOWN && isFolderNotLink(path)))
+            subfolders.push_back(path);
+    }
+    ::closedir(listing);
+    for (const std::string& path : subfolders)
+        watchTree(path);
+}
+
+void InotifyFolderWatcher::forgetTree(const std::string& folder, bool release) {
+    for (auto it = watched_.lower_bound(folder);
+         it != watched_.end() && it->compare(0, folder.size(), folder) == 0;) {
+        if (!isAtOrBelow(*it, folder)) {
+            ++it;
+            continue;
+        }
+        if (release)
+            watcher_->unwatch(*it);
+        it = watched_.erase(it);
+    }
+}
+
+void InotifyFolderWatcher::follow(const platform::FolderChange& change) {
+    using Kind = platform::FolderChange::Kind;
+    switch (change.kind) {
+    case Kind::Added:
+        if (isFolderNotLink(change.path))
+            watchTree(change.path);
+        break;
+    case Kind::Renamed:
+        // The kernel's watches moved with the folder; only their paths are new.
+        forgetTree(change.path, false);
+        if (isFolderNotLink(change.newPath))
+            watchTree(change.newPath);
+        break;
+    case Kind::Removed:
+        // Also a folder moved out of the watched trees, whose watches would otherwise report from
+        // wherever it went.
+        forgetTree(change.path, true);
+        break;
+    case Kind::Overflow:
+        // Folders made while events were lost are watched from now on.
+        for (const std::string& root : roots_)
+            watchTree(root);
+        break;
+    case Kind::Modified:
+        break;
+    }
+}
+
+void InotifyFolderWatcher::unwatch(const std::string& folder) {
+    const std::string root = withoutTrailingSlash(folder);
+    std::erase(roots_, root);
+    forgetTree(root, true);
+}
+
+void InotifyFolderWatcher::unwatchAll() {
+    for (const std::string& folder : watched_)
+        watcher_->unwatch(folder);
+    watched_.clear();
+    roots_.clear();
+}
+
+bool InotifyFolderWatcher::isWatching(const std::string& folder) const {
+    return watcher_->isWatching(folder);
+}
+
+} // namespace talvor

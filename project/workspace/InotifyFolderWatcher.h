@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/FolderChangeWatcher.h"
+#include "platform/UiPoster.h"
+#include "project/workspace/FolderWatcher.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+// The folder watcher of the project folders on Linux: the kernel's reports are posted to the UI
+// thread and handed to the folder-change handler there, in the order they happened. The kernel
+// watches one folder at a time, so a watched folder's whole subtree is watched, and folders that
+// appear, move or vanish below it are followed before the handler hears of them.
+namespace talvor {
+
+class InotifyFolderWatcher : public FolderWatcher {
+public:
+    using Receiver = std::function<void(const platform::FolderChange&)>;
+
+    // `receiver` runs on the UI thread that `poster` stands for.
+    InotifyFolderWatcher(platform::UiPoster& poster, Receiver receiver);
+
+    // The folder and every folder below it (directory links are not followed).
+    void watch(const std::string& folder) override;
+    void unwatch(const std::string& folder) override;
+    void unwatchAll() override;
+    bool isWatching(const std::string& folder) const;
+
+private:
+    struct Shared;
+    void watchTree(const std::string& folder);
+    // Forgets the folders at and below the path; with release the kernel stops watching them too.
+    void forgetTree(const std::string& folder, bool release);
+    // UI thread, before the receiver: keeps the watches in step with the change.
+    void follow(const platform::FolderChange& change);
+
+    std::shared_ptr<Shared> shared_;
+    std::unique_ptr<platform::FolderChangeWatcher> watcher_;
+    std::vector<std::string> roots_;
+    std::set<std::string> watched_;
+};
+
+} // namespace talvor
