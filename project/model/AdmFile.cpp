@@ -6,18 +6,18 @@
 #include "core/LogLine.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
-#include "sourcemodel/JavaSourceFile.h"
-#include "sourcemodel/SourceModelPicker.h"
 #include "platform/SingleLock.h"
+#include "project/build/JavacCommand.h"
+#include "project/build/ToolRunner.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmProject.h"
-#include "project/build/JavacCommand.h"
-#include "project/output/OutputSink.h"
 #include "project/model/ProjectServices.h"
-#include "project/build/ToolRunner.h"
 #include "project/model/UserPrompter.h"
+#include "project/output/OutputSink.h"
 #include "project/workspace/Utf8TextProbe.h"
 #include "resources/StringTable.h"
+#include "sourcemodel/JavaSourceFile.h"
+#include "sourcemodel/SourceModelPicker.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/SymbolsLockState.h"
 
@@ -134,6 +134,10 @@ bool AdmFile::isBinary() {
 
 std::optional<FileStamp> AdmFile::getFileStamp() const {
     return stampOf(getPath());
+}
+
+std::optional<FileStamp> AdmFile::stampOfPath(const std::string& path) {
+    return stampOf(path);
 }
 
 DocumentHost::DocumentId AdmFile::open(ProjectServices& services) {
