@@ -46,7 +46,8 @@ void SearchUtil::clearFirstMatch() {
 }
 
 void SearchUtil::prepareSearch(FindOptions options) {
-    options.fileTypes += ';';
+    if (options.fileTypes.empty() || options.fileTypes.back() != ';')
+        options.fileTypes += ';';
     // Compared as stored (lower case), so that upper-case file types do not start a new sequence
     // at every search.
     options.fileTypes = lowerAscii(options.fileTypes);

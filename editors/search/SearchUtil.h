@@ -45,7 +45,7 @@ public:
     // Ends a Find in Files on the worker early; the pane then ends with the stop line.
     void stop() { worker_.stop(); }
     // Waits until the worker's search ended (its results may still be on their way to the pane).
-    void waitForWorker() { worker_.join(); }
+    void waitForWorker() { worker_.wait(); }
     bool searching() const { return worker_.running(); }
 
     // Shows and selects the next match over the targets, or says there is none.

@@ -13,6 +13,10 @@ SearchWorker::~SearchWorker() {
 
 void SearchWorker::join() {
     stop_.store(true);
+    wait();
+}
+
+void SearchWorker::wait() {
     if (thread_.joinable())
         thread_.join();
 }

@@ -23,6 +23,8 @@ public:
     void stop() { stop_.store(true); }
     // Stops and waits for the job to end.
     void join();
+    // Waits for the job to end by itself.
+    void wait();
     bool running() const { return running_.load(); }
 
 private:
