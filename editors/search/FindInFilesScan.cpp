@@ -1,13 +1,8 @@
 #include "editors/search/FindInFilesScan.h"
 
+#include "core/FileUtils.h"
 #include "platform/Clock.h"
 #include "project/workspace/Utf8TextProbe.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace talvor {
 
@@ -58,42 +53,14 @@ std::size_t FindInFilesScan::LineCursor::lineOf(std::string_view text, std::size
 }
 
 std::optional<std::string> FindInFilesScan::readTextFile(const std::string& path, std::string* why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (why != nullptr)
-            *why = std::strerror(errno);
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        if (why != nullptr)
-            *why = "not a regular file";
-        return std::nullopt;
-    }
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            if (why != nullptr)
-                *why = std::strerror(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
+    if (!readRegularFile(path, bytes, why))
+        return std::nullopt;
     Utf8TextProbe probe;
     probe.feed(bytes);
     if (!probe.isText()) {
         if (why != nullptr)
-            *why = "binary";
+            *why = path + ": binary";
         return std::nullopt;
     }
     return bytes;
