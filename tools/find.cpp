@@ -3,12 +3,17 @@
 // its source root) and prints what the search results pane shows, line for line. With one
 // argument the scope is that project, with several the workspace of all of them. --replace runs
 // Replace All instead and prints its report. Exit status 0 with matches, 1 without, 2 on an error.
+//
+// talvor-find --symbols [--case] [--word] [--prefix] PATTERN FOLDER|FILE.cpj...: the symbol search
+// over the projects' sources (parsed first; no JDK is loaded), as the results pane shows it.
 
+#include "classpath/PackageManager.h"
 #include "editors/search/SearchUtil.h"
 #include "editors/search/TargetProvider.h"
 #include "platform/PostedCallQueue.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmAppProject.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 #include "project/settings/ProfileRegistry.h"
@@ -62,10 +67,12 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--regex", "--case", "--word"}, {"--types", "--replace"});
+    ToolArguments arguments({"--regex", "--case", "--word", "--symbols", "--prefix"},
+                            {"--types", "--replace"});
     if (!arguments.parse(argc, argv) || arguments.files().size() < 2) {
         std::cerr << "usage: talvor-find [--regex] [--case] [--word] [--types \"*.java;\"] [--replace TEXT] "
-                     "PATTERN FOLDER|FILE.cpj...\n";
+                     "PATTERN FOLDER|FILE.cpj...\n"
+                     "       talvor-find --symbols [--case] [--word] [--prefix] PATTERN FOLDER|FILE.cpj...\n";
         return 2;
     }
     ProfileRegistry profiles;
@@ -105,17 +112,37 @@ int main(int argc, char** argv) {
     if (replacement)
         options.replaceText = *replacement;
 
+    const bool symbols = arguments.has("--symbols");
+    if (symbols)
+        for (const auto& project : projects) {
+            project->getPackageManager().getCorePackagesReady().set();
+            if (project->createThreadForParsingChildFiles())
+                project->getParseThreads().waitUntilDone();
+        }
+
     platform::PostedCallQueue uiThread;
     SearchResultsModel pane([](std::string_view text) {
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     });
     SearchUtil engine(provider, prompter, pane, &uiThread);
     engine.prepareSearch(options);
-    if (replacement) {
+    bool started = false;
+    if (symbols) {
+        SymbolSearchOptions symbolOptions;
+        symbolOptions.pattern = options.findText;
+        symbolOptions.matchCase = options.matchCase;
+        symbolOptions.wholeWord = options.wholeWord;
+        symbolOptions.matchPrefix = arguments.has("--prefix");
+        symbolOptions.scope = projects.size() > 1 ? 0 : 1;
+        engine.setSymbolOptions(symbolOptions);
+        started = engine.findSymbols();
+    } else if (replacement) {
         const int count = engine.replaceAll();
         return prompter.failed || count < 0 ? 2 : count > 0 ? 0 : 1;
+    } else {
+        started = engine.findInFiles();
     }
-    if (!engine.findInFiles())
+    if (!started)
         return 2;
     while (engine.searching())
         uiThread.waitAndRunPending(50);

@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "editors/search/FindInFilesScan.h"
 #include "editors/search/SearchView.h"
+#include "editors/search/SymbolSearch.h"
 #include "editors/search/TargetProvider.h"
 #include "platform/Clock.h"
 #include "platform/SafeFileWrite.h"
@@ -10,11 +11,13 @@
 #include "project/model/AdmFile.h"
 #include "project/model/AdmFolder.h"
 #include "project/model/AdmProject.h"
+#include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace talvor {
 
@@ -208,6 +211,65 @@ bool SearchUtil::findInFiles() {
         const std::size_t count = scan->run(*matcher, stop, [&](ResultBlock block) {
             poster->post([run, block = std::move(block)] { run->add(block); });
         });
+        const bool stopped = stop.load();
+        poster->post([run, count, stopped] { run->finish(count, stopped); });
+    });
+    return true;
+}
+
+namespace {
+
+void collectFilePaths(const AdmFolder& folder, std::set<std::string>& paths) {
+    for (const std::unique_ptr<AdmCustomFile>& child : folder.getChildren()) {
+        if (auto* subfolder = dynamic_cast<AdmFolder*>(child.get()))
+            collectFilePaths(*subfolder, paths);
+        else if (dynamic_cast<AdmFile*>(child.get()) != nullptr)
+            paths.insert(child->getPath());
+    }
+}
+
+} // namespace
+
+bool SearchUtil::findSymbols() {
+    std::vector<AdmProject*> projects;
+    if (symbolOptions_.scope == 1) {
+        if (AdmProject* active = provider_.activeProject())
+            projects.push_back(active);
+    } else if (symbolOptions_.scope == 0) {
+        projects = provider_.projects();
+    }
+    if (provider_.projects().empty() && provider_.activeProject() == nullptr)
+        return false;
+    worker_.join();
+    if (run_)
+        run_->abandon();
+    run_ = std::make_shared<SearchRun>(pane_, clock_);
+    run_->begin(loadResourceString(symbolOptions_.scope == 0 ? resources::IDS_FIND_SYMBOL_IN_WORKSPACE
+                                                             : resources::IDS_FIND_SYMBOL_IN_PROJECT));
+    // What the worker needs of the model, taken here: the workspace's files and the package indexes.
+    std::set<std::string> files;
+    for (AdmProject* project : provider_.projects())
+        for (AdmFolder* root : project->getRootFolders())
+            collectFilePaths(*root, files);
+    std::vector<std::pair<PackageManager*, int>> indexes;
+    for (AdmProject* project : projects)
+        indexes.emplace_back(&project->getPackageManager(), project->services().tabWidth);
+    auto search = std::make_shared<SymbolSearch>(symbolOptions_, std::move(files));
+    if (poster_ == nullptr) {
+        const std::atomic<bool> never{false};
+        for (const auto& [index, tabWidth] : indexes)
+            search->searchPackages(*index, tabWidth, never, [this](ResultBlock block) { run_->add(block); });
+        run_->finish(search->hitCount(), false);
+        return true;
+    }
+    worker_.start([search, indexes, run = run_, poster = poster_](const std::atomic<bool>& stop) {
+        const auto deliver = [&](ResultBlock block) {
+            poster->post([run, block = std::move(block)] { run->add(block); });
+        };
+        for (const auto& [index, tabWidth] : indexes)
+            if (!stop.load())
+                search->searchPackages(*index, tabWidth, stop, deliver);
+        const std::size_t count = search->hitCount();
         const bool stopped = stop.load();
         poster->post([run, count, stopped] { run->finish(count, stopped); });
     });

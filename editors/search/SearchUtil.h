@@ -4,6 +4,7 @@
 #include "editors/search/SearchRun.h"
 #include "editors/search/SearchTarget.h"
 #include "editors/search/SearchWorker.h"
+#include "editors/search/SymbolSearchOptions.h"
 #include "editors/search/ViewSearch.h"
 
 #include <memory>
@@ -55,6 +56,14 @@ public:
     // refused.
     int replaceAll();
 
+    // Stores the symbol search's options when they changed.
+    void setSymbolOptions(const SymbolSearchOptions& options) { symbolOptions_ = options; }
+    const SymbolSearchOptions& symbolOptions() const { return symbolOptions_; }
+    // Lists the packages, classes, methods and fields of the active project (or of every project)
+    // whose names match, on the worker when there is a poster. False when there was nothing to
+    // search in (no project), which leaves the pane as it was.
+    bool findSymbols();
+
     // The index of the view among the targets (as itself, or as the file it shows); -1 for none.
     int findTargetIndex(const SearchView* view) const;
 
@@ -75,6 +84,7 @@ private:
     SearchRun::Clock clock_;
     ViewSearch viewSearch_;
     FindOptions findOptions_;
+    SymbolSearchOptions symbolOptions_;
     bool optionsStored_ = false;
     std::vector<SearchTarget> targets_;
     // The first match of the current Find Next sequence: its document's path and position.

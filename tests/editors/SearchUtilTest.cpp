@@ -1,7 +1,9 @@
 #include "editors/search/SearchUtil.h"
 #include "FakeTargetProvider.h"
+#include "classpath/PackageManager.h"
 #include "platform/PostedCallQueue.h"
 #include "project/model/AdmAppProject.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/model/ProjectServices.h"
 #include "project/settings/ProfileRegistry.h"
 #include "support/FileSizeLimit.h"
@@ -286,4 +288,61 @@ TEST(SearchUtilTest, FindNextWalksTargetsAndComesRoundToTheFirstMatch) {
     bed.engine.prepareSearch(bed.find("x", SearchScope::Method));
     bed.prompter.expectMessage("No available document found");
     bed.engine.findNext();
+}
+
+TEST(SearchUtilTest, SymbolSearchListsMatchesWithTheirPlaces) {
+    SearchBed bed;
+    bed.write("src/p/util/Map.java", "package p.util;\n"
+                                     "public class Map {\n"
+                                     "\tint size;\n"
+                                     "    public String put(String key, int v) { return key; }\n"
+                                     "    static class Entry { int map; }\n"
+                                     "}\n");
+    bed.write("src/p/map/MyString.java",
+              "package p.map;\nclass MyString { String str() { return \"\"; } }\n");
+    bed.list();
+    bed.project.getPackageManager().getCorePackagesReady().set(); // no JDK classes here
+    ASSERT_TRUE(bed.project.createThreadForParsingChildFiles());
+    bed.project.getParseThreads().waitUntilDone();
+    SymbolSearchOptions options;
+    options.pattern = "map";
+    options.wholeWord = true;
+    bed.engine.setSymbolOptions(options);
+    ASSERT_TRUE(bed.engine.findSymbols());
+    // Whole word ignoring case: the package whose last part is map, the class Map, the field map;
+    // the nested class's members after its outer class's.
+    EXPECT_EQ(bed.paneText(), ">Find Symbol in Project\n"
+                              "Package: \"map\" - ROOT/src\n"
+                              "Class: \"Map\" - ROOT/src/p/util/Map.java(2,14)\n"
+                              "Field: int \"Entry.map\" - ROOT/src/p/util/Map.java(5,30)\n"
+                              "3 occurrence(s) have been found.Completed in 0 sec(s)\n");
+    const std::string mapText = readFileBytes(bed.folder("src/p/util/Map.java"));
+    const std::vector<OutputSearchLine>& records = bed.results.records();
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[1].kind, OutputSearchLine::kPlain) << "packages have no place";
+    EXPECT_EQ(records[2].kind, OutputSearchLine::kMatch);
+    EXPECT_EQ(records[2].position, static_cast<std::int64_t>(mapText.find("Map {")));
+    EXPECT_EQ(records[3].position, static_cast<std::int64_t>(mapText.find("map;")));
+
+    // Part of a name, then only at its start; members with their types and parameters.
+    options.pattern = "S";
+    options.wholeWord = false;
+    options.matchPrefix = true;
+    options.includeClass = false;
+    bed.engine.setSymbolOptions(options);
+    ASSERT_TRUE(bed.engine.findSymbols());
+    EXPECT_EQ(bed.paneText(), ">Find Symbol in Project\n"
+                              "Method: String \"MyString.str()\" - ROOT/src/p/map/MyString.java(2,25)\n"
+                              "Field: int \"Map.size\" - ROOT/src/p/util/Map.java(3,9)\n"
+                              "2 occurrence(s) have been found.Completed in 0 sec(s)\n");
+    EXPECT_EQ(bed.results.records()[2].position, static_cast<std::int64_t>(mapText.find("size")))
+        << "the column counts a tab as the parse did";
+    options.pattern = "ut";
+    options.matchPrefix = false;
+    options.includePackage = false;
+    bed.engine.setSymbolOptions(options);
+    ASSERT_TRUE(bed.engine.findSymbols());
+    EXPECT_EQ(bed.paneText(), ">Find Symbol in Project\n"
+                              "Method: String \"Map.put(String, int)\" - ROOT/src/p/util/Map.java(4,19)\n"
+                              "1 occurrence(s) have been found.Completed in 0 sec(s)\n");
 }
