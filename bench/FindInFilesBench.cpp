@@ -10,8 +10,8 @@
 #include "bench/BenchTiming.h"
 #include "bench/JavaBaseSources.h"
 #include "bench/QuietPrompter.h"
+#include "editors/search/ProjectTargetProvider.h"
 #include "editors/search/SearchUtil.h"
-#include "editors/search/TargetProvider.h"
 #include "platform/PostedCallQueue.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/ProjectServices.h"
@@ -37,22 +37,6 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-class OneProject : public TargetProvider {
-public:
-    explicit OneProject(AdmProject& project) : project_(project) {}
-    std::vector<SearchView*> openViews() override { return {}; }
-    SearchView* activeView() override { return nullptr; }
-    SearchView* findOpenView(const std::string&) override { return nullptr; }
-    SearchView* activateOrOpen(const std::string&, AdmFile*) override { return nullptr; }
-    std::size_t documentCount() override { return 0; }
-    void activateNextDocument() override {}
-    std::vector<AdmProject*> projects() override { return {&project_}; }
-    AdmProject* activeProject() override { return &project_; }
-
-private:
-    AdmProject& project_;
-};
-
 struct Run {
     double seconds = 0;
     double firstLine = 0;
@@ -63,7 +47,7 @@ struct Run {
 // One Find in Files as the IDE runs it: the worker posts, the UI thread writes into the model.
 Run findInFiles(AdmProject& project, bench::QuietPrompter& prompter, const FindOptions& options) {
     Run run;
-    OneProject provider(project);
+    ProjectTargetProvider provider({&project});
     platform::PostedCallQueue uiThread;
     Clock::time_point start;
     bool headerSeen = false;
@@ -197,7 +181,7 @@ int main(int argc, char** argv) {
     replaceProject.setFullPath((sources.workFolder() / "replace.cpj").string());
     replaceProject.addSourceRoot(ours.string());
     replaceProject.listRootFolders();
-    OneProject provider(replaceProject);
+    ProjectTargetProvider provider({&replaceProject});
     SearchResultsModel pane([](std::string_view) {});
     SearchUtil engine(provider, prompter, pane);
     FindOptions replace;

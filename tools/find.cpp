@@ -8,8 +8,8 @@
 // over the projects' sources (parsed first; no JDK is loaded), as the results pane shows it.
 
 #include "classpath/PackageManager.h"
+#include "editors/search/ProjectTargetProvider.h"
 #include "editors/search/SearchUtil.h"
-#include "editors/search/TargetProvider.h"
 #include "platform/PostedCallQueue.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmAppProject.h"
@@ -50,20 +50,6 @@ public:
     bool failed = false;
 };
 
-// No editor is open: every file is searched on disk.
-class ProjectsOnly : public TargetProvider {
-public:
-    std::vector<SearchView*> openViews() override { return {}; }
-    SearchView* activeView() override { return nullptr; }
-    SearchView* findOpenView(const std::string&) override { return nullptr; }
-    SearchView* activateOrOpen(const std::string&, AdmFile*) override { return nullptr; }
-    std::size_t documentCount() override { return 0; }
-    void activateNextDocument() override {}
-    std::vector<AdmProject*> projects() override { return list; }
-    AdmProject* activeProject() override { return list.empty() ? nullptr : list.front(); }
-    std::vector<AdmProject*> list;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +64,7 @@ int main(int argc, char** argv) {
     ProfileRegistry profiles;
     ConsolePrompter prompter;
     ProjectServices services(profiles, prompter);
-    ProjectsOnly provider;
+    ProjectTargetProvider provider;
     std::vector<std::unique_ptr<AdmProject>> projects;
     for (std::size_t i = 1; i < arguments.files().size(); ++i) {
         const std::string path = std::filesystem::absolute(arguments.files()[i]).lexically_normal().string();
@@ -97,7 +83,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         project->listRootFolders();
-        provider.list.push_back(project.get());
+        provider.addProject(project.get());
         projects.push_back(std::move(project));
     }
 

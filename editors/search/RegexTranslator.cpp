@@ -47,6 +47,21 @@ void appendLiteral(std::string& out, char c) {
         out += c;
 }
 
+// The escapes sets and the rest share: "\xHH" (i at its digits, moved past them), the control
+// escapes, and any other character taken literally.
+void appendPlainEscape(std::string& out, std::string_view pattern, char e, std::size_t& i) {
+    if (e == 'x' && i + 1 < pattern.size() && isHexDigit(pattern[i]) && isHexDigit(pattern[i + 1])) {
+        out += "\\x{";
+        out += pattern.substr(i, 2);
+        out += '}';
+        i += 2;
+    } else if (char control = controlEscape(e); control != 0) {
+        appendLiteral(out, control);
+    } else {
+        appendLiteral(out, e);
+    }
+}
+
 } // namespace
 
 std::string RegexTranslator::literal(std::string_view text) {
@@ -122,19 +137,10 @@ std::optional<std::string> RegexTranslator::translate(std::string_view pattern, 
                 if (s == '\\' && i + 1 < n) {
                     const char e = pattern[i + 1];
                     i += 2;
-                    if (e == 'd' || e == 'D' || e == 'w' || e == 'W' || e == 's' || e == 'S') {
+                    if (e == 'd' || e == 'D' || e == 'w' || e == 'W' || e == 's' || e == 'S')
                         out += {'\\', e};
-                    } else if (e == 'x' && i + 1 < n && isHexDigit(pattern[i]) &&
-                               isHexDigit(pattern[i + 1])) {
-                        out += "\\x{";
-                        out += pattern.substr(i, 2);
-                        out += '}';
-                        i += 2;
-                    } else if (char control = controlEscape(e); control != 0) {
-                        appendLiteral(out, control);
-                    } else {
-                        appendLiteral(out, e);
-                    }
+                    else
+                        appendPlainEscape(out, pattern, e, i);
                     continue;
                 }
                 if (s == '-' && !first && i + 1 < n && pattern[i + 1] != ']') {
@@ -185,15 +191,8 @@ std::optional<std::string> RegexTranslator::translate(std::string_view pattern, 
                 out += "\\r\\n]";
             } else if (e == 's') {
                 out += "[^\\S\\r\\n]";
-            } else if (e == 'x' && i + 1 < n && isHexDigit(pattern[i]) && isHexDigit(pattern[i + 1])) {
-                out += "\\x{";
-                out += pattern.substr(i, 2);
-                out += '}';
-                i += 2;
-            } else if (char control = controlEscape(e); control != 0) {
-                appendLiteral(out, control);
             } else {
-                appendLiteral(out, e);
+                appendPlainEscape(out, pattern, e, i);
             }
         } else {
             appendLiteral(out, c);

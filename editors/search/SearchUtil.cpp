@@ -1,5 +1,6 @@
 #include "editors/search/SearchUtil.h"
 
+#include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "editors/search/FindInFilesScan.h"
 #include "editors/search/SearchView.h"
@@ -16,20 +17,9 @@
 #include "resources/StringTable.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 namespace talvor {
-
-namespace {
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-} // namespace
 
 SearchUtil::SearchUtil(TargetProvider& provider, UserPrompter& prompter, SearchResultsModel& pane,
                        platform::UiPoster* poster, SearchRun::Clock clock)

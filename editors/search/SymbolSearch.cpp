@@ -3,6 +3,7 @@
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
+#include "core/PathUtils.h"
 #include "editing/MemoryTextModel.h"
 #include "editors/search/FindInFilesScan.h"
 #include "editors/search/ViewSearch.h"
@@ -13,18 +14,9 @@
 #include "symbols/MethodInfo.h"
 #include "symbols/SymbolsLockState.h"
 
-#include <cctype>
-
 namespace talvor {
 
 namespace {
-
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string afterLastDot(const std::string& name) {
     const std::size_t dot = name.rfind('.');
