@@ -7,14 +7,15 @@
 #include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
 #include "core/ResourceStrings.h"
+#include "platform/SafeFileWrite.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/ItemObserver.h"
 #include "project/model/ModelPaths.h"
-#include "project/settings/ProfileRegistry.h"
 #include "project/model/ProjectParseThreads.h"
 #include "project/model/ProjectServices.h"
-#include "project/files/ProjectXml.h"
 #include "project/model/UserPrompter.h"
+#include "project/settings/ProfileRegistry.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -375,7 +376,7 @@ bool AdmProject::rename(const std::string& newPath) {
         return false;
     }
     std::string error;
-    if (!moveWithoutReplacing(getPath(), newPath, &error)) {
+    if (!platform::moveWithoutReplacing(getPath(), newPath, &error)) {
         TLOG_WARNING(logcat::ProjectMaintenance, "rename failed: " << error);
         return false;
     }
