@@ -1,4 +1,6 @@
+#include "FakeToolRunner.h"
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
 #include "project/build/ProjectBuilder.h"
 #include "project/build/ProjectTaskActions.h"
@@ -9,8 +11,6 @@
 #include "project/servers/ServerRunContext.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/PlatformDesktopIntegration.h"
-#include "support/FakeToolRunner.h"
-#include "support/RecordingOutputSink.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "project/workspace/PlatformDesktopIntegration.h"
 
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "core/Logger.h"
 #include "platform/PostedCallQueue.h"
 #include "support/ProcessGone.h"
-#include "support/RecordingOutputSink.h"
 #include "support/RecordingProgram.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
