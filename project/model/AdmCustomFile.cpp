@@ -12,7 +12,6 @@
 #include "project/model/ModelPaths.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
-#include "project/workspace/FreedesktopTrash.h"
 #include "resources/StringTable.h"
 
 #include <cstdlib>
