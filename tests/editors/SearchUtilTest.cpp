@@ -2,12 +2,12 @@
 #include "FakeTargetProvider.h"
 #include "classpath/PackageManager.h"
 #include "platform/PostedCallQueue.h"
+#include "project/ScriptedPrompter.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/ProjectParseThreads.h"
 #include "project/model/ProjectServices.h"
 #include "project/settings/ProfileRegistry.h"
 #include "support/FileSizeLimit.h"
-#include "support/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

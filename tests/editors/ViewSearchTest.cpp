@@ -1,6 +1,6 @@
 #include "editors/search/ViewSearch.h"
 #include "editors/search/MemorySearchView.h"
-#include "support/ScriptedPrompter.h"
+#include "project/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
