@@ -11,7 +11,8 @@ namespace talvor {
 
 class PackageManagerTreeCtrl : public wxTreeCtrl {
 public:
-    PackageManagerTreeCtrl(wxWindow* parent, wxWindowID id, long style = wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
+    PackageManagerTreeCtrl(wxWindow* parent, wxWindowID id,
+                           long style = wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
 
     // Children first, then the item itself, when it has children.
     void expandSubtree(const wxTreeItemId& item, bool expand);

@@ -7,6 +7,7 @@
 #include "project/model/AdmProject.h"
 #include "project/workspace/AdmWorkspace.h"
 
+#include <wx/imaglist.h>
 #include <wx/sizer.h>
 
 namespace talvor {
@@ -19,7 +20,8 @@ TreePort::Node nodeOf(const wxTreeItemId& id) {
 
 } // namespace
 
-PanProjectManager::PanProjectManager(wxWindow* parent, UserPrompter& prompter, platform::UiPoster* ui, wxWindowID id)
+PanProjectManager::PanProjectManager(wxWindow* parent, UserPrompter& prompter, platform::UiPoster* ui,
+                                     wxWindowID id)
     : wxPanel(parent, id) {
     tree_ = new ProjectManagerTreeCtrl(this, 135);
     images_.reset(makeProjectTreeImages());
@@ -50,6 +52,11 @@ PanProjectManager::~PanProjectManager() {
     tree_->SetImageList(nullptr);
 }
 
+void PanProjectManager::setImages(std::unique_ptr<wxImageList> images) {
+    tree_->SetImageList(images.get());
+    images_ = std::move(images);
+}
+
 bool PanProjectManager::selectItemOf(const AdmBase& item) {
     const bool found = builder_->selectItemOf(item);
     tree_->SetFocus();
@@ -70,8 +77,8 @@ bool PanProjectManager::openItem(const wxTreeItemId& item) {
     if (file == nullptr)
         return false;
     ProjectServices* services = file->getProject() != nullptr ? &file->getProject()->services()
-                                : workspace != nullptr    ? &workspace->services()
-                                                          : nullptr;
+                                : workspace != nullptr        ? &workspace->services()
+                                                              : nullptr;
     if (services == nullptr)
         return false;
     file->open(*services);

@@ -40,10 +40,13 @@ class UserPrompter;
 class PanProjectManager : public wxPanel {
 public:
     // ui: where background folder copies report (nullptr: they report nothing).
-    PanProjectManager(wxWindow* parent, UserPrompter& prompter, platform::UiPoster* ui, wxWindowID id = wxID_ANY);
+    PanProjectManager(wxWindow* parent, UserPrompter& prompter, platform::UiPoster* ui,
+                      wxWindowID id = wxID_ANY);
     ~PanProjectManager() override;
 
     ProjectTreeBuilder& builder() { return *builder_; }
+    // Replaces the tree's 13 images (tests draw them in colours of their own).
+    void setImages(std::unique_ptr<wxImageList> images);
     ProjectManagerTreeCtrl& tree() { return *tree_; }
     FileTransfer& transfer() { return *transfer_; }
 

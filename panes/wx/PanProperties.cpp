@@ -29,7 +29,8 @@ void PanProperties::fill(const std::vector<PropertyRow>& rows) {
             if (general == nullptr)
                 general = made;
         } else {
-            made = grid_->Append(new wxStringProperty(wxString::FromUTF8(row.caption), name, wxString::FromUTF8(row.value)));
+            made = grid_->Append(
+                new wxStringProperty(wxString::FromUTF8(row.caption), name, wxString::FromUTF8(row.value)));
             if (!row.editable)
                 grid_->SetPropertyReadOnly(made, true);
         }
@@ -51,7 +52,9 @@ void PanProperties::showDocumentProperties(const std::string& path) {
 }
 
 void PanProperties::onChanging(wxPropertyGridEvent& event) {
-    // The grid never takes the value itself: a rename that works refills it from the model.
+    // The grid never takes the value itself: a rename that works refills it from the model. The
+    // veto is no failure to show (the rename reports its own).
+    event.SetValidationFailureBehavior(0);
     event.Veto();
     if (showingDocument_ || currentItem_ == nullptr || event.GetProperty() == nullptr)
         return;

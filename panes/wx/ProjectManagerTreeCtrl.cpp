@@ -57,8 +57,8 @@ void ProjectManagerTreeCtrl::attach(ProjectTreeBuilder& builder, FileTransfer& t
     transfer_ = &transfer;
 }
 
-void ProjectManagerTreeCtrl::sortChildrenBy(const wxTreeItemId& item,
-                                            const std::function<int(TreePort::Node, TreePort::Node)>& compare) {
+void ProjectManagerTreeCtrl::sortChildrenBy(
+    const wxTreeItemId& item, const std::function<int(TreePort::Node, TreePort::Node)>& compare) {
     compare_ = compare;
     SortChildren(item);
     compare_ = nullptr;
@@ -151,7 +151,8 @@ bool ProjectManagerTreeCtrl::dropInto(const std::vector<std::string>& paths, boo
     if (!canReceiveFiles(target))
         return false;
     const std::string folder = target->getPath();
-    const bool done = move ? transfer_->moveDroppedItems(paths, folder) : transfer_->copyDroppedItems(paths, folder);
+    const bool done =
+        move ? transfer_->moveDroppedItems(paths, folder) : transfer_->copyDroppedItems(paths, folder);
     // An external file moved away leaves the workspace's group of external files.
     AdmWorkspace* workspace = builder_->workspace();
     if (done && move && workspace != nullptr) {

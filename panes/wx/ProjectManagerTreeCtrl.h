@@ -30,7 +30,8 @@ public:
     void attach(ProjectTreeBuilder& builder, FileTransfer& transfer);
 
     // Orders the item's direct children by the comparison (negative: first one first).
-    void sortChildrenBy(const wxTreeItemId& item, const std::function<int(TreePort::Node, TreePort::Node)>& compare);
+    void sortChildrenBy(const wxTreeItemId& item,
+                        const std::function<int(TreePort::Node, TreePort::Node)>& compare);
 
     // ---- clipboard ----
     // Puts the selected files and folders on the clipboard (emptied first); false when a selected
@@ -57,10 +58,10 @@ public:
     // The drop menu's choice: by default the user's, at the pointer; tests answer it. Receives the
     // menu and answers the chosen id, or wxID_NONE.
     void setDropMenuChooser(std::function<int(wxMenu&)> chooser) { chooseFromMenu_ = std::move(chooser); }
-    // The ids of the drop menu's entries.
-    static constexpr int kMoveHere = 33020;
-    static constexpr int kCopyHere = 33018;
-    static constexpr int kCancelDrop = 33021;
+    // The ids of the drop menu's entries (its own menu: wx takes ids below 0x7fff only).
+    static constexpr int kMoveHere = 120;
+    static constexpr int kCopyHere = 121;
+    static constexpr int kCancelDrop = 122;
 
 protected:
     int OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) override;

@@ -12,10 +12,12 @@ namespace talvor {
 ProjectTreeDropTarget::ProjectTreeDropTarget(ProjectManagerTreeCtrl& tree, ProjectTreeBuilder& builder)
     : wxDropTarget(new wxFileDataObject), tree_(tree), builder_(builder) {}
 
-wxDragResult ProjectTreeDropTarget::effectAt(wxCoord x, wxCoord y, wxDragResult suggested, bool ctrl, bool shift) {
+wxDragResult ProjectTreeDropTarget::effectAt(wxCoord x, wxCoord y, wxDragResult suggested, bool ctrl,
+                                             bool shift) {
     int flags = 0;
     const wxTreeItemId item = tree_.HitTest(wxPoint(x, y), flags);
-    const AdmBase* target = item.IsOk() ? builder_.itemOf(reinterpret_cast<TreePort::Node>(item.GetID())) : nullptr;
+    const AdmBase* target =
+        item.IsOk() ? builder_.itemOf(reinterpret_cast<TreePort::Node>(item.GetID())) : nullptr;
     const bool own = tree_.isDraggingFromHere();
     DropEffect effect = DragOverRules::effectOver(target, own, ctrl, shift);
     if (!own)
@@ -52,7 +54,8 @@ bool ProjectTreeDropTarget::OnDrop(wxCoord x, wxCoord y) {
 }
 
 wxDragResult ProjectTreeDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult suggested) {
-    const wxDragResult effect = effectAt(x, y, suggested, wxGetKeyState(WXK_CONTROL), wxGetKeyState(WXK_SHIFT));
+    const wxDragResult effect =
+        effectAt(x, y, suggested, wxGetKeyState(WXK_CONTROL), wxGetKeyState(WXK_SHIFT));
     if (!GetData()) {
         tree_.setDropHighlight(wxTreeItemId());
         return wxDragNone;
@@ -60,7 +63,7 @@ wxDragResult ProjectTreeDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult su
     std::vector<std::string> paths;
     for (const wxString& name : static_cast<wxFileDataObject*>(GetDataObject())->GetFilenames())
         paths.push_back(name.utf8_string());
-    const DropEffect wanted = effect == wxDragMove ? DropEffect::Move
+    const DropEffect wanted = effect == wxDragMove   ? DropEffect::Move
                               : effect == wxDragCopy ? DropEffect::Copy
                                                      : DropEffect::None;
     // The drop itself runs after the toolkit's drop handling, so that a question or the drop menu
