@@ -391,7 +391,9 @@ TreePort::Node ProjectTreeBuilder::insertChildNode(const AdmFolder& folder, AdmB
 
 void ProjectTreeBuilder::onItemExpanding(Node node, bool expanding) {
     auto* folder = dynamic_cast<AdmFolder*>(itemOf(node));
-    if (folder == nullptr)
+    // A source root that is missing keeps its broken image and has nothing to list.
+    if (folder == nullptr ||
+        (dynamic_cast<AdmSource*>(folder) != nullptr && !isFolderPath(folder->getPath())))
         return;
     if (!expanding) {
         tree_.setImage(node, kImageFolder);

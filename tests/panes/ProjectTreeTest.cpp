@@ -112,6 +112,10 @@ TEST(ProjectTreeTest, FoldersFillOnFirstExpansion) {
     // notes.txt's type is registered; lib.jar's is, as an archive.
     EXPECT_EQ(shown, "com[2] empty[2] A.java[3] lib.jar[8] notes.txt[4] ");
     EXPECT_EQ(bed.tree.image(src), kImageOpenFolder);
+    // A missing root keeps its broken image.
+    const TreePort::Node missing = bed.find("Source " + bed.folder("ws/alpha/missing"));
+    bed.builder.expandNode(missing);
+    EXPECT_EQ(bed.tree.image(missing), kImageBroken);
 
     // A folder whose only file is filtered out loses its button on expansion; expanding again adds
     // nothing.
