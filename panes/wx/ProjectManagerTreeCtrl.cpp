@@ -185,9 +185,8 @@ bool ProjectManagerTreeCtrl::handleDroppedFiles(const std::vector<std::string>& 
 }
 
 void ProjectManagerTreeCtrl::onBeginDrag(wxTreeEvent& event) {
-    // The drag runs its own loop: it starts once this notification is over.
-    const bool right = event.GetEventType() == wxEVT_TREE_BEGIN_RDRAG;
-    CallAfter([this, right] { startDrag(right); });
+    // GTK starts a drag only from inside the pointer event that began it: no CallAfter here.
+    startDrag(event.GetEventType() == wxEVT_TREE_BEGIN_RDRAG);
 }
 
 void ProjectManagerTreeCtrl::startDrag(bool rightButton) {
