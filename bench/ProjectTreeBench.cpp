@@ -14,6 +14,7 @@
 #include "panes/wx/ProjectTreeIcons.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmProject.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/model/ProjectServices.h"
 #include "project/settings/ProfileRegistry.h"
 #include "project/workspace/AdmWorkspace.h"
@@ -25,6 +26,8 @@
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -125,23 +128,28 @@ int main(int argc, char** argv) {
             project->listRootFolders();
         });
 
-        double shown = 0;
-        const double filled = bench::bestSeconds([&] {
+        // Best of three; the teardown (items deleted, the parse workers stopped) is not timed.
+        double shown = 1e9;
+        double filled = 1e9;
+        for (int round = 0; round < 3; ++round) {
             AdmWorkspace workspace(services);
             workspace.setFullPath((root / "big.cws").string());
             const auto start = std::chrono::steady_clock::now();
             workspace.load();
             pane->refreshTree(&workspace);
             paint(*pane);
-            shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const auto painted = std::chrono::steady_clock::now();
             pane->tree().Freeze();
             expandAll(pane->tree(), pane->tree().GetRootItem());
             pane->tree().Thaw();
             paint(*pane);
+            const auto expanded = std::chrono::steady_clock::now();
+            shown = std::min(shown, std::chrono::duration<double>(painted - start).count());
+            filled = std::min(filled, std::chrono::duration<double>(expanded - start).count());
             pane->refreshTree(nullptr);
             for (const auto& project : workspace.getProjects())
                 project->getParseThreads().release(5000);
-        });
+        }
 
         const double bareFill = bench::bestSeconds([&] {
             bare->Freeze();
