@@ -1,11 +1,11 @@
 #pragma once
 
+#include "project/model/AdmBase.h"
+
 // What a drag over the project tree would do: which item receives the files, move or copy, and
 // when the tree scrolls under the cursor. Kept apart from the drop target so that it is tested
 // without a display.
 namespace talvor {
-
-class AdmBase;
 
 enum class DropEffect { None, Copy, Move };
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "core/FolderCopyJob.h"
+#include "platform/UiPoster.h"
+#include "project/model/AdmBase.h"
+#include "project/model/UserPrompter.h"
+
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -7,19 +12,11 @@
 #include <string>
 #include <vector>
 
-namespace platform {
-class UiPoster;
-}
-
 // Copies and moves files and folders dropped or pasted onto a folder of the project tree, on disk
 // only (the folder watcher brings the changes into the model). Questions and errors go through the
 // prompter. Folder copies run in the background; their failures are reported on the UI thread.
 // UI thread only.
 namespace talvor {
-
-class AdmBase;
-class FolderCopyJob;
-class UserPrompter;
 
 class FileTransfer {
 public:

@@ -1,7 +1,13 @@
 #pragma once
 
 #include "panes/TreePort.h"
+#include "project/model/AdmBase.h"
+#include "project/model/AdmFileTypes.h"
+#include "project/model/AdmFolder.h"
+#include "project/model/AdmProject.h"
 #include "project/model/ItemObserver.h"
+#include "project/model/UserPrompter.h"
+#include "project/workspace/AdmWorkspace.h"
 
 #include <functional>
 #include <string>
@@ -17,13 +23,6 @@
 // The owner must call refreshTree(nullptr) (or refreshTree with the next workspace) before the
 // shown workspace is deleted: the map holds pointers into it.
 namespace talvor {
-
-class AdmBase;
-class AdmFileTypes;
-class AdmFolder;
-class AdmProject;
-class AdmWorkspace;
-class UserPrompter;
 
 class ProjectTreeBuilder : public ItemObserver {
 public:

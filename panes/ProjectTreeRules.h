@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/model/AdmBase.h"
+
 #include <string>
 #include <string_view>
 
@@ -7,8 +9,6 @@
 // folder's children, which items may be edited, moved or receive files, and which names are
 // accepted for files and folders.
 namespace talvor {
-
-class AdmBase;
 
 // The indices of the project tree's images (16 by 16); 7, 11 and 12 are drawn but unused here.
 enum ProjectTreeImage : int {

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "project/model/AdmBase.h"
+#include "project/model/AdmFileTypes.h"
+#include "project/model/UserPrompter.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "project/workspace/DocumentHost.h"
+
 #include <string>
 #include <vector>
 
@@ -7,12 +13,6 @@
 // rows of caption, value, description and whether the value may be edited; and the renames that an
 // edited name asks for. Texts come from the string table.
 namespace talvor {
-
-class AdmBase;
-class AdmFileTypes;
-class AdmWorkspace;
-class DocumentHost;
-class UserPrompter;
 
 struct PropertyRow {
     bool category = false; // a category starts; the rows up to the next one belong to it

@@ -3,6 +3,11 @@
 #include "panes/FileTransfer.h"
 #include "panes/ProjectTreeBuilder.h"
 #include "panes/wx/WxTreePort.h"
+#include "platform/UiPoster.h"
+#include "project/model/AdmBase.h"
+#include "project/model/AdmFileTypes.h"
+#include "project/model/UserPrompter.h"
+#include "project/workspace/AdmWorkspace.h"
 
 #include <wx/panel.h>
 #include <wx/treebase.h>
@@ -13,10 +18,6 @@
 
 class wxImageList;
 class wxTreeEvent;
-
-namespace platform {
-class UiPoster;
-}
 
 // The "Project Manager" pane: a ProjectManagerTreeCtrl filling the window that shows the open
 // workspace (ProjectTreeBuilder) and acts on it: lazy folder fill on expansion, renames and new
@@ -31,11 +32,7 @@ class UiPoster;
 //  - routes Copy, Cut and Paste to copyToClipboard / pasteFromClipboard while the tree has focus.
 namespace talvor {
 
-class AdmBase;
-class AdmFileTypes;
-class AdmWorkspace;
 class ProjectManagerTreeCtrl;
-class UserPrompter;
 
 class PanProjectManager : public wxPanel {
 public:

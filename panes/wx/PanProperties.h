@@ -1,6 +1,8 @@
 #pragma once
 
 #include "panes/PropertyRows.h"
+#include "project/model/AdmBase.h"
+#include "project/model/UserPrompter.h"
 
 #include <wx/panel.h>
 
@@ -18,9 +20,6 @@ class wxPropertyGridManager;
 // workspace change or an editor's activation, showDocumentProperties for a document whose file
 // does not exist.
 namespace talvor {
-
-class AdmBase;
-class UserPrompter;
 
 class PanProperties : public wxPanel {
 public:

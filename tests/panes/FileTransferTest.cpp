@@ -5,7 +5,7 @@
 #include "project/model/AdmFile.h"
 #include "project/model/AdmFolder.h"
 #include "project/model/AdmSource.h"
-#include "support/ScriptedPrompter.h"
+#include "project/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
