@@ -2,10 +2,10 @@
 #include "panes/DragOverRules.h"
 #include "panes/FileUriList.h"
 #include "platform/PostedCallQueue.h"
+#include "project/ScriptedPrompter.h"
 #include "project/model/AdmFile.h"
 #include "project/model/AdmFolder.h"
 #include "project/model/AdmSource.h"
-#include "project/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
