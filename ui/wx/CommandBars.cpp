@@ -127,7 +127,7 @@ void CommandBars::onCommand(wxCommandEvent& event) {
         event.Skip();
 }
 
-void CommandBars::fillMenu(wxMenu& menu, unsigned container) const {
+void CommandBars::fillMenu(wxMenu& menu, unsigned container) {
     for (const CommandRow* row : childRows(container)) {
         switch (row->kind) {
         case CommandKind::Menu: {
@@ -155,7 +155,7 @@ void CommandBars::fillMenu(wxMenu& menu, unsigned container) const {
     }
 }
 
-wxMenuBar* CommandBars::createMenuBar(unsigned root) const {
+wxMenuBar* CommandBars::createMenuBar(unsigned root) {
     auto* bar = new wxMenuBar;
     for (const CommandRow* row : childRows(root)) {
         if (row->kind != CommandKind::Menu)
@@ -167,7 +167,7 @@ wxMenuBar* CommandBars::createMenuBar(unsigned root) const {
     return bar;
 }
 
-wxMenu* CommandBars::createMenu(unsigned container) const {
+wxMenu* CommandBars::createMenu(unsigned container) {
     auto* menu = new wxMenu;
     fillMenu(*menu, container);
     return menu;

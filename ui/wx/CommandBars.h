@@ -34,9 +34,9 @@ public:
     // disabled.
     void attach(wxWindow& window);
 
-    wxMenuBar* createMenuBar(unsigned root = kMenuMain) const;
+    static wxMenuBar* createMenuBar(unsigned root = kMenuMain);
     // A menu of the container's rows (a root such as kMenuTab, or a submenu).
-    wxMenu* createMenu(unsigned container) const;
+    static wxMenu* createMenu(unsigned container);
     // The toolbar routes its drop-downs through this object, which must outlive it.
     wxAuiToolBar* createToolBar(wxWindow* parent, unsigned root, const ControlFactory& makeControl = {});
     // The keys of the main menu, the tab menu and the key-only rows.
@@ -52,7 +52,7 @@ private:
     void onUpdate(wxUpdateUIEvent& event);
     void onCommand(wxCommandEvent& event);
     void onDropDown(wxAuiToolBarEvent& event);
-    void fillMenu(wxMenu& menu, unsigned container) const;
+    static void fillMenu(wxMenu& menu, unsigned container);
 
     CommandRegistry& registry_;
     StateSource state_;
