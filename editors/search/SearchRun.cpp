@@ -34,7 +34,8 @@ void SearchRun::finish(std::size_t count, bool stopped) {
         summary = formatResourceString(resources::IDS_SEARCH_STOPPED, {number});
     } else {
         const std::uint64_t seconds = (clock_() - startMs_) / 1000;
-        summary = formatResourceString(resources::IDS_OCCURRENCES_FOUND, {number, std::to_string(seconds)});
+        summary =
+            formatResourceString(resources::IDS_D_OCCURRENCE_S_HAVE_BEEN, {number, std::to_string(seconds)});
     }
     pane_.bufferText(summary + "\n");
     pane_.setLineInfo(OutputSearchLine::kPlain, "", -1, 0);

@@ -273,7 +273,7 @@ void SearchUtil::showHit(std::size_t index, const MatchSpan& match, bool inCurre
     const int position = static_cast<int>(match.start);
     const std::string hitPath = hitView != nullptr ? hitView->path() : target.path;
     if (firstMatchPosition_ >= 0 && hitPath == firstMatchPath_ && position == firstMatchPosition_) {
-        prompter_.inform(loadResourceString(resources::IDS_NO_MORE_MATCH), PromptIcon::Information);
+        prompter_.inform(loadResourceString(resources::IDS_NO_MORE_MATCH_FOUND), PromptIcon::Information);
         saidNoMore = true;
     }
     if (!inCurrentView)
@@ -360,7 +360,8 @@ void SearchUtil::findNext() {
                     matcher->find(*text, static_cast<std::size_t>(restart), static_cast<std::size_t>(limit));
                 inCurrentView = match.has_value() && view != nullptr;
             } else {
-                prompter_.inform(loadResourceString(resources::IDS_NO_MORE_MATCH), PromptIcon::Information);
+                prompter_.inform(loadResourceString(resources::IDS_NO_MORE_MATCH_FOUND),
+                                 PromptIcon::Information);
                 saidNoMore = true;
                 clearFirstMatch();
                 if (o.scope == SearchScope::Selection && view != nullptr)
@@ -440,7 +441,7 @@ int SearchUtil::replaceAll() {
         }
         total += hits;
     }
-    std::string message = formatResourceString(resources::IDS_OCCURRENCES_REPLACED, {std::to_string(total)});
+    std::string message = formatResourceString(resources::IDS_OCCURRENCE_S_REPLACED, {std::to_string(total)});
     for (const std::string& path : skipped)
         message += "\n" + formatResourceString(resources::IDS_REPLACE_FILE_CHANGED, {path});
     if (!failure.empty())

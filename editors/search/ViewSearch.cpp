@@ -63,7 +63,7 @@ ViewSearch::NextResult ViewSearch::findNext(SearchView& view, bool matchCase, co
     // The selection is shown again where it was.
     view.setSelection(view.anchor(), view.caret());
     if (prompter_ != nullptr)
-        prompter_->inform(loadResourceString(resources::IDS_NO_MORE_MATCH), PromptIcon::Information);
+        prompter_->inform(loadResourceString(resources::IDS_NO_MORE_MATCH_FOUND), PromptIcon::Information);
     return NextResult::NotFound;
 }
 
