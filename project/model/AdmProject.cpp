@@ -8,6 +8,7 @@
 #include "core/ProcessHelpers.h"
 #include "core/ResourceStrings.h"
 #include "project/model/AdmCompiler.h"
+#include "project/model/AdmFile.h"
 #include "project/model/ItemObserver.h"
 #include "project/model/ModelPaths.h"
 #include "project/settings/ProfileRegistry.h"
@@ -156,6 +157,17 @@ bool AdmProject::listRootFolders() {
             listed = false;
     }
     return listed;
+}
+
+AdmFile* AdmProject::findSourceFile(const std::string& relativePath) const {
+    if (relativePath.empty() || relativePath.find("/../") != std::string::npos)
+        return nullptr;
+    const std::string relative = relativePath.front() == '/' ? relativePath : "/" + relativePath;
+    for (const std::unique_ptr<AdmSource>& root : sourceRoots_) {
+        if (auto* file = dynamic_cast<AdmFile*>(root->findChild(root->getPath() + relative)))
+            return file;
+    }
+    return nullptr;
 }
 
 void AdmProject::clearSourceRoots() {
