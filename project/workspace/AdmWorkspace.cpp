@@ -5,21 +5,22 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "platform/Process.h"
+#include "platform/SafeFileWrite.h"
+#include "project/build/ToolRunner.h"
+#include "project/files/ProjectFileOpen.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmFile.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
-#include "project/servers/AdmServer.h"
-#include "project/workspace/DocumentHost.h"
-#include "project/workspace/FolderWatcher.h"
 #include "project/model/ItemObserver.h"
 #include "project/model/ModelPaths.h"
-#include "project/settings/ProfileRegistry.h"
-#include "project/files/ProjectFileOpen.h"
 #include "project/model/ProjectServices.h"
-#include "project/files/ProjectXml.h"
-#include "project/build/ToolRunner.h"
 #include "project/model/UserPrompter.h"
+#include "project/servers/AdmServer.h"
+#include "project/settings/ProfileRegistry.h"
+#include "project/workspace/DocumentHost.h"
+#include "project/workspace/FolderWatcher.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -213,7 +214,7 @@ bool AdmWorkspace::save(bool saveAs) {
 
 bool AdmWorkspace::rename(const std::string& newPath) {
     std::string error;
-    if (!moveWithoutReplacing(getPath(), newPath, &error)) {
+    if (!platform::moveWithoutReplacing(getPath(), newPath, &error)) {
         TLOG_WARNING(logcat::ProjectManager, error);
         return false;
     }
