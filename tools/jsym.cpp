@@ -133,15 +133,13 @@ std::string declaringClass(const LSymbol& symbol) {
     return name.isNull() ? "" : "\t" + name.toStdString();
 }
 
-// FILE:LINE:COLUMN for --complete and --resolve; the manager (with --jdk or --sourcepath) resolves
-// imports and the names of the source path's classes.
-bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager,
-              const SourcePathModel* sources) {
+// Splits FILE:LINE:COLUMN (from 1) and reads the file; false, with the reason on stderr, otherwise.
+bool readPlace(const std::string& where, std::string& path, int& line, int& column, std::string& bytes) {
     const std::size_t second = where.rfind(':');
     const std::size_t first =
         second == std::string::npos || second == 0 ? std::string::npos : where.rfind(':', second - 1);
-    int line = 0;
-    int column = 0;
+    line = 0;
+    column = 0;
     try {
         if (first != std::string::npos) {
             line = std::stoi(where.substr(first + 1, second - first - 1));
@@ -154,13 +152,25 @@ bool assistAt(const std::string& where, bool complete, int tabWidth, PackageMana
         std::cerr << "talvor-jsym: " << where << ": expected FILE:LINE:COLUMN (from 1)\n";
         return false;
     }
-    const std::string path = where.substr(0, first);
-    std::string bytes;
+    path = where.substr(0, first);
     std::string error;
     if (!talvor::readRegularFile(path, bytes, &error)) {
         std::cerr << "talvor-jsym: " << error << '\n';
         return false;
     }
+    return true;
+}
+
+// FILE:LINE:COLUMN for --complete and --resolve; the manager (with --jdk or --sourcepath) resolves
+// imports and the names of the source path's classes.
+bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager,
+              const SourcePathModel* sources) {
+    std::string path;
+    int line = 0;
+    int column = 0;
+    std::string bytes;
+    if (!readPlace(where, path, line, column, bytes))
+        return false;
     std::istringstream in(std::move(bytes));
     std::vector<std::string> lines;
     for (std::string text; std::getline(in, text);) {
@@ -251,30 +261,12 @@ std::string definitionOf(const talvor::CodeAssistContext::SymbolRef& symbol, con
 // --list, --hover, --calltip and --definition at FILE:LINE:COLUMN through the code-assistance engine.
 bool engineAt(const std::string& where, const std::string& request, int tabWidth, PackageManager* manager,
               const SourcePathModel* sources, const std::string& jdkHome) {
-    const std::size_t second = where.rfind(':');
-    const std::size_t first =
-        second == std::string::npos || second == 0 ? std::string::npos : where.rfind(':', second - 1);
+    std::string path;
     int line = 0;
     int column = 0;
-    try {
-        if (first != std::string::npos) {
-            line = std::stoi(where.substr(first + 1, second - first - 1));
-            column = std::stoi(where.substr(second + 1));
-        }
-    } catch (const std::exception&) {
-        line = 0;
-    }
-    if (first == std::string::npos || line < 1 || column < 1) {
-        std::cerr << "talvor-jsym: " << where << ": expected FILE:LINE:COLUMN (from 1)\n";
-        return false;
-    }
-    const std::string path = where.substr(0, first);
     std::string bytes;
-    std::string error;
-    if (!talvor::readRegularFile(path, bytes, &error)) {
-        std::cerr << "talvor-jsym: " << error << '\n';
+    if (!readPlace(where, path, line, column, bytes))
         return false;
-    }
     const FileRef held = modelOf(path, tabWidth, manager, sources);
     if (!held)
         return false;

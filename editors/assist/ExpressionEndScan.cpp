@@ -23,20 +23,7 @@ bool isBlank(char c) {
 }
 
 bool inCommentOrString(const TextModel& text, int position) {
-    if (position >= text.endStyled())
-        return false;
-    switch (text.styleAt(position) & 31) {
-    case JavaStyle::kComment:
-    case JavaStyle::kLineComment:
-    case JavaStyle::kDocComment:
-    case JavaStyle::kDocLineComment:
-    case JavaStyle::kString:
-    case JavaStyle::kCharacter:
-    case JavaStyle::kStringEol:
-        return true;
-    default:
-        return false;
-    }
+    return position < text.endStyled() && JavaStyle::isCommentOrString(text.styleAt(position) & 31);
 }
 
 // The last position before `position` that holds neither a blank nor a comment; -1 when none.

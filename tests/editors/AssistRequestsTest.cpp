@@ -25,14 +25,6 @@ using namespace talvor;
 
 namespace {
 
-std::string fixtureText() {
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(readRegularFile(std::string(TALVOR_FIXTURES_DIR) + "/assist/Members.java", text, &error))
-        << error;
-    return text;
-}
-
 // One editor view: its text, document, context, stop synchroniser and workers.
 struct View {
     explicit View(const std::string& source, const std::string& path)
@@ -64,7 +56,7 @@ struct View {
 };
 
 TEST(AssistRequestsTest, RequestsOverSnapshotsPostTheirTicksWhileTheTextIsEdited) {
-    const std::string source = fixtureText();
+    const std::string source = testsupport::assistFixture("Members.java");
     View view(source, "/src/demo/Members.java");
     std::vector<AssistRequests::Outcome> outcomes;
     std::vector<std::uint64_t> started;
@@ -94,7 +86,7 @@ TEST(AssistRequestsTest, RequestsOverSnapshotsPostTheirTicksWhileTheTextIsEdited
 }
 
 TEST(AssistRequestsTest, AStopRefusesNewWorkersAndEndsThoseWaitingForTheLock) {
-    const std::string source = fixtureText();
+    const std::string source = testsupport::assistFixture("Members.java");
     View view(source, "/src/demo/Members.java");
     // The snapshot is current, so the worker goes straight to the lock wait.
     AssistRequests::Snapshot snapshot = view.snapshot();
@@ -126,7 +118,7 @@ TEST(AssistRequestsTest, AStopRefusesNewWorkersAndEndsThoseWaitingForTheLock) {
 }
 
 TEST(AssistRequestsTest, AFailingModelIsReportedWithNoLockHeld) {
-    const std::string source = fixtureText();
+    const std::string source = testsupport::assistFixture("Members.java");
     View view(source, "/src/demo/Members.java");
     view.document.beforeReparse = [] { throw "Error: dereferencing null String"; };
     std::vector<AssistRequests::Outcome> outcomes;
@@ -147,7 +139,7 @@ TEST(AssistRequestsTest, AFailingModelIsReportedWithNoLockHeld) {
 }
 
 TEST(AssistRequestsTest, FourViewsRequestBesideABackgroundParse) {
-    const std::string source = fixtureText();
+    const std::string source = testsupport::assistFixture("Members.java");
     std::vector<std::unique_ptr<View>> views;
     for (int i = 0; i < 4; ++i)
         views.push_back(std::make_unique<View>(source, "/src/demo" + std::to_string(i) + "/Members.java"));

@@ -27,14 +27,6 @@ using namespace talvor;
 
 namespace {
 
-std::string fixtureText() {
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(readRegularFile(std::string(TALVOR_FIXTURES_DIR) + "/assist/Members.java", text, &error))
-        << error;
-    return text;
-}
-
 std::vector<std::string> entriesOf(const std::string& list) {
     std::vector<std::string> entries;
     std::istringstream in(list);
@@ -55,8 +47,8 @@ bool anyStartsWith(const std::vector<std::string>& entries, const std::string& p
 class CodeAssistContextTest : public ::testing::Test {
 protected:
     CodeAssistContextTest()
-        : source(fixtureText()), markers(source), text(source), document("/src/demo/Members.java"),
-          context(document, &states, &stop) {}
+        : source(testsupport::assistFixture("Members.java")), markers(source), text(source),
+          document("/src/demo/Members.java"), context(document, &states, &stop) {}
 
     // Editor positions (from 0) of a marker.
     std::pair<int, int> caret(const std::string& name) const {

@@ -4,8 +4,11 @@
 // package index of its own unless one is given), counted re-parses and a hook run before each.
 
 #include "classpath/PackageManager.h"
+#include "core/FileUtils.h"
 #include "editors/assist/SourceFileDocument.h"
 #include "sourcemodel/JavaSourceFile.h"
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
@@ -13,6 +16,15 @@
 #include <string>
 
 namespace testsupport {
+
+// The text of a fixture of tests/fixtures/assist/.
+inline std::string assistFixture(const std::string& name) {
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(talvor::readRegularFile(std::string(TALVOR_FIXTURES_DIR) + "/assist/" + name, text, &error))
+        << error;
+    return text;
+}
 
 // Holds the document's own package index: a base, so that it is made before the file model and
 // goes after it.
