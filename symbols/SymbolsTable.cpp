@@ -191,9 +191,10 @@ SymbolsTable::SymbolRef SymbolsTable::firstDeclared() const {
         if (!entry.symbol)
             return;
         const Extent* extent = entry.symbol->getExtent();
-        const std::pair<int, int> at = extent != nullptr && extent->startLine > 0
-                                           ? std::pair<int, int>{extent->startLine, extent->startColumn}
-                                           : std::pair<int, int>{entry.symbol->getLine(), entry.symbol->getColumn()};
+        const std::pair<int, int> at =
+            extent != nullptr && extent->startLine > 0
+                ? std::pair<int, int>{extent->startLine, extent->startColumn}
+                : std::pair<int, int>{entry.symbol->getLine(), entry.symbol->getColumn()};
         if (at.first > 0 && (!first || at < firstAt)) {
             first = entry.symbol;
             firstAt = at;
