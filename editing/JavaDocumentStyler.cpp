@@ -83,23 +83,6 @@ void JavaDocumentStyler::textChanged(const TextChange& change) {
 
 namespace {
 
-bool isCommentOrString(int style) {
-    switch (style) {
-    case JavaStyle::kComment:
-    case JavaStyle::kLineComment:
-    case JavaStyle::kDocComment:
-    case JavaStyle::kDocLineComment:
-    case JavaStyle::kDocKeyword:
-    case JavaStyle::kDocKeywordError:
-    case JavaStyle::kString:
-    case JavaStyle::kCharacter:
-    case JavaStyle::kStringEol:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isDelimiter(char c) {
     return c == '/' || c == '*' || c == '"' || c == '\'' || c == '\\';
 }
@@ -130,7 +113,7 @@ bool JavaDocumentStyler::keepsFacts(const TextModel& model, const TextChange& ch
     const char charBefore = text[static_cast<std::size_t>(p) - 1];
     const char charAfter = text[static_cast<std::size_t>(q)];
     // Inside the body of one comment or string: no delimiter next to it, the same style on both sides.
-    if (isCommentOrString(before) || isCommentOrString(after))
+    if (JavaStyle::isCommentOrString(before) || JavaStyle::isCommentOrString(after))
         return wordsAndBlanks && before == after && !isDelimiter(charBefore) && !isDelimiter(charAfter);
     if (!words)
         return false;
@@ -156,7 +139,7 @@ bool JavaDocumentStyler::keepsFacts(const TextModel& model, const TextChange& ch
         --k;
     if (k == 0)
         return true;
-    if (isCommentOrString(model.styleAt(static_cast<int>(k) - 1)))
+    if (JavaStyle::isCommentOrString(model.styleAt(static_cast<int>(k) - 1)))
         return false;
     std::size_t wordStart = k;
     while (wordStart > 0 && wordChar(text[wordStart - 1]))

@@ -28,6 +28,24 @@ constexpr int kRegex = 14;
 constexpr int kDocLineComment = 15;
 constexpr int kDocKeyword = 17;
 constexpr int kDocKeywordError = 18;
+
+// Comments (with their documentation keywords), strings and character literals.
+constexpr bool isCommentOrString(int style) {
+    switch (style) {
+    case kComment:
+    case kLineComment:
+    case kDocComment:
+    case kDocLineComment:
+    case kDocKeyword:
+    case kDocKeywordError:
+    case kString:
+    case kCharacter:
+    case kStringEol:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace JavaStyle
 
 // Line states the Java styler writes.
