@@ -34,10 +34,11 @@ EditorDocument::OpenResult EditorDocument::open(const std::string& path, std::st
     recordStamp();
     reloadDeclined_ = false;
     declinedStamp_.reset();
-    setModified(kUnmodified);
+    modified_ = kUnmodified;
     changedSinceBackup_ = false;
     if (observer_ != nullptr)
         observer_->savePointSet();
+    notifyTitle();
     return OpenResult::Opened;
 }
 
@@ -47,10 +48,11 @@ void EditorDocument::openFromMemory(std::string_view bytes, const std::string& n
     title_ = name;
     inMemory_ = true;
     stamp_.reset();
-    setModified(kUnmodified);
+    modified_ = kUnmodified;
     changedSinceBackup_ = false;
     if (observer_ != nullptr)
         observer_->savePointSet();
+    notifyTitle();
 }
 
 bool EditorDocument::reload(std::string* error) {
