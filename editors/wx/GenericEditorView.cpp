@@ -207,7 +207,9 @@ void GenericEditorView::setUp() {
     c.SetMarginWidth(kBookmarkMargin, 16);
     c.SetMarginSensitive(kBookmarkMargin, true);
     c.SetMarginType(kBookmarkMargin, wxSTC_MARGIN_SYMBOL);
-    c.SetMarginMask(kBookmarkMargin, 0xAAAAAA);
+    // The component draws a line background only for markers some margin names: the current-line
+    // marker joins the bookmark margin's mask (where a background marker draws nothing).
+    c.SetMarginMask(kBookmarkMargin, 0xAAAAAA | (1 << kCurrentLineMarker));
     c.SetMarginWidth(kFoldMargin, 11);
     c.SetMarginSensitive(kFoldMargin, true);
     c.SetMarginType(kFoldMargin, wxSTC_MARGIN_SYMBOL);
@@ -512,10 +514,14 @@ constexpr std::pair<unsigned, int> kStockMenuIds[] = {
 
 } // namespace
 
+constexpr unsigned kMenuIdShift = 0x4000;
+
 int GenericEditorView::menuIdOf(unsigned command) {
     for (const auto& [id, stock] : kStockMenuIds)
         if (id == command)
             return stock;
+    if (command >= 0x7FFF && command < 0x7FFF + kMenuIdShift)
+        return static_cast<int>(command - kMenuIdShift);
     return static_cast<int>(command);
 }
 
@@ -523,6 +529,8 @@ unsigned GenericEditorView::commandIdOf(int menuId) {
     for (const auto& [id, stock] : kStockMenuIds)
         if (stock == menuId)
             return id;
+    if (menuId >= static_cast<int>(0x7FFF - kMenuIdShift) && menuId < 0x7FFF)
+        return static_cast<unsigned>(menuId) + kMenuIdShift;
     return static_cast<unsigned>(menuId);
 }
 
@@ -844,10 +852,14 @@ void GenericEditorView::addBookmarkMarker(Bookmark& bookmark) {
     bookmarks_.push_back({&bookmark, handle});
 }
 
-void GenericEditorView::removeBookmarkMarker(int line) {
+void GenericEditorView::removeBookmarkMarker(Bookmark& bookmark) {
     EditorControl& c = control();
-    c.MarkerDelete(line - 1, kBookmarkMarker);
-    std::erase_if(bookmarks_, [line](const ShownBookmark& entry) { return entry.bookmark->line == line; });
+    std::erase_if(bookmarks_, [&](const ShownBookmark& entry) {
+        if (entry.bookmark != &bookmark)
+            return false;
+        c.MarkerDeleteHandle(entry.handle);
+        return true;
+    });
 }
 
 bool GenericEditorView::isBookmarkLine(int line) const {

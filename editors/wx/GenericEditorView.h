@@ -115,7 +115,8 @@ public:
     };
     const std::map<unsigned, Command>& commands() const { return commands_; }
     bool commandEnabled(unsigned id) const;
-    // wx menus take item ids below 0x7FFF: the clipboard commands use wx's stock ids there.
+    // wx menus take item ids below 0x7FFF: the clipboard commands use wx's stock ids there, the
+    // other commands above that range (32768..49151) are moved down by 0x4000.
     static int menuIdOf(unsigned command);
     static unsigned commandIdOf(int menuId);
     bool runCommand(unsigned id);
@@ -139,7 +140,7 @@ public:
 
     // Bookmarks of the workspace shown in this view (marker 1 on line - 1).
     void addBookmarkMarker(Bookmark& bookmark);
-    void removeBookmarkMarker(int line);
+    void removeBookmarkMarker(Bookmark& bookmark);
     bool isBookmarkLine(int line) const;
 
     // The lexer and the document type whose style set the view uses: the template's by default.
