@@ -14,6 +14,7 @@
 #include "tools/ToolArguments.h"
 #include "ui/CommandRegistry.h"
 #include "ui/wx/CommandBars.h"
+#include "ui/wx/DlgGotoLine.h"
 #include "ui/wx/WxUserPrompter.h"
 
 #include <wx/app.h>
@@ -22,7 +23,6 @@
 #include <wx/dcscreen.h>
 #include <wx/docmdi.h>
 #include <wx/image.h>
-#include <wx/numdlg.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 
@@ -55,9 +55,11 @@ public:
     void runFrameCommand(int) override {}
     UserPrompter& prompter() override { return prompter_; }
     std::optional<int> askLineNumber(int current, int lineCount, const std::string& prompt) override {
-        const long line = wxGetNumberFromUser(wxString::FromUTF8(prompt), "", "Go To Line", current, 0,
-                                              std::max(lineCount, 1), &frame_);
-        return line < 0 ? std::nullopt : std::optional<int>(static_cast<int>(line));
+        (void)prompt; // the dialog words its own prompt from the line count
+        DlgGotoLine dialog(&frame_, current, lineCount);
+        if (dialog.ShowModal() != wxID_OK)
+            return std::nullopt;
+        return dialog.line();
     }
 
 private:
@@ -86,8 +88,10 @@ public:
         registry_->setOpener(opener_.get());
 
         bars_ = std::make_unique<CommandBars>(commands_, [this]() -> const UiState& { return ui_; });
-        // The table's menu bar holds ids above wx's item id range (0x7FFF) until the command bars
-        // map them; until then the keys and commands reach the views without it.
+        // The table has its own Window menu: the frame's built-in one goes first.
+        frame_->SetWindowMenu(nullptr);
+        frame_->SetMenuBar(bars_->createMenuBar());
+        frame_->SetAcceleratorTable(bars_->createAccelerators());
         bars_->attach(*frame_);
         frame_->CreateStatusBar(5);
         const int widths[] = {-1, 260, 80, 130, 40};
