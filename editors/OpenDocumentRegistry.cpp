@@ -14,8 +14,10 @@
 #include "project/model/AdmOutput.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
+#include "symbols/SourceFileInfo.h"
 
 #include <algorithm>
 
@@ -83,6 +85,20 @@ OpenDocumentRegistry::DocumentId OpenDocumentRegistry::add(OpenEditor& editor) {
 }
 
 void OpenDocumentRegistry::remove(DocumentId document) {
+    // A model last parsed from the closing editor's text goes back to the file on disk, parsed by
+    // its project's background workers.
+    if (Entry* entry = find(document)) {
+        for (AdmFile* item : entry->items) {
+            const auto& model = item->getSourceModel();
+            AdmProject* project = item->getProject();
+            if (item->getKind() != AdmFile::kSourceFile || !model || !model->parsedFromEditor ||
+                project == nullptr)
+                continue;
+            model->parsedFromEditor = false;
+            project->getParseThreads().start(
+                {ProjectParseThreads::Target{item->getPath(), model, nullptr, 0}});
+        }
+    }
     unlinkItems(document);
     if (Entry* entry = find(document))
         entry->editor->document().setWrites(nullptr);

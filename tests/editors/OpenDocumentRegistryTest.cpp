@@ -7,9 +7,11 @@
 #include "project/model/AdmFile.h"
 #include "project/model/AdmGroup.h"
 #include "project/model/AdmSource.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
 #include "support/ScopedEnvironment.h"
+#include "symbols/SourceFileInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -255,5 +257,33 @@ TEST(OpenDocumentRegistryTest, SaveAsFollowsTheWorkspace) {
     ASSERT_TRUE(editor.doc.save(true));
     ASSERT_EQ(workspace.getLooseFiles().getFiles().size(), 1u);
     EXPECT_EQ(workspace.getLooseFiles().getFiles()[0]->getDocument(), id);
+    f.registry.setWorkspace(nullptr);
+}
+
+// Closing an editor whose text the model was last parsed from hands the file back to the project's
+// workers, which parse it from disk.
+TEST(OpenDocumentRegistryTest, CloseReparsesAModelParsedFromTheEditor) {
+    Fixture f;
+    AdmWorkspace workspace(f.bed.services);
+    workspace.setFullPath(f.bed.folder("ws.cws"));
+    auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(f.bed.services));
+    AdmProject& project = *owned;
+    project.setFullPath(f.bed.folder("demo.cpj"));
+    const std::string page = f.bed.folderRoot.write("src/index.html", "<html><body></body></html>\n");
+    project.addSourceRoot(f.bed.folder("src"));
+    ASSERT_TRUE(project.getSourceRoots().front()->loadFromDisk());
+    ASSERT_TRUE(workspace.addProject(owned, true));
+    f.registry.setWorkspace(&workspace);
+
+    const auto id = f.registry.open(page, "", nullptr);
+    AdmFile* item = f.registry.item(id);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->getSourceModel());
+    item->getSourceModel()->parsedFromEditor = true;
+    f.registry.close(id);
+    project.getParseThreads().waitUntilDone();
+    EXPECT_FALSE(item->getSourceModel()->parsedFromEditor);
+    EXPECT_EQ(project.getParseThreads().counts().parsed, 1u);
+    EXPECT_EQ(item->getDocument(), 0u);
     f.registry.setWorkspace(nullptr);
 }
