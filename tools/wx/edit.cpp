@@ -12,6 +12,7 @@
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
 #include "tools/ToolArguments.h"
+#include "tools/wx/WindowScreenshot.h"
 #include "ui/CommandRegistry.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/DlgGotoLine.h"
@@ -19,10 +20,7 @@
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/docmdi.h>
-#include <wx/image.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 
@@ -124,16 +122,7 @@ public:
 private:
     void saveAndQuit() {
         frame_->Update();
-        const wxSize size = frame_->GetClientSize();
-        const wxPoint origin = frame_->ClientToScreen(wxPoint(0, 0));
-        wxBitmap bitmap(size.x, size.y);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-        }
-        wxInitAllImageHandlers();
-        if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(screenshot_), wxBITMAP_TYPE_PNG)) {
+        if (!saveWindowScreenshot(*frame_, screenshot_)) {
             std::cerr << "talvor-edit: cannot write " << screenshot_ << '\n';
             failed_ = true;
         }
