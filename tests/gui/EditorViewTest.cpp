@@ -11,6 +11,8 @@
 #include "editors/wx/EditorDocOpener.h"
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
+#include "project/model/AdmAppProject.h"
+#include "project/model/AdmSource.h"
 #include "project/model/ProjectServices.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/ProfileRegistry.h"
@@ -413,4 +415,44 @@ TEST_F(EditorViewTest, ScreenshotShowsTheViewsMarks) {
     registry.setWorkspace(nullptr);
     for (const auto id : registry.documents())
         registry.unlinkItems(id);
+}
+
+// A changed file below a source root gets its backup copy at an idle moment while its editor has
+// the focus, once per change, and not while keys are still coming.
+TEST_F(EditorViewTest, BackupCopyOncePerChangeAfterTypingPauses) {
+    ProfileRegistry profiles;
+    ProjectServices projectServices{profiles, prompter};
+    AdmWorkspace workspace(projectServices);
+    workspace.setFullPath(folder / "ws.cws");
+    auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(projectServices));
+    owned->setFullPath(folder / "demo.cpj");
+    const std::string path = folder.write("src/css/site.css", "a { }\n");
+    owned->addSourceRoot(folder / "src");
+    ASSERT_TRUE(owned->getSourceRoots().front()->loadFromDisk());
+    ASSERT_TRUE(workspace.addProject(owned, true));
+    registry.setWorkspace(&workspace);
+
+    EditorDoc& doc = open(path);
+    GenericEditorView& view = *doc.editorView();
+    std::uint64_t now = 1000000;
+    view.setClock([&now] { return now; });
+    EditorControl& c = view.control();
+    c.SetFocus();
+    guitest::settle();
+    ASSERT_EQ(wxWindow::FindFocus(), &c);
+    const std::string backup = folder / "backup/css/site.css";
+
+    view.keyPressed();
+    c.InsertText(0, "b { }\n");
+    EXPECT_FALSE(view.writeBackupIfDue()); // keys still coming
+    now += 1000;
+    EXPECT_TRUE(view.writeBackupIfDue());
+    EXPECT_EQ(testsupport::readFileBytes(backup), "b { }\na { }\n");
+    EXPECT_FALSE(view.writeBackupIfDue()); // once per change
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(testsupport::readFileBytes(path), "a { }\n");
+    c.InsertText(0, "/**/");
+    EXPECT_TRUE(view.writeBackupIfDue());
+    EXPECT_EQ(testsupport::readFileBytes(backup), "/**/b { }\na { }\n");
+    registry.setWorkspace(nullptr);
 }
