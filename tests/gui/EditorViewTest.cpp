@@ -11,6 +11,7 @@
 #include "editors/wx/EditorDocOpener.h"
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
+#include "project/ScriptedPrompter.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmSource.h"
 #include "project/model/ProjectServices.h"
@@ -18,7 +19,6 @@
 #include "project/settings/ProfileRegistry.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
-#include "support/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 
 #include <wx/app.h>
@@ -377,7 +377,6 @@ TEST_F(EditorViewTest, ScreenshotShowsTheViewsMarks) {
                    wxColour(255, 0, 255));
     c.StyleSetBackground(EditorControl::kBraceLightStyle, wxColour(0, 0, 255));
     c.IndicatorSetForeground(GenericEditorView::kOccurrenceIndicator, wxColour(255, 128, 0));
-    c.IndicatorSetAlpha(GenericEditorView::kOccurrenceIndicator, 255);
     c.GotoLine(3);
     view.runCommand(32996);               // a bookmark on line 4
     c.GotoPos(c.PositionFromLine(1) + 5); // after "(x)"
@@ -409,7 +408,10 @@ TEST_F(EditorViewTest, ScreenshotShowsTheViewsMarks) {
     EXPECT_FALSE(bookmark.IsEmpty());
     EXPECT_GE(bookmark.y, y3 - 1);
     EXPECT_LT(bookmark.x, c.GetMarginWidth(0) + c.GetMarginWidth(1) + 2);
-    const wxRect marks = guitest::boundsOf(shot, wxColour(255, 128, 0), all, 40);
+    // The rounded box's translucent fill (the indicator's own alpha) around "word" on line 3 too.
+    const int y2 = c.PointFromPosition(c.PositionFromLine(2)).y;
+    const wxRect marks =
+        guitest::boundsOf(shot, wxColour(255, 240, 225), wxRect(0, y2, shot.GetWidth(), lineHeight), 8);
     EXPECT_FALSE(marks.IsEmpty());
     EXPECT_GE(marks.GetBottom(), c.PointFromPosition(c.PositionFromLine(2)).y);
     registry.setWorkspace(nullptr);
