@@ -441,6 +441,17 @@ Bookmark& AdmWorkspace::addBookmark(const Bookmark& bookmark) {
     return *bookmarks_.back();
 }
 
+bool AdmWorkspace::removeBookmark(const Bookmark& bookmark) {
+    const auto at = std::find_if(bookmarks_.begin(), bookmarks_.end(),
+                                 [&bookmark](const auto& held) { return held.get() == &bookmark; });
+    if (at == bookmarks_.end())
+        return false;
+    if (currentBookmark_ == &bookmark)
+        currentBookmark_ = nullptr;
+    bookmarks_.erase(at);
+    return true;
+}
+
 void AdmWorkspace::clearBookmarks() {
     currentBookmark_ = nullptr;
     bookmarks_.clear();

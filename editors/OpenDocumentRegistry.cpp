@@ -1,0 +1,577 @@
+#include "editors/OpenDocumentRegistry.h"
+
+#include "classpath/JarLease.h"
+#include "classpath/JarReader.h"
+#include "classpath/JarReaderCache.h"
+#include "core/FileUtils.h"
+#include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
+#include "editors/EditorPaneLinks.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmFolder.h"
+#include "project/model/AdmGroup.h"
+#include "project/model/AdmJspProject.h"
+#include "project/model/AdmOutput.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
+#include "project/model/ProjectParseThreads.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
+#include "symbols/SourceFileInfo.h"
+
+#include <algorithm>
+
+namespace talvor {
+
+// Where a document's Save As reaches the workspace.
+class OpenDocumentRegistry::Writes : public EditorDocumentWrites {
+public:
+    Writes(OpenDocumentRegistry& registry, DocumentId id) : registry_(registry), id_(id) {}
+    bool prepareSaveAs(const std::string&, const std::string& newPath) override {
+        return registry_.prepareSaveAs(id_, newPath);
+    }
+    void savedAs(const std::string&, const std::string& newPath) override { registry_.savedAs(id_, newPath); }
+
+private:
+    OpenDocumentRegistry& registry_;
+    DocumentId id_;
+};
+
+struct OpenDocumentRegistry::Entry {
+    DocumentId id = 0;
+    std::unique_ptr<Writes> writes;
+    OpenEditor* editor = nullptr;
+    std::vector<AdmFile*> items;
+    // An item of the external-files group made for this document (removed again on close).
+    AdmFile* externalItem = nullptr;
+    // The loose item of a memory document, held here and not in the workspace.
+    std::unique_ptr<AdmFile> looseItem;
+};
+
+OpenDocumentRegistry::OpenDocumentRegistry(UserPrompter& prompter) : prompter_(prompter) {}
+
+OpenDocumentRegistry::~OpenDocumentRegistry() {
+    for (const auto& entry : entries_)
+        for (AdmFile* item : entry->items)
+            item->setDocument(0);
+}
+
+void OpenDocumentRegistry::setWorkspace(AdmWorkspace* workspace) {
+    if (workspace == workspace_)
+        return;
+    for (const auto& entry : entries_) {
+        // The views let go of the old workspace's bookmarks before they go with it.
+        if (workspace_ != nullptr)
+            for (const auto& bookmark : workspace_->getBookmarks())
+                if (bookmark->fileLocation == entry->editor->document().path())
+                    entry->editor->hideBookmark(*bookmark);
+        if (entry->looseItem)
+            std::erase(entry->items, entry->looseItem.get());
+        unlinkItems(entry->id);
+        if (entry->looseItem)
+            link(*entry, entry->looseItem.get());
+    }
+    workspace_ = workspace;
+}
+
+OpenDocumentRegistry::DocumentId OpenDocumentRegistry::add(OpenEditor& editor) {
+    auto entry = std::make_unique<Entry>();
+    entry->id = nextId_++;
+    entry->editor = &editor;
+    entry->writes = std::make_unique<Writes>(*this, entry->id);
+    editor.document().setWrites(entry->writes.get());
+    entries_.push_back(std::move(entry));
+    return entries_.back()->id;
+}
+
+void OpenDocumentRegistry::remove(DocumentId document) {
+    // A model last parsed from the closing editor's text goes back to the file on disk, parsed by
+    // its project's background workers.
+    if (Entry* entry = find(document)) {
+        for (AdmFile* item : entry->items) {
+            const auto& model = item->getSourceModel();
+            AdmProject* project = item->getProject();
+            if (item->getKind() != AdmFile::kSourceFile || !model || !model->parsedFromEditor ||
+                project == nullptr)
+                continue;
+            model->parsedFromEditor = false;
+            project->getParseThreads().start(
+                {ProjectParseThreads::Target{item->getPath(), model, nullptr, 0}});
+        }
+    }
+    unlinkItems(document);
+    if (Entry* entry = find(document))
+        entry->editor->document().setWrites(nullptr);
+    std::erase_if(entries_, [document](const auto& entry) { return entry->id == document; });
+}
+
+OpenDocumentRegistry::Entry* OpenDocumentRegistry::find(DocumentId document) const {
+    const auto at = std::find_if(entries_.begin(), entries_.end(),
+                                 [document](const auto& entry) { return entry->id == document; });
+    return at != entries_.end() ? at->get() : nullptr;
+}
+
+OpenEditor* OpenDocumentRegistry::editor(DocumentId document) const {
+    Entry* entry = find(document);
+    return entry != nullptr ? entry->editor : nullptr;
+}
+
+OpenDocumentRegistry::DocumentId OpenDocumentRegistry::idOf(const OpenEditor& editor) const {
+    for (const auto& entry : entries_)
+        if (entry->editor == &editor)
+            return entry->id;
+    return 0;
+}
+
+std::string OpenDocumentRegistry::archiveEntryName(const std::string& archive, const std::string& entry) {
+    return archive + "!/" + entry;
+}
+
+OpenDocumentRegistry::DocumentId OpenDocumentRegistry::openFromMemory(std::string bytes,
+                                                                      const std::string& name) {
+    if (opener_ == nullptr)
+        return 0;
+    OpenEditor* opened = opener_->openBytes(std::move(bytes), name);
+    if (opened == nullptr)
+        return 0;
+    const DocumentId id = idOf(*opened);
+    if (Entry* entry = find(id)) {
+        // Linked to a loose item of its own, kept out of the workspace.
+        entry->looseItem = std::make_unique<AdmFile>(nullptr, nullptr, AdmFile::kLooseFile);
+        entry->looseItem->setFullPath(name);
+        link(*entry, entry->looseItem.get());
+    }
+    return id;
+}
+
+OpenDocumentRegistry::DocumentId OpenDocumentRegistry::openArchiveEntry(const std::string& archive,
+                                                                        const std::string& entryName,
+                                                                        std::string* error) {
+    const std::string name = archiveEntryName(archive, entryName);
+    for (const auto& entry : entries_) {
+        if (entry->editor->document().isInMemory() && entry->editor->document().title() == name) {
+            entry->editor->activate();
+            return entry->id;
+        }
+    }
+    auto fail = [&](const std::string& why) -> DocumentId {
+        if (error != nullptr)
+            *error = why;
+        return 0;
+    };
+    if (!fileExists(archive))
+        return fail(archive + ": no such archive");
+    std::string bytes;
+    {
+        JarReaderCache cache;
+        JarLease lease = cache.acquireJar(String(archive));
+        if (!lease->open())
+            return fail(archive + ": not a readable archive");
+        if (!lease->seekEntry(String(entryName)))
+            return fail(name + ": no such entry");
+        if (lease->getCurrentEntryDeclaredSize() > kMaxArchiveEntryBytes)
+            return fail(name + ": the entry is too large to edit");
+        if (!lease->readCurrentEntry(bytes, kMaxArchiveEntryBytes))
+            return fail(name + ": the entry cannot be read (damaged, or its checksum does not match)");
+        lease->close();
+    }
+    const DocumentId id = openFromMemory(std::move(bytes), name);
+    if (id == 0)
+        return fail(name + ": no editor could be opened");
+    return id;
+}
+
+void OpenDocumentRegistry::checkFilesChangedOutside() {
+    // Copied: a reload question may let the user close documents meanwhile.
+    for (const DocumentId id : documents())
+        if (Entry* entry = find(id))
+            entry->editor->document().checkFileChangedOutside(silentReload_);
+}
+
+void OpenDocumentRegistry::link(Entry& entry, AdmFile* item) {
+    if (item == nullptr || std::find(entry.items.begin(), entry.items.end(), item) != entry.items.end())
+        return;
+    entry.items.push_back(item);
+    item->setDocument(entry.id);
+}
+
+namespace {
+
+AdmFile* fileBelow(AdmFolder& folder, const std::string& path) {
+    return dynamic_cast<AdmFile*>(folder.findChild(path));
+}
+
+} // namespace
+
+void OpenDocumentRegistry::linkItems(DocumentId document) {
+    Entry* entry = find(document);
+    if (entry == nullptr || workspace_ == nullptr || entry->editor->document().isInMemory())
+        return;
+    const std::string path = entry->editor->document().path();
+    if (path.empty())
+        return;
+    bool found = false;
+    for (const auto& project : workspace_->getProjects()) {
+        for (const auto& root : project->getSourceRoots()) {
+            if (AdmFile* file = fileBelow(*root, path)) {
+                link(*entry, file);
+                found = true;
+            }
+        }
+        if (found)
+            continue;
+        AdmFile* file = fileBelow(project->getOutput(), path);
+        if (file == nullptr)
+            if (auto* web = dynamic_cast<AdmJspProject*>(project.get()))
+                file = fileBelow(web->getWebRoot(), path);
+        if (file != nullptr) {
+            link(*entry, file);
+            found = true;
+        }
+    }
+    if (!found) {
+        AdmFile& external = workspace_->getLooseFiles().addFile(path);
+        link(*entry, &external);
+        entry->externalItem = &external;
+        workspace_->setModified(true);
+        if (links_ != nullptr)
+            links_->refreshExternalFiles();
+    }
+    restoreBookmarks(*entry);
+}
+
+bool OpenDocumentRegistry::prepareSaveAs(DocumentId document, const std::string& newPath) {
+    // Another open document of the target closes first (asking to save it); Cancel stops the save.
+    for (const DocumentId other : documents()) {
+        if (other == document || path(other) != newPath)
+            continue;
+        OpenEditor* open = editor(other);
+        if (!open->document().queryClose())
+            return false;
+        open->closeNow();
+    }
+    if (workspace_ == nullptr || !fileExists(newPath))
+        return true;
+    // A project's file of that path goes to the trash, so that it can be restored.
+    for (const auto& project : workspace_->getProjects()) {
+        AdmFile* file = nullptr;
+        for (const auto& root : project->getSourceRoots())
+            if (file == nullptr)
+                file = fileBelow(*root, newPath);
+        if (file == nullptr)
+            file = fileBelow(project->getOutput(), newPath);
+        if (file == nullptr)
+            continue;
+        // Its item goes with the file: a document still showing it lets go first.
+        if (const DocumentId holder = file->getDocument(); holder != 0 && holder != document)
+            unlinkItems(holder);
+        std::string error;
+        if (!file->deleteFromDisk(workspace_->services(), &error)) {
+            if (!error.empty())
+                prompter_.inform(formatResourceString(resources::IDS_SAVE_FAILED, {newPath, error}),
+                                 PromptIcon::Error);
+            return false;
+        }
+        if (auto* folder = dynamic_cast<AdmFolder*>(file->getParent()))
+            folder->removeChild(*file);
+        break;
+    }
+    return true;
+}
+
+void OpenDocumentRegistry::savedAs(DocumentId document, const std::string& newPath) {
+    Entry* entry = find(document);
+    if (entry == nullptr)
+        return;
+    unlinkItems(document);
+    entry->looseItem.reset();
+    if (workspace_ == nullptr)
+        return;
+    // The new file joins every project folder of its folder, else the external files.
+    const std::string dir = getDirectoryPart(newPath);
+    const std::string folderPath = dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir;
+    const std::string name = newPath.substr(dir.size());
+    auto addTo = [&](AdmFolder& root) {
+        AdmFolder* folder =
+            root.getPath() == folderPath ? &root : dynamic_cast<AdmFolder*>(root.findChild(folderPath));
+        if (folder == nullptr)
+            return;
+        if (AdmFile* file = folder->addFile(name))
+            link(*entry, file);
+    };
+    for (const auto& project : workspace_->getProjects()) {
+        for (const auto& root : project->getSourceRoots())
+            addTo(*root);
+        addTo(project->getOutput());
+        if (auto* web = dynamic_cast<AdmJspProject*>(project.get()))
+            addTo(web->getWebRoot());
+    }
+    if (entry->items.empty()) {
+        AdmFile& external = workspace_->getLooseFiles().addFile(newPath);
+        link(*entry, &external);
+        entry->externalItem = &external;
+        if (links_ != nullptr)
+            links_->refreshExternalFiles();
+    }
+    workspace_->setModified(true);
+}
+
+void OpenDocumentRegistry::restoreBookmarks(Entry& entry) {
+    if (workspace_ == nullptr)
+        return;
+    const std::string path = entry.editor->document().path();
+    for (const auto& bookmark : workspace_->getBookmarks())
+        if (bookmark->fileLocation == path)
+            entry.editor->showBookmark(*bookmark);
+}
+
+void OpenDocumentRegistry::unlinkItems(DocumentId document) {
+    Entry* entry = find(document);
+    if (entry == nullptr)
+        return;
+    for (AdmFile* item : entry->items)
+        if (item->getDocument() == document)
+            item->setDocument(0);
+    entry->items.clear();
+    if (entry->externalItem != nullptr && workspace_ != nullptr) {
+        workspace_->getLooseFiles().removeFile(*entry->externalItem);
+        workspace_->setModified(true);
+        if (links_ != nullptr)
+            links_->refreshExternalFiles();
+    }
+    entry->externalItem = nullptr;
+}
+
+const std::vector<AdmFile*>& OpenDocumentRegistry::linkedItems(DocumentId document) const {
+    static const std::vector<AdmFile*> none;
+    Entry* entry = find(document);
+    return entry != nullptr ? entry->items : none;
+}
+
+bool OpenDocumentRegistry::canToggleBookmark(DocumentId document) const {
+    Entry* entry = find(document);
+    if (entry == nullptr || workspace_ == nullptr || entry->editor->document().path().empty())
+        return false;
+    return std::any_of(entry->items.begin(), entry->items.end(),
+                       [](const AdmFile* file) { return file->getKind() != AdmFile::kLooseFile; });
+}
+
+void OpenDocumentRegistry::toggleBookmark(DocumentId document, int line) {
+    if (!canToggleBookmark(document))
+        return;
+    OpenEditor& open = *find(document)->editor;
+    const std::string path = open.document().path();
+    for (const auto& held : workspace_->getBookmarks()) {
+        if (held->fileLocation == path && held->line == line) {
+            Bookmark& bookmark = *held;
+            open.hideBookmark(bookmark);
+            if (links_ != nullptr)
+                links_->removeBookmarkRow(bookmark);
+            workspace_->removeBookmark(bookmark);
+            workspace_->setModified(true);
+            return;
+        }
+    }
+    Bookmark added;
+    added.name = "Bookmark" + std::to_string(workspace_->getNextNewBookmarkId());
+    workspace_->setNextNewBookmarkId(workspace_->getNextNewBookmarkId() + 1);
+    added.fileLocation = path;
+    added.line = line;
+    Bookmark& bookmark = workspace_->addBookmark(added);
+    workspace_->setModified(true);
+    open.showBookmark(bookmark);
+    if (links_ != nullptr)
+        links_->addBookmarkRow(bookmark);
+}
+
+void OpenDocumentRegistry::dropBookmark(Bookmark& bookmark) {
+    if (links_ != nullptr)
+        links_->removeBookmarkRow(bookmark);
+    if (workspace_ != nullptr) {
+        workspace_->removeBookmark(bookmark);
+        workspace_->setModified(true);
+    }
+}
+
+void OpenDocumentRegistry::bookmarkMoved(const Bookmark& bookmark) {
+    if (links_ != nullptr)
+        links_->updateBookmarkRow(bookmark);
+    if (workspace_ != nullptr)
+        workspace_->setModified(true);
+}
+
+OpenDocumentRegistry::DocumentId OpenDocumentRegistry::findOpen(const std::string& path) {
+    if (path.empty())
+        return 0;
+    for (const auto& entry : entries_)
+        if (entry->editor->document().path() == path)
+            return entry->id;
+    return 0;
+}
+
+OpenDocumentRegistry::DocumentId OpenDocumentRegistry::open(const std::string& path, const std::string&,
+                                                            AdmFile* item) {
+    if (const DocumentId held = findOpen(path)) {
+        editor(held)->activate();
+        if (item != nullptr)
+            setItem(held, item);
+        return held;
+    }
+    if (opener_ == nullptr)
+        return 0;
+    OpenEditor* opened = opener_->openPath(path);
+    if (opened == nullptr)
+        return 0;
+    const DocumentId id = idOf(*opened);
+    if (item != nullptr)
+        setItem(id, item);
+    return id;
+}
+
+std::vector<OpenDocumentRegistry::DocumentId> OpenDocumentRegistry::documents() {
+    std::vector<DocumentId> ids;
+    for (const auto& entry : entries_)
+        ids.push_back(entry->id);
+    return ids;
+}
+
+DocumentHost::Kind OpenDocumentRegistry::kind(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr ? open->kind() : Kind::Other;
+}
+
+std::string OpenDocumentRegistry::path(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr ? open->document().path() : std::string();
+}
+
+std::string OpenDocumentRegistry::title(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr ? open->document().title() : std::string();
+}
+
+AdmFile* OpenDocumentRegistry::item(DocumentId document) {
+    Entry* entry = find(document);
+    if (entry == nullptr || entry->items.empty() || entry->externalItem != nullptr)
+        return nullptr;
+    // The item of the active project first, as several projects may hold the same file.
+    for (AdmFile* file : entry->items) {
+        AdmProject* project = file->getProject();
+        if (file->getKind() != AdmFile::kExternalFile && project != nullptr && workspace_ != nullptr &&
+            workspace_->getActiveProject() == project)
+            return file;
+    }
+    return entry->items.front();
+}
+
+void OpenDocumentRegistry::setItem(DocumentId document, AdmFile* file) {
+    if (Entry* entry = find(document))
+        link(*entry, file);
+}
+
+bool OpenDocumentRegistry::holdsText(DocumentId document) {
+    return editor(document) != nullptr;
+}
+
+int OpenDocumentRegistry::caretLine(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr ? open->caretLine() : 0;
+}
+
+void OpenDocumentRegistry::gotoLine(DocumentId document, int line) {
+    if (OpenEditor* open = editor(document))
+        open->gotoLine(line);
+}
+
+bool OpenDocumentRegistry::isActive(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr && open->isActive();
+}
+
+bool OpenDocumentRegistry::isModified(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr && open->document().isModified();
+}
+
+void OpenDocumentRegistry::setModified(DocumentId document, bool modified) {
+    if (OpenEditor* open = editor(document))
+        open->document().setModified(modified ? EditorDocument::kModified : EditorDocument::kUnmodified);
+}
+
+bool OpenDocumentRegistry::save(DocumentId document, bool askName) {
+    OpenEditor* open = editor(document);
+    return open != nullptr && open->document().save(askName);
+}
+
+void OpenDocumentRegistry::close(DocumentId document) {
+    OpenEditor* open = editor(document);
+    if (open == nullptr || !open->document().queryClose())
+        return;
+    open->closeNow();
+}
+
+void OpenDocumentRegistry::setPath(DocumentId document, const std::string& newPath) {
+    if (OpenEditor* open = editor(document))
+        open->document().setPath(newPath);
+}
+
+std::optional<FileStamp> OpenDocumentRegistry::recordedStamp(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr ? open->document().recordedStamp() : std::nullopt;
+}
+
+std::optional<DocumentText> OpenDocumentRegistry::textSnapshot(DocumentId document) {
+    OpenEditor* open = editor(document);
+    if (open == nullptr)
+        return std::nullopt;
+    return DocumentText{open->document().text().snapshot(), open->document().changedAtMs()};
+}
+
+bool OpenDocumentRegistry::reparse(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr && open->reparse();
+}
+
+bool OpenDocumentRegistry::reload(DocumentId document) {
+    OpenEditor* open = editor(document);
+    if (open == nullptr)
+        return false;
+    std::string error;
+    if (open->document().reload(&error))
+        return true;
+    prompter_.inform(formatResourceString(resources::IDS_OPEN_FAILED, {open->document().path(), error}),
+                     PromptIcon::Error);
+    return false;
+}
+
+bool OpenDocumentRegistry::reloadDeclined(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr && open->document().reloadDeclined();
+}
+
+void OpenDocumentRegistry::setReloadDeclined(DocumentId document, bool declined) {
+    if (OpenEditor* open = editor(document))
+        open->document().setReloadDeclined(declined);
+}
+
+bool OpenDocumentRegistry::saveModifiedWithDialog(const std::vector<DocumentId>& modified) {
+    if (saveDialog_)
+        return saveDialog_(modified);
+    for (const DocumentId id : modified) {
+        OpenEditor* open = editor(id);
+        if (open == nullptr || !open->document().isModified())
+            continue;
+        const PromptAnswer answer =
+            prompter_.ask(formatResourceString(resources::IDS_SAVE_FILE_QUESTION, {open->document().title()}),
+                          PromptButtons::YesNoCancel, PromptIcon::Question);
+        if (answer == PromptAnswer::Cancel)
+            return false;
+        if (answer == PromptAnswer::Yes && !open->document().save(false))
+            return false;
+        if (answer == PromptAnswer::No)
+            open->document().setModified(EditorDocument::kDiscarded);
+    }
+    return true;
+}
+
+} // namespace talvor
