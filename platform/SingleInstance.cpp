@@ -61,9 +61,9 @@ bool readAll(int fd, std::string& out, std::size_t limit, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     char buffer[4096];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0 || !waitFor(fd, POLLIN, static_cast<int>(left))) {
             return false;
         }
@@ -137,8 +137,8 @@ bool SingleInstance::tryBecomeFirst() {
             ::close(fd);
             return false;
         }
-        struct stat opened{};
-        struct stat named{};
+        struct stat opened {};
+        struct stat named {};
         if (::fstat(fd, &opened) == 0 && ::stat(lockPath().c_str(), &named) == 0 &&
             opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
             lockFd_ = fd;
@@ -169,8 +169,7 @@ bool SingleInstance::decode(const std::string& message, HandOver& out) {
     std::size_t at = header.size();
     while (at < message.size()) {
         const std::size_t end = message.find('\0', at);
-        if (end == std::string::npos || end == at || message[at] != '/' ||
-            out.paths.size() == kMaxPaths) {
+        if (end == std::string::npos || end == at || message[at] != '/' || out.paths.size() == kMaxPaths) {
             out.paths.clear();
             return false;
         }

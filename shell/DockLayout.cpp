@@ -130,7 +130,8 @@ std::optional<DockLayout> DockLayout::fromXml(const TiXmlElement& element) {
         const auto parsedSide = dockSideFromName(side);
         if (!parsedSide || std::find(ids.begin(), ids.end(), p.id) == ids.end() ||
             std::find(ids.begin(), ids.end(), p.group) == ids.end() || !seen.insert(p.id).second ||
-            p.size < 0 || p.size > kMaxPaneSize || p.order < 0 || p.order > 100 || (shown != 0 && shown != 1)) {
+            p.size < 0 || p.size > kMaxPaneSize || p.order < 0 || p.order > 100 ||
+            (shown != 0 && shown != 1)) {
             return std::nullopt;
         }
         p.side = *parsedSide;

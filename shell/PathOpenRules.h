@@ -19,7 +19,8 @@ public:
     static std::string workspaceFileFor(std::string_view path);
     // The file a text names: the whole text when it names a file, else the part before its first
     // ";" (recent entries keep a project name after it). `exists` answers for a path.
-    static std::string documentPath(std::string_view text, const std::function<bool(const std::string&)>& exists);
+    static std::string documentPath(std::string_view text,
+                                    const std::function<bool(const std::string&)>& exists);
 
 private:
     static bool hasExtension(std::string_view path, std::string_view extension);

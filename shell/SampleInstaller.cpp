@@ -31,7 +31,8 @@ SampleInstaller::Result SampleInstaller::install(const fs::path& source, const f
         result.error = "The program's sample " + source.string() + " is missing.";
         return result;
     }
-    const fs::path partial = targetRoot / (source.filename().string() + ".partial-" + std::to_string(::getpid()));
+    const fs::path partial =
+        targetRoot / (source.filename().string() + ".partial-" + std::to_string(::getpid()));
     fs::create_directories(targetRoot, error);
     if (!error) {
         fs::remove_all(partial, error);

@@ -4,7 +4,8 @@
 
 namespace talvor {
 
-StartupArguments StartupArguments::parse(const std::vector<std::string>& args, const std::string& workingFolder) {
+StartupArguments StartupArguments::parse(const std::vector<std::string>& args,
+                                         const std::string& workingFolder) {
     StartupArguments result;
     bool optionsEnded = false;
     for (const std::string& arg : args) {

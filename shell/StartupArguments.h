@@ -13,8 +13,8 @@ struct StartupArguments {
     // At most this many paths are opened; the rest are counted in `dropped` and logged.
     static constexpr std::size_t kMaxPaths = 100;
 
-    bool version = false;   // --version: print the version and end
-    bool bench = false;     // --bench: end once the window is shown and the sample is open
+    bool version = false; // --version: print the version and end
+    bool bench = false;   // --bench: end once the window is shown and the sample is open
     std::vector<std::string> paths;
     std::size_t dropped = 0;
     // Options we do not know, as given ("--frobnicate").

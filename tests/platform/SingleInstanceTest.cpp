@@ -53,7 +53,7 @@ TEST_F(SingleInstanceTest, TheFirstHoldsTheLockAndALaterStartHandsItsPathsOverWh
     auto first = std::make_unique<SingleInstance>(runtime());
     ASSERT_TRUE(first->tryBecomeFirst()) << first->error();
     ASSERT_TRUE(first->listen([&](HandOver h) { received.add(std::move(h)); })) << first->error();
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(runtime().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
@@ -151,9 +151,9 @@ TEST_F(SingleInstanceTest, DecodeAcceptsOnlyWellFormedMessages) {
     const Case cases[] = {
         {header, true, 0},
         {header + "/a" + '\0' + "/b c" + '\0', true, 2},
-        {header + "/a", false, 0},               // path without its end
-        {header + '\0', false, 0},               // empty path
-        {header + "a.java" + '\0', false, 0},    // relative
+        {header + "/a", false, 0},            // path without its end
+        {header + '\0', false, 0},            // empty path
+        {header + "a.java" + '\0', false, 0}, // relative
         {"talvor-open 2\n/a" + std::string(1, '\0'), false, 0},
         {hundredOne, false, 0},
         {header + std::string(SingleInstance::kMaxMessageBytes, '/'), false, 0},

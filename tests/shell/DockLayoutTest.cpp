@@ -21,7 +21,8 @@ TEST(DockLayoutTest, DefaultsPutTheEightPanesInTheirGroups) {
         left.push_back(p.id);
         EXPECT_EQ(p.side, DockSide::Left);
     }
-    EXPECT_EQ(left, (std::vector<int>{pane::kProjectManager, pane::kOutline, pane::kPackageView, pane::kAntView}));
+    EXPECT_EQ(left,
+              (std::vector<int>{pane::kProjectManager, pane::kOutline, pane::kPackageView, pane::kAntView}));
     EXPECT_EQ(normal.groupPanes(pane::kOutputs).size(), 3u);
     EXPECT_FALSE(normal.groupShown(pane::kProperties));
     EXPECT_TRUE(normal.find(pane::kSearch)->shown);
@@ -56,14 +57,18 @@ TEST(DockLayoutTest, XmlRoundTripsAndDamageIsRefused) {
         {"a pane missing", [](TiXmlElement& e) { e.RemoveChild(e.FirstChildElement("Pane")); }},
         {"an unknown pane", [](TiXmlElement& e) { e.FirstChildElement("Pane")->SetAttribute("id", 4711); }},
         {"a pane twice",
-         [](TiXmlElement& e) { e.FirstChildElement("Pane")->NextSiblingElement()->SetAttribute("id", 61448); }},
+         [](TiXmlElement& e) {
+             e.FirstChildElement("Pane")->NextSiblingElement()->SetAttribute("id", 61448);
+         }},
         {"a bad side", [](TiXmlElement& e) { e.FirstChildElement("Pane")->SetAttribute("side", "up"); }},
         {"a huge size", [](TiXmlElement& e) { e.FirstChildElement("Pane")->SetAttribute("size", 99999999); }},
         {"no number", [](TiXmlElement& e) { e.FirstChildElement("Pane")->SetAttribute("order", "x"); }},
-        {"a group on two sides", [](TiXmlElement& e) { e.FirstChildElement("Pane")->SetAttribute("side", "top"); }},
+        {"a group on two sides",
+         [](TiXmlElement& e) { e.FirstChildElement("Pane")->SetAttribute("side", "top"); }},
         {"a group named by a pane of another group",
          [](TiXmlElement& e) {
-             e.FirstChildElement("Pane")->NextSiblingElement()->NextSiblingElement()->SetAttribute("group", 61477);
+             e.FirstChildElement("Pane")->NextSiblingElement()->NextSiblingElement()->SetAttribute("group",
+                                                                                                   61477);
          }},
     };
     for (const Case& c : cases) {

@@ -44,13 +44,14 @@ TEST(PathOpenRulesTest, ASemicolonCutsOnlyWhenTheWholeTextNamesNoFile) {
 }
 
 TEST(StartupArgumentsTest, OptionsBeginWithTwoDashesAndPathsStayWholeAndAbsolute) {
-    const auto parsed = StartupArguments::parse(
-        {"--version", "/abs/A.java", "rel dir/B.java", "-x.java", "q\"x.java", "--bogus", "", "--", "--bench"},
-        "/home/u");
+    const auto parsed = StartupArguments::parse({"--version", "/abs/A.java", "rel dir/B.java", "-x.java",
+                                                 "q\"x.java", "--bogus", "", "--", "--bench"},
+                                                "/home/u");
     EXPECT_TRUE(parsed.version);
     EXPECT_FALSE(parsed.bench); // after "--" it is a path
-    EXPECT_EQ(parsed.paths, (std::vector<std::string>{"/abs/A.java", "/home/u/rel dir/B.java", "/home/u/-x.java",
-                                                      "/home/u/q\"x.java", "/home/u/--bench"}));
+    EXPECT_EQ(parsed.paths,
+              (std::vector<std::string>{"/abs/A.java", "/home/u/rel dir/B.java", "/home/u/-x.java",
+                                        "/home/u/q\"x.java", "/home/u/--bench"}));
     EXPECT_EQ(parsed.unknownOptions, std::vector<std::string>{"--bogus"});
 
     std::vector<std::string> many(130, "/f.java");

@@ -48,7 +48,8 @@ TEST(SampleInstallerTest, FailuresAreReportedAndLeaveNothingHalfMade) {
     // A file where the samples folder should be: nothing can be made below it.
     const fs::path blocked = folder.path() / "blocked";
     std::ofstream(blocked) << "x";
-    const auto refused = SampleInstaller::install(fs::path(TALVOR_SOURCE_DIR) / "data/samples/Hello", blocked / "Samples");
+    const auto refused =
+        SampleInstaller::install(fs::path(TALVOR_SOURCE_DIR) / "data/samples/Hello", blocked / "Samples");
     EXPECT_TRUE(refused.workspace.empty());
     EXPECT_NE(refused.error.find("Cannot copy"), std::string::npos) << refused.error;
     EXPECT_EQ(contents(blocked), "x");

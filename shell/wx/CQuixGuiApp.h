@@ -1,0 +1,70 @@
+#pragma once
+
+#include "shell/RecentList.h"
+#include "shell/StartupArguments.h"
+#include "shell/wx/ShellPrompter.h"
+
+#include <wx/app.h>
+
+#include <chrono>
+#include <memory>
+
+class wxDocManager;
+
+namespace platform {
+class ProfileStore;
+class SingleInstance;
+} // namespace platform
+
+// The application object: starts the program in a fixed order (the single-instance check and the
+// log come before it, in main), owns what lives as long as the program (settings, profiles, the
+// project model, the recent lists) and ends it in a fixed order.
+namespace talvor {
+
+class CMainFrame;
+class PostingUserReporter;
+class ProjectModelRoot;
+class UiLanguageSelector;
+struct ProjectServices;
+struct ShellContext;
+
+class CQuixGuiApp : public wxApp {
+public:
+    // `instance`: the first instance's lock and socket (may be null: no hand-overs are taken).
+    CQuixGuiApp(StartupArguments arguments, platform::SingleInstance* instance,
+                std::chrono::steady_clock::time_point started);
+    ~CQuixGuiApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+    int FilterEvent(wxEvent& event) override;
+
+    CMainFrame* frame() const { return frame_; }
+    // "data" beside the executable, else the installed share/talvor/data.
+    static std::string dataFolder();
+
+private:
+    void loadProfiles();
+    void openStartupDocuments();
+    void openSample();
+    void applyPlacement();
+    void onReady();
+    void onAbout(wxCommandEvent& event);
+
+    StartupArguments arguments_;
+    platform::SingleInstance* instance_;
+    std::chrono::steady_clock::time_point started_;
+    std::unique_ptr<platform::ProfileStore> profile_;
+    std::unique_ptr<UiLanguageSelector> language_;
+    std::unique_ptr<ProjectModelRoot> model_;
+    ShellPrompter prompter_;
+    std::unique_ptr<PostingUserReporter> reporter_;
+    std::unique_ptr<ProjectServices> services_;
+    RecentList recentWorkspaces_;
+    RecentList recentFiles_;
+    std::unique_ptr<ShellContext> context_;
+    std::unique_ptr<wxDocManager> docManager_;
+    CMainFrame* frame_ = nullptr;
+};
+
+} // namespace talvor
