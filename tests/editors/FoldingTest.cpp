@@ -1,6 +1,6 @@
-#include "editors/FoldByKind.h"
-#include "editors/FoldChangeMemory.h"
-#include "editors/FoldPlaceholderHit.h"
+#include "editors/language/FoldByKind.h"
+#include "editors/language/FoldChangeMemory.h"
+#include "editors/language/FoldPlaceholderHit.h"
 
 #include "editing/FoldCaretRules.h"
 #include "editing/FoldKind.h"

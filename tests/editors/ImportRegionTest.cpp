@@ -1,5 +1,5 @@
-#include "editors/ImportEditPlan.h"
-#include "editors/ImportRegionScanner.h"
+#include "editors/language/ImportEditPlan.h"
+#include "editors/language/ImportRegionScanner.h"
 
 #include "editing/JavaStylingSupport.h"
 

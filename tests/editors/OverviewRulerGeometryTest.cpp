@@ -1,4 +1,4 @@
-#include "editors/OverviewRulerGeometry.h"
+#include "editors/language/OverviewRulerGeometry.h"
 
 #include <gtest/gtest.h>
 

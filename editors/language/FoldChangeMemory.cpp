@@ -1,4 +1,4 @@
-#include "editors/FoldChangeMemory.h"
+#include "editors/language/FoldChangeMemory.h"
 
 #include "editing/FoldData.h"
 #include "editing/FoldKind.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/EditorSyntaxError.h"
+#include "editors/language/EditorSyntaxError.h"
 
 #include <vector>
 

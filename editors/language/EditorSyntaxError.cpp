@@ -1,4 +1,4 @@
-#include "editors/EditorSyntaxError.h"
+#include "editors/language/EditorSyntaxError.h"
 
 #include "symbols/ParseError.h"
 

@@ -1,4 +1,4 @@
-#include "editors/ImportRegionScanner.h"
+#include "editors/language/ImportRegionScanner.h"
 
 #include "editing/FoldKind.h"
 #include "editing/JavaStyler.h"

@@ -1,4 +1,4 @@
-#include "editors/ImportEditPlan.h"
+#include "editors/language/ImportEditPlan.h"
 
 #include "editing/JavaStyler.h"
 #include "editing/TextModel.h"

@@ -1,4 +1,4 @@
-#include "editors/FoldByKind.h"
+#include "editors/language/FoldByKind.h"
 
 #include "editing/FoldCaretRules.h"
 #include "editing/FoldData.h"

@@ -1,4 +1,4 @@
-#include "editors/FoldPlaceholderHit.h"
+#include "editors/language/FoldPlaceholderHit.h"
 
 #include "editing/FoldCaretRules.h"
 #include "editing/FoldData.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/ImportRegion.h"
+#include "editors/language/ImportRegion.h"
 
 #include <string>
 #include <string_view>
