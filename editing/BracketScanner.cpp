@@ -31,6 +31,11 @@ BracketScanner::StyleFilter BracketScanner::cFamilyFilter() {
     };
 }
 
+BracketScanner::StyleFilter BracketScanner::cssFilter() {
+    // the stock CSS lexer's comment 9 and its double and single quoted strings 13 14
+    return [](int style) { return style == 9 || style == 13 || style == 14; };
+}
+
 BracketScanner::StyleFilter BracketScanner::markupFilter() {
     // markup comment 9 and attribute strings 6 7; client script comments 42-44, strings 48 49 51,
     // regex 52; server script comments 57-59, strings 63 64 66, regex 67

@@ -29,9 +29,10 @@ public:
     int braceMatch(int position) const;
 
     // Filters per lexer family: brackets in comments, strings and character literals are ignored.
-    // Styles as the C-family lexer (Java, JavaScript) and the markup lexers number them.
+    // Styles as the C-family lexer (Java, JavaScript), the markup lexers and the CSS lexer number them.
     static StyleFilter cFamilyFilter();
     static StyleFilter markupFilter();
+    static StyleFilter cssFilter();
 
     static bool isBracket(char c);
     static bool isOpening(char c);

@@ -159,6 +159,10 @@ void EditorControl::useLexer(EditorLexer lexer) {
         SetProperty("fold.preprocessor", "0");
         bracketFilter_ = BracketScanner::cFamilyFilter();
         break;
+    case EditorLexer::Css:
+        SetLexer(wxSTC_LEX_CSS);
+        bracketFilter_ = BracketScanner::cssFilter();
+        break;
     case EditorLexer::None:
         SetLexer(wxSTC_LEX_NULL);
         bracketFilter_ = {};

@@ -19,7 +19,7 @@ class FoldData;
 // Which styler colours the control's document: ours for Java (the control asks for styling as it
 // needs it), the stock lexers for markup and JavaScript (their fold data then comes from our folders on
 // demand), or none.
-enum class EditorLexer { None, Java, Html, Xml, Cpp };
+enum class EditorLexer { None, Java, Html, Xml, Cpp, Css };
 
 // The editing control: the stock wxStyledTextCtrl, unchanged, with the typed extensions the editor views
 // use: per-line fold data shared by every control showing the document, bracket scans with a style

@@ -102,8 +102,9 @@ void StcTextModel::setLineState(int line, int state) {
 void StcTextModel::insertText(int position, std::string_view text) {
     if (text.empty() || position < 0 || position > length())
         return;
-    const std::string copy(text);
-    control_.InsertTextRaw(position, copy.c_str());
+    // Through the target with a length: the control's plain insertion stops at a NUL byte.
+    control_.SetTargetRange(position, position);
+    control_.ReplaceTargetRaw(text.data(), static_cast<int>(text.size()));
 }
 
 void StcTextModel::deleteRange(int position, int length) {

@@ -36,7 +36,7 @@ public:
     int lineState(int line) const override;
     void setLineState(int line, int state) override;
 
-    // Text holding a NUL byte is inserted up to that byte (the control's insertion takes C strings).
+    // Every byte is inserted, NUL bytes included; the control's target is left on the new text.
     void insertText(int position, std::string_view text) override;
     void deleteRange(int position, int length) override;
     void beginUndoGroup() override;

@@ -6,18 +6,18 @@
 #include "core/LogLine.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
-#include "sourcemodel/JavaSourceFile.h"
-#include "sourcemodel/SourceModelPicker.h"
 #include "platform/SingleLock.h"
+#include "project/build/JavacCommand.h"
+#include "project/build/ToolRunner.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmProject.h"
-#include "project/build/JavacCommand.h"
-#include "project/output/OutputSink.h"
 #include "project/model/ProjectServices.h"
-#include "project/build/ToolRunner.h"
 #include "project/model/UserPrompter.h"
+#include "project/output/OutputSink.h"
 #include "project/workspace/Utf8TextProbe.h"
 #include "resources/StringTable.h"
+#include "sourcemodel/JavaSourceFile.h"
+#include "sourcemodel/SourceModelPicker.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/SymbolsLockState.h"
 
@@ -34,18 +34,6 @@ namespace talvor {
 namespace {
 
 constexpr std::size_t kProbeBlock = 4096;
-
-std::optional<FileStamp> stampOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return std::nullopt;
-    FileStamp stamp;
-    stamp.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-    stamp.size = static_cast<std::uint64_t>(info.st_size);
-    stamp.device = static_cast<std::uint64_t>(info.st_dev);
-    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
-    return stamp;
-}
 
 bool isArchiveExtension(const std::string& extension) {
     return isSameExtension(extension, ".jar") || isSameExtension(extension, ".war");
@@ -133,12 +121,12 @@ bool AdmFile::isBinary() {
 }
 
 std::optional<FileStamp> AdmFile::getFileStamp() const {
-    return stampOf(getPath());
+    return readFileStamp(getPath());
 }
 
 DocumentHost::DocumentId AdmFile::open(ProjectServices& services) {
     const std::string path = getPath();
-    if (!stampOf(path)) {
+    if (!readFileStamp(path)) {
         services.prompter.inform(formatResourceString(resources::IDS_FILE_NOT_FOUND, {path}),
                                  PromptIcon::Error);
         return 0;
@@ -161,7 +149,7 @@ DocumentHost::DocumentId AdmFile::open(ProjectServices& services) {
         documents->setItem(document, this);
     // Changed outside the program: another time (to the nanosecond), size or file.
     const std::optional<FileStamp> recorded = documents->recordedStamp(document);
-    const std::optional<FileStamp> current = stampOf(path);
+    const std::optional<FileStamp> current = readFileStamp(path);
     if (recorded && current && !(*recorded == *current)) {
         if (services.silentReload) {
             documents->reload(document);
@@ -195,7 +183,7 @@ bool AdmFile::reparseIfModified(bool throughEditor, bool onlyIfOutdated) {
     PackageManager* manager = java != nullptr ? java->getPackageManager() : nullptr;
     if (manager != nullptr && !manager->getCorePackagesReady().wait(0))
         return true;
-    const std::optional<FileStamp> stamp = stampOf(getPath());
+    const std::optional<FileStamp> stamp = readFileStamp(getPath());
     try {
         sourceModel_->parseFile(project != nullptr ? project->services().tabWidth : 4,
                                 project != nullptr ? &project->getStopSync() : nullptr,
@@ -231,8 +219,8 @@ bool AdmFile::areClassFilesCurrent(const std::string& outputFolder) {
     }
     if (classPath.empty())
         return true;
-    const std::optional<FileStamp> source = stampOf(getPath());
-    const std::optional<FileStamp> compiled = stampOf(classPath);
+    const std::optional<FileStamp> source = readFileStamp(getPath());
+    const std::optional<FileStamp> compiled = readFileStamp(classPath);
     return compiled && source && source->modifiedNs <= compiled->modifiedNs;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/workspace/FileStamp.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,15 +14,6 @@
 namespace talvor {
 
 class AdmFile;
-
-// What identifies the state of a file on disk: a document records it when it reads the file.
-struct FileStamp {
-    std::int64_t modifiedNs = 0; // modification time in nanoseconds since 1970
-    std::uint64_t size = 0;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const FileStamp&) const = default;
-};
 
 // An open document's text as the background parse takes it: immutable, so a worker reads it while
 // the user goes on typing.

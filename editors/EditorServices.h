@@ -1,0 +1,28 @@
+#pragma once
+
+#include "project/model/UserPrompter.h"
+
+// What every editor document and view of one program reaches: the registry of open documents, the
+// frame's ports and the settings. The shell makes one and hands it to the document templates; tests
+// make their own. Not owned by the editors.
+namespace talvor {
+
+class CGlobalSetting;
+class EditorPaneLinks;
+class EditorShell;
+class OpenDocumentRegistry;
+
+struct EditorServices {
+    EditorServices(OpenDocumentRegistry& documentRegistry, UserPrompter& userPrompter)
+        : registry(documentRegistry), prompter(userPrompter) {}
+
+    OpenDocumentRegistry& registry;
+    UserPrompter& prompter;
+    // The frame's status bar, tabs and activation; nullptr in programs without a frame.
+    EditorShell* shell = nullptr;
+    EditorPaneLinks* panes = nullptr;
+    // The settings the views take their options from; nullptr: the defaults.
+    const CGlobalSetting* settings = nullptr;
+};
+
+} // namespace talvor

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "project/model/UserPrompter.h"
+#include "project/workspace/DocumentHost.h"
+
+#include <string>
+
+// What the editors need of the main frame: its status-bar panes and progress bar, the text of a
+// document's tab, bringing a document to the front and the frame's own commands. The frame
+// implements it; tests fake it. UI thread only.
+namespace talvor {
+
+// The status-bar panes an active editor view fills.
+enum class EditorStatusPane { Position, Style, FoldLevel, Overtype };
+
+class EditorShell {
+public:
+    virtual ~EditorShell() = default;
+
+    virtual void setStatusText(EditorStatusPane pane, const std::string& text) = 0;
+    // A long task's progress in the status bar: started with its range, stepped, ended.
+    virtual void startProgress(const std::string& text, int range) = 0;
+    virtual void stepProgress(int position) = 0;
+    virtual void endProgress() = 0;
+    // The tab of the document shows this text (the title, "*" appended while modified).
+    virtual void setTabText(DocumentHost::DocumentId document, const std::string& text) = 0;
+    // Brings the document's frame to the front and gives its view the focus.
+    virtual void activate(DocumentHost::DocumentId document) = 0;
+    // Runs one of the frame's menu commands as if chosen ("Line Number" of the View menu).
+    virtual void runFrameCommand(int commandId) = 0;
+    virtual UserPrompter& prompter() = 0;
+};
+
+} // namespace talvor

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "editors/OpenEditor.h"
+#include "project/model/UserPrompter.h"
+#include "project/workspace/DocumentHost.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The open editor documents as the project model and the frame see them: ids handed out in the
+// order of registration, lookups by path (compared case-sensitively), activate-or-open, opening
+// bytes from memory and archive entries, the outside-change check on activation and the items each
+// document is linked to. UI thread only.
+namespace talvor {
+
+class AdmFile;
+class AdmWorkspace;
+class EditorPaneLinks;
+
+class OpenDocumentRegistry : public DocumentHost {
+public:
+    // Archive entries larger than this are not opened (a source entry is far smaller).
+    static constexpr std::uint64_t kMaxArchiveEntryBytes = 16ull * 1024 * 1024;
+
+    explicit OpenDocumentRegistry(UserPrompter& prompter);
+    ~OpenDocumentRegistry() override;
+
+    void setOpener(EditorOpener* opener) { opener_ = opener; }
+    void setWorkspace(AdmWorkspace* workspace) { workspace_ = workspace; }
+    AdmWorkspace* workspace() const { return workspace_; }
+    void setPaneLinks(EditorPaneLinks* links) { links_ = links; }
+    void setSilentReload(bool silent) { silentReload_ = silent; }
+    // The dialog that lists modified documents to save; without one each is asked in turn.
+    void setSaveModifiedDialog(std::function<bool(const std::vector<DocumentId>&)> dialog) {
+        saveDialog_ = std::move(dialog);
+    }
+
+    // Called by each editor when it is made and when it is about to be deleted.
+    DocumentId add(OpenEditor& editor);
+    void remove(DocumentId document);
+    OpenEditor* editor(DocumentId document) const;
+    DocumentId idOf(const OpenEditor& editor) const;
+
+    // Opens bytes that exist only in memory under a name; 0 when no editor could be made.
+    DocumentId openFromMemory(std::string bytes, const std::string& name);
+    // Opens one entry of a zip archive by its exact name, read whole (checksum checked, at most
+    // kMaxArchiveEntryBytes); an open document of the same entry is brought forward. 0 when the
+    // archive or entry is missing or unreadable (error says which).
+    DocumentId openArchiveEntry(const std::string& archive, const std::string& entry,
+                                std::string* error = nullptr);
+    // The name a memory document of an archive entry carries.
+    static std::string archiveEntryName(const std::string& archive, const std::string& entry);
+
+    // Every open document compares its file with what it recorded (the application was activated).
+    void checkFilesChangedOutside();
+    // Links the document to the project items of its path, else to a new item of the external-files
+    // group; memory documents to a loose item the registry holds. Restores the file's bookmarks.
+    void linkItems(DocumentId document);
+    // The document is closing: its items forget it and an external item leaves the workspace.
+    void unlinkItems(DocumentId document);
+    const std::vector<AdmFile*>& linkedItems(DocumentId document) const;
+
+    // DocumentHost
+    DocumentId findOpen(const std::string& path) override;
+    DocumentId open(const std::string& path, const std::string& projectName, AdmFile* item) override;
+    std::vector<DocumentId> documents() override;
+    Kind kind(DocumentId document) override;
+    std::string path(DocumentId document) override;
+    std::string title(DocumentId document) override;
+    AdmFile* item(DocumentId document) override;
+    void setItem(DocumentId document, AdmFile* item) override;
+    bool holdsText(DocumentId document) override;
+    int caretLine(DocumentId document) override;
+    void gotoLine(DocumentId document, int line) override;
+    bool isActive(DocumentId document) override;
+    bool isModified(DocumentId document) override;
+    void setModified(DocumentId document, bool modified) override;
+    bool save(DocumentId document, bool askName) override;
+    void close(DocumentId document) override;
+    void setPath(DocumentId document, const std::string& newPath) override;
+    std::optional<FileStamp> recordedStamp(DocumentId document) override;
+    std::optional<DocumentText> textSnapshot(DocumentId document) override;
+    bool reparse(DocumentId document) override;
+    bool reload(DocumentId document) override;
+    bool reloadDeclined(DocumentId document) override;
+    void setReloadDeclined(DocumentId document, bool declined) override;
+    bool saveModifiedWithDialog(const std::vector<DocumentId>& modified) override;
+
+private:
+    struct Entry;
+    Entry* find(DocumentId document) const;
+    void link(Entry& entry, AdmFile* item);
+    void restoreBookmarks(Entry& entry);
+
+    UserPrompter& prompter_;
+    EditorOpener* opener_ = nullptr;
+    AdmWorkspace* workspace_ = nullptr;
+    EditorPaneLinks* links_ = nullptr;
+    bool silentReload_ = false;
+    std::function<bool(const std::vector<DocumentId>&)> saveDialog_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+    DocumentId nextId_ = 1;
+};
+
+} // namespace talvor

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "editors/EditorDocument.h"
+#include "project/workspace/Bookmark.h"
+#include "project/workspace/DocumentHost.h"
+
+#include <string>
+
+// One open editor as the registry of open documents sees it: its document and what its view can do.
+// The wx document and view implement it; tests implement it over a text model in memory.
+namespace talvor {
+
+class OpenEditor {
+public:
+    virtual ~OpenEditor() = default;
+
+    virtual EditorDocument& document() = 0;
+    virtual DocumentHost::Kind kind() const { return DocumentHost::Kind::Editor; }
+    // The caret's line, from 0; the caret goes to the start of the line, which is made visible.
+    virtual int caretLine() = 0;
+    virtual void gotoLine(int line) = 0;
+    virtual bool isActive() = 0;
+    virtual void activate() = 0;
+    // Closes the editor's frames and deletes it, without asking (the registry asked before).
+    virtual void closeNow() = 0;
+    // Re-parses the editor's text into its item's source model; false when the view parses none.
+    virtual bool reparse() { return false; }
+    // The workspace's bookmark of this file (line from 1) is shown in the view.
+    virtual void showBookmark(Bookmark& /*bookmark*/) {}
+};
+
+// Opens new editors: the shell's document manager, or a test's fake. The editor it returns is
+// registered already.
+class EditorOpener {
+public:
+    virtual ~EditorOpener() = default;
+    // Opens the file in a new editor chosen by its extension; nullptr when it could not be opened.
+    virtual OpenEditor* openPath(const std::string& path) = 0;
+    // Opens bytes that exist only in memory under the name ("ARCHIVE!/ENTRY").
+    virtual OpenEditor* openBytes(std::string bytes, const std::string& name) = 0;
+};
+
+} // namespace talvor

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "editing/BracketScanner.h"
+#include "editing/wx/EditorControl.h"
+#include "project/workspace/Bookmark.h"
+
+#include <wx/docview.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class wxMenu;
+class wxStyledTextEvent;
+class wxMouseEvent;
+class wxAuiMDIParentFrame;
+
+// The view of every editor: a wx view whose window (a GenericEditorWindow, an EditorViewBase) fills
+// an MDI child frame. It sets the control up for its language when the document's text is in, answers
+// the control's notifications through virtual handlers the language views override, keeps the
+// document's modified state and tab text in step, and runs the idle work. UI thread only.
+namespace talvor {
+
+class CGlobalSetting;
+class EditorDoc;
+class EditorServices;
+class GenericEditorWindow;
+
+class GenericEditorView : public wxView {
+public:
+    // Markers, indicators and margins the editors define.
+    static constexpr int kBookmarkMarker = 1;
+    static constexpr int kCurrentLineMarker = 6;
+    static constexpr int kBreakpointMarker = 7;
+    static constexpr int kOccurrenceIndicator = 8;
+    static constexpr int kErrorIndicator = 9;
+    static constexpr int kLineNumberMargin = 0;
+    static constexpr int kBookmarkMargin = 1;
+    static constexpr int kFoldMargin = 2;
+    static constexpr int kLineNumberStyle = 33;
+    static constexpr int kCallTipStyle = 38;
+
+    GenericEditorView();
+    ~GenericEditorView() override;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC*) override {}
+    bool OnClose(bool deleteWindow) override;
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+
+    EditorControl& control();
+    EditorDoc* editorDoc() const;
+    GenericEditorWindow* window() const { return window_; }
+    EditorServices& services() const;
+    const CGlobalSetting& settings() const;
+    bool initialised() const { return initialised_; }
+
+    // The set-up, once the file's text is in the control; language views call it first.
+    virtual void setUp();
+    // The document's title or modified mark changed: the frame's tab follows.
+    void updateTabTitle(const std::string& title, bool modified);
+    // The document's whole text was replaced (open, reload): undo history dropped, bookmarks
+    // re-placed at their recorded lines.
+    void textReplaced();
+
+    // Applies the indent settings (tab width, indent, tabs, backspace unindent, tab indents, smart
+    // Home) to the control.
+    void applyIndentSettings();
+    // Line-end mode as the first line ends (CR LF, CR, LF); a text without a line end keeps the mode.
+    void setEolModeFromText();
+    // Whether the first 4096 bytes hold only text characters (tab, LF, CR, printable ASCII, and whole
+    // multi-byte UTF-8 characters); otherwise the document is no text file and the user is told.
+    bool checkTextCharacters();
+    void fitLineNumberMargin();
+    void showLineNumbers(bool on);
+
+    // The language views' hooks; the generic view does nothing in them (or the default said).
+    virtual void appendContextMenuItems(wxMenu&) {}
+    virtual void appendMarginContextMenuItems(wxMenu&) {}
+    virtual BracketScanner::StyleFilter bracketStyleFilter() const { return {}; }
+    virtual void cancelCallTip();
+    virtual void commentSelection() {}
+    virtual void uncommentSelection() {}
+    virtual void setupStyles();
+    virtual void setupKeywords() {}
+    virtual void onIdle();
+    virtual void paragraphUp();
+    virtual void paragraphDown();
+
+    // Notifications of the control (forwarded by the window).
+    virtual void onCharAdded(wxStyledTextEvent& event);
+    virtual void onSavePointReached(wxStyledTextEvent& event);
+    virtual void onSavePointLeft(wxStyledTextEvent& event);
+    virtual void onDoubleClick(wxStyledTextEvent& event);
+    virtual void onUpdateUI(wxStyledTextEvent& event);
+    virtual void onModified(wxStyledTextEvent& event);
+    virtual void onMarginClick(wxStyledTextEvent& event);
+    virtual void onNeedShown(wxStyledTextEvent& event);
+    virtual void onDwellStart(wxStyledTextEvent& event);
+    virtual void onDwellEnd(wxStyledTextEvent& event);
+    virtual void onSetFocus();
+    virtual void onKillFocus();
+    virtual void onMousePress(wxMouseEvent& event);
+
+    // Bookmarks of the workspace shown in this view (marker 1 on line - 1).
+    void addBookmarkMarker(Bookmark& bookmark);
+    void removeBookmarkMarker(int line);
+    bool isBookmarkLine(int line) const;
+
+    // The lexer and document type the language sets in its constructor.
+    int lexerId() const { return lexerId_; }
+    int documentType() const { return documentType_; }
+
+protected:
+    // The window made for the frame; language views may make their own subclass.
+    virtual GenericEditorWindow* createWindow(wxWindow* parent);
+    void setLexerId(int lexer) { lexerId_ = lexer; }
+    void setDocumentType(int type) { documentType_ = type; }
+
+    int lexerId_ = 0;
+    int documentType_ = 0;
+    bool initialised_ = false;
+    bool tipShown_ = false;
+    bool dwellEnded_ = true;
+    bool showLineNumbers_ = false;
+    bool markOccurrences_ = true;
+    bool autoIndent_ = true;
+    int lastChangePos_ = -1;
+    int lastCaretPos_ = -1;
+    int currentLine_ = 0;
+    std::uint64_t lastModifyMs_ = 0;
+
+    struct ShownBookmark {
+        Bookmark* bookmark = nullptr;
+        int handle = -1;
+    };
+    std::vector<ShownBookmark> bookmarks_;
+
+private:
+    wxAuiMDIParentFrame* parentFrame() const;
+
+    GenericEditorWindow* window_ = nullptr;
+
+    wxDECLARE_DYNAMIC_CLASS(GenericEditorView);
+};
+
+} // namespace talvor

@@ -1,0 +1,58 @@
+#include "editors/wx/GenericEditorWindow.h"
+
+#include "editing/wx/EditorControl.h"
+#include "editors/wx/GenericEditorView.h"
+
+namespace talvor {
+
+GenericEditorWindow::GenericEditorWindow(wxWindow* parent, GenericEditorView& view)
+    : EditorViewBase(parent), view_(view) {
+    control().Bind(wxEVT_SET_FOCUS, &GenericEditorWindow::onFocus, this);
+    control().Bind(wxEVT_KILL_FOCUS, &GenericEditorWindow::onFocusLost, this);
+}
+
+void GenericEditorWindow::onCharAdded(wxStyledTextEvent& event) {
+    view_.onCharAdded(event);
+}
+void GenericEditorWindow::onSavePointReached(wxStyledTextEvent& event) {
+    view_.onSavePointReached(event);
+}
+void GenericEditorWindow::onSavePointLeft(wxStyledTextEvent& event) {
+    view_.onSavePointLeft(event);
+}
+void GenericEditorWindow::onDoubleClick(wxStyledTextEvent& event) {
+    view_.onDoubleClick(event);
+}
+void GenericEditorWindow::onUpdateUI(wxStyledTextEvent& event) {
+    view_.onUpdateUI(event);
+}
+void GenericEditorWindow::onModified(wxStyledTextEvent& event) {
+    view_.onModified(event);
+}
+void GenericEditorWindow::onMarginClick(wxStyledTextEvent& event) {
+    view_.onMarginClick(event);
+}
+void GenericEditorWindow::onNeedShown(wxStyledTextEvent& event) {
+    view_.onNeedShown(event);
+}
+void GenericEditorWindow::onDwellStart(wxStyledTextEvent& event) {
+    view_.onDwellStart(event);
+}
+void GenericEditorWindow::onDwellEnd(wxStyledTextEvent& event) {
+    view_.onDwellEnd(event);
+}
+void GenericEditorWindow::onMousePress(wxMouseEvent& event) {
+    view_.onMousePress(event);
+}
+
+void GenericEditorWindow::onFocus(wxFocusEvent& event) {
+    event.Skip();
+    view_.onSetFocus();
+}
+
+void GenericEditorWindow::onFocusLost(wxFocusEvent& event) {
+    event.Skip();
+    view_.onKillFocus();
+}
+
+} // namespace talvor

@@ -1,0 +1,288 @@
+#include "editors/EditorDocument.h"
+#include "editing/MemoryTextModel.h"
+#include "resources/StringTable.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TemporaryFolder.h"
+
+#include "core/ResourceStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace talvor;
+using testsupport::ScriptedPrompter;
+using testsupport::TemporaryFolder;
+
+namespace {
+
+const std::string kReload = loadResourceString(resources::IDS_RELOAD_CHANGED_FILE);
+
+std::string saveQuestion(const std::string& title) {
+    return formatResourceString(resources::IDS_SAVE_FILE_QUESTION, {title});
+}
+
+// Sets a file's modification time to the second given (nanoseconds 0).
+void setModifiedSecond(const std::string& path, time_t second) {
+    timespec times[2] = {{second, 0}, {second, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+struct Fixture {
+    TemporaryFolder folder;
+    MemoryTextModel text;
+    ScriptedPrompter prompter;
+    EditorDocument document{text, prompter};
+
+    void type(int position, std::string_view bytes) {
+        text.insertText(position, bytes);
+        document.textChanged();
+    }
+};
+
+} // namespace
+
+// Bytes the editor must hand back exactly as they were read.
+TEST(EditorDocumentTest, UnchangedTextSavesByteIdentical) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"nul", std::string("a\0b\nc", 5)},
+        {"invalid utf-8", "caf\xE9 \xC3\x28 \xFF\n"},
+        {"cr only", "one\rtwo\rthree"},
+        {"bom", "\xEF\xBB\xBF"
+                "class A {}\r\n"},
+        {"no final line end", "last line"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const std::string path = f.folder.write("in.txt", c.bytes);
+        ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+        EXPECT_EQ(std::string(f.text.characters()), c.bytes);
+        EXPECT_FALSE(f.document.isModified());
+        const std::string out = f.folder / "out.txt";
+        ASSERT_TRUE(f.document.saveTo(out));
+        EXPECT_EQ(testsupport::readFileBytes(out), c.bytes);
+        EXPECT_EQ(f.document.path(), out);
+        EXPECT_EQ(f.document.title(), "out.txt");
+    }
+}
+
+TEST(EditorDocumentTest, OpenReportsMissingAndUnreadable) {
+    Fixture f;
+    EXPECT_EQ(f.document.open(f.folder / "missing.txt"), EditorDocument::OpenResult::Missing);
+    std::string error;
+    std::filesystem::create_directory(f.folder / "dir");
+    EXPECT_EQ(f.document.open(f.folder / "dir", &error), EditorDocument::OpenResult::Failed);
+    EXPECT_NE(error.find("dir"), std::string::npos) << error;
+    EXPECT_TRUE(f.document.path().empty());
+}
+
+TEST(EditorDocumentTest, MemoryDocumentAsksForAPathAndSkipsChecksAndBackups) {
+    Fixture f;
+    f.document.openFromMemory("class A {}\n", "/jdk/src.zip!/java/lang/A.java");
+    EXPECT_TRUE(f.document.isInMemory());
+    EXPECT_TRUE(f.document.path().empty());
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::None);
+    f.type(0, "x");
+    EXPECT_FALSE(f.document.writeBackup(f.folder / "backup/A.java"));
+    EXPECT_FALSE(std::filesystem::exists(f.folder / "backup/A.java"));
+
+    f.prompter.expectSavePath(std::nullopt);
+    EXPECT_FALSE(f.document.save(false));
+    EXPECT_TRUE(f.document.isModified());
+
+    const std::string target = f.folder / "A.java";
+    f.prompter.expectSavePath(target);
+    ASSERT_TRUE(f.document.save(false));
+    EXPECT_EQ(testsupport::readFileBytes(target), "xclass A {}\n");
+    EXPECT_FALSE(f.document.isInMemory());
+    EXPECT_FALSE(f.document.isModified());
+}
+
+// A write that fails leaves the old file, the buffer and its modified mark, and says why.
+TEST(EditorDocumentTest, FailedSaveKeepsOldFileAndModifiedBuffer) {
+    const std::string old(64 * 1024, 'o');
+    for (const bool sizeLimit : {true, false}) {
+        SCOPED_TRACE(sizeLimit ? "file size limit" : "target is a folder");
+        Fixture f;
+        const std::string path = f.folder.write("big.txt", old);
+        ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+        f.type(0, std::string(200 * 1024, 'n'));
+        if (!sizeLimit) {
+            std::filesystem::remove(path);
+            std::filesystem::create_directory(path);
+        }
+        f.prompter.expectMessage("");
+        bool saved = true;
+        {
+            std::optional<testsupport::FileSizeLimit> limit;
+            if (sizeLimit)
+                limit.emplace(128 * 1024);
+            saved = f.document.save(false);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_NE(f.prompter.lastMessage().find(path), std::string::npos) << f.prompter.lastMessage();
+        EXPECT_TRUE(f.document.isModified());
+        EXPECT_EQ(f.text.length(), int(200 * 1024 + old.size()));
+        if (sizeLimit)
+            EXPECT_EQ(testsupport::readFileBytes(path), old);
+        else
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+        // Nothing but the file (or folder) is left in the folder: no temporary file.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.folder.path()), {}), 1);
+
+        // Closing asks, the save fails again, and the document stays open.
+        f.prompter.expectQuestion(saveQuestion("big.txt"), PromptAnswer::Yes).expectMessage("");
+        {
+            std::optional<testsupport::FileSizeLimit> limit;
+            if (sizeLimit)
+                limit.emplace(128 * 1024);
+            EXPECT_FALSE(f.document.queryClose());
+        }
+        EXPECT_TRUE(f.document.isModified());
+    }
+}
+
+TEST(EditorDocumentTest, CloseAsksOnlyForAModifiedDocument) {
+    const struct {
+        PromptAnswer answer;
+        bool closes;
+        int state;
+        const char* file;
+    } cases[] = {
+        {PromptAnswer::Cancel, false, EditorDocument::kModified, "old"},
+        {PromptAnswer::No, true, EditorDocument::kDiscarded, "old"},
+        {PromptAnswer::Yes, true, EditorDocument::kUnmodified, "new old"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        const std::string path = f.folder.write("a.txt", "old");
+        ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+        EXPECT_TRUE(f.document.queryClose()); // unmodified: no question
+        f.type(0, "new ");
+        f.prompter.expectQuestion(saveQuestion("a.txt"), c.answer);
+        EXPECT_EQ(f.document.queryClose(), c.closes);
+        EXPECT_EQ(f.document.modifiedState(), c.state);
+        EXPECT_EQ(testsupport::readFileBytes(path), c.file);
+        // A document the user chose not to save is not asked about again.
+        if (c.state == EditorDocument::kDiscarded) {
+            EXPECT_TRUE(f.document.queryClose());
+        }
+    }
+}
+
+// Any difference of the stamp counts as an outside change; the program's own write does not.
+TEST(EditorDocumentTest, ChangedOutsideByStamp) {
+    Fixture f;
+    const std::string path = f.folder.write("a.txt", "one");
+    setModifiedSecond(path, 1700000000);
+    ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::None);
+
+    // Same second, only the size differs.
+    f.folder.write("a.txt", "one two");
+    setModifiedSecond(path, 1700000000);
+    f.prompter.expectQuestion(kReload, PromptAnswer::Yes);
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Reloaded);
+    EXPECT_EQ(std::string(f.text.characters()), "one two");
+
+    // A new file of the same size and time put in its place (another inode).
+    const std::string other = f.folder.write("b.txt", "ONE TWO");
+    setModifiedSecond(other, 1700000000);
+    std::filesystem::rename(other, path);
+    f.prompter.expectQuestion(kReload, PromptAnswer::No);
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Declined);
+    EXPECT_EQ(std::string(f.text.characters()), "one two");
+    // Declined: the same state asks nothing again, a further change asks again.
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Declined);
+    f.folder.write("a.txt", "third");
+    f.prompter.expectQuestion(kReload, PromptAnswer::No);
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Declined);
+
+    // Our own save records the new state: no question.
+    f.type(0, "mine ");
+    ASSERT_TRUE(f.document.save(false));
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::None);
+    EXPECT_FALSE(f.document.reloadDeclined());
+}
+
+TEST(EditorDocumentTest, SilentReloadOnlyForAnUnmodifiedDocument) {
+    Fixture f;
+    const std::string path = f.folder.write("a.txt", "one");
+    ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+    f.folder.write("a.txt", "outside");
+    EXPECT_EQ(f.document.checkFileChangedOutside(true), EditorDocument::OutsideChange::Reloaded);
+    EXPECT_EQ(std::string(f.text.characters()), "outside");
+    EXPECT_FALSE(f.document.isModified());
+
+    f.type(0, "typed ");
+    f.folder.write("a.txt", "outside again");
+    f.prompter.expectQuestion(kReload, PromptAnswer::No);
+    EXPECT_EQ(f.document.checkFileChangedOutside(true), EditorDocument::OutsideChange::Declined);
+    EXPECT_EQ(std::string(f.text.characters()), "typed outside");
+    EXPECT_TRUE(f.document.isModified());
+
+    // A file gone from disk is not a change to reload.
+    std::filesystem::remove(path);
+    EXPECT_EQ(f.document.checkFileChangedOutside(true), EditorDocument::OutsideChange::Missing);
+}
+
+TEST(EditorDocumentTest, BackupOncePerChangeLeavesSavePointAndPath) {
+    Fixture f;
+    const std::string path = f.folder.write("src/a/A.java", "class A {}");
+    ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+    const std::string backup = f.folder / "backup/a/A.java";
+    EXPECT_FALSE(f.document.writeBackup(backup)); // nothing changed yet
+    f.type(0, "public ");
+    ASSERT_TRUE(f.document.writeBackup(backup));
+    EXPECT_EQ(testsupport::readFileBytes(backup), "public class A {}");
+    EXPECT_FALSE(f.document.writeBackup(backup));
+    EXPECT_TRUE(f.document.isModified());
+    EXPECT_EQ(f.document.path(), path);
+    EXPECT_EQ(testsupport::readFileBytes(path), "class A {}");
+    // The file itself did not change: no outside change either.
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::None);
+    f.type(0, "final ");
+    EXPECT_TRUE(f.document.writeBackup(backup));
+    EXPECT_EQ(testsupport::readFileBytes(backup), "final public class A {}");
+}
+
+TEST(EditorDocumentTest, SaveAsFollowsThePathAndTitle) {
+    struct Observer : EditorDocumentObserver {
+        std::vector<std::string> titles;
+        int savePoints = 0;
+        void savePointSet() override { ++savePoints; }
+        void titleChanged(const std::string& title, bool modified) override {
+            titles.push_back(title + (modified ? "*" : ""));
+        }
+    } observer;
+    Fixture f;
+    f.document.setObserver(&observer);
+    const std::string path = f.folder.write("a.txt", "text");
+    ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+    f.type(4, "!");
+    f.type(5, "!");
+    const std::string target = f.folder / "sub/b.txt";
+    std::filesystem::create_directory(f.folder / "sub");
+    f.prompter.expectSavePath(target);
+    ASSERT_TRUE(f.document.save(true));
+    EXPECT_EQ(testsupport::readFileBytes(target), "text!!");
+    EXPECT_EQ(testsupport::readFileBytes(path), "text");
+    EXPECT_EQ(f.document.title(), "b.txt");
+    EXPECT_EQ(observer.titles, (std::vector<std::string>{"a.txt", "a.txt*", "b.txt"}));
+    EXPECT_EQ(observer.savePoints, 2);
+    // After a folder was renamed outside, saves go to the new path.
+    std::filesystem::rename(f.folder / "sub", f.folder / "moved");
+    f.document.setPath(f.folder / "moved/b.txt");
+    f.type(0, ">");
+    ASSERT_TRUE(f.document.save(false));
+    EXPECT_EQ(testsupport::readFileBytes(f.folder / "moved/b.txt"), ">text!!");
+    EXPECT_FALSE(std::filesystem::exists(f.folder / "sub"));
+}

@@ -1,0 +1,106 @@
+#include "ui/wx/CommandArt.h"
+
+#include <wx/artprov.h>
+
+#include <string_view>
+
+namespace talvor {
+
+namespace {
+
+// Drawn on a 16 by 16 grid; nanosvg draws no text, so every picture is shapes only.
+std::string_view drawingOf(unsigned id) {
+    switch (id) {
+    case 32850: // Build: a box receiving an arrow
+        return R"(<path d="M8 1v7M5 5l3 3 3-3" stroke="#1f5fbf" stroke-width="2" fill="none"/>)"
+               R"(<rect x="2" y="10" width="12" height="5" fill="#7a5230"/>)";
+    case 33198: // Rebuild: a circling arrow over the box
+        return R"(<path d="M12 5a5 5 0 1 0 1 4" stroke="#1f5fbf" stroke-width="2" fill="none"/>)"
+               R"(<path d="M10 2h4v4z" fill="#1f5fbf"/><rect x="2" y="13" width="12" height="2" fill="#7a5230"/>)";
+    case 33291: // Cancel Build
+    case 33367: // Stop Ant
+        return R"(<rect x="2" y="2" width="12" height="12" rx="2" fill="#c62828"/>)"
+               R"(<path d="M5 5l6 6M11 5l-6 6" stroke="#ffffff" stroke-width="2"/>)";
+    case 33371: // Execute Ant Script: an ant's three body parts
+        return R"(<circle cx="3.5" cy="8" r="2.5" fill="#6d3b16"/><circle cx="8" cy="8" r="2" fill="#6d3b16"/>)"
+               R"(<ellipse cx="12.5" cy="8" rx="3" ry="3.5" fill="#6d3b16"/>)"
+               R"(<path d="M8 6l-2-4M8 10l-2 4M8 6l2-4M8 10l2 4" stroke="#6d3b16"/>)";
+    case 33028: // Run
+        return R"(<path d="M4 2l10 6-10 6z" fill="#2e7d32"/>)";
+    case 32789: // Comment: two slashes
+        return R"(<path d="M6 2L2 14M11 2L7 14" stroke="#2e7d32" stroke-width="2"/>)";
+    case 33286: // Uncomment: the slashes struck out
+        return R"(<path d="M6 2L2 14M11 2L7 14" stroke="#2e7d32" stroke-width="2"/>)"
+               R"(<path d="M1 8h14" stroke="#c62828" stroke-width="2"/>)";
+    case 33295: // Collapse all comments
+        return R"(<rect x="2.5" y="2.5" width="11" height="11" fill="#ffffff" stroke="#2e7d32"/>)"
+               R"(<path d="M5 8h6" stroke="#2e7d32" stroke-width="2"/>)";
+    case 33254: // Expand all comments
+        return R"(<rect x="2.5" y="2.5" width="11" height="11" fill="#ffffff" stroke="#2e7d32"/>)"
+               R"(<path d="M5 8h6M8 5v6" stroke="#2e7d32" stroke-width="2"/>)";
+    case 33229: // Decrease indent
+        return R"(<path d="M7 3h8M7 7h8M7 11h8M1 15h14" stroke="#424242"/><path d="M5 4v6l-4-3z" fill="#1f5fbf"/>)";
+    case 33230: // Increase indent
+        return R"(<path d="M7 3h8M7 7h8M7 11h8M1 15h14" stroke="#424242"/><path d="M1 4v6l4-3z" fill="#1f5fbf"/>)";
+    case 32996: // Toggle Bookmark: a flag
+        return R"(<path d="M3 1v14" stroke="#424242" stroke-width="2"/><path d="M4 2h10l-3 3 3 3H4z" fill="#1f5fbf"/>)";
+    case 33236: // Search Next
+        return R"(<circle cx="6" cy="6" r="4" fill="none" stroke="#424242" stroke-width="2"/>)"
+               R"(<path d="M10 9v6M7 12l3 3 3-3" stroke="#1f5fbf" stroke-width="2" fill="none"/>)";
+    case 33237: // Search Previous
+        return R"(<circle cx="6" cy="6" r="4" fill="none" stroke="#424242" stroke-width="2"/>)"
+               R"(<path d="M10 15V9M7 12l3-3 3 3" stroke="#1f5fbf" stroke-width="2" fill="none"/>)";
+    case 32931: // Save All: two disks
+        return R"(<rect x="1" y="1" width="10" height="10" fill="#1f5fbf"/><rect x="5" y="5" width="10" height="10" fill="#1f5fbf" stroke="#ffffff"/>)"
+               R"(<rect x="8" y="6" width="4" height="3" fill="#ffffff"/>)";
+    default: // any other command: a plain tile, so a button never goes without a picture
+        return R"(<rect x="2" y="2" width="12" height="12" rx="2" fill="#757575"/>)";
+    }
+}
+
+wxArtID themeArtOf(unsigned id) {
+    switch (id) {
+    case 33247:
+        return wxART_NEW;
+    case 33299:
+        return wxART_FILE_OPEN;
+    case 32973:
+        return wxART_FILE_SAVE;
+    case 33041:
+        return wxART_CUT;
+    case 33042:
+        return wxART_COPY;
+    case 33043:
+        return wxART_PASTE;
+    case 32991:
+        return wxART_FIND;
+    case 57643:
+        return wxART_UNDO;
+    case 57644:
+        return wxART_REDO;
+    case 33297:
+        return wxART_GO_BACK;
+    case 33298:
+        return wxART_GO_FORWARD;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+wxBitmapBundle commandArt(unsigned id, const wxSize& size) {
+    wxArtID art = themeArtOf(id);
+    if (!art.empty()) {
+        wxBitmapBundle bundle = wxArtProvider::GetBitmapBundle(art, wxART_TOOLBAR, size);
+        if (bundle.IsOk())
+            return bundle;
+    }
+    std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)";
+    svg += drawingOf(id);
+    svg += "</svg>";
+    return wxBitmapBundle::FromSVG(svg.c_str(), size);
+}
+
+} // namespace talvor
