@@ -4,10 +4,17 @@
 #include "editing/FoldData.h"
 #include "editing/FoldKind.h"
 #include "editing/TextModel.h"
+#include "project/settings/CGlobalSetting.h"
 
 #include <algorithm>
 
 namespace talvor {
+
+int FoldByKind::foldOnOpenMask(const CGlobalSetting& settings) {
+    return (settings.foldImports ? kImports : 0) | (settings.foldComments ? kComments : 0) |
+           (settings.foldJavadocs ? kDocComments : 0) | (settings.foldInnerClasses ? kInnerClasses : 0) |
+           (settings.foldMethods ? kMethods : 0);
+}
 
 bool FoldByKind::matches(int kind, int level, int mask) {
     switch (kind) {

@@ -8,6 +8,8 @@ class TextModel;
 
 namespace talvor {
 
+class CGlobalSetting;
+
 // Collapsing and expanding the blocks of chosen fold kinds ("Collapse All JavaDoc", fold on open).
 // Mask bits: 0x1 imports (131), 0x2 plain blocks (39), 0x4 block comments (129), 0x8 documentation
 // comments (130), 0x10 inner classes (132) nested in another class, 0x20 methods (133).
@@ -20,6 +22,9 @@ public:
     static constexpr int kInnerClasses = 0x10;
     static constexpr int kMethods = 0x20;
 
+    // The fold-on-open mask the settings ask for: imports, comments, documentation comments, inner
+    // classes and methods.
+    static int foldOnOpenMask(const CGlobalSetting& settings);
     // Whether a header of `kind` at fold level word `level` is chosen by `mask`.
     static bool matches(int kind, int level, int mask);
     // The header lines to toggle, top down, so that every chosen block is collapsed (or expanded).
