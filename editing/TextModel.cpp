@@ -34,6 +34,27 @@ int TextModel::column(int position) const {
     return col;
 }
 
+int TextModel::findColumn(int line, int wanted) const {
+    if (line < 0 || line >= lineCount())
+        return line < 0 ? 0 : length();
+    const int tab = std::max(1, tabWidth());
+    const int end = lineEnd(line);
+    int col = 0;
+    int p = lineStart(line);
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(charAt(p));
+        const int next = c == '\t' ? (col / tab + 1) * tab : col + 1;
+        if (next > wanted)
+            break;
+        col = next;
+        ++p;
+        // Past the character's continuation bytes.
+        while (p < end && (static_cast<unsigned char>(charAt(p)) & 0xC0) == 0x80)
+            ++p;
+    }
+    return p;
+}
+
 void TextModel::addListener(TextModelListener* listener) {
     if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
         listeners_.push_back(listener);

@@ -45,6 +45,9 @@ public:
     virtual int lineEnd(int line) const = 0;
     // The column of `position`: characters from the line start, a tab advancing to the next tab stop.
     int column(int position) const;
+    // The position of a column of a line as column() counts it; a column past the line's end gives
+    // the line's end, one inside a tab or a character the position of that tab or character.
+    int findColumn(int line, int column) const;
     virtual int tabWidth() const = 0;
     virtual void setTabWidth(int width) = 0;
 

@@ -1,12 +1,9 @@
 #include "langservices/CodeAssistProbe.h"
 
+#include "langservices/ClassesReadFirst.h"
 #include "langservices/ExpressionValue.h"
-#include "platform/SingleLock.h"
-#include "symbols/ClassDef.h"
-#include "symbols/DeferredClassReads.h"
 #include "symbols/LSymbol.h"
 #include "symbols/SourceFileInfo.h"
-#include "symbols/SymbolsLockState.h"
 
 #include <optional>
 #include <utility>
@@ -25,8 +22,6 @@ bool isContinuationByte(char c) {
 
 // A bracketed part may span lines but not a whole file's worth of them.
 constexpr int kMaxBackSteps = 100000;
-// Each round reads the classes the previous one met (a supertype's supertypes come a round later).
-constexpr int kReadRounds = 12;
 
 } // namespace
 
@@ -146,22 +141,9 @@ NodeRef CodeAssistProbe::expressionBefore(Place dot, int& indexSteps, bool& asCa
 
 template <typename Evaluation>
 bool CodeAssistProbe::withClassesReadFirst(Evaluation&& evaluate) {
-    for (int round = 0;; ++round) {
-        std::optional<DeferredClassReads> deferral;
-        if (round < kReadRounds)
-            deferral.emplace();
-        bool done = false;
-        {
-            platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-            if (!writing.isLocked())
-                return false;
-            const ClassDef::SupertypeSession supertypes;
-            done = evaluate();
-        }
-        if (!deferral || deferral->empty())
-            return done;
-        deferral->readDeferred();
-    }
+    const std::optional<bool> done = ClassesReadFirst::run(
+        [](platform::SingleLock& writing) { return writing.lock(); }, std::forward<Evaluation>(evaluate));
+    return done.value_or(false);
 }
 
 bool CodeAssistProbe::memberList(int line, int column, std::vector<SymbolResultSet::Item>& items) {

@@ -1,0 +1,293 @@
+#include "editors/assist/CodeAssistContext.h"
+
+#include "editors/assist/ExpressionEndScan.h"
+#include "editors/assist/MemberCompletion.h"
+#include "editors/assist/SymbolTip.h"
+#include "langservices/ClassesReadFirst.h"
+#include "parsers/java/JavaTokenTypes.hpp"
+#include "platform/PumpHook.h"
+#include "platform/SingleLock.h"
+#include "sourcemodel/HtmlSource.h"
+#include "symbols/MemberCollection.h"
+#include "symbols/SymbolKinds.h"
+#include "symbols/SymbolResultSet.h"
+#include "symbols/SymbolsLockState.h"
+
+#include <utility>
+
+namespace talvor {
+
+namespace {
+
+const char* const kCannotEvaluate = "Cannot evaluate expression";
+
+// The label of a labelled statement at or around the node, or null when there is none.
+const ModelNode* labelStatement(const ModelNode* node) {
+    if (node == nullptr)
+        return nullptr;
+    if (node->getType() == JavaTokenTypes::LABELED_STAT)
+        return node;
+    const ModelNode* parent = node->getParent();
+    if (parent != nullptr && parent->getType() == JavaTokenTypes::LABELED_STAT &&
+        parent->getFirstChild().get() == node)
+        return parent;
+    return nullptr;
+}
+
+std::string labelText(const ModelNode& label) {
+    const NodeRef name = label.getFirstChild();
+    return "label " + (name ? name->getText() : label.getText());
+}
+
+} // namespace
+
+// The results of one evaluation round, stored only when the request ends without a stop.
+struct CodeAssistContext::Pending {
+    bool storeList = false;
+    std::string listText;
+    std::vector<std::unique_ptr<CodeCompletionSuggestion>> suggestions;
+    bool storeTip = false;
+    std::string tipText;
+    int tipCount = -1; // -1: leave the context's count as it is
+    SymbolRef definition;
+};
+
+CodeAssistContext::CodeAssistContext(AssistDocument& document, RequestStates* states,
+                                     const ThreadStopSync* stopSync)
+    : document_(document), states_(states), stopSync_(stopSync) {}
+
+CodeAssistContext::~CodeAssistContext() {
+    clearSuggestions();
+}
+
+bool CodeAssistContext::stopRequested() const {
+    return stopSync_ != nullptr && stopSync_->stopRequested();
+}
+
+bool CodeAssistContext::lockWriteMutex(platform::SingleLock& writing, bool onUiThread) const {
+    for (;;) {
+        if (stopRequested() || SymbolsLockState::global().isAborted())
+            return false;
+        if (writing.lock(kLockSliceMs))
+            return true;
+        if (onUiThread)
+            platform::pumpPendingEvents();
+    }
+}
+
+bool CodeAssistContext::isModelCurrent(std::uint64_t viewTick) const {
+    return document_.parseStamp() >= viewTick;
+}
+
+void CodeAssistContext::requestHover(int line, int column) {
+    if (states_ == nullptr) {
+        hoverLine = line;
+        hoverColumn = column;
+        return;
+    }
+    int idle = 0;
+    if (states_->hoverState.compare_exchange_strong(idle, 1)) {
+        hoverLine = line;
+        hoverColumn = column;
+    }
+}
+
+void CodeAssistContext::runHoverNow(bool onUiThread, const TextModel& text, std::uint64_t tick) {
+    run(kTip, onUiThread, text, tick, hoverLine, hoverColumn, 0, false, false, false, 0);
+}
+
+void CodeAssistContext::clearSuggestions() {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    suggestions_.clear();
+}
+
+void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, std::uint64_t tick, int line,
+                            int column, int callTipMode, bool scopeOnlyRequest, bool afterDotRequest,
+                            bool endsWithCall, int stepCount) {
+    AssistDocument::FileRef model = document_.sourceModel();
+    if (!model)
+        return;
+    if (document_.parseStamp() < tick) {
+        if (stopRequested())
+            return;
+        document_.reparse(text, tick, onUiThread, stopSync_);
+        model = document_.sourceModel();
+        if (!model)
+            return;
+    }
+    {
+        const std::lock_guard<std::recursive_mutex> guard(mutex_);
+        if (kind == kTip)
+            tipText_.clear();
+        if (kind == kMemberList) {
+            completionText_.clear();
+            clearSuggestions();
+        }
+    }
+    if ((kind != kMemberList && kind != kTip && kind != kDefinition) || stopRequested())
+        return;
+    // A page has no Java model of its own yet: nothing to evaluate there.
+    if (dynamic_cast<HtmlSource*>(model.get()) != nullptr)
+        return;
+    if (line < 0 || line >= text.lineCount() || column < 0)
+        return;
+    const int requestLine = line;
+    const int position = text.findColumn(line, column);
+    const ExpressionEndScan::Result end =
+        ExpressionEndScan::findExpressionEnd(text, position, !scopeOnlyRequest && afterDotRequest);
+    endsWithCall = end.endsWithCall;
+    stepCount = end.stepCount;
+    if (end.position >= 0) {
+        line = text.lineFromPosition(end.position);
+        column = text.column(end.position);
+    }
+    if (stopRequested())
+        return;
+    Pending pending;
+    const std::optional<bool> evaluated = ClassesReadFirst::run(
+        [this, onUiThread](platform::SingleLock& writing) { return lockWriteMutex(writing, onUiThread); },
+        [&] {
+            pending = Pending();
+            return evaluate(kind, *model, line, column, callTipMode, scopeOnlyRequest, afterDotRequest,
+                            endsWithCall, stepCount, pending);
+        });
+    if (!evaluated || stopRequested())
+        return;
+    if (kind == kDefinition) {
+        if (definitionPort_ != nullptr) {
+            definitionPort_->recordNavigationPoint(requestLine);
+            definitionPort_->gotoSymbolDefinition(pending.definition);
+        }
+        return;
+    }
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    if (pending.storeList) {
+        completionText_ = std::move(pending.listText);
+        typeSeparator_ = '?';
+        for (auto& suggestion : pending.suggestions)
+            suggestions_.push_back(std::move(suggestion));
+    }
+    if (pending.storeTip) {
+        tipText_ = std::move(pending.tipText);
+        if (pending.tipCount >= 0)
+            tipCount_ = pending.tipCount;
+    }
+}
+
+bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int column, int callTipMode,
+                                 bool scopeOnlyRequest, bool afterDotRequest, bool endsWithCall,
+                                 int stepCount, Pending& pending) {
+    // The model counts lines and columns from 1.
+    const int modelLine = line + 1;
+    const int modelColumn = column + 1;
+    NodeRef node;
+    if (!(kind == kMemberList && scopeOnlyRequest))
+        node = model.findNodeAt(modelLine, modelColumn, true);
+    if (stopRequested())
+        return false;
+    SymbolResultSet results;
+    MemberCompletion::Evaluation evaluation;
+    if (kind == kMemberList) {
+        if (node) {
+            if (!MemberCompletion::evaluateAtNode(node, stepCount, true, endsWithCall, results, evaluation))
+                return false;
+        } else if (!afterDotRequest) {
+            CodeUnit* unit = model.findInnermostCodeUnitAt(modelLine, modelColumn, true);
+            if (unit != nullptr) {
+                collectVisibleMembers(unit, results, modelLine, modelColumn, symbolkind::kAny,
+                                      unit->isStaticScope() ? lookupflag::kStaticOnly : 0, true);
+            }
+            SymbolsTable visible;
+            model.collectVisibleClasses(visible);
+            for (const SymbolsTable::SymbolRef& cls : visible.symbols())
+                results.insert(cls, 0);
+        } else {
+            return false;
+        }
+        if (stopRequested())
+            return false;
+        std::vector<SymbolResultSet::Item> items;
+        results.toSortedArray(items);
+        MemberCompletion::buildCompletionList(items, evaluation.prefixLength, pending.listText,
+                                              pending.suggestions,
+                                              MemberCompletion::isInStaticImport(node.get()));
+        pending.storeList = true;
+        return true;
+    }
+    const ModelNode* label = labelStatement(node.get());
+    if (node && label == nullptr) {
+        evaluation.callTip = callTipMode != 0;
+        MemberCompletion::evaluateAtNode(node, stepCount, false, endsWithCall, results, evaluation);
+    }
+    if (kind == kDefinition) {
+        pending.definition = evaluation.symbol;
+        return true;
+    }
+    std::vector<SymbolResultSet::Item> candidates;
+    results.toSortedArray(candidates);
+    if (evaluation.symbol || !candidates.empty()) {
+        pending.tipText = SymbolTip::buildTipText(evaluation.symbol.get(), candidates, callTipMode != 0);
+        pending.tipCount = static_cast<int>(candidates.size());
+        pending.storeTip = true;
+    } else if (label != nullptr) {
+        pending.tipText = labelText(*label);
+        pending.storeTip = true;
+    } else if (node && !evaluation.isPackage) {
+        pending.tipText = kCannotEvaluate;
+        pending.storeTip = true;
+    }
+    return true;
+}
+
+void CodeAssistContext::splitCallTipPages() {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    callTipPages_ = SymbolTip::splitCallTipPages(tipText_, tipCount_);
+    callTipPage_ = tipCount_ > 0 ? 1 : 0;
+}
+
+std::string CodeAssistContext::getCompletionText() const {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    return completionText_;
+}
+
+std::string CodeAssistContext::getTipText() const {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    return tipText_;
+}
+
+std::vector<CodeCompletionSuggestion> CodeAssistContext::getSuggestions() const {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    std::vector<CodeCompletionSuggestion> copies;
+    copies.reserve(suggestions_.size());
+    for (const auto& suggestion : suggestions_)
+        copies.push_back(*suggestion);
+    return copies;
+}
+
+std::vector<std::string> CodeAssistContext::getCallTipPages() const {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    return callTipPages_;
+}
+
+int CodeAssistContext::getCallTipPage() const {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    return callTipPage_;
+}
+
+void CodeAssistContext::setCallTipPage(int page) {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    if (page >= 1 && page <= static_cast<int>(callTipPages_.size()))
+        callTipPage_ = page;
+}
+
+int CodeAssistContext::getTipCount() const {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    return tipCount_;
+}
+
+char CodeAssistContext::getTypeSeparator() const {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    return typeSeparator_;
+}
+
+} // namespace talvor

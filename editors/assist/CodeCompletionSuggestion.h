@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace talvor {
+
+// One member-list entry: entry i of a context's list text belongs to suggestion i.
+struct CodeCompletionSuggestion {
+    std::string text;       // stays empty
+    std::string insertText; // what choosing the entry inserts (UTF-8)
+    int caretOffset = 0;
+};
+
+} // namespace talvor

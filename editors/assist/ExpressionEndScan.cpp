@@ -1,0 +1,142 @@
+#include "editors/assist/ExpressionEndScan.h"
+
+#include "editing/BracketScanner.h"
+#include "editing/JavaStyler.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace talvor {
+
+namespace {
+
+// Words that take a parenthesised part without being called.
+constexpr std::array<std::string_view, 9> kStatementWords = {
+    "if", "while", "for", "switch", "catch", "return", "throw", "synchronized", "assert"};
+
+// A chain may span lines, but the scan never walks the whole file.
+constexpr int kMaxSteps = 64;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool inCommentOrString(const TextModel& text, int position) {
+    if (position >= text.endStyled())
+        return false;
+    switch (text.styleAt(position) & 31) {
+    case JavaStyle::kComment:
+    case JavaStyle::kLineComment:
+    case JavaStyle::kDocComment:
+    case JavaStyle::kDocLineComment:
+    case JavaStyle::kString:
+    case JavaStyle::kCharacter:
+    case JavaStyle::kStringEol:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The last position before `position` that holds neither a blank nor a comment; -1 when none.
+int backOverBlanks(const TextModel& text, int position) {
+    int p = position - 1;
+    while (p >= 0 && (isBlank(text.charAt(p)) || (inCommentOrString(text, p) && text.charAt(p) != '"')))
+        --p;
+    return p;
+}
+
+} // namespace
+
+bool ExpressionEndScan::isIdentifierChar(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$' || byte >= 0x80;
+}
+
+int ExpressionEndScan::identifierStart(const TextModel& text, int end) {
+    int start = end;
+    while (start > 0 && isIdentifierChar(text.charAt(start - 1)))
+        --start;
+    return start;
+}
+
+bool ExpressionEndScan::findCallName(const TextModel& text, int openParen, int* namePosition) {
+    if (text.charAt(openParen) == ')') {
+        const BracketScanner scanner(text, BracketScanner::cFamilyFilter());
+        openParen = scanner.braceMatch(openParen);
+    }
+    if (openParen < 0 || text.charAt(openParen) != '(')
+        return false;
+    const int last = backOverBlanks(text, openParen);
+    if (last < 0 || !isIdentifierChar(text.charAt(last)))
+        return false;
+    const int start = identifierStart(text, last + 1);
+    const char first = text.charAt(start);
+    if (first >= '0' && first <= '9')
+        return false;
+    const std::string word = text.textRange(start, last + 1);
+    for (std::string_view statement : kStatementWords) {
+        if (word == statement)
+            return false;
+    }
+    if (namePosition != nullptr)
+        *namePosition = start;
+    return true;
+}
+
+ExpressionEndScan::Result ExpressionEndScan::findExpressionEnd(const TextModel& text, int caret,
+                                                               bool enabled) {
+    Result result;
+    if (!enabled || caret < 1 || caret > text.length())
+        return result;
+    // Over a name prefix typed after the "." to the "." itself.
+    int p = backOverBlanks(text, identifierStart(text, caret));
+    if (p < 0 || text.charAt(p) != '.')
+        return result;
+    const BracketScanner scanner(text, BracketScanner::cFamilyFilter());
+    p = backOverBlanks(text, p);
+    for (int steps = 0; p >= 0 && steps < kMaxSteps; ++steps) {
+        const char c = text.charAt(p);
+        if (c == ']') {
+            const int open = scanner.braceMatch(p);
+            if (open < 0)
+                return Result();
+            ++result.stepCount;
+            p = backOverBlanks(text, open);
+            continue;
+        }
+        if (c == ')') {
+            int name = -1;
+            // Only the last call counts: index steps after a call apply to its result.
+            if (!result.endsWithCall && findCallName(text, p, &name)) {
+                result.endsWithCall = true;
+                result.position = name;
+                return result;
+            }
+            return Result();
+        }
+        if (c == '"') {
+            // A string literal: its opening quote.
+            int open = p - 1;
+            while (open >= 0 && !(text.charAt(open) == '"' && (open == 0 || text.charAt(open - 1) != '\\')))
+                --open;
+            if (open < 0)
+                return Result();
+            result.position = open;
+            return result;
+        }
+        if (!isIdentifierChar(c))
+            return Result();
+        result.position = identifierStart(text, p + 1);
+        // A number's "." is its decimal point.
+        const char first = text.charAt(result.position);
+        if (first >= '0' && first <= '9')
+            return Result();
+        return result;
+    }
+    return Result();
+}
+
+} // namespace talvor

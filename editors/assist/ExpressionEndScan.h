@@ -1,0 +1,35 @@
+#pragma once
+
+#include "editing/TextModel.h"
+
+namespace talvor {
+
+// Text scans over a Java editor's text that tell the code-assistance engine where the expression
+// before a "." or an argument list lies. Brackets in comments, strings and character literals are
+// passed over where the text is styled.
+class ExpressionEndScan {
+public:
+    struct Result {
+        // Where the expression's node is looked for: the start of its last name, or -1 when the text
+        // before the caret is no "." after an expression.
+        int position = -1;
+        // The name is that of a method called just before the ".".
+        bool endsWithCall = false;
+        // Index brackets between the name (or call) and the ".".
+        int stepCount = 0;
+    };
+
+    // With `caret` just after a "." (a name prefix typed after it is allowed): the expression before
+    // the ".". Only when `enabled` and `caret` is at least 1; otherwise the empty result.
+    static Result findExpressionEnd(const TextModel& text, int caret, bool enabled);
+
+    // Whether the argument list opening at `openParen` (or closing there, at a ")") belongs to a call
+    // of a named method or constructor; `namePosition` receives the start of the name.
+    static bool findCallName(const TextModel& text, int openParen, int* namePosition = nullptr);
+
+    // The start of the identifier that ends just before `end`; `end` when none does.
+    static int identifierStart(const TextModel& text, int end);
+    static bool isIdentifierChar(char c);
+};
+
+} // namespace talvor

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/RefCount.h"
+#include "editors/assist/CodeCompletionSuggestion.h"
+#include "symbols/LSymbol.h"
+#include "symbols/ModelNode.h"
+#include "symbols/SymbolResultSet.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace talvor {
+
+// What a member-list or tip request makes of the node at its position: the expression evaluated
+// with the language services, and for a member list the text the completion list shows with one
+// suggestion per entry. Callers hold the database write lock.
+class MemberCompletion {
+public:
+    using SymbolRef = antlr_improved::RefCount<LSymbol>;
+
+    struct Evaluation {
+        SymbolRef symbol; // tip mode: the symbol the node denotes
+        bool isPackage = false;
+        int prefixLength = 0; // completion after a package prefix: its length in characters
+        bool callTip = false; // tip mode: constructors were asked for (may be changed by the resolution)
+    };
+
+    // Completion mode fills `results` with the members to list; tip mode resolves the node into
+    // `evaluation.symbol` and fills `results` with the candidates. False when there is nothing to show.
+    static bool evaluateAtNode(const NodeRef& node, int stepCount, bool completion, bool endsWithCall,
+                               SymbolResultSet& results, Evaluation& evaluation);
+    static bool isInStaticImport(const ModelNode* node);
+    // Appends one entry per item (skipping JSP servlet classes, and private and protected members
+    // inside a static import): "display[  -  type][?image]", entries joined by "\n".
+    static void buildCompletionList(const std::vector<SymbolResultSet::Item>& items, int prefixLength,
+                                    std::string& listText,
+                                    std::vector<std::unique_ptr<CodeCompletionSuggestion>>& suggestions,
+                                    bool inStaticImport);
+    // 1 type; 2, 3, 4 private, protected, other method; 5, 6, 7 likewise field or variable; -1 none.
+    static int completionImage(const LSymbol& symbol);
+};
+
+} // namespace talvor

@@ -1,0 +1,281 @@
+// The code-assistance engine over a parsed fixture: the member lists with their image records, the
+// tips and call-tip pages, the request kinds, the re-parse of an outdated model, stops (also while
+// the write lock is awaited) and failures that leave no lock held. Positions are marked in
+// tests/fixtures/assist/Members.java: /*.name*/ is a caret just after a ".", /*@name*/ stands before
+// a name.
+
+#include "editors/assist/CodeAssistContext.h"
+#include "ParsedAssistDocument.h"
+#include "core/FileUtils.h"
+#include "core/TimeHelpers.h"
+#include "editing/MemoryTextModel.h"
+#include "platform/SingleLock.h"
+#include "support/SourceMarkers.h"
+#include "symbols/SymbolsLockState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace talvor;
+
+namespace {
+
+std::string fixtureText() {
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(readRegularFile(std::string(TALVOR_FIXTURES_DIR) + "/assist/Members.java", text, &error))
+        << error;
+    return text;
+}
+
+std::vector<std::string> entriesOf(const std::string& list) {
+    std::vector<std::string> entries;
+    std::istringstream in(list);
+    for (std::string entry; std::getline(in, entry, '\n');)
+        entries.push_back(entry);
+    return entries;
+}
+
+bool contains(const std::vector<std::string>& entries, const std::string& entry) {
+    return std::find(entries.begin(), entries.end(), entry) != entries.end();
+}
+
+bool anyStartsWith(const std::vector<std::string>& entries, const std::string& prefix) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
+}
+
+class CodeAssistContextTest : public ::testing::Test {
+protected:
+    CodeAssistContextTest()
+        : source(fixtureText()), markers(source), text(source), document("/src/demo/Members.java"),
+          context(document, &states, &stop) {}
+
+    // Editor positions (from 0) of a marker.
+    std::pair<int, int> caret(const std::string& name) const {
+        const auto [line, column] = markers.caret(name);
+        return {line - 1, column - 1};
+    }
+    std::pair<int, int> at(const std::string& name) const {
+        const auto [line, column] = markers.at(name);
+        return {line - 1, column - 1};
+    }
+
+    // At a caret marker, or with `atName` at a name marker.
+    void memberList(const std::string& marker, bool scopeOnly = false, bool afterDot = true,
+                    bool atName = false) {
+        const auto [line, column] = atName ? at(marker) : caret(marker);
+        context.run(CodeAssistContext::kMemberList, false, text, tick, line, column, 0, scopeOnly, afterDot,
+                    false, 0);
+    }
+    void tip(const std::string& marker, int callTipMode = 0) {
+        const auto [line, column] = at(marker);
+        context.run(CodeAssistContext::kTip, false, text, tick, line, column, callTipMode, false, false,
+                    false, 0);
+    }
+
+    std::string source;
+    testsupport::SourceMarkers markers;
+    MemoryTextModel text;
+    std::uint64_t tick = std::max<std::uint64_t>(getProcessUptimeMs(), 1);
+    testsupport::ParsedAssistDocument document;
+    CodeAssistContext::RequestStates states;
+    ThreadStopSync stop;
+    CodeAssistContext context;
+};
+
+struct ListCase {
+    const char* marker;
+    std::vector<std::string> present;
+    std::vector<std::string> absentPrefixes;
+};
+
+TEST_F(CodeAssistContextTest, MemberListsCarryTypesAndImagesEntryByEntry) {
+    const std::vector<ListCase> cases = {
+        {"this",
+         {"count  -  int?7", "label  -  String?5", "LIMIT  -  int?6", "secret()  -  int?2",
+          "over()  -  void?4", "over(int a)  -  void?4", "numbers()  -  int[]?4", "self()  -  Members?4",
+          "use(Members[][] grid, Members other)  -  void?4"},
+         {"Members", "<init>"}},
+        {"other", {"count  -  int?7", "secret()  -  int?2"}, {}},
+        {"index", {"count  -  int?7", "self()  -  Members?4"}, {}},
+        {"call", {"count  -  int?7", "over(String s, int b)  -  void?4"}, {}},
+        {"chain", {"count  -  int?7"}, {}},
+        // Only static members, and none that is private or protected, can be imported.
+        {"staticImport", {"shared  -  int?7"}, {"LIMIT", "hidden", "count", "secret"}},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.marker);
+        memberList(c.marker);
+        const std::vector<std::string> entries = entriesOf(context.getCompletionText());
+        for (const std::string& entry : c.present)
+            EXPECT_TRUE(contains(entries, entry)) << entry << " in\n" << context.getCompletionText();
+        for (const std::string& prefix : c.absentPrefixes)
+            EXPECT_FALSE(anyStartsWith(entries, prefix)) << prefix << " in\n" << context.getCompletionText();
+        // Entry i belongs to suggestion i, which inserts the member's name.
+        const std::vector<CodeCompletionSuggestion> suggestions = context.getSuggestions();
+        ASSERT_EQ(suggestions.size(), entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::string name = suggestions[i].insertText;
+            EXPECT_EQ(entries[i].rfind(name, 0), 0U) << entries[i] << " / " << name;
+            EXPECT_TRUE(suggestions[i].text.empty());
+            EXPECT_EQ(suggestions[i].caretOffset, 0);
+        }
+        EXPECT_EQ(context.getTypeSeparator(), '?');
+    }
+}
+
+TEST_F(CodeAssistContextTest, AnUnresolvedExpressionOrADotWithoutExpressionStoresNothing) {
+    memberList("this");
+    ASSERT_FALSE(context.getCompletionText().empty());
+    memberList("unresolved");
+    EXPECT_EQ(context.getCompletionText(), "");
+    EXPECT_TRUE(context.getSuggestions().empty());
+    memberList("this");
+    // afterDot at a place with no "." before it: no node, nothing listed.
+    memberList("scope", false, true, true);
+    EXPECT_EQ(context.getCompletionText(), "");
+    EXPECT_TRUE(context.getSuggestions().empty());
+}
+
+TEST_F(CodeAssistContextTest, ScopeOnlyListsWhatIsVisibleThereButNothingAfterADot) {
+    memberList("scope", true, false, true);
+    const std::vector<std::string> entries = entriesOf(context.getCompletionText());
+    for (const char* entry : {"count  -  int?7", "other  -  Members?7", "grid  -  Members[][]?7",
+                              "v  -  int?7", "secret()  -  int?2", "Members?1", "Inner?1"})
+        EXPECT_TRUE(contains(entries, entry)) << entry << " in\n" << context.getCompletionText();
+    memberList("scope", true, true, true);
+    EXPECT_EQ(context.getCompletionText(), "");
+}
+
+TEST_F(CodeAssistContextTest, TipsDescribeLabelsSymbolsAndWhatCannotBeEvaluated) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"label", "label outer"},
+        {"undefined", "Cannot evaluate expression"},
+        {"count", "int demo.Members.count"},
+        // Initial values of source fields are not kept by the model; only class-file constants show one.
+        {"labelField", "String demo.Members.label"},
+        {"selfCall", "Members demo.Members.self()"},
+    };
+    for (const auto& [marker, expected] : cases) {
+        SCOPED_TRACE(marker);
+        tip(marker);
+        EXPECT_EQ(context.getTipText(), expected);
+    }
+    // White space: no node, and the tip of the previous request is gone.
+    const auto [line, column] = at("scope");
+    context.run(CodeAssistContext::kTip, false, text, tick, line, column - 3, 0, false, false, false, 0);
+    EXPECT_EQ(context.getTipText(), "");
+}
+
+TEST_F(CodeAssistContextTest, CallTipsPageThroughOverloadsInTheShortForm) {
+    tip("over", 1);
+    EXPECT_EQ(context.getTipCount(), 3);
+    context.splitCallTipPages();
+    const std::vector<std::string> pages = context.getCallTipPages();
+    ASSERT_EQ(pages.size(), 3U);
+    EXPECT_EQ(pages[0], "\0011 of 3\002 void over()");
+    // In the order of the sorted candidates.
+    EXPECT_EQ(pages[1], "\0012 of 3\002 void over(String s, int b)");
+    EXPECT_EQ(pages[2], "\0013 of 3\002 void over(int a)");
+    EXPECT_EQ(context.getCallTipPage(), 1);
+
+    tip("selfCall", 1);
+    context.splitCallTipPages();
+    EXPECT_EQ(context.getCallTipPages(), std::vector<std::string>{"Members self()"});
+    EXPECT_EQ(context.getCallTipPage(), 1);
+}
+
+TEST_F(CodeAssistContextTest, ReparseRunsOnlyForAnOutdatedModel) {
+    context.run(CodeAssistContext::kReparse, false, text, tick, 0, 0, 0, false, false, false, 0);
+    EXPECT_EQ(document.reparses.load(), 1);
+    EXPECT_TRUE(context.isModelCurrent(tick));
+    context.run(CodeAssistContext::kReparse, false, text, tick, 0, 0, 0, false, false, false, 0);
+    EXPECT_EQ(document.reparses.load(), 1);
+    EXPECT_FALSE(context.isModelCurrent(tick + 1));
+    // Any other kind acts as a re-parse.
+    context.run(7, false, text, tick + 1, 0, 0, 0, false, false, false, 0);
+    EXPECT_EQ(document.reparses.load(), 2);
+}
+
+TEST_F(CodeAssistContextTest, APendingHoverRequestKeepsItsPosition) {
+    context.requestHover(3, 4);
+    context.requestHover(8, 9);
+    EXPECT_EQ(states.hoverState.load(), 1);
+    EXPECT_EQ(context.hoverLine, 3);
+    EXPECT_EQ(context.hoverColumn, 4);
+    states.hoverState = 0;
+    context.requestHover(8, 9);
+    EXPECT_EQ(context.hoverLine, 8);
+}
+
+TEST_F(CodeAssistContextTest, AStopWhileTheWriteLockIsAwaitedEndsWithNothingStoredAndNoLockHeld) {
+    tip("count");
+    ASSERT_EQ(context.getTipText(), "int demo.Members.count");
+    std::atomic<bool> holding{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        holding = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    while (!holding)
+        std::this_thread::yield();
+    std::atomic<bool> ended{false};
+    std::thread worker([&] {
+        const auto [line, column] = at("selfCall");
+        context.run(CodeAssistContext::kTip, false, text, tick, line, column, 0, false, false, false, 0);
+        ended = true;
+    });
+    // The worker is inside the lock wait (or before it): the stop must end it while the lock stays held.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(ended.load());
+    EXPECT_TRUE(stop.stopThreading(1000));
+    worker.join();
+    EXPECT_TRUE(ended.load());
+    release = true;
+    holder.join();
+    EXPECT_EQ(context.getTipText(), "");
+    // The lock is free for anyone.
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex);
+    EXPECT_TRUE(writing.lock(0));
+}
+
+TEST_F(CodeAssistContextTest, AFailingReparsePassesOnWithNoLockHeld) {
+    document.beforeReparse = [] { throw "model failure"; };
+    const auto [line, column] = at("count");
+    EXPECT_THROW(
+        context.run(CodeAssistContext::kTip, false, text, tick, line, column, 0, false, false, false, 0),
+        const char*);
+    EXPECT_FALSE(SymbolsLockState::global().writeMutex.isHeldByCurrentThread());
+    std::thread other([] {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex);
+        EXPECT_TRUE(writing.lock(0));
+    });
+    other.join();
+}
+
+TEST_F(CodeAssistContextTest, RequestsAfterAnEditReparseTheSnapshotFirst) {
+    memberList("this");
+    ASSERT_TRUE(contains(entriesOf(context.getCompletionText()), "count  -  int?7"));
+    // A new field typed into the text: the next request sees it.
+    const int at = static_cast<int>(source.find("    public static int shared;"));
+    text.insertText(at, "    public long added;\n");
+    const testsupport::SourceMarkers edited{std::string(text.characters())};
+    const auto [line, column] = edited.caret("this");
+    context.run(CodeAssistContext::kMemberList, false, text, tick + 5, line - 1, column - 1, 0, false, true,
+                false, 0);
+    EXPECT_TRUE(contains(entriesOf(context.getCompletionText()), "added  -  long?7"))
+        << context.getCompletionText();
+    EXPECT_EQ(document.reparses.load(), 2);
+}
+
+} // namespace
