@@ -1,9 +1,12 @@
 #include "shell/wx/CMainFrame.h"
 
 #include "core/LogLine.h"
+#include "core/ResourceStrings.h"
 #include "core/Version.h"
-#include "editing/wx/EditorControl.h"
-#include "editing/wx/EditorViewBase.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/EditorDoc.h"
+#include "panes/wx/PanProjectManager.h"
+#include "panes/wx/PanProperties.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmProject.h"
 #include "project/model/ProjectModelRoot.h"
@@ -11,15 +14,14 @@
 #include "project/model/UserPrompter.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/CommandTable.h"
 #include "shell/PathOpenRules.h"
-#include "shell/wx/FrameDocuments.h"
-#include "shell/wx/MainMenus.h"
 #include "shell/wx/PaneGroups.h"
 #include "shell/wx/PlaceholderPane.h"
-#include "shell/wx/SourceChildFrame.h"
 #include "symbols/SymbolsDatabase.h"
+#include "ui/CommandRegistry.h"
+#include "ui/wx/DlgGotoLine.h"
 
-#include <wx/aui/auibar.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -35,20 +37,30 @@ namespace {
 constexpr int kTimerId = 99000;
 constexpr int kTimerPeriodMs = 5000;
 
+// The frame's commands (the table's ids).
+namespace cmd {
+constexpr unsigned kOpen = 33299;
+constexpr unsigned kOpenWorkspace = 32983;
+constexpr unsigned kCloseAll = 32985;
+constexpr unsigned kSaveAll = 32931;
+constexpr unsigned kExit = 57665;
+constexpr unsigned kMaximizedEdit = 33170;
+constexpr unsigned kRestoreDefaultLayout = 33192;
+constexpr unsigned kRecentWorkspaceFirst = 101;
+constexpr unsigned kRecentWorkspaceLast = 116;
+constexpr unsigned kRecentFileFirst = 33123;
+constexpr unsigned kRecentFileLast = 33138;
+} // namespace cmd
+
+// The panes in the order they are made, with their titles' string ids.
 struct PaneTitle {
     int id;
-    const char* title;
+    unsigned title;
 };
-// The panes in the order they are made.
 constexpr PaneTitle kPaneTitles[] = {
-    {pane::kProjectManager, "Project Manager"},
-    {pane::kOutline, "Outline"},
-    {pane::kPackageView, "Package View"},
-    {pane::kProperties, "Properties"},
-    {pane::kSearch, "Search"},
-    {pane::kBookmarks, "Bookmarks"},
-    {pane::kAntView, "Ant View"},
-    {pane::kOutputs, "Outputs"},
+    {pane::kProjectManager, 33752}, {pane::kOutline, 34017}, {pane::kPackageView, 33755},
+    {pane::kProperties, 33434},     {pane::kSearch, 33757},  {pane::kBookmarks, 33761},
+    {pane::kAntView, 33754},        {pane::kOutputs, 33762},
 };
 
 bool fileExists(const std::string& path) {
@@ -56,28 +68,33 @@ bool fileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+std::string text(unsigned id) {
+    return loadResourceString(id);
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(wxDocManager* manager, ShellContext& context, LayoutFile layoutFile)
     : wxDocParentFrameAny<wxAuiMDIParentFrame>(manager, nullptr, wxID_ANY, kProductName, wxDefaultPosition,
                                                wxSize(1000, 760)),
-      context_(context), layoutFile_(std::move(layoutFile)), timer_(this, kTimerId) {
+      context_(context), layoutFile_(std::move(layoutFile)),
+      bars_(context.commands, [this]() -> const UiState& { return uiState(); }), timer_(this, kTimerId) {
     // Our close runs first and decides; the base classes' own close handlers are not reached.
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
 }
 
 CMainFrame::~CMainFrame() {
     timer_.Stop();
+    context_.commands.removeOwner(this);
+    if (projectManager_ != nullptr && context_.services.observer == &projectManager_->builder()) {
+        context_.services.observer = nullptr;
+    }
     manager_.UnInit();
 }
 
 bool CMainFrame::create() {
     manager_.SetManagedWindow(this);
     panes_ = std::make_unique<PaneGroups>(*this, manager_);
-    documents_ = std::make_unique<FrameDocuments>(*this, context_.settings, context_.services.prompter);
-    documents_->onOpened = [this](const std::string& path) { context_.recentFiles.add(path); };
-    context_.services.documents = documents_.get();
-
     createPanes();
     createStatusBar();
     if (GetStatusBar() == nullptr || GetStatusBar()->GetFieldsCount() != kStatusFieldCount) {
@@ -93,33 +110,54 @@ bool CMainFrame::create() {
     TLOG_INFO(logcat::GuiConsistency, "main frame: " << DockLayout::paneIds().size() << " panes in "
                                                      << layout.groups().size() << " groups, "
                                                      << GetStatusBar()->GetFieldsCount() << " status fields");
-    bindCommands();
+    addCommands();
+    Bind(wxEVT_MENU_OPEN, &CMainFrame::onMenuOpen, this);
+    Bind(wxEVT_TIMER, &CMainFrame::onTimer, this, kTimerId);
     timer_.Start(kTimerPeriodMs);
     return true;
 }
 
 void CMainFrame::createPanes() {
     for (const PaneTitle& p : kPaneTitles) {
-        panes_->addPane(p.id, new PlaceholderPane(this, p.title), p.title);
+        wxWindow* window = nullptr;
+        if (p.id == pane::kProjectManager) {
+            projectManager_ = new PanProjectManager(this, context_.prompter, &context_.ui);
+            projectManager_->setFileTypes(&context_.model.fileTypes());
+            projectManager_->setItemClickHandler([this](AdmBase* item) {
+                if (properties_ != nullptr) {
+                    properties_->showItemProperties(item);
+                }
+            });
+            context_.services.observer = &projectManager_->builder();
+            window = projectManager_;
+        } else if (p.id == pane::kProperties) {
+            properties_ = new PanProperties(this, context_.prompter);
+            window = properties_;
+        } else {
+            window = new PlaceholderPane(this, text(p.title));
+        }
+        panes_->addPane(p.id, window, text(p.title));
     }
 }
 
 void CMainFrame::createStatusBar() {
     wxStatusBar* bar = CreateStatusBar(kStatusFieldCount);
-    const auto width = [bar](const char* text) { return bar->GetTextExtent(text).x + 16; };
+    const auto width = [bar](const std::string& sample) {
+        return bar->GetTextExtent(wxString::FromUTF8(sample)).x + 16;
+    };
     const int widths[kStatusFieldCount] = {-1,
-                                           width("Connected to: 255.255.255.255:99999 (Suspended)"),
-                                           width("Progress Bar ---------"),
-                                           width("9999"),
-                                           width("9999"),
-                                           width("Line: 999, Col: 999, Character: 999"),
+                                           width(text(33211)),
+                                           width(text(33379)),
+                                           width(text(32969)),
+                                           width(text(32967)),
+                                           width(text(32965)),
                                            width("OVR"),
                                            width("CAP"),
                                            width("NUM"),
                                            width("SCRL")};
     bar->SetStatusWidths(kStatusFieldCount, widths);
     bar->SetStatusText("Ready", kMessageField);
-    bar->SetStatusText("Connected to: -", kConnectionField);
+    bar->SetStatusText(wxString::FromUTF8(text(33844)), kConnectionField);
     gauge_ = new wxGauge(bar, wxID_ANY, 100);
     gauge_->Hide();
     bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -139,27 +177,151 @@ void CMainFrame::placeGauge() {
 void CMainFrame::createBars() {
     // Our Window menu is our own; the MDI frame would otherwise add (and at the end remove) one.
     SetWindowMenu(nullptr);
-    SetMenuBar(MainMenus::createMenuBar());
-    manager_.AddPane(
-        MainMenus::createFileToolbar(this),
-        wxAuiPaneInfo().Name("toolbarFile").Caption("File").ToolbarPane().Top().Row(0).Position(0));
-    manager_.AddPane(
-        MainMenus::createDebugToolbar(this),
-        wxAuiPaneInfo().Name("toolbarDebug").Caption("Debug").ToolbarPane().Top().Row(0).Position(1));
-    manager_.AddPane(
-        MainMenus::createBuildToolbar(this),
-        wxAuiPaneInfo().Name("toolbarBuild").Caption("Build").ToolbarPane().Top().Row(0).Position(2));
+    SetMenuBar(CommandBars::createMenuBar());
+    int position = 0;
+    for (const auto& [root, name] : {std::pair{kToolbarFile, "File"}, std::pair{kToolbarDebug, "Debug"},
+                                     std::pair{kToolbarBuild, "Build"}}) {
+        manager_.AddPane(bars_.createToolBar(this, root), wxAuiPaneInfo()
+                                                              .Name(wxString("toolbar") + name)
+                                                              .Caption(name)
+                                                              .ToolbarPane()
+                                                              .Top()
+                                                              .Row(0)
+                                                              .Position(position++));
+    }
+    bars_.attach(*this);
+    SetAcceleratorTable(bars_.createAccelerators());
 }
 
-void CMainFrame::bindCommands() {
-    Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateUi, this);
-    Bind(wxEVT_MENU_OPEN, &CMainFrame::onMenuOpen, this);
-    Bind(wxEVT_TIMER, &CMainFrame::onTimer, this, kTimerId);
-    manager_.Bind(wxEVT_AUI_PANE_CLOSE, &CMainFrame::onPaneClose, this);
+const UiState& CMainFrame::uiState() {
+    state_ = UiState{};
+    AdmWorkspace* open = workspace();
+    state_.workspaceOpen = open != nullptr;
+    state_.projectActive = open != nullptr && open->getActiveProject() != nullptr;
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        if (context_.documents.isActive(id)) {
+            state_.documentActive = true;
+            state_.documentModified = context_.documents.isModified(id);
+        }
+    }
+    return state_;
+}
+
+void CMainFrame::addCommands() {
+    CommandRegistry& r = context_.commands;
+    const auto always = CommandRegistry::Update{};
+    r.add(
+        cmd::kOpen, this,
+        [this] {
+            wxFileDialog dialog(this, wxString::FromUTF8(text(33299)), wxEmptyString, wxEmptyString,
+                                "Java Files (*.java)|*.java|Workspaces (*.cws)|*.cws|Projects (*.cpj)|*.cpj|"
+                                "All Files|*",
+                                wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+            if (dialog.ShowModal() == wxID_OK) {
+                wxArrayString paths;
+                dialog.GetPaths(paths);
+                for (const wxString& path : paths) {
+                    openPath(path.utf8_string());
+                }
+            }
+        },
+        always);
+    r.add(
+        cmd::kOpenWorkspace, this,
+        [this] {
+            wxFileDialog dialog(this, wxString::FromUTF8(text(32983)), wxEmptyString, wxEmptyString,
+                                "Workspaces and projects (*.cws;*.cpj)|*.cws;*.cpj",
+                                wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+            if (dialog.ShowModal() == wxID_OK) {
+                openWorkspaceFile(dialog.GetPath().utf8_string());
+            }
+        },
+        always);
+    r.add(
+        cmd::kCloseAll, this, [this] { closeAllDocuments(); },
+        [](const UiState& s) { return CommandState{s.documentActive}; });
+    r.add(
+        cmd::kSaveAll, this,
+        [this] {
+            for (DocumentHost::DocumentId id : context_.documents.documents()) {
+                if (context_.documents.isModified(id)) {
+                    context_.documents.save(id, false);
+                }
+            }
+            if (AdmWorkspace* open = workspace()) {
+                open->save(false);
+            }
+        },
+        [](const UiState& s) { return CommandState{s.documentActive || s.workspaceOpen}; });
+    r.add(
+        cmd::kExit, this, [this] { Close(); }, always);
+    r.add(
+        cmd::kMaximizedEdit, this, [this] { setMaximizedEdit(!maximizedEdit_); },
+        [this](const UiState&) {
+            return CommandState{true, maximizedEdit_};
+        });
+    r.add(
+        cmd::kRestoreDefaultLayout, this, [this] { applyDefaultLayout(layoutId_); }, always);
+    for (unsigned id = cmd::kRecentWorkspaceFirst; id <= cmd::kRecentWorkspaceLast; ++id) {
+        r.add(
+            id, this,
+            [this, id] { openRecent(context_.recentWorkspaces, id - cmd::kRecentWorkspaceFirst, true); },
+            [this, id](const UiState&) {
+                return CommandState{id - cmd::kRecentWorkspaceFirst <
+                                    context_.recentWorkspaces.entries().size()};
+            });
+    }
+    for (unsigned id = cmd::kRecentFileFirst; id <= cmd::kRecentFileLast; ++id) {
+        r.add(
+            id, this, [this, id] { openRecent(context_.recentFiles, id - cmd::kRecentFileFirst, false); },
+            [this, id](const UiState&) {
+                return CommandState{id - cmd::kRecentFileFirst < context_.recentFiles.entries().size()};
+            });
+    }
+    // Items past the table's first of each recent list come to the registry from here.
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        const auto id = static_cast<unsigned>(event.GetId());
+        if ((id > cmd::kRecentWorkspaceFirst && id <= cmd::kRecentWorkspaceLast) ||
+            (id > cmd::kRecentFileFirst && id <= cmd::kRecentFileLast)) {
+            context_.commands.execute(id);
+        } else {
+            event.Skip();
+        }
+    });
+}
+
+void CMainFrame::openRecent(RecentList& list, std::size_t index, bool asWorkspace) {
+    if (index >= list.entries().size()) {
+        return;
+    }
+    const std::string path = list.entries()[index];
+    const bool opened = asWorkspace ? openWorkspaceFile(path) : openPath(path);
+    if (!opened && !fileExists(PathOpenRules::documentPath(path, fileExists))) {
+        list.remove(path);
+    }
 }
 
 // ---- workspace and documents ----
+
+AdmWorkspace* CMainFrame::workspace() const {
+    return dynamic_cast<AdmWorkspace*>(context_.model.workspace());
+}
+
+void CMainFrame::showWorkspace(AdmWorkspace* shown) {
+    context_.documents.setWorkspace(shown);
+    if (projectManager_ != nullptr) {
+        projectManager_->refreshTree(shown);
+    }
+    if (properties_ != nullptr) {
+        PropertyContext propertyContext;
+        propertyContext.workspace = shown;
+        propertyContext.documents = &context_.documents;
+        propertyContext.fileTypes = &context_.model.fileTypes();
+        properties_->setContext(propertyContext);
+        properties_->showItemProperties(shown);
+    }
+    SetTitle(wxString::FromUTF8(shown != nullptr ? shown->getName() + " - " + kProductName : kProductName));
+}
 
 bool CMainFrame::openWorkspaceFile(const std::string& requested) {
     const std::string path = PathOpenRules::workspaceFileFor(requested);
@@ -169,49 +331,65 @@ bool CMainFrame::openWorkspaceFile(const std::string& requested) {
     if (!closeWorkspace()) {
         return false;
     }
-    auto workspace = std::make_unique<AdmWorkspace>(context_.services);
+    auto opened = std::make_unique<AdmWorkspace>(context_.services);
     if (PathOpenRules::isProjectFile(path)) {
-        std::unique_ptr<AdmProject> project = openProjectFile(path, context_.services);
-        if (project == nullptr || !workspace->addProject(project, true)) {
-            context_.services.prompter.inform("Error: cannot open the project " + path, PromptIcon::Error);
+        std::unique_ptr<AdmProject> project =
+            fileExists(path) ? openProjectFile(path, context_.services) : nullptr;
+        if (project == nullptr || !opened->addProject(project, true)) {
+            context_.prompter.inform(formatMessageString(text(33493), {path}), PromptIcon::Error);
             return false;
         }
     } else {
-        workspace->setFullPath(path);
-        if (!fileExists(path) || !workspace->load()) {
-            context_.services.prompter.inform("Error: cannot open the workspace " + path, PromptIcon::Error);
+        opened->setFullPath(path);
+        if (!fileExists(path) || !opened->load()) {
+            context_.prompter.inform(formatMessageString(text(33493), {path}), PromptIcon::Error);
             return false;
         }
     }
-    AdmWorkspace* opened = workspace.get();
-    context_.model.setWorkspace(std::move(workspace));
-    SetTitle(wxString::FromUTF8(opened->getName() + " - " + kProductName));
+    AdmWorkspace* shown = opened.get();
+    context_.model.setWorkspace(std::move(opened));
+    showWorkspace(shown);
     TLOG_INFO(logcat::GuiConsistency, "workspace opened: " << path);
-    if (!opened->isUntitled()) {
-        opened->loadWorkspaceInfo();
+    if (!shown->isUntitled()) {
+        shown->loadWorkspaceInfo();
         context_.recentWorkspaces.add(path);
     }
     return true;
 }
 
 bool CMainFrame::closeWorkspace() {
-    auto* workspace = dynamic_cast<AdmWorkspace*>(context_.model.workspace());
-    if (workspace == nullptr) {
+    AdmWorkspace* open = workspace();
+    if (open == nullptr) {
         return true;
     }
-    if (!workspace->closeWithPrompts()) {
+    if (!open->closeWithPrompts()) {
         return false;
     }
-    if (!workspace->isUntitled()) {
-        context_.recentWorkspaces.add(workspace->getPath());
+    if (!open->isUntitled()) {
+        context_.recentWorkspaces.add(open->getPath());
     }
-    // The prompts settled every document; the workspace's tabs go with it.
-    for (DocumentHost::DocumentId id : documents_->documents()) {
-        documents_->setModified(id, false);
-        documents_->close(id);
+    // The prompts settled every document; the workspace's editors go with it.
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        context_.documents.close(id);
     }
+    showWorkspace(nullptr);
     context_.model.setWorkspace(nullptr);
-    SetTitle(kProductName);
+    return true;
+}
+
+bool CMainFrame::closeAllDocuments() {
+    std::vector<DocumentHost::DocumentId> modified;
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        if (context_.documents.isModified(id)) {
+            modified.push_back(id);
+        }
+    }
+    if (!context_.documents.saveModifiedWithDialog(modified)) {
+        return false;
+    }
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        context_.documents.close(id);
+    }
     return true;
 }
 
@@ -221,10 +399,14 @@ bool CMainFrame::openPath(const std::string& path) {
     }
     const std::string file = PathOpenRules::documentPath(path, fileExists);
     if (!fileExists(file)) {
-        context_.services.prompter.inform("Error: " + file + " not found.", PromptIcon::Error);
+        context_.prompter.inform(formatMessageString(text(33493), {file}), PromptIcon::Error);
         return false;
     }
-    return documents_->open(file, "", nullptr) != 0;
+    const DocumentHost::DocumentId id = context_.documents.open(file, "", nullptr);
+    if (id != 0) {
+        TLOG_INFO(logcat::GuiConsistency, "document opened: " << file);
+    }
+    return id != 0;
 }
 
 void CMainFrame::receiveHandOver(const std::vector<std::string>& paths) {
@@ -278,6 +460,73 @@ void CMainFrame::setMaximizedEdit(bool on) {
     context_.settings.isFullScreenMode = on;
 }
 
+// ---- EditorShell ----
+
+void CMainFrame::setStatusText(EditorStatusPane pane, const std::string& value) {
+    int field = kPositionField;
+    switch (pane) {
+    case EditorStatusPane::Position:
+        field = kPositionField;
+        break;
+    case EditorStatusPane::Style:
+        field = kStyleField;
+        break;
+    case EditorStatusPane::FoldLevel:
+        field = kFoldLevelField;
+        break;
+    case EditorStatusPane::Overtype:
+        field = kOverwriteField;
+        break;
+    }
+    GetStatusBar()->SetStatusText(wxString::FromUTF8(value), field);
+}
+
+void CMainFrame::startProgress(const std::string& value, int range) {
+    GetStatusBar()->SetStatusText(wxString::FromUTF8(value), kMessageField);
+    gauge_->SetRange(std::max(range, 1));
+    gauge_->SetValue(0);
+    placeGauge();
+    gauge_->Show();
+}
+
+void CMainFrame::stepProgress(int position) {
+    gauge_->SetValue(std::clamp(position, 0, gauge_->GetRange()));
+}
+
+void CMainFrame::endProgress() {
+    gauge_->Hide();
+    GetStatusBar()->SetStatusText("Ready", kMessageField);
+}
+
+void CMainFrame::setTabText(DocumentHost::DocumentId document, const std::string& value) {
+    auto* doc = dynamic_cast<wxDocument*>(context_.documents.editor(document));
+    if (doc != nullptr && doc->GetFirstView() != nullptr && doc->GetFirstView()->GetFrame() != nullptr) {
+        doc->GetFirstView()->GetFrame()->SetLabel(wxString::FromUTF8(value));
+    }
+}
+
+void CMainFrame::activate(DocumentHost::DocumentId document) {
+    if (OpenEditor* editor = context_.documents.editor(document)) {
+        editor->activate();
+    }
+}
+
+void CMainFrame::runFrameCommand(int commandId) {
+    context_.commands.execute(static_cast<unsigned>(commandId));
+}
+
+UserPrompter& CMainFrame::prompter() {
+    return context_.prompter;
+}
+
+std::optional<int> CMainFrame::askLineNumber(int current, int lineCount, const std::string&) {
+    DlgGotoLine dialog(this, current, lineCount);
+    if (dialog.ShowModal() != wxID_OK) {
+        return std::nullopt;
+    }
+    return dialog.line();
+}
+
 // ---- events ----
 
 void CMainFrame::onClose(wxCloseEvent& event) {
@@ -292,43 +541,40 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         const wxRect rect = GetRect();
         placement.normalPosition = WindowRect{rect.x, rect.y, rect.GetRight() + 1, rect.GetBottom() + 1};
     }
-    if (!closeWorkspace()) {
+    // A cancel in either prompt keeps the program open, as it was.
+    if (!closeWorkspace() || !closeAllDocuments()) {
         closing_ = false;
         event.Veto();
         return;
-    }
-    // Files outside a workspace ask one by one; a cancel keeps the program open.
-    for (DocumentHost::DocumentId id : documents_->documents()) {
-        SourceChildFrame* child = documents_->child(id);
-        if (child != nullptr && !child->Close(false)) {
-            closing_ = false;
-            event.Veto();
-            return;
-        }
     }
     if (!maximizedEdit_) {
         saveDockingLayout();
     }
     timer_.Stop();
-    context_.services.documents = nullptr;
     TLOG_INFO(logcat::GuiConsistency, "main frame closed");
     Destroy();
 }
 
 void CMainFrame::fillRecentMenu(wxMenu& menu, int firstId, int lastId, const RecentList& list, int max,
-                                const char* emptyText) {
-    for (int id = firstId; id <= lastId; ++id) {
+                                const std::string& emptyText) {
+    for (int id = firstId + 1; id <= lastId; ++id) {
         if (menu.FindItem(id) != nullptr) {
             menu.Destroy(id);
         }
     }
     const int count =
         std::min<int>(static_cast<int>(list.entries().size()), std::min(max, lastId - firstId + 1));
-    if (count == 0) {
-        menu.Append(firstId, emptyText)->Enable(false);
+    wxMenuItem* first = menu.FindItem(firstId);
+    if (first == nullptr) {
         return;
     }
-    for (int i = 0; i < count; ++i) {
+    if (count == 0) {
+        first->SetItemLabel(wxString::FromUTF8(emptyText));
+        return;
+    }
+    first->SetItemLabel(
+        wxString::Format("&1 %s", wxString::FromUTF8(RecentList::menuText(list.entries()[0]))));
+    for (int i = 1; i < count; ++i) {
         menu.Append(
             firstId + i,
             wxString::Format("&%d %s", i + 1, wxString::FromUTF8(RecentList::menuText(list.entries()[i]))));
@@ -337,154 +583,14 @@ void CMainFrame::fillRecentMenu(wxMenu& menu, int firstId, int lastId, const Rec
 
 void CMainFrame::onMenuOpen(wxMenuEvent& event) {
     wxMenu* menu = event.GetMenu();
-    if (menu != nullptr && menu->FindItem(windowId(cmd::kRecentWorkspaceFirst)) != nullptr) {
-        fillRecentMenu(*menu, windowId(cmd::kRecentWorkspaceFirst), windowId(cmd::kRecentWorkspaceLast),
-                       context_.recentWorkspaces, context_.settings.maxRecentWorkspace, "Recent Project");
+    if (menu != nullptr && menu->FindItem(cmd::kRecentWorkspaceFirst) != nullptr) {
+        fillRecentMenu(*menu, cmd::kRecentWorkspaceFirst, cmd::kRecentWorkspaceLast,
+                       context_.recentWorkspaces, context_.settings.maxRecentWorkspace, text(33710));
     }
-    if (menu != nullptr && menu->FindItem(windowId(cmd::kRecentFileFirst)) != nullptr) {
-        fillRecentMenu(*menu, windowId(cmd::kRecentFileFirst), windowId(cmd::kRecentFileLast),
-                       context_.recentFiles, context_.settings.maxRecentFile, "Recent File");
+    if (menu != nullptr && menu->FindItem(cmd::kRecentFileFirst) != nullptr) {
+        fillRecentMenu(*menu, cmd::kRecentFileFirst, cmd::kRecentFileLast, context_.recentFiles,
+                       context_.settings.maxRecentFile, text(36013));
     }
-    event.Skip();
-}
-
-void CMainFrame::onUpdateUi(wxUpdateUIEvent& event) {
-    const int id = event.GetId();
-    if (id == windowId(cmd::kMaximizedEdit)) {
-        event.Check(maximizedEdit_);
-        return;
-    }
-    const bool workspaceOpen = context_.model.workspace() != nullptr;
-    const bool documentOpen = documents_->count() != 0;
-    if (id == windowId(cmd::kSaveWorkspace) || id == windowId(cmd::kCloseWorkspace)) {
-        event.Enable(workspaceOpen);
-    } else if (id == windowId(cmd::kSave) || id == windowId(cmd::kClose) || id == wxID_UNDO ||
-               id == wxID_REDO || id == wxID_CUT || id == wxID_COPY || id == wxID_PASTE ||
-               id == wxID_SELECTALL || id == windowId(cmd::kSaveAll)) {
-        event.Enable(documentOpen);
-    } else if ((id >= cmd::kRecentWorkspaceFirst && id <= cmd::kRecentWorkspaceLast) ||
-               (id >= windowId(cmd::kRecentFileFirst) && id <= windowId(cmd::kRecentFileLast))) {
-        event.Skip();
-    } else if (id >= windowId(32768) && id < windowId(41000)) {
-        event.Enable(MainMenus::isBuilt(id));
-    } else {
-        event.Skip();
-    }
-}
-
-void CMainFrame::onCommand(wxCommandEvent& event) {
-    const int id = event.GetId();
-    auto* child = dynamic_cast<SourceChildFrame*>(GetActiveChild());
-    if (id >= windowId(cmd::kRecentWorkspaceFirst) && id <= windowId(cmd::kRecentWorkspaceLast)) {
-        const auto index = static_cast<std::size_t>(id - windowId(cmd::kRecentWorkspaceFirst));
-        if (index < context_.recentWorkspaces.entries().size()) {
-            const std::string path = context_.recentWorkspaces.entries()[index];
-            if (closeWorkspace()) {
-                openWorkspaceFile(path);
-            }
-        }
-        return;
-    }
-    if (id >= windowId(cmd::kRecentFileFirst) && id <= windowId(cmd::kRecentFileLast)) {
-        const auto index = static_cast<std::size_t>(id - windowId(cmd::kRecentFileFirst));
-        if (index < context_.recentFiles.entries().size()) {
-            const std::string path = context_.recentFiles.entries()[index];
-            if (!openPath(path)) {
-                context_.recentFiles.remove(path);
-            }
-        }
-        return;
-    }
-    switch (id) {
-    case windowId(cmd::kOpen): {
-        wxFileDialog dialog(
-            this, "Open", wxEmptyString, wxEmptyString,
-            "Java Files (*.java)|*.java|Workspaces (*.cws)|*.cws|Projects (*.cpj)|*.cpj|All Files|*",
-            wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
-        if (dialog.ShowModal() == wxID_OK) {
-            wxArrayString paths;
-            dialog.GetPaths(paths);
-            for (const wxString& path : paths) {
-                openPath(path.utf8_string());
-            }
-        }
-        return;
-    }
-    case windowId(cmd::kOpenWorkspace): {
-        wxFileDialog dialog(this, "Open Workspace", wxEmptyString, wxEmptyString,
-                            "Workspaces (*.cws)|*.cws|Projects (*.cpj)|*.cpj",
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() == wxID_OK) {
-            openWorkspaceFile(dialog.GetPath().utf8_string());
-        }
-        return;
-    }
-    case windowId(cmd::kSaveWorkspace):
-        if (auto* workspace = dynamic_cast<AdmWorkspace*>(context_.model.workspace())) {
-            workspace->save(false);
-        }
-        return;
-    case windowId(cmd::kCloseWorkspace):
-        closeWorkspace();
-        return;
-    case windowId(cmd::kClose):
-        if (child != nullptr) {
-            child->Close();
-        }
-        return;
-    case windowId(cmd::kSave):
-        if (child != nullptr) {
-            std::string error;
-            if (!child->save(&error)) {
-                context_.services.prompter.inform(error, PromptIcon::Error);
-            }
-        }
-        return;
-    case windowId(cmd::kSaveAll):
-        documents_->saveAll();
-        return;
-    case windowId(cmd::kExit):
-        Close();
-        return;
-    case windowId(cmd::kMaximizedEdit):
-        setMaximizedEdit(!maximizedEdit_);
-        return;
-    case windowId(cmd::kRestoreDefaultLayout):
-        applyDefaultLayout(layoutId_);
-        return;
-    default:
-        break;
-    }
-    if (child != nullptr) {
-        EditorControl& control = child->view().control();
-        switch (id) {
-        case wxID_UNDO:
-            control.Undo();
-            return;
-        case wxID_REDO:
-            control.Redo();
-            return;
-        case wxID_CUT:
-            control.Cut();
-            return;
-        case wxID_COPY:
-            control.Copy();
-            return;
-        case wxID_PASTE:
-            control.Paste();
-            return;
-        case wxID_SELECTALL:
-            control.SelectAll();
-            return;
-        default:
-            break;
-        }
-    }
-    event.Skip();
-}
-
-void CMainFrame::onPaneClose(wxAuiManagerEvent& event) {
-    // A closed group is hidden, with its tabs kept for the next time it is shown.
     event.Skip();
 }
 

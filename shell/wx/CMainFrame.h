@@ -1,11 +1,13 @@
 #pragma once
 
+#include "editors/EditorShell.h"
 #include "shell/DockLayout.h"
 #include "shell/LayoutFile.h"
 #include "shell/wx/ShellContext.h"
+#include "ui/UiState.h"
+#include "ui/wx/CommandBars.h"
 
 #include <wx/aui/aui.h>
-#include <wx/aui/framemanager.h>
 #include <wx/docview.h>
 #include <wx/timer.h>
 
@@ -16,24 +18,27 @@
 class wxGauge;
 class wxMenuEvent;
 
-// The main window: menus and toolbars, the tool panes in their docked groups around the editor
-// tabs, the status bar with its ten fields, the docking layouts in "NormalLayout.xml", maximized
-// edit, the open workspace and the open documents, and the order in which the window closes.
+// The main window: menus and toolbars from the command table, the tool panes in their docked groups
+// around the editor tabs, the status bar with its ten fields, the docking layouts in
+// "NormalLayout.xml", maximized edit, the open workspace and the order in which the window closes.
+// The editors reach it as their EditorShell.
 namespace talvor {
 
-class FrameDocuments;
+class AdmWorkspace;
 class PaneGroups;
+class PanProjectManager;
+class PanProperties;
 
-class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame> {
+class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public EditorShell {
 public:
     // The status bar's fields, in order.
     enum StatusField {
         kMessageField,
         kConnectionField, // 33211
         kProgressField,   // 33379: the gauge lies over it
-        kField32969,
-        kField32967,
-        kPositionField, // 32965 "Line: 999, Col: 999, Character: 999"
+        kFoldLevelField,  // 32969
+        kStyleField,      // 32967
+        kPositionField,   // 32965 "Line: 999, Col: 999, Character: 999"
         kOverwriteField,
         kCapsField,
         kNumField,
@@ -44,7 +49,7 @@ public:
     CMainFrame(wxDocManager* manager, ShellContext& context, LayoutFile layoutFile);
     ~CMainFrame() override;
 
-    // Builds bars, panes and layout (creation's steps); false when a part cannot be made.
+    // Builds bars, panes and layout; false when a part cannot be made.
     bool create();
 
     // ---- workspace and documents ----
@@ -57,7 +62,7 @@ public:
     bool openPath(const std::string& path);
     // A later start handed its paths over: come to the front, then open them in order.
     void receiveHandOver(const std::vector<std::string>& paths);
-    FrameDocuments& documents() { return *documents_; }
+    AdmWorkspace* workspace() const;
 
     // ---- layout ----
     int layoutId() const { return layoutId_; }
@@ -69,30 +74,44 @@ public:
     bool isMaximizedEdit() const { return maximizedEdit_; }
     void setMaximizedEdit(bool on);
     PaneGroups& panes() { return *panes_; }
-
     wxGauge* progress() const { return gauge_; }
+    const UiState& uiState();
+
+    // ---- EditorShell ----
+    void setStatusText(EditorStatusPane pane, const std::string& text) override;
+    void startProgress(const std::string& text, int range) override;
+    void stepProgress(int position) override;
+    void endProgress() override;
+    void setTabText(DocumentHost::DocumentId document, const std::string& text) override;
+    void activate(DocumentHost::DocumentId document) override;
+    void runFrameCommand(int commandId) override;
+    UserPrompter& prompter() override;
+    std::optional<int> askLineNumber(int current, int lineCount, const std::string& prompt) override;
 
 private:
     void createStatusBar();
     void createPanes();
     void createBars();
-    void bindCommands();
+    void addCommands();
     void placeGauge();
+    void showWorkspace(AdmWorkspace* workspace);
+    bool closeAllDocuments();
     void fillRecentMenu(wxMenu& menu, int firstId, int lastId, const RecentList& list, int max,
-                        const char* emptyText);
+                        const std::string& emptyText);
+    void openRecent(RecentList& list, std::size_t index, bool workspace);
 
     void onClose(wxCloseEvent& event);
     void onMenuOpen(wxMenuEvent& event);
-    void onUpdateUi(wxUpdateUIEvent& event);
-    void onCommand(wxCommandEvent& event);
-    void onPaneClose(wxAuiManagerEvent& event);
     void onTimer(wxTimerEvent& event);
 
     ShellContext& context_;
     LayoutFile layoutFile_;
     wxAuiManager manager_;
+    CommandBars bars_;
+    UiState state_;
     std::unique_ptr<PaneGroups> panes_;
-    std::unique_ptr<FrameDocuments> documents_;
+    PanProjectManager* projectManager_ = nullptr;
+    PanProperties* properties_ = nullptr;
     wxGauge* gauge_ = nullptr;
     wxTimer timer_;
     int layoutId_ = DockLayout::kNormal;

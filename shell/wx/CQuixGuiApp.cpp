@@ -2,25 +2,42 @@
 
 #include "classpath/BootstrapLoader.h"
 #include "core/LogLine.h"
+#include "core/Logger.h"
 #include "core/PathUtils.h"
 #include "core/UiLanguageSelector.h"
 #include "core/Version.h"
+#include "dialogs/AboutInformation.h"
 #include "dialogs/wx/CSplashDlg.h"
+#include "dialogs/wx/DlgAboutBox.h"
+#include "editors/EditorServices.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/CSharedDocTemplate.h"
+#include "editors/wx/CssEditorView.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/EditorDocOpener.h"
+#include "editors/wx/GenericEditorView.h"
+#include "editors/wx/HtmlEditorView.h"
+#include "editors/wx/JavaEditorView.h"
+#include "editors/wx/JavaScriptEditorView.h"
+#include "editors/wx/JspEditorView.h"
+#include "editors/wx/XmlEditorView.h"
 #include "platform/ProfileStore.h"
 #include "platform/PumpHook.h"
 #include "platform/SingleInstance.h"
+#include "platform/wx/WxUiPoster.h"
+#include "project/model/AdmCompiler.h"
 #include "project/model/ProjectModelRoot.h"
 #include "project/model/ProjectServices.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/JdkProfileActivation.h"
 #include "shell/SampleInstaller.h"
 #include "shell/wx/CMainFrame.h"
-#include "shell/wx/MainMenus.h"
 #include "shell/wx/PostingUserReporter.h"
 #include "shell/wx/ShellContext.h"
+#include "ui/CommandRegistry.h"
+#include "ui/wx/WxUserPrompter.h"
 
 #include <tinyxml.h>
-#include <wx/aboutdlg.h>
 #include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/evtloop.h>
@@ -67,6 +84,9 @@ bool CQuixGuiApp::OnInit() {
             loop->YieldFor(wxEVT_CATEGORY_THREAD);
         }
     });
+    prompter_ = std::make_unique<WxUserPrompter>();
+    ui_ = std::make_unique<platform::WxUiPoster>();
+    commands_ = std::make_unique<CommandRegistry>();
     reporter_ = std::make_unique<PostingUserReporter>();
     setUserReporter(reporter_.get());
 
@@ -88,7 +108,8 @@ bool CQuixGuiApp::OnInit() {
     model_ = std::make_unique<ProjectModelRoot>();
     loadProfiles();
 
-    services_ = std::make_unique<ProjectServices>(model_->profiles(), prompter_);
+    services_ = std::make_unique<ProjectServices>(model_->profiles(), *prompter_);
+    services_->ui = ui_.get();
     services_->tabWidth = settings.tabAndIndent ? settings.tabAndIndent->tabWidth : 4;
     services_->silentReload = settings.silentReload;
     services_->saveBeforeExit = settings.saveBeforeExit;
@@ -98,11 +119,15 @@ bool CQuixGuiApp::OnInit() {
     services_->activateProfiles = [this](AdmCompiler* jdk, AdmServer* server) {
         activateJdkAndServerProfiles(model_->profiles(), jdk, server);
     };
-    context_ = std::make_unique<ShellContext>(
-        ShellContext{settings, *model_, *services_, *profile_, recentWorkspaces_, recentFiles_});
+    documents_ = std::make_unique<OpenDocumentRegistry>(*prompter_);
+    documents_->setSilentReload(settings.silentReload);
+    services_->documents = documents_.get();
+    context_ = std::make_unique<ShellContext>(ShellContext{settings, *model_, *services_, *profile_,
+                                                           recentWorkspaces_, recentFiles_, *commands_,
+                                                           *documents_, *prompter_, *ui_});
 
     step("document templates");
-    docManager_ = std::make_unique<wxDocManager>();
+    createTemplates();
 
     step("main frame");
     frame_ = new CMainFrame(docManager_.get(), *context_, LayoutFile(LayoutFile::defaultPath()));
@@ -113,7 +138,8 @@ bool CQuixGuiApp::OnInit() {
         return false;
     }
     SetTopWindow(frame_);
-    Bind(wxEVT_MENU, &CQuixGuiApp::onAbout, this, windowId(cmd::kAbout));
+    editorServices_->shell = frame_;
+    commands_->add(kAboutCommand, this, [this] { showAbout(); });
 
     if (!arguments_.bench) {
         CSplashDlg::showSplashScreen();
@@ -179,7 +205,7 @@ void CQuixGuiApp::openSample() {
         SampleInstaller::install(std::filesystem::path(dataFolder()) / "samples/Hello", samples);
     if (!sample.error.empty()) {
         TLOG_WARNING(logcat::GuiConsistency, sample.error);
-        prompter_.inform(sample.error, PromptIcon::Error);
+        prompter_->inform(sample.error, PromptIcon::Error);
         return;
     }
     frame_->openWorkspaceFile(sample.workspace);
@@ -219,12 +245,44 @@ void CQuixGuiApp::onReady() {
     }
 }
 
-void CQuixGuiApp::onAbout(wxCommandEvent&) {
-    wxAboutDialogInfo info;
-    info.SetName(kProductName);
-    info.SetVersion(kProductVersion);
-    info.SetDescription("A desktop IDE for Java and web files.");
-    wxAboutBox(info, frame_);
+void CQuixGuiApp::createTemplates() {
+    docManager_ = std::make_unique<wxDocManager>();
+    editorServices_ = std::make_unique<EditorServices>(*documents_, *prompter_);
+    editorServices_->commands = commands_.get();
+    editorServices_->settings = &CGlobalSetting::getInstance();
+    struct Kind {
+        const char* description;
+        const char* filter;
+        const char* extensions;
+        const char* type;
+        wxClassInfo* view;
+    };
+    // The Part's order; the browser page (130) and the start page (211) come with their own work.
+    const Kind kinds[] = {
+        {"Plain Text", "*.*", "", "General.Document", wxCLASSINFO(GenericEditorView)},
+        {"Java Source Code", "*.java", ".java", "Java.Document", wxCLASSINFO(JavaEditorView)},
+        {"XML Document Code", "*.xml", ".xml", "XML.Document", wxCLASSINFO(XmlEditorView)},
+        {"HTML Document Code", "*.htm;*.html", ".htm;.html", "HTML.Document", wxCLASSINFO(HtmlEditorView)},
+        {"JavaScript Document", "*.js", ".js", "JavaScript.Document", wxCLASSINFO(JavaScriptEditorView)},
+        {"CSS Document", "*.css", ".css", "CSS.Document", wxCLASSINFO(CssEditorView)},
+        {"Java Servlet Page", "*.jsp", ".jsp", "JSP.Document", wxCLASSINFO(JspEditorView)},
+    };
+    for (const Kind& kind : kinds) {
+        // The manager owns and deletes its templates.
+        new CSharedDocTemplate(docManager_.get(), kind.description, kind.filter, kind.extensions, kind.type,
+                               kind.type, wxCLASSINFO(EditorDoc), kind.view, *editorServices_);
+    }
+    opener_ = std::make_unique<EditorDocOpener>(*docManager_);
+    documents_->setOpener(opener_.get());
+    TLOG_INFO(logcat::GuiConsistency, "document templates: " << docManager_->GetTemplates().GetCount()
+                                                             << " (browser and start page reserved)");
+}
+
+void CQuixGuiApp::showAbout() {
+    AdmCompiler* jdk = model_->profiles().defaultCompiler();
+    DlgAboutBox dialog(frame_, AboutInformation::current(jdk != nullptr ? jdk->getHomePath() : std::string()),
+                       defaultLogFilePath().string());
+    dialog.ShowModal();
 }
 
 int CQuixGuiApp::FilterEvent(wxEvent& event) {
@@ -247,6 +305,8 @@ int CQuixGuiApp::OnExit() {
     if (!CGlobalSetting::getInstance().saveView(&error)) {
         TLOG_WARNING(logcat::GuiConsistency, "settings not saved: " << error);
     }
+    documents_->setOpener(nullptr);
+    commands_->removeOwner(this);
     services_.reset();
     model_.reset();
     CGlobalSetting::removeInstance();

@@ -2,7 +2,6 @@
 
 #include "shell/RecentList.h"
 #include "shell/StartupArguments.h"
-#include "shell/wx/ShellPrompter.h"
 
 #include <wx/app.h>
 
@@ -14,6 +13,7 @@ class wxDocManager;
 namespace platform {
 class ProfileStore;
 class SingleInstance;
+class WxUiPoster;
 } // namespace platform
 
 // The application object: starts the program in a fixed order (the single-instance check and the
@@ -22,7 +22,12 @@ class SingleInstance;
 namespace talvor {
 
 class CMainFrame;
+class CommandRegistry;
+class EditorDocOpener;
+class OpenDocumentRegistry;
 class PostingUserReporter;
+class WxUserPrompter;
+struct EditorServices;
 class ProjectModelRoot;
 class UiLanguageSelector;
 struct ProjectServices;
@@ -45,11 +50,14 @@ public:
 
 private:
     void loadProfiles();
+    void createTemplates();
     void openStartupDocuments();
     void openSample();
     void applyPlacement();
     void onReady();
-    void onAbout(wxCommandEvent& event);
+    void showAbout();
+    // Help > About.
+    static constexpr unsigned kAboutCommand = 57664;
 
     StartupArguments arguments_;
     platform::SingleInstance* instance_;
@@ -57,8 +65,13 @@ private:
     std::unique_ptr<platform::ProfileStore> profile_;
     std::unique_ptr<UiLanguageSelector> language_;
     std::unique_ptr<ProjectModelRoot> model_;
-    ShellPrompter prompter_;
+    std::unique_ptr<WxUserPrompter> prompter_;
+    std::unique_ptr<platform::WxUiPoster> ui_;
     std::unique_ptr<PostingUserReporter> reporter_;
+    std::unique_ptr<CommandRegistry> commands_;
+    std::unique_ptr<OpenDocumentRegistry> documents_;
+    std::unique_ptr<EditorServices> editorServices_;
+    std::unique_ptr<EditorDocOpener> opener_;
     std::unique_ptr<ProjectServices> services_;
     RecentList recentWorkspaces_;
     RecentList recentFiles_;

@@ -4,14 +4,18 @@
 
 namespace platform {
 class ProfileStore;
-}
+class UiPoster;
+} // namespace platform
 
 // What the application object owns and the main frame works with, handed to the frame at creation.
 // Every reference outlives the frame.
 namespace talvor {
 
 class CGlobalSetting;
+class CommandRegistry;
+class OpenDocumentRegistry;
 class ProjectModelRoot;
+class UserPrompter;
 struct ProjectServices;
 
 struct ShellContext {
@@ -21,6 +25,10 @@ struct ShellContext {
     platform::ProfileStore& profile;
     RecentList& recentWorkspaces;
     RecentList& recentFiles;
+    CommandRegistry& commands;
+    OpenDocumentRegistry& documents;
+    UserPrompter& prompter;
+    platform::UiPoster& ui;
 };
 
 } // namespace talvor

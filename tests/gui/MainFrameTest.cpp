@@ -2,15 +2,17 @@
 // makes it.
 #include "GuiTestSupport.h"
 
+#include "editors/OpenDocumentRegistry.h"
 #include "platform/ProfileStore.h"
+#include "platform/wx/WxUiPoster.h"
 #include "project/model/ProjectModelRoot.h"
 #include "project/model/ProjectServices.h"
 #include "project/settings/CGlobalSetting.h"
 #include "shell/wx/CMainFrame.h"
-#include "shell/wx/MainMenus.h"
 #include "shell/wx/PaneGroups.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
+#include "ui/CommandRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,9 @@ protected:
     ProjectServices services;
     RecentList recentWorkspaces;
     RecentList recentFiles;
+    CommandRegistry commands;
+    OpenDocumentRegistry documents;
+    platform::WxUiPoster ui;
     ShellContext context;
     wxDocManager manager;
 };
@@ -75,8 +80,14 @@ TEST_F(MainFrameTest, AFirstStartShowsTheDefaultArrangementBarsAndStatusFields) 
     EXPECT_EQ(frame.GetStatusBar()->GetStatusText(CMainFrame::kConnectionField), "Connected to: -");
     wxMenuBar* bar = frame.GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->GetMenuCount(), 7u);
-    EXPECT_NE(bar->FindItem(windowId(cmd::kMaximizedEdit)), nullptr);
+    EXPECT_EQ(bar->GetMenuCount(), 9u);
+    ASSERT_NE(bar->FindItem(33170), nullptr);
+    // Maximized edit is a checked entry of the Window menu, and works from it.
+    wxCommandEvent toggle(wxEVT_MENU, 33170);
+    frame.ProcessWindowEvent(toggle);
+    EXPECT_TRUE(frame.isMaximizedEdit());
+    frame.ProcessWindowEvent(toggle);
+    EXPECT_FALSE(frame.isMaximizedEdit());
     const DockLayout layout = frame.panes().capture();
     for (int id : DockLayout::paneIds()) {
         EXPECT_EQ(frame.panes().isShown(id), id != pane::kProperties) << id;
