@@ -63,6 +63,13 @@ constexpr PaneTitle kPaneTitles[] = {
     {pane::kAntView, 33754},        {pane::kOutputs, 33762},
 };
 
+CommandState enabledWhen(bool enabled, bool checked = false) {
+    CommandState state;
+    state.enabled = enabled;
+    state.checked = checked;
+    return state;
+}
+
 bool fileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
@@ -239,7 +246,7 @@ void CMainFrame::addCommands() {
         always);
     r.add(
         cmd::kCloseAll, this, [this] { closeAllDocuments(); },
-        [](const UiState& s) { return CommandState{s.documentActive}; });
+        [](const UiState& s) { return enabledWhen(s.documentActive); });
     r.add(
         cmd::kSaveAll, this,
         [this] {
@@ -252,14 +259,12 @@ void CMainFrame::addCommands() {
                 open->save(false);
             }
         },
-        [](const UiState& s) { return CommandState{s.documentActive || s.workspaceOpen}; });
+        [](const UiState& s) { return enabledWhen(s.documentActive || s.workspaceOpen); });
     r.add(
         cmd::kExit, this, [this] { Close(); }, always);
     r.add(
         cmd::kMaximizedEdit, this, [this] { setMaximizedEdit(!maximizedEdit_); },
-        [this](const UiState&) {
-            return CommandState{true, maximizedEdit_};
-        });
+        [this](const UiState&) { return enabledWhen(true, maximizedEdit_); });
     r.add(
         cmd::kRestoreDefaultLayout, this, [this] { applyDefaultLayout(layoutId_); }, always);
     for (unsigned id = cmd::kRecentWorkspaceFirst; id <= cmd::kRecentWorkspaceLast; ++id) {
@@ -267,15 +272,15 @@ void CMainFrame::addCommands() {
             id, this,
             [this, id] { openRecent(context_.recentWorkspaces, id - cmd::kRecentWorkspaceFirst, true); },
             [this, id](const UiState&) {
-                return CommandState{id - cmd::kRecentWorkspaceFirst <
-                                    context_.recentWorkspaces.entries().size()};
+                return enabledWhen(id - cmd::kRecentWorkspaceFirst <
+                                   context_.recentWorkspaces.entries().size());
             });
     }
     for (unsigned id = cmd::kRecentFileFirst; id <= cmd::kRecentFileLast; ++id) {
         r.add(
             id, this, [this, id] { openRecent(context_.recentFiles, id - cmd::kRecentFileFirst, false); },
             [this, id](const UiState&) {
-                return CommandState{id - cmd::kRecentFileFirst < context_.recentFiles.entries().size()};
+                return enabledWhen(id - cmd::kRecentFileFirst < context_.recentFiles.entries().size());
             });
     }
     // Items past the table's first of each recent list come to the registry from here.
@@ -353,6 +358,9 @@ bool CMainFrame::openWorkspaceFile(const std::string& requested) {
     if (!shown->isUntitled()) {
         shown->loadWorkspaceInfo();
         context_.recentWorkspaces.add(path);
+        for (DocumentHost::DocumentId id : context_.documents.documents()) {
+            TLOG_INFO(logcat::GuiConsistency, "document opened: " << context_.documents.path(id));
+        }
     }
     return true;
 }

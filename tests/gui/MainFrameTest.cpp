@@ -39,9 +39,9 @@ class MainFrameTest : public testing::Test {
 protected:
     MainFrameTest()
         : profile((folder.path() / "profile.ini").string()), services(model.profiles(), prompter),
-          recentWorkspaces("My Recent Workspaces", "Workspace"),
-          recentFiles("My Recent Files", "File"), context{settings,         model,      services, profile,
-                                                          recentWorkspaces, recentFiles} {}
+          recentWorkspaces("My Recent Workspaces", "Workspace"), recentFiles("My Recent Files", "File"),
+          documents(prompter), context{settings,    model,    services,  profile,  recentWorkspaces,
+                                       recentFiles, commands, documents, prompter, ui} {}
 
     // A frame as start-up makes it, shown.
     CMainFrame& newFrame() {

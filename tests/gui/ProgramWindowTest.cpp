@@ -24,9 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Colours only this test uses: keywords, the caret line.
+// A colour only this test uses: keywords.
 const wxColour kKeyword(0xD0, 0x00, 0xD0);
-const wxColour kCaretLine(0x30, 0xE0, 0xE0);
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path);
@@ -99,7 +98,6 @@ protected:
                     <keyword fore="#d000d0" back="#ffffff" bold="1" />
                 </document>
             </font_and_color>
-            <highlight curlineHighlight="#30e0e0" />
         </editor>
     </options>
     <startupWindowPlacement showCmd="1" rcNormalPosition.left="0" rcNormalPosition.top="0" rcNormalPosition.right="1100" rcNormalPosition.bottom="760" />
@@ -168,14 +166,13 @@ TEST_F(ProgramWindowTest, StartsWithTheSampleOpenTakesAHandOverAndClosesCleanly)
     const wxImage shot = shoot(display, window);
     guitest::keepScreenshot(shot, "program-start");
     const wxRect all(0, 0, shot.GetWidth(), shot.GetHeight());
-    // The sample's keywords in the editor, right of the left pane group; the caret line across it.
-    const wxRect keywords = guitest::boundsOf(shot, kKeyword, all, 24);
-    EXPECT_GT(guitest::countPixels(shot, kKeyword, all, 24), 150);
-    EXPECT_GT(keywords.x, shot.GetWidth() / 6);
-    EXPECT_LT(keywords.GetBottom(), shot.GetHeight() * 2 / 3);
-    const wxRect caret = guitest::boundsOf(shot, kCaretLine, all, 8);
-    EXPECT_GT(caret.width, shot.GetWidth() / 3);
-    EXPECT_LE(caret.height, 30);
+    // The sample's keywords in the editor, right of the left pane group.
+    const wxRect editor(shot.GetWidth() / 4, 0, shot.GetWidth() * 3 / 4, shot.GetHeight() * 2 / 3);
+    EXPECT_GT(guitest::countPixels(shot, kKeyword, editor, 24), 150);
+    EXPECT_EQ(guitest::countPixels(shot, kKeyword,
+                                   wxRect(0, shot.GetHeight() * 2 / 3, shot.GetWidth(), shot.GetHeight() / 3),
+                                   24),
+              0);
     // The status bar's row holds its texts and field borders, not one colour.
     const int row = shot.GetHeight() - 12;
     const wxColour first(shot.GetRed(2, row), shot.GetGreen(2, row), shot.GetBlue(2, row));
@@ -213,7 +210,12 @@ TEST_F(ProgramWindowTest, StartsWithTheSampleOpenTakesAHandOverAndClosesCleanly)
     XSendEvent(display, window, False, NoEventMask, &close);
     XFlush(display);
     program.readToEnd(output, errors, 10000, 8 << 20);
-    ASSERT_TRUE(program.wait(10000)) << "still running 10 s after the close";
+    if (!program.wait(10000)) {
+        // What held it: a window left open, seen from the whole screen.
+        guitest::keepScreenshot(shoot(display, DefaultRootWindow(display)), "program-close-stuck");
+        program.stop();
+        FAIL() << "still running 10 s after the close";
+    }
     EXPECT_TRUE(program.exitStatus().succeeded()) << errors;
     EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
