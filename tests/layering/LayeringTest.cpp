@@ -110,6 +110,31 @@ TEST(LayeringTest, IncludeRules) {
     }
 }
 
+// The real layer order: editor views may open the UI foundation's dialogs, the foundation's
+// headless half stays free of wx and of the editors above it.
+TEST(LayeringTest, UiFoundationSitsBelowTheEditors) {
+    const IncludeLayerCheck check = buildCheck();
+    const IncludeCase cases[] = {
+        {"editors/wx/JavaEditorView.cpp", "#include \"ui/wx/DlgGotoLine.h\"", ""},
+        {"editors/GenericEditorDoc.cpp", "#include \"ui/CommandRegistry.h\"", ""},
+        {"shell/wx/MainFrame.cpp", "#include \"ui/wx/CommandBars.h\"", ""},
+        {"ui/wx/DlgSave.cpp", "#include \"project/workspace/DocumentHost.h\"", ""},
+        {"ui/AnchorGeometry.h", "#include <wx/gdicmn.h>", "wx header"},
+        {"ui/CommandRegistry.cpp", "#include \"ui/wx/CommandBars.h\"", "headless ui/ includes"},
+        {"ui/wx/ZemitDialog.cpp", "#include \"editors/wx/JavaEditorView.h\"", "may not include editors/"},
+    };
+    for (const IncludeCase& c : cases) {
+        std::istringstream text(std::string("// first line\n") + c.line + "\n");
+        std::vector<LayerViolation> found = check.checkFile(c.file, text);
+        if (std::string(c.rule).empty()) {
+            EXPECT_TRUE(found.empty()) << c.file << ": " << c.line << " -> " << describeAll(found);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << c.file << ": " << c.line;
+        EXPECT_NE(found[0].rule.find(c.rule), std::string::npos) << found[0].rule;
+    }
+}
+
 // A scratch tree with one upward include among clean files: the report names that file, line and rule.
 TEST(LayeringTest, TreeReportNamesFileLineAndRule) {
     testsupport::TemporaryFolder root;

@@ -75,10 +75,11 @@ void CLBEditorWnd::onKillFocus(wxFocusEvent& event) {
 }
 
 void CLBEditorWnd::focusSettled() {
-    if (closing_ || committing_)
-        return;
-    wxWindow* focus = wxWindow::FindFocus();
-    if (focus == this)
+    focusMovedTo(wxWindow::FindFocus());
+}
+
+void CLBEditorWnd::focusMovedTo(wxWindow* focus) {
+    if (closing_ || committing_ || focus == this)
         return;
     if (focus != nullptr && focus->GetId() == wxID_CANCEL) {
         // The Cancel button closes the dialog itself; the entry is not added.

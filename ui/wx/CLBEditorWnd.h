@@ -22,6 +22,8 @@ public:
     bool commit();
     // Closes without adding the entry.
     void drop();
+    // The focus went to the window (nullptr: to none): commit, or drop for a tree or Cancel.
+    void focusMovedTo(wxWindow* focus);
 
 private:
     void onCharHook(wxKeyEvent& event);

@@ -13,7 +13,8 @@
 
 // Menu bars, popup menus, toolbars and accelerator tables built from the command table, and the
 // wiring that routes their commands to the registry and brings their entries up to date from it
-// (wxEVT_UPDATE_UI: enabled, checked, text).
+// (wxEVT_UPDATE_UI: enabled, checked, text). Their wx ids are windowId(command), never the command
+// id itself (wx takes ids below 32767 only).
 namespace talvor {
 
 class CommandBars {
@@ -47,6 +48,8 @@ public:
     // The row's menu text: its label, a tab and its accelerator when it has one.
     static wxString menuText(const CommandRow& row);
     static wxString labelOf(const CommandRow& row);
+    // The window id menus, toolbars and events use for the command (see ui/CommandIds.h).
+    static int windowId(unsigned command);
 
 private:
     void onUpdate(wxUpdateUIEvent& event);

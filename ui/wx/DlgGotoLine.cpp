@@ -35,7 +35,12 @@ void DlgGotoLine::onOk(wxCommandEvent&) {
         return;
     }
     line_ = *chosen;
-    EndModal(wxID_OK);
+    if (IsModal()) {
+        EndModal(wxID_OK);
+    } else {
+        SetReturnCode(wxID_OK);
+        Hide();
+    }
 }
 
 } // namespace talvor

@@ -9,7 +9,7 @@
 namespace talvor {
 
 DlgProgressBar::DlgProgressBar(wxWindow* parent)
-    : wxDialog(parent, 61480, wxString(), wxDefaultPosition, wxDefaultSize, wxCAPTION) {
+    : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxCAPTION) {
     message_ = new wxStaticText(this, 1413, "Shutting down TALVOR...");
     bar_ = new wxGauge(this, 264, 100, wxDefaultPosition, wxSize(FromDIP(280), -1));
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -62,10 +62,12 @@ bool DlgSave::runOk() {
         box.ShowModal();
         return false;
     }
-    if (IsModal())
+    if (IsModal()) {
         EndModal(wxID_OK);
-    else
+    } else {
+        SetReturnCode(wxID_OK);
         Hide();
+    }
     return true;
 }
 

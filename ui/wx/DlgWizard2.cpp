@@ -50,11 +50,13 @@ wxTreeItemId DlgWizard2::addPage(DlgWizardPane* page, const wxTreeItemId& parent
 }
 
 void DlgWizard2::showPage(DlgWizardPane* page) {
-    const UiRect* area = anchorLayout().recordOf(pageArea_);
-    if (area == nullptr)
+    const UiRect* record = anchorLayout().recordOf(pageArea_);
+    if (record == nullptr)
         return;
+    // A copy: placing pages adds records and may move the one of the page area.
+    const UiRect area = *record;
     for (DlgWizardPane* each : pages_) {
-        anchorLayout().place(each, *area, 15);
+        anchorLayout().place(each, area, 15);
         if (each != page)
             each->Hide();
     }

@@ -27,6 +27,9 @@ wxCoord ZemitComboBox::OnMeasureItem(size_t) const {
 }
 
 void ZemitComboBox::ShowPopup() {
+    // Nothing to choose: no list at all rather than wx's smallest one of empty rows.
+    if (GetCount() == 0)
+        return;
     SetPopupMaxHeight(comboDropHeight(static_cast<int>(GetCount()), rowHeight(), edgeSize()));
     wxOwnerDrawnComboBox::ShowPopup();
 }

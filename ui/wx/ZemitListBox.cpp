@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "resources/CommandTable.h"
+#include "ui/CommandIds.h"
 #include "ui/ListMoves.h"
 #include "ui/wx/CLBEditorWnd.h"
 #include "ui/wx/CommandBars.h"
@@ -22,11 +23,11 @@ namespace talvor {
 
 namespace {
 
-constexpr int kAddFolder = 33303;
-constexpr int kNew = 33304;
-constexpr int kBrowse = 33305;
-constexpr int kCopy = 33306;
-constexpr int kAddArchive = 36032;
+const int kAddFolder = windowIdOfCommand(33303);
+const int kNew = windowIdOfCommand(33304);
+const int kBrowse = windowIdOfCommand(33305);
+const int kCopy = windowIdOfCommand(33306);
+const int kAddArchive = windowIdOfCommand(36032);
 constexpr unsigned kClipboardFailed = 33453;
 constexpr unsigned kSelectFolder = 33646;
 constexpr unsigned kSelectArchive = 36033;
