@@ -19,6 +19,7 @@
 #include "shell/wx/PaneGroups.h"
 #include "shell/wx/PlaceholderPane.h"
 #include "symbols/SymbolsDatabase.h"
+#include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
 #include "ui/wx/DlgGotoLine.h"
 
@@ -285,7 +286,7 @@ void CMainFrame::addCommands() {
     }
     // Items past the table's first of each recent list come to the registry from here.
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-        const auto id = static_cast<unsigned>(event.GetId());
+        const unsigned id = commandOfWindowId(event.GetId());
         if ((id > cmd::kRecentWorkspaceFirst && id <= cmd::kRecentWorkspaceLast) ||
             (id > cmd::kRecentFileFirst && id <= cmd::kRecentFileLast)) {
             context_.commands.execute(id);
@@ -566,13 +567,13 @@ void CMainFrame::onClose(wxCloseEvent& event) {
 void CMainFrame::fillRecentMenu(wxMenu& menu, int firstId, int lastId, const RecentList& list, int max,
                                 const std::string& emptyText) {
     for (int id = firstId + 1; id <= lastId; ++id) {
-        if (menu.FindItem(id) != nullptr) {
-            menu.Destroy(id);
+        if (menu.FindItem(windowIdOfCommand(id)) != nullptr) {
+            menu.Destroy(windowIdOfCommand(id));
         }
     }
     const int count =
         std::min<int>(static_cast<int>(list.entries().size()), std::min(max, lastId - firstId + 1));
-    wxMenuItem* first = menu.FindItem(firstId);
+    wxMenuItem* first = menu.FindItem(windowIdOfCommand(firstId));
     if (first == nullptr) {
         return;
     }
@@ -584,18 +585,18 @@ void CMainFrame::fillRecentMenu(wxMenu& menu, int firstId, int lastId, const Rec
         wxString::Format("&1 %s", wxString::FromUTF8(RecentList::menuText(list.entries()[0]))));
     for (int i = 1; i < count; ++i) {
         menu.Append(
-            firstId + i,
+            windowIdOfCommand(firstId + i),
             wxString::Format("&%d %s", i + 1, wxString::FromUTF8(RecentList::menuText(list.entries()[i]))));
     }
 }
 
 void CMainFrame::onMenuOpen(wxMenuEvent& event) {
     wxMenu* menu = event.GetMenu();
-    if (menu != nullptr && menu->FindItem(cmd::kRecentWorkspaceFirst) != nullptr) {
+    if (menu != nullptr && menu->FindItem(windowIdOfCommand(cmd::kRecentWorkspaceFirst)) != nullptr) {
         fillRecentMenu(*menu, cmd::kRecentWorkspaceFirst, cmd::kRecentWorkspaceLast,
                        context_.recentWorkspaces, context_.settings.maxRecentWorkspace, text(33710));
     }
-    if (menu != nullptr && menu->FindItem(cmd::kRecentFileFirst) != nullptr) {
+    if (menu != nullptr && menu->FindItem(windowIdOfCommand(cmd::kRecentFileFirst)) != nullptr) {
         fillRecentMenu(*menu, cmd::kRecentFileFirst, cmd::kRecentFileLast, context_.recentFiles,
                        context_.settings.maxRecentFile, text(36013));
     }

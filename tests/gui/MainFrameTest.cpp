@@ -12,6 +12,7 @@
 #include "shell/wx/PaneGroups.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
+#include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
 
 #include <gtest/gtest.h>
@@ -81,9 +82,9 @@ TEST_F(MainFrameTest, AFirstStartShowsTheDefaultArrangementBarsAndStatusFields) 
     wxMenuBar* bar = frame.GetMenuBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetMenuCount(), 9u);
-    ASSERT_NE(bar->FindItem(33170), nullptr);
+    ASSERT_NE(bar->FindItem(windowIdOfCommand(33170)), nullptr);
     // Maximized edit is a checked entry of the Window menu, and works from it.
-    wxCommandEvent toggle(wxEVT_MENU, 33170);
+    wxCommandEvent toggle(wxEVT_MENU, windowIdOfCommand(33170));
     frame.ProcessWindowEvent(toggle);
     EXPECT_TRUE(frame.isMaximizedEdit());
     frame.ProcessWindowEvent(toggle);

@@ -99,6 +99,7 @@ protected:
                 </document>
             </font_and_color>
         </editor>
+        <Workspace saveBeforeExit="1" />
     </options>
     <startupWindowPlacement showCmd="1" rcNormalPosition.left="0" rcNormalPosition.top="0" rcNormalPosition.right="1100" rcNormalPosition.bottom="760" />
 </settings>
