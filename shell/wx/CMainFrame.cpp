@@ -9,15 +9,18 @@
 #include "panes/wx/PanProperties.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmProject.h"
+#include "project/model/AdmRunProfile.h"
 #include "project/model/ProjectModelRoot.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "project/wx/OutputsView.h"
 #include "resources/CommandTable.h"
 #include "shell/PathOpenRules.h"
 #include "shell/wx/PaneGroups.h"
 #include "shell/wx/PlaceholderPane.h"
+#include "shell/wx/ProjectTools.h"
 #include "symbols/SymbolsDatabase.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
@@ -47,6 +50,8 @@ constexpr unsigned kSaveAll = 32931;
 constexpr unsigned kExit = 57665;
 constexpr unsigned kMaximizedEdit = 33170;
 constexpr unsigned kRestoreDefaultLayout = 33192;
+constexpr unsigned kBuildProject = 33198;
+constexpr unsigned kRun = 33028;
 constexpr unsigned kRecentWorkspaceFirst = 101;
 constexpr unsigned kRecentWorkspaceLast = 116;
 constexpr unsigned kRecentFileFirst = 33123;
@@ -94,6 +99,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, ShellContext& context, LayoutFile 
 CMainFrame::~CMainFrame() {
     timer_.Stop();
     context_.commands.removeOwner(this);
+    context_.tools.setOutput(nullptr);
     if (projectManager_ != nullptr && context_.services.observer == &projectManager_->builder()) {
         context_.services.observer = nullptr;
     }
@@ -138,6 +144,10 @@ void CMainFrame::createPanes() {
             });
             context_.services.observer = &projectManager_->builder();
             window = projectManager_;
+        } else if (p.id == pane::kOutputs) {
+            auto* outputs = new OutputsView(this, context_.tools.host());
+            context_.tools.setOutput(outputs);
+            window = outputs;
         } else if (p.id == pane::kProperties) {
             properties_ = new PanProperties(this, context_.prompter);
             window = properties_;
@@ -268,6 +278,24 @@ void CMainFrame::addCommands() {
         [this](const UiState&) { return enabledWhen(true, maximizedEdit_); });
     r.add(
         cmd::kRestoreDefaultLayout, this, [this] { applyDefaultLayout(layoutId_); }, always);
+    r.add(
+        cmd::kBuildProject, this,
+        [this] {
+            if (AdmWorkspace* open = workspace(); open != nullptr && open->getActiveProject() != nullptr) {
+                context_.tools.builder().compile(*open->getActiveProject());
+            }
+        },
+        [](const UiState& s) { return enabledWhen(s.projectActive); });
+    r.add(
+        cmd::kRun, this,
+        [this] {
+            AdmWorkspace* open = workspace();
+            AdmProject* project = open != nullptr ? open->getActiveProject() : nullptr;
+            if (project != nullptr && project->getActiveRunProfile() != nullptr) {
+                context_.tools.builder().execute(*project, *project->getActiveRunProfile(), false, false);
+            }
+        },
+        [](const UiState& s) { return enabledWhen(s.projectActive); });
     for (unsigned id = cmd::kRecentWorkspaceFirst; id <= cmd::kRecentWorkspaceLast; ++id) {
         r.add(
             id, this,

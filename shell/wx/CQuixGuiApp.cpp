@@ -30,9 +30,11 @@
 #include "project/model/ProjectServices.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/JdkProfileActivation.h"
+#include "project/workspace/AdmWorkspace.h"
 #include "shell/SampleInstaller.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/PostingUserReporter.h"
+#include "shell/wx/ProjectTools.h"
 #include "shell/wx/ShellContext.h"
 #include "ui/CommandRegistry.h"
 #include "ui/wx/WxUserPrompter.h"
@@ -122,9 +124,12 @@ bool CQuixGuiApp::OnInit() {
     documents_ = std::make_unique<OpenDocumentRegistry>(*prompter_);
     documents_->setSilentReload(settings.silentReload);
     services_->documents = documents_.get();
+    tools_ = std::make_unique<ProjectTools>(
+        *services_, *prompter_, *ui_, [this] { return dynamic_cast<AdmWorkspace*>(model_->workspace()); });
+    tools_->builder().setPromptForBuild(settings.promptForBuild);
     context_ = std::make_unique<ShellContext>(ShellContext{settings, *model_, *services_, *profile_,
                                                            recentWorkspaces_, recentFiles_, *commands_,
-                                                           *documents_, *prompter_, *ui_});
+                                                           *documents_, *prompter_, *ui_, *tools_});
 
     step("document templates");
     createTemplates();
@@ -307,6 +312,7 @@ int CQuixGuiApp::OnExit() {
     }
     documents_->setOpener(nullptr);
     commands_->removeOwner(this);
+    tools_.reset();
     services_.reset();
     model_.reset();
     CGlobalSetting::removeInstance();

@@ -26,6 +26,7 @@ class CommandRegistry;
 class EditorDocOpener;
 class OpenDocumentRegistry;
 class PostingUserReporter;
+class ProjectTools;
 class WxUserPrompter;
 struct EditorServices;
 class ProjectModelRoot;
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<OpenDocumentRegistry> documents_;
     std::unique_ptr<EditorServices> editorServices_;
     std::unique_ptr<EditorDocOpener> opener_;
+    std::unique_ptr<ProjectTools> tools_;
     std::unique_ptr<ProjectServices> services_;
     RecentList recentWorkspaces_;
     RecentList recentFiles_;

@@ -14,6 +14,7 @@ namespace talvor {
 class CGlobalSetting;
 class CommandRegistry;
 class OpenDocumentRegistry;
+class ProjectTools;
 class ProjectModelRoot;
 class UserPrompter;
 struct ProjectServices;
@@ -29,6 +30,7 @@ struct ShellContext {
     OpenDocumentRegistry& documents;
     UserPrompter& prompter;
     platform::UiPoster& ui;
+    ProjectTools& tools;
 };
 
 } // namespace talvor

@@ -8,10 +8,15 @@
 #include "project/model/ProjectModelRoot.h"
 #include "project/model/ProjectServices.h"
 #include "project/settings/CGlobalSetting.h"
+#include "project/settings/JdkProfileActivation.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "project/wx/OutputsView.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/PaneGroups.h"
+#include "shell/wx/ProjectTools.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
 
@@ -41,8 +46,11 @@ protected:
     MainFrameTest()
         : profile((folder.path() / "profile.ini").string()), services(model.profiles(), prompter),
           recentWorkspaces("My Recent Workspaces", "Workspace"), recentFiles("My Recent Files", "File"),
-          documents(prompter), context{settings,    model,    services,  profile,  recentWorkspaces,
-                                       recentFiles, commands, documents, prompter, ui} {}
+          documents(prompter), tools(services, prompter, ui, [this] { return frameWorkspace(); }),
+          context{settings,  model,    services, profile, recentWorkspaces, recentFiles, commands,
+                  documents, prompter, ui,       tools} {}
+
+    AdmWorkspace* frameWorkspace() { return dynamic_cast<AdmWorkspace*>(model.workspace()); }
 
     // A frame as start-up makes it, shown.
     CMainFrame& newFrame() {
@@ -71,6 +79,7 @@ protected:
     CommandRegistry commands;
     OpenDocumentRegistry documents;
     platform::WxUiPoster ui;
+    ProjectTools tools;
     ShellContext context;
     wxDocManager manager;
 };
@@ -145,6 +154,35 @@ TEST_F(MainFrameTest, AMovedGroupTheRunLayoutAndMaximizedEditSurviveARestart) {
         EXPECT_EQ(frame.panes().capture().find(pane::kOutputs)->side, DockSide::Right);
         closeFrame(frame);
     }
+}
+
+TEST_F(MainFrameTest, BuildProjectOfTheSampleWritesTheBuildPane) {
+    TALVOR_REQUIRE_JDK();
+    createDefaultJdkProfile(model.profiles(), settings);
+    settings.promptForBuild = false;
+    tools.builder().setPromptForBuild(false);
+    fs::copy(fs::path(TALVOR_SOURCE_DIR) / "data/samples/Hello", folder.path() / "Hello",
+             fs::copy_options::recursive);
+    CMainFrame& frame = newFrame();
+    // A ".cwi" opens the workspace beside it.
+    ASSERT_TRUE(frame.openWorkspaceFile((folder.path() / "Hello/Hello.cwi").string()));
+    ASSERT_NE(frameWorkspace(), nullptr);
+    ASSERT_TRUE(commands.execute(33198));
+    auto* outputs = dynamic_cast<OutputsView*>(frame.panes().paneWindow(pane::kOutputs));
+    ASSERT_NE(outputs, nullptr);
+    for (int i = 0; i < 300 && !fs::exists(folder.path() / "Hello/output/classes/Hello.class"); ++i) {
+        guitest::settle();
+        wxMilliSleep(100);
+    }
+    for (int i = 0; i < 20; ++i) {
+        guitest::settle();
+    }
+    const std::string shown = outputs->shownText(OutputPane::Build);
+    EXPECT_TRUE(fs::exists(folder.path() / "Hello/output/classes/Hello.class")) << shown;
+    EXPECT_NE(shown.find("javac"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(">Build Process Completed"), std::string::npos) << shown;
+    EXPECT_EQ(shown, tools.host().pane(OutputPane::Build).text());
+    closeFrame(frame);
 }
 
 } // namespace
