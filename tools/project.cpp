@@ -29,6 +29,13 @@
 #include "classpath/PackageManager.h"
 #include "core/PathUtils.h"
 #include "platform/PostedCallQueue.h"
+#include "project/build/AntBuild.h"
+#include "project/build/AppletPageWriter.h"
+#include "project/build/ProcessToolRunner.h"
+#include "project/build/ProjectBuilder.h"
+#include "project/build/ProjectTaskActions.h"
+#include "project/files/ProjectDescription.h"
+#include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmBase.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmFile.h"
@@ -36,28 +43,21 @@
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmRunProfile.h"
-#include "project/servers/AdmServerTC.h"
-#include "project/workspace/AdmWorkspace.h"
-#include "project/build/AntBuild.h"
-#include "project/build/AppletPageWriter.h"
-#include "project/settings/CGlobalSetting.h"
-#include "project/workspace/CZemitDirectoryChangeHandler.h"
-#include "project/workspace/DocumentHost.h"
-#include "project/workspace/FreedesktopDesktopIntegration.h"
-#include "project/workspace/InotifyFolderWatcher.h"
 #include "project/model/ItemObserver.h"
-#include "project/settings/JdkProfileActivation.h"
 #include "project/model/ModelPaths.h"
-#include "project/build/ProcessToolRunner.h"
-#include "project/settings/ProfileRegistry.h"
-#include "project/build/ProjectBuilder.h"
-#include "project/files/ProjectDescription.h"
-#include "project/files/ProjectFileOpen.h"
 #include "project/model/ProjectParseThreads.h"
 #include "project/model/ProjectServices.h"
-#include "project/build/ProjectTaskActions.h"
-#include "project/servers/ServerRunContext.h"
 #include "project/model/UserPrompter.h"
+#include "project/servers/AdmServerTC.h"
+#include "project/servers/ServerRunContext.h"
+#include "project/settings/CGlobalSetting.h"
+#include "project/settings/JdkProfileActivation.h"
+#include "project/settings/ProfileRegistry.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "project/workspace/CZemitDirectoryChangeHandler.h"
+#include "project/workspace/DocumentHost.h"
+#include "project/workspace/InotifyFolderWatcher.h"
+#include "project/workspace/PlatformDesktopIntegration.h"
 #include "tools/ToolArguments.h"
 
 #include <atomic>
@@ -607,7 +607,7 @@ int main(int argc, char** argv) {
     ConsolePrompter prompter;
     ProjectServices services(profiles, prompter);
     // Pages open through xdg-open; applet test pages go to the user's private folder.
-    FreedesktopDesktopIntegration desktop(platform::DesktopProgram{});
+    PlatformDesktopIntegration desktop(platform::DesktopProgram{});
     services.desktop = &desktop;
     const AppletPageWriter pages;
     services.writeAppletTestPage = [&pages](AdmProject& project, const std::string& className) {

@@ -1,13 +1,13 @@
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "core/ProcessHelpers.h"
 #include "platform/PostedCallQueue.h"
+#include "project/build/AntBuild.h"
+#include "project/build/ProcessToolRunner.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmJspProject.h"
-#include "project/build/AntBuild.h"
-#include "project/build/ProcessToolRunner.h"
 #include "support/ProcessGone.h"
-#include "support/RecordingOutputSink.h"
 #include "support/TestJdk.h"
 
 #include <gtest/gtest.h>

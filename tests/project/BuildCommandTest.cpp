@@ -1,17 +1,17 @@
+#include "FakeToolRunner.h"
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
+#include "project/build/AntBuild.h"
+#include "project/build/AppletPageWriter.h"
+#include "project/build/ProcessToolRunner.h"
+#include "project/build/ProjectBuilder.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmAptProject.h"
 #include "project/model/AdmAptRunProfile.h"
 #include "project/model/AdmJspProject.h"
 #include "project/servers/AdmServerTC.h"
-#include "project/build/AntBuild.h"
-#include "project/build/AppletPageWriter.h"
-#include "project/build/ProcessToolRunner.h"
-#include "project/build/ProjectBuilder.h"
-#include "support/FakeToolRunner.h"
-#include "support/RecordingOutputSink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
-#include "project/model/AdmAppProject.h"
-#include "project/model/AdmAppRunProfile.h"
-#include "project/workspace/AdmWorkspace.h"
 #include "project/build/ProcessToolRunner.h"
 #include "project/build/ProjectBuilder.h"
 #include "project/build/ProjectTaskActions.h"
-#include "support/RecordingOutputSink.h"
+#include "project/model/AdmAppProject.h"
+#include "project/model/AdmAppRunProfile.h"
+#include "project/workspace/AdmWorkspace.h"
 #include "support/TestJdk.h"
 
 #include <gtest/gtest.h>

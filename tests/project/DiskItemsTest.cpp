@@ -1,7 +1,5 @@
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
-#include "sourcemodel/JavaSourceFile.h"
-#include "sourcemodel/HtmlSource.h"
 #include "platform/SingleLock.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmFile.h"
@@ -10,6 +8,8 @@
 #include "project/model/AdmSource.h"
 #include "project/model/ItemObserver.h"
 #include "project/workspace/Utf8TextProbe.h"
+#include "sourcemodel/HtmlSource.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsLockState.h"
 
@@ -253,7 +253,9 @@ TEST(DiskItemsTest, PagesGetTheMarkupModelAndARenameMaySwitchIt) {
     EXPECT_TRUE(page->reparseIfModified(false, false));
     {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-        HtmlTagTree* tree = page->getSourceModel()->getTagTree();
+        auto* source = dynamic_cast<HtmlSource*>(page->getSourceModel().get());
+        ASSERT_NE(source, nullptr);
+        HtmlTagTree* tree = source->getTagTree();
         ASSERT_NE(tree, nullptr);
         EXPECT_EQ(tree->tagsByName.count("p"), 1u);
         EXPECT_EQ(tree->tagsByName.count("body"), 1u);

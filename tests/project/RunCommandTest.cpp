@@ -1,14 +1,15 @@
 #include "ProjectTestBed.h"
+#include "project/files/ProjectFileSections.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmAptProject.h"
 #include "project/model/AdmAptRunProfile.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmJspRunProfile.h"
+#include "project/model/ModelPaths.h"
 #include "project/servers/AdmServerGF.h"
 #include "project/servers/AdmServerTC.h"
-#include "project/model/ModelPaths.h"
-#include "project/files/ProjectXml.h"
 
 #include <gtest/gtest.h>
 
@@ -379,7 +380,7 @@ TEST(ServerLinkTest, ProjectFindsItsServerProfileByEquality) {
             element.SetAttribute("port", c.port);
         section.InsertEndChild(element);
         AdmJspProject web(bed.services);
-        web.loadServerProfiles(section);
+        ProjectFileSections::readServerProfiles(web, section);
         const AdmServer* linked = web.getServerProfile();
         EXPECT_EQ(linked ? linked->getName().c_str() : "none", std::string(c.expected ? c.expected : "none"))
             << c.name << " " << (c.port ? c.port : "-");

@@ -1,13 +1,13 @@
+#include "project/build/ProcessToolRunner.h"
 #include "project/servers/AdmServerGF.h"
 #include "project/servers/AdmServerTC.h"
 #include "project/workspace/AdmWorkspace.h"
-#include "project/build/ProcessToolRunner.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
 
 #include "ProjectTestBed.h"
 
+#include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
-#include "support/RecordingOutputSink.h"
 #include "support/RecordingProgram.h"
 #include "support/TemporaryFolder.h"
 
