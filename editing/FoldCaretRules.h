@@ -35,6 +35,8 @@ public:
     // The outermost collapsed header hiding `line`; -1 when the line is shown.
     int hidingHeader(int line) const;
     bool visible(int line) const { return hidingHeader(line) < 0; }
+    // The nearest header above `line` whose level is lower than the line's; -1 when none.
+    int parent(int line) const;
 
     // The caret after a keyboard move from `from` to `to`: into a block backward, its fold start;
     // forward, the first shown position after it (the start of the line after the block, or the end of
@@ -55,7 +57,6 @@ public:
     std::pair<int, int> selectionAfterCollapse(int header, int anchor, int caret) const;
 
 private:
-    int parent(int line) const;
     bool isHeader(int line) const;
     int firstShownAfter(const Block& block) const;
     int blockEnd(int lastLine, int depth, bool& stored) const;

@@ -14,6 +14,8 @@
 #include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsLockState.h"
 
+#include <algorithm>
+
 namespace {
 
 namespace tt = ModelTokenTypes;
@@ -60,6 +62,7 @@ std::u16string afterLastDot(const std::u16string& text) {
 
 int OrganizeImports::buildMissingImports(std::string& text) {
     text.clear();
+    missingNames_.clear();
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     if (!writing.isLocked())
         return 0;
@@ -109,6 +112,9 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
     if (cls != nullptr)
         return 0;
     TLOG_INFO(talvor::logcat::ProjectMaintenance, "MISSING: " << name.toStdString());
+    std::string missing = name.toStdString();
+    if (std::find(missingNames_.begin(), missingNames_.end(), missing) == missingNames_.end())
+        missingNames_.push_back(std::move(missing));
     return kNameMissing;
 }
 

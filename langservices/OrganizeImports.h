@@ -4,6 +4,7 @@
 #include "symbols/SourceFileInfo.h"
 
 #include <string>
+#include <vector>
 
 class PackageManager;
 
@@ -23,6 +24,8 @@ public:
 
     // The import statements the file needs (UTF-8, lines ended by "\r\n"); empty when it needs none.
     int buildMissingImports(std::string& text);
+    // The simple names the last buildMissingImports found nowhere (kNameMissing), in the order met.
+    const std::vector<std::string>& missingNames() const { return missingNames_; }
     // Decides whether `name` needs an import and records its candidates in `candidates`.
     int addImportCandidates(const String& name, SourceFileInfo::ImportCandidates& candidates);
     // One "import p.C;" line per import text, its first candidate; further candidates of the same
@@ -39,4 +42,5 @@ private:
 
     SourceFileInfo& file_;
     PackageManager& manager_;
+    std::vector<std::string> missingNames_;
 };

@@ -137,15 +137,14 @@ bool FileTransfer::copyDroppedItems(const std::vector<std::string>& paths, const
         const std::string source = withoutTrailingSlash(dropped);
         const std::string destination = target + "/" + lastComponent(source);
         if (isPathWithin(target, source)) {
-            prompter_.inform(loadResourceString(resources::IDS_ERROR_CANNOT_COPY_FOLDER_TO),
-                             PromptIcon::Error);
+            prompter_.inform(loadResourceString(resources::IDS_COPY_INTO_SUBFOLDER), PromptIcon::Error);
             return false;
         }
         // A copy onto itself would truncate what it reads.
         if (destination == source)
             return false;
         const bool replacing = entryExists(destination);
-        if (replacing && prompter_.ask(loadResourceString(resources::IDS_CONFIRMATION_OVERWRITE),
+        if (replacing && prompter_.ask(loadResourceString(resources::IDS_CONFIRM_OVERWRITE),
                                        PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
             return false;
         if (isDirectory(source)) {
@@ -173,7 +172,7 @@ bool FileTransfer::moveDroppedItems(const std::vector<std::string>& paths, const
         if (destination == source || isPathWithin(target, source))
             return false;
         const bool replacing = entryExists(destination);
-        if (replacing && prompter_.ask(loadResourceString(resources::IDS_CONFIRMATION_OVERWRITE),
+        if (replacing && prompter_.ask(loadResourceString(resources::IDS_CONFIRM_OVERWRITE),
                                        PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
             return false;
         std::string error;
@@ -201,7 +200,7 @@ bool FileTransfer::moveDroppedItems(const std::vector<std::string>& paths, const
         }
         if (!moved) {
             prompter_.inform(replacing
-                                 ? loadResourceString(resources::IDS_ERROR_UNABLE_TO_OVERWRITE_THE)
+                                 ? loadResourceString(resources::IDS_CANNOT_OVERWRITE)
                                  : formatResourceString(resources::IDS_TRANSFER_FAILED, {source, error}),
                              PromptIcon::Error);
             return false;

@@ -66,7 +66,7 @@ private:
 
 ProjectTreeBuilder::ProjectTreeBuilder(TreePort& tree, UserPrompter& prompter)
     : tree_(tree), prompter_(prompter) {
-    tree_.insert(TreePort::kNone, TreePort::kLast, loadResourceString(resources::IDS_NO_WORKSPACE),
+    tree_.insert(TreePort::kNone, TreePort::kLast, loadResourceString(resources::IDS_TREE_NO_WORKSPACE),
                  kImageWorkspace);
 }
 
@@ -113,11 +113,12 @@ TreePort::Node ProjectTreeBuilder::nodeOf(const AdmBase& item) const {
 // ---- texts and filters ----
 
 std::string ProjectTreeBuilder::projectText(const AdmProject& project) const {
-    return loadResourceString(resources::IDS_PROJECT_33773) + " " + project.getName();
+    return loadResourceString(resources::IDS_TREE_PROJECT) + " " + project.getName();
 }
 
 std::string ProjectTreeBuilder::workspaceText(const AdmWorkspace& workspace) const {
-    return formatMessageString("%1 %2", {loadResourceString(resources::IDS_WORKSPACE), workspace.getName()});
+    return formatMessageString("%1 %2",
+                               {loadResourceString(resources::IDS_TREE_WORKSPACE), workspace.getName()});
 }
 
 bool ProjectTreeBuilder::isShownFile(const std::string& fileName) const {
@@ -158,7 +159,7 @@ void ProjectTreeBuilder::refreshTree(AdmWorkspace* workspace) {
             bind(root, *workspace);
         } else {
             root = tree_.insert(TreePort::kNone, TreePort::kLast,
-                                loadResourceString(resources::IDS_NO_WORKSPACE), kImageWorkspace);
+                                loadResourceString(resources::IDS_TREE_NO_WORKSPACE), kImageWorkspace);
         }
     } else {
         tree_.setText(root, workspaceText(*workspace));
@@ -250,7 +251,7 @@ void ProjectTreeBuilder::fillSourceItems(Node projectNode, AdmProject& project) 
         AdmSource& root = *held;
         if (std::find(kept.begin(), kept.end(), &root) != kept.end())
             continue;
-        const std::string text = loadResourceString(resources::IDS_SOURCE) + " " + root.getPath();
+        const std::string text = loadResourceString(resources::IDS_TREE_SOURCE) + " " + root.getPath();
         // Each new root follows the one before it, so that they keep the project's order.
         const Node node = tree_.insert(projectNode, lastKept, text, kImageFolder);
         lastKept = node;
@@ -297,7 +298,7 @@ void ProjectTreeBuilder::fillClasspathItems(Node projectNode, AdmProject& projec
         AdmClasspath& entry = *held;
         if (std::find(kept.begin(), kept.end(), &entry) != kept.end())
             continue;
-        const std::string text = loadResourceString(resources::IDS_CLASSPATH) + " " + entry.getPath();
+        const std::string text = loadResourceString(resources::IDS_TREE_CLASSPATH) + " " + entry.getPath();
         bind(tree_.insert(projectNode, TreePort::kLast, text, kImageFolder), entry);
         if (active)
             tree_.expand(projectNode);
@@ -316,7 +317,7 @@ void ProjectTreeBuilder::addOutputFolderItem(Node projectNode, AdmProject& proje
     if (project.getOutputPath().empty())
         return;
     AdmOutput& output = project.getOutput();
-    const std::string text = loadResourceString(resources::IDS_OUTPUT) + " " + project.getOutputPath();
+    const std::string text = loadResourceString(resources::IDS_TREE_OUTPUT) + " " + project.getOutputPath();
     const Node node = tree_.insert(projectNode, TreePort::kLast, text, kImageFolder);
     bind(node, output);
     setTreeItemHasChildren(node);
@@ -640,12 +641,12 @@ ProjectTreeBuilder::EditOutcome ProjectTreeBuilder::createNewItemOnDisk(Node nod
         // Never replaces an entry that is there.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
-            prompter_.inform(loadResourceString(resources::IDS_ERROR_CANNOT_CREATE_FILE), PromptIcon::Error);
+            prompter_.inform(loadResourceString(resources::IDS_CANNOT_CREATE_FILE), PromptIcon::Error);
             return EditOutcome::Reopen;
         }
         ::close(fd);
     } else if (::mkdir(path.c_str(), 0777) != 0) {
-        prompter_.inform(loadResourceString(resources::IDS_ERROR_CANNOT_CREATE_DIRECTORY), PromptIcon::Error);
+        prompter_.inform(loadResourceString(resources::IDS_CANNOT_CREATE_DIRECTORY), PromptIcon::Error);
         return EditOutcome::Reopen;
     }
     listedFileName_ = path;
@@ -673,8 +674,8 @@ ProjectTreeBuilder::EditOutcome ProjectTreeBuilder::renameItem(Node node, const 
     const bool folder = isFolderItem(item);
     std::string error;
     if (!item->renameOnDisk(newPath, &error)) {
-        prompter_.inform(loadResourceString(folder ? resources::IDS_ERROR_CANNOT_RENAME_FOLDER
-                                                   : resources::IDS_ERROR_CANNOT_RENAME_FILE),
+        prompter_.inform(loadResourceString(folder ? resources::IDS_CANNOT_RENAME_FOLDER
+                                                   : resources::IDS_CANNOT_RENAME_FILE),
                          PromptIcon::Error);
         return EditOutcome::Reopen;
     }

@@ -60,23 +60,20 @@ const char* yesNo(bool value) {
 }
 
 void workspaceRows(const AdmWorkspace& workspace, std::vector<PropertyRow>& rows) {
-    rows.push_back(category(
-        "General",
-        workspace.isUntitled() ? 0u : unsigned{resources::IDS_SPECIFIES_THE_GENERAL_INFORMATION_OF_33674}));
+    rows.push_back(
+        category("General", workspace.isUntitled() ? 0u : unsigned{resources::IDS_PROP_WORKSPACE_GENERAL}));
     if (workspace.isUntitled())
         return;
-    rows.push_back(
-        row("Workspace Name", workspace.getName(), resources::IDS_SPECIFIES_THE_NAME_OF_THE_33675, true));
-    rows.push_back(
-        row("Workspace Path", workspace.getPath(), resources::IDS_SPECIFIES_THE_PATH_OF_THE_33676));
+    rows.push_back(row("Workspace Name", workspace.getName(), resources::IDS_PROP_WORKSPACE_NAME, true));
+    rows.push_back(row("Workspace Path", workspace.getPath(), resources::IDS_PROP_WORKSPACE_PATH));
     rows.push_back(row("Modified", yesNo(exists(workspace.getPath()) && workspace.isModified()),
-                       resources::IDS_SPECIFIES_IF_THE_WORKSPACE_HAS));
+                       resources::IDS_PROP_WORKSPACE_MODIFIED));
 }
 
 void projectRows(const AdmProject& project, std::vector<PropertyRow>& rows) {
-    rows.push_back(category("General", resources::IDS_SPECIFIES_THE_GENERAL_INFORMATION_OF_33678));
-    rows.push_back(row("Project Name", project.getName(), resources::IDS_SPECIFIES_THE_NAME_OF_THE_33679));
-    rows.push_back(row("Project Path", project.getPath(), resources::IDS_SPECIFIES_THE_PATH_OF_THE_33680));
+    rows.push_back(category("General", resources::IDS_PROP_PROJECT_GENERAL));
+    rows.push_back(row("Project Name", project.getName(), resources::IDS_PROP_PROJECT_NAME));
+    rows.push_back(row("Project Path", project.getPath(), resources::IDS_PROP_PROJECT_PATH));
     const int type = project.getProjectType();
     PropertyRow typeRow = row("Project Type",
                               type == 1   ? "Applet Application"
@@ -87,41 +84,39 @@ void projectRows(const AdmProject& project, std::vector<PropertyRow>& rows) {
     rows.push_back(typeRow);
     const bool valid = project.isAvailable();
     if (valid) {
-        rows.push_back(row("Output class Path", project.getClassesDir(),
-                           resources::IDS_SPECIFIES_THE_OUTPUT_CLASS_PATH));
         rows.push_back(
-            row("Output jar Path", project.getLibDir(), resources::IDS_SPECIFIES_THE_JAR_FILE_OUTPUT));
+            row("Output class Path", project.getClassesDir(), resources::IDS_PROP_PROJECT_CLASS_PATH));
+        rows.push_back(row("Output jar Path", project.getLibDir(), resources::IDS_PROP_PROJECT_JAR_PATH));
         const AdmCompiler* compiler = project.getAssignedCompiler();
         rows.push_back(row("JDK Profile", compiler != nullptr ? compiler->getName() : std::string(),
-                           resources::IDS_SPECIFIES_THE_JDK_PROFILE_OF));
+                           resources::IDS_PROP_PROJECT_JDK));
     }
-    rows.push_back(row("Validity", valid ? "Valid" : "Broken", resources::IDS_SPECIFIES_THE_VALIDITY_OF_THE));
+    rows.push_back(row("Validity", valid ? "Valid" : "Broken", resources::IDS_PROP_PROJECT_VALIDITY));
     if (!valid)
         return;
     rows.push_back(row("Modified", yesNo(exists(project.getPath()) && project.isModified()),
-                       resources::IDS_SPECIFIES_IF_THE_PROJECT_HAS));
-    rows.push_back(category("Source", resources::IDS_SPECIFIES_THE_SOURCE_FOLDERS_OF));
+                       resources::IDS_PROP_PROJECT_MODIFIED));
+    rows.push_back(category("Source", resources::IDS_PROP_PROJECT_SOURCES));
     int number = 1;
     for (const auto& root : project.getSourceRoots())
         rows.push_back(row("Source Path " + std::to_string(number++) + " :", root->getPath(),
-                           resources::IDS_SPECIFIES_THE_PATH_OF_THE_33684));
+                           resources::IDS_PROP_SOURCE_PATH));
     if (project.getClasspathEntries().empty())
         return;
-    rows.push_back(category("Classpath", resources::IDS_SPECIFIES_THE_CLASSPATHS_OF_THE));
+    rows.push_back(category("Classpath", resources::IDS_PROP_PROJECT_CLASSPATHS));
     number = 1;
     for (const auto& entry : project.getClasspathEntries())
         rows.push_back(row("Classpath " + std::to_string(number++) + " :", entry->getPath(),
-                           resources::IDS_SPECIFIES_THE_CLASSPATH_OF_THE));
+                           resources::IDS_PROP_CLASSPATH));
 }
 
 void folderRows(const AdmFolder& folder, std::vector<PropertyRow>& rows) {
-    rows.push_back(category("General", resources::IDS_SPECIFIES_THE_GENERAL_INFORMATION_OF_33693));
+    rows.push_back(category("General", resources::IDS_PROP_FOLDER_GENERAL));
     const bool readOnly = dynamic_cast<const AdmOutput*>(&folder) != nullptr ||
                           dynamic_cast<const AdmWeb*>(&folder) != nullptr ||
                           folder.getKind() == AdmFolder::kOutputSubfolder;
-    rows.push_back(
-        row("Folder Name", folder.getFileName(), resources::IDS_SPECIFIES_THE_NAME_OF_THE_33694, !readOnly));
-    rows.push_back(row("Folder Path", folder.getPath(), resources::IDS_SPECIFIES_THE_PATH_OF_THE_33695));
+    rows.push_back(row("Folder Name", folder.getFileName(), resources::IDS_PROP_FOLDER_NAME, !readOnly));
+    rows.push_back(row("Folder Path", folder.getPath(), resources::IDS_PROP_FOLDER_PATH));
 }
 
 std::string fileTypeName(const std::string& fileName, const AdmFileTypes* fileTypes) {
@@ -136,16 +131,16 @@ std::string fileTypeName(const std::string& fileName, const AdmFileTypes* fileTy
 }
 
 void fileRows(const AdmFile& file, const PropertyContext& context, std::vector<PropertyRow>& rows) {
-    rows.push_back(category("General", resources::IDS_SPECIFIES_THE_GENERAL_INFORMATION_OF));
+    rows.push_back(category("General", resources::IDS_PROP_FILE_GENERAL));
     const std::string path = file.getPath();
-    rows.push_back(row("File Name", file.getFileName(), resources::IDS_SPECIFIES_THE_NAME_OF_THE, true));
-    rows.push_back(row("File Path", path, resources::IDS_SPECIFIES_THE_PATH_OF_THE));
-    rows.push_back(row("File Type", fileTypeName(file.getFileName(), context.fileTypes),
-                       resources::IDS_SPECIFIES_THE_NAME_OF_THE));
+    rows.push_back(row("File Name", file.getFileName(), resources::IDS_PROP_FILE_NAME, true));
+    rows.push_back(row("File Path", path, resources::IDS_PROP_FILE_PATH));
+    rows.push_back(
+        row("File Type", fileTypeName(file.getFileName(), context.fileTypes), resources::IDS_PROP_FILE_NAME));
     struct stat info {};
     const bool onDisk = ::stat(path.c_str(), &info) == 0;
     const bool known = onDisk && file.getKind() != AdmFile::kLooseFile;
-    std::string time = loadResourceString(resources::IDS_NOT_AVAILABLE);
+    std::string time = loadResourceString(resources::IDS_PROP_NOT_AVAILABLE);
     std::string size = time;
     if (known) {
         std::tm local{};
@@ -158,15 +153,15 @@ void fileRows(const AdmFile& file, const PropertyContext& context, std::vector<P
         time = text;
         size = std::to_string(static_cast<unsigned long long>(info.st_size)) + " bytes";
     }
-    rows.push_back(row("Last Modified Time", time, resources::IDS_SPECIFIES_THE_DATA_AND_TIME));
-    rows.push_back(row("Size", size, resources::IDS_SPECIFIES_THE_SIZE_OF_THE));
+    rows.push_back(row("Last Modified Time", time, resources::IDS_PROP_FILE_MODIFIED_TIME));
+    rows.push_back(row("Size", size, resources::IDS_PROP_FILE_SIZE));
     const DocumentHost::DocumentId document =
         context.documents != nullptr ? context.documents->findOpen(path) : 0;
     rows.push_back(row("Modified", yesNo(onDisk && document != 0 && context.documents->isModified(document)),
-                       resources::IDS_SPECIFIES_IF_THE_FILE_HAS));
+                       resources::IDS_PROP_FILE_MODIFIED));
     const bool active = context.workspace != nullptr && file.getProject() != nullptr &&
                         context.workspace->getActiveProject() == file.getProject();
-    rows.push_back(row("Active", yesNo(active), resources::IDS_SPECIFIES_IF_THE_FILE_IS));
+    rows.push_back(row("Active", yesNo(active), resources::IDS_PROP_FILE_ACTIVE));
 }
 
 } // namespace
@@ -180,19 +175,18 @@ std::vector<PropertyRow> propertiesOf(const AdmBase* item, const PropertyContext
     } else if (const auto* project = dynamic_cast<const AdmProject*>(item)) {
         projectRows(*project, rows);
     } else if (const auto* root = dynamic_cast<const AdmSource*>(item)) {
-        rows.push_back(category("General", resources::IDS_SPECIFIES_THE_GENERAL_INFORMATION_OF_33690));
-        rows.push_back(row("Source Path", root->getPath(), resources::IDS_SPECIFIES_THE_PATH_OF_THE_33684));
+        rows.push_back(category("General", resources::IDS_PROP_SOURCE_GENERAL));
+        rows.push_back(row("Source Path", root->getPath(), resources::IDS_PROP_SOURCE_PATH));
         struct stat info {};
         const bool folder = ::stat(root->getPath().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        rows.push_back(row("Validity", folder ? "Valid" : "Invalid",
-                           resources::IDS_SPECIFIES_THE_VALIDITY_OF_THE_33692));
+        rows.push_back(row("Validity", folder ? "Valid" : "Invalid", resources::IDS_PROP_SOURCE_VALIDITY));
     } else if (const auto* folder = dynamic_cast<const AdmFolder*>(item)) {
         folderRows(*folder, rows);
     } else if (const auto* entry = dynamic_cast<const AdmClasspath*>(item)) {
-        rows.push_back(category("General", resources::IDS_SPECIFIES_THE_GENERAL_INFORMATION_OF_33696));
-        rows.push_back(row("Classpath", entry->getPath(), resources::IDS_SPECIFIES_THE_CLASSPATH_OF_THE));
+        rows.push_back(category("General", resources::IDS_PROP_CLASSPATH_GENERAL));
+        rows.push_back(row("Classpath", entry->getPath(), resources::IDS_PROP_CLASSPATH));
         rows.push_back(row("Validity", exists(entry->getPath()) ? "Valid" : "Broken",
-                           resources::IDS_SPECIFIES_THE_CLASSPATH_VALIDITY_OF));
+                           resources::IDS_PROP_CLASSPATH_VALIDITY));
     } else if (const auto* file = dynamic_cast<const AdmFile*>(item)) {
         fileRows(*file, context, rows);
     } else {
@@ -203,12 +197,12 @@ std::vector<PropertyRow> propertiesOf(const AdmBase* item, const PropertyContext
 
 std::vector<PropertyRow> documentPropertiesOf(const std::string& path) {
     std::vector<PropertyRow> rows;
-    rows.push_back(category("General", resources::IDS_SPECIFIES_THE_GENERAL_INFORMATION_OF));
+    rows.push_back(category("General", resources::IDS_PROP_FILE_GENERAL));
     const std::string base = getFileBaseName(path);
     // What an edit here would rename is open (the document may have no file); the name stays read-only.
-    rows.push_back(row("File Name", base.empty() ? "Untitled  (file not save)" : base,
-                       resources::IDS_SPECIFIES_THE_NAME_OF_THE));
-    rows.push_back(row("File Path", path, resources::IDS_SPECIFIES_THE_PATH_OF_THE));
+    rows.push_back(
+        row("File Name", base.empty() ? "Untitled  (file not save)" : base, resources::IDS_PROP_FILE_NAME));
+    rows.push_back(row("File Path", path, resources::IDS_PROP_FILE_PATH));
     return rows;
 }
 
@@ -234,14 +228,14 @@ bool renameFromProperty(AdmBase& item, const std::string& caption, const std::st
     if (renamesWorkspace) {
         if (workspace->rename(getDirectoryPart(workspace->getPath()) + name))
             return true;
-        prompter.inform(loadResourceString(resources::IDS_ERROR_CANNOT_RENAME_WORKSPACE), PromptIcon::Error);
+        prompter.inform(loadResourceString(resources::IDS_CANNOT_RENAME_WORKSPACE), PromptIcon::Error);
         return false;
     }
     auto& custom = static_cast<AdmCustomFile&>(item);
     if (custom.renameOnDisk(getDirectoryPart(custom.getPath()) + name))
         return true;
-    prompter.inform(loadResourceString(renamesFolder ? resources::IDS_ERROR_CANNOT_RENAME_FOLDER
-                                                     : resources::IDS_ERROR_CANNOT_RENAME_FILE),
+    prompter.inform(loadResourceString(renamesFolder ? resources::IDS_CANNOT_RENAME_FOLDER
+                                                     : resources::IDS_CANNOT_RENAME_FILE),
                     PromptIcon::Error);
     return false;
 }

@@ -299,6 +299,8 @@ bool FreedesktopAssociations::writeDesktopFile(std::string* error) const {
                               "\n"
                               "Terminal=false\n"
                               "Categories=Development;IDE;\n"
+                              // The window's class, so the desktop puts the window under this entry.
+                              "StartupWMClass=talvor\n"
                               "MimeType=" +
                               mimeTypes + "\n";
     return writeFile(desktopFilePath(), entry, error);

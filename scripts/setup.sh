@@ -3,21 +3,29 @@
 # Idempotent: only what is missing is installed; silent when everything is present.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build clang clang-format pkg-config
+# --run: only what building and running the program needs (./run.sh); no flag: everything.
+run_packages=(
+  build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev
   libtinyxml-dev
   antlr libantlr-dev
   libminizip-dev zlib1g-dev
   libpng-dev fonts-dejavu-core libx11-dev
+  libmimalloc-dev libpcre2-dev
+  openjdk-17-jdk-headless ant
+  xdg-utils shared-mime-info
+)
+packages=("${run_packages[@]}"
+  clang clang-format
   libgtest-dev libgmock-dev xvfb xauth
-  libmimalloc-dev
-  libpcre2-dev
-  libbenchmark-dev openjdk-17-jdk-headless openjdk-17-source universal-ctags ripgrep
-  ant tomcat10 ccache
-  xdg-utils shared-mime-info desktop-file-utils unzip
+  libbenchmark-dev openjdk-17-source universal-ctags ripgrep
+  tomcat10 ccache
+  desktop-file-utils unzip geany
   libxml2-utils openjdk-17-doc libjs-jquery libjs-jquery-ui tomcat10-examples
 )
+if [[ "${1:-}" == "--run" ]]; then
+  packages=("${run_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

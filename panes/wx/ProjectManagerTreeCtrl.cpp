@@ -171,9 +171,9 @@ bool ProjectManagerTreeCtrl::handleDroppedFiles(const std::vector<std::string>& 
     bool done = false;
     if (askFirst) {
         wxMenu menu;
-        menu.Append(kMoveHere, wxString::FromUTF8(loadResourceString(resources::IDS_MOVE_HERE)));
-        menu.Append(kCopyHere, wxString::FromUTF8(loadResourceString(resources::IDS_COPY_HERE)));
-        menu.Append(kCancelDrop, wxString::FromUTF8(loadResourceString(resources::IDS_CANCEL)));
+        menu.Append(kMoveHere, wxString::FromUTF8(loadResourceString(resources::IDS_DND_MOVE_HERE)));
+        menu.Append(kCopyHere, wxString::FromUTF8(loadResourceString(resources::IDS_DND_COPY_HERE)));
+        menu.Append(kCancelDrop, wxString::FromUTF8(loadResourceString(resources::IDS_DND_CANCEL)));
         const int chosen = chooseFromMenu_ ? chooseFromMenu_(menu) : GetPopupMenuSelectionFromUser(menu);
         if (chosen == kMoveHere || chosen == kCopyHere)
             done = dropInto(paths, chosen == kMoveHere);

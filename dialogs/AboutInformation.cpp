@@ -1,0 +1,82 @@
+#include "dialogs/AboutInformation.h"
+
+#include "core/FileUtils.h"
+#include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
+#include "core/Version.h"
+#include "platform/SafeFileWrite.h"
+#include "platform/UserFolders.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <sstream>
+#include <sys/utsname.h>
+
+namespace talvor {
+
+AboutEnvironment AboutInformation::current(const std::string& defaultJdkHome) {
+    AboutEnvironment environment;
+    std::string error;
+    readRegularFile("/etc/os-release", environment.osRelease, &error);
+    utsname names{};
+    if (::uname(&names) == 0) {
+        environment.kernel = std::string(names.sysname) + " " + names.release + " " + names.machine;
+    }
+    environment.defaultJdkHome = defaultJdkHome;
+    if (const char* home = std::getenv("JAVA_HOME")) {
+        environment.javaHome = home;
+    }
+    environment.configFolder = platform::UserFolders::config().string();
+    environment.installFolder = getModuleFolder() + "/";
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            environment.locale = value;
+            break;
+        }
+    }
+    if (environment.locale.empty()) {
+        environment.locale = "C";
+    }
+    return environment;
+}
+
+std::string AboutInformation::osName(const std::string& osRelease, const std::string& kernel) {
+    std::string pretty;
+    std::istringstream lines(osRelease);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("PRETTY_NAME=", 0) == 0) {
+            pretty = line.substr(12);
+            if (pretty.size() >= 2 && (pretty.front() == '"' || pretty.front() == '\'') &&
+                pretty.back() == pretty.front()) {
+                pretty = pretty.substr(1, pretty.size() - 2);
+            }
+        }
+    }
+    if (pretty.empty()) {
+        return kernel;
+    }
+    return kernel.empty() ? pretty : pretty + ", " + kernel;
+}
+
+std::string AboutInformation::buildSystemInformation(const AboutEnvironment& e) {
+    std::string text;
+    text += loadResourceString(33807) + ":\t\t\t" + kProductVersion + "\n";
+    text += loadResourceString(33631) + "\t\t\t" + osName(e.osRelease, e.kernel) + "\n";
+    text += loadResourceString(33632) + "\t" + e.defaultJdkHome + "\n";
+    text += loadResourceString(33633) + "\t\t" + e.javaHome.value_or("") + "\n";
+    text += loadResourceString(33634) + "\t" + e.configFolder + "\n";
+    text += loadResourceString(33635) + "\t" + e.installFolder + "\n";
+    text += loadResourceString(33636) + "\t\t" + e.locale;
+    return text;
+}
+
+bool AboutInformation::exportLog(const std::string& logPath, const std::string& target, std::string* error) {
+    std::string bytes;
+    if (!readRegularFile(logPath, bytes, error)) {
+        return false;
+    }
+    return platform::writeFileSafely(target, bytes, error);
+}
+
+} // namespace talvor

@@ -1,0 +1,85 @@
+#include "dialogs/wx/DlgAboutBox.h"
+
+#include "core/ResourceStrings.h"
+#include "core/Version.h"
+#include "dialogs/AboutInformation.h"
+#include "dialogs/wx/CSplashDlg.h"
+
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace talvor {
+
+namespace {
+constexpr int kCopyId = 315;
+constexpr int kExportId = 322;
+} // namespace
+
+DlgAboutBox::DlgAboutBox(wxWindow* parent, const AboutEnvironment& environment, std::string logPath)
+    : wxDialog(parent, wxID_ANY, "About TALVOR"), logPath_(std::move(logPath)) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    const wxImage picture = CSplashDlg::picture().ConvertToImage().GetSubImage(wxRect(0, 110, 560, 140));
+    sizer->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(picture.Scale(420, 105, wxIMAGE_QUALITY_HIGH))), 0,
+               wxALIGN_CENTER_HORIZONTAL | wxALL, 8);
+    auto* title = new wxStaticText(this, wxID_ANY, kProductName);
+    title->SetFont(wxFontInfo(13).Bold().Family(wxFONTFAMILY_SWISS));
+    sizer->Add(title, 0, wxLEFT | wxRIGHT, 12);
+    sizer->Add(
+        new wxStaticText(this, wxID_ANY,
+                         wxString("Version ") + kProductVersion + " - a desktop IDE for Java and web files"),
+        0, wxLEFT | wxRIGHT | wxTOP, 12);
+    auto* label = new wxStaticText(this, wxID_ANY, "System Information:");
+    label->SetFont(wxFontInfo(10).Bold().Family(wxFONTFAMILY_SWISS));
+    sizer->Add(label, 0, wxLEFT | wxRIGHT | wxTOP, 12);
+    information_ =
+        new wxTextCtrl(this, 1303, wxString::FromUTF8(AboutInformation::buildSystemInformation(environment)),
+                       wxDefaultPosition, wxSize(560, 150), wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+    information_->SetFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
+    sizer->Add(information_, 1, wxEXPAND | wxALL, 12);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, kCopyId, "Copy to Clipboard"), 0, wxRIGHT, 8);
+    buttons->Add(new wxButton(this, kExportId, "Log Export"), 0, wxRIGHT, 8);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(this, wxID_OK, "OK"));
+    sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
+    SetSizerAndFit(sizer);
+    CentreOnParent();
+    Bind(wxEVT_BUTTON, &DlgAboutBox::onCopy, this, kCopyId);
+    Bind(wxEVT_BUTTON, &DlgAboutBox::onExport, this, kExportId);
+}
+
+void DlgAboutBox::onCopy(wxCommandEvent&) {
+    wxClipboardLocker locker;
+    if (!locker) {
+        return;
+    }
+    if (!wxTheClipboard->SetData(new wxTextDataObject(information_->GetValue()))) {
+        wxMessageBox(wxString::FromUTF8(loadResourceString(33453)), wxEmptyString, wxOK | wxICON_ERROR, this);
+    }
+}
+
+void DlgAboutBox::onExport(wxCommandEvent&) {
+    wxFileDialog dialog(this, "Log Export", wxEmptyString, "talvor.log", "Log Files (*.log)|*.log",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() == wxID_OK) {
+        exportLogTo(dialog.GetPath().utf8_string());
+    }
+}
+
+bool DlgAboutBox::exportLogTo(const std::string& target) {
+    std::string error;
+    if (AboutInformation::exportLog(logPath_, target, &error)) {
+        return true;
+    }
+    wxMessageBox(wxString::FromUTF8(loadResourceString(33456) + "\n" + error), wxEmptyString,
+                 wxOK | wxICON_ERROR, this);
+    return false;
+}
+
+} // namespace talvor

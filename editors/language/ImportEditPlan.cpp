@@ -1,0 +1,163 @@
+#include "editors/language/ImportEditPlan.h"
+
+#include "editing/JavaStyler.h"
+#include "editing/TextModel.h"
+#include "resources/StringTable.h"
+
+#include <algorithm>
+
+namespace talvor {
+
+namespace {
+
+constexpr int kNameMissing = 1;          // OrganizeImports::kNameMissing
+constexpr int kCandidatesDuplicated = 8; // OrganizeImports::kCandidatesDuplicated
+
+std::string stringText(unsigned id) {
+    const char* found = resources::findBuiltinString(id);
+    return found != nullptr ? found : "???";
+}
+
+std::string_view trim(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// "import a.b.C;" gives "a.b.C", "import a.b.*;" gives "a.b.*"; empty for a line that is no plain
+// import statement. `isStatic` tells an "import static" line.
+std::string_view importedName(std::string_view line, bool& isStatic) {
+    isStatic = false;
+    line = trim(line);
+    if (!line.starts_with("import") || line.size() < 7 || (line[6] != ' ' && line[6] != '\t'))
+        return {};
+    line = trim(line.substr(6));
+    if (line.starts_with("static") && line.size() > 6 && (line[6] == ' ' || line[6] == '\t')) {
+        isStatic = true;
+        line = trim(line.substr(6));
+    }
+    const std::size_t semicolon = line.find(';');
+    if (semicolon == std::string_view::npos)
+        return {};
+    return trim(line.substr(0, semicolon));
+}
+
+bool suppliesUnresolved(std::string_view name, const std::vector<std::string>& unresolved) {
+    std::string bare;
+    for (char c : name) {
+        if (c != ' ' && c != '\t')
+            bare += c;
+    }
+    if (bare.ends_with(".*"))
+        return true;
+    const std::size_t dot = bare.rfind('.');
+    const std::string simple = dot == std::string::npos ? bare : bare.substr(dot + 1);
+    return std::find(unresolved.begin(), unresolved.end(), simple) != unresolved.end();
+}
+
+std::string withLineEnds(std::string_view crlfText, std::string_view lineEnd) {
+    std::string out;
+    out.reserve(crlfText.size());
+    for (std::size_t i = 0; i < crlfText.size(); ++i) {
+        const char c = crlfText[i];
+        if (c == '\r' || c == '\n') {
+            out += lineEnd;
+            if (c == '\r' && i + 1 < crlfText.size() && crlfText[i + 1] == '\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string_view ImportEditPlan::lineEndOf(std::string_view text) {
+    const std::size_t at = text.find_first_of("\r\n");
+    if (at == std::string_view::npos)
+        return "\n";
+    if (text[at] == '\n')
+        return "\n";
+    return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
+}
+
+ImportEditPlan ImportEditPlan::make(const TextModel& text, const ImportRegion& region,
+                                    std::string_view imports, int flags,
+                                    const std::vector<std::string>& unresolved, std::string_view lineEnd) {
+    ImportEditPlan plan;
+    if (imports.empty()) {
+        plan.report_.push_back(stringText(resources::IDS_NO_PACKAGE_IMPORTED));
+        return plan;
+    }
+    plan.report_.push_back(stringText(resources::IDS_ORGANIZE_IMPORTS_DONE));
+    if ((flags & kNameMissing) != 0)
+        plan.report_.push_back(stringText(resources::IDS_IMPORTS_MAY_BE_MISSING));
+    if ((flags & kCandidatesDuplicated) != 0)
+        plan.report_.push_back(stringText(resources::IDS_IMPORTS_MAY_BE_DUPLICATED));
+
+    const std::string statements = withLineEnds(imports, lineEnd);
+    const bool keepSuppliers = (flags & kNameMissing) != 0;
+    if (region.hasImports()) {
+        for (int line = region.lastImportLine; line >= region.firstImportLine; --line) {
+            if (text.lineState(line) != JavaLineState::kImport)
+                continue;
+            bool isStatic = false;
+            const std::string lineText = text.textRange(text.lineStart(line), text.lineEnd(line));
+            const std::string_view name = importedName(lineText, isStatic);
+            if (isStatic || (keepSuppliers && !name.empty() && suppliesUnresolved(name, unresolved)))
+                continue;
+            plan.deletedLines_.push_back(line);
+        }
+        plan.insertLine_ = region.firstImportLine;
+        plan.insertText_ = statements;
+        return plan;
+    }
+    const std::string eol(lineEnd);
+    if (region.packageLine >= 0 && region.firstBlankAfterPackage > 0) {
+        plan.insertLine_ = region.firstBlankAfterPackage;
+        plan.insertText_ = eol + statements;
+    } else if (region.packageLine >= 0) {
+        plan.insertLine_ = region.packageLine + 1;
+        plan.insertText_ = eol + statements + eol;
+    } else if (region.lastBlankLine >= 0) {
+        plan.insertLine_ = region.lastBlankLine;
+        plan.insertText_ = eol + statements;
+    } else {
+        plan.insertLine_ = std::max(region.scanStopLine, 0);
+        plan.insertText_ = statements + eol;
+    }
+    return plan;
+}
+
+int ImportEditPlan::apply(TextModel& model) const {
+    if (insertText_.empty())
+        return -1;
+    model.beginUndoGroup();
+    for (const int line : deletedLines_) {
+        if (line >= model.lineCount())
+            continue;
+        const int start = model.lineStart(line);
+        const int end = line + 1 < model.lineCount() ? model.lineStart(line + 1) : model.length();
+        model.deleteRange(start, end - start);
+    }
+    int position = 0;
+    std::string inserted = insertText_;
+    if (insertLine_ < model.lineCount()) {
+        position = model.lineStart(insertLine_);
+    } else {
+        // The line after the last one: the statements follow the text on a line of their own.
+        position = model.length();
+        const char last = model.charAt(position - 1);
+        if (position > 0 && last != '\n' && last != '\r')
+            inserted = std::string(lineEndOf(insertText_)) + inserted;
+    }
+    model.insertText(position, inserted);
+    model.endUndoGroup();
+    return position + static_cast<int>(inserted.size());
+}
+
+} // namespace talvor

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "editors/language/ImportRegion.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TextModel;
+
+namespace talvor {
+
+// The edit "Organize Imports" makes to a Java document and the lines it reports, from the scanned
+// import region and the import statements the source model computed. Import lines the new text does
+// not replace stay: every static import and, while some names are unresolved, the old imports that
+// could still supply them (single-type imports of those names, every on-demand import).
+class ImportEditPlan {
+public:
+    // `imports`: the statements, lines ended by "\r\n"; `flags`: OrganizeImports' result bits;
+    // `unresolved`: the simple names found nowhere; `lineEnd`: the document's line end.
+    static ImportEditPlan make(const TextModel& text, const ImportRegion& region, std::string_view imports,
+                               int flags, const std::vector<std::string>& unresolved,
+                               std::string_view lineEnd);
+
+    // The messages for the build output pane, in order (string-table texts).
+    const std::vector<std::string>& report() const { return report_; }
+    bool changesText() const { return !insertText_.empty(); }
+    // Lines removed, descending; the text added at the start of `insertLine()` after the removals
+    // (the text's end when that line no longer exists).
+    const std::vector<int>& deletedLines() const { return deletedLines_; }
+    int insertLine() const { return insertLine_; }
+    const std::string& insertText() const { return insertText_; }
+
+    // Makes the edit as one undo step; answers the position after the inserted text (-1: no edit).
+    int apply(TextModel& text) const;
+
+    // The first line end of the text ("\r\n", "\n" or "\r"), "\n" when it has none.
+    static std::string_view lineEndOf(std::string_view text);
+
+private:
+    std::vector<std::string> report_;
+    std::vector<int> deletedLines_;
+    int insertLine_ = -1;
+    std::string insertText_;
+};
+
+} // namespace talvor

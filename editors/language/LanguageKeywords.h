@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editors/language/LanguageView.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvor {
+
+class EditorTextStylesInDocuments;
+
+// The keyword lists each language view gives its lexer, from the keyword texts of the settings'
+// document types: the shared (generic) texts with the view's own, joined by one blank so that the
+// last word of one text and the first of the next never run together.
+class LanguageKeywords {
+public:
+    struct List {
+        int index;
+        std::string words;
+        bool operator==(const List&) const = default;
+    };
+
+    // The words a Java method header starts with (the styler's list 1).
+    static constexpr std::string_view kMethodWords =
+        "abstract final native private protected public void static strictfp synchronized";
+    // The JavaScript view's list 1.
+    static constexpr std::string_view kScriptWords =
+        "break continue do for import new this void case default else function in return typeof while "
+        "comment delete export if label switch var with";
+    // The word characters Alt+/ sets in a tag, so that a double click takes a whole prefixed name.
+    static constexpr std::string_view kTagWordChars =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:.-_";
+
+    static std::vector<List> forView(LanguageView view, const EditorTextStylesInDocuments& styles);
+    // The texts joined by single blanks, each trimmed, empty ones left out.
+    static std::string join(std::initializer_list<std::string_view> texts);
+};
+
+} // namespace talvor

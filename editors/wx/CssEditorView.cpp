@@ -1,0 +1,7 @@
+#include "editors/wx/CssEditorView.h"
+
+namespace talvor {
+
+wxIMPLEMENT_DYNAMIC_CLASS(CssEditorView, LanguageEditorView);
+
+} // namespace talvor

@@ -1,0 +1,7 @@
+#include "editors/wx/HtmlEditorView.h"
+
+namespace talvor {
+
+wxIMPLEMENT_DYNAMIC_CLASS(HtmlEditorView, JavaBaseView);
+
+} // namespace talvor

@@ -1,0 +1,74 @@
+#include "editors/wx/JavaEditorView.h"
+
+#include "core/ResourceStrings.h"
+#include "editors/EditorServices.h"
+#include "editors/EditorShell.h"
+#include "editors/language/FoldByKind.h"
+#include "platform/Clock.h"
+#include "project/settings/CGlobalSetting.h"
+#include "resources/StringTable.h"
+
+#include <wx/stc/stc.h>
+
+namespace talvor {
+
+wxIMPLEMENT_DYNAMIC_CLASS(JavaEditorView, JavaBaseView);
+
+void JavaEditorView::setUp() {
+    folding_ = std::make_unique<JavaFoldingController>(control());
+    JavaBaseView::setUp();
+}
+
+void JavaEditorView::onIdle() {
+    if (folding_) {
+        const bool starting = folding_->colouringPending();
+        const bool more = folding_->idle(platform::monotonicMilliseconds(), lastModifyMs_,
+                                         FoldByKind::foldOnOpenMask(settings()));
+        if (starting && services().shell != nullptr) {
+            EditorShell& shell = *services().shell;
+            if (!progressShown_) {
+                shell.startProgress(loadResourceString(resources::IDS_INITIALIZING_STYLE),
+                                    control().GetLineCount());
+                progressShown_ = true;
+            }
+            shell.stepProgress(folding_->colouredLines());
+            if (!more)
+                shell.endProgress();
+        }
+    }
+    JavaBaseView::onIdle();
+}
+
+void JavaEditorView::onModified(wxStyledTextEvent& event) {
+    if (folding_)
+        folding_->modified(event, platform::monotonicMilliseconds());
+    JavaBaseView::onModified(event);
+}
+
+void JavaEditorView::onDoubleClick(wxStyledTextEvent& event) {
+    if (folding_ && folding_->doubleClick(control().GetSelectionStart()))
+        return;
+    GenericEditorView::onDoubleClick(event);
+}
+
+void JavaEditorView::onDwellStart(wxStyledTextEvent& event) {
+    EditorControl& c = control();
+    std::string preview;
+    int at = -1;
+    if (folding_ && event.GetPosition() >= 0 && c.HasFocus() &&
+        folding_->previewAt(event.GetPosition(), preview, at)) {
+        cancelCallTip();
+        c.CallTipShow(at, wxString::FromUTF8(preview));
+        tipShown_ = true;
+        GenericEditorView::onDwellStart(event);
+        return;
+    }
+    JavaBaseView::onDwellStart(event);
+}
+
+std::vector<std::string> JavaEditorView::organizeImports(const std::string& imports, int flags,
+                                                         const std::vector<std::string>& unresolved) {
+    return folding_ ? folding_->organizeImports(imports, flags, unresolved) : std::vector<std::string>{};
+}
+
+} // namespace talvor

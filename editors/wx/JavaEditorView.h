@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editors/wx/JavaBaseView.h"
+#include "editors/wx/JavaFoldingController.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace talvor {
+
+// The view of Java sources: our Java styler colours and folds by kind with placeholders; a new
+// document is coloured in idle slices and then collapsed as the settings ask; edits never leave text
+// hidden; a double click on a placeholder opens its block; a dwell on a collapsed comment or import
+// block previews it; Organize Imports rewrites the import block.
+class JavaEditorView : public JavaBaseView {
+public:
+    JavaEditorView() : JavaBaseView(LanguageView::Java) {}
+
+    void setUp() override;
+    void onIdle() override;
+    void onModified(wxStyledTextEvent& event) override;
+    void onDoubleClick(wxStyledTextEvent& event) override;
+    void onDwellStart(wxStyledTextEvent& event) override;
+
+    JavaFoldingController& folding() { return *folding_; }
+    // The fold commands: collapse or expand the blocks of the mask's kinds (not recursive).
+    void foldBlocksByKind(bool collapse, int mask) { folding_->foldBlocksByKind(collapse, mask, false); }
+    // Organize Imports with the statements the source model computed; the report lines go to the
+    // build output pane.
+    std::vector<std::string> organizeImports(const std::string& imports, int flags,
+                                             const std::vector<std::string>& unresolved);
+
+private:
+    std::unique_ptr<JavaFoldingController> folding_;
+    bool progressShown_ = false;
+
+    wxDECLARE_DYNAMIC_CLASS(JavaEditorView);
+};
+
+} // namespace talvor

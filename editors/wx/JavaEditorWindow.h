@@ -1,0 +1,21 @@
+#pragma once
+
+#include "editors/wx/GenericEditorWindow.h"
+
+namespace talvor {
+
+class OverviewRuler;
+class SyntaxErrorMarks;
+
+// The window of a Java-aware view: the editing control with the overview ruler at its right.
+class JavaEditorWindow : public GenericEditorWindow {
+public:
+    JavaEditorWindow(wxWindow* parent, GenericEditorView& view, SyntaxErrorMarks& errors);
+
+    OverviewRuler& ruler() const { return *ruler_; }
+
+private:
+    OverviewRuler* ruler_;
+};
+
+} // namespace talvor

@@ -1,0 +1,132 @@
+#include "editors/wx/JavaFoldingController.h"
+
+#include "editing/FoldData.h"
+#include "editing/FoldKind.h"
+#include "editors/language/FoldByKind.h"
+#include "editors/language/FoldPlaceholderHit.h"
+#include "editors/language/ImportEditPlan.h"
+#include "editors/language/ImportRegionScanner.h"
+
+namespace talvor {
+
+bool JavaFoldingController::idle(std::uint64_t nowMs, std::uint64_t lastModifyMs, int foldOnOpenMask) {
+    if (colouringPending_) {
+        const int lines = control_.GetLineCount();
+        const int line = control_.LineFromPosition(control_.GetEndStyled());
+        const int next = line + kSliceLines;
+        const int start = control_.PositionFromLine(line);
+        if (next < lines) {
+            control_.Colourise(start, control_.PositionFromLine(next));
+            colouredLines_ = next;
+        } else {
+            control_.Colourise(start, -1);
+            colouredLines_ = lines;
+            colouringPending_ = false;
+            foldBlocksByKind(true, foldOnOpenMask, true);
+        }
+        scanImportRegion();
+    }
+    for (const FoldChangeMemory::Action& action : memory_.takeDue(nowMs, lastModifyMs))
+        apply(action);
+    return colouringPending_;
+}
+
+void JavaFoldingController::apply(const FoldChangeMemory::Action& action) {
+    if (action.line >= control_.GetLineCount())
+        return;
+    if (action.kind == FoldChangeMemory::Action::ShowBlock) {
+        control_.SetFoldExpanded(action.line, true);
+        control_.ShowLines(action.line, std::min(action.lastChild, control_.GetLineCount() - 1));
+        return;
+    }
+    if (control_.GetLineVisible(action.line))
+        return;
+    const int parent = control_.GetFoldParent(action.line);
+    if (parent < 0 || control_.GetFoldExpanded(parent))
+        return;
+    const int caret = control_.GetCurrentPos();
+    const int anchor = control_.GetAnchor();
+    control_.expand(parent);
+    control_.GotoPos(caret);
+    control_.SetAnchor(anchor);
+}
+
+void JavaFoldingController::modified(const wxStyledTextEvent& event, std::uint64_t nowMs) {
+    const int type = event.GetModificationType();
+    if ((type & wxSTC_MOD_CHANGEFOLD) != 0) {
+        memory_.record(control_.textModel(), event.GetLine(), event.GetFoldLevelNow() & 0xFFFF,
+                       event.GetFoldLevelPrev() & 0xFFFF, nowMs);
+    }
+    if ((type & wxSTC_MOD_DELETETEXT) != 0 && event.GetLength() > 2 && !organizing_ &&
+        region_.contains(event.GetPosition()))
+        scanImportRegion();
+}
+
+bool JavaFoldingController::doubleClick(int position) {
+    const auto block =
+        FoldPlaceholderHit::foldedBlockAt(control_.textModel(), control_.foldData(), folds_, position);
+    if (!block)
+        return false;
+    control_.expand(block->header);
+    control_.GotoPos(block->start);
+    return true;
+}
+
+bool JavaFoldingController::previewAt(int position, std::string& text, int& tipPosition) {
+    const auto preview = FoldPlaceholderHit::javaPreviewAt(control_.textModel(), control_.foldData(), folds_,
+                                                           position, tipPosition);
+    if (!preview)
+        return false;
+    text = *preview;
+    return true;
+}
+
+void JavaFoldingController::foldBlocksByKind(bool collapse, int mask, bool recursive) {
+    for (const int header : FoldByKind::headersToToggle(control_.textModel(), control_.foldData(), folds_,
+                                                        collapse, mask, recursive)) {
+        if (collapse)
+            control_.collapse(header);
+        else
+            control_.expand(header);
+    }
+    if (recursive) {
+        memory_.clear();
+        const int caret = control_.GetCurrentPos();
+        if (caret != 0) {
+            control_.EnsureVisible(control_.LineFromPosition(caret));
+            control_.GotoPos(caret);
+        }
+    }
+}
+
+void JavaFoldingController::scanImportRegion() {
+    if (control_.GetLength() == 0) {
+        region_ = ImportRegion{};
+        return;
+    }
+    const int before = ImportRegionScanner::styleNeededBefore(control_.textModel(), region_);
+    if (before > 0 && control_.GetEndStyled() < before)
+        control_.Colourise(control_.GetEndStyled(), before);
+    region_ = ImportRegionScanner::scan(control_.textModel());
+    if (region_.hasImports() && control_.GetEndStyled() < region_.end)
+        control_.Colourise(control_.GetEndStyled(), region_.end);
+}
+
+std::vector<std::string> JavaFoldingController::organizeImports(const std::string& imports, int flags,
+                                                                const std::vector<std::string>& unresolved) {
+    organizing_ = true;
+    control_.Colourise(0, -1);
+    scanImportRegion();
+    const char* lineEnd = control_.GetEOLMode() == wxSTC_EOL_CRLF ? "\r\n"
+                          : control_.GetEOLMode() == wxSTC_EOL_CR ? "\r"
+                                                                  : "\n";
+    const ImportEditPlan plan =
+        ImportEditPlan::make(control_.textModel(), region_, imports, flags, unresolved, lineEnd);
+    plan.apply(control_.textModel());
+    control_.Colourise(0, -1);
+    scanImportRegion();
+    organizing_ = false;
+    return plan.report();
+}
+
+} // namespace talvor

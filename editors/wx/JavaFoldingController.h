@@ -1,0 +1,63 @@
+#pragma once
+
+#include "editing/wx/EditorControl.h"
+#include "editors/language/FoldChangeMemory.h"
+#include "editors/language/ImportRegion.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class wxStyledTextEvent;
+
+namespace talvor {
+
+// The Java view's folding on its control: the first colouring of a new document in slices of 2000
+// lines per idle call, then the collapse by kind the settings ask for; the memory of fold changes
+// that keeps edited text from staying hidden; the double click on a placeholder; the import region
+// and Organize Imports' edit. UI thread only.
+class JavaFoldingController {
+public:
+    static constexpr int kSliceLines = 2000;
+
+    explicit JavaFoldingController(EditorControl& control) : control_(control) {}
+
+    // One idle call; answers true while the first colouring needs more calls. `foldOnOpenMask` is
+    // applied (recursively) when the colouring reaches the end.
+    bool idle(std::uint64_t nowMs, std::uint64_t lastModifyMs, int foldOnOpenMask);
+    bool colouringPending() const { return colouringPending_; }
+    // The line the colouring reached, for a progress display.
+    int colouredLines() const { return colouredLines_; }
+
+    // A modification notification of the control.
+    void modified(const wxStyledTextEvent& event, std::uint64_t nowMs);
+    // A double click at `position`: answers true when it opened a collapsed block (caret at its start).
+    bool doubleClick(int position);
+    void foldBlocksByKind(bool collapse, int mask, bool recursive);
+    // The tip of a collapsed comment or import block under the mouse; false when there is none.
+    bool previewAt(int position, std::string& text, int& tipPosition);
+
+    const ImportRegion& importRegion() const { return region_; }
+    void scanImportRegion();
+    // Replaces the imports by `imports` (OrganizeImports' text) as one undo step; answers the report.
+    std::vector<std::string> organizeImports(const std::string& imports, int flags,
+                                             const std::vector<std::string>& unresolved);
+
+private:
+    struct ControlFolds : FoldState {
+        explicit ControlFolds(const EditorControl& c) : control(c) {}
+        bool expanded(int line) const override { return control.GetFoldExpanded(line); }
+        const EditorControl& control;
+    };
+    void apply(const FoldChangeMemory::Action& action);
+
+    EditorControl& control_;
+    ControlFolds folds_{control_};
+    FoldChangeMemory memory_;
+    ImportRegion region_;
+    bool colouringPending_ = true;
+    int colouredLines_ = 0;
+    bool organizing_ = false;
+};
+
+} // namespace talvor

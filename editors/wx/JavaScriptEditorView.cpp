@@ -1,0 +1,7 @@
+#include "editors/wx/JavaScriptEditorView.h"
+
+namespace talvor {
+
+wxIMPLEMENT_DYNAMIC_CLASS(JavaScriptEditorView, LanguageEditorView);
+
+} // namespace talvor

@@ -1,0 +1,72 @@
+#include "editors/wx/LanguageEditorView.h"
+
+#include "editing/FoldCaretRules.h"
+#include "editors/language/FoldPlaceholderHit.h"
+#include "editors/wx/LanguageControlSetup.h"
+#include "project/settings/CGlobalSetting.h"
+
+#include <wx/stc/stc.h>
+
+namespace talvor {
+
+namespace {
+
+struct ControlFolds : FoldState {
+    explicit ControlFolds(const EditorControl& c) : control(c) {}
+    bool expanded(int line) const override { return control.GetFoldExpanded(line); }
+    const EditorControl& control;
+};
+
+} // namespace
+
+void LanguageEditorView::setUp() {
+    EditorControl& c = control();
+    // The lexer first: the generic set-up's keyword and style hooks address it.
+    c.useLexer(LanguageControlSetup::lexerOf(language_));
+    GenericEditorView::setUp();
+    LanguageControlSetup::apply(c, language_, settings().documentTextStyles.get());
+}
+
+void LanguageEditorView::setupStyles() {
+    if (const EditorTextStylesInDocuments* sets = settings().documentTextStyles.get())
+        LanguageControlSetup::applyStyles(control(), language_, *sets);
+}
+
+void LanguageEditorView::setupKeywords() {
+    if (const EditorTextStylesInDocuments* sets = settings().documentTextStyles.get())
+        LanguageControlSetup::applyKeywords(control(), language_, *sets);
+}
+
+BracketScanner::StyleFilter LanguageEditorView::bracketStyleFilter() const {
+    switch (language_) {
+    case LanguageView::Css:
+        return BracketScanner::cssFilter();
+    case LanguageView::JavaScript:
+    case LanguageView::Java:
+        return BracketScanner::cFamilyFilter();
+    default:
+        return BracketScanner::markupFilter();
+    }
+}
+
+bool LanguageEditorView::expandAndSelect(EditorControl& control, int position) {
+    if (position < 0)
+        return false;
+    // The stock lexers' blocks get their fold data when asked.
+    control.refreshBlockFolds(control.LineFromPosition(position));
+    const ControlFolds folds(control);
+    const auto block =
+        FoldPlaceholderHit::expandAndSelectAt(control.textModel(), control.foldData(), folds, position);
+    if (!block)
+        return false;
+    control.expand(block->header);
+    control.SetSelection(block->start, block->end);
+    return true;
+}
+
+void LanguageEditorView::onDoubleClick(wxStyledTextEvent& event) {
+    if (!expandAndSelect(control(), control().GetSelectionStart()))
+        GenericEditorView::onDoubleClick(event);
+}
+
+} // namespace talvor

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds TALVOR Vare (Release, build/release) and starts it; arguments go to the program:
+#   ./run.sh [PATH...]      files, workspaces (.cws) or projects (.cpj) to open
+#   ./run.sh --bench        starts, shows the window with the sample, prints the times and ends
+# Without a path the bundled sample workspace opens.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "run.sh: no display. Run it from a desktop session, or under a virtual display:" >&2
+  echo "    xvfb-run -a ./run.sh $*" >&2
+  exit 1
+fi
+
+./scripts/setup.sh --run
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build/release -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DTALVOR_BUILD_TESTS=OFF -DTALVOR_SANITIZE= >/dev/null
+cmake --build build/release --target talvor
+exec build/release/shell/wx/talvor "$@"

@@ -1,0 +1,42 @@
+#include "shell/PathOpenRules.h"
+
+#include "core/PathUtils.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace talvor {
+
+bool PathOpenRules::hasExtension(std::string_view path, std::string_view extension) {
+    const std::string own = getFileExtension(path);
+    return std::equal(own.begin(), own.end(), extension.begin(), extension.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+bool PathOpenRules::isWorkspaceFile(std::string_view path) {
+    return hasExtension(path, ".cws") || hasExtension(path, ".cpj") || hasExtension(path, ".cwi");
+}
+
+bool PathOpenRules::isProjectFile(std::string_view path) {
+    return hasExtension(path, ".cpj");
+}
+
+std::string PathOpenRules::workspaceFileFor(std::string_view path) {
+    if (!hasExtension(path, ".cwi")) {
+        return std::string(path);
+    }
+    return std::string(path.substr(0, path.size() - 4)) + ".cws";
+}
+
+std::string PathOpenRules::documentPath(std::string_view text,
+                                        const std::function<bool(const std::string&)>& exists) {
+    std::string whole(text);
+    const std::size_t semicolon = whole.find(';');
+    if (semicolon == std::string::npos || exists(whole)) {
+        return whole;
+    }
+    return whole.substr(0, semicolon);
+}
+
+} // namespace talvor

@@ -1,0 +1,638 @@
+#include "shell/wx/CMainFrame.h"
+
+#include "core/LogLine.h"
+#include "core/ResourceStrings.h"
+#include "core/Version.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/EditorDoc.h"
+#include "panes/wx/PanProjectManager.h"
+#include "panes/wx/PanProperties.h"
+#include "project/files/ProjectFileOpen.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmRunProfile.h"
+#include "project/model/ProjectModelRoot.h"
+#include "project/model/ProjectServices.h"
+#include "project/model/UserPrompter.h"
+#include "project/settings/CGlobalSetting.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "project/wx/OutputsView.h"
+#include "resources/CommandTable.h"
+#include "shell/PathOpenRules.h"
+#include "shell/wx/PaneGroups.h"
+#include "shell/wx/PlaceholderPane.h"
+#include "shell/wx/ProjectTools.h"
+#include "symbols/SymbolsDatabase.h"
+#include "ui/CommandIds.h"
+#include "ui/CommandRegistry.h"
+#include "ui/wx/DlgGotoLine.h"
+
+#include <wx/filedlg.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/wupdlock.h>
+
+#include <filesystem>
+
+namespace talvor {
+
+namespace {
+
+constexpr int kTimerId = 99000;
+constexpr int kTimerPeriodMs = 5000;
+
+// The frame's commands (the table's ids).
+namespace cmd {
+constexpr unsigned kOpen = 33299;
+constexpr unsigned kOpenWorkspace = 32983;
+constexpr unsigned kCloseAll = 32985;
+constexpr unsigned kSaveAll = 32931;
+constexpr unsigned kExit = 57665;
+constexpr unsigned kMaximizedEdit = 33170;
+constexpr unsigned kRestoreDefaultLayout = 33192;
+constexpr unsigned kBuildProject = 33198;
+constexpr unsigned kRun = 33028;
+constexpr unsigned kRecentWorkspaceFirst = 101;
+constexpr unsigned kRecentWorkspaceLast = 116;
+constexpr unsigned kRecentFileFirst = 33123;
+constexpr unsigned kRecentFileLast = 33138;
+} // namespace cmd
+
+// The panes in the order they are made, with their titles' string ids.
+struct PaneTitle {
+    int id;
+    unsigned title;
+};
+constexpr PaneTitle kPaneTitles[] = {
+    {pane::kProjectManager, 33752}, {pane::kOutline, 34017}, {pane::kPackageView, 33755},
+    {pane::kProperties, 33434},     {pane::kSearch, 33757},  {pane::kBookmarks, 33761},
+    {pane::kAntView, 33754},        {pane::kOutputs, 33762},
+};
+
+CommandState enabledWhen(bool enabled, bool checked = false) {
+    CommandState state;
+    state.enabled = enabled;
+    state.checked = checked;
+    return state;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::string text(unsigned id) {
+    return loadResourceString(id);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(wxDocManager* manager, ShellContext& context, LayoutFile layoutFile)
+    : wxDocParentFrameAny<wxAuiMDIParentFrame>(manager, nullptr, wxID_ANY, kProductName, wxDefaultPosition,
+                                               wxSize(1000, 760)),
+      context_(context), layoutFile_(std::move(layoutFile)),
+      bars_(context.commands, [this]() -> const UiState& { return uiState(); }), timer_(this, kTimerId) {
+    // Our close runs first and decides; the base classes' own close handlers are not reached.
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
+}
+
+CMainFrame::~CMainFrame() {
+    timer_.Stop();
+    context_.commands.removeOwner(this);
+    context_.tools.setOutput(nullptr);
+    if (projectManager_ != nullptr && context_.services.observer == &projectManager_->builder()) {
+        context_.services.observer = nullptr;
+    }
+    manager_.UnInit();
+}
+
+bool CMainFrame::create() {
+    manager_.SetManagedWindow(this);
+    panes_ = std::make_unique<PaneGroups>(*this, manager_);
+    createPanes();
+    createStatusBar();
+    if (GetStatusBar() == nullptr || GetStatusBar()->GetFieldsCount() != kStatusFieldCount) {
+        return false;
+    }
+    createBars();
+    if (GetMenuBar() == nullptr) {
+        return false;
+    }
+    manager_.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
+    const DockLayout layout = layoutFile_.readOrDefault(DockLayout::kNormal);
+    panes_->apply(layout);
+    TLOG_INFO(logcat::GuiConsistency, "main frame: " << DockLayout::paneIds().size() << " panes in "
+                                                     << layout.groups().size() << " groups, "
+                                                     << GetStatusBar()->GetFieldsCount() << " status fields");
+    addCommands();
+    Bind(wxEVT_MENU_OPEN, &CMainFrame::onMenuOpen, this);
+    Bind(wxEVT_TIMER, &CMainFrame::onTimer, this, kTimerId);
+    timer_.Start(kTimerPeriodMs);
+    return true;
+}
+
+void CMainFrame::createPanes() {
+    for (const PaneTitle& p : kPaneTitles) {
+        wxWindow* window = nullptr;
+        if (p.id == pane::kProjectManager) {
+            projectManager_ = new PanProjectManager(this, context_.prompter, &context_.ui);
+            projectManager_->setFileTypes(&context_.model.fileTypes());
+            projectManager_->setItemClickHandler([this](AdmBase* item) {
+                if (properties_ != nullptr) {
+                    properties_->showItemProperties(item);
+                }
+            });
+            context_.services.observer = &projectManager_->builder();
+            window = projectManager_;
+        } else if (p.id == pane::kOutputs) {
+            auto* outputs = new OutputsView(this, context_.tools.host());
+            context_.tools.setOutput(outputs);
+            window = outputs;
+        } else if (p.id == pane::kProperties) {
+            properties_ = new PanProperties(this, context_.prompter);
+            window = properties_;
+        } else {
+            window = new PlaceholderPane(this, text(p.title));
+        }
+        panes_->addPane(p.id, window, text(p.title));
+    }
+}
+
+void CMainFrame::createStatusBar() {
+    wxStatusBar* bar = CreateStatusBar(kStatusFieldCount);
+    const auto width = [bar](const std::string& sample) {
+        return bar->GetTextExtent(wxString::FromUTF8(sample)).x + 16;
+    };
+    const int widths[kStatusFieldCount] = {-1,
+                                           width(text(33211)),
+                                           width(text(33379)),
+                                           width(text(32969)),
+                                           width(text(32967)),
+                                           width(text(32965)),
+                                           width("OVR"),
+                                           width("CAP"),
+                                           width("NUM"),
+                                           width("SCRL")};
+    bar->SetStatusWidths(kStatusFieldCount, widths);
+    bar->SetStatusText("Ready", kMessageField);
+    bar->SetStatusText(wxString::FromUTF8(text(33844)), kConnectionField);
+    gauge_ = new wxGauge(bar, wxID_ANY, 100);
+    gauge_->Hide();
+    bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        placeGauge();
+        event.Skip();
+    });
+    placeGauge();
+}
+
+void CMainFrame::placeGauge() {
+    wxRect rect;
+    if (gauge_ != nullptr && GetStatusBar()->GetFieldRect(kProgressField, rect)) {
+        gauge_->SetSize(rect);
+    }
+}
+
+void CMainFrame::createBars() {
+    // Our Window menu is our own; the MDI frame would otherwise add (and at the end remove) one.
+    SetWindowMenu(nullptr);
+    SetMenuBar(CommandBars::createMenuBar());
+    int position = 0;
+    for (const auto& [root, name] : {std::pair{kToolbarFile, "File"}, std::pair{kToolbarDebug, "Debug"},
+                                     std::pair{kToolbarBuild, "Build"}}) {
+        manager_.AddPane(bars_.createToolBar(this, root), wxAuiPaneInfo()
+                                                              .Name(wxString("toolbar") + name)
+                                                              .Caption(name)
+                                                              .ToolbarPane()
+                                                              .Top()
+                                                              .Row(0)
+                                                              .Position(position++));
+    }
+    bars_.attach(*this);
+    SetAcceleratorTable(bars_.createAccelerators());
+}
+
+const UiState& CMainFrame::uiState() {
+    state_ = UiState{};
+    AdmWorkspace* open = workspace();
+    state_.workspaceOpen = open != nullptr;
+    state_.projectActive = open != nullptr && open->getActiveProject() != nullptr;
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        if (context_.documents.isActive(id)) {
+            state_.documentActive = true;
+            state_.documentModified = context_.documents.isModified(id);
+        }
+    }
+    return state_;
+}
+
+void CMainFrame::addCommands() {
+    CommandRegistry& r = context_.commands;
+    const auto always = CommandRegistry::Update{};
+    r.add(
+        cmd::kOpen, this,
+        [this] {
+            wxFileDialog dialog(this, wxString::FromUTF8(text(33299)), wxEmptyString, wxEmptyString,
+                                "Java Files (*.java)|*.java|Workspaces (*.cws)|*.cws|Projects (*.cpj)|*.cpj|"
+                                "All Files|*",
+                                wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+            if (dialog.ShowModal() == wxID_OK) {
+                wxArrayString paths;
+                dialog.GetPaths(paths);
+                for (const wxString& path : paths) {
+                    openPath(path.utf8_string());
+                }
+            }
+        },
+        always);
+    r.add(
+        cmd::kOpenWorkspace, this,
+        [this] {
+            wxFileDialog dialog(this, wxString::FromUTF8(text(32983)), wxEmptyString, wxEmptyString,
+                                "Workspaces and projects (*.cws;*.cpj)|*.cws;*.cpj",
+                                wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+            if (dialog.ShowModal() == wxID_OK) {
+                openWorkspaceFile(dialog.GetPath().utf8_string());
+            }
+        },
+        always);
+    r.add(
+        cmd::kCloseAll, this, [this] { closeAllDocuments(); },
+        [](const UiState& s) { return enabledWhen(s.documentActive); });
+    r.add(
+        cmd::kSaveAll, this,
+        [this] {
+            for (DocumentHost::DocumentId id : context_.documents.documents()) {
+                if (context_.documents.isModified(id)) {
+                    context_.documents.save(id, false);
+                }
+            }
+            if (AdmWorkspace* open = workspace()) {
+                open->save(false);
+            }
+        },
+        [](const UiState& s) { return enabledWhen(s.documentActive || s.workspaceOpen); });
+    r.add(
+        cmd::kExit, this, [this] { Close(); }, always);
+    r.add(
+        cmd::kMaximizedEdit, this, [this] { setMaximizedEdit(!maximizedEdit_); },
+        [this](const UiState&) { return enabledWhen(true, maximizedEdit_); });
+    r.add(
+        cmd::kRestoreDefaultLayout, this, [this] { applyDefaultLayout(layoutId_); }, always);
+    r.add(
+        cmd::kBuildProject, this,
+        [this] {
+            if (AdmWorkspace* open = workspace(); open != nullptr && open->getActiveProject() != nullptr) {
+                context_.tools.builder().compile(*open->getActiveProject());
+            }
+        },
+        [](const UiState& s) { return enabledWhen(s.projectActive); });
+    r.add(
+        cmd::kRun, this,
+        [this] {
+            AdmWorkspace* open = workspace();
+            AdmProject* project = open != nullptr ? open->getActiveProject() : nullptr;
+            if (project != nullptr && project->getActiveRunProfile() != nullptr) {
+                context_.tools.builder().execute(*project, *project->getActiveRunProfile(), false, false);
+            }
+        },
+        [](const UiState& s) { return enabledWhen(s.projectActive); });
+    for (unsigned id = cmd::kRecentWorkspaceFirst; id <= cmd::kRecentWorkspaceLast; ++id) {
+        r.add(
+            id, this,
+            [this, id] { openRecent(context_.recentWorkspaces, id - cmd::kRecentWorkspaceFirst, true); },
+            [this, id](const UiState&) {
+                return enabledWhen(id - cmd::kRecentWorkspaceFirst <
+                                   context_.recentWorkspaces.entries().size());
+            });
+    }
+    for (unsigned id = cmd::kRecentFileFirst; id <= cmd::kRecentFileLast; ++id) {
+        r.add(
+            id, this, [this, id] { openRecent(context_.recentFiles, id - cmd::kRecentFileFirst, false); },
+            [this, id](const UiState&) {
+                return enabledWhen(id - cmd::kRecentFileFirst < context_.recentFiles.entries().size());
+            });
+    }
+    // Items past the table's first of each recent list come to the registry from here.
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        const unsigned id = commandOfWindowId(event.GetId());
+        if ((id > cmd::kRecentWorkspaceFirst && id <= cmd::kRecentWorkspaceLast) ||
+            (id > cmd::kRecentFileFirst && id <= cmd::kRecentFileLast)) {
+            context_.commands.execute(id);
+        } else {
+            event.Skip();
+        }
+    });
+}
+
+void CMainFrame::openRecent(RecentList& list, std::size_t index, bool asWorkspace) {
+    if (index >= list.entries().size()) {
+        return;
+    }
+    const std::string path = list.entries()[index];
+    const bool opened = asWorkspace ? openWorkspaceFile(path) : openPath(path);
+    if (!opened && !fileExists(PathOpenRules::documentPath(path, fileExists))) {
+        list.remove(path);
+    }
+}
+
+// ---- workspace and documents ----
+
+AdmWorkspace* CMainFrame::workspace() const {
+    return dynamic_cast<AdmWorkspace*>(context_.model.workspace());
+}
+
+void CMainFrame::showWorkspace(AdmWorkspace* shown) {
+    context_.documents.setWorkspace(shown);
+    if (projectManager_ != nullptr) {
+        projectManager_->refreshTree(shown);
+    }
+    if (properties_ != nullptr) {
+        PropertyContext propertyContext;
+        propertyContext.workspace = shown;
+        propertyContext.documents = &context_.documents;
+        propertyContext.fileTypes = &context_.model.fileTypes();
+        properties_->setContext(propertyContext);
+        properties_->showItemProperties(shown);
+    }
+    SetTitle(wxString::FromUTF8(shown != nullptr ? shown->getName() + " - " + kProductName : kProductName));
+}
+
+bool CMainFrame::openWorkspaceFile(const std::string& requested) {
+    const std::string path = PathOpenRules::workspaceFileFor(requested);
+    if (maximizedEdit_) {
+        setMaximizedEdit(false);
+    }
+    if (!closeWorkspace()) {
+        return false;
+    }
+    auto opened = std::make_unique<AdmWorkspace>(context_.services);
+    if (PathOpenRules::isProjectFile(path)) {
+        std::unique_ptr<AdmProject> project =
+            fileExists(path) ? openProjectFile(path, context_.services) : nullptr;
+        if (project == nullptr || !opened->addProject(project, true)) {
+            context_.prompter.inform(formatMessageString(text(33493), {path}), PromptIcon::Error);
+            return false;
+        }
+    } else {
+        opened->setFullPath(path);
+        if (!fileExists(path) || !opened->load()) {
+            context_.prompter.inform(formatMessageString(text(33493), {path}), PromptIcon::Error);
+            return false;
+        }
+    }
+    AdmWorkspace* shown = opened.get();
+    context_.model.setWorkspace(std::move(opened));
+    showWorkspace(shown);
+    TLOG_INFO(logcat::GuiConsistency, "workspace opened: " << path);
+    if (!shown->isUntitled()) {
+        shown->loadWorkspaceInfo();
+        context_.recentWorkspaces.add(path);
+        for (DocumentHost::DocumentId id : context_.documents.documents()) {
+            TLOG_INFO(logcat::GuiConsistency, "document opened: " << context_.documents.path(id));
+        }
+    }
+    return true;
+}
+
+bool CMainFrame::closeWorkspace() {
+    AdmWorkspace* open = workspace();
+    if (open == nullptr) {
+        return true;
+    }
+    if (!open->closeWithPrompts()) {
+        return false;
+    }
+    if (!open->isUntitled()) {
+        context_.recentWorkspaces.add(open->getPath());
+    }
+    // The prompts settled every document; the workspace's editors go with it.
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        context_.documents.close(id);
+    }
+    showWorkspace(nullptr);
+    context_.model.setWorkspace(nullptr);
+    return true;
+}
+
+bool CMainFrame::closeAllDocuments() {
+    std::vector<DocumentHost::DocumentId> modified;
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        if (context_.documents.isModified(id)) {
+            modified.push_back(id);
+        }
+    }
+    if (!context_.documents.saveModifiedWithDialog(modified)) {
+        return false;
+    }
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        context_.documents.close(id);
+    }
+    return true;
+}
+
+bool CMainFrame::openPath(const std::string& path) {
+    if (PathOpenRules::isWorkspaceFile(path)) {
+        return openWorkspaceFile(path);
+    }
+    const std::string file = PathOpenRules::documentPath(path, fileExists);
+    if (!fileExists(file)) {
+        context_.prompter.inform(formatMessageString(text(33493), {file}), PromptIcon::Error);
+        return false;
+    }
+    const DocumentHost::DocumentId id = context_.documents.open(file, "", nullptr);
+    if (id != 0) {
+        TLOG_INFO(logcat::GuiConsistency, "document opened: " << file);
+    }
+    return id != 0;
+}
+
+void CMainFrame::receiveHandOver(const std::vector<std::string>& paths) {
+    if (IsIconized()) {
+        Iconize(false);
+    }
+    Show();
+    Raise();
+    TLOG_INFO(logcat::GuiConsistency, "hand-over of " << paths.size() << " paths");
+    for (const std::string& path : paths) {
+        openPath(path);
+    }
+}
+
+// ---- layout ----
+
+void CMainFrame::saveDockingLayout() {
+    std::string error;
+    if (!layoutFile_.writeCurrent(layoutId_, panes_->capture(), &error)) {
+        TLOG_WARNING(logcat::GuiConsistency, "layout not saved: " << error);
+    }
+}
+
+void CMainFrame::loadDockingLayout(int id) {
+    saveDockingLayout();
+    if (const auto stored = layoutFile_.read(id)) {
+        panes_->apply(*stored);
+        layoutId_ = id;
+    }
+}
+
+void CMainFrame::applyDefaultLayout(int id) {
+    if (id != DockLayout::kNormal && id != DockLayout::kRun) {
+        return;
+    }
+    wxWindowUpdateLocker noRedraw(this);
+    panes_->apply(DockLayout::defaults(id));
+}
+
+void CMainFrame::setMaximizedEdit(bool on) {
+    if (on == maximizedEdit_) {
+        return;
+    }
+    if (on) {
+        saveDockingLayout();
+        panes_->hideAll();
+    } else {
+        panes_->apply(layoutFile_.readOrDefault(layoutId_));
+    }
+    maximizedEdit_ = on;
+    context_.settings.isFullScreenMode = on;
+}
+
+// ---- EditorShell ----
+
+void CMainFrame::setStatusText(EditorStatusPane pane, const std::string& value) {
+    int field = kPositionField;
+    switch (pane) {
+    case EditorStatusPane::Position:
+        field = kPositionField;
+        break;
+    case EditorStatusPane::Style:
+        field = kStyleField;
+        break;
+    case EditorStatusPane::FoldLevel:
+        field = kFoldLevelField;
+        break;
+    case EditorStatusPane::Overtype:
+        field = kOverwriteField;
+        break;
+    }
+    GetStatusBar()->SetStatusText(wxString::FromUTF8(value), field);
+}
+
+void CMainFrame::startProgress(const std::string& value, int range) {
+    GetStatusBar()->SetStatusText(wxString::FromUTF8(value), kMessageField);
+    gauge_->SetRange(std::max(range, 1));
+    gauge_->SetValue(0);
+    placeGauge();
+    gauge_->Show();
+}
+
+void CMainFrame::stepProgress(int position) {
+    gauge_->SetValue(std::clamp(position, 0, gauge_->GetRange()));
+}
+
+void CMainFrame::endProgress() {
+    gauge_->Hide();
+    GetStatusBar()->SetStatusText("Ready", kMessageField);
+}
+
+void CMainFrame::setTabText(DocumentHost::DocumentId document, const std::string& value) {
+    auto* doc = dynamic_cast<wxDocument*>(context_.documents.editor(document));
+    if (doc != nullptr && doc->GetFirstView() != nullptr && doc->GetFirstView()->GetFrame() != nullptr) {
+        doc->GetFirstView()->GetFrame()->SetLabel(wxString::FromUTF8(value));
+    }
+}
+
+void CMainFrame::activate(DocumentHost::DocumentId document) {
+    if (OpenEditor* editor = context_.documents.editor(document)) {
+        editor->activate();
+    }
+}
+
+void CMainFrame::runFrameCommand(int commandId) {
+    context_.commands.execute(static_cast<unsigned>(commandId));
+}
+
+UserPrompter& CMainFrame::prompter() {
+    return context_.prompter;
+}
+
+std::optional<int> CMainFrame::askLineNumber(int current, int lineCount, const std::string&) {
+    DlgGotoLine dialog(this, current, lineCount);
+    if (dialog.ShowModal() != wxID_OK) {
+        return std::nullopt;
+    }
+    return dialog.line();
+}
+
+// ---- events ----
+
+void CMainFrame::onClose(wxCloseEvent& event) {
+    if (closing_) {
+        event.Veto();
+        return;
+    }
+    closing_ = true;
+    WindowPlacement& placement = context_.settings.startupWindowPlacement;
+    placement.showCmd = IsMaximized() ? 3 : 1;
+    if (!IsMaximized() && !IsIconized()) {
+        const wxRect rect = GetRect();
+        placement.normalPosition = WindowRect{rect.x, rect.y, rect.GetRight() + 1, rect.GetBottom() + 1};
+    }
+    // A cancel in either prompt keeps the program open, as it was.
+    if (!closeWorkspace() || !closeAllDocuments()) {
+        closing_ = false;
+        event.Veto();
+        return;
+    }
+    if (!maximizedEdit_) {
+        saveDockingLayout();
+    }
+    timer_.Stop();
+    TLOG_INFO(logcat::GuiConsistency, "main frame closed");
+    Destroy();
+}
+
+void CMainFrame::fillRecentMenu(wxMenu& menu, int firstId, int lastId, const RecentList& list, int max,
+                                const std::string& emptyText) {
+    for (int id = firstId + 1; id <= lastId; ++id) {
+        if (menu.FindItem(windowIdOfCommand(id)) != nullptr) {
+            menu.Destroy(windowIdOfCommand(id));
+        }
+    }
+    const int count =
+        std::min<int>(static_cast<int>(list.entries().size()), std::min(max, lastId - firstId + 1));
+    wxMenuItem* first = menu.FindItem(windowIdOfCommand(firstId));
+    if (first == nullptr) {
+        return;
+    }
+    if (count == 0) {
+        first->SetItemLabel(wxString::FromUTF8(emptyText));
+        return;
+    }
+    first->SetItemLabel(
+        wxString::Format("&1 %s", wxString::FromUTF8(RecentList::menuText(list.entries()[0]))));
+    for (int i = 1; i < count; ++i) {
+        menu.Append(
+            windowIdOfCommand(firstId + i),
+            wxString::Format("&%d %s", i + 1, wxString::FromUTF8(RecentList::menuText(list.entries()[i]))));
+    }
+}
+
+void CMainFrame::onMenuOpen(wxMenuEvent& event) {
+    wxMenu* menu = event.GetMenu();
+    if (menu != nullptr && menu->FindItem(windowIdOfCommand(cmd::kRecentWorkspaceFirst)) != nullptr) {
+        fillRecentMenu(*menu, cmd::kRecentWorkspaceFirst, cmd::kRecentWorkspaceLast,
+                       context_.recentWorkspaces, context_.settings.maxRecentWorkspace, text(33710));
+    }
+    if (menu != nullptr && menu->FindItem(windowIdOfCommand(cmd::kRecentFileFirst)) != nullptr) {
+        fillRecentMenu(*menu, cmd::kRecentFileFirst, cmd::kRecentFileLast, context_.recentFiles,
+                       context_.settings.maxRecentFile, text(36013));
+    }
+    event.Skip();
+}
+
+void CMainFrame::onTimer(wxTimerEvent&) {
+    SymbolsDatabase::global().expireCacheEntries();
+}
+
+} // namespace talvor

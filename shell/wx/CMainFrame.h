@@ -1,0 +1,122 @@
+#pragma once
+
+#include "editors/EditorShell.h"
+#include "shell/DockLayout.h"
+#include "shell/LayoutFile.h"
+#include "shell/wx/ShellContext.h"
+#include "ui/UiState.h"
+#include "ui/wx/CommandBars.h"
+
+#include <wx/aui/aui.h>
+#include <wx/docview.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxGauge;
+class wxMenuEvent;
+
+// The main window: menus and toolbars from the command table, the tool panes in their docked groups
+// around the editor tabs, the status bar with its ten fields, the docking layouts in
+// "NormalLayout.xml", maximized edit, the open workspace and the order in which the window closes.
+// The editors reach it as their EditorShell.
+namespace talvor {
+
+class AdmWorkspace;
+class PaneGroups;
+class PanProjectManager;
+class PanProperties;
+
+class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public EditorShell {
+public:
+    // The status bar's fields, in order.
+    enum StatusField {
+        kMessageField,
+        kConnectionField, // 33211
+        kProgressField,   // 33379: the gauge lies over it
+        kFoldLevelField,  // 32969
+        kStyleField,      // 32967
+        kPositionField,   // 32965 "Line: 999, Col: 999, Character: 999"
+        kOverwriteField,
+        kCapsField,
+        kNumField,
+        kScrollField,
+        kStatusFieldCount
+    };
+
+    CMainFrame(wxDocManager* manager, ShellContext& context, LayoutFile layoutFile);
+    ~CMainFrame() override;
+
+    // Builds bars, panes and layout; false when a part cannot be made.
+    bool create();
+
+    // ---- workspace and documents ----
+    // Opens a ".cws" (a ".cwi" opens its ".cws") or a ".cpj" in a new untitled workspace, after
+    // closing the open one. False when the open one stays or the file does not open.
+    bool openWorkspaceFile(const std::string& path);
+    // Closes the workspace with its prompts; false when the user cancelled.
+    bool closeWorkspace();
+    // Opens a path as a workspace or a document by its extension; false when nothing opened.
+    bool openPath(const std::string& path);
+    // A later start handed its paths over: come to the front, then open them in order.
+    void receiveHandOver(const std::vector<std::string>& paths);
+    AdmWorkspace* workspace() const;
+
+    // ---- layout ----
+    int layoutId() const { return layoutId_; }
+    // Stores the current arrangement, then applies the stored arrangement of the id.
+    void loadDockingLayout(int id);
+    // Writes both layouts (the current one as it is now) without applying the other.
+    void saveDockingLayout();
+    void applyDefaultLayout(int id);
+    bool isMaximizedEdit() const { return maximizedEdit_; }
+    void setMaximizedEdit(bool on);
+    PaneGroups& panes() { return *panes_; }
+    wxGauge* progress() const { return gauge_; }
+    const UiState& uiState();
+
+    // ---- EditorShell ----
+    void setStatusText(EditorStatusPane pane, const std::string& text) override;
+    void startProgress(const std::string& text, int range) override;
+    void stepProgress(int position) override;
+    void endProgress() override;
+    void setTabText(DocumentHost::DocumentId document, const std::string& text) override;
+    void activate(DocumentHost::DocumentId document) override;
+    void runFrameCommand(int commandId) override;
+    UserPrompter& prompter() override;
+    std::optional<int> askLineNumber(int current, int lineCount, const std::string& prompt) override;
+
+private:
+    void createStatusBar();
+    void createPanes();
+    void createBars();
+    void addCommands();
+    void placeGauge();
+    void showWorkspace(AdmWorkspace* workspace);
+    bool closeAllDocuments();
+    void fillRecentMenu(wxMenu& menu, int firstId, int lastId, const RecentList& list, int max,
+                        const std::string& emptyText);
+    void openRecent(RecentList& list, std::size_t index, bool workspace);
+
+    void onClose(wxCloseEvent& event);
+    void onMenuOpen(wxMenuEvent& event);
+    void onTimer(wxTimerEvent& event);
+
+    ShellContext& context_;
+    LayoutFile layoutFile_;
+    wxAuiManager manager_;
+    CommandBars bars_;
+    UiState state_;
+    std::unique_ptr<PaneGroups> panes_;
+    PanProjectManager* projectManager_ = nullptr;
+    PanProperties* properties_ = nullptr;
+    wxGauge* gauge_ = nullptr;
+    wxTimer timer_;
+    int layoutId_ = DockLayout::kNormal;
+    bool maximizedEdit_ = false;
+    bool closing_ = false;
+};
+
+} // namespace talvor

@@ -1,0 +1,326 @@
+#include "shell/wx/CQuixGuiApp.h"
+
+#include "classpath/BootstrapLoader.h"
+#include "core/LogLine.h"
+#include "core/Logger.h"
+#include "core/PathUtils.h"
+#include "core/UiLanguageSelector.h"
+#include "core/Version.h"
+#include "dialogs/AboutInformation.h"
+#include "dialogs/wx/CSplashDlg.h"
+#include "dialogs/wx/DlgAboutBox.h"
+#include "editors/EditorServices.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/CSharedDocTemplate.h"
+#include "editors/wx/CssEditorView.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/EditorDocOpener.h"
+#include "editors/wx/GenericEditorView.h"
+#include "editors/wx/HtmlEditorView.h"
+#include "editors/wx/JavaEditorView.h"
+#include "editors/wx/JavaScriptEditorView.h"
+#include "editors/wx/JspEditorView.h"
+#include "editors/wx/XmlEditorView.h"
+#include "platform/ProfileStore.h"
+#include "platform/PumpHook.h"
+#include "platform/SingleInstance.h"
+#include "platform/wx/WxUiPoster.h"
+#include "project/model/AdmCompiler.h"
+#include "project/model/ProjectModelRoot.h"
+#include "project/model/ProjectServices.h"
+#include "project/settings/CGlobalSetting.h"
+#include "project/settings/JdkProfileActivation.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "shell/SampleInstaller.h"
+#include "shell/wx/CMainFrame.h"
+#include "shell/wx/PostingUserReporter.h"
+#include "shell/wx/ProjectTools.h"
+#include "shell/wx/ShellContext.h"
+#include "ui/CommandRegistry.h"
+#include "ui/wx/WxUserPrompter.h"
+
+#include <tinyxml.h>
+#include <wx/display.h>
+#include <wx/docview.h>
+#include <wx/evtloop.h>
+
+#include <filesystem>
+#include <iostream>
+#include <sys/resource.h>
+
+namespace talvor {
+
+namespace {
+
+void step(const char* what) {
+    TLOG_INFO(logcat::GuiConsistency, "start-up: " << what);
+}
+
+} // namespace
+
+CQuixGuiApp::CQuixGuiApp(StartupArguments arguments, platform::SingleInstance* instance,
+                         std::chrono::steady_clock::time_point started)
+    : arguments_(std::move(arguments)), instance_(instance), started_(started),
+      recentWorkspaces_("My Recent Workspaces", "Workspace"), recentFiles_("My Recent Files", "File") {}
+
+CQuixGuiApp::~CQuixGuiApp() = default;
+
+std::string CQuixGuiApp::dataFolder() {
+    const std::filesystem::path exe = getModuleFolder();
+    for (const std::filesystem::path& candidate : {exe / "data", exe / "../share/talvor/data"}) {
+        std::error_code error;
+        if (std::filesystem::is_directory(candidate, error)) {
+            return candidate.lexically_normal().string();
+        }
+    }
+    return (exe / "data").string();
+}
+
+bool CQuixGuiApp::OnInit() {
+    SetAppName("talvor");
+    SetAppDisplayName(kProductName);
+    // Waits on this thread let posted calls through, and nothing else: no command runs inside a wait.
+    platform::setMainThread();
+    platform::installPumpHook([] {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+            loop->YieldFor(wxEVT_CATEGORY_THREAD);
+        }
+    });
+    prompter_ = std::make_unique<WxUserPrompter>();
+    ui_ = std::make_unique<platform::WxUiPoster>();
+    commands_ = std::make_unique<CommandRegistry>();
+    reporter_ = std::make_unique<PostingUserReporter>();
+    setUserReporter(reporter_.get());
+
+    step("profile and language");
+    profile_ = std::make_unique<platform::ProfileStore>(platform::ProfileStore::defaultPath());
+    language_ = std::make_unique<UiLanguageSelector>(*profile_, UiLanguageSelector::defaultLanguageFolder(),
+                                                     UiLanguageSelector::defaultBaseName());
+    language_->loadStartupLanguage();
+    recentWorkspaces_.read(*profile_);
+    recentFiles_.read(*profile_);
+
+    step("settings");
+    CGlobalSetting& settings = CGlobalSetting::getInstance();
+    settings.load();
+    // The stored flag arrives inverted: true unless the last run ended in maximized edit.
+    const bool maximizedAtExit = !settings.isFullScreenMode;
+
+    step("project model");
+    model_ = std::make_unique<ProjectModelRoot>();
+    loadProfiles();
+
+    services_ = std::make_unique<ProjectServices>(model_->profiles(), *prompter_);
+    services_->ui = ui_.get();
+    services_->tabWidth = settings.tabAndIndent ? settings.tabAndIndent->tabWidth : 4;
+    services_->silentReload = settings.silentReload;
+    services_->saveBeforeExit = settings.saveBeforeExit;
+    services_->loadLastOpenFiles = settings.loadLastOpenFiles;
+    services_->defaultFolder = settings.getDefaultFolder();
+    services_->addRecentFile = [this](const std::string& path) { recentFiles_.add(path); };
+    services_->activateProfiles = [this](AdmCompiler* jdk, AdmServer* server) {
+        activateJdkAndServerProfiles(model_->profiles(), jdk, server);
+    };
+    documents_ = std::make_unique<OpenDocumentRegistry>(*prompter_);
+    documents_->setSilentReload(settings.silentReload);
+    services_->documents = documents_.get();
+    tools_ = std::make_unique<ProjectTools>(
+        *services_, *prompter_, *ui_, [this] { return dynamic_cast<AdmWorkspace*>(model_->workspace()); });
+    tools_->builder().setPromptForBuild(settings.promptForBuild);
+    context_ = std::make_unique<ShellContext>(ShellContext{settings, *model_, *services_, *profile_,
+                                                           recentWorkspaces_, recentFiles_, *commands_,
+                                                           *documents_, *prompter_, *ui_, *tools_});
+
+    step("document templates");
+    createTemplates();
+
+    step("main frame");
+    frame_ = new CMainFrame(docManager_.get(), *context_, LayoutFile(LayoutFile::defaultPath()));
+    if (!frame_->create()) {
+        TLOG_ERROR(logcat::GuiConsistency, "the main frame could not be made");
+        frame_->Destroy();
+        frame_ = nullptr;
+        return false;
+    }
+    SetTopWindow(frame_);
+    editorServices_->shell = frame_;
+    commands_->add(kAboutCommand, this, [this] { showAbout(); });
+
+    if (!arguments_.bench) {
+        CSplashDlg::showSplashScreen();
+    }
+    step("documents");
+    openStartupDocuments();
+    if (maximizedAtExit) {
+        frame_->setMaximizedEdit(true);
+    }
+    applyPlacement();
+    frame_->Show();
+    if (instance_ != nullptr) {
+        instance_->listen([this](platform::HandOver handOver) {
+            CallAfter([this, paths = std::move(handOver.paths)] {
+                if (frame_ != nullptr) {
+                    frame_->receiveHandOver(paths);
+                }
+            });
+        });
+    }
+    CallAfter([this] { onReady(); });
+    return true;
+}
+
+void CQuixGuiApp::loadProfiles() {
+    CGlobalSetting& settings = CGlobalSetting::getInstance();
+    ProfileRegistry& profiles = model_->profiles();
+    settings.loadCompilers(profiles);
+    settings.loadServers(profiles);
+    step("file types");
+    TiXmlDocument document;
+    const bool read = document.LoadFile(CGlobalSetting::defaultSettingsPath(), TIXML_ENCODING_UTF8);
+    model_->fileTypes().load(read ? &document : nullptr);
+    step("JDK profile");
+    AdmCompiler* jdk = profiles.defaultCompiler();
+    if (jdk == nullptr) {
+        jdk = createDefaultJdkProfile(profiles, settings);
+    }
+    // The class archives load on the loader's own thread.
+    activateJdkAndServerProfiles(profiles, jdk, nullptr);
+}
+
+void CQuixGuiApp::openStartupDocuments() {
+    if (arguments_.dropped != 0) {
+        TLOG_WARNING(logcat::GuiConsistency, arguments_.dropped << " paths beyond the first "
+                                                                << StartupArguments::kMaxPaths
+                                                                << " not opened");
+    }
+    if (arguments_.paths.empty()) {
+        if (CGlobalSetting::getInstance().showStartUpPage) {
+            openSample();
+        }
+        return;
+    }
+    for (const std::string& path : arguments_.paths) {
+        frame_->openPath(path);
+    }
+}
+
+void CQuixGuiApp::openSample() {
+    const std::string samples = (std::filesystem::path(getUserDataFolder()) / "Samples").string();
+    const SampleInstaller::Result sample =
+        SampleInstaller::install(std::filesystem::path(dataFolder()) / "samples/Hello", samples);
+    if (!sample.error.empty()) {
+        TLOG_WARNING(logcat::GuiConsistency, sample.error);
+        prompter_->inform(sample.error, PromptIcon::Error);
+        return;
+    }
+    frame_->openWorkspaceFile(sample.workspace);
+}
+
+void CQuixGuiApp::applyPlacement() {
+    const WindowPlacement& placement = CGlobalSetting::getInstance().startupWindowPlacement;
+    const WindowRect& r = placement.normalPosition;
+    wxRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (rect.width < 200 || rect.height < 150) {
+        return;
+    }
+    // A rectangle left on a screen that is gone comes back on the primary one.
+    if (wxDisplay::GetFromPoint(rect.GetTopLeft()) == wxNOT_FOUND) {
+        const wxRect primary = wxDisplay(0u).GetClientArea();
+        rect.SetPosition(primary.GetTopLeft());
+        wxSize size = rect.GetSize();
+        size.DecTo(primary.GetSize());
+        rect.SetSize(size);
+    }
+    frame_->SetSize(rect);
+    if (placement.showCmd == 3) {
+        frame_->Maximize();
+    }
+}
+
+void CQuixGuiApp::onReady() {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
+            .count();
+    TLOG_INFO(logcat::GuiConsistency, "ready after " << ms << " ms");
+    if (arguments_.bench) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::cout << "shown-ms " << ms << "\npeak-rss-kb " << usage.ru_maxrss << std::endl;
+        frame_->Close();
+    }
+}
+
+void CQuixGuiApp::createTemplates() {
+    docManager_ = std::make_unique<wxDocManager>();
+    editorServices_ = std::make_unique<EditorServices>(*documents_, *prompter_);
+    editorServices_->commands = commands_.get();
+    editorServices_->settings = &CGlobalSetting::getInstance();
+    struct Kind {
+        const char* description;
+        const char* filter;
+        const char* extensions;
+        const char* type;
+        wxClassInfo* view;
+    };
+    // The Part's order; the browser page (130) and the start page (211) come with their own work.
+    const Kind kinds[] = {
+        {"Plain Text", "*.*", "", "General.Document", wxCLASSINFO(GenericEditorView)},
+        {"Java Source Code", "*.java", ".java", "Java.Document", wxCLASSINFO(JavaEditorView)},
+        {"XML Document Code", "*.xml", ".xml", "XML.Document", wxCLASSINFO(XmlEditorView)},
+        {"HTML Document Code", "*.htm;*.html", ".htm;.html", "HTML.Document", wxCLASSINFO(HtmlEditorView)},
+        {"JavaScript Document", "*.js", ".js", "JavaScript.Document", wxCLASSINFO(JavaScriptEditorView)},
+        {"CSS Document", "*.css", ".css", "CSS.Document", wxCLASSINFO(CssEditorView)},
+        {"Java Servlet Page", "*.jsp", ".jsp", "JSP.Document", wxCLASSINFO(JspEditorView)},
+    };
+    for (const Kind& kind : kinds) {
+        // The manager owns and deletes its templates.
+        new CSharedDocTemplate(docManager_.get(), kind.description, kind.filter, kind.extensions, kind.type,
+                               kind.type, wxCLASSINFO(EditorDoc), kind.view, *editorServices_);
+    }
+    opener_ = std::make_unique<EditorDocOpener>(*docManager_);
+    documents_->setOpener(opener_.get());
+    TLOG_INFO(logcat::GuiConsistency, "document templates: " << docManager_->GetTemplates().GetCount()
+                                                             << " (browser and start page reserved)");
+}
+
+void CQuixGuiApp::showAbout() {
+    AdmCompiler* jdk = model_->profiles().defaultCompiler();
+    DlgAboutBox dialog(frame_, AboutInformation::current(jdk != nullptr ? jdk->getHomePath() : std::string()),
+                       defaultLogFilePath().string());
+    dialog.ShowModal();
+}
+
+int CQuixGuiApp::FilterEvent(wxEvent& event) {
+    CSplashDlg::preTranslateAppMessage(event);
+    return Event_Skip;
+}
+
+int CQuixGuiApp::OnExit() {
+    step("exit");
+    if (instance_ != nullptr) {
+        instance_->stopListening();
+    }
+    frame_ = nullptr;
+    setUserReporter(nullptr);
+    model_->setWorkspace(nullptr);
+    shutdownPackageIndex(10000);
+    recentWorkspaces_.write(*profile_);
+    recentFiles_.write(*profile_);
+    std::string error;
+    if (!CGlobalSetting::getInstance().saveView(&error)) {
+        TLOG_WARNING(logcat::GuiConsistency, "settings not saved: " << error);
+    }
+    documents_->setOpener(nullptr);
+    commands_->removeOwner(this);
+    tools_.reset();
+    services_.reset();
+    model_.reset();
+    CGlobalSetting::removeInstance();
+    language_.reset();
+    platform::removePumpHook();
+    platform::clearMainThread();
+    TLOG_INFO(logcat::GuiConsistency, "exit done");
+    return wxApp::OnExit();
+}
+
+} // namespace talvor

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "shell/RecentList.h"
+#include "shell/StartupArguments.h"
+
+#include <wx/app.h>
+
+#include <chrono>
+#include <memory>
+
+class wxDocManager;
+
+namespace platform {
+class ProfileStore;
+class SingleInstance;
+class WxUiPoster;
+} // namespace platform
+
+// The application object: starts the program in a fixed order (the single-instance check and the
+// log come before it, in main), owns what lives as long as the program (settings, profiles, the
+// project model, the recent lists) and ends it in a fixed order.
+namespace talvor {
+
+class CMainFrame;
+class CommandRegistry;
+class EditorDocOpener;
+class OpenDocumentRegistry;
+class PostingUserReporter;
+class ProjectTools;
+class WxUserPrompter;
+struct EditorServices;
+class ProjectModelRoot;
+class UiLanguageSelector;
+struct ProjectServices;
+struct ShellContext;
+
+class CQuixGuiApp : public wxApp {
+public:
+    // `instance`: the first instance's lock and socket (may be null: no hand-overs are taken).
+    CQuixGuiApp(StartupArguments arguments, platform::SingleInstance* instance,
+                std::chrono::steady_clock::time_point started);
+    ~CQuixGuiApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+    int FilterEvent(wxEvent& event) override;
+
+    CMainFrame* frame() const { return frame_; }
+    // "data" beside the executable, else the installed share/talvor/data.
+    static std::string dataFolder();
+
+private:
+    void loadProfiles();
+    void createTemplates();
+    void openStartupDocuments();
+    void openSample();
+    void applyPlacement();
+    void onReady();
+    void showAbout();
+    // Help > About.
+    static constexpr unsigned kAboutCommand = 57664;
+
+    StartupArguments arguments_;
+    platform::SingleInstance* instance_;
+    std::chrono::steady_clock::time_point started_;
+    std::unique_ptr<platform::ProfileStore> profile_;
+    std::unique_ptr<UiLanguageSelector> language_;
+    std::unique_ptr<ProjectModelRoot> model_;
+    std::unique_ptr<WxUserPrompter> prompter_;
+    std::unique_ptr<platform::WxUiPoster> ui_;
+    std::unique_ptr<PostingUserReporter> reporter_;
+    std::unique_ptr<CommandRegistry> commands_;
+    std::unique_ptr<OpenDocumentRegistry> documents_;
+    std::unique_ptr<EditorServices> editorServices_;
+    std::unique_ptr<EditorDocOpener> opener_;
+    std::unique_ptr<ProjectTools> tools_;
+    std::unique_ptr<ProjectServices> services_;
+    RecentList recentWorkspaces_;
+    RecentList recentFiles_;
+    std::unique_ptr<ShellContext> context_;
+    std::unique_ptr<wxDocManager> docManager_;
+    CMainFrame* frame_ = nullptr;
+};
+
+} // namespace talvor

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "shell/DockLayout.h"
+
+#include <map>
+#include <string>
+
+class wxAuiManager;
+class wxAuiNotebook;
+class wxWindow;
+
+// The main frame's tool panes in their groups: each group is a notebook of tabs docked as one pane
+// of the docking manager. Applies a DockLayout to the manager and reads the arrangement back.
+namespace talvor {
+
+class PaneGroups {
+public:
+    PaneGroups(wxWindow& frame, wxAuiManager& manager);
+
+    // Takes a pane window (created hidden, the frame its parent) under its id and title.
+    void addPane(int id, wxWindow* window, const std::string& title);
+    wxWindow* paneWindow(int id) const;
+
+    // Re-docks every pane as the layout says; the layout's perspective, when it names our groups,
+    // then places them exactly. Ends with the manager's update.
+    void apply(const DockLayout& layout);
+    // The arrangement now, with the manager's perspective.
+    DockLayout capture() const;
+    // Shows a pane's tab (its group docked as last arranged) and selects it.
+    void showPane(int id);
+    // Whether a pane's tab is up.
+    bool isShown(int id) const;
+    // Hides every group; the tabs stay as they were.
+    void hideAll();
+
+private:
+    struct Pane {
+        wxWindow* window = nullptr;
+        std::string title;
+    };
+    static std::string groupName(int group);
+    wxAuiNotebook* notebookFor(int group);
+    void detach(int id);
+
+    wxWindow& frame_;
+    wxAuiManager& manager_;
+    std::map<int, Pane> panes_;
+    std::map<int, wxAuiNotebook*> notebooks_;
+    DockLayout current_;
+};
+
+} // namespace talvor

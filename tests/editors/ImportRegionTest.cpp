@@ -1,0 +1,154 @@
+#include "editors/language/ImportEditPlan.h"
+#include "editors/language/ImportRegionScanner.h"
+
+#include "editing/JavaStylingSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace talvor;
+using testsupport::StyledJava;
+
+namespace {
+
+const char* const kProperties = "fold=1,fold.comment=1,fold.import=1,fold.innerclass=1,fold.method=1";
+
+// Lines:              0              1     2               3         4               5
+const char* const kMixed = "package p;\n\nimport a.A;\n// kept\nimport b.B;\nimport static x.Y.z;\n"
+                           //  6           7                     8              9
+                           "\npublic class C {\n    void f() {}\n}\n";
+
+ImportRegion scanned(StyledJava& java) {
+    java.styleAll();
+    return ImportRegionScanner::scan(java.model);
+}
+
+TEST(ImportRegionScanner, FindsPackageBlanksImportsAndTheFirstHeader) {
+    struct Case {
+        const char* name;
+        const char* text;
+        ImportRegion expected; // start and end are checked against the lines below
+    } cases[] = {
+        {"imports around a comment, a static import last", kMixed, {2, 5, 7, 1, 6, 0}},
+        {"package directly before the class", "package p;\nclass C { }\n", {-1, -1, 1, -1, -1, 0}},
+        {"no package, a blank line before the class", "// head\n\nclass C { }\n", {-1, -1, 2, -1, 1, -1}},
+        {"nothing but a class", "class C { }\n", {-1, -1, 0, -1, -1, -1}},
+        {"imports at the top, no class", "import a.A;\n\nimport b.*;\n", {0, 2, -1, -1, 3, -1}},
+        {"the word package in a comment", "// package q\nimport a.A;\nclass C {}\n", {1, 1, 2, -1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyledJava java(c.text, kProperties);
+        const ImportRegion region = scanned(java);
+        ImportRegion expected = c.expected;
+        if (expected.firstImportLine >= 0) {
+            expected.start = java.model.lineStart(expected.firstImportLine);
+            expected.end = expected.lastImportLine + 1 < java.model.lineCount()
+                               ? java.model.lineStart(expected.lastImportLine + 1)
+                               : java.model.length();
+        }
+        EXPECT_EQ(region, expected);
+        EXPECT_EQ(region.hasImports(), expected.firstImportLine >= 0);
+    }
+}
+
+TEST(ImportRegionScanner, DropsAnImportStateTheTextNoLongerHolds) {
+    StyledJava java("package p;\nint x;\nimport a.A;\nclass C {\n}\n", kProperties);
+    java.styleAll();
+    java.model.setLineState(1, 100); // as left by an edit the styler has not seen
+    const ImportRegion region = ImportRegionScanner::scan(java.model);
+    EXPECT_EQ(java.model.lineState(1), 0);
+    EXPECT_EQ(region.firstImportLine, 2);
+    EXPECT_EQ(region.lastImportLine, 2);
+    EXPECT_TRUE(region.contains(java.model.lineStart(2)));
+    EXPECT_FALSE(region.contains(java.model.lineStart(1)));
+    EXPECT_EQ(ImportRegionScanner::styleNeededBefore(java.model, region), java.model.lineStart(3));
+}
+
+struct Organized {
+    std::string text;
+    std::vector<std::string> report;
+};
+
+// Runs the edit as the Java view does: style, scan, plan, apply.
+Organized organize(StyledJava& java, const std::string& imports, int flags = 0,
+                   const std::vector<std::string>& unresolved = {}) {
+    const ImportRegion region = scanned(java);
+    const ImportEditPlan plan = ImportEditPlan::make(java.model, region, imports, flags, unresolved,
+                                                     ImportEditPlan::lineEndOf(java.model.characters()));
+    plan.apply(java.model);
+    return {std::string(java.model.characters()), plan.report()};
+}
+
+TEST(ImportEditPlan, GoldenTextsTwiceEqualsOnceOneUndoRestores) {
+    const std::string list = "import java.util.List;\r\n";
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string imports;
+        std::string after;
+    } cases[] = {
+        {"imports around a comment: the statements at the first old import line, comment and static "
+         "import kept",
+         kMixed, "import a.A;\r\nimport b.B;\r\n",
+         "package p;\n\nimport a.A;\nimport b.B;\n// kept\nimport static x.Y.z;\n\npublic class C {\n"
+         "    void f() {}\n}\n"},
+        {"package directly followed by the class", "package p;\nclass C { List l; }\n", list,
+         "package p;\n\nimport java.util.List;\n\nclass C { List l; }\n"},
+        {"package, a blank line, the class", "package p;\n\nclass C { List l; }\n", list,
+         "package p;\n\nimport java.util.List;\n\nclass C { List l; }\n"},
+        {"no package, a blank line before the class", "// head\n\nclass C { List l; }\n", list,
+         "// head\n\nimport java.util.List;\n\nclass C { List l; }\n"},
+        {"nothing before the class", "class C { List l; }\n", list,
+         "import java.util.List;\n\nclass C { List l; }\n"},
+        {"CR LF text", "package p;\r\nimport a.B;\r\nclass C { List l; }\r\n", list,
+         "package p;\r\nimport java.util.List;\r\nclass C { List l; }\r\n"},
+        {"package line last, no line end", "package p;", list, "package p;\n\nimport java.util.List;\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyledJava java(c.before, kProperties);
+        const Organized once = organize(java, c.imports);
+        EXPECT_EQ(once.text, c.after);
+        EXPECT_EQ(once.report, std::vector<std::string>{"Organize Imports done."});
+        EXPECT_EQ(organize(java, c.imports).text, c.after) << "a second run changed the text";
+        java.model.undo();
+        java.model.undo();
+        EXPECT_EQ(java.model.characters(), c.before) << "two undos, one per run";
+    }
+}
+
+TEST(ImportEditPlan, KeepsTheImportsThatCouldSupplyUnresolvedNames) {
+    StyledJava java(
+        "import q.Foo;\nimport r.*;\nimport s.Bar;\nimport t.Baz;\nclass C { Foo f; Bar b; Baz z; }\n",
+        kProperties);
+    const Organized result =
+        organize(java, "import s.Bar;\r\nimport t.Baz;\r\n", 1 | 8, std::vector<std::string>{"Foo"});
+    EXPECT_EQ(result.text,
+              "import s.Bar;\nimport t.Baz;\nimport q.Foo;\nimport r.*;\nclass C { Foo f; Bar b; Baz z; }\n");
+    EXPECT_EQ(result.report,
+              (std::vector<std::string>{"Organize Imports done.", "Warning: some packages may be missing.",
+                                        "Warning: some packages may be duplicated."}));
+    // Without unresolved names every old plain import gives way.
+    StyledJava resolved("import q.Foo;\nimport r.*;\nclass C { Foo f; }\n", kProperties);
+    EXPECT_EQ(organize(resolved, "import q.Foo;\r\n").text, "import q.Foo;\nclass C { Foo f; }\n");
+}
+
+TEST(ImportEditPlan, NothingToImportChangesNothing) {
+    StyledJava java("package p;\nimport a.A;\nclass C {}\n", kProperties);
+    const Organized result = organize(java, "");
+    EXPECT_EQ(result.text, "package p;\nimport a.A;\nclass C {}\n");
+    EXPECT_EQ(result.report, std::vector<std::string>{"No package is imported."});
+    EXPECT_FALSE(java.model.canUndo());
+}
+
+TEST(ImportEditPlan, LineEndOfText) {
+    EXPECT_EQ(ImportEditPlan::lineEndOf("a\r\nb\n"), "\r\n");
+    EXPECT_EQ(ImportEditPlan::lineEndOf("a\nb\r\n"), "\n");
+    EXPECT_EQ(ImportEditPlan::lineEndOf("a\rb"), "\r");
+    EXPECT_EQ(ImportEditPlan::lineEndOf("ab"), "\n");
+}
+
+} // namespace
