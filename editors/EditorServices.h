@@ -8,6 +8,7 @@
 namespace talvor {
 
 class CGlobalSetting;
+class CommandRegistry;
 class EditorPaneLinks;
 class EditorShell;
 class OpenDocumentRegistry;
@@ -21,6 +22,8 @@ struct EditorServices {
     // The frame's status bar, tabs and activation; nullptr in programs without a frame.
     EditorShell* shell = nullptr;
     EditorPaneLinks* panes = nullptr;
+    // Where the active view registers its commands; nullptr: the view's commands stay unregistered.
+    CommandRegistry* commands = nullptr;
     // The settings the views take their options from; nullptr: the defaults.
     const CGlobalSetting* settings = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "project/model/UserPrompter.h"
 #include "project/workspace/DocumentHost.h"
 
+#include <optional>
 #include <string>
 
 // What the editors need of the main frame: its status-bar panes and progress bar, the text of a
@@ -29,6 +30,9 @@ public:
     // Runs one of the frame's menu commands as if chosen ("Line Number" of the View menu).
     virtual void runFrameCommand(int commandId) = 0;
     virtual UserPrompter& prompter() = 0;
+    // The go-to-line dialog: a line from 1 to `lineCount`, starting at `current`; nothing when
+    // cancelled.
+    virtual std::optional<int> askLineNumber(int current, int lineCount, const std::string& prompt) = 0;
 };
 
 } // namespace talvor

@@ -62,6 +62,16 @@ public:
     void unlinkItems(DocumentId document);
     const std::vector<AdmFile*>& linkedItems(DocumentId document) const;
 
+    // Bookmarks: only while a workspace is open, for a document linked to a workspace item (not a
+    // loose file of an archive or outside the workspace).
+    bool canToggleBookmark(DocumentId document) const;
+    // Deletes the workspace's bookmark on the line (from 1) of the document's file, else adds one.
+    void toggleBookmark(DocumentId document, int line);
+    // A bookmark whose marker went with its text leaves the workspace.
+    void dropBookmark(Bookmark& bookmark);
+    // A bookmark's line moved with the text.
+    void bookmarkMoved(const Bookmark& bookmark);
+
     // DocumentHost
     DocumentId findOpen(const std::string& path) override;
     DocumentId open(const std::string& path, const std::string& projectName, AdmFile* item) override;

@@ -27,6 +27,8 @@ public:
     virtual bool reparse() { return false; }
     // The workspace's bookmark of this file (line from 1) is shown in the view.
     virtual void showBookmark(Bookmark& /*bookmark*/) {}
+    // The bookmark is about to be deleted: its marker goes.
+    virtual void hideBookmark(Bookmark& /*bookmark*/) {}
 };
 
 // Opens new editors: the shell's document manager, or a test's fake. The editor it returns is

@@ -1,21 +1,28 @@
 #include "editors/wx/GenericEditorView.h"
 
+#include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "editors/EditorPaneLinks.h"
 #include "editors/EditorServices.h"
 #include "editors/EditorShell.h"
+#include "editors/EditorStatusTexts.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/GenericEditorWindow.h"
 #include "platform/Clock.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/EditorTextStyle.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
+#include "ui/CommandRegistry.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/docmdi.h>
+#include <wx/menu.h>
 
 #include <algorithm>
 
@@ -68,9 +75,15 @@ EditorTextStyle makeStyle(ColorRef fore, ColorRef back) {
 
 wxIMPLEMENT_DYNAMIC_CLASS(GenericEditorView, wxView);
 
-GenericEditorView::GenericEditorView() : lastModifyMs_(platform::monotonicMilliseconds()) {}
+GenericEditorView::GenericEditorView()
+    : lastModifyMs_(platform::monotonicMilliseconds()), lastOccurrenceMs_(lastModifyMs_),
+      clock_([] { return platform::monotonicMilliseconds(); }) {}
 
-GenericEditorView::~GenericEditorView() = default;
+GenericEditorView::~GenericEditorView() {
+    if (EditorDoc* doc = editorDoc(); doc != nullptr && doc->GetDocumentTemplate() != nullptr)
+        if (CommandRegistry* registry = services().commands)
+            registry->removeOwner(this);
+}
 
 EditorControl& GenericEditorView::control() {
     return window_->control();
@@ -106,6 +119,37 @@ bool GenericEditorView::OnCreate(wxDocument* doc, long flags) {
     auto* frame = new EditorChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName());
     window_ = createWindow(frame);
     SetFrame(frame);
+    viewState_ = std::make_unique<ControlViewState>(control());
+    editorCommands_ = std::make_unique<EditorCommands>(control().textModel(), *viewState_, marks_);
+    addCommands();
+    window_->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        onIdle();
+    });
+    control().Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        event.Skip();
+        keyPressed();
+    });
+    control().Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        wxPoint point = event.GetPosition();
+        point = point == wxDefaultPosition ? control().PointFromPosition(control().GetCurrentPos())
+                                           : control().ScreenToClient(point);
+        showContextMenu(point);
+    });
+    // Commands reach the view from its own context menu (through the window) and from the frame's
+    // menus, keys and toolbars (through the document manager while the view is active).
+    const auto onCommand = [this](wxCommandEvent& event) {
+        if (!runCommand(static_cast<unsigned>(event.GetId())))
+            event.Skip();
+    };
+    window_->Bind(wxEVT_MENU, onCommand);
+    Bind(wxEVT_MENU, onCommand);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        if (commands_.count(static_cast<unsigned>(event.GetId())) != 0)
+            event.Enable(commandEnabled(static_cast<unsigned>(event.GetId())));
+        else
+            event.Skip();
+    });
     if (EditorDoc* editor = editorDoc())
         editor->attachView(*this);
     frame->Show(true);
@@ -125,8 +169,11 @@ bool GenericEditorView::OnClose(bool deleteWindow) {
 
 void GenericEditorView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
     wxView::OnActivateView(activate, activeView, deactiveView);
+    registerCommands(activate);
     if (!activate)
         cancelCallTip();
+    else if (window_ != nullptr && initialised_)
+        updateStatusTexts();
 }
 
 void GenericEditorView::setUp() {
@@ -212,6 +259,14 @@ void GenericEditorView::setUp() {
     checkTextCharacters();
 
     lastChangePos_ = -1;
+    marks_.lastChangePos = -1;
+    editorCommands_->setBracketFilter(bracketStyleFilter());
+    c.setBracketFilter(bracketStyleFilter());
+    {
+        const TabAndIndent fallback;
+        const TabAndIndent& t = s.tabAndIndent ? *s.tabAndIndent : fallback;
+        editorCommands_->setIndent({t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, t.useSpace == 0});
+    }
     c.MarkerDeleteAll(kCurrentLineMarker);
     if (s.markCurrentLine)
         c.MarkerAdd(currentLine_, kCurrentLineMarker);
@@ -335,7 +390,268 @@ void GenericEditorView::paragraphDown() {
     control().ParaDown();
 }
 
-void GenericEditorView::onIdle() {}
+void GenericEditorView::onIdle() {
+    if (!initialised_)
+        return;
+    const std::uint64_t now = clock_();
+    if (markOccurrences_ && now - lastOccurrenceMs_ > 1500) {
+        markWordAtCaret();
+        lastOccurrenceMs_ = now;
+    }
+    writeBackupIfDue();
+}
+
+void GenericEditorView::keyPressed() {
+    keyPressed_ = true;
+    lastKeyMs_ = clock_();
+}
+
+bool GenericEditorView::writeBackupIfDue() {
+    // A key press holds the backup back until the typing pauses for a second.
+    if (keyPressed_ && clock_() - lastKeyMs_ >= 1000)
+        keyPressed_ = false;
+    EditorDoc* doc = editorDoc();
+    if (doc == nullptr || keyPressed_ || wxWindow::FindFocus() != &control())
+        return false;
+    EditorDocument& document = doc->document();
+    if (!document.isModified() || !document.changedSinceBackup() || document.isInMemory())
+        return false;
+    AdmFile* item = services().registry.item(doc->id());
+    if (item == nullptr || item->getKind() != AdmFile::kSourceFile)
+        return false;
+    AdmSource* root = item->getSourceRoot();
+    AdmProject* project = item->getProject();
+    if (root == nullptr || project == nullptr)
+        return false;
+    std::string relative = toRelativePath(item->getPath(), root->getPath());
+    if (relative.rfind("./", 0) == 0)
+        relative.erase(0, 2);
+    const std::string path = getDirectoryPart(project->getPath()) + "backup/" + relative;
+    std::string error;
+    if (document.writeBackup(path, &error))
+        return true;
+    // Reported once: the copy is tried again only after the next change.
+    services().prompter.inform(formatResourceString(resources::IDS_BACKUP_FAILED, {path, error}),
+                               PromptIcon::Error);
+    return false;
+}
+
+void GenericEditorView::clearOccurrenceMarks() {
+    EditorControl& c = control();
+    c.SetIndicatorCurrent(kOccurrenceIndicator);
+    c.IndicatorClearRange(0, c.GetLength());
+    occurrenceWord_.clear();
+}
+
+void GenericEditorView::markWordAtCaret() {
+    EditorControl& c = control();
+    const int pos = c.GetCurrentPos();
+    const int start = c.WordStartPosition(pos, true);
+    const int end = c.WordEndPosition(pos, true);
+    const std::string word = start < end ? c.textModel().textRange(start, end) : std::string();
+    if (word == occurrenceWord_)
+        return;
+    clearOccurrenceMarks();
+    occurrenceWord_ = word;
+    if (word.empty())
+        return;
+    c.SetIndicatorCurrent(kOccurrenceIndicator);
+    const std::string_view text = c.textModel().characters();
+    auto isWordByte = [](char ch) {
+        const auto byte = static_cast<unsigned char>(ch);
+        return byte >= 0x80 || std::isalnum(byte) != 0 || byte == '_';
+    };
+    for (std::size_t at = text.find(word); at != std::string_view::npos;
+         at = text.find(word, at + word.size())) {
+        const bool wholeStart = at == 0 || !isWordByte(text[at - 1]);
+        const std::size_t after = at + word.size();
+        const bool wholeEnd = after >= text.size() || !isWordByte(text[after]);
+        if (wholeStart && wholeEnd)
+            c.IndicatorFillRange(static_cast<int>(at), static_cast<int>(word.size()));
+    }
+}
+
+void GenericEditorView::updateStatusTexts() {
+    EditorShell* shell = services().shell;
+    if (shell == nullptr)
+        return;
+    EditorControl& c = control();
+    const int pos = c.GetCurrentPos();
+    const int line = c.LineFromPosition(pos);
+    shell->setStatusText(EditorStatusPane::Position,
+                         EditorStatusTexts::position(line, c.GetColumn(pos), pos));
+    shell->setStatusText(EditorStatusPane::Style, EditorStatusTexts::style(c.GetStyleAt(pos)));
+    shell->setStatusText(EditorStatusPane::FoldLevel, EditorStatusTexts::foldLevel(c.GetFoldLevel(line)));
+    shell->setStatusText(EditorStatusPane::Overtype, EditorStatusTexts::overtype(c.GetOvertype()));
+}
+
+void GenericEditorView::addCommand(unsigned id, std::function<void()> run, std::function<bool()> enabled) {
+    commands_[id] = Command{std::move(run), std::move(enabled)};
+}
+
+bool GenericEditorView::commandEnabled(unsigned id) const {
+    const auto it = commands_.find(id);
+    return it != commands_.end() && (!it->second.enabled || it->second.enabled());
+}
+
+bool GenericEditorView::runCommand(unsigned id) {
+    const auto it = commands_.find(id);
+    if (it == commands_.end())
+        return false;
+    if (!it->second.enabled || it->second.enabled())
+        it->second.run();
+    return true;
+}
+
+void GenericEditorView::registerCommands(bool active) {
+    CommandRegistry* registry = editorDoc() != nullptr ? services().commands : nullptr;
+    if (registry == nullptr)
+        return;
+    registry->removeOwner(this);
+    if (!active)
+        return;
+    for (const auto& [id, command] : commands_) {
+        CommandRegistry::Update update;
+        if (command.enabled)
+            update = [enabled = command.enabled](const UiState&) {
+                return CommandState{enabled(), false, {}};
+            };
+        registry->add(id, this, command.run, update);
+    }
+}
+
+void GenericEditorView::addCommands() {
+    using C = EditorCommands::Case;
+    EditorCommands& e = *editorCommands_;
+    EditorControl& c = control();
+    const auto text = [&e] { return e.hasText(); };
+    const auto selection = [&e] { return e.hasSelection(); };
+    addCommand(
+        33006, [&e] { e.selectWord(); }, text);
+    addCommand(
+        32775, [&e] { e.selectLine(); }, text);
+    addCommand(32777, [&e] { e.selectToClosestBraces(); });
+    addCommand(
+        33407, [&e] { e.selectToFoldEdge(true); }, text);
+    addCommand(
+        33408, [&e] { e.selectToFoldEdge(false); }, text);
+    addCommand(
+        32779, [&e] { e.duplicateLine(); }, text);
+    addCommand(
+        33010, [&e] { e.duplicateSelection(); }, selection);
+    for (const unsigned id : {32940u, 33233u})
+        addCommand(
+            id, [&e] { e.changeCase(C::Upper); }, selection);
+    for (const unsigned id : {32941u, 33234u})
+        addCommand(
+            id, [&e] { e.changeCase(C::Lower); }, selection);
+    for (const unsigned id : {32942u, 33235u})
+        addCommand(
+            id, [&e] { e.changeCase(C::Capitalise); }, selection);
+    addCommand(
+        33012, [&e] { e.increaseIndent(true); }, selection);
+    addCommand(33230, [&e] { e.increaseIndent(true); });
+    addCommand(
+        33013, [&e] { e.decreaseIndent(); }, selection);
+    addCommand(33229, [&e] { e.decreaseIndent(); });
+    addCommand(
+        32987, [&e] { e.toggleFold(); }, text);
+    addCommand(
+        32988, [&e] { e.expandAll(); }, text);
+    addCommand(
+        32989, [&e] { e.collapseAll(); }, text);
+    addCommand(
+        32995, [this] { gotoLineDialog(); }, text);
+    addCommand(
+        33011, [&e] { e.gotoLastChanged(); }, [this] { return marks_.lastChangePos >= 0; });
+    addCommand(
+        32951, [&e] { e.gotoMatchingBrace(); }, [this] { return marks_.bracePos != -1; });
+    addCommand(
+        32952, [&e] { e.gotoMatchingTag(); }, [this] { return marks_.tagRange1Start != -1; });
+    addCommand(33387, [&e] { e.gotoLeftBrace(); });
+    addCommand(33388, [&e] { e.gotoRightBrace(); });
+    addCommand(33393, [&e] { e.moveToFoldEdge(true); });
+    addCommand(33394, [&e] { e.moveToFoldEdge(false); });
+    addCommand(33395, [this] { paragraphUp(); });
+    addCommand(33389, [this] { paragraphDown(); });
+    const auto canBookmark = [this] {
+        EditorDoc* doc = editorDoc();
+        return doc != nullptr && services().registry.canToggleBookmark(doc->id());
+    };
+    for (const unsigned id : {32996u, 33186u})
+        addCommand(
+            id, [this, &c] { toggleBookmarkAt(c.LineFromPosition(c.GetCurrentPos()) + 1); }, canBookmark);
+    addCommand(33189, [this] {
+        if (services().shell != nullptr)
+            services().shell->runFrameCommand(32943);
+        else
+            showLineNumbers(!showLineNumbers_);
+    });
+    addCommand(
+        57635, [&c] { c.Cut(); }, selection);
+    addCommand(
+        57634, [&c] { c.Copy(); }, selection);
+    addCommand(
+        57637, [&c] { c.Paste(); }, [&c] { return c.CanPaste(); });
+    addCommand(
+        57632, [&c] { c.Clear(); },
+        [&c] { return c.GetLength() > 0 && c.GetSelectionStart() != c.GetLength(); });
+}
+
+void GenericEditorView::toggleBookmarkAt(int line) {
+    if (EditorDoc* doc = editorDoc())
+        services().registry.toggleBookmark(doc->id(), line);
+}
+
+void GenericEditorView::gotoLineDialog() {
+    EditorShell* shell = services().shell;
+    if (shell == nullptr)
+        return;
+    EditorControl& c = control();
+    std::string prompt = loadResourceString(resources::IDS_PLEASE_ENTER_LINE_NUMBER_1);
+    if (const std::size_t at = prompt.find("%d"); at != std::string::npos)
+        prompt.replace(at, 2, std::to_string(c.GetLineCount()));
+    const std::optional<int> line =
+        shell->askLineNumber(c.LineFromPosition(c.GetCurrentPos()) + 1, c.GetLineCount(), prompt);
+    if (line)
+        editorCommands_->gotoLine(*line);
+}
+
+std::unique_ptr<wxMenu> GenericEditorView::buildContextMenu(const wxPoint& point) {
+    EditorControl& c = control();
+    const int position = c.PositionFromPoint(point);
+    contextLine_ = c.LineFromPosition(position);
+    int margins = 0;
+    for (int margin = 0; margin < 3; ++margin)
+        margins += c.GetMarginWidth(margin);
+    auto menu = std::make_unique<wxMenu>();
+    auto item = [&](unsigned id, unsigned text) {
+        menu->Append(static_cast<int>(id), wxString::FromUTF8(loadResourceString(text)));
+        menu->Enable(static_cast<int>(id), commandEnabled(id));
+    };
+    if (point.x >= margins) {
+        const int start = c.GetSelectionStart();
+        const int end = c.GetSelectionEnd();
+        if (position < start || position > end || start == end)
+            c.GotoPos(position);
+        item(57635, resources::IDS_CUT_33410);
+        item(57634, resources::IDS_COPY_33411);
+        item(57637, resources::IDS_PASTE_33413);
+        appendContextMenuItems(*menu);
+    } else {
+        c.GotoPos(position);
+        appendMarginContextMenuItems(*menu);
+        item(33186, resources::IDS_CONTEXT_TOGGLE_BOOKMARK);
+        menu->AppendSeparator();
+        item(33189, resources::IDS_CONTEXT_TOGGLE_LINE_NUMBER);
+    }
+    return menu;
+}
+
+void GenericEditorView::showContextMenu(const wxPoint& point) {
+    std::unique_ptr<wxMenu> menu = buildContextMenu(point);
+    control().PopupMenu(menu.get(), point);
+}
 
 void GenericEditorView::onCharAdded(wxStyledTextEvent&) {}
 
@@ -351,6 +667,15 @@ void GenericEditorView::onSavePointLeft(wxStyledTextEvent&) {
 
 void GenericEditorView::onDoubleClick(wxStyledTextEvent& event) {
     EditorControl& c = control();
+    if (marks_.bracePos != -1 && marks_.braceMatchPos != -1) {
+        // The highlighted pair with everything between, the caret on the match's side.
+        viewState_->ensureVisible(c.LineFromPosition(marks_.braceMatchPos));
+        if (marks_.bracePos < marks_.braceMatchPos)
+            editorCommands_->selectAndReveal(marks_.bracePos, marks_.braceMatchPos + 1);
+        else
+            editorCommands_->selectAndReveal(marks_.bracePos + 1, marks_.braceMatchPos);
+        return;
+    }
     const int position = event.GetPosition() >= 0 ? event.GetPosition() : c.GetCurrentPos();
     c.SetSelectionStart(c.WordStartPosition(position, true));
     c.SetSelectionEnd(c.WordEndPosition(position, true));
@@ -373,6 +698,36 @@ void GenericEditorView::onUpdateUI(wxStyledTextEvent&) {
         if (settings().markCurrentLine)
             c.MarkerAdd(currentLine_, kCurrentLineMarker);
     }
+    // Brackets: styled as far as the match will read, then highlighted.
+    const int previous = marks_.bracePos;
+    const int endStyled = c.GetEndStyled();
+    int bracket = -1;
+    if (BracketScanner::isBracket(static_cast<char>(c.GetCharAt(pos))))
+        bracket = pos;
+    else if (pos > 0 && BracketScanner::isBracket(static_cast<char>(c.GetCharAt(pos - 1))))
+        bracket = pos - 1;
+    if (bracket != -1 && endStyled < c.GetLength()) {
+        int start = bracket;
+        int limit = bracket + 1;
+        if (BracketScanner::isOpening(static_cast<char>(c.GetCharAt(bracket)))) {
+            if (previous != -1 && start <= previous && previous < marks_.braceMatchPos)
+                start = marks_.braceMatchPos;
+            const int below = c.LineFromPosition(start) + 301;
+            limit =
+                below < c.GetLineCount() ? std::max(c.PositionFromLine(below), start + 4097) : c.GetLength();
+        }
+        if (endStyled < limit)
+            c.Colourise(c.PositionFromLine(c.LineFromPosition(endStyled)),
+                        std::min({limit, endStyled + 20000, c.GetLength()}));
+    }
+    const BraceHighlight brace = editorCommands_->updateBraceHighlight(pos, false);
+    if (brace.first != -1 && brace.second != -1)
+        c.braceHighlight(brace.first, brace.second);
+    else if (brace.first != -1)
+        c.braceBadLight(brace.first);
+    else
+        c.braceBadLight(-1);
+    updateStatusTexts();
 }
 
 void GenericEditorView::onModified(wxStyledTextEvent& event) {
@@ -382,7 +737,8 @@ void GenericEditorView::onModified(wxStyledTextEvent& event) {
     if ((type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) == 0)
         return;
     lastChangePos_ = event.GetPosition();
-    lastModifyMs_ = platform::monotonicMilliseconds();
+    marks_.lastChangePos = lastChangePos_;
+    lastModifyMs_ = clock_();
     lastCaretPos_ = -1;
     if (EditorDoc* doc = editorDoc())
         doc->document().textChanged();
@@ -393,12 +749,13 @@ void GenericEditorView::onModified(wxStyledTextEvent& event) {
         if (line >= 0) {
             if (it->bookmark->line != line + 1) {
                 it->bookmark->line = line + 1;
-                if (services().panes != nullptr)
-                    services().panes->updateBookmarkRow(*it->bookmark);
+                services().registry.bookmarkMoved(*it->bookmark);
             }
             ++it;
         } else {
+            Bookmark* gone = it->bookmark;
             it = bookmarks_.erase(it);
+            services().registry.dropBookmark(*gone);
         }
     }
     if (event.GetLinesAdded() != 0 && showLineNumbers_)
@@ -408,8 +765,16 @@ void GenericEditorView::onModified(wxStyledTextEvent& event) {
 void GenericEditorView::onMarginClick(wxStyledTextEvent& event) {
     EditorControl& c = control();
     const int line = c.LineFromPosition(event.GetPosition());
-    if (event.GetMargin() == kFoldMargin && (c.GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0)
-        c.toggle(line);
+    c.GotoPos(c.PositionFromLine(line));
+    const bool ctrl = (event.GetModifiers() & wxSTC_KEYMOD_CTRL) != 0;
+    if (event.GetMargin() == kBookmarkMargin && ctrl) {
+        toggleBookmarkAt(line + 1);
+    } else if (event.GetMargin() == kFoldMargin && (c.GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0) {
+        if (ctrl)
+            editorCommands_->toggleFoldsInBlock(line);
+        else
+            c.toggle(line);
+    }
 }
 
 void GenericEditorView::onNeedShown(wxStyledTextEvent&) {}
@@ -425,7 +790,13 @@ void GenericEditorView::onDwellEnd(wxStyledTextEvent&) {
     }
 }
 
-void GenericEditorView::onSetFocus() {}
+void GenericEditorView::onSetFocus() {
+    EditorDoc* doc = editorDoc();
+    if (doc == nullptr || services().panes == nullptr)
+        return;
+    if (AdmFile* item = services().registry.item(doc->id()))
+        services().panes->showItemProperties(item);
+}
 void GenericEditorView::onKillFocus() {}
 void GenericEditorView::onMousePress(wxMouseEvent&) {}
 

@@ -2,11 +2,16 @@
 
 #include "editing/BracketScanner.h"
 #include "editing/wx/EditorControl.h"
+#include "editors/EditorCommands.h"
+#include "editors/wx/ControlViewState.h"
 #include "project/workspace/Bookmark.h"
 
 #include <wx/docview.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,6 +107,33 @@ public:
     virtual void onKillFocus();
     virtual void onMousePress(wxMouseEvent& event);
 
+    // The editing commands (ids of the command table), run from menus, keys, toolbar and the
+    // context menu; registered with the program's command registry while the view is active.
+    struct Command {
+        std::function<void()> run;
+        std::function<bool()> enabled; // empty: always
+    };
+    const std::map<unsigned, Command>& commands() const { return commands_; }
+    bool commandEnabled(unsigned id) const;
+    bool runCommand(unsigned id);
+    EditorCommands& editorCommands() { return *editorCommands_; }
+    EditorMarks& marks() { return marks_; }
+    // The context menu for a point of the window (client coordinates), as it would pop up; the line
+    // under the point becomes contextLine().
+    std::unique_ptr<wxMenu> buildContextMenu(const wxPoint& point);
+    void showContextMenu(const wxPoint& point);
+    int contextLine() const { return contextLine_; }
+    // The four status-bar texts for the caret now.
+    void updateStatusTexts();
+    // Marks the occurrences of the word at the caret (indicator 8); another word clears the old marks.
+    void markWordAtCaret();
+    void clearOccurrenceMarks();
+    // Writes the backup copy of a changed file below a source root, when the idle work may.
+    bool writeBackupIfDue();
+    // A key went down in the control; no backup copy is written until 1000 ms passed without one.
+    void keyPressed();
+    void setClock(std::function<std::uint64_t()> clock) { clock_ = std::move(clock); }
+
     // Bookmarks of the workspace shown in this view (marker 1 on line - 1).
     void addBookmarkMarker(Bookmark& bookmark);
     void removeBookmarkMarker(int line);
@@ -116,6 +148,12 @@ protected:
     virtual GenericEditorWindow* createWindow(wxWindow* parent);
     void setLexerId(int lexer) { lexerId_ = lexer; }
     void setDocumentType(int type) { documentType_ = type; }
+    // Adds the generic view's commands; language views add theirs after calling it.
+    virtual void addCommands();
+    void addCommand(unsigned id, std::function<void()> run, std::function<bool()> enabled = {});
+    void registerCommands(bool active);
+    void toggleBookmarkAt(int line);
+    void gotoLineDialog();
 
     int lexerId_ = 0;
     int documentType_ = 0;
@@ -129,6 +167,16 @@ protected:
     int lastCaretPos_ = -1;
     int currentLine_ = 0;
     std::uint64_t lastModifyMs_ = 0;
+    std::uint64_t lastOccurrenceMs_ = 0;
+    std::uint64_t lastKeyMs_ = 0;
+    bool keyPressed_ = false;
+    int contextLine_ = -1;
+    std::string occurrenceWord_;
+    std::function<std::uint64_t()> clock_;
+    std::unique_ptr<ControlViewState> viewState_;
+    EditorMarks marks_;
+    std::unique_ptr<EditorCommands> editorCommands_;
+    std::map<unsigned, Command> commands_;
 
     struct ShownBookmark {
         Bookmark* bookmark = nullptr;

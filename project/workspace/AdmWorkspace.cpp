@@ -5,21 +5,21 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "platform/Process.h"
+#include "project/build/ToolRunner.h"
+#include "project/files/ProjectFileOpen.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmFile.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
-#include "project/servers/AdmServer.h"
-#include "project/workspace/DocumentHost.h"
-#include "project/workspace/FolderWatcher.h"
 #include "project/model/ItemObserver.h"
 #include "project/model/ModelPaths.h"
-#include "project/settings/ProfileRegistry.h"
-#include "project/files/ProjectFileOpen.h"
 #include "project/model/ProjectServices.h"
-#include "project/files/ProjectXml.h"
-#include "project/build/ToolRunner.h"
 #include "project/model/UserPrompter.h"
+#include "project/servers/AdmServer.h"
+#include "project/settings/ProfileRegistry.h"
+#include "project/workspace/DocumentHost.h"
+#include "project/workspace/FolderWatcher.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -438,6 +438,17 @@ bool AdmWorkspace::parseActiveProjectFiles() {
 Bookmark& AdmWorkspace::addBookmark(const Bookmark& bookmark) {
     bookmarks_.push_back(std::make_unique<Bookmark>(bookmark));
     return *bookmarks_.back();
+}
+
+bool AdmWorkspace::removeBookmark(const Bookmark& bookmark) {
+    const auto at = std::find_if(bookmarks_.begin(), bookmarks_.end(),
+                                 [&bookmark](const auto& held) { return held.get() == &bookmark; });
+    if (at == bookmarks_.end())
+        return false;
+    if (currentBookmark_ == &bookmark)
+        currentBookmark_ = nullptr;
+    bookmarks_.erase(at);
+    return true;
 }
 
 void AdmWorkspace::clearBookmarks() {

@@ -77,6 +77,8 @@ public:
     // ---- bookmarks ----
     const std::vector<std::unique_ptr<Bookmark>>& getBookmarks() const { return bookmarks_; }
     Bookmark& addBookmark(const Bookmark& bookmark);
+    // Deletes the bookmark; false when the workspace does not hold it.
+    bool removeBookmark(const Bookmark& bookmark);
     void clearBookmarks();
     Bookmark* getCurrentBookmark() const { return currentBookmark_; }
     Bookmark* nextBookmark();
