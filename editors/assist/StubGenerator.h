@@ -1,0 +1,37 @@
+#pragma once
+
+#include "symbols/ClassInfo.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/TypeSpec.h"
+
+#include <string>
+#include <vector>
+
+namespace talvor {
+
+// Java source made from what the symbol model knows of a class, for a class whose source is nowhere
+// (go to definition shows it): package, head with supertypes, fields, and methods whose bodies only
+// return a default value. Texts are UTF-8 with "\r\n" line ends. The member generators also serve
+// the new-class wizard. Callers hold the database write lock.
+class StubGenerator {
+public:
+    // Qualified type names met while generating, each once, in the order first met.
+    using ImportList = std::vector<std::string>;
+
+    static std::string generateSourceStub(ClassInfo& cls);
+    // The field's line without its end.
+    static std::string generateFieldSource(const FieldInfo& field, ImportList* imports);
+    // The method without a trailing line end; an interface's methods are declarations only.
+    static std::string generateMethodSource(const MethodInfo& method, ImportList* imports,
+                                            bool declarationOnly);
+    // "Type a1, Type a2" without the parentheses.
+    static std::string generateParameterList(const MethodInfo& method, ImportList* imports);
+    // A type's source text with every qualified name in it written by its last part, name by name
+    // ("java.util.Map<java.lang.String, java.lang.Integer>" gives "Map<String, Integer>"); each
+    // qualified name joins `imports`.
+    static std::string shortTypeText(const TypeSpec& type, ImportList* imports);
+    static std::string shortName(const std::string& qualifiedName, ImportList* imports);
+};
+
+} // namespace talvor
