@@ -5,10 +5,10 @@ namespace talvor {
 void ControlViewState::setSelection(int anchor, int caret) {
     // Both neighbours of the caret come into view before the selection is set.
     control_.SetCurrentPos(std::min(caret + 1, control_.GetLength()));
-    control_.ScrollCaret();
+    control_.EnsureCaretVisible();
     if (anchor == caret && caret > 0) {
         control_.SetCurrentPos(caret - 1);
-        control_.ScrollCaret();
+        control_.EnsureCaretVisible();
     }
     control_.SetSelection(anchor, caret);
 }

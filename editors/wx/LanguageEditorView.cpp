@@ -1,6 +1,7 @@
 #include "editors/wx/LanguageEditorView.h"
 
 #include "editing/FoldCaretRules.h"
+#include "editors/language/CommentEdits.h"
 #include "editors/language/FoldPlaceholderHit.h"
 #include "editors/wx/LanguageControlSetup.h"
 #include "project/settings/CGlobalSetting.h"
@@ -62,6 +63,62 @@ bool LanguageEditorView::expandAndSelect(EditorControl& control, int position) {
     control.expand(block->header);
     control.SetSelection(block->start, block->end);
     return true;
+}
+
+void LanguageEditorView::commentSelection() {
+    EditorControl& c = control();
+    c.Colourise(0, -1);
+    const CommentEdits::Range selection{c.GetSelectionStart(), c.GetSelectionEnd()};
+    CommentEdits::Result result;
+    switch (language_) {
+    case LanguageView::Css:
+        result = CommentEdits::cssComment(c.textModel(), selection);
+        break;
+    case LanguageView::Xml:
+        result = CommentEdits::xmlComment(c.textModel(), selection);
+        break;
+    case LanguageView::Html:
+        result = CommentEdits::htmlComment(c.textModel(), selection);
+        break;
+    case LanguageView::Jsp:
+        result = CommentEdits::jspComment(c.textModel(), selection);
+        break;
+    case LanguageView::Java:
+        result = CommentEdits::javaComment(c.textModel(), selection);
+        break;
+    case LanguageView::JavaScript:
+        break;
+    }
+    if (result)
+        c.SetSelection(result->start, result->end);
+}
+
+void LanguageEditorView::uncommentSelection() {
+    EditorControl& c = control();
+    c.Colourise(0, -1);
+    const CommentEdits::Range selection{c.GetSelectionStart(), c.GetSelectionEnd()};
+    CommentEdits::Result result;
+    switch (language_) {
+    case LanguageView::Css:
+        result = CommentEdits::cssUncomment(c.textModel(), selection);
+        break;
+    case LanguageView::Xml:
+        result = CommentEdits::xmlUncomment(c.textModel(), selection);
+        break;
+    case LanguageView::Html:
+        result = CommentEdits::htmlUncomment(c.textModel(), selection);
+        break;
+    case LanguageView::Jsp:
+        result = CommentEdits::jspUncomment(c.textModel(), selection);
+        break;
+    case LanguageView::Java:
+        result = CommentEdits::javaUncomment(c.textModel(), selection);
+        break;
+    case LanguageView::JavaScript:
+        break;
+    }
+    if (result)
+        c.SetSelection(result->start, result->end);
 }
 
 void LanguageEditorView::onDoubleClick(wxStyledTextEvent& event) {

@@ -19,6 +19,9 @@ public:
     void setupKeywords() override;
     BracketScanner::StyleFilter bracketStyleFilter() const override;
     void onDoubleClick(wxStyledTextEvent& event) override;
+    // Comment and Uncomment of the view's language (the JavaScript view has none).
+    void commentSelection() override;
+    void uncommentSelection() override;
 
     // The expand-and-select of a double click at `position`; false when no collapsed block was hit.
     static bool expandAndSelect(EditorControl& control, int position);
