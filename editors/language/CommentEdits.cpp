@@ -12,14 +12,6 @@ namespace {
 using Range = CommentEdits::Range;
 using Result = CommentEdits::Result;
 
-int indentEnd(const TextModel& text, int line) {
-    int p = text.lineStart(line);
-    const int end = text.lineEnd(line);
-    while (p < end && (text.charAt(p) == ' ' || text.charAt(p) == '\t'))
-        ++p;
-    return p;
-}
-
 // A range whose end is the start of a later line ends at the end of the line before.
 Range pullBackEnd(const TextModel& text, Range range) {
     const int endLine = text.lineFromPosition(range.end);
@@ -34,7 +26,7 @@ Range caretLineOr(const TextModel& text, Range selection) {
     if (selection.start != selection.end)
         return selection;
     const int line = text.lineFromPosition(selection.start);
-    return {indentEnd(text, line), text.lineEnd(line)};
+    return {text.indentEnd(line), text.lineEnd(line)};
 }
 
 bool isScriptStyle(int style) {
@@ -70,7 +62,7 @@ Result lineComments(TextModel& text, Range range) {
     const int last = text.lineFromPosition(range.end);
     const bool indented = CommentEdits::linesAllIndented(text, first, last);
     // The selection keeps its text: a "//" put before its start moves the start along.
-    const int firstAt = indented ? indentEnd(text, first) : text.lineStart(first);
+    const int firstAt = indented ? text.indentEnd(first) : text.lineStart(first);
     text.beginUndoGroup();
     bool firstChanged = false;
     for (int line = first; line <= last; ++line) {
@@ -102,7 +94,7 @@ Result codeComment(TextModel& text, Range range, bool (*isCommentAt)(const TextM
     const int first = text.lineFromPosition(range.start);
     const int last = text.lineFromPosition(range.end);
     const bool wholeLines = range.end == text.lineEnd(last) &&
-                            (range.start == text.lineStart(first) || range.start == indentEnd(text, first));
+                            (range.start == text.lineStart(first) || range.start == text.indentEnd(first));
     if (wholeLines)
         return lineComments(text, range);
     return wrap(text, range, "/*", "*/");
@@ -162,14 +154,14 @@ int CommentEdits::findCommentDelimiter(const TextModel& text, int position, bool
 
 bool CommentEdits::linesAllIndented(const TextModel& text, int first, int last) {
     for (int line = first; line <= last; ++line) {
-        if (indentEnd(text, line) == text.lineStart(line))
+        if (text.indentEnd(line) == text.lineStart(line))
             return false;
     }
     return true;
 }
 
 bool CommentEdits::insertLineComment(TextModel& text, int line, bool atIndentation) {
-    const int indent = indentEnd(text, line);
+    const int indent = text.indentEnd(line);
     if (indent == text.lineEnd(line))
         return false;
     text.insertText(atIndentation ? indent : text.lineStart(line), "//");
@@ -177,7 +169,7 @@ bool CommentEdits::insertLineComment(TextModel& text, int line, bool atIndentati
 }
 
 bool CommentEdits::removeLineComment(TextModel& text, int line) {
-    for (const int position : {text.lineStart(line), indentEnd(text, line)}) {
+    for (const int position : {text.lineStart(line), text.indentEnd(line)}) {
         if (at(text, position, "//") && position + 2 <= text.lineEnd(line)) {
             text.deleteRange(position, 2);
             return true;
@@ -210,7 +202,7 @@ Result CommentEdits::javaComment(TextModel& text, Range selection) {
         if (!insertLineComment(text, line, true))
             return std::nullopt;
         const int shifted =
-            selection.start >= indentEnd(text, line) - 2 ? selection.start + 2 : selection.start;
+            selection.start >= text.indentEnd(line) - 2 ? selection.start + 2 : selection.start;
         return Range{shifted, shifted};
     }
     return codeComment(text, pullBackEnd(text, selection), &CommentEdits::isJavaCommentAt);
@@ -281,10 +273,8 @@ Result CommentEdits::htmlUncomment(TextModel& text, Range selection) {
 }
 
 Result CommentEdits::jspComment(TextModel& text, Range selection) {
-    const Range range = pullBackEnd(text, caretLineOr(text, selection));
-    if (isScriptStyle(text.styleAt(range.start)) && isScriptStyle(text.styleAt(range.end)))
-        return codeComment(text, range, &CommentEdits::isMarkupCommentAt);
-    return markupComment(text, range);
+    // The same rule as the HTML view's: script code by its styles, else markup.
+    return htmlComment(text, selection);
 }
 
 Result CommentEdits::jspUncomment(TextModel& text, Range selection) {

@@ -66,57 +66,43 @@ bool LanguageEditorView::expandAndSelect(EditorControl& control, int position) {
 }
 
 void LanguageEditorView::commentSelection() {
-    EditorControl& c = control();
-    c.Colourise(0, -1);
-    const CommentEdits::Range selection{c.GetSelectionStart(), c.GetSelectionEnd()};
-    CommentEdits::Result result;
-    switch (language_) {
-    case LanguageView::Css:
-        result = CommentEdits::cssComment(c.textModel(), selection);
-        break;
-    case LanguageView::Xml:
-        result = CommentEdits::xmlComment(c.textModel(), selection);
-        break;
-    case LanguageView::Html:
-        result = CommentEdits::htmlComment(c.textModel(), selection);
-        break;
-    case LanguageView::Jsp:
-        result = CommentEdits::jspComment(c.textModel(), selection);
-        break;
-    case LanguageView::Java:
-        result = CommentEdits::javaComment(c.textModel(), selection);
-        break;
-    case LanguageView::JavaScript:
-        break;
-    }
-    if (result)
-        c.SetSelection(result->start, result->end);
+    runCommentEdit(true);
 }
 
 void LanguageEditorView::uncommentSelection() {
-    EditorControl& c = control();
-    c.Colourise(0, -1);
-    const CommentEdits::Range selection{c.GetSelectionStart(), c.GetSelectionEnd()};
-    CommentEdits::Result result;
+    runCommentEdit(false);
+}
+
+void LanguageEditorView::runCommentEdit(bool comment) {
+    using Edit = CommentEdits::Result (*)(TextModel&, CommentEdits::Range);
+    struct Edits {
+        Edit comment;
+        Edit uncomment;
+    };
+    Edits edits{nullptr, nullptr};
     switch (language_) {
     case LanguageView::Css:
-        result = CommentEdits::cssUncomment(c.textModel(), selection);
+        edits = {&CommentEdits::cssComment, &CommentEdits::cssUncomment};
         break;
     case LanguageView::Xml:
-        result = CommentEdits::xmlUncomment(c.textModel(), selection);
+        edits = {&CommentEdits::xmlComment, &CommentEdits::xmlUncomment};
         break;
     case LanguageView::Html:
-        result = CommentEdits::htmlUncomment(c.textModel(), selection);
+        edits = {&CommentEdits::htmlComment, &CommentEdits::htmlUncomment};
         break;
     case LanguageView::Jsp:
-        result = CommentEdits::jspUncomment(c.textModel(), selection);
+        edits = {&CommentEdits::jspComment, &CommentEdits::jspUncomment};
         break;
     case LanguageView::Java:
-        result = CommentEdits::javaUncomment(c.textModel(), selection);
+        edits = {&CommentEdits::javaComment, &CommentEdits::javaUncomment};
         break;
     case LanguageView::JavaScript:
-        break;
+        return; // the script view has no comment commands
     }
+    EditorControl& c = control();
+    c.Colourise(0, -1);
+    const auto result = (comment ? edits.comment : edits.uncomment)(
+        c.textModel(), {c.GetSelectionStart(), c.GetSelectionEnd()});
     if (result)
         c.SetSelection(result->start, result->end);
 }

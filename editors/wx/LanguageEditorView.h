@@ -27,6 +27,8 @@ public:
     static bool expandAndSelect(EditorControl& control, int position);
 
 private:
+    void runCommentEdit(bool comment);
+
     LanguageView language_;
 };
 
