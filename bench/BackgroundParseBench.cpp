@@ -12,14 +12,14 @@
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
 #include "core/JdkDiscovery.h"
-#include "sourcemodel/JavaSourceFile.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmCompiler.h"
-#include "project/settings/JdkProfileActivation.h"
-#include "project/settings/ProfileRegistry.h"
 #include "project/model/ProjectParseThreads.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
+#include "project/settings/JdkProfileActivation.h"
+#include "project/settings/ProfileRegistry.h"
+#include "sourcemodel/JavaSourceFile.h"
 
 #include <algorithm>
 #include <chrono>

@@ -17,8 +17,8 @@
 #include "core/JdkDiscovery.h"
 #include "core/Throwable.h"
 #include "langservices/CodeAssistProbe.h"
-#include "sourcemodel/JavaSourceFile.h"
 #include "platform/SingleLock.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/SymbolsLockState.h"
 

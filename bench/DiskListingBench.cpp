@@ -11,9 +11,9 @@
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmFolder.h"
 #include "project/model/AdmSource.h"
-#include "project/settings/ProfileRegistry.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
+#include "project/settings/ProfileRegistry.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,15 +10,15 @@
 #include "core/JdkDiscovery.h"
 #include "platform/PostedCallQueue.h"
 #include "platform/Process.h"
+#include "project/build/ProcessToolRunner.h"
+#include "project/build/ProjectBuilder.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmCompiler.h"
-#include "project/output/OutputTabHost.h"
-#include "project/build/ProcessToolRunner.h"
-#include "project/settings/ProfileRegistry.h"
-#include "project/build/ProjectBuilder.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
+#include "project/output/OutputTabHost.h"
+#include "project/settings/ProfileRegistry.h"
 
 #include <algorithm>
 #include <chrono>

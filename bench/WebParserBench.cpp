@@ -8,11 +8,11 @@
 
 #include "parsers/java/TAdvNode.h"
 #include "parsers/web/ES3Lexer.hpp"
-#include "sourcemodel/HtmlSource.h"
 #include "parsers/web/HtmlTagTree.h"
-#include "sourcemodel/PageParse.h"
 #include "parsers/web/WebLexerInput.h"
 #include "platform/Process.h"
+#include "sourcemodel/HtmlSource.h"
+#include "sourcemodel/PageParse.h"
 
 #include "bench/BenchTiming.h"
 

@@ -11,17 +11,17 @@
 #include "core/JdkDiscovery.h"
 #include "platform/PostedCallQueue.h"
 #include "platform/Process.h"
+#include "project/build/ProcessToolRunner.h"
+#include "project/build/ProjectBuilder.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmJspProject.h"
-#include "project/servers/AdmServer.h"
 #include "project/model/DesktopIntegration.h"
-#include "project/output/OutputTabHost.h"
-#include "project/build/ProcessToolRunner.h"
-#include "project/settings/ProfileRegistry.h"
-#include "project/build/ProjectBuilder.h"
 #include "project/model/ProjectServices.h"
-#include "project/servers/ServerRunContext.h"
 #include "project/model/UserPrompter.h"
+#include "project/output/OutputTabHost.h"
+#include "project/servers/AdmServer.h"
+#include "project/servers/ServerRunContext.h"
+#include "project/settings/ProfileRegistry.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -4,8 +4,8 @@
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
 #include "core/ThreadStopSync.h"
-#include "sourcemodel/PageParse.h"
 #include "platform/SingleLock.h"
+#include "sourcemodel/PageParse.h"
 #include "symbols/ParseInstallLock.h"
 #include "symbols/SymbolsLockState.h"
 

@@ -9,9 +9,9 @@
 #include "core/LogLine.h"
 #include "core/ThreadStopSync.h"
 #include "langservices/ImportResolver.h"
-#include "sourcemodel/JavaSourceParse.h"
 #include "parsers/java/JavaTreeParser.hpp"
 #include "platform/SingleLock.h"
+#include "sourcemodel/JavaSourceParse.h"
 #include "symbols/ParseInstallLock.h"
 #include "symbols/SymbolsLockState.h"
 

@@ -1,8 +1,8 @@
 #include "sourcemodel/SourceModelPicker.h"
 
 #include "core/PathUtils.h"
-#include "sourcemodel/JavaSourceFile.h"
 #include "sourcemodel/HtmlSource.h"
+#include "sourcemodel/JavaSourceFile.h"
 
 #include <string>
 

@@ -15,8 +15,8 @@
 #include "parsers/web/ES3Lexer.hpp"
 #include "parsers/web/ES3Parser.hpp"
 #include "parsers/web/HtmlTagTree.h"
-#include "sourcemodel/PageParse.h"
 #include "parsers/web/WebLexerInput.h"
+#include "sourcemodel/PageParse.h"
 #include "tools/TokenText.h"
 #include "tools/ToolArguments.h"
 

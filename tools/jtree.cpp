@@ -3,8 +3,8 @@
 // With --summary only one line for all files: "files N, lines L, errors E".
 
 #include "core/FileUtils.h"
-#include "sourcemodel/JavaSourceParse.h"
 #include "parsers/java/SyntaxTreeDump.h"
+#include "sourcemodel/JavaSourceParse.h"
 #include "tools/ToolArguments.h"
 
 #include <antlr/ANTLRException.hpp>

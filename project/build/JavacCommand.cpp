@@ -4,15 +4,15 @@
 #include "core/ProcessHelpers.h"
 #include "core/ResourceStrings.h"
 #include "platform/SafeFileWrite.h"
+#include "project/build/ToolRunner.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
-#include "project/servers/AdmServer.h"
 #include "project/model/ModelPaths.h"
-#include "project/output/OutputSink.h"
 #include "project/model/ProjectServices.h"
-#include "project/build/ToolRunner.h"
 #include "project/model/UserPrompter.h"
+#include "project/output/OutputSink.h"
+#include "project/servers/AdmServer.h"
 #include "resources/StringTable.h"
 
 #include <cstdlib>

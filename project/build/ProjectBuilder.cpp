@@ -6,14 +6,14 @@
 #include "core/LogLine.h"
 #include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
+#include "project/build/JavacCommand.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmRunProfile.h"
-#include "project/servers/AdmServer.h"
-#include "project/build/JavacCommand.h"
 #include "project/model/ModelPaths.h"
 #include "project/model/UserPrompter.h"
+#include "project/servers/AdmServer.h"
 
 #include <algorithm>
 #include <ctime>

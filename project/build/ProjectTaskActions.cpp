@@ -1,9 +1,9 @@
 #include "project/build/ProjectTaskActions.h"
 
+#include "project/build/ProjectBuilder.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmRunProfile.h"
-#include "project/build/ProjectBuilder.h"
 
 namespace talvor {
 

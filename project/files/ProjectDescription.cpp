@@ -2,11 +2,11 @@
 
 #include "core/FileUtils.h"
 #include "core/JdkDiscovery.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmJspProject.h"
-#include "project/servers/AdmServer.h"
 #include "project/model/ModelPaths.h"
-#include "project/files/ProjectXml.h"
+#include "project/servers/AdmServer.h"
 
 namespace talvor {
 

@@ -2,11 +2,11 @@
 
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAptProject.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/ProjectServices.h"
-#include "project/files/ProjectXml.h"
 #include "project/model/UserPrompter.h"
 #include "resources/StringTable.h"
 

@@ -1,7 +1,7 @@
 #include "project/model/AdmAppProject.h"
 
-#include "project/model/AdmAppRunProfile.h"
 #include "project/files/ProjectXml.h"
+#include "project/model/AdmAppRunProfile.h"
 
 namespace talvor {
 

@@ -1,9 +1,9 @@
 #include "project/model/AdmAppRunProfile.h"
 
 #include "core/ResourceStrings.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmProject.h"
 #include "project/model/ProjectServices.h"
-#include "project/files/ProjectXml.h"
 #include "resources/StringTable.h"
 
 namespace talvor {

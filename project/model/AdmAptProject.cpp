@@ -1,7 +1,7 @@
 #include "project/model/AdmAptProject.h"
 
-#include "project/model/AdmAptRunProfile.h"
 #include "project/files/ProjectXml.h"
+#include "project/model/AdmAptRunProfile.h"
 
 namespace talvor {
 

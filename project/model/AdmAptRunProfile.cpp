@@ -2,11 +2,11 @@
 
 #include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmProject.h"
 #include "project/model/ModelPaths.h"
 #include "project/model/ProjectServices.h"
-#include "project/files/ProjectXml.h"
 
 namespace talvor {
 

@@ -6,11 +6,11 @@
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
 #include "project/model/DesktopIntegration.h"
-#include "project/workspace/FreedesktopTrash.h"
 #include "project/model/ItemObserver.h"
 #include "project/model/ModelPaths.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
+#include "project/workspace/FreedesktopTrash.h"
 #include "resources/StringTable.h"
 
 #include <cstdlib>

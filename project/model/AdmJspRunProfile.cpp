@@ -1,8 +1,8 @@
 #include "project/model/AdmJspRunProfile.h"
 
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmProject.h"
 #include "project/model/ModelPaths.h"
-#include "project/files/ProjectXml.h"
 
 namespace talvor {
 

@@ -7,14 +7,14 @@
 #include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
 #include "core/ResourceStrings.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/ItemObserver.h"
 #include "project/model/ModelPaths.h"
-#include "project/settings/ProfileRegistry.h"
 #include "project/model/ProjectParseThreads.h"
 #include "project/model/ProjectServices.h"
-#include "project/files/ProjectXml.h"
 #include "project/model/UserPrompter.h"
+#include "project/settings/ProfileRegistry.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>

@@ -2,12 +2,12 @@
 
 #include "classpath/ClasspathOwner.h"
 #include "core/ThreadStopSync.h"
+#include "project/build/RunCommand.h"
 #include "project/model/AdmClasspath.h"
 #include "project/model/AdmContainer.h"
 #include "project/model/AdmOutput.h"
 #include "project/model/AdmRunProfile.h"
 #include "project/model/AdmSource.h"
-#include "project/build/RunCommand.h"
 
 #include <tinyxml.h>
 

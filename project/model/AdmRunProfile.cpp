@@ -1,10 +1,10 @@
 #include "project/model/AdmRunProfile.h"
 
 #include "core/ProcessHelpers.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmProject.h"
 #include "project/model/ModelPaths.h"
 #include "project/model/ProjectServices.h"
-#include "project/files/ProjectXml.h"
 
 namespace talvor {
 

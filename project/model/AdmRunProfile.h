@@ -1,7 +1,7 @@
 #pragma once
 
-#include "project/model/AdmBase.h"
 #include "project/build/RunCommand.h"
+#include "project/model/AdmBase.h"
 
 #include <tinyxml.h>
 

@@ -1,7 +1,7 @@
 #include "project/model/ClasspathEntryList.h"
 
-#include "project/model/ModelPaths.h"
 #include "project/files/ProjectXml.h"
+#include "project/model/ModelPaths.h"
 
 namespace talvor {
 

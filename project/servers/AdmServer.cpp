@@ -6,8 +6,8 @@
 #include "core/ProcessHelpers.h"
 #include "core/ResourceStrings.h"
 #include "platform/Process.h"
-#include "project/model/ModelPaths.h"
 #include "project/build/ToolRunner.h"
+#include "project/model/ModelPaths.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
 #include "resources/StringTable.h"
 

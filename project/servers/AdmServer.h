@@ -2,8 +2,8 @@
 
 #include "platform/Process.h"
 #include "project/build/CommandSpec.h"
-#include "project/output/OutputSink.h"
 #include "project/model/ProfileHome.h"
+#include "project/output/OutputSink.h"
 #include "project/servers/ServerRunContext.h"
 
 #include <tinyxml.h>

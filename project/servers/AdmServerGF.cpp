@@ -2,8 +2,8 @@
 
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
-#include "project/model/ModelPaths.h"
 #include "project/build/ToolRunner.h"
+#include "project/model/ModelPaths.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
 
 namespace talvor {

@@ -5,10 +5,10 @@
 #include "core/ResourceStrings.h"
 #include "core/UserReporter.h"
 #include "platform/UserFolders.h"
+#include "project/files/ProjectXml.h"
 #include "project/settings/DocumentTypes.h"
 #include "project/settings/JdkProfileActivation.h"
 #include "project/settings/ProfileRegistry.h"
-#include "project/files/ProjectXml.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>

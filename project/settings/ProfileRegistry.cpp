@@ -3,10 +3,10 @@
 #include "core/FileUtils.h"
 #include "core/JdkDiscovery.h"
 #include "core/PathUtils.h"
+#include "project/files/ProjectXml.h"
+#include "project/model/ModelPaths.h"
 #include "project/servers/AdmServerGF.h"
 #include "project/servers/AdmServerTC.h"
-#include "project/model/ModelPaths.h"
-#include "project/files/ProjectXml.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmRunProfile.h"
+#include "project/model/ProjectServices.h"
 #include "project/servers/AdmServer.h"
 #include "project/workspace/AdmWorkspace.h"
-#include "project/model/ProjectServices.h"
 #include "resources/StringTable.h"
 #include "symbols/SymbolsLockState.h"
 

@@ -2,8 +2,8 @@
 
 #include "langservices/CodeAssistProbe.h"
 #include "langservices/ExpressionValue.h"
-#include "sourcemodel/JavaSourceFile.h"
 #include "platform/SingleLock.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <cctype>

@@ -1,16 +1,16 @@
 #include "FuzzTargets.h"
 
+#include "project/files/ProjectDescription.h"
+#include "project/files/ProjectFileOpen.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAptProject.h"
 #include "project/model/AdmContainer.h"
 #include "project/model/AdmFileTypes.h"
 #include "project/model/AdmJspProject.h"
-#include "project/settings/ProfileRegistry.h"
-#include "project/files/ProjectDescription.h"
-#include "project/files/ProjectFileOpen.h"
 #include "project/model/ProjectServices.h"
-#include "project/files/ProjectXml.h"
 #include "project/model/UserPrompter.h"
+#include "project/settings/ProfileRegistry.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #include "FuzzTargets.h"
 
 #include "parsers/web/ES3Lexer.hpp"
-#include "sourcemodel/HtmlSource.h"
 #include "parsers/web/WebLexerInput.h"
 #include "platform/SingleLock.h"
+#include "sourcemodel/HtmlSource.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <cstdio>

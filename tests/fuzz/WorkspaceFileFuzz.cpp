@@ -1,11 +1,11 @@
 #include "FuzzTargets.h"
 
 #include "platform/SafeFileWrite.h"
-#include "project/workspace/AdmWorkspace.h"
-#include "project/settings/ProfileRegistry.h"
-#include "project/model/ProjectServices.h"
 #include "project/files/ProjectXml.h"
+#include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
+#include "project/settings/ProfileRegistry.h"
+#include "project/workspace/AdmWorkspace.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -8,8 +8,8 @@
 #include "classpath/PackageManager.h"
 #include "core/RefCount.h"
 #include "langservices/CodeAssistProbe.h"
-#include "sourcemodel/JavaSourceFile.h"
 #include "platform/SingleLock.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "symbols/LSymbol.h"
 #include "symbols/SymbolsLockState.h"
 

@@ -5,8 +5,8 @@
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
 #include "langservices/OrganizeImports.h"
-#include "sourcemodel/JavaSourceFile.h"
 #include "platform/SingleLock.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "symbols/IdentifierLookup.h"
 #include "symbols/SymbolsLockState.h"
 

@@ -3,8 +3,8 @@
 
 #include "classpath/PackageManager.h"
 #include "langservices/TypeCompatibility.h"
-#include "sourcemodel/JavaSourceFile.h"
 #include "platform/SingleLock.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelNode.h"
 #include "symbols/ModelTokenTypes.h"

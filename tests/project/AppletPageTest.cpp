@@ -1,6 +1,6 @@
 #include "ProjectTestBed.h"
-#include "project/model/AdmAptProject.h"
 #include "project/build/AppletPageWriter.h"
+#include "project/model/AdmAptProject.h"
 #include "project/model/ModelPaths.h"
 
 #include <gtest/gtest.h>

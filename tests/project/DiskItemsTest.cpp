@@ -1,7 +1,5 @@
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
-#include "sourcemodel/JavaSourceFile.h"
-#include "sourcemodel/HtmlSource.h"
 #include "platform/SingleLock.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmFile.h"
@@ -10,6 +8,8 @@
 #include "project/model/AdmSource.h"
 #include "project/model/ItemObserver.h"
 #include "project/workspace/Utf8TextProbe.h"
+#include "sourcemodel/HtmlSource.h"
+#include "sourcemodel/JavaSourceFile.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsLockState.h"
 

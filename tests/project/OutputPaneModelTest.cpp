@@ -1,7 +1,7 @@
 #include "project/output/OutputPaneModel.h"
 
-#include "project/output/OutputTabHost.h"
 #include "project/build/ToolRunner.h"
+#include "project/output/OutputTabHost.h"
 
 #include <gtest/gtest.h>
 

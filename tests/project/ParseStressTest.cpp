@@ -11,9 +11,9 @@
 #include "project/model/AdmFile.h"
 #include "project/model/AdmFolder.h"
 #include "project/model/AdmSource.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/workspace/CZemitDirectoryChangeHandler.h"
 #include "project/workspace/InotifyFolderWatcher.h"
-#include "project/model/ProjectParseThreads.h"
 #include "support/TestJdk.h"
 #include "symbols/SourceFileInfo.h"
 

@@ -1,11 +1,11 @@
 #include "ProjectTestBed.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmFileTypes.h"
-#include "project/servers/AdmServerGF.h"
-#include "project/servers/AdmServerTC.h"
 #include "project/model/DesktopIntegration.h"
 #include "project/model/ProjectModelRoot.h"
-#include "project/files/ProjectXml.h"
+#include "project/servers/AdmServerGF.h"
+#include "project/servers/AdmServerTC.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "ProjectTestBed.h"
 #include "platform/PostedCallQueue.h"
-#include "project/model/AdmAppProject.h"
-#include "project/model/AdmAppRunProfile.h"
 #include "project/build/ProcessToolRunner.h"
 #include "project/build/ProjectBuilder.h"
+#include "project/model/AdmAppProject.h"
+#include "project/model/AdmAppRunProfile.h"
 #include "support/RecordingOutputSink.h"
 #include "support/TestJdk.h"
 

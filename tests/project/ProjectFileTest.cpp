@@ -1,15 +1,15 @@
 #include "ProjectTestBed.h"
+#include "project/files/ProjectDescription.h"
+#include "project/files/ProjectFileOpen.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmAptProject.h"
 #include "project/model/AdmAptRunProfile.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmJspRunProfile.h"
-#include "project/servers/AdmServer.h"
 #include "project/model/ModelPaths.h"
-#include "project/files/ProjectDescription.h"
-#include "project/files/ProjectFileOpen.h"
-#include "project/files/ProjectXml.h"
+#include "project/servers/AdmServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "project/model/AdmCompiler.h"
-#include "project/settings/ProfileRegistry.h"
 #include "project/model/ProjectServices.h"
+#include "project/settings/ProfileRegistry.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 

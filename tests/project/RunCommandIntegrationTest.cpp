@@ -1,9 +1,9 @@
 #include "ProjectTestBed.h"
 #include "core/ProcessHelpers.h"
+#include "project/build/JavacCommand.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmSource.h"
-#include "project/build/JavacCommand.h"
 #include "support/TestJdk.h"
 
 #include <filesystem>

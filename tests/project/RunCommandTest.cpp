@@ -1,14 +1,14 @@
 #include "ProjectTestBed.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmAptProject.h"
 #include "project/model/AdmAptRunProfile.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmJspRunProfile.h"
+#include "project/model/ModelPaths.h"
 #include "project/servers/AdmServerGF.h"
 #include "project/servers/AdmServerTC.h"
-#include "project/model/ModelPaths.h"
-#include "project/files/ProjectXml.h"
 
 #include <gtest/gtest.h>
 

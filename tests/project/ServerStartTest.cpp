@@ -1,7 +1,7 @@
+#include "project/build/ProcessToolRunner.h"
 #include "project/servers/AdmServerGF.h"
 #include "project/servers/AdmServerTC.h"
 #include "project/workspace/AdmWorkspace.h"
-#include "project/build/ProcessToolRunner.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
 
 #include "ProjectTestBed.h"

@@ -1,11 +1,11 @@
 #include "ProjectTestBed.h"
 #include "core/String.h"
 #include "core/UserReporter.h"
+#include "project/files/ProjectXml.h"
 #include "project/servers/AdmServer.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/DocumentTypes.h"
 #include "project/settings/JdkProfileActivation.h"
-#include "project/files/ProjectXml.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>

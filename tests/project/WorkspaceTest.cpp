@@ -1,10 +1,10 @@
 #include "core/PathUtils.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmFile.h"
 #include "project/model/AdmSource.h"
-#include "project/workspace/AdmWorkspace.h"
 #include "project/model/ModelPaths.h"
-#include "project/files/ProjectXml.h"
+#include "project/workspace/AdmWorkspace.h"
 
 #include "FakeDocumentHost.h"
 #include "ProjectTestBed.h"

@@ -2,8 +2,8 @@
 // write mutex; run under ThreadSanitizer too.
 
 #include "parsers/java/TAdvNode.h"
-#include "sourcemodel/HtmlSource.h"
 #include "platform/SingleLock.h"
+#include "sourcemodel/HtmlSource.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // walk's reports, parameters, anonymous and local classes, links from nodes to blocks, re-parses
 // and hostile depths.
 
-#include "sourcemodel/JavaSourceFile.h"
-#include "sourcemodel/JavaSourceParse.h"
-#include "sourcemodel/JavaSourceTestSupport.h"
 #include "parsers/java/JavaTokenTypes.hpp"
 #include "parsers/java/JavaTreeParser.hpp"
 #include "parsers/java/SourceSymbolDump.h"
 #include "parsers/java/TNode.h"
 #include "platform/SingleLock.h"
+#include "sourcemodel/JavaSourceFile.h"
+#include "sourcemodel/JavaSourceParse.h"
+#include "sourcemodel/JavaSourceTestSupport.h"
 #include "support/SourceMarkers.h"
 #include "support/StderrCapture.h"
 #include "symbols/ClassInfo.h"

@@ -2,9 +2,9 @@
 // positions, extents, members, initializers, local and anonymous classes, the statement scope
 // tree of every body and the error lists as the model holds them after one parse.
 
+#include "parsers/java/SourceSymbolDump.h"
 #include "sourcemodel/JavaSourceFile.h"
 #include "sourcemodel/JavaSourceTestSupport.h"
-#include "parsers/java/SourceSymbolDump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The symbol pass over Java sources: package, imports, types, supertypes, type parameters and
 // members as the model holds them after a parse, re-parses that merge, and the recovery cases.
 
+#include "parsers/java/TNode.h"
 #include "sourcemodel/JavaSourceFile.h"
 #include "sourcemodel/JavaSourceTestSupport.h"
-#include "parsers/java/TNode.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/DeltaQueue.h"
 #include "symbols/FieldInfo.h"

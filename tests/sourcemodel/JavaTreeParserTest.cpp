@@ -1,10 +1,10 @@
 // The tree parser over trees that the parser's recovery may leave: foreign nodes at the top level.
 
 #include "parsers/java/JavaTreeParser.hpp"
-#include "sourcemodel/JavaSourceParse.h"
-#include "sourcemodel/JavaSourceTestSupport.h"
 #include "parsers/java/TNode.h"
 #include "platform/SingleLock.h"
+#include "sourcemodel/JavaSourceParse.h"
+#include "sourcemodel/JavaSourceTestSupport.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsLockState.h"

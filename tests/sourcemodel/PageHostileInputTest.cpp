@@ -2,8 +2,8 @@
 // the input taking the rest and nothing escaping the driver.
 
 #include "parsers/java/TAdvNode.h"
-#include "sourcemodel/HtmlSource.h"
 #include "parsers/web/HtmlTagTree.h"
+#include "sourcemodel/HtmlSource.h"
 #include "sourcemodel/PageParse.h"
 
 #include "core/FileUtils.h"

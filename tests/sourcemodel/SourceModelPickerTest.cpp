@@ -1,6 +1,6 @@
 #include "sourcemodel/SourceModelPicker.h"
-#include "sourcemodel/JavaSourceFile.h"
 #include "sourcemodel/HtmlSource.h"
+#include "sourcemodel/JavaSourceFile.h"
 
 #include <gtest/gtest.h>
 

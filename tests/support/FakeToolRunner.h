@@ -1,7 +1,7 @@
 #pragma once
 
-#include "project/workspace/AdmWorkspace.h"
 #include "project/build/ToolRunner.h"
+#include "project/workspace/AdmWorkspace.h"
 
 #include <string_view>
 #include <vector>

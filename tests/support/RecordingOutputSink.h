@@ -1,7 +1,7 @@
 #pragma once
 
-#include "project/output/OutputSink.h"
 #include "project/build/ToolRunner.h"
+#include "project/output/OutputSink.h"
 
 #include <string>
 #include <vector>

@@ -6,10 +6,10 @@
 #include "parsers/java/JavaLexer.hpp"
 #include "parsers/java/JavaParser.hpp"
 #include "parsers/java/JavaParserASTFactory.h"
-#include "sourcemodel/JavaSourceParse.h"
 #include "parsers/java/RecoveryScope.h"
 #include "parsers/java/SyntaxTreeDump.h"
 #include "parsers/java/TAdvNode.h"
+#include "sourcemodel/JavaSourceParse.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // the stack, keeps what it built before, and deep trees can be dumped, checked, copied and freed.
 
 #include "parsers/java/JavaParser.hpp"
-#include "sourcemodel/JavaSourceParse.h"
 #include "parsers/java/SyntaxTreeDump.h"
 #include "parsers/java/SyntaxTreeValidator.h"
 #include "parsers/java/TNode.h"
+#include "sourcemodel/JavaSourceParse.h"
 #include "symbols/SyntaxTree.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // the partial trees.
 
 #include "parsers/java/JavaParser.hpp"
-#include "sourcemodel/JavaSourceParse.h"
 #include "parsers/java/SyntaxTreeDump.h"
 #include "parsers/java/SyntaxTreeValidator.h"
+#include "sourcemodel/JavaSourceParse.h"
 
 #include <gtest/gtest.h>
 

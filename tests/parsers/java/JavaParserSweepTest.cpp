@@ -3,9 +3,9 @@
 
 #include "parsers/java/JavaLexer.hpp"
 #include "parsers/java/JavaParser.hpp"
-#include "sourcemodel/JavaSourceParse.h"
 #include "parsers/java/SyntaxTreeDump.h"
 #include "parsers/java/SyntaxTreeValidator.h"
+#include "sourcemodel/JavaSourceParse.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Trees of valid Java: the shapes the tree parser and code assistance read, and node ranges.
 
 #include "parsers/java/JavaParser.hpp"
-#include "sourcemodel/JavaSourceParse.h"
 #include "parsers/java/SyntaxTreeDump.h"
 #include "parsers/java/SyntaxTreeValidator.h"
 #include "parsers/java/TNode.h"
+#include "sourcemodel/JavaSourceParse.h"
 
 #include <gtest/gtest.h>
 
