@@ -10,12 +10,20 @@
 // offered there, one name and declaration text per line; with --resolve, the symbol the name there
 // denotes with its declaration (for a member, a tab and its declaring class), then the overloads or
 // constructors it stands among ("  " first).
+// The code-assistance engine's own answers, as an editor view would show them: --list gives the
+// member list text as stored (after a ".", else what is visible there), one entry per line with its
+// "?" image digit; --hover the hover tip; --calltip (at a call's name or its "(") the call-tip pages,
+// one per line, the arrow characters shown as \001 and \002.
 // Lines and columns count from 1.
 
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
 #include "core/FileUtils.h"
 #include "core/JdkDiscovery.h"
+#include "editing/MemoryTextModel.h"
+#include "editors/assist/CodeAssistContext.h"
+#include "editors/assist/ExpressionEndScan.h"
+#include "editors/assist/SourceFileDocument.h"
 #include "langservices/CodeAssistProbe.h"
 #include "parsers/java/SourceSymbolDump.h"
 #include "platform/SingleLock.h"
@@ -188,11 +196,99 @@ bool assistAt(const std::string& where, bool complete, int tabWidth, PackageMana
     return true;
 }
 
+// The arrow characters of call-tip pages as text.
+std::string showArrows(const std::string& page) {
+    std::string shown;
+    for (char c : page) {
+        if (c == '\001')
+            shown += "\\001";
+        else if (c == '\002')
+            shown += "\\002";
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+// --list, --hover and --calltip at FILE:LINE:COLUMN through the code-assistance engine.
+bool engineAt(const std::string& where, const std::string& request, int tabWidth, PackageManager* manager,
+              const SourcePathModel* sources) {
+    const std::size_t second = where.rfind(':');
+    const std::size_t first =
+        second == std::string::npos || second == 0 ? std::string::npos : where.rfind(':', second - 1);
+    int line = 0;
+    int column = 0;
+    try {
+        if (first != std::string::npos) {
+            line = std::stoi(where.substr(first + 1, second - first - 1));
+            column = std::stoi(where.substr(second + 1));
+        }
+    } catch (const std::exception&) {
+        line = 0;
+    }
+    if (first == std::string::npos || line < 1 || column < 1) {
+        std::cerr << "talvor-jsym: " << where << ": expected FILE:LINE:COLUMN (from 1)\n";
+        return false;
+    }
+    const std::string path = where.substr(0, first);
+    std::string bytes;
+    std::string error;
+    if (!talvor::readRegularFile(path, bytes, &error)) {
+        std::cerr << "talvor-jsym: " << error << '\n';
+        return false;
+    }
+    const FileRef held = modelOf(path, tabWidth, manager, sources);
+    if (!held)
+        return false;
+    MemoryTextModel text(bytes);
+    text.setTabWidth(tabWidth);
+    if (line > text.lineCount()) {
+        std::cerr << "talvor-jsym: " << where << ": the file has " << text.lineCount() << " lines\n";
+        return false;
+    }
+    // The model holds this very text: tick 1, current.
+    talvor::SourceFileDocument document(talvor::AssistDocument::FileRef(held.get()), 1);
+    talvor::CodeAssistContext context(document, nullptr, nullptr);
+    using Kind = talvor::CodeAssistContext::Kind;
+    if (request == "--list") {
+        // After a "." the members of the expression before it; elsewhere what is visible there.
+        const int caret = text.findColumn(line - 1, column - 1);
+        const int dot = talvor::ExpressionEndScan::identifierStart(text, caret) - 1;
+        const bool afterDot = dot >= 0 && text.charAt(dot) == '.';
+        context.run(Kind::kMemberList, false, text, 1, line - 1, column - 1, 0, !afterDot, afterDot, false,
+                    0);
+        if (context.getTypeSeparator() != '?') {
+            std::cerr << "talvor-jsym: " << where << ": no member list here\n";
+            return false;
+        }
+        const std::string list = context.getCompletionText();
+        std::cout << list << (list.empty() ? "" : "\n");
+        return true;
+    }
+    const bool callTip = request == "--calltip";
+    context.run(Kind::kTip, false, text, 1, line - 1, column - 1, callTip ? 1 : 0, false, false, false, 0);
+    if (!callTip) {
+        std::cout << context.getTipText() << '\n';
+        return true;
+    }
+    context.splitCallTipPages();
+    const std::vector<std::string> pages = context.getCallTipPages();
+    if (pages.empty()) {
+        std::cout << showArrows(context.getTipText()) << '\n';
+        return true;
+    }
+    for (const std::string& page : pages)
+        std::cout << showArrows(page) << '\n';
+    return true;
+}
+
 int usage() {
     std::cerr
         << "usage: talvor-jsym [--tab N] [--summary] [--scopes] [--jdk HOME] [--sourcepath DIR[:DIR...]] "
            "FILE...\n"
            "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --complete|--resolve "
+           "FILE:LINE:COLUMN...\n"
+           "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --list|--hover|--calltip "
            "FILE:LINE:COLUMN...\n";
     return 2;
 }
@@ -227,8 +323,9 @@ bool loadJdk(const std::string& home) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--summary", "--scopes", "--complete", "--resolve"},
-                            {"--tab", "--jdk", "--sourcepath"});
+    ToolArguments arguments(
+        {"--summary", "--scopes", "--complete", "--resolve", "--list", "--hover", "--calltip"},
+        {"--tab", "--jdk", "--sourcepath"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
         return usage();
@@ -262,7 +359,15 @@ int main(int argc, char** argv) {
     }
     PackageManager* manager = project ? &*project : nullptr;
     const bool complete = arguments.has("--complete");
-    if (done && (complete || arguments.has("--resolve"))) {
+    std::string engineRequest;
+    for (const char* request : {"--list", "--hover", "--calltip"}) {
+        if (arguments.has(request))
+            engineRequest = request;
+    }
+    if (done && !engineRequest.empty()) {
+        for (const std::string& where : arguments.files())
+            done = engineAt(where, engineRequest, *tabWidth, manager, sources ? &*sources : nullptr) && done;
+    } else if (done && (complete || arguments.has("--resolve"))) {
         for (const std::string& where : arguments.files())
             done = assistAt(where, complete, *tabWidth, manager, sources ? &*sources : nullptr) && done;
     } else if (done) {

@@ -51,8 +51,7 @@ bool MemberCompletion::evaluateAtNode(const NodeRef& node, int stepCount, bool c
     evaluation.symbol = SymbolRef();
     evaluation.prefixLength = 0;
     evaluation.isPackage = false;
-    if (!target)
-        return false;
+    // Without a class, the text so far may still spell a package (an unfinished import).
     if (value.state == ExpressionValue::kPackageName) {
         value.collectMembers(results);
         String prefix;
@@ -61,6 +60,8 @@ bool MemberCompletion::evaluateAtNode(const NodeRef& node, int stepCount, bool c
         evaluation.isPackage = true;
         return true;
     }
+    if (!target)
+        return false;
     if (isInStaticImport(node.get())) {
         // Only static members can be imported, and the enclosing scopes have nothing to offer.
         collectVisibleMembers(target.get(), results, value.line, value.column,

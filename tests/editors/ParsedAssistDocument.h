@@ -1,46 +1,46 @@
 #pragma once
 
-// The engine's document port over the Java parse driver, as the editor document will provide it:
-// a model parsed from the snapshot handed to reparse, its parse stamp the snapshot's tick.
+// The engine's document port over the Java parse driver for tests: a file model of its own (with a
+// package index of its own unless one is given), counted re-parses and a hook run before each.
 
 #include "classpath/PackageManager.h"
-#include "editing/MemoryTextModel.h"
-#include "editors/assist/AssistDocument.h"
+#include "editors/assist/SourceFileDocument.h"
 #include "sourcemodel/JavaSourceFile.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace testsupport {
 
-class ParsedAssistDocument : public talvor::AssistDocument {
-public:
-    // Without a manager the document gets one of its own (no JDK), so that its package is known.
-    explicit ParsedAssistDocument(const std::string& path, PackageManager* manager = nullptr)
-        : file_(new JavaSourceFile()) {
-        if (manager == nullptr) {
-            ownManager_ = std::make_unique<PackageManager>();
-            ownManager_->getCorePackagesReady().set();
-            manager = ownManager_.get();
+// Holds the document's own package index: a base, so that it is made before the file model and
+// goes after it.
+struct OwnPackageIndex {
+    explicit OwnPackageIndex(PackageManager* given) {
+        if (given == nullptr) {
+            owned = std::make_unique<PackageManager>();
+            owned->getCorePackagesReady().set();
         }
-        file_->setPackageManager(manager);
-        file_->setPath(String(path));
+        manager = given != nullptr ? given : owned.get();
+    }
+    std::unique_ptr<PackageManager> owned;
+    PackageManager* manager = nullptr;
+};
+
+class ParsedAssistDocument : private OwnPackageIndex, public talvor::SourceFileDocument {
+public:
+    explicit ParsedAssistDocument(const std::string& path, PackageManager* given = nullptr)
+        : OwnPackageIndex(given), SourceFileDocument(newFile(path, manager)) {
+        file_ = antlr_improved::RefCount<JavaSourceFile>(dynamic_cast<JavaSourceFile*>(sourceModel().get()));
     }
 
-    FileRef sourceModel() override { return FileRef(file_.get()); }
-    std::uint64_t parseStamp() const override { return stamp_.load(); }
-    void reparse(const TextModel& text, std::uint64_t tick, bool,
+    void reparse(const TextModel& text, std::uint64_t tick, bool onUiThread,
                  const talvor::ThreadStopSync* stop) override {
         ++reparses;
         if (beforeReparse)
             beforeReparse();
-        std::istringstream in{std::string(text.characters())};
-        // Tick 0: the driver never skips a parse asked for here; the stamp records the snapshot's.
-        file_->parseStream(in, file_->getPath().toStdString(), text.tabWidth(), stop, 0, 0);
-        stamp_ = tick;
+        SourceFileDocument::reparse(text, tick, onUiThread, stop);
     }
 
     JavaSourceFile& file() { return *file_; }
@@ -50,9 +50,15 @@ public:
     std::function<void()> beforeReparse;
 
 private:
-    std::unique_ptr<PackageManager> ownManager_;
+    static FileRef newFile(const std::string& path, PackageManager* manager) {
+        auto* file = new JavaSourceFile();
+        FileRef held(file);
+        file->setPackageManager(manager);
+        file->setPath(String(path));
+        return held;
+    }
+
     antlr_improved::RefCount<JavaSourceFile> file_;
-    std::atomic<std::uint64_t> stamp_{0};
 };
 
 } // namespace testsupport

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -116,6 +117,44 @@ TEST(JsymSourcePathTest, RequestsSeeTheClassesOfTheOtherSources) {
                                "  public void inherited()\n"
                                "static class lib.Base.Nested\n"
                                "class lib.Base\n");
+}
+
+} // namespace
+
+namespace {
+
+// The code-assistance engine as the editors use it: the stored list text with its image digits, a
+// hover tip, call-tip pages.
+TEST(JsymEngineTest, ListHoverAndCallTipAsAnEditorShowsThem) {
+    TALVOR_REQUIRE_JDK();
+    const std::string file = std::string(TALVOR_FIXTURES_DIR) + "/assist/JdkCalls.java";
+    const std::string jdk = testsupport::machineJdk()->home;
+    const struct {
+        const char* request;
+        const char* position;
+        std::vector<std::string> lines; // lines the output holds
+    } cases[] = {
+        // After "import java." the sub-packages by the part after the prefix.
+        {"--list", "4:13", {"util?8", "lang?8"}},
+        {"--list",
+         "10:13",
+         {"put(java.lang.Object, java.lang.Object)  -  java.lang.Object?4", "size()  -  int?4"}},
+        {"--hover", "12:13", {"int java.util.HashMap.size()"}},
+        {"--calltip",
+         "11:20",
+         {"\\0011 of 2\\002 java.lang.String substring(int)",
+          "\\0012 of 2\\002 java.lang.String substring(int, int)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.request) + " " + c.position);
+        const testsupport::ProgramRun run =
+            testsupport::runProgram({TALVOR_JSYM, "--jdk", jdk, c.request, file + ":" + c.position});
+        ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+        const std::vector<std::string> lines = testsupport::linesOf(run.output);
+        for (const std::string& expected : c.lines)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << " in\n"
+                                                                                    << run.output;
+    }
 }
 
 } // namespace
