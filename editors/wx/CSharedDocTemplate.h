@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/wx/EditorControl.h"
 #include "editors/EditorServices.h"
 
 #include <wx/docview.h>
@@ -24,6 +25,14 @@ public:
     bool matchesExtension(const std::string& path) const;
     bool FileMatchesTemplate(const wxString& path) override;
 
+    // The lexer and document type (style set) its generic views use; language views choose their own.
+    void setEditorKind(EditorLexer lexer, int documentType) {
+        lexer_ = lexer;
+        documentType_ = documentType;
+    }
+    EditorLexer lexer() const { return lexer_; }
+    int documentType() const { return documentType_; }
+
     // Bytes the next document made by this template opens from, in place of a file.
     void setPendingBytes(std::string bytes) { pending_ = std::move(bytes); }
     std::optional<std::string> takePendingBytes();
@@ -32,6 +41,8 @@ private:
     wxString extensions_;
     EditorServices& services_;
     std::optional<std::string> pending_;
+    EditorLexer lexer_ = EditorLexer::None;
+    int documentType_ = 0;
 };
 
 } // namespace talvor

@@ -10,7 +10,9 @@ void ControlViewState::setSelection(int anchor, int caret) {
         control_.SetCurrentPos(caret - 1);
         control_.EnsureCaretVisible();
     }
-    control_.SetSelection(anchor, caret);
+    control_.SetSelectionMode(wxSTC_SEL_STREAM);
+    control_.SetAnchor(anchor);
+    control_.SetCurrentPos(caret);
 }
 
 void ControlViewState::setRectangle(int anchor, int caret) {

@@ -161,6 +161,11 @@ void EditorDoc::showBookmark(Bookmark& bookmark) {
         view_->addBookmarkMarker(bookmark);
 }
 
+void EditorDoc::hideBookmark(Bookmark& bookmark) {
+    if (view_ != nullptr)
+        view_->removeBookmarkMarker(bookmark);
+}
+
 void EditorDoc::savePointSet() {
     if (view_ != nullptr)
         view_->control().SetSavePoint();

@@ -47,6 +47,7 @@ public:
     void activate() override;
     void closeNow() override;
     void showBookmark(Bookmark& bookmark) override;
+    void hideBookmark(Bookmark& bookmark) override;
 
 private:
     void savePointSet() override;

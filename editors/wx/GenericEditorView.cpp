@@ -7,6 +7,7 @@
 #include "editors/EditorShell.h"
 #include "editors/EditorStatusTexts.h"
 #include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/CSharedDocTemplate.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/GenericEditorWindow.h"
 #include "platform/Clock.h"
@@ -15,6 +16,8 @@
 #include "project/model/AdmSource.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/EditorTextStyle.h"
+#include "project/settings/EditorTextStyles.h"
+#include "project/settings/EditorTextStylesInDocuments.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
 #include "ui/CommandRegistry.h"
@@ -139,14 +142,14 @@ bool GenericEditorView::OnCreate(wxDocument* doc, long flags) {
     // Commands reach the view from its own context menu (through the window) and from the frame's
     // menus, keys and toolbars (through the document manager while the view is active).
     const auto onCommand = [this](wxCommandEvent& event) {
-        if (!runCommand(static_cast<unsigned>(event.GetId())))
+        if (!runCommand(commandIdOf(event.GetId())))
             event.Skip();
     };
     window_->Bind(wxEVT_MENU, onCommand);
     Bind(wxEVT_MENU, onCommand);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        if (commands_.count(static_cast<unsigned>(event.GetId())) != 0)
-            event.Enable(commandEnabled(static_cast<unsigned>(event.GetId())));
+        if (commands_.count(commandIdOf(event.GetId())) != 0)
+            event.Enable(commandEnabled(commandIdOf(event.GetId())));
         else
             event.Skip();
     });
@@ -183,6 +186,9 @@ void GenericEditorView::setUp() {
     const EditorTextStyle callTipStyle = makeStyle(0x555555, 0xCCFFFF);
     const EditorTextStyle placeholderStyle = makeStyle(0x808080, 0xFFFFFF);
 
+    documentType_ = wxStaticCast(GetDocument()->GetDocumentTemplate(), CSharedDocTemplate)->documentType();
+    c.useLexer(lexer());
+    c.StyleSetFaceName(wxSTC_STYLE_DEFAULT, "Courier New");
     c.StyleClearAll();
     setupStyles();
     setupKeywords();
@@ -201,7 +207,9 @@ void GenericEditorView::setUp() {
     c.SetMarginWidth(kBookmarkMargin, 16);
     c.SetMarginSensitive(kBookmarkMargin, true);
     c.SetMarginType(kBookmarkMargin, wxSTC_MARGIN_SYMBOL);
-    c.SetMarginMask(kBookmarkMargin, 0xAAAAAA);
+    // The component draws a line background only for markers some margin names: the current-line
+    // marker joins the bookmark margin's mask (where a background marker draws nothing).
+    c.SetMarginMask(kBookmarkMargin, 0xAAAAAA | (1 << kCurrentLineMarker));
     c.SetMarginWidth(kFoldMargin, 11);
     c.SetMarginSensitive(kFoldMargin, true);
     c.SetMarginType(kFoldMargin, wxSTC_MARGIN_SYMBOL);
@@ -278,12 +286,22 @@ void GenericEditorView::setUp() {
         updateTabTitle(doc->document().title(), doc->document().isModified());
 }
 
+EditorLexer GenericEditorView::lexer() const {
+    return wxStaticCast(GetDocument()->GetDocumentTemplate(), CSharedDocTemplate)->lexer();
+}
+
 void GenericEditorView::setupStyles() {
-    // The plain-text view: the generic style set's default style for the whole text.
+    // The style set of the view's document type: each category with a style number of its own.
     EditorControl& c = control();
     const CGlobalSetting& s = settings();
-    (void)s;
-    c.StyleSetFaceName(wxSTC_STYLE_DEFAULT, "Courier New");
+    if (!s.documentTextStyles)
+        return;
+    const EditorTextStyles* styles = s.documentTextStyles->get(documentType_);
+    if (styles == nullptr)
+        return;
+    for (std::size_t i = 0; i < styles->size(); ++i)
+        if (styles->at(i).styleNumber >= 0)
+            applyTextStyle(c, styles->at(i).styleNumber, styles->at(i));
 }
 
 void GenericEditorView::applyIndentSettings() {
@@ -489,6 +507,33 @@ void GenericEditorView::addCommand(unsigned id, std::function<void()> run, std::
     commands_[id] = Command{std::move(run), std::move(enabled)};
 }
 
+namespace {
+
+constexpr std::pair<unsigned, int> kStockMenuIds[] = {
+    {57635, wxID_CUT}, {57634, wxID_COPY}, {57637, wxID_PASTE}, {57632, wxID_CLEAR}};
+
+} // namespace
+
+constexpr unsigned kMenuIdShift = 0x4000;
+
+int GenericEditorView::menuIdOf(unsigned command) {
+    for (const auto& [id, stock] : kStockMenuIds)
+        if (id == command)
+            return stock;
+    if (command >= 0x7FFF && command < 0x7FFF + kMenuIdShift)
+        return static_cast<int>(command - kMenuIdShift);
+    return static_cast<int>(command);
+}
+
+unsigned GenericEditorView::commandIdOf(int menuId) {
+    for (const auto& [id, stock] : kStockMenuIds)
+        if (stock == menuId)
+            return id;
+    if (menuId >= static_cast<int>(0x7FFF - kMenuIdShift) && menuId < 0x7FFF)
+        return static_cast<unsigned>(menuId) + kMenuIdShift;
+    return static_cast<unsigned>(menuId);
+}
+
 bool GenericEditorView::commandEnabled(unsigned id) const {
     const auto it = commands_.find(id);
     return it != commands_.end() && (!it->second.enabled || it->second.enabled());
@@ -626,8 +671,8 @@ std::unique_ptr<wxMenu> GenericEditorView::buildContextMenu(const wxPoint& point
         margins += c.GetMarginWidth(margin);
     auto menu = std::make_unique<wxMenu>();
     auto item = [&](unsigned id, unsigned text) {
-        menu->Append(static_cast<int>(id), wxString::FromUTF8(loadResourceString(text)));
-        menu->Enable(static_cast<int>(id), commandEnabled(id));
+        menu->Append(menuIdOf(id), wxString::FromUTF8(loadResourceString(text)));
+        menu->Enable(menuIdOf(id), commandEnabled(id));
     };
     if (point.x >= margins) {
         const int start = c.GetSelectionStart();
@@ -807,10 +852,14 @@ void GenericEditorView::addBookmarkMarker(Bookmark& bookmark) {
     bookmarks_.push_back({&bookmark, handle});
 }
 
-void GenericEditorView::removeBookmarkMarker(int line) {
+void GenericEditorView::removeBookmarkMarker(Bookmark& bookmark) {
     EditorControl& c = control();
-    c.MarkerDelete(line - 1, kBookmarkMarker);
-    std::erase_if(bookmarks_, [line](const ShownBookmark& entry) { return entry.bookmark->line == line; });
+    std::erase_if(bookmarks_, [&](const ShownBookmark& entry) {
+        if (entry.bookmark != &bookmark)
+            return false;
+        c.MarkerDeleteHandle(entry.handle);
+        return true;
+    });
 }
 
 bool GenericEditorView::isBookmarkLine(int line) const {

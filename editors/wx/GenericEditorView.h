@@ -115,6 +115,10 @@ public:
     };
     const std::map<unsigned, Command>& commands() const { return commands_; }
     bool commandEnabled(unsigned id) const;
+    // wx menus take item ids below 0x7FFF: the clipboard commands use wx's stock ids there, the
+    // other commands above that range (32768..49151) are moved down by 0x4000.
+    static int menuIdOf(unsigned command);
+    static unsigned commandIdOf(int menuId);
     bool runCommand(unsigned id);
     EditorCommands& editorCommands() { return *editorCommands_; }
     EditorMarks& marks() { return marks_; }
@@ -136,17 +140,16 @@ public:
 
     // Bookmarks of the workspace shown in this view (marker 1 on line - 1).
     void addBookmarkMarker(Bookmark& bookmark);
-    void removeBookmarkMarker(int line);
+    void removeBookmarkMarker(Bookmark& bookmark);
     bool isBookmarkLine(int line) const;
 
-    // The lexer and document type the language sets in its constructor.
-    int lexerId() const { return lexerId_; }
+    // The lexer and the document type whose style set the view uses: the template's by default.
+    virtual EditorLexer lexer() const;
     int documentType() const { return documentType_; }
 
 protected:
     // The window made for the frame; language views may make their own subclass.
     virtual GenericEditorWindow* createWindow(wxWindow* parent);
-    void setLexerId(int lexer) { lexerId_ = lexer; }
     void setDocumentType(int type) { documentType_ = type; }
     // Adds the generic view's commands; language views add theirs after calling it.
     virtual void addCommands();
@@ -155,7 +158,6 @@ protected:
     void toggleBookmarkAt(int line);
     void gotoLineDialog();
 
-    int lexerId_ = 0;
     int documentType_ = 0;
     bool initialised_ = false;
     bool tipShown_ = false;

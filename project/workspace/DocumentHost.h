@@ -51,6 +51,10 @@ public:
     virtual bool isActive(DocumentId document) = 0;
     virtual bool isModified(DocumentId document) = 0;
     virtual void setModified(DocumentId document, bool modified) = 0;
+    // The user chose to drop the document's changes: closing it later neither asks nor saves. The
+    // host that closes documents itself overrides it; by default the document stops counting as
+    // modified.
+    virtual void discardChanges(DocumentId document) { setModified(document, false); }
     // Saves the document (with askName a dialog chooses the file first); false when it was not saved.
     virtual bool save(DocumentId document, bool askName) = 0;
     virtual void close(DocumentId document) = 0;

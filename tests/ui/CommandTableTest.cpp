@@ -1,5 +1,6 @@
 #include "resources/CommandTable.h"
 #include "core/ResourceStrings.h"
+#include "ui/CommandIds.h"
 #include "ui/KeyChord.h"
 
 #include <gtest/gtest.h>
@@ -131,4 +132,28 @@ TEST(KeyChordTest, ParsesTheTableForms) {
     }
     for (const char* bad : {"", "Ctrl+", "Hyper+A", "F0", "F25", "Ctrl+Fx", "Ctrl+Shift"})
         EXPECT_FALSE(KeyChord::parse(bad).has_value()) << bad;
+}
+
+// Every command of the table has a window id of its own, and the id leads back to the command.
+TEST(CommandIdsTest, EveryCommandHasItsOwnWindowId) {
+    std::map<int, unsigned> owners;
+    for (const CommandRow& row : commandRows()) {
+        if (row.id == 0 || row.kind == CommandKind::Menu)
+            continue;
+        int windowId = windowIdOfCommand(row.id);
+        ASSERT_GT(windowId, 0) << row.id;
+        EXPECT_LT(windowId, 32767) << row.id;
+        EXPECT_EQ(commandOfWindowId(windowId), row.id);
+        auto [it, added] = owners.emplace(windowId, row.id);
+        EXPECT_TRUE(added || it->second == row.id) << row.id << " and " << it->second;
+    }
+    EXPECT_EQ(windowIdOfCommand(101), 101);
+    EXPECT_EQ(windowIdOfCommand(28416), 28416);
+    EXPECT_EQ(windowIdOfCommand(57643), 27000 + 57643 - 57344);
+    EXPECT_EQ(windowIdOfCommand(32768), 28672);
+    EXPECT_EQ(windowIdOfCommand(36862), 32766);
+    for (unsigned none : {0u, 27500u, 36863u, 61448u, 70000u})
+        EXPECT_EQ(windowIdOfCommand(none), -1) << none;
+    for (int none : {0, -5, 32767, 40000})
+        EXPECT_EQ(commandOfWindowId(none), 0u) << none;
 }

@@ -1,6 +1,7 @@
 #include "ui/wx/CommandBars.h"
 
 #include "core/ResourceStrings.h"
+#include "ui/CommandIds.h"
 #include "ui/KeyChord.h"
 #include "ui/wx/CommandArt.h"
 
@@ -89,6 +90,10 @@ wxString CommandBars::labelOf(const CommandRow& row) {
     return wxString::FromUTF8(loadResourceString(row.labelId));
 }
 
+int CommandBars::windowId(unsigned command) {
+    return windowIdOfCommand(command);
+}
+
 wxString CommandBars::menuText(const CommandRow& row) {
     wxString text = labelOf(row);
     if (*row.accelerator != '\0')
@@ -102,7 +107,7 @@ void CommandBars::attach(wxWindow& window) {
 }
 
 void CommandBars::onUpdate(wxUpdateUIEvent& event) {
-    unsigned id = event.GetId() > 0 ? static_cast<unsigned>(event.GetId()) : 0;
+    unsigned id = commandOfWindowId(event.GetId());
     if (anyRowOf(id) == nullptr) {
         event.Skip();
         return;
@@ -122,12 +127,12 @@ void CommandBars::onUpdate(wxUpdateUIEvent& event) {
 }
 
 void CommandBars::onCommand(wxCommandEvent& event) {
-    unsigned id = event.GetId() > 0 ? static_cast<unsigned>(event.GetId()) : 0;
+    unsigned id = commandOfWindowId(event.GetId());
     if (anyRowOf(id) == nullptr || !registry_.state(id, state_()).enabled || !registry_.execute(id))
         event.Skip();
 }
 
-void CommandBars::fillMenu(wxMenu& menu, unsigned container) const {
+void CommandBars::fillMenu(wxMenu& menu, unsigned container) {
     for (const CommandRow* row : childRows(container)) {
         switch (row->kind) {
         case CommandKind::Menu: {
@@ -139,10 +144,10 @@ void CommandBars::fillMenu(wxMenu& menu, unsigned container) const {
         case CommandKind::Item:
         case CommandKind::Button:
         case CommandKind::DropDown:
-            menu.Append(static_cast<int>(row->id), menuText(*row));
+            menu.Append(windowIdOfCommand(row->id), menuText(*row));
             break;
         case CommandKind::Check:
-            menu.AppendCheckItem(static_cast<int>(row->id), menuText(*row));
+            menu.AppendCheckItem(windowIdOfCommand(row->id), menuText(*row));
             break;
         case CommandKind::Separator:
             menu.AppendSeparator();
@@ -155,7 +160,7 @@ void CommandBars::fillMenu(wxMenu& menu, unsigned container) const {
     }
 }
 
-wxMenuBar* CommandBars::createMenuBar(unsigned root) const {
+wxMenuBar* CommandBars::createMenuBar(unsigned root) {
     auto* bar = new wxMenuBar;
     for (const CommandRow* row : childRows(root)) {
         if (row->kind != CommandKind::Menu)
@@ -167,7 +172,7 @@ wxMenuBar* CommandBars::createMenuBar(unsigned root) const {
     return bar;
 }
 
-wxMenu* CommandBars::createMenu(unsigned container) const {
+wxMenu* CommandBars::createMenu(unsigned container) {
     auto* menu = new wxMenu;
     fillMenu(*menu, container);
     return menu;
@@ -177,7 +182,7 @@ wxAuiToolBar* CommandBars::createToolBar(wxWindow* parent, unsigned root, const 
     auto* bar = new wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT);
     for (const CommandRow* row : childRows(root)) {
-        int id = static_cast<int>(row->id);
+        int id = windowIdOfCommand(row->id);
         switch (row->kind) {
         case CommandKind::Button:
         case CommandKind::Item:
@@ -218,7 +223,7 @@ void CommandBars::onDropDown(wxAuiToolBarEvent& event) {
         event.Skip();
         return;
     }
-    unsigned id = static_cast<unsigned>(event.GetId());
+    unsigned id = commandOfWindowId(event.GetId());
     wxMenu* menu = nullptr;
     if (!childRows(id).empty())
         menu = createMenu(id);
@@ -250,7 +255,7 @@ wxAcceleratorTable CommandBars::createAccelerators() const {
             flags |= wxACCEL_SHIFT;
         if (chord->modifiers & KeyChord::kAlt)
             flags |= wxACCEL_ALT;
-        entries.emplace_back(flags, wxKeyOf(chord->key), static_cast<int>(row.id));
+        entries.emplace_back(flags, wxKeyOf(chord->key), windowIdOfCommand(row.id));
     }
     return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }

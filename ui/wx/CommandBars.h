@@ -13,7 +13,8 @@
 
 // Menu bars, popup menus, toolbars and accelerator tables built from the command table, and the
 // wiring that routes their commands to the registry and brings their entries up to date from it
-// (wxEVT_UPDATE_UI: enabled, checked, text).
+// (wxEVT_UPDATE_UI: enabled, checked, text). Their wx ids are windowId(command), never the command
+// id itself (wx takes ids below 32767 only).
 namespace talvor {
 
 class CommandBars {
@@ -34,9 +35,9 @@ public:
     // disabled.
     void attach(wxWindow& window);
 
-    wxMenuBar* createMenuBar(unsigned root = kMenuMain) const;
+    static wxMenuBar* createMenuBar(unsigned root = kMenuMain);
     // A menu of the container's rows (a root such as kMenuTab, or a submenu).
-    wxMenu* createMenu(unsigned container) const;
+    static wxMenu* createMenu(unsigned container);
     // The toolbar routes its drop-downs through this object, which must outlive it.
     wxAuiToolBar* createToolBar(wxWindow* parent, unsigned root, const ControlFactory& makeControl = {});
     // The keys of the main menu, the tab menu and the key-only rows.
@@ -47,12 +48,14 @@ public:
     // The row's menu text: its label, a tab and its accelerator when it has one.
     static wxString menuText(const CommandRow& row);
     static wxString labelOf(const CommandRow& row);
+    // The window id menus, toolbars and events use for the command (see ui/CommandIds.h).
+    static int windowId(unsigned command);
 
 private:
     void onUpdate(wxUpdateUIEvent& event);
     void onCommand(wxCommandEvent& event);
     void onDropDown(wxAuiToolBarEvent& event);
-    void fillMenu(wxMenu& menu, unsigned container) const;
+    static void fillMenu(wxMenu& menu, unsigned container);
 
     CommandRegistry& registry_;
     StateSource state_;

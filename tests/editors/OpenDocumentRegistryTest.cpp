@@ -1,0 +1,198 @@
+#include "editors/OpenDocumentRegistry.h"
+#include "classpath/ZipFixture.h"
+#include "core/ResourceStrings.h"
+#include "editing/MemoryTextModel.h"
+#include "project/ProjectTestBed.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmGroup.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <list>
+
+using namespace talvor;
+
+namespace {
+
+// An editor over a text in memory; opened and closed through the registry like the wx ones.
+struct FakeEditor : OpenEditor {
+    FakeEditor(OpenDocumentRegistry& r, UserPrompter& prompter) : registry(r), doc(text, prompter) {}
+    EditorDocument& document() override { return doc; }
+    int caretLine() override { return caret; }
+    void gotoLine(int line) override { caret = line; }
+    bool isActive() override { return active; }
+    void activate() override {
+        ++activations;
+        active = true;
+    }
+    void closeNow() override { closed = true; }
+    void showBookmark(Bookmark& bookmark) override { shown.push_back(&bookmark); }
+    void hideBookmark(Bookmark& bookmark) override { std::erase(shown, &bookmark); }
+
+    OpenDocumentRegistry& registry;
+    MemoryTextModel text;
+    EditorDocument doc;
+    int caret = 0;
+    bool active = false;
+    int activations = 0;
+    bool closed = false;
+    std::vector<Bookmark*> shown;
+};
+
+struct FakeOpener : EditorOpener {
+    FakeOpener(OpenDocumentRegistry& r, UserPrompter& p) : registry(r), prompter(p) {}
+    OpenEditor* openPath(const std::string& path) override {
+        auto& editor = editors.emplace_back(registry, prompter);
+        const auto id = registry.add(editor);
+        if (editor.doc.open(path) != EditorDocument::OpenResult::Opened) {
+            registry.remove(id);
+            editors.pop_back();
+            return nullptr;
+        }
+        registry.linkItems(id);
+        return &editor;
+    }
+    OpenEditor* openBytes(std::string bytes, const std::string& name) override {
+        auto& editor = editors.emplace_back(registry, prompter);
+        registry.add(editor);
+        editor.doc.openFromMemory(bytes, name);
+        return &editor;
+    }
+    OpenDocumentRegistry& registry;
+    UserPrompter& prompter;
+    std::list<FakeEditor> editors;
+};
+
+struct Fixture {
+    testsupport::ProjectTestBed bed;
+    OpenDocumentRegistry registry{bed.prompter};
+    FakeOpener opener{registry, bed.prompter};
+    Fixture() { registry.setOpener(&opener); }
+    FakeEditor& editorOf(DocumentHost::DocumentId id) {
+        return *static_cast<FakeEditor*>(registry.editor(id));
+    }
+};
+
+} // namespace
+
+TEST(OpenDocumentRegistryTest, ActivateOrOpenByExactPath) {
+    Fixture f;
+    const std::string path = f.bed.folderRoot.write("A.txt", "a");
+    const std::string upper = f.bed.folderRoot.write("a.TXT", "b");
+    const auto first = f.registry.open(path, "", nullptr);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(f.registry.open(path, "", nullptr), first);
+    EXPECT_EQ(f.editorOf(first).activations, 1);
+    // Paths are compared case-sensitively: another file.
+    const auto second = f.registry.open(upper, "", nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(f.registry.documents(), (std::vector<DocumentHost::DocumentId>{first, second}));
+    EXPECT_EQ(f.registry.open(f.bed.folder("missing.txt"), "", nullptr), 0u);
+    EXPECT_EQ(f.registry.documents().size(), 2u);
+
+    // The snapshot shares the text as it is now, stamped on the monotonic clock.
+    f.editorOf(first).text.insertText(0, "x");
+    f.editorOf(first).doc.textChanged();
+    const std::optional<DocumentText> snapshot = f.registry.textSnapshot(first);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(*snapshot->text, "xa");
+    EXPECT_GT(snapshot->changedAtMs, 0u);
+}
+
+TEST(OpenDocumentRegistryTest, ArchiveEntriesOpenInMemoryWithALooseItem) {
+    Fixture f;
+    const std::string jar = f.bed.folder("src.zip");
+    zipfixture::writeZip(jar, {{"java/lang/A.java", "class A {}\n"},
+                               {"Big.java", "x"},
+                               zipfixture::Entry::withWrongChecksum("Bad.java", "class Bad {}", 1234)});
+    const auto id = f.registry.openArchiveEntry(jar, "java/lang/A.java");
+    ASSERT_NE(id, 0u);
+    FakeEditor& editor = f.editorOf(id);
+    EXPECT_EQ(std::string(editor.text.characters()), "class A {}\n");
+    EXPECT_TRUE(editor.doc.isInMemory());
+    EXPECT_EQ(editor.doc.title(), jar + "!/java/lang/A.java");
+    ASSERT_EQ(f.registry.linkedItems(id).size(), 1u);
+    EXPECT_EQ(f.registry.linkedItems(id)[0]->getKind(), AdmFile::kLooseFile);
+    // The same entry again: brought forward, not opened twice.
+    EXPECT_EQ(f.registry.openArchiveEntry(jar, "java/lang/A.java"), id);
+    EXPECT_EQ(f.registry.documents().size(), 1u);
+
+    const struct {
+        std::string archive;
+        std::string entry;
+        const char* why;
+    } failures[] = {
+        {jar, "java/lang/a.java", "no such entry"},
+        {jar, "Bad.java", "cannot be read"},
+        {f.bed.folder("none.zip"), "A.java", "no such archive"},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.entry);
+        std::string error;
+        EXPECT_EQ(f.registry.openArchiveEntry(c.archive, c.entry, &error), 0u);
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+    EXPECT_EQ(f.registry.documents().size(), 1u);
+}
+
+TEST(OpenDocumentRegistryTest, OutsideChangesAskOncePerChange) {
+    Fixture f;
+    const std::string path = f.bed.folderRoot.write("a.txt", "one");
+    const auto id = f.registry.open(path, "", nullptr);
+    f.bed.folderRoot.write("a.txt", "two, longer");
+    f.bed.prompter.expectQuestion(loadResourceString(resources::IDS_RELOAD_CHANGED_FILE), PromptAnswer::No);
+    f.registry.checkFilesChangedOutside();
+    f.registry.checkFilesChangedOutside(); // declined: no second question
+    EXPECT_TRUE(f.registry.reloadDeclined(id));
+    f.registry.setSilentReload(true);
+    f.registry.checkFilesChangedOutside();
+    EXPECT_EQ(std::string(f.editorOf(id).text.characters()), "two, longer");
+}
+
+TEST(OpenDocumentRegistryTest, ExternalItemsAndBookmarksFollowTheWorkspace) {
+    Fixture f;
+    AdmWorkspace workspace(f.bed.services);
+    workspace.setFullPath(f.bed.folder("ws.cws"));
+    f.registry.setWorkspace(&workspace);
+    const std::string path = f.bed.folderRoot.write("notes.txt", "a\nb\nc\n");
+    Bookmark kept;
+    kept.name = "Bookmark0";
+    kept.fileLocation = path;
+    kept.line = 3;
+    workspace.addBookmark(kept);
+
+    const auto id = f.registry.open(path, "", nullptr);
+    FakeEditor& editor = f.editorOf(id);
+    // A file of no project joins the external-files group; its bookmarks are shown.
+    ASSERT_EQ(workspace.getLooseFiles().getFiles().size(), 1u);
+    EXPECT_EQ(workspace.getLooseFiles().getFiles()[0]->getDocument(), id);
+    EXPECT_EQ(editor.shown.size(), 1u);
+    EXPECT_EQ(f.registry.item(id), nullptr); // an external document has no project item
+
+    ASSERT_TRUE(f.registry.canToggleBookmark(id));
+    f.registry.toggleBookmark(id, 1);
+    ASSERT_EQ(workspace.getBookmarks().size(), 2u);
+    EXPECT_EQ(workspace.getBookmarks()[1]->line, 1);
+    EXPECT_EQ(editor.shown.size(), 2u);
+    f.registry.toggleBookmark(id, 3);
+    ASSERT_EQ(workspace.getBookmarks().size(), 1u);
+    EXPECT_EQ(workspace.getBookmarks()[0]->line, 1);
+    EXPECT_EQ(editor.shown.size(), 1u);
+
+    ASSERT_TRUE(workspace.saveWorkspaceInfo());
+    const std::string info = testsupport::readFileBytes(workspace.getInfoPath());
+    EXPECT_NE(info.find("line=\"1\""), std::string::npos) << info;
+
+    // Closing unlinks the items and removes the external item again.
+    f.registry.close(id);
+    EXPECT_TRUE(editor.closed);
+    f.registry.remove(id);
+    EXPECT_TRUE(workspace.getLooseFiles().getFiles().empty());
+
+    // A memory document's loose item allows no bookmark.
+    const auto memory = f.registry.openFromMemory("x", "/a.zip!/X.java");
+    EXPECT_FALSE(f.registry.canToggleBookmark(memory));
+}

@@ -1,0 +1,413 @@
+#include "GuiTest.h"
+#include "GuiTestSupport.h"
+
+#include "core/ResourceStrings.h"
+#include "editors/EditorCommandCases.h"
+#include "editors/EditorServices.h"
+#include "editors/EditorShell.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/ControlViewState.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/EditorDocOpener.h"
+#include "editors/wx/EditorTemplates.h"
+#include "editors/wx/GenericEditorView.h"
+#include "project/model/ProjectServices.h"
+#include "project/settings/CGlobalSetting.h"
+#include "project/settings/ProfileRegistry.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TemporaryFolder.h"
+
+#include <wx/app.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/docmdi.h>
+#include <wx/menu.h>
+
+#include <map>
+
+using namespace talvor;
+
+namespace {
+
+using EditorParentFrame = wxDocParentFrameAny<wxAuiMDIParentFrame>;
+
+struct FakeShell : EditorShell {
+    explicit FakeShell(UserPrompter& p) : prompter_(p) {}
+    void setStatusText(EditorStatusPane pane, const std::string& text) override { status[pane] = text; }
+    void startProgress(const std::string&, int) override {}
+    void stepProgress(int) override {}
+    void endProgress() override {}
+    void setTabText(DocumentHost::DocumentId id, const std::string& text) override { tabs[id] = text; }
+    void activate(DocumentHost::DocumentId) override {}
+    void runFrameCommand(int id) override { frameCommands.push_back(id); }
+    UserPrompter& prompter() override { return prompter_; }
+    std::optional<int> askLineNumber(int, int, const std::string& prompt) override {
+        lastPrompt = prompt;
+        return line;
+    }
+    UserPrompter& prompter_;
+    std::map<EditorStatusPane, std::string> status;
+    std::map<DocumentHost::DocumentId, std::string> tabs;
+    std::vector<int> frameCommands;
+    std::optional<int> line;
+    std::string lastPrompt;
+};
+
+// The editors' doc/view as the program runs it: a document manager, an AUI MDI parent frame, the
+// generic templates and the registry, with a scripted prompter and a fake frame shell.
+class EditorViewTest : public GuiTest {
+protected:
+    void SetUp() override {
+        settings.markCurrentLine = true;
+        settings.curlineHighlight = 0x00FF00; // green, in 0x00BBGGRR
+        settings.showOccurrenceMarker = false;
+        manager = new wxDocManager;
+        frame =
+            new EditorParentFrame(manager, nullptr, wxID_ANY, "editor test", wxPoint(0, 0), wxSize(700, 400));
+        wxTheApp->SetTopWindow(frame);
+        services.shell = &shell;
+        services.settings = &settings;
+        EditorTemplates::addGeneric(*manager, services);
+        opener = std::make_unique<EditorDocOpener>(*manager);
+        registry.setOpener(opener.get());
+        frame->Show();
+        guitest::settle();
+    }
+
+    void TearDown() override {
+        for (const auto id : registry.documents())
+            registry.setModified(id, false);
+        manager->CloseDocuments(true);
+        frame->Destroy();
+        guitest::settle();
+        wxTheApp->SetTopWindow(nullptr);
+        delete manager;
+        GuiTest::TearDown();
+    }
+
+    EditorDoc& open(const std::string& path) {
+        const auto id = registry.open(path, "", nullptr);
+        EXPECT_NE(id, 0u) << path;
+        guitest::settle();
+        return *dynamic_cast<EditorDoc*>(registry.editor(id));
+    }
+
+    testsupport::TemporaryFolder folder;
+    testsupport::ScriptedPrompter prompter;
+    CGlobalSetting settings{std::string()};
+    OpenDocumentRegistry registry{prompter};
+    EditorServices services{registry, prompter};
+    FakeShell shell{prompter};
+    wxDocManager* manager = nullptr;
+    EditorParentFrame* frame = nullptr;
+    std::unique_ptr<EditorDocOpener> opener;
+};
+
+struct ControlHarness : editortest::CommandHarness {
+    explicit ControlHarness(EditorControl& c) : control(c), state(c) {}
+    TextModel& text() override { return control.textModel(); }
+    ViewState& view() override { return state; }
+    FoldData& folds() override { return control.foldData(); }
+    EditorControl& control;
+    ControlViewState state;
+};
+
+} // namespace
+
+// The one command table, here on the control itself.
+TEST_F(EditorViewTest, CommandTableOnTheControl) {
+    editortest::checkEditorCommandCases([this]() -> std::unique_ptr<editortest::CommandHarness> {
+        EditorControl& control = newEditor();
+        control.SetTabWidth(4);
+        control.SetIndent(4);
+        control.SetUseTabs(true);
+        return std::make_unique<ControlHarness>(control);
+    });
+}
+
+TEST_F(EditorViewTest, SetUpReadBack) {
+    const std::string path = folder.write("cr.txt", "one\rtwo\r");
+    EditorDoc& doc = open(path);
+    EditorControl& c = doc.editorView()->control();
+    EXPECT_EQ(c.GetEOLMode(), wxSTC_EOL_CR);
+    EXPECT_GT(c.GetMarginWidth(GenericEditorView::kLineNumberMargin), 0); // the settings show line numbers
+    EXPECT_EQ(c.GetMarginWidth(GenericEditorView::kBookmarkMargin), 16);
+    EXPECT_EQ(c.GetMarginMask(GenericEditorView::kBookmarkMargin), 0xAAAAAA | 0x40);
+    EXPECT_TRUE(c.GetMarginSensitive(GenericEditorView::kBookmarkMargin));
+    EXPECT_EQ(c.GetMarginWidth(GenericEditorView::kFoldMargin), 11);
+    EXPECT_EQ(static_cast<unsigned>(c.GetMarginMask(GenericEditorView::kFoldMargin)), 0xFE000000u);
+    EXPECT_FALSE(c.GetMarginSensitive(GenericEditorView::kLineNumberMargin));
+    EXPECT_EQ(c.IndicatorGetStyle(GenericEditorView::kOccurrenceIndicator), wxSTC_INDIC_ROUNDBOX);
+    EXPECT_EQ(c.IndicatorGetStyle(GenericEditorView::kErrorIndicator), wxSTC_INDIC_SQUIGGLE);
+    EXPECT_EQ(c.MarkerGet(0) & (1 << GenericEditorView::kCurrentLineMarker),
+              1 << GenericEditorView::kCurrentLineMarker);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(shell.tabs[doc.id()], "cr.txt");
+
+    // Ctrl+B is handed to the application: the key does nothing in the control.
+    c.SetText("(a)");
+    c.GotoPos(1);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = 'B';
+    key.m_controlDown = true;
+    key.SetEventObject(&c);
+    c.ProcessWindowEvent(key);
+    EXPECT_EQ(c.GetText(), "(a)");
+
+    // A CR LF text edits in CR LF mode.
+    const std::string crlf = folder.write("crlf.txt", "a\r\nb");
+    EXPECT_EQ(open(crlf).editorView()->control().GetEOLMode(), wxSTC_EOL_CRLF);
+}
+
+TEST_F(EditorViewTest, UnexpectedCharactersOnlyInTheFirst4096Bytes) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool informs;
+    } cases[] = {
+        {"control byte early",
+         "ab\x01"
+         "c",
+         true},
+        {"control byte at 5000", std::string(5000, 'a') + "\x01", false},
+        {"utf-8 text", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC\n", false},
+        {"invalid utf-8", "caf\xE9\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.informs)
+            prompter.expectMessage(loadResourceString(resources::IDS_UNEXPECTED_CHARACTERS));
+        EditorDoc& doc = open(folder.write(std::string(c.name) + ".txt", c.bytes));
+        EXPECT_EQ(doc.document().isTextFile(), !c.informs);
+        EXPECT_TRUE(prompter.done());
+    }
+}
+
+// What is read is written back unchanged.
+TEST_F(EditorViewTest, ByteIdenticalRoundTripThroughTheControl) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"nul", std::string("a\0b\n\0", 5)},
+        {"invalid", "\xFF\xFE x \xC3\x28\n"},
+        {"cr", "a\rb\rc"},
+        {"bom", "\xEF\xBB\xBF"
+                "class A {}\r\n"},
+        {"no final line end", "last"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "in" + std::to_string(n++) + ".txt";
+        const std::string path = folder.write(name, c.bytes);
+        prompter.expectMessage(""); // most of these are no text for the check; any message
+        EditorDoc& doc = open(path);
+        if (!prompter.done())
+            prompter.inform("", PromptIcon::Information); // the text passed the check
+        EXPECT_EQ(std::string(doc.editorView()->control().textModel().characters()), c.bytes);
+        EXPECT_FALSE(doc.IsModified());
+        const std::string out = folder / ("out-" + name);
+        prompter.expectSavePath(out);
+        ASSERT_TRUE(doc.SaveAs());
+        EXPECT_EQ(testsupport::readFileBytes(out), c.bytes);
+    }
+}
+
+TEST_F(EditorViewTest, ModifiedMarkFollowsEditsUndoAndSave) {
+    const std::string path = folder.write("a.txt", "abc");
+    EditorDoc& doc = open(path);
+    EditorControl& c = doc.editorView()->control();
+    c.InsertText(0, "x");
+    guitest::settle();
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(shell.tabs[doc.id()], "a.txt*");
+    c.Undo();
+    guitest::settle();
+    EXPECT_FALSE(doc.IsModified()); // back at the save point
+    EXPECT_EQ(shell.tabs[doc.id()], "a.txt");
+    c.InsertText(3, "!");
+    ASSERT_TRUE(doc.Save());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(testsupport::readFileBytes(path), "abc!");
+    // Closing a modified document asks; Cancel keeps it open.
+    c.InsertText(0, "y");
+    prompter.expectQuestion(formatResourceString(resources::IDS_SAVE_FILE_QUESTION, {"a.txt"}),
+                            PromptAnswer::Cancel);
+    EXPECT_FALSE(doc.Close());
+    EXPECT_EQ(registry.documents().size(), 1u);
+}
+
+TEST_F(EditorViewTest, ContextMenusAndStatusTexts) {
+    EditorDoc& doc = open(folder.write("a.txt", "hello world\nsecond line\n"));
+    GenericEditorView& view = *doc.editorView();
+    EditorControl& c = view.control();
+    c.GotoPos(0);
+    guitest::settle();
+    EXPECT_EQ(shell.status[EditorStatusPane::Position], "Line: 1, Col: 0, Character: 0");
+    EXPECT_EQ(shell.status[EditorStatusPane::FoldLevel], "Folding level: 0");
+    EXPECT_EQ(shell.status[EditorStatusPane::Style], "Style: 0");
+    EXPECT_EQ(shell.status[EditorStatusPane::Overtype], "");
+    c.SetOvertype(true);
+    c.GotoPos(c.PositionFromLine(1) + 3);
+    guitest::settle();
+    EXPECT_EQ(shell.status[EditorStatusPane::Position], "Line: 2, Col: 3, Character: 15");
+    EXPECT_EQ(shell.status[EditorStatusPane::Overtype], "OVR");
+
+    auto labels = [](wxMenu& menu) {
+        std::vector<std::string> out;
+        for (wxMenuItem* item : menu.GetMenuItems())
+            out.push_back(item->IsSeparator()
+                              ? "-"
+                              : item->GetItemLabelText().utf8_string() + (item->IsEnabled() ? "" : " (off)"));
+        return out;
+    };
+    // Inside the selection: the selection stays, Cut and Copy act on it.
+    c.SetSelection(0, 5);
+    const wxPoint inside = c.PointFromPosition(2) + wxPoint(0, 2);
+    std::unique_ptr<wxMenu> text = view.buildContextMenu(inside);
+    EXPECT_EQ(labels(*text),
+              (std::vector<std::string>{"Cut", "Copy", "Paste" + std::string(c.CanPaste() ? "" : " (off)")}));
+    EXPECT_EQ(c.GetSelectionStart(), 0);
+    EXPECT_EQ(c.GetSelectionEnd(), 5);
+    // Elsewhere in the text: the caret moves there and the selection goes.
+    const wxPoint second = c.PointFromPosition(c.PositionFromLine(1) + 2) + wxPoint(0, 2);
+    text = view.buildContextMenu(second);
+    EXPECT_EQ(c.GetSelectionStart(), c.GetSelectionEnd());
+    EXPECT_EQ(view.contextLine(), 1);
+    EXPECT_EQ(labels(*text)[0], "Cut (off)");
+    // The margins: bookmark (off without a workspace) and line numbers.
+    std::unique_ptr<wxMenu> margin = view.buildContextMenu(wxPoint(2, second.y));
+    EXPECT_EQ(labels(*margin),
+              (std::vector<std::string>{"Toggle Bookmark (off)", "-", "Toggle Line Number"}));
+    EXPECT_TRUE(view.runCommand(33189));
+    EXPECT_EQ(shell.frameCommands, std::vector<int>{32943});
+
+    // Go to line through the shell's dialog: 0 moves nothing.
+    shell.line = 0;
+    c.GotoPos(0);
+    view.runCommand(32995);
+    EXPECT_EQ(c.GetCurrentPos(), 0);
+    EXPECT_EQ(shell.lastPrompt, "Please enter line number:(1 - 3)");
+    shell.line = 2;
+    view.runCommand(32995);
+    EXPECT_EQ(c.GetCurrentLine(), 1);
+}
+
+TEST_F(EditorViewTest, BookmarksFollowEditsIntoTheWorkspaceInfo) {
+    ProfileRegistry profiles;
+    ProjectServices project{profiles, prompter};
+    AdmWorkspace workspace(project);
+    workspace.setFullPath(folder / "ws.cws");
+    registry.setWorkspace(&workspace);
+    EditorDoc& doc = open(folder.write("a.txt", "l1\nl2\nl3\nl4\n"));
+    GenericEditorView& view = *doc.editorView();
+    EditorControl& c = view.control();
+
+    // Ctrl+click in the bookmark margin on line 3.
+    wxStyledTextEvent click(wxEVT_STC_MARGINCLICK, c.GetId());
+    click.SetEventObject(&c);
+    click.SetMargin(GenericEditorView::kBookmarkMargin);
+    click.SetPosition(c.PositionFromLine(2));
+    click.SetModifiers(wxSTC_KEYMOD_CTRL);
+    c.ProcessWindowEvent(click);
+    // A plain click does nothing.
+    click.SetPosition(c.PositionFromLine(0));
+    click.SetModifiers(0);
+    c.ProcessWindowEvent(click);
+    // F2's command on line 4.
+    c.GotoLine(3);
+    ASSERT_TRUE(view.commandEnabled(32996));
+    view.runCommand(32996);
+    ASSERT_EQ(workspace.getBookmarks().size(), 2u);
+    EXPECT_TRUE(view.isBookmarkLine(3));
+    EXPECT_TRUE(view.isBookmarkLine(4));
+    EXPECT_FALSE(view.isBookmarkLine(1));
+
+    // Two lines typed above: both follow.
+    c.InsertText(0, "new\nnew\n");
+    guitest::settle();
+    EXPECT_EQ(workspace.getBookmarks()[0]->line, 5);
+    EXPECT_EQ(workspace.getBookmarks()[1]->line, 6);
+    ASSERT_TRUE(workspace.saveWorkspaceInfo());
+    const std::string info = testsupport::readFileBytes(workspace.getInfoPath());
+    EXPECT_NE(info.find("line=\"5\""), std::string::npos) << info;
+    EXPECT_NE(info.find("line=\"6\""), std::string::npos) << info;
+    // F2 again on its line removes it.
+    c.GotoLine(5);
+    view.runCommand(32996);
+    EXPECT_EQ(workspace.getBookmarks().size(), 1u);
+    EXPECT_FALSE(view.isBookmarkLine(6));
+    registry.setWorkspace(nullptr);
+    for (const auto id : registry.documents())
+        registry.unlinkItems(id);
+}
+
+TEST_F(EditorViewTest, OneQuestionPerOutsideChangeAndActivateOrOpen) {
+    const std::string path = folder.write("a.txt", "one");
+    EditorDoc& doc = open(path);
+    EXPECT_EQ(&open(path), &doc);
+    EXPECT_EQ(manager->GetDocumentsVector().size(), 1u);
+    folder.write("a.txt", "changed outside");
+    prompter.expectQuestion(loadResourceString(resources::IDS_RELOAD_CHANGED_FILE), PromptAnswer::Yes);
+    registry.checkFilesChangedOutside();
+    registry.checkFilesChangedOutside();
+    EXPECT_EQ(doc.editorView()->control().GetText(), "changed outside");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.editorView()->control().CanUndo());
+}
+
+// Current line, bookmark, brace highlight and occurrence marks in colours the test chose.
+TEST_F(EditorViewTest, ScreenshotShowsTheViewsMarks) {
+    ProfileRegistry profiles;
+    ProjectServices project{profiles, prompter};
+    AdmWorkspace workspace(project);
+    registry.setWorkspace(&workspace);
+    settings.showOccurrenceMarker = true;
+    const std::string path = folder.write("marks.css", "a { color: red; }\nb (x) word\nword again\n\n");
+    EditorDoc& doc = open(path);
+    GenericEditorView& view = *doc.editorView();
+    EditorControl& c = view.control();
+    c.SetCaretWidth(0);
+    c.MarkerSetBackground(GenericEditorView::kBookmarkMarker, wxColour(255, 0, 255));
+    c.MarkerDefine(GenericEditorView::kBookmarkMarker, wxSTC_MARK_FULLRECT, wxColour(255, 0, 255),
+                   wxColour(255, 0, 255));
+    c.StyleSetBackground(EditorControl::kBraceLightStyle, wxColour(0, 0, 255));
+    c.IndicatorSetForeground(GenericEditorView::kOccurrenceIndicator, wxColour(255, 128, 0));
+    c.IndicatorSetAlpha(GenericEditorView::kOccurrenceIndicator, 255);
+    c.GotoLine(3);
+    view.runCommand(32996);               // a bookmark on line 4
+    c.GotoPos(c.PositionFromLine(1) + 5); // after "(x)"
+    guitest::settle();
+    view.onIdle();
+    c.GotoPos(c.PositionFromLine(1) + 7); // in "word": marks both
+    guitest::settle();
+    view.markWordAtCaret();
+    c.GotoPos(c.PositionFromLine(1) + 5);
+    guitest::settle();
+    const wxImage shot = guitest::capture(c);
+    guitest::keepScreenshot(shot, "editor-view-marks");
+    const wxRect all(0, 0, shot.GetWidth(), shot.GetHeight());
+    const int lineHeight = c.TextHeight(0);
+    const int y1 = c.PointFromPosition(c.PositionFromLine(1)).y;
+    const wxRect line1(0, y1, shot.GetWidth(), lineHeight);
+    // The current line's green tint (alpha 50 over white) on line 2 only.
+    const wxColour tint(205, 255, 205);
+    EXPECT_GT(guitest::countPixels(shot, tint, line1, 12), 100);
+    EXPECT_EQ(guitest::countPixels(shot, tint, wxRect(0, 0, shot.GetWidth(), y1), 12), 0);
+    // The brace pair in blue (under the tint), the bookmark in magenta in the margin of line 4, the
+    // occurrences orange.
+    EXPECT_GT(guitest::countPixels(shot, wxColour(0, 50, 205), line1, 30), 20);
+    const int y3 = c.PointFromPosition(c.PositionFromLine(3)).y;
+    const wxRect bookmark = guitest::boundsOf(shot, wxColour(255, 0, 255), all);
+    EXPECT_FALSE(bookmark.IsEmpty());
+    EXPECT_GE(bookmark.y, y3 - 1);
+    EXPECT_LT(bookmark.x, c.GetMarginWidth(0) + c.GetMarginWidth(1) + 2);
+    const wxRect marks = guitest::boundsOf(shot, wxColour(255, 128, 0), all, 40);
+    EXPECT_FALSE(marks.IsEmpty());
+    EXPECT_GE(marks.GetBottom(), c.PointFromPosition(c.PositionFromLine(2)).y);
+    registry.setWorkspace(nullptr);
+    for (const auto id : registry.documents())
+        registry.unlinkItems(id);
+}

@@ -1,0 +1,116 @@
+#include "ui/ComboDropDown.h"
+#include "ui/GotoLineRequest.h"
+#include "ui/ListMoves.h"
+#include "ui/ProgressPositions.h"
+#include "ui/WizardButtonState.h"
+
+#include <gtest/gtest.h>
+
+using namespace talvor;
+
+TEST(WizardButtonStateTest, PagePositions) {
+    struct Case {
+        int current;
+        int count;
+        WizardButtonState state;
+    };
+    const Case cases[] = {
+        {0,
+         1,
+         {.backShown = false,
+          .nextShown = false,
+          .backEnabled = false,
+          .nextEnabled = false,
+          .okIsDefault = true}},
+        {0,
+         0,
+         {.backShown = false,
+          .nextShown = false,
+          .backEnabled = false,
+          .nextEnabled = false,
+          .okIsDefault = true}},
+        {0,
+         3,
+         {.backShown = true,
+          .nextShown = true,
+          .backEnabled = false,
+          .nextEnabled = true,
+          .okIsDefault = false}},
+        {1,
+         3,
+         {.backShown = true,
+          .nextShown = true,
+          .backEnabled = true,
+          .nextEnabled = true,
+          .okIsDefault = false}},
+        {2,
+         3,
+         {.backShown = true,
+          .nextShown = true,
+          .backEnabled = true,
+          .nextEnabled = false,
+          .okIsDefault = true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WizardButtonState::of(c.current, c.count), c.state) << c.current << " of " << c.count;
+}
+
+TEST(GotoLineRequestTest, PromptAndRange) {
+    GotoLineRequest single(1, 1);
+    EXPECT_EQ(single.prompt(), "Please enter line number:(1 - 1)");
+    EXPECT_EQ(single.parse("1"), 1);
+    for (const char* refused : {"0", "2", "x", "", " ", "1x", "-1", "99999999999"})
+        EXPECT_FALSE(single.parse(refused).has_value()) << refused;
+
+    GotoLineRequest longer(7, 250);
+    EXPECT_EQ(longer.line(), 7);
+    EXPECT_EQ(longer.parse(" 250 "), 250);
+    EXPECT_EQ(longer.parse("+3"), 3);
+    EXPECT_EQ(longer.rangeMessage(), "Please enter an integer between 1 and 250.");
+    EXPECT_EQ(GotoLineRequest(0, 0).maximum(), 1);
+}
+
+TEST(ListMovesTest, MovesAndDeletes) {
+    std::vector<std::string> items{"a", "b", "c"};
+    int selected = 0;
+    EXPECT_FALSE(moveSelectionUp(items, selected));
+    EXPECT_TRUE(moveSelectionDown(items, selected));
+    EXPECT_EQ(items, (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(selected, 1);
+    selected = 2;
+    EXPECT_FALSE(moveSelectionDown(items, selected));
+    EXPECT_TRUE(moveSelectionUp(items, selected));
+    EXPECT_EQ(items, (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_EQ(selected, 1);
+
+    selected = 2;
+    EXPECT_TRUE(deleteSelection(items, selected));
+    EXPECT_EQ(selected, 1); // the last went: the new last is selected
+    selected = 0;
+    EXPECT_TRUE(deleteSelection(items, selected));
+    EXPECT_EQ(items, (std::vector<std::string>{"c"}));
+    EXPECT_EQ(selected, 0);
+    EXPECT_TRUE(deleteSelection(items, selected));
+    EXPECT_EQ(selected, -1);
+    EXPECT_FALSE(deleteSelection(items, selected));
+    selected = -1;
+    items = {"x"};
+    EXPECT_FALSE(moveSelectionDown(items, selected));
+}
+
+TEST(ProgressPositionsTest, PercentsAndReleaseSteps) {
+    EXPECT_EQ(progressPosition(0, 100, 37), 37);
+    EXPECT_EQ(progressPosition(10, 20, 55), 15);
+    EXPECT_EQ(progressPosition(0, 100, 250), 100);
+    EXPECT_EQ(progressPosition(0, 100, -5), 0);
+    EXPECT_EQ(releaseProgressSteps(), (std::vector<int>{9, 18, 27, 36, 45, 54, 63, 72, 81, 90, 100}));
+}
+
+TEST(ComboDropDownTest, AtMostTenRows) {
+    EXPECT_EQ(comboDropRows(0), 0);
+    EXPECT_EQ(comboDropRows(3), 3);
+    EXPECT_EQ(comboDropRows(10), 10);
+    EXPECT_EQ(comboDropRows(25), 10);
+    EXPECT_EQ(comboDropHeight(25, 18, 2), 184);
+    EXPECT_EQ(comboDropHeight(0, 18, 2), 4);
+}

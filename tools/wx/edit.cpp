@@ -1,0 +1,175 @@
+// talvor-edit [--screenshot PNG] [--goto POSITION] FILE...: the editor documents and their generic
+// views in an MDI frame, with the menus of the command table and the status bar the views fill.
+// Each file opens in its own tab (plain text, or CSS by its extension); a missing file opens nothing.
+// --goto puts the caret of the last file at a position. With --screenshot the frame is saved as PNG
+// once it has been drawn, and the program ends.
+
+#include "editors/EditorServices.h"
+#include "editors/EditorShell.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/EditorDocOpener.h"
+#include "editors/wx/EditorTemplates.h"
+#include "editors/wx/GenericEditorView.h"
+#include "tools/ToolArguments.h"
+#include "ui/CommandRegistry.h"
+#include "ui/wx/CommandBars.h"
+#include "ui/wx/WxUserPrompter.h"
+
+#include <wx/app.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/docmdi.h>
+#include <wx/image.h>
+#include <wx/numdlg.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace talvor;
+
+namespace {
+
+using EditorParentFrame = wxDocParentFrameAny<wxAuiMDIParentFrame>;
+
+// The frame's side of the editors: its status bar and tabs.
+class FrameShell : public EditorShell {
+public:
+    FrameShell(EditorParentFrame& frame, UserPrompter& prompter) : frame_(frame), prompter_(prompter) {}
+
+    void setStatusText(EditorStatusPane pane, const std::string& text) override {
+        frame_.SetStatusText(wxString::FromUTF8(text), 1 + static_cast<int>(pane));
+    }
+    void startProgress(const std::string& text, int) override {
+        frame_.SetStatusText(wxString::FromUTF8(text), 0);
+    }
+    void stepProgress(int) override {}
+    void endProgress() override { frame_.SetStatusText("", 0); }
+    void setTabText(DocumentHost::DocumentId, const std::string&) override {}
+    void activate(DocumentHost::DocumentId) override {}
+    void runFrameCommand(int) override {}
+    UserPrompter& prompter() override { return prompter_; }
+    std::optional<int> askLineNumber(int current, int lineCount, const std::string& prompt) override {
+        const long line = wxGetNumberFromUser(wxString::FromUTF8(prompt), "", "Go To Line", current, 0,
+                                              std::max(lineCount, 1), &frame_);
+        return line < 0 ? std::nullopt : std::optional<int>(static_cast<int>(line));
+    }
+
+private:
+    EditorParentFrame& frame_;
+    UserPrompter& prompter_;
+};
+
+class EditApp : public wxApp {
+public:
+    EditApp(std::vector<std::string> files, std::string screenshot, int caret)
+        : files_(std::move(files)), screenshot_(std::move(screenshot)), caret_(caret) {}
+
+    bool OnInit() override {
+        manager_ = new wxDocManager;
+        frame_ = new EditorParentFrame(manager_, nullptr, wxID_ANY, "TALVOR Vare", wxPoint(0, 0),
+                                       wxSize(900, 600));
+        SetTopWindow(frame_);
+        prompter_ = std::make_unique<WxUserPrompter>(frame_);
+        registry_ = std::make_unique<OpenDocumentRegistry>(*prompter_);
+        services_ = std::make_unique<EditorServices>(*registry_, *prompter_);
+        shell_ = std::make_unique<FrameShell>(*frame_, *prompter_);
+        services_->shell = shell_.get();
+        services_->commands = &commands_;
+        EditorTemplates::addGeneric(*manager_, *services_);
+        opener_ = std::make_unique<EditorDocOpener>(*manager_);
+        registry_->setOpener(opener_.get());
+
+        bars_ = std::make_unique<CommandBars>(commands_, [this]() -> const UiState& { return ui_; });
+        // The table's menu bar holds ids above wx's item id range (0x7FFF) until the command bars
+        // map them; until then the keys and commands reach the views without it.
+        bars_->attach(*frame_);
+        frame_->CreateStatusBar(5);
+        const int widths[] = {-1, 260, 80, 130, 40};
+        frame_->SetStatusWidths(5, widths);
+        frame_->Show();
+
+        DocumentHost::DocumentId last = 0;
+        for (const std::string& file : files_) {
+            const DocumentHost::DocumentId id = registry_->open(file, "", nullptr);
+            if (id == 0)
+                std::cerr << "talvor-edit: " << file << " was not opened\n";
+            else
+                last = id;
+        }
+        if (last != 0 && caret_ >= 0)
+            if (auto* doc = dynamic_cast<EditorDoc*>(registry_->editor(last)))
+                doc->editorView()->control().GotoPos(caret_);
+        if (!screenshot_.empty()) {
+            timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { saveAndQuit(); });
+            timer_.StartOnce(2000);
+        }
+        return true;
+    }
+
+    int OnExit() override {
+        delete manager_;
+        return failed_ ? 1 : 0;
+    }
+
+private:
+    void saveAndQuit() {
+        frame_->Update();
+        const wxSize size = frame_->GetClientSize();
+        const wxPoint origin = frame_->ClientToScreen(wxPoint(0, 0));
+        wxBitmap bitmap(size.x, size.y);
+        {
+            wxMemoryDC memory(bitmap);
+            wxScreenDC screen;
+            memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+        }
+        wxInitAllImageHandlers();
+        if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(screenshot_), wxBITMAP_TYPE_PNG)) {
+            std::cerr << "talvor-edit: cannot write " << screenshot_ << '\n';
+            failed_ = true;
+        }
+        // Nothing is asked on the way out: the screenshot run changes no file.
+        for (const DocumentHost::DocumentId id : registry_->documents())
+            registry_->setModified(id, false);
+        frame_->Close(true);
+    }
+
+    std::vector<std::string> files_;
+    std::string screenshot_;
+    int caret_;
+    bool failed_ = false;
+    wxDocManager* manager_ = nullptr;
+    EditorParentFrame* frame_ = nullptr;
+    CommandRegistry commands_;
+    UiState ui_;
+    std::unique_ptr<WxUserPrompter> prompter_;
+    std::unique_ptr<OpenDocumentRegistry> registry_;
+    std::unique_ptr<EditorServices> services_;
+    std::unique_ptr<FrameShell> shell_;
+    std::unique_ptr<EditorDocOpener> opener_;
+    std::unique_ptr<CommandBars> bars_;
+    wxTimer timer_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ToolArguments args({}, {"--screenshot", "--goto"});
+    if (!args.parse(argc, argv)) {
+        std::cerr << "usage: talvor-edit [--screenshot PNG] [--goto POSITION] FILE...\n";
+        return 2;
+    }
+    const std::optional<int> caret = args.positiveInt("--goto", -1);
+    if (!caret) {
+        std::cerr << "talvor-edit: --goto takes a position\n";
+        return 2;
+    }
+    auto* app = new EditApp(args.files(), args.value("--screenshot").value_or(""), *caret);
+    wxApp::SetInstance(app);
+    return wxEntry(argc, argv);
+}

@@ -1,0 +1,95 @@
+#include "ui/wx/DlgSave.h"
+
+#include "core/ResourceStrings.h"
+#include "ui/wx/CMessageBoxDialog.h"
+
+#include <wx/tooltip.h>
+
+namespace talvor {
+
+namespace {
+
+constexpr unsigned kNotSaved = 36051;
+
+} // namespace
+
+DlgSave::DlgSave(wxWindow* parent, DocumentHost& host) : ZemitDialog(parent, "Save Files"), plan_(host) {
+    list_ = new wxCheckListBox(this, 1284);
+    auto* selectAll = new wxButton(this, 1285, "Select All");
+    auto* deselectAll = new wxButton(this, 1286, "Deselect All");
+    auto* discardAll = new wxButton(this, 316, "Discard All");
+    auto* ok = new wxButton(this, wxID_OK);
+    auto* cancel = new wxButton(this, wxID_CANCEL);
+    setClientSizeDlu(300, 150);
+    placeControlDlu(list_, 7, 7, 228, 136, 15);
+    placeControlDlu(ok, 243, 7, 50, 14, 6);
+    placeControlDlu(cancel, 243, 25, 50, 14, 6);
+    placeControlDlu(selectAll, 243, 57, 50, 14, 6);
+    placeControlDlu(deselectAll, 243, 75, 50, 14, 6);
+    placeControlDlu(discardAll, 243, 93, 50, 14, 6);
+    for (const SaveFilesEntry& entry : plan_.entries()) {
+        int row = list_->Append(wxString::FromUTF8(entry.title));
+        list_->Check(static_cast<unsigned>(row), entry.checked);
+    }
+    list_->SetToolTip("CheckListbox");
+    setDefaultButton(ok);
+
+    auto checkAll = [this](bool checked) {
+        for (unsigned row = 0; row < list_->GetCount(); ++row)
+            list_->Check(row, checked);
+    };
+    selectAll->Bind(wxEVT_BUTTON, [checkAll](wxCommandEvent&) { checkAll(true); });
+    deselectAll->Bind(wxEVT_BUTTON, [checkAll](wxCommandEvent&) { checkAll(false); });
+    discardAll->Bind(wxEVT_BUTTON, [this, checkAll](wxCommandEvent&) {
+        list_->Freeze();
+        checkAll(false);
+        list_->Thaw();
+        runOk();
+    });
+    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runOk(); });
+    list_->Bind(wxEVT_MOTION, &DlgSave::onMotion, this);
+}
+
+bool DlgSave::runOk() {
+    auto& entries = plan_.entries();
+    for (unsigned row = 0; row < list_->GetCount() && row < entries.size(); ++row)
+        entries[row].checked = list_->IsChecked(row);
+    SaveFilesPlan::Outcome outcome = plan_.apply();
+    if (!outcome.done) {
+        CMessageBoxDialog box(this,
+                              wxString::FromUTF8(formatResourceString(kNotSaved, {outcome.failedTitle})), {},
+                              PromptIcon::Error, MessageBoxButtons::Ok);
+        box.ShowModal();
+        return false;
+    }
+    if (IsModal()) {
+        EndModal(wxID_OK);
+    } else {
+        SetReturnCode(wxID_OK);
+        Hide();
+    }
+    return true;
+}
+
+void DlgSave::onMotion(wxMouseEvent& event) {
+    event.Skip();
+    int entry = list_->HitTest(event.GetPosition());
+    if (entry == wxNOT_FOUND) {
+        tipEntry_ = -1;
+        list_->SetToolTip(wxString());
+        return;
+    }
+    if (entry == tipEntry_)
+        return;
+    tipEntry_ = entry;
+    const auto& entries = plan_.entries();
+    if (static_cast<std::size_t>(entry) < entries.size())
+        list_->SetToolTip(wxString::FromUTF8(entries[static_cast<std::size_t>(entry)].path));
+}
+
+wxString DlgSave::tipText() const {
+    wxToolTip* tip = list_->GetToolTip();
+    return tip != nullptr ? tip->GetTip() : wxString();
+}
+
+} // namespace talvor

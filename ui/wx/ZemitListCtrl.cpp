@@ -1,0 +1,37 @@
+#include "ui/wx/ZemitListCtrl.h"
+
+namespace talvor {
+
+wxWindow* ZemitListCtrl::itemWindow() {
+    // The generic list's item window is one of its children; its type is private to wx.
+    for (wxWindow* child : GetChildren()) {
+        if (static_cast<const void*>(child) == static_cast<const void*>(m_mainWin))
+            return child;
+    }
+    return this;
+}
+
+ZemitListCtrl::ZemitListCtrl(wxWindow* parent, wxWindowID id, long style)
+    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style) {
+    // The generic list gets its mouse events in its item window, not in itself.
+    wxWindow* items = itemWindow();
+    items->Bind(wxEVT_LEFT_DCLICK, &ZemitListCtrl::onDoubleClick, this);
+    items->Bind(wxEVT_RIGHT_DOWN, &ZemitListCtrl::onRightDown, this);
+}
+
+void ZemitListCtrl::onDoubleClick(wxMouseEvent&) {
+    if (owner_ != nullptr)
+        owner_->onListDoubleClick();
+}
+
+void ZemitListCtrl::onRightDown(wxMouseEvent& event) {
+    event.Skip(); // the list selects the item under the mouse first
+    wxPoint point = ScreenToClient(itemWindow()->ClientToScreen(event.GetPosition()));
+    unsigned flags = static_cast<unsigned>(event.GetModifiers());
+    CallAfter([this, flags, point] {
+        if (owner_ != nullptr)
+            owner_->onListRightClick(flags, point.x, point.y);
+    });
+}
+
+} // namespace talvor
