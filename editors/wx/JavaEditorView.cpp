@@ -8,6 +8,7 @@
 #include "project/settings/CGlobalSetting.h"
 #include "resources/StringTable.h"
 
+#include <wx/app.h>
 #include <wx/stc/stc.h>
 
 namespace talvor {
@@ -35,6 +36,9 @@ void JavaEditorView::onIdle() {
             if (!more)
                 shell.endProgress();
         }
+        // The next slice at the next idle time, without waiting for an event to come.
+        if (more)
+            wxWakeUpIdle();
     }
     JavaBaseView::onIdle();
 }

@@ -20,12 +20,13 @@ struct ControlFolds : FoldState {
 
 } // namespace
 
+EditorLexer LanguageEditorView::lexer() const {
+    return LanguageControlSetup::lexerOf(language_);
+}
+
 void LanguageEditorView::setUp() {
-    EditorControl& c = control();
-    // The lexer first: the generic set-up's keyword and style hooks address it.
-    c.useLexer(LanguageControlSetup::lexerOf(language_));
     GenericEditorView::setUp();
-    LanguageControlSetup::apply(c, language_, settings().documentTextStyles.get());
+    LanguageControlSetup::apply(control(), language_, settings().documentTextStyles.get());
 }
 
 void LanguageEditorView::setupStyles() {

@@ -15,6 +15,7 @@ public:
     LanguageView language() const { return language_; }
 
     void setUp() override;
+    EditorLexer lexer() const override;
     void setupStyles() override;
     void setupKeywords() override;
     BracketScanner::StyleFilter bracketStyleFilter() const override;
