@@ -1,11 +1,98 @@
 # talvor_add_library(name SOURCES ... [DEPS ...])
 #   A static library of the project's own code, with the warning flags, included from the source root.
+#   Its layer is the folder it is declared in (cmake/TalvorLayers.cmake); configuring fails when it
+#   links a library of a later layer, or links wx from a headless folder.
 function(talvor_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${TALVOR_WARNING_FLAGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  _talvor_place_in_layer(${name} "${ARG_DEPS}")
+endfunction()
+
+# Records the layer of the library declared in the current folder and, once every folder is read
+# (a library may link one of its own layer declared after it), checks what it links.
+function(_talvor_place_in_layer name deps)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  _talvor_deepest_folder("${folder}" "${TALVOR_LAYERS}" layer)
+  _talvor_deepest_folder("${folder}" "${TALVOR_WX_FOLDERS}" wx_folder)
+  if(layer STREQUAL "")
+    message(FATAL_ERROR "${name} is declared in ${folder}/, which is no layer of cmake/TalvorLayers.cmake")
+  endif()
+  list(FIND TALVOR_LAYERS ${layer} index)
+  set(uses_wx NO)
+  if(NOT wx_folder STREQUAL "")
+    set(uses_wx YES)
+  endif()
+  set_target_properties(${name} PROPERTIES TALVOR_LAYER ${layer} TALVOR_LAYER_INDEX ${index}
+                                           TALVOR_USES_WX ${uses_wx} TALVOR_DEPS "${deps}"
+                                           TALVOR_FOLDER "${folder}")
+  get_property(libraries GLOBAL PROPERTY TALVOR_LIBRARIES)
+  if("${libraries}" STREQUAL "")
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _talvor_check_all_links)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TALVOR_LIBRARIES ${name})
+endfunction()
+
+# The longest of folders that holds path, compared by whole components; empty when none does.
+function(_talvor_deepest_folder path folders out)
+  set(best "")
+  foreach(candidate IN LISTS folders)
+    string(LENGTH "${candidate}" length)
+    string(LENGTH "${best}" best_length)
+    string(FIND "${path}/" "${candidate}/" at)
+    if(at EQUAL 0 AND length GREATER best_length)
+      set(best ${candidate})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+# Runs at the end of the root folder, when every library exists.
+function(_talvor_check_all_links)
+  get_property(libraries GLOBAL PROPERTY TALVOR_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    _talvor_check_links(${library})
+  endforeach()
+endfunction()
+
+# The link rule: a library links only libraries of its own layer and the layers before it, and a
+# headless library links nothing that uses wx.
+function(_talvor_check_links name)
+  get_target_property(deps ${name} TALVOR_DEPS)
+  get_target_property(index ${name} TALVOR_LAYER_INDEX)
+  get_target_property(uses_wx ${name} TALVOR_USES_WX)
+  get_target_property(folder ${name} TALVOR_FOLDER)
+  foreach(dep IN LISTS deps)
+    if(NOT TARGET ${dep})
+      continue()
+    endif()
+    get_target_property(aliased ${dep} ALIASED_TARGET)
+    if(aliased)
+      set(dep_target ${aliased})
+    else()
+      set(dep_target ${dep})
+    endif()
+    if(NOT uses_wx AND dep STREQUAL "Talvor::wx")
+      message(FATAL_ERROR "${folder}/CMakeLists.txt: ${name} links ${dep}: a headless library may not link wx; "
+                          "only a layer's wx/ folder may")
+    endif()
+    get_target_property(dep_index ${dep_target} TALVOR_LAYER_INDEX)
+    if(dep_index STREQUAL "dep_index-NOTFOUND")
+      continue()
+    endif()
+    get_target_property(dep_layer ${dep_target} TALVOR_LAYER)
+    get_target_property(dep_uses_wx ${dep_target} TALVOR_USES_WX)
+    if(dep_index GREATER index)
+      message(FATAL_ERROR "${folder}/CMakeLists.txt: ${name} links ${dep} of ${dep_layer}/, a later layer: a library "
+                          "may link only its own layer and those before it (cmake/TalvorLayers.cmake)")
+    endif()
+    if(NOT uses_wx AND dep_uses_wx)
+      message(FATAL_ERROR "${folder}/CMakeLists.txt: ${name} links ${dep}, which uses wx: a headless library may not "
+                          "link wx; only a layer's wx/ folder may")
+    endif()
+  endforeach()
 endfunction()
 
 # talvor_add_executable(name SOURCES ... [DEPS ...])

@@ -3,11 +3,11 @@
 // The array value of the model: a nullable handle to a growable vector of counted references,
 // shared by every copy of the handle, in the manner of a Java array reference.
 
+#include "core/AtomicRefCount.h"
 #include "core/CountedBlockRef.h"
 #include "core/Object.h"
 #include "core/RefCount.h"
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -48,7 +48,7 @@ private:
     // The storage first: a handle finds the block at the storage's address.
     struct Block {
         Storage storage;
-        std::atomic<std::int32_t> count{1};
+        talvor::AtomicRefCount count;
 
         static void destroy(Block* block) noexcept { delete block; }
     };

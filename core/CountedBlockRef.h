@@ -1,12 +1,13 @@
 #pragma once
 
-#include <atomic>
+#include "core/AtomicRefCount.h"
+
 #include <cstdint>
 #include <utility>
 
 // A counted reference to a block that carries its own count: the one allocation behind a value
 // type whose copies share it (an array's elements, a name's parts). Block has a member
-// `std::atomic<std::int32_t> count` that starts at 1 for the reference made from it, and a
+// `talvor::AtomicRefCount count` that starts at 1 for the reference made from it, and a
 // `static void destroy(Block*) noexcept` that frees it when the last reference goes. Counts are
 // atomic, so copies may travel between threads.
 template <class Block>
@@ -32,17 +33,15 @@ public:
     // Lets go of the held block and takes over the reference `adopted` starts with.
     void reset(Block* adopted = nullptr) noexcept { release(std::exchange(block_, adopted)); }
     // 0 for none.
-    std::int32_t useCount() const noexcept {
-        return block_ != nullptr ? block_->count.load(std::memory_order_acquire) : 0;
-    }
+    std::int32_t useCount() const noexcept { return block_ != nullptr ? block_->count.load() : 0; }
 
 private:
     static void retain(Block* block) noexcept {
         if (block != nullptr)
-            block->count.fetch_add(1, std::memory_order_relaxed);
+            block->count.retain();
     }
     static void release(Block* block) noexcept {
-        if (block != nullptr && block->count.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (block != nullptr && block->count.release())
             Block::destroy(block);
     }
 

@@ -3,7 +3,8 @@
 // Counted objects and counted references: the sharing model of every symbol, class-file record,
 // change set and exception object.
 
-#include <atomic>
+#include "core/AtomicRefCount.h"
+
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
 
     T* target;
     // Atomic because shared storage is handed between threads.
-    std::atomic<std::int32_t> count{1};
+    talvor::AtomicRefCount count;
 };
 
 template <class T, class B>
@@ -51,7 +52,7 @@ private:
 
     // Atomic because counted objects are handed between threads (workers, change-set queue).
     // Four bytes beside the vtable pointer: subclasses pack their first small fields after it.
-    std::atomic<std::int32_t> refCount_{0};
+    talvor::AtomicRefCount refCount_{0};
 };
 
 // A counted reference, or null for an empty reference. With the default second argument the
@@ -152,9 +153,7 @@ public:
 
     // Number of references to the target (0 for an empty reference). Acquire, so that a holder
     // that finds itself alone sees every access made through references since released.
-    std::int32_t useCount() const noexcept {
-        return handle_ == nullptr ? 0 : countOf(handle_).load(std::memory_order_acquire);
-    }
+    std::int32_t useCount() const noexcept { return handle_ == nullptr ? 0 : countOf(handle_).load(); }
 
     friend bool operator==(const RefCount& a, const RefCount& b) noexcept { return a.handle_ == b.handle_; }
     friend bool operator==(const RefCount& a, std::nullptr_t) noexcept { return a.handle_ == nullptr; }
@@ -163,7 +162,7 @@ private:
     template <class, class>
     friend class RefCount;
 
-    static std::atomic<std::int32_t>& countOf(Handle handle) noexcept {
+    static talvor::AtomicRefCount& countOf(Handle handle) noexcept {
         if constexpr (kInPlace) {
             return handle->refCount_;
         } else {
@@ -178,12 +177,12 @@ private:
 
     static void retain(Handle handle) noexcept {
         if (handle != nullptr) {
-            countOf(handle).fetch_add(1, std::memory_order_relaxed);
+            countOf(handle).retain();
         }
     }
 
     static void release(Handle handle) noexcept {
-        if (handle != nullptr && countOf(handle).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        if (handle != nullptr && countOf(handle).release()) {
             if constexpr (kInPlace) {
                 handle->destroyUnreferenced();
             } else {

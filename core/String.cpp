@@ -22,7 +22,7 @@ std::uintptr_t String::bitsOf(std::u16string&& text) {
 }
 
 void String::release(std::uintptr_t bits) noexcept {
-    if (isBlock(bits) && blockOf(bits)->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (isBlock(bits) && blockOf(bits)->count.release()) {
         delete blockOf(bits);
     }
 }
@@ -79,7 +79,7 @@ std::u16string& String::mutableText() {
     // Only a String that is not null changes its text, so its bits are a block or 0.
     if (!isBlock(bits_)) {
         bits_ = reinterpret_cast<std::uintptr_t>(new Block{{1}, std::u16string()});
-    } else if (blockOf(bits_)->count.load(std::memory_order_acquire) != 1) {
+    } else if (blockOf(bits_)->count.load() != 1) {
         const std::uintptr_t shared = bits_;
         bits_ = reinterpret_cast<std::uintptr_t>(new Block{{1}, blockOf(shared)->units});
         release(shared);

@@ -10,10 +10,10 @@
 // Copies share one immutable text buffer, so passing a String by value is cheap and copies may
 // travel between threads; a String being changed is copied first when its buffer is shared.
 
+#include "core/AtomicRefCount.h"
 #include "core/RefCount.h"
 #include "core/TextConversions.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -124,7 +124,7 @@ private:
 
     // A text with its count, shared by the copies of a String.
     struct Block {
-        std::atomic<std::int32_t> count{1};
+        talvor::AtomicRefCount count;
         std::u16string units;
     };
     // A String is one word: the address of its Block, or, without text, its flags. Blocks are
@@ -134,6 +134,7 @@ private:
     // lets NullString be ready before any other static object is made.
     static constexpr std::uintptr_t kNullConstantBit = 2;
     static constexpr std::uintptr_t kFlagBits = kNullBit | kNullConstantBit;
+    static_assert(alignof(Block) > kFlagBits, "a block's address must leave the flag bits clear");
 
     static bool isBlock(std::uintptr_t bits) noexcept { return (bits & ~kFlagBits) != 0; }
     static Block* blockOf(std::uintptr_t bits) noexcept { return reinterpret_cast<Block*>(bits); }
@@ -141,7 +142,7 @@ private:
     static std::uintptr_t flagsOf(std::uintptr_t bits) noexcept { return isBlock(bits) ? 0 : bits; }
     static void retain(std::uintptr_t bits) noexcept {
         if (isBlock(bits))
-            blockOf(bits)->count.fetch_add(1, std::memory_order_relaxed);
+            blockOf(bits)->count.retain();
     }
     static void release(std::uintptr_t bits) noexcept;
     // Not null: a new block, or no block for empty text.
@@ -152,6 +153,8 @@ private:
 
 // The process-wide null constant, text "(null)". It is constant-initialised (no start-up order
 // to worry about) and outlives every dynamically initialised static object.
+static_assert(sizeof(String) == sizeof(std::uintptr_t), "a String is one word");
+
 extern const String NullString;
 
 // From a NUL-terminated UTF-8 C string; never null (a null pointer gives empty text).

@@ -8,6 +8,8 @@
 
 // Copies of texts packed into 8 KB chunks that never move, each followed by a zero unit, so that
 // millions of short texts cost their units and little more. Nothing is freed before the whole.
+// 8 KB rather than more: an index keeps chunks per shard, and with 64 KB its 32 shards cost 2 MB
+// mostly unused for a small class path.
 template <typename Char>
 class TextChunks {
 public:

@@ -459,6 +459,216 @@ String typeTextReadThrough(const String& declared, CodeUnit* declaration, const 
 
 } // namespace
 
+namespace {
+
+// One expression's check: where it stands and what is wanted of it. A kind's check sets `type` to
+// the type text it found and answers true, so that the common last steps follow; false when it
+// ended the check itself, its answer in `result` (empty after a reported error).
+struct ExpressionCheck {
+    SourceFileInfo& file;
+    String& result;
+    const NodeRef& parent;
+    const NodeRef& target;
+    const NodeRef& expression;
+    const String& wanted;
+};
+
+// "new T(...)" or "new T[n]...": an array creation is checked against the wanted type here.
+bool checkCreation(ExpressionCheck& c, String& type) {
+    NodeRef typeNode = c.expression->getFirstChild();
+    NodeRef declarator = typeNode ? typeNode->getNextSibling() : NodeRef();
+    if (declarator && declarator->getType() == tt::ARRAY_DECLARATOR) {
+        String created = dottedNameOfNode(typeNode);
+        for (NodeRef level = declarator; level && level->getType() == tt::ARRAY_DECLARATOR;
+             level = level->getFirstChild())
+            created += text(u"[]");
+        if (eitherEndsWith(c.wanted, created)) {
+            c.result = created;
+            return false;
+        }
+        reportTypeCheckAtNode(findingNode(c.parent, c.expression), c.file,
+                              incompatible(c.wanted, "<--", created));
+        return false;
+    }
+    type = typeNode ? dottedNameOfNode(typeNode) : makeEmptyString();
+    return true;
+}
+
+// The overload that the arguments choose, its result read through the receiver's type arguments;
+// when none is chosen, or a wanted type is not met by it, of several overloads the first whose
+// result fits what is wanted, else the last one.
+bool checkMethodCall(ExpressionCheck& c, String& type) {
+    const NodeRef called = rightOperand(c.expression->getFirstChild());
+    ExpressionValue value;
+    ExpressionValue::initContext(called, value);
+    auto* chosenMethod = dynamic_cast<MethodInfo*>(value.resolveNode(called).get());
+    if (chosenMethod != nullptr) {
+        const String declared = chosenMethod->returnType.toSourceString();
+        const String read = typeTextReadThrough(declared, chosenMethod, value.callResultType());
+        if (c.wanted.length() == 0 || eitherEndsWith(read, c.wanted)) {
+            type = read;
+            return true;
+        }
+    }
+    SymbolResultSet methods;
+    resolveName(called, &methods);
+    for (const SymbolRef& candidate : methods.symbols()) {
+        auto* method = dynamic_cast<MethodInfo*>(candidate.get());
+        if (method == nullptr)
+            continue;
+        type = method->returnType.toSourceString();
+        if (eitherEndsWith(type, c.wanted))
+            break;
+    }
+    return true;
+}
+
+// A name or a qualified name: the field it names.
+bool checkFieldName(ExpressionCheck& c, String& type) {
+    const NodeRef name = rightOperand(c.expression);
+    if (!name || name->getType() == tt::LITERAL_new)
+        return false;
+    const SymbolRef symbol = resolveName(name, nullptr);
+    if (dynamic_cast<CommonInfo*>(symbol.get()) == nullptr) {
+        reportErrorAtNode(name, c.file, "undefined field");
+        return false;
+    }
+    auto* field = dynamic_cast<FieldInfo*>(symbol.get());
+    if (field == nullptr) {
+        reportErrorAtNode(name, c.file, "unexpected token");
+        return false;
+    }
+    type = field->type.toSourceString();
+    return true;
+}
+
+// "a[i][j]": the array variable's element type, one dimension less per index; indexing what is no
+// array that deep gives no known type.
+bool checkIndex(ExpressionCheck& c, String& type) {
+    int count = 0;
+    NodeRef array = c.expression;
+    while (array && array->getType() == tt::INDEX_OP) {
+        ++count;
+        array = array->getFirstChild();
+    }
+    const NodeRef name = rightOperand(array);
+    auto* variable = dynamic_cast<FieldInfo*>(resolveName(name, nullptr).get());
+    if (variable == nullptr) {
+        reportErrorAtNode(name ? name : c.expression, c.file, "undefined field");
+        return false;
+    }
+    if (variable->type.dimensions() >= count) {
+        TypeSpec element = variable->type;
+        element.setDimensions(variable->type.dimensions() - count);
+        type = element.toSourceString();
+    }
+    return true;
+}
+
+// "c ? a : b": a boolean condition, both branches fit what is wanted, the result their common type.
+bool checkConditional(ExpressionCheck& c, String& type) {
+    NodeRef condition = c.expression->getFirstChild();
+    String conditionType;
+    checkExpressionTypes(c.file, conditionType, c.parent, NodeRef(), condition, c.wanted);
+    if (!isText(conditionType, u"boolean")) {
+        reportTypeCheckAtNode(findingNode(c.parent, c.expression), c.file, "invalid condition");
+        return false;
+    }
+    NodeRef whenTrue = condition ? condition->getNextSibling() : NodeRef();
+    NodeRef whenFalse = whenTrue ? whenTrue->getNextSibling() : NodeRef();
+    String trueType;
+    String falseType;
+    checkExpressionTypes(c.file, trueType, c.parent, c.target, whenTrue, c.wanted);
+    checkExpressionTypes(c.file, falseType, c.parent, c.target, whenFalse, c.wanted);
+    const std::pair<String*, NodeRef> branches[] = {{&trueType, whenTrue}, {&falseType, whenFalse}};
+    for (const auto& [branchType, branch] : branches) {
+        if (!fitsExpectedType(*branchType, c.file, c.target, branch, c.wanted)) {
+            reportErrorAtNode(branch ? branch : c.expression, c.file,
+                              incompatible(c.wanted, "<--", *branchType));
+            return false;
+        }
+    }
+    // A null branch has no type text of its own; the common type takes the other's.
+    if (whenTrue && whenTrue->getType() == tt::LITERAL_null)
+        trueType = text(u"null");
+    if (whenFalse && whenFalse->getType() == tt::LITERAL_null)
+        falseType = text(u"null");
+    type = conditionalResultType(trueType, falseType, contextOfNode(c.expression, c.file));
+    return true;
+}
+
+// Any other operator: the operands' types made one by numeric widening (or String for a "+" with a
+// String operand), the right converted to the left's; a comparison is boolean.
+bool checkOperator(ExpressionCheck& c, String& type) {
+    const int kind = c.expression->getType();
+    NodeRef leftNode = c.expression->getFirstChild();
+    NodeRef rightNode = leftNode ? leftNode->getNextSibling() : NodeRef();
+    String left;
+    String right = makeEmptyString();
+    checkExpressionTypes(c.file, left, c.parent, NodeRef(), leftNode, c.wanted);
+    if (rightNode)
+        checkExpressionTypes(c.file, right, c.parent, NodeRef(), rightNode, c.wanted);
+    const int leftRank = numericWideningRank(left);
+    const int rightRank = numericWideningRank(right);
+    if (leftRank != 0 && rightRank != 0) {
+        if (leftRank <= rightRank)
+            left = right;
+        else
+            right = left;
+    }
+    if (kind == tt::PLUS && (endsWithName(left, u"String") || endsWithName(right, u"String"))) {
+        left = text(u"String");
+        right = left;
+    }
+    if (!eitherEndsWith(left, right)) {
+        String converted;
+        checkExpressionTypes(c.file, converted, c.parent, leftNode, rightNode, left);
+        if (!eitherEndsWith(left, converted)) {
+            reportTypeCheckAtNode(c.expression, c.file,
+                                  incompatible(left, c.expression->getText(), converted));
+            return false;
+        }
+    }
+    if (isComparison(kind)) {
+        c.result = text(u"boolean");
+        return false;
+    }
+    type = left;
+    return true;
+}
+
+bool checkExpressionKind(ExpressionCheck& c, String& type) {
+    const int kind = c.expression->getType();
+    if (kind == tt::LITERAL_new)
+        return checkCreation(c, type);
+    if (kind == tt::TYPECAST) {
+        type = typeTextOfTypeNode(c.expression->getFirstChild());
+        return true;
+    }
+    if (kind == tt::METHOD_CALL)
+        return checkMethodCall(c, type);
+    if (kind == tt::IDENT || kind == tt::DOT)
+        return checkFieldName(c, type);
+    if (isLiteral(kind)) {
+        literalResultType(kind, c.wanted, type, false);
+        return true;
+    }
+    if (kind == tt::LITERAL_instanceof) {
+        type = text(u"boolean");
+        return true;
+    }
+    // The type of "this" is not computed here: unknown, so it fits everything.
+    if (kind == tt::LITERAL_this)
+        return true;
+    if (kind == tt::INDEX_OP)
+        return checkIndex(c, type);
+    if (kind == tt::QUESTION)
+        return checkConditional(c, type);
+    return checkOperator(c, type);
+}
+
+} // namespace
+
 String checkExpressionTypes(SourceFileInfo& file, String& result, const NodeRef& parent,
                             const NodeRef& target, const NodeRef& expression, const String& expected) {
     String local = makeEmptyString();
@@ -466,154 +676,9 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const NodeRef&
     if (!expression)
         return local;
     const String wanted = expected.isNull() ? makeEmptyString() : expected;
-    const int type = expression->getType();
-    if (type == tt::LITERAL_new) {
-        NodeRef typeNode = expression->getFirstChild();
-        NodeRef declarator = typeNode ? typeNode->getNextSibling() : NodeRef();
-        if (declarator && declarator->getType() == tt::ARRAY_DECLARATOR) {
-            String created = dottedNameOfNode(typeNode);
-            for (NodeRef level = declarator; level && level->getType() == tt::ARRAY_DECLARATOR;
-                 level = level->getFirstChild())
-                created += text(u"[]");
-            if (eitherEndsWith(wanted, created)) {
-                result = created;
-                return created;
-            }
-            reportTypeCheckAtNode(findingNode(parent, expression), file,
-                                  incompatible(wanted, "<--", created));
-            return local;
-        }
-        local = typeNode ? dottedNameOfNode(typeNode) : makeEmptyString();
-    } else if (type == tt::TYPECAST) {
-        local = typeTextOfTypeNode(expression->getFirstChild());
-    } else if (type == tt::METHOD_CALL) {
-        // The overload that the arguments choose, its result read through the receiver's type
-        // arguments; when none is chosen, or a wanted type is not met by it, the loop below.
-        const NodeRef called = rightOperand(expression->getFirstChild());
-        ExpressionValue value;
-        ExpressionValue::initContext(called, value);
-        auto* chosenMethod = dynamic_cast<MethodInfo*>(value.resolveNode(called).get());
-        if (chosenMethod != nullptr) {
-            const String declared = chosenMethod->returnType.toSourceString();
-            const String read = typeTextReadThrough(declared, chosenMethod, value.callResultType());
-            if (wanted.length() == 0 || eitherEndsWith(read, wanted)) {
-                local = read;
-                return finishExpressionType(file, result, parent, target, expression, wanted, local);
-            }
-        }
-        SymbolResultSet methods;
-        resolveName(called, &methods);
-        // Of several overloads the first whose result fits what is wanted, else the last one.
-        for (const SymbolRef& candidate : methods.symbols()) {
-            auto* method = dynamic_cast<MethodInfo*>(candidate.get());
-            if (method == nullptr)
-                continue;
-            local = method->returnType.toSourceString();
-            if (eitherEndsWith(local, wanted))
-                break;
-        }
-    } else if (type == tt::IDENT || type == tt::DOT) {
-        const NodeRef name = rightOperand(expression);
-        if (!name || name->getType() == tt::LITERAL_new)
-            return local;
-        const SymbolRef symbol = resolveName(name, nullptr);
-        if (dynamic_cast<CommonInfo*>(symbol.get()) == nullptr) {
-            reportErrorAtNode(name, file, "undefined field");
-            return local;
-        }
-        auto* field = dynamic_cast<FieldInfo*>(symbol.get());
-        if (field == nullptr) {
-            reportErrorAtNode(name, file, "unexpected token");
-            return local;
-        }
-        local = field->type.toSourceString();
-    } else if (isLiteral(type)) {
-        literalResultType(type, wanted, local, false);
-    } else if (type == tt::LITERAL_instanceof) {
-        local = text(u"boolean");
-    } else if (type == tt::LITERAL_this) {
-        // The type of "this" is not computed here: unknown, so it fits everything.
-    } else if (type == tt::INDEX_OP) {
-        int count = 0;
-        NodeRef array = expression;
-        while (array && array->getType() == tt::INDEX_OP) {
-            ++count;
-            array = array->getFirstChild();
-        }
-        const NodeRef name = rightOperand(array);
-        auto* variable = dynamic_cast<FieldInfo*>(resolveName(name, nullptr).get());
-        if (variable == nullptr) {
-            reportErrorAtNode(name ? name : expression, file, "undefined field");
-            return local;
-        }
-        // One dimension less per index; indexing what is no array that deep gives no known type.
-        if (variable->type.dimensions() >= count) {
-            TypeSpec element = variable->type;
-            element.setDimensions(variable->type.dimensions() - count);
-            local = element.toSourceString();
-        }
-    } else if (type == tt::QUESTION) {
-        NodeRef condition = expression->getFirstChild();
-        String conditionType;
-        checkExpressionTypes(file, conditionType, parent, NodeRef(), condition, wanted);
-        if (!isText(conditionType, u"boolean")) {
-            reportTypeCheckAtNode(findingNode(parent, expression), file, "invalid condition");
-            return local;
-        }
-        NodeRef whenTrue = condition ? condition->getNextSibling() : NodeRef();
-        NodeRef whenFalse = whenTrue ? whenTrue->getNextSibling() : NodeRef();
-        String trueType;
-        String falseType;
-        checkExpressionTypes(file, trueType, parent, target, whenTrue, wanted);
-        checkExpressionTypes(file, falseType, parent, target, whenFalse, wanted);
-        const std::pair<String*, NodeRef> branches[] = {{&trueType, whenTrue}, {&falseType, whenFalse}};
-        for (const auto& [branchType, branch] : branches) {
-            if (!fitsExpectedType(*branchType, file, target, branch, wanted)) {
-                reportErrorAtNode(branch ? branch : expression, file,
-                                  incompatible(wanted, "<--", *branchType));
-                return local;
-            }
-        }
-        // A null branch has no type text of its own; the common type takes the other's.
-        if (whenTrue && whenTrue->getType() == tt::LITERAL_null)
-            trueType = text(u"null");
-        if (whenFalse && whenFalse->getType() == tt::LITERAL_null)
-            falseType = text(u"null");
-        local = conditionalResultType(trueType, falseType, contextOfNode(expression, file));
-    } else {
-        NodeRef leftNode = expression->getFirstChild();
-        NodeRef rightNode = leftNode ? leftNode->getNextSibling() : NodeRef();
-        String left;
-        String right = makeEmptyString();
-        checkExpressionTypes(file, left, parent, NodeRef(), leftNode, wanted);
-        if (rightNode)
-            checkExpressionTypes(file, right, parent, NodeRef(), rightNode, wanted);
-        const int leftRank = numericWideningRank(left);
-        const int rightRank = numericWideningRank(right);
-        if (leftRank != 0 && rightRank != 0) {
-            if (leftRank <= rightRank)
-                left = right;
-            else
-                right = left;
-        }
-        if (type == tt::PLUS && (endsWithName(left, u"String") || endsWithName(right, u"String"))) {
-            left = text(u"String");
-            right = left;
-        }
-        if (!eitherEndsWith(left, right)) {
-            String converted;
-            checkExpressionTypes(file, converted, parent, leftNode, rightNode, left);
-            if (!eitherEndsWith(left, converted)) {
-                reportTypeCheckAtNode(expression, file, incompatible(left, expression->getText(), converted));
-                return local;
-            }
-        }
-        if (isComparison(type)) {
-            result = text(u"boolean");
-            return result;
-        }
-        local = left;
-    }
+    ExpressionCheck check{file, result, parent, target, expression, wanted};
+    if (!checkExpressionKind(check, local))
+        return result;
     return finishExpressionType(file, result, parent, target, expression, wanted, local);
 }
 

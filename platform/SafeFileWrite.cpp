@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +92,14 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
         return fail(error, target, code);
     }
     return true;
+}
+
+bool moveWithoutReplacing(const std::string& from, const std::string& to, std::string* error) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (error != nullptr)
+        *error = to + ": " + std::strerror(errno);
+    return false;
 }
 
 } // namespace platform

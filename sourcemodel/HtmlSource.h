@@ -17,7 +17,7 @@ public:
 
     bool parseStream(std::istream& in, const std::string& fileName, int tabSize,
                      const talvor::ThreadStopSync* stop, std::int64_t stamp, std::uint64_t tick) override;
-    // Read under the database's write mutex.
+    // Read under the database's write mutex. The whole tree: its indexes as well as the queries.
     HtmlTagTree* getTagTree() override { return &tagTree_; }
 
     // Markup parses started in this process; each parse logs twice its number.

@@ -2,7 +2,8 @@
 
 // A node kept beyond the call that met it (a symbol's declaring node, a parse result): the node
 // alone, which counts its tree (found from the node's address), so that the tree's arena stays
-// while any holder does. A node in no tree (a sentinel) is kept without a count.
+// while any holder does. A node in no tree (a sentinel) is kept without a count. One pointer, not a
+// node and a tree: every declaration's symbol keeps one, and the tree is found from the page.
 
 #include "symbols/ModelNode.h"
 #include "symbols/NodeRef.h"

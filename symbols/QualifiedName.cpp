@@ -105,7 +105,7 @@ private:
 } // namespace
 
 struct QualifiedName::Block {
-    std::atomic<std::int32_t> count{1};
+    talvor::AtomicRefCount count;
     std::uint32_t partCount = 0;
     std::uint32_t textLength = 0;
 

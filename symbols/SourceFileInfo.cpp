@@ -529,6 +529,6 @@ bool SourceFileInfo::parseStream(std::istream& in, const std::string&, int, cons
     return false;
 }
 
-HtmlTagTree* SourceFileInfo::getTagTree() {
+talvor::MarkupTags* SourceFileInfo::getTagTree() {
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "symbols/ClassInfo.h"
 #include "symbols/ImportDeclaration.h"
 #include "symbols/LSymbol.h"
+#include "symbols/MarkupTags.h"
 #include "symbols/PackageDeclaration.h"
 #include "symbols/ParseError.h"
 #include "symbols/QualifiedName.h"
@@ -20,8 +21,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-class HtmlTagTree;
 
 namespace talvor {
 class ThreadStopSync;
@@ -81,7 +80,7 @@ public:
     virtual bool parseStream(std::istream& in, const std::string& fileName, int tabSize,
                              const talvor::ThreadStopSync* stop, std::int64_t stamp, std::uint64_t tick);
     // The tags of a markup file; null for other kinds.
-    virtual HtmlTagTree* getTagTree();
+    virtual talvor::MarkupTags* getTagTree();
 
     // The unit that stands for the file at a position: the file itself. A file that embeds code of
     // another language answers the unit of that code there.

@@ -5,9 +5,9 @@
 // from several threads) by whoever keeps a node beyond a call, through KeptNode, which finds the
 // tree from the node's address: every page (SyntaxTreePages) starts with a header naming it.
 
+#include "core/AtomicRefCount.h"
 #include "symbols/SyntaxTreePages.h"
 
-#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -31,10 +31,10 @@ public:
     // through a node (KeptNode) instead of a Ref.
     static void retain(SyntaxTree* tree) {
         if (tree != nullptr)
-            tree->count_.fetch_add(1, std::memory_order_relaxed);
+            tree->count_.retain();
     }
     static void release(SyntaxTree* tree) {
-        if (tree != nullptr && tree->count_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (tree != nullptr && tree->count_.release())
             delete tree;
     }
 
@@ -94,7 +94,7 @@ private:
 
     void addPage();
 
-    std::atomic<std::int32_t> count_{0};
+    talvor::AtomicRefCount count_{0};
     Page* pages_ = nullptr;
     char* cursor_ = nullptr;
     char* end_ = nullptr;

@@ -56,8 +56,8 @@
 #include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/CZemitDirectoryChangeHandler.h"
 #include "project/workspace/DocumentHost.h"
-#include "project/workspace/FreedesktopDesktopIntegration.h"
 #include "project/workspace/InotifyFolderWatcher.h"
+#include "project/workspace/PlatformDesktopIntegration.h"
 #include "tools/ToolArguments.h"
 
 #include <atomic>
@@ -607,7 +607,7 @@ int main(int argc, char** argv) {
     ConsolePrompter prompter;
     ProjectServices services(profiles, prompter);
     // Pages open through xdg-open; applet test pages go to the user's private folder.
-    FreedesktopDesktopIntegration desktop(platform::DesktopProgram{});
+    PlatformDesktopIntegration desktop(platform::DesktopProgram{});
     services.desktop = &desktop;
     const AppletPageWriter pages;
     services.writeAppletTestPage = [&pages](AdmProject& project, const std::string& className) {

@@ -101,6 +101,11 @@ EditorControl::~EditorControl() {
     model_.removeListener(&feed_);
 }
 
+void EditorControl::SetLexer(int lexer) {
+    wxCHECK_RET(lexer != wxSTC_LEX_TXT2TAGS, "the stock lexer 99 is not used by the editor");
+    wxStyledTextCtrl::SetLexer(lexer);
+}
+
 void EditorControl::attachFolds() {
     document_ = GetDocPointer();
     SharedFolds& shared = sharedFolds()[document_];

@@ -110,7 +110,37 @@ public:
     void setFillUps(std::string_view characters) { fillUps_ = characters; }
     void showCompletionList(int lengthEntered, const wxString& items);
 
+    // The stock lexer 99 is never chosen (it is refused): the number is easily taken for our own Java
+    // lexer, which runs as container lexing.
+    void SetLexer(int lexer);
+    // Raw messages could send the numbers hidden below.
+    wxIntPtr SendMsg(int msg, wxUIntPtr wp = 0, wxIntPtr lp = 0) const = delete;
+
 private:
+    // Stock calls whose message numbers the editor's own features reuse with another meaning: the
+    // views never send them. The control uses some itself, knowing their stock meaning (tag
+    // highlight alpha, the boxed fold placeholder text).
+    using wxStyledTextCtrl::FoldDisplayTextSetStyle;
+    using wxStyledTextCtrl::GetExtraAscent;
+    using wxStyledTextCtrl::GetExtraDescent;
+    using wxStyledTextCtrl::IndicatorGetAlpha;
+    using wxStyledTextCtrl::IndicatorSetAlpha;
+    using wxStyledTextCtrl::MarginGetStyle;
+    using wxStyledTextCtrl::MarginGetStyles;
+    using wxStyledTextCtrl::MarginGetText;
+    using wxStyledTextCtrl::MarginSetStyle;
+    using wxStyledTextCtrl::MarginSetStyleOffset;
+    using wxStyledTextCtrl::MarginSetStyles;
+    using wxStyledTextCtrl::MarginSetText;
+    using wxStyledTextCtrl::MarginTextClearAll;
+    using wxStyledTextCtrl::SetAdditionalSelForeground;
+    using wxStyledTextCtrl::SetExtraAscent;
+    using wxStyledTextCtrl::SetExtraDescent;
+    using wxStyledTextCtrl::StyleGetSizeFractional;
+    using wxStyledTextCtrl::StyleSetSizeFractional;
+    using wxStyledTextCtrl::StyleSetWeight;
+    using wxStyledTextCtrl::ToggleFoldShowText;
+
     struct FoldFeed : TextModelListener {
         explicit FoldFeed(EditorControl& c) : control(c) {}
         void textChanged(const TextChange& change) override;

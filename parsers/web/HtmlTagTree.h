@@ -1,6 +1,7 @@
 #pragma once
 
 #include "symbols/MarkupMaps.h"
+#include "symbols/MarkupTags.h"
 #include "symbols/ParseError.h"
 
 #include "symbols/ModelNode.h"
@@ -27,7 +28,7 @@ class TAdvNode;
 // its last byte. The parse fills a tree of its own, outside
 // the database locks; readers use a file's tree under the database's write mutex. The nodes live
 // in the tree's arena: a node answered by a query is valid while the tree holds it.
-class HtmlTagTree {
+class HtmlTagTree : public talvor::MarkupTags {
 public:
     // How an element ends, by its name in lower case, as an element table says.
     enum class EndTagKind { Required, Forbidden, Optional };
@@ -36,14 +37,6 @@ public:
     static void fillElementTables(MarkupMaps::SetMap& sets, MarkupMaps::Map& elements);
     // The symbol database's element table, filled first when it is not yet.
     static const MarkupMaps::Map& elementTable();
-
-    // The editor's text positions, for the position queries: the offset of a line (from 1) and
-    // a column (from 0, tabs as the editor expands them).
-    class ColumnFinder {
-    public:
-        virtual ~ColumnFinder() = default;
-        virtual long offsetAt(int line, int column) const = 0;
-    };
 
     // A tree that ends elements as the database's element table says.
     HtmlTagTree();
@@ -65,17 +58,10 @@ public:
     // Takes every index, node and diagnostic of `other`, which is left empty.
     void takeFrom(HtmlTagTree& other);
 
-    // The tag whose start-tag text holds the position (column from 0); a JSP block wins over a
-    // tag around it.
-    NodeRef findTagAt(int line, int column, const ColumnFinder& finder) const;
-    // The JSP block holding the position (column from 1): directives, then (unless only
-    // directives are asked) expressions, declarations and scriptlets written with a blank after
-    // their marker.
-    NodeRef findJspBlockAt(int line, int column, bool directivesOnly) const;
-    // Null inside a JSP block, else findTagAt.
-    NodeRef findMarkupTagAt(int line, int column, const ColumnFinder& finder) const;
-    // The tag whose start tag or end tag holds the position (column from 1, ends included).
-    NodeRef findTagAtStartOrEnd(int line, int column, const ColumnFinder& finder) const;
+    NodeRef findTagAt(int line, int column, const ColumnFinder& finder) const override;
+    NodeRef findJspBlockAt(int line, int column, bool directivesOnly) const override;
+    NodeRef findMarkupTagAt(int line, int column, const ColumnFinder& finder) const override;
+    NodeRef findTagAtStartOrEnd(int line, int column, const ColumnFinder& finder) const override;
 
     // The outline's text of a tag: a JSP block whole, any other tag as "<name>"; UTF-8, invalid
     // bytes replaced.
@@ -88,7 +74,7 @@ public:
     // The length of the end tag that closed the node; 0 while it has none.
     static int endTagLength(const NodeRef& node);
 
-    const NodeRef& root() const { return root_; }
+    const NodeRef& root() const override { return root_; }
     bool empty() const { return tagsByLine.empty() && unmatchedEndTags.empty(); }
 
     std::multimap<int, NodeRef> tagsByLine;

@@ -14,7 +14,6 @@ public:
 
 protected:
     const std::type_info& runProfileKind() const override;
-    void writeRootAttributes(TiXmlElement& root) const override;
 };
 
 } // namespace talvor

@@ -1,6 +1,5 @@
 #include "project/model/AdmAptProject.h"
 
-#include "project/files/ProjectXml.h"
 #include "project/model/AdmAptRunProfile.h"
 
 namespace talvor {
@@ -15,11 +14,6 @@ const std::type_info& AdmAptProject::runProfileKind() const {
 
 void AdmAptProject::prepareDefaultRunProfile(AdmRunProfile& profile) {
     static_cast<AdmAptRunProfile&>(profile).setAppletUrl("./" + getName() + ".html");
-}
-
-void AdmAptProject::writeRootAttributes(TiXmlElement& root) const {
-    root.SetAttribute("type", "1");
-    root.SetAttribute("version", getProjectFormatVersion());
 }
 
 } // namespace talvor

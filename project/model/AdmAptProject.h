@@ -16,7 +16,6 @@ protected:
     const std::type_info& runProfileKind() const override;
     // "Run" shows the page named after the project in the output folder.
     void prepareDefaultRunProfile(AdmRunProfile& profile) override;
-    void writeRootAttributes(TiXmlElement& root) const override;
 };
 
 } // namespace talvor

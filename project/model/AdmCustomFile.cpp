@@ -2,6 +2,8 @@
 
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "platform/FreedesktopTrash.h"
+#include "platform/SafeFileWrite.h"
 #include "project/model/AdmFolder.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
@@ -10,7 +12,6 @@
 #include "project/model/ModelPaths.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
-#include "project/workspace/FreedesktopTrash.h"
 #include "resources/StringTable.h"
 
 #include <cstdlib>
@@ -82,7 +83,7 @@ bool AdmCustomFile::renameOnDisk(const std::string& newPath, std::string* error)
             *error = newPath + ": a new name is one name in the same folder";
         return false;
     }
-    if (!moveWithoutReplacing(oldPath, newPath, error))
+    if (!platform::moveWithoutReplacing(oldPath, newPath, error))
         return false;
     renameTo(newPath);
     pathChanged(oldPath);
@@ -136,7 +137,7 @@ bool AdmCustomFile::deleteFromDisk(ProjectServices& services, std::string* error
     }
     std::string trashError;
     const bool trashed = services.desktop != nullptr ? services.desktop->moveToTrash(path, &trashError)
-                                                     : FreedesktopTrash().trash(path, &trashError);
+                                                     : platform::FreedesktopTrash().trash(path, &trashError);
     if (trashed)
         return true;
     if (services.prompter.ask(formatResourceString(resources::IDS_DELETE_PERMANENTLY, {path, trashError}),

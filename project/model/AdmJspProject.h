@@ -42,9 +42,6 @@ public:
     // "Run" opens "index.jsp" of the web root.
     void createDefaultRunProfile() override;
     std::unique_ptr<AdmRunProfile> newRunProfile() override;
-    bool loadServerProfiles(const TiXmlElement& section) override;
-    std::optional<TiXmlElement> saveRunProfiles(const std::string& folder) const override;
-    std::optional<TiXmlElement> saveServerProfiles() const override;
 
     bool isWebProject() const override { return true; }
     String getWebRootPath() const override { return String(webRootPath()); }
@@ -53,6 +50,9 @@ public:
     std::string webRootPath() const;
     // Also the running path of the active profile.
     void setWebRootPath(const std::string& path);
+    // After a file named the web root: a missing one inside the project folder is created (one
+    // elsewhere only reported), and its files join the load's count.
+    void prepareWebRoot();
     AdmWeb& getWebRoot() { return *webRoot_; }
     std::vector<AdmFolder*> getRootFolders() override;
     // Also ends the browser step (within one of its tries) and joins it.
@@ -81,6 +81,11 @@ public:
     void setServerProfile(AdmServer* server) { serverProfile_ = server; }
     // The server profile name the file gave that no equal profile has; empty when one was found.
     const std::string& getUnknownServerName() const { return unknownServerName_; }
+    // The profile a file's server section resolved to, and the name it gave when no equal profile has it.
+    void setServerProfileAsRead(AdmServer* server, const std::string& unknownName) {
+        serverProfile_ = server;
+        unknownServerName_ = unknownName;
+    }
     // The steps of a web run: the server answers, the archive is deployed; the page opens once both are.
     bool isServerReadyMarked() const { return serverReady_; }
     void setServerReady(bool ready) { serverReady_ = ready; }
@@ -92,11 +97,6 @@ public:
     void setExternalServer(bool external) { isExt_ = external; }
     const std::string& getServerHomePath() const { return externalServerAddress_; }
     void setServerHomePath(const std::string& address) { externalServerAddress_ = address; }
-
-protected:
-    void writeRootAttributes(TiXmlElement& root) const override;
-    void readWebRoot(const TiXmlElement& javac) override;
-    void writeWebRoot(TiXmlElement& javac, const std::string& folder) const override;
 
 private:
     // The workspace's queue; nullptr outside a workspace.

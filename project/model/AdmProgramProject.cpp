@@ -10,8 +10,4 @@ void AdmProgramProject::createDefaultRunProfile() {
     setActiveRunProfile(&addRunProfile(std::move(profile)));
 }
 
-std::optional<TiXmlElement> AdmProgramProject::saveRunProfiles(const std::string& folder) const {
-    return writeRunProfilesOfKind(runProfileKind(), folder);
-}
-
 } // namespace talvor

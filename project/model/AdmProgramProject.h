@@ -15,12 +15,10 @@ public:
 
     // The built-in profile "Run" of the kind, active.
     void createDefaultRunProfile() override;
-    // Every profile of the kind but the built-in one.
-    std::optional<TiXmlElement> saveRunProfiles(const std::string& folder) const override;
-
-protected:
     // The dynamic type of the kind's profiles.
     virtual const std::type_info& runProfileKind() const = 0;
+
+protected:
     // What the built-in profile sets beyond its name.
     virtual void prepareDefaultRunProfile(AdmRunProfile& profile) { (void)profile; }
 };

@@ -7,6 +7,8 @@
 #include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
 #include "core/ResourceStrings.h"
+#include "platform/SafeFileWrite.h"
+#include "project/files/ProjectFileSections.h"
 #include "project/files/ProjectXml.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/ItemObserver.h"
@@ -281,14 +283,7 @@ bool AdmProject::load() {
     TiXmlDocument document;
     const XmlLoadResult loaded = loadXmlFile(getPath(), document);
     if (loaded.loaded()) {
-        if (const TiXmlElement* section = findTarget(document, "compile_project"))
-            loadJavacSettings(*section);
-        if (const TiXmlElement* section = findTarget(document, "proj"))
-            result = loadCompilerReference(*section);
-        if (const TiXmlElement* section = findTarget(document, "runprofiles"))
-            result = loadRunProfiles(*section);
-        if (const TiXmlElement* section = findTarget(document, "serverprofiles"))
-            result = loadServerProfiles(*section);
+        result = ProjectFileSections::readAll(*this, document);
     } else {
         TLOG_WARNING(logcat::ProjectMaintenance, loaded.error);
     }
@@ -321,7 +316,7 @@ bool AdmProject::save(bool saveAs) {
     TiXmlDocument document;
     const XmlLoadResult existing = loadXmlFile(target, document);
     if (existing.loaded()) {
-        replaceSections(document, folder);
+        ProjectFileSections::replaceSections(*this, document, folder);
         written = saveXmlFile(document, target, &error);
     } else if (existing.existsButUnusable()) {
         // Rebuilding it would lose whatever the file held: it stays as it is.
@@ -375,7 +370,7 @@ bool AdmProject::rename(const std::string& newPath) {
         return false;
     }
     std::string error;
-    if (!moveWithoutReplacing(getPath(), newPath, &error)) {
+    if (!platform::moveWithoutReplacing(getPath(), newPath, &error)) {
         TLOG_WARNING(logcat::ProjectMaintenance, "rename failed: " << error);
         return false;
     }
@@ -387,24 +382,11 @@ bool AdmProject::rename(const std::string& newPath) {
     return true;
 }
 
-void AdmProject::writeRootAttributes(TiXmlElement& root) const {
-    root.SetAttribute("version", getProjectFormatVersion());
-    root.SetAttribute("projType", "0");
-}
-
 bool AdmProject::writeNewFile(const std::string& path, std::string* error) const {
     std::string folder = getDirectoryPart(path);
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    TiXmlDocument document;
-    document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
-    TiXmlElement root("project");
-    writeRootAttributes(root);
-    root.InsertEndChild(saveJavacSettings(folder));
-    root.InsertEndChild(saveCompilerReference());
-    if (std::optional<TiXmlElement> profiles = saveRunProfiles(folder))
-        root.InsertEndChild(*profiles);
-    document.InsertEndChild(root);
+    const TiXmlDocument document = ProjectFileSections::newDocument(*this, folder);
     std::error_code made;
     if (!folder.empty() && !std::filesystem::create_directories(folder, made) && made) {
         if (error != nullptr)
@@ -414,149 +396,9 @@ bool AdmProject::writeNewFile(const std::string& path, std::string* error) const
     return saveXmlFile(document, path, error);
 }
 
-void AdmProject::replaceSections(TiXmlDocument& document, const std::string& folder) const {
-    replaceTarget(document, "compile_project", saveJavacSettings(folder));
-    replaceTarget(document, "proj", saveCompilerReference());
-    if (std::optional<TiXmlElement> profiles = saveRunProfiles(folder))
-        replaceTarget(document, "runprofiles", *profiles);
-    if (std::optional<TiXmlElement> servers = saveServerProfiles())
-        replaceTarget(document, "serverprofiles", *servers);
-}
-
-// ---- sections ----
-
 void AdmProject::addToFileCount(const std::string& folder) {
     if (!folder.empty())
         fileCount_ += countFilesInTree(folder);
-}
-
-bool AdmProject::loadJavacSettings(const TiXmlElement& section) {
-    const TiXmlElement* javac = section.FirstChildElement("javac");
-    if (javac == nullptr)
-        return true;
-    const std::string folder = getProjectFolder();
-    if (std::optional<std::string> output = xmlAttribute(*javac, "outputpath")) {
-        setOutputPath(output->empty() ? std::string() : readModelPath(*output, folder));
-    } else {
-        setOutputPath(folder + "/output");
-        setModified(true);
-    }
-    addToFileCount(outputPath_);
-    readWebRoot(*javac);
-
-    clearSourceRoots();
-    for (const TiXmlElement* src = javac->FirstChildElement("src"); src != nullptr;
-         src = src->NextSiblingElement("src")) {
-        if (std::optional<std::string> path = xmlAttribute(*src, "path")) {
-            addSourceRoot(readModelPath(*path, folder));
-            addToFileCount(sourceRoots_.back()->getPath());
-        }
-    }
-    applySourcePaths();
-
-    clearClasspathEntries();
-    for (const TiXmlElement* entry = javac->FirstChildElement("classpath"); entry != nullptr;
-         entry = entry->NextSiblingElement("classpath")) {
-        if (std::optional<std::string> path = xmlAttribute(*entry, "path"))
-            addClasspathEntry(readModelPath(*path, folder));
-    }
-    applyClasspath();
-    return true;
-}
-
-bool AdmProject::loadCompilerReference(const TiXmlElement& section) {
-    const TiXmlElement* reference = section.FirstChildElement("compiler");
-    if (reference == nullptr)
-        return true;
-    AdmCompiler* found = nullptr;
-    unknownCompilerName_.clear();
-    if (std::optional<std::string> name = xmlAttribute(*reference, "name")) {
-        found = services_.profiles.findCompiler(*name);
-        if (found == nullptr)
-            unknownCompilerName_ = *name;
-    }
-    compiler_ = found != nullptr ? found : services_.profiles.defaultCompiler();
-    return true;
-}
-
-bool AdmProject::loadRunProfiles(const TiXmlElement& section) {
-    const std::string folder = getProjectFolder();
-    for (const TiXmlElement* element = section.FirstChildElement("runprofile"); element != nullptr;
-         element = element->NextSiblingElement("runprofile")) {
-        std::unique_ptr<AdmRunProfile> profile = newRunProfile();
-        if (!profile)
-            return true;
-        profile->readAttributes(*element, folder);
-        addRunProfile(std::move(profile));
-    }
-    if (std::optional<std::string> position = xmlAttribute(section, "default")) {
-        // A position outside the list is ignored: the built-in profile stays active.
-        const long long index = leadingNumber(*position, -1);
-        if (index >= 0 && static_cast<unsigned long long>(index) < runProfiles_.size())
-            activeRunProfile_ = runProfiles_[static_cast<std::size_t>(index)].get();
-    }
-    return true;
-}
-
-bool AdmProject::loadServerProfiles(const TiXmlElement& section) {
-    (void)section;
-    return true;
-}
-
-TiXmlElement AdmProject::saveJavacSettings(const std::string& folder) const {
-    TiXmlElement target = newTarget("compile_project");
-    TiXmlElement javac("javac");
-    javac.SetAttribute("outputpath", writeModelPath(outputPath_, folder));
-    for (const auto& root : sourceRoots_) {
-        TiXmlElement src("src");
-        src.SetAttribute("path", writeModelPath(root->getPath(), folder));
-        javac.InsertEndChild(src);
-    }
-    for (const auto& entry : classpathEntries_) {
-        TiXmlElement classpath("classpath");
-        classpath.SetAttribute("path", writeModelPath(entry->getPath(), folder));
-        javac.InsertEndChild(classpath);
-    }
-    writeWebRoot(javac, folder);
-    target.InsertEndChild(javac);
-    return target;
-}
-
-TiXmlElement AdmProject::saveCompilerReference() const {
-    TiXmlElement target = newTarget("proj");
-    if (compiler_ != nullptr) {
-        TiXmlElement reference("compiler");
-        reference.SetAttribute("name", compiler_->getName());
-        target.InsertEndChild(reference);
-    }
-    return target;
-}
-
-std::optional<TiXmlElement> AdmProject::saveRunProfiles(const std::string& folder) const {
-    (void)folder;
-    return std::nullopt;
-}
-
-TiXmlElement AdmProject::writeRunProfilesOfKind(const std::type_info& kind, const std::string& folder) const {
-    TiXmlElement target = newTarget("runprofiles");
-    int written = 0;
-    int activePosition = 0;
-    std::vector<TiXmlElement> elements;
-    for (const auto& profile : runProfiles_) {
-        if (profile->isBuiltIn() || typeid(*profile) != kind)
-            continue;
-        ++written;
-        if (profile.get() == getActiveRunProfile())
-            activePosition = written;
-        TiXmlElement element("runprofile");
-        profile->writeAttributes(element, folder);
-        elements.push_back(element);
-    }
-    if (activePosition != 0)
-        target.SetAttribute("default", activePosition);
-    for (const TiXmlElement& element : elements)
-        target.InsertEndChild(element);
-    return target;
 }
 
 } // namespace talvor

@@ -9,13 +9,9 @@
 #include "project/model/AdmRunProfile.h"
 #include "project/model/AdmSource.h"
 
-#include <tinyxml.h>
-
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 class PackageManager;
@@ -56,16 +52,8 @@ public:
     // Moves the project file; never replaces an existing file.
     bool rename(const std::string& newPath) override;
 
-    // ---- sections (folder: the folder of the file they are read from or written to) ----
-    virtual bool loadJavacSettings(const TiXmlElement& section);
-    virtual bool loadRunProfiles(const TiXmlElement& section);
-    virtual bool loadServerProfiles(const TiXmlElement& section);
-    bool loadCompilerReference(const TiXmlElement& section);
-    TiXmlElement saveJavacSettings(const std::string& folder) const;
-    // Nothing when the kind writes no such section.
-    virtual std::optional<TiXmlElement> saveRunProfiles(const std::string& folder) const;
-    virtual std::optional<TiXmlElement> saveServerProfiles() const { return std::nullopt; }
-    TiXmlElement saveCompilerReference() const;
+    // Adds the files below the folder to the count the progress of a load is measured against.
+    void addToFileCount(const std::string& folder);
 
     // Stops the project's background work.
     virtual void release();
@@ -112,6 +100,11 @@ public:
     // when it was found.
     const std::string& getUnknownCompilerName() const { return unknownCompilerName_; }
     void setCompiler(AdmCompiler* compiler) { compiler_ = compiler; }
+    // The profile a file's reference resolved to, and the name it gave when no profile has it.
+    void setCompilerAsRead(AdmCompiler* compiler, const std::string& unknownName) {
+        compiler_ = compiler;
+        unknownCompilerName_ = unknownName;
+    }
 
     // ---- run profiles ----
     const std::vector<std::unique_ptr<AdmRunProfile>>& getRunProfiles() const { return runProfiles_; }
@@ -156,23 +149,9 @@ public:
     PackageManager& getPackageManager() { return *packageManager_; }
     AdmOutput& getOutput() { return *output_; }
 
-protected:
-    // The root's attributes in the kind's order; the plain project writes "version" and "projType".
-    virtual void writeRootAttributes(TiXmlElement& root) const;
-    // Web projects read and write their web root inside "javac".
-    virtual void readWebRoot(const TiXmlElement& javac) { (void)javac; }
-    virtual void writeWebRoot(TiXmlElement& javac, const std::string& folder) const {
-        (void)javac;
-        (void)folder;
-    }
-    // The "runprofiles" section with every profile of the dynamic type `kind` except the built-in one.
-    TiXmlElement writeRunProfilesOfKind(const std::type_info& kind, const std::string& folder) const;
-    void addToFileCount(const std::string& folder);
-
 private:
     // Writes a new file at the path: the root and the sections a new file has.
     bool writeNewFile(const std::string& path, std::string* error) const;
-    void replaceSections(TiXmlDocument& document, const std::string& folder) const;
 
     ProjectServices& services_;
     std::unique_ptr<ThreadStopSync> stopSync_;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "project/workspace/FreedesktopTrash.h"
+#include "platform/FreedesktopTrash.h"
 
 #include <string>
 
 // The desktop's file associations (which program opens files of an extension), its trash, and the
-// program it opens addresses with. The freedesktop backend lives outside the model; tests fake it.
+// program it opens addresses with. The freedesktop backend lives in platform/, behind
+// PlatformDesktopIntegration; tests fake it.
 namespace talvor {
 
 class DesktopIntegration {
@@ -25,7 +26,7 @@ public:
     virtual bool openUrl(const std::string& url, std::string* error) = 0;
     // Moves the file or folder to the desktop's trash; false with the reason when it stays.
     virtual bool moveToTrash(const std::string& path, std::string* error) {
-        return FreedesktopTrash().trash(path, error);
+        return platform::FreedesktopTrash().trash(path, error);
     }
 };
 

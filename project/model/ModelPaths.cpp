@@ -2,10 +2,6 @@
 
 #include "core/PathUtils.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 
 namespace talvor {
@@ -93,14 +89,6 @@ bool isValidProjectName(std::string_view name) {
             return false;
     }
     return true;
-}
-
-bool moveWithoutReplacing(const std::string& from, const std::string& to, std::string* error) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (error != nullptr)
-        *error = to + ": " + std::strerror(errno);
-    return false;
 }
 
 } // namespace talvor

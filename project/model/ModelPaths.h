@@ -28,7 +28,5 @@ std::string trimmed(std::string_view text);
 // Names of new, renamed and saved-as projects: letters, digits, blank, '.', '_' and '-', not
 // starting with '.' or a blank.
 bool isValidProjectName(std::string_view name);
-// Renames the entry; never replaces an existing one (the reason in error, "to: why", when it fails).
-bool moveWithoutReplacing(const std::string& from, const std::string& to, std::string* error);
 
 } // namespace talvor

@@ -5,6 +5,7 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "platform/Process.h"
+#include "platform/SafeFileWrite.h"
 #include "project/build/ToolRunner.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/files/ProjectXml.h"
@@ -213,7 +214,7 @@ bool AdmWorkspace::save(bool saveAs) {
 
 bool AdmWorkspace::rename(const std::string& newPath) {
     std::string error;
-    if (!moveWithoutReplacing(getPath(), newPath, &error)) {
+    if (!platform::moveWithoutReplacing(getPath(), newPath, &error)) {
         TLOG_WARNING(logcat::ProjectManager, error);
         return false;
     }

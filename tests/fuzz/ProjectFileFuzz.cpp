@@ -2,6 +2,7 @@
 
 #include "project/files/ProjectDescription.h"
 #include "project/files/ProjectFileOpen.h"
+#include "project/files/ProjectFileSections.h"
 #include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAptProject.h"
@@ -68,17 +69,18 @@ int fuzzProjectFile(const std::uint8_t* data, std::size_t size) {
     Bench& state = bench();
     for (const auto& project : state.projects) {
         if (const TiXmlElement* section = AdmContainer::findTarget(document, "proj"))
-            project->loadCompilerReference(*section);
+            ProjectFileSections::readCompilerReference(*project, *section);
         if (const TiXmlElement* section = AdmContainer::findTarget(document, "runprofiles"))
-            project->loadRunProfiles(*section);
+            ProjectFileSections::readRunProfiles(*project, *section);
         if (const TiXmlElement* section = AdmContainer::findTarget(document, "serverprofiles"))
-            project->loadServerProfiles(*section);
+            ProjectFileSections::readServerProfiles(*project, *section);
         for (const auto& profile : project->getRunProfiles())
             (void)profile->getCommandLine(true, false);
         (void)describeProject(*project);
-        if (std::optional<TiXmlElement> profiles = project->saveRunProfiles("/nonexistent/fuzz"))
+        if (std::optional<TiXmlElement> profiles =
+                ProjectFileSections::runProfiles(*project, "/nonexistent/fuzz"))
             AdmContainer::replaceTarget(document, "runprofiles", *profiles);
-        AdmContainer::replaceTarget(document, "proj", project->saveCompilerReference());
+        AdmContainer::replaceTarget(document, "proj", ProjectFileSections::compilerReference(*project));
         (void)printXml(document);
         // Back to the built-in profile only.
         while (project->getRunProfiles().size() > 1)

@@ -226,7 +226,8 @@ TEST_F(EditorControlTest, TagHighlightsCoverExactlyTheirRanges) {
          {std::pair{EditorControl::kTagIndicator, match}, std::pair{EditorControl::kTagBadIndicator, bad}}) {
         control.IndicatorSetStyle(indicator, wxSTC_INDIC_FULLBOX);
         control.IndicatorSetForeground(indicator, colour);
-        control.IndicatorSetAlpha(indicator, 255);
+        // The stock call, which the control hides from the views, made opaque for the pixel check.
+        static_cast<wxStyledTextCtrl&>(control).IndicatorSetAlpha(indicator, 255);
         control.IndicatorSetOutlineAlpha(indicator, 255);
     }
     EXPECT_EQ(control.tagHighlightStyle(), EditorControl::kBraceBadStyle);

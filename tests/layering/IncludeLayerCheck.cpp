@@ -1,7 +1,9 @@
 #include "layering/IncludeLayerCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <sstream>
 
 namespace layering {
 
@@ -49,6 +51,72 @@ bool parseInclude(std::string_view line, char& opener, std::string& target) {
     return true;
 }
 
+bool isIdentifierChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+std::string_view trimmed(std::string_view text) {
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Takes the word from the front of text when it stands there whole, and the blanks after it.
+bool takeWord(std::string_view& text, std::string_view word) {
+    if (!text.starts_with(word) || (text.size() > word.size() && isIdentifierChar(text[word.size()])))
+        return false;
+    text = trimmed(text.substr(word.size()));
+    return true;
+}
+
+std::string takeIdentifier(std::string_view& text) {
+    size_t end = 0;
+    while (end < text.size() && isIdentifierChar(text[end]))
+        ++end;
+    std::string name(text.substr(0, end));
+    text = trimmed(text.substr(end));
+    return name;
+}
+
+// `class Name;` or `struct Name;` alone on its line, a line comment allowed after it.
+bool parseForwardDeclaration(std::string_view line, std::string& name) {
+    std::string_view rest = trimmed(line.substr(0, line.find("//")));
+    if (!takeWord(rest, "class") && !takeWord(rest, "struct"))
+        return false;
+    name = takeIdentifier(rest);
+    return !name.empty() && rest == ";";
+}
+
+// `class Name {`, `class Name final : Base`, `template <...> struct Name` ending the line, ...
+bool parseDefinition(std::string_view line, std::string& name) {
+    std::string_view rest = trimmed(line);
+    if (takeWord(rest, "template")) {
+        int depth = 0;
+        size_t at = 0;
+        for (; at < rest.size(); ++at) {
+            depth += rest[at] == '<' ? 1 : rest[at] == '>' ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        if (at == rest.size())
+            return false;
+        rest = trimmed(rest.substr(at + 1));
+    }
+    if (!takeWord(rest, "class") && !takeWord(rest, "struct"))
+        return false;
+    if (takeWord(rest, "alignas")) {
+        size_t close = rest.find(')');
+        if (close == std::string_view::npos)
+            return false;
+        rest = trimmed(rest.substr(close + 1));
+    }
+    name = takeIdentifier(rest);
+    takeWord(rest, "final");
+    return !name.empty() &&
+           (rest.empty() || rest.front() == '{' || (rest.front() == ':' && !rest.starts_with("::")));
+}
+
 } // namespace
 
 IncludeLayerCheck::IncludeLayerCheck(std::vector<std::string> layers, std::vector<std::string> wxFolders)
@@ -86,8 +154,34 @@ std::string IncludeLayerCheck::checkInclude(const std::string& file, char opener
     return {};
 }
 
-std::vector<LayerViolation> IncludeLayerCheck::checkFile(const std::string& relativePath,
-                                                         std::istream& text) const {
+std::string IncludeLayerCheck::checkForwardDeclaration(const std::string& file, const std::string& name,
+                                                       const DefiningLayers& definitions) const {
+    auto defined = definitions.find(name);
+    int fileLayer = layerOf(file);
+    if (defined == definitions.end() || defined->second <= fileLayer)
+        return {};
+    return "forward declaration of " + name + ", which " + layers_[static_cast<size_t>(defined->second)] +
+           "/ defines above " + layers_[static_cast<size_t>(fileLayer)] +
+           "/ in the layer order: reach it through a type of this layer or a lower one";
+}
+
+void IncludeLayerCheck::collectDefinitions(const std::string& relativePath, std::istream& text,
+                                           DefiningLayers& definitions) const {
+    int layer = layerOf(relativePath);
+    if (layer < 0)
+        return;
+    std::string line;
+    std::string name;
+    while (std::getline(text, line))
+        if (parseDefinition(line, name)) {
+            auto [at, added] = definitions.emplace(name, layer);
+            if (!added)
+                at->second = std::min(at->second, layer);
+        }
+}
+
+std::vector<LayerViolation> IncludeLayerCheck::checkFile(const std::string& relativePath, std::istream& text,
+                                                         const DefiningLayers& definitions) const {
     std::vector<LayerViolation> violations;
     if (layerOf(relativePath) < 0)
         return violations;
@@ -97,9 +191,11 @@ std::vector<LayerViolation> IncludeLayerCheck::checkFile(const std::string& rela
         ++number;
         char opener = 0;
         std::string target;
-        if (!parseInclude(line, opener, target))
-            continue;
-        std::string rule = checkInclude(relativePath, opener, target);
+        std::string rule;
+        if (parseInclude(line, opener, target))
+            rule = checkInclude(relativePath, opener, target);
+        else if (parseForwardDeclaration(line, target))
+            rule = checkForwardDeclaration(relativePath, target, definitions);
         if (!rule.empty())
             violations.push_back({relativePath, number, rule});
     }
@@ -119,11 +215,20 @@ std::vector<LayerViolation> IncludeLayerCheck::checkTree(const std::filesystem::
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
 
-    std::vector<LayerViolation> violations;
+    std::vector<std::pair<std::string, std::string>> texts;
+    DefiningLayers definitions;
     for (const auto& file : files) {
-        std::string relative = file.lexically_relative(root).generic_string();
         std::ifstream in(file, std::ios::binary);
-        std::vector<LayerViolation> found = checkFile(relative, in);
+        std::ostringstream text;
+        text << in.rdbuf();
+        texts.emplace_back(file.lexically_relative(root).generic_string(), text.str());
+        std::istringstream lines(texts.back().second);
+        collectDefinitions(texts.back().first, lines, definitions);
+    }
+    std::vector<LayerViolation> violations;
+    for (const auto& [relative, text] : texts) {
+        std::istringstream lines(text);
+        std::vector<LayerViolation> found = checkFile(relative, lines, definitions);
         violations.insert(violations.end(), found.begin(), found.end());
     }
     return violations;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <istream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,18 +17,28 @@ struct LayerViolation {
     std::string rule;
 };
 
-// Checks the #include lines of the library folders against the layer order: a library may include its
-// own layer and those below it, never one above it, never test or benchmark code; a headless folder
-// includes no wx header and no header of a folder that may use wx.
+// Checks the library folders against the layer order: a library may include its own layer and those
+// below it, never one above it, never test or benchmark code; a headless folder includes no wx header
+// and no header of a folder that may use wx. Nor may a library forward-declare a class that only a
+// layer above it defines: that carries the higher layer's type down as surely as an include.
 class IncludeLayerCheck {
 public:
+    // Class and struct name -> the lowest layer that defines one of that name.
+    using DefiningLayers = std::map<std::string, int>;
+
     // layers: the library folders, lowest first. wxFolders: the folders whose code may use wx.
     IncludeLayerCheck(std::vector<std::string> layers, std::vector<std::string> wxFolders);
 
     // Every C++ source, header and grammar below the layer folders of root, in path order.
     std::vector<LayerViolation> checkTree(const std::filesystem::path& root) const;
-    // One file's text; relativePath places it in its layer.
-    std::vector<LayerViolation> checkFile(const std::string& relativePath, std::istream& text) const;
+    // One file's text; relativePath places it in its layer. Forward declarations are checked against
+    // definitions, read from every file by collectDefinitions.
+    std::vector<LayerViolation> checkFile(const std::string& relativePath, std::istream& text,
+                                          const DefiningLayers& definitions = {}) const;
+    // Notes the classes and structs the file defines (written `class Name {`, `struct Name : Base`, or
+    // `class Name` ending the line), with the file's layer.
+    void collectDefinitions(const std::string& relativePath, std::istream& text,
+                            DefiningLayers& definitions) const;
 
     // The index in the layer order of the layer holding path, or -1 outside every layer.
     int layerOf(std::string_view path) const;
@@ -35,6 +46,8 @@ public:
 
 private:
     std::string checkInclude(const std::string& file, char opener, const std::string& target) const;
+    std::string checkForwardDeclaration(const std::string& file, const std::string& name,
+                                        const DefiningLayers& definitions) const;
 
     std::vector<std::string> layers_;
     std::vector<std::string> wxFolders_;

@@ -1,8 +1,10 @@
 #include "layering/IncludeLayerCheck.h"
+#include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -125,6 +127,87 @@ TEST(LayeringTest, TreeReportNamesFileLineAndRule) {
     EXPECT_EQ(describe(found[0]),
               "core/deep/Upward.cpp:3: upward include: core/ may not include parsers/java/ "
               "(\"parsers/java/TNode.h\"), which is above it in the layer order");
+}
+
+// A class defined only above a file's layer may not be forward-declared there: the declaration hands
+// the higher layer's type down without an include to flag. One defined at or below the layer may be.
+TEST(LayeringTest, ForwardDeclarationOfAHigherLayersClass) {
+    testsupport::TemporaryFolder root;
+    root.write("core/Text.h", "#pragma once\nclass Text final : public Base {\n};\n");
+    root.write("core/Both.cpp", "struct Both {\n};\n");
+    root.write("parsers/web/TagTree.h", "#pragma once\nclass TagTree {\n};\nstruct Both\n    : Base {};\n");
+    root.write("parsers/web/Templated.h", "template <typename T> class Templated {\n};\n");
+    root.write("parsers/web/Uses.h", "class TagTree;\n");
+    root.write("symbols/FileInfo.h", "#pragma once\n"
+                                     "class Text;\n"
+                                     "class Both;\n"
+                                     "class FromAntlr;\n"
+                                     "    friend class TagTree;\n"
+                                     "// class TagTree;\n"
+                                     "class TagTree;\n"
+                                     "  struct Templated; // the tree's\n");
+    root.write("tests/symbols/FileInfoTest.cpp", "class TagTree;\n");
+    const IncludeLayerCheck check({"platform", "core", "symbols", "parsers/web"}, {});
+
+    std::vector<LayerViolation> found = check.checkTree(root.path());
+    ASSERT_EQ(found.size(), 2u) << describeAll(found);
+    EXPECT_EQ(describe(found[0]), "symbols/FileInfo.h:7: forward declaration of TagTree, which parsers/web/ "
+                                  "defines above symbols/ in the layer order: reach it through a type of "
+                                  "this layer or a lower one");
+    EXPECT_EQ(found[1].line, 8);
+    EXPECT_NE(found[1].rule.find("forward declaration of Templated"), std::string::npos) << found[1].rule;
+}
+
+// talvor_add_library fails the configure of a scratch project whose library links a later layer's
+// library, or links wx from a headless folder; the message names the CMakeLists.txt and the rule.
+TEST(LayeringTest, LinkRuleRefusesALaterLayerAndWxInAHeadlessLibrary) {
+    testsupport::TemporaryFolder root;
+    root.write("CMakeLists.txt", "cmake_minimum_required(VERSION 3.25)\n"
+                                 "project(LinkRule LANGUAGES CXX)\n"
+                                 "set(TALVOR_LAYERS low high)\n"
+                                 "set(TALVOR_WX_FOLDERS low/wx high/wx)\n"
+                                 "include(" TALVOR_SOURCE_DIR "/cmake/TalvorTargets.cmake)\n"
+                                 "add_library(Talvor::wx INTERFACE IMPORTED)\n"
+                                 "add_subdirectory(low)\n"
+                                 "add_subdirectory(high)\n");
+    root.write("low/CMakeLists.txt", "talvor_add_library(talvor_low SOURCES Low.cpp DEPS ${LOW_DEPS})\n"
+                                     "add_subdirectory(wx)\n");
+    root.write("low/wx/CMakeLists.txt",
+               "talvor_add_library(talvor_low_wx SOURCES LowWx.cpp DEPS talvor_low Talvor::wx)\n");
+    root.write("high/CMakeLists.txt", "talvor_add_library(talvor_high SOURCES High.cpp DEPS talvor_low)\n");
+    for (const char* source : {"low/Low.cpp", "low/wx/LowWx.cpp", "high/High.cpp"})
+        root.write(source, "int unused;\n");
+
+    struct LinkCase {
+        const char* lowDeps;
+        const char* rule; // "" when the configure succeeds
+    };
+    const LinkCase cases[] = {
+        {"", ""},
+        {"talvor_high", "low/CMakeLists.txt: talvor_low links talvor_high of high/, a later layer"},
+        {"talvor_low_wx",
+         "talvor_low links talvor_low_wx, which uses wx: a headless library may not link wx"},
+        {"Talvor::wx", "talvor_low links Talvor::wx: a headless library may not link wx"},
+    };
+    for (const LinkCase& c : cases) {
+        testsupport::ProgramRun run =
+            testsupport::runProgram({TALVOR_CMAKE_COMMAND, "-S", root.path().string(), "-B", root / "build",
+                                     std::string("-DLOW_DEPS=") + c.lowDeps},
+                                    120000);
+        // CMake wraps long messages: compare with the line breaks and indents made single blanks.
+        std::string errors;
+        for (char c : run.errors)
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                errors += c;
+            else if (!errors.empty() && errors.back() != ' ')
+                errors += ' ';
+        if (std::string(c.rule).empty()) {
+            EXPECT_TRUE(run.succeeded()) << c.lowDeps << ": " << run.errors;
+            continue;
+        }
+        EXPECT_FALSE(run.succeeded()) << c.lowDeps;
+        EXPECT_NE(errors.find(c.rule), std::string::npos) << c.lowDeps << ": " << run.errors;
+    }
 }
 
 } // namespace

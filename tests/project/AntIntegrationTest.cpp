@@ -1,4 +1,5 @@
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "core/ProcessHelpers.h"
 #include "platform/PostedCallQueue.h"
 #include "project/build/AntBuild.h"
@@ -7,7 +8,6 @@
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmJspProject.h"
 #include "support/ProcessGone.h"
-#include "support/RecordingOutputSink.h"
 #include "support/TestJdk.h"
 
 #include <gtest/gtest.h>

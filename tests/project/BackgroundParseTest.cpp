@@ -19,7 +19,7 @@
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsLockState.h"
 
-#include "support/RecordingOutputSink.h"
+#include "RecordingOutputSink.h"
 
 #include "FakeDocumentHost.h"
 #include "ProjectTestBed.h"

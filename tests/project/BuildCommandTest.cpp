@@ -1,4 +1,6 @@
+#include "FakeToolRunner.h"
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
 #include "project/build/AntBuild.h"
 #include "project/build/AppletPageWriter.h"
@@ -10,8 +12,6 @@
 #include "project/model/AdmAptRunProfile.h"
 #include "project/model/AdmJspProject.h"
 #include "project/servers/AdmServerTC.h"
-#include "support/FakeToolRunner.h"
-#include "support/RecordingOutputSink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
 #include "project/build/ProcessToolRunner.h"
 #include "project/build/ProjectBuilder.h"
@@ -6,7 +7,6 @@
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/workspace/AdmWorkspace.h"
-#include "support/RecordingOutputSink.h"
 #include "support/TestJdk.h"
 
 #include <gtest/gtest.h>

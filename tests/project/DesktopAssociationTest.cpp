@@ -1,6 +1,6 @@
 #include "ProjectTestBed.h"
 #include "project/model/AdmFileType.h"
-#include "project/workspace/FreedesktopDesktopIntegration.h"
+#include "project/workspace/PlatformDesktopIntegration.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ struct TemporaryDesktop {
 
     testsupport::TemporaryFolder folder;
     testsupport::ScopedEnvironment environment;
-    FreedesktopDesktopIntegration desktop{
+    PlatformDesktopIntegration desktop{
         platform::DesktopProgram{"talvor-vare.desktop", "TALVOR Vare", "/opt/talvor vare/bin/talvor$1"}};
 };
 

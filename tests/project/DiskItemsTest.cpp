@@ -253,7 +253,9 @@ TEST(DiskItemsTest, PagesGetTheMarkupModelAndARenameMaySwitchIt) {
     EXPECT_TRUE(page->reparseIfModified(false, false));
     {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-        HtmlTagTree* tree = page->getSourceModel()->getTagTree();
+        auto* source = dynamic_cast<HtmlSource*>(page->getSourceModel().get());
+        ASSERT_NE(source, nullptr);
+        HtmlTagTree* tree = source->getTagTree();
         ASSERT_NE(tree, nullptr);
         EXPECT_EQ(tree->tagsByName.count("p"), 1u);
         EXPECT_EQ(tree->tagsByName.count("body"), 1u);

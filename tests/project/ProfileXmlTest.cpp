@@ -249,18 +249,19 @@ TEST(ModelRootTest, ProjectsGoBeforeTheProfilesTheyPointInto) {
     AdmCompiler& compiler = root->profiles().addCompiler(std::move(jdk));
 
     // A workspace stand-in whose destructor still reads its project's profile.
+    std::string seenName;
     struct Workspace : AdmContainer {
-        explicit Workspace(ProjectServices& services) : project(services) {}
+        Workspace(ProjectServices& services, std::string& seen) : project(services), seenName(seen) {}
         ~Workspace() override { seenName = project.getAssignedCompiler()->getName(); }
         AdmAppProject project;
-        std::string seenName;
+        std::string& seenName;
     };
-    auto workspace = std::make_unique<Workspace>(services);
+    auto workspace = std::make_unique<Workspace>(services, seenName);
     workspace->project.setCompiler(&compiler);
     root->setWorkspace(std::move(workspace));
-    // Under the sanitizer a profile freed first would be reported here.
+    // A profile freed first would be reported here under the sanitizer, or read as another name.
     root.reset();
-    SUCCEED();
+    EXPECT_EQ(seenName, "jdk");
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
 #include "project/build/ProcessToolRunner.h"
 #include "project/build/ProjectBuilder.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
-#include "support/RecordingOutputSink.h"
 #include "support/TestJdk.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "ProjectTestBed.h"
 #include "project/files/ProjectDescription.h"
 #include "project/files/ProjectFileOpen.h"
+#include "project/files/ProjectFileSections.h"
 #include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
@@ -124,14 +125,14 @@ TEST_F(ProjectFileTest, WebServerSectionHasThreeForms) {
         web.setExternalServer(c.external);
         web.setServerHomePath("http://intranet.example:8080");
         web.setServerProfile(c.profile);
-        const std::optional<TiXmlElement> section = web.saveServerProfiles();
+        const std::optional<TiXmlElement> section = ProjectFileSections::serverProfiles(web);
         ASSERT_TRUE(section.has_value());
         expectGolden(printXml(*section), c.golden);
 
         // Read back into a second project: the same link.
         AdmJspProject reread(bed.services);
         reread.setFullPath(projectPath());
-        ASSERT_TRUE(reread.loadServerProfiles(*section));
+        ASSERT_TRUE(ProjectFileSections::readServerProfiles(reread, *section));
         EXPECT_EQ(reread.isExternalServer(), c.external) << c.golden;
         EXPECT_EQ(reread.getServerProfile(), c.profile) << c.golden;
         if (c.external) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ScriptedPrompter.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/ProjectServices.h"
 #include "project/settings/ProfileRegistry.h"
-#include "support/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "ProjectTestBed.h"
+#include "project/files/ProjectFileSections.h"
 #include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
@@ -379,7 +380,7 @@ TEST(ServerLinkTest, ProjectFindsItsServerProfileByEquality) {
             element.SetAttribute("port", c.port);
         section.InsertEndChild(element);
         AdmJspProject web(bed.services);
-        web.loadServerProfiles(section);
+        ProjectFileSections::readServerProfiles(web, section);
         const AdmServer* linked = web.getServerProfile();
         EXPECT_EQ(linked ? linked->getName().c_str() : "none", std::string(c.expected ? c.expected : "none"))
             << c.name << " " << (c.port ? c.port : "-");

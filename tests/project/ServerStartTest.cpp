@@ -6,8 +6,8 @@
 
 #include "ProjectTestBed.h"
 
+#include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
-#include "support/RecordingOutputSink.h"
 #include "support/RecordingProgram.h"
 #include "support/TemporaryFolder.h"
 

@@ -7,9 +7,9 @@
 #include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
 
+#include "FakeToolRunner.h"
 #include "ProjectTestBed.h"
-#include "support/FakeToolRunner.h"
-#include "support/RecordingOutputSink.h"
+#include "RecordingOutputSink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "project/build/ProcessToolRunner.h"
 
+#include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
 #include "project/output/Utf8StreamDecoder.h"
 #include "support/ProcessGone.h"
-#include "support/RecordingOutputSink.h"
 
 #include <gtest/gtest.h>
 

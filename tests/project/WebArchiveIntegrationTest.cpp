@@ -1,11 +1,11 @@
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
 #include "project/build/ProcessToolRunner.h"
 #include "project/build/ProjectBuilder.h"
 #include "project/model/AdmJspProject.h"
 #include "project/servers/AdmServerTC.h"
 #include "support/ProgramRun.h"
-#include "support/RecordingOutputSink.h"
 #include "support/TestJdk.h"
 
 #include <gtest/gtest.h>

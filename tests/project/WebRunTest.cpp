@@ -1,4 +1,6 @@
+#include "FakeToolRunner.h"
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
 #include "project/build/ProjectBuilder.h"
 #include "project/build/ProjectTaskActions.h"
@@ -8,9 +10,7 @@
 #include "project/servers/AdmServer.h"
 #include "project/servers/ServerRunContext.h"
 #include "project/workspace/AdmWorkspace.h"
-#include "project/workspace/FreedesktopDesktopIntegration.h"
-#include "support/FakeToolRunner.h"
-#include "support/RecordingOutputSink.h"
+#include "project/workspace/PlatformDesktopIntegration.h"
 
 #include <gtest/gtest.h>
 
@@ -385,7 +385,7 @@ TEST(WebRunTest, TheDesktopOpensAnAddressThroughItsOpenerAsOneArgument) {
         folder.write("xdg-open", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + record + ".part'\nmv '" +
                                      record + ".part' '" + record + "'\n");
     fs::permissions(opener, fs::perms::owner_exec, fs::perm_options::add);
-    FreedesktopDesktopIntegration desktop(platform::DesktopProgram{}, opener);
+    PlatformDesktopIntegration desktop(platform::DesktopProgram{}, opener);
     std::string error;
     ASSERT_TRUE(desktop.openUrl("http://127.0.0.1:8080/shop/a b;$(x)", &error)) << error;
     for (int i = 0; i < 500 && !fs::exists(record); ++i)
@@ -395,7 +395,7 @@ TEST(WebRunTest, TheDesktopOpensAnAddressThroughItsOpenerAsOneArgument) {
         EXPECT_FALSE(desktop.openUrl(refused, &error)) << refused;
         EXPECT_FALSE(error.empty());
     }
-    FreedesktopDesktopIntegration missing(platform::DesktopProgram{}, folder / "no-opener");
+    PlatformDesktopIntegration missing(platform::DesktopProgram{}, folder / "no-opener");
     EXPECT_FALSE(missing.openUrl("http://127.0.0.1/", &error));
 }
 

@@ -6,13 +6,13 @@
 #include "project/servers/AdmServerGF.h"
 #include "project/servers/AdmServerTC.h"
 #include "project/workspace/AdmWorkspace.h"
-#include "project/workspace/FreedesktopDesktopIntegration.h"
+#include "project/workspace/PlatformDesktopIntegration.h"
 
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "core/Logger.h"
 #include "platform/PostedCallQueue.h"
 #include "support/ProcessGone.h"
-#include "support/RecordingOutputSink.h"
 #include "support/RecordingProgram.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
@@ -263,7 +263,7 @@ struct WebServerBed : testsupport::ProjectTestBed, talvor::ToolEndListener {
     const std::string opened = folder("opened.log");
     RecordingOutputSink sink;
     platform::PostedCallQueue ui;
-    talvor::FreedesktopDesktopIntegration desktop{platform::DesktopProgram{}};
+    talvor::PlatformDesktopIntegration desktop{platform::DesktopProgram{}};
     talvor::ProcessToolRunner runner{sink, ui, 5000};
     talvor::ProjectBuilder builder{runner, sink, prompter};
     talvor::ProjectTaskActions actions{

@@ -1,11 +1,11 @@
 #include "ProjectTestBed.h"
+#include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
 #include "project/build/ProcessToolRunner.h"
 #include "project/build/ProjectBuilder.h"
 #include "project/build/ProjectTaskActions.h"
 #include "project/model/AdmAppProject.h"
 #include "project/workspace/AdmWorkspace.h"
-#include "support/RecordingOutputSink.h"
 #include "support/TestJdk.h"
 
 #include <gtest/gtest.h>

@@ -19,10 +19,12 @@ TEST(HtmlSourceTest, ParsesAPageIntoItsTagTree) {
     file->setPath(String(path));
     file->parseFile(8, nullptr, 0);
 
-    HtmlTagTree* tree = file->getTagTree();
+    talvor::MarkupTags* tags = file->getTagTree();
+    ASSERT_NE(tags, nullptr);
+    ASSERT_TRUE(tags->root());
+    EXPECT_EQ(tags->root()->getFirstChild()->getText(), "<html>");
+    auto* tree = dynamic_cast<HtmlTagTree*>(tags);
     ASSERT_NE(tree, nullptr);
-    ASSERT_TRUE(tree->root());
-    EXPECT_EQ(tree->root()->getFirstChild()->getText(), "<html>");
     EXPECT_EQ(tree->tagsByLine.size(), 3u);
     ASSERT_EQ(tree->unmatchedEndTags.size(), 1u);
     EXPECT_EQ(tree->unmatchedEndTags.front()->getText(), "</b>");

@@ -1,8 +1,7 @@
-#include "project/workspace/FreedesktopTrash.h"
+#include "platform/FreedesktopTrash.h"
 
-#include "core/PathUtils.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/UserFolders.h"
-#include "project/model/ModelPaths.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace talvor {
+namespace platform {
 
 namespace {
 
@@ -90,6 +89,18 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// The status of the path's nearest existing folder (the path itself when it exists); false for a
+// relative path none of whose folders exists.
+bool statNearestExisting(const std::string& path, struct stat& info) {
+    for (std::filesystem::path folder = path; !folder.empty(); folder = folder.parent_path()) {
+        if (::stat(folder.c_str(), &info) == 0)
+            return true;
+        if (folder == folder.parent_path())
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string FreedesktopTrash::homeTrash() {
@@ -114,7 +125,7 @@ bool FreedesktopTrash::trash(const std::string& path, std::string* error) const 
     std::string entry = path;
     while (entry.size() > 1 && entry.back() == '/')
         entry.pop_back();
-    const std::string parent = getDirectoryPart(entry);
+    const std::string parent = entry.substr(0, entry.rfind('/') + 1);
     const std::string name = entry.substr(parent.size());
     if (name.empty() || name == "." || name == "..")
         return fail(error, path + ": not an entry that can be trashed");
@@ -130,9 +141,7 @@ bool FreedesktopTrash::trash(const std::string& path, std::string* error) const 
     std::string infoPath = entry;
     // The home trash takes what lies on its own file system (its nearest existing folder tells).
     struct stat homeInfo {};
-    const std::string homeFolder = getNearestExistingFolder(trashFolder);
-    if (homeFolder.empty() || ::stat(homeFolder.c_str(), &homeInfo) != 0 ||
-        homeInfo.st_dev != holder.st_dev) {
+    if (!statNearestExisting(trashFolder, homeInfo) || homeInfo.st_dev != holder.st_dev) {
         char* real = ::realpath(parent.c_str(), nullptr);
         if (real == nullptr)
             return fail(error, reason(parent));
@@ -185,4 +194,4 @@ bool FreedesktopTrash::trash(const std::string& path, std::string* error) const 
     return fail(error, entry + ": no free name in the trash");
 }
 
-} // namespace talvor
+} // namespace platform

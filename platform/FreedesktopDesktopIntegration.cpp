@@ -1,0 +1,48 @@
+#include "platform/FreedesktopDesktopIntegration.h"
+
+#include "platform/FreedesktopTrash.h"
+#include "platform/Process.h"
+
+#include <algorithm>
+
+namespace platform {
+
+FreedesktopDesktopIntegration::FreedesktopDesktopIntegration(DesktopProgram program, std::string opener)
+    : associations_(std::move(program)), opener_(std::move(opener)) {}
+
+// An opener gets a moment to hand the address on; one that still runs then ends with the program.
+FreedesktopDesktopIntegration::~FreedesktopDesktopIntegration() {
+    std::lock_guard lock(openersMutex_);
+    for (auto& opener : openers_) {
+        if (opener->isRunning())
+            opener->wait(1000);
+    }
+}
+
+bool FreedesktopDesktopIntegration::openUrl(const std::string& url, std::string* error) {
+    const auto control = [](unsigned char c) { return c < 0x20 || c == 0x7f; };
+    if (url.empty() || url.front() == '-' || std::any_of(url.begin(), url.end(), control)) {
+        if (error != nullptr)
+            *error = "not an address to open: " + url;
+        return false;
+    }
+    auto opener = std::make_unique<Process>();
+    Process::Options options;
+    options.argv = {opener_, url};
+    options.captureOutput = false;
+    if (!opener->start(options)) {
+        if (error != nullptr)
+            *error = opener_ + ": " + opener->errorText();
+        return false;
+    }
+    std::lock_guard lock(openersMutex_);
+    std::erase_if(openers_, [](const auto& held) { return !held->isRunning(); });
+    openers_.push_back(std::move(opener));
+    return true;
+}
+
+bool FreedesktopDesktopIntegration::moveToTrash(const std::string& path, std::string* error) {
+    return FreedesktopTrash().trash(path, error);
+}
+
+} // namespace platform
