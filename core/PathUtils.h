@@ -29,6 +29,8 @@ std::string getFileExtension(std::string_view path);
 
 // The path with every '\' turned into '/' (for paths in files written on Windows).
 std::string fromWindowsPath(std::string_view path);
+// "file://" and the absolute path with every byte outside the unreserved set and '/' escaped.
+std::string fileUrlOfPath(std::string_view absolutePath);
 // Whether path is folder itself or lies below it, compared on whole components.
 bool isPathWithin(std::string_view path, std::string_view folder);
 

@@ -54,6 +54,10 @@ void EditorCommands::selectAndReveal(int anchor, int caret) {
     view_.setSelection(anchor, caret);
 }
 
+std::pair<int, int> EditorCommands::selectionRange() const {
+    return {std::min(view_.anchor(), view_.caret()), std::max(view_.anchor(), view_.caret())};
+}
+
 void EditorCommands::selectWord() {
     const int start = wordLeft(view_.caret());
     view_.setSelection(start, wordRightEnd(start));
@@ -195,8 +199,7 @@ void EditorCommands::duplicateLine() {
 void EditorCommands::duplicateSelection() {
     const int anchor = view_.anchor();
     const int caret = view_.caret();
-    const int start = std::min(anchor, caret);
-    const int end = std::max(anchor, caret);
+    const auto [start, end] = selectionRange();
     if (start == end)
         return;
     text_.insertText(end, text_.textRange(start, end));
@@ -204,10 +207,7 @@ void EditorCommands::duplicateSelection() {
 }
 
 void EditorCommands::changeCase(Case change) {
-    const int anchor = view_.anchor();
-    const int caret = view_.caret();
-    const int start = std::min(anchor, caret);
-    const int end = std::max(anchor, caret);
+    const auto [start, end] = selectionRange();
     if (start == end)
         return;
     auto convert = [&](int from, int to) {
@@ -290,8 +290,7 @@ void EditorCommands::setLineIndentation(int line, int indentation) {
 void EditorCommands::indentLines(bool forward) {
     const int anchor = view_.anchor();
     const int caret = view_.caret();
-    const int start = std::min(anchor, caret);
-    const int end = std::max(anchor, caret);
+    const auto [start, end] = selectionRange();
     const int top = text_.lineFromPosition(start);
     int bottom = text_.lineFromPosition(end);
     if (bottom > top && text_.lineStart(bottom) == end)

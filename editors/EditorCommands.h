@@ -5,6 +5,7 @@
 #include "editors/ViewState.h"
 
 #include <string>
+#include <utility>
 
 // The editing commands of every editor view, over a text model and a view state, so that one table
 // of cases runs on the text in memory and on the control: word, line and brace selections, fold
@@ -89,6 +90,8 @@ public:
 
 private:
     BracketScanner scanner() const { return BracketScanner(text_, filter_); }
+    // The selection's start and end, in text order.
+    std::pair<int, int> selectionRange() const;
     int lineIndentation(int line) const;
     void setLineIndentation(int line, int indentation);
     void indentLines(bool forward);

@@ -34,12 +34,16 @@ EditorDocument::OpenResult EditorDocument::open(const std::string& path, std::st
     recordStamp();
     reloadDeclined_ = false;
     declinedStamp_.reset();
+    markLoaded();
+    return OpenResult::Opened;
+}
+
+void EditorDocument::markLoaded() {
     modified_ = kUnmodified;
     changedSinceBackup_ = false;
     if (observer_ != nullptr)
         observer_->savePointSet();
     notifyTitle();
-    return OpenResult::Opened;
 }
 
 void EditorDocument::openFromMemory(std::string_view bytes, const std::string& name) {
@@ -48,11 +52,7 @@ void EditorDocument::openFromMemory(std::string_view bytes, const std::string& n
     title_ = name;
     inMemory_ = true;
     stamp_.reset();
-    modified_ = kUnmodified;
-    changedSinceBackup_ = false;
-    if (observer_ != nullptr)
-        observer_->savePointSet();
-    notifyTitle();
+    markLoaded();
 }
 
 bool EditorDocument::reload(std::string* error) {

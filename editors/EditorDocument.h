@@ -121,6 +121,8 @@ public:
 
 private:
     void replaceText(std::string_view bytes);
+    // The text equals what was read: unmodified, the save point set, the title told.
+    void markLoaded();
     void recordStamp();
     void notifyTitle();
     bool write(const std::string& path, std::string* error);

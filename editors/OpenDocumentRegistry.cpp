@@ -4,6 +4,7 @@
 #include "classpath/JarReader.h"
 #include "classpath/JarReaderCache.h"
 #include "core/FileUtils.h"
+#include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "editors/EditorPaneLinks.h"
 #include "project/model/AdmFile.h"
@@ -13,23 +14,38 @@
 #include "project/model/AdmOutput.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
+#include "symbols/SourceFileInfo.h"
 
 #include <algorithm>
 
 namespace talvor {
 
+// Where a document's Save As reaches the workspace.
+class OpenDocumentRegistry::Writes : public EditorDocumentWrites {
+public:
+    Writes(OpenDocumentRegistry& registry, DocumentId id) : registry_(registry), id_(id) {}
+    bool prepareSaveAs(const std::string&, const std::string& newPath) override {
+        return registry_.prepareSaveAs(id_, newPath);
+    }
+    void savedAs(const std::string&, const std::string& newPath) override { registry_.savedAs(id_, newPath); }
+
+private:
+    OpenDocumentRegistry& registry_;
+    DocumentId id_;
+};
+
 struct OpenDocumentRegistry::Entry {
     DocumentId id = 0;
+    std::unique_ptr<Writes> writes;
     OpenEditor* editor = nullptr;
     std::vector<AdmFile*> items;
     // An item of the external-files group made for this document (removed again on close).
     AdmFile* externalItem = nullptr;
     // The loose item of a memory document, held here and not in the workspace.
     std::unique_ptr<AdmFile> looseItem;
-    // The bookmarks of the workspace this document shows.
-    std::vector<Bookmark*> bookmarks;
 };
 
 OpenDocumentRegistry::OpenDocumentRegistry(UserPrompter& prompter) : prompter_(prompter) {}
@@ -40,16 +56,52 @@ OpenDocumentRegistry::~OpenDocumentRegistry() {
             item->setDocument(0);
 }
 
+void OpenDocumentRegistry::setWorkspace(AdmWorkspace* workspace) {
+    if (workspace == workspace_)
+        return;
+    for (const auto& entry : entries_) {
+        // The views let go of the old workspace's bookmarks before they go with it.
+        if (workspace_ != nullptr)
+            for (const auto& bookmark : workspace_->getBookmarks())
+                if (bookmark->fileLocation == entry->editor->document().path())
+                    entry->editor->hideBookmark(*bookmark);
+        if (entry->looseItem)
+            std::erase(entry->items, entry->looseItem.get());
+        unlinkItems(entry->id);
+        if (entry->looseItem)
+            link(*entry, entry->looseItem.get());
+    }
+    workspace_ = workspace;
+}
+
 OpenDocumentRegistry::DocumentId OpenDocumentRegistry::add(OpenEditor& editor) {
     auto entry = std::make_unique<Entry>();
     entry->id = nextId_++;
     entry->editor = &editor;
+    entry->writes = std::make_unique<Writes>(*this, entry->id);
+    editor.document().setWrites(entry->writes.get());
     entries_.push_back(std::move(entry));
     return entries_.back()->id;
 }
 
 void OpenDocumentRegistry::remove(DocumentId document) {
+    // A model last parsed from the closing editor's text goes back to the file on disk, parsed by
+    // its project's background workers.
+    if (Entry* entry = find(document)) {
+        for (AdmFile* item : entry->items) {
+            const auto& model = item->getSourceModel();
+            AdmProject* project = item->getProject();
+            if (item->getKind() != AdmFile::kSourceFile || !model || !model->parsedFromEditor ||
+                project == nullptr)
+                continue;
+            model->parsedFromEditor = false;
+            project->getParseThreads().start(
+                {ProjectParseThreads::Target{item->getPath(), model, nullptr, 0}});
+        }
+    }
     unlinkItems(document);
+    if (Entry* entry = find(document))
+        entry->editor->document().setWrites(nullptr);
     std::erase_if(entries_, [document](const auto& entry) { return entry->id == document; });
 }
 
@@ -186,6 +238,82 @@ void OpenDocumentRegistry::linkItems(DocumentId document) {
             links_->refreshExternalFiles();
     }
     restoreBookmarks(*entry);
+}
+
+bool OpenDocumentRegistry::prepareSaveAs(DocumentId document, const std::string& newPath) {
+    // Another open document of the target closes first (asking to save it); Cancel stops the save.
+    for (const DocumentId other : documents()) {
+        if (other == document || path(other) != newPath)
+            continue;
+        OpenEditor* open = editor(other);
+        if (!open->document().queryClose())
+            return false;
+        open->closeNow();
+    }
+    if (workspace_ == nullptr || !fileExists(newPath))
+        return true;
+    // A project's file of that path goes to the trash, so that it can be restored.
+    for (const auto& project : workspace_->getProjects()) {
+        AdmFile* file = nullptr;
+        for (const auto& root : project->getSourceRoots())
+            if (file == nullptr)
+                file = fileBelow(*root, newPath);
+        if (file == nullptr)
+            file = fileBelow(project->getOutput(), newPath);
+        if (file == nullptr)
+            continue;
+        // Its item goes with the file: a document still showing it lets go first.
+        if (const DocumentId holder = file->getDocument(); holder != 0 && holder != document)
+            unlinkItems(holder);
+        std::string error;
+        if (!file->deleteFromDisk(workspace_->services(), &error)) {
+            if (!error.empty())
+                prompter_.inform(formatResourceString(resources::IDS_SAVE_FAILED, {newPath, error}),
+                                 PromptIcon::Error);
+            return false;
+        }
+        if (auto* folder = dynamic_cast<AdmFolder*>(file->getParent()))
+            folder->removeChild(*file);
+        break;
+    }
+    return true;
+}
+
+void OpenDocumentRegistry::savedAs(DocumentId document, const std::string& newPath) {
+    Entry* entry = find(document);
+    if (entry == nullptr)
+        return;
+    unlinkItems(document);
+    entry->looseItem.reset();
+    if (workspace_ == nullptr)
+        return;
+    // The new file joins every project folder of its folder, else the external files.
+    const std::string dir = getDirectoryPart(newPath);
+    const std::string folderPath = dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir;
+    const std::string name = newPath.substr(dir.size());
+    auto addTo = [&](AdmFolder& root) {
+        AdmFolder* folder =
+            root.getPath() == folderPath ? &root : dynamic_cast<AdmFolder*>(root.findChild(folderPath));
+        if (folder == nullptr)
+            return;
+        if (AdmFile* file = folder->addFile(name))
+            link(*entry, file);
+    };
+    for (const auto& project : workspace_->getProjects()) {
+        for (const auto& root : project->getSourceRoots())
+            addTo(*root);
+        addTo(project->getOutput());
+        if (auto* web = dynamic_cast<AdmJspProject*>(project.get()))
+            addTo(web->getWebRoot());
+    }
+    if (entry->items.empty()) {
+        AdmFile& external = workspace_->getLooseFiles().addFile(newPath);
+        link(*entry, &external);
+        entry->externalItem = &external;
+        if (links_ != nullptr)
+            links_->refreshExternalFiles();
+    }
+    workspace_->setModified(true);
 }
 
 void OpenDocumentRegistry::restoreBookmarks(Entry& entry) {

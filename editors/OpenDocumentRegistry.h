@@ -28,7 +28,9 @@ public:
     ~OpenDocumentRegistry() override;
 
     void setOpener(EditorOpener* opener) { opener_ = opener; }
-    void setWorkspace(AdmWorkspace* workspace) { workspace_ = workspace; }
+    // The workspace the documents link to; a change (or closing it) first unlinks every document
+    // from the items of the old one, which go with it.
+    void setWorkspace(AdmWorkspace* workspace);
     AdmWorkspace* workspace() const { return workspace_; }
     void setPaneLinks(EditorPaneLinks* links) { links_ = links; }
     void setSilentReload(bool silent) { silentReload_ = silent; }
@@ -99,7 +101,10 @@ public:
     bool saveModifiedWithDialog(const std::vector<DocumentId>& modified) override;
 
 private:
+    class Writes;
     struct Entry;
+    bool prepareSaveAs(DocumentId document, const std::string& newPath);
+    void savedAs(DocumentId document, const std::string& newPath);
     Entry* find(DocumentId document) const;
     void link(Entry& entry, AdmFile* item);
     void restoreBookmarks(Entry& entry);

@@ -178,6 +178,10 @@ void EditorDoc::textReplaced() {
 
 void EditorDoc::titleChanged(const std::string& title, bool modified) {
     wxDocument::Modify(modified);
+    // The path may have moved (a folder renamed outside): wx's file name follows.
+    if (document_ != nullptr && !document_->path().empty() &&
+        GetFilename() != wxString::FromUTF8(document_->path()))
+        SetFilename(wxString::FromUTF8(document_->path()), false);
     SetTitle(wxString::FromUTF8(title));
     if (view_ != nullptr)
         view_->updateTabTitle(title, modified);

@@ -20,6 +20,7 @@
 #include "project/settings/EditorTextStylesInDocuments.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
+#include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
 
 #include <wx/app.h>
@@ -142,14 +143,14 @@ bool GenericEditorView::OnCreate(wxDocument* doc, long flags) {
     // Commands reach the view from its own context menu (through the window) and from the frame's
     // menus, keys and toolbars (through the document manager while the view is active).
     const auto onCommand = [this](wxCommandEvent& event) {
-        if (!runCommand(commandIdOf(event.GetId())))
+        if (!runCommand(commandOfWindowId(event.GetId())))
             event.Skip();
     };
     window_->Bind(wxEVT_MENU, onCommand);
     Bind(wxEVT_MENU, onCommand);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        if (commands_.count(commandIdOf(event.GetId())) != 0)
-            event.Enable(commandEnabled(commandIdOf(event.GetId())));
+        if (commands_.count(commandOfWindowId(event.GetId())) != 0)
+            event.Enable(commandEnabled(commandOfWindowId(event.GetId())));
         else
             event.Skip();
     });
@@ -507,33 +508,6 @@ void GenericEditorView::addCommand(unsigned id, std::function<void()> run, std::
     commands_[id] = Command{std::move(run), std::move(enabled)};
 }
 
-namespace {
-
-constexpr std::pair<unsigned, int> kStockMenuIds[] = {
-    {57635, wxID_CUT}, {57634, wxID_COPY}, {57637, wxID_PASTE}, {57632, wxID_CLEAR}};
-
-} // namespace
-
-constexpr unsigned kMenuIdShift = 0x4000;
-
-int GenericEditorView::menuIdOf(unsigned command) {
-    for (const auto& [id, stock] : kStockMenuIds)
-        if (id == command)
-            return stock;
-    if (command >= 0x7FFF && command < 0x7FFF + kMenuIdShift)
-        return static_cast<int>(command - kMenuIdShift);
-    return static_cast<int>(command);
-}
-
-unsigned GenericEditorView::commandIdOf(int menuId) {
-    for (const auto& [id, stock] : kStockMenuIds)
-        if (stock == menuId)
-            return id;
-    if (menuId >= static_cast<int>(0x7FFF - kMenuIdShift) && menuId < 0x7FFF)
-        return static_cast<unsigned>(menuId) + kMenuIdShift;
-    return static_cast<unsigned>(menuId);
-}
-
 bool GenericEditorView::commandEnabled(unsigned id) const {
     const auto it = commands_.find(id);
     return it != commands_.end() && (!it->second.enabled || it->second.enabled());
@@ -671,8 +645,8 @@ std::unique_ptr<wxMenu> GenericEditorView::buildContextMenu(const wxPoint& point
         margins += c.GetMarginWidth(margin);
     auto menu = std::make_unique<wxMenu>();
     auto item = [&](unsigned id, unsigned text) {
-        menu->Append(menuIdOf(id), wxString::FromUTF8(loadResourceString(text)));
-        menu->Enable(menuIdOf(id), commandEnabled(id));
+        menu->Append(windowIdOfCommand(id), wxString::FromUTF8(loadResourceString(text)));
+        menu->Enable(windowIdOfCommand(id), commandEnabled(id));
     };
     if (point.x >= margins) {
         const int start = c.GetSelectionStart();

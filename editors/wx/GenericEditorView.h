@@ -115,10 +115,6 @@ public:
     };
     const std::map<unsigned, Command>& commands() const { return commands_; }
     bool commandEnabled(unsigned id) const;
-    // wx menus take item ids below 0x7FFF: the clipboard commands use wx's stock ids there, the
-    // other commands above that range (32768..49151) are moved down by 0x4000.
-    static int menuIdOf(unsigned command);
-    static unsigned commandIdOf(int menuId);
     bool runCommand(unsigned id);
     EditorCommands& editorCommands() { return *editorCommands_; }
     EditorMarks& marks() { return marks_; }

@@ -24,21 +24,6 @@ bool isIdentifierPart(unsigned char c) {
     return isIdentifierStart(c) || std::isdigit(c);
 }
 
-// A file address for an absolute path: every byte outside the unreserved set and '/' escaped.
-std::string fileUrl(const std::string& absolutePath) {
-    std::string url = "file://";
-    for (unsigned char c : absolutePath) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            url += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            url += escaped;
-        }
-    }
-    return url;
-}
-
 bool readWholeFile(const std::string& path, std::string& text) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -137,7 +122,7 @@ std::string AppletPageWriter::generate(const AdmProject& project, const std::str
     std::string text;
     if (!readWholeFile(templatePath_, text) || text.empty())
         text = builtinPage();
-    text = replaceEvery(text, "[$CODEBASE]", toTemp ? fileUrl(project.getClassesDir()) : "./classes");
+    text = replaceEvery(text, "[$CODEBASE]", toTemp ? fileUrlOfPath(project.getClassesDir()) : "./classes");
     text = replaceEvery(text, "[$PROJECTNAME]", className);
 
     std::string reason;

@@ -3,10 +3,15 @@
 #include "core/ResourceStrings.h"
 #include "editing/MemoryTextModel.h"
 #include "project/ProjectTestBed.h"
+#include "project/model/AdmAppProject.h"
 #include "project/model/AdmFile.h"
 #include "project/model/AdmGroup.h"
+#include "project/model/AdmSource.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
+#include "support/ScopedEnvironment.h"
+#include "symbols/SourceFileInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +33,10 @@ struct FakeEditor : OpenEditor {
         ++activations;
         active = true;
     }
-    void closeNow() override { closed = true; }
+    void closeNow() override {
+        closed = true;
+        registry.remove(registry.idOf(*this));
+    }
     void showBookmark(Bookmark& bookmark) override { shown.push_back(&bookmark); }
     void hideBookmark(Bookmark& bookmark) override { std::erase(shown, &bookmark); }
 
@@ -189,10 +197,93 @@ TEST(OpenDocumentRegistryTest, ExternalItemsAndBookmarksFollowTheWorkspace) {
     // Closing unlinks the items and removes the external item again.
     f.registry.close(id);
     EXPECT_TRUE(editor.closed);
-    f.registry.remove(id);
     EXPECT_TRUE(workspace.getLooseFiles().getFiles().empty());
 
     // A memory document's loose item allows no bookmark.
     const auto memory = f.registry.openFromMemory("x", "/a.zip!/X.java");
     EXPECT_FALSE(f.registry.canToggleBookmark(memory));
+}
+
+// Save As into a source folder links the new item; over a project's file it trashes that file first
+// (closing its document); outside every project it joins the external files.
+TEST(OpenDocumentRegistryTest, SaveAsFollowsTheWorkspace) {
+    Fixture f;
+    testsupport::ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", f.bed.folder("data"));
+    AdmWorkspace workspace(f.bed.services);
+    workspace.setFullPath(f.bed.folder("ws.cws"));
+    auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(f.bed.services));
+    AdmProject& project = *owned;
+    project.setFullPath(f.bed.folder("demo.cpj"));
+    f.bed.folderRoot.write("src/pkg/Old.java", "class Old {}");
+    project.addSourceRoot(f.bed.folder("src"));
+    project.setOutputPath(f.bed.folder("out"));
+    ASSERT_TRUE(project.getSourceRoots().front()->loadFromDisk());
+    ASSERT_TRUE(workspace.addProject(owned, true));
+    f.registry.setWorkspace(&workspace);
+
+    const auto id = f.registry.open(f.bed.folderRoot.write("notes.txt", "text"), "", nullptr);
+    ASSERT_EQ(workspace.getLooseFiles().getFiles().size(), 1u);
+    FakeEditor& editor = f.editorOf(id);
+
+    // Into the source folder: the external item goes, a project item is linked.
+    const std::string inSource = f.bed.folder("src/pkg/Notes.txt");
+    f.bed.prompter.expectSavePath(inSource);
+    ASSERT_TRUE(editor.doc.save(true));
+    EXPECT_TRUE(workspace.getLooseFiles().getFiles().empty());
+    AdmFile* item = f.registry.item(id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getPath(), inSource);
+    EXPECT_EQ(item->getKind(), AdmFile::kSourceFile);
+    EXPECT_EQ(item->getDocument(), id);
+
+    // Over a project file that is open: its document closes, the old file goes to the trash.
+    const std::string old = f.bed.folder("src/pkg/Old.java");
+    const auto oldId = f.registry.open(old, "", nullptr);
+    ASSERT_NE(oldId, 0u);
+    FakeEditor& oldEditor = f.editorOf(oldId);
+    f.bed.prompter.expectSavePath(old);
+    ASSERT_TRUE(editor.doc.save(true));
+    EXPECT_TRUE(oldEditor.closed);
+    EXPECT_EQ(f.registry.editor(oldId), nullptr);
+    EXPECT_EQ(testsupport::readFileBytes(old), "text");
+    bool trashed = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(f.bed.folder("data")))
+        trashed = trashed || entry.path().filename() == "Old.java";
+    EXPECT_TRUE(trashed);
+
+    // Outside every project: an external item.
+    f.bed.prompter.expectSavePath(f.bed.folder("elsewhere.txt"));
+    ASSERT_TRUE(editor.doc.save(true));
+    ASSERT_EQ(workspace.getLooseFiles().getFiles().size(), 1u);
+    EXPECT_EQ(workspace.getLooseFiles().getFiles()[0]->getDocument(), id);
+    f.registry.setWorkspace(nullptr);
+}
+
+// Closing an editor whose text the model was last parsed from hands the file back to the project's
+// workers, which parse it from disk.
+TEST(OpenDocumentRegistryTest, CloseReparsesAModelParsedFromTheEditor) {
+    Fixture f;
+    AdmWorkspace workspace(f.bed.services);
+    workspace.setFullPath(f.bed.folder("ws.cws"));
+    auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(f.bed.services));
+    AdmProject& project = *owned;
+    project.setFullPath(f.bed.folder("demo.cpj"));
+    const std::string page = f.bed.folderRoot.write("src/index.html", "<html><body></body></html>\n");
+    project.addSourceRoot(f.bed.folder("src"));
+    ASSERT_TRUE(project.getSourceRoots().front()->loadFromDisk());
+    ASSERT_TRUE(workspace.addProject(owned, true));
+    f.registry.setWorkspace(&workspace);
+
+    const auto id = f.registry.open(page, "", nullptr);
+    AdmFile* item = f.registry.item(id);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->getSourceModel());
+    item->getSourceModel()->parsedFromEditor = true;
+    f.registry.close(id);
+    project.getParseThreads().waitUntilDone();
+    EXPECT_FALSE(item->getSourceModel()->parsedFromEditor);
+    EXPECT_EQ(project.getParseThreads().counts().parsed, 1u);
+    EXPECT_EQ(item->getDocument(), 0u);
+    f.registry.setWorkspace(nullptr);
 }

@@ -386,6 +386,9 @@ TEST_F(EditorViewTest, ScreenshotShowsTheViewsMarks) {
     view.markWordAtCaret();
     c.GotoPos(c.PositionFromLine(1) + 5);
     guitest::settle();
+    c.Refresh();
+    c.Update();
+    guitest::settle();
     const wxImage shot = guitest::capture(c);
     guitest::keepScreenshot(shot, "editor-view-marks");
     const wxRect all(0, 0, shot.GetWidth(), shot.GetHeight());

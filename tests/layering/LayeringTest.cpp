@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -69,6 +70,21 @@ struct IncludeCase {
     const char* rule; // a part of the rule named, or "" when the include is allowed
 };
 
+void expectRules(const IncludeLayerCheck& check, std::span<const IncludeCase> cases) {
+    for (const IncludeCase& c : cases) {
+        std::istringstream text(std::string("// first line\n") + c.line + "\n");
+        std::vector<LayerViolation> found = check.checkFile(c.file, text);
+        if (std::string(c.rule).empty()) {
+            EXPECT_TRUE(found.empty()) << c.file << ": " << c.line << " -> " << describeAll(found);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << c.file << ": " << c.line;
+        EXPECT_EQ(found[0].file, c.file);
+        EXPECT_EQ(found[0].line, 2);
+        EXPECT_NE(found[0].rule.find(c.rule), std::string::npos) << found[0].rule;
+    }
+}
+
 TEST(LayeringTest, IncludeRules) {
     const IncludeLayerCheck check({"platform", "core", "symbols", "parsers/java", "editing", "shell"},
                                   {"platform/wx", "editing/wx", "shell"});
@@ -98,18 +114,23 @@ TEST(LayeringTest, IncludeRules) {
         {"tests/core/StringTest.cpp", "#include <wx/string.h>", ""},
         {"tests/core/StringTest.cpp", "#include \"shell/Frame.h\"", ""},
     };
-    for (const IncludeCase& c : cases) {
-        std::istringstream text(std::string("// first line\n") + c.line + "\n");
-        std::vector<LayerViolation> found = check.checkFile(c.file, text);
-        if (std::string(c.rule).empty()) {
-            EXPECT_TRUE(found.empty()) << c.file << ": " << c.line << " -> " << describeAll(found);
-            continue;
-        }
-        ASSERT_EQ(found.size(), 1u) << c.file << ": " << c.line;
-        EXPECT_EQ(found[0].file, c.file);
-        EXPECT_EQ(found[0].line, 2);
-        EXPECT_NE(found[0].rule.find(c.rule), std::string::npos) << found[0].rule;
-    }
+    expectRules(check, cases);
+}
+
+// The real layer order: editor views may open the UI foundation's dialogs, the foundation's
+// headless half stays free of wx and of the editors above it.
+TEST(LayeringTest, UiFoundationSitsBelowTheEditors) {
+    const IncludeLayerCheck check = buildCheck();
+    const IncludeCase cases[] = {
+        {"editors/wx/JavaEditorView.cpp", "#include \"ui/wx/DlgGotoLine.h\"", ""},
+        {"editors/GenericEditorDoc.cpp", "#include \"ui/CommandRegistry.h\"", ""},
+        {"shell/wx/MainFrame.cpp", "#include \"ui/wx/CommandBars.h\"", ""},
+        {"ui/wx/DlgSave.cpp", "#include \"project/workspace/DocumentHost.h\"", ""},
+        {"ui/AnchorGeometry.h", "#include <wx/gdicmn.h>", "wx header"},
+        {"ui/CommandRegistry.cpp", "#include \"ui/wx/CommandBars.h\"", "headless ui/ includes"},
+        {"ui/wx/ZemitDialog.cpp", "#include \"editors/wx/JavaEditorView.h\"", "may not include editors/"},
+    };
+    expectRules(check, cases);
 }
 
 // A scratch tree with one upward include among clean files: the report names that file, line and rule.

@@ -1,8 +1,11 @@
 #include "ui/ComboDropDown.h"
 #include "ui/GotoLineRequest.h"
+#include "ui/HelpTopics.h"
 #include "ui/ListMoves.h"
 #include "ui/ProgressPositions.h"
 #include "ui/WizardButtonState.h"
+
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +116,16 @@ TEST(ComboDropDownTest, AtMostTenRows) {
     EXPECT_EQ(comboDropRows(25), 10);
     EXPECT_EQ(comboDropHeight(25, 18, 2), 184);
     EXPECT_EQ(comboDropHeight(0, 18, 2), 4);
+}
+
+TEST(HelpTopicsTest, TopicPagesOfTheDataFolder) {
+    testsupport::TemporaryFolder data;
+    data.write("my data/help/Welcome.html", "<html></html>");
+    data.write("my data/help/FindText.html", "<html></html>");
+    data.write("my data/secret.html", "");
+    const std::string folder = data / "my data";
+    const std::string base = "file://" + data.path().string() + "/my%20data/help/";
+    EXPECT_EQ(helpTopicUrl(folder, "FindText.html"), base + "FindText.html");
+    for (const char* fallback : {"", "Missing.html", "../secret.html", "..", "help/FindText.html"})
+        EXPECT_EQ(helpTopicUrl(folder, fallback), base + "Welcome.html") << fallback;
 }

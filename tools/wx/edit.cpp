@@ -13,17 +13,15 @@
 #include "editors/wx/GenericEditorView.h"
 #include "editors/wx/LanguageTemplates.h"
 #include "tools/ToolArguments.h"
+#include "tools/wx/WindowScreenshot.h"
 #include "ui/CommandRegistry.h"
 #include "ui/wx/CommandBars.h"
+#include "ui/wx/DlgGotoLine.h"
 #include "ui/wx/WxUserPrompter.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/docmdi.h>
-#include <wx/image.h>
-#include <wx/numdlg.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 
@@ -56,9 +54,11 @@ public:
     void runFrameCommand(int) override {}
     UserPrompter& prompter() override { return prompter_; }
     std::optional<int> askLineNumber(int current, int lineCount, const std::string& prompt) override {
-        const long line = wxGetNumberFromUser(wxString::FromUTF8(prompt), "", "Go To Line", current, 0,
-                                              std::max(lineCount, 1), &frame_);
-        return line < 0 ? std::nullopt : std::optional<int>(static_cast<int>(line));
+        (void)prompt; // the dialog words its own prompt from the line count
+        DlgGotoLine dialog(&frame_, current, lineCount);
+        if (dialog.ShowModal() != wxID_OK)
+            return std::nullopt;
+        return dialog.line();
     }
 
 private:
@@ -89,8 +89,10 @@ public:
         registry_->setOpener(opener_.get());
 
         bars_ = std::make_unique<CommandBars>(commands_, [this]() -> const UiState& { return ui_; });
-        // The table's menu bar holds ids above wx's item id range (0x7FFF) until the command bars
-        // map them; until then the keys and commands reach the views without it.
+        // The table has its own Window menu: the frame's built-in one goes first.
+        frame_->SetWindowMenu(nullptr);
+        frame_->SetMenuBar(bars_->createMenuBar());
+        frame_->SetAcceleratorTable(bars_->createAccelerators());
         bars_->attach(*frame_);
         frame_->CreateStatusBar(5);
         const int widths[] = {-1, 260, 80, 130, 40};
@@ -123,16 +125,7 @@ public:
 private:
     void saveAndQuit() {
         frame_->Update();
-        const wxSize size = frame_->GetClientSize();
-        const wxPoint origin = frame_->ClientToScreen(wxPoint(0, 0));
-        wxBitmap bitmap(size.x, size.y);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-        }
-        wxInitAllImageHandlers();
-        if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(screenshot_), wxBITMAP_TYPE_PNG)) {
+        if (!saveWindowScreenshot(*frame_, screenshot_)) {
             std::cerr << "talvor-edit: cannot write " << screenshot_ << '\n';
             failed_ = true;
         }

@@ -8,10 +8,9 @@
 #include "editing/JavaStyler.h"
 #include "editing/wx/EditorControl.h"
 #include "tools/ToolArguments.h"
+#include "tools/wx/WindowScreenshot.h"
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
@@ -132,16 +131,7 @@ public:
 private:
     void saveAndQuit() {
         control_->Update();
-        const wxSize size = frame_->GetClientSize();
-        const wxPoint origin = frame_->ClientToScreen(wxPoint(0, 0));
-        wxBitmap bitmap(size.x, size.y);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-        }
-        wxInitAllImageHandlers();
-        if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(screenshot_), wxBITMAP_TYPE_PNG)) {
+        if (!talvor::saveWindowScreenshot(*frame_, screenshot_)) {
             std::cerr << "talvor-editdemo: cannot write " << screenshot_ << '\n';
             failed_ = true;
         }

@@ -5,6 +5,7 @@
 #include "project/workspace/DocumentHost.h"
 #include "resources/CommandTable.h"
 #include "tools/ToolArguments.h"
+#include "tools/wx/WindowScreenshot.h"
 #include "ui/CommandRegistry.h"
 #include "ui/wx/CMessageBoxDialog.h"
 #include "ui/wx/CommandBars.h"
@@ -22,8 +23,6 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -260,17 +259,7 @@ private:
     }
 
     void saveAndQuit() {
-        window_->Update();
-        const wxSize size = window_->GetClientSize();
-        const wxPoint origin = window_->ClientToScreen(wxPoint(0, 0));
-        wxBitmap bitmap(size.x, size.y);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-        }
-        wxInitAllImageHandlers();
-        if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(screenshot_), wxBITMAP_TYPE_PNG)) {
+        if (!saveWindowScreenshot(*window_, screenshot_)) {
             std::cerr << "talvor-uidemo: cannot write " << screenshot_ << '\n';
             failed_ = true;
         }

@@ -1,5 +1,6 @@
 #include "ui/wx/ZemitListBox.h"
 
+#include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "resources/CommandTable.h"
 #include "ui/CommandIds.h"
@@ -215,7 +216,7 @@ void ZemitListBox::browseSelection() {
     if (path.empty() || desktop == nullptr || !std::filesystem::exists(path, error))
         return;
     std::string failure;
-    desktop->openUrl("file://" + path, &failure);
+    desktop->openUrl(fileUrlOfPath(path), &failure);
 }
 
 void ZemitListBox::copySelection() {
