@@ -184,6 +184,24 @@ std::vector<SymbolsTable::SymbolRef> SymbolsTable::symbols() const {
     return all;
 }
 
+SymbolsTable::SymbolRef SymbolsTable::firstDeclared() const {
+    SymbolRef first;
+    std::pair<int, int> firstAt{0, 0};
+    forEachEntry([&](const String&, const Entry& entry) {
+        if (!entry.symbol)
+            return;
+        const Extent* extent = entry.symbol->getExtent();
+        const std::pair<int, int> at = extent != nullptr && extent->startLine > 0
+                                           ? std::pair<int, int>{extent->startLine, extent->startColumn}
+                                           : std::pair<int, int>{entry.symbol->getLine(), entry.symbol->getColumn()};
+        if (at.first > 0 && (!first || at < firstAt)) {
+            first = entry.symbol;
+            firstAt = at;
+        }
+    });
+    return first;
+}
+
 std::vector<std::pair<String, SymbolsTable::SymbolRef>> SymbolsTable::entriesByName() const {
     std::vector<std::pair<String, SymbolRef>> all;
     all.reserve(static_cast<std::size_t>(count_));

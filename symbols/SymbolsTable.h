@@ -200,6 +200,9 @@ public:
     bool hasNext(const Iterator& position) const;
     // Every symbol in table order (empty slots included as empty references).
     std::vector<SymbolRef> symbols() const;
+    // The symbol that comes first in its source (by the start of its extent, else its position);
+    // empty when no entry has a position (class files).
+    SymbolRef firstDeclared() const;
     // Every entry's key name and symbol, in table order.
     std::vector<std::pair<String, SymbolRef>> entriesByName() const;
 

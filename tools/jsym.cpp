@@ -13,7 +13,8 @@
 // The code-assistance engine's own answers, as an editor view would show them: --list gives the
 // member list text as stored (after a ".", else what is visible there), one entry per line with its
 // "?" image digit; --hover the hover tip; --calltip (at a call's name or its "(") the call-tip pages,
-// one per line, the arrow characters shown as \001 and \002.
+// one per line, the arrow characters shown as \001 and \002; --definition where go to definition
+// lands: "project|archive|stub PATH LINE:COLUMN" (an archive entry as ARCHIVE!/ENTRY), or "none".
 // Lines and columns count from 1.
 
 #include "classpath/BootstrapLoader.h"
@@ -22,6 +23,7 @@
 #include "core/JdkDiscovery.h"
 #include "editing/MemoryTextModel.h"
 #include "editors/assist/CodeAssistContext.h"
+#include "editors/assist/DefinitionLocator.h"
 #include "editors/assist/ExpressionEndScan.h"
 #include "editors/assist/SourceFileDocument.h"
 #include "langservices/CodeAssistProbe.h"
@@ -210,9 +212,45 @@ std::string showArrows(const std::string& page) {
     return shown;
 }
 
-// --list, --hover and --calltip at FILE:LINE:COLUMN through the code-assistance engine.
+// Captures the symbol of a go-to-definition request.
+class CapturedDefinition : public talvor::CodeAssistContext::DefinitionPort {
+public:
+    void recordNavigationPoint(int) override {}
+    void gotoSymbolDefinition(const talvor::CodeAssistContext::SymbolRef& found) override { symbol = found; }
+    talvor::CodeAssistContext::SymbolRef symbol;
+};
+
+// The place of the declaration and the position (from 1) of its name there: "KIND PATH LINE:COLUMN".
+std::string definitionOf(const talvor::CodeAssistContext::SymbolRef& symbol, const std::string& jdkHome,
+                         int tabWidth) {
+    using talvor::DefinitionLocator;
+    DefinitionLocator locator({}, jdkHome);
+    DefinitionLocator::Place place;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        place = locator.locate(*symbol);
+        if (place.kind == DefinitionLocator::Kind::Known)
+            return "project " + place.path + " " + std::to_string(symbol->getLine()) + ":" +
+                   std::to_string(symbol->getColumn());
+    }
+    if (!locator.readSource(place))
+        return "none";
+    const char* kind = place.kind == DefinitionLocator::Kind::Archive ? "archive" : "stub";
+    // The text's own model, outside every package index: its classes never replace the database's.
+    antlr_improved::RefCount<JavaSourceFile> opened(new JavaSourceFile());
+    opened->setPath(String(place.path));
+    std::istringstream in(place.text);
+    opened->parseStream(in, place.path, tabWidth, nullptr, 0, 0);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    const DefinitionLocator::SymbolRef found = DefinitionLocator::findInModel(*opened, *symbol);
+    const std::string at = found ? std::to_string(found->getLine()) + ":" + std::to_string(found->getColumn())
+                                 : std::string("-");
+    return std::string(kind) + " " + place.path + " " + at;
+}
+
+// --list, --hover, --calltip and --definition at FILE:LINE:COLUMN through the code-assistance engine.
 bool engineAt(const std::string& where, const std::string& request, int tabWidth, PackageManager* manager,
-              const SourcePathModel* sources) {
+              const SourcePathModel* sources, const std::string& jdkHome) {
     const std::size_t second = where.rfind(':');
     const std::size_t first =
         second == std::string::npos || second == 0 ? std::string::npos : where.rfind(':', second - 1);
@@ -265,6 +303,15 @@ bool engineAt(const std::string& where, const std::string& request, int tabWidth
         std::cout << list << (list.empty() ? "" : "\n");
         return true;
     }
+    if (request == "--definition") {
+        CapturedDefinition captured;
+        context.setDefinitionPort(&captured);
+        context.run(Kind::kDefinition, false, text, 1, line - 1, column - 1, 0, false, false, false, 0);
+        std::cout << (captured.symbol ? definitionOf(captured.symbol, jdkHome, tabWidth)
+                                      : std::string("none"))
+                  << '\n';
+        return true;
+    }
     const bool callTip = request == "--calltip";
     context.run(Kind::kTip, false, text, 1, line - 1, column - 1, callTip ? 1 : 0, false, false, false, 0);
     if (!callTip) {
@@ -288,7 +335,8 @@ int usage() {
            "FILE...\n"
            "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --complete|--resolve "
            "FILE:LINE:COLUMN...\n"
-           "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --list|--hover|--calltip "
+           "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] "
+           "--list|--hover|--calltip|--definition "
            "FILE:LINE:COLUMN...\n";
     return 2;
 }
@@ -323,9 +371,9 @@ bool loadJdk(const std::string& home) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments(
-        {"--summary", "--scopes", "--complete", "--resolve", "--list", "--hover", "--calltip"},
-        {"--tab", "--jdk", "--sourcepath"});
+    ToolArguments arguments({"--summary", "--scopes", "--complete", "--resolve", "--list", "--hover",
+                             "--calltip", "--definition"},
+                            {"--tab", "--jdk", "--sourcepath"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
         return usage();
@@ -360,13 +408,15 @@ int main(int argc, char** argv) {
     PackageManager* manager = project ? &*project : nullptr;
     const bool complete = arguments.has("--complete");
     std::string engineRequest;
-    for (const char* request : {"--list", "--hover", "--calltip"}) {
+    for (const char* request : {"--list", "--hover", "--calltip", "--definition"}) {
         if (arguments.has(request))
             engineRequest = request;
     }
     if (done && !engineRequest.empty()) {
         for (const std::string& where : arguments.files())
-            done = engineAt(where, engineRequest, *tabWidth, manager, sources ? &*sources : nullptr) && done;
+            done = engineAt(where, engineRequest, *tabWidth, manager, sources ? &*sources : nullptr,
+                            jdkHome.value_or("")) &&
+                   done;
     } else if (done && (complete || arguments.has("--resolve"))) {
         for (const std::string& where : arguments.files())
             done = assistAt(where, complete, *tabWidth, manager, sources ? &*sources : nullptr) && done;

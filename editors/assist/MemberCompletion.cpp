@@ -124,6 +124,9 @@ void MemberCompletion::buildCompletionList(
         }
         auto suggestion = std::make_unique<CodeCompletionSuggestion>();
         suggestion->insertText = utf8OrEmpty(item.name.isNull() ? display : item.name);
+        // A package goes in after the prefix already typed ("util" after "java."), as it is shown.
+        if (isPackage && prefixLength > 0 && !item.name.isNull() && prefixLength < item.name.length())
+            suggestion->insertText = utf8OrEmpty(item.name.substring(prefixLength));
         if (!listText.empty())
             listText += '\n';
         listText += utf8OrEmpty(display);

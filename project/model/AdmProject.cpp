@@ -11,6 +11,7 @@
 #include "project/files/ProjectFileSections.h"
 #include "project/files/ProjectXml.h"
 #include "project/model/AdmCompiler.h"
+#include "project/model/AdmFile.h"
 #include "project/model/ItemObserver.h"
 #include "project/model/ModelPaths.h"
 #include "project/model/ProjectParseThreads.h"
@@ -158,6 +159,17 @@ bool AdmProject::listRootFolders() {
             listed = false;
     }
     return listed;
+}
+
+AdmFile* AdmProject::findSourceFile(const std::string& relativePath) const {
+    if (relativePath.empty() || relativePath.find("/../") != std::string::npos)
+        return nullptr;
+    const std::string relative = relativePath.front() == '/' ? relativePath : "/" + relativePath;
+    for (const std::unique_ptr<AdmSource>& root : sourceRoots_) {
+        if (auto* file = dynamic_cast<AdmFile*>(root->findChild(root->getPath() + relative)))
+            return file;
+    }
+    return nullptr;
 }
 
 void AdmProject::clearSourceRoots() {

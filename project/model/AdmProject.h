@@ -77,6 +77,9 @@ public:
     const std::vector<std::unique_ptr<AdmSource>>& getSourceRoots() const { return sourceRoots_; }
     AdmSource& addSourceRoot(const std::string& path);
     void clearSourceRoots();
+    // The file item at `relativePath` ("/java/util/Map.java", as CodeUnit::getSourceRelativePath
+    // gives it) below the first source root that holds one; nullptr when none does.
+    AdmFile* findSourceFile(const std::string& relativePath) const;
     const std::vector<std::unique_ptr<AdmClasspath>>& getClasspathEntries() const {
         return classpathEntries_;
     }

@@ -1,0 +1,262 @@
+#include "editors/assist/DefinitionLocator.h"
+
+#include "classpath/JarReader.h"
+#include "core/FileUtils.h"
+#include "editors/assist/StubGenerator.h"
+#include "project/model/AdmCompiler.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/SymbolKinds.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+namespace talvor {
+
+namespace {
+
+bool isRegularFile(const std::string& path, std::int64_t* modified = nullptr) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    if (modified != nullptr)
+        *modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return true;
+}
+
+ClassInfo* classOf(LSymbol& symbol) {
+    if (auto* cls = dynamic_cast<ClassInfo*>(&symbol))
+        return cls;
+    return dynamic_cast<ClassInfo*>(symbol.getClass());
+}
+
+// The classes from the outermost to `cls`.
+std::vector<const ClassInfo*> classChain(const ClassInfo& cls) {
+    std::vector<const ClassInfo*> chain;
+    for (const ClassInfo* at = &cls; at != nullptr; at = dynamic_cast<const ClassInfo*>(at->owner))
+        chain.insert(chain.begin(), at);
+    return chain;
+}
+
+// "java.util.Map" or "Map" or "K": the last name, without type arguments.
+std::string simpleTypeName(const TypeSpec& type) {
+    std::string text = utf8OrEmpty(type.toSourceString());
+    const std::size_t generic = text.find('<');
+    std::string suffix;
+    if (generic != std::string::npos) {
+        const std::size_t close = text.rfind('>');
+        suffix = close == std::string::npos ? "" : text.substr(close + 1);
+        text = text.substr(0, generic) + suffix;
+    }
+    const std::size_t dot = text.rfind('.');
+    return dot == std::string::npos ? text : text.substr(dot + 1);
+}
+
+// How well a declaration in the opened text fits the method looked for: 2 the same parameter
+// types, 1 the same count (a type variable of the source stands for its erasure in a class file).
+int fit(const MethodInfo& candidate, const MethodInfo& wanted) {
+    if (MethodInfo::compareSignature(candidate, wanted) == 0)
+        return 2;
+    const int count = wanted.getParameterCount();
+    if (candidate.getParameterCount() != count)
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        const TypeSpec* a = candidate.getParameterType(i);
+        const TypeSpec* b = wanted.getParameterType(i);
+        if (a == nullptr || b == nullptr || simpleTypeName(*a) != simpleTypeName(*b))
+            return 1;
+    }
+    return 2;
+}
+
+SymbolsTable::SymbolRef findByName(const SymbolsTable& table, const String& name, const ClassInfo& owner) {
+    for (const SymbolsTable::SymbolRef& symbol : table.symbols()) {
+        if (symbol && symbol->owner == &owner && symbol->name == name)
+            return symbol;
+    }
+    return SymbolsTable::SymbolRef();
+}
+
+} // namespace
+
+DefinitionLocator::DefinitionLocator(std::vector<AdmProject*> projects, std::string jdkHome)
+    : projects_(std::move(projects)), jdkHome_(std::move(jdkHome)) {}
+
+std::string DefinitionLocator::jdkHome(const AdmProject* active, const ProfileRegistry* profiles) {
+    if (active != nullptr) {
+        if (const AdmCompiler* compiler = active->getCompiler())
+            return compiler->getHomePath();
+    }
+    if (profiles != nullptr) {
+        if (const AdmCompiler* compiler = profiles->defaultCompiler())
+            return compiler->getHomePath();
+    }
+    return {};
+}
+
+std::string DefinitionLocator::sourceArchive(const std::string& home, bool& modulePrefixed) {
+    modulePrefixed = false;
+    if (home.empty())
+        return {};
+    if (isRegularFile(home + "/lib/src.zip")) {
+        modulePrefixed = true;
+        return home + "/lib/src.zip";
+    }
+    if (isRegularFile(home + "/src.zip"))
+        return home + "/src.zip";
+    return {};
+}
+
+DefinitionLocator::Place DefinitionLocator::locate(LSymbol& symbol) {
+    Place place;
+    ClassInfo* cls = classOf(symbol);
+    if (cls == nullptr)
+        return place;
+    const auto* method = dynamic_cast<const MethodInfo*>(&symbol);
+    place.lookupName = utf8OrEmpty(getQualifierPrefix(symbol)) +
+                       (method != nullptr && method->isConstructor()
+                            ? utf8OrEmpty(method->name) + utf8OrEmpty(method->getParametersText())
+                            : utf8OrEmpty(symbol.getDisplayName()));
+    if (SourceFileInfo* known = cls->getSourceFile()) {
+        place.kind = Kind::Known;
+        place.path = utf8OrEmpty(known->getPath());
+        return place;
+    }
+    const std::string relative = utf8OrEmpty(cls->getSourceRelativePath());
+    for (AdmProject* project : projects_) {
+        if (AdmFile* item = project != nullptr ? project->findSourceFile(relative) : nullptr) {
+            place.kind = Kind::Project;
+            place.item = item;
+            place.path = item->getPath();
+            return place;
+        }
+    }
+    const LSymbol* package = cls->getPackage();
+    const bool unnamed = package == nullptr || package->name.isNull() || package->name.length() == 0;
+    if (!unnamed) {
+        const std::vector<const ClassInfo*> chain = classChain(*cls);
+        place.stubText = StubGenerator::generateSourceStub(*const_cast<ClassInfo*>(chain.front()));
+    }
+    bool prefixed = false;
+    place.archive = sourceArchive(jdkHome_, prefixed);
+    if (!place.archive.empty()) {
+        // The file's path from the class file's SourceFile name: nested classes and classes of
+        // another file find their file. Else the outermost class's name.
+        std::string entry = relative.empty() ? std::string() : relative.substr(1);
+        if (entry.empty())
+            entry = utf8OrEmpty(classChain(*cls).front()->qualifiedName.toString(true)) + ".java";
+        if (prefixed) {
+            const std::string from = utf8OrEmpty(cls->classpathEntry);
+            const std::size_t slash = from.rfind('/');
+            const std::string file = slash == std::string::npos ? from : from.substr(slash + 1);
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".jmod") == 0)
+                entry = file.substr(0, file.size() - 5) + "/" + entry;
+            else
+                entry = "?" + entry; // the module is looked up in the archive's name index
+        }
+        place.kind = Kind::Archive;
+        place.entry = entry;
+        place.path = place.archive + "!/" + entry;
+        return place;
+    }
+    if (!place.stubText.empty()) {
+        place.kind = Kind::Stub;
+        place.text = std::move(place.stubText);
+        place.stubText.clear();
+        place.path = utf8OrEmpty(classChain(*cls).front()->qualifiedName.toString(true)) + ".java";
+    }
+    return place;
+}
+
+std::string DefinitionLocator::prefixedEntry(const std::string& archive, const std::string& path) {
+    std::int64_t modified = 0;
+    if (!isRegularFile(archive, &modified))
+        return {};
+    const std::lock_guard<std::mutex> guard(indexLock_);
+    NameIndex& index = indexes_[archive];
+    if (index.modified != modified || index.entries.empty()) {
+        index = NameIndex();
+        index.modified = modified;
+        JarLease lease = readers_.acquireJar(String(archive));
+        if (lease->open()) {
+            for (lease->goToFirstEntry(); (lease->getStatus() & JarReader::noCurrentEntry) == 0;
+                 lease->goToNextEntry()) {
+                lease->readCurrentEntryInfo();
+                const std::string& name = lease->getCurrentEntryNameBytes();
+                const std::size_t slash = name.find('/');
+                if (slash != std::string::npos && slash + 1 < name.size())
+                    index.entries.emplace(name.substr(slash + 1), name);
+            }
+            lease->close();
+        }
+    }
+    const auto found = index.entries.find(path);
+    return found == index.entries.end() ? std::string() : found->second;
+}
+
+bool DefinitionLocator::readSource(Place& place) {
+    if (place.kind != Kind::Archive)
+        return place.kind != Kind::None;
+    if (!place.entry.empty() && place.entry.front() == '?') {
+        place.entry = prefixedEntry(place.archive, place.entry.substr(1));
+        place.path = place.archive + "!/" + place.entry;
+    }
+    bool read = false;
+    if (!place.entry.empty()) {
+        JarLease lease = readers_.acquireJar(String(place.archive));
+        if (lease->open() && lease->seekEntry(String(place.entry)))
+            read = lease->readCurrentEntry(place.text, kMaxSourceBytes);
+        lease->close();
+    }
+    if (read)
+        return true;
+    // No source in the archive: the stub, unless the class is in the unnamed package.
+    place.text.clear();
+    if (place.stubText.empty()) {
+        place.kind = Kind::None;
+        return false;
+    }
+    place.kind = Kind::Stub;
+    place.text = std::move(place.stubText);
+    place.stubText.clear();
+    const std::size_t module = place.entry.find('/');
+    place.path = place.entry.empty() ? std::string("Stub.java") : place.entry.substr(module + 1);
+    return true;
+}
+
+DefinitionLocator::SymbolRef DefinitionLocator::findInModel(SourceFileInfo& model, const LSymbol& symbol) {
+    const ClassInfo* cls = classOf(const_cast<LSymbol&>(symbol));
+    if (cls == nullptr)
+        return SymbolRef();
+    const std::vector<const ClassInfo*> chain = classChain(*cls);
+    SymbolRef found = model.classes.find(SymbolsTable::Key{chain.front()->name, nullptr, 0});
+    for (std::size_t i = 1; i < chain.size() && found; ++i) {
+        const auto* outer = dynamic_cast<const ClassInfo*>(found.get());
+        found = outer != nullptr ? outer->nestedClassTable.find(SymbolsTable::Key{chain[i]->name, nullptr, 0})
+                                 : SymbolRef();
+    }
+    const auto* opened = dynamic_cast<const ClassInfo*>(found.get());
+    if (opened == nullptr || &symbol == cls)
+        return found;
+    if (const auto* wanted = dynamic_cast<const MethodInfo*>(&symbol)) {
+        SymbolRef best;
+        int bestFit = -1;
+        for (const SymbolsTable::SymbolRef& candidate : opened->methodTable.symbols()) {
+            const auto* method = dynamic_cast<const MethodInfo*>(candidate.get());
+            if (method == nullptr || method->owner != opened || method->name != wanted->name)
+                continue;
+            const int score = fit(*method, *wanted);
+            if (score > bestFit) {
+                best = candidate;
+                bestFit = score;
+            }
+        }
+        return best;
+    }
+    if ((symbol.getKind() & symbolkind::kVariable) != 0)
+        return findByName(opened->fieldTable, symbol.name, *opened);
+    return SymbolRef();
+}
+
+} // namespace talvor

@@ -1,0 +1,59 @@
+// Choosing a member-list entry: the text before with "|" at the caret and "^" at the word start,
+// the entry and the closing character, the text after with "|" at the new caret; the consumed
+// closing character, the next member list, the call tip.
+
+#include "editors/assist/CompletionInsertion.h"
+#include "editing/MemoryTextModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace talvor;
+
+namespace {
+
+TEST(CompletionInsertionTest, EntriesReplaceTheTypedWord) {
+    const struct {
+        const char* before;
+        const char* entry;
+        char closing;
+        const char* after;
+        bool consumed;
+        bool list;
+        bool callTip;
+    } cases[] = {
+        {"x.^co|;", "count", 0, "x.count|;", false, false, false},
+        {"x.^|", "self", '.', "x.self.|", true, true, false},
+        // A package closed with ".": up to the entry's first "." after what was typed.
+        {"import ^ja|", "java.util", '.', "import java.|", true, true, false},
+        {"List<^Str|", "List<String>", '>', "List<List<String>|", true, false, false},
+        {"x.^run|", "run", 0, "x.run|", false, false, false},
+        {"x.^ov|)", "over", 0, "x.over|)", false, false, true},
+        {"x.^run|)", "run", 0, "x.run|)", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        std::string source = c.before;
+        const int wordStart = static_cast<int>(source.find('^'));
+        source.erase(static_cast<std::size_t>(wordStart), 1);
+        const int caret = static_cast<int>(source.find('|'));
+        source.erase(static_cast<std::size_t>(caret), 1);
+        MemoryTextModel text(source);
+        const CompletionInsertion::Edit edit = CompletionInsertion::choose(
+            text, caret, wordStart, CodeCompletionSuggestion{"", c.entry, 0}, c.closing);
+        CompletionInsertion::apply(text, edit);
+        std::string after(text.characters());
+        after.insert(static_cast<std::size_t>(edit.caret), "|");
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(edit.consumed, c.consumed);
+        EXPECT_EQ(edit.requestsList, c.list);
+        if (c.list) {
+            EXPECT_EQ(edit.listPosition, edit.caret - 1);
+        }
+        EXPECT_EQ(edit.requestsCallTip, c.callTip);
+    }
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// Go to definition against the machine JDK's classes (read from its jmods) with source archives made
+// at test time in stand-in JDK homes: module-prefixed "lib/src.zip", flat "src.zip", none, a corrupt
+// one. The method found again in the archive's text is the overload called; a missing or unreadable
+// archive gives the stub; the database's classes stay those of the class files.
+
+#include "editors/assist/DefinitionLocator.h"
+#include "ParsedAssistDocument.h"
+#include "classpath/BootstrapLoader.h"
+#include "classpath/PackageManager.h"
+#include "editing/MemoryTextModel.h"
+#include "editors/assist/CodeAssistContext.h"
+#include "platform/SingleLock.h"
+#include "sourcemodel/JavaSourceFile.h"
+#include "support/ProgramRun.h"
+#include "support/SourceMarkers.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
+#include "symbols/SymbolsLockState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+using namespace talvor;
+
+namespace {
+
+constexpr unsigned kLoadTimeoutMs = 300000;
+
+const char* const kSource = "package app;\n"
+                            "import java.util.HashMap;\n"
+                            "class Probe {\n"
+                            "    HashMap<String, Integer> map = new /*@ctor*/HashMap<String, Integer>();\n"
+                            "    void run() {\n"
+                            "        map./*@put*/put(\"a\", 1);\n"
+                            "        map./*@remove*/remove(\"a\", 1);\n"
+                            "        map./*.list*/size();\n"
+                            "    }\n"
+                            "}\n";
+
+// The stand-in source of java.util.HashMap: two overloads of remove, a constructor.
+const char* const kHashMapSource = "package java.util;\n"
+                                   "\n"
+                                   "public class HashMap<K,V> extends AbstractMap<K,V> {\n"
+                                   "    public HashMap() {\n"
+                                   "    }\n"
+                                   "    public V put(K key, V value) { return null; }\n"
+                                   "    public V remove(Object key) { return null; }\n"
+                                   "    public boolean remove(Object key, Object value) { return false; }\n"
+                                   "}\n";
+
+class CapturedDefinition : public CodeAssistContext::DefinitionPort {
+public:
+    void recordNavigationPoint(int line) override { recordedLine = line; }
+    void gotoSymbolDefinition(const CodeAssistContext::SymbolRef& found) override { symbol = found; }
+    CodeAssistContext::SymbolRef symbol;
+    int recordedLine = -1;
+};
+
+class DefinitionLocatorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (testsupport::machineJdk())
+            loaded = loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs);
+    }
+    static void TearDownTestSuite() { shutdownPackageIndex(kLoadTimeoutMs); }
+
+    void SetUp() override {
+        TALVOR_REQUIRE_JDK();
+        ASSERT_TRUE(loaded);
+        project = std::make_unique<PackageManager>();
+        document = std::make_unique<testsupport::ParsedAssistDocument>("/src/app/Probe.java", project.get());
+        document->reparse(text, 1, false, nullptr);
+    }
+    void TearDown() override {
+        document.reset();
+        project.reset();
+    }
+
+    CodeAssistContext::SymbolRef symbolAt(const std::string& marker) {
+        CodeAssistContext context(*document, nullptr, nullptr);
+        CapturedDefinition captured;
+        context.setDefinitionPort(&captured);
+        const auto [line, column] = markers.at(marker);
+        context.run(CodeAssistContext::kDefinition, true, text, 1, line - 1, column - 1, 0, false, false,
+                    false, 0);
+        EXPECT_EQ(captured.recordedLine, line - 1);
+        return captured.symbol;
+    }
+
+    // Zips `entry` holding the stand-in source into `archive`.
+    void makeArchive(const std::filesystem::path& archive, const std::string& entry) {
+        const std::filesystem::path staging = folder.path() / "staging" / archive.parent_path().filename();
+        std::filesystem::create_directories((staging / entry).parent_path());
+        std::ofstream(staging / entry) << kHashMapSource;
+        std::filesystem::create_directories(archive.parent_path());
+        const std::string jar = testsupport::machineJdk()->home + "/bin/jar";
+        const testsupport::ProgramRun run =
+            testsupport::runProgram({jar, "cfM", archive.string(), "-C", staging.string(), "."});
+        ASSERT_TRUE(run.succeeded()) << run.output << run.errors;
+        ASSERT_TRUE(std::filesystem::is_regular_file(archive)) << archive;
+    }
+
+    // Where go to definition lands with the JDK home: "kind entry-or-path line:column" of the name.
+    std::string land(const CodeAssistContext::SymbolRef& symbol, const std::string& home) {
+        DefinitionLocator locator({}, home);
+        DefinitionLocator::Place place;
+        {
+            platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+            place = locator.locate(*symbol);
+        }
+        if (!locator.readSource(place))
+            return "none";
+        antlr_improved::RefCount<JavaSourceFile> opened(new JavaSourceFile());
+        opened->setPath(String(place.path));
+        std::istringstream in(place.text);
+        opened->parseStream(in, place.path, 8, nullptr, 0, 0);
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        const auto found = DefinitionLocator::findInModel(*opened, *symbol);
+        const char* kind = place.kind == DefinitionLocator::Kind::Archive ? "archive " : "stub ";
+        const std::string where = place.kind == DefinitionLocator::Kind::Archive ? place.entry : place.path;
+        return kind + where + " " +
+               (found ? std::to_string(found->getLine()) + ":" + std::to_string(found->getColumn()) : "-");
+    }
+
+    std::string memberList() {
+        CodeAssistContext context(*document, nullptr, nullptr);
+        const auto [line, column] = markers.caret("list");
+        context.run(CodeAssistContext::kMemberList, false, text, 1, line - 1, column - 1, 0, false, true,
+                    false, 0);
+        return context.getCompletionText();
+    }
+
+    static inline bool loaded = false;
+    testsupport::SourceMarkers markers{kSource};
+    MemoryTextModel text{kSource};
+    std::unique_ptr<PackageManager> project;
+    std::unique_ptr<testsupport::ParsedAssistDocument> document;
+    testsupport::TemporaryFolder folder;
+};
+
+TEST_F(DefinitionLocatorTest, ArchivesLeadToTheOverloadCalledAndTheStubStandsInForTheirAbsence) {
+    const std::filesystem::path prefixed = folder.path() / "prefixed";
+    const std::filesystem::path flat = folder.path() / "flat";
+    const std::filesystem::path corrupt = folder.path() / "corrupt";
+    makeArchive(prefixed / "lib" / "src.zip", "java.base/java/util/HashMap.java");
+    makeArchive(flat / "src.zip", "java/util/HashMap.java");
+    std::filesystem::create_directories(corrupt / "lib");
+    std::ofstream(corrupt / "lib" / "src.zip") << "PK\003\004 not really an archive";
+
+    const std::string before = memberList();
+    ASSERT_NE(before.find("put("), std::string::npos) << before;
+
+    const auto put = symbolAt("put");
+    const auto remove = symbolAt("remove");
+    const auto constructor = symbolAt("ctor");
+    ASSERT_TRUE(put && remove && constructor);
+    EXPECT_EQ(land(put, prefixed.string()), "archive java.base/java/util/HashMap.java 6:14");
+    // remove(Object, Object) is called: the second overload, not the first of that name.
+    EXPECT_EQ(land(remove, prefixed.string()), "archive java.base/java/util/HashMap.java 8:20");
+    EXPECT_EQ(land(put, flat.string()), "archive java/util/HashMap.java 6:14");
+    // A constructor call lands on the constructor or, when the text has none, on its class.
+    const std::string ctor = land(constructor, prefixed.string());
+    EXPECT_TRUE(ctor == "archive java.base/java/util/HashMap.java 4:12" ||
+                ctor == "archive java.base/java/util/HashMap.java 3:14")
+        << ctor;
+
+    // No archive, or one that cannot be read: the stub, and the method's place in it.
+    for (const std::filesystem::path& home : {folder.path() / "none", corrupt}) {
+        SCOPED_TRACE(home.string());
+        const std::string stub = land(put, home.string());
+        EXPECT_EQ(stub.rfind("stub java/util/HashMap.java ", 0), 0U) << stub;
+        EXPECT_EQ(stub.find(" -"), std::string::npos) << stub;
+    }
+    // The database still holds the class-file class: the member list is the same.
+    EXPECT_EQ(memberList(), before);
+}
+
+} // namespace
