@@ -6,6 +6,7 @@
 //
 //   xvfb-run -a ./build/release/bench/bench-java-view [LINES]
 
+#include "BenchTiming.h"
 #include "GeneratedJava.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/language/FoldByKind.h"
@@ -17,7 +18,6 @@
 #include <wx/init.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -28,10 +28,9 @@ namespace {
 
 using talvor::JavaFoldingController;
 
+// One wall-clock time of the work, in milliseconds.
 double millis(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return bench::bestSeconds(work, 1) * 1000.0;
 }
 
 struct Figures {
