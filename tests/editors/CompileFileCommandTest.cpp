@@ -1,7 +1,7 @@
 #include "editors/language/CompileFileCommand.h"
 
-#include "support/FakeToolRunner.h"
-#include "support/ScriptedPrompter.h"
+#include "project/FakeToolRunner.h"
+#include "project/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 
 #include "project/model/AdmCompiler.h"

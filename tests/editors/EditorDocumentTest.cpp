@@ -1,8 +1,8 @@
 #include "editors/EditorDocument.h"
 #include "editing/MemoryTextModel.h"
+#include "project/ScriptedPrompter.h"
 #include "resources/StringTable.h"
 #include "support/FileSizeLimit.h"
-#include "support/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 
 #include "core/ResourceStrings.h"

@@ -11,12 +11,12 @@
 #include "editors/wx/EditorDocOpener.h"
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
+#include "project/ScriptedPrompter.h"
 #include "project/model/ProjectServices.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/ProfileRegistry.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
-#include "support/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 
 #include <wx/app.h>

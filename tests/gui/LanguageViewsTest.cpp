@@ -14,8 +14,8 @@
 #include "editors/wx/LanguageTemplates.h"
 #include "editors/wx/OverviewRuler.h"
 #include "editors/wx/XmlEditorView.h"
+#include "project/ScriptedPrompter.h"
 #include "project/settings/CGlobalSetting.h"
-#include "support/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 
 #include <wx/app.h>

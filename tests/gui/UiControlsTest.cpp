@@ -3,7 +3,7 @@
 #include "UiTestSupport.h"
 
 #include "core/ResourceStrings.h"
-#include "support/ScriptedPrompter.h"
+#include "project/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 #include "ui/CommandIds.h"
 #include "ui/wx/CLBEditorWnd.h"

@@ -1,7 +1,7 @@
 #include "ui/PathEntryValidator.h"
 
 #include "core/ResourceStrings.h"
-#include "support/ScriptedPrompter.h"
+#include "project/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
