@@ -34,3 +34,6 @@ if(wxWidgets_FOUND AND NOT TARGET Talvor::wx)
   target_link_libraries(talvor_wx_flags INTERFACE ${wxWidgets_LIBRARIES})
   add_library(Talvor::wx ALIAS talvor_wx_flags)
 endif()
+
+# The search's regular expressions (editors/search).
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)

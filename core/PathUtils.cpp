@@ -31,13 +31,6 @@ std::string asFolderWhenNotAFile(std::string_view path) {
     return text;
 }
 
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 // UTF-16 puts supplementary characters (surrogates D800-DFFF) before U+E000-U+FFFF; in UTF-8 their
 // lead bytes F0-F4 sort after EE and EF. This rank puts them between ED and EE.
 int utf16Rank(unsigned char byte) {
@@ -56,6 +49,13 @@ bool lessByUtf16Units(const std::string& a, const std::string& b) {
 }
 
 } // namespace
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
 
 std::string getModulePath() {
     char buffer[PATH_MAX];

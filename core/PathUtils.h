@@ -27,6 +27,9 @@ std::string getFileBaseName(std::string_view path);
 // dot starts a hidden name, not an extension (".classpath" has none).
 std::string getFileExtension(std::string_view path);
 
+// The text with the ASCII letters in lower case (other bytes unchanged).
+std::string lowerAscii(std::string_view text);
+
 // The path with every '\' turned into '/' (for paths in files written on Windows).
 std::string fromWindowsPath(std::string_view path);
 // "file://" and the absolute path with every byte outside the unreserved set and '/' escaped.

@@ -11,6 +11,7 @@
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolKinds.h"
 #include "symbols/SymbolResultSet.h"
+#include "symbols/SymbolsDatabase.h"
 
 #include <string>
 
@@ -53,6 +54,27 @@ ClassFileNameToInfoMap::ClassRef readClass(ClassFileNameToInfoMap* entry) {
                    "Cannot read class " << entry->name.toStdString() << ": " << failure);
     }
     return ClassFileNameToInfoMap::ClassRef();
+}
+
+// The class a class-file style name ("Outer$Inner$Deep") stands for in the package: each nested
+// part is a member type of the class before it, so that classes from source (held by their outer
+// class) and from class files (held by the package) are found alike.
+ClassFileNameToInfoMap::ClassRef findClass(PackageInfo& package, const std::u16string& name) {
+    if (ClassFileNameToInfoMap* entry = package.findEntry(String(name)))
+        return readClass(entry);
+    std::size_t end = name.find(u'$');
+    if (end == std::u16string::npos)
+        return ClassFileNameToInfoMap::ClassRef();
+    ClassFileNameToInfoMap::ClassRef cls = readClass(package.findEntry(String(name.substr(0, end))));
+    while (cls && end != std::u16string::npos) {
+        const std::size_t start = end + 1;
+        end = name.find(u'$', start);
+        const std::u16string_view part = std::u16string_view(name).substr(start, end - start);
+        const CodeUnit::SymbolRef member = findMemberType(*cls, part);
+        cls = ClassFileNameToInfoMap::ClassRef(
+            dynamic_cast<ClassInfo*>(member ? member->getRealSymbol().get() : nullptr));
+    }
+    return cls;
 }
 
 void logMissing(const char* what, const String& name) {
@@ -98,7 +120,8 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
     ClassFileNameToInfoMap* entry = package->findEntry(String(rest));
 
     if (onDemand) {
-        if (entry == nullptr) {
+        ClassFileNameToInfoMap::ClassRef cls = findClass(*package, rest);
+        if (!cls) {
             if (!import.isStatic()) {
                 logMissing("Cannot find class for the import of ", dotted);
                 file.addUnresolvedImport(import);
@@ -106,9 +129,6 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
             return;
         }
         if (import.isStatic()) {
-            ClassFileNameToInfoMap::ClassRef cls = readClass(entry);
-            if (!cls)
-                return;
             SymbolResultSet members;
             collectVisibleMembers(cls.get(), members, 0, 0, symbolkind::kAny,
                                   lookupflag::kOwnFieldsAndMethods, true);
@@ -120,7 +140,7 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
         }
         // A class from source files its member types in itself, not in its package: the class
         // itself is imported on demand, for its member types.
-        if (ClassFileNameToInfoMap::ClassRef cls = readClass(entry); cls && !cls->fromClassFile) {
+        if (!cls->fromClassFile) {
             file.onDemandImports.push_back(CodeUnit::SymbolRef(cls));
             return;
         }
@@ -158,10 +178,7 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
     const std::size_t lastDollar = rest.rfind(u'$');
     if (lastDollar == std::u16string::npos)
         return;
-    ClassFileNameToInfoMap* owner = package->findEntry(String(rest.substr(0, lastDollar)));
-    if (owner == nullptr)
-        return;
-    ClassFileNameToInfoMap::ClassRef cls = readClass(owner);
+    ClassFileNameToInfoMap::ClassRef cls = findClass(*package, rest.substr(0, lastDollar));
     if (!cls)
         return;
     const CodeUnit::SymbolRef member =

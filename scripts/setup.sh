@@ -12,6 +12,7 @@ packages=(
   libpng-dev fonts-dejavu-core libx11-dev
   libgtest-dev libgmock-dev xvfb xauth
   libmimalloc-dev
+  libpcre2-dev
   libbenchmark-dev openjdk-17-jdk-headless openjdk-17-source universal-ctags ripgrep
   ant tomcat10 ccache
   xdg-utils shared-mime-info desktop-file-utils unzip

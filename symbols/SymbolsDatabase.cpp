@@ -333,20 +333,23 @@ SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const Qual
         auto* cls = dynamic_cast<ClassInfo*>(current ? current->getRealSymbol().get() : nullptr);
         if (cls == nullptr)
             break;
-        const String part(parts[next++]);
-        // A member type of the class or one it inherits from a supertype.
-        SymbolRef member =
-            lookupIdentifier(symbolkind::kType, cls, 0, 0, lookupflag::kTypeNamedDirectly, true, part);
-        if (!member)
-            member = typeOfName(cls->nestedClassTable, part);
-        LSymbol* package = cls->getPackage();
-        if (!member && package != nullptr) {
-            if (PackageLayer* layer = database.layerOwning(*package))
-                member = layer->findType(*package, memberClassFileName(*cls, *package, parts[next - 1]));
-        }
-        current = member;
+        current = findMemberType(*cls, parts[next++]);
     }
     return SymbolsDatabase::ClassRef(current ? current->getRealSymbol() : SymbolRef());
+}
+
+SymbolRef findMemberType(ClassInfo& cls, std::u16string_view simpleName) {
+    const String part(simpleName);
+    SymbolRef member =
+        lookupIdentifier(symbolkind::kType, &cls, 0, 0, lookupflag::kTypeNamedDirectly, true, part);
+    if (!member)
+        member = typeOfName(cls.nestedClassTable, part);
+    LSymbol* package = cls.getPackage();
+    if (!member && package != nullptr) {
+        if (PackageLayer* layer = SymbolsDatabase::global().layerOwning(*package))
+            member = layer->findType(*package, memberClassFileName(cls, *package, simpleName));
+    }
+    return member;
 }
 
 std::size_t SymbolsDatabase::expireCacheEntries(PathCache::Clock::time_point now) {

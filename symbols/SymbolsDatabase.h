@@ -105,6 +105,10 @@ private:
     std::atomic<bool> shutDown_{false};
     PathCache pathCache_;
 };
+// The member type of `cls` named `simpleName`: declared in it or inherited from a supertype, from
+// source (kept in its outer class) or from a class file (kept in its package as "Outer$Member").
+// Callers hold the write lock. Empty when there is none.
+SymbolsDatabase::SymbolRef findMemberType(ClassInfo& cls, std::u16string_view simpleName);
 
 // The class named by `name` as seen from `context`: its first part is looked up as a class from the
 // context outward (the class, its enclosing classes and their member classes, then the package),

@@ -1,5 +1,5 @@
 // talvor-project [--jdk HOME] [--tomcat BASE [--server-port PORT] [--server-start COMMAND]]
-//                [--validate] [--tree] [--round-trip OUT] [--clean] [--write-build-xml] [--build]
+//                [--validate] [--tree] [--pane] [--round-trip OUT] [--clean] [--write-build-xml] [--build]
 //                [--run [--profile NAME] [--debug]] [--ant TARGET] [--parse] [--watch [--seconds N]]
 //                FILE.cpj...: reads each project file
 // and prints its model and, for every run profile, the argument vector it runs and debugs with.
@@ -11,7 +11,9 @@
 // the same model is reported; a difference also gives exit status 1. With --tree each root folder
 // of the project is listed from disk and printed as the model holds it. A FILE.cws is a workspace:
 // its projects (each as above), the active one, and from its ".cwi" the documents it reopens and its
-// bookmarks; --round-trip saves both files as OUT and compares what they read back as.
+// bookmarks; --round-trip saves both files as OUT and compares what they read back as. With --pane a
+// workspace's tree is printed as the project manager pane shows it with every folder expanded: each
+// node's text, [its image], " *" bold, " +" an expand button without children yet, " (open)" expanded.
 // The actions then run in the order listed above, with the real tools, and print what the output
 // panes would show: --clean deletes the compiled classes, --write-build-xml writes the Ant build file,
 // --build compiles with javac, --run runs the active (or the named) profile after the pre-run check
@@ -28,6 +30,8 @@
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
 #include "core/PathUtils.h"
+#include "panes/MemoryTreePort.h"
+#include "panes/ProjectTreeBuilder.h"
 #include "platform/PostedCallQueue.h"
 #include "project/build/AntBuild.h"
 #include "project/build/AppletPageWriter.h"
@@ -396,8 +400,27 @@ bool readWorkspace(AdmWorkspace& workspace, const std::string& path) {
     return true;
 }
 
+// Expands every folder node below the node, as a user opening them all would.
+void expandAllFolders(ProjectTreeBuilder& builder, MemoryTreePort& tree, TreePort::Node node) {
+    if (dynamic_cast<AdmFolder*>(builder.itemOf(node)) != nullptr)
+        builder.expandNode(node);
+    for (TreePort::Node child : tree.children(node))
+        expandAllFolders(builder, tree, child);
+}
+
+void printPane(AdmWorkspace& workspace, ProjectServices& services, ConsolePrompter& prompter) {
+    MemoryTreePort tree;
+    ProjectTreeBuilder builder(tree, prompter);
+    services.observer = &builder;
+    builder.refreshTree(&workspace);
+    expandAllFolders(builder, tree, tree.root());
+    std::cout << "pane:\n" << tree.dump();
+    builder.refreshTree(nullptr);
+    services.observer = nullptr;
+}
+
 int showWorkspace(const std::string& path, ProjectServices& services, ConsolePrompter& prompter, bool tree,
-                  const std::optional<std::string>& out) {
+                  bool pane, const std::optional<std::string>& out) {
     ListedDocuments documents;
     services.documents = &documents;
     AdmWorkspace workspace(services);
@@ -412,6 +435,8 @@ int showWorkspace(const std::string& path, ProjectServices& services, ConsolePro
         if (tree)
             printTree(*project);
     }
+    if (pane)
+        printPane(workspace, services, prompter);
     if (!out)
         return 0;
     const std::string target = std::filesystem::absolute(*out).lexically_normal().string();
@@ -555,15 +580,16 @@ void watchProject(AdmProject& project, ProjectServices& services, int seconds) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--validate", "--tree", "--clean", "--write-build-xml", "--build", "--run",
-                             "--debug", "--parse", "--watch"},
+    ToolArguments arguments({"--validate", "--tree", "--pane", "--clean", "--write-build-xml", "--build",
+                             "--run", "--debug", "--parse", "--watch"},
                             {"--jdk", "--round-trip", "--profile", "--ant", "--seconds", "--tomcat",
                              "--server-port", "--server-start"});
     if (!arguments.parse(argc, argv)) {
         std::cerr << "usage: talvor-project [--jdk HOME] [--tomcat BASE [--server-port PORT] [--server-start "
                      "COMMAND]] "
                      "[--validate] "
-                     "[--tree] [--round-trip OUT] [--clean] [--write-build-xml] [--build] [--run [--profile "
+                     "[--tree] [--pane] [--round-trip OUT] [--clean] [--write-build-xml] [--build] [--run "
+                     "[--profile "
                      "NAME] [--debug]] [--ant TARGET] "
                      "[--parse] [--watch [--seconds N]] FILE.cpj|FILE.cws...\n";
         return 2;
@@ -622,7 +648,8 @@ int main(int argc, char** argv) {
     for (const std::string& file : arguments.files()) {
         const std::string path = std::filesystem::absolute(file).lexically_normal().string();
         if (isSameExtension(getFileExtension(path), ".cws")) {
-            if (showWorkspace(path, services, prompter, arguments.has("--tree"), out) != 0)
+            if (showWorkspace(path, services, prompter, arguments.has("--tree"), arguments.has("--pane"),
+                              out) != 0)
                 status = 1;
             continue;
         }

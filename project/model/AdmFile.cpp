@@ -124,6 +124,10 @@ std::optional<FileStamp> AdmFile::getFileStamp() const {
     return readFileStamp(getPath());
 }
 
+std::optional<FileStamp> AdmFile::stampOfPath(const std::string& path) {
+    return stampOf(path);
+}
+
 DocumentHost::DocumentId AdmFile::open(ProjectServices& services) {
     const std::string path = getPath();
     if (!readFileStamp(path)) {

@@ -41,6 +41,8 @@ public:
     bool isBinary();
     // The file's state on disk; nothing when it cannot be read.
     std::optional<FileStamp> getFileStamp() const;
+    // The state on disk of any file; nothing when it cannot be read.
+    static std::optional<FileStamp> stampOfPath(const std::string& path);
 
     // Opens (or brings forward) the file in an editor; 0 when it is missing or cannot be edited.
     // A file changed on disk since the document read it is reloaded, silently or after a question.

@@ -4,10 +4,12 @@
 
 namespace talvor {
 
-SearchResultsModel::SearchResultsModel(Append append) : append_(std::move(append)) {}
+SearchResultsModel::SearchResultsModel(Append append, Clear clear)
+    : append_(std::move(append)), clear_(std::move(clear)) {}
 
-bool SearchResultsModel::setLineInfo(int kind, const std::string& path, int index, std::int64_t position) {
-    const OutputSearchLine record{kind, path, position, platform::monotonicMilliseconds()};
+bool SearchResultsModel::setLineInfo(int kind, const std::string& path, int index, std::int64_t position,
+                                     std::optional<std::uint64_t> timeMs) {
+    const OutputSearchLine record{kind, path, position, timeMs ? *timeMs : platform::monotonicMilliseconds()};
     if (index == -1) {
         records_.push_back(record);
         return true;
@@ -16,6 +18,12 @@ bool SearchResultsModel::setLineInfo(int kind, const std::string& path, int inde
         return false;
     records_[static_cast<std::size_t>(index)] = record;
     return true;
+}
+
+void SearchResultsModel::clear() {
+    records_.clear();
+    if (clear_)
+        clear_();
 }
 
 void SearchResultsModel::beginBuffer() {

@@ -31,13 +31,21 @@ public:
     // Opens the file at the position as it was at the time; false when no document opened.
     using Open = std::function<bool(const OutputSearchLine& place)>;
 
+    // Empties the pane's text.
+    using Clear = std::function<void()>;
+
     static constexpr std::size_t kBufferLimit = 4096;
 
-    explicit SearchResultsModel(Append append);
+    explicit SearchResultsModel(Append append, Clear clear = {});
 
-    // Index -1 appends a record; an existing index overwrites it. False for any other index.
-    bool setLineInfo(int kind, const std::string& path, int index, std::int64_t position);
+    // Index -1 appends a record; an existing index overwrites it. False for any other index. The
+    // record's time is `timeMs` when given (a view's records carry the time its text was taken),
+    // else now.
+    bool setLineInfo(int kind, const std::string& path, int index, std::int64_t position,
+                     std::optional<std::uint64_t> timeMs = std::nullopt);
     void clearLineInfo() { records_.clear(); }
+    // Empties the records and the pane's text (the Clear command, and a new search).
+    void clear();
     const std::vector<OutputSearchLine>& records() const { return records_; }
 
     void beginBuffer();
@@ -57,6 +65,7 @@ public:
 
 private:
     Append append_;
+    Clear clear_;
     std::vector<OutputSearchLine> records_;
     std::optional<std::string> buffer_;
     int highlightedLine_ = -1;

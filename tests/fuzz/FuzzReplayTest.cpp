@@ -106,6 +106,10 @@ TEST(FuzzReplayTest, JavaSourceSeedsAndMutations) {
     replay("java", fuzzJavaSource);
 }
 
+TEST(FuzzReplayTest, SearchSeedsAndMutations) {
+    replay("search", fuzzSearch);
+}
+
 TEST(FuzzReplayTest, JavaStyleSeedsAndMutations) {
     replay("javastyle", fuzzJavaStyle);
 }

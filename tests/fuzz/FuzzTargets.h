@@ -21,6 +21,10 @@ int fuzzProjectFile(const std::uint8_t* data, std::size_t size);
 // The bytes as a workspace file and its interface file: read, then every section written back.
 int fuzzWorkspaceFile(const std::uint8_t* data, std::size_t size);
 
+// The first byte as the search flags, then a pattern up to a NUL, then text: every loop over the
+// matches ends, each match lies in its range and holds whole characters, Replace All ends.
+int fuzzSearch(const std::uint8_t* data, std::size_t size);
+
 // The bytes as a page (HTML, JSP): parsed, its tree queried, then parsed again into the same
 // file; with a leading 0 byte the rest goes through the script lexer alone.
 int fuzzWebPage(const std::uint8_t* data, std::size_t size);

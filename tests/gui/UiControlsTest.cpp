@@ -10,6 +10,7 @@
 #include "ui/wx/CSeparator.h"
 #include "ui/wx/ZemitComboBox.h"
 #include "ui/wx/ZemitListBox.h"
+#include "ui/wx/ZemitListCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -217,4 +218,40 @@ TEST_F(UiControlsTest, SeparatorPixels) {
     EXPECT_EQ(guitest::countPixels(shot, highlight, wxRect(220, 90, 1, 100)), 100);
     // No caption: besides the two line columns the window is its face colour only.
     EXPECT_EQ(guitest::countPixels(shot, face, wxRect(210, 90, 20, 100)), 18 * 100);
+}
+
+// The report list hands double-clicks and right-clicks (in its own client coordinates) to its owner.
+TEST_F(UiControlsTest, ReportListTellsItsOwner) {
+    struct Owner : ZemitEventContainer {
+        int doubleClicks = 0;
+        std::vector<wxPoint> rightClicks;
+        void onListDoubleClick() override { ++doubleClicks; }
+        void onListRightClick(unsigned, int x, int y) override { rightClicks.emplace_back(x, y); }
+    } owner;
+    wxFrame& frame = newFrame(wxSize(320, 200));
+    auto* list = new ZemitListCtrl(&frame, wxID_ANY);
+    list->SetSize(0, 0, 300, 180);
+    list->AppendColumn("Name", wxLIST_FORMAT_LEFT, 200);
+    list->InsertItem(0, "JDK 17");
+    list->InsertItem(1, "JDK 11");
+    frame.Show();
+    guitest::settle();
+    wxWindow* items = list->itemWindow();
+    ASSERT_NE(items, list);
+
+    auto send = [items](wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(items);
+        items->ProcessWindowEvent(event);
+        guitest::settle();
+    };
+    send(wxEVT_LEFT_DCLICK, wxPoint(10, 5)); // no owner yet: nobody hears
+    list->setOwner(&owner);
+    send(wxEVT_LEFT_DCLICK, wxPoint(10, 5));
+    send(wxEVT_RIGHT_DOWN, wxPoint(12, 7));
+    EXPECT_EQ(owner.doubleClicks, 1);
+    ASSERT_EQ(owner.rightClicks.size(), 1u);
+    EXPECT_EQ(owner.rightClicks[0], list->ScreenToClient(items->ClientToScreen(wxPoint(12, 7))));
+    EXPECT_GT(owner.rightClicks[0].y, 7); // below the header row
 }

@@ -133,6 +133,21 @@ TEST_F(UiDialogTest, AnchoredPanelsFollowTheirFlags) {
     EXPECT_EQ(panels[1]->GetRect(), wxRect(35, 25, 20, 20));
 }
 
+// Without recorded controls a resize only takes the new client size, from which the next one counts.
+TEST_F(UiDialogTest, ResizeWithoutRecords) {
+    auto& dialog = make<ZemitDialog>("empty");
+    dialog.setClientSizeDlu(100, 50);
+    dialog.Show();
+    guitest::settle();
+    resize(dialog, wxSize(333, 222));
+    EXPECT_EQ(dialog.anchorLayout().recordCount(), 0u);
+    EXPECT_EQ(dialog.anchorLayout().lastClientSize(), wxSize(333, 222));
+    auto* late = new wxPanel(&dialog);
+    dialog.placeControl(late, 10, 10, 50, 50, 15);
+    resize(dialog, wxSize(343, 232));
+    EXPECT_EQ(late->GetRect(), wxRect(10, 10, 60, 60));
+}
+
 TEST_F(UiDialogTest, DefaultButtonAndHelp) {
     auto& dialog = make<ZemitDialog>("help");
     auto* ok = new wxButton(&dialog, wxID_OK);

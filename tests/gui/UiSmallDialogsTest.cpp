@@ -11,6 +11,7 @@
 #include "ui/wx/DlgProjectList.h"
 #include "ui/wx/DlgSave.h"
 #include "ui/wx/WxUserPrompter.h"
+#include "ui/wx/ZemitDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -245,4 +246,17 @@ TEST_F(UiSmallDialogsTest, PrompterAnswersAsPromptAnswers) {
     EXPECT_EQ(WxUserPrompter::dialogFilter("Project Files (*.cpj)|*.cpj||"), "Project Files (*.cpj)|*.cpj");
     EXPECT_EQ(WxUserPrompter::withDefaultExtension("/w/name", "cpj"), "/w/name.cpj");
     EXPECT_EQ(WxUserPrompter::withDefaultExtension("/w/name.txt", "cpj"), "/w/name.txt");
+}
+
+// A box given no owner belongs to the dialog the user is in.
+TEST_F(UiSmallDialogsTest, MessageBoxOwnerIsTheModalDialog) {
+    auto& outer = keep(new ZemitDialog(nullptr, "outer"));
+    wxWindow* owner = nullptr;
+    int result = runModal(outer, [&] {
+        CMessageBoxDialog box(nullptr, "Inside", {}, PromptIcon::Information, MessageBoxButtons::Ok);
+        owner = box.GetParent();
+        outer.EndModal(wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(owner, &outer);
 }

@@ -7,11 +7,13 @@
 #include "langservices/OrganizeImports.h"
 #include "platform/SingleLock.h"
 #include "sourcemodel/JavaSourceFile.h"
+#include "sourcemodel/SourcePathModel.h"
 #include "symbols/IdentifierLookup.h"
 #include "symbols/SymbolsLockState.h"
 
 #include "classpath/CompiledClasses.h"
 #include "classpath/PackageIndexFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,18 @@ namespace {
 
 using namespace packagetest;
 
+// Static members at three depths of nesting, and an enum's constants.
+std::string kOuterClasses(const std::string& package) {
+    return "package " + package +
+           ";\n"
+           "public class Outer {\n"
+           "  public static final String LIMIT = \"x\";\n"
+           "  public static class Inner {\n"
+           "    public static final String DEPTH = \"y\";\n"
+           "    public static class Deep { public static int deepest() { return 0; } } }\n"
+           "  public enum Side { LEFT, RIGHT } }\n";
+}
+
 const std::map<std::string, std::string> kLibrary = {
     {"a/b/C.java", "package a.b; public class C {\n"
                    "  public static class Inner {}\n"
@@ -37,6 +51,7 @@ const std::map<std::string, std::string> kLibrary = {
     {"a/b/Problem.java", "package a.b; public class Problem extends Exception {}\n"},
     {"x1/Dup.java", "package x1; public class Dup {}\n"},
     {"x2/Dup.java", "package x2; public class Dup {}\n"},
+    {"q/Outer.java", kOuterClasses("q")},
 };
 
 class JavaImportsTest : public CompiledClassesSuite {
@@ -229,6 +244,73 @@ TEST_F(JavaImportsTest, ImportTextOfNestedClasses) {
     std::string text;
     EXPECT_EQ(OrganizeImports::buildImportText(file->importCandidates, text), 0);
     EXPECT_EQ(text, "import a.b.C.Inner;\r\n");
+}
+
+// Static imports of members of nested classes, at any depth, whether the classes come from class
+// files on the class path or from the project's sources: each imported name resolves to the member
+// of the nested class, and a missing member gives nothing.
+TEST_F(JavaImportsTest, StaticImportsReachMembersOfNestedClasses) {
+    testsupport::TemporaryFolder sources;
+    sources.write("s/Outer.java", kOuterClasses("s"));
+    SourcePathModel sourcePath(*manager);
+    std::string error;
+    ASSERT_TRUE(sourcePath.load({sources.path().string()}, 8, error,
+                                [](const std::string& path, const std::string& message) {
+                                    ADD_FAILURE() << path << ": " << message;
+                                }))
+        << error;
+
+    for (const char* package : {"q", "s"}) { // class files, sources
+        SCOPED_TRACE(package);
+        const std::string p = package;
+        parse("package app;\n"
+              "import static " +
+              p +
+              ".Outer.Inner.DEPTH;\n"
+              "import static " +
+              p +
+              ".Outer.Side.LEFT;\n"
+              "import static " +
+              p +
+              ".Outer.Side.*;\n"
+              "import static " +
+              p +
+              ".Outer.LIMIT;\n"
+              "import static " +
+              p +
+              ".Outer.Inner.Deep.deepest;\n"
+              "import static " +
+              p +
+              ".Outer.Inner.MISSING;\n"
+              "import static " +
+              p +
+              ".Outer.Nowhere.*;\n"
+              "class Main {}\n");
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        CodeUnit* main = nullptr;
+        for (const CodeUnit::SymbolRef& symbol : file->classes.symbols())
+            main = symbol.get();
+        ASSERT_NE(main, nullptr);
+        const struct {
+            const char* name;
+            unsigned kinds;
+            const char* owner; // the found member's class; null: nothing found
+        } cases[] = {
+            {"DEPTH", 1, "Inner"},  {"LEFT", 1, "Side"},     {"RIGHT", 1, "Side"},  {"LIMIT", 1, "Outer"},
+            {"deepest", 2, "Deep"}, {"MISSING", 1, nullptr}, {"DEPTH", 2, nullptr}, // a field is no method
+        };
+        for (const auto& c : cases) {
+            const CodeUnit::SymbolRef found = lookupIdentifier(c.kinds, main, 0, 0, 0, true, String(c.name));
+            if (c.owner == nullptr) {
+                EXPECT_FALSE(found) << c.name;
+                continue;
+            }
+            ASSERT_TRUE(found) << c.name;
+            const auto* owner = dynamic_cast<const LSymbol*>(found->owner);
+            ASSERT_NE(owner, nullptr) << c.name;
+            EXPECT_EQ(owner->name.toStdString(), c.owner) << c.name;
+        }
+    }
 }
 
 } // namespace

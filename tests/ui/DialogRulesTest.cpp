@@ -1,4 +1,5 @@
 #include "ui/ComboDropDown.h"
+#include "ui/DataFolder.h"
 #include "ui/GotoLineRequest.h"
 #include "ui/HelpTopics.h"
 #include "ui/ListMoves.h"
@@ -8,6 +9,8 @@
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace talvor;
 
@@ -128,4 +131,15 @@ TEST(HelpTopicsTest, TopicPagesOfTheDataFolder) {
     EXPECT_EQ(helpTopicUrl(folder, "FindText.html"), base + "FindText.html");
     for (const char* fallback : {"", "Missing.html", "../secret.html", "..", "help/FindText.html"})
         EXPECT_EQ(helpTopicUrl(folder, fallback), base + "Welcome.html") << fallback;
+}
+
+TEST(DataFolderTest, BesideTheProgramElseTheInstalledShare) {
+    testsupport::TemporaryFolder root;
+    root.write("build/data/help/Welcome.html", "");
+    root.write("usr/share/talvor/data/help/Welcome.html", "");
+    std::filesystem::create_directories(root / "usr/bin");
+    std::filesystem::create_directories(root / "bare/bin");
+    EXPECT_EQ(dataFolderFor(root / "build"), root / "build/data");
+    EXPECT_EQ(dataFolderFor(root / "usr/bin"), root / "usr/share/talvor/data");
+    EXPECT_EQ(dataFolderFor(root / "bare/bin"), root / "bare/bin/data"); // neither: names what is missing
 }

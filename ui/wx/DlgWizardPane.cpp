@@ -25,9 +25,11 @@ bool DlgWizardPane::showHelp() {
     return true;
 }
 
-void DlgWizardPane::onSize(wxSizeEvent& event) {
+void DlgWizardPane::onSize(wxSizeEvent&) {
     layout_.resized(GetClientSize());
-    event.Skip();
+    // The anchors place the controls: wx's own layout would stretch a lone child over the window.
+    if (GetSizer() != nullptr)
+        Layout();
 }
 
 } // namespace talvor

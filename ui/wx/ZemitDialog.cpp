@@ -37,9 +37,11 @@ bool ZemitDialog::showHelp() {
     return true;
 }
 
-void ZemitDialog::onSize(wxSizeEvent& event) {
+void ZemitDialog::onSize(wxSizeEvent&) {
     layout_.resized(GetClientSize());
-    event.Skip();
+    // The anchors place the controls: wx's own layout would stretch a lone child over the window.
+    if (GetSizer() != nullptr)
+        Layout();
 }
 
 void ZemitDialog::onCharHook(wxKeyEvent& event) {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "editing/MemoryTextModel.h"
+#include "editors/search/SearchView.h"
+
+#include <utility>
+#include <vector>
+
+// A view held in memory: a MemoryTextModel with a selection, search marks and an optional method
+// range. For tests and the command-line tools.
+namespace talvor {
+
+class MemorySearchView : public SearchView {
+public:
+    explicit MemorySearchView(std::string path = {}, std::string_view text = {}, bool readOnly = false)
+        : path_(std::move(path)), text_(text), readOnly_(readOnly) {}
+
+    std::string path() const override { return path_; }
+    MemoryTextModel& text() override { return text_; }
+    bool readOnly() const override { return readOnly_; }
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+    int anchor() const override { return anchor_; }
+    int caret() const override { return caret_; }
+    void setSelection(int anchor, int caret) override {
+        anchor_ = anchor;
+        caret_ = caret;
+    }
+
+    void clearSearchMarks() override { marks_.clear(); }
+    void addSearchMark(int start, int end) override { marks_.emplace_back(start, end); }
+    const std::vector<std::pair<int, int>>& searchMarks() const { return marks_; }
+
+    bool javaAware() const override { return javaAware_; }
+    void setMethodRange(std::optional<std::pair<int, int>> range) {
+        javaAware_ = true;
+        method_ = range;
+    }
+    std::optional<std::pair<int, int>> methodRangeAtCaret() override { return method_; }
+
+    void focus() override { ++focusCount_; }
+    int focusCount() const { return focusCount_; }
+
+private:
+    std::string path_;
+    MemoryTextModel text_;
+    bool readOnly_;
+    int anchor_ = 0;
+    int caret_ = 0;
+    std::vector<std::pair<int, int>> marks_;
+    bool javaAware_ = false;
+    std::optional<std::pair<int, int>> method_;
+    int focusCount_ = 0;
+};
+
+} // namespace talvor

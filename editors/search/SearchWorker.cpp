@@ -1,0 +1,40 @@
+#include "editors/search/SearchWorker.h"
+
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
+
+#include <exception>
+
+namespace talvor {
+
+SearchWorker::~SearchWorker() {
+    join();
+}
+
+void SearchWorker::join() {
+    stop_.store(true);
+    wait();
+}
+
+void SearchWorker::wait() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void SearchWorker::start(Job job) {
+    join();
+    stop_.store(false);
+    running_.store(true);
+    thread_ = std::thread([this, job = std::move(job)] {
+        try {
+            job(stop_);
+        } catch (const std::exception& e) {
+            TLOG_WARNING(logcat::Unspecified, "the search ended early: " << e.what());
+        } catch (...) {
+            TLOG_WARNING(logcat::Unspecified, "the search ended early");
+        }
+        running_.store(false);
+    });
+}
+
+} // namespace talvor

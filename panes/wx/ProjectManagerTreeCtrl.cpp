@@ -1,0 +1,214 @@
+#include "panes/wx/ProjectManagerTreeCtrl.h"
+
+#include "core/ResourceStrings.h"
+#include "panes/FileTransfer.h"
+#include "panes/FileUriList.h"
+#include "panes/ProjectTreeBuilder.h"
+#include "panes/ProjectTreeRules.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmGroup.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+namespace talvor {
+
+namespace {
+
+const wxDataFormat& copiedFilesFormat() {
+    static const wxDataFormat format("x-special/gnome-copied-files");
+    return format;
+}
+
+TreePort::Node nodeOf(const wxTreeItemId& id) {
+    return id.IsOk() ? reinterpret_cast<TreePort::Node>(id.GetID()) : TreePort::kNone;
+}
+
+wxFileDataObject* fileListOf(const std::vector<std::string>& paths) {
+    auto* files = new wxFileDataObject;
+    for (const std::string& path : paths)
+        files->AddFile(wxString::FromUTF8(path));
+    return files;
+}
+
+std::vector<std::string> pathsOf(const wxFileDataObject& files) {
+    std::vector<std::string> paths;
+    for (const wxString& name : files.GetFilenames())
+        paths.push_back(name.utf8_string());
+    return paths;
+}
+
+} // namespace
+
+ProjectManagerTreeCtrl::ProjectManagerTreeCtrl(wxWindow* parent, wxWindowID id)
+    : wxTreeCtrl(parent, id, wxDefaultPosition, wxSize(50, 50), kStyle) {
+    Bind(wxEVT_TREE_BEGIN_DRAG, &ProjectManagerTreeCtrl::onBeginDrag, this);
+    Bind(wxEVT_TREE_BEGIN_RDRAG, &ProjectManagerTreeCtrl::onBeginDrag, this);
+    Bind(wxEVT_LEFT_DOWN, &ProjectManagerTreeCtrl::onLeftDown, this);
+}
+
+void ProjectManagerTreeCtrl::attach(ProjectTreeBuilder& builder, FileTransfer& transfer) {
+    builder_ = &builder;
+    transfer_ = &transfer;
+}
+
+void ProjectManagerTreeCtrl::sortChildrenBy(
+    const wxTreeItemId& item, const std::function<int(TreePort::Node, TreePort::Node)>& compare) {
+    compare_ = compare;
+    SortChildren(item);
+    compare_ = nullptr;
+}
+
+int ProjectManagerTreeCtrl::OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) {
+    if (compare_)
+        return compare_(nodeOf(first), nodeOf(second));
+    return wxTreeCtrl::OnCompareItems(first, second);
+}
+
+// ---- clipboard ----
+
+bool ProjectManagerTreeCtrl::copyToClipboard(bool cut) {
+    if (builder_ == nullptr)
+        return false;
+    wxBusyCursor busy;
+    const auto paths = FileTransfer::collectSelectedPaths(builder_->selectedItems());
+    if (!wxTheClipboard->Open())
+        return false;
+    wxTheClipboard->Clear();
+    cut_ = false;
+    if (paths) {
+        auto* both = new wxDataObjectComposite;
+        both->Add(fileListOf(*paths), true);
+        auto* copied = new wxCustomDataObject(copiedFilesFormat());
+        const std::string text = FileUriList::encodeCopiedFiles({cut, *paths});
+        copied->SetData(text.size(), text.data());
+        both->Add(copied);
+        wxTheClipboard->SetData(both);
+        cut_ = cut;
+    }
+    wxTheClipboard->Close();
+    return paths.has_value();
+}
+
+bool ProjectManagerTreeCtrl::pasteFromClipboard() {
+    if (builder_ == nullptr || !wxTheClipboard->Open())
+        return false;
+    std::vector<std::string> paths;
+    bool cutByOthers = false;
+    if (wxTheClipboard->IsSupported(copiedFilesFormat())) {
+        wxCustomDataObject copied(copiedFilesFormat());
+        if (wxTheClipboard->GetData(copied)) {
+            const std::string text(static_cast<const char*>(copied.GetData()), copied.GetSize());
+            if (auto decoded = FileUriList::decodeCopiedFiles(text)) {
+                paths = decoded->paths;
+                cutByOthers = decoded->cut;
+            }
+        }
+    }
+    if (paths.empty() && wxTheClipboard->IsSupported(wxDF_FILENAME)) {
+        wxFileDataObject files;
+        if (wxTheClipboard->GetData(files))
+            paths = pathsOf(files);
+    }
+    wxTheClipboard->Close();
+    if (paths.empty())
+        return false;
+    const bool move = cut_ || cutByOthers;
+    const bool done = dropInto(paths, move);
+    if (move && done) {
+        cut_ = false;
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->Clear();
+            wxTheClipboard->Close();
+        }
+    }
+    return done;
+}
+
+// ---- drops ----
+
+wxTreeItemId ProjectManagerTreeCtrl::dropTargetItem() const {
+    return dropHighlight_.IsOk() ? dropHighlight_ : GetFocusedItem();
+}
+
+void ProjectManagerTreeCtrl::setDropHighlight(const wxTreeItemId& item) {
+    if (dropHighlight_.IsOk() && dropHighlight_ != item)
+        SetItemDropHighlight(dropHighlight_, false);
+    dropHighlight_ = item;
+    if (item.IsOk())
+        SetItemDropHighlight(item, true);
+}
+
+bool ProjectManagerTreeCtrl::dropInto(const std::vector<std::string>& paths, bool move) {
+    if (builder_ == nullptr || transfer_ == nullptr)
+        return false;
+    const AdmBase* target = builder_->itemOf(nodeOf(dropTargetItem()));
+    if (!canReceiveFiles(target))
+        return false;
+    const std::string folder = target->getPath();
+    const bool done =
+        move ? transfer_->moveDroppedItems(paths, folder) : transfer_->copyDroppedItems(paths, folder);
+    // An external file moved away leaves the workspace's group of external files.
+    AdmWorkspace* workspace = builder_->workspace();
+    if (done && move && workspace != nullptr) {
+        bool left = false;
+        for (const std::string& path : paths)
+            if (AdmFile* file = workspace->getLooseFiles().findFile(path))
+                left = workspace->getLooseFiles().removeFile(*file) || left;
+        if (left)
+            builder_->refreshExternalFiles();
+    }
+    return done;
+}
+
+bool ProjectManagerTreeCtrl::handleDroppedFiles(const std::vector<std::string>& paths, DropEffect effect,
+                                                bool askFirst) {
+    bool done = false;
+    if (askFirst) {
+        wxMenu menu;
+        menu.Append(kMoveHere, wxString::FromUTF8(loadResourceString(resources::IDS_MOVE_HERE)));
+        menu.Append(kCopyHere, wxString::FromUTF8(loadResourceString(resources::IDS_COPY_HERE)));
+        menu.Append(kCancelDrop, wxString::FromUTF8(loadResourceString(resources::IDS_CANCEL)));
+        const int chosen = chooseFromMenu_ ? chooseFromMenu_(menu) : GetPopupMenuSelectionFromUser(menu);
+        if (chosen == kMoveHere || chosen == kCopyHere)
+            done = dropInto(paths, chosen == kMoveHere);
+    } else if (effect != DropEffect::None) {
+        done = dropInto(paths, effect == DropEffect::Move);
+    }
+    setDropHighlight(wxTreeItemId());
+    return done;
+}
+
+void ProjectManagerTreeCtrl::onBeginDrag(wxTreeEvent& event) {
+    // GTK starts a drag only from inside the pointer event that began it: no CallAfter here.
+    startDrag(event.GetEventType() == wxEVT_TREE_BEGIN_RDRAG);
+}
+
+void ProjectManagerTreeCtrl::startDrag(bool rightButton) {
+    if (builder_ == nullptr)
+        return;
+    const auto paths = FileTransfer::collectSelectedPaths(builder_->selectedItems());
+    if (!paths)
+        return;
+    wxFileDataObject* files = fileListOf(*paths);
+    wxDropSource source(this);
+    source.SetData(*files);
+    dragging_ = true;
+    rightDrag_ = rightButton;
+    source.DoDragDrop(wxDrag_AllowMove);
+    dragging_ = false;
+    rightDrag_ = false;
+    delete files;
+}
+
+void ProjectManagerTreeCtrl::onLeftDown(wxMouseEvent& event) {
+    setDropHighlight(wxTreeItemId());
+    event.Skip();
+}
+
+} // namespace talvor

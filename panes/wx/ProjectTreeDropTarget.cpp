@@ -1,0 +1,77 @@
+#include "panes/wx/ProjectTreeDropTarget.h"
+
+#include "panes/DragOverRules.h"
+#include "panes/ProjectTreeBuilder.h"
+#include "panes/wx/ProjectManagerTreeCtrl.h"
+
+#include <wx/dataobj.h>
+#include <wx/utils.h>
+
+namespace talvor {
+
+ProjectTreeDropTarget::ProjectTreeDropTarget(ProjectManagerTreeCtrl& tree, ProjectTreeBuilder& builder)
+    : wxDropTarget(new wxFileDataObject), tree_(tree), builder_(builder) {}
+
+wxDragResult ProjectTreeDropTarget::effectAt(wxCoord x, wxCoord y, wxDragResult suggested, bool ctrl,
+                                             bool shift) {
+    int flags = 0;
+    const wxTreeItemId item = tree_.HitTest(wxPoint(x, y), flags);
+    const AdmBase* target =
+        item.IsOk() ? builder_.itemOf(reinterpret_cast<TreePort::Node>(item.GetID())) : nullptr;
+    const bool own = tree_.isDraggingFromHere();
+    DropEffect effect = DragOverRules::effectOver(target, own, ctrl, shift);
+    if (!own)
+        effect = DragOverRules::followSource(effect, suggested != wxDragCopy || shift);
+    tree_.setDropHighlight(effect != DropEffect::None ? item : wxTreeItemId());
+    const wxSize size = tree_.GetClientSize();
+    const DragOverRules::Scroll scroll = DragOverRules::autoScroll(x, y, size.x, size.y);
+    if (scroll.lines != 0)
+        tree_.ScrollLines(scroll.lines);
+    if (scroll.columns != 0) {
+        int column = 0;
+        int line = 0;
+        tree_.GetViewStart(&column, &line);
+        tree_.Scroll(column + scroll.columns, -1);
+    }
+    switch (effect) {
+    case DropEffect::Move:
+        return wxDragMove;
+    case DropEffect::Copy:
+        return wxDragCopy;
+    default:
+        return wxDragNone;
+    }
+}
+
+wxDragResult ProjectTreeDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) {
+    return effectAt(x, y, suggested, wxGetKeyState(WXK_CONTROL), wxGetKeyState(WXK_SHIFT));
+}
+
+bool ProjectTreeDropTarget::OnDrop(wxCoord x, wxCoord y) {
+    (void)x;
+    (void)y;
+    return tree_.dropHighlight().IsOk();
+}
+
+wxDragResult ProjectTreeDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult suggested) {
+    const wxDragResult effect =
+        effectAt(x, y, suggested, wxGetKeyState(WXK_CONTROL), wxGetKeyState(WXK_SHIFT));
+    if (!GetData()) {
+        tree_.setDropHighlight(wxTreeItemId());
+        return wxDragNone;
+    }
+    std::vector<std::string> paths;
+    for (const wxString& name : static_cast<wxFileDataObject*>(GetDataObject())->GetFilenames())
+        paths.push_back(name.utf8_string());
+    const DropEffect wanted = effect == wxDragMove   ? DropEffect::Move
+                              : effect == wxDragCopy ? DropEffect::Copy
+                                                     : DropEffect::None;
+    // The drop itself runs after the toolkit's drop handling, so that a question or the drop menu
+    // does not open inside it.
+    const bool askFirst = tree_.isRightDragFromHere();
+    tree_.CallAfter([this, paths, wanted, askFirst] { tree_.handleDroppedFiles(paths, wanted, askFirst); });
+    // A move is done here, by the tree: the source must not delete anything itself.
+    return effect == wxDragMove ? wxDragCopy : effect;
+}
+
+} // namespace talvor

@@ -1,0 +1,158 @@
+#include "panes/wx/WxTreePort.h"
+
+#include <wx/treectrl.h>
+
+namespace talvor {
+
+namespace {
+
+wxTreeItemId idOf(TreePort::Node node) {
+    return wxTreeItemId(reinterpret_cast<void*>(node));
+}
+
+TreePort::Node nodeOf(const wxTreeItemId& id) {
+    return id.IsOk() ? reinterpret_cast<TreePort::Node>(id.GetID()) : TreePort::kNone;
+}
+
+} // namespace
+
+WxTreePort::WxTreePort(wxTreeCtrl& tree, Sorter sorter) : tree_(tree), sorter_(std::move(sorter)) {}
+
+TreePort::Node WxTreePort::root() const {
+    return nodeOf(tree_.GetRootItem());
+}
+
+TreePort::Node WxTreePort::insert(Node parent, Node after, const std::string& text, int image) {
+    const wxString label = wxString::FromUTF8(text);
+    if (parent == kNone) {
+        tree_.DeleteAllItems();
+        return nodeOf(tree_.AddRoot(label, image));
+    }
+    if (after == kLast)
+        return nodeOf(tree_.AppendItem(idOf(parent), label, image));
+    if (after == kNone)
+        return nodeOf(tree_.PrependItem(idOf(parent), label, image));
+    return nodeOf(tree_.InsertItem(idOf(parent), idOf(after), label, image));
+}
+
+void WxTreePort::remove(Node node) {
+    if (node != kNone)
+        tree_.Delete(idOf(node));
+}
+
+void WxTreePort::removeAll() {
+    tree_.DeleteAllItems();
+}
+
+TreePort::Node WxTreePort::parent(Node node) const {
+    return node == kNone ? kNone : nodeOf(tree_.GetItemParent(idOf(node)));
+}
+
+std::vector<TreePort::Node> WxTreePort::children(Node node) const {
+    std::vector<Node> out;
+    if (node == kNone) {
+        if (const Node top = root(); top != kNone)
+            out.push_back(top);
+        return out;
+    }
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree_.GetFirstChild(idOf(node), cookie); child.IsOk();
+         child = tree_.GetNextChild(idOf(node), cookie))
+        out.push_back(nodeOf(child));
+    return out;
+}
+
+std::string WxTreePort::text(Node node) const {
+    return node == kNone ? std::string() : tree_.GetItemText(idOf(node)).utf8_string();
+}
+
+void WxTreePort::setText(Node node, const std::string& text) {
+    if (node != kNone)
+        tree_.SetItemText(idOf(node), wxString::FromUTF8(text));
+}
+
+int WxTreePort::image(Node node) const {
+    return node == kNone ? -1 : tree_.GetItemImage(idOf(node));
+}
+
+void WxTreePort::setImage(Node node, int image) {
+    if (node != kNone)
+        tree_.SetItemImage(idOf(node), image);
+}
+
+bool WxTreePort::isBold(Node node) const {
+    return node != kNone && tree_.IsBold(idOf(node));
+}
+
+void WxTreePort::setBold(Node node, bool bold) {
+    if (node != kNone)
+        tree_.SetItemBold(idOf(node), bold);
+}
+
+bool WxTreePort::hasButton(Node node) const {
+    return node != kNone && tree_.ItemHasChildren(idOf(node));
+}
+
+void WxTreePort::setButton(Node node, bool shown) {
+    if (node != kNone)
+        tree_.SetItemHasChildren(idOf(node), shown);
+}
+
+bool WxTreePort::isExpanded(Node node) const {
+    return node != kNone && tree_.IsExpanded(idOf(node));
+}
+
+void WxTreePort::expand(Node node) {
+    if (node != kNone && tree_.ItemHasChildren(idOf(node)))
+        tree_.Expand(idOf(node));
+}
+
+void WxTreePort::collapse(Node node, bool reset) {
+    if (node == kNone)
+        return;
+    if (reset)
+        tree_.CollapseAndReset(idOf(node));
+    else
+        tree_.Collapse(idOf(node));
+}
+
+void WxTreePort::sortChildren(Node node, const std::function<int(Node, Node)>& compare) {
+    if (node != kNone && sorter_)
+        sorter_(node, compare);
+}
+
+TreePort::Node WxTreePort::caret() const {
+    return nodeOf(tree_.GetFocusedItem());
+}
+
+std::vector<TreePort::Node> WxTreePort::selection() const {
+    wxArrayTreeItemIds ids;
+    tree_.GetSelections(ids);
+    std::vector<Node> out;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        out.push_back(nodeOf(ids[i]));
+    return out;
+}
+
+void WxTreePort::select(Node node) {
+    tree_.UnselectAll();
+    if (node == kNone)
+        return;
+    tree_.SelectItem(idOf(node));
+    tree_.SetFocusedItem(idOf(node));
+    tree_.EnsureVisible(idOf(node));
+}
+
+void WxTreePort::unselectAll() {
+    tree_.UnselectAll();
+}
+
+void WxTreePort::freeze() {
+    tree_.Freeze();
+}
+
+void WxTreePort::thaw() {
+    tree_.Thaw();
+}
+
+} // namespace talvor

@@ -1,0 +1,137 @@
+#include "editors/search/ViewSearch.h"
+#include "editors/search/MemorySearchView.h"
+#include "project/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace talvor;
+
+namespace {
+
+FindOptions options(const std::string& find, const std::string& replace = "", bool regex = false) {
+    FindOptions o;
+    o.findText = find;
+    o.replaceText = replace;
+    o.regularExpression = regex;
+    o.scope = SearchScope::Document;
+    return o;
+}
+
+std::string text(MemorySearchView& view) {
+    return std::string(view.text().characters());
+}
+
+} // namespace
+
+TEST(ViewSearchTest, ReplaceAllCountsEveryMatchAsOneUndoAction) {
+    struct Case {
+        const char* before;
+        FindOptions options;
+        int count;
+        const char* after;
+    };
+    FindOptions selection = options("a", "b");
+    selection.scope = SearchScope::Selection;
+    selection.rangeStart = 7; // "a | a" of "a a | a a | a a"
+    selection.rangeEnd = 2;
+    const std::vector<Case> cases = {
+        {"xxx", options("x", "xx"), 3, "xxxxxx"},
+        // The replacement is the text as written: no group substitution.
+        {"ab12 cd3", options("\\([a-z]+\\)\\d+", "<\\1>", true), 2, "<\\1> <\\1>"},
+        // Only inside the selection's range, whichever end came first.
+        {"a a | a a | a a", selection, 2, "a b | b a | a a"},
+        // Empty matches: one replacement per place, and the loop ends.
+        {"ab\ncd", options("^", "> ", true), 2, "> ab\n> cd"},
+        {"ab", options("x*", "-", true), 3, "-a-b-"},
+        // An empty replacement deletes.
+        {"a,b,,c", options(",", ""), 3, "abc"},
+        {"none", options("x", "y"), 0, "none"},
+    };
+    for (const Case& c : cases) {
+        MemorySearchView view("/p/a.txt", c.before);
+        ViewSearch search(nullptr, {});
+        EXPECT_EQ(search.replaceAllInView(view, c.options), c.count) << c.before;
+        EXPECT_EQ(text(view), c.after) << c.before;
+        if (c.count > 0) {
+            view.text().undo();
+            EXPECT_EQ(text(view), c.before) << "one undo restores " << c.before;
+            EXPECT_FALSE(view.text().canUndo());
+        }
+    }
+    // A read-only view is passed over, not counted.
+    MemorySearchView locked("/p/b.txt", "xxx", true);
+    EXPECT_EQ(ViewSearch(nullptr, {}).replaceAllInView(locked, options("x", "y")), std::nullopt);
+    EXPECT_EQ(text(locked), "xxx");
+}
+
+TEST(ViewSearchTest, FindsNextInBothDirectionsWrapsAndSaysWhenDone) {
+    testsupport::ScriptedPrompter prompter;
+    std::vector<std::string> status;
+    ViewSearch search(&prompter, [&](const std::string& s) { status.push_back(s); });
+    MemorySearchView view("/p/a.txt", "one two one two");
+    // Search Next from the selection, forward and backward.
+    EXPECT_EQ(search.findNext(view, false, "TWO", -1, true), ViewSearch::NextResult::Found);
+    EXPECT_EQ(view.selectionStart(), 4);
+    EXPECT_EQ(search.findNext(view, true, "two", -1, true), ViewSearch::NextResult::Found);
+    EXPECT_EQ(view.selectionStart(), 12);
+    prompter.expectMessage("No more match found");
+    EXPECT_EQ(search.findNext(view, true, "two", -1, true), ViewSearch::NextResult::NotFound);
+    EXPECT_EQ(view.selectionStart(), 12) << "the selection stays";
+    EXPECT_EQ(search.findNext(view, true, "one", -1, false), ViewSearch::NextResult::Found);
+    EXPECT_EQ(view.selectionStart(), 8);
+    EXPECT_EQ(search.findNext(view, true, "one", 9, true), ViewSearch::NextResult::NotFound);
+    EXPECT_EQ(status.back(), "Search string not found");
+    EXPECT_EQ(search.findNext(view, true, "", -1, true), ViewSearch::NextResult::OpenSearchDialog);
+
+    // Selection scope with wrapping finds the match before the selection inside the range.
+    FindOptions o = options("o");
+    o.scope = SearchScope::Selection;
+    o.rangeStart = 4;
+    o.rangeEnd = 11; // "two one"
+    o.wrapAround = true;
+    view.setSelection(9, 10);
+    EXPECT_TRUE(search.findWithOptions(view, o));
+    EXPECT_EQ(view.selectionStart(), 6);
+    o.wrapAround = false;
+    view.setSelection(9, 10);
+    EXPECT_FALSE(search.findWithOptions(view, o));
+
+    // Repeated searches for an empty match move on instead of standing still.
+    MemorySearchView lines("/p/b.txt", "a\nb\nc");
+    FindOptions start = options("^", "", true);
+    std::vector<int> found;
+    while (search.findWithOptions(lines, start) && found.size() < 10)
+        found.push_back(lines.caret());
+    EXPECT_EQ(found, (std::vector<int>{2, 4}));
+}
+
+TEST(ViewSearchTest, MarksAllAndMovesToLines) {
+    MemorySearchView view("/p/a.txt", "ab ab\n\tab");
+    ViewSearch search(nullptr, {});
+    FindOptions o = options("ab");
+    const std::vector<MatchSpan> marks = search.markAllOccurrences(view, o);
+    EXPECT_EQ(marks, (std::vector<MatchSpan>{{0, 2}, {3, 5}, {7, 9}}));
+    EXPECT_EQ(view.searchMarks().size(), 3u);
+    o.rangeStart = 1;
+    o.rangeEnd = 6;
+    EXPECT_EQ(search.markAllOccurrences(view, o), (std::vector<MatchSpan>{{3, 5}}));
+    EXPECT_EQ(view.searchMarks().size(), 1u) << "old marks are cleared";
+    // An empty pattern's marks end.
+    EXPECT_EQ(search.markAllOccurrences(view, options("$", "", true)).size(), 2u);
+
+    view.setSelection(4, 4);
+    ViewSearch::gotoLine(view, -1);
+    ViewSearch::gotoLineColumn(view, 1, -1);
+    EXPECT_EQ(view.caret(), 4) << "negative lines and columns move nothing";
+    ViewSearch::gotoLine(view, 1);
+    EXPECT_EQ(view.caret(), 6);
+    ViewSearch::gotoLineColumn(view, 1, 8);
+    EXPECT_EQ(view.caret(), 7) << "column 8 lies after the tab";
+    ViewSearch::gotoLineColumn(view, 1, 99);
+    EXPECT_EQ(view.caret(), 9);
+    ViewSearch::gotoLine(view, 99);
+    EXPECT_EQ(view.caret(), 6);
+}

@@ -1,0 +1,181 @@
+#include "panes/FileTransfer.h"
+#include "panes/DragOverRules.h"
+#include "panes/FileUriList.h"
+#include "platform/PostedCallQueue.h"
+#include "project/ScriptedPrompter.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmFolder.h"
+#include "project/model/AdmSource.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+using namespace talvor;
+using testsupport::readFileBytes;
+using testsupport::ScriptedPrompter;
+using testsupport::TemporaryFolder;
+
+namespace {
+
+const char kOverwrite[] = "Confirmation: Overwrite?";
+
+struct TransferBed {
+    TransferBed() {
+        root.write("a/one.txt", "one");
+        root.write("a/sub/two.txt", "two");
+        root.write("ab/keep.txt", "keep");
+        root.write("b/one.txt", "old one");
+    }
+    std::string path(const std::string& relative) const { return root / relative; }
+
+    TemporaryFolder root;
+    ScriptedPrompter prompter;
+    platform::PostedCallQueue ui;
+    FileTransfer transfer{prompter, &ui};
+};
+
+} // namespace
+
+TEST(FileTransferTest, CopyRules) {
+    TransferBed bed;
+    // Into its own subfolder, or onto itself: refused with the message.
+    for (const char* target : {"a/sub", "a"}) {
+        bed.prompter.expectMessage("Error: Cannot copy folder to subfolder.");
+        EXPECT_FALSE(bed.transfer.copyDroppedItems({bed.path("a")}, bed.path(target))) << target;
+    }
+    // "a" is no part of "ab": a sibling with a longer name receives the copy.
+    EXPECT_TRUE(bed.transfer.copyDroppedItems({bed.path("a")}, bed.path("ab")));
+    for (int spins = 0; spins < 500 && bed.transfer.pendingFolderCopies() > 0; ++spins)
+        bed.ui.waitAndRunPending(20);
+    EXPECT_EQ(bed.transfer.pendingFolderCopies(), 0u);
+    EXPECT_EQ(readFileBytes(bed.path("ab/a/sub/two.txt")), "two");
+
+    // An existing destination: No stops before anything later, Yes replaces.
+    bed.prompter.expectQuestion(kOverwrite, PromptAnswer::No);
+    EXPECT_FALSE(
+        bed.transfer.copyDroppedItems({bed.path("a/one.txt"), bed.path("ab/keep.txt")}, bed.path("b")));
+    EXPECT_EQ(readFileBytes(bed.path("b/one.txt")), "old one");
+    EXPECT_FALSE(std::filesystem::exists(bed.path("b/keep.txt")));
+    bed.prompter.expectQuestion(kOverwrite, PromptAnswer::Yes);
+    EXPECT_TRUE(
+        bed.transfer.copyDroppedItems({bed.path("a/one.txt"), bed.path("ab/keep.txt")}, bed.path("b")));
+    EXPECT_EQ(readFileBytes(bed.path("b/one.txt")), "one");
+    EXPECT_EQ(readFileBytes(bed.path("a/one.txt")), "one");
+    EXPECT_EQ(readFileBytes(bed.path("b/keep.txt")), "keep");
+    // A file copied into the folder it lies in would read what it truncates: nothing happens.
+    EXPECT_FALSE(bed.transfer.copyDroppedItems({bed.path("b/one.txt")}, bed.path("b")));
+    EXPECT_EQ(readFileBytes(bed.path("b/one.txt")), "one");
+    // No hidden staging file stays behind.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(bed.path("b")))
+        ++entries;
+    EXPECT_EQ(entries, 2);
+}
+
+TEST(FileTransferTest, MoveRules) {
+    TransferBed bed;
+    // Onto its own folder, or below itself: silent, nothing moves.
+    EXPECT_FALSE(bed.transfer.moveDroppedItems({bed.path("a/one.txt")}, bed.path("a")));
+    EXPECT_FALSE(bed.transfer.moveDroppedItems({bed.path("a")}, bed.path("a/sub")));
+    EXPECT_TRUE(std::filesystem::exists(bed.path("a/sub/two.txt")));
+
+    // Overwrite: No keeps both, Yes replaces and the source goes.
+    bed.prompter.expectQuestion(kOverwrite, PromptAnswer::No);
+    EXPECT_FALSE(bed.transfer.moveDroppedItems({bed.path("a/one.txt")}, bed.path("b")));
+    EXPECT_EQ(readFileBytes(bed.path("b/one.txt")), "old one");
+    bed.prompter.expectQuestion(kOverwrite, PromptAnswer::Yes);
+    EXPECT_TRUE(bed.transfer.moveDroppedItems({bed.path("a/one.txt")}, bed.path("b")));
+    EXPECT_EQ(readFileBytes(bed.path("b/one.txt")), "one");
+    EXPECT_FALSE(std::filesystem::exists(bed.path("a/one.txt")));
+
+    // A folder replaces a folder of the same name as a whole.
+    bed.root.write("c/sub/old.txt", "old");
+    bed.prompter.expectQuestion(kOverwrite, PromptAnswer::Yes);
+    EXPECT_TRUE(bed.transfer.moveDroppedItems({bed.path("a/sub")}, bed.path("c")));
+    EXPECT_EQ(readFileBytes(bed.path("c/sub/two.txt")), "two");
+    EXPECT_FALSE(std::filesystem::exists(bed.path("c/sub/old.txt")));
+    EXPECT_FALSE(std::filesystem::exists(bed.path("a/sub")));
+
+    // A move into a folder that cannot be written keeps the old destination and the source.
+    if (::geteuid() != 0) {
+        bed.root.write("a/one.txt", "new one");
+        ASSERT_EQ(::chmod(bed.path("b").c_str(), 0555), 0);
+        bed.prompter.expectQuestion(kOverwrite, PromptAnswer::Yes);
+        bed.prompter.expectMessage("Error: Unable to overwrite the file.");
+        EXPECT_FALSE(bed.transfer.moveDroppedItems({bed.path("a/one.txt")}, bed.path("b")));
+        ::chmod(bed.path("b").c_str(), 0755);
+        EXPECT_EQ(readFileBytes(bed.path("b/one.txt")), "one");
+        EXPECT_EQ(readFileBytes(bed.path("a/one.txt")), "new one");
+    }
+}
+
+TEST(FileTransferTest, OnlyFilesAndFoldersAreCollected) {
+    AdmFolder parent(nullptr, nullptr, AdmFolder::kSourceFolder);
+    parent.setFullPath("/w/src");
+    AdmFile file(nullptr, &parent, AdmFile::kSourceFile);
+    file.setFileName("A.java");
+    AdmFolder folder(nullptr, &parent, AdmFolder::kSourceFolder);
+    folder.setFileName("pkg");
+    AdmSource root(nullptr);
+    root.setFullPath("/w/src");
+    EXPECT_EQ(FileTransfer::collectSelectedPaths({&file, &folder}),
+              (std::vector<std::string>{"/w/src/A.java", "/w/src/pkg"}));
+    EXPECT_EQ(FileTransfer::collectSelectedPaths({&file, &root}), std::nullopt);
+    EXPECT_EQ(FileTransfer::collectSelectedPaths({}), std::nullopt);
+}
+
+TEST(FileTransferTest, UriListsRoundTrip) {
+    const std::vector<std::string> paths = {"/home/u/My Files/a b.java", "/tmp/100%.txt",
+                                            "/tmp/\xc3\xa9t\xc3\xa9.txt", "/tmp/line\nbreak",
+                                            "/tmp/#hash?.txt"};
+    const std::string list = FileUriList::encode(paths);
+    EXPECT_EQ(list.substr(0, list.find("\r\n")), "file:///home/u/My%20Files/a%20b.java");
+    EXPECT_EQ(FileUriList::decode(list), paths);
+    EXPECT_EQ(FileUriList::decode(
+                  "# comment\r\nfile://localhost/a%2Fb\n\nhttp://x/y\nfile://other/z\nfile:///bad%G1\n"
+                  "file:///nul%00\nfile:/short\n"),
+              (std::vector<std::string>{"/a/b", "/short"}));
+    const std::optional<CopiedFiles> cut =
+        FileUriList::decodeCopiedFiles(FileUriList::encodeCopiedFiles({true, paths}));
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_TRUE(cut->cut);
+    EXPECT_EQ(cut->paths, paths);
+    EXPECT_EQ(FileUriList::encodeCopiedFiles({false, {"/a"}}), "copy\nfile:///a");
+    EXPECT_FALSE(FileUriList::decodeCopiedFiles("move\nfile:///a").has_value());
+}
+
+TEST(FileTransferTest, DragOverRules) {
+    AdmFolder folder(nullptr, nullptr, AdmFolder::kSourceFolder);
+    AdmFile file(nullptr, nullptr, AdmFile::kSourceFile);
+    struct Case {
+        const AdmBase* target;
+        bool own, ctrl, shift;
+        DropEffect effect;
+    };
+    const Case cases[] = {
+        {&folder, true, false, false, DropEffect::Move},  {&folder, true, true, false, DropEffect::Copy},
+        {&folder, false, false, false, DropEffect::Copy}, {&folder, false, false, true, DropEffect::Move},
+        {&file, true, false, false, DropEffect::None},    {nullptr, false, false, false, DropEffect::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DragOverRules::effectOver(c.target, c.own, c.ctrl, c.shift), c.effect);
+    EXPECT_EQ(DragOverRules::followSource(DropEffect::Move, false), DropEffect::Copy);
+    EXPECT_EQ(DragOverRules::followSource(DropEffect::Move, true), DropEffect::Move);
+
+    // A 200 by 100 area: 10 pixels from an edge scrolls, 11 does not.
+    struct Zone {
+        int x, y, lines, columns;
+    };
+    const Zone zones[] = {{100, 90, 1, 0}, {100, 89, 0, 0}, {100, 10, -1, 0}, {100, 11, 0, 0},
+                          {10, 50, 0, -1}, {11, 50, 0, 0},  {190, 95, 1, 1},  {189, 50, 0, 0}};
+    for (const Zone& z : zones) {
+        const DragOverRules::Scroll scroll = DragOverRules::autoScroll(z.x, z.y, 200, 100);
+        EXPECT_EQ(scroll.lines, z.lines) << z.x << "," << z.y;
+        EXPECT_EQ(scroll.columns, z.columns) << z.x << "," << z.y;
+    }
+}
