@@ -55,6 +55,35 @@ int TextModel::findColumn(int line, int wanted) const {
     return p;
 }
 
+int TextModel::indentEnd(int line) const {
+    int p = lineStart(line);
+    const int end = lineEnd(line);
+    while (p < end && (charAt(p) == ' ' || charAt(p) == '\t'))
+        ++p;
+    return p;
+}
+
+int TextModel::lineIndentation(int line) const {
+    return column(indentEnd(line));
+}
+
+void TextModel::setLineIndentation(int line, int columns, bool useTabs) {
+    const int start = lineStart(line);
+    const int end = indentEnd(line);
+    const int tab = std::max(1, tabWidth());
+    columns = std::max(columns, 0);
+    std::string blanks;
+    if (useTabs)
+        blanks.assign(static_cast<std::size_t>(columns / tab), '\t');
+    blanks.append(static_cast<std::size_t>(useTabs ? columns % tab : columns), ' ');
+    if (textRange(start, end) == blanks)
+        return;
+    if (end > start)
+        deleteRange(start, end - start);
+    if (!blanks.empty())
+        insertText(start, blanks);
+}
+
 void TextModel::addListener(TextModelListener* listener) {
     if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
         listeners_.push_back(listener);

@@ -48,6 +48,11 @@ public:
     // The position of a column of a line as column() counts it; a column past the line's end gives
     // the line's end, one inside a tab or a character the position of that tab or character.
     int findColumn(int line, int column) const;
+    // The end of the line's leading blanks and tabs, and its width in columns.
+    int indentEnd(int line) const;
+    int lineIndentation(int line) const;
+    // Makes the line's leading white space `columns` wide: tabs first with `useTabs`, then blanks.
+    void setLineIndentation(int line, int columns, bool useTabs);
     virtual int tabWidth() const = 0;
     virtual void setTabWidth(int width) = 0;
 

@@ -7,17 +7,7 @@
 
 namespace talvor {
 
-namespace {
-
-int indentationEnd(const TextModel& text, int line) {
-    int p = text.lineStart(line);
-    const int end = text.lineEnd(line);
-    while (p < end && (text.charAt(p) == ' ' || text.charAt(p) == '\t'))
-        ++p;
-    return p;
-}
-
-} // namespace
+namespace {} // namespace
 
 int FoldPlaceholderHit::collapsedHeaderAt(const TextModel& text, const FoldData& folds,
                                           const FoldState& state, int position) {
@@ -50,7 +40,7 @@ std::optional<FoldPlaceholderHit::Block> FoldPlaceholderHit::expandAndSelectAt(c
     const int header = collapsedHeaderAt(text, folds, state, position);
     if (header < 0)
         return std::nullopt;
-    const Block block{header, indentationEnd(text, header), text.lineEnd(FoldData::lastChild(text, header))};
+    const Block block{header, text.indentEnd(header), text.lineEnd(FoldData::lastChild(text, header))};
     if (position < block.start || position > block.end + 1)
         return std::nullopt;
     return block;

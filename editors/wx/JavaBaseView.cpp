@@ -1,5 +1,6 @@
 #include "editors/wx/JavaBaseView.h"
 
+#include "editors/assist/BraceAutoIndenter.h"
 #include "editors/wx/JavaEditorWindow.h"
 #include "editors/wx/OverviewRuler.h"
 
@@ -20,6 +21,21 @@ void JavaBaseView::showSyntaxErrors(std::vector<EditorSyntaxError> errors) {
     errors_.show(control(), std::move(errors));
     if (OverviewRuler* shown = ruler())
         shown->Refresh();
+}
+
+void JavaBaseView::onCharAdded(wxStyledTextEvent& event) {
+    const int typed = event.GetKey();
+    if (!autoIndent_ || (typed != '\n' && typed != '}'))
+        return;
+    EditorControl& c = control();
+    const int caret = c.GetCurrentPos();
+    const int line = c.LineFromPosition(caret);
+    c.Colourise(c.PositionFromLine(c.LineFromPosition(c.GetEndStyled())), c.GetLineEndPosition(line));
+    BraceAutoIndenter indenter(c.textModel(),
+                               language() == LanguageView::Java ? BraceAutoIndenter::javaProfile()
+                                                                : BraceAutoIndenter::markupProfile(),
+                               c.GetIndent(), c.GetUseTabs(), &c.foldData());
+    c.GotoPos(indenter.autoIndentLines(line, line, caret));
 }
 
 void JavaBaseView::onDwellStart(wxStyledTextEvent& event) {

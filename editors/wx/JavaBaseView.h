@@ -18,6 +18,9 @@ public:
     SyntaxErrorMarks& syntaxErrors() { return errors_; }
     OverviewRuler* ruler() const;
     void onDwellStart(wxStyledTextEvent& event) override;
+    // A typed line end or "}" re-indents the caret's line from the braces of the code (Java, or the
+    // server-side script of a page), continuing comments and open strings.
+    void onCharAdded(wxStyledTextEvent& event) override;
 
 protected:
     GenericEditorWindow* createWindow(wxWindow* parent) override;

@@ -8,11 +8,40 @@
 #include "project/settings/CGlobalSetting.h"
 #include "resources/StringTable.h"
 
+#include <wx/app.h>
 #include <wx/stc/stc.h>
+
+#include <optional>
 
 namespace talvor {
 
 wxIMPLEMENT_DYNAMIC_CLASS(JavaEditorView, JavaBaseView);
+
+namespace {
+// The text rests this long before its syntax is checked again.
+constexpr std::uint64_t kCheckAfterMs = 700;
+} // namespace
+
+JavaEditorView::~JavaEditorView() {
+    // The check's wake-up must not outlive the view.
+    syntaxCheck_.join();
+}
+
+void JavaEditorView::checkSyntax() {
+    if (std::optional<SyntaxCheck::Result> result = syntaxCheck_.take()) {
+        // Errors of a text changed since are dropped: the next check follows.
+        if (result->tick == changeTick_)
+            showSyntaxErrors(std::move(result->errors));
+    }
+    if (syntaxCheck_.running() || checkedTick_ == changeTick_ || !initialised())
+        return;
+    if (platform::monotonicMilliseconds() < lastModifyMs_ + kCheckAfterMs)
+        return;
+    EditorControl& c = control();
+    checkedTick_ = changeTick_;
+    syntaxCheck_.start(std::string(c.textModel().characters()), changeTick_, c.GetTabWidth(),
+                       [] { wxWakeUpIdle(); });
+}
 
 void JavaEditorView::setUp() {
     folding_ = std::make_unique<JavaFoldingController>(control());
@@ -35,13 +64,19 @@ void JavaEditorView::onIdle() {
             if (!more)
                 shell.endProgress();
         }
+        // The next slice at the next idle time, without waiting for an event to come.
+        if (more)
+            wxWakeUpIdle();
     }
+    checkSyntax();
     JavaBaseView::onIdle();
 }
 
 void JavaEditorView::onModified(wxStyledTextEvent& event) {
     if (folding_)
         folding_->modified(event, platform::monotonicMilliseconds());
+    if ((event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0)
+        ++changeTick_;
     JavaBaseView::onModified(event);
 }
 

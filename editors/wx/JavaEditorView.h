@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/language/SyntaxCheck.h"
 #include "editors/wx/JavaBaseView.h"
 #include "editors/wx/JavaFoldingController.h"
 
@@ -16,6 +17,7 @@ namespace talvor {
 class JavaEditorView : public JavaBaseView {
 public:
     JavaEditorView() : JavaBaseView(LanguageView::Java) {}
+    ~JavaEditorView() override;
 
     void setUp() override;
     void onIdle() override;
@@ -32,7 +34,13 @@ public:
                                              const std::vector<std::string>& unresolved);
 
 private:
+    // Starts a syntax check of the text once it rested a moment; shows the errors of the text shown.
+    void checkSyntax();
+
     std::unique_ptr<JavaFoldingController> folding_;
+    SyntaxCheck syntaxCheck_;
+    std::uint64_t changeTick_ = 1;
+    std::uint64_t checkedTick_ = 0;
     bool progressShown_ = false;
 
     wxDECLARE_DYNAMIC_CLASS(JavaEditorView);

@@ -1,6 +1,7 @@
 #include "editors/wx/LanguageEditorView.h"
 
 #include "editing/FoldCaretRules.h"
+#include "editors/language/CommentEdits.h"
 #include "editors/language/FoldPlaceholderHit.h"
 #include "editors/wx/LanguageControlSetup.h"
 #include "project/settings/CGlobalSetting.h"
@@ -19,12 +20,13 @@ struct ControlFolds : FoldState {
 
 } // namespace
 
+EditorLexer LanguageEditorView::lexer() const {
+    return LanguageControlSetup::lexerOf(language_);
+}
+
 void LanguageEditorView::setUp() {
-    EditorControl& c = control();
-    // The lexer first: the generic set-up's keyword and style hooks address it.
-    c.useLexer(LanguageControlSetup::lexerOf(language_));
     GenericEditorView::setUp();
-    LanguageControlSetup::apply(c, language_, settings().documentTextStyles.get());
+    LanguageControlSetup::apply(control(), language_, settings().documentTextStyles.get());
 }
 
 void LanguageEditorView::setupStyles() {
@@ -62,6 +64,48 @@ bool LanguageEditorView::expandAndSelect(EditorControl& control, int position) {
     control.expand(block->header);
     control.SetSelection(block->start, block->end);
     return true;
+}
+
+void LanguageEditorView::commentSelection() {
+    runCommentEdit(true);
+}
+
+void LanguageEditorView::uncommentSelection() {
+    runCommentEdit(false);
+}
+
+void LanguageEditorView::runCommentEdit(bool comment) {
+    using Edit = CommentEdits::Result (*)(TextModel&, CommentEdits::Range);
+    struct Edits {
+        Edit comment;
+        Edit uncomment;
+    };
+    Edits edits{nullptr, nullptr};
+    switch (language_) {
+    case LanguageView::Css:
+        edits = {&CommentEdits::cssComment, &CommentEdits::cssUncomment};
+        break;
+    case LanguageView::Xml:
+        edits = {&CommentEdits::xmlComment, &CommentEdits::xmlUncomment};
+        break;
+    case LanguageView::Html:
+        edits = {&CommentEdits::htmlComment, &CommentEdits::htmlUncomment};
+        break;
+    case LanguageView::Jsp:
+        edits = {&CommentEdits::jspComment, &CommentEdits::jspUncomment};
+        break;
+    case LanguageView::Java:
+        edits = {&CommentEdits::javaComment, &CommentEdits::javaUncomment};
+        break;
+    case LanguageView::JavaScript:
+        return; // the script view has no comment commands
+    }
+    EditorControl& c = control();
+    c.Colourise(0, -1);
+    const auto result = (comment ? edits.comment : edits.uncomment)(
+        c.textModel(), {c.GetSelectionStart(), c.GetSelectionEnd()});
+    if (result)
+        c.SetSelection(result->start, result->end);
 }
 
 void LanguageEditorView::onDoubleClick(wxStyledTextEvent& event) {

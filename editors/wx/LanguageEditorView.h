@@ -15,15 +15,21 @@ public:
     LanguageView language() const { return language_; }
 
     void setUp() override;
+    EditorLexer lexer() const override;
     void setupStyles() override;
     void setupKeywords() override;
     BracketScanner::StyleFilter bracketStyleFilter() const override;
     void onDoubleClick(wxStyledTextEvent& event) override;
+    // Comment and Uncomment of the view's language (the JavaScript view has none).
+    void commentSelection() override;
+    void uncommentSelection() override;
 
     // The expand-and-select of a double click at `position`; false when no collapsed block was hit.
     static bool expandAndSelect(EditorControl& control, int position);
 
 private:
+    void runCommentEdit(bool comment);
+
     LanguageView language_;
 };
 

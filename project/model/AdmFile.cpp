@@ -125,7 +125,7 @@ std::optional<FileStamp> AdmFile::getFileStamp() const {
 }
 
 std::optional<FileStamp> AdmFile::stampOfPath(const std::string& path) {
-    return stampOf(path);
+    return readFileStamp(path);
 }
 
 DocumentHost::DocumentId AdmFile::open(ProjectServices& services) {

@@ -3,6 +3,7 @@
 
 #include "editing/FoldKind.h"
 #include "editing/wx/EditorControl.h"
+#include "editors/language/CommentEdits.h"
 #include "editors/language/FoldByKind.h"
 #include "editors/wx/JavaFoldingController.h"
 #include "editors/wx/LanguageControlSetup.h"
@@ -166,6 +167,36 @@ TEST_F(LanguageEditorsTest, EachViewSetsUpItsControlFromTheSettings) {
             EXPECT_EQ(e.GetStyleAt(at(e, c.firstWord)), c.keywordStyle) << c.firstWord;
             EXPECT_EQ(e.GetStyleAt(at(e, c.lastShared)), c.keywordStyle) << c.lastShared;
         }
+    }
+}
+
+// The stock hypertext lexer's styles route the JSP and HTML comments: script lines get "//", markup
+// "<!--" "-->", a range from one into the other nothing.
+TEST_F(LanguageEditorsTest, PageCommentsFollowTheLexersStyles) {
+    const std::string page = "<p>t</p>\n<%\nint x;\nint y;\n%>\n";
+    struct Case {
+        const char* name;
+        LanguageView view;
+        const char* from;
+        const char* to; // the range: from the start of `from` to the end of `to`
+        const char* after;
+    } cases[] = {
+        {"JSP scriptlet lines", LanguageView::Jsp, "int x", "int y;",
+         "<p>t</p>\n<%\n//int x;\n//int y;\n%>\n"},
+        {"JSP markup", LanguageView::Jsp, "<p>", "</p>", "<!--<p>t</p>-->\n<%\nint x;\nint y;\n%>\n"},
+        {"JSP markup into code", LanguageView::Jsp, "t<", "int x", "<p>t</p>\n<%\nint x;\nint y;\n%>\n"},
+        {"HTML markup", LanguageView::Html, "<p>", "</p>", "<!--<p>t</p>-->\n<%\nint x;\nint y;\n%>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorControl& e = editor(c.view, page);
+        const int start = at(e, c.from);
+        const int end = at(e, c.to) + static_cast<int>(std::string(c.to).size());
+        if (c.view == LanguageView::Jsp)
+            CommentEdits::jspComment(e.textModel(), {start, end});
+        else
+            CommentEdits::htmlComment(e.textModel(), {start, end});
+        EXPECT_EQ(text(e), c.after);
     }
 }
 

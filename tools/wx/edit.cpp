@@ -11,6 +11,7 @@
 #include "editors/wx/EditorDocOpener.h"
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
+#include "editors/wx/LanguageTemplates.h"
 #include "tools/ToolArguments.h"
 #include "tools/wx/WindowScreenshot.h"
 #include "ui/CommandRegistry.h"
@@ -81,6 +82,8 @@ public:
         shell_ = std::make_unique<FrameShell>(*frame_, *prompter_);
         services_->shell = shell_.get();
         services_->commands = &commands_;
+        // The language templates first: a path takes the first template its extension matches.
+        LanguageTemplates::add(*manager_, *services_);
         EditorTemplates::addGeneric(*manager_, *services_);
         opener_ = std::make_unique<EditorDocOpener>(*manager_);
         registry_->setOpener(opener_.get());
