@@ -35,8 +35,10 @@ protected:
 
 TEST_F(LanguageTest, BuiltInTableAndMissingIds) {
     EXPECT_EQ(loadResourceString(kRestart), "Please restart application to take effect.");
-    EXPECT_EQ(loadResourceString(4), "???");
-    EXPECT_EQ(formatResourceString(4, {"x"}), "???");
+    constexpr unsigned kMissing = 2;
+    ASSERT_EQ(resources::findBuiltinString(kMissing), nullptr);
+    EXPECT_EQ(loadResourceString(kMissing), "???");
+    EXPECT_EQ(formatResourceString(kMissing, {"x"}), "???");
     for (const auto& entry : resources::builtinStrings())
         EXPECT_EQ(loadResourceString(entry.id), entry.text);
 

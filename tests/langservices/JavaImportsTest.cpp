@@ -29,7 +29,7 @@ namespace {
 using namespace packagetest;
 
 // Static members at three depths of nesting, and an enum's constants.
-std::string kOuterClasses(const std::string& package) {
+std::string outerClasses(const std::string& package) {
     return "package " + package +
            ";\n"
            "public class Outer {\n"
@@ -51,7 +51,7 @@ const std::map<std::string, std::string> kLibrary = {
     {"a/b/Problem.java", "package a.b; public class Problem extends Exception {}\n"},
     {"x1/Dup.java", "package x1; public class Dup {}\n"},
     {"x2/Dup.java", "package x2; public class Dup {}\n"},
-    {"q/Outer.java", kOuterClasses("q")},
+    {"q/Outer.java", outerClasses("q")},
 };
 
 class JavaImportsTest : public CompiledClassesSuite {
@@ -96,6 +96,30 @@ protected:
             result.push_back(line);
         }
         return result;
+    }
+
+    struct LookupCase {
+        const char* name;
+        unsigned kinds;
+        const char* owner; // the found symbol's owner; null: nothing found
+    };
+    // Each name looked up from inside the file's last class; the caller holds the write lock.
+    void expectLookups(std::initializer_list<LookupCase> cases) const {
+        CodeUnit* main = nullptr;
+        for (const CodeUnit::SymbolRef& symbol : file->classes.symbols())
+            main = symbol.get();
+        ASSERT_NE(main, nullptr);
+        for (const LookupCase& c : cases) {
+            const CodeUnit::SymbolRef found = lookupIdentifier(c.kinds, main, 0, 0, 0, true, String(c.name));
+            if (c.owner == nullptr) {
+                EXPECT_FALSE(found) << c.name;
+                continue;
+            }
+            ASSERT_TRUE(found) << c.name;
+            const auto* owner = dynamic_cast<const LSymbol*>(found->owner);
+            ASSERT_NE(owner, nullptr) << c.name;
+            EXPECT_EQ(owner->name.toStdString(), c.owner) << c.name;
+        }
     }
 
     std::unique_ptr<PackageManager> manager;
@@ -153,32 +177,13 @@ TEST_F(JavaImportsTest, ImportedNamesAreFoundFromTheFile) {
           "import static a.b.C.max;\n"
           "class Main {}\n");
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-    CodeUnit* main = nullptr;
-    for (const CodeUnit::SymbolRef& symbol : file->classes.symbols())
-        main = symbol.get();
-    ASSERT_NE(main, nullptr);
-    const struct {
-        const char* name;
-        unsigned kinds;
-        const char* owner; // the found symbol's owner; null: nothing found
-    } cases[] = {
+    expectLookups({
         {"Inner", 4, "C"},     // a single-type import of a member class
         {"Dup", 4, "x1"},      // an on-demand import
         {"max", 2, "C"},       // a static member import
         {"Cache", 4, nullptr}, // a.b is not imported
         {"LIMIT", 1, nullptr}, // only the imported member's name
-    };
-    for (const auto& c : cases) {
-        const CodeUnit::SymbolRef found = lookupIdentifier(c.kinds, main, 0, 0, 0, true, String(c.name));
-        if (c.owner == nullptr) {
-            EXPECT_FALSE(found) << c.name;
-            continue;
-        }
-        ASSERT_TRUE(found) << c.name;
-        const auto* owner = dynamic_cast<const LSymbol*>(found->owner);
-        ASSERT_NE(owner, nullptr) << c.name;
-        EXPECT_EQ(owner->name.toStdString(), c.owner) << c.name;
-    }
+    });
 }
 
 // The classes a file names through its imports; those of its own package are not added, even when
@@ -251,7 +256,7 @@ TEST_F(JavaImportsTest, ImportTextOfNestedClasses) {
 // of the nested class, and a missing member gives nothing.
 TEST_F(JavaImportsTest, StaticImportsReachMembersOfNestedClasses) {
     testsupport::TemporaryFolder sources;
-    sources.write("s/Outer.java", kOuterClasses("s"));
+    sources.write("s/Outer.java", outerClasses("s"));
     SourcePathModel sourcePath(*manager);
     std::string error;
     ASSERT_TRUE(sourcePath.load({sources.path().string()}, 8, error,
@@ -262,54 +267,21 @@ TEST_F(JavaImportsTest, StaticImportsReachMembersOfNestedClasses) {
 
     for (const char* package : {"q", "s"}) { // class files, sources
         SCOPED_TRACE(package);
-        const std::string p = package;
-        parse("package app;\n"
-              "import static " +
-              p +
-              ".Outer.Inner.DEPTH;\n"
-              "import static " +
-              p +
-              ".Outer.Side.LEFT;\n"
-              "import static " +
-              p +
-              ".Outer.Side.*;\n"
-              "import static " +
-              p +
-              ".Outer.LIMIT;\n"
-              "import static " +
-              p +
-              ".Outer.Inner.Deep.deepest;\n"
-              "import static " +
-              p +
-              ".Outer.Inner.MISSING;\n"
-              "import static " +
-              p +
-              ".Outer.Nowhere.*;\n"
-              "class Main {}\n");
+        std::string text = "package app;\n";
+        for (const char* imported : {"Inner.DEPTH", "Side.LEFT", "Side.*", "LIMIT", "Inner.Deep.deepest",
+                                     "Inner.MISSING", "Nowhere.*"})
+            text += "import static " + std::string(package) + ".Outer." + imported + ";\n";
+        parse(text + "class Main {}\n");
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-        CodeUnit* main = nullptr;
-        for (const CodeUnit::SymbolRef& symbol : file->classes.symbols())
-            main = symbol.get();
-        ASSERT_NE(main, nullptr);
-        const struct {
-            const char* name;
-            unsigned kinds;
-            const char* owner; // the found member's class; null: nothing found
-        } cases[] = {
-            {"DEPTH", 1, "Inner"},  {"LEFT", 1, "Side"},     {"RIGHT", 1, "Side"},  {"LIMIT", 1, "Outer"},
-            {"deepest", 2, "Deep"}, {"MISSING", 1, nullptr}, {"DEPTH", 2, nullptr}, // a field is no method
-        };
-        for (const auto& c : cases) {
-            const CodeUnit::SymbolRef found = lookupIdentifier(c.kinds, main, 0, 0, 0, true, String(c.name));
-            if (c.owner == nullptr) {
-                EXPECT_FALSE(found) << c.name;
-                continue;
-            }
-            ASSERT_TRUE(found) << c.name;
-            const auto* owner = dynamic_cast<const LSymbol*>(found->owner);
-            ASSERT_NE(owner, nullptr) << c.name;
-            EXPECT_EQ(owner->name.toStdString(), c.owner) << c.name;
-        }
+        expectLookups({
+            {"DEPTH", 1, "Inner"},
+            {"LEFT", 1, "Side"},
+            {"RIGHT", 1, "Side"},
+            {"LIMIT", 1, "Outer"},
+            {"deepest", 2, "Deep"},
+            {"MISSING", 1, nullptr},
+            {"DEPTH", 2, nullptr}, // a field is no method
+        });
     }
 }
 
