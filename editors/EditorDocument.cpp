@@ -28,12 +28,7 @@ EditorDocument::OpenResult EditorDocument::open(const std::string& path, std::st
     if (!readRegularFile(path, bytes, error))
         return OpenResult::Failed;
     replaceText(bytes);
-    path_ = path;
-    title_ = fileNameOf(path);
-    inMemory_ = false;
-    recordStamp();
-    reloadDeclined_ = false;
-    declinedStamp_.reset();
+    bindToFile(path);
     markLoaded();
     return OpenResult::Opened;
 }
@@ -75,6 +70,15 @@ void EditorDocument::replaceText(std::string_view bytes) {
     changedAtMs_ = clock_();
     if (observer_ != nullptr)
         observer_->textReplaced();
+}
+
+void EditorDocument::bindToFile(const std::string& path) {
+    path_ = path;
+    title_ = fileNameOf(path);
+    inMemory_ = false;
+    recordStamp();
+    reloadDeclined_ = false;
+    declinedStamp_.reset();
 }
 
 void EditorDocument::recordStamp() {
@@ -128,12 +132,7 @@ bool EditorDocument::write(const std::string& path, std::string* error) {
 bool EditorDocument::saveTo(const std::string& path, std::string* error) {
     if (!write(path, error))
         return false;
-    path_ = path;
-    title_ = fileNameOf(path);
-    inMemory_ = false;
-    recordStamp();
-    reloadDeclined_ = false;
-    declinedStamp_.reset();
+    bindToFile(path);
     if (observer_ != nullptr)
         observer_->savePointSet();
     modified_ = kUnmodified;

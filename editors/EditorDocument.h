@@ -123,6 +123,8 @@ private:
     void replaceText(std::string_view bytes);
     // The text equals what was read: unmodified, the save point set, the title told.
     void markLoaded();
+    // The document now stands for the file at `path`, as read or written just now.
+    void bindToFile(const std::string& path);
     void recordStamp();
     void notifyTitle();
     bool write(const std::string& path, std::string* error);
