@@ -78,6 +78,9 @@ public:
     bool checkTextCharacters();
     void fitLineNumberMargin();
     void showLineNumbers(bool on);
+    // The View menu's five flags as the settings hold them now: white space, line ends, line
+    // numbers, occurrence marks, the current-line marker.
+    void applyViewFlags(const CGlobalSetting& flags);
 
     // The language views' hooks; the generic view does nothing in them (or the default said).
     virtual void appendContextMenuItems(wxMenu&) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/EditorShell.h"
+#include "editors/wx/EditorFrameMaker.h"
 #include "shell/DockLayout.h"
 #include "shell/LayoutFile.h"
 #include "shell/wx/ShellContext.h"
@@ -28,8 +29,11 @@ class AdmWorkspace;
 class PaneGroups;
 class PanProjectManager;
 class PanProperties;
+class ViewWindowCommands;
 
-class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public EditorShell {
+class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>,
+                   public EditorShell,
+                   public EditorFrameMaker {
 public:
     // The status bar's fields, in order.
     enum StatusField {
@@ -88,6 +92,10 @@ public:
     UserPrompter& prompter() override;
     std::optional<int> askLineNumber(int current, int lineCount, const std::string& prompt) override;
 
+    // ---- editor windows, view and window commands ----
+    wxAuiMDIChildFrame* makeEditorFrame(wxDocument* document, wxView* view) override;
+    ViewWindowCommands& viewCommands() { return *viewCommands_; }
+
 private:
     void createStatusBar();
     void createPanes();
@@ -110,6 +118,7 @@ private:
     CommandBars bars_;
     UiState state_;
     std::unique_ptr<PaneGroups> panes_;
+    std::unique_ptr<ViewWindowCommands> viewCommands_;
     PanProjectManager* projectManager_ = nullptr;
     PanProperties* properties_ = nullptr;
     wxGauge* gauge_ = nullptr;

@@ -172,6 +172,14 @@ void PaneGroups::showPane(int id) {
     }
 }
 
+void PaneGroups::hidePane(int id) {
+    DockLayout layout = capture();
+    if (PaneState* state = layout.find(id)) {
+        state->shown = false;
+    }
+    apply(layout);
+}
+
 bool PaneGroups::isShown(int id) const {
     for (const auto& [group, notebook] : notebooks_) {
         if (notebook->GetPageIndex(paneWindow(id)) != wxNOT_FOUND) {

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "shell/EditRouting.h"
+#include "shell/NavigationHistory.h"
+#include "shell/ProgressTenths.h"
+#include "shell/wx/ShellContext.h"
+#include "ui/CommandRegistry.h"
+
+#include <wx/docview.h>
+
+#include <memory>
+
+#include <vector>
+
+class wxAuiNotebook;
+class wxAuiNotebookEvent;
+class wxMenu;
+class wxMenuEvent;
+
+// The main frame's view, edit, window and help commands: the pane toggles, the five view flags
+// applied to every open editor, Edit commands sent where the keyboard focus is, the Window menu's
+// document slots, the tab menu, the status-bar progress in tenths, the navigation history behind
+// Back and Forward, and the editor child frames it makes. UI thread only.
+namespace talvor {
+
+class CChildFrame;
+class CMainFrame;
+class GenericEditorView;
+class PanProjectManager;
+
+class ViewWindowCommands : public CommandArea {
+public:
+    ViewWindowCommands(CMainFrame& frame, ShellContext& context, PanProjectManager* projectManager);
+    ~ViewWindowCommands() override;
+
+    NavigationHistory& history() { return history_; }
+    CChildFrame* makeChildFrame(wxDocument* document, wxView* view);
+
+    // Every editor child frame, in the order of the tabs.
+    std::vector<CChildFrame*> childFrames() const;
+    // The view of the selected tab; nullptr when none is an editor.
+    GenericEditorView* activeView() const;
+    void applyChildFrameToolbarSetting();
+    void applyViewFlags();
+    // The status bar's progress (a gauge over the field), message ids as the status bar shows them.
+    void showProgress(long long done, long long total, int messageId);
+    // Where the Edit commands go now.
+    EditFocus editFocus();
+    // The Window menu's slots as the menu opens.
+    void fillWindowMenu(wxMenu& menu);
+
+private:
+    class EditorTarget;
+    class OutputTarget;
+    class TreeTarget;
+
+    void addCommands();
+    void togglePane(int paneId);
+    void toggleFlag(bool& flag);
+    void closeTabs(bool keepClicked);
+    void onTabRightUp(wxAuiNotebookEvent& event);
+    void onPageChanged(wxAuiNotebookEvent& event);
+    void onMenuOpen(wxMenuEvent& event);
+    void onWindowSlot(wxCommandEvent& event);
+    wxAuiNotebook* tabs() const;
+
+    CMainFrame& frame_;
+    ShellContext& context_;
+    PanProjectManager* projectManager_;
+    NavigationHistory history_;
+    ProgressTenths progress_;
+    int clickedTab_ = -1;
+    std::unique_ptr<EditorTarget> editorTarget_;
+    std::unique_ptr<OutputTarget> outputTarget_;
+    std::unique_ptr<TreeTarget> treeTarget_;
+};
+
+} // namespace talvor
