@@ -423,7 +423,7 @@ void ViewWindowCommands::closeTabs(bool keepClicked) {
 }
 
 void ViewWindowCommands::onTabRightUp(wxAuiNotebookEvent& event) {
-    clickedTab_ = event.GetSelection();
+    setClickedTab(event.GetSelection());
     std::unique_ptr<wxMenu> menu(CommandBars::createMenu(kMenuTab));
     if (menu != nullptr)
         frame_.PopupMenu(menu.get());

@@ -46,6 +46,8 @@ public:
     void showProgress(long long done, long long total, int messageId);
     // Where the Edit commands go now.
     EditFocus editFocus();
+    // The tab the tab menu was opened on (its entries act on it).
+    void setClickedTab(int page) { clickedTab_ = page; }
     // The Window menu's slots as the menu opens.
     void fillWindowMenu(wxMenu& menu);
 
