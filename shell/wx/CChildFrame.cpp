@@ -1,6 +1,7 @@
 #include "shell/wx/CChildFrame.h"
 
 #include "core/ResourceStrings.h"
+#include "dialogs/SearchDialogRules.h"
 #include "editors/search/ViewSearch.h"
 #include "editors/wx/ControlSearchView.h"
 #include "editors/wx/GenericEditorView.h"
@@ -9,7 +10,6 @@
 #include "editors/wx/OverviewRuler.h"
 #include "project/settings/CGlobalSetting.h"
 #include "shell/NavigationHistory.h"
-#include "shell/SearchDialogRules.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dialogs/FindHistory.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/wx/EditorFrameHost.h"
-#include "shell/FindHistory.h"
 #include "ui/UiState.h"
 #include "ui/wx/CommandBars.h"
 

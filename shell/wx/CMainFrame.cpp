@@ -16,6 +16,7 @@
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "project/wx/OutputsView.h"
+#include "project/wx/SearchResultsView.h"
 #include "resources/CommandTable.h"
 #include "shell/PathOpenRules.h"
 #include "shell/wx/CChildFrame.h"
@@ -128,7 +129,7 @@ bool CMainFrame::create() {
                                                      << layout.groups().size() << " groups, "
                                                      << GetStatusBar()->GetFieldsCount() << " status fields");
     addCommands();
-    viewCommands_ = std::make_unique<ViewWindowCommands>(*this, context_, projectManager_);
+    viewCommands_ = std::make_unique<ViewWindowCommands>(*this, context_, projectManager_, searchResults_);
     Bind(wxEVT_MENU_OPEN, &CMainFrame::onMenuOpen, this);
     Bind(wxEVT_TIMER, &CMainFrame::onTimer, this, kTimerId);
     timer_.Start(kTimerPeriodMs);
@@ -152,6 +153,9 @@ void CMainFrame::createPanes() {
             auto* outputs = new OutputsView(this, context_.tools.host());
             context_.tools.setOutput(outputs);
             window = outputs;
+        } else if (p.id == pane::kSearch) {
+            searchResults_ = new SearchResultsView(this);
+            window = searchResults_;
         } else if (p.id == pane::kProperties) {
             properties_ = new PanProperties(this, context_.prompter);
             window = properties_;

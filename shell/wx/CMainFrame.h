@@ -29,6 +29,7 @@ class AdmWorkspace;
 class PaneGroups;
 class PanProjectManager;
 class PanProperties;
+class SearchResultsView;
 class ViewWindowCommands;
 
 class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>,
@@ -79,6 +80,7 @@ public:
     void setMaximizedEdit(bool on);
     PaneGroups& panes() { return *panes_; }
     wxGauge* progress() const { return gauge_; }
+    SearchResultsView* searchResults() const { return searchResults_; }
     const UiState& uiState();
 
     // ---- EditorShell ----
@@ -121,6 +123,7 @@ private:
     std::unique_ptr<ViewWindowCommands> viewCommands_;
     PanProjectManager* projectManager_ = nullptr;
     PanProperties* properties_ = nullptr;
+    SearchResultsView* searchResults_ = nullptr;
     wxGauge* gauge_ = nullptr;
     wxTimer timer_;
     int layoutId_ = DockLayout::kNormal;

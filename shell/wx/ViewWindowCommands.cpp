@@ -2,15 +2,19 @@
 
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "dialogs/SearchDialogRules.h"
+#include "dialogs/wx/DlgFindBase.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/GenericEditorView.h"
+#include "editors/wx/JavaEditorView.h"
 #include "panes/wx/PanProjectManager.h"
 #include "panes/wx/ProjectManagerTreeCtrl.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmFile.h"
 #include "project/model/ProjectModelRoot.h"
 #include "project/settings/CGlobalSetting.h"
+#include "project/wx/SearchResultsView.h"
 #include "shell/WindowMenuSlots.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
@@ -188,8 +192,9 @@ private:
 };
 
 ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
-                                       PanProjectManager* projectManager)
+                                       PanProjectManager* projectManager, SearchResultsView* searchResults)
     : CommandArea(context.commands), frame_(frame), context_(context), projectManager_(projectManager),
+      searchResults_(searchResults),
       history_(NavigationHistory::Hooks{
           [this]() -> std::optional<NavigationHistory::Location> {
               GenericEditorView* view = activeView();
@@ -235,6 +240,17 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
       editorTarget_(std::make_unique<EditorTarget>()), outputTarget_(std::make_unique<OutputTarget>()) {
     if (projectManager_ != nullptr)
         treeTarget_ = std::make_unique<TreeTarget>(*projectManager_);
+    targets_ = std::make_unique<EditorTargetProvider>(*this, context_);
+    if (searchResults_ != nullptr)
+        searchResults_->setOpener([this](const OutputSearchLine& place) {
+            SearchView* view = targets_->activateOrOpen(place.path, nullptr);
+            if (view == nullptr)
+                return false;
+            const int position = std::clamp<int>(static_cast<int>(place.position), 0, view->text().length());
+            view->setSelection(position, position);
+            view->focus();
+            return true;
+        });
     addCommands();
     if (wxAuiNotebook* notebook = tabs()) {
         notebook->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &ViewWindowCommands::onTabRightUp, this);
@@ -247,6 +263,8 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
 }
 
 ViewWindowCommands::~ViewWindowCommands() {
+    if (findDialog_ != nullptr)
+        findDialog_->Destroy();
     if (wxAuiNotebook* notebook = tabs()) {
         notebook->Unbind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &ViewWindowCommands::onTabRightUp, this);
         notebook->Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ViewWindowCommands::onPageChanged, this);
@@ -429,7 +447,45 @@ void ViewWindowCommands::onTabRightUp(wxAuiNotebookEvent& event) {
         frame_.PopupMenu(menu.get());
 }
 
+void ViewWindowCommands::find() {
+    if (GenericEditorView* view = activeView()) {
+        view->control().SetFocus();
+        if (const auto text =
+                SearchDialogRules::textFromSelection(view->control().GetSelectedText().utf8_string())) {
+            findOptions_.findText = *text;
+            symbolOptions_.pattern = *text;
+        }
+    }
+    if (findDialog_ == nullptr) {
+        if (searchResults_ == nullptr)
+            return;
+        FindDialogHost host;
+        host.activeView = [this] { return targets_->activeView(); };
+        host.javaDocumentActive = [this] { return dynamic_cast<JavaEditorView*>(activeView()) != nullptr; };
+        host.addEditorFindHistory = [this](const std::string& text) {
+            if (auto* child = dynamic_cast<CChildFrame*>(frame_.GetActiveChild()))
+                child->addFindHistory(text);
+        };
+        host.selectionScreenRect = [this]() -> wxRect {
+            GenericEditorView* view = activeView();
+            if (view == nullptr)
+                return {};
+            EditorControl& c = view->control();
+            const wxPoint start = c.ClientToScreen(c.PointFromPosition(c.GetSelectionStart()));
+            const wxPoint end = c.ClientToScreen(c.PointFromPosition(c.GetSelectionEnd()));
+            return wxRect(start,
+                          wxPoint(std::max(start.x, end.x), std::max(start.y, end.y) + c.TextHeight(0)));
+        };
+        host.showResults = [this] { frame_.panes().showPane(pane::kSearch); };
+        findDialog_ = new DlgFindBase(&frame_, findOptions_, symbolOptions_, *targets_, context_.prompter,
+                                      searchResults_->model(), &context_.ui, std::move(host));
+    }
+    findDialog_->present();
+}
+
 void ViewWindowCommands::addCommands() {
+    addCommand(32991, [this] { find(); });
+    addCommand(32994, [this] { find(); });
     for (const auto& [command, paneId] : kPaneToggles) {
         const int id = paneId;
         addCommand(

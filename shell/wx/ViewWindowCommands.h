@@ -1,8 +1,11 @@
 #pragma once
 
+#include "editors/search/FindOptions.h"
+#include "editors/search/SymbolSearchOptions.h"
 #include "shell/EditRouting.h"
 #include "shell/NavigationHistory.h"
 #include "shell/ProgressTenths.h"
+#include "shell/wx/EditorTargetProvider.h"
 #include "shell/wx/ShellContext.h"
 #include "ui/CommandRegistry.h"
 
@@ -24,13 +27,17 @@ class wxMenuEvent;
 namespace talvor {
 
 class CChildFrame;
+class DlgFindBase;
+class SearchResultsView;
 class CMainFrame;
 class GenericEditorView;
 class PanProjectManager;
 
 class ViewWindowCommands : public CommandArea {
 public:
-    ViewWindowCommands(CMainFrame& frame, ShellContext& context, PanProjectManager* projectManager);
+    // The search results pane may be null (then Find All and Find Symbol have nowhere to list).
+    ViewWindowCommands(CMainFrame& frame, ShellContext& context, PanProjectManager* projectManager,
+                       SearchResultsView* searchResults);
     ~ViewWindowCommands() override;
 
     NavigationHistory& history() { return history_; }
@@ -48,6 +55,12 @@ public:
     EditFocus editFocus();
     // The tab the tab menu was opened on (its entries act on it).
     void setClickedTab(int page) { clickedTab_ = page; }
+    // Find and Replace: the Search dialog, made on first use, with the active view's selection as
+    // the search text when it is one line shorter than 256 characters.
+    void find();
+    DlgFindBase* findDialog() const { return findDialog_; }
+    FindOptions& findOptions() { return findOptions_; }
+    EditorTargetProvider& targets() { return *targets_; }
     // The Window menu's slots as the menu opens.
     void fillWindowMenu(wxMenu& menu);
 
@@ -69,6 +82,11 @@ private:
     CMainFrame& frame_;
     ShellContext& context_;
     PanProjectManager* projectManager_;
+    SearchResultsView* searchResults_;
+    FindOptions findOptions_;
+    SymbolSearchOptions symbolOptions_;
+    std::unique_ptr<EditorTargetProvider> targets_;
+    DlgFindBase* findDialog_ = nullptr;
     NavigationHistory history_;
     ProgressTenths progress_;
     int clickedTab_ = -1;

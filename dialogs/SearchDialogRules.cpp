@@ -1,4 +1,4 @@
-#include "shell/SearchDialogRules.h"
+#include "dialogs/SearchDialogRules.h"
 
 #include "editors/search/TextMatcher.h"
 

@@ -1,4 +1,4 @@
-#include "shell/FindHistory.h"
+#include "dialogs/FindHistory.h"
 
 #include <gtest/gtest.h>
 
