@@ -30,12 +30,6 @@ constexpr unsigned kSearchNext = 33236;
 constexpr unsigned kSearchPrevious = 33237;
 } // namespace cmd
 
-CommandState enabledWhen(bool enabled) {
-    CommandState state;
-    state.enabled = enabled;
-    return state;
-}
-
 } // namespace
 
 const wxColour CChildFrame::kRulerBackground(0xE4, 0xE8, 0xF0);
@@ -245,12 +239,16 @@ void CChildFrame::registerCommands(bool active) {
     NavigationHistory& history = services_.history;
     r.add(
         cmd::kBack, this, [&history] { history.navigateBack(1, false); },
-        [&history](const UiState&) { return enabledWhen(history.canGoBack()); });
+        [&history](const UiState&) {
+            return CommandState{history.canGoBack(), false, {}};
+        });
     r.add(
         cmd::kForward, this, [&history] { history.navigateForward(1, false); },
-        [&history](const UiState&) { return enabledWhen(history.canGoForward()); });
+        [&history](const UiState&) {
+            return CommandState{history.canGoForward(), false, {}};
+        });
     const auto hasText = [this](const UiState&) {
-        return enabledWhen(findCombo_ != nullptr && !findCombo_->GetValue().empty());
+        return CommandState{findCombo_ != nullptr && !findCombo_->GetValue().empty(), false, {}};
     };
     r.add(
         cmd::kSearchNext, this, [this] { searchNext(true); }, hasText);

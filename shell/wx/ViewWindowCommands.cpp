@@ -62,13 +62,6 @@ constexpr std::pair<unsigned, int> kPaneToggles[] = {
 // The online index of the platform's API pages, when no local copy is installed.
 constexpr const char* kJdkApiIndex = "https://docs.oracle.com/en/java/javase/17/docs/api/index.html";
 
-CommandState stateOf(bool enabled, bool checked = false) {
-    CommandState state;
-    state.enabled = enabled;
-    state.checked = checked;
-    return state;
-}
-
 bool isWithin(wxWindow* window, wxWindow* ancestor) {
     for (wxWindow* w = window; w != nullptr; w = w->GetParent())
         if (w == ancestor)
@@ -490,7 +483,9 @@ void ViewWindowCommands::addCommands() {
         const int id = paneId;
         addCommand(
             command, [this, id] { togglePane(id); },
-            [this, id](const UiState&) { return stateOf(true, frame_.panes().isShown(id)); });
+            [this, id](const UiState&) {
+                return CommandState{true, frame_.panes().isShown(id), {}};
+            });
     }
     CGlobalSetting& s = context_.settings;
     const std::pair<unsigned, bool CGlobalSetting::*> flags[] = {
@@ -502,7 +497,9 @@ void ViewWindowCommands::addCommands() {
         bool CGlobalSetting::*flag = member;
         addCommand(
             command, [this, &s, flag] { toggleFlag(s.*flag); },
-            [&s, flag](const UiState&) { return stateOf(true, s.*flag); });
+            [&s, flag](const UiState&) {
+                return CommandState{true, s.*flag, {}};
+            });
     }
     const std::pair<unsigned, EditCommand> edits[] = {
         {cmd::kCopy, EditCommand::Copy},
@@ -515,7 +512,9 @@ void ViewWindowCommands::addCommands() {
         const EditCommand e = edit;
         addCommand(
             command, [this, e] { EditRouting::run(editFocus(), e); },
-            [this, e](const UiState&) { return stateOf(EditRouting::isEnabled(editFocus(), e)); });
+            [this, e](const UiState&) {
+                return CommandState{EditRouting::isEnabled(editFocus(), e), false, {}};
+            });
     }
 
     addCommand(cmd::kTabClose, [this] {
@@ -539,7 +538,7 @@ void ViewWindowCommands::addCommands() {
         },
         [this, clickedDoc](const UiState&) {
             EditorDoc* doc = clickedDoc();
-            return stateOf(doc != nullptr && context_.documents.isModified(doc->id()));
+            return CommandState{doc != nullptr && context_.documents.isModified(doc->id()), false, {}};
         });
     const auto clickedItem = [this, clickedDoc]() -> AdmFile* {
         EditorDoc* doc = clickedDoc();
@@ -559,7 +558,9 @@ void ViewWindowCommands::addCommands() {
             frame_.panes().showPane(pane::kProjectManager);
             projectManager_->selectItemOf(*item);
         },
-        [clickedItem](const UiState&) { return stateOf(clickedItem() != nullptr); });
+        [clickedItem](const UiState&) {
+            return CommandState{clickedItem() != nullptr, false, {}};
+        });
 
     addCommand(cmd::kHelpContents, [] {
         if (!wxGetKeyState(WXK_CONTROL))
