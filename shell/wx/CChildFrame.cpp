@@ -12,6 +12,7 @@
 #include "shell/NavigationHistory.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
+#include "ui/wx/HelpOpener.h"
 
 #include <wx/combobox.h>
 #include <wx/sizer.h>
@@ -176,6 +177,12 @@ bool CChildFrame::handleKey(int keyCode, bool shift, bool control) {
                 addFindHistory(*text);
         }
         searchNext(!shift);
+        return true;
+    }
+    if (keyCode == WXK_F1) {
+        // Help on editing; with Ctrl held nothing opens.
+        if (!control)
+            openHelpTopic("CodeEditing.html");
         return true;
     }
     if ((keyCode == 'I' || keyCode == 'i') && control && !shift && findCombo_ != nullptr) {

@@ -66,7 +66,7 @@ public:
     bool searchNext(bool forward);
     void setToolbarShown(bool shown);
     void refreshToolbar();
-    // The keys the frame takes before the view: F3, Shift+F3, Ctrl+I. True when taken.
+    // The keys the frame takes before the view: F3, Shift+F3, Ctrl+I, F1. True when taken.
     bool handleKey(int keyCode, bool shift, bool control);
 
     // The view split into two panes one above the other, the lower one a second control on the

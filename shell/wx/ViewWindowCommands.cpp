@@ -1,5 +1,6 @@
 #include "shell/wx/ViewWindowCommands.h"
 
+#include "core/LogLine.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "dialogs/SearchDialogRules.h"
@@ -10,6 +11,8 @@
 #include "editors/wx/JavaEditorView.h"
 #include "panes/wx/PanProjectManager.h"
 #include "panes/wx/ProjectManagerTreeCtrl.h"
+#include "platform/SafeFileWrite.h"
+#include "platform/UserFolders.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmFile.h"
 #include "project/model/ProjectModelRoot.h"
@@ -19,7 +22,9 @@
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/PaneGroups.h"
+#include "shell/wx/StartPageFrame.h"
 #include "ui/CommandIds.h"
+#include "ui/DataFolder.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
 
@@ -30,6 +35,7 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace talvor {
 
@@ -250,6 +256,7 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
         notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ViewWindowCommands::onPageChanged, this);
     }
     frame_.Bind(wxEVT_MENU_OPEN, &ViewWindowCommands::onMenuOpen, this);
+    frame_.Bind(wxEVT_CLOSE_WINDOW, &ViewWindowCommands::onFrameClose, this);
     frame_.Bind(wxEVT_MENU, &ViewWindowCommands::onWindowSlot, this,
                 windowIdOfCommand(WindowMenuSlots::kFirstId),
                 windowIdOfCommand(WindowMenuSlots::kFirstId + WindowMenuSlots::kSlotCount - 1));
@@ -263,6 +270,7 @@ ViewWindowCommands::~ViewWindowCommands() {
         notebook->Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ViewWindowCommands::onPageChanged, this);
     }
     frame_.Unbind(wxEVT_MENU_OPEN, &ViewWindowCommands::onMenuOpen, this);
+    frame_.Unbind(wxEVT_CLOSE_WINDOW, &ViewWindowCommands::onFrameClose, this);
     frame_.Unbind(wxEVT_MENU, &ViewWindowCommands::onWindowSlot, this,
                   windowIdOfCommand(WindowMenuSlots::kFirstId),
                   windowIdOfCommand(WindowMenuSlots::kFirstId + WindowMenuSlots::kSlotCount - 1));
@@ -276,6 +284,16 @@ void ViewWindowCommands::onPageChanged(wxAuiNotebookEvent& event) {
         if (auto* child = dynamic_cast<CChildFrame*>(book->GetPage(page)))
             if (wxDocument* doc = child->GetDocument())
                 book->SetPageToolTip(page, doc->GetFilename());
+}
+
+void ViewWindowCommands::onFrameClose(wxCloseEvent& event) {
+    event.Skip();
+    // The start page has no document to ask about: it goes first, so that no child frame is left
+    // when the main frame goes.
+    if (wxAuiNotebook* notebook = tabs())
+        for (size_t page = notebook->GetPageCount(); page-- > 0;)
+            if (auto* start = dynamic_cast<StartPageFrame*>(notebook->GetPage(page)))
+                start->Close(true);
 }
 
 void ViewWindowCommands::onMenuOpen(wxMenuEvent& event) {
@@ -476,7 +494,97 @@ void ViewWindowCommands::find() {
     findDialog_->present();
 }
 
+std::string ViewWindowCommands::startPagePath() {
+    return (platform::UserFolders::config() / "StartPage" / "start.htm").string();
+}
+
+bool ViewWindowCommands::generateStartPage(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(dataFolder()) / "StartPage";
+    const auto fail = [this](const std::string& why) {
+        TLOG_WARNING(logcat::GuiConsistency, "start page: " << why);
+        frame_.GetStatusBar()->SetStatusText(wxString::FromUTF8(why), CMainFrame::kMessageField);
+        return false;
+    };
+    std::ifstream in(source / "startTemplate.htm", std::ios::binary);
+    if (!in)
+        return fail(loadResourceString(33818));
+    const std::string pageTemplate((std::istreambuf_iterator<char>(in)), {});
+    StartPageSettings settings;
+    settings.maxRecentFiles = context_.settings.maxRecentFile;
+    settings.maxRecentWorkspaces = context_.settings.maxRecentWorkspace;
+    settings.showStartUpPage = context_.settings.showStartUpPage;
+    const std::string page = StartPage::generateStartPage(pageTemplate, context_.recentFiles.entries(),
+                                                          context_.recentWorkspaces.entries(), settings);
+    std::error_code error;
+    const fs::path target(path);
+    fs::create_directories(target.parent_path() / "images", error);
+    // The page's images lie beside it, copied from the installed ones.
+    for (const char* image : {"space.gif", "img08.gif"})
+        fs::copy_file(source / "images" / image, target.parent_path() / "images" / image,
+                      fs::copy_options::overwrite_existing, error);
+    std::string writeError;
+    if (!platform::writeFileSafely(target.string(), page, &writeError))
+        return fail(writeError);
+    return true;
+}
+
+bool ViewWindowCommands::showStartPage() {
+    const std::string path = startPagePath();
+    bool shown = false;
+    if (wxAuiNotebook* notebook = tabs())
+        for (size_t page = notebook->GetPageCount(); page-- > 0 && !shown;)
+            if (auto* start = dynamic_cast<StartPageFrame*>(notebook->GetPage(page));
+                start != nullptr && start->path() == path) {
+                start->Activate();
+                shown = true;
+            }
+    if (!shown && generateStartPage(path)) {
+        new StartPageFrame(
+            &frame_, path, [this](const std::string& target) { return generateStartPage(target); },
+            [this](const StartPageCommand& command) { runStartPageCommand(command); });
+        shown = true;
+    }
+    // The page itself is no recent file.
+    context_.recentFiles.remove(path);
+    return shown;
+}
+
+void ViewWindowCommands::runStartPageCommand(const StartPageCommand& command) {
+    using Kind = StartPageCommand::Kind;
+    switch (command.kind) {
+    case Kind::DoNotShowStartUpPage:
+        context_.settings.showStartUpPage = false;
+        context_.prompter.inform(loadResourceString(33487), PromptIcon::Information);
+        break;
+    case Kind::ShowStartUpPage:
+        context_.settings.showStartUpPage = true;
+        break;
+    case Kind::FileOpenExisting:
+        context_.commands.execute(33299);
+        break;
+    case Kind::ProjectOpenExisting:
+        context_.commands.execute(32983);
+        break;
+    case Kind::FileNew:
+        context_.commands.execute(33268);
+        break;
+    case Kind::ProjectNew:
+        context_.commands.execute(32982);
+        break;
+    case Kind::OpenFile:
+        frame_.openPath(command.argument);
+        break;
+    case Kind::OpenProject:
+        frame_.openWorkspaceFile(command.argument);
+        break;
+    case Kind::None:
+        break;
+    }
+}
+
 void ViewWindowCommands::addCommands() {
+    addCommand(33111, [this] { showStartPage(); });
     addCommand(32991, [this] { find(); });
     addCommand(32994, [this] { find(); });
     for (const auto& [command, paneId] : kPaneToggles) {

@@ -5,6 +5,7 @@
 #include "shell/EditRouting.h"
 #include "shell/NavigationHistory.h"
 #include "shell/ProgressTenths.h"
+#include "shell/StartPage.h"
 #include "shell/wx/EditorTargetProvider.h"
 #include "shell/wx/ShellContext.h"
 #include "ui/CommandRegistry.h"
@@ -18,6 +19,7 @@
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxMenu;
+class wxCloseEvent;
 class wxMenuEvent;
 
 // The main frame's view, edit, window and help commands: the pane toggles, the five view flags
@@ -61,6 +63,13 @@ public:
     DlgFindBase* findDialog() const { return findDialog_; }
     FindOptions& findOptions() { return findOptions_; }
     EditorTargetProvider& targets() { return *targets_; }
+    // View > Start Page: the open start page comes to the front, else it is written afresh from
+    // the template and the recent lists and opened. False when the page could not be written.
+    bool showStartPage();
+    // Writes the start page; false (and said in the status bar) without a template or on a failed write.
+    bool generateStartPage(const std::string& path);
+    void runStartPageCommand(const StartPageCommand& command);
+    static std::string startPagePath();
     // The Window menu's slots as the menu opens.
     void fillWindowMenu(wxMenu& menu);
 
@@ -76,6 +85,7 @@ private:
     void onTabRightUp(wxAuiNotebookEvent& event);
     void onPageChanged(wxAuiNotebookEvent& event);
     void onMenuOpen(wxMenuEvent& event);
+    void onFrameClose(wxCloseEvent& event);
     void onWindowSlot(wxCommandEvent& event);
     wxAuiNotebook* tabs() const;
 

@@ -2,6 +2,9 @@
 // the navigation history behind Back and Forward, and the frame's view, edit, window and tab
 // commands over three open Java editors of a workspace.
 #include "EditorFrameFixture.h"
+#include "UiTestSupport.h"
+
+#include "ui/wx/HelpOpener.h"
 
 namespace talvor {
 namespace {
@@ -260,6 +263,25 @@ TEST_F(ChildFrameTest, TabMenuWindowMenuAndTooltips) {
     ASSERT_EQ(tabs->GetPageCount(), 1u);
     EXPECT_EQ(tabs->GetPage(0), third);
     EXPECT_EQ(documents.documents().size(), 1u);
+}
+
+TEST_F(ChildFrameTest, HelpFromTheEditorAndTheHelpMenu) {
+    uitest::RecordingDesktop desktop;
+    setHelpDesktop(&desktop);
+    open("Alpha");
+    ASSERT_NE(activeChild(), nullptr);
+    EXPECT_TRUE(activeChild()->handleKey(WXK_F1, false, true));
+    EXPECT_TRUE(desktop.opened.empty()) << "Ctrl+F1 in an editor opens no help";
+    activeChild()->handleKey(WXK_F1, false, false);
+    for (const unsigned id : {33361u, 33362u, 33386u})
+        ASSERT_TRUE(commands.execute(id));
+    setHelpDesktop(nullptr);
+    ASSERT_EQ(desktop.opened.size(), 4u);
+    const char* const pages[] = {"CodeEditing.html", "ReportBug.html", "SupportCenter.html", "Feedback.html"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(desktop.opened[i].find(pages[i]), std::string::npos) << desktop.opened[i];
+        EXPECT_EQ(desktop.opened[i].rfind("file://", 0), 0u) << desktop.opened[i];
+    }
 }
 
 TEST_F(ChildFrameTest, ProgressShowsTenthsAndTheCompletedMessage) {
