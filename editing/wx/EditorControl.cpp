@@ -339,7 +339,10 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
     const int gap = std::max(1, TextWidth(wxSTC_STYLE_DEFAULT, "n"));
     const int textLeft =
         GetMarginWidth(0) + GetMarginWidth(1) + GetMarginWidth(2) + GetMarginWidth(3) + GetMarginWidth(4);
-    dc.SetClippingRegion(wxRect(textLeft, 0, std::max(0, GetClientSize().x - textLeft), GetClientSize().y));
+    const wxSize client = GetClientSize();
+    if (client.x <= textLeft || client.y <= 0)
+        return;
+    dc.SetClippingRegion(wxRect(textLeft, 0, client.x - textLeft, client.y));
     dc.SetFont(StyleGetFont(wxSTC_STYLE_FOLDDISPLAYTEXT));
     for (int row = first; row <= last; ++row) {
         const int line = DocLineFromVisible(row);

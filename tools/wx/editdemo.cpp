@@ -114,7 +114,7 @@ void colour(EditorControl& control, EditorLexer lexer) {
     control.setFoldPlaceholderText(FoldKind::kBlock, "... }");
     control.setFoldPlaceholderText(FoldKind::kMethod, "... }");
     control.setFoldPlaceholderText(FoldKind::kInnerClass, "... }");
-    control.setFoldPlaceholderText(FoldKind::kComment, "... */");
+    control.setFoldPlaceholderText(FoldKind::kComment, isMarkup ? "... -->" : "... */");
     control.setFoldPlaceholderText(FoldKind::kDocComment, "... */");
     control.setFoldPlaceholderText(FoldKind::kImports, "...");
     const struct {
