@@ -208,6 +208,7 @@ bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int 
             return false;
         std::vector<SymbolResultSet::Item> items;
         results.toSortedArray(items);
+        MemberCompletion::keepUsable(items, model);
         MemberCompletion::buildCompletionList(items, evaluation.prefixLength, pending.listText,
                                               pending.suggestions,
                                               MemberCompletion::isInStaticImport(node.get()));
