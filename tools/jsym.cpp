@@ -16,12 +16,18 @@
 // one per line, the arrow characters shown as \001 and \002; --definition where go to definition
 // lands: "project|archive|stub PATH LINE:COLUMN" (an archive entry as ARCHIVE!/ENTRY), or "none".
 // Lines and columns count from 1.
+// --accessors FILE:CLASS.FIELD prints the file as Generate Getters and Setters leaves it for that
+// field. --project FILE.cpj adds the project's source folders to the source path.
 
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
 #include "core/FileUtils.h"
 #include "core/JdkDiscovery.h"
+#include "editing/FoldData.h"
+#include "editing/JavaDocumentStyler.h"
 #include "editing/MemoryTextModel.h"
+#include "editors/assist/AccessorGenerator.h"
+#include "editors/assist/BraceAutoIndenter.h"
 #include "editors/assist/CodeAssistContext.h"
 #include "editors/assist/DefinitionLocator.h"
 #include "editors/assist/ExpressionEndScan.h"
@@ -29,9 +35,16 @@
 #include "langservices/CodeAssistProbe.h"
 #include "parsers/java/SourceSymbolDump.h"
 #include "platform/SingleLock.h"
+#include "project/files/ProjectFileOpen.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
+#include "project/model/ProjectServices.h"
+#include "project/model/UserPrompter.h"
+#include "project/settings/ProfileRegistry.h"
 #include "sourcemodel/JavaSourceFile.h"
 #include "sourcemodel/SourcePathModel.h"
 #include "symbols/ClassInfo.h"
+#include "symbols/FieldInfo.h"
 #include "symbols/SymbolsLockState.h"
 #include "tools/ToolArguments.h"
 
@@ -43,6 +56,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -321,6 +335,116 @@ bool engineAt(const std::string& where, const std::string& request, int tabWidth
     return true;
 }
 
+// Project files are read without a person: questions answered No, messages to stderr.
+class NoQuestions : public talvor::UserPrompter {
+public:
+    talvor::PromptAnswer ask(const std::string& message, talvor::PromptButtons, talvor::PromptIcon) override {
+        std::cerr << "talvor-jsym: " << message << " (answered No)\n";
+        return talvor::PromptAnswer::No;
+    }
+    talvor::PromptWithCheckBox askWithCheckBox(const std::string& message, const std::string&,
+                                               talvor::PromptIcon) override {
+        std::cerr << "talvor-jsym: " << message << " (answered No)\n";
+        return {talvor::PromptAnswer::No, false};
+    }
+    std::optional<std::string> chooseSavePath(const talvor::SaveDialogRequest&) override {
+        return std::nullopt;
+    }
+    void inform(const std::string& message, talvor::PromptIcon) override {
+        std::cerr << "talvor-jsym: " << message << '\n';
+    }
+};
+
+// --accessors FILE:CLASS.FIELD: the file's text with the getter and setter of the field added, as
+// Generate Getters and Setters leaves it in the editor (indented by 4 spaces). A nested class is
+// named through its outer ones ("Outer.Inner.field").
+bool accessorsFor(const std::string& where, int tabWidth, PackageManager* manager,
+                  const SourcePathModel* sources) {
+    const std::size_t colon = where.rfind(':');
+    const std::size_t dot = where.rfind('.');
+    if (colon == std::string::npos || dot == std::string::npos || dot < colon + 2 ||
+        dot + 1 == where.size()) {
+        std::cerr << "talvor-jsym: " << where << ": expected FILE:CLASS.FIELD\n";
+        return false;
+    }
+    const std::string path = where.substr(0, colon);
+    const std::string className = where.substr(colon + 1, dot - colon - 1);
+    const std::string fieldName = where.substr(dot + 1);
+    std::string bytes;
+    std::string error;
+    if (!talvor::readRegularFile(path, bytes, &error)) {
+        std::cerr << "talvor-jsym: " << error << '\n';
+        return false;
+    }
+    const FileRef held = modelOf(path, tabWidth, manager, sources);
+    if (!held)
+        return false;
+    MemoryTextModel text(bytes);
+    text.setTabWidth(tabWidth);
+    std::optional<talvor::AccessorGenerator::EditPlan> plan;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        ClassInfo* cls = nullptr;
+        std::istringstream names(className);
+        for (std::string name; std::getline(names, name, '.');) {
+            const SymbolsTable& table = cls == nullptr ? held->classes : cls->nestedClassTable;
+            cls = dynamic_cast<ClassInfo*>(table.find(SymbolsTable::Key{String(name), nullptr, 0}).get());
+            if (cls == nullptr)
+                break;
+        }
+        if (cls == nullptr) {
+            std::cerr << "talvor-jsym: " << path << ": no class " << className << '\n';
+            return false;
+        }
+        auto* field = dynamic_cast<FieldInfo*>(
+            cls->fieldTable.find(SymbolsTable::Key{String(fieldName), nullptr, 0}).get());
+        if (field == nullptr) {
+            std::cerr << "talvor-jsym: " << path << ": " << className << " has no field " << fieldName
+                      << '\n';
+            return false;
+        }
+        plan = talvor::AccessorGenerator::plan(*cls, *field, talvor::AccessorGenerator::lineEndOf(text));
+    }
+    if (!plan || (!plan->getter && !plan->setter)) {
+        std::cerr
+            << "talvor-jsym: " << where
+            << ": no accessors to add (the field is not private, or is static or final, or both exist)\n";
+        return false;
+    }
+    JavaDocumentStyler styler;
+    styler.useJavaKeywords();
+    FoldData folds;
+    const auto restyle = [&] { styler.style(text, folds, 0, text.length()); };
+    restyle();
+    talvor::BraceAutoIndenter indenter(text, talvor::BraceAutoIndenter::javaProfile(), 4, false, &folds);
+    if (!talvor::AccessorGenerator::apply(*plan, text, false, indenter, restyle)) {
+        std::cerr << "talvor-jsym: " << where << ": the accessors could not be inserted\n";
+        return false;
+    }
+    std::cout << text.characters();
+    return true;
+}
+
+// The source folders of a project file, ":" between them, for the source path.
+std::optional<std::string> projectSourcePath(const std::string& path) {
+    talvor::ProfileRegistry profiles;
+    NoQuestions prompter;
+    talvor::ProjectServices services(profiles, prompter);
+    const std::unique_ptr<talvor::AdmProject> project = talvor::openProjectFile(path, services);
+    if (!project) {
+        std::cerr << "talvor-jsym: " << path << ": not a readable project file\n";
+        return std::nullopt;
+    }
+    std::string folders;
+    for (const auto& root : project->getSourceRoots())
+        folders += (folders.empty() ? "" : ":") + root->getPath();
+    if (folders.empty()) {
+        std::cerr << "talvor-jsym: " << path << ": the project has no source folder\n";
+        return std::nullopt;
+    }
+    return folders;
+}
+
 int usage() {
     std::cerr
         << "usage: talvor-jsym [--tab N] [--summary] [--scopes] [--jdk HOME] [--sourcepath DIR[:DIR...]] "
@@ -329,7 +453,10 @@ int usage() {
            "FILE:LINE:COLUMN...\n"
            "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] "
            "--list|--hover|--calltip|--definition "
-           "FILE:LINE:COLUMN...\n";
+           "FILE:LINE:COLUMN...\n"
+           "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --accessors "
+           "FILE:CLASS.FIELD\n"
+           "       (--project FILE.cpj adds the project's source folders to the source path)\n";
     return 2;
 }
 
@@ -364,14 +491,20 @@ bool loadJdk(const std::string& home) {
 
 int main(int argc, char** argv) {
     ToolArguments arguments({"--summary", "--scopes", "--complete", "--resolve", "--list", "--hover",
-                             "--calltip", "--definition"},
-                            {"--tab", "--jdk", "--sourcepath"});
+                             "--calltip", "--definition", "--accessors"},
+                            {"--tab", "--jdk", "--sourcepath", "--project"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
         return usage();
     const bool summary = arguments.has("--summary");
     const std::optional<std::string> jdkHome = arguments.value("--jdk");
-    const std::optional<std::string> sourcePath = arguments.value("--sourcepath");
+    std::optional<std::string> sourcePath = arguments.value("--sourcepath");
+    if (const std::optional<std::string> projectFile = arguments.value("--project")) {
+        const std::optional<std::string> folders = projectSourcePath(*projectFile);
+        if (!folders)
+            return 1;
+        sourcePath = sourcePath ? *sourcePath + ":" + *folders : *folders;
+    }
     if (jdkHome && !loadJdk(*jdkHome)) {
         shutdownPackageIndex(kLoadTimeoutMs);
         return 1;
@@ -404,7 +537,10 @@ int main(int argc, char** argv) {
         if (arguments.has(request))
             engineRequest = request;
     }
-    if (done && !engineRequest.empty()) {
+    if (done && arguments.has("--accessors")) {
+        for (const std::string& where : arguments.files())
+            done = accessorsFor(where, *tabWidth, manager, sources ? &*sources : nullptr) && done;
+    } else if (done && !engineRequest.empty()) {
         for (const std::string& where : arguments.files())
             done = engineAt(where, engineRequest, *tabWidth, manager, sources ? &*sources : nullptr,
                             jdkHome.value_or("")) &&
