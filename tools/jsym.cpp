@@ -32,7 +32,6 @@
 #include "editors/assist/DefinitionLocator.h"
 #include "editors/assist/ExpressionEndScan.h"
 #include "editors/assist/SourceFileDocument.h"
-#include "langservices/CodeAssistProbe.h"
 #include "parsers/java/SourceSymbolDump.h"
 #include "platform/SingleLock.h"
 #include "project/files/ProjectFileOpen.h"
@@ -175,8 +174,9 @@ bool readPlace(const std::string& where, std::string& path, int& line, int& colu
     return true;
 }
 
-// FILE:LINE:COLUMN for --complete and --resolve; the manager (with --jdk or --sourcepath) resolves
-// imports and the names of the source path's classes.
+// FILE:LINE:COLUMN for --complete and --resolve through the code-assistance engine, as the editor
+// asks it; the manager (with --jdk or --sourcepath) resolves imports and the names of the source
+// path's classes.
 bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager,
               const SourcePathModel* sources) {
     std::string path;
@@ -185,39 +185,41 @@ bool assistAt(const std::string& where, bool complete, int tabWidth, PackageMana
     std::string bytes;
     if (!readPlace(where, path, line, column, bytes))
         return false;
-    std::istringstream in(std::move(bytes));
-    std::vector<std::string> lines;
-    for (std::string text; std::getline(in, text);) {
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        lines.push_back(text);
-    }
     const FileRef held = modelOf(path, tabWidth, manager, sources);
     if (!held)
         return false;
-    JavaSourceFile& file = *held;
-    CodeAssistProbe probe(file, std::move(lines), tabWidth);
-    std::vector<SymbolResultSet::Item> items;
+    MemoryTextModel text(bytes);
+    text.setTabWidth(tabWidth);
+    if (line > text.lineCount()) {
+        std::cerr << "talvor-jsym: " << where << ": the file has " << text.lineCount() << " lines\n";
+        return false;
+    }
+    // The model holds this very text: tick 1, current.
+    talvor::SourceFileDocument document(talvor::AssistDocument::FileRef(held.get()), 1);
+    talvor::CodeAssistContext context(document, nullptr, nullptr);
+    using Kind = talvor::CodeAssistContext::Kind;
     if (complete) {
-        if (!probe.memberList(line, column, items)) {
+        context.run(Kind::kMemberList, false, text, 1, line - 1, column - 1, 0, false, true, false, 0);
+        if (context.getTypeSeparator() != '?') {
             std::cerr << "talvor-jsym: " << where << ": no member list here\n";
             return false;
         }
-        for (const SymbolResultSet::Item& item : items) {
-            if (item.symbol)
-                std::cout << item.name.toStdString() << '\t' << describe(*item.symbol) << '\n';
+        for (const auto& symbol : context.getListSymbols()) {
+            if (symbol)
+                std::cout << utf8OrEmpty(symbol->name) << '\t' << describe(*symbol) << '\n';
         }
         return true;
     }
-    const CodeAssistProbe::SymbolRef symbol = probe.resolveAt(line, column, &items);
+    context.run(Kind::kTip, false, text, 1, line - 1, column - 1, 0, false, false, false, 0);
+    const talvor::CodeAssistContext::SymbolRef symbol = context.getTipSymbol();
     if (!symbol) {
         std::cerr << "talvor-jsym: " << where << ": nothing resolves here\n";
         return false;
     }
     std::cout << describe(*symbol) << declaringClass(*symbol) << '\n';
-    for (const SymbolResultSet::Item& item : items) {
-        if (item.symbol)
-            std::cout << "  " << describe(*item.symbol) << '\n';
+    for (const auto& candidate : context.getTipCandidates()) {
+        if (candidate)
+            std::cout << "  " << describe(*candidate) << '\n';
     }
     return true;
 }
