@@ -279,20 +279,23 @@ TEST_F(JavaCodeAssistTest, AnOpenParenthesisShowsPagedCallTipsWithTheParameterHi
     while (assist.callTipPage() != twoParameters)
         pressKey(c, WXK_DOWN);
     guitest::settle();
-    // The highlight's red, apart from the squiggles' and the ruler's.
-    const wxColour red(240, 0, 0);
-    const wxImage first = guitest::capture(*frame);
-    guitest::keepScreenshot(first, "java-call-tip-first-parameter");
-    const wxRect all(0, 0, first.GetWidth(), first.GetHeight());
-    const wxRect firstBox = guitest::boundsOf(first, red, all);
-    EXPECT_GT(guitest::countPixels(first, red, all), 10);
+    // The reddish pixels of the highlighted parameter's text (its edges blend into the tip).
+    const wxColour red(220, 40, 40);
+    guitest::keepScreenshot(guitest::capture(*frame), "java-call-tip-first-parameter");
+    const wxImage first = guitest::capture(c);
+    // The tip's row below the caret's line, from the caret on: no squiggle or ruler mark there.
+    const wxPoint anchor = c.PointFromPosition(c.GetCurrentPos());
+    const int row = c.TextHeight(c.GetCurrentLine());
+    const wxRect all(anchor.x, anchor.y + row, first.GetWidth() - anchor.x, row + 4);
+    const wxRect firstBox = guitest::boundsOf(first, red, all, 60);
+    EXPECT_GT(guitest::countPixels(first, red, all, 60), 3);
     typeText(c, "1, ");
     ASSERT_TRUE(assist.callTipInProgress());
     guitest::settle();
-    const wxImage second = guitest::capture(*frame);
-    guitest::keepScreenshot(second, "java-call-tip-second-parameter");
-    const wxRect secondBox = guitest::boundsOf(second, red, all);
-    EXPECT_GT(guitest::countPixels(second, red, all), 10);
+    guitest::keepScreenshot(guitest::capture(*frame), "java-call-tip-second-parameter");
+    const wxImage second = guitest::capture(c);
+    const wxRect secondBox = guitest::boundsOf(second, red, all, 60);
+    EXPECT_GT(guitest::countPixels(second, red, all, 60), 3);
     EXPECT_GT(secondBox.GetLeft(), firstBox.GetRight()) << "the highlight moved to the second parameter";
 
     // ";" ends the statement and the tip.
