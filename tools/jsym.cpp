@@ -174,29 +174,10 @@ bool readPlace(const std::string& where, std::string& path, int& line, int& colu
     return true;
 }
 
-// FILE:LINE:COLUMN for --complete and --resolve through the code-assistance engine, as the editor
-// asks it; the manager (with --jdk or --sourcepath) resolves imports and the names of the source
-// path's classes.
-bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager,
-              const SourcePathModel* sources) {
-    std::string path;
-    int line = 0;
-    int column = 0;
-    std::string bytes;
-    if (!readPlace(where, path, line, column, bytes))
-        return false;
-    const FileRef held = modelOf(path, tabWidth, manager, sources);
-    if (!held)
-        return false;
-    MemoryTextModel text(bytes);
-    text.setTabWidth(tabWidth);
-    if (line > text.lineCount()) {
-        std::cerr << "talvor-jsym: " << where << ": the file has " << text.lineCount() << " lines\n";
-        return false;
-    }
-    // The model holds this very text: tick 1, current.
-    talvor::SourceFileDocument document(talvor::AssistDocument::FileRef(held.get()), 1);
-    talvor::CodeAssistContext context(document, nullptr, nullptr);
+// --complete and --resolve on the engine's answers: the members listed after the "." with their
+// declarations; the symbol the name denotes, then the candidates it was chosen among.
+bool printSymbols(const std::string& where, bool complete, talvor::CodeAssistContext& context,
+                  const MemoryTextModel& text, int line, int column) {
     using Kind = talvor::CodeAssistContext::Kind;
     if (complete) {
         context.run(Kind::kMemberList, false, text, 1, line - 1, column - 1, 0, false, true, false, 0);
@@ -274,7 +255,7 @@ std::string definitionOf(const talvor::CodeAssistContext::SymbolRef& symbol, con
     return std::string(kind) + " " + place.path + " " + at;
 }
 
-// --list, --hover, --calltip and --definition at FILE:LINE:COLUMN through the code-assistance engine.
+// Every request at FILE:LINE:COLUMN through the code-assistance engine.
 bool engineAt(const std::string& where, const std::string& request, int tabWidth, PackageManager* manager,
               const SourcePathModel* sources, const std::string& jdkHome) {
     std::string path;
@@ -296,6 +277,8 @@ bool engineAt(const std::string& where, const std::string& request, int tabWidth
     talvor::SourceFileDocument document(talvor::AssistDocument::FileRef(held.get()), 1);
     talvor::CodeAssistContext context(document, nullptr, nullptr);
     using Kind = talvor::CodeAssistContext::Kind;
+    if (request == "--complete" || request == "--resolve")
+        return printSymbols(where, request == "--complete", context, text, line, column);
     if (request == "--list") {
         // After a "." the members of the expression before it; elsewhere what is visible there.
         const int caret = text.findColumn(line - 1, column - 1);
@@ -533,9 +516,9 @@ int main(int argc, char** argv) {
             std::cerr << "talvor-jsym: " << error << '\n';
     }
     PackageManager* manager = project ? &*project : nullptr;
-    const bool complete = arguments.has("--complete");
     std::string engineRequest;
-    for (const char* request : {"--list", "--hover", "--calltip", "--definition"}) {
+    for (const char* request :
+         {"--complete", "--resolve", "--list", "--hover", "--calltip", "--definition"}) {
         if (arguments.has(request))
             engineRequest = request;
     }
@@ -547,9 +530,6 @@ int main(int argc, char** argv) {
             done = engineAt(where, engineRequest, *tabWidth, manager, sources ? &*sources : nullptr,
                             jdkHome.value_or("")) &&
                    done;
-    } else if (done && (complete || arguments.has("--resolve"))) {
-        for (const std::string& where : arguments.files())
-            done = assistAt(where, complete, *tabWidth, manager, sources ? &*sources : nullptr) && done;
     } else if (done) {
         Totals totals;
         for (const std::string& path : arguments.files())
