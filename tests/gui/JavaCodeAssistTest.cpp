@@ -42,6 +42,9 @@
 namespace talvor {
 namespace {
 
+using guitest::pressKey;
+using guitest::typeChar;
+
 using EditorParentFrame = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
 constexpr unsigned kLoadTimeoutMs = 300000;
@@ -84,24 +87,9 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000) {
     return done();
 }
 
-void typeChar(EditorControl& control, int ch) {
-    wxKeyEvent typed(wxEVT_CHAR);
-    typed.m_keyCode = ch;
-    typed.m_uniChar = static_cast<wxChar>(ch);
-    typed.SetEventObject(&control);
-    control.ProcessWindowEvent(typed);
-}
-
 void typeText(EditorControl& control, const std::string& text) {
     for (char ch : text)
         typeChar(control, ch);
-}
-
-void pressKey(EditorControl& control, int key) {
-    wxKeyEvent down(wxEVT_KEY_DOWN);
-    down.m_keyCode = key;
-    down.SetEventObject(&control);
-    control.ProcessWindowEvent(down);
 }
 
 std::string lineText(EditorControl& control, int line) {
