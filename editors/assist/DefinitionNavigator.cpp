@@ -11,13 +11,13 @@
 namespace talvor {
 
 DefinitionNavigator::DefinitionNavigator(OpenDocumentRegistry& documents, DefinitionLocator& locator,
-                                         std::string fromPath, int tabWidth, NavigationHistoryPort* history)
+                                         std::string fromPath, int tabWidth, NavigationPort* history)
     : documents_(documents), locator_(locator), fromPath_(std::move(fromPath)), tabWidth_(tabWidth),
       history_(history) {}
 
 void DefinitionNavigator::recordNavigationPoint(int line) {
     if (history_ != nullptr)
-        history_->recordPlace(fromPath_, line);
+        history_->addNavigationEntry(fromPath_, line);
 }
 
 int DefinitionNavigator::identifierEnd(const TextModel& text, int start) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "editors/NavigationPort.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/assist/CodeAssistContext.h"
 #include "editors/assist/DefinitionLocator.h"
-#include "editors/assist/NavigationHistoryPort.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ public:
 
     // `fromPath`: the document the request comes from; `history` may be null.
     DefinitionNavigator(OpenDocumentRegistry& documents, DefinitionLocator& locator, std::string fromPath,
-                        int tabWidth, NavigationHistoryPort* history);
+                        int tabWidth, NavigationPort* history);
 
     void recordNavigationPoint(int line) override;
     void gotoSymbolDefinition(const CodeAssistContext::SymbolRef& symbol) override;
@@ -42,7 +42,7 @@ private:
     DefinitionLocator& locator_;
     std::string fromPath_;
     int tabWidth_;
-    NavigationHistoryPort* history_;
+    NavigationPort* history_;
     DocumentId opened_ = 0;
     DefinitionLocator::Kind kind_ = DefinitionLocator::Kind::None;
 };

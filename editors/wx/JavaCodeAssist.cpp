@@ -324,7 +324,8 @@ bool JavaCodeAssist::gotoDefinition(int position) {
     EditorControl& c = view_.control();
     const std::string from =
         doc->document().path().empty() ? doc->document().title() : doc->document().path();
-    DefinitionNavigator navigator(registry, *locator_, from, c.GetTabWidth(), history_);
+    DefinitionNavigator navigator(registry, *locator_, from, c.GetTabWidth(),
+                                  history_ != nullptr ? history_ : view_.services().navigation);
     context_->setDefinitionPort(&navigator);
     try {
         context_->run(CodeAssistContext::kDefinition, true, *snapshot().text, tick_,

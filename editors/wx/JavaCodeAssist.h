@@ -2,12 +2,12 @@
 
 #include "core/ThreadStopSync.h"
 #include "editing/wx/EditorControlEvent.h"
+#include "editors/NavigationPort.h"
 #include "editors/assist/AssistRequests.h"
 #include "editors/assist/CallTipScanner.h"
 #include "editors/assist/CodeAssistContext.h"
 #include "editors/assist/DefinitionLocator.h"
 #include "editors/assist/DefinitionNavigator.h"
-#include "editors/assist/NavigationHistoryPort.h"
 #include "editors/assist/SourceFileDocument.h"
 #include "platform/wx/WxUiPoster.h"
 
@@ -40,7 +40,8 @@ public:
     bool codeAssist = true;
     bool memberCompletion = true;
     bool hoverTips = true;
-    void setNavigationHistory(NavigationHistoryPort* history) { history_ = history; }
+    // The frame's history by default (the view's services); tests set their own.
+    void setNavigationHistory(NavigationPort* history) { history_ = history; }
 
     // The view is closing: workers are stopped and joined; later requests start nothing.
     void stop();
@@ -87,7 +88,7 @@ private:
     GenericEditorView& view_;
     CallTipScanner::StylePredicates styles_;
     ShowTip showTip_;
-    NavigationHistoryPort* history_ = nullptr;
+    NavigationPort* history_ = nullptr;
 
     bool stopped_ = false;
     bool modelLooked_ = false;

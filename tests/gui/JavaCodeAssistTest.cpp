@@ -71,8 +71,8 @@ const char* const kOther = "package app;\n"
                            "    public int count;\n"
                            "}\n";
 
-struct RecordedHistory : NavigationHistoryPort {
-    void recordPlace(const std::string& path, int line) override { places.emplace_back(path, line); }
+struct RecordedHistory : NavigationPort {
+    void addNavigationEntry(const std::string& path, int line) override { places.emplace_back(path, line); }
     std::vector<std::pair<std::string, int>> places;
 };
 
