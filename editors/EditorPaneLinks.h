@@ -3,6 +3,7 @@
 #include "project/workspace/Bookmark.h"
 #include "project/workspace/DocumentHost.h"
 
+#include <cstdint>
 #include <string>
 
 // What the editors tell the tool panes: the properties pane's current item, the bookmark pane's rows
@@ -25,6 +26,9 @@ public:
     virtual void addBookmarkRow(const Bookmark& /*bookmark*/) {}
     // The workspace's group of external files changed.
     virtual void refreshExternalFiles() {}
+    // The time of the oldest place the panes hold to be opened later (a search result, a message):
+    // the views forget their changes made at or before it. 0: keep them all.
+    virtual std::uint64_t oldestReportTimeMs() { return 0; }
 };
 
 } // namespace talvor

@@ -99,6 +99,10 @@ public:
     bool reloadDeclined(DocumentId document) override;
     void setReloadDeclined(DocumentId document, bool declined) override;
     bool saveModifiedWithDialog(const std::vector<DocumentId>& modified) override;
+    bool gotoReportedPosition(DocumentId document, std::int64_t position, std::uint64_t timeMs) override;
+    // The changes stay in the buffer, marked to be dropped: the document still counts as modified
+    // (a close that goes on drops them without asking; one stopped later loses nothing).
+    void discardChanges(DocumentId document) override;
 
 private:
     class Writes;

@@ -1,0 +1,55 @@
+#include "editors/wx/ControlSearchView.h"
+
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/GenericEditorView.h"
+
+namespace talvor {
+
+ControlSearchView::ControlSearchView(GenericEditorView& view) : view_(view), progress_(view.control()) {}
+
+std::string ControlSearchView::path() const {
+    EditorDoc* doc = view_.editorDoc();
+    return doc != nullptr ? doc->document().path() : std::string();
+}
+
+TextModel& ControlSearchView::text() {
+    return view_.control().textModel();
+}
+
+bool ControlSearchView::readOnly() const {
+    return view_.control().GetReadOnly();
+}
+
+int ControlSearchView::anchor() const {
+    return view_.control().GetAnchor();
+}
+
+int ControlSearchView::caret() const {
+    return view_.control().GetCurrentPos();
+}
+
+void ControlSearchView::setSelection(int anchor, int caret) {
+    EditorControl& c = view_.control();
+    c.EnsureVisibleEnforcePolicy(c.LineFromPosition(anchor));
+    c.EnsureVisibleEnforcePolicy(c.LineFromPosition(caret));
+    c.SetSelection(anchor, caret);
+    c.EnsureCaretVisible();
+}
+
+void ControlSearchView::clearSearchMarks() {
+    EditorControl& c = view_.control();
+    c.SetIndicatorCurrent(GenericEditorView::kOccurrenceIndicator);
+    c.IndicatorClearRange(0, c.GetLength());
+}
+
+void ControlSearchView::addSearchMark(int start, int end) {
+    EditorControl& c = view_.control();
+    c.SetIndicatorCurrent(GenericEditorView::kOccurrenceIndicator);
+    c.IndicatorFillRange(start, end - start);
+}
+
+void ControlSearchView::focus() {
+    view_.control().SetFocus();
+}
+
+} // namespace talvor
