@@ -87,6 +87,20 @@ struct Fixture {
     FakeEditor& editorOf(DocumentHost::DocumentId id) {
         return *static_cast<FakeEditor*>(registry.editor(id));
     }
+    // The registry's workspace with one project: source root src/ (its files written before), output
+    // folder out/.
+    AdmProject& addWorkspaceProject(AdmWorkspace& workspace) {
+        workspace.setFullPath(bed.folder("ws.cws"));
+        auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(bed.services));
+        AdmProject& project = *owned;
+        project.setFullPath(bed.folder("demo.cpj"));
+        project.addSourceRoot(bed.folder("src"));
+        project.setOutputPath(bed.folder("out"));
+        EXPECT_TRUE(project.getSourceRoots().front()->loadFromDisk());
+        EXPECT_TRUE(workspace.addProject(owned, true));
+        registry.setWorkspace(&workspace);
+        return project;
+    }
 };
 
 } // namespace
@@ -216,16 +230,8 @@ TEST(OpenDocumentRegistryTest, SaveAsFollowsTheWorkspace) {
     testsupport::ScopedEnvironment environment;
     environment.set("XDG_DATA_HOME", f.bed.folder("data"));
     AdmWorkspace workspace(f.bed.services);
-    workspace.setFullPath(f.bed.folder("ws.cws"));
-    auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(f.bed.services));
-    AdmProject& project = *owned;
-    project.setFullPath(f.bed.folder("demo.cpj"));
     f.bed.folderRoot.write("src/pkg/Old.java", "class Old {}");
-    project.addSourceRoot(f.bed.folder("src"));
-    project.setOutputPath(f.bed.folder("out"));
-    ASSERT_TRUE(project.getSourceRoots().front()->loadFromDisk());
-    ASSERT_TRUE(workspace.addProject(owned, true));
-    f.registry.setWorkspace(&workspace);
+    f.addWorkspaceProject(workspace);
 
     const auto id = f.registry.open(f.bed.folderRoot.write("notes.txt", "text"), "", nullptr);
     ASSERT_EQ(workspace.getLooseFiles().getFiles().size(), 1u);
@@ -271,16 +277,8 @@ TEST(OpenDocumentRegistryTest, SaveAsFollowsTheWorkspace) {
 TEST(OpenDocumentRegistryTest, OwnSavesKeepItemAndLinkUnderTheWatcher) {
     Fixture f;
     AdmWorkspace workspace(f.bed.services);
-    workspace.setFullPath(f.bed.folder("ws.cws"));
-    auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(f.bed.services));
-    AdmProject& project = *owned;
-    project.setFullPath(f.bed.folder("demo.cpj"));
     const std::string path = f.bed.folderRoot.write("src/pkg/A.java", "class A {}");
-    project.addSourceRoot(f.bed.folder("src"));
-    project.setOutputPath(f.bed.folder("out"));
-    ASSERT_TRUE(project.getSourceRoots().front()->loadFromDisk());
-    ASSERT_TRUE(workspace.addProject(owned, true));
-    f.registry.setWorkspace(&workspace);
+    AdmProject& project = f.addWorkspaceProject(workspace);
     const auto id = f.registry.open(path, "", nullptr);
     AdmFile* item = f.registry.item(id);
     ASSERT_NE(item, nullptr);
