@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/model/AdmFile.h"
 #include "project/workspace/Bookmark.h"
 #include "project/workspace/DocumentHost.h"
 
@@ -10,8 +11,6 @@
 // and the external-files group of the project pane. The frame implements what its panes show; every
 // call does nothing by default, so a frame without a pane ignores it. UI thread only.
 namespace talvor {
-
-class AdmFile;
 
 class EditorPaneLinks {
 public:

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "editors/EditorPaneLinks.h"
 #include "editors/OpenEditor.h"
+#include "project/model/AdmFile.h"
 #include "project/model/UserPrompter.h"
+#include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/DocumentHost.h"
 
 #include <functional>
@@ -14,10 +17,6 @@
 // bytes from memory and archive entries, the outside-change check on activation and the items each
 // document is linked to. UI thread only.
 namespace talvor {
-
-class AdmFile;
-class AdmWorkspace;
-class EditorPaneLinks;
 
 class OpenDocumentRegistry : public DocumentHost {
 public:

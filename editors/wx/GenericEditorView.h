@@ -3,9 +3,11 @@
 #include "editing/BracketScanner.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/EditorCommands.h"
+#include "editors/EditorServices.h"
 #include "editors/ModificationLog.h"
 #include "editors/search/SearchView.h"
 #include "editors/wx/ControlViewState.h"
+#include "project/settings/CGlobalSetting.h"
 #include "project/workspace/Bookmark.h"
 
 #include <wx/docview.h>
@@ -28,10 +30,8 @@ class wxAuiMDIParentFrame;
 // document's modified state and tab text in step, and runs the idle work. UI thread only.
 namespace talvor {
 
-class CGlobalSetting;
 class ControlSearchView;
 class EditorDoc;
-class EditorServices;
 class GenericEditorWindow;
 
 class GenericEditorView : public wxView {
