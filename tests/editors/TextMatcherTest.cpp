@@ -34,6 +34,16 @@ struct Case {
     const char* matches;
 };
 
+// Every case's matches of a forward loop over its whole text.
+void expectMatches(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        TextMatcher::Error error;
+        std::unique_ptr<TextMatcher> matcher = TextMatcher::compile(c.pattern, c.flags, &error);
+        ASSERT_NE(matcher, nullptr) << c.pattern << ": " << error.text();
+        EXPECT_EQ(allMatches(*matcher, c.text), c.matches) << "pattern " << c.pattern << " in " << c.text;
+    }
+}
+
 constexpr MatchFlags kPlain{};
 constexpr MatchFlags kCase{true, false, false};
 constexpr MatchFlags kWord{false, true, false};
@@ -99,12 +109,7 @@ TEST(TextMatcherTest, FindsEveryMatchOfTheTable) {
          "b",
          "1-2"},
     };
-    for (const Case& c : cases) {
-        TextMatcher::Error error;
-        std::unique_ptr<TextMatcher> matcher = TextMatcher::compile(c.pattern, c.flags, &error);
-        ASSERT_NE(matcher, nullptr) << c.pattern << ": " << error.text();
-        EXPECT_EQ(allMatches(*matcher, c.text), c.matches) << "pattern " << c.pattern << " in " << c.text;
-    }
+    expectMatches(cases);
 }
 
 // With the case kept, the matcher looks for the bytes every match holds before it runs the pattern:
@@ -124,12 +129,7 @@ TEST(TextMatcherTest, LooksOnlyAtLinesThatHoldTheRequiredBytes) {
         {"12", kPlain, "a12\n12b", "1-3 4-6"},
         {"map", kWordCase, "map mapper\nx map", "0-3 13-16"},
     };
-    for (const Case& c : cases) {
-        TextMatcher::Error error;
-        std::unique_ptr<TextMatcher> matcher = TextMatcher::compile(c.pattern, c.flags, &error);
-        ASSERT_NE(matcher, nullptr) << c.pattern << ": " << error.text();
-        EXPECT_EQ(allMatches(*matcher, c.text), c.matches) << "pattern " << c.pattern << " in " << c.text;
-    }
+    expectMatches(cases);
     // A range that starts inside a line searches from its start, backward from its end.
     auto plain = TextMatcher::compile("cd", kCase);
     EXPECT_EQ(plain->find("abcd cd\nxcd", 3, 11), (MatchSpan{5, 7}));
