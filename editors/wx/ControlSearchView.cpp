@@ -8,8 +8,8 @@ namespace talvor {
 ControlSearchView::ControlSearchView(GenericEditorView& view) : view_(view), progress_(view.control()) {}
 
 std::string ControlSearchView::path() const {
-    EditorDoc* doc = view_.editorDoc();
-    return doc != nullptr ? doc->document().path() : std::string();
+    const EditorDoc* doc = view_.editorDoc();
+    return doc != nullptr ? doc->GetFilename().utf8_string() : std::string();
 }
 
 TextModel& ControlSearchView::text() {
