@@ -1,16 +1,16 @@
 #pragma once
 
+#include "project/model/AdmFile.h"
 #include "project/workspace/Bookmark.h"
 #include "project/workspace/DocumentHost.h"
 
+#include <cstdint>
 #include <string>
 
 // What the editors tell the tool panes: the properties pane's current item, the bookmark pane's rows
 // and the external-files group of the project pane. The frame implements what its panes show; every
 // call does nothing by default, so a frame without a pane ignores it. UI thread only.
 namespace talvor {
-
-class AdmFile;
 
 class EditorPaneLinks {
 public:
@@ -25,6 +25,9 @@ public:
     virtual void addBookmarkRow(const Bookmark& /*bookmark*/) {}
     // The workspace's group of external files changed.
     virtual void refreshExternalFiles() {}
+    // The time of the oldest place the panes hold to be opened later (a search result, a message):
+    // the views forget their changes made at or before it. 0: keep them all.
+    virtual std::uint64_t oldestReportTimeMs() { return 0; }
 };
 
 } // namespace talvor

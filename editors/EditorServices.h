@@ -1,14 +1,14 @@
 #pragma once
 
 #include "project/model/UserPrompter.h"
+#include "project/settings/CGlobalSetting.h"
+#include "ui/CommandRegistry.h"
 
 // What every editor document and view of one program reaches: the registry of open documents, the
 // frame's ports and the settings. The shell makes one and hands it to the document templates; tests
 // make their own. Not owned by the editors.
 namespace talvor {
 
-class CGlobalSetting;
-class CommandRegistry;
 class EditorPaneLinks;
 class EditorShell;
 class NavigationPort;

@@ -554,6 +554,19 @@ void OpenDocumentRegistry::setReloadDeclined(DocumentId document, bool declined)
         open->document().setReloadDeclined(declined);
 }
 
+void OpenDocumentRegistry::discardChanges(DocumentId document) {
+    if (OpenEditor* open = editor(document); open != nullptr && open->document().isModified())
+        open->document().setModified(EditorDocument::kDiscarded);
+}
+
+bool OpenDocumentRegistry::gotoReportedPosition(DocumentId document, std::int64_t position,
+                                                std::uint64_t timeMs) {
+    OpenEditor* open = editor(document);
+    if (open == nullptr || position < 0 || position > std::numeric_limits<int>::max())
+        return false;
+    return open->gotoReportedPosition(static_cast<int>(position), timeMs);
+}
+
 bool OpenDocumentRegistry::saveModifiedWithDialog(const std::vector<DocumentId>& modified) {
     if (saveDialog_)
         return saveDialog_(modified);

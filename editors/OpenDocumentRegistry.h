@@ -1,7 +1,10 @@
 #pragma once
 
+#include "editors/EditorPaneLinks.h"
 #include "editors/OpenEditor.h"
+#include "project/model/AdmFile.h"
 #include "project/model/UserPrompter.h"
+#include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/DocumentHost.h"
 
 #include <functional>
@@ -14,10 +17,6 @@
 // bytes from memory and archive entries, the outside-change check on activation and the items each
 // document is linked to. UI thread only.
 namespace talvor {
-
-class AdmFile;
-class AdmWorkspace;
-class EditorPaneLinks;
 
 class OpenDocumentRegistry : public DocumentHost {
 public:
@@ -99,6 +98,10 @@ public:
     bool reloadDeclined(DocumentId document) override;
     void setReloadDeclined(DocumentId document, bool declined) override;
     bool saveModifiedWithDialog(const std::vector<DocumentId>& modified) override;
+    bool gotoReportedPosition(DocumentId document, std::int64_t position, std::uint64_t timeMs) override;
+    // The changes stay in the buffer, marked to be dropped: the document still counts as modified
+    // (a close that goes on drops them without asking; one stopped later loses nothing).
+    void discardChanges(DocumentId document) override;
 
 private:
     class Writes;

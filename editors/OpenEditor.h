@@ -4,6 +4,7 @@
 #include "project/workspace/Bookmark.h"
 #include "project/workspace/DocumentHost.h"
 
+#include <cstdint>
 #include <string>
 
 // One open editor as the registry of open documents sees it: its document and what its view can do.
@@ -27,6 +28,10 @@ public:
     virtual void closeNow() = 0;
     // Re-parses the editor's text into its item's source model; false when the view parses none.
     virtual bool reparse() { return false; }
+    // A position or 0-based line reported at `timeMs` (platform::monotonicMilliseconds), mapped onto
+    // the text as it is now; false when the editor keeps no record of its changes.
+    virtual bool gotoReportedPosition(int /*position*/, std::uint64_t /*timeMs*/) { return false; }
+    virtual bool gotoReportedLine(int /*line*/, std::uint64_t /*timeMs*/) { return false; }
     // The workspace's bookmark of this file (line from 1) is shown in the view.
     virtual void showBookmark(Bookmark& /*bookmark*/) {}
     // The bookmark is about to be deleted: its marker goes.

@@ -4,6 +4,9 @@
 #include "platform/Clock.h"
 #include "project/workspace/Utf8TextProbe.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace talvor {
 
 namespace {
@@ -44,6 +47,12 @@ std::string FindInFilesScan::formatLine(const std::string& path, std::string_vie
 }
 
 std::size_t FindInFilesScan::LineCursor::lineOf(std::string_view text, std::size_t target) {
+    // Without a CR on the way every line end is an LF: counted a block at a time.
+    if (target > position_ && std::memchr(text.data() + position_, '\r', target - position_) == nullptr) {
+        line_ += static_cast<std::size_t>(std::count(text.data() + position_, text.data() + target, '\n'));
+        position_ = target;
+        return line_;
+    }
     for (; position_ < target; ++position_) {
         const char c = text[position_];
         if (c == '\n' || (c == '\r' && (position_ + 1 >= text.size() || text[position_ + 1] != '\n')))

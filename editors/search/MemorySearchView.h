@@ -39,6 +39,8 @@ public:
     std::optional<std::pair<int, int>> methodRangeAtCaret() override { return method_; }
 
     void focus() override { ++focusCount_; }
+    LongRunProgress::Display* progressDisplay() override { return display_; }
+    void setProgressDisplay(LongRunProgress::Display* display) { display_ = display; }
     int focusCount() const { return focusCount_; }
 
 private:
@@ -51,6 +53,7 @@ private:
     bool javaAware_ = false;
     std::optional<std::pair<int, int>> method_;
     int focusCount_ = 0;
+    LongRunProgress::Display* display_ = nullptr;
 };
 
 } // namespace talvor

@@ -1,5 +1,6 @@
 #include "editors/search/RegexTranslator.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace talvor {
@@ -62,6 +63,55 @@ void appendPlainEscape(std::string& out, std::string_view pattern, char e, std::
     }
 }
 
+// The longest run of literal characters outside groups: every match holds it, byte for byte, when
+// the case must match.
+class RequiredRun {
+public:
+    void add(char c) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            lastStart_ = run_.size();
+        run_ += c;
+    }
+    // A closure that allows none of the last character: it leaves the run.
+    void dropLast() {
+        run_.resize(std::min(lastStart_, run_.size()));
+        cut();
+    }
+    void cut() {
+        if (run_.size() > best_.size())
+            best_ = run_;
+        run_.clear();
+        lastStart_ = 0;
+    }
+    std::string result() {
+        cut();
+        return best_;
+    }
+
+private:
+    std::string run_;
+    std::string best_;
+    std::size_t lastStart_ = 0;
+};
+
+// Whether a match might take a line end: the pattern names one (raw, escaped or as a code).
+bool mayTakeLineEnd(std::string_view pattern) {
+    if (pattern.find_first_of("\r\n") != std::string_view::npos)
+        return true;
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != '\\')
+            continue;
+        const char e = pattern[i + 1];
+        if (e == 'n' || e == 'r')
+            return true;
+        if (e == 'x' && i + 3 < pattern.size() && pattern[i + 2] == '0' &&
+            (pattern[i + 3] == 'a' || pattern[i + 3] == 'A' || pattern[i + 3] == 'd' ||
+             pattern[i + 3] == 'D'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string RegexTranslator::literal(std::string_view text) {
@@ -72,7 +122,8 @@ std::string RegexTranslator::literal(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> RegexTranslator::translate(std::string_view pattern, Error* error) {
+std::optional<std::string> RegexTranslator::translate(std::string_view pattern, Error* error,
+                                                      std::string* required) {
     const auto fail = [error](std::string message, std::size_t offset) -> std::optional<std::string> {
         if (error != nullptr)
             *error = {std::move(message), offset};
@@ -84,6 +135,7 @@ std::optional<std::string> RegexTranslator::translate(std::string_view pattern, 
     // Whether the last item can take a closure (a closure after a closure makes it lazy once).
     bool repeatable = false;
     bool lastWasClosure = false;
+    RequiredRun run;
     std::size_t i = 0;
     const std::size_t n = pattern.size();
     while (i < n) {
@@ -112,6 +164,10 @@ std::optional<std::string> RegexTranslator::translate(std::string_view pattern, 
             }
             if (!repeatable)
                 return fail("nothing to repeat before '" + std::string(1, c) + "'", at);
+            if (c == '+')
+                run.cut();
+            else
+                run.dropLast();
             out += c;
             closure = true;
             canRepeat = false;
@@ -192,17 +248,34 @@ std::optional<std::string> RegexTranslator::translate(std::string_view pattern, 
             } else if (e == 's') {
                 out += "[^\\S\\r\\n]";
             } else {
+                const bool literal = e != 'x' && controlEscape(e) == 0;
                 appendPlainEscape(out, pattern, e, i);
+                if (literal && openGroups == closedGroups) {
+                    run.add(e);
+                    repeatable = canRepeat;
+                    lastWasClosure = closure;
+                    continue;
+                }
             }
         } else {
             appendLiteral(out, c);
             ++i;
+            if (openGroups == closedGroups) {
+                run.add(c);
+                repeatable = canRepeat;
+                lastWasClosure = closure;
+                continue;
+            }
         }
+        if (!closure)
+            run.cut();
         repeatable = canRepeat;
         lastWasClosure = closure;
     }
     if (closedGroups != openGroups)
         return fail("unmatched '\\('", n);
+    if (required != nullptr)
+        *required = mayTakeLineEnd(pattern) ? std::string() : run.result();
     return out;
 }
 

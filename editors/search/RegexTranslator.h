@@ -21,8 +21,11 @@ public:
         std::size_t offset = 0; // in the pattern as written
     };
 
-    // The PCRE2 pattern; nothing with the error when the pattern breaks the dialect's rules.
-    static std::optional<std::string> translate(std::string_view pattern, Error* error = nullptr);
+    // The PCRE2 pattern; nothing with the error when the pattern breaks the dialect's rules. With
+    // `required`: the longest run of bytes every match contains, to look for before running the
+    // pattern; empty when there is none or a match might cross a line end.
+    static std::optional<std::string> translate(std::string_view pattern, Error* error = nullptr,
+                                                std::string* required = nullptr);
     // A PCRE2 pattern that matches the text literally.
     static std::string literal(std::string_view text);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/TextModel.h"
+#include "editors/LongRunProgress.h"
 
 #include <algorithm>
 #include <optional>
@@ -38,6 +39,8 @@ public:
 
     // The view gets the keyboard focus (after a search from the results pane or the dialog).
     virtual void focus() = 0;
+    // The progress window a long run over the view shows (Replace All, marking); nullptr: none.
+    virtual LongRunProgress::Display* progressDisplay() { return nullptr; }
 };
 
 } // namespace talvor

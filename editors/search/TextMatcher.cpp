@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace talvor {
 
@@ -34,6 +35,14 @@ bool wordCharacterAt(std::string_view text, std::size_t position) {
         return false;
     const auto c = static_cast<unsigned char>(text[position]);
     return c >= 0x80 || std::isalnum(c) != 0 || c == '_';
+}
+
+// Whether the bytes look the same under every case folding: ASCII without letters.
+bool caseless(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x80 && std::isalpha(u) == 0;
+    });
 }
 
 } // namespace
@@ -64,9 +73,11 @@ std::unique_ptr<TextMatcher> TextMatcher::compile(std::string_view searchText, M
         return nullptr;
     }
     std::string pattern;
+    std::string required;
     if (flags.regex) {
         RegexTranslator::Error translateError;
-        std::optional<std::string> translated = RegexTranslator::translate(searchText, &translateError);
+        std::optional<std::string> translated =
+            RegexTranslator::translate(searchText, &translateError, &required);
         if (!translated) {
             if (error != nullptr)
                 *error = {translateError.message, translateError.offset};
@@ -75,7 +86,11 @@ std::unique_ptr<TextMatcher> TextMatcher::compile(std::string_view searchText, M
         pattern = std::move(*translated);
     } else {
         pattern = RegexTranslator::literal(searchText);
+        if (searchText.find_first_of("\r\n") == std::string_view::npos)
+            required = searchText;
     }
+    if (!flags.matchCase && !caseless(required))
+        required.clear();
     if (flags.wholeWord)
         pattern = "(?<!\\w)(?:" + pattern + ")(?!\\w)";
     std::uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_MULTILINE | PCRE2_UCP;
@@ -101,7 +116,9 @@ std::unique_ptr<TextMatcher> TextMatcher::compile(std::string_view searchText, M
     }
     pcre2_jit_compile(code->code, PCRE2_JIT_COMPLETE);
     code->data = pcre2_match_data_create_from_pattern(code->code, nullptr);
-    return std::unique_ptr<TextMatcher>(new TextMatcher(std::move(code), flags));
+    auto matcher = std::unique_ptr<TextMatcher>(new TextMatcher(std::move(code), flags));
+    matcher->required_ = std::move(required);
+    return matcher;
 }
 
 std::size_t TextMatcher::nextCharacter(std::string_view text, std::size_t position) {
@@ -126,6 +143,32 @@ std::optional<MatchSpan> TextMatcher::find(std::string_view text, std::size_t fr
 
 std::optional<MatchSpan> TextMatcher::findForward(std::string_view text, std::size_t from,
                                                   std::size_t to) const {
+    if (required_.empty())
+        return matchForward(text, from, to);
+    // A match lies on one line and holds the required bytes: the pattern runs only on lines that
+    // hold them, from the range's start or the line's.
+    while (from <= to) {
+        const void* hit = ::memmem(text.data() + from, to - from, required_.data(), required_.size());
+        if (hit == nullptr)
+            return std::nullopt;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        std::size_t lineStart = at;
+        while (lineStart > from && !isLineEnd(text[lineStart - 1]))
+            --lineStart;
+        std::size_t lineEnd = at + required_.size();
+        while (lineEnd < to && !isLineEnd(text[lineEnd]))
+            ++lineEnd;
+        if (std::optional<MatchSpan> match = matchForward(text, lineStart, lineEnd))
+            return match;
+        if (lineEnd >= to)
+            return std::nullopt;
+        from = lineEnd + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<MatchSpan> TextMatcher::matchForward(std::string_view text, std::size_t from,
+                                                   std::size_t to) const {
     from = alignForward(text, from);
     // The range's end cuts the subject; "$" matches there only when a line ends there.
     std::uint32_t options = 0;

@@ -57,9 +57,12 @@ private:
     TextMatcher(std::unique_ptr<Code> code, MatchFlags flags);
     std::optional<MatchSpan> findForward(std::string_view text, std::size_t from, std::size_t to) const;
     std::optional<MatchSpan> findBackward(std::string_view text, std::size_t from, std::size_t to) const;
+    std::optional<MatchSpan> matchForward(std::string_view text, std::size_t from, std::size_t to) const;
 
     std::unique_ptr<Code> code_;
     MatchFlags flags_;
+    // Bytes every match holds: only lines that hold them are given to the pattern.
+    std::string required_;
 };
 
 } // namespace talvor

@@ -5,6 +5,7 @@
 #include "resources/StringTable.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace talvor {
 
@@ -129,6 +130,7 @@ std::optional<int> ViewSearch::replaceAllInView(SearchView& view, const FindOpti
         end = std::min(std::max(options.rangeStart, options.rangeEnd), text.length());
     }
     const int replacementLength = static_cast<int>(options.replaceText.size());
+    LongRunProgress progress(view.progressDisplay(), clock_);
     int count = 0;
     std::size_t from = static_cast<std::size_t>(start);
     std::optional<MatchSpan> last;
@@ -152,6 +154,7 @@ std::optional<int> ViewSearch::replaceAllInView(SearchView& view, const FindOpti
         // After an empty match the search goes on one character further.
         if (matched == 0)
             from = TextMatcher::nextCharacter(text.characters(), from);
+        progress.step(static_cast<std::int64_t>(from), end);
     }
     if (count > 0) {
         text.endUndoGroup();
@@ -170,6 +173,7 @@ std::vector<MatchSpan> ViewSearch::markAllOccurrences(SearchView& view, const Fi
     const std::size_t end =
         options.rangeEnd < 0 ? text.size() : std::min<std::size_t>(options.rangeEnd, text.size());
     std::size_t from = options.rangeStart < 0 ? 0 : static_cast<std::size_t>(options.rangeStart);
+    LongRunProgress progress(view.progressDisplay(), clock_);
     while (from <= end) {
         const std::optional<MatchSpan> match = matcher->find(text, from, end);
         if (!match)
@@ -177,6 +181,7 @@ std::vector<MatchSpan> ViewSearch::markAllOccurrences(SearchView& view, const Fi
         marks.push_back(*match);
         view.addSearchMark(static_cast<int>(match->start), static_cast<int>(match->end));
         from = TextMatcher::resumeAfter(text, *match);
+        progress.step(static_cast<std::int64_t>(from), static_cast<std::int64_t>(end));
     }
     return marks;
 }
@@ -205,6 +210,26 @@ void ViewSearch::gotoLine(SearchView& view, int line) {
     const TextModel& text = view.text();
     const int position = text.lineStart(std::min(line, text.lineCount() - 1));
     view.setSelection(position, position);
+}
+
+void ViewSearch::selectWordAt(SearchView& view, int position) {
+    const std::string_view text = view.text().characters();
+    if (position < 0)
+        position = view.caret();
+    auto at = static_cast<std::size_t>(std::min<int>(position, static_cast<int>(text.size())));
+    // Word characters as the editing component counts them: letters, digits, '_' and every byte of
+    // a character of several bytes.
+    const auto isWord = [&text](std::size_t i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        return c >= 0x80 || std::isalnum(c) != 0 || c == '_';
+    };
+    std::size_t start = at;
+    while (start > 0 && isWord(start - 1))
+        --start;
+    std::size_t end = at;
+    while (end < text.size() && isWord(end))
+        ++end;
+    view.setSelection(static_cast<int>(start), static_cast<int>(end));
 }
 
 void ViewSearch::gotoLineColumn(SearchView& view, int line, int column) {

@@ -26,6 +26,8 @@ public:
     // The prompter (may be null) shows "No more match found"; the status callable (may be empty)
     // the status texts.
     ViewSearch(UserPrompter* prompter, Status status);
+    // The clock long runs pace their progress window by (platform::monotonicMilliseconds by default).
+    void setClock(LongRunProgress::Clock clock) { clock_ = std::move(clock); }
 
     // Search Next (F3) with the find box's text, from `start` (-1: from the selection, in the
     // direction). An empty text asks for the search dialog.
@@ -47,6 +49,9 @@ public:
     static void gotoLine(SearchView& view, int line);
     // The caret to the column of the line (tabs expanded); nothing when either is negative.
     static void gotoLineColumn(SearchView& view, int line, int column);
+    // Selects the word that holds the position (or ends at it), for go to definition; a position
+    // in no word just takes the caret there. A negative position means the caret.
+    static void selectWordAt(SearchView& view, int position);
     // The position of a column in a line, tabs expanded; the line's end when the line is shorter.
     static int findColumn(const TextModel& text, int line, int column);
 
@@ -57,6 +62,7 @@ private:
 
     UserPrompter* prompter_;
     Status status_;
+    LongRunProgress::Clock clock_;
 };
 
 } // namespace talvor

@@ -5,6 +5,8 @@
 
 namespace talvor {
 
+ControlSearchView::ControlSearchView(GenericEditorView& view) : view_(view), progress_(view.control()) {}
+
 std::string ControlSearchView::path() const {
     const EditorDoc* doc = view_.editorDoc();
     return doc != nullptr ? doc->GetFilename().utf8_string() : std::string();
@@ -28,6 +30,8 @@ int ControlSearchView::caret() const {
 
 void ControlSearchView::setSelection(int anchor, int caret) {
     EditorControl& c = view_.control();
+    c.EnsureVisibleEnforcePolicy(c.LineFromPosition(anchor));
+    c.EnsureVisibleEnforcePolicy(c.LineFromPosition(caret));
     c.SetSelection(anchor, caret);
     c.EnsureCaretVisible();
 }

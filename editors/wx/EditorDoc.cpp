@@ -137,6 +137,20 @@ void EditorDoc::gotoLine(int line) {
     control.GotoLine(line);
 }
 
+bool EditorDoc::gotoReportedPosition(int position, std::uint64_t timeMs) {
+    if (view_ == nullptr)
+        return false;
+    view_->gotoReportedPosition(position, timeMs);
+    return true;
+}
+
+bool EditorDoc::gotoReportedLine(int line, std::uint64_t timeMs) {
+    if (view_ == nullptr)
+        return false;
+    view_->gotoReportedLine(line, timeMs);
+    return true;
+}
+
 void EditorDoc::selectRange(int start, int end) {
     if (view_ == nullptr)
         return;

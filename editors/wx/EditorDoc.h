@@ -43,6 +43,8 @@ public:
     EditorDocument& document() override { return *document_; }
     int caretLine() override;
     void gotoLine(int line) override;
+    bool gotoReportedPosition(int position, std::uint64_t timeMs) override;
+    bool gotoReportedLine(int line, std::uint64_t timeMs) override;
     void selectRange(int start, int end) override;
     bool isActive() override;
     void activate() override;

@@ -7,7 +7,9 @@
 #include "editors/EditorShell.h"
 #include "editors/EditorStatusTexts.h"
 #include "editors/OpenDocumentRegistry.h"
+#include "editors/search/ViewSearch.h"
 #include "editors/wx/CSharedDocTemplate.h"
+#include "editors/wx/ControlSearchView.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/EditorFrameHost.h"
 #include "editors/wx/EditorFrameMaker.h"
@@ -445,6 +447,24 @@ void GenericEditorView::onIdle() {
         lastOccurrenceMs_ = now;
     }
     writeBackupIfDue();
+    if (services().panes != nullptr)
+        modifications_.forgetThrough(services().panes->oldestReportTimeMs());
+}
+
+void GenericEditorView::gotoReportedPosition(int position, std::uint64_t timeMs) {
+    EditorControl& c = control();
+    const int now = modifications_.reportedPosition(position, timeMs);
+    const int target = now < 0 ? 0 : std::min(now, c.GetLength());
+    c.EnsureVisibleEnforcePolicy(c.LineFromPosition(target));
+    c.GotoPos(target);
+}
+
+void GenericEditorView::gotoReportedLine(int line, std::uint64_t timeMs) {
+    EditorControl& c = control();
+    const int now = modifications_.reportedLine(line, timeMs);
+    const int target = now < 0 ? c.LineFromPosition(c.GetCurrentPos()) : std::min(now, c.GetLineCount() - 1);
+    c.EnsureVisibleEnforcePolicy(target);
+    c.GotoPos(c.PositionFromLine(target));
 }
 
 void GenericEditorView::keyPressed() {
@@ -491,30 +511,39 @@ void GenericEditorView::clearOccurrenceMarks() {
 
 void GenericEditorView::markWordAtCaret() {
     EditorControl& c = control();
+    if (c.SelectionIsRectangle())
+        return;
     const int pos = c.GetCurrentPos();
     const int start = c.WordStartPosition(pos, true);
     const int end = c.WordEndPosition(pos, true);
-    const std::string word = start < end ? c.textModel().textRange(start, end) : std::string();
-    if (word == occurrenceWord_)
+    // A selection other than the word at the caret leaves the marks as they are.
+    if (c.GetSelectionStart() != c.GetSelectionEnd() &&
+        (c.GetSelectionStart() != start || c.GetSelectionEnd() != end))
         return;
-    clearOccurrenceMarks();
-    occurrenceWord_ = word;
-    if (word.empty())
+    std::string word = start < end ? c.textModel().textRange(start, end) : std::string();
+    // After an edit the marks are made again: typed text may hold new occurrences.
+    const bool changed = lastModifyMs_ > lastOccurrenceMs_;
+    if (word.empty()) {
+        if (!changed || occurrenceWord_.empty())
+            return;
+        word = occurrenceWord_;
+    } else if (word == occurrenceWord_ && !changed) {
         return;
-    c.SetIndicatorCurrent(kOccurrenceIndicator);
-    const std::string_view text = c.textModel().characters();
-    auto isWordByte = [](char ch) {
-        const auto byte = static_cast<unsigned char>(ch);
-        return byte >= 0x80 || std::isalnum(byte) != 0 || byte == '_';
-    };
-    for (std::size_t at = text.find(word); at != std::string_view::npos;
-         at = text.find(word, at + word.size())) {
-        const bool wholeStart = at == 0 || !isWordByte(text[at - 1]);
-        const std::size_t after = at + word.size();
-        const bool wholeEnd = after >= text.size() || !isWordByte(text[after]);
-        if (wholeStart && wholeEnd)
-            c.IndicatorFillRange(static_cast<int>(at), static_cast<int>(word.size()));
     }
+    FindOptions options;
+    options.findText = word;
+    options.matchCase = true;
+    options.wholeWord = true;
+    ViewSearch search(nullptr, {});
+    search.setClock(clock_);
+    search.markAllOccurrences(searchView(), options);
+    occurrenceWord_ = word;
+}
+
+SearchView& GenericEditorView::searchView() {
+    if (!searchView_)
+        searchView_ = std::make_unique<ControlSearchView>(*this);
+    return *searchView_;
 }
 
 void GenericEditorView::updateStatusTexts() {
@@ -785,6 +814,11 @@ void GenericEditorView::onModified(wxStyledTextEvent& event) {
     lastChangePos_ = event.GetPosition();
     marks_.lastChangePos = lastChangePos_;
     lastModifyMs_ = clock_();
+    modifications_.record(
+        {static_cast<unsigned>(type) & (DocumentModification::kInsertion | DocumentModification::kDeletion |
+                                        DocumentModification::kUndo),
+         event.GetPosition(), event.GetLength(), control().LineFromPosition(event.GetPosition()),
+         event.GetLinesAdded(), lastModifyMs_});
     lastCaretPos_ = -1;
     if (EditorDoc* doc = editorDoc())
         doc->document().textChanged();

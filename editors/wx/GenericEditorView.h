@@ -4,7 +4,11 @@
 #include "editing/wx/EditorControl.h"
 #include "editing/wx/EditorControlEvent.h"
 #include "editors/EditorCommands.h"
+#include "editors/EditorServices.h"
+#include "editors/ModificationLog.h"
+#include "editors/search/SearchView.h"
 #include "editors/wx/ControlViewState.h"
+#include "project/settings/CGlobalSetting.h"
 #include "project/workspace/Bookmark.h"
 
 #include <wx/docview.h>
@@ -28,9 +32,8 @@ class wxAuiMDIParentFrame;
 // document's modified state and tab text in step, and runs the idle work. UI thread only.
 namespace talvor {
 
-class CGlobalSetting;
+class ControlSearchView;
 class EditorDoc;
-class EditorServices;
 class GenericEditorWindow;
 
 class GenericEditorView : public wxView {
@@ -138,11 +141,20 @@ public:
     // Marks the occurrences of the word at the caret (indicator 8); another word clears the old marks.
     void markWordAtCaret();
     void clearOccurrenceMarks();
+    // The view as the search engine and the search dialogs see it.
+    SearchView& searchView();
     // Writes the backup copy of a changed file below a source root, when the idle work may.
     bool writeBackupIfDue();
     // A key went down in the control; no backup copy is written until 1000 ms passed without one.
     void keyPressed();
     void setClock(std::function<std::uint64_t()> clock) { clock_ = std::move(clock); }
+
+    // A position or 0-based line reported at `timeMs` (a search result, a message), mapped onto the
+    // text now through the changes made since: the caret goes there, made visible. A place whose
+    // text went since: the document's start (position) or the current line's start (line).
+    void gotoReportedPosition(int position, std::uint64_t timeMs);
+    void gotoReportedLine(int line, std::uint64_t timeMs);
+    const ModificationLog& modifications() const { return modifications_; }
 
     // Bookmarks of the workspace shown in this view (marker 1 on line - 1).
     void addBookmarkMarker(Bookmark& bookmark);
@@ -182,6 +194,8 @@ protected:
     std::string occurrenceWord_;
     std::function<std::uint64_t()> clock_;
     std::unique_ptr<ControlViewState> viewState_;
+    ModificationLog modifications_;
+    std::unique_ptr<ControlSearchView> searchView_;
     EditorMarks marks_;
     std::unique_ptr<EditorCommands> editorCommands_;
     std::map<unsigned, Command> commands_;

@@ -48,6 +48,13 @@ public:
     virtual bool holdsText(DocumentId document) = 0;
     virtual int caretLine(DocumentId document) = 0; // from 0
     virtual void gotoLine(DocumentId document, int line) = 0;
+    // Puts the caret on a position (a byte offset) reported at `timeMs` (platform::monotonicMilliseconds,
+    // the time the searched text was taken), moved by the edits made since; false when the document
+    // cannot (then gotoLine is the fallback).
+    virtual bool gotoReportedPosition(DocumentId /*document*/, std::int64_t /*position*/,
+                                      std::uint64_t /*timeMs*/) {
+        return false;
+    }
     virtual bool isActive(DocumentId document) = 0;
     virtual bool isModified(DocumentId document) = 0;
     virtual void setModified(DocumentId document, bool modified) = 0;

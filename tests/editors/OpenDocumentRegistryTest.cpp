@@ -2,6 +2,8 @@
 #include "classpath/ZipFixture.h"
 #include "core/ResourceStrings.h"
 #include "editing/MemoryTextModel.h"
+#include "editors/OwnSaveFilter.h"
+#include "platform/PostedCallQueue.h"
 #include "project/ProjectTestBed.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmFile.h"
@@ -9,12 +11,15 @@
 #include "project/model/AdmSource.h"
 #include "project/model/ProjectParseThreads.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "project/workspace/CZemitDirectoryChangeHandler.h"
+#include "project/workspace/InotifyFolderWatcher.h"
 #include "resources/StringTable.h"
 #include "support/ScopedEnvironment.h"
 #include "symbols/SourceFileInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <list>
 
@@ -81,6 +86,20 @@ struct Fixture {
     Fixture() { registry.setOpener(&opener); }
     FakeEditor& editorOf(DocumentHost::DocumentId id) {
         return *static_cast<FakeEditor*>(registry.editor(id));
+    }
+    // The registry's workspace with one project: source root src/ (its files written before), output
+    // folder out/.
+    AdmProject& addWorkspaceProject(AdmWorkspace& workspace) {
+        workspace.setFullPath(bed.folder("ws.cws"));
+        auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(bed.services));
+        AdmProject& project = *owned;
+        project.setFullPath(bed.folder("demo.cpj"));
+        project.addSourceRoot(bed.folder("src"));
+        project.setOutputPath(bed.folder("out"));
+        EXPECT_TRUE(project.getSourceRoots().front()->loadFromDisk());
+        EXPECT_TRUE(workspace.addProject(owned, true));
+        registry.setWorkspace(&workspace);
+        return project;
     }
 };
 
@@ -211,16 +230,8 @@ TEST(OpenDocumentRegistryTest, SaveAsFollowsTheWorkspace) {
     testsupport::ScopedEnvironment environment;
     environment.set("XDG_DATA_HOME", f.bed.folder("data"));
     AdmWorkspace workspace(f.bed.services);
-    workspace.setFullPath(f.bed.folder("ws.cws"));
-    auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(f.bed.services));
-    AdmProject& project = *owned;
-    project.setFullPath(f.bed.folder("demo.cpj"));
     f.bed.folderRoot.write("src/pkg/Old.java", "class Old {}");
-    project.addSourceRoot(f.bed.folder("src"));
-    project.setOutputPath(f.bed.folder("out"));
-    ASSERT_TRUE(project.getSourceRoots().front()->loadFromDisk());
-    ASSERT_TRUE(workspace.addProject(owned, true));
-    f.registry.setWorkspace(&workspace);
+    f.addWorkspaceProject(workspace);
 
     const auto id = f.registry.open(f.bed.folderRoot.write("notes.txt", "text"), "", nullptr);
     ASSERT_EQ(workspace.getLooseFiles().getFiles().size(), 1u);
@@ -257,6 +268,61 @@ TEST(OpenDocumentRegistryTest, SaveAsFollowsTheWorkspace) {
     ASSERT_TRUE(editor.doc.save(true));
     ASSERT_EQ(workspace.getLooseFiles().getFiles().size(), 1u);
     EXPECT_EQ(workspace.getLooseFiles().getFiles()[0]->getDocument(), id);
+    f.registry.setWorkspace(nullptr);
+}
+
+// Our own save renames a temporary sibling onto the file; the kernel's reports of it arrive after the
+// save returned: the model hears none of them (it would add and rename items for the temporary
+// file under the open document's). A change made outside still arrives.
+TEST(OpenDocumentRegistryTest, OwnSavesKeepItemAndLinkUnderTheWatcher) {
+    Fixture f;
+    AdmWorkspace workspace(f.bed.services);
+    const std::string path = f.bed.folderRoot.write("src/pkg/A.java", "class A {}");
+    AdmProject& project = f.addWorkspaceProject(workspace);
+    const auto id = f.registry.open(path, "", nullptr);
+    AdmFile* item = f.registry.item(id);
+    ASSERT_NE(item, nullptr);
+
+    CZemitDirectoryChangeHandler handler([&] { return std::vector<AdmProject*>{&project}; });
+    OwnSaveFilter filter(f.registry);
+    std::vector<std::string> heard;
+    platform::PostedCallQueue uiThread;
+    InotifyFolderWatcher watcher(uiThread, [&](const platform::FolderChange& change) {
+        if (filter.isOwnSave(change))
+            return;
+        heard.push_back(change.path);
+        handler.handle(change);
+    });
+    watcher.watch(f.bed.folder("src"));
+    const auto waitFor = [&](const std::string& name) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end &&
+               project.getSourceRoots().front()->findChild(f.bed.folder(name)) == nullptr)
+            uiThread.waitAndRunPending(50);
+    };
+
+    FakeEditor& editor = f.editorOf(id);
+    editor.text.insertText(0, "// saved\n");
+    editor.doc.textChanged();
+    ASSERT_TRUE(editor.doc.save(false));
+    // A file made after the save: once it is seen, every report of the save was handled.
+    f.bed.folderRoot.write("src/pkg/after.txt", "");
+    waitFor("src/pkg/after.txt");
+    AdmCustomFile* now = project.getSourceRoots().front()->findChild(path);
+    EXPECT_EQ(now, item);
+    EXPECT_EQ(f.registry.item(id), item);
+    EXPECT_EQ(item->getDocument(), id);
+    for (const std::string& heardPath : heard)
+        EXPECT_EQ(heardPath, f.bed.folder("src/pkg/after.txt"));
+
+    // Written outside: the stamp differs, the report gets through.
+    heard.clear();
+    f.bed.folderRoot.write("src/pkg/A.java", "class A { int changed; }");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (heard.empty() && std::chrono::steady_clock::now() < end)
+        uiThread.waitAndRunPending(50);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), path);
     f.registry.setWorkspace(nullptr);
 }
 

@@ -34,9 +34,20 @@ struct Case {
     const char* matches;
 };
 
+// Every case's matches of a forward loop over its whole text.
+void expectMatches(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        TextMatcher::Error error;
+        std::unique_ptr<TextMatcher> matcher = TextMatcher::compile(c.pattern, c.flags, &error);
+        ASSERT_NE(matcher, nullptr) << c.pattern << ": " << error.text();
+        EXPECT_EQ(allMatches(*matcher, c.text), c.matches) << "pattern " << c.pattern << " in " << c.text;
+    }
+}
+
 constexpr MatchFlags kPlain{};
 constexpr MatchFlags kCase{true, false, false};
 constexpr MatchFlags kWord{false, true, false};
+constexpr MatchFlags kWordCase{true, true, false};
 constexpr MatchFlags kRegex{false, false, true};
 constexpr MatchFlags kRegexCase{true, false, true};
 
@@ -98,12 +109,34 @@ TEST(TextMatcherTest, FindsEveryMatchOfTheTable) {
          "b",
          "1-2"},
     };
-    for (const Case& c : cases) {
-        TextMatcher::Error error;
-        std::unique_ptr<TextMatcher> matcher = TextMatcher::compile(c.pattern, c.flags, &error);
-        ASSERT_NE(matcher, nullptr) << c.pattern << ": " << error.text();
-        EXPECT_EQ(allMatches(*matcher, c.text), c.matches) << "pattern " << c.pattern << " in " << c.text;
-    }
+    expectMatches(cases);
+}
+
+// With the case kept, the matcher looks for the bytes every match holds before it runs the pattern:
+// lines without them are skipped, lines with them searched whole, and patterns whose matches may
+// take a line end are run as they are.
+TEST(TextMatcherTest, LooksOnlyAtLinesThatHoldTheRequiredBytes) {
+    const std::vector<Case> cases = {
+        {"String", kCase, "String s = String.of(x); String\nstring", "0-6 11-17 25-31"},
+        {"[A-Z][a-z]*Exception", kRegexCase, "xException\nIOException", "12-22"},
+        {"ab*c", kRegexCase, "ac abbc ab\nbc", "0-2 3-7"},
+        {"aé*b", kRegexCase, "ab aééb éb", "0-2 3-9"},
+        {"foo\\(bar\\)*baz", kRegexCase, "foobaz\nfoobarbaz foobar", "0-6 7-16"},
+        {"x\\.y?", kRegexCase, "x.y x. xy", "0-3 4-6"},
+        {"a\\nb", kRegexCase, "a\nb ab", "0-3"},
+        {"a[^x]b", kRegexCase, "a\nb a-b", "4-7"},
+        {"\\<in\\>", kRegexCase, "in int\nmain in", "0-2 12-14"},
+        {"12", kPlain, "a12\n12b", "1-3 4-6"},
+        {"map", kWordCase, "map mapper\nx map", "0-3 13-16"},
+    };
+    expectMatches(cases);
+    // A range that starts inside a line searches from its start, backward from its end.
+    auto plain = TextMatcher::compile("cd", kCase);
+    EXPECT_EQ(plain->find("abcd cd\nxcd", 3, 11), (MatchSpan{5, 7}));
+    EXPECT_EQ(plain->find("abcd cd\nxcd", 11, 0), (MatchSpan{9, 11}));
+    EXPECT_EQ(plain->find("abcd cd\nxcd", 11, 6), (MatchSpan{9, 11}));
+    EXPECT_EQ(plain->find("abcd cd\nxcd", 6, 0), (MatchSpan{2, 4}));
+    EXPECT_EQ(plain->find("abcd cd\nxcd", 3, 6), std::nullopt);
 }
 
 TEST(TextMatcherTest, KeepsToTheRangeInBothDirections) {

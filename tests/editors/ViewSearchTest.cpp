@@ -135,3 +135,88 @@ TEST(ViewSearchTest, MarksAllAndMovesToLines) {
     ViewSearch::gotoLine(view, 99);
     EXPECT_EQ(view.caret(), 6);
 }
+
+// Go to definition selects the word at a position: inside it, at either end, never the word before
+// when the position is a word's start; between words only the caret moves.
+TEST(ViewSearchTest, SelectsTheWordAtAPosition) {
+    const struct {
+        int position;
+        int anchor;
+        int caret;
+    } cases[] = {
+        {5, 4, 12},   // inside "String_1"
+        {4, 4, 12},   // at its start: not "new"
+        {12, 4, 12},  // at its end
+        {3, 0, 3},    // right after "new"
+        {14, 14, 14}, // between "(" and ")"
+        {17, 16, 21}, // inside the two bytes of the "ü" of "über"
+        {-1, 0, 3},   // the caret's word
+        {99, 16, 21}, // past the end: the last word
+    };
+    for (const auto& c : cases) {
+        MemorySearchView view("/p/a.java", "new String_1 () über");
+        view.setSelection(1, 1);
+        ViewSearch::selectWordAt(view, c.position);
+        EXPECT_EQ(view.anchor(), c.anchor) << c.position;
+        EXPECT_EQ(view.caret(), c.caret) << c.position;
+    }
+}
+
+namespace talvor {
+namespace {
+
+struct RecordingDisplay : LongRunProgress::Display {
+    void open() override { events.push_back(-1); }
+    void setPercent(int percent) override { events.push_back(percent); }
+    void close() override { events.push_back(-2); }
+    std::vector<int> events; // -1 open, -2 close, else a percentage
+};
+
+} // namespace
+
+// Replace All and mark all in a view open their progress window only when the run takes longer than
+// 1500 ms, move the bar forward at most every 500 ms and close it at the end.
+TEST(ViewSearchTest, LongRunsShowProgressOnlyAfterAWhile) {
+    for (const bool replace : {true, false}) {
+        std::string text;
+        for (int i = 0; i < 100; ++i)
+            text += "x ";
+        MemorySearchView view("/p/a.txt", text);
+        RecordingDisplay display;
+        view.setProgressDisplay(&display);
+        ViewSearch search(nullptr, {});
+        std::uint64_t now = 0;
+        search.setClock([&now] { return now += 100; }); // every match takes 100 ms
+        FindOptions o = options("x");
+        o.replaceText = "yy";
+        if (replace)
+            EXPECT_EQ(search.replaceAllInView(view, o), 100);
+        else
+            EXPECT_EQ(search.markAllOccurrences(view, o).size(), 100u);
+        ASSERT_GE(display.events.size(), 3u);
+        EXPECT_EQ(display.events.front(), -1);
+        EXPECT_EQ(display.events.back(), -2);
+        int previous = 0;
+        for (std::size_t i = 1; i + 1 < display.events.size(); ++i) {
+            EXPECT_GT(display.events[i], previous);
+            EXPECT_LE(display.events[i], 100);
+            previous = display.events[i];
+        }
+        // Every bar move came at least 500 ms after the one before: the run took 10 s.
+        EXPECT_LE(display.events.size(), 2u + 10000 / 500);
+
+        // A run that ends in time shows nothing.
+        RecordingDisplay quiet;
+        MemorySearchView fast("/p/b.txt", text);
+        fast.setProgressDisplay(&quiet);
+        ViewSearch instant(nullptr, {});
+        instant.setClock([] { return std::uint64_t{7}; });
+        if (replace)
+            EXPECT_EQ(instant.replaceAllInView(fast, o), 100);
+        else
+            EXPECT_EQ(instant.markAllOccurrences(fast, o).size(), 100u);
+        EXPECT_TRUE(quiet.events.empty());
+    }
+}
+
+} // namespace talvor

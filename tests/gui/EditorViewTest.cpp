@@ -1,6 +1,7 @@
 #include "GuiTest.h"
 #include "GuiTestSupport.h"
 
+#include "UiTestSupport.h"
 #include "core/ResourceStrings.h"
 #include "editors/EditorCommandCases.h"
 #include "editors/EditorServices.h"
@@ -11,6 +12,7 @@
 #include "editors/wx/EditorDocOpener.h"
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
+#include "editors/wx/SaveFilesPrompt.h"
 #include "project/ScriptedPrompter.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmSource.h"
@@ -20,6 +22,7 @@
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
 #include "support/TemporaryFolder.h"
+#include "ui/wx/DlgSave.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
@@ -239,6 +242,74 @@ TEST_F(EditorViewTest, ModifiedMarkFollowsEditsUndoAndSave) {
                             PromptAnswer::Cancel);
     EXPECT_FALSE(doc.Close());
     EXPECT_EQ(registry.documents().size(), 1u);
+}
+
+// A search result taken at some time opens where its text is now: edits above move it, an undone
+// edit does not, and a place whose text went puts the caret at the document's start.
+TEST_F(EditorViewTest, ReportedPlacesFollowTheEditsMadeSince) {
+    const std::string path = folder.write("r.txt", "one\ntwo\nthree target\n");
+    EditorDoc& doc = open(path);
+    GenericEditorView& view = *doc.editorView();
+    EditorControl& c = view.control();
+    std::uint64_t now = 1000;
+    view.setClock([&now] { return now; });
+    const int target = 14; // "target" on line 2, reported at 1000
+    now = 1010;
+    c.InsertText(0, "zero\n");
+    EXPECT_TRUE(registry.gotoReportedPosition(doc.id(), target, 1000));
+    EXPECT_EQ(c.GetCurrentPos(), target + 5);
+    EXPECT_EQ(c.GetTextRange(c.GetCurrentPos(), c.GetCurrentPos() + 6), "target");
+    ASSERT_TRUE(doc.gotoReportedLine(2, 1000));
+    EXPECT_EQ(c.GetCurrentPos(), c.PositionFromLine(3));
+    // A place reported after the edit is not moved by it.
+    EXPECT_TRUE(registry.gotoReportedPosition(doc.id(), target + 5, 1010));
+    EXPECT_EQ(c.GetCurrentPos(), target + 5);
+    now = 1020;
+    c.Undo();
+    EXPECT_TRUE(registry.gotoReportedPosition(doc.id(), target, 1000));
+    EXPECT_EQ(c.GetCurrentPos(), target);
+    now = 1030;
+    c.DeleteRange(8, 8); // "three target\n" went
+    c.GotoPos(3);
+    EXPECT_TRUE(registry.gotoReportedPosition(doc.id(), target, 1000));
+    EXPECT_EQ(c.GetCurrentPos(), 0);
+    c.GotoPos(5);
+    ASSERT_TRUE(doc.gotoReportedLine(1, 1000));
+    EXPECT_EQ(c.GetCurrentPos(), c.PositionFromLine(1));
+    EXPECT_FALSE(registry.gotoReportedPosition(doc.id(), -1, 1000));
+}
+
+// Closing with several modified documents: the "Save Files" dialog lists them; Cancel stops the
+// close and changes nothing, Discard All lets it go on with the changes dropped.
+TEST_F(EditorViewTest, SaveFilesDialogAsksAboutTheModifiedDocuments) {
+    SaveFilesPrompt::install(registry, [this]() -> wxWindow* { return frame; });
+    const std::string pathA = folder.write("a.txt", "a");
+    EditorDoc& a = open(pathA);
+    EditorDoc& b = open(folder.write("b.txt", "b"));
+    a.editorView()->control().InsertText(0, "1");
+    b.editorView()->control().InsertText(0, "2");
+    guitest::settle();
+    const auto ids = registry.documents();
+    const auto answerDialog = [](unsigned button) {
+        wxTheApp->CallAfter([button] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<DlgSave*>(window); dialog != nullptr && dialog->IsModal()) {
+                    EXPECT_EQ(dialog->list()->GetCount(), 2u);
+                    uitest::pressButton(dialog->FindWindow(static_cast<int>(button)));
+                }
+        });
+    };
+    answerDialog(wxID_CANCEL);
+    EXPECT_FALSE(registry.saveModifiedWithDialog(ids));
+    EXPECT_TRUE(a.IsModified());
+    EXPECT_TRUE(b.IsModified());
+    answerDialog(316); // Discard All
+    EXPECT_TRUE(registry.saveModifiedWithDialog(ids));
+    EXPECT_EQ(a.document().modifiedState(), EditorDocument::kDiscarded);
+    EXPECT_EQ(b.document().modifiedState(), EditorDocument::kDiscarded);
+    EXPECT_EQ(testsupport::readFileBytes(pathA), "a");
+    // Nothing modified: no dialog at all.
+    EXPECT_TRUE(registry.saveModifiedWithDialog({}));
 }
 
 TEST_F(EditorViewTest, ContextMenusAndStatusTexts) {

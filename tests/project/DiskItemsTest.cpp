@@ -282,6 +282,9 @@ TEST(DiskItemsTest, TextOrBinary) {
     acrossBlocks += "\xC3\xA9 end"; // é cut by the first block's end
     std::string cutAtTheEnd(4095, 'a');
     cutAtTheEnd += "\xC3";
+    // Bytes that need a closer look, each inside a run of plain ASCII words.
+    const std::string words = "abcdefgh ~\x7F~ 12345678";
+    std::string nulInAWord = words + std::string("ab\0defgh", 8) + words;
     const Case cases[] = {
         {"empty", "", false},
         {"ASCII with tabs and line ends", "a\tb\r\nc \x7F", false},
@@ -296,6 +299,12 @@ TEST(DiskItemsTest, TextOrBinary) {
         {"above U+10FFFF", "\xF4\x90\x80\x80", true},
         {"truncated at the end", cutAtTheEnd, true},
         {"truncated before ASCII", "\xE2\x82x", true},
+        {"plain words around a tab", words + "\t" + words, false},
+        {"plain words around a sequence", words + "\xC3\xA9" + words + "\xE2\x82\xAC", false},
+        {"escape inside plain words", words + "ab\x1B" + words, true},
+        {"NUL inside a word", nulInAWord, true},
+        {"Latin-1 byte inside plain words", words + "caf\xE9" + words, true},
+        {"control byte as a word's last", words.substr(0, 15) + "\x1F" + words, true},
     };
     for (const Case& c : cases) {
         ProjectTestBed bed;
@@ -306,6 +315,9 @@ TEST(DiskItemsTest, TextOrBinary) {
         for (std::size_t at = 0; at < c.bytes.size(); at += 3)
             probe.feed(std::string_view(c.bytes).substr(at, 3));
         EXPECT_EQ(!probe.isText(), c.binary) << c.name << " in blocks of 3";
+        Utf8TextProbe whole;
+        whole.feed(c.bytes);
+        EXPECT_EQ(!whole.isText(), c.binary) << c.name << " in one block";
     }
     ProjectTestBed bed;
     AdmFile unreadable(nullptr, nullptr, AdmFile::kLooseFile);

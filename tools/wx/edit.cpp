@@ -12,6 +12,7 @@
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
 #include "editors/wx/LanguageTemplates.h"
+#include "editors/wx/SaveFilesPrompt.h"
 #include "tools/ToolArguments.h"
 #include "tools/wx/WindowScreenshot.h"
 #include "ui/CommandRegistry.h"
@@ -87,6 +88,7 @@ public:
         EditorTemplates::addGeneric(*manager_, *services_);
         opener_ = std::make_unique<EditorDocOpener>(*manager_);
         registry_->setOpener(opener_.get());
+        SaveFilesPrompt::install(*registry_, [this]() -> wxWindow* { return frame_; });
 
         bars_ = std::make_unique<CommandBars>(commands_, [this]() -> const UiState& { return ui_; });
         // The table has its own Window menu: the frame's built-in one goes first.
