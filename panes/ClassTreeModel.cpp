@@ -226,6 +226,16 @@ bool ClassTreeModel::isGroup(Node item) const {
     return groups_.count(item) != 0;
 }
 
+ClassInfo* ClassTreeModel::classOf(Node item) const {
+    const LSymbol* symbol = symbolOf(item);
+    if (symbol == nullptr || (symbol->getKind() & (kFieldKind | kMethodKind)) == 0)
+        return nullptr;
+    Node parent = tree_.parent(item);
+    if (isGroup(parent))
+        parent = tree_.parent(parent);
+    return dynamic_cast<ClassInfo*>(symbolOf(parent));
+}
+
 int ClassTreeModel::compareItems(Node first, Node second) const {
     const LSymbol* a = symbolOf(first);
     const LSymbol* b = symbolOf(second);

@@ -101,6 +101,9 @@ public:
     // The symbol an item stands for, or null (groups, placeholder).
     LSymbol* symbolOf(Node item) const;
     bool isGroup(Node item) const;
+    // The class a member's item stands under, past its group in the classified view; null for an
+    // item that holds no method or field.
+    ClassInfo* classOf(Node item) const;
     TreePort& tree() { return tree_; }
     // The tree as indented lines "image text" (groups and the placeholder: "- text" without image).
     std::string dump() const;
