@@ -171,7 +171,8 @@ void ClassTreeModel::fillFromPackage(const antlr_improved::RefCount<PackageInfo>
             if (entry == nullptr)
                 continue;
             const String className = entry->getClassName();
-            if (units(className).empty() || units(className).find(u"<JspServlet>") != std::u16string_view::npos)
+            if (units(className).empty() ||
+                units(className).find(u"<JspServlet>") != std::u16string_view::npos)
                 continue;
             const SymbolRef info = entry->getInfo();
             if (!info || info->getPackage() != package.get())
@@ -257,8 +258,8 @@ ClassTreeModel::Node ClassTreeModel::insertSymbolItem(const SymbolRef& symbol, N
         const LSymbol* other = symbolOf(sibling);
         if (other == nullptr)
             continue;
-        const int order = sortMode_ == kBySource ? other->getLine() - symbol->getLine()
-                                                 : compareNames(*other, *symbol);
+        const int order =
+            sortMode_ == kBySource ? other->getLine() - symbol->getLine() : compareNames(*other, *symbol);
         if (order > 0)
             break;
         after = sibling;
@@ -313,7 +314,8 @@ ClassTreeModel::Node ClassTreeModel::addClassItem(ClassInfo& cls, Node parent) {
 void ClassTreeModel::addInnerClasses(ClassInfo& cls, Node classItem) {
     const Node container = classified_ ? appendGroup(classItem, kInnerClasses) : classItem;
     for (const SymbolRef& symbol : cls.nestedClassTable.symbols()) {
-        if (auto* nested = dynamic_cast<ClassInfo*>(symbol.get()); nested != nullptr && !nested->isAnonymous())
+        if (auto* nested = dynamic_cast<ClassInfo*>(symbol.get());
+            nested != nullptr && !nested->isAnonymous())
             addClassItem(*nested, container);
     }
 }
@@ -490,7 +492,8 @@ void ClassTreeModel::reconcileClass(ClassInfo& cls, Node classItem) {
     const ArrayBase array = cls.getMethodsArray();
     for (std::int32_t i = 0; !array.isNull() && i < array.size(); ++i) {
         if (auto* method = dynamic_cast<MethodInfo*>(array.at(i).get()))
-            addMethodItem(*method, containerOf(*method, isConstructorName(*method) ? kConstructors : kMethods));
+            addMethodItem(*method,
+                          containerOf(*method, isConstructorName(*method) ? kConstructors : kMethods));
     }
     if (showFields_) {
         const Node container = containerOf(cls, kFields);

@@ -1,7 +1,7 @@
 #include "panes/PackageTreeModel.h"
 
-#include "project/model/AdmFile.h"
 #include "classpath/PackageManager.h"
+#include "project/model/AdmFile.h"
 #include "project/model/AdmSource.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsTable.h"
@@ -52,18 +52,20 @@ PackageTreeModel::PackageRef PackageTreeModel::rootPackage(const AdmFolder& root
     AdmProject* project = root.getProject();
     if (project == nullptr || root.getSourceRoot() != &root)
         return {};
-    const bool holdsJava = std::any_of(root.getChildren().begin(), root.getChildren().end(), [](const auto& child) {
-        const std::string name = child->getFileName();
-        return dynamic_cast<const AdmFile*>(child.get()) != nullptr && name.size() > 5 &&
-               name.compare(name.size() - 5, 5, ".java") == 0;
-    });
+    const bool holdsJava =
+        std::any_of(root.getChildren().begin(), root.getChildren().end(), [](const auto& child) {
+            const std::string name = child->getFileName();
+            return dynamic_cast<const AdmFile*>(child.get()) != nullptr && name.size() > 5 &&
+                   name.compare(name.size() - 5, 5, ".java") == 0;
+        });
     if (!holdsJava)
         return {};
     return project->getPackageManager().addPackageDirectory(String(root.getPath()), String(std::string()));
 }
 
 void PackageTreeModel::addFolderPackages(const AdmFolder& folder) {
-    if (PackageRef package = folder.getSourceRoot() == &folder ? rootPackage(folder) : folder.getPackageInfo())
+    if (PackageRef package =
+            folder.getSourceRoot() == &folder ? rootPackage(folder) : folder.getPackageInfo())
         addPackageItem(package);
     for (const auto& child : folder.getChildren()) {
         if (const auto* sub = dynamic_cast<const AdmFolder*>(child.get()))

@@ -28,7 +28,8 @@ public:
 
     // defaultPackage: the text of the unnamed package; noProject: the placeholder when asked to
     // show no project.
-    PackageTreeModel(TreePort& tree, std::string defaultPackage, std::string noPackage, std::string noProject);
+    PackageTreeModel(TreePort& tree, std::string defaultPackage, std::string noPackage,
+                     std::string noProject);
     PackageTreeModel(const PackageTreeModel&) = delete;
     PackageTreeModel& operator=(const PackageTreeModel&) = delete;
 

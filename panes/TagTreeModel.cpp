@@ -32,7 +32,8 @@ void TagTreeModel::fill(const HtmlTagTree* tags) {
     if (tree_.children(TreePort::kNone).empty())
         tree_.insert(TreePort::kNone, TreePort::kLast, placeholder_, -1);
     // Everything open, as a page's outline is read.
-    std::vector<Node> open = top != TreePort::kNone ? std::vector<Node>{top} : tree_.children(TreePort::kNone);
+    std::vector<Node> open =
+        top != TreePort::kNone ? std::vector<Node>{top} : tree_.children(TreePort::kNone);
     while (!open.empty()) {
         const Node node = open.back();
         open.pop_back();
@@ -99,8 +100,8 @@ void TagTreeModel::dumpNode(Node node, int depth, std::string& out) const {
         std::string text = tree_.text(node);
         for (std::size_t at; (at = text.find('\n')) != std::string::npos;)
             text.replace(at, 1, "\\n");
-        out += std::to_string(tree_.image(node)) + ' ' + text + "  " +
-               std::to_string(record->startLine) + ':' + std::to_string(record->startColumn) + '\n';
+        out += std::to_string(tree_.image(node)) + ' ' + text + "  " + std::to_string(record->startLine) +
+               ':' + std::to_string(record->startColumn) + '\n';
     }
     for (Node child : tree_.children(node))
         dumpNode(child, depth + 1, out);

@@ -17,10 +17,10 @@
 #include "platform/SingleLock.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmProject.h"
+#include "project/model/ProjectModelRoot.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 #include "project/settings/ProfileRegistry.h"
-#include "project/model/ProjectModelRoot.h"
 #include "resources/StringTable.h"
 #include "sourcemodel/HtmlSource.h"
 #include "sourcemodel/JavaSourceFile.h"
@@ -134,8 +134,8 @@ void parseSources(AdmProject& project) {
         root->walkFiles(AdmFolder::kWalkParse, std::string(), false, false);
 }
 
-int showProject(const std::string& path, const std::optional<std::string>& packageName, const ViewOptions& options,
-                bool withLibrary) {
+int showProject(const std::string& path, const std::optional<std::string>& packageName,
+                const ViewOptions& options, bool withLibrary) {
     ProfileRegistry profiles;
     ConsolePrompter prompter;
     ProjectServices services(profiles, prompter);
@@ -189,10 +189,12 @@ int showProject(const std::string& path, const std::optional<std::string>& packa
 int main(int argc, char** argv) {
     ToolArguments arguments({"--classified", "--public", "--no-fields", "--no-static"},
                             {"--project", "--jdk", "--package", "--sort"});
-    const std::optional<std::string> sort = arguments.parse(argc, argv) ? arguments.value("--sort") : std::nullopt;
+    const std::optional<std::string> sort =
+        arguments.parse(argc, argv) ? arguments.value("--sort") : std::nullopt;
     if (arguments.files().size() != 1 || (sort && *sort != "name" && *sort != "source")) {
-        std::cerr << "usage: talvor-outline FILE [--project FILE.cpj] [--jdk HOME] [--package NAME] [--classified] "
-                     "[--public] [--no-fields] [--no-static] [--sort name|source]\n";
+        std::cerr
+            << "usage: talvor-outline FILE [--project FILE.cpj] [--jdk HOME] [--package NAME] [--classified] "
+               "[--public] [--no-fields] [--no-static] [--sort name|source]\n";
         return 2;
     }
     ViewOptions options;

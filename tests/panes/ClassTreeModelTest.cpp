@@ -1,10 +1,11 @@
 // The class view's tree over sources parsed by the real driver: the visibility rules, the view
 // options, the item-by-item changes, and re-parses applied as change sets against a fresh fill.
 
+#include "panes/ClassTreeModel.h"
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/PackageManager.h"
-#include "panes/ClassTreeModel.h"
 #include "panes/MemoryTreePort.h"
+#include "panes/OutlineCommands.h"
 #include "platform/SingleLock.h"
 #include "sourcemodel/JavaSourceFile.h"
 #include "symbols/DeltaQueue.h"
@@ -34,7 +35,9 @@ protected:
 
     // A model over its own tree, filled from the file with the options given.
     struct View {
-        explicit View(SourceFileInfo* source) : model(tree, kPlaceholder) { model.fillFromSourceFile(source); }
+        explicit View(SourceFileInfo* source) : model(tree, kPlaceholder) {
+            model.fillFromSourceFile(source);
+        }
         MemoryTreePort tree;
         ClassTreeModel model;
     };
@@ -248,6 +251,78 @@ TEST_F(ClassTreeModelTest, UpdateReappliesTheFiltersAndFieldsFindTheirClass) {
     EXPECT_EQ(view.model.classOf(view.model.findItem(*type("U"))), nullptr) << "a class is no member";
 }
 
+// The context menu of each kind of item in the main outline and in the package pane, and the
+// states of the view's commands; accessors are offered for private fields only, in both views.
+TEST_F(ClassTreeModelTest, MenusAndCommandStatesFollowTheItem) {
+    ASSERT_TRUE(parse("class M { private int hidden; public int open; void run() {} }\n"));
+    View view(file.get());
+    ClassInfo* m = type("M");
+    const TreePort::Node classItem = view.model.findItem(*m);
+    const TreePort::Node method = view.model.findItem(*member(m->methodTable, "run"));
+    const TreePort::Node hidden = view.model.findItem(*member(m->fieldTable, "hidden"));
+    using C = OutlineCommands;
+    const auto commands = [](const std::vector<C::MenuEntry>& menu) {
+        std::vector<unsigned> ids;
+        for (const C::MenuEntry& entry : menu)
+            ids.push_back(entry.command);
+        return ids;
+    };
+    struct Case {
+        TreePort::Node item;
+        bool inPackagePane;
+        std::vector<unsigned> menu;
+    } const cases[] = {
+        {classItem, false, {33273, 0, 33271, 33339, 33338, 33342, 0, 33340, 33341, 0, 33335, 33337}},
+        {classItem, true, {33273, 0, 33271, 33339, 33338, 33342, 0, 33340, 33341, 0, 33335, 33336}},
+        {method, false, {33273, 0, 33274, 33275, 0, 33340, 33341}},
+        {method, true, {33273, 0, 33340, 33341, 0, 33336}},
+        {hidden, false, {33273, 0, 33269, 0, 33340, 33341}},
+        {hidden, true, {33273, 0, 33340, 33341, 0, 33336}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(view.tree.text(test.item) + (test.inPackagePane ? " in the package pane" : ""));
+        const auto menu = C::classViewMenu(C::kindOf(view.model, test.item), test.inPackagePane);
+        EXPECT_EQ(commands(menu), test.menu);
+        ASSERT_FALSE(menu.empty());
+        EXPECT_TRUE(menu.front().isDefault);
+    }
+
+    view.model.setClassifiedView(true);
+    const TreePort::Node group = view.tree.children(view.tree.children(TreePort::kNone).front()).front();
+    ASSERT_TRUE(view.model.isGroup(group));
+    EXPECT_TRUE(C::classViewMenu(C::kindOf(view.model, group), false).empty());
+    MemoryTreePort emptyTree;
+    ClassTreeModel empty(emptyTree, kPlaceholder);
+    EXPECT_TRUE(
+        C::classViewMenu(C::kindOf(empty, emptyTree.children(TreePort::kNone).front()), false).empty());
+
+    for (bool classified : {false, true}) {
+        SCOPED_TRACE(classified ? "classified" : "plain");
+        view.model.setClassifiedView(classified);
+        const auto enabled = [&](const char* field) {
+            return C::classViewState(C::kGenerateAccessors, view.model,
+                                     view.model.findItem(*member(m->fieldTable, field)))
+                .enabled;
+        };
+        EXPECT_TRUE(enabled("hidden"));
+        EXPECT_FALSE(enabled("open"));
+        EXPECT_EQ(C::classViewState(C::kClassifiedView, view.model, TreePort::kNone).checked, classified);
+    }
+    view.model.setSortMode(ClassTreeModel::kBySource);
+    EXPECT_FALSE(C::classViewState(C::kSortByName, view.model, TreePort::kNone).checked);
+    EXPECT_TRUE(C::classViewState(C::kSortBySource, view.model, TreePort::kNone).checked);
+    view.model.setShowFields(false);
+    EXPECT_FALSE(C::classViewState(C::kShowFields, view.model, TreePort::kNone).checked);
+    EXPECT_TRUE(C::classViewState(C::kShowStatic, view.model, TreePort::kNone).checked);
+
+    EXPECT_EQ(commands(C::packagePaneMenu(C::PackageItemKind::Project)),
+              (std::vector<unsigned>{33037, 33038, 0, 32790, 0, 33335}));
+    EXPECT_EQ(commands(C::packagePaneMenu(C::PackageItemKind::PackageWithFolder)),
+              (std::vector<unsigned>{33037, 33038, 0, 33335}));
+    EXPECT_EQ(commands(C::packagePaneMenu(C::PackageItemKind::Package)), (std::vector<unsigned>{33335}));
+    EXPECT_TRUE(C::packagePaneMenu(C::PackageItemKind::Other).empty());
+}
+
 // Two views of one file keep their own items: a change to one leaves the other as it was.
 TEST_F(ClassTreeModelTest, TwoViewsOfOneFileAreIndependent) {
     ASSERT_TRUE(parse("class T { int a; int b; }\n"));
@@ -303,8 +378,9 @@ TEST_F(ClassTreeModelTest, ChangeSetsBringTheTreeToAFreshFill) {
         std::string after;
         bool shown = true; // the edit changes what the tree shows
     } const cases[] = {
-        {"add a method", "class Shop {\n  int stock;\n  private String name;\n  void sell(int count) {}\n"
-                         "  void buy(long id) {}\n  class Cart { int items; }\n}\nclass Other { void run() {} }\n"},
+        {"add a method",
+         "class Shop {\n  int stock;\n  private String name;\n  void sell(int count) {}\n"
+         "  void buy(long id) {}\n  class Cart { int items; }\n}\nclass Other { void run() {} }\n"},
         {"delete a field", "class Shop {\n  private String name;\n  void sell(int count) {}\n"
                            "  class Cart { int items; }\n}\nclass Other { void run() {} }\n"},
         {"make a method private", "class Shop {\n  int stock;\n  private String name;\n"
@@ -312,9 +388,10 @@ TEST_F(ClassTreeModelTest, ChangeSetsBringTheTreeToAFreshFill) {
                                   "class Other { void run() {} }\n"},
         {"rename a class", "class Store {\n  int stock;\n  private String name;\n  void sell(int count) {}\n"
                            "  class Cart { int items; }\n}\nclass Other { void run() {} }\n"},
-        {"add a nested class", "class Shop {\n  int stock;\n  private String name;\n  void sell(int count) {}\n"
-                               "  class Cart { int items; class Line { double price; } }\n}\n"
-                               "class Other { void run() {} }\n"},
+        {"add a nested class",
+         "class Shop {\n  int stock;\n  private String name;\n  void sell(int count) {}\n"
+         "  class Cart { int items; class Line { double price; } }\n}\n"
+         "class Other { void run() {} }\n"},
         {"a local and an anonymous class",
          "class Shop {\n  int stock;\n  private String name;\n  void sell(int count) {\n"
          "    class Audit { int seen; }\n    Runnable r = new Runnable() { public void run() {} };\n  }\n"

@@ -47,7 +47,8 @@ TEST(OutlineToolTest, OutlinesMatchTheirGoldens) {
 }
 
 TEST(OutlineToolTest, BadInputIsRefusedWithAReason) {
-    const testsupport::ProgramRun missing = testsupport::runProgram({TALVOR_OUTLINE, kFixtures + "none.java"});
+    const testsupport::ProgramRun missing =
+        testsupport::runProgram({TALVOR_OUTLINE, kFixtures + "none.java"});
     EXPECT_FALSE(missing.status.succeeded());
     EXPECT_NE(missing.errors.find("no such file"), std::string::npos) << missing.errors;
     const testsupport::ProgramRun sort =
