@@ -18,13 +18,30 @@ TreePort::Node nodeOf(const wxTreeItemId& id) {
 
 WxTreePort::WxTreePort(wxTreeCtrl& tree, Sorter sorter) : tree_(tree), sorter_(std::move(sorter)) {}
 
+bool WxTreePort::hidesRoot() const {
+    return tree_.HasFlag(wxTR_HIDE_ROOT);
+}
+
+wxTreeItemId WxTreePort::hiddenRoot() const {
+    const wxTreeItemId root = tree_.GetRootItem();
+    return root.IsOk() ? root : tree_.AddRoot(wxString());
+}
+
 TreePort::Node WxTreePort::root() const {
+    if (hidesRoot()) {
+        const wxTreeItemId root = tree_.GetRootItem();
+        wxTreeItemIdValue cookie;
+        return root.IsOk() ? nodeOf(tree_.GetFirstChild(root, cookie)) : kNone;
+    }
     return nodeOf(tree_.GetRootItem());
 }
 
 TreePort::Node WxTreePort::insert(Node parent, Node after, const std::string& text, int image) {
     const wxString label = wxString::FromUTF8(text);
-    if (parent == kNone) {
+    if (parent == kNone && hidesRoot()) {
+        // Many top-level nodes: children of the hidden root.
+        parent = nodeOf(hiddenRoot());
+    } else if (parent == kNone) {
         tree_.DeleteAllItems();
         return nodeOf(tree_.AddRoot(label, image));
     }
@@ -45,12 +62,19 @@ void WxTreePort::removeAll() {
 }
 
 TreePort::Node WxTreePort::parent(Node node) const {
-    return node == kNone ? kNone : nodeOf(tree_.GetItemParent(idOf(node)));
+    if (node == kNone)
+        return kNone;
+    const wxTreeItemId up = tree_.GetItemParent(idOf(node));
+    return hidesRoot() && up == tree_.GetRootItem() ? kNone : nodeOf(up);
 }
 
 std::vector<TreePort::Node> WxTreePort::children(Node node) const {
     std::vector<Node> out;
-    if (node == kNone) {
+    if (node == kNone && hidesRoot()) {
+        if (!tree_.GetRootItem().IsOk())
+            return out;
+        node = nodeOf(tree_.GetRootItem());
+    } else if (node == kNone) {
         if (const Node top = root(); top != kNone)
             out.push_back(top);
         return out;
@@ -117,6 +141,8 @@ void WxTreePort::collapse(Node node, bool reset) {
 }
 
 void WxTreePort::sortChildren(Node node, const std::function<int(Node, Node)>& compare) {
+    if (node == kNone && hidesRoot() && tree_.GetRootItem().IsOk())
+        node = nodeOf(tree_.GetRootItem());
     if (node != kNone && sorter_)
         sorter_(node, compare);
 }

@@ -2,12 +2,15 @@
 
 #include "panes/TreePort.h"
 
+#include <wx/treebase.h>
+
 #include <functional>
 
 class wxTreeCtrl;
 
 // The tree port over a wx tree control: a node is the control's item id. The control shows one
-// root (a new top-level node replaces the tree).
+// root (a new top-level node replaces the tree), unless it hides its root: then the top-level nodes
+// are the hidden root's children.
 namespace talvor {
 
 class WxTreePort : public TreePort {
@@ -43,6 +46,10 @@ public:
     void thaw() override;
 
 private:
+    bool hidesRoot() const;
+    // Made on first use.
+    wxTreeItemId hiddenRoot() const;
+
     wxTreeCtrl& tree_;
     Sorter sorter_;
 };

@@ -26,6 +26,8 @@ namespace talvor {
 
 class AdmWorkspace;
 class PaneGroups;
+class PanOutlines;
+class PanPackageFrame;
 class PanProjectManager;
 class PanProperties;
 
@@ -74,6 +76,9 @@ public:
     bool isMaximizedEdit() const { return maximizedEdit_; }
     void setMaximizedEdit(bool on);
     PaneGroups& panes() { return *panes_; }
+    // The outline pane and the package pane; both SymbolChangeTargets.
+    PanOutlines* outline() const { return outline_; }
+    PanPackageFrame* packagePane() const { return packagePane_; }
     wxGauge* progress() const { return gauge_; }
     const UiState& uiState();
 
@@ -112,6 +117,8 @@ private:
     std::unique_ptr<PaneGroups> panes_;
     PanProjectManager* projectManager_ = nullptr;
     PanProperties* properties_ = nullptr;
+    PanOutlines* outline_ = nullptr;
+    PanPackageFrame* packagePane_ = nullptr;
     wxGauge* gauge_ = nullptr;
     wxTimer timer_;
     int layoutId_ = DockLayout::kNormal;
