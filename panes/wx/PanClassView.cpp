@@ -16,14 +16,6 @@ namespace talvor {
 
 namespace {
 
-wxTreeItemId idOf(TreePort::Node node) {
-    return wxTreeItemId(reinterpret_cast<void*>(node));
-}
-
-TreePort::Node nodeOf(const wxTreeItemId& id) {
-    return id.IsOk() ? reinterpret_cast<TreePort::Node>(id.GetID()) : TreePort::kNone;
-}
-
 std::string stringText(unsigned id) {
     const char* text = resources::findBuiltinString(id);
     return text != nullptr ? text : "???";
@@ -39,7 +31,7 @@ PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
                                        wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
     tree_->AssignImageList(makeOutlineImages(OutlineStrip::ClassView));
     port_ = std::make_unique<WxTreePort>(*tree_, [this](TreePort::Node node, const auto& compare) {
-        tree_->sortChildrenBy(idOf(node), compare);
+        tree_->sortChildrenBy(WxTreePort::itemOf(node), compare);
     });
     model_ = std::make_unique<ClassTreeModel>(*port_, stringText(33627));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -96,7 +88,7 @@ void PanClassView::applySymbolChanges(const Delta& delta) {
 }
 
 TreePort::Node PanClassView::selected() const {
-    return nodeOf(tree_->GetSelection());
+    return WxTreePort::nodeOf(tree_->GetSelection());
 }
 
 void PanClassView::selectTreeItem(TreePort::Node item) {
@@ -106,8 +98,8 @@ void PanClassView::selectTreeItem(TreePort::Node item) {
         tree_->UnselectAll();
         return;
     }
-    tree_->SelectItem(idOf(item));
-    tree_->EnsureVisible(idOf(item));
+    tree_->SelectItem(WxTreePort::itemOf(item));
+    tree_->EnsureVisible(WxTreePort::itemOf(item));
 }
 
 void PanClassView::runCommand(unsigned command) {
@@ -138,7 +130,7 @@ void PanClassView::runCommand(unsigned command) {
     case C::kExpandAll:
     case C::kCollapseAll:
         for (TreePort::Node root : port_->children(TreePort::kNone))
-            tree_->expandSubtree(idOf(root), command == C::kExpandAll);
+            tree_->expandSubtree(WxTreePort::itemOf(root), command == C::kExpandAll);
         break;
     case C::kGoToDefinition:
         if (symbol != nullptr && actions_.gotoDefinition)
@@ -178,7 +170,7 @@ void PanClassView::onTool(wxCommandEvent& event) {
 void PanClassView::onActivated(wxTreeEvent& event) {
     // The jump replaces the tree's own expand or collapse on a symbol's item.
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-    LSymbol* symbol = model_->symbolOf(nodeOf(event.GetItem()));
+    LSymbol* symbol = model_->symbolOf(WxTreePort::nodeOf(event.GetItem()));
     if (symbol == nullptr) {
         event.Skip();
         return;
@@ -189,7 +181,7 @@ void PanClassView::onActivated(wxTreeEvent& event) {
 }
 
 void PanClassView::onItemMenu(wxTreeEvent& event) {
-    const TreePort::Node item = nodeOf(event.GetItem());
+    const TreePort::Node item = WxTreePort::nodeOf(event.GetItem());
     if (item == TreePort::kNone)
         return;
     tree_->SelectItem(event.GetItem());

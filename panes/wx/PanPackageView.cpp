@@ -24,10 +24,6 @@ std::string stringText(unsigned id) {
     return text != nullptr ? text : "???";
 }
 
-TreePort::Node nodeOf(const wxTreeItemId& id) {
-    return id.IsOk() ? reinterpret_cast<TreePort::Node>(id.GetID()) : TreePort::kNone;
-}
-
 } // namespace
 
 PanPackageView::PanPackageView(wxWindow* parent, PanOutlines& outline, wxWindowID id)
@@ -114,11 +110,11 @@ void PanPackageView::runCommand(unsigned command) {
 
 void PanPackageView::onSelected(wxTreeEvent& event) {
     event.Skip();
-    clickItem(nodeOf(event.GetItem()));
+    clickItem(WxTreePort::nodeOf(event.GetItem()));
 }
 
 void PanPackageView::onItemMenu(wxTreeEvent& event) {
-    const TreePort::Node item = nodeOf(event.GetItem());
+    const TreePort::Node item = WxTreePort::nodeOf(event.GetItem());
     using Kind = OutlineCommands::PackageItemKind;
     Kind kind = Kind::Other;
     {

@@ -28,7 +28,7 @@ void PanTagView::refreshFromPage(const HtmlTagTree* tags) {
 }
 
 void PanTagView::selectTreeItem(TreePort::Node item) {
-    const wxTreeItemId id(reinterpret_cast<void*>(item));
+    const wxTreeItemId id = WxTreePort::itemOf(item);
     if (item == TreePort::kNone) {
         tree_->UnselectAll();
     } else if (tree_->GetSelection() != id) {
@@ -40,7 +40,7 @@ void PanTagView::selectTreeItem(TreePort::Node item) {
 void PanTagView::onActivated(wxTreeEvent& event) {
     int line = 0;
     int column = 0;
-    const auto item = reinterpret_cast<TreePort::Node>(event.GetItem().GetID());
+    const TreePort::Node item = WxTreePort::nodeOf(event.GetItem());
     if (!model_->jumpTarget(item, line, column)) {
         event.Skip();
         return;

@@ -20,6 +20,12 @@ public:
 
     WxTreePort(wxTreeCtrl& tree, Sorter sorter);
 
+    // A node and the control's item id are the same value.
+    static wxTreeItemId itemOf(Node node) { return wxTreeItemId(reinterpret_cast<void*>(node)); }
+    static Node nodeOf(const wxTreeItemId& id) {
+        return id.IsOk() ? reinterpret_cast<Node>(id.GetID()) : kNone;
+    }
+
     Node root() const override;
     Node insert(Node parent, Node after, const std::string& text, int image) override;
     void remove(Node node) override;

@@ -4,7 +4,10 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include <wx/treectrl.h>
+
 #include <string>
+#include <vector>
 
 class wxWindow;
 
@@ -22,5 +25,7 @@ std::string keepScreenshot(const wxImage& image, const std::string& name);
 int countPixels(const wxImage& image, const wxColour& colour, const wxRect& area, int tolerance = 8);
 // The bounding box of those pixels (empty when there are none).
 wxRect boundsOf(const wxImage& image, const wxColour& colour, const wxRect& area, int tolerance = 8);
+// The texts of the item's children in order; without an item, those of the root's.
+std::vector<std::string> childTexts(const wxTreeCtrl& tree, wxTreeItemId parent = wxTreeItemId());
 
 } // namespace guitest

@@ -45,16 +45,6 @@ struct ShownEditor : OpenEditor {
     bool active = false;
 };
 
-std::vector<std::string> topTexts(wxTreeCtrl& tree) {
-    std::vector<std::string> texts;
-    wxTreeItemIdValue cookie;
-    const wxTreeItemId root = tree.GetRootItem();
-    for (wxTreeItemId child = tree.GetFirstChild(root, cookie); child.IsOk();
-         child = tree.GetNextChild(root, cookie))
-        texts.push_back(tree.GetItemText(child).utf8_string());
-    return texts;
-}
-
 class MainFrameOutlineTest : public testing::Test {
 protected:
     MainFrameOutlineTest()
@@ -117,7 +107,7 @@ TEST_F(MainFrameOutlineTest, TheOutlineFollowsTheActiveEditor) {
     guitest::settle();
     EXPECT_EQ(outline->mode(), PanOutlines::kClassMode);
     EXPECT_EQ(outline->GetSelection(), PanOutlines::kClassMode);
-    EXPECT_EQ(topTexts(outline->classView().tree()), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(guitest::childTexts(outline->classView().tree()), (std::vector<std::string>{"A"}));
     const wxImage shot = guitest::capture(outline->classView().tree());
     guitest::keepScreenshot(shot, "main-frame-outline-class");
     EXPECT_GT(guitest::countPixels(shot, outlineImageColour(OutlineStrip::ClassView, 0),
@@ -128,15 +118,15 @@ TEST_F(MainFrameOutlineTest, TheOutlineFollowsTheActiveEditor) {
     page.active = true;
     guitest::settle();
     EXPECT_EQ(outline->GetSelection(), PanOutlines::kTagMode);
-    EXPECT_EQ(topTexts(outline->tagView().tree()), (std::vector<std::string>{"<html>"}));
+    EXPECT_EQ(guitest::childTexts(outline->tagView().tree()), (std::vector<std::string>{"<html>"}));
 
     page.active = false;
     text.active = true;
     guitest::settle();
     EXPECT_EQ(outline->GetSelection(), PanOutlines::kTagMode);
-    EXPECT_EQ(topTexts(outline->tagView().tree()),
+    EXPECT_EQ(guitest::childTexts(outline->tagView().tree()),
               (std::vector<std::string>{"(No valid document selected)"}));
-    EXPECT_EQ(topTexts(outline->classView().tree()),
+    EXPECT_EQ(guitest::childTexts(outline->classView().tree()),
               (std::vector<std::string>{"(No valid document selected)"}));
 
     // Without a workspace the package pane has no project to show.

@@ -71,15 +71,6 @@ protected:
                                                   wxRect(0, 0, shot.GetWidth(), shot.GetHeight()), 4));
         return counts;
     }
-    static std::vector<std::string> rootTexts(wxTreeCtrl& tree) {
-        std::vector<std::string> texts;
-        wxTreeItemIdValue cookie;
-        const wxTreeItemId root = tree.GetRootItem();
-        for (wxTreeItemId child = tree.GetFirstChild(root, cookie); child.IsOk();
-             child = tree.GetNextChild(root, cookie))
-            texts.push_back(tree.GetItemText(child).utf8_string());
-        return texts;
-    }
 
     RecordingDocuments documents;
 };
@@ -96,7 +87,7 @@ TEST_F(OutlinePanesGuiTest, ViewsShowTheirTreesInTheirImages) {
     EXPECT_EQ(outline.mode(), PanOutlines::kClassMode);
     EXPECT_EQ(outline.GetSelection(), PanOutlines::kClassMode);
     wxTreeCtrl& classTree = outline.classView().tree();
-    EXPECT_EQ(rootTexts(classTree), (std::vector<std::string>{"Helper", "Members"}));
+    EXPECT_EQ(guitest::childTexts(classTree), (std::vector<std::string>{"Helper", "Members"}));
     // Plain: classes, methods and fields of every access; no group.
     std::vector<int> plain = imagePixels(classTree, OutlineStrip::ClassView, "outline-class-plain");
     for (int i = 0; i < 7; ++i)
@@ -118,7 +109,7 @@ TEST_F(OutlinePanesGuiTest, ViewsShowTheirTreesInTheirImages) {
     wxAuiToolBar& bar = outline.classView().toolbar();
     EXPECT_TRUE(bar.GetToolToggled(CommandBars::windowId(OutlineCommands::kSortBySource)));
     EXPECT_FALSE(bar.GetToolToggled(CommandBars::windowId(OutlineCommands::kSortByName)));
-    EXPECT_EQ(rootTexts(classTree), (std::vector<std::string>{"Members", "Helper"}));
+    EXPECT_EQ(guitest::childTexts(classTree), (std::vector<std::string>{"Members", "Helper"}));
     EXPECT_TRUE(bar.GetToolToggled(CommandBars::windowId(OutlineCommands::kShowFields)));
     outline.classView().runCommand(OutlineCommands::kShowFields);
     EXPECT_FALSE(bar.GetToolToggled(CommandBars::windowId(OutlineCommands::kShowFields)));
@@ -131,14 +122,14 @@ TEST_F(OutlinePanesGuiTest, ViewsShowTheirTreesInTheirImages) {
     const auto page = parsed<HtmlSource>(kFixtures + "page.jsp");
     outline.showSourceModel(page.get(), kFixtures + "page.jsp");
     EXPECT_EQ(outline.GetSelection(), PanOutlines::kTagMode);
-    EXPECT_EQ(rootTexts(outline.tagView().tree()), (std::vector<std::string>{"<html>"}));
+    EXPECT_EQ(guitest::childTexts(outline.tagView().tree()), (std::vector<std::string>{"<html>"}));
     EXPECT_GT(imagePixels(outline.tagView().tree(), OutlineStrip::TagView, "outline-tags")[0], 200);
 
     outline.showSourceModel(nullptr, "notes.txt");
     EXPECT_EQ(outline.GetSelection(), PanOutlines::kTagMode);
-    EXPECT_EQ(rootTexts(outline.tagView().tree()),
+    EXPECT_EQ(guitest::childTexts(outline.tagView().tree()),
               (std::vector<std::string>{"(No valid document selected)"}));
-    EXPECT_EQ(rootTexts(classTree), (std::vector<std::string>{"(No valid document selected)"}));
+    EXPECT_EQ(guitest::childTexts(classTree), (std::vector<std::string>{"(No valid document selected)"}));
 }
 
 // A double-click on a member opens its file at the declaration; on a tag, the caret goes to the
@@ -223,7 +214,7 @@ TEST_F(OutlinePanesGuiTest, PackagePaneShowsPackagesWarningsAndClasses) {
     ASSERT_NE(acme, TreePort::kNone);
     pane->packageView().clickItem(acme);
     EXPECT_EQ(pane->outline().mode(), PanOutlines::kClassMode);
-    EXPECT_EQ(rootTexts(pane->outline().classView().tree()), (std::vector<std::string>{"Main"}));
+    EXPECT_EQ(guitest::childTexts(pane->outline().classView().tree()), (std::vector<std::string>{"Main"}));
     const std::vector<int> images =
         imagePixels(pane->packageView().tree(), OutlineStrip::PackagePane, "package-pane-warning");
     EXPECT_GT(images[PackageTreeModel::kWarningImage], 40);
@@ -232,6 +223,6 @@ TEST_F(OutlinePanesGuiTest, PackagePaneShowsPackagesWarningsAndClasses) {
 
     // The project item empties the classes below.
     pane->packageView().clickItem(model.projectItem());
-    EXPECT_EQ(rootTexts(pane->outline().classView().tree()),
+    EXPECT_EQ(guitest::childTexts(pane->outline().classView().tree()),
               (std::vector<std::string>{"(No valid document selected)"}));
 }
