@@ -1,5 +1,7 @@
 #include "panes/wx/PanOutlines.h"
 
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/assist/AccessorGenerator.h"
 #include "project/model/AdmFile.h"
 #include "sourcemodel/HtmlSource.h"
 #include "sourcemodel/JavaSourceFile.h"
@@ -24,10 +26,26 @@ PanOutlines::PanOutlines(wxWindow* parent, DocumentHost* documents, bool inPacka
         if (opened != 0)
             documents_->gotoLine(opened, symbol.getLine() - 1);
     };
+    actions.generateAccessors = [this](LSymbol& field, ClassInfo& owner) { generateAccessors(field, owner); };
     classView_->setActions(std::move(actions));
     tagView_->setJump([this](int line, int) { jumpTo(line); });
     if (following_)
         Bind(wxEVT_IDLE, &PanOutlines::onIdle, this);
+}
+
+void PanOutlines::generateAccessors(LSymbol& field, ClassInfo& owner) {
+    // Into the text of the shown editor, which the caller's pass found the field in.
+    auto* registry = dynamic_cast<OpenDocumentRegistry*>(documents_);
+    auto* declared = dynamic_cast<FieldInfo*>(&field);
+    OpenEditor* editor = registry != nullptr && shown_ != 0 ? registry->editor(shown_) : nullptr;
+    if (editor == nullptr || declared == nullptr)
+        return;
+    TextModel& text = editor->document().text();
+    const auto plan = AccessorGenerator::plan(owner, *declared, AccessorGenerator::lineEndOf(text));
+    if (!plan)
+        return;
+    BraceAutoIndenter indenter(text, BraceAutoIndenter::javaProfile(), 0, false);
+    AccessorGenerator::apply(*plan, text, false, indenter, {});
 }
 
 void PanOutlines::jumpTo(int line) {

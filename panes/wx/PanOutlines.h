@@ -39,6 +39,7 @@ public:
 private:
     void onIdle(wxIdleEvent& event);
     void jumpTo(int line);
+    void generateAccessors(LSymbol& field, ClassInfo& owner);
 
     DocumentHost* documents_;
     PanClassView* classView_ = nullptr;

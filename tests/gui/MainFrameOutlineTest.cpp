@@ -9,6 +9,7 @@
 #include "panes/wx/OutlineImages.h"
 #include "panes/wx/PanOutlines.h"
 #include "panes/wx/PanPackageFrame.h"
+#include "panes/wx/WxTreePort.h"
 #include "platform/ProfileStore.h"
 #include "platform/wx/WxUiPoster.h"
 #include "project/model/AdmFile.h"
@@ -93,10 +94,12 @@ TEST_F(MainFrameOutlineTest, TheOutlineFollowsTheActiveEditor) {
     ASSERT_NE(frame->packagePane(), nullptr);
     EXPECT_EQ(outline->GetSelection(), PanOutlines::kTagMode);
 
+    bed.folderRoot.write("ws/alpha/src/B.java",
+                         "class B {\n    private int size;\n\n    void grow() {\n    }\n}\n");
     ShownEditor java(bed.prompter);
     ShownEditor page(bed.prompter);
     ShownEditor text(bed.prompter);
-    const auto javaId = add(java, fileItem(*bed.alpha->getSourceRoots().front(), "ws/alpha/src/A.java"));
+    const auto javaId = add(java, fileItem(*bed.alpha->getSourceRoots().front(), "ws/alpha/src/B.java"));
     const auto pageId =
         add(page, fileItem(dynamic_cast<AdmJspProject&>(*bed.gamma).getWebRoot(), "ws/gamma/web/index.jsp"));
     add(text, nullptr);
@@ -107,12 +110,28 @@ TEST_F(MainFrameOutlineTest, TheOutlineFollowsTheActiveEditor) {
     guitest::settle();
     EXPECT_EQ(outline->mode(), PanOutlines::kClassMode);
     EXPECT_EQ(outline->GetSelection(), PanOutlines::kClassMode);
-    EXPECT_EQ(guitest::childTexts(outline->classView().tree()), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(guitest::childTexts(outline->classView().tree()), (std::vector<std::string>{"B"}));
     const wxImage shot = guitest::capture(outline->classView().tree());
     guitest::keepScreenshot(shot, "main-frame-outline-class");
     EXPECT_GT(guitest::countPixels(shot, outlineImageColour(OutlineStrip::ClassView, 0),
                                    wxRect(0, 0, shot.GetWidth(), shot.GetHeight()), 4),
               40);
+
+    // Generate Getters and Setters on the private field writes both into the editor's text.
+    java.text.insertText(0, "class B {\n    private int size;\n\n    void grow() {\n    }\n}\n");
+    PanClassView& classView = outline->classView();
+    {
+        const std::vector<TreePort::Node> classes = classView.model().tree().children(TreePort::kNone);
+        ASSERT_EQ(classes.size(), 1u);
+        for (TreePort::Node child : classView.model().tree().children(classes.front())) {
+            if (classView.model().tree().text(child) == "size")
+                classView.tree().SelectItem(WxTreePort::itemOf(child));
+        }
+    }
+    classView.runCommand(33269);
+    const std::string written(java.text.characters());
+    EXPECT_NE(written.find("getSize()"), std::string::npos) << written;
+    EXPECT_NE(written.find("setSize(int"), std::string::npos) << written;
 
     java.active = false;
     page.active = true;
