@@ -43,6 +43,7 @@ bool isCommandRoot(unsigned container) {
     case kToolbarDebug:
     case kToolbarBuild:
     case kToolbarEditor:
+    case kToolbarClassView:
     case kKeysMain:
         return true;
     default:

@@ -17,6 +17,7 @@ enum CommandContainer : unsigned {
     kToolbarDebug = 0x20000 + 218,
     kToolbarBuild = 0x20000 + 124,
     kToolbarEditor = 0x20000 + 196,
+    kToolbarClassView = 0x20000 + 61452,
     kKeysMain = 0x30000 + 127,
 
     kSubmenuFile = 0x40001,

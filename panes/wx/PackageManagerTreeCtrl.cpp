@@ -39,4 +39,18 @@ void PackageManagerTreeCtrl::onKeyUp(wxKeyEvent& event) {
     event.Skip();
 }
 
+void PackageManagerTreeCtrl::sortChildrenBy(
+    const wxTreeItemId& item, const std::function<int(std::uintptr_t, std::uintptr_t)>& compare) {
+    compare_ = compare;
+    SortChildren(item);
+    compare_ = nullptr;
+}
+
+int PackageManagerTreeCtrl::OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) {
+    if (compare_)
+        return compare_(reinterpret_cast<std::uintptr_t>(first.GetID()),
+                        reinterpret_cast<std::uintptr_t>(second.GetID()));
+    return wxTreeCtrl::OnCompareItems(first, second);
+}
+
 } // namespace talvor

@@ -4,40 +4,45 @@
 
 namespace talvor {
 
-namespace {
-
-wxTreeItemId idOf(TreePort::Node node) {
-    return wxTreeItemId(reinterpret_cast<void*>(node));
-}
-
-TreePort::Node nodeOf(const wxTreeItemId& id) {
-    return id.IsOk() ? reinterpret_cast<TreePort::Node>(id.GetID()) : TreePort::kNone;
-}
-
-} // namespace
-
 WxTreePort::WxTreePort(wxTreeCtrl& tree, Sorter sorter) : tree_(tree), sorter_(std::move(sorter)) {}
 
+bool WxTreePort::hidesRoot() const {
+    return tree_.HasFlag(wxTR_HIDE_ROOT);
+}
+
+wxTreeItemId WxTreePort::hiddenRoot() const {
+    const wxTreeItemId root = tree_.GetRootItem();
+    return root.IsOk() ? root : tree_.AddRoot(wxString());
+}
+
 TreePort::Node WxTreePort::root() const {
+    if (hidesRoot()) {
+        const wxTreeItemId root = tree_.GetRootItem();
+        wxTreeItemIdValue cookie;
+        return root.IsOk() ? nodeOf(tree_.GetFirstChild(root, cookie)) : kNone;
+    }
     return nodeOf(tree_.GetRootItem());
 }
 
 TreePort::Node WxTreePort::insert(Node parent, Node after, const std::string& text, int image) {
     const wxString label = wxString::FromUTF8(text);
-    if (parent == kNone) {
+    if (parent == kNone && hidesRoot()) {
+        // Many top-level nodes: children of the hidden root.
+        parent = nodeOf(hiddenRoot());
+    } else if (parent == kNone) {
         tree_.DeleteAllItems();
         return nodeOf(tree_.AddRoot(label, image));
     }
     if (after == kLast)
-        return nodeOf(tree_.AppendItem(idOf(parent), label, image));
+        return nodeOf(tree_.AppendItem(itemOf(parent), label, image));
     if (after == kNone)
-        return nodeOf(tree_.PrependItem(idOf(parent), label, image));
-    return nodeOf(tree_.InsertItem(idOf(parent), idOf(after), label, image));
+        return nodeOf(tree_.PrependItem(itemOf(parent), label, image));
+    return nodeOf(tree_.InsertItem(itemOf(parent), itemOf(after), label, image));
 }
 
 void WxTreePort::remove(Node node) {
     if (node != kNone)
-        tree_.Delete(idOf(node));
+        tree_.Delete(itemOf(node));
 }
 
 void WxTreePort::removeAll() {
@@ -45,78 +50,87 @@ void WxTreePort::removeAll() {
 }
 
 TreePort::Node WxTreePort::parent(Node node) const {
-    return node == kNone ? kNone : nodeOf(tree_.GetItemParent(idOf(node)));
+    if (node == kNone)
+        return kNone;
+    const wxTreeItemId up = tree_.GetItemParent(itemOf(node));
+    return hidesRoot() && up == tree_.GetRootItem() ? kNone : nodeOf(up);
 }
 
 std::vector<TreePort::Node> WxTreePort::children(Node node) const {
     std::vector<Node> out;
-    if (node == kNone) {
+    if (node == kNone && hidesRoot()) {
+        if (!tree_.GetRootItem().IsOk())
+            return out;
+        node = nodeOf(tree_.GetRootItem());
+    } else if (node == kNone) {
         if (const Node top = root(); top != kNone)
             out.push_back(top);
         return out;
     }
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree_.GetFirstChild(idOf(node), cookie); child.IsOk();
-         child = tree_.GetNextChild(idOf(node), cookie))
+    for (wxTreeItemId child = tree_.GetFirstChild(itemOf(node), cookie); child.IsOk();
+         child = tree_.GetNextChild(itemOf(node), cookie))
         out.push_back(nodeOf(child));
     return out;
 }
 
 std::string WxTreePort::text(Node node) const {
-    return node == kNone ? std::string() : tree_.GetItemText(idOf(node)).utf8_string();
+    return node == kNone ? std::string() : tree_.GetItemText(itemOf(node)).utf8_string();
 }
 
 void WxTreePort::setText(Node node, const std::string& text) {
     if (node != kNone)
-        tree_.SetItemText(idOf(node), wxString::FromUTF8(text));
+        tree_.SetItemText(itemOf(node), wxString::FromUTF8(text));
 }
 
 int WxTreePort::image(Node node) const {
-    return node == kNone ? -1 : tree_.GetItemImage(idOf(node));
+    return node == kNone ? -1 : tree_.GetItemImage(itemOf(node));
 }
 
 void WxTreePort::setImage(Node node, int image) {
     if (node != kNone)
-        tree_.SetItemImage(idOf(node), image);
+        tree_.SetItemImage(itemOf(node), image);
 }
 
 bool WxTreePort::isBold(Node node) const {
-    return node != kNone && tree_.IsBold(idOf(node));
+    return node != kNone && tree_.IsBold(itemOf(node));
 }
 
 void WxTreePort::setBold(Node node, bool bold) {
     if (node != kNone)
-        tree_.SetItemBold(idOf(node), bold);
+        tree_.SetItemBold(itemOf(node), bold);
 }
 
 bool WxTreePort::hasButton(Node node) const {
-    return node != kNone && tree_.ItemHasChildren(idOf(node));
+    return node != kNone && tree_.ItemHasChildren(itemOf(node));
 }
 
 void WxTreePort::setButton(Node node, bool shown) {
     if (node != kNone)
-        tree_.SetItemHasChildren(idOf(node), shown);
+        tree_.SetItemHasChildren(itemOf(node), shown);
 }
 
 bool WxTreePort::isExpanded(Node node) const {
-    return node != kNone && tree_.IsExpanded(idOf(node));
+    return node != kNone && tree_.IsExpanded(itemOf(node));
 }
 
 void WxTreePort::expand(Node node) {
-    if (node != kNone && tree_.ItemHasChildren(idOf(node)))
-        tree_.Expand(idOf(node));
+    if (node != kNone && tree_.ItemHasChildren(itemOf(node)))
+        tree_.Expand(itemOf(node));
 }
 
 void WxTreePort::collapse(Node node, bool reset) {
     if (node == kNone)
         return;
     if (reset)
-        tree_.CollapseAndReset(idOf(node));
+        tree_.CollapseAndReset(itemOf(node));
     else
-        tree_.Collapse(idOf(node));
+        tree_.Collapse(itemOf(node));
 }
 
 void WxTreePort::sortChildren(Node node, const std::function<int(Node, Node)>& compare) {
+    if (node == kNone && hidesRoot() && tree_.GetRootItem().IsOk())
+        node = nodeOf(tree_.GetRootItem());
     if (node != kNone && sorter_)
         sorter_(node, compare);
 }
@@ -138,9 +152,9 @@ void WxTreePort::select(Node node) {
     tree_.UnselectAll();
     if (node == kNone)
         return;
-    tree_.SelectItem(idOf(node));
-    tree_.SetFocusedItem(idOf(node));
-    tree_.EnsureVisible(idOf(node));
+    tree_.SelectItem(itemOf(node));
+    tree_.SetFocusedItem(itemOf(node));
+    tree_.EnsureVisible(itemOf(node));
 }
 
 void WxTreePort::unselectAll() {

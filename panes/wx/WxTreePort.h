@@ -2,12 +2,15 @@
 
 #include "panes/TreePort.h"
 
+#include <wx/treebase.h>
+
 #include <functional>
 
 class wxTreeCtrl;
 
 // The tree port over a wx tree control: a node is the control's item id. The control shows one
-// root (a new top-level node replaces the tree).
+// root (a new top-level node replaces the tree), unless it hides its root: then the top-level nodes
+// are the hidden root's children.
 namespace talvor {
 
 class WxTreePort : public TreePort {
@@ -16,6 +19,12 @@ public:
     using Sorter = std::function<void(Node, const std::function<int(Node, Node)>&)>;
 
     WxTreePort(wxTreeCtrl& tree, Sorter sorter);
+
+    // A node and the control's item id are the same value.
+    static wxTreeItemId itemOf(Node node) { return wxTreeItemId(reinterpret_cast<void*>(node)); }
+    static Node nodeOf(const wxTreeItemId& id) {
+        return id.IsOk() ? reinterpret_cast<Node>(id.GetID()) : kNone;
+    }
 
     Node root() const override;
     Node insert(Node parent, Node after, const std::string& text, int image) override;
@@ -43,6 +52,10 @@ public:
     void thaw() override;
 
 private:
+    bool hidesRoot() const;
+    // Made on first use.
+    wxTreeItemId hiddenRoot() const;
+
     wxTreeCtrl& tree_;
     Sorter sorter_;
 };

@@ -5,6 +5,8 @@
 #include "core/Version.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
+#include "panes/wx/PanOutlines.h"
+#include "panes/wx/PanPackageFrame.h"
 #include "panes/wx/PanProjectManager.h"
 #include "panes/wx/PanProperties.h"
 #include "project/files/ProjectFileOpen.h"
@@ -159,6 +161,13 @@ void CMainFrame::createPanes() {
         } else if (p.id == pane::kProperties) {
             properties_ = new PanProperties(this, context_.prompter);
             window = properties_;
+        } else if (p.id == pane::kOutline) {
+            window = outline_ = new PanOutlines(this, &context_.documents, false);
+        } else if (p.id == pane::kPackageView) {
+            window = packagePane_ = new PanPackageFrame(this, &context_.documents, [this]() -> AdmProject* {
+                AdmWorkspace* open = workspace();
+                return open != nullptr ? open->getActiveProject() : nullptr;
+            });
         } else {
             window = new PlaceholderPane(this, text(p.title));
         }

@@ -27,6 +27,8 @@ namespace talvor {
 
 class AdmWorkspace;
 class PaneGroups;
+class PanOutlines;
+class PanPackageFrame;
 class PanProjectManager;
 class PanProperties;
 class SearchResultsView;
@@ -79,6 +81,9 @@ public:
     bool isMaximizedEdit() const { return maximizedEdit_; }
     void setMaximizedEdit(bool on);
     PaneGroups& panes() { return *panes_; }
+    // The outline pane and the package pane; both SymbolChangeTargets.
+    PanOutlines* outline() const { return outline_; }
+    PanPackageFrame* packagePane() const { return packagePane_; }
     wxGauge* progress() const { return gauge_; }
     SearchResultsView* searchResults() const { return searchResults_; }
     const UiState& uiState();
@@ -124,6 +129,8 @@ private:
     PanProjectManager* projectManager_ = nullptr;
     PanProperties* properties_ = nullptr;
     SearchResultsView* searchResults_ = nullptr;
+    PanOutlines* outline_ = nullptr;
+    PanPackageFrame* packagePane_ = nullptr;
     wxGauge* gauge_ = nullptr;
     wxTimer timer_;
     int layoutId_ = DockLayout::kNormal;

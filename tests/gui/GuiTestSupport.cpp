@@ -138,4 +138,15 @@ void typeChar(wxWindow& window, int ch) {
     window.ProcessWindowEvent(typed);
 }
 
+std::vector<std::string> childTexts(const wxTreeCtrl& tree, wxTreeItemId parent) {
+    if (!parent.IsOk())
+        parent = tree.GetRootItem();
+    std::vector<std::string> texts;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk();
+         child = tree.GetNextChild(parent, cookie))
+        texts.push_back(tree.GetItemText(child).utf8_string());
+    return texts;
+}
+
 } // namespace guitest

@@ -4,7 +4,10 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include <wx/treectrl.h>
+
 #include <string>
+#include <vector>
 
 class wxWindow;
 
@@ -26,5 +29,7 @@ wxRect boundsOf(const wxImage& image, const wxColour& colour, const wxRect& area
 void pressKey(wxWindow& window, int key);
 // A character typed into the window.
 void typeChar(wxWindow& window, int ch);
+// The texts of the item's children in order; without an item, those of the root's.
+std::vector<std::string> childTexts(const wxTreeCtrl& tree, wxTreeItemId parent = wxTreeItemId());
 
 } // namespace guitest

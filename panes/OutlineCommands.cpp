@@ -1,0 +1,115 @@
+#include "panes/OutlineCommands.h"
+
+#include "symbols/JavaModifiers.h"
+
+namespace talvor {
+
+namespace {
+
+constexpr OutlineCommands::MenuEntry kSeparator{};
+
+OutlineCommands::MenuEntry entry(unsigned command, unsigned label) {
+    return {command, label, false};
+}
+
+} // namespace
+
+OutlineCommands::ItemKind OutlineCommands::kindOf(const ClassTreeModel& model, TreePort::Node item) {
+    const LSymbol* symbol = item == TreePort::kNone ? nullptr : model.symbolOf(item);
+    if (symbol == nullptr)
+        return item == TreePort::kNone ? ItemKind::None : ItemKind::Other;
+    const unsigned kind = symbol->getKind();
+    if ((kind & 4U) != 0)
+        return ItemKind::Class;
+    if ((kind & 2U) != 0)
+        return ItemKind::Method;
+    if ((kind & 1U) != 0)
+        return ItemKind::Field;
+    return ItemKind::Other;
+}
+
+std::vector<OutlineCommands::MenuEntry> OutlineCommands::classViewMenu(ItemKind kind, bool inPackagePane) {
+    std::vector<MenuEntry> menu;
+    if (kind != ItemKind::Class && kind != ItemKind::Method && kind != ItemKind::Field)
+        return menu;
+    menu.push_back({kGoToDefinition, 33536, true});
+    if (kind == ItemKind::Class) {
+        menu.insert(menu.end(), {kSeparator, entry(kShowOnlyPublic, 33615), entry(kShowStatic, 33616),
+                                 entry(kShowFields, 33617), entry(kClassifiedView, 33618), kSeparator,
+                                 entry(kSortByName, 33619), entry(kSortBySource, 33620), kSeparator,
+                                 entry(kSwitchToProjectManager, 33623)});
+        menu.push_back(inPackagePane ? entry(kSwitchToOutline, 33621) : entry(kSwitchToPackageView, 33433));
+        return menu;
+    }
+    if (!inPackagePane) {
+        menu.push_back(kSeparator);
+        if (kind == ItemKind::Method)
+            menu.insert(menu.end(), {entry(kCollapseDefinition, 33624), entry(kExpandDefinition, 33625)});
+        else
+            menu.push_back(entry(kGenerateAccessors, 33622));
+    }
+    menu.insert(menu.end(), {kSeparator, entry(kSortByName, 33619), entry(kSortBySource, 33620)});
+    if (inPackagePane)
+        menu.insert(menu.end(), {kSeparator, entry(kSwitchToOutline, 33621)});
+    return menu;
+}
+
+CommandState OutlineCommands::classViewState(unsigned command, const ClassTreeModel& model,
+                                             TreePort::Node selected) {
+    CommandState state;
+    switch (command) {
+    case kShowOnlyPublic:
+        state.checked = model.showOnlyPublic();
+        break;
+    case kShowFields:
+        state.checked = model.showFields();
+        break;
+    case kShowStatic:
+        state.checked = model.showStatic();
+        break;
+    case kClassifiedView:
+        state.checked = model.classifiedView();
+        break;
+    case kSortByName:
+        state.checked = model.sortMode() == ClassTreeModel::kByName;
+        break;
+    case kSortBySource:
+        state.checked = model.sortMode() == ClassTreeModel::kBySource;
+        break;
+    case kGenerateAccessors: {
+        // Also in the classified view: the class is the one above the Fields group.
+        const LSymbol* symbol = selected == TreePort::kNone ? nullptr : model.symbolOf(selected);
+        state.enabled = symbol != nullptr && kindOf(model, selected) == ItemKind::Field &&
+                        symbol->getModifiers().test(JavaModifiers::Private) &&
+                        model.classOf(selected) != nullptr;
+        break;
+    }
+    default:
+        break;
+    }
+    return state;
+}
+
+std::vector<OutlineCommands::MenuEntry> OutlineCommands::packagePaneMenu(PackageItemKind kind) {
+    const std::vector<MenuEntry> creating{entry(kNewClass, 33656), entry(kNewInterface, 33657), kSeparator};
+    switch (kind) {
+    case PackageItemKind::Project: {
+        std::vector<MenuEntry> menu = creating;
+        menu.insert(menu.end(),
+                    {entry(kRefreshPackages, 33426), kSeparator, entry(kSwitchToProjectManager, 33623)});
+        return menu;
+    }
+    case PackageItemKind::PackageWithFolder: {
+        std::vector<MenuEntry> menu = creating;
+        menu.push_back(entry(kSwitchToProjectManager, 33623));
+        return menu;
+    }
+    case PackageItemKind::Package:
+        return {entry(kSwitchToProjectManager, 33623)};
+    case PackageItemKind::Other:
+        break;
+    }
+    return {};
+}
+
+} // namespace talvor

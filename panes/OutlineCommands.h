@@ -1,0 +1,60 @@
+#pragma once
+
+#include "panes/ClassTreeModel.h"
+#include "ui/CommandState.h"
+
+#include <vector>
+
+// The class view's and the package pane's commands without widgets: their ids, the context menu
+// each kind of item gets, and each command's state for the item selected.
+namespace talvor {
+
+class OutlineCommands {
+public:
+    enum Command : unsigned {
+        kNewClass = 33037,
+        kNewInterface = 33038,
+        kGenerateAccessors = 33269,
+        kShowOnlyPublic = 33271,
+        kGoToDefinition = 33273,
+        kCollapseDefinition = 33274,
+        kExpandDefinition = 33275,
+        kSwitchToProjectManager = 33335,
+        kSwitchToOutline = 33336,
+        kSwitchToPackageView = 33337,
+        kShowFields = 33338,
+        kShowStatic = 33339,
+        kSortByName = 33340,
+        kSortBySource = 33341,
+        kClassifiedView = 33342,
+        kExpandAll = 33402,
+        kCollapseAll = 33403,
+        kRefreshPackages = 32790,
+    };
+
+    // One entry of a context menu: command 0 is a separator; label is a string-table id.
+    struct MenuEntry {
+        unsigned command = 0;
+        unsigned label = 0;
+        bool isDefault = false;
+
+        bool operator==(const MenuEntry&) const = default;
+    };
+
+    enum class ItemKind { None, Class, Method, Field, Other };
+    // What the class view's item stands for.
+    static ItemKind kindOf(const ClassTreeModel& model, TreePort::Node item);
+
+    // The class view's menu for the item; empty for groups, the placeholder and no item.
+    static std::vector<MenuEntry> classViewMenu(ItemKind kind, bool inPackagePane);
+    // Checks and radios follow the view's options; Generate Getters and Setters needs a private
+    // field with a class above it.
+    static CommandState classViewState(unsigned command, const ClassTreeModel& model,
+                                       TreePort::Node selected);
+
+    enum class PackageItemKind { Project, PackageWithFolder, Package, Other };
+    // The package pane's menu for the item.
+    static std::vector<MenuEntry> packagePaneMenu(PackageItemKind kind);
+};
+
+} // namespace talvor

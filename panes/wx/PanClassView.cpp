@@ -1,0 +1,220 @@
+#include "panes/wx/PanClassView.h"
+
+#include "panes/OutlineCommands.h"
+#include "panes/wx/OutlineImages.h"
+#include "platform/SingleLock.h"
+#include "resources/CommandTable.h"
+#include "resources/StringTable.h"
+#include "symbols/SymbolsLockState.h"
+#include "ui/wx/CommandArt.h"
+#include "ui/wx/CommandBars.h"
+
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+namespace talvor {
+
+namespace {
+
+std::string stringText(unsigned id) {
+    const char* text = resources::findBuiltinString(id);
+    return text != nullptr ? text : "???";
+}
+
+} // namespace
+
+PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
+    : wxPanel(parent, id), inPackagePane_(inPackagePane) {
+    toolbar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
+    buildToolbar();
+    tree_ = new PackageManagerTreeCtrl(this, kTreeId,
+                                       wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    tree_->AssignImageList(makeOutlineImages(OutlineStrip::ClassView));
+    port_ = std::make_unique<WxTreePort>(*tree_, [this](TreePort::Node node, const auto& compare) {
+        tree_->sortChildrenBy(WxTreePort::itemOf(node), compare);
+    });
+    model_ = std::make_unique<ClassTreeModel>(*port_, stringText(33627));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(toolbar_, 0, wxEXPAND);
+    sizer->Add(tree_, 1, wxEXPAND);
+    SetSizer(sizer);
+    tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED, &PanClassView::onActivated, this);
+    tree_->Bind(wxEVT_TREE_ITEM_MENU, &PanClassView::onItemMenu, this);
+    toolbar_->Bind(wxEVT_TOOL, &PanClassView::onTool, this);
+    syncToolbar();
+}
+
+void PanClassView::buildToolbar() {
+    for (const CommandRow* row : childRows(kToolbarClassView)) {
+        const int toolId = CommandBars::windowId(row->id);
+        switch (row->kind) {
+        case CommandKind::Separator:
+            toolbar_->AddSeparator();
+            break;
+        case CommandKind::Check:
+            toolbar_->AddTool(toolId, CommandBars::labelOf(*row), commandArt(row->id),
+                              CommandBars::labelOf(*row), wxITEM_CHECK);
+            break;
+        default:
+            toolbar_->AddTool(toolId, CommandBars::labelOf(*row), commandArt(row->id),
+                              CommandBars::labelOf(*row), wxITEM_NORMAL);
+            break;
+        }
+    }
+    toolbar_->Realize();
+}
+
+void PanClassView::syncToolbar() {
+    for (const CommandRow* row : childRows(kToolbarClassView)) {
+        if (row->kind == CommandKind::Check)
+            toolbar_->ToggleTool(CommandBars::windowId(row->id),
+                                 OutlineCommands::classViewState(row->id, *model_, TreePort::kNone).checked);
+    }
+    toolbar_->Refresh();
+}
+
+void PanClassView::refreshFromSourceFile(SourceFileInfo* file) {
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    model_->fillFromSourceFile(file);
+}
+
+void PanClassView::refreshFromPackage(const antlr_improved::RefCount<PackageInfo>& package) {
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    model_->fillFromPackage(package);
+}
+
+void PanClassView::applySymbolChanges(const Delta& delta) {
+    model_->applyDelta(delta);
+}
+
+TreePort::Node PanClassView::selected() const {
+    return WxTreePort::nodeOf(tree_->GetSelection());
+}
+
+void PanClassView::selectTreeItem(TreePort::Node item) {
+    if (item == selected())
+        return;
+    if (item == TreePort::kNone) {
+        tree_->UnselectAll();
+        return;
+    }
+    tree_->SelectItem(WxTreePort::itemOf(item));
+    tree_->EnsureVisible(WxTreePort::itemOf(item));
+}
+
+void PanClassView::runCommand(unsigned command) {
+    using C = OutlineCommands;
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    ClassTreeModel& model = *model_;
+    const TreePort::Node item = selected();
+    LSymbol* symbol = item == TreePort::kNone ? nullptr : model.symbolOf(item);
+    switch (command) {
+    case C::kShowOnlyPublic:
+        model.setShowOnlyPublic(!model.showOnlyPublic());
+        break;
+    case C::kShowFields:
+        model.setShowFields(!model.showFields());
+        break;
+    case C::kShowStatic:
+        model.setShowStatic(!model.showStatic());
+        break;
+    case C::kClassifiedView:
+        model.setClassifiedView(!model.classifiedView());
+        break;
+    case C::kSortByName:
+        model.setSortMode(ClassTreeModel::kByName);
+        break;
+    case C::kSortBySource:
+        model.setSortMode(ClassTreeModel::kBySource);
+        break;
+    case C::kExpandAll:
+    case C::kCollapseAll:
+        for (TreePort::Node root : port_->children(TreePort::kNone))
+            tree_->expandSubtree(WxTreePort::itemOf(root), command == C::kExpandAll);
+        break;
+    case C::kGoToDefinition:
+        if (symbol != nullptr && actions_.gotoDefinition)
+            actions_.gotoDefinition(*symbol);
+        break;
+    case C::kCollapseDefinition:
+    case C::kExpandDefinition:
+        if (symbol != nullptr && C::kindOf(model, item) == C::ItemKind::Method && actions_.foldDefinition)
+            actions_.foldDefinition(*symbol, command == C::kCollapseDefinition);
+        break;
+    case C::kGenerateAccessors:
+        if (C::classViewState(command, model, item).enabled && actions_.generateAccessors)
+            actions_.generateAccessors(*symbol, *model.classOf(item));
+        break;
+    case C::kSwitchToProjectManager:
+    case C::kSwitchToOutline:
+    case C::kSwitchToPackageView:
+        if (symbol != nullptr && actions_.switchPane)
+            actions_.switchPane(*symbol, command);
+        break;
+    default:
+        break;
+    }
+    syncToolbar();
+}
+
+void PanClassView::onTool(wxCommandEvent& event) {
+    for (const CommandRow* row : childRows(kToolbarClassView)) {
+        if (row->id != 0 && CommandBars::windowId(row->id) == event.GetId()) {
+            runCommand(row->id);
+            return;
+        }
+    }
+    event.Skip();
+}
+
+void PanClassView::onActivated(wxTreeEvent& event) {
+    // The jump replaces the tree's own expand or collapse on a symbol's item.
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    LSymbol* symbol = model_->symbolOf(WxTreePort::nodeOf(event.GetItem()));
+    if (symbol == nullptr) {
+        event.Skip();
+        return;
+    }
+    tree_->SelectItem(event.GetItem());
+    if (actions_.gotoDefinition)
+        actions_.gotoDefinition(*symbol);
+}
+
+void PanClassView::onItemMenu(wxTreeEvent& event) {
+    const TreePort::Node item = WxTreePort::nodeOf(event.GetItem());
+    if (item == TreePort::kNone)
+        return;
+    tree_->SelectItem(event.GetItem());
+    std::vector<OutlineCommands::MenuEntry> entries;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        entries = OutlineCommands::classViewMenu(OutlineCommands::kindOf(*model_, item), inPackagePane_);
+    }
+    if (entries.empty())
+        return;
+    wxMenu menu;
+    for (const OutlineCommands::MenuEntry& entry : entries) {
+        if (entry.command == 0) {
+            menu.AppendSeparator();
+            continue;
+        }
+        const CommandState state = OutlineCommands::classViewState(entry.command, *model_, item);
+        const bool checkable = entry.command >= OutlineCommands::kShowOnlyPublic &&
+                               (entry.command == OutlineCommands::kShowOnlyPublic ||
+                                (entry.command >= OutlineCommands::kShowFields &&
+                                 entry.command <= OutlineCommands::kClassifiedView));
+        wxMenuItem* added =
+            menu.Append(CommandBars::windowId(entry.command), wxString::FromUTF8(stringText(entry.label)),
+                        wxEmptyString, checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+        if (checkable)
+            added->Check(state.checked);
+        added->Enable(state.enabled);
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    for (const OutlineCommands::MenuEntry& entry : entries) {
+        if (entry.command != 0 && CommandBars::windowId(entry.command) == chosen)
+            runCommand(entry.command);
+    }
+}
+
+} // namespace talvor

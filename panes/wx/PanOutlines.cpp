@@ -1,0 +1,126 @@
+#include "panes/wx/PanOutlines.h"
+
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/assist/AccessorGenerator.h"
+#include "project/model/AdmFile.h"
+#include "sourcemodel/HtmlSource.h"
+#include "sourcemodel/JavaSourceFile.h"
+
+namespace talvor {
+
+PanOutlines::PanOutlines(wxWindow* parent, DocumentHost* documents, bool inPackagePane, wxWindowID id)
+    : wxSimplebook(parent, id), documents_(documents), following_(documents != nullptr && !inPackagePane) {
+    classView_ = new PanClassView(this, inPackagePane);
+    tagView_ = new PanTagView(this);
+    AddPage(classView_, "Class View");
+    AddPage(tagView_, "Tag View");
+    SetSelection(kTagMode);
+    PanClassView::Actions actions;
+    actions.gotoDefinition = [this](LSymbol& symbol) {
+        // Open the declaring file (or bring its editor forward) at the declaration's line.
+        SourceFileInfo* file = symbol.getSourceFile();
+        const std::string path = file != nullptr ? utf8OrEmpty(file->path) : std::string();
+        if (documents_ == nullptr || path.empty() || symbol.getLine() <= 0)
+            return;
+        const DocumentHost::DocumentId opened = documents_->open(path, std::string(), nullptr);
+        if (opened != 0)
+            documents_->gotoLine(opened, symbol.getLine() - 1);
+    };
+    actions.generateAccessors = [this](LSymbol& field, ClassInfo& owner) { generateAccessors(field, owner); };
+    classView_->setActions(std::move(actions));
+    tagView_->setJump([this](int line, int) { jumpTo(line); });
+    if (following_)
+        Bind(wxEVT_IDLE, &PanOutlines::onIdle, this);
+}
+
+void PanOutlines::generateAccessors(LSymbol& field, ClassInfo& owner) {
+    // Into the text of the shown editor, which the caller's pass found the field in.
+    auto* registry = dynamic_cast<OpenDocumentRegistry*>(documents_);
+    auto* declared = dynamic_cast<FieldInfo*>(&field);
+    OpenEditor* editor = registry != nullptr && shown_ != 0 ? registry->editor(shown_) : nullptr;
+    if (editor == nullptr || declared == nullptr)
+        return;
+    TextModel& text = editor->document().text();
+    const auto plan = AccessorGenerator::plan(owner, *declared, AccessorGenerator::lineEndOf(text));
+    if (!plan)
+        return;
+    BraceAutoIndenter indenter(text, BraceAutoIndenter::javaProfile(), 0, false);
+    AccessorGenerator::apply(*plan, text, false, indenter, {});
+}
+
+void PanOutlines::jumpTo(int line) {
+    if (documents_ != nullptr && shown_ != 0)
+        documents_->gotoLine(shown_, line);
+}
+
+void PanOutlines::clear() {
+    classView_->refreshFromSourceFile(nullptr);
+    tagView_->refreshFromPage(nullptr);
+    ChangeSelection(kTagMode);
+}
+
+void PanOutlines::showPackage(const antlr_improved::RefCount<PackageInfo>& package) {
+    mode_ = kClassMode;
+    classView_->refreshFromPackage(package);
+    ChangeSelection(kClassMode);
+}
+
+void PanOutlines::showSourceModel(SourceFileInfo* model, const std::string& path) {
+    shownPath_ = path;
+    if (auto* page = dynamic_cast<HtmlSource*>(model)) {
+        mode_ = kTagMode;
+        tagView_->refreshFromPage(page->getTagTree());
+        ChangeSelection(kTagMode);
+    } else if (dynamic_cast<JavaSourceFile*>(model) != nullptr) {
+        mode_ = kClassMode;
+        classView_->refreshFromSourceFile(model);
+        ChangeSelection(kClassMode);
+    } else {
+        clear();
+    }
+}
+
+void PanOutlines::showDocument(DocumentHost::DocumentId document) {
+    shown_ = document;
+    AdmFile* item = documents_ != nullptr && document != 0 ? documents_->item(document) : nullptr;
+    if (item == nullptr || !item->getSourceModel()) {
+        shownPath_.clear();
+        clear();
+        return;
+    }
+    // An edited text is parsed first, so the outline shows what the editor shows.
+    if (documents_->isModified(document))
+        documents_->reparse(document);
+    showSourceModel(item->getSourceModel().get(), documents_->path(document));
+}
+
+void PanOutlines::selectItem(TreePort::Node item) {
+    if (mode_ == kClassMode)
+        classView_->selectTreeItem(item);
+    else if (mode_ == kTagMode)
+        tagView_->selectTreeItem(item);
+}
+
+antlr_improved::RefCount<PackageInfo> PanOutlines::getShownPackage() const {
+    return mode_ == kClassMode ? classView_->getShownPackage() : antlr_improved::RefCount<PackageInfo>();
+}
+
+void PanOutlines::applySymbolChanges(const Delta& delta) {
+    // Whatever view is shown: the class view stays current behind the tag view too.
+    classView_->applySymbolChanges(delta);
+}
+
+void PanOutlines::onIdle(wxIdleEvent& event) {
+    event.Skip();
+    DocumentHost::DocumentId active = 0;
+    for (DocumentHost::DocumentId document : documents_->documents()) {
+        if (documents_->isActive(document)) {
+            active = document;
+            break;
+        }
+    }
+    if (active != shown_)
+        showDocument(active);
+}
+
+} // namespace talvor

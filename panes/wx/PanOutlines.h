@@ -1,0 +1,53 @@
+#pragma once
+
+#include "panes/SymbolChangeTarget.h"
+#include "panes/wx/PanClassView.h"
+#include "panes/wx/PanTagView.h"
+#include "project/workspace/DocumentHost.h"
+
+#include <wx/simplebook.h>
+
+// The outline: the class view and the tag view in one place, one of them shown. In the main frame
+// it follows the active editor (a Java file fills the class view, a page the tag view, anything
+// else empties both) and jumps in the file shown; in the package pane it shows a package's classes.
+namespace talvor {
+
+class PanOutlines : public wxSimplebook, public SymbolChangeTarget {
+public:
+    enum Mode : int { kClassMode = 0, kTagMode = 1 };
+
+    // documents: the open editors to follow and to jump in; null for the package pane's outline.
+    PanOutlines(wxWindow* parent, DocumentHost* documents, bool inPackagePane, wxWindowID id = wxID_ANY);
+
+    int mode() const { return mode_; }
+    PanClassView& classView() { return *classView_; }
+    PanTagView& tagView() { return *tagView_; }
+
+    // Empties both views and shows the tag view; the mode stays.
+    void clear();
+    void showPackage(const antlr_improved::RefCount<PackageInfo>& package);
+    // A Java model fills the class view, a page's the tag view; anything else clears.
+    void showSourceModel(SourceFileInfo* model, const std::string& path);
+    // The model of the document's file item; none clears.
+    void showDocument(DocumentHost::DocumentId document);
+    DocumentHost::DocumentId shownDocument() const { return shown_; }
+    void selectItem(TreePort::Node item);
+    antlr_improved::RefCount<PackageInfo> getShownPackage() const;
+
+    void applySymbolChanges(const Delta& delta) override;
+
+private:
+    void onIdle(wxIdleEvent& event);
+    void jumpTo(int line);
+    void generateAccessors(LSymbol& field, ClassInfo& owner);
+
+    DocumentHost* documents_;
+    PanClassView* classView_ = nullptr;
+    PanTagView* tagView_ = nullptr;
+    int mode_ = kTagMode;
+    DocumentHost::DocumentId shown_ = 0;
+    std::string shownPath_;
+    bool following_ = false;
+};
+
+} // namespace talvor

@@ -1,0 +1,144 @@
+#include "panes/wx/PanPackageView.h"
+
+#include "panes/OutlineCommands.h"
+#include "panes/wx/OutlineImages.h"
+#include "panes/wx/PanOutlines.h"
+#include "platform/SingleLock.h"
+#include "project/model/ProjectModelRoot.h"
+#include "resources/StringTable.h"
+#include "symbols/SymbolsDatabase.h"
+#include "symbols/SymbolsLockState.h"
+#include "ui/wx/CommandBars.h"
+
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+namespace talvor {
+
+namespace {
+
+std::string stringText(unsigned id) {
+    const char* text = resources::findBuiltinString(id);
+    return text != nullptr ? text : "???";
+}
+
+} // namespace
+
+PanPackageView::PanPackageView(wxWindow* parent, PanOutlines& outline, wxWindowID id)
+    : wxPanel(parent, id), outline_(outline) {
+    tree_ = new PackageManagerTreeCtrl(this, kTreeId, wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
+    tree_->AssignImageList(makeOutlineImages(OutlineStrip::PackagePane));
+    port_ = std::make_unique<WxTreePort>(*tree_, nullptr);
+    model_ =
+        std::make_unique<PackageTreeModel>(*port_, kDefaultPackageText, stringText(33628), stringText(33812));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(tree_, 1, wxEXPAND);
+    SetSizer(sizer);
+    tree_->Bind(wxEVT_TREE_SEL_CHANGED, &PanPackageView::onSelected, this);
+    tree_->Bind(wxEVT_TREE_ITEM_MENU, &PanPackageView::onItemMenu, this);
+}
+
+void PanPackageView::showProject(AdmProject* project) {
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        model_->showProject(project);
+    }
+    outline_.showPackage({});
+}
+
+bool PanPackageView::selectPackage(const PackageInfo& package) {
+    const TreePort::Node item = model_->findPackageItem(package);
+    if (item == TreePort::kNone)
+        return false;
+    port_->select(item);
+    clickItem(item);
+    return true;
+}
+
+void PanPackageView::clickItem(TreePort::Node item) {
+    if (item == TreePort::kNone)
+        return;
+    wxBusyCursor busy;
+    if (item == model_->libraryItem()) {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        if (PackageLayer* layer = SymbolsDatabase::global().ownPackageLayer())
+            model_->fillLibrary(*layer);
+        return;
+    }
+    PackageTreeModel::PackageRef package(model_->packageOf(item));
+    if (!package) {
+        outline_.showPackage({});
+        return;
+    }
+    if (port_->parent(item) == model_->projectItem()) {
+        // Outdated files of the package's folders are parsed before its classes are shown.
+        std::vector<const AdmFolder*> folders;
+        {
+            platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+            folders = model_->sourceFoldersOf(*package);
+        }
+        for (const AdmFolder* folder : folders)
+            const_cast<AdmFolder*>(folder)->walkFiles(AdmFolder::kWalkParse, std::string(), false, true);
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        model_->checkPackage(item);
+    }
+    outline_.showPackage(package);
+}
+
+void PanPackageView::runCommand(unsigned command) {
+    switch (command) {
+    case OutlineCommands::kRefreshPackages: {
+        {
+            platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+            model_->refreshPackages();
+        }
+        outline_.clear();
+        break;
+    }
+    case OutlineCommands::kNewClass:
+    case OutlineCommands::kNewInterface:
+        // The class wizard is not part of the program yet.
+        wxLogStatus("%s: the new class wizard is not available yet.",
+                    wxString::FromUTF8(stringText(command == OutlineCommands::kNewClass ? 33656 : 33657)));
+        break;
+    default:
+        break;
+    }
+}
+
+void PanPackageView::onSelected(wxTreeEvent& event) {
+    event.Skip();
+    clickItem(WxTreePort::nodeOf(event.GetItem()));
+}
+
+void PanPackageView::onItemMenu(wxTreeEvent& event) {
+    const TreePort::Node item = WxTreePort::nodeOf(event.GetItem());
+    using Kind = OutlineCommands::PackageItemKind;
+    Kind kind = Kind::Other;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        if (item != TreePort::kNone && item == model_->projectItem())
+            kind = Kind::Project;
+        else if (const PackageInfo* package = model_->packageOf(item))
+            kind = model_->sourceFoldersOf(*package).empty() ? Kind::Package : Kind::PackageWithFolder;
+    }
+    const auto entries = OutlineCommands::packagePaneMenu(kind);
+    if (entries.empty())
+        return;
+    wxMenu menu;
+    for (const OutlineCommands::MenuEntry& entry : entries) {
+        if (entry.command == 0)
+            menu.AppendSeparator();
+        else
+            menu.Append(CommandBars::windowId(entry.command), wxString::FromUTF8(stringText(entry.label)));
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    for (const OutlineCommands::MenuEntry& entry : entries) {
+        if (entry.command != 0 && CommandBars::windowId(entry.command) == chosen)
+            runCommand(entry.command);
+    }
+}
+
+} // namespace talvor

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "panes/PackageTreeModel.h"
+#include "panes/wx/PackageManagerTreeCtrl.h"
+#include "panes/wx/WxTreePort.h"
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <memory>
+
+// The package tree of the package pane (PackageTreeModel). A click on a package shows its classes
+// in the pane's outline (after its warning rule ran); a click on the library lists the runtime's
+// packages once.
+namespace talvor {
+
+class PanOutlines;
+
+class PanPackageView : public wxPanel {
+public:
+    static constexpr int kTreeId = 188;
+
+    PanPackageView(wxWindow* parent, PanOutlines& outline, wxWindowID id = wxID_ANY);
+
+    // Parses the project's outdated sources first; null shows "(No Active Project)".
+    void showProject(AdmProject* project);
+    AdmProject* project() const { return model_->project(); }
+    // Selects the package's item and shows its classes; false when it has none.
+    bool selectPackage(const PackageInfo& package);
+    // The click on an item: the library, a package, the project.
+    void clickItem(TreePort::Node item);
+    void runCommand(unsigned command);
+
+    PackageTreeModel& model() { return *model_; }
+    PackageManagerTreeCtrl& tree() { return *tree_; }
+
+private:
+    void onSelected(wxTreeEvent& event);
+    void onItemMenu(wxTreeEvent& event);
+
+    PanOutlines& outline_;
+    PackageManagerTreeCtrl* tree_ = nullptr;
+    std::unique_ptr<WxTreePort> port_;
+    std::unique_ptr<PackageTreeModel> model_;
+};
+
+} // namespace talvor

@@ -1,0 +1,160 @@
+// The main frame's outline and package panes: the outline follows the active editor (a Java file
+// fills the class view, a page the tag view, anything else shows the placeholders) and the package
+// pane shows the active project.
+#include "GuiTestSupport.h"
+
+#include "editing/MemoryTextModel.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "panes/PanesTestBed.h"
+#include "panes/wx/OutlineImages.h"
+#include "panes/wx/PanOutlines.h"
+#include "panes/wx/PanPackageFrame.h"
+#include "panes/wx/WxTreePort.h"
+#include "platform/ProfileStore.h"
+#include "platform/wx/WxUiPoster.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmJspProject.h"
+#include "project/model/AdmWeb.h"
+#include "project/model/ProjectModelRoot.h"
+#include "project/settings/CGlobalSetting.h"
+#include "shell/DockLayout.h"
+#include "shell/wx/CMainFrame.h"
+#include "shell/wx/PaneGroups.h"
+#include "shell/wx/ProjectTools.h"
+#include "ui/CommandRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/docview.h>
+
+namespace {
+
+using namespace talvor;
+
+// An editor in memory that is active while the test says so.
+struct ShownEditor : OpenEditor {
+    explicit ShownEditor(UserPrompter& prompter) : doc(text, prompter) {}
+    EditorDocument& document() override { return doc; }
+    int caretLine() override { return 0; }
+    void gotoLine(int) override {}
+    bool isActive() override { return active; }
+    void activate() override { active = true; }
+    void closeNow() override {}
+
+    MemoryTextModel text;
+    EditorDocument doc;
+    bool active = false;
+};
+
+class MainFrameOutlineTest : public testing::Test {
+protected:
+    MainFrameOutlineTest()
+        : profile((bed.folder() + "/profile.ini")), services(model.profiles(), bed.prompter),
+          recentWorkspaces("My Recent Workspaces", "Workspace"), recentFiles("My Recent Files", "File"),
+          documents(bed.prompter), tools(services, bed.prompter, ui, [] { return nullptr; }),
+          context{settings,  model,        services, profile, recentWorkspaces, recentFiles, commands,
+                  documents, bed.prompter, ui,       tools} {}
+
+    // The file's item below the folder, its model parsed.
+    AdmFile* fileItem(AdmFolder& folder, const std::string& relative) {
+        folder.getProject()->listRootFolders();
+        folder.walkFiles(AdmFolder::kWalkParse, std::string(), false, false);
+        return dynamic_cast<AdmFile*>(folder.findChild(bed.folder(relative)));
+    }
+    DocumentHost::DocumentId add(ShownEditor& editor, AdmFile* item) {
+        const DocumentHost::DocumentId id = documents.add(editor);
+        documents.setItem(id, item);
+        return id;
+    }
+
+    testsupport::PanesTestBed bed;
+    CGlobalSetting settings;
+    ProjectModelRoot model;
+    platform::ProfileStore profile;
+    ProjectServices services;
+    RecentList recentWorkspaces;
+    RecentList recentFiles;
+    CommandRegistry commands;
+    OpenDocumentRegistry documents;
+    platform::WxUiPoster ui;
+    ProjectTools tools;
+    ShellContext context;
+    wxDocManager manager;
+};
+
+TEST_F(MainFrameOutlineTest, TheOutlineFollowsTheActiveEditor) {
+    auto* frame = new CMainFrame(&manager, context, LayoutFile(bed.folder() + "/NormalLayout.xml"));
+    ASSERT_TRUE(frame->create());
+    frame->SetSize(0, 0, 1000, 700);
+    frame->Show();
+    frame->panes().showPane(pane::kOutline);
+    guitest::settle();
+    PanOutlines* outline = frame->outline();
+    ASSERT_NE(outline, nullptr);
+    ASSERT_NE(frame->packagePane(), nullptr);
+    EXPECT_EQ(outline->GetSelection(), PanOutlines::kTagMode);
+
+    bed.folderRoot.write("ws/alpha/src/B.java",
+                         "class B {\n    private int size;\n\n    void grow() {\n    }\n}\n");
+    ShownEditor java(bed.prompter);
+    ShownEditor page(bed.prompter);
+    ShownEditor text(bed.prompter);
+    const auto javaId = add(java, fileItem(*bed.alpha->getSourceRoots().front(), "ws/alpha/src/B.java"));
+    const auto pageId =
+        add(page, fileItem(dynamic_cast<AdmJspProject&>(*bed.gamma).getWebRoot(), "ws/gamma/web/index.jsp"));
+    add(text, nullptr);
+    ASSERT_NE(documents.item(javaId), nullptr);
+    ASSERT_NE(documents.item(pageId), nullptr);
+
+    java.active = true;
+    guitest::settle();
+    EXPECT_EQ(outline->mode(), PanOutlines::kClassMode);
+    EXPECT_EQ(outline->GetSelection(), PanOutlines::kClassMode);
+    EXPECT_EQ(guitest::childTexts(outline->classView().tree()), (std::vector<std::string>{"B"}));
+    const wxImage shot = guitest::capture(outline->classView().tree());
+    guitest::keepScreenshot(shot, "main-frame-outline-class");
+    EXPECT_GT(guitest::countPixels(shot, outlineImageColour(OutlineStrip::ClassView, 0),
+                                   wxRect(0, 0, shot.GetWidth(), shot.GetHeight()), 4),
+              40);
+
+    // Generate Getters and Setters on the private field writes both into the editor's text.
+    java.text.insertText(0, "class B {\n    private int size;\n\n    void grow() {\n    }\n}\n");
+    PanClassView& classView = outline->classView();
+    {
+        const std::vector<TreePort::Node> classes = classView.model().tree().children(TreePort::kNone);
+        ASSERT_EQ(classes.size(), 1u);
+        for (TreePort::Node child : classView.model().tree().children(classes.front())) {
+            if (classView.model().tree().text(child) == "size")
+                classView.tree().SelectItem(WxTreePort::itemOf(child));
+        }
+    }
+    classView.runCommand(33269);
+    const std::string written(java.text.characters());
+    EXPECT_NE(written.find("getSize()"), std::string::npos) << written;
+    EXPECT_NE(written.find("setSize(int"), std::string::npos) << written;
+
+    java.active = false;
+    page.active = true;
+    guitest::settle();
+    EXPECT_EQ(outline->GetSelection(), PanOutlines::kTagMode);
+    EXPECT_EQ(guitest::childTexts(outline->tagView().tree()), (std::vector<std::string>{"<html>"}));
+
+    page.active = false;
+    text.active = true;
+    guitest::settle();
+    EXPECT_EQ(outline->GetSelection(), PanOutlines::kTagMode);
+    EXPECT_EQ(guitest::childTexts(outline->tagView().tree()),
+              (std::vector<std::string>{"(No valid document selected)"}));
+    EXPECT_EQ(guitest::childTexts(outline->classView().tree()),
+              (std::vector<std::string>{"(No valid document selected)"}));
+
+    // Without a workspace the package pane has no project to show.
+    EXPECT_EQ(frame->packagePane()->packageView().model().project(), nullptr);
+    text.active = false;
+    for (const auto id : documents.documents())
+        documents.remove(id);
+    EXPECT_TRUE(frame->Close());
+    guitest::settle();
+}
+
+} // namespace

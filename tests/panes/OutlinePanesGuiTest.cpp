@@ -1,0 +1,228 @@
+// The outline (class view, tag view) and the package pane on a display: the trees they show, read
+// back and on screenshots by the colours of their images, the toolbar's checks and radios, jumps to
+// declarations and tags, and the package pane's clicks.
+#include "GuiTest.h"
+#include "GuiTestSupport.h"
+#include "PanesTestBed.h"
+
+#include "panes/OutlineCommands.h"
+#include "panes/wx/OutlineImages.h"
+#include "panes/wx/PanOutlines.h"
+#include "panes/wx/PanPackageFrame.h"
+#include "platform/SingleLock.h"
+#include "sourcemodel/HtmlSource.h"
+#include "sourcemodel/JavaSourceFile.h"
+#include "symbols/SymbolsLockState.h"
+#include "ui/wx/CommandBars.h"
+
+#include <wx/sizer.h>
+
+using namespace talvor;
+
+namespace {
+
+const std::string kFixtures = std::string(TALVOR_FIXTURES_DIR) + "/panes/";
+
+// Jumps recorded instead of opened.
+class RecordingDocuments : public testsupport::FakeDocumentHost {
+public:
+    DocumentId open(const std::string& path, const std::string& project, AdmFile* item) override {
+        lastOpened = path;
+        return FakeDocumentHost::open(path, project, item);
+    }
+    void gotoLine(DocumentId, int line) override { lastLine = line; }
+    std::string lastOpened;
+    int lastLine = -1;
+};
+
+template <typename Model>
+antlr_improved::RefCount<Model> parsed(const std::string& path) {
+    antlr_improved::RefCount<Model> model(new Model());
+    model->setPath(String(path));
+    model->parseFile(4, nullptr, 0);
+    return model;
+}
+
+class OutlinePanesGuiTest : public GuiTest {
+protected:
+    OutlinePanesGuiTest() { documents.open(kFixtures + "Members.java", "", nullptr); }
+
+    PanOutlines& newOutline() {
+        wxFrame& frame = newFrame(wxSize(360, 620));
+        auto* outline = new PanOutlines(&frame, &documents, false);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(outline, 1, wxEXPAND);
+        frame.SetSizer(sizer);
+        frame.Show();
+        frame.Layout();
+        outline->classView().tree().SetBackgroundColour(*wxWHITE);
+        outline->tagView().tree().SetBackgroundColour(*wxWHITE);
+        guitest::settle();
+        return *outline;
+    }
+    // Image pixels of each index in the tree's window.
+    static std::vector<int> imagePixels(wxWindow& tree, OutlineStrip strip, const std::string& screenshot) {
+        guitest::settle();
+        const wxImage shot = guitest::capture(tree);
+        guitest::keepScreenshot(shot, screenshot);
+        std::vector<int> counts;
+        for (int i = 0; i < outlineImageCount(strip); ++i)
+            counts.push_back(guitest::countPixels(shot, outlineImageColour(strip, i),
+                                                  wxRect(0, 0, shot.GetWidth(), shot.GetHeight()), 4));
+        return counts;
+    }
+
+    RecordingDocuments documents;
+};
+
+} // namespace
+
+// A Java file fills the class view with every image of its members, plain and classified; a page
+// fills the tag view; anything else shows the placeholders.
+TEST_F(OutlinePanesGuiTest, ViewsShowTheirTreesInTheirImages) {
+    PanOutlines& outline = newOutline();
+    EXPECT_EQ(outline.GetSelection(), PanOutlines::kTagMode) << "the tag view shows first";
+    const auto java = parsed<JavaSourceFile>(kFixtures + "Members.java");
+    outline.showSourceModel(java.get(), kFixtures + "Members.java");
+    EXPECT_EQ(outline.mode(), PanOutlines::kClassMode);
+    EXPECT_EQ(outline.GetSelection(), PanOutlines::kClassMode);
+    wxTreeCtrl& classTree = outline.classView().tree();
+    EXPECT_EQ(guitest::childTexts(classTree), (std::vector<std::string>{"Helper", "Members"}));
+    // Plain: classes, methods and fields of every access; no group.
+    std::vector<int> plain = imagePixels(classTree, OutlineStrip::ClassView, "outline-class-plain");
+    for (int i = 0; i < 7; ++i)
+        EXPECT_GT(plain[static_cast<std::size_t>(i)], 40) << "image " << i;
+    EXPECT_EQ(plain[7], 0) << "no group in the plain view";
+
+    outline.classView().runCommand(OutlineCommands::kClassifiedView);
+    EXPECT_TRUE(outline.classView().toolbar().GetToolToggled(
+        CommandBars::windowId(OutlineCommands::kClassifiedView)));
+    outline.classView().runCommand(OutlineCommands::kCollapseAll);
+    outline.classView().runCommand(OutlineCommands::kExpandAll);
+    const std::vector<int> classified =
+        imagePixels(classTree, OutlineStrip::ClassView, "outline-class-classified");
+    EXPECT_GT(classified[7], 40) << "groups show";
+    EXPECT_GT(classified[0], 40);
+
+    // The sorts are radios, the filters checks.
+    outline.classView().runCommand(OutlineCommands::kSortBySource);
+    wxAuiToolBar& bar = outline.classView().toolbar();
+    EXPECT_TRUE(bar.GetToolToggled(CommandBars::windowId(OutlineCommands::kSortBySource)));
+    EXPECT_FALSE(bar.GetToolToggled(CommandBars::windowId(OutlineCommands::kSortByName)));
+    EXPECT_EQ(guitest::childTexts(classTree), (std::vector<std::string>{"Members", "Helper"}));
+    EXPECT_TRUE(bar.GetToolToggled(CommandBars::windowId(OutlineCommands::kShowFields)));
+    outline.classView().runCommand(OutlineCommands::kShowFields);
+    EXPECT_FALSE(bar.GetToolToggled(CommandBars::windowId(OutlineCommands::kShowFields)));
+    outline.classView().runCommand(OutlineCommands::kClassifiedView);
+    const std::vector<int> noFields =
+        imagePixels(classTree, OutlineStrip::ClassView, "outline-class-no-fields");
+    EXPECT_EQ(noFields[4] + noFields[5] + noFields[6], 0);
+    EXPECT_GT(noFields[1], 40);
+
+    const auto page = parsed<HtmlSource>(kFixtures + "page.jsp");
+    outline.showSourceModel(page.get(), kFixtures + "page.jsp");
+    EXPECT_EQ(outline.GetSelection(), PanOutlines::kTagMode);
+    EXPECT_EQ(guitest::childTexts(outline.tagView().tree()), (std::vector<std::string>{"<html>"}));
+    EXPECT_GT(imagePixels(outline.tagView().tree(), OutlineStrip::TagView, "outline-tags")[0], 200);
+
+    outline.showSourceModel(nullptr, "notes.txt");
+    EXPECT_EQ(outline.GetSelection(), PanOutlines::kTagMode);
+    EXPECT_EQ(guitest::childTexts(outline.tagView().tree()),
+              (std::vector<std::string>{"(No valid document selected)"}));
+    EXPECT_EQ(guitest::childTexts(classTree), (std::vector<std::string>{"(No valid document selected)"}));
+}
+
+// A double-click on a member opens its file at the declaration; on a tag, the caret goes to the
+// tag's line (from 0).
+TEST_F(OutlinePanesGuiTest, DoubleClicksJumpToDeclarationsAndTags) {
+    PanOutlines& outline = newOutline();
+    const auto java = parsed<JavaSourceFile>(kFixtures + "Members.java");
+    outline.showSourceModel(java.get(), kFixtures + "Members.java");
+    wxTreeCtrl& tree = outline.classView().tree();
+    wxTreeItemId zeta;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        for (const auto& symbol : java->classes.symbols()) {
+            auto* cls = dynamic_cast<ClassInfo*>(symbol.get());
+            if (cls == nullptr || cls->name.toStdString() != "Members")
+                continue;
+            for (const auto& method : cls->methodTable.symbols()) {
+                if (method->name.toStdString() == "zeta")
+                    zeta =
+                        wxTreeItemId(reinterpret_cast<void*>(outline.classView().model().findItem(*method)));
+            }
+        }
+    }
+    ASSERT_TRUE(zeta.IsOk());
+    wxTreeEvent activate(wxEVT_TREE_ITEM_ACTIVATED, &tree, zeta);
+    tree.ProcessWindowEvent(activate);
+    EXPECT_EQ(documents.lastOpened, kFixtures + "Members.java");
+    EXPECT_EQ(documents.lastLine, 35) << "zeta is declared on line 36";
+    EXPECT_EQ(tree.GetSelection(), zeta);
+
+    const auto page = parsed<HtmlSource>(kFixtures + "page.jsp");
+    outline.showDocument(documents.findOpen(kFixtures + "Members.java"));
+    outline.showSourceModel(page.get(), kFixtures + "page.jsp");
+    wxTreeCtrl& tags = outline.tagView().tree();
+    wxTreeItemId paragraph;
+    std::vector<wxTreeItemId> open{tags.GetRootItem()};
+    while (!open.empty() && !paragraph.IsOk()) {
+        const wxTreeItemId node = open.back();
+        open.pop_back();
+        if (tags.GetItemText(node) == "<p>")
+            paragraph = node;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tags.GetFirstChild(node, cookie); child.IsOk();
+             child = tags.GetNextChild(node, cookie))
+            open.push_back(child);
+    }
+    ASSERT_TRUE(paragraph.IsOk());
+    documents.lastLine = -1;
+    wxTreeEvent jump(wxEVT_TREE_ITEM_ACTIVATED, &tags, paragraph);
+    tags.ProcessWindowEvent(jump);
+    EXPECT_EQ(documents.lastLine, 11) << "the tag on line 12 puts the caret on line index 11";
+}
+
+// The package pane lists the project's packages; a click on a package runs its warning rule and
+// shows its classes below; the library lists nothing more on a second click.
+TEST_F(OutlinePanesGuiTest, PackagePaneShowsPackagesWarningsAndClasses) {
+    testsupport::PanesTestBed bed;
+    bed.folderRoot.write("ws/alpha/src/com/acme/Stray.java", "package com.elsewhere; class Stray {}");
+    bed.alpha->listRootFolders();
+    wxFrame& frame = newFrame(wxSize(360, 520));
+    auto* pane = new PanPackageFrame(&frame, &documents, [&bed]() -> AdmProject* { return bed.alpha; });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(pane, 1, wxEXPAND);
+    frame.SetSizer(sizer);
+    frame.Show();
+    frame.Layout();
+    pane->packageView().tree().SetBackgroundColour(*wxWHITE);
+    guitest::settle();
+    PackageTreeModel& model = pane->packageView().model();
+    ASSERT_EQ(model.project(), bed.alpha) << "the active project is shown when idle";
+    TreePort::Node acme = TreePort::kNone;
+    {
+        wxTreeCtrl& tree = pane->packageView().tree();
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId project = tree.GetRootItem();
+        for (wxTreeItemId child = tree.GetFirstChild(project, cookie); child.IsOk();
+             child = tree.GetNextChild(project, cookie)) {
+            if (tree.GetItemText(child) == "com.acme")
+                acme = reinterpret_cast<TreePort::Node>(child.GetID());
+        }
+    }
+    ASSERT_NE(acme, TreePort::kNone);
+    pane->packageView().clickItem(acme);
+    EXPECT_EQ(pane->outline().mode(), PanOutlines::kClassMode);
+    EXPECT_EQ(guitest::childTexts(pane->outline().classView().tree()), (std::vector<std::string>{"Main"}));
+    const std::vector<int> images =
+        imagePixels(pane->packageView().tree(), OutlineStrip::PackagePane, "package-pane-warning");
+    EXPECT_GT(images[PackageTreeModel::kWarningImage], 40);
+    EXPECT_GT(images[PackageTreeModel::kPackageImage], 40);
+    EXPECT_GT(images[PackageTreeModel::kLibraryImage], 20);
+
+    // The project item empties the classes below.
+    pane->packageView().clickItem(model.projectItem());
+    EXPECT_EQ(guitest::childTexts(pane->outline().classView().tree()),
+              (std::vector<std::string>{"(No valid document selected)"}));
+}
