@@ -153,6 +153,13 @@ std::string FileTemplateCatalog::formatFileDate(const std::tm& local) {
     return out.str();
 }
 
+std::string FileTemplateCatalog::currentFileDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return formatFileDate(local);
+}
+
 std::string FileTemplateCatalog::readText(const FileTemplate& fileTemplate) {
     std::error_code error;
     if (fileTemplate.file.empty() || fs::file_size(fileTemplate.file, error) > kMaxTemplateBytes || error) {

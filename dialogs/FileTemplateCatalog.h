@@ -51,6 +51,8 @@ public:
                                           const std::string& date);
     // "13-12-2026 04:05 PM": day, month, year, hour of 12, minutes, AM or PM, whatever the locale.
     static std::string formatFileDate(const std::tm& local);
+    // The local date and time now, so formatted.
+    static std::string currentFileDate();
     // The template's text as UTF-8 with "\n" line ends; empty when it has no file or the file is
     // missing, unreadable or larger than a template can be.
     static std::string readText(const FileTemplate& fileTemplate);

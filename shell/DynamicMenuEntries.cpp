@@ -1,6 +1,7 @@
 #include "shell/DynamicMenuEntries.h"
 
 #include "core/LanguageNames.h"
+#include "core/ResourceStrings.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
 #include "project/workspace/AdmWorkspace.h"
@@ -11,7 +12,7 @@ std::vector<DynamicMenuEntry> DynamicMenuEntries::runProfiles(const AdmWorkspace
                                                               bool runPaneRunning) {
     AdmProject* project = workspace != nullptr ? workspace->getActiveProject() : nullptr;
     if (project == nullptr || project->getRunProfiles().empty()) {
-        return {DynamicMenuEntry{0, "(Profiles)", false, false}};
+        return {DynamicMenuEntry{0, loadResourceString(36061), false, false}};
     }
     const auto* web = dynamic_cast<const AdmJspProject*>(project);
     const bool busy = web != nullptr && web->isRunInProgress();

@@ -26,6 +26,8 @@ public:
     // `ant` may be null when the program has no Ant.
     ProcessEndRouter(OutputSink& panes, ProjectBuilder& builder, AntBuild* ant, Frame frame);
 
+    // The frame that hears of the ends; until one is set every end only shows its pane.
+    void setFrame(Frame frame) { frame_ = std::move(frame); }
     void toolEnded(const ToolEnd& end) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "symbols/ClassInfo.h"
 #include "symbols/CommonInfo.h"
 #include "symbols/DeltaQueue.h"
+#include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <algorithm>
@@ -34,6 +35,19 @@ void SymbolChangeRouter::addTarget(SymbolChangeTarget& target) {
 
 void SymbolChangeRouter::removeTarget(SymbolChangeTarget& target) {
     targets_.erase(std::remove(targets_.begin(), targets_.end(), &target), targets_.end());
+}
+
+void SymbolChangeRouter::listenToSymbolChanges(bool on) {
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    SymbolsDatabase& database = SymbolsDatabase::global();
+    if (on) {
+        if (!database.isShutDown()) {
+            database.addDeltaListener(&queue_);
+        }
+        return;
+    }
+    database.removeDeltaListener(&queue_);
+    queue_.clear();
 }
 
 bool SymbolChangeRouter::applyOldest() {

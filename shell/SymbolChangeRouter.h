@@ -17,6 +17,9 @@ public:
 
     void addTarget(SymbolChangeTarget& target);
     void removeTarget(SymbolChangeTarget& target);
+    // With the database's write lock: registers the queue with the symbol database, or unregisters
+    // and empties it (around a full re-read of what the views show).
+    void listenToSymbolChanges(bool on);
     // Applies the oldest queued set; false when none was queued or the lock could not be had.
     bool applyOldest();
 
