@@ -1,5 +1,6 @@
 #include "shell/wx/DynamicMenus.h"
 
+#include "core/ResourceStrings.h"
 #include "core/UiLanguageSelector.h"
 #include "shell/wx/BuildCommands.h"
 #include "shell/wx/CMainFrame.h"
@@ -125,7 +126,8 @@ void DynamicMenus::menuOpened(wxMenu& menu) {
 
 wxMenu* DynamicMenus::createRunMenu() {
     auto* menu = new wxMenu;
-    menu->AppendCheckItem(windowIdOfCommand(Entries::kFirstRunProfile), wxEmptyString);
+    menu->AppendCheckItem(windowIdOfCommand(Entries::kFirstRunProfile),
+                          wxString::FromUTF8(loadResourceString(36061)));
     fill(*menu, Entries::kFirstRunProfile, Entries::kLastRunProfile, runEntries());
     return menu;
 }

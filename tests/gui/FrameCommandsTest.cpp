@@ -1,0 +1,353 @@
+// The main frame's File, Build and Run commands, its dynamic menus and its timer, in this process
+// with the real frame, the sample workspace, editors and tools.
+#include "MainFrameFixture.h"
+
+#include "dialogs/wx/DlgNewFile.h"
+#include "editing/TextModel.h"
+#include "editors/EditorDocument.h"
+#include "editors/EditorServices.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/EditorDocOpener.h"
+#include "editors/wx/EditorTemplates.h"
+#include "editors/wx/LanguageTemplates.h"
+#include "platform/SingleLock.h"
+#include "project/model/AdmAppRunProfile.h"
+#include "project/model/AdmFolder.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
+#include "project/settings/JdkProfileActivation.h"
+#include "project/wx/OutputsView.h"
+#include "shell/wx/DynamicMenus.h"
+#include "shell/wx/FileCommands.h"
+#include "shell/wx/PaneGroups.h"
+#include "support/TestJdk.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/DeltaSlot.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/SymbolsLockState.h"
+#include "ui/CommandIds.h"
+
+#include <wx/app.h>
+#include <wx/menu.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+namespace talvor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the UI until the condition holds or about the time has passed.
+bool waitFor(const std::function<bool()>& condition, int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 50) {
+        guitest::settle();
+        if (condition()) {
+            return true;
+        }
+        wxMilliSleep(50);
+    }
+    return condition();
+}
+
+class FrameCommandsTest : public MainFrameFixture {
+protected:
+    FrameCommandsTest() {
+        LanguageTemplates::add(manager, editorServices);
+        EditorTemplates::addGeneric(manager, editorServices);
+        documents.setOpener(&opener);
+        editorServices.commands = &commands;
+        editorServices.settings = &settings;
+        settings.promptForBuild = false;
+        tools.builder().setPromptForBuild(false);
+    }
+    ~FrameCommandsTest() override { documents.setOpener(nullptr); }
+
+    CMainFrame& frameWithSample() {
+        fs::copy(fs::path(TALVOR_SOURCE_DIR) / "data/samples/Hello", folder.path() / "Hello",
+                 fs::copy_options::recursive);
+        CMainFrame& frame = newFrame();
+        editorServices.shell = &frame;
+        EXPECT_TRUE(frame.openWorkspaceFile((folder.path() / "Hello/Hello.cws").string()));
+        guitest::settle();
+        return frame;
+    }
+    AdmProject& project() { return *frameWorkspace()->getActiveProject(); }
+    // The command as the menu sends it, after the menus were brought up to date.
+    bool enabled(CMainFrame& frame, unsigned id) {
+        frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        wxMenuItem* item = frame.GetMenuBar()->FindItem(windowIdOfCommand(id));
+        return item != nullptr ? item->IsEnabled() : commands.state(id, frame.uiState()).enabled;
+    }
+    void post(CMainFrame& frame, unsigned id) {
+        wxCommandEvent event(wxEVT_MENU, windowIdOfCommand(id));
+        event.SetEventObject(&frame);
+        frame.ProcessWindowEvent(event);
+        guitest::settle();
+    }
+    std::string pane(CMainFrame& frame, OutputPane which) {
+        auto* outputs = dynamic_cast<OutputsView*>(frame.panes().paneWindow(pane::kOutputs));
+        return outputs != nullptr ? outputs->shownText(which) : std::string();
+    }
+    EditorDoc* editorOf(DocumentHost::DocumentId id) {
+        return dynamic_cast<EditorDoc*>(documents.editor(id));
+    }
+    void close(CMainFrame& frame) {
+        // Nothing is left to ask about at the end.
+        for (DocumentHost::DocumentId id : documents.documents()) {
+            documents.setModified(id, false);
+        }
+        closeFrame(frame);
+    }
+
+    EditorServices editorServices{documents, prompter};
+    EditorDocOpener opener{manager};
+};
+
+TEST_F(FrameCommandsTest, F7BuildsWithJavacFillsTheBackupCopyAndASecondBuildReplacesIt) {
+    TALVOR_REQUIRE_JDK();
+    createDefaultJdkProfile(model.profiles(), settings);
+    CMainFrame& frame = frameWithSample();
+    const fs::path backup = folder.path() / "Hello/backupBuild";
+    EXPECT_TRUE(enabled(frame, 32850));
+    EXPECT_FALSE(enabled(frame, 33291)); // Cancel Build: nothing builds
+    post(frame, 32850);
+    EXPECT_TRUE(tools.runner().isRunning(OutputPane::Build));
+    EXPECT_FALSE(enabled(frame, 32850)); // no second build meanwhile
+    EXPECT_TRUE(enabled(frame, 33291));
+    ASSERT_TRUE(waitFor(
+        [&] { return pane(frame, OutputPane::Build).find(">Build Process Completed") != std::string::npos; },
+        60000))
+        << pane(frame, OutputPane::Build);
+    ASSERT_TRUE(tools.builder().waitForBackup(30000));
+    EXPECT_TRUE(fs::exists(backup / "Hello.class"));
+
+    // The copy of the next build has no class of the last one left over.
+    std::ofstream(backup / "Gone.class") << "stale";
+    fs::create_directories(backup / "old");
+    std::ofstream(backup / "old/Older.class") << "stale";
+    post(frame, 32850);
+    ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Build); }, 60000));
+    ASSERT_TRUE(tools.builder().waitForBackup(30000));
+    EXPECT_TRUE(fs::exists(backup / "Hello.class"));
+    EXPECT_FALSE(fs::exists(backup / "Gone.class"));
+    EXPECT_FALSE(fs::exists(backup / "old/Older.class"));
+    const std::string shown = pane(frame, OutputPane::Build);
+    EXPECT_EQ(shown.find(">Build Process Completed"), shown.rfind(">Build Process Completed")) << shown;
+    // The last build's copy holds a class: Execute Last Build runs it.
+    EXPECT_TRUE(enabled(frame, 33384));
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, NewFileOpensAnUntitledClassAndTheToolbarsDocumentsCountOn) {
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    DocumentHost::DocumentId made = 0;
+    {
+        DlgNewFile dialog(
+            &frame, FileTemplateCatalog(FileTemplateCatalog::defaultRoot()),
+            [&](const FileTemplate* chosen) { made = frame.fileCommands().newFromTemplate(chosen); });
+        DlgFileGeneral& page = dialog.page();
+        const long category = page.categoryList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        ASSERT_GE(category, 0);
+        EXPECT_EQ(page.categoryList()->GetItemText(category), "Java Source Code");
+        ASSERT_NE(page.selectedTemplate(), nullptr);
+        EXPECT_EQ(page.selectedTemplate()->name, "Class");
+        dialog.choose();
+    }
+    guitest::settle();
+    ASSERT_NE(made, 0u);
+    EXPECT_EQ(documents.title(made), "Untitled1.java");
+    EXPECT_EQ(documents.path(made), "");
+    EditorDoc* doc = editorOf(made);
+    ASSERT_NE(doc, nullptr);
+    const std::string text(doc->document().text().characters());
+    EXPECT_NE(text.find("public class Untitled1 {"), std::string::npos) << text;
+    EXPECT_NE(text.find("public Untitled1() {"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FileName"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FileDate"), std::string::npos) << text;
+    // The template went in as one step: one undo takes it all out.
+    doc->document().text().undo();
+    EXPECT_EQ(doc->document().text().length(), 0);
+
+    post(frame, 33253);
+    bool textDocument = false;
+    for (DocumentHost::DocumentId id : documents.documents()) {
+        textDocument = textDocument || documents.title(id) == "Untitled2.txt";
+    }
+    EXPECT_TRUE(textDocument);
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, SaveAllWritesNamedDocumentsAndLeavesAnUnnamedOneAlone) {
+    CMainFrame& frame = frameWithSample();
+    const fs::path hello = folder.path() / "Hello/src/Hello.java";
+    DocumentHost::DocumentId named = documents.findOpen(hello.string());
+    if (named == 0) {
+        named = documents.open(hello.string(), "", nullptr);
+    }
+    ASSERT_NE(named, 0u);
+    editorOf(named)->document().text().insertText(0, "// saved by Save All\n");
+    const DocumentHost::DocumentId unnamed =
+        frame.fileCommands().newUntitledDocument(NewDocumentKind::Java, ".java", "class FileName {}\n");
+    ASSERT_NE(unnamed, 0u);
+    ASSERT_TRUE(documents.isModified(unnamed));
+    EXPECT_TRUE(enabled(frame, 32931));
+    post(frame, 32931); // the scripted prompter fails the test on any question
+    EXPECT_NE(readFile(hello).find("// saved by Save All"), std::string::npos);
+    EXPECT_FALSE(documents.isModified(named));
+    EXPECT_TRUE(documents.isModified(unnamed));
+    EXPECT_EQ(documents.path(unnamed), "");
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, RunExecuteAsListsTheActiveProjectsProfilesWhenTheMenuOpens) {
+    CMainFrame& frame = frameWithSample();
+    for (const char* name : {"Server", "Tests"}) {
+        auto profile = std::make_unique<AdmAppRunProfile>(&project());
+        profile->setName(name);
+        project().addRunProfile(std::move(profile));
+    }
+    project().setActiveRunProfile(project().getRunProfiles()[2].get());
+
+    wxMenuBar* bar = frame.GetMenuBar();
+    wxMenu* run = bar->GetMenu(static_cast<std::size_t>(bar->FindMenu("Run")));
+    ASSERT_NE(run, nullptr);
+    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, run);
+    opened.SetEventObject(&frame);
+    frame.ProcessWindowEvent(opened);
+    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    wxMenuItem* first = run->FindItem(windowIdOfCommand(12000));
+    ASSERT_NE(first, nullptr);
+    wxMenu* executeAs = first->GetMenu();
+    // The sample's project holds the built-in "Run" and its file's "Run"; two more were added.
+    const auto& profiles = project().getRunProfiles();
+    ASSERT_EQ(profiles.size(), 4u);
+    ASSERT_EQ(executeAs->GetMenuItemCount(), 4u);
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        wxMenuItem* item = executeAs->FindItemByPosition(i);
+        EXPECT_EQ(commandOfWindowId(item->GetId()), 12000 + i);
+        EXPECT_EQ(item->GetItemLabelText().utf8_string(), profiles[i]->getName());
+        EXPECT_TRUE(item->IsEnabled());
+        EXPECT_EQ(item->IsChecked(), i == 2) << i;
+    }
+    EXPECT_EQ(executeAs->FindItemByPosition(3)->GetItemLabelText(), "Tests");
+    // Opened again: built anew, not added to.
+    frame.ProcessWindowEvent(opened);
+    EXPECT_EQ(executeAs->GetMenuItemCount(), 4u);
+    // The Run button's drop-down lists the same.
+    std::unique_ptr<wxMenu> dropDown(frame.dynamicMenus().createRunMenu());
+    EXPECT_EQ(dropDown->GetMenuItemCount(), 4u);
+    EXPECT_TRUE(dropDown->FindItemByPosition(2)->IsChecked());
+    EXPECT_EQ(dropDown->FindItemByPosition(3)->GetItemLabelText(), "Tests");
+
+    // Without a workspace one disabled "(Profiles)".
+    ASSERT_TRUE(frame.closeWorkspace());
+    frame.ProcessWindowEvent(opened);
+    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_EQ(executeAs->GetMenuItemCount(), 1u);
+    EXPECT_EQ(executeAs->FindItemByPosition(0)->GetItemLabelText(), "(Profiles)");
+    EXPECT_FALSE(executeAs->FindItemByPosition(0)->IsEnabled());
+    close(frame);
+}
+
+class RecordingTarget : public SymbolChangeTarget {
+public:
+    explicit RecordingTarget(std::string path) : path_(std::move(path)) {}
+    std::string shownSourcePath() const override { return path_; }
+    void symbolChanged(Change change, LSymbol& symbol) override {
+        seen.push_back((change == Change::Add ? "add " : "other ") + utf8OrEmpty(symbol.name));
+    }
+    std::vector<std::string> seen;
+
+private:
+    std::string path_;
+};
+
+TEST_F(FrameCommandsTest, APublishedChangeReachesTheTargetOfItsFileOnTheNextTick) {
+    CMainFrame& frame = frameWithSample();
+    const std::string path = (folder.path() / "Hello/src/Hello.java").string();
+    RecordingTarget outline(path);
+    RecordingTarget other(path + ".bak");
+    frame.symbolChanges().addTarget(outline);
+    frame.symbolChanges().addTarget(other);
+
+    antlr_improved::RefCount<ClassInfo> cls(new ClassInfo());
+    cls->name = String("Hello");
+    cls->sourcePath = String(path);
+    cls->mergeState = LSymbol::Current;
+    antlr_improved::RefCount<LSymbol> field(
+        new FieldInfo(String("greeting"), JavaModifiers(), TypeSpec(TypeSpec::Int)));
+    field->owner = cls.get();
+    // A batch as a parser publishes it.
+    SymbolsLockState& lock = SymbolsLockState::global();
+    ASSERT_TRUE(lock.serializeSemaphore.lock());
+    {
+        platform::SingleLock writing(lock.writeMutex, true);
+        DeltaSlot::global().recordAdded(field.get());
+    }
+    ASSERT_TRUE(lock.serializeSemaphore.unlock());
+    EXPECT_TRUE(outline.seen.empty()); // not before the timer's turn
+    EXPECT_TRUE(waitFor([&] { return !outline.seen.empty(); }, 8000));
+    EXPECT_EQ(outline.seen, std::vector<std::string>{"add greeting"});
+    EXPECT_TRUE(other.seen.empty());
+    frame.symbolChanges().removeTarget(outline);
+    frame.symbolChanges().removeTarget(other);
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, AFileMadeInAWatchedSourceFolderReachesTheProjectTree) {
+    CMainFrame& frame = frameWithSample();
+    AdmSource& root = *project().getSourceRoots().front();
+    const fs::path made = fs::path(root.getPath()) / "Made.java";
+    ASSERT_EQ(root.findChild(made.string()), nullptr);
+    std::ofstream(made) << "class Made {}\n";
+    EXPECT_TRUE(waitFor([&] { return root.findChild(made.string()) != nullptr; }, 5000));
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, AnOutsideChangeIsAskedAboutOnceWhenTheProgramIsActivated) {
+    CMainFrame& frame = frameWithSample();
+    const fs::path hello = folder.path() / "Hello/src/Hello.java";
+    if (documents.findOpen(hello.string()) == 0) {
+        ASSERT_NE(documents.open(hello.string(), "", nullptr), 0u);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ofstream(hello, std::ios::app) << "// changed outside\n";
+    wxActivateEvent activated(wxEVT_ACTIVATE_APP, true);
+    prompter.expectQuestion("", PromptAnswer::No);
+    wxTheApp->ProcessEvent(activated);
+    guitest::settle();
+    EXPECT_TRUE(prompter.done());
+    wxTheApp->ProcessEvent(activated); // asked once per change
+    wxActivateEvent deactivated(wxEVT_ACTIVATE_APP, false);
+    wxTheApp->ProcessEvent(deactivated);
+    guitest::settle();
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, ARecentFileOpensAndLeavesTheList) {
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    const std::string first = folder.write("a/First.java", "class First {}\n");
+    const std::string second = folder.write("a/Second.java", "class Second {}\n");
+    recentFiles.add(first);
+    recentFiles.add(second); // on top
+    post(frame, 33123);
+    EXPECT_NE(documents.findOpen(second), 0u);
+    EXPECT_EQ(recentFiles.entries(), std::vector<std::string>{first});
+    close(frame);
+}
+
+} // namespace
+} // namespace talvor
