@@ -8,6 +8,10 @@
 #include "editors/EditorServices.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/EditorDocOpener.h"
+#include "editors/wx/GenericEditorView.h"
+#include "editing/wx/EditorControl.h"
+#include "project/settings/DocumentTypes.h"
+#include "project/settings/EditorTextStylesInDocuments.h"
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/LanguageTemplates.h"
 #include "platform/SingleLock.h"
@@ -149,7 +153,61 @@ TEST_F(FrameCommandsTest, F7BuildsWithJavacFillsTheBackupCopyAndASecondBuildRepl
     close(frame);
 }
 
+TEST_F(FrameCommandsTest, ASleepingProgramIsRestartedAndTerminatedFromTheRunMenu) {
+    TALVOR_REQUIRE_JDK();
+    createDefaultJdkProfile(model.profiles(), settings);
+    CMainFrame& frame = frameWithSample();
+    folder.write("Hello/src/Sleeper.java", "public class Sleeper {\n"
+                                           "    public static void main(String[] args) throws Exception {\n"
+                                           "        System.out.println(\"sleeping\");\n"
+                                           "        Thread.sleep(120000);\n"
+                                           "    }\n"
+                                           "}\n");
+    auto* profile = dynamic_cast<AdmAppRunProfile*>(project().getActiveRunProfile());
+    ASSERT_NE(profile, nullptr);
+    profile->setMainClass("Sleeper");
+    post(frame, 32850);
+    ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Build); }, 60000));
+    ASSERT_NE(pane(frame, OutputPane::Build).find(">Build Process Completed"), std::string::npos)
+        << pane(frame, OutputPane::Build);
+
+    post(frame, 33078);
+    ASSERT_TRUE(waitFor([&] { return pane(frame, OutputPane::Run).find("sleeping") != std::string::npos; }, 30000))
+        << pane(frame, OutputPane::Run);
+    EXPECT_FALSE(enabled(frame, 33078)); // Execute
+    EXPECT_FALSE(enabled(frame, 32850)); // Build Project
+    EXPECT_TRUE(enabled(frame, 33102));  // Terminate
+    EXPECT_TRUE(enabled(frame, 33289));  // Restart
+
+    // Restart: the program ends and the same profile runs again; the run pane says so.
+    post(frame, 33289);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::string run = pane(frame, OutputPane::Run);
+            const auto terminated = run.find(">Process Terminated.");
+            return terminated != std::string::npos && run.find("sleeping", terminated) != std::string::npos;
+        },
+        30000))
+        << pane(frame, OutputPane::Run);
+    std::string run = pane(frame, OutputPane::Run);
+    EXPECT_EQ(run.rfind("Restarting", 0), 0u) << run;
+    EXPECT_EQ(run.find("Run Process Completed"), std::string::npos) << run;
+    EXPECT_TRUE(tools.runner().isRunning(OutputPane::Run));
+
+    post(frame, 33102);
+    ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Run); }, 30000));
+    guitest::settle();
+    run = pane(frame, OutputPane::Run);
+    EXPECT_NE(run.find(">Process Terminated.\n\n>Run Process Completed\n"), std::string::npos) << run;
+    EXPECT_TRUE(enabled(frame, 33078));
+    EXPECT_FALSE(enabled(frame, 33102));
+    close(frame);
+}
+
 TEST_F(FrameCommandsTest, NewFileOpensAnUntitledClassAndTheToolbarsDocumentsCountOn) {
+    // A keyword colour only this test uses, for the shared keyword style.
+    const wxColour keyword(0xD0, 0x00, 0xD0);
+    settings.documentTextStyles->get(kDocGeneric)->at(5).fore = 0xD000D0;
     CMainFrame& frame = newFrame();
     editorServices.shell = &frame;
     DocumentHost::DocumentId made = 0;
@@ -176,6 +234,19 @@ TEST_F(FrameCommandsTest, NewFileOpensAnUntitledClassAndTheToolbarsDocumentsCoun
     EXPECT_NE(text.find("public Untitled1() {"), std::string::npos) << text;
     EXPECT_EQ(text.find("FileName"), std::string::npos) << text;
     EXPECT_EQ(text.find("FileDate"), std::string::npos) << text;
+    // Shown with its keywords coloured, the first of them on the class line (the comment above has none).
+    frame.Raise();
+    guitest::settle();
+    EditorControl& control = doc->editorView()->control();
+    const wxImage shot = guitest::capture(control);
+    guitest::keepScreenshot(shot, "new-file-untitled1");
+    const wxRect all(0, 0, shot.GetWidth(), shot.GetHeight());
+    EXPECT_GT(guitest::countPixels(shot, keyword, all), 20);
+    const wxRect found = guitest::boundsOf(shot, keyword, all);
+    const int classLine = control.PointFromPosition(static_cast<int>(text.find("public class"))).y;
+    EXPECT_GE(found.y, classLine - 2);
+    EXPECT_LT(found.y, classLine + control.TextHeight(0)) << found.y << " " << classLine;
+
     // The template went in as one step: one undo takes it all out.
     doc->document().text().undo();
     EXPECT_EQ(doc->document().text().length(), 0);
