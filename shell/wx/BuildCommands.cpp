@@ -7,6 +7,7 @@
 #include "project/model/AdmFile.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
+#include "project/model/AdmRunProfile.h"
 #include "project/model/ProjectModelRoot.h"
 #include "project/model/UserPrompter.h"
 #include "project/settings/CGlobalSetting.h"
@@ -39,7 +40,8 @@ std::string text(unsigned id) {
 } // namespace
 
 BuildCommands::BuildCommands(CMainFrame& frame, ShellContext& context, FileCommands& files)
-    : CommandArea(context.commands), frame_(frame), context_(context), files_(files) {
+    : CommandArea(context.commands), frame_(frame), context_(context), files_(files),
+      consent_(context.profile, context.prompter) {
     const auto rule = [](unsigned id) {
         return [id](const UiState& ui) { return FrameCommandRules::state(id, ui); };
     };
@@ -270,6 +272,11 @@ void BuildCommands::execute(int profileIndex, bool lastBuild) {
         profile = static_cast<std::size_t>(profileIndex) < profiles.size()
                       ? profiles[static_cast<std::size_t>(profileIndex)].get()
                       : nullptr;
+    }
+    // A command of the project file's own runs only once the user has seen and confirmed it.
+    if (profile != nullptr && profile->customCommandSpec(false) &&
+        !consent_.allow(project->getPath(), profile->getName(), profile->getCustomCommand())) {
+        return;
     }
     if (profile != nullptr) {
         // The last build's copy runs as it is: no check of the classes against the sources.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/CustomCommandConsent.h"
 #include "ui/CommandRegistry.h"
 #include "ui/UiState.h"
 
@@ -48,6 +49,7 @@ private:
     CMainFrame& frame_;
     ShellContext& context_;
     FileCommands& files_;
+    CustomCommandConsent consent_;
     std::string backupChecked_;
     bool backupHadClasses_ = false;
     std::chrono::steady_clock::time_point backupCheckedAt_;
