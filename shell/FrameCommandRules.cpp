@@ -133,6 +133,14 @@ CommandState FrameCommandRules::state(unsigned id, const UiState& ui) {
     return found != rules().end() ? found->second(ui) : enabledWhen(false);
 }
 
+std::function<CommandState(const UiState&)> FrameCommandRules::update(unsigned id) {
+    return [id](const UiState& ui) { return state(id, ui); };
+}
+
+CommandState FrameCommandRules::disabled(const UiState&) {
+    return enabledWhen(false);
+}
+
 CommandState FrameCommandRules::save(const UiState& ui) {
     if (ui.focus == UiState::Focus::ProjectTree && savableTreeItem(ui)) {
         const std::string& name = ui.treeSelection.fileName;

@@ -3,6 +3,7 @@
 #include "ui/CommandState.h"
 #include "ui/UiState.h"
 
+#include <functional>
 #include <vector>
 
 // When the main frame's File, Build and Run commands are enabled and what their menu texts say, as
@@ -16,6 +17,10 @@ public:
     static bool has(unsigned id);
     // The state of a command of commands(); disabled for any other.
     static CommandState state(unsigned id, const UiState& ui);
+    // The registry's update of a command: its rule here.
+    static std::function<CommandState(const UiState&)> update(unsigned id);
+    // The update of a command whose dialog does not exist yet: shown, disabled.
+    static CommandState disabled(const UiState& ui);
 
     // Save (32973), Save As (32986) and Close (33183): the tree's selection decides while the tree
     // has the focus, else the active document.

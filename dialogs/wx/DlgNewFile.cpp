@@ -24,12 +24,7 @@ void DlgNewFile::choose() {
     if (create_) {
         create_(page_->selectedTemplate());
     }
-    if (IsModal()) {
-        EndModal(wxID_OK);
-    } else {
-        SetReturnCode(wxID_OK);
-        Hide();
-    }
+    endDialog(wxID_OK);
 }
 
 } // namespace talvor

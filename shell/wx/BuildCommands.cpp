@@ -27,12 +27,6 @@ namespace talvor {
 
 namespace {
 
-CommandState disabled(const UiState&) {
-    CommandState state;
-    state.enabled = false;
-    return state;
-}
-
 std::string text(unsigned id) {
     return loadResourceString(id);
 }
@@ -42,9 +36,7 @@ std::string text(unsigned id) {
 BuildCommands::BuildCommands(CMainFrame& frame, ShellContext& context, FileCommands& files)
     : CommandArea(context.commands), frame_(frame), context_(context), files_(files),
       consent_(context.profile, context.prompter) {
-    const auto rule = [](unsigned id) {
-        return [id](const UiState& ui) { return FrameCommandRules::state(id, ui); };
-    };
+    const auto rule = &FrameCommandRules::update;
     addCommand(
         32850, [this] { buildProject(); }, rule(32850));
     addCommand(
@@ -87,7 +79,7 @@ BuildCommands::BuildCommands(CMainFrame& frame, ShellContext& context, FileComma
     // The profile dialogs come with their own work: shown, disabled.
     for (unsigned id : {33053u, 32859u, 34004u}) {
         addCommand(
-            id, [] {}, disabled);
+            id, [] {}, &FrameCommandRules::disabled);
     }
     ProcessEndRouter::Frame ends;
     ends.closing = [this] { return frame_.isClosing(); };

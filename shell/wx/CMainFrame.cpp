@@ -595,16 +595,11 @@ void CMainFrame::onClose(wxCloseEvent& event) {
 void CMainFrame::fillRecentMenu(wxMenu& opened, int firstId, int lastId, const RecentList& list, int max,
                                 const std::string& emptyText) {
     // The list lies in a submenu of the menu that opened: the entries go into the first one's menu.
-    wxMenuItem* first = opened.FindItem(windowIdOfCommand(firstId));
-    if (first == nullptr || first->GetMenu() == nullptr) {
+    wxMenuItem* first = DynamicMenus::clearAfterPlaceholder(opened, firstId, lastId);
+    if (first == nullptr) {
         return;
     }
     wxMenu& menu = *first->GetMenu();
-    for (int id = firstId + 1; id <= lastId; ++id) {
-        if (menu.FindChildItem(windowIdOfCommand(id)) != nullptr) {
-            menu.Destroy(windowIdOfCommand(id));
-        }
-    }
     const int count =
         std::min<int>(static_cast<int>(list.entries().size()), std::min(max, lastId - firstId + 1));
     if (count == 0) {

@@ -80,12 +80,11 @@ void DynamicMenus::onMenu(wxCommandEvent& event) {
     }
 }
 
-void DynamicMenus::fill(wxMenu& opened, unsigned first, unsigned last,
-                        const std::vector<DynamicMenuEntry>& entries) {
+wxMenuItem* DynamicMenus::clearAfterPlaceholder(wxMenu& opened, unsigned first, unsigned last) {
     // The placeholder may sit in a submenu of the menu that opened: its own menu gets the entries.
     wxMenuItem* placeholder = opened.FindItem(windowIdOfCommand(first));
     if (placeholder == nullptr || placeholder->GetMenu() == nullptr) {
-        return;
+        return nullptr;
     }
     wxMenu& menu = *placeholder->GetMenu();
     for (unsigned id = first + 1; id <= last; ++id) {
@@ -93,6 +92,16 @@ void DynamicMenus::fill(wxMenu& opened, unsigned first, unsigned last,
             menu.Destroy(windowIdOfCommand(id));
         }
     }
+    return placeholder;
+}
+
+void DynamicMenus::fill(wxMenu& opened, unsigned first, unsigned last,
+                        const std::vector<DynamicMenuEntry>& entries) {
+    wxMenuItem* placeholder = clearAfterPlaceholder(opened, first, last);
+    if (placeholder == nullptr) {
+        return;
+    }
+    wxMenu& menu = *placeholder->GetMenu();
     // Each entry's state is set here: the update events of the table do not reach the later ones.
     int position = 0;
     for (std::size_t i = 0; i < menu.GetMenuItemCount(); ++i) {

@@ -30,6 +30,10 @@ public:
     // The Run button's drop-down.
     wxMenu* createRunMenu();
 
+    // The placeholder (the entry `first`) found in the opened menu or a submenu of it, after the
+    // entries first+1..last were taken out of its own menu; nullptr when the menu has none.
+    static wxMenuItem* clearAfterPlaceholder(wxMenu& opened, unsigned first, unsigned last);
+
     std::vector<DynamicMenuEntry> runEntries() const;
     std::vector<DynamicMenuEntry> languageEntries() const;
 

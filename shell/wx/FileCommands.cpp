@@ -27,12 +27,6 @@ namespace {
 
 using TreeKind = UiState::TreeItem::Kind;
 
-CommandState disabled(const UiState&) {
-    CommandState state;
-    state.enabled = false;
-    return state;
-}
-
 std::string lowerExtension(const std::string& name) {
     std::string ext = std::filesystem::path(name).extension().string();
     for (char& c : ext) {
@@ -46,9 +40,7 @@ std::string lowerExtension(const std::string& name) {
 FileCommands::FileCommands(CMainFrame& frame, ShellContext& context)
     : CommandArea(context.commands), frame_(frame), context_(context),
       templateRoot_(FileTemplateCatalog::defaultRoot()) {
-    const auto rule = [](unsigned id) {
-        return [id](const UiState& ui) { return FrameCommandRules::state(id, ui); };
-    };
+    const auto rule = &FrameCommandRules::update;
     addCommand(
         33268, [this] { runNewFileDialog(); }, rule(33268));
     addCommand(
@@ -72,7 +64,7 @@ FileCommands::FileCommands(CMainFrame& frame, ShellContext& context)
     // Their dialogs come with the project wizards: shown, disabled.
     for (unsigned id : {32982u, 33037u, 33038u}) {
         addCommand(
-            id, [] {}, disabled);
+            id, [] {}, &FrameCommandRules::disabled);
     }
 }
 

@@ -4,21 +4,21 @@
 
 #include "dialogs/wx/DlgNewFile.h"
 #include "editing/TextModel.h"
+#include "editing/wx/EditorControl.h"
 #include "editors/EditorDocument.h"
 #include "editors/EditorServices.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/EditorDocOpener.h"
-#include "editors/wx/GenericEditorView.h"
-#include "editing/wx/EditorControl.h"
-#include "project/settings/DocumentTypes.h"
-#include "project/settings/EditorTextStylesInDocuments.h"
 #include "editors/wx/EditorTemplates.h"
+#include "editors/wx/GenericEditorView.h"
 #include "editors/wx/LanguageTemplates.h"
 #include "platform/SingleLock.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmFolder.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
+#include "project/settings/DocumentTypes.h"
+#include "project/settings/EditorTextStylesInDocuments.h"
 #include "project/settings/JdkProfileActivation.h"
 #include "project/wx/OutputsView.h"
 #include "shell/wx/DynamicMenus.h"
@@ -37,20 +37,12 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 namespace talvor {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the UI until the condition holds or about the time has passed.
 bool waitFor(const std::function<bool()>& condition, int milliseconds) {
@@ -172,7 +164,8 @@ TEST_F(FrameCommandsTest, ASleepingProgramIsRestartedAndTerminatedFromTheRunMenu
         << pane(frame, OutputPane::Build);
 
     post(frame, 33078);
-    ASSERT_TRUE(waitFor([&] { return pane(frame, OutputPane::Run).find("sleeping") != std::string::npos; }, 30000))
+    ASSERT_TRUE(
+        waitFor([&] { return pane(frame, OutputPane::Run).find("sleeping") != std::string::npos; }, 30000))
         << pane(frame, OutputPane::Run);
     EXPECT_FALSE(enabled(frame, 33078)); // Execute
     EXPECT_FALSE(enabled(frame, 32850)); // Build Project
@@ -275,7 +268,7 @@ TEST_F(FrameCommandsTest, SaveAllWritesNamedDocumentsAndLeavesAnUnnamedOneAlone)
     ASSERT_TRUE(documents.isModified(unnamed));
     EXPECT_TRUE(enabled(frame, 32931));
     post(frame, 32931); // the scripted prompter fails the test on any question
-    EXPECT_NE(readFile(hello).find("// saved by Save All"), std::string::npos);
+    EXPECT_NE(testsupport::readFileBytes(hello).find("// saved by Save All"), std::string::npos);
     EXPECT_FALSE(documents.isModified(named));
     EXPECT_TRUE(documents.isModified(unnamed));
     EXPECT_EQ(documents.path(unnamed), "");
