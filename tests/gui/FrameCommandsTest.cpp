@@ -2,6 +2,7 @@
 // with the real frame, the sample workspace, editors and tools.
 #include "MainFrameFixture.h"
 
+#include "core/UiLanguageSelector.h"
 #include "dialogs/wx/DlgNewFile.h"
 #include "editing/TextModel.h"
 #include "editing/wx/EditorControl.h"
@@ -322,6 +323,34 @@ TEST_F(FrameCommandsTest, RunExecuteAsListsTheActiveProjectsProfilesWhenTheMenuO
     ASSERT_EQ(executeAs->GetMenuItemCount(), 1u);
     EXPECT_EQ(executeAs->FindItemByPosition(0)->GetItemLabelText(), "(Profiles)");
     EXPECT_FALSE(executeAs->FindItemByPosition(0)->IsEnabled());
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, TwoLanguageFilesGiveThreeLanguagesTheOneInUseChecked) {
+    folder.write("lang/talvorDEU.lang", "LanguageId=1031\n[Strings]\n");
+    folder.write("lang/talvorFRA.lang", "LanguageId=1036\n[Strings]\n");
+    UiLanguageSelector languages(profile, (folder.path() / "lang").string(), "talvor");
+    languages.setCurrentLanguage(1036);
+    CMainFrame& frame = newFrame();
+    frame.dynamicMenus().setLanguages(&languages);
+    wxMenuBar* bar = frame.GetMenuBar();
+    wxMenu* tools = bar->GetMenu(static_cast<std::size_t>(bar->FindMenu("Tools")));
+    ASSERT_NE(tools, nullptr);
+    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, tools);
+    opened.SetEventObject(&frame);
+    frame.ProcessWindowEvent(opened);
+    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    wxMenuItem* first = tools->FindItem(windowIdOfCommand(28416));
+    ASSERT_NE(first, nullptr);
+    wxMenu* language = first->GetMenu();
+    ASSERT_EQ(language->GetMenuItemCount(), 3u);
+    EXPECT_EQ(commandOfWindowId(language->FindItemByPosition(2)->GetId()), 28418u);
+    EXPECT_FALSE(language->FindItemByPosition(0)->IsChecked());
+    EXPECT_FALSE(language->FindItemByPosition(1)->IsChecked());
+    EXPECT_TRUE(language->FindItemByPosition(2)->IsChecked()); // files by name: DEU, then FRA
+    EXPECT_NE(language->FindItemByPosition(1)->GetItemLabelText(),
+              language->FindItemByPosition(2)->GetItemLabelText());
+    frame.dynamicMenus().setLanguages(nullptr);
     close(frame);
 }
 
