@@ -31,10 +31,12 @@
 #include "symbols/FieldInfo.h"
 #include "symbols/SymbolsLockState.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/DlgProjectList.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -351,6 +353,65 @@ TEST_F(FrameCommandsTest, TwoLanguageFilesGiveThreeLanguagesTheOneInUseChecked) 
     EXPECT_NE(language->FindItemByPosition(1)->GetItemLabelText(),
               language->FindItemByPosition(2)->GetItemLabelText());
     frame.dynamicMenus().setLanguages(nullptr);
+    close(frame);
+}
+
+// A project file whose only source root is `root` (relative to the project's folder).
+std::string projectFile(const std::string& root) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<project version=\"010100\" type=\"0\">\n"
+           "    <target name=\"compile_project\">\n        <javac outputpath=\"./output\">\n"
+           "            <src path=\"" +
+           root + "\" />\n        </javac>\n    </target>\n</project>\n";
+}
+
+TEST_F(FrameCommandsTest, CompileFileOfAFileInTwoProjectsAsksWhichProject) {
+    folder.write("w/shared/A.java", "class A {}\n");
+    folder.write("w/one/one.cpj", projectFile("../shared"));
+    folder.write("w/two/two.cpj", projectFile("../shared"));
+    folder.write("w/w.cws",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<project version=\"010100\">\n"
+                 "    <target name=\"workspace\">\n        <property name=\"name\" value=\"w\" />\n"
+                 "        <projs>\n            <proj>./one/one.cpj</proj>\n"
+                 "            <proj>./two/two.cpj</proj>\n        </projs>\n"
+                 "        <setting>\n            <activeproj>one</activeproj>\n        </setting>\n"
+                 "    </target>\n</project>\n");
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    ASSERT_TRUE(frame.openWorkspaceFile((folder.path() / "w/w.cws").string()));
+    for (const auto& each : frameWorkspace()->getProjects()) {
+        each->listRootFolders();
+    }
+    const DocumentHost::DocumentId id =
+        documents.open((folder.path() / "w/shared/A.java").string(), "", nullptr);
+    ASSERT_NE(id, 0u);
+    documents.linkItems(id);
+    ASSERT_EQ(documents.linkedItems(id).size(), 2u);
+    EXPECT_TRUE(enabled(frame, 32851));
+    EXPECT_EQ(commands.state(32851, frame.uiState()).text.value_or(""), "Compile A.java");
+
+    std::vector<std::string> listed;
+    std::function<void(int)> answer = [&](int tries) {
+        wxTheApp->CallAfter([&, tries] {
+            for (wxWindow* window : wxTopLevelWindows) {
+                if (auto* dialog = dynamic_cast<DlgProjectList*>(window);
+                    dialog != nullptr && dialog->IsModal()) {
+                    for (unsigned i = 0; i < dialog->list()->GetCount(); ++i) {
+                        listed.push_back(dialog->list()->GetString(i).utf8_string());
+                    }
+                    dialog->EndModal(wxID_CANCEL);
+                    return;
+                }
+            }
+            if (tries > 0) {
+                answer(tries - 1);
+            }
+        });
+    };
+    answer(200);
+    post(frame, 32851);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"one", "two"}));
+    EXPECT_FALSE(tools.runner().isRunning(OutputPane::Build)); // cancelled: nothing compiles
     close(frame);
 }
 
