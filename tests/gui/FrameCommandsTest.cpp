@@ -98,6 +98,22 @@ protected:
         auto* outputs = dynamic_cast<OutputsView*>(frame.panes().paneWindow(pane::kOutputs));
         return outputs != nullptr ? outputs->shownText(which) : std::string();
     }
+    // Opens the main menu of that title as the user would (its open event, then the update of its
+    // entries) and answers the menu that holds the command's entry; nullptr when none does.
+    wxMenu* openMenu(CMainFrame& frame, const char* title, unsigned command) {
+        wxMenuBar* bar = frame.GetMenuBar();
+        const int index = bar->FindMenu(title);
+        if (index == wxNOT_FOUND) {
+            return nullptr;
+        }
+        wxMenu* menu = bar->GetMenu(static_cast<std::size_t>(index));
+        wxMenuEvent opened(wxEVT_MENU_OPEN, 0, menu);
+        opened.SetEventObject(&frame);
+        frame.ProcessWindowEvent(opened);
+        frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        wxMenuItem* item = menu->FindItem(windowIdOfCommand(command));
+        return item != nullptr ? item->GetMenu() : nullptr;
+    }
     EditorDoc* editorOf(DocumentHost::DocumentId id) {
         return dynamic_cast<EditorDoc*>(documents.editor(id));
     }
@@ -287,16 +303,8 @@ TEST_F(FrameCommandsTest, RunExecuteAsListsTheActiveProjectsProfilesWhenTheMenuO
     }
     project().setActiveRunProfile(project().getRunProfiles()[2].get());
 
-    wxMenuBar* bar = frame.GetMenuBar();
-    wxMenu* run = bar->GetMenu(static_cast<std::size_t>(bar->FindMenu("Run")));
-    ASSERT_NE(run, nullptr);
-    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, run);
-    opened.SetEventObject(&frame);
-    frame.ProcessWindowEvent(opened);
-    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    wxMenuItem* first = run->FindItem(windowIdOfCommand(12000));
-    ASSERT_NE(first, nullptr);
-    wxMenu* executeAs = first->GetMenu();
+    wxMenu* executeAs = openMenu(frame, "Run", 12000);
+    ASSERT_NE(executeAs, nullptr);
     // The sample's project holds the built-in "Run" and its file's "Run"; two more were added.
     const auto& profiles = project().getRunProfiles();
     ASSERT_EQ(profiles.size(), 4u);
@@ -310,7 +318,7 @@ TEST_F(FrameCommandsTest, RunExecuteAsListsTheActiveProjectsProfilesWhenTheMenuO
     }
     EXPECT_EQ(executeAs->FindItemByPosition(3)->GetItemLabelText(), "Tests");
     // Opened again: built anew, not added to.
-    frame.ProcessWindowEvent(opened);
+    EXPECT_EQ(openMenu(frame, "Run", 12000), executeAs);
     EXPECT_EQ(executeAs->GetMenuItemCount(), 4u);
     // The Run button's drop-down lists the same.
     std::unique_ptr<wxMenu> dropDown(frame.dynamicMenus().createRunMenu());
@@ -320,8 +328,7 @@ TEST_F(FrameCommandsTest, RunExecuteAsListsTheActiveProjectsProfilesWhenTheMenuO
 
     // Without a workspace one disabled "(Profiles)".
     ASSERT_TRUE(frame.closeWorkspace());
-    frame.ProcessWindowEvent(opened);
-    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_EQ(openMenu(frame, "Run", 12000), executeAs);
     ASSERT_EQ(executeAs->GetMenuItemCount(), 1u);
     EXPECT_EQ(executeAs->FindItemByPosition(0)->GetItemLabelText(), "(Profiles)");
     EXPECT_FALSE(executeAs->FindItemByPosition(0)->IsEnabled());
@@ -335,16 +342,8 @@ TEST_F(FrameCommandsTest, TwoLanguageFilesGiveThreeLanguagesTheOneInUseChecked) 
     languages.setCurrentLanguage(1036);
     CMainFrame& frame = newFrame();
     frame.dynamicMenus().setLanguages(&languages);
-    wxMenuBar* bar = frame.GetMenuBar();
-    wxMenu* tools = bar->GetMenu(static_cast<std::size_t>(bar->FindMenu("Tools")));
-    ASSERT_NE(tools, nullptr);
-    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, tools);
-    opened.SetEventObject(&frame);
-    frame.ProcessWindowEvent(opened);
-    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    wxMenuItem* first = tools->FindItem(windowIdOfCommand(28416));
-    ASSERT_NE(first, nullptr);
-    wxMenu* language = first->GetMenu();
+    wxMenu* language = openMenu(frame, "Tools", 28416);
+    ASSERT_NE(language, nullptr);
     ASSERT_EQ(language->GetMenuItemCount(), 3u);
     EXPECT_EQ(commandOfWindowId(language->FindItemByPosition(2)->GetId()), 28418u);
     EXPECT_FALSE(language->FindItemByPosition(0)->IsChecked());
