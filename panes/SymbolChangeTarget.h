@@ -2,14 +2,22 @@
 
 #include "symbols/Delta.h"
 
-// A view that follows the symbol model item by item: the main frame hands it each merged change set
-// on the UI thread, with the symbol database's write mutex held.
+#include <string>
+
+// A view that shows the symbols of one source file (the outline's class or tag view) and takes the
+// changes of that file's classes and members as the symbol database publishes them; the main frame's
+// timer routes each change to the targets showing exactly its class's file.
 namespace talvor {
 
 class SymbolChangeTarget {
 public:
+    enum class Change { Remove, Add, Update };
+
     virtual ~SymbolChangeTarget() = default;
-    virtual void applySymbolChanges(const Delta& delta) = 0;
+    // The path of the source file shown; empty when none is.
+    virtual std::string shownSourcePath() const = 0;
+    // Called on the UI thread with the database's write lock held.
+    virtual void symbolChanged(Change change, const Delta::SymbolRef& symbol) = 0;
 };
 
 } // namespace talvor

@@ -39,6 +39,7 @@ enum CommandContainer : unsigned {
     kSubmenuToolsLanguage,
     kSubmenuWindow,
     kSubmenuHelp,
+    kSubmenuRunExecuteAs,
 };
 
 enum class CommandKind { Menu, Item, Check, Separator, Button, DropDown, Label, Control, Key };

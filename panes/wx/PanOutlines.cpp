@@ -105,9 +105,11 @@ antlr_improved::RefCount<PackageInfo> PanOutlines::getShownPackage() const {
     return mode_ == kClassMode ? classView_->getShownPackage() : antlr_improved::RefCount<PackageInfo>();
 }
 
-void PanOutlines::applySymbolChanges(const Delta& delta) {
+void PanOutlines::symbolChanged(Change change, const Delta::SymbolRef& symbol) {
     // Whatever view is shown: the class view stays current behind the tag view too.
-    classView_->applySymbolChanges(delta);
+    Delta one;
+    (change == Change::Remove ? one.removed : change == Change::Add ? one.added : one.changed).insert(symbol);
+    classView_->applySymbolChanges(one);
 }
 
 void PanOutlines::onIdle(wxIdleEvent& event) {

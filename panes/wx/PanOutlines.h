@@ -34,7 +34,8 @@ public:
     void selectItem(TreePort::Node item);
     antlr_improved::RefCount<PackageInfo> getShownPackage() const;
 
-    void applySymbolChanges(const Delta& delta) override;
+    std::string shownSourcePath() const override { return shownPath_; }
+    void symbolChanged(Change change, const Delta::SymbolRef& symbol) override;
 
 private:
     void onIdle(wxIdleEvent& event);

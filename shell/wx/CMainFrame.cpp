@@ -21,7 +21,10 @@
 #include "project/wx/SearchResultsView.h"
 #include "resources/CommandTable.h"
 #include "shell/PathOpenRules.h"
+#include "shell/wx/BuildCommands.h"
 #include "shell/wx/CChildFrame.h"
+#include "shell/wx/DynamicMenus.h"
+#include "shell/wx/FileCommands.h"
 #include "shell/wx/PaneGroups.h"
 #include "shell/wx/PlaceholderPane.h"
 #include "shell/wx/ProjectTools.h"
@@ -31,6 +34,7 @@
 #include "ui/CommandRegistry.h"
 #include "ui/wx/DlgGotoLine.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -50,13 +54,9 @@ constexpr int kTimerPeriodMs = 5000;
 namespace cmd {
 constexpr unsigned kOpen = 33299;
 constexpr unsigned kOpenWorkspace = 32983;
-constexpr unsigned kCloseAll = 32985;
-constexpr unsigned kSaveAll = 32931;
 constexpr unsigned kExit = 57665;
 constexpr unsigned kMaximizedEdit = 33170;
 constexpr unsigned kRestoreDefaultLayout = 33192;
-constexpr unsigned kBuildProject = 33198;
-constexpr unsigned kRun = 33028;
 constexpr unsigned kRecentWorkspaceFirst = 101;
 constexpr unsigned kRecentWorkspaceLast = 116;
 constexpr unsigned kRecentFileFirst = 33123;
@@ -96,13 +96,26 @@ CMainFrame::CMainFrame(wxDocManager* manager, ShellContext& context, LayoutFile 
     : wxDocParentFrameAny<wxAuiMDIParentFrame>(manager, nullptr, wxID_ANY, kProductName, wxDefaultPosition,
                                                wxSize(1000, 760)),
       context_(context), layoutFile_(std::move(layoutFile)),
-      bars_(context.commands, [this]() -> const UiState& { return uiState(); }), timer_(this, kTimerId) {
+      bars_(context.commands, [this]() -> const UiState& { return uiState(); }), timer_(this, kTimerId),
+      symbolChanges_(std::make_unique<SymbolChangeRouter>(deltaQueue_)),
+      autoSave_(std::make_unique<AutoSaveScheduler>(context.settings,
+                                                    [] { return AutoSaveScheduler::Clock::now(); })) {
     // Our close runs first and decides; the base classes' own close handlers are not reached.
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
 }
 
 CMainFrame::~CMainFrame() {
     timer_.Stop();
+    if (wxTheApp != nullptr) {
+        wxTheApp->Unbind(wxEVT_ACTIVATE_APP, &CMainFrame::onActivateApp, this);
+    }
+    symbolChanges_->listenToSymbolChanges(false);
+    if (outline_ != nullptr) {
+        symbolChanges_->removeTarget(*outline_);
+    }
+    dynamicMenus_.reset();
+    buildCommands_.reset();
+    fileCommands_.reset();
     viewCommands_.reset();
     context_.commands.removeOwner(this);
     context_.tools.setOutput(nullptr);
@@ -132,6 +145,7 @@ bool CMainFrame::create() {
                                                      << GetStatusBar()->GetFieldsCount() << " status fields");
     addCommands();
     viewCommands_ = std::make_unique<ViewWindowCommands>(*this, context_, projectManager_, searchResults_);
+    addCommandAreas();
     Bind(wxEVT_MENU_OPEN, &CMainFrame::onMenuOpen, this);
     Bind(wxEVT_TIMER, &CMainFrame::onTimer, this, kTimerId);
     timer_.Start(kTimerPeriodMs);
@@ -163,6 +177,7 @@ void CMainFrame::createPanes() {
             window = properties_;
         } else if (p.id == pane::kOutline) {
             window = outline_ = new PanOutlines(this, &context_.documents, false);
+            symbolChanges_->addTarget(*outline_);
         } else if (p.id == pane::kPackageView) {
             window = packagePane_ = new PanPackageFrame(this, &context_.documents, [this]() -> AdmProject* {
                 AdmWorkspace* open = workspace();
@@ -239,6 +254,10 @@ const UiState& CMainFrame::uiState() {
             state_.documentModified = context_.documents.isModified(id);
         }
     }
+    if (fileCommands_ != nullptr) {
+        fileCommands_->fillState(state_);
+        buildCommands_->fillState(state_);
+    }
     return state_;
 }
 
@@ -273,46 +292,12 @@ void CMainFrame::addCommands() {
         },
         always);
     r.add(
-        cmd::kCloseAll, this, [this] { closeAllDocuments(); },
-        [](const UiState& s) { return enabledWhen(s.documentActive); });
-    r.add(
-        cmd::kSaveAll, this,
-        [this] {
-            for (DocumentHost::DocumentId id : context_.documents.documents()) {
-                if (context_.documents.isModified(id)) {
-                    context_.documents.save(id, false);
-                }
-            }
-            if (AdmWorkspace* open = workspace()) {
-                open->save(false);
-            }
-        },
-        [](const UiState& s) { return enabledWhen(s.documentActive || s.workspaceOpen); });
-    r.add(
         cmd::kExit, this, [this] { Close(); }, always);
     r.add(
         cmd::kMaximizedEdit, this, [this] { setMaximizedEdit(!maximizedEdit_); },
         [this](const UiState&) { return enabledWhen(true, maximizedEdit_); });
     r.add(
         cmd::kRestoreDefaultLayout, this, [this] { applyDefaultLayout(layoutId_); }, always);
-    r.add(
-        cmd::kBuildProject, this,
-        [this] {
-            if (AdmWorkspace* open = workspace(); open != nullptr && open->getActiveProject() != nullptr) {
-                context_.tools.builder().compile(*open->getActiveProject());
-            }
-        },
-        [](const UiState& s) { return enabledWhen(s.projectActive); });
-    r.add(
-        cmd::kRun, this,
-        [this] {
-            AdmWorkspace* open = workspace();
-            AdmProject* project = open != nullptr ? open->getActiveProject() : nullptr;
-            if (project != nullptr && project->getActiveRunProfile() != nullptr) {
-                context_.tools.builder().execute(*project, *project->getActiveRunProfile(), false, false);
-            }
-        },
-        [](const UiState& s) { return enabledWhen(s.projectActive); });
     for (unsigned id = cmd::kRecentWorkspaceFirst; id <= cmd::kRecentWorkspaceLast; ++id) {
         r.add(
             id, this,
@@ -341,12 +326,30 @@ void CMainFrame::addCommands() {
     });
 }
 
+void CMainFrame::addCommandAreas() {
+    fileCommands_ = std::make_unique<FileCommands>(*this, context_);
+    buildCommands_ = std::make_unique<BuildCommands>(*this, context_, *fileCommands_);
+    dynamicMenus_ = std::make_unique<DynamicMenus>(*this, context_, *buildCommands_);
+    bars_.setDropDownMenuFactory(
+        [this](unsigned id) -> wxMenu* { return id == 33028 ? dynamicMenus_->createRunMenu() : nullptr; });
+    if (wxTheApp != nullptr) {
+        wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CMainFrame::onActivateApp, this);
+    }
+    symbolChanges_->listenToSymbolChanges(true);
+}
+
 void CMainFrame::openRecent(RecentList& list, std::size_t index, bool asWorkspace) {
     if (index >= list.entries().size()) {
         return;
     }
     const std::string path = list.entries()[index];
-    const bool opened = asWorkspace ? openWorkspaceFile(path) : openPath(path);
+    if (!asWorkspace) {
+        // The file leaves the list while it is open; closing its document puts it back on top.
+        list.remove(path);
+        openPath(path);
+        return;
+    }
+    const bool opened = openWorkspaceFile(path);
     if (!opened && !fileExists(PathOpenRules::documentPath(path, fileExists))) {
         list.remove(path);
     }
@@ -360,6 +363,7 @@ AdmWorkspace* CMainFrame::workspace() const {
 
 void CMainFrame::showWorkspace(AdmWorkspace* shown) {
     context_.documents.setWorkspace(shown);
+    context_.tools.watchWorkspace(shown);
     if (projectManager_ != nullptr) {
         projectManager_->refreshTree(shown);
     }
@@ -616,19 +620,16 @@ void CMainFrame::onClose(wxCloseEvent& event) {
     Destroy();
 }
 
-void CMainFrame::fillRecentMenu(wxMenu& menu, int firstId, int lastId, const RecentList& list, int max,
+void CMainFrame::fillRecentMenu(wxMenu& opened, int firstId, int lastId, const RecentList& list, int max,
                                 const std::string& emptyText) {
-    for (int id = firstId + 1; id <= lastId; ++id) {
-        if (menu.FindItem(windowIdOfCommand(id)) != nullptr) {
-            menu.Destroy(windowIdOfCommand(id));
-        }
-    }
-    const int count =
-        std::min<int>(static_cast<int>(list.entries().size()), std::min(max, lastId - firstId + 1));
-    wxMenuItem* first = menu.FindItem(windowIdOfCommand(firstId));
+    // The list lies in a submenu of the menu that opened: the entries go into the first one's menu.
+    wxMenuItem* first = DynamicMenus::clearAfterPlaceholder(opened, firstId, lastId);
     if (first == nullptr) {
         return;
     }
+    wxMenu& menu = *first->GetMenu();
+    const int count =
+        std::min<int>(static_cast<int>(list.entries().size()), std::min(max, lastId - firstId + 1));
     if (count == 0) {
         first->SetItemLabel(wxString::FromUTF8(emptyText));
         return;
@@ -652,11 +653,31 @@ void CMainFrame::onMenuOpen(wxMenuEvent& event) {
         fillRecentMenu(*menu, cmd::kRecentFileFirst, cmd::kRecentFileLast, context_.recentFiles,
                        context_.settings.maxRecentFile, text(36013));
     }
+    if (menu != nullptr && dynamicMenus_ != nullptr) {
+        dynamicMenus_->menuOpened(*menu);
+    }
     event.Skip();
 }
 
 void CMainFrame::onTimer(wxTimerEvent&) {
+    AdmWorkspace* open = workspace();
+    autoSave_->tick(open != nullptr && !open->isUntitled(), {[open] {
+                                                                 open->save(false);
+                                                                 open->saveWorkspaceInfo();
+                                                             },
+                                                             [this] { fileCommands_->saveAll(false); }});
+    // Changes wait in the queue until a workspace with an active project is open.
+    if (workspace() != nullptr && workspace()->getActiveProject() != nullptr) {
+        symbolChanges_->applyOldest();
+    }
     SymbolsDatabase::global().expireCacheEntries();
+}
+
+void CMainFrame::onActivateApp(wxActivateEvent& event) {
+    if (event.GetActive() && !closing_) {
+        context_.documents.checkFilesChangedOutside();
+    }
+    event.Skip();
 }
 
 } // namespace talvor

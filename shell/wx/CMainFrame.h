@@ -2,8 +2,10 @@
 
 #include "editors/EditorShell.h"
 #include "editors/wx/EditorFrameMaker.h"
+#include "shell/AutoSaveScheduler.h"
 #include "shell/DockLayout.h"
 #include "shell/LayoutFile.h"
+#include "shell/SymbolChangeRouter.h"
 #include "shell/wx/ShellContext.h"
 #include "ui/UiState.h"
 #include "ui/wx/CommandBars.h"
@@ -26,6 +28,9 @@ class wxMenuEvent;
 namespace talvor {
 
 class AdmWorkspace;
+class BuildCommands;
+class DynamicMenus;
+class FileCommands;
 class PaneGroups;
 class PanOutlines;
 class PanPackageFrame;
@@ -87,6 +92,16 @@ public:
     wxGauge* progress() const { return gauge_; }
     SearchResultsView* searchResults() const { return searchResults_; }
     const UiState& uiState();
+    bool isClosing() const { return closing_; }
+    PanProjectManager* projectManager() const { return projectManager_; }
+    PanProperties* properties() const { return properties_; }
+
+    // ---- the command areas and the timer's duties ----
+    FileCommands& fileCommands() { return *fileCommands_; }
+    BuildCommands& buildCommands() { return *buildCommands_; }
+    DynamicMenus& dynamicMenus() { return *dynamicMenus_; }
+    // The outline and class views take the symbol changes of the file they show from here.
+    SymbolChangeRouter& symbolChanges() { return *symbolChanges_; }
 
     // ---- EditorShell ----
     void setStatusText(EditorStatusPane pane, const std::string& text) override;
@@ -108,6 +123,7 @@ private:
     void createPanes();
     void createBars();
     void addCommands();
+    void addCommandAreas();
     void placeGauge();
     void showWorkspace(AdmWorkspace* workspace);
     bool closeAllDocuments();
@@ -118,6 +134,7 @@ private:
     void onClose(wxCloseEvent& event);
     void onMenuOpen(wxMenuEvent& event);
     void onTimer(wxTimerEvent& event);
+    void onActivateApp(wxActivateEvent& event);
 
     ShellContext& context_;
     LayoutFile layoutFile_;
@@ -136,6 +153,12 @@ private:
     int layoutId_ = DockLayout::kNormal;
     bool maximizedEdit_ = false;
     bool closing_ = false;
+    DeltaQueue deltaQueue_;
+    std::unique_ptr<SymbolChangeRouter> symbolChanges_;
+    std::unique_ptr<AutoSaveScheduler> autoSave_;
+    std::unique_ptr<FileCommands> fileCommands_;
+    std::unique_ptr<BuildCommands> buildCommands_;
+    std::unique_ptr<DynamicMenus> dynamicMenus_;
 };
 
 } // namespace talvor

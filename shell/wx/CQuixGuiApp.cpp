@@ -33,6 +33,7 @@
 #include "project/workspace/AdmWorkspace.h"
 #include "shell/SampleInstaller.h"
 #include "shell/wx/CMainFrame.h"
+#include "shell/wx/DynamicMenus.h"
 #include "shell/wx/PostingUserReporter.h"
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ShellContext.h"
@@ -144,6 +145,7 @@ bool CQuixGuiApp::OnInit() {
         return false;
     }
     SetTopWindow(frame_);
+    frame_->dynamicMenus().setLanguages(language_.get());
     editorServices_->shell = frame_;
     editorServices_->navigation = &frame_->viewCommands().history();
     commands_->add(kAboutCommand, this, [this] { showAbout(); });

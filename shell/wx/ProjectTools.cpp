@@ -1,5 +1,7 @@
 #include "shell/wx/ProjectTools.h"
 
+#include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
 #include "project/model/ProjectServices.h"
 #include "project/workspace/AdmWorkspace.h"
 
@@ -8,32 +10,48 @@ namespace talvor {
 ProjectTools::ProjectTools(ProjectServices& services, UserPrompter& prompter, platform::UiPoster& ui,
                            std::function<AdmWorkspace*()> workspace)
     : services_(services), workspace_(std::move(workspace)), host_(nullptr), runner_(output_, ui),
-      builder_(runner_, output_, prompter), actions_(builder_) {
+      builder_(runner_, output_, prompter), ant_(runner_, output_, prompter), actions_(builder_),
+      ends_(output_, builder_, &ant_, ProcessEndRouter::Frame{{}, workspace_, {}}), folderChanges_([this] {
+          std::vector<AdmProject*> projects;
+          if (AdmWorkspace* open = workspace_()) {
+              for (const auto& project : open->getProjects()) {
+                  projects.push_back(project.get());
+              }
+          }
+          return projects;
+      }),
+      watcher_(ui, [this](const platform::FolderChange& change) { folderChanges_.handle(change); }) {
     output_.target = &host_;
-    runner_.setEndListener(this);
+    runner_.setEndListener(&ends_);
     services_.tools = &runner_;
     services_.output = &output_;
     services_.taskActions = &actions_;
+    services_.folderWatcher = &watcher_;
 }
 
 ProjectTools::~ProjectTools() {
     runner_.setEndListener(nullptr);
+    watcher_.unwatchAll();
     services_.tools = nullptr;
     services_.output = nullptr;
     services_.taskActions = nullptr;
+    services_.folderWatcher = nullptr;
+}
+
+void ProjectTools::watchWorkspace(AdmWorkspace* workspace) {
+    watcher_.unwatchAll();
+    if (workspace == nullptr) {
+        return;
+    }
+    for (const auto& project : workspace->getProjects()) {
+        for (const auto& root : project->getSourceRoots()) {
+            watcher_.watch(root->getPath());
+        }
+    }
 }
 
 void ProjectTools::setOutput(OutputSink* output) {
     output_.target = output != nullptr ? output : &host_;
-}
-
-void ProjectTools::toolEnded(const ToolEnd& end) {
-    if (end.pane == OutputPane::Build) {
-        builder_.buildEnded(end);
-    }
-    if (AdmWorkspace* open = workspace_()) {
-        open->onProcessEnded(end);
-    }
 }
 
 } // namespace talvor

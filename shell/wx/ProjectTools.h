@@ -1,10 +1,14 @@
 #pragma once
 
+#include "project/build/AntBuild.h"
 #include "project/build/ProcessToolRunner.h"
 #include "project/build/ProjectBuilder.h"
 #include "project/build/ProjectTaskActions.h"
 #include "project/build/ToolRunner.h"
 #include "project/output/OutputTabHost.h"
+#include "project/workspace/CZemitDirectoryChangeHandler.h"
+#include "project/workspace/InotifyFolderWatcher.h"
+#include "shell/ProcessEndRouter.h"
 
 #include <functional>
 
@@ -13,28 +17,34 @@ class UiPoster;
 }
 
 // The program's tools: the output panes' models, the process runner that writes into them, the
-// project builder and the workspace queue's actions over it. A tool's end reaches the builder (a
-// build's end) and then the workspace's queue. Hands itself to the project services while it lives.
+// project builder, Ant and the workspace queue's actions over them, and the watcher of the project
+// folders. A tool's end goes through the end router (build or Ant first, then the workspace's queue).
+// Hands itself to the project services while it lives.
 namespace talvor {
 
 class AdmWorkspace;
 class UserPrompter;
 struct ProjectServices;
 
-class ProjectTools : public ToolEndListener {
+class ProjectTools {
 public:
     // `output`: where the tools write (the outputs pane over host(), or host() itself).
     ProjectTools(ProjectServices& services, UserPrompter& prompter, platform::UiPoster& ui,
                  std::function<AdmWorkspace*()> workspace);
-    ~ProjectTools() override;
+    ~ProjectTools();
 
     OutputTabHost& host() { return host_; }
     // The sink the tools write to; host() until the outputs pane takes it over.
     void setOutput(OutputSink* output);
+    OutputSink& output() { return output_; }
     ProjectBuilder& builder() { return builder_; }
+    AntBuild& ant() { return ant_; }
     ProcessToolRunner& runner() { return runner_; }
-
-    void toolEnded(const ToolEnd& end) override;
+    ProcessEndRouter& ends() { return ends_; }
+    InotifyFolderWatcher& watcher() { return watcher_; }
+    CZemitDirectoryChangeHandler& folderChanges() { return folderChanges_; }
+    // Watches the source roots of the workspace's projects (none without one) in place of what was.
+    void watchWorkspace(AdmWorkspace* workspace);
 
 private:
     // Forwards to the current output, so the runner and builder keep one sink for their lives.
@@ -56,7 +66,11 @@ private:
     Output output_;
     ProcessToolRunner runner_;
     ProjectBuilder builder_;
+    AntBuild ant_;
     ProjectTaskActions actions_;
+    ProcessEndRouter ends_;
+    CZemitDirectoryChangeHandler folderChanges_;
+    InotifyFolderWatcher watcher_;
 };
 
 } // namespace talvor

@@ -1,6 +1,6 @@
 // The main frame in this process: its panes, bars and layouts, closed and made again as a restart
 // makes it.
-#include "GuiTestSupport.h"
+#include "MainFrameFixture.h"
 
 #include "editors/OpenDocumentRegistry.h"
 #include "platform/ProfileStore.h"
@@ -41,48 +41,7 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-class MainFrameTest : public testing::Test {
-protected:
-    MainFrameTest()
-        : profile((folder.path() / "profile.ini").string()), services(model.profiles(), prompter),
-          recentWorkspaces("My Recent Workspaces", "Workspace"), recentFiles("My Recent Files", "File"),
-          documents(prompter), tools(services, prompter, ui, [this] { return frameWorkspace(); }),
-          context{settings,  model,    services, profile, recentWorkspaces, recentFiles, commands,
-                  documents, prompter, ui,       tools} {}
-
-    AdmWorkspace* frameWorkspace() { return dynamic_cast<AdmWorkspace*>(model.workspace()); }
-
-    // A frame as start-up makes it, shown.
-    CMainFrame& newFrame() {
-        auto* frame = new CMainFrame(&manager, context, LayoutFile(layoutPath()));
-        EXPECT_TRUE(frame->create());
-        frame->SetSize(0, 0, 1000, 700);
-        frame->Show();
-        guitest::settle();
-        return *frame;
-    }
-    // Closed as the user closes it: the layout is saved, the window goes.
-    void closeFrame(CMainFrame& frame) {
-        EXPECT_TRUE(frame.Close());
-        guitest::settle();
-    }
-    fs::path layoutPath() const { return folder.path() / "NormalLayout.xml"; }
-
-    testsupport::TemporaryFolder folder;
-    CGlobalSetting settings;
-    ProjectModelRoot model;
-    testsupport::ScriptedPrompter prompter;
-    platform::ProfileStore profile;
-    ProjectServices services;
-    RecentList recentWorkspaces;
-    RecentList recentFiles;
-    CommandRegistry commands;
-    OpenDocumentRegistry documents;
-    platform::WxUiPoster ui;
-    ProjectTools tools;
-    ShellContext context;
-    wxDocManager manager;
-};
+using MainFrameTest = MainFrameFixture;
 
 TEST_F(MainFrameTest, AFirstStartShowsTheDefaultArrangementBarsAndStatusFields) {
     CMainFrame& frame = newFrame();

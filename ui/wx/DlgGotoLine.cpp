@@ -35,12 +35,7 @@ void DlgGotoLine::onOk(wxCommandEvent&) {
         return;
     }
     line_ = *chosen;
-    if (IsModal()) {
-        EndModal(wxID_OK);
-    } else {
-        SetReturnCode(wxID_OK);
-        Hide();
-    }
+    endDialog(wxID_OK);
 }
 
 } // namespace talvor

@@ -25,12 +25,7 @@ DlgProjectList::DlgProjectList(wxWindow* parent, const std::vector<Entry>& entri
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         int selected = list_->GetSelection();
         chosen_ = selected != wxNOT_FOUND ? shown_[static_cast<std::size_t>(selected)] : nullptr;
-        if (IsModal()) {
-            EndModal(wxID_OK);
-        } else {
-            SetReturnCode(wxID_OK);
-            Hide();
-        }
+        endDialog(wxID_OK);
     });
     list_->Bind(wxEVT_LISTBOX_DCLICK, [ok](wxCommandEvent&) {
         wxCommandEvent click(wxEVT_BUTTON, wxID_OK);

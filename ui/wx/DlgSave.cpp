@@ -62,12 +62,7 @@ bool DlgSave::runOk() {
         box.ShowModal();
         return false;
     }
-    if (IsModal()) {
-        EndModal(wxID_OK);
-    } else {
-        SetReturnCode(wxID_OK);
-        Hide();
-    }
+    endDialog(wxID_OK);
     return true;
 }
 

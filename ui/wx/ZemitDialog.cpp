@@ -52,4 +52,13 @@ void ZemitDialog::onCharHook(wxKeyEvent& event) {
     event.Skip();
 }
 
+void ZemitDialog::endDialog(int code) {
+    if (IsModal()) {
+        EndModal(code);
+    } else {
+        SetReturnCode(code);
+        Hide();
+    }
+}
+
 } // namespace talvor

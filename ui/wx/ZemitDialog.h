@@ -21,6 +21,9 @@ public:
     // Makes the button the one Enter presses; false (and nothing changed) when it is no button of
     // this dialog.
     bool setDefaultButton(wxWindow* button);
+    // Ends the dialog with the code: a modal run returns it, a modeless dialog hides with it as its
+    // return code (tests drive dialogs without a modal loop).
+    void endDialog(int code);
 
     // Opens the help topic (F1). Frames with pages open the current page's topic.
     virtual bool showHelp();

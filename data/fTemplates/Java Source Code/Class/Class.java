@@ -1,0 +1,10 @@
+/*
+ * FileName.java
+ * Created FileDate
+ */
+
+public class FileName {
+
+    public FileName() {
+    }
+}

@@ -1,0 +1,7 @@
+/*
+ * FileName.java
+ * Created FileDate
+ */
+
+public interface FileName {
+}

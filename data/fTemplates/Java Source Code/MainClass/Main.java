@@ -1,0 +1,11 @@
+/*
+ * FileName.java
+ * Created FileDate
+ */
+
+public class FileName {
+
+    public static void main(String[] args) {
+        System.out.println("Hello from FileName");
+    }
+}

@@ -1,0 +1,3 @@
+// FileName.js, created FileDate
+
+"use strict";

@@ -1,0 +1,30 @@
+#include "dialogs/wx/DlgNewFile.h"
+
+#include "core/ResourceStrings.h"
+
+namespace talvor {
+
+DlgNewFile::DlgNewFile(wxWindow* parent, FileTemplateCatalog catalog, Create create)
+    : DlgWizard1(parent, wxString::FromUTF8(loadResourceString(33247))), catalog_(std::move(catalog)),
+      create_(std::move(create)) {
+    setHelpTopic("SetFileTemp.html");
+    page_ = new DlgFileGeneral(pageParent(), catalog_);
+    page_->setOnChoose([this] { choose(); });
+    addPage(page_);
+    showCurrentPage();
+    okButton()->Enable();
+    okButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { choose(); });
+}
+
+DlgNewFile::~DlgNewFile() {
+    removePage(page_);
+}
+
+void DlgNewFile::choose() {
+    if (create_) {
+        create_(page_->selectedTemplate());
+    }
+    endDialog(wxID_OK);
+}
+
+} // namespace talvor

@@ -1,0 +1,83 @@
+#include "shell/SymbolChangeRouter.h"
+
+#include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/CommonInfo.h"
+#include "symbols/DeltaQueue.h"
+#include "symbols/SymbolsDatabase.h"
+#include "symbols/SymbolsLockState.h"
+
+#include <algorithm>
+
+namespace talvor {
+
+namespace {
+
+// The source file of the class that is or declares the symbol; empty for other symbols.
+std::string sourcePathOf(LSymbol& symbol) {
+    auto* declaration = dynamic_cast<CommonInfo*>(&symbol);
+    if (declaration == nullptr) {
+        return {};
+    }
+    const auto* owner = dynamic_cast<const ClassInfo*>(declaration->getClass());
+    return owner != nullptr ? owner->getSourceFilePath() : std::string();
+}
+
+} // namespace
+
+SymbolChangeRouter::SymbolChangeRouter(DeltaQueue& queue) : queue_(queue) {}
+
+void SymbolChangeRouter::addTarget(SymbolChangeTarget& target) {
+    if (std::find(targets_.begin(), targets_.end(), &target) == targets_.end()) {
+        targets_.push_back(&target);
+    }
+}
+
+void SymbolChangeRouter::removeTarget(SymbolChangeTarget& target) {
+    targets_.erase(std::remove(targets_.begin(), targets_.end(), &target), targets_.end());
+}
+
+void SymbolChangeRouter::listenToSymbolChanges(bool on) {
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    SymbolsDatabase& database = SymbolsDatabase::global();
+    if (on) {
+        if (!database.isShutDown()) {
+            database.addDeltaListener(&queue_);
+        }
+        return;
+    }
+    database.removeDeltaListener(&queue_);
+    queue_.clear();
+}
+
+bool SymbolChangeRouter::applyOldest() {
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    if (!writing.isLocked()) {
+        return false;
+    }
+    DeltaQueue::DeltaRef delta = queue_.pop();
+    if (!delta) {
+        return false;
+    }
+    const std::pair<const Delta::SymbolSet*, SymbolChangeTarget::Change> order[] = {
+        {&delta->removed, SymbolChangeTarget::Change::Remove},
+        {&delta->added, SymbolChangeTarget::Change::Add},
+        {&delta->changed, SymbolChangeTarget::Change::Update},
+    };
+    for (const auto& [set, change] : order) {
+        for (const Delta::SymbolRef& symbol : *set) {
+            const std::string path = sourcePathOf(*symbol);
+            if (path.empty()) {
+                continue;
+            }
+            for (SymbolChangeTarget* target : targets_) {
+                if (target->shownSourcePath() == path) {
+                    target->symbolChanged(change, symbol);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace talvor

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "panes/SymbolChangeTarget.h"
+#include "symbols/DeltaQueue.h"
+
+#include <vector>
+
+// Hands the oldest queued change set of the symbol database to the views it concerns: a class or
+// member goes to every target that shows exactly its class's source file (removed, then added, then
+// changed). UI thread only; the database's write lock is held while a set is applied, so the symbols
+// cannot change meanwhile.
+namespace talvor {
+
+class SymbolChangeRouter {
+public:
+    explicit SymbolChangeRouter(DeltaQueue& queue);
+
+    void addTarget(SymbolChangeTarget& target);
+    void removeTarget(SymbolChangeTarget& target);
+    // With the database's write lock: registers the queue with the symbol database, or unregisters
+    // and empties it (around a full re-read of what the views show).
+    void listenToSymbolChanges(bool on);
+    // Applies the oldest queued set; false when none was queued or the lock could not be had.
+    bool applyOldest();
+
+private:
+    DeltaQueue& queue_;
+    std::vector<SymbolChangeTarget*> targets_;
+};
+
+} // namespace talvor

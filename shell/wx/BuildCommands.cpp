@@ -1,0 +1,314 @@
+#include "shell/wx/BuildCommands.h"
+
+#include "core/ResourceStrings.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/language/CompileFileCommand.h"
+#include "project/model/AdmAppProject.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmJspProject.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmRunProfile.h"
+#include "project/model/ProjectModelRoot.h"
+#include "project/model/UserPrompter.h"
+#include "project/settings/CGlobalSetting.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "project/workspace/WorkspaceTaskQueue.h"
+#include "resources/StringTable.h"
+#include "shell/FrameCommandRules.h"
+#include "shell/wx/CMainFrame.h"
+#include "shell/wx/FileCommands.h"
+#include "shell/wx/ProjectTools.h"
+#include "shell/wx/ShellContext.h"
+#include "ui/wx/DlgProjectList.h"
+
+#include <filesystem>
+
+namespace talvor {
+
+namespace {
+
+std::string text(unsigned id) {
+    return loadResourceString(id);
+}
+
+} // namespace
+
+BuildCommands::BuildCommands(CMainFrame& frame, ShellContext& context, FileCommands& files)
+    : CommandArea(context.commands), frame_(frame), context_(context), files_(files),
+      consent_(context.profile, context.prompter) {
+    const auto rule = &FrameCommandRules::update;
+    addCommand(
+        32850, [this] { buildProject(); }, rule(32850));
+    addCommand(
+        33198, [this] { rebuildProject(); }, rule(33198));
+    addCommand(
+        33181, [this] { cleanProject(); }, rule(33181));
+    addCommand(
+        33182, [this] { buildWorkspace(false); }, rule(33182));
+    addCommand(
+        33168, [this] { buildWorkspace(true); }, rule(33168));
+    addCommand(
+        33184, [this] { cleanWorkspace(); }, rule(33184));
+    addCommand(
+        32851, [this] { compileFile(); }, rule(32851));
+    addCommand(
+        33291, [this] { cancelBuild(); }, rule(33291));
+    addCommand(
+        33078, [this] { execute(-1, false); }, rule(33078));
+    addCommand(
+        33028, [this] { execute(-1, false); }, rule(33028));
+    addCommand(34013, [this] {
+        if (FrameCommandRules::state(33078, frame_.uiState()).enabled) {
+            execute(-1, false);
+        }
+    });
+    addCommand(
+        33384, [this] { execute(-1, true); }, rule(33384));
+    addCommand(
+        33102, [this] { terminate(); }, rule(33102));
+    addCommand(
+        33289, [this] { restart(); }, rule(33289));
+    addCommand(
+        33287, [this] { terminate(); }, rule(33287));
+    addCommand(
+        33288, [this] { restart(); }, rule(33288));
+    addCommand(
+        33371, [this] { runAnt(); }, rule(33371));
+    addCommand(
+        33367, [this] { stopAnt(); }, rule(33367));
+    // The profile dialogs come with their own work: shown, disabled.
+    for (unsigned id : {33053u, 32859u, 34004u}) {
+        addCommand(
+            id, [] {}, &FrameCommandRules::disabled);
+    }
+    ProcessEndRouter::Frame ends;
+    ends.closing = [this] { return frame_.isClosing(); };
+    ends.workspace = [this] { return frame_.workspace(); };
+    ends.restoreNormalLayout = [this] {
+        if (frame_.layoutId() != DockLayout::kNormal) {
+            frame_.loadDockingLayout(DockLayout::kNormal);
+        }
+    };
+    context_.tools.ends().setFrame(std::move(ends));
+}
+
+BuildCommands::~BuildCommands() {
+    // Ends after the frame only show their pane.
+    context_.tools.ends().setFrame({});
+}
+
+AdmProject* BuildCommands::activeProject() const {
+    AdmWorkspace* workspace = frame_.workspace();
+    return workspace != nullptr ? workspace->getActiveProject() : nullptr;
+}
+
+bool BuildCommands::backupHasClasses(const AdmProject& project) {
+    const std::string folder = project.getProjectFolder() + "/backupBuild";
+    const auto now = std::chrono::steady_clock::now();
+    if (folder == backupChecked_ && now - backupCheckedAt_ < std::chrono::seconds(1)) {
+        return backupHadClasses_;
+    }
+    backupChecked_ = folder;
+    backupCheckedAt_ = now;
+    backupHadClasses_ = false;
+    std::error_code error;
+    namespace fs = std::filesystem;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().extension() == ".class") {
+            backupHadClasses_ = true;
+            break;
+        }
+    }
+    return backupHadClasses_;
+}
+
+void BuildCommands::fillState(UiState& state) {
+    ProjectTools& tools = context_.tools;
+    state.building = tools.runner().isRunning(OutputPane::Build);
+    state.running = tools.runner().isRunning(OutputPane::Run);
+    state.antRunning = tools.runner().isRunning(OutputPane::Ant);
+    state.backupRunning = !tools.builder().waitForBackup(0);
+    if (AdmWorkspace* workspace = frame_.workspace()) {
+        state.workspaceHasProjects = !workspace->getProjects().empty();
+    }
+    if (AdmProject* project = activeProject()) {
+        state.projectReadOnly = project->isReadOnly();
+        const auto* web = dynamic_cast<const AdmJspProject*>(project);
+        state.projectIsWeb = web != nullptr;
+        state.webLaunching = web != nullptr && web->isRunInProgress();
+        state.projectIsApplication = dynamic_cast<const AdmAppProject*>(project) != nullptr;
+        state.projectHasRunProfile = project->getActiveRunProfile() != nullptr;
+        state.backupHasClasses = state.projectIsApplication && backupHasClasses(*project);
+    }
+}
+
+void BuildCommands::appendBuildLine(const std::string& line, bool failure) {
+    context_.tools.output().append(OutputPane::Build, ">" + line + "\n",
+                                   failure ? TextKind::Notice : TextKind::Success);
+}
+
+void BuildCommands::buildProject() {
+    AdmProject* project = activeProject();
+    if (project == nullptr || !files_.saveAll(true)) {
+        return;
+    }
+    context_.tools.output().clear(OutputPane::Build);
+    context_.tools.builder().compile(*project);
+}
+
+void BuildCommands::rebuildProject() {
+    AdmProject* project = activeProject();
+    if (project == nullptr || !files_.saveAll(true)) {
+        return;
+    }
+    context_.tools.output().show(OutputPane::Build);
+    context_.tools.output().clear(OutputPane::Build);
+    context_.tools.builder().clean(*project);
+    context_.tools.builder().compile(*project);
+}
+
+void BuildCommands::cleanProject() {
+    AdmProject* project = activeProject();
+    if (project == nullptr ||
+        context_.prompter.ask(text(33518), PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
+        return;
+    }
+    const bool cleaned = context_.tools.builder().clean(*project);
+    appendBuildLine(text(cleaned ? 33526 : 33527), !cleaned);
+}
+
+void BuildCommands::buildWorkspace(bool rebuild) {
+    AdmWorkspace* workspace = frame_.workspace();
+    if (workspace == nullptr || !files_.saveAll(true)) {
+        return;
+    }
+    context_.tools.output().show(OutputPane::Build);
+    context_.tools.output().clear(OutputPane::Build);
+    if (rebuild) {
+        workspace->tasks().cleanAll();
+    }
+    workspace->tasks().buildAll();
+}
+
+void BuildCommands::cleanWorkspace() {
+    AdmWorkspace* workspace = frame_.workspace();
+    if (workspace == nullptr ||
+        context_.prompter.ask(text(33518), PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
+        return;
+    }
+    const bool cleaned = workspace->tasks().cleanAll();
+    appendBuildLine(text(cleaned ? 33526 : 33527), !cleaned);
+}
+
+void BuildCommands::compileFile() {
+    OpenDocumentRegistry& documents = context_.documents;
+    context_.tools.output().show(OutputPane::Build);
+    context_.tools.output().clear(OutputPane::Build);
+    DocumentHost::DocumentId active = 0;
+    for (DocumentHost::DocumentId id : documents.documents()) {
+        if (documents.isActive(id)) {
+            active = id;
+        }
+    }
+    const UiState& state = frame_.uiState();
+    if (active == 0 || !state.document.isJava) {
+        context_.prompter.inform(text(33520), PromptIcon::Error);
+        return;
+    }
+    if (!documents.save(active, false)) {
+        return; // the save said why; nothing is compiled from an old file
+    }
+    std::vector<AdmFile*> items;
+    for (AdmFile* item : documents.linkedItems(active)) {
+        if (item->getKind() == AdmFile::kSourceFile && item->getProject() != nullptr) {
+            items.push_back(item);
+        }
+    }
+    AdmFile* chosen = items.size() == 1 ? items.front() : nullptr;
+    if (items.size() > 1) {
+        DlgProjectList dialog(&frame_, DlgProjectList::entriesOf(items));
+        if (dialog.ShowModal() != wxID_OK || dialog.chosenItem() == nullptr) {
+            return;
+        }
+        chosen = dialog.chosenItem();
+    }
+    AdmWorkspace* workspace = frame_.workspace();
+    if (chosen != nullptr && workspace != nullptr) {
+        workspace->tasks().submit(
+            {WorkspaceTask::kCompileItem, chosen->getProject(), nullptr, chosen, nullptr});
+        return;
+    }
+    AdmCompiler* jdk = context_.model.profiles().defaultCompiler();
+    if (jdk == nullptr) {
+        context_.prompter.inform(text(33519), PromptIcon::Error);
+        return;
+    }
+    CompileFileCommand::start(*jdk, documents.path(active), context_.tools.runner(), context_.prompter);
+}
+
+void BuildCommands::cancelBuild() {
+    // The end arrives marked as stopped: the end router writes the line and drops the queue.
+    context_.tools.runner().stop(OutputPane::Build);
+}
+
+void BuildCommands::execute(int profileIndex, bool lastBuild) {
+    AdmProject* project = activeProject();
+    context_.tools.output().clear(OutputPane::Run);
+    context_.tools.output().show(OutputPane::Run);
+    if (project == nullptr) {
+        return;
+    }
+    AdmRunProfile* profile = project->getActiveRunProfile();
+    if (profileIndex >= 0) {
+        const auto& profiles = project->getRunProfiles();
+        profile = static_cast<std::size_t>(profileIndex) < profiles.size()
+                      ? profiles[static_cast<std::size_t>(profileIndex)].get()
+                      : nullptr;
+    }
+    // A command of the project file's own runs only once the user has seen and confirmed it.
+    if (profile != nullptr && profile->customCommandSpec(false) &&
+        !consent_.allow(project->getPath(), profile->getName(), profile->getCustomCommand())) {
+        return;
+    }
+    if (profile != nullptr) {
+        // The last build's copy runs as it is: no check of the classes against the sources.
+        context_.tools.builder().execute(*project, *profile, false, lastBuild);
+    }
+}
+
+void BuildCommands::terminate() {
+    // The end arrives marked as stopped: the end router writes the terminated line.
+    context_.tools.runner().stop(OutputPane::Run);
+}
+
+void BuildCommands::restart() {
+    AdmProject* project = activeProject();
+    AdmWorkspace* workspace = frame_.workspace();
+    if (project == nullptr || workspace == nullptr || project->getActiveRunProfile() == nullptr) {
+        return;
+    }
+    context_.tools.output().clear(OutputPane::Run);
+    context_.tools.output().append(OutputPane::Run, text(33705) + "\n", TextKind::Success);
+    workspace->tasks().append(
+        {WorkspaceTask::kRun, project, project->getActiveRunProfile(), nullptr, nullptr});
+    terminate();
+}
+
+void BuildCommands::runAnt() {
+    context_.tools.output().show(OutputPane::Ant);
+    AdmProject* project = activeProject();
+    if (project == nullptr) {
+        return;
+    }
+    AntSettings settings;
+    settings.useDefaultAnt = context_.settings.useDefaultAnt;
+    settings.antHome = context_.settings.getAntHome();
+    context_.tools.ant().runAnt(*project, "", settings);
+}
+
+void BuildCommands::stopAnt() {
+    // The runner ends Ant's whole process group; the end writes the terminated line.
+    context_.tools.runner().stop(OutputPane::Ant);
+}
+
+} // namespace talvor

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "shell/CustomCommandConsent.h"
+#include "ui/CommandRegistry.h"
+#include "ui/UiState.h"
+
+#include <chrono>
+#include <string>
+
+// The main frame's Build and Run commands: build, rebuild and clean of the active project or the
+// workspace, Compile File, Cancel Build, Execute (also of a chosen run profile and of the last
+// build's copy), Terminate, Restart, Ant and Stop Ant. The profile dialogs show disabled until they
+// exist. The ends of the tools they start come back through the end router.
+namespace talvor {
+
+class AdmProject;
+class CMainFrame;
+class FileCommands;
+struct ShellContext;
+
+class BuildCommands : public CommandArea {
+public:
+    BuildCommands(CMainFrame& frame, ShellContext& context, FileCommands& files);
+    ~BuildCommands() override;
+
+    void buildProject();
+    void rebuildProject();
+    void cleanProject();
+    void buildWorkspace(bool rebuild);
+    void cleanWorkspace();
+    void compileFile();
+    void cancelBuild();
+    // Runs the active project's profile of the index (the active one for -1).
+    void execute(int profileIndex, bool lastBuild);
+    void terminate();
+    void restart();
+    void runAnt();
+    void stopAnt();
+
+    // What the Build and Run commands read: the panes' tools, the active project, the backup copy.
+    void fillState(UiState& state);
+
+private:
+    AdmProject* activeProject() const;
+    // Whether the project's backup folder holds a class file; looked at once a second at most.
+    bool backupHasClasses(const AdmProject& project);
+    void appendBuildLine(const std::string& text, bool failure);
+
+    CMainFrame& frame_;
+    ShellContext& context_;
+    FileCommands& files_;
+    CustomCommandConsent consent_;
+    std::string backupChecked_;
+    bool backupHadClasses_ = false;
+    std::chrono::steady_clock::time_point backupCheckedAt_;
+};
+
+} // namespace talvor

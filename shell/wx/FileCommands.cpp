@@ -1,0 +1,302 @@
+#include "shell/wx/FileCommands.h"
+
+#include "core/LogLine.h"
+#include "core/ResourceStrings.h"
+#include "dialogs/wx/DlgNewFile.h"
+#include "editing/TextModel.h"
+#include "editors/EditorDocument.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/CSharedDocTemplate.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/EditorDocOpener.h"
+#include "panes/wx/PanProjectManager.h"
+#include "panes/wx/PanProperties.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmFolder.h"
+#include "project/model/AdmProject.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "shell/FrameCommandRules.h"
+#include "shell/wx/CMainFrame.h"
+#include "shell/wx/ShellContext.h"
+
+#include <filesystem>
+
+namespace talvor {
+
+namespace {
+
+using TreeKind = UiState::TreeItem::Kind;
+
+std::string lowerExtension(const std::string& name) {
+    std::string ext = std::filesystem::path(name).extension().string();
+    for (char& c : ext) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return ext;
+}
+
+} // namespace
+
+FileCommands::FileCommands(CMainFrame& frame, ShellContext& context)
+    : CommandArea(context.commands), frame_(frame), context_(context),
+      templateRoot_(FileTemplateCatalog::defaultRoot()) {
+    const auto rule = &FrameCommandRules::update;
+    addCommand(
+        33268, [this] { runNewFileDialog(); }, rule(33268));
+    addCommand(
+        33247, [this] { runNewFileDialog(); }, rule(33247));
+    addCommand(
+        33252, [this] { newUntitledDocument(NewDocumentKind::Java, ".java"); }, rule(33252));
+    addCommand(
+        33253, [this] { newUntitledDocument(NewDocumentKind::Text, ".txt"); }, rule(33253));
+    addCommand(
+        33302, [this] { newUntitledDocument(NewDocumentKind::Html, ".html"); }, rule(33302));
+    addCommand(
+        32973, [this] { saveCurrentItem(); }, rule(32973));
+    addCommand(
+        32986, [this] { saveAs(); }, rule(32986));
+    addCommand(
+        33183, [this] { closeCurrentItem(); }, rule(33183));
+    addCommand(
+        32931, [this] { saveAll(false); }, rule(32931));
+    addCommand(
+        32985, [this] { frame_.closeWorkspace(); }, rule(32985));
+    // Their dialogs come with the project wizards: shown, disabled.
+    for (unsigned id : {32982u, 33037u, 33038u}) {
+        addCommand(
+            id, [] {}, &FrameCommandRules::disabled);
+    }
+}
+
+bool FileCommands::treeHasFocus() const {
+    PanProjectManager* tree = frame_.projectManager();
+    for (wxWindow* focus = wxWindow::FindFocus(); focus != nullptr && tree != nullptr;
+         focus = focus->GetParent()) {
+        if (focus == tree) {
+            return true;
+        }
+    }
+    return false;
+}
+
+AdmBase* FileCommands::selectedTreeItem() const {
+    PanProjectManager* tree = frame_.projectManager();
+    return tree != nullptr && frame_.workspace() != nullptr ? tree->getSelectedItem() : nullptr;
+}
+
+DocumentHost::DocumentId FileCommands::activeDocument() const {
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        if (context_.documents.isActive(id)) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+DocumentHost::DocumentId FileCommands::documentOfItem(const AdmBase& item) const {
+    return item.getPath().empty() ? 0 : context_.documents.findOpen(item.getPath());
+}
+
+void FileCommands::fillState(UiState& state) const {
+    OpenDocumentRegistry& documents = context_.documents;
+    for (DocumentHost::DocumentId id : documents.documents()) {
+        state.anyDocumentModified = state.anyDocumentModified || documents.isModified(id);
+    }
+    if (const DocumentHost::DocumentId id = activeDocument()) {
+        UiState::ActiveDocument& doc = state.document;
+        const DocumentHost::Kind kind = documents.kind(id);
+        doc.kind = kind == DocumentHost::Kind::Editor    ? UiState::ActiveDocument::Kind::Editor
+                   : kind == DocumentHost::Kind::Browser ? UiState::ActiveDocument::Kind::Browser
+                                                         : UiState::ActiveDocument::Kind::None;
+        doc.title = documents.title(id);
+        const std::string path = documents.path(id);
+        doc.hasPath = !path.empty();
+        doc.isJava = lowerExtension(path.empty() ? doc.title : path) == ".java";
+        for (const AdmFile* item : documents.linkedItems(id)) {
+            doc.hasJavaSourceItem = doc.hasJavaSourceItem || item->getKind() == AdmFile::kSourceFile;
+        }
+    }
+    if (AdmWorkspace* workspace = frame_.workspace()) {
+        state.workspaceModified = workspace->isModified();
+        for (const auto& project : workspace->getProjects()) {
+            state.projectsModified = state.projectsModified || project->isModified();
+        }
+    }
+    if (!treeHasFocus()) {
+        return;
+    }
+    state.focus = UiState::Focus::ProjectTree;
+    AdmBase* item = selectedTreeItem();
+    if (item == nullptr) {
+        return;
+    }
+    UiState::TreeItem& selection = state.treeSelection;
+    selection.fileName = item->getFileName();
+    if (auto* workspace = dynamic_cast<AdmWorkspace*>(item)) {
+        selection.kind = TreeKind::Workspace;
+        selection.modified = workspace->isModified();
+    } else if (auto* project = dynamic_cast<AdmProject*>(item)) {
+        selection.kind = TreeKind::Project;
+        selection.modified = project->isModified();
+    } else if (dynamic_cast<AdmFolder*>(item) != nullptr) {
+        selection.kind = TreeKind::Folder;
+    } else if (dynamic_cast<AdmFile*>(item) != nullptr) {
+        selection.kind = TreeKind::File;
+        const DocumentHost::DocumentId open = documentOfItem(*item);
+        selection.hasOpenDocument = open != 0;
+        selection.modified = open != 0 && documents.isModified(open);
+    } else {
+        selection.kind = TreeKind::Other;
+    }
+}
+
+bool FileCommands::saveAll(bool beforeBuild) {
+    AdmWorkspace* workspace = frame_.workspace();
+    if (workspace == nullptr) {
+        return true;
+    }
+    bool saved = true;
+    if (workspace->isModified() && !(beforeBuild && workspace->isUntitled())) {
+        saved = workspace->save(false) && saved;
+    }
+    for (const auto& project : workspace->getProjects()) {
+        if (project->isModified()) {
+            saved = project->save(false) && saved;
+        }
+    }
+    OpenDocumentRegistry& documents = context_.documents;
+    for (DocumentHost::DocumentId id : documents.documents()) {
+        if (documents.kind(id) != DocumentHost::Kind::Editor || !documents.isModified(id)) {
+            continue;
+        }
+        // Save All leaves unnamed documents alone; a build asks for their names.
+        if (!beforeBuild && documents.path(id).empty()) {
+            continue;
+        }
+        if (!documents.save(id, false)) {
+            TLOG_WARNING(logcat::GuiConsistency, "not saved: " << documents.title(id));
+            saved = false;
+        }
+    }
+    return saved;
+}
+
+void FileCommands::saveCurrentItem() {
+    OpenDocumentRegistry& documents = context_.documents;
+    if (treeHasFocus()) {
+        AdmBase* item = selectedTreeItem();
+        if (auto* container = dynamic_cast<AdmContainer*>(item)) {
+            container->save(false);
+            return;
+        }
+        if (item != nullptr && dynamic_cast<AdmFile*>(item) != nullptr) {
+            if (const DocumentHost::DocumentId open = documentOfItem(*item)) {
+                documents.save(open, false);
+            }
+            return;
+        }
+    }
+    const DocumentHost::DocumentId id = activeDocument();
+    if (id != 0 && documents.save(id, false)) {
+        if (AdmFile* item = documents.item(id); item != nullptr && frame_.properties() != nullptr) {
+            frame_.properties()->showItemProperties(item);
+        }
+    }
+}
+
+void FileCommands::saveAs() {
+    if (treeHasFocus()) {
+        AdmBase* item = selectedTreeItem();
+        if (auto* container = dynamic_cast<AdmContainer*>(item)) {
+            if (container->save(true) && frame_.projectManager() != nullptr) {
+                frame_.projectManager()->refreshTree(frame_.workspace());
+            }
+            return;
+        }
+        if (item != nullptr && dynamic_cast<AdmFile*>(item) != nullptr) {
+            if (const DocumentHost::DocumentId open = documentOfItem(*item)) {
+                context_.documents.save(open, true);
+            }
+            return;
+        }
+    }
+    if (const DocumentHost::DocumentId id = activeDocument()) {
+        context_.documents.save(id, true);
+    }
+}
+
+void FileCommands::closeCurrentItem() {
+    OpenDocumentRegistry& documents = context_.documents;
+    if (treeHasFocus()) {
+        if (AdmBase* item = selectedTreeItem()) {
+            if (dynamic_cast<AdmWorkspace*>(item) != nullptr) {
+                frame_.closeWorkspace();
+            } else if (dynamic_cast<AdmFile*>(item) != nullptr) {
+                if (const DocumentHost::DocumentId open = documentOfItem(*item);
+                    open != 0 && documents.saveModifiedWithDialog(
+                                     documents.isModified(open) ? std::vector<DocumentHost::DocumentId>{open}
+                                                                : std::vector<DocumentHost::DocumentId>{})) {
+                    documents.close(open);
+                }
+            }
+            return;
+        }
+    }
+    if (const DocumentHost::DocumentId id = activeDocument()) {
+        if (documents.saveModifiedWithDialog(documents.isModified(id)
+                                                 ? std::vector<DocumentHost::DocumentId>{id}
+                                                 : std::vector<DocumentHost::DocumentId>{})) {
+            documents.close(id);
+        }
+    }
+}
+
+DocumentHost::DocumentId FileCommands::newUntitledDocument(NewDocumentKind kind, const std::string& extension,
+                                                           const std::string& templateText) {
+    wxDocManager* manager = frame_.GetDocumentManager();
+    if (manager == nullptr) {
+        return 0;
+    }
+    EditorDocOpener opener(*manager);
+    CSharedDocTemplate* documentTemplate = opener.templateFor(FileTemplateCatalog::sampleNameFor(kind));
+    if (documentTemplate == nullptr) {
+        return 0;
+    }
+    const std::string title = "Untitled" + std::to_string(++untitledCount_);
+    auto* doc = wxDynamicCast(documentTemplate->CreateDocument(wxEmptyString, wxDOC_NEW), EditorDoc);
+    if (doc == nullptr) {
+        return 0;
+    }
+    if (!doc->OnNewDocument()) {
+        doc->closeNow();
+        return 0;
+    }
+    if (!templateText.empty()) {
+        TextModel& text = doc->document().text();
+        text.beginUndoGroup();
+        text.insertText(0, FileTemplateCatalog::expandFileTemplate(templateText, title,
+                                                                   FileTemplateCatalog::currentFileDate()));
+        text.endUndoGroup();
+    }
+    doc->SetTitle(wxString::FromUTF8(title + extension));
+    doc->document().setTitle(title + extension);
+    doc->activate();
+    TLOG_INFO(logcat::GuiConsistency, "new document: " << title + extension);
+    return context_.documents.idOf(*doc);
+}
+
+DocumentHost::DocumentId FileCommands::newFromTemplate(const FileTemplate* chosen) {
+    if (chosen == nullptr) {
+        return newUntitledDocument(NewDocumentKind::Text, "");
+    }
+    return newUntitledDocument(FileTemplateCatalog::kindFor(chosen->extension), chosen->extension,
+                               FileTemplateCatalog::readText(*chosen));
+}
+
+void FileCommands::runNewFileDialog() {
+    DlgNewFile dialog(&frame_, FileTemplateCatalog(templateRoot_),
+                      [this](const FileTemplate* chosen) { newFromTemplate(chosen); });
+    dialog.ShowModal();
+}
+
+} // namespace talvor

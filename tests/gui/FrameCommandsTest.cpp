@@ -1,0 +1,506 @@
+// The main frame's File, Build and Run commands, its dynamic menus and its timer, in this process
+// with the real frame, the sample workspace, editors and tools.
+#include "MainFrameFixture.h"
+
+#include "core/UiLanguageSelector.h"
+#include "dialogs/wx/DlgNewFile.h"
+#include "editing/TextModel.h"
+#include "editing/wx/EditorControl.h"
+#include "editors/EditorDocument.h"
+#include "editors/EditorServices.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/EditorDocOpener.h"
+#include "editors/wx/EditorTemplates.h"
+#include "editors/wx/GenericEditorView.h"
+#include "editors/wx/LanguageTemplates.h"
+#include "platform/SingleLock.h"
+#include "project/model/AdmAppRunProfile.h"
+#include "project/model/AdmFolder.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
+#include "project/settings/DocumentTypes.h"
+#include "project/settings/EditorTextStylesInDocuments.h"
+#include "project/settings/JdkProfileActivation.h"
+#include "project/wx/OutputsView.h"
+#include "shell/wx/DynamicMenus.h"
+#include "shell/wx/FileCommands.h"
+#include "shell/wx/PaneGroups.h"
+#include "support/TestJdk.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/DeltaSlot.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/SymbolsLockState.h"
+#include "ui/CommandIds.h"
+#include "ui/wx/DlgProjectList.h"
+
+#include <wx/app.h>
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace talvor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the UI until the condition holds or about the time has passed.
+bool waitFor(const std::function<bool()>& condition, int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 50) {
+        guitest::settle();
+        if (condition()) {
+            return true;
+        }
+        wxMilliSleep(50);
+    }
+    return condition();
+}
+
+class FrameCommandsTest : public MainFrameFixture {
+protected:
+    FrameCommandsTest() {
+        LanguageTemplates::add(manager, editorServices);
+        EditorTemplates::addGeneric(manager, editorServices);
+        documents.setOpener(&opener);
+        editorServices.commands = &commands;
+        editorServices.settings = &settings;
+        settings.promptForBuild = false;
+        tools.builder().setPromptForBuild(false);
+    }
+    ~FrameCommandsTest() override { documents.setOpener(nullptr); }
+
+    CMainFrame& frameWithSample() {
+        fs::copy(fs::path(TALVOR_SOURCE_DIR) / "data/samples/Hello", folder.path() / "Hello",
+                 fs::copy_options::recursive);
+        CMainFrame& frame = newFrame();
+        editorServices.shell = &frame;
+        EXPECT_TRUE(frame.openWorkspaceFile((folder.path() / "Hello/Hello.cws").string()));
+        guitest::settle();
+        return frame;
+    }
+    AdmProject& project() { return *frameWorkspace()->getActiveProject(); }
+    // The command as the menu sends it, after the menus were brought up to date.
+    bool enabled(CMainFrame& frame, unsigned id) {
+        frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        wxMenuItem* item = frame.GetMenuBar()->FindItem(windowIdOfCommand(id));
+        return item != nullptr ? item->IsEnabled() : commands.state(id, frame.uiState()).enabled;
+    }
+    void post(CMainFrame& frame, unsigned id) {
+        wxCommandEvent event(wxEVT_MENU, windowIdOfCommand(id));
+        event.SetEventObject(&frame);
+        frame.ProcessWindowEvent(event);
+        guitest::settle();
+    }
+    std::string pane(CMainFrame& frame, OutputPane which) {
+        auto* outputs = dynamic_cast<OutputsView*>(frame.panes().paneWindow(pane::kOutputs));
+        return outputs != nullptr ? outputs->shownText(which) : std::string();
+    }
+    // Opens the main menu of that title as the user would (its open event, then the update of its
+    // entries) and answers the menu that holds the command's entry; nullptr when none does.
+    wxMenu* openMenu(CMainFrame& frame, const char* title, unsigned command) {
+        wxMenuBar* bar = frame.GetMenuBar();
+        const int index = bar->FindMenu(title);
+        if (index == wxNOT_FOUND) {
+            return nullptr;
+        }
+        wxMenu* menu = bar->GetMenu(static_cast<std::size_t>(index));
+        wxMenuEvent opened(wxEVT_MENU_OPEN, 0, menu);
+        opened.SetEventObject(&frame);
+        frame.ProcessWindowEvent(opened);
+        frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        wxMenuItem* item = menu->FindItem(windowIdOfCommand(command));
+        return item != nullptr ? item->GetMenu() : nullptr;
+    }
+    EditorDoc* editorOf(DocumentHost::DocumentId id) {
+        return dynamic_cast<EditorDoc*>(documents.editor(id));
+    }
+    void close(CMainFrame& frame) {
+        // Nothing is left to ask about at the end.
+        for (DocumentHost::DocumentId id : documents.documents()) {
+            documents.setModified(id, false);
+        }
+        closeFrame(frame);
+    }
+
+    EditorServices editorServices{documents, prompter};
+    EditorDocOpener opener{manager};
+};
+
+TEST_F(FrameCommandsTest, F7BuildsWithJavacFillsTheBackupCopyAndASecondBuildReplacesIt) {
+    TALVOR_REQUIRE_JDK();
+    createDefaultJdkProfile(model.profiles(), settings);
+    CMainFrame& frame = frameWithSample();
+    const fs::path backup = folder.path() / "Hello/backupBuild";
+    EXPECT_TRUE(enabled(frame, 32850));
+    EXPECT_FALSE(enabled(frame, 33291)); // Cancel Build: nothing builds
+    post(frame, 32850);
+    EXPECT_TRUE(tools.runner().isRunning(OutputPane::Build));
+    EXPECT_FALSE(enabled(frame, 32850)); // no second build meanwhile
+    EXPECT_TRUE(enabled(frame, 33291));
+    ASSERT_TRUE(waitFor(
+        [&] { return pane(frame, OutputPane::Build).find(">Build Process Completed") != std::string::npos; },
+        60000))
+        << pane(frame, OutputPane::Build);
+    ASSERT_TRUE(tools.builder().waitForBackup(30000));
+    EXPECT_TRUE(fs::exists(backup / "Hello.class"));
+
+    // The copy of the next build has no class of the last one left over.
+    std::ofstream(backup / "Gone.class") << "stale";
+    fs::create_directories(backup / "old");
+    std::ofstream(backup / "old/Older.class") << "stale";
+    post(frame, 32850);
+    ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Build); }, 60000));
+    ASSERT_TRUE(tools.builder().waitForBackup(30000));
+    EXPECT_TRUE(fs::exists(backup / "Hello.class"));
+    EXPECT_FALSE(fs::exists(backup / "Gone.class"));
+    EXPECT_FALSE(fs::exists(backup / "old/Older.class"));
+    const std::string shown = pane(frame, OutputPane::Build);
+    EXPECT_EQ(shown.find(">Build Process Completed"), shown.rfind(">Build Process Completed")) << shown;
+    // The last build's copy holds a class: Execute Last Build runs it.
+    EXPECT_TRUE(enabled(frame, 33384));
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, ASleepingProgramIsRestartedAndTerminatedFromTheRunMenu) {
+    TALVOR_REQUIRE_JDK();
+    createDefaultJdkProfile(model.profiles(), settings);
+    CMainFrame& frame = frameWithSample();
+    folder.write("Hello/src/Sleeper.java", "public class Sleeper {\n"
+                                           "    public static void main(String[] args) throws Exception {\n"
+                                           "        System.out.println(\"sleeping\");\n"
+                                           "        Thread.sleep(120000);\n"
+                                           "    }\n"
+                                           "}\n");
+    auto* profile = dynamic_cast<AdmAppRunProfile*>(project().getActiveRunProfile());
+    ASSERT_NE(profile, nullptr);
+    profile->setMainClass("Sleeper");
+    post(frame, 32850);
+    ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Build); }, 60000));
+    ASSERT_NE(pane(frame, OutputPane::Build).find(">Build Process Completed"), std::string::npos)
+        << pane(frame, OutputPane::Build);
+
+    post(frame, 33078);
+    ASSERT_TRUE(
+        waitFor([&] { return pane(frame, OutputPane::Run).find("sleeping") != std::string::npos; }, 30000))
+        << pane(frame, OutputPane::Run);
+    EXPECT_FALSE(enabled(frame, 33078)); // Execute
+    EXPECT_FALSE(enabled(frame, 32850)); // Build Project
+    EXPECT_TRUE(enabled(frame, 33102));  // Terminate
+    EXPECT_TRUE(enabled(frame, 33289));  // Restart
+
+    // Restart: the program ends and the same profile runs again; the run pane says so.
+    post(frame, 33289);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::string run = pane(frame, OutputPane::Run);
+            const auto terminated = run.find(">Process Terminated.");
+            return terminated != std::string::npos && run.find("sleeping", terminated) != std::string::npos;
+        },
+        30000))
+        << pane(frame, OutputPane::Run);
+    std::string run = pane(frame, OutputPane::Run);
+    EXPECT_EQ(run.rfind("Restarting", 0), 0u) << run;
+    EXPECT_EQ(run.find("Run Process Completed"), std::string::npos) << run;
+    EXPECT_TRUE(tools.runner().isRunning(OutputPane::Run));
+
+    post(frame, 33102);
+    ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Run); }, 30000));
+    guitest::settle();
+    run = pane(frame, OutputPane::Run);
+    EXPECT_NE(run.find(">Process Terminated.\n\n>Run Process Completed\n"), std::string::npos) << run;
+    EXPECT_TRUE(enabled(frame, 33078));
+    EXPECT_FALSE(enabled(frame, 33102));
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, NewFileOpensAnUntitledClassAndTheToolbarsDocumentsCountOn) {
+    // A keyword colour only this test uses, for the shared keyword style.
+    const wxColour keyword(0xD0, 0x00, 0xD0);
+    settings.documentTextStyles->get(kDocGeneric)->at(5).fore = 0xD000D0;
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    DocumentHost::DocumentId made = 0;
+    {
+        DlgNewFile dialog(
+            &frame, FileTemplateCatalog(FileTemplateCatalog::defaultRoot()),
+            [&](const FileTemplate* chosen) { made = frame.fileCommands().newFromTemplate(chosen); });
+        DlgFileGeneral& page = dialog.page();
+        const long category = page.categoryList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        ASSERT_GE(category, 0);
+        EXPECT_EQ(page.categoryList()->GetItemText(category), "Java Source Code");
+        ASSERT_NE(page.selectedTemplate(), nullptr);
+        EXPECT_EQ(page.selectedTemplate()->name, "Class");
+        dialog.choose();
+    }
+    guitest::settle();
+    ASSERT_NE(made, 0u);
+    EXPECT_EQ(documents.title(made), "Untitled1.java");
+    EXPECT_EQ(documents.path(made), "");
+    EditorDoc* doc = editorOf(made);
+    ASSERT_NE(doc, nullptr);
+    const std::string text(doc->document().text().characters());
+    EXPECT_NE(text.find("public class Untitled1 {"), std::string::npos) << text;
+    EXPECT_NE(text.find("public Untitled1() {"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FileName"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FileDate"), std::string::npos) << text;
+    // Shown with its keywords coloured, the first of them on the class line (the comment above has none).
+    frame.Raise();
+    guitest::settle();
+    EditorControl& control = doc->editorView()->control();
+    const wxImage shot = guitest::capture(control);
+    guitest::keepScreenshot(shot, "new-file-untitled1");
+    const wxRect all(0, 0, shot.GetWidth(), shot.GetHeight());
+    EXPECT_GT(guitest::countPixels(shot, keyword, all), 20);
+    const wxRect found = guitest::boundsOf(shot, keyword, all);
+    const int classLine = control.PointFromPosition(static_cast<int>(text.find("public class"))).y;
+    EXPECT_GE(found.y, classLine - 2);
+    EXPECT_LT(found.y, classLine + control.TextHeight(0)) << found.y << " " << classLine;
+
+    // The template went in as one step: one undo takes it all out.
+    doc->document().text().undo();
+    EXPECT_EQ(doc->document().text().length(), 0);
+
+    post(frame, 33253);
+    bool textDocument = false;
+    for (DocumentHost::DocumentId id : documents.documents()) {
+        textDocument = textDocument || documents.title(id) == "Untitled2.txt";
+    }
+    EXPECT_TRUE(textDocument);
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, SaveAllWritesNamedDocumentsAndLeavesAnUnnamedOneAlone) {
+    CMainFrame& frame = frameWithSample();
+    const fs::path hello = folder.path() / "Hello/src/Hello.java";
+    DocumentHost::DocumentId named = documents.findOpen(hello.string());
+    if (named == 0) {
+        named = documents.open(hello.string(), "", nullptr);
+    }
+    ASSERT_NE(named, 0u);
+    editorOf(named)->document().text().insertText(0, "// saved by Save All\n");
+    const DocumentHost::DocumentId unnamed =
+        frame.fileCommands().newUntitledDocument(NewDocumentKind::Java, ".java", "class FileName {}\n");
+    ASSERT_NE(unnamed, 0u);
+    ASSERT_TRUE(documents.isModified(unnamed));
+    EXPECT_TRUE(enabled(frame, 32931));
+    post(frame, 32931); // the scripted prompter fails the test on any question
+    EXPECT_NE(testsupport::readFileBytes(hello).find("// saved by Save All"), std::string::npos);
+    EXPECT_FALSE(documents.isModified(named));
+    EXPECT_TRUE(documents.isModified(unnamed));
+    EXPECT_EQ(documents.path(unnamed), "");
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, RunExecuteAsListsTheActiveProjectsProfilesWhenTheMenuOpens) {
+    CMainFrame& frame = frameWithSample();
+    for (const char* name : {"Server", "Tests"}) {
+        auto profile = std::make_unique<AdmAppRunProfile>(&project());
+        profile->setName(name);
+        project().addRunProfile(std::move(profile));
+    }
+    project().setActiveRunProfile(project().getRunProfiles()[2].get());
+
+    wxMenu* executeAs = openMenu(frame, "Run", 12000);
+    ASSERT_NE(executeAs, nullptr);
+    // The sample's project holds the built-in "Run" and its file's "Run"; two more were added.
+    const auto& profiles = project().getRunProfiles();
+    ASSERT_EQ(profiles.size(), 4u);
+    ASSERT_EQ(executeAs->GetMenuItemCount(), 4u);
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        wxMenuItem* item = executeAs->FindItemByPosition(i);
+        EXPECT_EQ(commandOfWindowId(item->GetId()), 12000 + i);
+        EXPECT_EQ(item->GetItemLabelText().utf8_string(), profiles[i]->getName());
+        EXPECT_TRUE(item->IsEnabled());
+        EXPECT_EQ(item->IsChecked(), i == 2) << i;
+    }
+    EXPECT_EQ(executeAs->FindItemByPosition(3)->GetItemLabelText(), "Tests");
+    // Opened again: built anew, not added to.
+    EXPECT_EQ(openMenu(frame, "Run", 12000), executeAs);
+    EXPECT_EQ(executeAs->GetMenuItemCount(), 4u);
+    // The Run button's drop-down lists the same.
+    std::unique_ptr<wxMenu> dropDown(frame.dynamicMenus().createRunMenu());
+    EXPECT_EQ(dropDown->GetMenuItemCount(), 4u);
+    EXPECT_TRUE(dropDown->FindItemByPosition(2)->IsChecked());
+    EXPECT_EQ(dropDown->FindItemByPosition(3)->GetItemLabelText(), "Tests");
+
+    // Without a workspace one disabled "(Profiles)".
+    ASSERT_TRUE(frame.closeWorkspace());
+    EXPECT_EQ(openMenu(frame, "Run", 12000), executeAs);
+    ASSERT_EQ(executeAs->GetMenuItemCount(), 1u);
+    EXPECT_EQ(executeAs->FindItemByPosition(0)->GetItemLabelText(), "(Profiles)");
+    EXPECT_FALSE(executeAs->FindItemByPosition(0)->IsEnabled());
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, TwoLanguageFilesGiveThreeLanguagesTheOneInUseChecked) {
+    folder.write("lang/talvorDEU.lang", "LanguageId=1031\n[Strings]\n");
+    folder.write("lang/talvorFRA.lang", "LanguageId=1036\n[Strings]\n");
+    UiLanguageSelector languages(profile, (folder.path() / "lang").string(), "talvor");
+    languages.setCurrentLanguage(1036);
+    CMainFrame& frame = newFrame();
+    frame.dynamicMenus().setLanguages(&languages);
+    wxMenu* language = openMenu(frame, "Tools", 28416);
+    ASSERT_NE(language, nullptr);
+    ASSERT_EQ(language->GetMenuItemCount(), 3u);
+    EXPECT_EQ(commandOfWindowId(language->FindItemByPosition(2)->GetId()), 28418u);
+    EXPECT_FALSE(language->FindItemByPosition(0)->IsChecked());
+    EXPECT_FALSE(language->FindItemByPosition(1)->IsChecked());
+    EXPECT_TRUE(language->FindItemByPosition(2)->IsChecked()); // files by name: DEU, then FRA
+    EXPECT_NE(language->FindItemByPosition(1)->GetItemLabelText(),
+              language->FindItemByPosition(2)->GetItemLabelText());
+    frame.dynamicMenus().setLanguages(nullptr);
+    close(frame);
+}
+
+// A project file whose only source root is `root` (relative to the project's folder).
+std::string projectFile(const std::string& root) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<project version=\"010100\" type=\"0\">\n"
+           "    <target name=\"compile_project\">\n        <javac outputpath=\"./output\">\n"
+           "            <src path=\"" +
+           root + "\" />\n        </javac>\n    </target>\n</project>\n";
+}
+
+TEST_F(FrameCommandsTest, CompileFileOfAFileInTwoProjectsAsksWhichProject) {
+    folder.write("w/shared/A.java", "class A {}\n");
+    folder.write("w/one/one.cpj", projectFile("../shared"));
+    folder.write("w/two/two.cpj", projectFile("../shared"));
+    folder.write("w/w.cws",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<project version=\"010100\">\n"
+                 "    <target name=\"workspace\">\n        <property name=\"name\" value=\"w\" />\n"
+                 "        <projs>\n            <proj>./one/one.cpj</proj>\n"
+                 "            <proj>./two/two.cpj</proj>\n        </projs>\n"
+                 "        <setting>\n            <activeproj>one</activeproj>\n        </setting>\n"
+                 "    </target>\n</project>\n");
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    ASSERT_TRUE(frame.openWorkspaceFile((folder.path() / "w/w.cws").string()));
+    for (const auto& each : frameWorkspace()->getProjects()) {
+        each->listRootFolders();
+    }
+    const DocumentHost::DocumentId id =
+        documents.open((folder.path() / "w/shared/A.java").string(), "", nullptr);
+    ASSERT_NE(id, 0u);
+    documents.linkItems(id);
+    ASSERT_EQ(documents.linkedItems(id).size(), 2u);
+    EXPECT_TRUE(enabled(frame, 32851));
+    EXPECT_EQ(commands.state(32851, frame.uiState()).text.value_or(""), "Compile A.java");
+
+    std::vector<std::string> listed;
+    std::function<void(int)> answer = [&](int tries) {
+        wxTheApp->CallAfter([&, tries] {
+            for (wxWindow* window : wxTopLevelWindows) {
+                if (auto* dialog = dynamic_cast<DlgProjectList*>(window);
+                    dialog != nullptr && dialog->IsModal()) {
+                    for (unsigned i = 0; i < dialog->list()->GetCount(); ++i) {
+                        listed.push_back(dialog->list()->GetString(i).utf8_string());
+                    }
+                    dialog->EndModal(wxID_CANCEL);
+                    return;
+                }
+            }
+            if (tries > 0) {
+                answer(tries - 1);
+            }
+        });
+    };
+    answer(200);
+    post(frame, 32851);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"one", "two"}));
+    EXPECT_FALSE(tools.runner().isRunning(OutputPane::Build)); // cancelled: nothing compiles
+    close(frame);
+}
+
+class RecordingTarget : public SymbolChangeTarget {
+public:
+    explicit RecordingTarget(std::string path) : path_(std::move(path)) {}
+    std::string shownSourcePath() const override { return path_; }
+    void symbolChanged(Change change, const Delta::SymbolRef& symbol) override {
+        seen.push_back((change == Change::Add ? "add " : "other ") + utf8OrEmpty(symbol->name));
+    }
+    std::vector<std::string> seen;
+
+private:
+    std::string path_;
+};
+
+TEST_F(FrameCommandsTest, APublishedChangeReachesTheTargetOfItsFileOnTheNextTick) {
+    CMainFrame& frame = frameWithSample();
+    const std::string path = (folder.path() / "Hello/src/Hello.java").string();
+    RecordingTarget outline(path);
+    RecordingTarget other(path + ".bak");
+    frame.symbolChanges().addTarget(outline);
+    frame.symbolChanges().addTarget(other);
+
+    antlr_improved::RefCount<ClassInfo> cls(new ClassInfo());
+    cls->name = String("Hello");
+    cls->sourcePath = String(path);
+    cls->mergeState = LSymbol::Current;
+    antlr_improved::RefCount<LSymbol> field(
+        new FieldInfo(String("greeting"), JavaModifiers(), TypeSpec(TypeSpec::Int)));
+    field->owner = cls.get();
+    // A batch as a parser publishes it.
+    SymbolsLockState& lock = SymbolsLockState::global();
+    ASSERT_TRUE(lock.serializeSemaphore.lock());
+    {
+        platform::SingleLock writing(lock.writeMutex, true);
+        DeltaSlot::global().recordAdded(field.get());
+    }
+    ASSERT_TRUE(lock.serializeSemaphore.unlock());
+    EXPECT_TRUE(outline.seen.empty()); // not before the timer's turn
+    EXPECT_TRUE(waitFor([&] { return !outline.seen.empty(); }, 8000));
+    EXPECT_EQ(outline.seen, std::vector<std::string>{"add greeting"});
+    EXPECT_TRUE(other.seen.empty());
+    frame.symbolChanges().removeTarget(outline);
+    frame.symbolChanges().removeTarget(other);
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, AFileMadeInAWatchedSourceFolderReachesTheProjectTree) {
+    CMainFrame& frame = frameWithSample();
+    AdmSource& root = *project().getSourceRoots().front();
+    const fs::path made = fs::path(root.getPath()) / "Made.java";
+    ASSERT_EQ(root.findChild(made.string()), nullptr);
+    std::ofstream(made) << "class Made {}\n";
+    EXPECT_TRUE(waitFor([&] { return root.findChild(made.string()) != nullptr; }, 5000));
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, AnOutsideChangeIsAskedAboutOnceWhenTheProgramIsActivated) {
+    CMainFrame& frame = frameWithSample();
+    const fs::path hello = folder.path() / "Hello/src/Hello.java";
+    if (documents.findOpen(hello.string()) == 0) {
+        ASSERT_NE(documents.open(hello.string(), "", nullptr), 0u);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ofstream(hello, std::ios::app) << "// changed outside\n";
+    wxActivateEvent activated(wxEVT_ACTIVATE_APP, true);
+    prompter.expectQuestion("", PromptAnswer::No);
+    wxTheApp->ProcessEvent(activated);
+    guitest::settle();
+    EXPECT_TRUE(prompter.done());
+    wxTheApp->ProcessEvent(activated); // asked once per change
+    wxActivateEvent deactivated(wxEVT_ACTIVATE_APP, false);
+    wxTheApp->ProcessEvent(deactivated);
+    guitest::settle();
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, ARecentFileOpensAndLeavesTheList) {
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    const std::string first = folder.write("a/First.java", "class First {}\n");
+    const std::string second = folder.write("a/Second.java", "class Second {}\n");
+    recentFiles.add(first);
+    recentFiles.add(second); // on top
+    post(frame, 33123);
+    EXPECT_NE(documents.findOpen(second), 0u);
+    EXPECT_EQ(recentFiles.entries(), std::vector<std::string>{first});
+    close(frame);
+}
+
+} // namespace
+} // namespace talvor
