@@ -37,16 +37,9 @@ std::string timeOfDay() {
     return text;
 }
 
-// The path with links resolved as far as it exists; what does not exist yet is kept as written.
-std::string resolvedPath(const std::string& path) {
-    std::error_code error;
-    fs::path resolved = fs::weakly_canonical(fs::path(path), error);
-    return error ? fs::path(path).lexically_normal().string() : resolved.string();
-}
-
-// Whether a path the clean would delete in lies inside the project folder, links resolved.
+// Whether a path a build step would delete or write in lies inside the project folder, links resolved.
 bool insideProject(const std::string& path, const AdmProject& project) {
-    return isPathWithin(resolvedPath(path), resolvedPath(project.getProjectFolder()));
+    return isResolvedPathWithin(path, project.getProjectFolder());
 }
 
 // Why a tool of the build pane failed, for its closing line.
@@ -280,14 +273,21 @@ bool ProjectBuilder::buildEnded(const ToolEnd& end) {
     } else {
         if (project != nullptr && !project->getClassesDir().empty()) {
             const std::string backup = project->getProjectFolder() + "/backupBuild";
-            if (isDirectory(backup))
-                deleteFilesWithExtension(backup, ".class");
-            else
-                createDirectoryTree(backup);
-            if (backup_)
-                backup_->wait(60000);
-            backup_ = std::make_unique<FolderCopyJob>();
-            backup_->start(project->getClassesDir(), backup);
+            if (!insideProject(backup, *project)) {
+                panes_.append(OutputPane::Build,
+                              "The backup folder " + backup +
+                                  " leads outside the project folder; no backup copy is made.\n",
+                              TextKind::Notice);
+            } else {
+                if (isDirectory(backup))
+                    deleteFilesWithExtension(backup, ".class");
+                else
+                    createDirectoryTree(backup);
+                if (backup_)
+                    backup_->wait(60000);
+                backup_ = std::make_unique<FolderCopyJob>();
+                backup_->start(project->getClassesDir(), backup);
+            }
         }
         panes_.append(OutputPane::Build,
                       end.wroteToStderr ? ">Build Process Completed with Warning" + time
