@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace talvor {
@@ -88,6 +89,25 @@ std::optional<CommandSpec> ProjectBuilder::compileCommand(const AdmProject& proj
 
 bool ProjectBuilder::classesAreCurrent(const AdmProject& project) {
     const std::string classes = project.getClassesDir();
+    // The newest class file of the output, found once and only when needed.
+    std::optional<fs::file_time_type> newestClass;
+    const auto lastBuild = [&]() {
+        if (!newestClass) {
+            newestClass = fs::file_time_type::min();
+            std::error_code error;
+            fs::recursive_directory_iterator walk(classes, fs::directory_options::skip_permission_denied,
+                                                  error);
+            for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+                std::error_code timeError;
+                if (walk->path().extension() == ".class" && walk->is_regular_file(timeError)) {
+                    const auto written = walk->last_write_time(timeError);
+                    if (!timeError && written > *newestClass)
+                        newestClass = written;
+                }
+            }
+        }
+        return *newestClass;
+    };
     for (const auto& root : project.getSourceRoots()) {
         const fs::path rootPath(root->getPath());
         for (const std::string& source : collectJavaSources(root->getPath())) {
@@ -99,8 +119,14 @@ bool ProjectBuilder::classesAreCurrent(const AdmProject& project) {
             if (error)
                 continue;
             const auto classTime = fs::last_write_time(compiled, error);
-            if (error || classTime < sourceTime)
-                return false;
+            if (!error && classTime >= sourceTime)
+                continue;
+            // Some sources yield no class of their name by design (package-info.java, a file of
+            // comments, one whose classes are named otherwise): they are current when a build
+            // wrote classes after they changed, as every build compiles every source.
+            if (error && lastBuild() >= sourceTime)
+                continue;
+            return false;
         }
     }
     return true;

@@ -154,6 +154,48 @@ TEST(ProjectBuildIntegrationTest, AWarningStillRunsTheQueuedRunAndAnErrorCancels
     }
 }
 
+// Sources that yield no class of their name by design do not make the project outdated: after one
+// build, runs go ahead without rebuilding; a change to any source still asks for the rebuild.
+TEST(ProjectBuildIntegrationTest, SourcesWithoutTheirOwnClassRunTwiceWithoutARebuild) {
+    TALVOR_REQUIRE_JDK();
+    const std::string home = testsupport::machineJdk()->home;
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"app/src/demo/package-info.java", "/** The demo. */\npackage demo;\n"},
+        {"app/more/Notes.java", "// nothing to compile\n"},
+        {"app/more/util/Others.java", "package util;\nclass NotOthers {}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        BuildBed bed(home);
+        bed.builder.setPromptForBuild(false);
+        bed.folderRoot.write("app/src/demo/Main.java", "package demo;\npublic class Main {\n"
+                                                       "    public static void main(String[] a) {\n"
+                                                       "        System.out.println(\"ran\");\n    }\n}\n");
+        bed.folderRoot.write(c.file, c.text);
+        bed.profile().setMainClass("demo.Main");
+        // The first run builds first.
+        EXPECT_FALSE(bed.builder.execute(bed.project, bed.profile(), false, false));
+        ASSERT_TRUE(bed.runUntilEnds(2));
+        ASSERT_TRUE(bed.sink.ends[0].succeeded()) << bed.sink.text(OutputPane::Build, TextKind::ToolError);
+        // Two more runs start at once, with no build.
+        for (std::size_t run = 3; run <= 4; ++run) {
+            EXPECT_TRUE(bed.builder.execute(bed.project, bed.profile(), false, false));
+            ASSERT_TRUE(bed.runUntilEnds(run));
+        }
+        EXPECT_EQ(bed.sink.text(OutputPane::Run, TextKind::Plain), "ran\nran\nran\n");
+        const std::string build = bed.sink.text(OutputPane::Build, TextKind::Success);
+        EXPECT_EQ(build.find(">Start compiling"), build.rfind(">Start compiling")) << build;
+        // Changed after the build: outdated again.
+        const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5);
+        std::filesystem::last_write_time(bed.folder(c.file), later);
+        EXPECT_FALSE(ProjectBuilder::classesAreCurrent(bed.project));
+    }
+}
+
 // A port nobody listens on now.
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
