@@ -1,6 +1,8 @@
 #include "core/BoundedXml.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -208,7 +210,7 @@ XmlLoadResult loadXmlFile(const std::string& path, TiXmlDocument& document) {
     }
     if (!S_ISREG(info.st_mode)) {
         result.status = XmlLoadResult::Status::Unreadable;
-        result.error = path + ": not a file";
+        result.error = path + (S_ISDIR(info.st_mode) ? ": a folder, not a file" : ": not a regular file");
         return result;
     }
     if (static_cast<std::size_t>(info.st_size) > kMaxXmlFileBytes) {
@@ -219,7 +221,7 @@ XmlLoadResult loadXmlFile(const std::string& path, TiXmlDocument& document) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         result.status = XmlLoadResult::Status::Unreadable;
-        result.error = path + ": cannot be read";
+        result.error = path + ": cannot be read: " + std::strerror(errno);
         return result;
     }
     // Sized to the file, one byte over to see a file that grew past the limit since the stat.

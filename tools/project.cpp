@@ -425,9 +425,11 @@ int showWorkspace(const std::string& path, ProjectServices& services, ConsolePro
     services.documents = &documents;
     AdmWorkspace workspace(services);
     if (!readWorkspace(workspace, path)) {
-        std::cerr << "talvor-project: " << path << ": not opened\n";
+        std::cerr << "talvor-project: not opened: " << workspace.getLoadError() << '\n';
         return 1;
     }
+    // The projects it could not open (the prompter named them and why) make the answer incomplete.
+    const int status = workspace.getUnopenedProjects().empty() ? 0 : 1;
     const std::string description = describeWorkspace(workspace, documents);
     std::cout << description;
     for (const auto& project : workspace.getProjects()) {
@@ -438,7 +440,7 @@ int showWorkspace(const std::string& path, ProjectServices& services, ConsolePro
     if (pane)
         printPane(workspace, services, prompter);
     if (!out)
-        return 0;
+        return status;
     const std::string target = std::filesystem::absolute(*out).lexically_normal().string();
     if (std::filesystem::exists(target)) {
         std::cerr << "talvor-project: " << target << " exists; the round trip writes a new file\n";
@@ -457,7 +459,7 @@ int showWorkspace(const std::string& path, ProjectServices& services, ConsolePro
     if (!equal)
         std::cout << "--- saved and read again\n" << describeWorkspace(again, reread);
     services.documents = nullptr;
-    return equal ? 0 : 1;
+    return equal ? status : 1;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -653,9 +655,10 @@ int main(int argc, char** argv) {
                 status = 1;
             continue;
         }
-        std::unique_ptr<AdmProject> project = openProjectFile(path, services);
+        std::string reason;
+        std::unique_ptr<AdmProject> project = openProjectFile(path, services, &reason);
         if (!project) {
-            std::cerr << "talvor-project: " << file << ": not opened\n";
+            std::cerr << "talvor-project: not opened: " << reason << '\n';
             status = 1;
             continue;
         }
