@@ -29,6 +29,7 @@
 
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
+#include "core/JdkDiscovery.h"
 #include "core/PathUtils.h"
 #include "panes/MemoryTreePort.h"
 #include "panes/ProjectTreeBuilder.h"
@@ -65,9 +66,12 @@
 #include "tools/ToolArguments.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
@@ -483,8 +487,20 @@ bool activateDefaultJdk(ProfileRegistry& profiles, bool jdkGiven) {
     }
     const auto start = std::chrono::steady_clock::now();
     activateJdkAndServerProfiles(profiles, jdk, profiles.defaultServer());
-    // A modular JDK named on the command line has no class-path entries: its jmods are loaded.
-    const bool loaded = jdkGiven ? loadBootstrapJdk(jdk->getHomePath(), 300000)
+    // A profile without class-path entries would leave the core packages waiting for nothing: a
+    // modular JDK's modules are found in its home instead (as for a JDK named on the command line).
+    const bool discover = jdkGiven || jdk->getClasspathEntries().empty();
+    const std::optional<JdkLayout> layout = discover ? describeJdkHome(jdk->getHomePath()) : std::nullopt;
+    if (discover && (!layout || layout->classArchives.empty())) {
+        std::cerr << "talvor-project: the JDK profile " << jdk->getName()
+                  << " lists no class-path entries, and " << jdk->getHomePath()
+                  << " is no JDK home whose modules could stand for them\n";
+        return false;
+    }
+    if (discover && !jdkGiven)
+        std::cerr << "talvor-project: the JDK profile " << jdk->getName()
+                  << " lists no class-path entries; the modules of " << jdk->getHomePath() << " are read\n";
+    const bool loaded = discover ? loadBootstrapJdk(jdk->getHomePath(), 300000)
                                  : PackageManager::core().getCorePackagesReady().wait(300000);
     if (!loaded) {
         std::cerr << "talvor-project: the core packages of " << jdk->getName() << " did not arrive\n";
@@ -513,8 +529,18 @@ void parseWalk(AdmProject& project, const char* label) {
 }
 
 void parseProject(AdmProject& project) {
-    if (!project.listRootFolders())
-        std::cerr << "talvor-project: a root folder of " << project.getName() << " could not be listed\n";
+    if (!project.listRootFolders()) {
+        // Which folder, and why: the listing keeps no reason, the system gives it again.
+        for (AdmFolder* root : project.getRootFolders()) {
+            DIR* folder = ::opendir(root->getPath().c_str());
+            if (folder != nullptr) {
+                ::closedir(folder);
+                continue;
+            }
+            std::cerr << "talvor-project: the folder " << root->getPath() << " of project "
+                      << project.getName() << " could not be listed: " << std::strerror(errno) << '\n';
+        }
+    }
     parseWalk(project, "parse");
     parseWalk(project, "parse again");
 }

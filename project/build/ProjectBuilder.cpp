@@ -52,6 +52,12 @@ std::string failureReason(const ToolEnd& end, const std::string& tool) {
     return tool + " exited with code " + std::to_string(end.exitCode);
 }
 
+// The build pane's line when neither the project nor the settings name a JDK.
+std::string noJdkMessage(const AdmProject& project) {
+    return "Error: No JDK profile is assigned to project " + project.getName() +
+           " and there is no default one: nothing is compiled\n";
+}
+
 } // namespace
 
 ProjectBuilder::ProjectBuilder(ToolRunner& runner, OutputSink& panes, UserPrompter& prompter, Hooks hooks)
@@ -147,8 +153,11 @@ AdmCompiler* ProjectBuilder::jdkFor(AdmProject& project) const {
 bool ProjectBuilder::compile(AdmProject& project) {
     TLOG_INFO(logcat::ProjectMaintenance, "Compiling project " << project.getName() << "...");
     AdmCompiler* jdk = jdkFor(project);
-    if (jdk == nullptr)
+    if (jdk == nullptr) {
+        panes_.show(OutputPane::Build);
+        panes_.append(OutputPane::Build, noJdkMessage(project), TextKind::Notice);
         return false;
+    }
     // A profile's own command is what runs then; the JDK's javac need not be there.
     const bool ownCommand = jdk->isCustomEdit() && !jdk->getCustomCommand().empty();
     if (!ownCommand && !fileExists(jdk->getJavacPath())) {
@@ -217,7 +226,9 @@ bool ProjectBuilder::preRunCheck(AdmProject& project, AdmRunProfile& profile, bo
         hooks_.saveAll();
     AdmCompiler* jdk = jdkFor(project);
     if (jdk == nullptr || !fileExists(jdk->getJarPath())) {
-        panes_.append(OutputPane::Build, "Error: No compiler is found in the specific location\n",
+        panes_.append(OutputPane::Build,
+                      jdk == nullptr ? noJdkMessage(project)
+                                     : "Error: No compiler is found in the specific location\n",
                       TextKind::Notice);
         return false;
     }
