@@ -4,6 +4,11 @@ set(TALVOR_WARNING_FLAGS
   -Wnon-virtual-dtor -Woverloaded-virtual
   -Wcast-align -Wformat=2 -Wimplicit-fallthrough
   -Wno-unused-parameter)
+# g++ 12 inlines std::string's copy at -O2 and then warns of overlaps that cannot happen
+# (-Wrestrict false positives in libstdc++'s own headers); the Release build would print them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TALVOR_WARNING_FLAGS $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(TALVOR_WERROR)
   list(APPEND TALVOR_WARNING_FLAGS -Werror)
 endif()
