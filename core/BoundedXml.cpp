@@ -59,26 +59,33 @@ int lineAt(std::string_view text, std::size_t offset) {
                    std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
+// The first of the characters `stops` at or after `from` outside quoted values; the text's size
+// when none comes.
+std::size_t findOutsideQuotes(std::string_view text, std::size_t from, std::string_view stops) {
+    char quote = 0;
+    for (std::size_t j = from; j < text.size(); ++j) {
+        const char c = text[j];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (stops.find(c) != std::string_view::npos) {
+            return j;
+        }
+    }
+    return text.size();
+}
+
 // A document type declaration with an internal subset: declarations (entities among them) the
 // parser would pass over or misread. A plain external DOCTYPE line, as older descriptors carry, is
 // harmless: nothing is fetched.
 std::size_t internalSubsetAt(std::string_view text) {
     for (std::size_t at = text.find("<!DOCTYPE"); at != std::string_view::npos;
          at = text.find("<!DOCTYPE", at + 1)) {
-        char quote = 0;
-        for (std::size_t j = at + 9; j < text.size(); ++j) {
-            const char c = text[j];
-            if (quote != 0) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '[') {
-                return at;
-            } else if (c == '>') {
-                break;
-            }
-        }
+        const std::size_t stop = findOutsideQuotes(text, at + 9, "[>");
+        if (stop < text.size() && text[stop] == '[')
+            return at;
     }
     return std::string_view::npos;
 }
@@ -127,21 +134,8 @@ int xmlNestingDepth(std::string_view text) {
             i = skipPast(text, i + 2, ">");
         } else {
             // A start tag: to its '>' outside quoted values; "/>" closes it at once.
-            std::size_t j = i + 1;
-            char quote = 0;
-            bool selfClosing = false;
-            for (; j < text.size(); ++j) {
-                const char c = text[j];
-                if (quote != 0) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    selfClosing = j > i + 1 && text[j - 1] == '/';
-                    break;
-                }
-            }
+            const std::size_t j = findOutsideQuotes(text, i + 1, ">");
+            const bool selfClosing = j < text.size() && j > i + 1 && text[j - 1] == '/';
             if (!selfClosing) {
                 ++depth;
                 if (depth > deepest)

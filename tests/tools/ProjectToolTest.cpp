@@ -15,14 +15,17 @@
 
 namespace {
 
-TEST(ProjectToolTest, ParseWithTheSettingsDefaultJdkEndsCleanly) {
-    TALVOR_REQUIRE_JDK();
-    testsupport::TemporaryFolder root;
-    const std::string project = root.write("demo/demo.cpj", R"(<?xml version="1.0" encoding="UTF-8" ?>
+// An application project with one source root, ./src, and its classes in ./out.
+constexpr const char* kDemoProject = R"(<?xml version="1.0" encoding="UTF-8" ?>
 <project version="010100" type="0">
     <target name="compile_project"><javac outputpath="./out"><src path="./src" /></javac></target>
 </project>
-)");
+)";
+
+TEST(ProjectToolTest, ParseWithTheSettingsDefaultJdkEndsCleanly) {
+    TALVOR_REQUIRE_JDK();
+    testsupport::TemporaryFolder root;
+    const std::string project = root.write("demo/demo.cpj", kDemoProject);
     root.write("demo/src/p/A.java", "package p;\npublic class A { java.util.List<String> names; }\n");
     std::filesystem::create_directories(root.path() / "demo" / "out");
     const testsupport::ProgramRun run = testsupport::runProgram(
@@ -40,11 +43,7 @@ TEST(ProjectToolTest, FailuresSayWhy) {
     TALVOR_REQUIRE_JDK();
     const std::string jdk = testsupport::machineJdk()->home;
     testsupport::TemporaryFolder root;
-    const std::string project = root.write("demo/demo.cpj", R"(<?xml version="1.0" encoding="UTF-8" ?>
-<project version="010100" type="0">
-    <target name="compile_project"><javac outputpath="./out"><src path="./src" /></javac></target>
-</project>
-)");
+    const std::string project = root.write("demo/demo.cpj", kDemoProject);
     root.write("demo/src/p/A.java", "package p;\npublic class A {}\n");
     const std::string broken =
         root.write("demo/broken.cpj", "<project version=\"010100\">\n<target>\n</project>\n");
