@@ -73,11 +73,27 @@ int FoldCaretRules::afterMove(int from, int to) const {
     const std::optional<Block> block = collapsedBlock(line);
     if (!block)
         return to;
-    // From the fold start to the first shown line the header's rest stands for the block, the rest
-    // is hidden.
-    if (to <= block->foldStart || to >= firstShownAfter(*block))
+    // The block runs from after its fold start through its end E (before E when a closing tag's
+    // "<" ends it); without a stored end, through the last position of its last line.
+    const int end = block->storedEnd ? block->end
+                                     : std::max(text_.lineStart(block->lastLine),
+                                                text_.lineStart(block->lastLine + 1) - 1);
+    const bool inside = to > block->foldStart && (block->markupGap ? to < end : to <= end);
+    if (!inside)
         return to;
-    return to < from ? block->foldStart : firstShownAfter(*block);
+    if (to < from)
+        return block->foldStart;
+    int after = block->markupGap ? end : std::min(end + 1, text_.length());
+    while (after < text_.length() && continuation(text_.charAt(after)))
+        ++after;
+    return after;
+}
+
+std::optional<int> FoldCaretRules::lineEndOfCollapsed(int caret) const {
+    const int line = text_.lineFromPosition(caret);
+    if (!isHeader(line) || state_.expanded(line))
+        return std::nullopt;
+    return text_.lineEnd(FoldData::lastChild(text_, line));
 }
 
 std::optional<int> FoldCaretRules::homeFromHidden(int caret) const {
@@ -115,11 +131,11 @@ std::optional<std::pair<int, int>> FoldCaretRules::widenDeletion(int position, i
         return std::nullopt;
     const int first = block->foldStart;
     const int end = position + length;
-    // The header's tail from the fold start to its line end stands for the block on the screen.
-    const bool onHeaderTail = position >= first && position <= text_.lineEnd(header);
+    // Only a deletion that takes the block's start or its end takes the block; elsewhere on the
+    // header it deletes what it asked for.
     const bool holdsStart = position <= first && first < end && end <= block->end + 1;
     const bool holdsEnd = position > first && position <= block->end && block->end < end;
-    if (!onHeaderTail && !holdsStart && !holdsEnd)
+    if (!holdsStart && !holdsEnd)
         return std::nullopt;
     int after = block->storedEnd ? block->end + 1 : text_.lineEnd(block->lastLine);
     after = std::min(after, text_.length());

@@ -38,10 +38,11 @@ public:
     // The nearest header above `line` whose level is lower than the line's; -1 when none.
     int parent(int line) const;
 
-    // The caret after a keyboard move from `from` to `to`: into a block backward, its fold start;
-    // forward, the first shown position after it (the start of the line after the block, or the end of
-    // the text).
+    // The caret after a keyboard move from `from` to `to`: into a block (after its fold start, at or
+    // before its end) backward, its fold start; forward, the position after its end.
     int afterMove(int from, int to) const;
+    // End on a collapsed header line: the end of the block's last line; nothing elsewhere.
+    std::optional<int> lineEndOfCollapsed(int caret) const;
     // Home (to the indentation) from a hidden line: the indentation of the collapsed header hiding it.
     std::optional<int> homeFromHidden(int caret) const;
     // Backspace with an empty selection at the start of a line after hidden text, or on a hidden line:

@@ -93,19 +93,25 @@ void foldHtmlXmlDoc(TextModel& model, int start, int length, FoldData& folds, bo
             case kServerBlock:
             case kServerComment: {
                 const int marker = style == kComment ? (c == '<' ? '!' : '-') : '%';
+                // Server blocks take the kind their placeholder is registered under.
                 const int kind = style == kComment ? FoldKind::kComment : FoldKind::kImports;
-                if (c == '<' && next == marker && stylePrev != style)
+                if (c == '<' && next == marker && stylePrev != style) {
                     open(walk, p, kind);
-                else if (c == '>' && walk.charAt(p - 1) == marker && styleNext != style)
+                    walk.setKind(kind);
+                } else if (c == '>' && walk.charAt(p - 1) == marker && styleNext != style) {
                     walk.fall(p);
+                    walk.setKind(kind);
+                }
                 break;
             }
             case kCData:
             case kSgml:
                 if (c == '<')
-                    open(walk, p, style == kCData ? FoldKind::kCData : FoldKind::kBlock);
+                    open(walk, p, 0);
                 else
                     walk.fall(p);
+                // Every bracket of the section names the line's kind, also one that closes.
+                walk.setKind(style == kCData ? FoldKind::kCData : FoldKind::kBlock);
                 break;
             default:
                 break;
@@ -114,23 +120,31 @@ void foldHtmlXmlDoc(TextModel& model, int start, int length, FoldData& folds, bo
         switch (style) {
         case kScriptComment:
         case kServerScriptComment:
-            if (c == '/' && next == '*')
+            if (c == '/' && next == '*') {
                 open(walk, p, FoldKind::kMethod);
-            else if (c == '*' && next == '/')
+                walk.setKind(FoldKind::kMethod);
+            } else if (c == '*' && next == '/') {
                 walk.fall(p + 1);
+                walk.setKind(FoldKind::kMethod);
+            }
             break;
         case kScriptSymbols:
         case kServerScriptSymbols:
             if (c == '{')
-                open(walk, p, FoldKind::kInnerClass);
+                open(walk, p, 0);
             else if (c == '}')
                 walk.fall(p);
+            // Every character of the script's symbols names the line's kind.
+            walk.setKind(FoldKind::kInnerClass);
             break;
         case kServerScriptDocComment:
-            if (c == '/' && next == '*' && walk.charAt(p + 2) == '*')
+            if (c == '/' && next == '*' && walk.charAt(p + 2) == '*') {
                 open(walk, p, FoldKind::kServerDocComment);
-            else if (c == '*' && next == '/')
+                walk.setKind(FoldKind::kServerDocComment);
+            } else if (c == '*' && next == '/') {
                 walk.fall(p + 1);
+                walk.setKind(FoldKind::kServerDocComment);
+            }
             break;
         default:
             break;

@@ -14,6 +14,7 @@ run_packages=(
   libmimalloc-dev libpcre2-dev
   openjdk-17-jdk-headless ant
   xdg-utils shared-mime-info
+  libtaglibs-standard-impl-java
 )
 packages=("${run_packages[@]}"
   clang clang-format

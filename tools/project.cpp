@@ -591,17 +591,20 @@ void watchProject(AdmProject& project, ProjectServices& services, int seconds) {
         handler.handle(change);
         std::cout << std::flush;
     });
-    for (const AdmFolder* root : project.getRootFolders()) {
-        watcher.watch(root->getPath());
+    // The model asks the watcher for its roots, as a loaded project in the program does.
+    services.folderWatcher = &watcher;
+    project.watchRootFolders();
+    for (const AdmFolder* root : project.getRootFolders())
         std::cout << "watching " << root->getPath() << '\n';
-    }
     std::cout << std::flush;
     std::signal(SIGINT, [](int) { interrupted = true; });
     std::signal(SIGTERM, [](int) { interrupted = true; });
     const auto start = std::chrono::steady_clock::now();
     while (!interrupted && (seconds == 0 || secondsSince(start) < seconds))
         uiThread.waitAndRunPending(100);
+    project.unwatchRootFolders();
     watcher.unwatchAll();
+    services.folderWatcher = nullptr;
     services.observer = nullptr;
 }
 

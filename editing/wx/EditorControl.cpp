@@ -8,6 +8,7 @@
 #include "editing/MarkupFolder.h"
 #include "editing/wx/EditorControlEvent.h"
 
+#include <wx/dcclient.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -90,6 +91,8 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     Bind(wxEVT_MOUSEWHEEL, &EditorControl::onWheel, this);
     Bind(wxEVT_STC_MARGINCLICK, &EditorControl::onMarginClick, this);
     Bind(wxEVT_STC_NEEDSHOWN, &EditorControl::onNeedShown, this);
+    Bind(wxEVT_STC_MODIFIED, &EditorControl::onModified, this);
+    Bind(wxEVT_PAINT, &EditorControl::onPaint, this);
     // Bound handlers run before the control's own: these see keys and moves first.
     Bind(wxEVT_KEY_DOWN, &EditorControl::onKeyDownFirst, this);
     Bind(wxEVT_MOTION, &EditorControl::onMotion, this);
@@ -307,7 +310,68 @@ void EditorControl::paintRanges() {
 
 void EditorControl::setFoldPlaceholders(bool on) {
     placeholders_ = on;
-    FoldDisplayTextSetStyle(on ? wxSTC_FOLDDISPLAYTEXT_BOXED : wxSTC_FOLDDISPLAYTEXT_HIDDEN);
+    // The stock box has one style for every block; the boxes are painted here instead, per kind.
+    FoldDisplayTextSetStyle(wxSTC_FOLDDISPLAYTEXT_HIDDEN);
+    Refresh(false);
+}
+
+bool EditorControl::setFoldPlaceholderColours(int kind, const wxColour& fore, const wxColour& back) {
+    const bool known = std::any_of(kPlaceholders.begin(), kPlaceholders.end(),
+                                   [&](const Placeholder& p) { return p.kind == kind; });
+    if (!known)
+        return false;
+    placeholderColours_[kind] = {fore, back};
+    Refresh(false);
+    return true;
+}
+
+void EditorControl::onPaint(wxPaintEvent& event) {
+    wxStyledTextCtrl::OnPaint(event);
+    if (!placeholders_)
+        return;
+    wxPaintDC dc(this);
+    paintPlaceholders(dc);
+}
+
+void EditorControl::paintPlaceholders(wxDC& dc) {
+    const int first = GetFirstVisibleLine();
+    const int last = first + LinesOnScreen() + 1;
+    const int gap = std::max(1, TextWidth(wxSTC_STYLE_DEFAULT, "n"));
+    const int textLeft =
+        GetMarginWidth(0) + GetMarginWidth(1) + GetMarginWidth(2) + GetMarginWidth(3) + GetMarginWidth(4);
+    const wxSize client = GetClientSize();
+    if (client.x <= textLeft || client.y <= 0)
+        return;
+    dc.SetClippingRegion(wxRect(textLeft, 0, client.x - textLeft, client.y));
+    dc.SetFont(StyleGetFont(wxSTC_STYLE_FOLDDISPLAYTEXT));
+    for (int row = first; row <= last; ++row) {
+        const int line = DocLineFromVisible(row);
+        if (line < 0 || line >= GetLineCount() || !GetLineVisible(line) ||
+            (GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) == 0 || GetFoldExpanded(line))
+            continue;
+        const int kind = folds_->foldKind(line);
+        const auto own = placeholderColours_.find(kind);
+        const wxColour fore = own != placeholderColours_.end()
+                                  ? own->second.first
+                                  : StyleGetForeground(wxSTC_STYLE_FOLDDISPLAYTEXT);
+        const wxColour back = own != placeholderColours_.end()
+                                  ? own->second.second
+                                  : StyleGetBackground(wxSTC_STYLE_FOLDDISPLAYTEXT);
+        const wxString text =
+            wxString::FromUTF8(foldDisplayText(model_, *folds_, line, foldPlaceholderText(kind)));
+        if (text.empty())
+            continue;
+        const wxPoint end = PointFromPosition(GetLineEndPosition(line));
+        const wxSize extent = dc.GetTextExtent(text);
+        const wxRect box(end.x + gap, end.y, extent.x + 4, TextHeight(line));
+        dc.SetPen(wxPen(fore));
+        dc.SetBrush(wxBrush(back));
+        dc.DrawRectangle(box);
+        dc.SetTextForeground(fore);
+        dc.SetTextBackground(back);
+        dc.DrawText(text, box.x + 2, box.y + (box.height - extent.y) / 2);
+    }
+    dc.DestroyClippingRegion();
 }
 
 bool EditorControl::setFoldPlaceholderText(int kind, std::string_view text) {
@@ -454,6 +518,44 @@ void EditorControl::showHidden(int firstLine, int lastLine) {
     }
 }
 
+void EditorControl::onModified(wxStyledTextEvent& event) {
+    event.Skip();
+    const int type = event.GetModificationType();
+    if ((type & wxSTC_MOD_BEFOREDELETE) != 0)
+        showForDeletion(event.GetPosition(), event.GetLength());
+    else
+        takePendingShown();
+    bool check = false;
+    if ((type & wxSTC_MOD_CHANGEFOLD) != 0) {
+        const bool wasHeader = (event.GetFoldLevelPrev() & wxSTC_FOLDLEVELHEADERFLAG) != 0;
+        const bool isHeader = (event.GetFoldLevelNow() & wxSTC_FOLDLEVELHEADERFLAG) != 0;
+        // A header that comes or goes starts expanded: a new one must not show as collapsed over
+        // shown lines, a lost one must not keep hiding its lines.
+        if (wasHeader != isHeader && !GetFoldExpanded(event.GetLine())) {
+            SetFoldExpanded(event.GetLine(), true);
+            check = wasHeader;
+        }
+    }
+    if ((type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0 && event.GetLinesAdded() != 0)
+        check = true;
+    if (check)
+        showOrphanedLines();
+}
+
+void EditorControl::showOrphanedLines() {
+    // The stock automatic folding is off, so nothing else shows the lines of a collapsed header
+    // that stopped being one (its "{" commented out, its line deleted, undone or replaced): without
+    // a fold box they could never be opened again.
+    if (GetAllLinesVisible())
+        return;
+    const FoldCaretRules rules = foldRules();
+    const int count = GetLineCount();
+    for (int line = 0; line < count; ++line) {
+        if (!GetLineVisible(line) && rules.visible(line))
+            ShowLines(line, line);
+    }
+}
+
 void EditorControl::onMarginClick(wxStyledTextEvent& event) {
     event.Skip();
     if ((GetMarginMask(event.GetMargin()) & wxSTC_MASK_FOLDERS) != 0)
@@ -461,10 +563,33 @@ void EditorControl::onMarginClick(wxStyledTextEvent& event) {
 }
 
 void EditorControl::onNeedShown(wxStyledTextEvent& event) {
-    // An edit, an undo or a replace reached hidden text: it is shown before anyone works on it.
+    // An edit, an undo or a replace reached hidden text: it is shown before anyone works on it. The
+    // stock control widens a deletion's range to the whole block of a header line it touches, so the
+    // range is only kept here; the edit's own notice that follows at once decides.
     event.Skip();
-    showHidden(LineFromPosition(event.GetPosition()),
-               LineFromPosition(event.GetPosition() + event.GetLength()));
+    takePendingShown();
+    pendingShown_ = {event.GetPosition(), event.GetLength()};
+}
+
+void EditorControl::takePendingShown() {
+    if (pendingShown_.first < 0)
+        return;
+    const auto [position, length] = pendingShown_;
+    pendingShown_ = {-1, 0};
+    showHidden(LineFromPosition(position), LineFromPosition(position + length));
+}
+
+void EditorControl::showForDeletion(int position, int length) {
+    pendingShown_ = {-1, 0};
+    const int first = LineFromPosition(position);
+    const int last = LineFromPosition(position + length);
+    showHidden(first, last);
+    // A deletion that reaches into a collapsed header's line past its fold start takes hidden text.
+    if (last != first && (GetFoldLevel(last) & wxSTC_FOLDLEVELHEADERFLAG) != 0 && !GetFoldExpanded(last)) {
+        const int foldStart = folds_->foldStart(last);
+        if (foldStart >= 0 && foldStart < position + length)
+            expand(last);
+    }
 }
 
 void EditorControl::onKeyDownFirst(wxKeyEvent& event) {
@@ -484,6 +609,12 @@ void EditorControl::onKeyDownFirst(wxKeyEvent& event) {
     } else if (key == WXK_BACK && plain && empty) {
         if (const int header = rules.expandBeforeDeleteBack(caret); header >= 0)
             expand(header);
+    } else if (key == WXK_END && plain) {
+        if (const auto end = rules.lineEndOfCollapsed(caret)) {
+            SetEmptySelection(*end);
+            EnsureCaretVisible();
+            return;
+        }
     } else if (key == WXK_HOME && plain) {
         if (const auto home = rules.homeFromHidden(caret)) {
             SetEmptySelection(*home);
@@ -495,8 +626,7 @@ void EditorControl::onKeyDownFirst(wxKeyEvent& event) {
     const int anchor = GetAnchor();
     wxStyledTextCtrl::OnKeyDown(event);
     const int moved = GetCurrentPos();
-    // End stays at the header's line end: the end of the block's last line is hidden.
-    if (moved == caret || key == WXK_END)
+    if (moved == caret)
         return;
     const int corrected = foldRules().afterMove(caret, moved);
     if (corrected == moved)

@@ -103,6 +103,9 @@ public:
     bool foldPlaceholders() const { return placeholders_; }
     bool setFoldPlaceholderText(int kind, std::string_view text);
     std::string foldPlaceholderText(int kind) const;
+    // The colours of a fold kind's placeholder box (comments, imports, methods may differ); a kind
+    // without its own takes the placeholder style's (wxSTC_STYLE_FOLDDISPLAYTEXT).
+    bool setFoldPlaceholderColours(int kind, const wxColour& fore, const wxColour& back);
 
     // Completion list. Its size comes from `size` (not owned; null: the list sizes itself) when a list
     // opens; the fill-up characters close it with the selected entry (EVT_EDITOR_COMPLETION_CHOSEN).
@@ -157,7 +160,17 @@ private:
     int lastLineOf(int header);
     void showHidden(int firstLine, int lastLine);
     void onMarginClick(wxStyledTextEvent& event);
+    // The stock painting, then the placeholder boxes of the collapsed headers shown.
+    void onPaint(wxPaintEvent& event);
+    void paintPlaceholders(wxDC& dc);
     void onNeedShown(wxStyledTextEvent& event);
+    void onModified(wxStyledTextEvent& event);
+    // Shows the hidden lines of the range the last need-shown notice gave, once.
+    void takePendingShown();
+    // Before a deletion: the hidden lines it reaches are shown (its own range, not the stock one).
+    void showForDeletion(int position, int length);
+    // Shows every hidden line that no collapsed header hides any more.
+    void showOrphanedLines();
     void onKeyDownFirst(wxKeyEvent& event);
     void onMotion(wxMouseEvent& event);
     void markHovered();
@@ -173,6 +186,7 @@ private:
     FoldFeed feed_{*this};
     Expanded expanded_{*this};
     int hovered_ = -1;
+    std::pair<int, int> pendingShown_{-1, 0}; // position, length of a need-shown notice not yet taken
     JavaDocumentStyler styler_;
     LexerProperties properties_;
     EditorLexer lexer_ = EditorLexer::None;
@@ -187,6 +201,7 @@ private:
 
     bool placeholders_ = false;
     std::map<int, std::string> placeholderTexts_;
+    std::map<int, std::pair<wxColour, wxColour>> placeholderColours_; // kind -> fore, back
 
     CompletionListSize* listSize_ = nullptr;
     std::string fillUps_;

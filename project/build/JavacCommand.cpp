@@ -106,9 +106,17 @@ CommandSpec JavacCommand::build(const AdmProject& project, const AdmCompiler& jd
     return spec;
 }
 
+bool JavacCommand::compilerExists(const AdmCompiler& jdk) {
+    // A custom command stands in for javac only when its program is there to run.
+    if (jdk.isCustomEdit() && !jdk.getCustomCommand().empty()) {
+        const std::vector<std::string> argv = splitCommandLine(jdk.getCustomCommand(), 1);
+        return !argv.empty() && !findProgram(argv.front()).empty();
+    }
+    return std::filesystem::exists(jdk.getJavacPath());
+}
+
 bool JavacCommand::compilerFound(const AdmCompiler& jdk, ProjectServices& services) {
-    if ((jdk.isCustomEdit() && !jdk.getCustomCommand().empty()) ||
-        std::filesystem::exists(jdk.getJavacPath()))
+    if (compilerExists(jdk))
         return true;
     if (services.output != nullptr)
         services.output->append(

@@ -27,8 +27,9 @@ public:
     // The project keeps the argument file's folder until its next command.
     static CommandSpec build(const AdmProject& project, const AdmCompiler& jdk,
                              const std::vector<std::string>& sources, std::string* error = nullptr);
-    // Whether the JDK's compiler is there (a JDK profile with its own command always is); when it is
-    // not, the build pane says so.
+    // Whether the JDK's compiler is there: javac, or the program of the profile's own command.
+    static bool compilerExists(const AdmCompiler& jdk);
+    // compilerExists; when it is not, the build pane says so.
     static bool compilerFound(const AdmCompiler& jdk, ProjectServices& services);
     // Checks the compiler, builds the command, writes the start line to the build pane and starts
     // javac there; true when it was started.

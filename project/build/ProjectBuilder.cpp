@@ -158,9 +158,7 @@ bool ProjectBuilder::compile(AdmProject& project) {
         panes_.append(OutputPane::Build, noJdkMessage(project), TextKind::Notice);
         return false;
     }
-    // A profile's own command is what runs then; the JDK's javac need not be there.
-    const bool ownCommand = jdk->isCustomEdit() && !jdk->getCustomCommand().empty();
-    if (!ownCommand && !fileExists(jdk->getJavacPath())) {
+    if (!JavacCommand::compilerExists(*jdk)) {
         panes_.append(OutputPane::Build, "Error: No compiler is found in the specific location\n",
                       TextKind::Notice);
         return false;

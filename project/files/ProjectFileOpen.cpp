@@ -68,8 +68,11 @@ std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServ
             return fail(path + ": written by an older version, and opening it was declined");
         readOnly = answer.checked;
     }
-    const long long type =
-        leadingNumber(root->Attribute("type") != nullptr ? root->Attribute("type") : "0", -1);
+    // Read as a number (leading blanks skipped): an empty or non-numeric type is 0, an application
+    // project.
+    std::string typeText = root->Attribute("type") != nullptr ? root->Attribute("type") : "0";
+    typeText.erase(0, typeText.find_first_not_of(" \t\r\n"));
+    const long long type = leadingNumber(typeText, 0);
     std::unique_ptr<AdmProject> project = newProjectOfType(type, services);
     if (!project)
         return fail(path + ": unknown project type \"" +

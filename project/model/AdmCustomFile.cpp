@@ -12,6 +12,7 @@
 #include "project/model/ModelPaths.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
+#include "project/workspace/FolderWatcher.h"
 #include "resources/StringTable.h"
 
 #include <cstdlib>
@@ -152,6 +153,18 @@ bool AdmCustomFile::deleteFromDisk(ProjectServices& services, std::string* error
     if (failure && error != nullptr)
         *error = path + ": " + failure.message();
     return !failure;
+}
+
+void AdmCustomFile::watchPath() const {
+    const std::string path = getPath();
+    if (project_ != nullptr && project_->services().folderWatcher != nullptr && !path.empty())
+        project_->services().folderWatcher->watch(path);
+}
+
+void AdmCustomFile::unwatchPath() const {
+    const std::string path = getPath();
+    if (project_ != nullptr && project_->services().folderWatcher != nullptr && !path.empty())
+        project_->services().folderWatcher->unwatch(path);
 }
 
 } // namespace talvor

@@ -44,6 +44,11 @@ public:
     // good. The item stays in the model; the caller removes it. False when the entry is still there.
     bool deleteFromDisk(ProjectServices& services, std::string* error = nullptr);
 
+    // Asks the project's folder watcher to follow the item's folder, or to let it go; nothing
+    // without a watcher or a path.
+    void watchPath() const;
+    void unwatchPath() const;
+
 protected:
     // After a rename: the folder re-homes its packages, the file its model and document.
     virtual void pathChanged(const std::string& oldPath) { (void)oldPath; }

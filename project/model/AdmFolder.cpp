@@ -436,6 +436,19 @@ bool AdmFolder::walkFiles(int mode, const std::string& text, bool throughEditor,
     return true;
 }
 
+bool AdmFolder::parseJavaFiles() {
+    AdmProject* project = getProject();
+    bool result = true;
+    for (const std::unique_ptr<AdmCustomFile>& child : children_) {
+        if (project != nullptr && project->getStopSync().stopRequested())
+            break;
+        if (auto* file = dynamic_cast<AdmFile*>(child.get());
+            file != nullptr && !file->reparseIfModified(true, true))
+            result = false;
+    }
+    return result;
+}
+
 bool AdmFolder::compile(ProjectServices& services) {
     AdmSource* root = getSourceRoot();
     AdmProject* project = root != nullptr ? root->getProject() : nullptr;

@@ -87,6 +87,10 @@ public:
     // Visits the source files below the folder in child order (see WalkMode); `text` is the output
     // folder of the class check. False as soon as a step answers false.
     bool walkFiles(int mode, const std::string& text, bool throughEditor, bool onlyIfOutdated);
+    // Re-parses the outdated files directly in the folder (not below it), an open document from
+    // its editor's text, until the project's stop is requested. False when an editor's re-parse
+    // failed (the others are still parsed).
+    bool parseJavaFiles();
     // Starts a background parse of the outdated source files below a source or web folder (on the
     // project's parse workers); false when the folder is of another kind, the project is stopping
     // or no thread could start. UI thread.

@@ -1,9 +1,12 @@
 #include "project/model/AdmJspProject.h"
 
+#include "classpath/PackageManager.h"
+#include "classpath/TaglibRegistry.h"
 #include "core/FileUtils.h"
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
 #include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
 #include "platform/LoopbackProbe.h"
 #include "platform/UiPoster.h"
 #include "project/build/ProjectBuilder.h"
@@ -20,6 +23,7 @@
 #include "project/settings/ProfileRegistry.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
+#include "resources/StringTable.h"
 
 #include <cctype>
 #include <filesystem>
@@ -83,6 +87,43 @@ void AdmJspProject::release() {
     AdmProject::release();
 }
 
+bool AdmJspProject::load() {
+    const bool loaded = AdmProject::load();
+    TaglibRegistry* taglibs = loaded ? getPackageManager().getTaglibRegistry() : nullptr;
+    if (taglibs == nullptr)
+        return loaded;
+    // First, so that a library of the application's own with the same URI replaces it.
+    const std::string standard = standardTaglibArchive();
+    if (fileExists(standard))
+        taglibs->scanJarTaglibs(standard);
+    else
+        TLOG_WARNING(logcat::ProjectMaintenance, "the standard tag libraries are missing ("
+                                                     << standard
+                                                     << "; Debian package libtaglibs-standard-impl-java)");
+    taglibs->scanWebInfTaglibs();
+    taglibs->readWebXmlTaglibs();
+    return loaded;
+}
+
+std::string AdmJspProject::standardTaglibArchive() {
+    return "/usr/share/java/taglibs-standard-impl.jar";
+}
+
+AdmFolder* AdmJspProject::findWebFolder(const std::string& relativePath) const {
+    const std::string relative = relativeItemPath(relativePath);
+    if (relative.empty() || webRoot_->getPath().empty())
+        return nullptr;
+    return dynamic_cast<AdmFolder*>(webRoot_->findChild(webRoot_->getPath() + relative));
+}
+
+bool AdmJspProject::parseWebRoot() {
+    if (webRoot_->walkFiles(AdmFolder::kWalkParse, getClassesDir(), false, false))
+        return true;
+    services().prompter.inform(loadResourceString(resources::IDS_ERROR_FAILURE_IN_PROCESSING_CHILDREN),
+                               PromptIcon::Error);
+    return false;
+}
+
 std::string AdmJspProject::getClassesDir() const {
     return webRootPath() + "/WEB-INF/classes";
 }
@@ -97,7 +138,10 @@ std::string AdmJspProject::webRootPath() const {
 }
 
 void AdmJspProject::setWebRootPath(const std::string& path) {
+    const std::string oldPath = webRoot_->getPath();
     webRoot_->setFullPath(path);
+    if (oldPath != path)
+        rewatchRoot(*webRoot_, oldPath);
     if (auto* profile = dynamic_cast<AdmJspRunProfile*>(getActiveRunProfile()))
         profile->setRunningPath(path);
 }

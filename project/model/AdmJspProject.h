@@ -57,6 +57,16 @@ public:
     std::vector<AdmFolder*> getRootFolders() override;
     // Also ends the browser step (within one of its tries) and joins it.
     void release() override;
+    // Also registers the application's tag libraries: the standard ones, then those of WEB-INF
+    // and of web.xml.
+    bool load() override;
+    // The folder at `relativePath` below the web root; nullptr for an empty path or none.
+    AdmFolder* findWebFolder(const std::string& relativePath) const;
+    // Re-parses the outdated source files below the web root; a failed walk tells the user. UI
+    // thread.
+    bool parseWebRoot();
+    // Where the standard tag libraries (Debian's libtaglibs-standard-impl-java) are read from.
+    static std::string standardTaglibArchive();
 
     // ---- the run (UI thread) ----
     // The pre-run check, the archive, the server's start unless it answers already, and the page in

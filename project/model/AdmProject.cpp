@@ -18,6 +18,8 @@
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 #include "project/settings/ProfileRegistry.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "project/workspace/FolderWatcher.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -61,6 +63,12 @@ std::string classpathArgument(std::string text, const std::string& javaHome,
     return joinClassPath(entries);
 }
 
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 } // namespace
 
 AdmProject::AdmProject(ProjectServices& services)
@@ -84,12 +92,61 @@ AdmProject::~AdmProject() {
 }
 
 void AdmProject::release() {
-    // Only this project's own workers are stopped and joined; others' go on.
-    if (parseThreads_)
-        parseThreads_->release(kReleaseBoundMs);
-    if (packageManager_) {
-        packageManager_->setStopping();
-        packageManager_->waitForThreads(kReleaseBoundMs);
+    if (!released_) {
+        released_ = true;
+        // Only this project's own workers are stopped and joined; others' go on.
+        if (parseThreads_)
+            parseThreads_->release(kReleaseBoundMs);
+        TLOG_INFO(logcat::ProjectManager, "Releasing memory of Project " << getName());
+        if (packageManager_) {
+            packageManager_->setStopping();
+            packageManager_->waitForThreads(kReleaseBoundMs);
+            packageManager_->clearPackages();
+        }
+        unwatchRootFolders();
+    }
+    TLOG_INFO(logcat::ThreadSync, "signal to stop threads from Project");
+}
+
+void AdmProject::watchRootFolders() {
+    if (services_.folderWatcher == nullptr)
+        return;
+    for (const AdmFolder* root : getRootFolders()) {
+        const std::string path = root->getPath();
+        if (path.empty() || !isDirectory(path) ||
+            std::find(watchedRoots_.begin(), watchedRoots_.end(), path) != watchedRoots_.end())
+            continue;
+        root->watchPath();
+        watchedRoots_.push_back(path);
+    }
+}
+
+void AdmProject::unwatchRootFolders() {
+    for (const std::string& path : watchedRoots_) {
+        if (services_.folderWatcher != nullptr)
+            services_.folderWatcher->unwatch(path);
+    }
+    watchedRoots_.clear();
+}
+
+void AdmProject::unwatchRoot(const AdmFolder& root) {
+    const auto at = std::find(watchedRoots_.begin(), watchedRoots_.end(), root.getPath());
+    if (at == watchedRoots_.end())
+        return;
+    root.unwatchPath();
+    watchedRoots_.erase(at);
+}
+
+void AdmProject::rewatchRoot(const AdmFolder& root, const std::string& oldPath) {
+    const auto at = std::find(watchedRoots_.begin(), watchedRoots_.end(), oldPath);
+    if (at == watchedRoots_.end())
+        return;
+    if (services_.folderWatcher != nullptr)
+        services_.folderWatcher->unwatch(oldPath);
+    watchedRoots_.erase(at);
+    if (services_.folderWatcher != nullptr && !root.getPath().empty() && isDirectory(root.getPath())) {
+        root.watchPath();
+        watchedRoots_.push_back(root.getPath());
     }
 }
 
@@ -122,8 +179,15 @@ std::string AdmProject::getProjectFolder() const {
 }
 
 void AdmProject::setOutputPath(const std::string& path) {
+    if (path == outputPath_)
+        return;
+    const std::string oldPath = outputPath_;
     outputPath_ = path;
     output_->setFullPath(path);
+    rewatchRoot(*output_, oldPath);
+    // The index reads classes from the new folder only, and ranks its entries again.
+    const std::string classes = getClassesDir();
+    packageManager_->setOutputDirectory(classes.empty() ? String() : String(classes));
 }
 
 AdmSource& AdmProject::addSourceRoot(const std::string& path) {
@@ -161,18 +225,94 @@ bool AdmProject::listRootFolders() {
     return listed;
 }
 
-AdmFile* AdmProject::findSourceFile(const std::string& relativePath) const {
-    if (relativePath.empty() || relativePath.find("/../") != std::string::npos)
+template <typename Item>
+Item* AdmProject::findBelowRoots(const std::string& relativePath) const {
+    const std::string relative = relativeItemPath(relativePath);
+    if (relative.empty())
         return nullptr;
-    const std::string relative = relativePath.front() == '/' ? relativePath : "/" + relativePath;
     for (const std::unique_ptr<AdmSource>& root : sourceRoots_) {
-        if (auto* file = dynamic_cast<AdmFile*>(root->findChild(root->getPath() + relative)))
-            return file;
+        if (auto* item = dynamic_cast<Item*>(root->findChild(root->getPath() + relative)))
+            return item;
     }
     return nullptr;
 }
 
+AdmFile* AdmProject::findSourceFile(const std::string& relativePath, bool underRoot) const {
+    if (underRoot)
+        return findBelowRoots<AdmFile>(relativePath);
+    const std::string relative = relativeItemPath(relativePath);
+    return relative.empty() ? nullptr : findFileByPath(getProjectFolder() + relative);
+}
+
+AdmSource* AdmProject::findSourceRoot(const std::string& path) const {
+    const std::string wanted = withoutTrailingSlash(path);
+    for (const std::unique_ptr<AdmSource>& root : sourceRoots_) {
+        if (withoutTrailingSlash(root->getPath()) == wanted)
+            return root.get();
+    }
+    return nullptr;
+}
+
+AdmClasspath* AdmProject::findClasspathEntry(const std::string& path) const {
+    for (const std::unique_ptr<AdmClasspath>& entry : classpathEntries_) {
+        if (entry->getPath() == path)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+AdmFile* AdmProject::findFileByPath(const std::string& fullPath) const {
+    for (const std::unique_ptr<AdmSource>& root : sourceRoots_) {
+        // The first root that holds an item of the path answers, even with a folder.
+        if (AdmCustomFile* item = root->findChild(fullPath))
+            return dynamic_cast<AdmFile*>(item);
+    }
+    return nullptr;
+}
+
+AdmFolder* AdmProject::findSourceFolder(const std::string& relativePath) const {
+    return findBelowRoots<AdmFolder>(relativePath);
+}
+
+AdmFolder* AdmProject::findOutputFolder(const std::string& relativePath) const {
+    const std::string relative = relativeItemPath(relativePath);
+    if (relative.empty() || outputPath_.empty())
+        return nullptr;
+    return dynamic_cast<AdmFolder*>(output_->findChild(output_->getPath() + relative));
+}
+
+bool AdmProject::walkSourceTrees(int mode, bool throughEditor, bool onlyIfOutdated) {
+    const std::string classes = getClassesDir();
+    for (const std::unique_ptr<AdmSource>& root : sourceRoots_) {
+        if (root->walkFiles(mode, classes, throughEditor, onlyIfOutdated))
+            continue;
+        // Missing classes are no error: the caller offers a build.
+        if (mode != AdmFolder::kWalkClassCheck)
+            services_.prompter.inform(loadResourceString(resources::IDS_ERROR_FAILURE_IN_PROCESSING_CHILDREN),
+                                      PromptIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool AdmProject::isActiveProject() const {
+    const auto* workspace = dynamic_cast<const AdmWorkspace*>(workspace_);
+    return workspace != nullptr && workspace->getActiveProject() == this;
+}
+
+bool AdmProject::removeSourceRoot(const AdmSource& root) {
+    const auto at = std::find_if(sourceRoots_.begin(), sourceRoots_.end(),
+                                 [&root](const auto& held) { return held.get() == &root; });
+    if (at == sourceRoots_.end())
+        return false;
+    unwatchRoot(root);
+    sourceRoots_.erase(at);
+    return true;
+}
+
 void AdmProject::clearSourceRoots() {
+    for (const std::unique_ptr<AdmSource>& root : sourceRoots_)
+        unwatchRoot(*root);
     sourceRoots_.clear();
 }
 
@@ -197,8 +337,6 @@ void AdmProject::applySourcePaths() {
     for (const auto& root : sourceRoots_)
         roots.push_back(root->getPath());
     packageManager_->setClasspath(toPathList(roots), PackageManager::kSourceRootList);
-    const std::string classes = getClassesDir();
-    packageManager_->setOutputDirectory(classes.empty() ? String() : String(classes));
 }
 
 void AdmProject::applyClasspath() {
@@ -296,6 +434,7 @@ bool AdmProject::load() {
     const XmlLoadResult loaded = loadXmlFile(getPath(), document);
     if (loaded.loaded()) {
         result = ProjectFileSections::readAll(*this, document);
+        watchRootFolders();
     } else {
         TLOG_WARNING(logcat::ProjectMaintenance, loaded.error);
     }

@@ -55,8 +55,12 @@ public:
     // Adds the files below the folder to the count the progress of a load is measured against.
     void addToFileCount(const std::string& folder);
 
-    // Stops the project's background work.
+    // Stops the project's background work, forgets its packages and lets the folder watcher go of
+    // its roots. Once per project; a second call only logs.
     virtual void release();
+    // Asks the folder watcher to follow every root folder (done after a load), or to let them go.
+    void watchRootFolders();
+    void unwatchRootFolders();
     // Starts a background parse of the files below the source roots (then the web root) whose model
     // is older than the file (everyFile: of all of them); false when the project is stopping or no
     // thread could start. UI thread.
@@ -76,10 +80,32 @@ public:
     void setOutputPath(const std::string& path);
     const std::vector<std::unique_ptr<AdmSource>>& getSourceRoots() const { return sourceRoots_; }
     AdmSource& addSourceRoot(const std::string& path);
+    // Removes the root (the watcher lets it go); false when it is not one of the project's roots.
+    bool removeSourceRoot(const AdmSource& root);
     void clearSourceRoots();
     // The file item at `relativePath` ("/java/util/Map.java", as CodeUnit::getSourceRelativePath
-    // gives it) below the first source root that holds one; nullptr when none does.
-    AdmFile* findSourceFile(const std::string& relativePath) const;
+    // gives it) below the first source root that holds one (underRoot false: below the project
+    // folder, in a source root); nullptr when none does or the path climbs out with "..".
+    AdmFile* findSourceFile(const std::string& relativePath, bool underRoot = true) const;
+    // The first source root of that path; nullptr when none. Paths compare exactly (Linux names are
+    // case-sensitive); a trailing '/' does not count.
+    AdmSource* findSourceRoot(const std::string& path) const;
+    // The first class-path entry written exactly so; nullptr when none.
+    AdmClasspath* findClasspathEntry(const std::string& path) const;
+    // The file item of that full path in the first source root that holds an item of the path;
+    // nullptr when none does or the item there is a folder.
+    AdmFile* findFileByPath(const std::string& fullPath) const;
+    // The folder at `relativePath` below the first source root that holds one; nullptr for an
+    // empty path or when none does.
+    AdmFolder* findSourceFolder(const std::string& relativePath) const;
+    // The folder at `relativePath` below the output folder; nullptr for an empty path or none.
+    AdmFolder* findOutputFolder(const std::string& relativePath) const;
+    // Walks the files of every source root in order (AdmFolder::WalkMode, the classes folder as the
+    // walk's text); stops at the first root whose walk fails. A failed walk that is no class check
+    // tells the user. UI thread.
+    bool walkSourceTrees(int mode, bool throughEditor, bool onlyIfOutdated);
+    // Whether the project's workspace has this project as its active one.
+    bool isActiveProject() const;
     const std::vector<std::unique_ptr<AdmClasspath>>& getClasspathEntries() const {
         return classpathEntries_;
     }
@@ -152,7 +178,16 @@ public:
     PackageManager& getPackageManager() { return *packageManager_; }
     AdmOutput& getOutput() { return *output_; }
 
+protected:
+    // The watcher lets the root go (when it follows it for the project).
+    void unwatchRoot(const AdmFolder& root);
+    // A watched root moved from oldPath: the watcher follows its new folder instead.
+    void rewatchRoot(const AdmFolder& root, const std::string& oldPath);
+
 private:
+    // The item of that kind at `relativePath` below the first source root that holds one.
+    template <typename Item>
+    Item* findBelowRoots(const std::string& relativePath) const;
     // Writes a new file at the path: the root and the sections a new file has.
     bool writeNewFile(const std::string& path, std::string* error) const;
 
@@ -163,6 +198,9 @@ private:
     std::vector<std::unique_ptr<AdmSource>> sourceRoots_;
     std::vector<std::unique_ptr<AdmClasspath>> classpathEntries_;
     std::string outputPath_;
+    // The folders the watcher follows for the project, so that exactly those are let go.
+    std::vector<std::string> watchedRoots_;
+    bool released_ = false;
     std::uint64_t fileCount_ = 0;
     bool readOnly_ = false;
     AdmCompiler* compiler_ = nullptr;

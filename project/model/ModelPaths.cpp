@@ -91,4 +91,15 @@ bool isValidProjectName(std::string_view name) {
     return true;
 }
 
+std::string relativeItemPath(std::string_view relativePath) {
+    std::string relative(relativePath);
+    if (relative.empty() || relative.front() != '/')
+        relative.insert(relative.begin(), '/');
+    while (relative.size() > 1 && relative.back() == '/')
+        relative.pop_back();
+    if (relative == "/" || relative.find("/../") != std::string::npos || relative.ends_with("/.."))
+        return {};
+    return relative;
+}
+
 } // namespace talvor

@@ -21,6 +21,9 @@ std::string writeModelPath(std::string_view path, std::string_view folder);
 std::string resolveClasspathEntry(std::string_view entry, std::string_view ownerFolder);
 // The entries joined by ':', empty ones left out (so no trailing ':').
 std::string joinClassPath(const std::vector<std::string>& entries);
+// "/a/b" for "a/b", "/a/b" or "/a/b/": the tail that makes an item's path below a folder; empty for
+// an empty path or one with a ".." component, which could name an item outside that folder.
+std::string relativeItemPath(std::string_view relativePath);
 // Every occurrence of `from` replaced by `to`.
 std::string replaceEvery(std::string text, std::string_view from, std::string_view to);
 // The text without blanks, tabs and line ends at both ends.

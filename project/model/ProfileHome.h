@@ -22,7 +22,8 @@ public:
     const ClasspathEntryList& classpath() const { return entries_; }
     void addClasspathEntry(const std::string& path) { entries_.add(path); }
     void clearClasspathEntries() { entries_.clear(); }
-    // The first entry whose path is exactly the text.
+    // The first entry whose path is exactly the text: Linux file names differ by case, so an entry
+    // in other letters names another file.
     AdmClasspath* findClasspathEntry(const std::string& path) const { return entries_.find(path); }
     // Every entry made absolute against the home folder, in list order.
     std::vector<std::string> getResolvedClasspath() const { return entries_.resolved(homePath_); }

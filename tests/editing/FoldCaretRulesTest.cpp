@@ -69,10 +69,11 @@ TEST_F(FoldCaretRulesTest, MovesCrossACollapsedBlockWhole) {
         int to;
         int expected;
     } cases[] = {
-        {"right from the fold start", F, F + 1, start(4)},
-        {"left from the line after the block", start(4), end(1), F},
-        {"left landing on a hidden line", start(4), end(3), F},
-        {"word right from before the header's brace into hidden text", F - 1, start(2) + 8, start(4)},
+        {"right from the fold start: after the block's end", F, F + 1, end(3)},
+        {"left from the line after the block into the header", start(4), end(1), F},
+        {"left from the line after the block: after its end", start(4), end(3), end(3)},
+        {"left from after the block's end", end(3), end(3) - 1, F},
+        {"word right from before the header's brace into hidden text", F - 1, start(2) + 8, end(3)},
         {"onto the fold start", F - 1, F, F},
         {"onto the line after", end(3) + 0, start(4), start(4)},
         {"elsewhere", start(0), start(0) + 1, start(0) + 1},
@@ -122,7 +123,8 @@ TEST_F(FoldCaretRulesTest, DeleteOnACollapsedHeaderTakesTheWholeBlock) {
         std::optional<std::pair<int, int>> expected;
     } cases[] = {
         {"holds the fold start", F, 1, true, true, block},
-        {"at the header's line end", end(1), 1, true, true, block},
+        {"at the header's line end: neither start nor end", end(1), 1, true, true, std::nullopt},
+        {"from before the fold start over it", F - 1, 2, true, true, std::pair{F, E + 1}},
         {"holds the end", E, 1, true, true, block},
         {"before the fold start", F - 2, 1, true, true, std::nullopt},
         {"without the focus", F, 1, false, true, std::nullopt},
@@ -138,7 +140,7 @@ TEST_F(FoldCaretRulesTest, DeleteOnACollapsedHeaderTakesTheWholeBlock) {
     EXPECT_EQ(rules().widenDeletion(F, 1, true, true), (std::pair{F, end(3)}));
     // Fold data the text has left behind (the start no longer on its header) widens nothing.
     java.folds.setFoldStart(1, start(2) + 1);
-    EXPECT_FALSE(rules().widenDeletion(end(1), 1, true, true));
+    EXPECT_FALSE(rules().widenDeletion(F, 1, true, true));
 }
 
 TEST_F(FoldCaretRulesTest, ACollapseMovesTheSelectionOutOfTheBlock) {

@@ -124,6 +124,28 @@ TEST(MarkupFolderTest, CommentsServerBlocksCDataAndScriptsRecordTheirKinds) {
     EXPECT_EQ(f.folds.foldEnd(10, 1), at(f, "}"));
 }
 
+// A line where a comment, a CDATA section or script braces only close still names their kind, and
+// so does a line with script symbols that open nothing.
+TEST(MarkupFolderTest, ClosingLinesAndScriptSymbolsRecordTheKindToo) {
+    const Folded f = foldMarkup("<!-- one\n two -->\n"
+                                "<![CDATA[ a\n b ]]>\n"
+                                "<script>\nf() {\n} g() {\n}\n</script>\n",
+                                false);
+    const struct {
+        const char* name;
+        int line;
+        int kind;
+    } cases[] = {
+        {"the comment's last line", 1, FoldKind::kComment},
+        {"the CDATA section's last line", 3, FoldKind::kCData},
+        {"script braces that close and open on one line", 6, FoldKind::kInnerClass},
+        {"a script line that only closes", 7, FoldKind::kInnerClass},
+        {"the script's end tag", 8, FoldKind::kBlock},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(f.folds.foldKind(c.line), c.kind) << c.name;
+}
+
 namespace {
 
 // C-family styles: block comments 1, braces 10, the rest 0.

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -57,11 +59,14 @@ TEST_F(FoldingTest, KeysMoveAroundACollapsedBlockAsTheTableSays) {
         int caretLine, caretColumn; // where the caret ends (-1: the fold start)
         bool anchorStays;
     } cases[] = {
-        {"right from the fold start", 1, -1, WXK_RIGHT, wxMOD_NONE, 4, 0, false},
+        {"right from the fold start lands after the block's end", 1, -1, WXK_RIGHT, wxMOD_NONE, 3, 5, false},
+        {"left from after the block's end", 3, 5, WXK_LEFT, wxMOD_NONE, 1, -1, false},
         {"left from the line after", 4, 0, WXK_LEFT, wxMOD_NONE, 1, -1, false},
-        {"shift-right keeps the anchor", 1, -1, WXK_RIGHT, wxMOD_SHIFT, 4, 0, true},
-        {"word right over the block", 1, -1, WXK_RIGHT, wxMOD_CONTROL, 4, 0, false},
-        {"end of the header stays on the header", 1, 0, WXK_END, wxMOD_NONE, 1, 14, false},
+        {"shift-right keeps the anchor", 1, -1, WXK_RIGHT, wxMOD_SHIFT, 3, 5, true},
+        {"word right over the block", 1, -1, WXK_RIGHT, wxMOD_CONTROL, 3, 5, false},
+        {"end of the header goes to the end of the block's last line", 1, 0, WXK_END, wxMOD_NONE, 3, 5,
+         false},
+        {"end elsewhere as the stock control does", 4, 0, WXK_END, wxMOD_NONE, 4, 14, false},
         {"home from a hidden line", 2, 3, WXK_HOME, wxMOD_NONE, 1, 4, false},
         {"down from the header", 1, 0, WXK_DOWN, wxMOD_NONE, 4, 0, false},
     };
@@ -108,7 +113,6 @@ TEST_F(FoldingTest, DeleteOnACollapsedHeaderRemovesTheBlockInOneUndoStep) {
         const char* after;
     } cases[] = {
         {"at the fold start", -1, "    void f() \n    void g() {\n"},
-        {"at the header's line end", 14, "    void f() \n    void g() {\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +133,115 @@ TEST_F(FoldingTest, DeleteOnACollapsedHeaderRemovesTheBlockInOneUndoStep) {
     e.SetEmptySelection(e.GetLineEndPosition(1));
     key(e, WXK_DELETE);
     EXPECT_EQ(e.GetLength(), static_cast<int>(before.size()) - 1);
+}
+
+// Delete on a collapsed header takes the block only when it deletes the block's start; from the
+// header's tail it deletes one character and the block stays collapsed.
+TEST_F(FoldingTest, DeleteOnACollapsedHeadersTailDeletesOneCharacter) {
+    const char* const java = "class A {\n    void f() { // go\n        int x = 1;\n    }\n    int z;\n}\n";
+    const struct {
+        const char* name;
+        int column; // on line 1
+        const char* line1;
+        bool collapsed;
+    } cases[] = {
+        {"at the fold start", 13, "    void f() \n", false},
+        {"in the middle of the tail", 16, "    void f() { / go\n", true},
+        {"at the tail's last character", 19, "    void f() { // g\n", true},
+        {"at the header's line end: the lines join, shown", 20, "    void f() { // go        int x = 1;\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorControl& e = newEditor(java);
+        e.useLexer(EditorLexer::Java);
+        e.setLexerProperties("fold=1,fold.compact=0");
+        e.styleAll();
+        e.SetFocus();
+        guitest::settle();
+        if (!e.HasFocus())
+            GTEST_SKIP() << "the display gives no keyboard focus";
+        e.collapse(1);
+        ASSERT_FALSE(e.GetFoldExpanded(1));
+        ASSERT_EQ(e.foldData().foldStart(1), e.PositionFromLine(1) + 13);
+        e.SetEmptySelection(e.PositionFromLine(1) + c.column);
+        key(e, WXK_DELETE);
+        const std::string after = text(e);
+        const std::size_t start = static_cast<std::size_t>(e.PositionFromLine(1));
+        EXPECT_EQ(after.substr(start, after.find('\n', start) + 1 - start), c.line1);
+        e.styleAll();
+        EXPECT_EQ(!e.GetLineVisible(2), c.collapsed);
+    }
+}
+
+// With automatic folding off, nothing in the stock control shows the lines of a collapsed header
+// that stops being a header: every way a header can vanish, and the undo and redo of each, must
+// leave every line shown.
+TEST_F(FoldingTest, LinesOfACollapsedHeaderThatVanishesAreShown) {
+    const struct {
+        const char* name;
+        std::function<void(EditorControl&)> change;
+    } cases[] = {
+        {"the brace commented out", [](EditorControl& e) { e.InsertText(e.foldData().foldStart(1), "//"); }},
+        {"the brace deleted", [](EditorControl& e) { e.DeleteRange(e.foldData().foldStart(1), 1); }},
+        {"the header line retyped",
+         [](EditorControl& e) {
+             e.SetTargetRange(e.PositionFromLine(1), e.GetLineEndPosition(1));
+             e.ReplaceTarget("    int f;");
+         }},
+        {"the header line deleted",
+         [](EditorControl& e) {
+             e.DeleteRange(e.PositionFromLine(1), e.PositionFromLine(2) - e.PositionFromLine(1));
+         }},
+        {"the whole text replaced",
+         [](EditorControl& e) { e.SetText("class B {\n    int a;\n    int b;\n}\n"); }},
+        {"the outer header commented out",
+         [](EditorControl& e) {
+             e.collapse(0);
+             e.InsertText(e.foldData().foldStart(0), "//");
+         }},
+    };
+    // Shown unless a header that is still a collapsed header hides it.
+    const auto allShown = [](EditorControl& e) {
+        const FoldCaretRules rules = e.foldRules();
+        for (int line = 0; line < e.GetLineCount(); ++line) {
+            if (!e.GetLineVisible(line) && rules.visible(line))
+                return "line " + std::to_string(line) + " hidden";
+            if (!e.GetFoldExpanded(line) && (e.GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) == 0)
+                return "line " + std::to_string(line) + " collapsed without being a header";
+        }
+        return std::string("all shown");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorControl& e = newJavaEditor();
+        e.collapse(1);
+        e.collapse(5);
+        ASSERT_FALSE(e.GetLineVisible(2));
+        c.change(e);
+        e.styleAll();
+        EXPECT_EQ(allShown(e), "all shown") << "after the change";
+        // The undo brings the header back expanded; collapsed again, the redo takes it away again.
+        e.Undo();
+        e.styleAll();
+        EXPECT_EQ(allShown(e), "all shown") << "after the undo";
+        e.collapse(1);
+        e.Redo();
+        e.styleAll();
+        EXPECT_EQ(allShown(e), "all shown") << "after the redo";
+    }
+    // An undo that takes a header away: the brace typed back, collapsed, then undone.
+    EditorControl& e = newJavaEditor();
+    e.DeleteRange(e.foldData().foldStart(1), 1);
+    e.styleAll();
+    e.EmptyUndoBuffer();
+    e.InsertText(e.GetLineEndPosition(1), "{");
+    e.styleAll();
+    e.collapse(1);
+    ASSERT_FALSE(e.GetLineVisible(2));
+    e.Undo();
+    e.styleAll();
+    EXPECT_EQ(allShown(e), "all shown") << "after undoing the brace";
 }
 
 TEST_F(FoldingTest, ACollapseMovesTheSelectionOutAndEditsInHiddenTextExpand) {
@@ -218,6 +331,48 @@ TEST_F(FoldingTest, PlaceholderTextsAreCopiedWithAFallbackKind) {
     EXPECT_EQ(e.foldPlaceholderText(FoldKind::kMethod), "method");
     EXPECT_FALSE(e.setFoldPlaceholderText(40, "x"));
     EXPECT_EQ(e.foldPlaceholderText(40), "{ ... }");
+}
+
+// A collapsed comment and a collapsed method show their placeholders in their kinds' colours, each
+// box on its own header's row after the line's end.
+TEST_F(FoldingTest, PlaceholdersTakeTheColoursOfTheirFoldKind) {
+    const wxColour commentBack(0x20, 0xC0, 0x40);
+    const wxColour methodBack(0xC0, 0x30, 0xB0);
+    EditorControl& e =
+        newEditor("class A {\n    /* one\n       two */\n    void f() {\n        int x;\n    }\n"
+                  "    int z;\n}\n");
+    e.useLexer(EditorLexer::Java);
+    e.setLexerProperties("fold=1,fold.compact=0,fold.comment=1,fold.method=1");
+    e.styleAll();
+    e.setFoldPlaceholders(true);
+    ASSERT_TRUE(e.setFoldPlaceholderColours(FoldKind::kComment, *wxBLACK, commentBack));
+    ASSERT_TRUE(e.setFoldPlaceholderColours(FoldKind::kMethod, *wxWHITE, methodBack));
+    ASSERT_EQ(e.foldData().foldKind(1), FoldKind::kComment);
+    ASSERT_EQ(e.foldData().foldKind(3), FoldKind::kMethod);
+    e.collapse(1);
+    e.collapse(3);
+    ASSERT_FALSE(e.GetLineVisible(2));
+    ASSERT_FALSE(e.GetLineVisible(4));
+    const wxImage shot = guitest::capture(e);
+    guitest::keepScreenshot(shot, "fold-kind-colours");
+    const int height = e.TextHeight(0);
+    for (const auto& [line, colour, other] :
+         {std::tuple{1, commentBack, methodBack}, std::tuple{3, methodBack, commentBack}}) {
+        SCOPED_TRACE(line);
+        const int top = e.PointFromPosition(e.PositionFromLine(line)).y;
+        const wxRect row(0, top, shot.GetWidth(), height);
+        const wxRect found = guitest::boundsOf(shot, colour, row);
+        EXPECT_GT(found.GetWidth(), 10);
+        EXPECT_GE(found.GetLeft(), e.PointFromPosition(e.GetLineEndPosition(line)).x);
+        EXPECT_EQ(guitest::countPixels(shot, other, row), 0);
+    }
+    // No box elsewhere: the rows of the other lines hold neither colour.
+    const int methodTop = e.PointFromPosition(e.PositionFromLine(3)).y;
+    const wxRect between(0, e.PointFromPosition(e.PositionFromLine(1)).y + height, shot.GetWidth(),
+                         methodTop - e.PointFromPosition(e.PositionFromLine(1)).y - height);
+    EXPECT_EQ(guitest::countPixels(shot, commentBack, between), 0);
+    const wxRect below(0, methodTop + height, shot.GetWidth(), shot.GetHeight() - methodTop - height);
+    EXPECT_EQ(guitest::countPixels(shot, methodBack, below), 0);
 }
 
 // A collapsed method on the screen: its header, the box in style 39's colours after the header's

@@ -264,6 +264,23 @@ TEST(BuildCommandTest, AJdkProfilesOwnCommandBuildsWithoutItsJavac) {
     EXPECT_EQ(sink.text(OutputPane::Build, TextKind::Notice), "");
 }
 
+// A custom command whose program is nowhere is no compiler either: the build says so, nothing starts.
+TEST(BuildCommandTest, ACustomCommandWithoutItsProgramIsNoCompiler) {
+    for (const char* command : {"/nowhere/bin/javac -nowarn", "\"no such javac\" -g"}) {
+        CommandBed b;
+        b.jdk().setCustomEdit(true);
+        b.jdk().setCustomCommand(command);
+        testsupport::RecordingOutputSink sink;
+        testsupport::FakeToolRunner runner;
+        ProjectBuilder builder(runner, sink, b.bed.prompter);
+        EXPECT_FALSE(builder.compile(b.project)) << command;
+        EXPECT_TRUE(runner.started.empty()) << command;
+        EXPECT_EQ(sink.text(OutputPane::Build, TextKind::Notice),
+                  "Error: No compiler is found in the specific location\n")
+            << command;
+    }
+}
+
 // The applet run of a class: a JDK 17 layout has no viewer (one line in the run pane, no process, the
 // test page written all the same); a JDK 8 layout with its viewer starts [viewer, page].
 TEST(BuildCommandTest, AnAppletRunNeedsTheViewerItsCommandNames) {

@@ -19,6 +19,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -37,26 +38,68 @@ EditorLexer lexerFor(const std::string& path) {
     return EditorLexer::None;
 }
 
-// A plain scheme: keywords navy and bold, comments green, strings maroon, numbers teal.
-void colour(EditorControl& control) {
+struct StyleColour {
+    int style;
+    wxColour fore;
+    bool bold;
+};
+
+// A plain scheme: keywords navy and bold, comments green, strings maroon, numbers teal. The style
+// numbers are the lexer's: Java's for our styler, the markup lexer's (tags, attributes, comments,
+// script) for pages, so that a page is not coloured by the Java numbers.
+void colour(EditorControl& control, EditorLexer lexer) {
     control.StyleSetFont(wxSTC_STYLE_DEFAULT,
                          wxFont(wxFontInfo(11).Family(wxFONTFAMILY_TELETYPE).FaceName("DejaVu Sans Mono")));
     control.StyleClearAll();
-    const struct {
-        int style;
-        wxColour fore;
-        bool bold;
-    } styles[] = {
-        {JavaStyle::kComment, wxColour(0x00, 0x80, 0x00), false},
-        {JavaStyle::kLineComment, wxColour(0x00, 0x80, 0x00), false},
-        {JavaStyle::kDocComment, wxColour(0x3F, 0x5F, 0xBF), false},
+    const wxColour comment(0x00, 0x80, 0x00);
+    const wxColour doc(0x3F, 0x5F, 0xBF);
+    const wxColour keyword(0x00, 0x00, 0x80);
+    const wxColour text(0x80, 0x00, 0x00);
+    const wxColour number(0x00, 0x80, 0x80);
+    const wxColour bad(0xE0, 0x00, 0x00);
+    const StyleColour java[] = {
+        {JavaStyle::kComment, comment, false},
+        {JavaStyle::kLineComment, comment, false},
+        {JavaStyle::kDocComment, doc, false},
+        {JavaStyle::kDocLineComment, doc, false},
         {JavaStyle::kDocKeyword, wxColour(0x7F, 0x9F, 0xBF), true},
-        {JavaStyle::kNumber, wxColour(0x00, 0x80, 0x80), false},
-        {JavaStyle::kKeyword, wxColour(0x00, 0x00, 0x80), true},
-        {JavaStyle::kString, wxColour(0x80, 0x00, 0x00), false},
-        {JavaStyle::kCharacter, wxColour(0x80, 0x00, 0x00), false},
+        {JavaStyle::kDocKeywordError, bad, true},
+        {JavaStyle::kNumber, number, false},
+        {JavaStyle::kKeyword, keyword, true},
+        {JavaStyle::kString, text, false},
+        {JavaStyle::kCharacter, text, false},
     };
-    for (const auto& s : styles) {
+    const StyleColour markup[] = {
+        {wxSTC_H_TAG, keyword, true},
+        {wxSTC_H_TAGUNKNOWN, bad, false},
+        {wxSTC_H_ATTRIBUTE, number, false},
+        {wxSTC_H_ATTRIBUTEUNKNOWN, bad, false},
+        {wxSTC_H_NUMBER, number, false},
+        {wxSTC_H_DOUBLESTRING, text, false},
+        {wxSTC_H_SINGLESTRING, text, false},
+        {wxSTC_H_COMMENT, comment, false},
+        {wxSTC_H_ENTITY, number, false},
+        {wxSTC_H_TAGEND, keyword, true},
+        {wxSTC_H_CDATA, doc, false},
+        {wxSTC_H_SGML_DEFAULT, doc, false},
+        {wxSTC_H_ASP, text, false},
+        {wxSTC_H_ASPAT, text, true},
+        {wxSTC_HJ_COMMENT, comment, false},
+        {wxSTC_HJ_COMMENTLINE, comment, false},
+        {wxSTC_HJ_COMMENTDOC, doc, false},
+        {wxSTC_HJ_KEYWORD, keyword, true},
+        {wxSTC_HJ_DOUBLESTRING, text, false},
+        {wxSTC_HJ_SINGLESTRING, text, false},
+        {wxSTC_HJ_NUMBER, number, false},
+        {wxSTC_HJA_COMMENT, comment, false},
+        {wxSTC_HJA_COMMENTLINE, comment, false},
+        {wxSTC_HJA_COMMENTDOC, doc, false},
+        {wxSTC_HJA_KEYWORD, keyword, true},
+        {wxSTC_HJA_DOUBLESTRING, text, false},
+    };
+    const bool isMarkup = lexer == EditorLexer::Html || lexer == EditorLexer::Xml;
+    for (const StyleColour& s :
+         isMarkup ? std::span<const StyleColour>(markup) : std::span<const StyleColour>(java)) {
         control.StyleSetForeground(s.style, s.fore);
         control.StyleSetBold(s.style, s.bold);
     }
@@ -72,7 +115,7 @@ void colour(EditorControl& control) {
     control.setFoldPlaceholderText(FoldKind::kBlock, "... }");
     control.setFoldPlaceholderText(FoldKind::kMethod, "... }");
     control.setFoldPlaceholderText(FoldKind::kInnerClass, "... }");
-    control.setFoldPlaceholderText(FoldKind::kComment, "... */");
+    control.setFoldPlaceholderText(FoldKind::kComment, isMarkup ? "... -->" : "... */");
     control.setFoldPlaceholderText(FoldKind::kDocComment, "... */");
     control.setFoldPlaceholderText(FoldKind::kImports, "...");
     const struct {
@@ -105,7 +148,7 @@ public:
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(control_, 1, wxEXPAND);
         frame_->SetSizer(sizer);
-        colour(*control_);
+        colour(*control_, lexerFor(path_));
         control_->useLexer(lexerFor(path_));
         control_->setLexerProperties(properties_);
         control_->AppendTextRaw(text_.data(), static_cast<int>(text_.size()));
@@ -176,7 +219,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string properties = args.value("--props").value_or(
-        "fold=1,fold.comment=1,fold.import=1,fold.innerclass=1,fold.method=1,fold.html=1");
+        "fold=1,fold.compact=0,fold.comment=1,fold.import=1,fold.innerclass=1,fold.method=1,fold.html=1");
     auto* app =
         new DemoApp(path, bytes, properties, args.value("--screenshot").value_or(""), *collapse, *hover);
     wxApp::SetInstance(app);
