@@ -33,3 +33,8 @@ if [[ -z "${DISPLAY:-}" ]]; then
 else
   "${ctest_cmd[@]}"
 fi
+
+# The fuzz programs as tests/fuzz/README.md builds them, with clang (not under ThreadSanitizer).
+if [[ "${1:-}" != "--tsan" ]]; then
+  ./scripts/fuzz-build.sh
+fi

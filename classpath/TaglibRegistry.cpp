@@ -4,6 +4,9 @@
 #include "classpath/JarReader.h"
 #include "classpath/PackageManager.h"
 #include "classpath/TldDescription.h"
+#include "core/BoundedXml.h"
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
 #include "core/PathUtils.h"
 #include "platform/SingleLock.h"
 #include "symbols/SymbolsDatabase.h"
@@ -16,14 +19,15 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Descriptors are small; a larger entry is no TLD worth reading.
-constexpr std::size_t kTldEntryLimit = 16U * 1024U * 1024U;
+// An archive's entry is read whole before the XML limits are checked: one byte over them is enough.
+constexpr std::size_t kTldEntryLimit = talvor::kMaxXmlFileBytes + 1;
 
 bool endsWithIgnoringCase(const std::string& text, const std::string& tail) {
     if (text.size() < tail.size())
@@ -138,8 +142,10 @@ void TaglibRegistry::readWebXmlTaglibs() {
     if (time == -1 || time == webXmlTime)
         return;
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str()))
+    if (const talvor::XmlLoadResult loaded = talvor::loadXmlFile(path, document); !loaded.loaded()) {
+        addProblem(loaded.error);
         return; // the previous mappings stay, and the next call tries again
+    }
     const TiXmlElement* root = document.RootElement();
     for (const TiXmlElement* child = root != nullptr ? root->FirstChildElement() : nullptr; child != nullptr;
          child = child->NextSiblingElement()) {
@@ -163,8 +169,10 @@ void TaglibRegistry::readTldFile(const std::string& path, bool settle) {
     if (settle)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str()) || document.RootElement() == nullptr)
+    if (const talvor::XmlLoadResult loaded = talvor::loadXmlFile(path, document); !loaded.loaded()) {
+        addProblem(loaded.error);
         return;
+    }
     readTldUri(document.RootElement()->FirstChildElement(), path);
 }
 
@@ -191,9 +199,11 @@ void TaglibRegistry::scanJarTaglibs(const std::string& archive) {
         if (startsWithIgnoringCase(name, "META-INF/") && endsWithIgnoringCase(name, ".tld") &&
             reader.readCurrentEntry(bytes, kTldEntryLimit)) {
             TiXmlDocument document;
-            document.Parse(bytes.c_str());
-            if (!document.Error() && document.RootElement() != nullptr)
+            const talvor::XmlLoadResult parsed = talvor::parseXmlText(bytes, document);
+            if (parsed.loaded())
                 readTldUri(document.RootElement()->FirstChildElement(), archive + "/" + name);
+            else
+                addProblem(archive + "/" + name + ": " + parsed.error);
         }
         reader.goToNextEntry();
     }
@@ -218,6 +228,17 @@ void TaglibRegistry::forgetWebFile(const std::string& path) {
         forgetLocation(path);
         SymbolsDatabase::global().pathCache().forgetBelow(path);
     }
+}
+
+void TaglibRegistry::addProblem(const std::string& problem) {
+    TLOG_WARNING(talvor::logcat::ParseJspCode, "Tag library not read: " << problem);
+    platform::SingleLock writing(writeMutex(), true);
+    problems.push_back(problem);
+}
+
+std::vector<std::string> TaglibRegistry::takeProblems() {
+    platform::SingleLock writing(writeMutex(), true);
+    return std::exchange(problems, {});
 }
 
 void TaglibRegistry::addTldUri(const std::string& uri, const std::string& location) {
@@ -272,8 +293,10 @@ std::shared_ptr<const TldDescription> TaglibRegistry::readDescription(const std:
     std::error_code error;
     if (fs::is_regular_file(location, error)) {
         TiXmlDocument document;
-        if (!document.LoadFile(location.c_str()) || document.RootElement() == nullptr)
+        if (const talvor::XmlLoadResult loaded = talvor::loadXmlFile(location, document); !loaded.loaded()) {
+            addProblem(loaded.error);
             return nullptr;
+        }
         return TldDescription::fromRoot(*document.RootElement());
     }
     // An archive's entry: the archive is the first leading part, on a component boundary, that
@@ -292,9 +315,10 @@ std::shared_ptr<const TldDescription> TaglibRegistry::readDescription(const std:
         if (!read)
             return nullptr;
         TiXmlDocument document;
-        document.Parse(bytes.c_str());
-        if (document.Error() || document.RootElement() == nullptr)
+        if (const talvor::XmlLoadResult parsed = talvor::parseXmlText(bytes, document); !parsed.loaded()) {
+            addProblem(location + ": " + parsed.error);
             return nullptr;
+        }
         return TldDescription::fromRoot(*document.RootElement());
     }
     return nullptr;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class PackageManager;
 class TiXmlElement;
@@ -60,11 +61,16 @@ public:
     // Reads a descriptor: a TLD file, or an archive's entry written as archive path + "/" + entry.
     std::shared_ptr<const TldDescription> readDescription(const std::string& location);
 
+    // The descriptors and web.xml files that could not be read since the last call, each with its
+    // reason ("PATH: reason"); also logged.
+    std::vector<std::string> takeProblems();
+
     const std::string& getWebRoot() const { return webRoot; }
     const UriMap& getWebXmlUris() const { return webXmlUris; }
     const UriMap& getTldUris() const { return tldUris; }
 
 private:
+    void addProblem(const std::string& problem);
     // Registers the text of the first "uri" element from `first` on.
     void readTldUri(const TiXmlElement* first, const std::string& location);
     std::string webInf() const { return webRoot + "/WEB-INF"; }
@@ -75,4 +81,5 @@ private:
     UriMap webXmlUris;
     UriMap tldUris;
     std::int64_t webXmlTime = -1;
+    std::vector<std::string> problems;
 };

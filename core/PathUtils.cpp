@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace talvor {
@@ -119,6 +121,24 @@ bool isPathWithin(std::string_view path, std::string_view folder) {
     if (folder.empty() || path.substr(0, folder.size()) != folder)
         return false;
     return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
+}
+
+namespace {
+
+// The path with links resolved as far as it exists; what does not exist yet is kept as written.
+std::string resolvedPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path resolved =
+        std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+    return error ? std::filesystem::path(path).lexically_normal().string() : resolved.string();
+}
+
+} // namespace
+
+bool isResolvedPathWithin(const std::string& path, const std::string& folder) {
+    if (path.empty() || folder.empty())
+        return false;
+    return isPathWithin(resolvedPath(path), resolvedPath(folder));
 }
 
 std::string stripPathPrefix(std::string_view path, std::string_view base) {

@@ -36,6 +36,9 @@ std::string fromWindowsPath(std::string_view path);
 std::string fileUrlOfPath(std::string_view absolutePath);
 // Whether path is folder itself or lies below it, compared on whole components.
 bool isPathWithin(std::string_view path, std::string_view folder);
+// The check every step that deletes or overwrites goes through: isPathWithin once the links of both
+// paths are resolved as far as they exist (and ".." folded), so a link or a ".." cannot lead out.
+bool isResolvedPathWithin(const std::string& path, const std::string& folder);
 
 // The path without the folder part of base (base's text up to its last '/'), when it starts with
 // it; otherwise the path unchanged.

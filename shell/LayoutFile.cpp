@@ -1,12 +1,10 @@
 #include "shell/LayoutFile.h"
 
+#include "core/BoundedXml.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/UserFolders.h"
 
 #include <tinyxml.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace talvor {
 
@@ -51,13 +49,10 @@ std::optional<DockLayout> LayoutFile::read(int layoutId) const {
     if (name.empty() || error || size == 0 || size > kMaxFileBytes) {
         return std::nullopt;
     }
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
     TiXmlDocument document;
-    document.Parse(bytes.str().c_str(), nullptr, TIXML_ENCODING_UTF8);
+    const bool loaded = loadXmlFile(path_.string(), document).loaded();
     const TiXmlElement* root = document.RootElement();
-    if (document.Error() || root == nullptr || root->ValueStr() != kRoot) {
+    if (!loaded || root == nullptr || root->ValueStr() != kRoot) {
         return std::nullopt;
     }
     const TiXmlElement* section = root->FirstChildElement(name);

@@ -87,7 +87,10 @@ bool SourcePathModel::load(const std::vector<std::string>& folders, int tabWidth
         if (guardedParse(path, onFailure, [&] { file->parseFile(tabWidth, nullptr, 0); }))
             files_[absolutePath(path)] = file;
     }
-    for (const auto& [path, file] : files_) {
+    // Named, not a structured binding: some compilers cannot capture those in the lambda below.
+    for (const auto& entry : files_) {
+        const std::string& path = entry.first;
+        const FileRef& file = entry.second;
         if (file->unresolvedImports.empty())
             continue;
         std::string bytes;

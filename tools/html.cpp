@@ -4,7 +4,8 @@
 // "line:column TYPE_NAME text". --summary prints only "files N, bytes B, tags T, errors E".
 // talvor-html --taglibs WEBROOT: the tag libraries a web application offers (web.xml mappings,
 // TLD files and archives under WEB-INF, the standard ones), "URI -> location" a line; with
-// --uri URI also the library that URI names: its location, short name and tags.
+// --uri URI also the library that URI names: its location, short name and tags. Files that could
+// not be read are named on stderr, and the exit status is then 1.
 
 #include "classpath/ClasspathOwner.h"
 #include "classpath/PackageManager.h"
@@ -147,9 +148,17 @@ int dumpTaglibs(const std::string& webRoot, const std::optional<std::string>& ur
     writeUris(std::cout, "web.xml", registry.getWebXmlUris());
     writeUris(std::cout, "tld", registry.getTldUris());
     writeUris(std::cout, "default", TaglibRegistry::defaultTaglibUris());
+    // Files that could not be read are named, and make the answer incomplete.
+    const auto reportProblems = [&registry] {
+        const std::vector<std::string> problems = registry.takeProblems();
+        for (const std::string& problem : problems)
+            std::cerr << "talvor-html: not read: " << problem << '\n';
+        return problems.empty();
+    };
     if (!uri)
-        return 0;
+        return reportProblems() ? 0 : 1;
     const auto library = registry.findTaglib(*uri);
+    const bool allRead = reportProblems();
     if (library == nullptr) {
         std::cout << "uri " << *uri << ": no library\n";
         return 1;
@@ -159,7 +168,7 @@ int dumpTaglibs(const std::string& webRoot, const std::optional<std::string>& ur
     for (const std::string& tag : library->tagNames)
         std::cout << ' ' << tag;
     std::cout << '\n';
-    return 0;
+    return allRead ? 0 : 1;
 }
 
 int usage() {

@@ -3,6 +3,7 @@
 // by depth, the fold kind and the style runs. With --slices the text is styled N lines at a time;
 // --summary prints counts per file instead of the lines.
 
+#include "core/FileUtils.h"
 #include "editing/FoldData.h"
 #include "editing/FoldKind.h"
 #include "editing/JavaDocumentStyler.h"
@@ -43,14 +44,14 @@ void printSummary(const std::string& path, const MemoryTextModel& model) {
 }
 
 bool styleFile(const std::string& path, const LexerProperties& properties, int slice, bool summary) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "talvor-jstyle: cannot open " << path << '\n';
+    // Only regular files: a device or pipe would be read forever, a folder is no empty file.
+    std::string bytes;
+    std::string error;
+    if (!talvor::readRegularFile(path, bytes, &error)) {
+        std::cerr << "talvor-jstyle: " << error << '\n';
         return false;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    MemoryTextModel model(bytes.str());
+    MemoryTextModel model(bytes);
     FoldData folds;
     JavaDocumentStyler styler;
     styler.useJavaKeywords();

@@ -29,6 +29,7 @@
 
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
+#include "core/JdkDiscovery.h"
 #include "core/PathUtils.h"
 #include "panes/MemoryTreePort.h"
 #include "panes/ProjectTreeBuilder.h"
@@ -65,9 +66,12 @@
 #include "tools/ToolArguments.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
@@ -425,9 +429,11 @@ int showWorkspace(const std::string& path, ProjectServices& services, ConsolePro
     services.documents = &documents;
     AdmWorkspace workspace(services);
     if (!readWorkspace(workspace, path)) {
-        std::cerr << "talvor-project: " << path << ": not opened\n";
+        std::cerr << "talvor-project: not opened: " << workspace.getLoadError() << '\n';
         return 1;
     }
+    // The projects it could not open (the prompter named them and why) make the answer incomplete.
+    const int status = workspace.getUnopenedProjects().empty() ? 0 : 1;
     const std::string description = describeWorkspace(workspace, documents);
     std::cout << description;
     for (const auto& project : workspace.getProjects()) {
@@ -438,7 +444,7 @@ int showWorkspace(const std::string& path, ProjectServices& services, ConsolePro
     if (pane)
         printPane(workspace, services, prompter);
     if (!out)
-        return 0;
+        return status;
     const std::string target = std::filesystem::absolute(*out).lexically_normal().string();
     if (std::filesystem::exists(target)) {
         std::cerr << "talvor-project: " << target << " exists; the round trip writes a new file\n";
@@ -457,7 +463,7 @@ int showWorkspace(const std::string& path, ProjectServices& services, ConsolePro
     if (!equal)
         std::cout << "--- saved and read again\n" << describeWorkspace(again, reread);
     services.documents = nullptr;
-    return equal ? 0 : 1;
+    return equal ? status : 1;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -481,8 +487,20 @@ bool activateDefaultJdk(ProfileRegistry& profiles, bool jdkGiven) {
     }
     const auto start = std::chrono::steady_clock::now();
     activateJdkAndServerProfiles(profiles, jdk, profiles.defaultServer());
-    // A modular JDK named on the command line has no class-path entries: its jmods are loaded.
-    const bool loaded = jdkGiven ? loadBootstrapJdk(jdk->getHomePath(), 300000)
+    // A profile without class-path entries would leave the core packages waiting for nothing: a
+    // modular JDK's modules are found in its home instead (as for a JDK named on the command line).
+    const bool discover = jdkGiven || jdk->getClasspathEntries().empty();
+    const std::optional<JdkLayout> layout = discover ? describeJdkHome(jdk->getHomePath()) : std::nullopt;
+    if (discover && (!layout || layout->classArchives.empty())) {
+        std::cerr << "talvor-project: the JDK profile " << jdk->getName()
+                  << " lists no class-path entries, and " << jdk->getHomePath()
+                  << " is no JDK home whose modules could stand for them\n";
+        return false;
+    }
+    if (discover && !jdkGiven)
+        std::cerr << "talvor-project: the JDK profile " << jdk->getName()
+                  << " lists no class-path entries; the modules of " << jdk->getHomePath() << " are read\n";
+    const bool loaded = discover ? loadBootstrapJdk(jdk->getHomePath(), 300000)
                                  : PackageManager::core().getCorePackagesReady().wait(300000);
     if (!loaded) {
         std::cerr << "talvor-project: the core packages of " << jdk->getName() << " did not arrive\n";
@@ -511,8 +529,18 @@ void parseWalk(AdmProject& project, const char* label) {
 }
 
 void parseProject(AdmProject& project) {
-    if (!project.listRootFolders())
-        std::cerr << "talvor-project: a root folder of " << project.getName() << " could not be listed\n";
+    if (!project.listRootFolders()) {
+        // Which folder, and why: the listing keeps no reason, the system gives it again.
+        for (AdmFolder* root : project.getRootFolders()) {
+            DIR* folder = ::opendir(root->getPath().c_str());
+            if (folder != nullptr) {
+                ::closedir(folder);
+                continue;
+            }
+            std::cerr << "talvor-project: the folder " << root->getPath() << " of project "
+                      << project.getName() << " could not be listed: " << std::strerror(errno) << '\n';
+        }
+    }
     parseWalk(project, "parse");
     parseWalk(project, "parse again");
 }
@@ -656,9 +684,10 @@ int main(int argc, char** argv) {
                 status = 1;
             continue;
         }
-        std::unique_ptr<AdmProject> project = openProjectFile(path, services);
+        std::string reason;
+        std::unique_ptr<AdmProject> project = openProjectFile(path, services, &reason);
         if (!project) {
-            std::cerr << "talvor-project: " << file << ": not opened\n";
+            std::cerr << "talvor-project: not opened: " << reason << '\n';
             status = 1;
             continue;
         }

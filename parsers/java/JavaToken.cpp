@@ -12,7 +12,9 @@ void* JavaToken::operator new(std::size_t size) {
 
 void JavaToken::operator delete(void* block, std::size_t size) noexcept {
 #if defined(TALVOR_ADDRESS_SANITIZER)
-    ::operator delete(block, size);
+    // The unsized form: some compilers declare the sized one only with -fsized-deallocation.
+    (void)size;
+    ::operator delete(block);
 #else
     if (size == sizeof(JavaToken))
         RecycledBlocks::release<sizeof(JavaToken)>(block);

@@ -7,6 +7,7 @@
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
+#include "project/model/AdmRunProfile.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 
@@ -28,9 +29,9 @@ AntBuildValues AntBuild::valuesFor(const AdmProject& project) {
     for (const auto& entry : project.getClasspathEntries())
         values.classpath.push_back(entry->getPath());
     values.hasJdk = project.getCompiler() != nullptr;
-    if (!project.getRunProfiles().empty()) {
-        if (auto* application =
-                dynamic_cast<const AdmAppRunProfile*>(project.getRunProfiles().front().get())) {
+    // The class the user runs: the active profile's.
+    if (const AdmRunProfile* active = project.getActiveRunProfile()) {
+        if (auto* application = dynamic_cast<const AdmAppRunProfile*>(active)) {
             std::string mainClass = application->getMainClass();
             if (mainClass.empty() && project.services().findMainClass)
                 mainClass = project.services().findMainClass(project).value_or("");
@@ -137,10 +138,18 @@ bool AntBuild::runAnt(AdmProject& project, const std::string& target, const AntS
                   TextKind::Success);
     panes_.append(OutputPane::Ant, ">Ant JAVA_HOME: " + command->envOverlay["JAVA_HOME"] + "\n",
                   TextKind::Success);
-    if (!fileExists(buildXmlPath(project)) &&
-        prompter_.ask("Warning: build.xml not exist, generate it?", PromptButtons::YesNo,
-                      PromptIcon::Exclamation) == PromptAnswer::Yes)
-        writeBuildXml(project);
+    if (!fileExists(buildXmlPath(project))) {
+        // Without a build file Ant has nothing of this project to run.
+        const bool generate =
+            prompter_.ask("Warning: build.xml not exist, generate it?", PromptButtons::YesNo,
+                          PromptIcon::Exclamation) == PromptAnswer::Yes;
+        if (!generate || !writeBuildXml(project)) {
+            panes_.append(OutputPane::Ant,
+                          ">Ant is not run: there is no build file " + buildXmlPath(project) + "\n",
+                          TextKind::Notice);
+            return false;
+        }
+    }
     return runner_.start(OutputPane::Ant, *command);
 }
 

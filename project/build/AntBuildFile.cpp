@@ -60,7 +60,7 @@ std::string desktopBuildXml(const AntBuildValues& values, bool applet) {
     if (!applet) {
         text += "\t<target name=\"execute\" " + depends + " description=\"Executes project\">\r\n";
         text += "\t\t<echo>Executing project</echo>\r\n";
-        text += "\t\t<java\r\n\t\t\tclassname=\"${mainClass}\"\r\n";
+        text += "\t\t<java\r\n\t\t\tclassname=\"${mainClass}\" failonerror=\"true\"\r\n";
         text +=
             "\t\t\tclasspath=\"${projectClasspaths}" + output + "\\classes;\" \r\n\t\t\tfork=\"true\" >\r\n";
         text += "\t\t\t</java>\r\n\t";

@@ -15,7 +15,7 @@ struct AntBuildValues {
     std::vector<std::string> sourceRoots; // in list order
     std::vector<std::string> classpath;   // the project's class-path entries, as stored
     bool hasJdk = false;                  // the project has a JDK profile
-    std::optional<std::string> mainClass; // the first run profile's, when that is an application one
+    std::optional<std::string> mainClass; // the active run profile's, when that is an application one
     std::string webRoot;                  // web projects
     std::string classesDir;               // the simple file: the project's classes folder
 };

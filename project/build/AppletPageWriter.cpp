@@ -111,6 +111,13 @@ std::string AppletPageWriter::generate(const AdmProject& project, const std::str
             setError(error, "the project has no output folder");
             return {};
         }
+        // The page replaces a file of that name: only inside the project.
+        if (!isResolvedPathWithin(project.getOutputPath() + "/" + simpleName + ".html",
+                                  project.getProjectFolder())) {
+            setError(error,
+                     "the output folder " + project.getOutputPath() + " leads outside the project folder");
+            return {};
+        }
         // The page lies beside the classes folder, which a build makes; it may not exist yet.
         if (!platform::UserFolders::create(project.getOutputPath())) {
             setError(error, "cannot make the output folder " + project.getOutputPath());

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace talvor {
@@ -37,16 +38,9 @@ std::string timeOfDay() {
     return text;
 }
 
-// The path with links resolved as far as it exists; what does not exist yet is kept as written.
-std::string resolvedPath(const std::string& path) {
-    std::error_code error;
-    fs::path resolved = fs::weakly_canonical(fs::path(path), error);
-    return error ? fs::path(path).lexically_normal().string() : resolved.string();
-}
-
-// Whether a path the clean would delete in lies inside the project folder, links resolved.
+// Whether a path a build step would delete or write in lies inside the project folder, links resolved.
 bool insideProject(const std::string& path, const AdmProject& project) {
-    return isPathWithin(resolvedPath(path), resolvedPath(project.getProjectFolder()));
+    return isResolvedPathWithin(path, project.getProjectFolder());
 }
 
 // Why a tool of the build pane failed, for its closing line.
@@ -56,6 +50,12 @@ std::string failureReason(const ToolEnd& end, const std::string& tool) {
     if (end.signal != 0)
         return tool + " was ended by signal " + std::to_string(end.signal);
     return tool + " exited with code " + std::to_string(end.exitCode);
+}
+
+// The build pane's line when neither the project nor the settings name a JDK.
+std::string noJdkMessage(const AdmProject& project) {
+    return "Error: No JDK profile is assigned to project " + project.getName() +
+           " and there is no default one: nothing is compiled\n";
 }
 
 } // namespace
@@ -95,6 +95,25 @@ std::optional<CommandSpec> ProjectBuilder::compileCommand(const AdmProject& proj
 
 bool ProjectBuilder::classesAreCurrent(const AdmProject& project) {
     const std::string classes = project.getClassesDir();
+    // The newest class file of the output, found once and only when needed.
+    std::optional<fs::file_time_type> newestClass;
+    const auto lastBuild = [&]() {
+        if (!newestClass) {
+            newestClass = fs::file_time_type::min();
+            std::error_code error;
+            fs::recursive_directory_iterator walk(classes, fs::directory_options::skip_permission_denied,
+                                                  error);
+            for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+                std::error_code timeError;
+                if (walk->path().extension() == ".class" && walk->is_regular_file(timeError)) {
+                    const auto written = walk->last_write_time(timeError);
+                    if (!timeError && written > *newestClass)
+                        newestClass = written;
+                }
+            }
+        }
+        return *newestClass;
+    };
     for (const auto& root : project.getSourceRoots()) {
         const fs::path rootPath(root->getPath());
         for (const std::string& source : collectJavaSources(root->getPath())) {
@@ -106,8 +125,14 @@ bool ProjectBuilder::classesAreCurrent(const AdmProject& project) {
             if (error)
                 continue;
             const auto classTime = fs::last_write_time(compiled, error);
-            if (error || classTime < sourceTime)
-                return false;
+            if (!error && classTime >= sourceTime)
+                continue;
+            // Some sources yield no class of their name by design (package-info.java, a file of
+            // comments, one whose classes are named otherwise): they are current when a build
+            // wrote classes after they changed, as every build compiles every source.
+            if (error && lastBuild() >= sourceTime)
+                continue;
+            return false;
         }
     }
     return true;
@@ -128,8 +153,11 @@ AdmCompiler* ProjectBuilder::jdkFor(AdmProject& project) const {
 bool ProjectBuilder::compile(AdmProject& project) {
     TLOG_INFO(logcat::ProjectMaintenance, "Compiling project " << project.getName() << "...");
     AdmCompiler* jdk = jdkFor(project);
-    if (jdk == nullptr)
+    if (jdk == nullptr) {
+        panes_.show(OutputPane::Build);
+        panes_.append(OutputPane::Build, noJdkMessage(project), TextKind::Notice);
         return false;
+    }
     if (!JavacCommand::compilerExists(*jdk)) {
         panes_.append(OutputPane::Build, "Error: No compiler is found in the specific location\n",
                       TextKind::Notice);
@@ -196,7 +224,9 @@ bool ProjectBuilder::preRunCheck(AdmProject& project, AdmRunProfile& profile, bo
         hooks_.saveAll();
     AdmCompiler* jdk = jdkFor(project);
     if (jdk == nullptr || !fileExists(jdk->getJarPath())) {
-        panes_.append(OutputPane::Build, "Error: No compiler is found in the specific location\n",
+        panes_.append(OutputPane::Build,
+                      jdk == nullptr ? noJdkMessage(project)
+                                     : "Error: No compiler is found in the specific location\n",
                       TextKind::Notice);
         return false;
     }
@@ -278,14 +308,21 @@ bool ProjectBuilder::buildEnded(const ToolEnd& end) {
     } else {
         if (project != nullptr && !project->getClassesDir().empty()) {
             const std::string backup = project->getProjectFolder() + "/backupBuild";
-            if (isDirectory(backup))
-                deleteFilesWithExtension(backup, ".class");
-            else
-                createDirectoryTree(backup);
-            if (backup_)
-                backup_->wait(60000);
-            backup_ = std::make_unique<FolderCopyJob>();
-            backup_->start(project->getClassesDir(), backup);
+            if (!insideProject(backup, *project)) {
+                panes_.append(OutputPane::Build,
+                              "The backup folder " + backup +
+                                  " leads outside the project folder; no backup copy is made.\n",
+                              TextKind::Notice);
+            } else {
+                if (isDirectory(backup))
+                    deleteFilesWithExtension(backup, ".class");
+                else
+                    createDirectoryTree(backup);
+                if (backup_)
+                    backup_->wait(60000);
+                backup_ = std::make_unique<FolderCopyJob>();
+                backup_->start(project->getClassesDir(), backup);
+            }
         }
         panes_.append(OutputPane::Build,
                       end.wroteToStderr ? ">Build Process Completed with Warning" + time

@@ -52,7 +52,8 @@ public:
     // Every ".java" file below the folder, sorted; links to folders are not followed.
     static std::vector<std::string> collectJavaSources(const std::string& folder);
     // Whether every ".java" file of the source roots has a ".class" file below the classes folder that
-    // is not older than it.
+    // is not older than it; a file without a class of its name (package-info.java and the like) is
+    // current when some class was written after it.
     static bool classesAreCurrent(const AdmProject& project);
 
     // Starts the project's javac in the build pane; true when it was started.

@@ -17,8 +17,13 @@ std::string describeProject(const AdmProject& project) {
         text += "source " + root->getPath() + "\n";
     for (const auto& entry : project.getClasspathEntries())
         text += "classpath " + entry->getPath() + "\n";
-    const AdmCompiler* jdk = project.getAssignedCompiler();
-    text += "jdk " + (jdk != nullptr ? jdk->getName() : std::string("(none)")) + "\n";
+    // The JDK that compiles and runs it: its own, else the default one, said so.
+    if (const AdmCompiler* jdk = project.getAssignedCompiler())
+        text += "jdk " + jdk->getName() + "\n";
+    else if (const AdmCompiler* fallback = project.getCompiler())
+        text += "jdk " + fallback->getName() + " (the default; the project names none)\n";
+    else
+        text += "jdk (none: the project names none and there is no default)\n";
     if (const auto* web = dynamic_cast<const AdmJspProject*>(&project)) {
         text += "web root " + web->webRootPath() + "\n";
         if (web->isExternalServer())
@@ -30,7 +35,8 @@ std::string describeProject(const AdmProject& project) {
     }
     for (const auto& profile : project.getRunProfiles()) {
         TiXmlElement element("runprofile");
-        profile->writeAttributes(element, "/");
+        // Paths as they are, absolute: no folder to be relative to.
+        profile->writeAttributes(element, "");
         text += (profile.get() == project.getActiveRunProfile() ? "* " : "  ");
         text += profile->isBuiltIn() ? "(built-in) " : "";
         text += printXml(element);

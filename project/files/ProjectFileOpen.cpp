@@ -36,14 +36,21 @@ std::unique_ptr<AdmProject> newProjectOfType(long long type, ProjectServices& se
     }
 }
 
-std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServices& services) {
+std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServices& services,
+                                            std::string* error) {
+    const auto fail = [&](const std::string& reason) -> std::unique_ptr<AdmProject> {
+        if (error != nullptr)
+            *error = reason;
+        return nullptr;
+    };
     const std::string baseName = getFileBaseName(path);
     TiXmlDocument document;
-    if (!loadXmlFile(path, document).loaded())
-        return nullptr;
+    if (const XmlLoadResult loaded = loadXmlFile(path, document); !loaded.loaded())
+        return fail(loaded.error);
     const TiXmlElement* root = document.RootElement();
     if (root == nullptr || std::string(root->Value()) != "project")
-        return nullptr;
+        return fail(path + ": no project file (its root element is <" + std::string(root->Value()) +
+                    ">, not <project>)");
 
     const long long programVersion = leadingNumber(std::string(getProjectFormatVersion()).substr(0, 4), 0);
     const long long fileVersion = projectFileVersion(root->Attribute("version"));
@@ -51,14 +58,14 @@ std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServ
     if (fileVersion > programVersion) {
         services.prompter.inform(formatResourceString(resources::IDS_PROJECT_NEWER_VERSION, {baseName}),
                                  PromptIcon::Exclamation);
-        return nullptr;
+        return fail(path + ": written by a newer version of the program");
     }
     if (fileVersion < programVersion) {
         const PromptWithCheckBox answer = services.prompter.askWithCheckBox(
             formatResourceString(resources::IDS_PROJECT_OLDER_VERSION, {baseName}),
             loadResourceString(resources::IDS_OPEN_READ_ONLY), PromptIcon::Question);
         if (answer.answer != PromptAnswer::Yes)
-            return nullptr;
+            return fail(path + ": written by an older version, and opening it was declined");
         readOnly = answer.checked;
     }
     // Read as a number (leading blanks skipped): an empty or non-numeric type is 0, an application
@@ -68,7 +75,8 @@ std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServ
     const long long type = leadingNumber(typeText, 0);
     std::unique_ptr<AdmProject> project = newProjectOfType(type, services);
     if (!project)
-        return nullptr;
+        return fail(path + ": unknown project type \"" +
+                    std::string(root->Attribute("type") != nullptr ? root->Attribute("type") : "") + "\"");
     if (readOnly)
         project->setReadOnly(true);
     project->setFullPath(path);

@@ -16,8 +16,9 @@ struct ProjectServices;
 long long projectFileVersion(const char* versionText);
 
 // The project, or nullptr: the file cannot be read, is no project file, is newer, the user declined
-// or its "type" is unknown.
-std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServices& services);
+// or its "type" is unknown; `error` then says which ("PATH: reason", with the line where there is one).
+std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServices& services,
+                                            std::string* error = nullptr);
 
 // A new project object of the type (0, 1, 2; anything else gives nullptr) that has no file yet.
 std::unique_ptr<AdmProject> newProjectOfType(long long type, ProjectServices& services);

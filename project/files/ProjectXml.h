@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BoundedXml.h"
+
 #include <tinyxml.h>
 
 #include <cstddef>
@@ -8,31 +10,10 @@
 #include <string_view>
 
 // Reading and writing the XML files of the project model (project, workspace and settings files).
-// Input is untrusted: its size and nesting are checked before the parser, which recurses, sees it.
 namespace talvor {
-
-inline constexpr std::size_t kMaxXmlFileBytes = 16u << 20;
-inline constexpr int kMaxXmlDepth = 64;
 
 // The format version every file of the model carries: the numbers 1, 1 and 0 as two digits each.
 const char* getProjectFormatVersion();
-
-struct XmlLoadResult {
-    enum class Status { Loaded, Missing, Unreadable, TooLarge, TooDeep, Malformed };
-    Status status = Status::Missing;
-    // For the user: what failed, with the line for a malformed file.
-    std::string error;
-    bool loaded() const { return status == Status::Loaded; }
-    // The file is there but holds no usable XML: it must never be overwritten by a rebuilt one.
-    bool existsButUnusable() const { return status != Status::Loaded && status != Status::Missing; }
-};
-
-// The deepest element nesting of the text, found without parsing (comments, CDATA, declarations and
-// quoted attribute values are passed over).
-int xmlNestingDepth(std::string_view text);
-
-XmlLoadResult parseXmlText(std::string_view text, TiXmlDocument& document);
-XmlLoadResult loadXmlFile(const std::string& path, TiXmlDocument& document);
 
 // The document as the model writes it: TinyXML's printer, four-blank indent, '\n' line ends.
 std::string printXml(const TiXmlNode& node);

@@ -284,6 +284,17 @@ bool AdmJspProject::buildWar(ProjectBuilder& builder) {
         return false;
     }
     const std::string output = getOutputPath();
+    // The archive replaces what is there and the libraries overwrite theirs: both only inside the project.
+    for (const auto& [what, folder] : {std::pair<const char*, std::string>{"output folder", output},
+                                       std::pair<const char*, std::string>{"library folder", getLibDir()}}) {
+        if (!folder.empty() && !isResolvedPathWithin(folder, getProjectFolder())) {
+            panes.append(OutputPane::Build,
+                         std::string("Error: the ") + what + " " + folder +
+                             " leads outside the project folder; no archive is written\n",
+                         TextKind::Notice);
+            return false;
+        }
+    }
     bool prepared = !output.empty() && copyLibraries(panes, jdk->getHomePath());
     if (prepared && !createDirectoryTree(output) && !isDirectory(output))
         prepared = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/model/MainClassFinder.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -64,7 +66,7 @@ struct ProjectServices {
     int debuggerPort = 6000;
     // The qualified name of a class of the project with a main method; nothing when there is none
     // (or nothing can tell yet).
-    std::function<std::optional<std::string>(const AdmProject&)> findMainClass;
+    std::function<std::optional<std::string>(const AdmProject&)> findMainClass = &MainClassFinder::find;
     // Writes the applet test page for the class and answers its path; empty when none was made.
     std::function<std::string(AdmProject&, const std::string& className)> writeAppletTestPage;
 };

@@ -100,6 +100,7 @@ bool AdmWorkspace::load() {
     activeProject_ = nullptr;
     launched_.clear();
     projects_.clear();
+    unopened_.clear();
     std::vector<std::string> messages;
     gatheredMessages_ = &messages;
     if (section != nullptr) {
@@ -110,10 +111,16 @@ bool AdmWorkspace::load() {
                  proj = proj->NextSiblingElement("proj")) {
                 if (proj->GetText() == nullptr)
                     continue;
-                std::unique_ptr<AdmProject> project =
-                    openProjectFile(readModelPath(proj->GetText(), folder), services_);
-                if (!project)
+                const std::string path = readModelPath(proj->GetText(), folder);
+                std::string reason;
+                std::unique_ptr<AdmProject> project = openProjectFile(path, services_, &reason);
+                if (!project) {
+                    // The workspace opens without it; the user learns which and why.
+                    const std::string message = "The project " + path + " could not be opened: " + reason;
+                    messages.push_back(message);
+                    unopened_.push_back(message);
                     continue;
+                }
                 AdmProject* opened = project.get();
                 // A project refused as a duplicate is deleted here with its pointer.
                 if (addProject(project, false) && opened->getName() == activeName)
@@ -131,6 +138,7 @@ bool AdmWorkspace::load() {
         services_.prompter.inform(text, PromptIcon::Error);
     }
     setModified(false);
+    loadError_ = loaded.loaded() ? std::string() : loaded.error;
     if (!loaded.loaded())
         TLOG_WARNING(logcat::ProjectManager, loaded.error);
     return loaded.loaded();

@@ -61,6 +61,10 @@ public:
 
     // ---- projects ----
     const std::vector<std::unique_ptr<AdmProject>>& getProjects() const { return projects_; }
+    // What the last load could not open: one message a project, naming it and the reason.
+    const std::vector<std::string>& getUnopenedProjects() const { return unopened_; }
+    // Why the last load could not read the workspace file ("PATH: reason"); empty after a good one.
+    const std::string& getLoadError() const { return loadError_; }
     AdmProject* getActiveProject() const { return activeProject_; }
     // Appends the project; a project of the same name is refused (and the caller keeps it).
     bool addProject(std::unique_ptr<AdmProject>& project, bool activate);
@@ -117,6 +121,8 @@ private:
     std::map<const AdmProject*, std::vector<std::unique_ptr<platform::Process>>> launched_;
     // While loading, messages are gathered and shown together at the end.
     std::vector<std::string>* gatheredMessages_ = nullptr;
+    std::vector<std::string> unopened_;
+    std::string loadError_;
 };
 
 } // namespace talvor

@@ -1,6 +1,7 @@
 #include "shell/wx/CQuixGuiApp.h"
 
 #include "classpath/BootstrapLoader.h"
+#include "core/BoundedXml.h"
 #include "core/LogLine.h"
 #include "core/Logger.h"
 #include "core/PathUtils.h"
@@ -180,7 +181,7 @@ void CQuixGuiApp::loadProfiles() {
     settings.loadServers(profiles);
     step("file types");
     TiXmlDocument document;
-    const bool read = document.LoadFile(CGlobalSetting::defaultSettingsPath(), TIXML_ENCODING_UTF8);
+    const bool read = loadXmlFile(CGlobalSetting::defaultSettingsPath(), document).loaded();
     model_->fileTypes().load(read ? &document : nullptr);
     step("JDK profile");
     AdmCompiler* jdk = profiles.defaultCompiler();

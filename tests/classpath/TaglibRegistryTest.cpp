@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -196,6 +198,64 @@ TEST(TaglibRegistryDefaultsTest, FifteenStandardLibrariesInTheDataFolder) {
     const std::string core = defaults.at("http://java.sun.com/jsp/jstl/core");
     EXPECT_NE(core.find("/data/lib/jstl.jar/META-INF/c.tld"), std::string::npos) << core;
     EXPECT_EQ(defaults.count("http://java.sun.com/jsf/html"), 1u);
+}
+
+// Descriptors nested far deeper than any real one, where discovery, the watcher and a page's lookup
+// meet them: each is refused with its path and reason, and nothing overflows the stack.
+TEST_F(TaglibRegistryTest, DeepDescriptorsAreRefusedWithTheirPath) {
+    const std::string deep = "<taglib><uri>urn:deep</uri>" + std::string(50000 * 3, ' ') + "</taglib>";
+    std::string nested = "<taglib><uri>urn:deep</uri>";
+    for (int i = 0; i < 50000; ++i)
+        nested += "<a>";
+    nested += "</taglib>";
+    const std::string webInf = root + "/WEB-INF";
+    struct Case {
+        const char* what;
+        std::string file; // relative to WEB-INF
+        std::function<void(TaglibRegistry&)> read;
+    };
+    const std::vector<Case> cases = {
+        {"a descriptor in a library archive", "lib/deep.jar/META-INF/deep.tld",
+         [](TaglibRegistry& registry) { registry.scanWebInfTaglibs(); }},
+        {"a descriptor file", "deep.tld", [](TaglibRegistry& registry) { registry.scanWebInfTaglibs(); }},
+        {"web.xml", "web.xml", [](TaglibRegistry& registry) { registry.readWebXmlTaglibs(); }},
+        {"the watcher's report of a descriptor", "classes/deep.tld",
+         [webInf](TaglibRegistry& registry) { registry.onWebFileChanged(webInf + "/classes/deep.tld"); }},
+        {"the watcher's report of an archive", "lib/deep.jar/META-INF/deep.tld",
+         [webInf](TaglibRegistry& registry) { registry.onWebFileChanged(webInf + "/lib/deep.jar"); }},
+        {"a page's lookup through web.xml", "lib/mapped.jar/META-INF/taglib.tld",
+         [](TaglibRegistry& registry) {
+             registry.addWebXmlTaglib("urn:mapped", "lib/mapped.jar");
+             EXPECT_EQ(registry.findTaglib("urn:mapped"), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t archive = c.file.find(".jar/");
+        if (archive != std::string::npos)
+            zipfixture::writeZip(webInf + "/" + c.file.substr(0, archive + 4),
+                                 {{c.file.substr(archive + 5), nested}});
+        else
+            folder.write("web/WEB-INF/" + c.file, nested);
+        WebProject project(true, root);
+        PackageManager manager(&project);
+        TaglibRegistry& registry = *manager.getTaglibRegistry();
+        c.read(registry);
+        const std::vector<std::string> problems = registry.takeProblems();
+        const std::string expected = webInf + "/" + c.file + ": elements are nested deeper than 64 levels";
+        EXPECT_NE(std::find(problems.begin(), problems.end(), expected), problems.end())
+            << ::testing::PrintToString(problems);
+        EXPECT_EQ(registry.findTaglibLocation("urn:deep"), "");
+        std::filesystem::remove(webInf + "/" +
+                                c.file.substr(0, archive == std::string::npos ? c.file.size() : archive + 4));
+    }
+    folder.write("web/WEB-INF/web.xml", webXml(""));
+    // The shallow text with the same bytes reads.
+    folder.write("web/WEB-INF/wide.tld", deep);
+    WebProject project(true, root);
+    PackageManager manager(&project);
+    manager.getTaglibRegistry()->readTldFile(webInf + "/wide.tld", false);
+    EXPECT_EQ(manager.getTaglibRegistry()->findTaglibLocation("urn:deep"), webInf + "/wide.tld");
 }
 
 } // namespace

@@ -59,8 +59,8 @@ void addFolder(const fs::path& folder, const fs::path& root, const std::string& 
 } // namespace
 
 const std::vector<std::string>& fuzzTargetNames() {
-    static const std::vector<std::string> names{"classfile", "jar",    "java", "javastyle",
-                                                "project",   "search", "web",  "workspace"};
+    static const std::vector<std::string> names{"classfile", "jar",      "java",   "javastyle", "project",
+                                                "search",    "settings", "taglib", "web",       "workspace"};
     return names;
 }
 

@@ -122,6 +122,14 @@ TEST(FuzzReplayTest, ProjectFileSeedsAndMutations) {
     replay("project", fuzzProjectFile);
 }
 
+TEST(FuzzReplayTest, TaglibSeedsAndMutations) {
+    replay("taglib", fuzzTaglib);
+}
+
+TEST(FuzzReplayTest, SettingsFileSeedsAndMutations) {
+    replay("settings", fuzzSettingsFile);
+}
+
 TEST(FuzzReplayTest, WorkspaceFileSeedsAndMutations) {
     replay("workspace", fuzzWorkspaceFile);
 }

@@ -21,6 +21,13 @@ int fuzzProjectFile(const std::uint8_t* data, std::size_t size);
 // The bytes as a workspace file and its interface file: read, then every section written back.
 int fuzzWorkspaceFile(const std::uint8_t* data, std::size_t size);
 
+// The bytes as every tag-library descriptor of a web application (web.xml, a TLD file, a TLD inside
+// an archive of WEB-INF/lib): discovered, reported by the watcher, looked up, forgotten.
+int fuzzTaglib(const std::uint8_t* data, std::size_t size);
+// The bytes as the settings file: values, JDK and server profiles and file types read, the view's
+// values written back.
+int fuzzSettingsFile(const std::uint8_t* data, std::size_t size);
+
 // The first byte as the search flags, then a pattern up to a NUL, then text: every loop over the
 // matches ends, each match lies in its range and holds whole characters, Replace All ends.
 int fuzzSearch(const std::uint8_t* data, std::size_t size);

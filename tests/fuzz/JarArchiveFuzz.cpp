@@ -87,6 +87,7 @@ void scanTaglibs(const std::filesystem::path& path) {
     for (const auto& [uri, location] : found)
         registry.readDescription(location);
     registry.forgetLocation(archive);
+    (void)registry.takeProblems();
 }
 
 } // namespace

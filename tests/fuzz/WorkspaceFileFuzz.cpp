@@ -1,6 +1,5 @@
 #include "FuzzTargets.h"
 
-#include "platform/SafeFileWrite.h"
 #include "project/files/ProjectXml.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
@@ -9,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -57,9 +57,13 @@ int fuzzWorkspaceFile(const std::uint8_t* data, std::size_t size) {
     if (state.folder.empty())
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (!platform::writeFileSafely(state.folder + "/main.cws", bytes) ||
-        !platform::writeFileSafely(state.folder + "/main.cwi", bytes))
-        return 0;
+    // The input files are plain writes: a synced write per input would be most of the time spent.
+    for (const char* name : {"/main.cws", "/main.cwi"}) {
+        std::ofstream out(state.folder + name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            return 0;
+    }
     AdmWorkspace workspace(state.services);
     workspace.setFullPath(state.folder + "/main.cws");
     workspace.load();

@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace talvor {
 namespace {
@@ -104,6 +106,65 @@ TEST(AntIntegrationTest, GeneratedFilesBuildRunAndPack) {
         EXPECT_TRUE(bed.waitForEnds(before + 1).succeeded()) << target << "\n" << bed.antOutput();
     }
     EXPECT_TRUE(fs::exists(app.getClassesDir() + "/jar/build.jar"));
+}
+
+// The build file runs the class of the active run profile (or, when that names none, the project's
+// class with a main method), and a class that cannot be run fails the build.
+TEST(AntIntegrationTest, ExecuteRunsTheActiveProfilesClassAndFailsWithoutIt) {
+    TALVOR_REQUIRE_JDK();
+    TALVOR_REQUIRE(antInstalled(), "no Ant on this machine (ant)");
+    const std::string home = testsupport::machineJdk()->home;
+    struct Case {
+        const char* what;
+        std::string activeMainClass; // empty: the profile names none
+        bool succeeds;
+        const char* printed;
+    };
+    const std::vector<Case> cases = {
+        {"the active profile names the class", "demo.Other", true, "ran other"},
+        {"the class is found in the sources", "", true, "ran main"},
+        {"the class does not exist", "demo.Missing", false, "demo.Missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AntBed bed(home);
+        std::unique_ptr<AdmAppProject> app =
+            bed.application("package demo;\n/** Not here: public static void main(String[] a) */\n"
+                            "public class Main {\n"
+                            "    public static void main(String[] a) { System.out.println(\"ran main\"); }\n"
+                            "}\n");
+        bed.folderRoot.write(
+            "app/src/demo/Other.java",
+            "package demo;\npublic class Other {\n"
+            "    public static void main(String[] a) { System.out.println(\"ran other\"); }\n"
+            "}\n");
+        // The built-in first profile names a class of its own; the active one is another.
+        dynamic_cast<AdmAppRunProfile&>(*app->getRunProfiles().front()).setMainClass("demo.NotThis");
+        auto active = std::make_unique<AdmAppRunProfile>(app.get());
+        active->setName("Mine");
+        active->setMainClass(c.activeMainClass);
+        app->setActiveRunProfile(&app->addRunProfile(std::move(active)));
+        ASSERT_TRUE(bed.ant.writeBuildXml(*app));
+        ASSERT_TRUE(bed.ant.runAnt(*app, "execute", AntSettings{}));
+        const ToolEnd end = bed.waitForEnds(1);
+        EXPECT_EQ(end.succeeded(), c.succeeds) << bed.antOutput();
+        EXPECT_NE(bed.antOutput().find(c.printed), std::string::npos) << bed.antOutput();
+        EXPECT_EQ(bed.antOutput().find("demo.NotThis"), std::string::npos) << bed.antOutput();
+    }
+}
+
+// Ant with no build file and the offer to write one declined: nothing runs, and the pane says why.
+TEST(AntIntegrationTest, NoBuildFileDeclinedRunsNothing) {
+    AntBed bed("/usr");
+    std::unique_ptr<AdmAppProject> app = bed.application("package demo;\npublic class Main {}\n");
+    bed.prompter.expectQuestion("Warning: build.xml not exist, generate it?", PromptAnswer::No);
+    EXPECT_FALSE(bed.ant.runAnt(*app, "execute", AntSettings{}));
+    bed.ui.waitAndRunPending(100);
+    EXPECT_TRUE(bed.sink.ends.empty());
+    EXPECT_NE(bed.sink.text(OutputPane::Ant, TextKind::Notice)
+                  .find("Ant is not run: there is no build file " + bed.folder("app") + "/output/build.xml"),
+              std::string::npos)
+        << bed.sink.text(OutputPane::Ant, TextKind::Notice);
 }
 
 TEST(AntIntegrationTest, StopEndsAntAndTheJavaItForked) {

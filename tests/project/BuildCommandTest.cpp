@@ -238,10 +238,12 @@ TEST(BuildCommandTest, AProjectWithoutJdkMayGetOneAssigned) {
                                     answer);
         EXPECT_FALSE(builder.compile(project));
         EXPECT_EQ(dialogs, answer == PromptAnswer::Yes ? 1 : 0);
-        // With the profile assigned, its missing javac is what stops the build; without one nothing is said.
+        // With the profile assigned, its missing javac is what stops the build; without one, that.
         EXPECT_EQ(sink.text(OutputPane::Build, TextKind::Notice),
-                  answer == PromptAnswer::Yes ? "Error: No compiler is found in the specific location\n"
-                                              : "");
+                  answer == PromptAnswer::Yes
+                      ? "Error: No compiler is found in the specific location\n"
+                      : "Error: No JDK profile is assigned to project demo and there is no "
+                        "default one: nothing is compiled\n");
         EXPECT_FALSE(runner.isRunning(OutputPane::Build));
     }
 }

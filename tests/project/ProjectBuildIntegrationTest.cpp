@@ -1,10 +1,12 @@
 #include "ProjectTestBed.h"
 #include "RecordingOutputSink.h"
 #include "platform/PostedCallQueue.h"
+#include "project/build/AppletPageWriter.h"
 #include "project/build/ProcessToolRunner.h"
 #include "project/build/ProjectBuilder.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
+#include "project/model/AdmJspProject.h"
 #include "support/TestJdk.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace talvor {
 namespace {
@@ -148,6 +154,48 @@ TEST(ProjectBuildIntegrationTest, AWarningStillRunsTheQueuedRunAndAnErrorCancels
     }
 }
 
+// Sources that yield no class of their name by design do not make the project outdated: after one
+// build, runs go ahead without rebuilding; a change to any source still asks for the rebuild.
+TEST(ProjectBuildIntegrationTest, SourcesWithoutTheirOwnClassRunTwiceWithoutARebuild) {
+    TALVOR_REQUIRE_JDK();
+    const std::string home = testsupport::machineJdk()->home;
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"app/src/demo/package-info.java", "/** The demo. */\npackage demo;\n"},
+        {"app/more/Notes.java", "// nothing to compile\n"},
+        {"app/more/util/Others.java", "package util;\nclass NotOthers {}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        BuildBed bed(home);
+        bed.builder.setPromptForBuild(false);
+        bed.folderRoot.write("app/src/demo/Main.java", "package demo;\npublic class Main {\n"
+                                                       "    public static void main(String[] a) {\n"
+                                                       "        System.out.println(\"ran\");\n    }\n}\n");
+        bed.folderRoot.write(c.file, c.text);
+        bed.profile().setMainClass("demo.Main");
+        // The first run builds first.
+        EXPECT_FALSE(bed.builder.execute(bed.project, bed.profile(), false, false));
+        ASSERT_TRUE(bed.runUntilEnds(2));
+        ASSERT_TRUE(bed.sink.ends[0].succeeded()) << bed.sink.text(OutputPane::Build, TextKind::ToolError);
+        // Two more runs start at once, with no build.
+        for (std::size_t run = 3; run <= 4; ++run) {
+            EXPECT_TRUE(bed.builder.execute(bed.project, bed.profile(), false, false));
+            ASSERT_TRUE(bed.runUntilEnds(run));
+        }
+        EXPECT_EQ(bed.sink.text(OutputPane::Run, TextKind::Plain), "ran\nran\nran\n");
+        const std::string build = bed.sink.text(OutputPane::Build, TextKind::Success);
+        EXPECT_EQ(build.find(">Start compiling"), build.rfind(">Start compiling")) << build;
+        // Changed after the build: outdated again.
+        const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5);
+        std::filesystem::last_write_time(bed.folder(c.file), later);
+        EXPECT_FALSE(ProjectBuilder::classesAreCurrent(bed.project));
+    }
+}
+
 // A port nobody listens on now.
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -242,6 +290,92 @@ TEST(ProjectBuildIntegrationTest, CleanDeletesClassesOnlyInsideTheProject) {
     EXPECT_TRUE(std::filesystem::exists(bed.folder("elsewhere/classes/b/B.class")));
     EXPECT_NE(sink.text(OutputPane::Build, TextKind::Notice).find("outside the project folder"),
               std::string::npos);
+}
+
+// Every file below the folder with its size: what a step must leave as it was.
+std::map<std::string, std::uintmax_t> snapshot(const std::string& folder) {
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        files[entry.path().string()] = entry.is_regular_file() ? entry.file_size() : 0;
+    return files;
+}
+
+// A link, a ".." path and an output folder bound outside lead the destructive steps (clean, the
+// backup copy after a build, the web archive and the applet page) out of the project: each refuses
+// with a notice, and nothing outside is written or deleted.
+TEST(ProjectBuildIntegrationTest, DestructiveStepsStayInsideTheProject) {
+    TALVOR_REQUIRE_JDK();
+    const std::string home = testsupport::machineJdk()->home;
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        // Makes the layout below the bed and answers the project's output folder.
+        std::function<std::string(testsupport::ProjectTestBed&)> layout;
+        const char* notice;
+    };
+    const std::vector<Case> cases = {
+        {"backupBuild is a link out",
+         [](testsupport::ProjectTestBed& bed) {
+             fs::create_directory_symlink(bed.folder("elsewhere"), bed.folder("app/backupBuild"));
+             return bed.folder("app/output");
+         },
+         "The backup folder"},
+        {"the output folder is reached through ..",
+         [](testsupport::ProjectTestBed& bed) { return bed.folder("app") + "/../elsewhere"; },
+         "lies outside the project folder"},
+        {"the output folder is a link out",
+         [](testsupport::ProjectTestBed& bed) {
+             fs::create_directory_symlink(bed.folder("elsewhere"), bed.folder("app/output"));
+             return bed.folder("app/output");
+         },
+         "lies outside the project folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildBed bed(home);
+        bed.folderRoot.write("app/src/demo/Main.java", kGreeter);
+        bed.folderRoot.write("app/more/util/Names.java", kNames);
+        bed.folderRoot.write("elsewhere/classes/b/B.class", "someone else's");
+        bed.folderRoot.write("elsewhere/Main.html", "someone else's page");
+        bed.folderRoot.write("elsewhere/util/Names.class", "someone else's");
+        const std::string output = c.layout(bed);
+        bed.project.setOutputPath(output);
+        const auto before = snapshot(bed.folder("elsewhere"));
+
+        if (std::string(c.what).starts_with("backupBuild")) {
+            // The build itself writes only inside; the copy after it would delete and write outside.
+            ASSERT_TRUE(bed.builder.compile(bed.project));
+            ASSERT_TRUE(bed.runUntilEnds(1));
+            ASSERT_TRUE(bed.sink.ends[0].succeeded())
+                << bed.sink.text(OutputPane::Build, TextKind::ToolError);
+            EXPECT_TRUE(bed.builder.waitForBackup(30000));
+        }
+        EXPECT_TRUE(bed.builder.clean(bed.project));
+        std::string error;
+        const std::string page = AppletPageWriter(bed.folder("none.html"), bed.folder("pages"))
+                                     .generate(bed.project, "demo.Main", false, &error);
+        if (std::string(c.what).starts_with("backupBuild")) {
+            EXPECT_NE(page, "") << error;
+        } else {
+            EXPECT_EQ(page, "");
+            EXPECT_NE(error.find("leads outside the project folder"), std::string::npos) << error;
+        }
+
+        AdmJspProject web(bed.services);
+        web.setFullPath(bed.folder("app") + "/web.cpj");
+        web.setOutputPath(output);
+        web.setWebRootPath(bed.folder("app/web"));
+        const bool packs = web.buildWar(bed.builder);
+        if (std::string(c.what).starts_with("backupBuild")) {
+            bed.runUntilEnds(bed.sink.ends.size() + 1);
+        } else {
+            EXPECT_FALSE(packs);
+        }
+
+        EXPECT_EQ(snapshot(bed.folder("elsewhere")), before);
+        EXPECT_NE(bed.sink.text(OutputPane::Build, TextKind::Notice).find(c.notice), std::string::npos)
+            << bed.sink.text(OutputPane::Build, TextKind::Notice);
+    }
 }
 
 } // namespace

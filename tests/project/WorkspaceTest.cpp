@@ -124,6 +124,9 @@ TEST(WorkspaceTest, FilesLoadBackWithTheirProjectsDocumentsAndBookmarks) {
     for (const Case& c : cases) {
         WorkspaceBed bed;
         bed.folderRoot.write("ws/main.cws", bed.fromPortable(c.cws));
+        if (c.projects.empty())
+            bed.prompter.expectMessage("The project " + bed.folder("ws/x/x.cpj") + " could not be opened: " +
+                                       bed.folder("ws/x/x.cpj") + ": no such file");
         AdmWorkspace workspace(bed.services);
         workspace.setFullPath(bed.folder("ws/main.cws"));
         EXPECT_TRUE(workspace.load()) << c.name;
@@ -153,6 +156,32 @@ TEST(WorkspaceTest, FilesLoadBackWithTheirProjectsDocumentsAndBookmarks) {
     const DocumentHost::DocumentId opened = bed.documents.findOpen(bed.folder("ws/alpha/src/A.java"));
     ASSERT_NE(opened, 0u);
     EXPECT_EQ(bed.documents.doc(opened).caretLine, 4);
+}
+
+// A project the workspace lists but cannot open is left out with a message that names it and says
+// why; the workspace keeps the others and tells its caller which failed.
+TEST(WorkspaceTest, ProjectsThatDoNotOpenAreNamedWithTheirReason) {
+    WorkspaceBed bed;
+    bed.folderRoot.write("ws/broken/broken.cpj", "<project version=\"010100\">\n<target>\n</project>\n");
+    bed.folderRoot.write(
+        "ws/main.cws",
+        "<project version=\"010100\"><target name=\"workspace\"><projs>"
+        "<proj>./alpha/alpha.cpj</proj><proj>./broken/broken.cpj</proj><proj>./gone/gone.cpj</proj>"
+        "</projs></target></project>");
+    const std::string broken = bed.folder("ws/broken/broken.cpj");
+    const std::string gone = bed.folder("ws/gone/gone.cpj");
+    const std::vector<std::string> expected = {
+        "The project " + broken + " could not be opened: " + broken + ": Error reading end tag. at line 3",
+        "The project " + gone + " could not be opened: " + gone + ": no such file",
+    };
+    bed.prompter.expectMessage(expected[0] + "\r\n" + expected[1]);
+    AdmWorkspace workspace(bed.services);
+    workspace.setFullPath(bed.folder("ws/main.cws"));
+    EXPECT_TRUE(workspace.load());
+    EXPECT_TRUE(bed.prompter.done());
+    ASSERT_EQ(workspace.getProjects().size(), 1u);
+    EXPECT_EQ(workspace.getProjects()[0]->getName(), "alpha");
+    EXPECT_EQ(workspace.getUnopenedProjects(), expected);
 }
 
 TEST(WorkspaceTest, SavingKeepsForeignSectionsAndRefusesDuplicates) {

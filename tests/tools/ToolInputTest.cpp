@@ -22,16 +22,21 @@ TEST(ToolInputTest, PathsThatAreNoSourceFileGiveOneLineAndAFailure) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string sourceFolder = folder / "src";
     folder.write("src/Keep.java", "class Keep {}\n");
-    const std::vector<std::string> paths = {sourceFolder, "/dev/null", pipe, folder / "Missing.java"};
+    const std::vector<std::string> paths = {sourceFolder, "/dev/null", "/dev/zero", pipe,
+                                            folder / "Missing.java"};
 
     struct Tool {
         std::vector<std::string> argv; // the path is appended
         bool takesFolders;             // the class dump reads class folders
-    } const tools[] = {
+    };
+    std::vector<Tool> tools = {
         {{TALVOR_JTOK}, false},     {{TALVOR_JTREE}, false},
         {{TALVOR_JSYM}, false},     {{TALVOR_JSYM, "--summary"}, false},
-        {{TALVOR_CLASSDUMP}, true},
+        {{TALVOR_CLASSDUMP}, true}, {{TALVOR_JSTYLE}, false},
     };
+#ifdef TALVOR_EDITDEMO
+    tools.push_back({{TALVOR_EDITDEMO}, false});
+#endif
     for (const Tool& tool : tools) {
         for (const std::string& path : paths) {
             if (tool.takesFolders && path == sourceFolder)

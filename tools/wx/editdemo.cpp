@@ -4,6 +4,7 @@
 // line (counted from 1, as the margin shows); --hover puts the mouse over that line in the fold margin.
 // With --screenshot the window is saved as PNG once it has been drawn, and the program ends.
 
+#include "core/FileUtils.h"
 #include "editing/FoldKind.h"
 #include "editing/JavaStyler.h"
 #include "editing/wx/EditorControl.h"
@@ -210,17 +211,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string& path = args.files().front();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "talvor-editdemo: cannot open " << path << '\n';
+    // Only regular files: a pipe would keep the demo waiting before its window opens.
+    std::string bytes;
+    std::string error;
+    if (!talvor::readRegularFile(path, bytes, &error)) {
+        std::cerr << "talvor-editdemo: " << error << '\n';
         return 1;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     const std::string properties = args.value("--props").value_or(
         "fold=1,fold.compact=0,fold.comment=1,fold.import=1,fold.innerclass=1,fold.method=1,fold.html=1");
-    auto* app = new DemoApp(path, bytes.str(), properties, args.value("--screenshot").value_or(""), *collapse,
-                            *hover);
+    auto* app =
+        new DemoApp(path, bytes, properties, args.value("--screenshot").value_or(""), *collapse, *hover);
     wxApp::SetInstance(app);
     return wxEntry(argc, argv);
 }
