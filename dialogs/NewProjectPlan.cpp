@@ -4,6 +4,7 @@
 #include "dialogs/JavaNames.h"
 #include "platform/SafeFileWrite.h"
 #include "project/model/AdmAppProject.h"
+#include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmAptProject.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmJspRunProfile.h"
@@ -136,6 +137,15 @@ std::unique_ptr<AdmProject> NewProjectPlan::makeProject(ProjectServices& service
         project->addSourceRoot(source);
     for (const std::string& entry : classpath_)
         project->addClasspathEntry(entry);
+    // The template's start class is what Run starts.
+    const bool hasMain =
+        !sourceFolders_.empty() &&
+        std::any_of(files_.begin(), files_.end(), [this](const ProjectTemplates::File& file) {
+            return file.path == sourceFolders_.front() + "/Main.java";
+        });
+    if (auto* profile = dynamic_cast<AdmAppRunProfile*>(project->getActiveRunProfile());
+        profile != nullptr && hasMain)
+        profile->setMainClass("Main");
     if (web != nullptr) {
         web->setWebRootPath(webFolder_);
         if (auto* profile = dynamic_cast<AdmJspRunProfile*>(web->getActiveRunProfile()))

@@ -46,7 +46,8 @@ public:
     // replaced only with `replaceExisting`. False with the first failure.
     bool write(bool replaceExisting, std::string* error) const;
     // The project object of the plan's kind, with its paths, default run profile, source roots, class
-    // path and (web) web root and "index.jsp" as the directory index; not yet written to its file.
+    // path and (web) web root and "index.jsp" as the directory index, and a template's Main class as the one
+    // Run starts; not yet written to its file.
     std::unique_ptr<AdmProject> makeProject(ProjectServices& services) const;
 
 private:
