@@ -2,6 +2,7 @@
 
 #include "dialogs/JavaNames.h"
 #include "dialogs/NewPackagePath.h"
+#include "dialogs/TemplateText.h"
 #include "editors/assist/StubGenerator.h"
 #include "platform/SingleLock.h"
 #include "symbols/JavaModifiers.h"
@@ -10,7 +11,6 @@
 #include "symbols/SymbolsLockState.h"
 
 #include <algorithm>
-#include <ctime>
 #include <set>
 
 namespace talvor {
@@ -19,18 +19,6 @@ namespace {
 
 using ImportList = StubGenerator::ImportList;
 using ClassRef = antlr_improved::RefCount<ClassInfo>;
-
-void replaceAll(std::string& text, const std::string& variable, const std::string& value) {
-    for (std::size_t at = text.find(variable); at != std::string::npos;
-         at = text.find(variable, at + value.size()))
-        text.replace(at, variable.size(), value);
-}
-
-// The member generators write "\r\n"; the wizard's files end lines with "\n".
-std::string unixLines(std::string text) {
-    replaceAll(text, "\r\n", "\n");
-    return text;
-}
 
 std::string nameOf(const ClassInfo& cls) {
     std::string name = utf8OrEmpty(cls.qualifiedName.toString(false));
@@ -114,7 +102,8 @@ void collectInterfaceMethods(const ClassInfo& face, TypeLookup& types, std::set<
         const std::string key = parameterKey(*method);
         if (isObjectMethod(key) || !seenMethods.insert(key).second)
             continue;
-        pieces.push_back(unixLines(StubGenerator::generateMethodSource(*method, &imports, false)));
+        pieces.push_back(
+            TemplateText::unixLineEnds(StubGenerator::generateMethodSource(*method, &imports, false)));
     }
     for (const QualifiedName& superName : face.interfaceNames) {
         std::string name = utf8OrEmpty(superName.toString(false));
@@ -166,15 +155,16 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     std::string result = templateText;
     ImportList imports;
-    replaceAll(result, "[$FILEDATE]", spec.fileDate);
+    TemplateText::replaceAll(result, "[$FILEDATE]", spec.fileDate);
     if (spec.isInterface) {
-        replaceAll(result, "[$INTERFACENAME]", spec.name);
+        TemplateText::replaceAll(result, "[$INTERFACENAME]", spec.name);
         std::string extends;
         for (const std::string& face : spec.interfaces)
             extends += ", " + StubGenerator::shortName(face, &imports);
-        replaceAll(result, "[$EXTENDS]", extends.empty() ? std::string() : " extends " + extends.substr(2));
+        TemplateText::replaceAll(result, "[$EXTENDS]",
+                                 extends.empty() ? std::string() : " extends " + extends.substr(2));
     } else {
-        replaceAll(result, "[$CLASSNAME]", spec.name);
+        TemplateText::replaceAll(result, "[$CLASSNAME]", spec.name);
         std::vector<std::string> pieces;
         if (spec.superclassConstructors && !spec.extendsName.empty()) {
             if (const ClassRef super = findTyped(types, spec.extendsName, spec.packageName))
@@ -196,35 +186,32 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
         std::string members;
         for (const std::string& piece : pieces)
             members += "\n\n" + piece;
-        replaceAll(result, "[$IMPLEMENTS]",
-                   implements.empty() ? std::string() : " implements " + implements.substr(2));
-        replaceAll(result, "[$METHODS]", members.empty() ? std::string() : members.substr(1));
+        TemplateText::replaceAll(result, "[$IMPLEMENTS]",
+                                 implements.empty() ? std::string() : " implements " + implements.substr(2));
+        TemplateText::replaceAll(result, "[$METHODS]", members.empty() ? std::string() : members.substr(1));
         std::string extends;
         if (!spec.extendsName.empty()) {
             extends = " extends " + JavaNames::simpleName(spec.extendsName);
             addImport(spec.extendsName, imports);
         }
-        replaceAll(result, "[$EXTENDS]", extends);
+        TemplateText::replaceAll(result, "[$EXTENDS]", extends);
     }
     const bool unnamed = spec.packageName.empty() || spec.packageName == NewPackagePath::defaultPackageText();
-    replaceAll(result, "[$PACKAGE]", unnamed ? std::string() : "package " + spec.packageName + ";\n\n");
-    replaceAll(result, "[$IMPORT]", importLines(imports));
+    TemplateText::replaceAll(result, "[$PACKAGE]",
+                             unnamed ? std::string() : "package " + spec.packageName + ";\n\n");
+    TemplateText::replaceAll(result, "[$IMPORT]", importLines(imports));
     std::string modifiers = spec.isPublic ? "public " : "";
     if (!spec.isInterface) {
         modifiers += spec.isAbstract ? "abstract " : "";
         modifiers += spec.isFinal ? "final " : "";
     }
-    replaceAll(result, "[$MODIFIERS]", modifiers);
+    TemplateText::replaceAll(result, "[$MODIFIERS]", modifiers);
     text = std::move(result);
     return true;
 }
 
 std::string ClassTemplateFill::fileDateNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[64];
-    return std::string(buffer, std::strftime(buffer, sizeof buffer, "%d-%m-%Y %I:%M %p", &local));
+    return TemplateText::dateNow();
 }
 
 } // namespace talvor

@@ -1,27 +1,16 @@
 #include "dialogs/ProjectTemplates.h"
 
 #include "core/FileUtils.h"
+#include "core/PathUtils.h"
+#include "dialogs/TemplateText.h"
 #include "project/files/ProjectXml.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace talvor {
 
 namespace {
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-void replaceAll(std::string& text, const std::string& variable, const std::string& value) {
-    for (std::size_t at = text.find(variable); at != std::string::npos;
-         at = text.find(variable, at + value.size()))
-        text.replace(at, variable.size(), value);
-}
 
 // A name inside the template's folders: relative, never climbing out.
 bool staysInside(const std::string& relative) {
@@ -94,13 +83,13 @@ std::vector<ProjectTemplates::Template> ProjectTemplates::scan(const std::string
 
 std::optional<std::size_t> ProjectTemplates::preselected(const std::vector<Template>& templates) {
     for (std::size_t i = 0; i < templates.size(); ++i)
-        if (lowered(templates[i].name) == "empty project")
+        if (lowerAscii(templates[i].name) == "empty project")
             return i;
     return std::nullopt;
 }
 
 ProjectTemplates::Kind ProjectTemplates::kindOf(const std::string& name) {
-    const std::string key = lowered(name);
+    const std::string key = lowerAscii(name);
     if (key == "empty project" || key == "java application")
         return Kind::Application;
     if (key == "applet application")
@@ -145,16 +134,16 @@ bool ProjectTemplates::apply(const std::string& infoPath, Kind kind, const Folde
         if (!std::filesystem::is_regular_file(templateFolder + "/" + from) ||
             !readRegularFile(templateFolder + "/" + from, text, nullptr))
             return;
-        replaceAll(text, "\r\n", "\n");
+        text = TemplateText::unixLineEnds(std::move(text));
         for (const auto& [variable, value] : values)
-            replaceAll(text, variable, value);
+            TemplateText::replaceAll(text, variable, value);
         const std::string parent = std::filesystem::path(to).parent_path().string();
         if (std::find(result.folders.begin(), result.folders.end(), parent) == result.folders.end())
             result.folders.push_back(parent);
         result.files.push_back({to, std::move(text)});
     };
     auto renamed = [](std::string file, const std::string& name) {
-        replaceAll(file, "ProjectName", name);
+        TemplateText::replaceAll(file, "ProjectName", name);
         return file;
     };
     if (!folders.firstSource.empty()) {

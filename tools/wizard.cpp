@@ -9,6 +9,7 @@
 // Exits with 1 when the wizard would refuse, 2 on a usage error.
 
 #include "core/FileUtils.h"
+#include "core/PathUtils.h"
 #include "dialogs/ArchiveTypeLookup.h"
 #include "dialogs/ClassTemplateFill.h"
 #include "dialogs/NewPackagePath.h"
@@ -23,7 +24,6 @@
 #include "ui/DataFolder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 
@@ -132,12 +132,6 @@ int newClass(const ToolArguments& arguments) {
     return 0;
 }
 
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 int newProject(const ToolArguments& arguments) {
     if (arguments.files().size() != 4)
         return usage();
@@ -145,7 +139,7 @@ int newProject(const ToolArguments& arguments) {
     const auto templates = ProjectTemplates::scan(dataFolder() + "/pTemplates");
     const auto chosen =
         std::find_if(templates.begin(), templates.end(), [&](const ProjectTemplates::Template& one) {
-            return lowered(one.name) == lowered(templateName);
+            return lowerAscii(one.name) == lowerAscii(templateName);
         });
     if (chosen == templates.end()) {
         std::string known;
