@@ -1,6 +1,7 @@
 #include "dialogs/NewPackagePath.h"
 
 #include "dialogs/JavaNames.h"
+#include "resources/StringTable.h"
 
 namespace talvor {
 
