@@ -4,6 +4,7 @@
 // project whose class path holds a jar compiled at test time.
 
 #include "dialogs/WizardFixtureJar.h"
+#include "project/files/ProjectXml.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,18 @@ TEST_F(WizardToolTest, EachTemplateMakesItsProject) {
                                           folder / "applet/output/classes", folder / "applet/src/Main.java"},
                                          120000);
     EXPECT_TRUE(applet.succeeded()) << applet.errors;
+
+    // The web application packs into an archive with its start page and a well-formed descriptor.
+    const ProgramRun packed = runProgram(
+        {jdkTool("jar"), "cf", folder / "web/output/Shop.war", "-C", folder / "web/web", "."}, 120000);
+    ASSERT_TRUE(packed.succeeded()) << packed.errors;
+    const ProgramRun listed = runProgram({jdkTool("jar"), "tf", folder / "web/output/Shop.war"}, 120000);
+    EXPECT_NE(listed.output.find("index.jsp\n"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("WEB-INF/web.xml\n"), std::string::npos) << listed.output;
+    TiXmlDocument descriptor;
+    EXPECT_TRUE(parseXmlText(readFileBytes(folder / "web/web/WEB-INF/web.xml"), descriptor).loaded());
+    ASSERT_NE(descriptor.RootElement(), nullptr);
+    EXPECT_EQ(descriptor.RootElement()->ValueStr(), "web-app");
 
     // A second run over the same folder refuses: the project file is there.
     const ProgramRun again =
