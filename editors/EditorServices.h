@@ -11,6 +11,7 @@ class CGlobalSetting;
 class CommandRegistry;
 class EditorPaneLinks;
 class EditorShell;
+class NavigationPort;
 class OpenDocumentRegistry;
 
 struct EditorServices {
@@ -22,6 +23,8 @@ struct EditorServices {
     // The frame's status bar, tabs and activation; nullptr in programs without a frame.
     EditorShell* shell = nullptr;
     EditorPaneLinks* panes = nullptr;
+    // Where a view records the place it leaves before a jump; nullptr: no history.
+    NavigationPort* navigation = nullptr;
     // Where the active view registers its commands; nullptr: the view's commands stay unregistered.
     CommandRegistry* commands = nullptr;
     // The settings the views take their options from; nullptr: the defaults.

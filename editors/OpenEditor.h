@@ -19,6 +19,8 @@ public:
     // The caret's line, from 0; the caret goes to the start of the line, which is made visible.
     virtual int caretLine() = 0;
     virtual void gotoLine(int line) = 0;
+    // Selects [start, end) (positions of the document's text) and makes it visible.
+    virtual void selectRange(int /*start*/, int /*end*/) {}
     virtual bool isActive() = 0;
     virtual void activate() = 0;
     // Closes the editor's frames and deletes it, without asking (the registry asked before).

@@ -16,22 +16,34 @@
 // one per line, the arrow characters shown as \001 and \002; --definition where go to definition
 // lands: "project|archive|stub PATH LINE:COLUMN" (an archive entry as ARCHIVE!/ENTRY), or "none".
 // Lines and columns count from 1.
+// --accessors FILE:CLASS.FIELD prints the file as Generate Getters and Setters leaves it for that
+// field. --project FILE.cpj adds the project's source folders to the source path.
 
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
 #include "core/FileUtils.h"
 #include "core/JdkDiscovery.h"
+#include "editing/FoldData.h"
+#include "editing/JavaDocumentStyler.h"
 #include "editing/MemoryTextModel.h"
+#include "editors/assist/AccessorGenerator.h"
+#include "editors/assist/BraceAutoIndenter.h"
 #include "editors/assist/CodeAssistContext.h"
 #include "editors/assist/DefinitionLocator.h"
 #include "editors/assist/ExpressionEndScan.h"
 #include "editors/assist/SourceFileDocument.h"
-#include "langservices/CodeAssistProbe.h"
 #include "parsers/java/SourceSymbolDump.h"
 #include "platform/SingleLock.h"
+#include "project/files/ProjectFileOpen.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
+#include "project/model/ProjectServices.h"
+#include "project/model/UserPrompter.h"
+#include "project/settings/ProfileRegistry.h"
 #include "sourcemodel/JavaSourceFile.h"
 #include "sourcemodel/SourcePathModel.h"
 #include "symbols/ClassInfo.h"
+#include "symbols/FieldInfo.h"
 #include "symbols/SymbolsLockState.h"
 #include "tools/ToolArguments.h"
 
@@ -43,6 +55,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -161,49 +174,33 @@ bool readPlace(const std::string& where, std::string& path, int& line, int& colu
     return true;
 }
 
-// FILE:LINE:COLUMN for --complete and --resolve; the manager (with --jdk or --sourcepath) resolves
-// imports and the names of the source path's classes.
-bool assistAt(const std::string& where, bool complete, int tabWidth, PackageManager* manager,
-              const SourcePathModel* sources) {
-    std::string path;
-    int line = 0;
-    int column = 0;
-    std::string bytes;
-    if (!readPlace(where, path, line, column, bytes))
-        return false;
-    std::istringstream in(std::move(bytes));
-    std::vector<std::string> lines;
-    for (std::string text; std::getline(in, text);) {
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        lines.push_back(text);
-    }
-    const FileRef held = modelOf(path, tabWidth, manager, sources);
-    if (!held)
-        return false;
-    JavaSourceFile& file = *held;
-    CodeAssistProbe probe(file, std::move(lines), tabWidth);
-    std::vector<SymbolResultSet::Item> items;
+// --complete and --resolve on the engine's answers: the members listed after the "." with their
+// declarations; the symbol the name denotes, then the candidates it was chosen among.
+bool printSymbols(const std::string& where, bool complete, talvor::CodeAssistContext& context,
+                  const MemoryTextModel& text, int line, int column) {
+    using Kind = talvor::CodeAssistContext::Kind;
     if (complete) {
-        if (!probe.memberList(line, column, items)) {
+        context.run(Kind::kMemberList, false, text, 1, line - 1, column - 1, 0, false, true, false, 0);
+        if (context.getTypeSeparator() != '?') {
             std::cerr << "talvor-jsym: " << where << ": no member list here\n";
             return false;
         }
-        for (const SymbolResultSet::Item& item : items) {
-            if (item.symbol)
-                std::cout << item.name.toStdString() << '\t' << describe(*item.symbol) << '\n';
+        for (const auto& symbol : context.getListSymbols()) {
+            if (symbol)
+                std::cout << utf8OrEmpty(symbol->name) << '\t' << describe(*symbol) << '\n';
         }
         return true;
     }
-    const CodeAssistProbe::SymbolRef symbol = probe.resolveAt(line, column, &items);
+    context.run(Kind::kTip, false, text, 1, line - 1, column - 1, 0, false, false, false, 0);
+    const talvor::CodeAssistContext::SymbolRef symbol = context.getTipSymbol();
     if (!symbol) {
         std::cerr << "talvor-jsym: " << where << ": nothing resolves here\n";
         return false;
     }
     std::cout << describe(*symbol) << declaringClass(*symbol) << '\n';
-    for (const SymbolResultSet::Item& item : items) {
-        if (item.symbol)
-            std::cout << "  " << describe(*item.symbol) << '\n';
+    for (const auto& candidate : context.getTipCandidates()) {
+        if (candidate)
+            std::cout << "  " << describe(*candidate) << '\n';
     }
     return true;
 }
@@ -258,7 +255,7 @@ std::string definitionOf(const talvor::CodeAssistContext::SymbolRef& symbol, con
     return std::string(kind) + " " + place.path + " " + at;
 }
 
-// --list, --hover, --calltip and --definition at FILE:LINE:COLUMN through the code-assistance engine.
+// Every request at FILE:LINE:COLUMN through the code-assistance engine.
 bool engineAt(const std::string& where, const std::string& request, int tabWidth, PackageManager* manager,
               const SourcePathModel* sources, const std::string& jdkHome) {
     std::string path;
@@ -280,6 +277,8 @@ bool engineAt(const std::string& where, const std::string& request, int tabWidth
     talvor::SourceFileDocument document(talvor::AssistDocument::FileRef(held.get()), 1);
     talvor::CodeAssistContext context(document, nullptr, nullptr);
     using Kind = talvor::CodeAssistContext::Kind;
+    if (request == "--complete" || request == "--resolve")
+        return printSymbols(where, request == "--complete", context, text, line, column);
     if (request == "--list") {
         // After a "." the members of the expression before it; elsewhere what is visible there.
         const int caret = text.findColumn(line - 1, column - 1);
@@ -321,6 +320,116 @@ bool engineAt(const std::string& where, const std::string& request, int tabWidth
     return true;
 }
 
+// Project files are read without a person: questions answered No, messages to stderr.
+class NoQuestions : public talvor::UserPrompter {
+public:
+    talvor::PromptAnswer ask(const std::string& message, talvor::PromptButtons, talvor::PromptIcon) override {
+        std::cerr << "talvor-jsym: " << message << " (answered No)\n";
+        return talvor::PromptAnswer::No;
+    }
+    talvor::PromptWithCheckBox askWithCheckBox(const std::string& message, const std::string&,
+                                               talvor::PromptIcon) override {
+        std::cerr << "talvor-jsym: " << message << " (answered No)\n";
+        return {talvor::PromptAnswer::No, false};
+    }
+    std::optional<std::string> chooseSavePath(const talvor::SaveDialogRequest&) override {
+        return std::nullopt;
+    }
+    void inform(const std::string& message, talvor::PromptIcon) override {
+        std::cerr << "talvor-jsym: " << message << '\n';
+    }
+};
+
+// --accessors FILE:CLASS.FIELD: the file's text with the getter and setter of the field added, as
+// Generate Getters and Setters leaves it in the editor (indented by 4 spaces). A nested class is
+// named through its outer ones ("Outer.Inner.field").
+bool accessorsFor(const std::string& where, int tabWidth, PackageManager* manager,
+                  const SourcePathModel* sources) {
+    const std::size_t colon = where.rfind(':');
+    const std::size_t dot = where.rfind('.');
+    if (colon == std::string::npos || dot == std::string::npos || dot < colon + 2 ||
+        dot + 1 == where.size()) {
+        std::cerr << "talvor-jsym: " << where << ": expected FILE:CLASS.FIELD\n";
+        return false;
+    }
+    const std::string path = where.substr(0, colon);
+    const std::string className = where.substr(colon + 1, dot - colon - 1);
+    const std::string fieldName = where.substr(dot + 1);
+    std::string bytes;
+    std::string error;
+    if (!talvor::readRegularFile(path, bytes, &error)) {
+        std::cerr << "talvor-jsym: " << error << '\n';
+        return false;
+    }
+    const FileRef held = modelOf(path, tabWidth, manager, sources);
+    if (!held)
+        return false;
+    MemoryTextModel text(bytes);
+    text.setTabWidth(tabWidth);
+    std::optional<talvor::AccessorGenerator::EditPlan> plan;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        ClassInfo* cls = nullptr;
+        std::istringstream names(className);
+        for (std::string name; std::getline(names, name, '.');) {
+            const SymbolsTable& table = cls == nullptr ? held->classes : cls->nestedClassTable;
+            cls = dynamic_cast<ClassInfo*>(table.find(SymbolsTable::Key{String(name), nullptr, 0}).get());
+            if (cls == nullptr)
+                break;
+        }
+        if (cls == nullptr) {
+            std::cerr << "talvor-jsym: " << path << ": no class " << className << '\n';
+            return false;
+        }
+        auto* field = dynamic_cast<FieldInfo*>(
+            cls->fieldTable.find(SymbolsTable::Key{String(fieldName), nullptr, 0}).get());
+        if (field == nullptr) {
+            std::cerr << "talvor-jsym: " << path << ": " << className << " has no field " << fieldName
+                      << '\n';
+            return false;
+        }
+        plan = talvor::AccessorGenerator::plan(*cls, *field, talvor::AccessorGenerator::lineEndOf(text));
+    }
+    if (!plan || (!plan->getter && !plan->setter)) {
+        std::cerr
+            << "talvor-jsym: " << where
+            << ": no accessors to add (the field is not private, or is static or final, or both exist)\n";
+        return false;
+    }
+    JavaDocumentStyler styler;
+    styler.useJavaKeywords();
+    FoldData folds;
+    const auto restyle = [&] { styler.style(text, folds, 0, text.length()); };
+    restyle();
+    talvor::BraceAutoIndenter indenter(text, talvor::BraceAutoIndenter::javaProfile(), 4, false, &folds);
+    if (!talvor::AccessorGenerator::apply(*plan, text, false, indenter, restyle)) {
+        std::cerr << "talvor-jsym: " << where << ": the accessors could not be inserted\n";
+        return false;
+    }
+    std::cout << text.characters();
+    return true;
+}
+
+// The source folders of a project file, ":" between them, for the source path.
+std::optional<std::string> projectSourcePath(const std::string& path) {
+    talvor::ProfileRegistry profiles;
+    NoQuestions prompter;
+    talvor::ProjectServices services(profiles, prompter);
+    const std::unique_ptr<talvor::AdmProject> project = talvor::openProjectFile(path, services);
+    if (!project) {
+        std::cerr << "talvor-jsym: " << path << ": not a readable project file\n";
+        return std::nullopt;
+    }
+    std::string folders;
+    for (const auto& root : project->getSourceRoots())
+        folders += (folders.empty() ? "" : ":") + root->getPath();
+    if (folders.empty()) {
+        std::cerr << "talvor-jsym: " << path << ": the project has no source folder\n";
+        return std::nullopt;
+    }
+    return folders;
+}
+
 int usage() {
     std::cerr
         << "usage: talvor-jsym [--tab N] [--summary] [--scopes] [--jdk HOME] [--sourcepath DIR[:DIR...]] "
@@ -329,7 +438,10 @@ int usage() {
            "FILE:LINE:COLUMN...\n"
            "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] "
            "--list|--hover|--calltip|--definition "
-           "FILE:LINE:COLUMN...\n";
+           "FILE:LINE:COLUMN...\n"
+           "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --accessors "
+           "FILE:CLASS.FIELD\n"
+           "       (--project FILE.cpj adds the project's source folders to the source path)\n";
     return 2;
 }
 
@@ -364,14 +476,20 @@ bool loadJdk(const std::string& home) {
 
 int main(int argc, char** argv) {
     ToolArguments arguments({"--summary", "--scopes", "--complete", "--resolve", "--list", "--hover",
-                             "--calltip", "--definition"},
-                            {"--tab", "--jdk", "--sourcepath"});
+                             "--calltip", "--definition", "--accessors"},
+                            {"--tab", "--jdk", "--sourcepath", "--project"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
         return usage();
     const bool summary = arguments.has("--summary");
     const std::optional<std::string> jdkHome = arguments.value("--jdk");
-    const std::optional<std::string> sourcePath = arguments.value("--sourcepath");
+    std::optional<std::string> sourcePath = arguments.value("--sourcepath");
+    if (const std::optional<std::string> projectFile = arguments.value("--project")) {
+        const std::optional<std::string> folders = projectSourcePath(*projectFile);
+        if (!folders)
+            return 1;
+        sourcePath = sourcePath ? *sourcePath + ":" + *folders : *folders;
+    }
     if (jdkHome && !loadJdk(*jdkHome)) {
         shutdownPackageIndex(kLoadTimeoutMs);
         return 1;
@@ -398,20 +516,20 @@ int main(int argc, char** argv) {
             std::cerr << "talvor-jsym: " << error << '\n';
     }
     PackageManager* manager = project ? &*project : nullptr;
-    const bool complete = arguments.has("--complete");
     std::string engineRequest;
-    for (const char* request : {"--list", "--hover", "--calltip", "--definition"}) {
+    for (const char* request :
+         {"--complete", "--resolve", "--list", "--hover", "--calltip", "--definition"}) {
         if (arguments.has(request))
             engineRequest = request;
     }
-    if (done && !engineRequest.empty()) {
+    if (done && arguments.has("--accessors")) {
+        for (const std::string& where : arguments.files())
+            done = accessorsFor(where, *tabWidth, manager, sources ? &*sources : nullptr) && done;
+    } else if (done && !engineRequest.empty()) {
         for (const std::string& where : arguments.files())
             done = engineAt(where, engineRequest, *tabWidth, manager, sources ? &*sources : nullptr,
                             jdkHome.value_or("")) &&
                    done;
-    } else if (done && (complete || arguments.has("--resolve"))) {
-        for (const std::string& where : arguments.files())
-            done = assistAt(where, complete, *tabWidth, manager, sources ? &*sources : nullptr) && done;
     } else if (done) {
         Totals totals;
         for (const std::string& path : arguments.files())

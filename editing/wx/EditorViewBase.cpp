@@ -66,6 +66,10 @@ EditorViewBase::EditorViewBase(wxWindow* parent, wxWindowID id) : wxPanel(parent
         onMousePress(event);
         event.Skip();
     });
+    c.Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (!onKeyDown(event))
+            event.Skip();
+    });
 }
 
 void EditorViewBase::setCompletionListSize(CompletionListSize* size) {

@@ -5,6 +5,7 @@
 class CompletionListSize;
 class EditorControl;
 class EditorControlEvent;
+class wxKeyEvent;
 class wxMouseEvent;
 class wxScrollBar;
 class wxScrollEvent;
@@ -50,6 +51,8 @@ protected:
     virtual void onAutoCompleteResized(EditorControlEvent& event);
     // The left button went down in the text or a margin, before the control acts on it.
     virtual void onMousePress(wxMouseEvent&) {}
+    // A key went down, before the control acts on it; true consumes the key.
+    virtual bool onKeyDown(wxKeyEvent&) { return false; }
 
 private:
     void forwardScroll(wxScrollEvent& event);

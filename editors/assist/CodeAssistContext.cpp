@@ -46,7 +46,10 @@ struct CodeAssistContext::Pending {
     bool storeList = false;
     std::string listText;
     std::vector<std::unique_ptr<CodeCompletionSuggestion>> suggestions;
+    std::vector<SymbolRef> listSymbols;
     bool storeTip = false;
+    SymbolRef tipSymbol;
+    std::vector<SymbolRef> tipCandidates;
     std::string tipText;
     int tipCount = -1; // -1: leave the context's count as it is
     SymbolRef definition;
@@ -117,10 +120,14 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
     }
     {
         const std::lock_guard<std::recursive_mutex> guard(mutex_);
-        if (kind == kTip)
+        if (kind == kTip) {
             tipText_.clear();
+            tipSymbol_ = SymbolRef();
+            tipCandidates_.clear();
+        }
         if (kind == kMemberList) {
             completionText_.clear();
+            listSymbols_.clear();
             clearSuggestions();
         }
     }
@@ -163,12 +170,15 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
     const std::lock_guard<std::recursive_mutex> guard(mutex_);
     if (pending.storeList) {
         completionText_ = std::move(pending.listText);
+        listSymbols_ = std::move(pending.listSymbols);
         typeSeparator_ = '?';
         for (auto& suggestion : pending.suggestions)
             suggestions_.push_back(std::move(suggestion));
     }
     if (pending.storeTip) {
         tipText_ = std::move(pending.tipText);
+        tipSymbol_ = std::move(pending.tipSymbol);
+        tipCandidates_ = std::move(pending.tipCandidates);
         if (pending.tipCount >= 0)
             tipCount_ = pending.tipCount;
     }
@@ -208,6 +218,9 @@ bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int 
             return false;
         std::vector<SymbolResultSet::Item> items;
         results.toSortedArray(items);
+        MemberCompletion::keepUsable(items, model);
+        for (const SymbolResultSet::Item& item : items)
+            pending.listSymbols.push_back(item.symbol);
         MemberCompletion::buildCompletionList(items, evaluation.prefixLength, pending.listText,
                                               pending.suggestions,
                                               MemberCompletion::isInStaticImport(node.get()));
@@ -228,6 +241,9 @@ bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int 
     if (evaluation.symbol || !candidates.empty()) {
         pending.tipText = SymbolTip::buildTipText(evaluation.symbol.get(), candidates, callTipMode != 0);
         pending.tipCount = static_cast<int>(candidates.size());
+        pending.tipSymbol = evaluation.symbol;
+        for (const SymbolResultSet::Item& candidate : candidates)
+            pending.tipCandidates.push_back(candidate.symbol);
         pending.storeTip = true;
     } else if (label != nullptr) {
         pending.tipText = labelText(*label);
@@ -248,6 +264,21 @@ void CodeAssistContext::splitCallTipPages() {
 std::string CodeAssistContext::getCompletionText() const {
     const std::lock_guard<std::recursive_mutex> guard(mutex_);
     return completionText_;
+}
+
+std::vector<CodeAssistContext::SymbolRef> CodeAssistContext::getListSymbols() const {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    return listSymbols_;
+}
+
+CodeAssistContext::SymbolRef CodeAssistContext::getTipSymbol() const {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    return tipSymbol_;
+}
+
+std::vector<CodeAssistContext::SymbolRef> CodeAssistContext::getTipCandidates() const {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    return tipCandidates_;
 }
 
 std::string CodeAssistContext::getTipText() const {

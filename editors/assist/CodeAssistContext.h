@@ -79,6 +79,11 @@ public:
     std::string getTipText() const;
     std::vector<CodeCompletionSuggestion> getSuggestions() const;
     std::vector<std::string> getCallTipPages() const;
+    // The symbols of the last member list, entry by entry; the symbol of the last tip and the
+    // candidates (overloads, constructors) it was chosen among.
+    std::vector<SymbolRef> getListSymbols() const;
+    SymbolRef getTipSymbol() const;
+    std::vector<SymbolRef> getTipCandidates() const;
     int getCallTipPage() const;
     void setCallTipPage(int page);
     int getTipCount() const;
@@ -111,6 +116,9 @@ private:
     std::string tipText_;
     std::vector<std::string> callTipPages_;
     std::string completionText_;
+    std::vector<SymbolRef> listSymbols_;
+    SymbolRef tipSymbol_;
+    std::vector<SymbolRef> tipCandidates_;
     std::vector<std::unique_ptr<CodeCompletionSuggestion>> suggestions_;
     int callTipPage_ = -1;
     int tipCount_ = -1;

@@ -2,6 +2,7 @@
 
 #include "classpath/PackageInfo.h"
 #include "langservices/ExpressionValue.h"
+#include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/JavaModifiers.h"
 #include "symbols/MemberCollection.h"
@@ -31,7 +32,73 @@ const TypeSpec* shownType(const LSymbol& symbol) {
     return nullptr;
 }
 
+const ClassInfo* outermostClass(const ClassInfo* cls) {
+    while (const auto* outer = dynamic_cast<const ClassInfo*>(cls->getParent()))
+        cls = outer;
+    return cls;
+}
+
+// "java/util" for java.util.Map.Entry; empty in the unnamed package.
+std::u16string packageOf(const ClassInfo& cls) {
+    const std::u16string name = outermostClass(&cls)->qualifiedName.toString(true).value();
+    const std::size_t slash = name.rfind(u'/');
+    return slash == std::u16string::npos ? std::u16string() : name.substr(0, slash);
+}
+
+bool usableFrom(const LSymbol& member, const ClassInfo& owner, const SourceFileInfo& from,
+                const std::u16string& fromPackage) {
+    const JavaModifiers modifiers = member.getModifiers();
+    if (modifiers.test(JavaModifiers::Public) || modifiers.test(JavaModifiers::Protected))
+        return true;
+    // Interface members are public without the keyword.
+    if ((owner.getKind() & symbolkind::kInterface) != 0)
+        return true;
+    if (modifiers.test(JavaModifiers::Private))
+        return outermostClass(&owner)->getSourceFile() == &from;
+    return packageOf(owner) == fromPackage;
+}
+
+// Whether `nearer` is a subclass (or subinterface) of `farther`.
+bool overrides(const ClassInfo& nearer, const ClassInfo& farther) {
+    return &nearer != &farther && ClassInfo::isAssignableTo(farther, nearer);
+}
+
 } // namespace
+
+void MemberCompletion::keepUsable(std::vector<SymbolResultSet::Item>& items, const SourceFileInfo& from) {
+    const std::u16string fromPackage = from.packageName.toString(true).value();
+    std::vector<bool> dropped(items.size(), false);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const LSymbol* member = items[i].symbol.get();
+        const auto* owner = member != nullptr ? dynamic_cast<const ClassInfo*>(member->getParent()) : nullptr;
+        if (owner == nullptr)
+            continue;
+        if (!usableFrom(*member, *owner, from, fromPackage)) {
+            dropped[i] = true;
+            continue;
+        }
+        const auto* method = dynamic_cast<const MethodInfo*>(member);
+        if (method == nullptr || method->isConstructor())
+            continue;
+        // Overloads of one name lie together in the sorted list.
+        for (std::size_t j = i + 1; j < items.size() && items[j].name == items[i].name; ++j) {
+            const auto* other = dynamic_cast<const MethodInfo*>(items[j].symbol.get());
+            const auto* otherOwner =
+                other != nullptr ? dynamic_cast<const ClassInfo*>(other->getParent()) : nullptr;
+            if (otherOwner == nullptr || !(other->getParametersText() == method->getParametersText()))
+                continue;
+            if (overrides(*owner, *otherOwner))
+                dropped[j] = true;
+            else if (overrides(*otherOwner, *owner))
+                dropped[i] = true;
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!dropped[i])
+            items[kept++] = std::move(items[i]);
+    items.resize(kept);
+}
 
 bool MemberCompletion::evaluateAtNode(const NodeRef& node, int stepCount, bool completion, bool endsWithCall,
                                       SymbolResultSet& results, Evaluation& evaluation) {

@@ -4,6 +4,7 @@
 #include "editors/assist/CodeCompletionSuggestion.h"
 #include "symbols/LSymbol.h"
 #include "symbols/ModelNode.h"
+#include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolResultSet.h"
 
 #include <memory>
@@ -31,6 +32,10 @@ public:
     static bool evaluateAtNode(const NodeRef& node, int stepCount, bool completion, bool endsWithCall,
                                SymbolResultSet& results, Evaluation& evaluation);
     static bool isInStaticImport(const ModelNode* node);
+    // Drops from a member list what code of `from` cannot use: private members of classes outside
+    // the file, package-private members of another package's classes, and a method that a class
+    // nearer the expression's type overrides (the same name and parameters).
+    static void keepUsable(std::vector<SymbolResultSet::Item>& items, const SourceFileInfo& from);
     // Appends one entry per item (skipping JSP servlet classes, and private and protected members
     // inside a static import): "display[  -  type][?image]", entries joined by "\n".
     static void buildCompletionList(const std::vector<SymbolResultSet::Item>& items, int prefixLength,

@@ -137,6 +137,16 @@ void EditorDoc::gotoLine(int line) {
     control.GotoLine(line);
 }
 
+void EditorDoc::selectRange(int start, int end) {
+    if (view_ == nullptr)
+        return;
+    EditorControl& control = view_->control();
+    // A collapsed block holding the name opens first.
+    control.EnsureVisibleEnforcePolicy(control.LineFromPosition(start));
+    control.SetSelection(start, end);
+    control.EnsureCaretVisible();
+}
+
 bool EditorDoc::isActive() {
     wxDocManager* manager = GetDocumentManager();
     return manager != nullptr && view_ != nullptr && manager->GetCurrentView() == view_;

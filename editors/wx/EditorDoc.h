@@ -43,6 +43,7 @@ public:
     EditorDocument& document() override { return *document_; }
     int caretLine() override;
     void gotoLine(int line) override;
+    void selectRange(int start, int end) override;
     bool isActive() override;
     void activate() override;
     void closeNow() override;

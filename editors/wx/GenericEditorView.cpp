@@ -9,6 +9,8 @@
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/CSharedDocTemplate.h"
 #include "editors/wx/EditorDoc.h"
+#include "editors/wx/EditorFrameHost.h"
+#include "editors/wx/EditorFrameMaker.h"
 #include "editors/wx/GenericEditorWindow.h"
 #include "platform/Clock.h"
 #include "project/model/AdmFile.h"
@@ -120,8 +122,15 @@ bool GenericEditorView::OnCreate(wxDocument* doc, long flags) {
     wxAuiMDIParentFrame* parent = parentFrame();
     if (parent == nullptr)
         return false;
-    auto* frame = new EditorChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName());
-    window_ = createWindow(frame);
+    wxAuiMDIChildFrame* frame = nullptr;
+    if (auto* maker = dynamic_cast<EditorFrameMaker*>(parent))
+        frame = maker->makeEditorFrame(doc, this);
+    if (frame == nullptr)
+        frame = new EditorChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName());
+    auto* host = dynamic_cast<EditorFrameHost*>(frame);
+    window_ = createWindow(host != nullptr ? host->viewParent() : frame);
+    if (host != nullptr)
+        host->placeView(*window_);
     SetFrame(frame);
     viewState_ = std::make_unique<ControlViewState>(control());
     editorCommands_ = std::make_unique<EditorCommands>(control().textModel(), *viewState_, marks_);
@@ -365,6 +374,24 @@ void GenericEditorView::fitLineNumberMargin() {
     EditorControl& c = control();
     const wxString widest = wxString::Format("_%d", std::max(c.GetLineCount(), 1));
     c.SetMarginWidth(kLineNumberMargin, c.TextWidth(kLineNumberStyle, widest));
+}
+
+void GenericEditorView::applyViewFlags(const CGlobalSetting& flags) {
+    EditorControl& c = control();
+    c.SetViewWhiteSpace(flags.showTabsAndSpace ? wxSTC_WS_VISIBLEALWAYS : wxSTC_WS_INVISIBLE);
+    c.SetViewEOL(flags.showLineBreak);
+    showLineNumbers(flags.showLineNumber);
+    markOccurrences_ = flags.showOccurrenceMarker;
+    if (markOccurrences_)
+        occurrenceWord_.clear(); // the next caret move marks again
+    else
+        clearOccurrenceMarks();
+    c.MarkerDeleteAll(kCurrentLineMarker);
+    if (flags.markCurrentLine) {
+        defineMarker(c, kCurrentLineMarker, wxSTC_MARK_BACKGROUND, flags.curlineHighlight,
+                     flags.curlineHighlight);
+        c.MarkerAdd(c.LineFromPosition(c.GetCurrentPos()), kCurrentLineMarker);
+    }
 }
 
 void GenericEditorView::showLineNumbers(bool on) {

@@ -2,6 +2,7 @@
 
 #include "editing/BracketScanner.h"
 #include "editing/wx/EditorControl.h"
+#include "editing/wx/EditorControlEvent.h"
 #include "editors/EditorCommands.h"
 #include "editors/wx/ControlViewState.h"
 #include "project/workspace/Bookmark.h"
@@ -18,6 +19,7 @@
 class wxMenu;
 class wxStyledTextEvent;
 class wxMouseEvent;
+class wxKeyEvent;
 class wxAuiMDIParentFrame;
 
 // The view of every editor: a wx view whose window (a GenericEditorWindow, an EditorViewBase) fills
@@ -78,6 +80,9 @@ public:
     bool checkTextCharacters();
     void fitLineNumberMargin();
     void showLineNumbers(bool on);
+    // The View menu's five flags as the settings hold them now: white space, line ends, line
+    // numbers, occurrence marks, the current-line marker.
+    void applyViewFlags(const CGlobalSetting& flags);
 
     // The language views' hooks; the generic view does nothing in them (or the default said).
     virtual void appendContextMenuItems(wxMenu&) {}
@@ -106,6 +111,11 @@ public:
     virtual void onSetFocus();
     virtual void onKillFocus();
     virtual void onMousePress(wxMouseEvent& event);
+    // A key went down, before the control acts on it; true consumes it.
+    virtual bool onKeyDown(wxKeyEvent&) { return false; }
+    // A completion list closed with an entry; the language views insert it themselves.
+    virtual void onAutoCompleteSelection(EditorControlEvent&) {}
+    virtual void onCallTipClick(wxStyledTextEvent&) {}
 
     // The editing commands (ids of the command table), run from menus, keys, toolbar and the
     // context menu; registered with the program's command registry while the view is active.

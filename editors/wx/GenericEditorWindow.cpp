@@ -45,6 +45,16 @@ void GenericEditorWindow::onMousePress(wxMouseEvent& event) {
     view_.onMousePress(event);
 }
 
+bool GenericEditorWindow::onKeyDown(wxKeyEvent& event) {
+    return view_.onKeyDown(event);
+}
+void GenericEditorWindow::onAutoCompleteSelection(EditorControlEvent& event) {
+    view_.onAutoCompleteSelection(event);
+}
+void GenericEditorWindow::onCallTipClick(wxStyledTextEvent& event) {
+    view_.onCallTipClick(event);
+}
+
 void GenericEditorWindow::onFocus(wxFocusEvent& event) {
     event.Skip();
     view_.onSetFocus();

@@ -29,6 +29,9 @@ protected:
     void onDwellStart(wxStyledTextEvent& event) override;
     void onDwellEnd(wxStyledTextEvent& event) override;
     void onMousePress(wxMouseEvent& event) override;
+    bool onKeyDown(wxKeyEvent& event) override;
+    void onAutoCompleteSelection(EditorControlEvent& event) override;
+    void onCallTipClick(wxStyledTextEvent& event) override;
 
 private:
     void onFocus(wxFocusEvent& event);

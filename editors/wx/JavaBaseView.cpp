@@ -8,6 +8,106 @@
 
 namespace talvor {
 
+JavaBaseView::~JavaBaseView() {
+    stopAssist();
+}
+
+void JavaBaseView::stopAssist() {
+    if (assist_)
+        assist_->stop();
+}
+
+bool JavaBaseView::OnClose(bool deleteWindow) {
+    if (!LanguageEditorView::OnClose(deleteWindow))
+        return false;
+    // Before the window goes: no worker's result may reach it.
+    stopAssist();
+    return true;
+}
+
+void JavaBaseView::setUp() {
+    LanguageEditorView::setUp();
+    if (!assist_) {
+        assist_ = std::make_unique<JavaCodeAssist>(
+            *this,
+            language() == LanguageView::Java ? CallTipScanner::javaStyles() : CallTipScanner::jspStyles(),
+            [this](int position, const std::string& text) {
+                GenericEditorView::cancelCallTip();
+                control().CallTipShow(position, wxString::FromUTF8(text));
+                tipShown_ = true;
+            });
+    }
+    // The highlighted parameter of call tips in red.
+    control().CallTipSetForegroundHighlight(wxColour(240, 0, 0));
+}
+
+void JavaBaseView::addCommands() {
+    LanguageEditorView::addCommands();
+    const auto assisted = [this] { return assist_ && assist_->hasModel(); };
+    addCommand(
+        kGoToDefinitionCommand,
+        [this] {
+            if (assist_)
+                assist_->gotoDefinition(control().GetCurrentPos());
+        },
+        assisted);
+    addCommand(
+        kCallTipCommand,
+        [this] {
+            if (assist_ && assist_->codeAssist)
+                assist_->requestCallTip(true, ' ');
+        },
+        assisted);
+}
+
+void JavaBaseView::onModified(wxStyledTextEvent& event) {
+    LanguageEditorView::onModified(event);
+    const int type = event.GetModificationType();
+    if (assist_ && (type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0)
+        assist_->textChanged((type & wxSTC_PERFORMED_USER) != 0);
+}
+
+void JavaBaseView::onUpdateUI(wxStyledTextEvent& event) {
+    LanguageEditorView::onUpdateUI(event);
+    if (assist_)
+        assist_->caretMoved();
+}
+
+bool JavaBaseView::onKeyDown(wxKeyEvent& event) {
+    return assist_ && event.GetModifiers() == wxMOD_NONE && assist_->keyDown(event.GetKeyCode());
+}
+
+void JavaBaseView::onAutoCompleteSelection(EditorControlEvent& event) {
+    if (assist_)
+        assist_->completionChosen(event);
+}
+
+void JavaBaseView::onCallTipClick(wxStyledTextEvent& event) {
+    if (assist_)
+        assist_->callTipClicked(event.GetPosition());
+}
+
+void JavaBaseView::onMousePress(wxMouseEvent& event) {
+    LanguageEditorView::onMousePress(event);
+    if (!assist_ || !event.ControlDown())
+        return;
+    const int position = control().PositionFromPointClose(event.GetX(), event.GetY());
+    if (position >= 0)
+        assist_->gotoDefinition(position);
+}
+
+void JavaBaseView::cancelCallTip() {
+    if (assist_)
+        assist_->cancelCallTip();
+    LanguageEditorView::cancelCallTip();
+}
+
+void JavaBaseView::onDwellEnd(wxStyledTextEvent& event) {
+    if (assist_)
+        assist_->dwellEnded();
+    LanguageEditorView::onDwellEnd(event);
+}
+
 GenericEditorWindow* JavaBaseView::createWindow(wxWindow* parent) {
     return new JavaEditorWindow(parent, *this, errors_);
 }
@@ -25,6 +125,8 @@ void JavaBaseView::showSyntaxErrors(std::vector<EditorSyntaxError> errors) {
 
 void JavaBaseView::onCharAdded(wxStyledTextEvent& event) {
     const int typed = event.GetKey();
+    if (assist_)
+        assist_->charAdded(typed);
     if (!autoIndent_ || (typed != '\n' && typed != '}'))
         return;
     EditorControl& c = control();
@@ -44,8 +146,12 @@ void JavaBaseView::onDwellStart(wxStyledTextEvent& event) {
     if (event.GetPosition() < 0 || !c.HasFocus())
         return;
     const std::string tip = errors_.tipAt(c, event.GetPosition());
-    if (tip.empty())
+    if (tip.empty()) {
+        // No error there: the model's tip on what the mouse rests on, when it has one.
+        if (assist_)
+            assist_->dwell(event.GetPosition());
         return;
+    }
     cancelCallTip();
     c.CallTipShow(event.GetPosition(), wxString::FromUTF8(tip));
     tipShown_ = true;

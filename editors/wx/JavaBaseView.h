@@ -1,32 +1,62 @@
 #pragma once
 
+#include "editors/wx/JavaCodeAssist.h"
 #include "editors/wx/LanguageEditorView.h"
 #include "editors/wx/SyntaxErrorMarks.h"
+
+#include <memory>
 
 namespace talvor {
 
 class OverviewRuler;
 
 // The base of the views whose text holds Java (Java, JSP, HTML): the syntax errors shown as squiggles,
-// tips under the mouse and marks in the overview ruler beside the control.
+// tips under the mouse and marks in the overview ruler beside the control, and the code assistance
+// of a project's file (member lists, call tips, hover tips, go to definition by Ctrl+click or
+// command).
 class JavaBaseView : public LanguageEditorView {
 public:
+    // The commands the Java-aware views add.
+    static constexpr unsigned kGoToDefinitionCommand = 33273;
+    static constexpr unsigned kCallTipCommand = 33350;
+
     explicit JavaBaseView(LanguageView language) : LanguageEditorView(language) {}
+    ~JavaBaseView() override;
+
+    void setUp() override;
+    bool OnClose(bool deleteWindow) override;
 
     // The errors of the document's latest parse.
     void showSyntaxErrors(std::vector<EditorSyntaxError> errors);
     SyntaxErrorMarks& syntaxErrors() { return errors_; }
     OverviewRuler* ruler() const;
+    // Null before the set-up.
+    JavaCodeAssist* codeAssist() { return assist_.get(); }
+
     void onDwellStart(wxStyledTextEvent& event) override;
+    void onDwellEnd(wxStyledTextEvent& event) override;
     // A typed line end or "}" re-indents the caret's line from the braces of the code (Java, or the
-    // server-side script of a page), continuing comments and open strings.
+    // server-side script of a page), continuing comments and open strings; "." lists members, "("
+    // and "," open a call tip.
     void onCharAdded(wxStyledTextEvent& event) override;
+    void onModified(wxStyledTextEvent& event) override;
+    void onUpdateUI(wxStyledTextEvent& event) override;
+    bool onKeyDown(wxKeyEvent& event) override;
+    void onAutoCompleteSelection(EditorControlEvent& event) override;
+    void onCallTipClick(wxStyledTextEvent& event) override;
+    // Ctrl+click goes to the definition of what is clicked.
+    void onMousePress(wxMouseEvent& event) override;
+    void cancelCallTip() override;
 
 protected:
     GenericEditorWindow* createWindow(wxWindow* parent) override;
+    void addCommands() override;
 
 private:
+    void stopAssist();
+
     SyntaxErrorMarks errors_;
+    std::unique_ptr<JavaCodeAssist> assist_;
 };
 
 } // namespace talvor

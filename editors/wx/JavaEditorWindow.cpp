@@ -18,4 +18,10 @@ JavaEditorWindow::JavaEditorWindow(wxWindow* parent, GenericEditorView& view, Sy
     SetSizer(row);
 }
 
+void JavaEditorWindow::moveRulerTo(wxWindow* column) {
+    GetSizer()->Detach(ruler_);
+    ruler_->Reparent(column);
+    Layout();
+}
+
 } // namespace talvor

@@ -13,6 +13,8 @@ public:
     JavaEditorWindow(wxWindow* parent, GenericEditorView& view, SyntaxErrorMarks& errors);
 
     OverviewRuler& ruler() const { return *ruler_; }
+    // The ruler leaves the window for a column of the frame (which sizes it).
+    void moveRulerTo(wxWindow* column);
 
 private:
     OverviewRuler* ruler_;

@@ -93,8 +93,11 @@ void JavaFoldingController::foldBlocksByKind(bool collapse, int mask, bool recur
         memory_.clear();
         const int caret = control_.GetCurrentPos();
         if (caret != 0) {
+            // A selection made before the collapse (go to definition's name) stays.
+            const int anchor = control_.GetAnchor();
             control_.EnsureVisible(control_.LineFromPosition(caret));
             control_.GotoPos(caret);
+            control_.SetAnchor(anchor);
         }
     }
 }

@@ -16,11 +16,14 @@
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "project/wx/OutputsView.h"
+#include "project/wx/SearchResultsView.h"
 #include "resources/CommandTable.h"
 #include "shell/PathOpenRules.h"
+#include "shell/wx/CChildFrame.h"
 #include "shell/wx/PaneGroups.h"
 #include "shell/wx/PlaceholderPane.h"
 #include "shell/wx/ProjectTools.h"
+#include "shell/wx/ViewWindowCommands.h"
 #include "symbols/SymbolsDatabase.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
@@ -98,6 +101,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, ShellContext& context, LayoutFile 
 
 CMainFrame::~CMainFrame() {
     timer_.Stop();
+    viewCommands_.reset();
     context_.commands.removeOwner(this);
     context_.tools.setOutput(nullptr);
     if (projectManager_ != nullptr && context_.services.observer == &projectManager_->builder()) {
@@ -125,6 +129,7 @@ bool CMainFrame::create() {
                                                      << layout.groups().size() << " groups, "
                                                      << GetStatusBar()->GetFieldsCount() << " status fields");
     addCommands();
+    viewCommands_ = std::make_unique<ViewWindowCommands>(*this, context_, projectManager_, searchResults_);
     Bind(wxEVT_MENU_OPEN, &CMainFrame::onMenuOpen, this);
     Bind(wxEVT_TIMER, &CMainFrame::onTimer, this, kTimerId);
     timer_.Start(kTimerPeriodMs);
@@ -148,6 +153,9 @@ void CMainFrame::createPanes() {
             auto* outputs = new OutputsView(this, context_.tools.host());
             context_.tools.setOutput(outputs);
             window = outputs;
+        } else if (p.id == pane::kSearch) {
+            searchResults_ = new SearchResultsView(this);
+            window = searchResults_;
         } else if (p.id == pane::kProperties) {
             properties_ = new PanProperties(this, context_.prompter);
             window = properties_;
@@ -411,6 +419,9 @@ bool CMainFrame::closeWorkspace() {
     }
     showWorkspace(nullptr);
     context_.model.setWorkspace(nullptr);
+    if (viewCommands_ != nullptr) {
+        viewCommands_->history().clear();
+    }
     return true;
 }
 
@@ -562,6 +573,10 @@ std::optional<int> CMainFrame::askLineNumber(int current, int lineCount, const s
         return std::nullopt;
     }
     return dialog.line();
+}
+
+wxAuiMDIChildFrame* CMainFrame::makeEditorFrame(wxDocument* document, wxView* view) {
+    return viewCommands_ != nullptr ? viewCommands_->makeChildFrame(document, view) : nullptr;
 }
 
 // ---- events ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/EditorShell.h"
+#include "editors/wx/EditorFrameMaker.h"
 #include "shell/DockLayout.h"
 #include "shell/LayoutFile.h"
 #include "shell/wx/ShellContext.h"
@@ -28,8 +29,12 @@ class AdmWorkspace;
 class PaneGroups;
 class PanProjectManager;
 class PanProperties;
+class SearchResultsView;
+class ViewWindowCommands;
 
-class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public EditorShell {
+class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>,
+                   public EditorShell,
+                   public EditorFrameMaker {
 public:
     // The status bar's fields, in order.
     enum StatusField {
@@ -75,6 +80,7 @@ public:
     void setMaximizedEdit(bool on);
     PaneGroups& panes() { return *panes_; }
     wxGauge* progress() const { return gauge_; }
+    SearchResultsView* searchResults() const { return searchResults_; }
     const UiState& uiState();
 
     // ---- EditorShell ----
@@ -87,6 +93,10 @@ public:
     void runFrameCommand(int commandId) override;
     UserPrompter& prompter() override;
     std::optional<int> askLineNumber(int current, int lineCount, const std::string& prompt) override;
+
+    // ---- editor windows, view and window commands ----
+    wxAuiMDIChildFrame* makeEditorFrame(wxDocument* document, wxView* view) override;
+    ViewWindowCommands& viewCommands() { return *viewCommands_; }
 
 private:
     void createStatusBar();
@@ -110,8 +120,10 @@ private:
     CommandBars bars_;
     UiState state_;
     std::unique_ptr<PaneGroups> panes_;
+    std::unique_ptr<ViewWindowCommands> viewCommands_;
     PanProjectManager* projectManager_ = nullptr;
     PanProperties* properties_ = nullptr;
+    SearchResultsView* searchResults_ = nullptr;
     wxGauge* gauge_ = nullptr;
     wxTimer timer_;
     int layoutId_ = DockLayout::kNormal;

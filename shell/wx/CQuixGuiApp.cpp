@@ -36,6 +36,7 @@
 #include "shell/wx/PostingUserReporter.h"
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ShellContext.h"
+#include "shell/wx/ViewWindowCommands.h"
 #include "ui/CommandRegistry.h"
 #include "ui/wx/WxUserPrompter.h"
 
@@ -144,6 +145,7 @@ bool CQuixGuiApp::OnInit() {
     }
     SetTopWindow(frame_);
     editorServices_->shell = frame_;
+    editorServices_->navigation = &frame_->viewCommands().history();
     commands_->add(kAboutCommand, this, [this] { showAbout(); });
 
     if (!arguments_.bench) {

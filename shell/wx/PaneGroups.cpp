@@ -61,6 +61,11 @@ wxAuiNotebook* PaneGroups::notebookFor(int group) {
     }
     auto* notebook =
         new wxAuiNotebook(&frame_, wxID_ANY, wxDefaultPosition, wxSize(200, 150), kNotebookStyle);
+    // A group's tab changes stay with it: the MDI parent frame would take them for its own editor
+    // tabs (and look up a page it does not have).
+    for (const auto type : {wxEVT_AUINOTEBOOK_PAGE_CHANGED, wxEVT_AUINOTEBOOK_PAGE_CHANGING}) {
+        notebook->Bind(type, [](wxAuiNotebookEvent&) {});
+    }
     notebooks_[group] = notebook;
     return notebook;
 }
@@ -170,6 +175,14 @@ void PaneGroups::showPane(int id) {
             notebook->SetSelection(static_cast<size_t>(page));
         }
     }
+}
+
+void PaneGroups::hidePane(int id) {
+    DockLayout layout = capture();
+    if (PaneState* state = layout.find(id)) {
+        state->shown = false;
+    }
+    apply(layout);
 }
 
 bool PaneGroups::isShown(int id) const {

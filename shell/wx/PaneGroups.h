@@ -28,6 +28,8 @@ public:
     DockLayout capture() const;
     // Shows a pane's tab (its group docked as last arranged) and selects it.
     void showPane(int id);
+    // Takes a pane's tab down (its place in the group is kept for the next showPane).
+    void hidePane(int id);
     // Whether a pane's tab is up.
     bool isShown(int id) const;
     // Hides every group; the tabs stay as they were.

@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -178,6 +180,30 @@ TEST_F(DefinitionLocatorTest, ArchivesLeadToTheOverloadCalledAndTheStubStandsInF
     }
     // The database still holds the class-file class: the member list is the same.
     EXPECT_EQ(memberList(), before);
+}
+
+} // namespace
+
+namespace {
+
+// A member list of a JDK class offers each signature once (the nearest class's override) and only
+// what another package may use.
+TEST_F(DefinitionLocatorTest, JdkMemberListsHoldEachSignatureOnceAndOnlyWhatAnotherPackageMayUse) {
+    std::istringstream in(memberList());
+    std::map<std::string, int> counts;
+    for (std::string entry; std::getline(in, entry);)
+        ++counts[entry.substr(0, entry.find("  -  "))];
+    // Overridden down from Map and AbstractMap.
+    for (const char* inherited : {"size()", "get(java.lang.Object)", "isEmpty()", "hashCode()", "toString()"})
+        EXPECT_EQ(counts[inherited], 1) << inherited;
+    // Package-private in java.util: hash, putVal, resize; private: treeifyBin's helpers.
+    for (const char* hidden :
+         {"hash(java.lang.Object)", "resize()", "afterNodeAccess(java.util.HashMap.Node)"})
+        EXPECT_EQ(counts.count(hidden), 0u) << hidden;
+    EXPECT_FALSE(std::any_of(counts.begin(), counts.end(),
+                             [](const auto& entry) { return entry.first.rfind("putVal(", 0) == 0; }));
+    EXPECT_EQ(counts["keySet()"], 1);
+    EXPECT_EQ(counts["clone()"], 1); // HashMap's public clone, not Object's protected one besides it
 }
 
 } // namespace

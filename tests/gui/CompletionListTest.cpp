@@ -1,4 +1,5 @@
 #include "GuiTest.h"
+#include "GuiTestSupport.h"
 
 #include "FixedListSize.h"
 #include "editing/wx/EditorControl.h"
@@ -11,22 +12,10 @@
 
 namespace {
 
+using guitest::pressKey;
+using guitest::typeChar;
+
 class CompletionListTest : public GuiTest {};
-
-void pressKey(EditorControl& control, int key) {
-    wxKeyEvent down(wxEVT_KEY_DOWN);
-    down.m_keyCode = key;
-    down.SetEventObject(&control);
-    control.ProcessWindowEvent(down);
-}
-
-void typeChar(EditorControl& control, int ch) {
-    wxKeyEvent typed(wxEVT_CHAR);
-    typed.m_keyCode = ch;
-    typed.m_uniChar = static_cast<wxChar>(ch);
-    typed.SetEventObject(&control);
-    control.ProcessWindowEvent(typed);
-}
 
 TEST_F(CompletionListTest, FillUpsTabEnterAndCommandsCloseTheListAsTheTableSays) {
     enum How { Type, Key, Command };

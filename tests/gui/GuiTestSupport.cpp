@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include <wx/app.h>
+#include <wx/event.h>
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -120,6 +121,21 @@ wxRect boundsOf(const wxImage& image, const wxColour& colour, const wxRect& area
         }
     });
     return bounds;
+}
+
+void pressKey(wxWindow& window, int key) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = key;
+    down.SetEventObject(&window);
+    window.ProcessWindowEvent(down);
+}
+
+void typeChar(wxWindow& window, int ch) {
+    wxKeyEvent typed(wxEVT_CHAR);
+    typed.m_keyCode = ch;
+    typed.m_uniChar = static_cast<wxChar>(ch);
+    typed.SetEventObject(&window);
+    window.ProcessWindowEvent(typed);
 }
 
 } // namespace guitest

@@ -8,8 +8,8 @@
 
 class wxWindow;
 
-// What the GUI tests share: running the event loop until the windows have settled, and screenshots of
-// a window read by the pixels of colours a test chose.
+// What the GUI tests share: running the event loop until the windows have settled, keys and typed
+// characters, and screenshots of a window read by the pixels of colours a test chose.
 namespace guitest {
 
 // Handles pending events, idle work and repaints until none is left (bounded).
@@ -22,5 +22,9 @@ std::string keepScreenshot(const wxImage& image, const std::string& name);
 int countPixels(const wxImage& image, const wxColour& colour, const wxRect& area, int tolerance = 8);
 // The bounding box of those pixels (empty when there are none).
 wxRect boundsOf(const wxImage& image, const wxColour& colour, const wxRect& area, int tolerance = 8);
+// A key going down in the window, as the keyboard sends it.
+void pressKey(wxWindow& window, int key);
+// A character typed into the window.
+void typeChar(wxWindow& window, int ch);
 
 } // namespace guitest

@@ -2,6 +2,7 @@
 // member lists inside unfinished imports and supertype clauses, and no model error on valid Java 5.
 
 #include "support/ProgramRun.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
 #include "support/TextLines.h"
 
@@ -154,6 +155,75 @@ TEST(JsymEngineTest, ListHoverAndCallTipAsAnEditorShowsThem) {
         for (const std::string& expected : c.lines)
             EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << " in\n"
                                                                                     << run.output;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A project file stands in for the source path: its source folders are read.
+TEST(JsymSourcePathTest, AProjectFileGivesItsSourceFolders) {
+    const std::string root = fixture("java/sourcepath");
+    const std::string use = root + "/app/Use.java";
+    testsupport::TemporaryFolder folder;
+    const std::string project = folder.write("demo.cpj", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                                                         "<project version=\"010100\" projType=\"0\">\n"
+                                                         "    <target name=\"compile_project\">\n"
+                                                         "        <javac outputpath=\"./output\">\n"
+                                                         "            <src path=\"" +
+                                                             root +
+                                                             "\" />\n"
+                                                             "        </javac>\n"
+                                                             "    </target>\n"
+                                                             "</project>\n");
+    const ProgramRun run = runProgram({TALVOR_JSYM, "--project", project, "--resolve", use + ":7:11"});
+    ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output, "public void inherited()\tlib.Base\n"
+                          "  public void inherited()\n");
+    const ProgramRun missing = runProgram(
+        {TALVOR_JSYM, "--project", (folder.path() / "none.cpj").string(), "--resolve", use + ":7:11"});
+    EXPECT_EQ(missing.status.exitCode, 1);
+    EXPECT_NE(missing.errors.find("none.cpj: not a readable project file"), std::string::npos)
+        << missing.errors;
+}
+
+// Generate Getters and Setters on a file: after the first method, indented, only what is missing;
+// a field that takes none is refused with the reason.
+TEST(JsymAccessorsTest, AccessorsGoAfterTheFirstMethodAndRefusedFieldsSayWhy) {
+    const std::string file = fixture("assist/Person.java");
+    const ProgramRun run = runProgram({TALVOR_JSYM, "--accessors", file + ":Person.weight"});
+    ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+    // Other.getWeight is another class's: Person still gets its own.
+    EXPECT_NE(run.output.find("    public Person() {\n"
+                              "    }\n"
+                              "    \n"
+                              "    public double getWeight()\n"
+                              "    {\n"
+                              "        return weight;\n"
+                              "    }\n"
+                              "    \n"
+                              "    public void setWeight(double weight)\n"
+                              "    {\n"
+                              "        this.weight = weight;\n"
+                              "    }\n"),
+              std::string::npos)
+        << run.output;
+    const struct {
+        const char* spec;
+        const char* error;
+    } refused[] = {
+        {":Person.count", "no accessors to add"}, // static
+        {":Person.title", "no accessors to add"}, // public
+        {":Nope.x", "no class Nope"},
+        {":Person.nothing", "Person has no field nothing"},
+        {":Person", "expected FILE:CLASS.FIELD"},
+    };
+    for (const auto& c : refused) {
+        const ProgramRun failed = runProgram({TALVOR_JSYM, "--accessors", file + c.spec});
+        EXPECT_EQ(failed.status.exitCode, 1) << c.spec;
+        EXPECT_EQ(failed.output, "") << c.spec;
+        EXPECT_NE(failed.errors.find(c.error), std::string::npos) << c.spec << ": " << failed.errors;
     }
 }
 

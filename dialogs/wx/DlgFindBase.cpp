@@ -1,0 +1,107 @@
+#include "dialogs/wx/DlgFindBase.h"
+
+#include "core/ResourceStrings.h"
+#include "dialogs/SearchDialogRules.h"
+#include "dialogs/wx/DlgFindReplace.h"
+#include "dialogs/wx/DlgFindSymbol.h"
+
+#include <wx/display.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+namespace talvor {
+
+DlgFindBase::DlgFindBase(wxWindow* parent, FindOptions& findOptions, SymbolSearchOptions& symbolOptions,
+                         TargetProvider& targets, UserPrompter& prompter, SearchResultsModel& results,
+                         platform::UiPoster* poster, FindDialogHost host)
+    : ZemitDialog(parent, wxString::FromUTF8(loadResourceString(33647)),
+                  wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      findOptions_(findOptions), symbolOptions_(symbolOptions), host_(std::move(host)) {
+    notebook_ = new wxNotebook(this, 253);
+    findPage_ = new DlgFindReplace(*this, findOptions_, targets, prompter, results, poster);
+    symbolPage_ = new DlgFindSymbol(*this, symbolOptions_, targets, prompter, results, poster);
+    notebook_->AddPage(findPage_, wxString::FromUTF8(loadResourceString(33648)), true);
+    notebook_->AddPage(symbolPage_, wxString::FromUTF8(loadResourceString(33649)), false);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(notebook_, 1, wxEXPAND | wxALL, 6);
+    SetSizerAndFit(column);
+    notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &DlgFindBase::onPageChanging, this);
+    notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DlgFindBase::onPageChanged, this);
+    Bind(wxEVT_CLOSE_WINDOW, &DlgFindBase::onClose, this);
+    setHelpTopic("FindText.html");
+}
+
+DlgFindBase::~DlgFindBase() = default;
+
+void DlgFindBase::present() {
+    CentreOnParent();
+    Show();
+    Raise();
+    showPage(-1);
+}
+
+int DlgFindBase::selectedPage() const {
+    return notebook_->GetSelection();
+}
+
+void DlgFindBase::showPage(int index) {
+    if (index >= 0 && index != notebook_->GetSelection())
+        notebook_->ChangeSelection(static_cast<size_t>(index));
+    findPage_->writeControls();
+    symbolPage_->writeControls();
+    if (notebook_->GetSelection() == 1) {
+        setHelpTopic("FindSymbol.html");
+        symbolPage_->shown();
+    } else {
+        setHelpTopic("FindText.html");
+        findPage_->shown();
+    }
+}
+
+void DlgFindBase::cancel() {
+    Hide();
+}
+
+void DlgFindBase::onClose(wxCloseEvent& event) {
+    // Closing only hides: the dialog and its options stay for the next Find.
+    if (event.CanVeto()) {
+        event.Veto();
+        cancel();
+    } else {
+        event.Skip();
+    }
+}
+
+void DlgFindBase::onPageChanging(wxBookCtrlEvent& event) {
+    const int leaving = event.GetOldSelection();
+    if (leaving == 0)
+        findPage_->readControls();
+    else if (leaving == 1)
+        symbolPage_->readControls();
+    SearchDialogRules::carryText(leaving, findOptions_, symbolOptions_);
+    event.Skip();
+}
+
+void DlgFindBase::onPageChanged(wxBookCtrlEvent& event) {
+    event.Skip();
+    showPage(-1);
+}
+
+void DlgFindBase::moveAwayFromSelection() {
+    if (!host_.selectionScreenRect)
+        return;
+    const wxRect selection = host_.selectionScreenRect();
+    const wxRect rect = GetScreenRect();
+    if (selection.IsEmpty() || !rect.Intersects(selection))
+        return;
+    const int display = wxDisplay::GetFromWindow(this);
+    const int screenWidth =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry().GetRight();
+    int left = selection.GetRight() + 10;
+    if (left + rect.width > screenWidth)
+        left = selection.GetLeft() - 10 - rect.width;
+    // The pointer stays where the user left it.
+    Move(left, rect.y);
+}
+
+} // namespace talvor

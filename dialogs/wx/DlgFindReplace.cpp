@@ -1,0 +1,333 @@
+#include "dialogs/wx/DlgFindReplace.h"
+
+#include "core/ResourceStrings.h"
+#include "dialogs/SearchDialogRules.h"
+#include "dialogs/wx/DlgFindBase.h"
+
+#include "editors/search/SearchView.h"
+#include "editors/search/ViewSearch.h"
+#include "project/model/UserPrompter.h"
+#include <wx/notebook.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+namespace talvor {
+
+namespace {
+
+enum ButtonId { kFindNext = 1113, kMarkAll = 1103, kReplace = 1114, kReplaceAll = 1115, kFindAll = 1125 };
+
+const char* const kFileTypes[] = {"*.*",   "*.html;*.htm;*.dhtml",    "*.java", "*.jsp", "*.xml",
+                                  "*.txt", "*.java;*.jsp;*.xml;*.txt"};
+
+unsigned scopeText(SearchScope scope) {
+    switch (scope) {
+    case SearchScope::Workspace:
+        return 33823;
+    case SearchScope::Project:
+        return 33821;
+    case SearchScope::Method:
+        return 33824;
+    case SearchScope::OpenDocuments:
+        return 33820;
+    case SearchScope::Document:
+        return 33819;
+    case SearchScope::Selection:
+        break;
+    }
+    return 0;
+}
+
+wxString text(unsigned id) {
+    return wxString::FromUTF8(loadResourceString(id));
+}
+
+// "%s" replaced in order by the texts, which are never read as a format.
+std::string fillPlaceholders(std::string message, const std::vector<std::string>& values) {
+    std::size_t at = 0;
+    for (const std::string& value : values) {
+        at = message.find("%s", at);
+        if (at == std::string::npos)
+            break;
+        message.replace(at, 2, value);
+        at += value.size();
+    }
+    return message;
+}
+
+} // namespace
+
+DlgFindReplace::DlgFindReplace(DlgFindBase& dialog, FindOptions& options, TargetProvider& targets,
+                               UserPrompter& prompter, SearchResultsModel& results,
+                               platform::UiPoster* poster)
+    : wxPanel(&dialog.notebook()), dialog_(dialog), options_(options),
+      engine_(targets, prompter, results, poster), prompter_(prompter) {
+    find_ = new wxComboBox(this, 1334, wxEmptyString, wxDefaultPosition, wxSize(260, -1));
+    replace_ = new wxTextCtrl(this, 1117);
+    wholeWord_ = new wxCheckBox(this, 1118, "Match whole word only");
+    matchCase_ = new wxCheckBox(this, 1119, "Match case");
+    regex_ = new wxCheckBox(this, 1069, "Regular expression");
+    wrap_ = new wxCheckBox(this, 1123, "Wrap at the end of file");
+    backward_ = new wxCheckBox(this, 1126, "Search Backward");
+    lookIn_ = new wxChoice(this, 1124);
+    fileTypes_ = new wxComboBox(this, 1127);
+    for (const char* types : kFileTypes)
+        fileTypes_->Append(types);
+
+    auto* fields = new wxFlexGridSizer(2, 4, 6);
+    fields->AddGrowableCol(1);
+    fields->Add(new wxStaticText(this, wxID_ANY, "Find what:"), 0, wxALIGN_CENTER_VERTICAL);
+    fields->Add(find_, 1, wxEXPAND);
+    fields->Add(new wxStaticText(this, wxID_ANY, "Replace with:"), 0, wxALIGN_CENTER_VERTICAL);
+    fields->Add(replace_, 1, wxEXPAND);
+    fields->Add(new wxStaticText(this, wxID_ANY, "Look in:"), 0, wxALIGN_CENTER_VERTICAL);
+    fields->Add(lookIn_, 1, wxEXPAND);
+    fields->Add(new wxStaticText(this, wxID_ANY, "File Types"), 0, wxALIGN_CENTER_VERTICAL);
+    fields->Add(fileTypes_, 1, wxEXPAND);
+    auto* switches = new wxBoxSizer(wxVERTICAL);
+    for (wxCheckBox* box : {wholeWord_, matchCase_, regex_, wrap_, backward_})
+        switches->Add(box, 0, wxBOTTOM, 2);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(fields, 0, wxEXPAND | wxBOTTOM, 6);
+    left->Add(switches);
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    const std::pair<int, const char*> labels[] = {{kFindNext, "Find Next"}, {kMarkAll, "Mark All"},
+                                                  {kReplace, "Replace"},    {kReplaceAll, "Replace All"},
+                                                  {kFindAll, "Find All"},   {wxID_CANCEL, "Cancel"}};
+    for (const auto& [id, label] : labels)
+        buttons->Add(new wxButton(this, id, label), 0, wxEXPAND | wxBOTTOM, 3);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(left, 1, wxEXPAND | wxALL, 6);
+    row->Add(buttons, 0, wxALL, 6);
+    SetSizerAndFit(row);
+
+    fillLookIn(false);
+    // The options come in with the text the first Find took from the selection: shown, not reset.
+    writeControls();
+
+    find_->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        event.Skip();
+        updateButtons();
+    });
+    regex_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+        readControls();
+        SearchDialogRules::applyRegularExpression(options_);
+        writeControls();
+    });
+    lookIn_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        readControls();
+        fileTypes_->Enable(SearchDialogRules::fileTypesEnabled(options_.scope));
+    });
+    lookIn_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        lookInFocused();
+    });
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { findNext(); }, kFindNext);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { markAll(); }, kMarkAll);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { replace(); }, kReplace);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { replaceAll(); }, kReplaceAll);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { findAll(); }, kFindAll);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { cancel(); }, wxID_CANCEL);
+    // Enter anywhere on the page is Find Next, even with the button disabled.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
+            findNext();
+        else
+            event.Skip();
+    });
+}
+
+wxButton& DlgFindReplace::button(int id) {
+    return *static_cast<wxButton*>(FindWindow(id));
+}
+
+void DlgFindReplace::fillLookIn(bool javaDocument) {
+    lookIn_->Clear();
+    for (const SearchScope scope : SearchDialogRules::lookInScopes(javaDocument)) {
+        const unsigned id = scopeText(scope);
+        lookIn_->Append(id != 0 ? text(id) : wxString("Current Selection"),
+                        reinterpret_cast<void*>(static_cast<std::intptr_t>(scope)));
+    }
+}
+
+void DlgFindReplace::selectScope(SearchScope scope) {
+    for (unsigned i = 0; i < lookIn_->GetCount(); ++i)
+        if (static_cast<SearchScope>(reinterpret_cast<std::intptr_t>(lookIn_->GetClientData(i))) == scope) {
+            lookIn_->SetSelection(static_cast<int>(i));
+            return;
+        }
+    // A scope the list lacks now ("Current Method" of a Java document): the project instead.
+    if (scope != SearchScope::Project)
+        selectScope(SearchScope::Project);
+}
+
+void DlgFindReplace::writeControls() {
+    find_->SetValue(wxString::FromUTF8(options_.findText));
+    replace_->ChangeValue(wxString::FromUTF8(options_.replaceText));
+    wholeWord_->SetValue(options_.wholeWord);
+    wholeWord_->Enable(SearchDialogRules::wholeWordEnabled(options_));
+    matchCase_->SetValue(options_.matchCase);
+    regex_->SetValue(options_.regularExpression);
+    wrap_->SetValue(options_.wrapAround);
+    backward_->SetValue(options_.searchBackward);
+    selectScope(options_.scope);
+    std::string types = options_.fileTypes;
+    if (!types.empty() && types.back() == ';')
+        types.pop_back();
+    fileTypes_->SetValue(wxString::FromUTF8(types));
+    fileTypes_->Enable(SearchDialogRules::fileTypesEnabled(options_.scope));
+    updateButtons();
+}
+
+void DlgFindReplace::readControls() {
+    options_.findText = find_->GetValue().utf8_string();
+    options_.replaceText = replace_->GetValue().utf8_string();
+    options_.wholeWord = wholeWord_->GetValue();
+    options_.matchCase = matchCase_->GetValue();
+    options_.regularExpression = regex_->GetValue();
+    options_.wrapAround = wrap_->GetValue();
+    options_.searchBackward = backward_->GetValue();
+    if (const int selected = lookIn_->GetSelection(); selected != wxNOT_FOUND)
+        options_.scope = static_cast<SearchScope>(
+            reinterpret_cast<std::intptr_t>(lookIn_->GetClientData(static_cast<unsigned>(selected))));
+    options_.fileTypes = fileTypes_->GetValue().utf8_string();
+    if (options_.fileTypes.empty() || options_.fileTypes.back() != ';')
+        options_.fileTypes += ';';
+}
+
+void DlgFindReplace::updateButtons() {
+    const bool enabled = SearchDialogRules::actionsEnabled(find_->GetValue().utf8_string());
+    for (const int id : {kFindNext, kMarkAll, kReplace, kReplaceAll, kFindAll})
+        button(id).Enable(enabled);
+}
+
+void DlgFindReplace::lookInFocused() {
+    readControls();
+    const bool java = dialog_.host().javaDocumentActive && dialog_.host().javaDocumentActive();
+    fillLookIn(java);
+    writeControls();
+}
+
+void DlgFindReplace::shown() {
+    writeControls();
+    find_->SetFocus();
+    if (SearchView* view = dialog_.host().activeView ? dialog_.host().activeView() : nullptr) {
+        const TextModel& text = view->text();
+        options_.scope = SearchDialogRules::scopeForSelection(text.lineFromPosition(view->selectionStart()),
+                                                              text.lineFromPosition(view->selectionEnd()));
+        selectScope(options_.scope == SearchScope::Selection ? SearchScope::Selection : SearchScope::Project);
+        fileTypes_->Enable(SearchDialogRules::fileTypesEnabled(options_.scope));
+    }
+    updateButtons();
+}
+
+void DlgFindReplace::addFindHistory() {
+    history_.add(options_.findText);
+    if (options_.findText.empty())
+        return;
+    find_->Clear();
+    for (const std::string& entry : history_.entries())
+        find_->Append(wxString::FromUTF8(entry));
+    find_->SetValue(wxString::FromUTF8(options_.findText));
+}
+
+void DlgFindReplace::findNext() {
+    readControls();
+    wxBusyCursor wait;
+    engine_.prepareSearch(options_);
+    engine_.findNext();
+    button(kFindNext).SetFocus();
+    if (dialog_.host().addEditorFindHistory)
+        dialog_.host().addEditorFindHistory(options_.findText);
+    dialog_.moveAwayFromSelection();
+    addFindHistory();
+}
+
+void DlgFindReplace::markAll() {
+    readControls();
+    wxBusyCursor wait;
+    engine_.prepareSearch(options_);
+    if (SearchView* view = dialog_.host().activeView ? dialog_.host().activeView() : nullptr) {
+        ViewSearch marks(nullptr, {});
+        marks.markAllOccurrences(*view, engine_.findOptions());
+    }
+    addFindHistory();
+}
+
+void DlgFindReplace::replace() {
+    readControls();
+    wxBusyCursor wait;
+    SearchView* view = dialog_.host().activeView ? dialog_.host().activeView() : nullptr;
+    if (view == nullptr)
+        return;
+    const int start = view->selectionStart();
+    const int end = view->selectionEnd();
+    const std::string selected(view->text().characters().substr(static_cast<std::size_t>(start),
+                                                                static_cast<std::size_t>(end - start)));
+    if (!selected.empty() && options_.scope != SearchScope::Selection) {
+        if (!SearchDialogRules::selectionMatches(selected, options_)) {
+            prompter_.inform(loadResourceString(34046), PromptIcon::Information);
+            return;
+        }
+        if (view->readOnly())
+            return;
+        TextModel& text = view->text();
+        text.beginUndoGroup();
+        text.deleteRange(start, end - start);
+        text.insertText(start, options_.replaceText);
+        text.endUndoGroup();
+        view->setSelection(start, start + static_cast<int>(options_.replaceText.size()));
+        return;
+    }
+    engine_.prepareSearch(options_);
+    ViewSearch search(nullptr, {});
+    if (!search.replaceNext(*view, engine_.findOptions()))
+        engine_.findNext();
+    dialog_.moveAwayFromSelection();
+    addFindHistory();
+}
+
+void DlgFindReplace::replaceAll() {
+    readControls();
+    wxBusyCursor wait;
+    engine_.prepareSearch(options_);
+    if (SearchDialogRules::replaceAllAsks(options_.scope)) {
+        const std::string question =
+            fillPlaceholders(loadResourceString(33470), {options_.findText, options_.replaceText});
+        if (prompter_.ask(question, PromptButtons::YesNo, PromptIcon::Exclamation) != PromptAnswer::Yes)
+            return;
+    }
+    engine_.replaceAll();
+    dialog_.moveAwayFromSelection();
+    addFindHistory();
+}
+
+void DlgFindReplace::findAll() {
+    readControls();
+    wxBusyCursor wait;
+    engine_.prepareSearch(options_);
+    if (dialog_.host().showResults)
+        dialog_.host().showResults();
+    engine_.findInFiles();
+    addFindHistory();
+    cancel();
+}
+
+void DlgFindReplace::cancel() {
+    dialog_.cancel();
+}
+
+} // namespace talvor

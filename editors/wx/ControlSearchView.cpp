@@ -1,0 +1,51 @@
+#include "editors/wx/ControlSearchView.h"
+
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/GenericEditorView.h"
+
+namespace talvor {
+
+std::string ControlSearchView::path() const {
+    const EditorDoc* doc = view_.editorDoc();
+    return doc != nullptr ? doc->GetFilename().utf8_string() : std::string();
+}
+
+TextModel& ControlSearchView::text() {
+    return view_.control().textModel();
+}
+
+bool ControlSearchView::readOnly() const {
+    return view_.control().GetReadOnly();
+}
+
+int ControlSearchView::anchor() const {
+    return view_.control().GetAnchor();
+}
+
+int ControlSearchView::caret() const {
+    return view_.control().GetCurrentPos();
+}
+
+void ControlSearchView::setSelection(int anchor, int caret) {
+    EditorControl& c = view_.control();
+    c.SetSelection(anchor, caret);
+    c.EnsureCaretVisible();
+}
+
+void ControlSearchView::clearSearchMarks() {
+    EditorControl& c = view_.control();
+    c.SetIndicatorCurrent(GenericEditorView::kOccurrenceIndicator);
+    c.IndicatorClearRange(0, c.GetLength());
+}
+
+void ControlSearchView::addSearchMark(int start, int end) {
+    EditorControl& c = view_.control();
+    c.SetIndicatorCurrent(GenericEditorView::kOccurrenceIndicator);
+    c.IndicatorFillRange(start, end - start);
+}
+
+void ControlSearchView::focus() {
+    view_.control().SetFocus();
+}
+
+} // namespace talvor

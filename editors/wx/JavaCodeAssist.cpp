@@ -1,0 +1,342 @@
+#include "editors/wx/JavaCodeAssist.h"
+
+#include "core/CurrentFailureText.h"
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
+#include "editing/MemoryTextModel.h"
+#include "editing/wx/EditorControl.h"
+#include "editors/EditorServices.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/assist/CompletionInsertion.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/GenericEditorView.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmProject.h"
+#include "project/model/ProjectServices.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "sourcemodel/JavaSourceFile.h"
+
+#include <wx/stc/stc.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace talvor {
+
+JavaCodeAssist::JavaCodeAssist(GenericEditorView& view, CallTipScanner::StylePredicates styles,
+                               ShowTip showTip)
+    : view_(view), styles_(std::move(styles)), showTip_(std::move(showTip)) {}
+
+JavaCodeAssist::~JavaCodeAssist() {
+    stop();
+}
+
+void JavaCodeAssist::stop() {
+    if (stopped_)
+        return;
+    stopped_ = true;
+    // Workers still in the context see the stop at their next check; the pumping wait lets the
+    // UI thread go on while they leave. Their posted results are dropped with the poster.
+    sync_.stopThreadingPumping();
+    if (requests_)
+        requests_->join();
+}
+
+bool JavaCodeAssist::hasModel() {
+    if (document_)
+        return true;
+    if (stopped_)
+        return false;
+    EditorDoc* doc = view_.editorDoc();
+    if (doc == nullptr)
+        return false;
+    // Only a file of a project: its item's model knows the project's classes.
+    AdmFile* item = view_.services().registry.item(doc->id());
+    if (item == nullptr || item->getProject() == nullptr)
+        return false;
+    const AssistDocument::FileRef& model = item->getSourceModel();
+    if (dynamic_cast<JavaSourceFile*>(model.get()) == nullptr)
+        return false;
+    document_ = std::make_unique<SourceFileDocument>(model, 0);
+    context_ = std::make_unique<CodeAssistContext>(*document_, &states_, &sync_);
+    requests_ = std::make_unique<AssistRequests>(*context_, sync_, poster_, &states_);
+    return true;
+}
+
+AssistRequests::Snapshot JavaCodeAssist::snapshot() {
+    EditorControl& c = view_.control();
+    auto text = std::make_shared<MemoryTextModel>(c.textModel().characters());
+    text->setTabWidth(c.GetTabWidth());
+    return AssistRequests::Snapshot{std::move(text), tick_};
+}
+
+CallTipScanner JavaCodeAssist::scanner() {
+    EditorControl& c = view_.control();
+    // The scans read styles up to the caret and a little after it.
+    const int end = std::min(c.GetLength(), c.GetCurrentPos() + 1);
+    if (c.GetEndStyled() < end)
+        c.Colourise(c.PositionFromLine(c.LineFromPosition(c.GetEndStyled())), end);
+    return CallTipScanner(c.textModel(), styles_);
+}
+
+void JavaCodeAssist::textChanged(bool byUser) {
+    ++tick_;
+    states_.completionState = 0;
+    EditorControl& c = view_.control();
+    if (!byUser && c.AutoCompActive())
+        c.AutoCompCancel();
+}
+
+void JavaCodeAssist::charAdded(int ch) {
+    if (stopped_ || !codeAssist)
+        return;
+    EditorControl& c = view_.control();
+    const int caret = c.GetCurrentPos();
+    if (ch == '(' || ch == ',') {
+        if (hasModel())
+            requestCallTip(false, static_cast<char>(ch));
+        return;
+    }
+    if (ch != '.' || !memberCompletion || caret < 1 || c.AutoCompActive())
+        return;
+    // A "." in a comment or a string lists nothing.
+    scanner();
+    if (!styles_.isCode(c.GetStyleAt(caret - 1)) || !hasModel())
+        return;
+    requestMemberList(caret);
+}
+
+void JavaCodeAssist::requestMemberList(int caret) {
+    EditorControl& c = view_.control();
+    int idle = 0;
+    if (!states_.completionState.compare_exchange_strong(idle, 1))
+        return;
+    context_->completionLine = c.LineFromPosition(caret);
+    context_->completionColumn = c.GetColumn(caret);
+    context_->scopeOnly = false;
+    context_->afterDot = true;
+    completionCaret_ = caret;
+    completionWordStart_ = caret;
+    if (!requests_->startMemberList(snapshot(),
+                                    [this](const AssistRequests::Outcome& o) { memberListDone(o); }))
+        states_.completionState = 0;
+}
+
+void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome) {
+    if (stopped_)
+        return;
+    if (outcome.failed) {
+        TLOG_WARNING(logcat::UserTriggerCodeSensing, outcome.failure);
+        states_.completionState = 0;
+        return;
+    }
+    // A list for a text changed since, or a caret moved away, is not shown.
+    int ready = 2;
+    if (outcome.tick != tick_ || !states_.completionState.compare_exchange_strong(ready, 0))
+        return;
+    EditorControl& c = view_.control();
+    const int caret = c.GetCurrentPos();
+    if (caret != completionCaret_)
+        return;
+    const std::string text = context_->getCompletionText();
+    if (text.empty())
+        return;
+    c.AutoCompSetSeparator('\n');
+    c.AutoCompSetIgnoreCase(true);
+    const int previous = c.AutoCompGetTypeSeparator();
+    c.AutoCompSetTypeSeparator(context_->getTypeSeparator());
+    c.setFillUps(" ([.>");
+    c.showCompletionList(caret - completionWordStart_, wxString::FromUTF8(text));
+    c.AutoCompSetTypeSeparator(previous);
+}
+
+void JavaCodeAssist::completionChosen(EditorControlEvent& event) {
+    EditorControl& c = view_.control();
+    const int caret = c.GetCurrentPos();
+    const int index = c.AutoCompGetCurrent();
+    // The view inserts the entry itself.
+    c.AutoCompCancel();
+    if (!context_)
+        return;
+    const std::vector<CodeCompletionSuggestion> suggestions = context_->getSuggestions();
+    if (index < 0 || index >= static_cast<int>(suggestions.size())) {
+        TLOG_WARNING(logcat::UserTriggerCodeSensing,
+                     "member list entry " + std::to_string(index) + " is not in the list; nothing inserted");
+        return;
+    }
+    const CompletionInsertion::Edit edit = CompletionInsertion::choose(
+        c.textModel(), caret, event.position(), suggestions[static_cast<std::size_t>(index)],
+        static_cast<char>(event.ch() > 0 && event.ch() < 128 ? event.ch() : 0));
+    if (edit.changes)
+        CompletionInsertion::apply(c.textModel(), edit);
+    c.GotoPos(edit.caret);
+    if (edit.consumed)
+        event.consumeFillUp();
+    if (edit.requestsList)
+        requestMemberList(edit.caret);
+    if (edit.requestsCallTip)
+        requestCallTip(true, ' ');
+}
+
+void JavaCodeAssist::requestCallTip(bool direct, char typed) {
+    if (stopped_ || !hasModel())
+        return;
+    if (!direct && callTipInProgress_)
+        return;
+    EditorControl& c = view_.control();
+    const int caret = c.GetCurrentPos();
+    const CallTipScanner scan = scanner();
+    if (typed == ',' && !scan.commaInCode(caret))
+        return;
+    cancelCallTip();
+    // A typed "(" is the list's own; otherwise the list around the caret.
+    const int open = (!direct && typed == '(') ? caret - 1 : scan.findOpenParen(caret);
+    if (open < 0)
+        return;
+    context_->setCallTipPage(0);
+    context_->run(CodeAssistContext::kTip, true, *snapshot().text, tick_, c.LineFromPosition(open),
+                  c.GetColumn(open), 1, false, false, false, 0);
+    context_->splitCallTipPages();
+    callTipPages_ = context_->getCallTipPages();
+    if (callTipPages_.empty())
+        return;
+    openParen_ = open;
+    callTipPage_ = 1;
+    callTipAnchor_ = caret;
+    callTipInProgress_ = true;
+    refreshCallTip();
+}
+
+void JavaCodeAssist::refreshCallTip() {
+    EditorControl& c = view_.control();
+    if (!callTipInProgress_ || c.AutoCompActive())
+        return;
+    const int caret = c.GetCurrentPos();
+    if (caret <= openParen_) {
+        cancelCallTip();
+        return;
+    }
+    const int page = std::clamp(callTipPage_, 1, static_cast<int>(callTipPages_.size()));
+    const std::string& text = callTipPages_[static_cast<std::size_t>(page - 1)];
+    const std::optional<CallTipScanner::Span> span =
+        CallTipScanner::highlightSpan(text, scanner().parameterIndex(openParen_, caret));
+    c.CallTipShow(callTipAnchor_, wxString::FromUTF8(text));
+    // The highlight counts bytes of the UTF-8 text, as the control does.
+    if (span)
+        c.CallTipSetHighlight(span->start, span->end);
+}
+
+void JavaCodeAssist::cancelCallTip() {
+    if (callTipInProgress_) {
+        callTipInProgress_ = false;
+        EditorControl& c = view_.control();
+        if (c.CallTipActive())
+            c.CallTipCancel();
+    }
+}
+
+void JavaCodeAssist::caretMoved() {
+    EditorControl& c = view_.control();
+    const int caret = c.GetCurrentPos();
+    if (caret != completionCaret_ && !c.AutoCompActive())
+        states_.completionState = 0;
+    if (!callTipInProgress_)
+        return;
+    if (scanner().followCaret(openParen_, caret) == CallTipScanner::Follow::Cancel) {
+        cancelCallTip();
+        return;
+    }
+    if (c.LineFromPosition(caret) != c.LineFromPosition(callTipAnchor_))
+        callTipAnchor_ = caret;
+    refreshCallTip();
+}
+
+bool JavaCodeAssist::keyDown(int keyCode) {
+    if (keyCode == WXK_ESCAPE) {
+        // The control closes the tip itself.
+        callTipInProgress_ = false;
+        return false;
+    }
+    if (!callTipInProgress_ || callTipPages_.size() < 2 || (keyCode != WXK_UP && keyCode != WXK_DOWN))
+        return false;
+    const int count = static_cast<int>(callTipPages_.size());
+    callTipPage_ = keyCode == WXK_UP ? CallTipScanner::previousPage(callTipPage_, count)
+                                     : CallTipScanner::nextPage(callTipPage_, count);
+    refreshCallTip();
+    return true;
+}
+
+void JavaCodeAssist::callTipClicked(int arrow) {
+    if (arrow == 1)
+        keyDown(WXK_UP);
+    else if (arrow == 2)
+        keyDown(WXK_DOWN);
+}
+
+bool JavaCodeAssist::dwell(int position) {
+    if (stopped_ || !hoverTips || position < 0 || callTipInProgress_ || !hasModel())
+        return false;
+    EditorControl& c = view_.control();
+    context_->requestHover(c.LineFromPosition(position), c.GetColumn(position));
+    hoverAnchor_ = position;
+    dwelling_ = true;
+    return requests_->startHover(snapshot(), [this](const AssistRequests::Outcome& o) { hoverDone(o); });
+}
+
+void JavaCodeAssist::hoverDone(const AssistRequests::Outcome& outcome) {
+    if (stopped_)
+        return;
+    int ready = 2;
+    const bool made = states_.hoverState.compare_exchange_strong(ready, 0);
+    if (outcome.failed) {
+        TLOG_WARNING(logcat::UserTriggerCodeSensing, outcome.failure);
+        return;
+    }
+    EditorControl& c = view_.control();
+    if (!made || outcome.tick != tick_ || !dwelling_ || c.AutoCompActive() || callTipInProgress_)
+        return;
+    const std::string text = context_->getTipText();
+    if (!text.empty())
+        showTip_(hoverAnchor_, text);
+}
+
+bool JavaCodeAssist::gotoDefinition(int position) {
+    definitionKind_ = DefinitionLocator::Kind::None;
+    if (stopped_ || position < 0 || !hasModel())
+        return false;
+    EditorDoc* doc = view_.editorDoc();
+    OpenDocumentRegistry& registry = view_.services().registry;
+    AdmFile* item = registry.item(doc->id());
+    AdmProject* project = item != nullptr ? item->getProject() : nullptr;
+    if (project == nullptr)
+        return false;
+    if (!locator_) {
+        // The item's project first, then the workspace's others.
+        std::vector<AdmProject*> projects{project};
+        if (AdmWorkspace* workspace = registry.workspace()) {
+            for (const auto& other : workspace->getProjects())
+                if (other.get() != project)
+                    projects.push_back(other.get());
+        }
+        locator_ = std::make_unique<DefinitionLocator>(
+            std::move(projects), DefinitionLocator::jdkHome(project, &project->services().profiles));
+    }
+    EditorControl& c = view_.control();
+    const std::string from =
+        doc->document().path().empty() ? doc->document().title() : doc->document().path();
+    DefinitionNavigator navigator(registry, *locator_, from, c.GetTabWidth(),
+                                  history_ != nullptr ? history_ : view_.services().navigation);
+    context_->setDefinitionPort(&navigator);
+    try {
+        context_->run(CodeAssistContext::kDefinition, true, *snapshot().text, tick_,
+                      c.LineFromPosition(position), c.GetColumn(position), 0, false, false, false, 0);
+    } catch (...) {
+        // A failing model leaves nothing open; the handler that asked goes on.
+        TLOG_WARNING(logcat::GotoDefinition, takeCurrentFailureText());
+    }
+    context_->setDefinitionPort(nullptr);
+    definitionKind_ = navigator.openedKind();
+    return navigator.opened() != 0;
+}
+
+} // namespace talvor

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/ThreadStopSync.h"
+#include "editing/wx/EditorControlEvent.h"
+#include "editors/NavigationPort.h"
+#include "editors/assist/AssistRequests.h"
+#include "editors/assist/CallTipScanner.h"
+#include "editors/assist/CodeAssistContext.h"
+#include "editors/assist/DefinitionLocator.h"
+#include "editors/assist/DefinitionNavigator.h"
+#include "editors/assist/SourceFileDocument.h"
+#include "platform/wx/WxUiPoster.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace talvor {
+
+class GenericEditorView;
+
+// The code assistance of one Java-aware view: member lists after a "." typed in code (computed on a
+// worker over a snapshot of the text, shown when the text is still the one asked about), call tips
+// paged through overloads with the current parameter highlighted, hover tips on a dwell, and go to
+// definition. Works only for a file of a project (the linked item's source model). UI thread only;
+// `stop` (the view closing) ends and joins every worker, after which nothing reaches the view.
+class JavaCodeAssist {
+public:
+    // Shows a tip the way the view shows its tips (position, UTF-8 text).
+    using ShowTip = std::function<void(int position, const std::string& text)>;
+
+    JavaCodeAssist(GenericEditorView& view, CallTipScanner::StylePredicates styles, ShowTip showTip);
+    JavaCodeAssist(const JavaCodeAssist&) = delete;
+    JavaCodeAssist& operator=(const JavaCodeAssist&) = delete;
+    ~JavaCodeAssist();
+
+    // The view options: member lists need both.
+    bool codeAssist = true;
+    bool memberCompletion = true;
+    bool hoverTips = true;
+    // The frame's history by default (the view's services); tests set their own.
+    void setNavigationHistory(NavigationPort* history) { history_ = history; }
+
+    // The view is closing: workers are stopped and joined; later requests start nothing.
+    void stop();
+
+    // Notifications the view forwards.
+    // Text was inserted or deleted (by the user, or by a command or program).
+    void textChanged(bool byUser);
+    void charAdded(int ch);
+    void caretMoved();
+    // Escape, Up and Down while a call tip is open; true when the key was used.
+    bool keyDown(int keyCode);
+    void completionChosen(EditorControlEvent& event);
+    void callTipClicked(int arrow);
+    // A dwell at the position: a hover tip when the model gives one.
+    bool dwell(int position);
+    void dwellEnded() { dwelling_ = false; }
+
+    // Opens a call tip for the argument list around the caret (the "(" typed just now when not
+    // direct).
+    void requestCallTip(bool direct, char typed);
+    void cancelCallTip();
+    // Opens the declaration of what the position names; false when nothing opened.
+    bool gotoDefinition(int position);
+
+    // For the view and tests.
+    bool hasModel();
+    bool callTipInProgress() const { return callTipInProgress_; }
+    int callTipPage() const { return callTipPage_; }
+    const std::vector<std::string>& callTipPages() const { return callTipPages_; }
+    std::uint64_t tick() const { return tick_; }
+    CodeAssistContext* context() { return context_.get(); }
+    // The member-list request state (0 idle, 1 asked, 2 ready).
+    int completionState() const { return states_.completionState.load(); }
+    DefinitionLocator::Kind lastDefinitionKind() const { return definitionKind_; }
+
+private:
+    AssistRequests::Snapshot snapshot();
+    void requestMemberList(int caret);
+    void memberListDone(const AssistRequests::Outcome& outcome);
+    void hoverDone(const AssistRequests::Outcome& outcome);
+    void refreshCallTip();
+    CallTipScanner scanner();
+
+    GenericEditorView& view_;
+    CallTipScanner::StylePredicates styles_;
+    ShowTip showTip_;
+    NavigationPort* history_ = nullptr;
+
+    bool stopped_ = false;
+    bool modelLooked_ = false;
+    std::uint64_t tick_ = 1;
+    // Declared in the order they are made; the destructor stops and joins before any goes.
+    ThreadStopSync sync_;
+    CodeAssistContext::RequestStates states_;
+    std::unique_ptr<SourceFileDocument> document_;
+    std::unique_ptr<CodeAssistContext> context_;
+    platform::WxUiPoster poster_;
+    std::unique_ptr<AssistRequests> requests_;
+    std::unique_ptr<DefinitionLocator> locator_;
+
+    int completionCaret_ = -1;
+    int completionWordStart_ = -1;
+    int hoverAnchor_ = -1;
+    bool dwelling_ = false;
+
+    bool callTipInProgress_ = false;
+    int openParen_ = -1;
+    int callTipAnchor_ = -1;
+    int callTipPage_ = 0;
+    std::vector<std::string> callTipPages_;
+    DefinitionLocator::Kind definitionKind_ = DefinitionLocator::Kind::None;
+};
+
+} // namespace talvor

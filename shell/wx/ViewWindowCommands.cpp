@@ -1,0 +1,697 @@
+#include "shell/wx/ViewWindowCommands.h"
+
+#include "core/LogLine.h"
+#include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
+#include "dialogs/SearchDialogRules.h"
+#include "dialogs/wx/DlgFindBase.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/GenericEditorView.h"
+#include "editors/wx/JavaEditorView.h"
+#include "panes/wx/PanProjectManager.h"
+#include "panes/wx/ProjectManagerTreeCtrl.h"
+#include "platform/SafeFileWrite.h"
+#include "platform/UserFolders.h"
+#include "project/model/AdmCompiler.h"
+#include "project/model/AdmFile.h"
+#include "project/model/ProjectModelRoot.h"
+#include "project/settings/CGlobalSetting.h"
+#include "project/wx/SearchResultsView.h"
+#include "shell/WindowMenuSlots.h"
+#include "shell/wx/CChildFrame.h"
+#include "shell/wx/CMainFrame.h"
+#include "shell/wx/PaneGroups.h"
+#include "shell/wx/StartPageFrame.h"
+#include "ui/CommandIds.h"
+#include "ui/DataFolder.h"
+#include "ui/wx/CommandBars.h"
+#include "ui/wx/HelpOpener.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace talvor {
+
+namespace {
+
+namespace cmd {
+constexpr unsigned kCopy = 33042;
+constexpr unsigned kPaste = 33043;
+constexpr unsigned kCut = 33041;
+constexpr unsigned kDelete = 33044;
+constexpr unsigned kSelectAll = 33056;
+constexpr unsigned kTabSelect = 33357;
+constexpr unsigned kTabClose = 33027;
+constexpr unsigned kTabCloseAll = 33084;
+constexpr unsigned kTabCloseOthers = 33087;
+constexpr unsigned kTabSave = 33086;
+constexpr unsigned kHelpContents = 33363;
+constexpr unsigned kJdkReference = 34002;
+constexpr unsigned kReportBug = 33361;
+constexpr unsigned kSupportCenter = 33362;
+constexpr unsigned kFeedback = 33386;
+} // namespace cmd
+
+constexpr std::pair<unsigned, int> kPaneToggles[] = {
+    {33082, pane::kProjectManager}, {34016, pane::kOutline},    {33173, pane::kPackageView},
+    {33364, pane::kAntView},        {33374, pane::kOutputs},    {33065, pane::kSearch},
+    {33201, pane::kBookmarks},      {32857, pane::kProperties},
+};
+
+// The online index of the platform's API pages, when no local copy is installed.
+constexpr const char* kJdkApiIndex = "https://docs.oracle.com/en/java/javase/17/docs/api/index.html";
+
+bool isWithin(wxWindow* window, wxWindow* ancestor) {
+    for (wxWindow* w = window; w != nullptr; w = w->GetParent())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+EditorDoc* editorDocOf(wxView* view) {
+    return view != nullptr ? dynamic_cast<EditorDoc*>(view->GetDocument()) : nullptr;
+}
+
+} // namespace
+
+// The focused editor view's control.
+class ViewWindowCommands::EditorTarget : public EditTarget {
+public:
+    wxStyledTextCtrl* control = nullptr;
+    void runEdit(EditCommand command) override {
+        switch (command) {
+        case EditCommand::Copy:
+            control->Copy();
+            break;
+        case EditCommand::Cut:
+            control->Cut();
+            break;
+        case EditCommand::Paste:
+            control->Paste();
+            break;
+        case EditCommand::Delete:
+            control->Clear();
+            break;
+        case EditCommand::SelectAll:
+            control->SelectAll();
+            break;
+        }
+    }
+    bool canEdit(EditCommand command) const override {
+        const bool selection = control->GetSelectionStart() != control->GetSelectionEnd();
+        switch (command) {
+        case EditCommand::Copy:
+            return selection;
+        case EditCommand::Cut:
+        case EditCommand::Delete:
+            return selection && !control->GetReadOnly();
+        case EditCommand::Paste:
+            return control->CanPaste();
+        case EditCommand::SelectAll:
+            return true;
+        }
+        return false;
+    }
+};
+
+// An output pane's text.
+class ViewWindowCommands::OutputTarget : public EditTarget {
+public:
+    wxTextCtrl* text = nullptr;
+    void runEdit(EditCommand command) override {
+        switch (command) {
+        case EditCommand::Copy:
+            text->Copy();
+            break;
+        case EditCommand::Cut:
+            text->Cut();
+            break;
+        case EditCommand::Paste:
+            text->Paste();
+            break;
+        case EditCommand::Delete:
+            text->RemoveSelection();
+            break;
+        case EditCommand::SelectAll:
+            text->SetSelection(0, text->GetLastPosition());
+            break;
+        }
+    }
+    bool canEdit(EditCommand command) const override {
+        switch (command) {
+        case EditCommand::Copy:
+            return text->CanCopy();
+        case EditCommand::Cut:
+        case EditCommand::Delete:
+            return text->CanCut();
+        case EditCommand::Paste:
+            return text->CanPaste();
+        case EditCommand::SelectAll:
+            return true;
+        }
+        return false;
+    }
+};
+
+// The project tree's clipboard of items.
+class ViewWindowCommands::TreeTarget : public TreeClipboardTarget {
+public:
+    explicit TreeTarget(PanProjectManager& pane) : pane_(pane) {}
+    void copyToClipboard() override { pane_.copyToClipboard(false); }
+    // A copy made after a cut replaces the cut on the clipboard.
+    void clearCutFlag() override {}
+    void pasteFromClipboard() override { pane_.pasteFromClipboard(); }
+    void cutSelection() override { pane_.copyToClipboard(true); }
+    void deleteSelection() override {}
+    bool canEdit(EditCommand command) const override {
+        switch (command) {
+        case EditCommand::Copy:
+        case EditCommand::Cut:
+            return pane_.getSelectedItem() != nullptr && pane_.isSelectionOnDisk();
+        case EditCommand::Paste:
+            return pane_.getSelectedFolder() != nullptr || pane_.getSelectedProject() != nullptr;
+        case EditCommand::Delete:
+            // The pane's own Delete key deletes; there is no menu route to it yet.
+            return false;
+        case EditCommand::SelectAll:
+            return true;
+        }
+        return false;
+    }
+
+private:
+    PanProjectManager& pane_;
+};
+
+ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
+                                       PanProjectManager* projectManager, SearchResultsView* searchResults)
+    : CommandArea(context.commands), frame_(frame), context_(context), projectManager_(projectManager),
+      searchResults_(searchResults),
+      history_(NavigationHistory::Hooks{
+          [this]() -> std::optional<NavigationHistory::Location> {
+              GenericEditorView* view = activeView();
+              EditorDoc* doc = view != nullptr ? editorDocOf(view) : nullptr;
+              if (doc == nullptr || doc->GetFilename().empty())
+                  return std::nullopt;
+              const std::string path = doc->GetFilename().utf8_string();
+              NavigationHistory::Location location{path, 0};
+              location.line = view->control().LineFromPosition(view->control().GetCurrentPos());
+              const auto& items = context_.documents.linkedItems(doc->id());
+              for (AdmFile* item : items)
+                  if (item != nullptr && item->getKind() != AdmFile::kLooseFile)
+                      return location;
+              return std::nullopt;
+          },
+          [this](const std::string& path) {
+              const DocumentHost::DocumentId id = context_.documents.findOpen(path);
+              if (id == 0)
+                  return true; // a closed file is recorded by whoever names it
+              for (AdmFile* item : context_.documents.linkedItems(id))
+                  if (item != nullptr && item->getKind() != AdmFile::kLooseFile)
+                      return true;
+              return false;
+          },
+          [](const std::string& path) {
+              std::error_code error;
+              return std::filesystem::is_regular_file(path, error);
+          },
+          [this](const NavigationHistory::Location& location) {
+              const DocumentHost::DocumentId id = context_.documents.open(location.path, "", nullptr);
+              if (id == 0)
+                  return false;
+              context_.documents.gotoLine(id, location.line);
+              if (GenericEditorView* view = activeView())
+                  view->control().SetFocus();
+              return true;
+          },
+          [this](const std::string& path) {
+              context_.prompter.inform(formatMessageString(loadResourceString(33493), {path}),
+                                       PromptIcon::Error);
+          },
+      }),
+      editorTarget_(std::make_unique<EditorTarget>()), outputTarget_(std::make_unique<OutputTarget>()) {
+    if (projectManager_ != nullptr)
+        treeTarget_ = std::make_unique<TreeTarget>(*projectManager_);
+    targets_ = std::make_unique<EditorTargetProvider>(*this, context_);
+    if (searchResults_ != nullptr)
+        searchResults_->setOpener([this](const OutputSearchLine& place) {
+            SearchView* view = targets_->activateOrOpen(place.path, nullptr);
+            if (view == nullptr)
+                return false;
+            const int position = std::clamp<int>(static_cast<int>(place.position), 0, view->text().length());
+            view->setSelection(position, position);
+            view->focus();
+            return true;
+        });
+    addCommands();
+    if (wxAuiNotebook* notebook = tabs()) {
+        notebook->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &ViewWindowCommands::onTabRightUp, this);
+        notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ViewWindowCommands::onPageChanged, this);
+    }
+    frame_.Bind(wxEVT_MENU_OPEN, &ViewWindowCommands::onMenuOpen, this);
+    frame_.Bind(wxEVT_CLOSE_WINDOW, &ViewWindowCommands::onFrameClose, this);
+    frame_.Bind(wxEVT_MENU, &ViewWindowCommands::onWindowSlot, this,
+                windowIdOfCommand(WindowMenuSlots::kFirstId),
+                windowIdOfCommand(WindowMenuSlots::kFirstId + WindowMenuSlots::kSlotCount - 1));
+}
+
+ViewWindowCommands::~ViewWindowCommands() {
+    if (findDialog_ != nullptr)
+        findDialog_->Destroy();
+    if (wxAuiNotebook* notebook = tabs()) {
+        notebook->Unbind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &ViewWindowCommands::onTabRightUp, this);
+        notebook->Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ViewWindowCommands::onPageChanged, this);
+    }
+    frame_.Unbind(wxEVT_MENU_OPEN, &ViewWindowCommands::onMenuOpen, this);
+    frame_.Unbind(wxEVT_CLOSE_WINDOW, &ViewWindowCommands::onFrameClose, this);
+    frame_.Unbind(wxEVT_MENU, &ViewWindowCommands::onWindowSlot, this,
+                  windowIdOfCommand(WindowMenuSlots::kFirstId),
+                  windowIdOfCommand(WindowMenuSlots::kFirstId + WindowMenuSlots::kSlotCount - 1));
+}
+
+void ViewWindowCommands::onPageChanged(wxAuiNotebookEvent& event) {
+    event.Skip();
+    // Each tab's tooltip is its document's path.
+    wxAuiNotebook* book = tabs();
+    for (size_t page = 0; page < book->GetPageCount(); ++page)
+        if (auto* child = dynamic_cast<CChildFrame*>(book->GetPage(page)))
+            if (wxDocument* doc = child->GetDocument())
+                book->SetPageToolTip(page, doc->GetFilename());
+}
+
+void ViewWindowCommands::onFrameClose(wxCloseEvent& event) {
+    event.Skip();
+    // The start page has no document to ask about: it goes first, so that no child frame is left
+    // when the main frame goes.
+    if (wxAuiNotebook* notebook = tabs())
+        for (size_t page = notebook->GetPageCount(); page-- > 0;)
+            if (auto* start = dynamic_cast<StartPageFrame*>(notebook->GetPage(page)))
+                start->Close(true);
+}
+
+void ViewWindowCommands::onMenuOpen(wxMenuEvent& event) {
+    event.Skip();
+    wxMenu* menu = event.GetMenu();
+    if (menu != nullptr && menu->FindItem(windowIdOfCommand(WindowMenuSlots::kFirstId)) != nullptr)
+        fillWindowMenu(*menu);
+}
+
+void ViewWindowCommands::onWindowSlot(wxCommandEvent& event) {
+    const auto index = WindowMenuSlots::documentIndex(static_cast<int>(commandOfWindowId(event.GetId())));
+    const std::vector<CChildFrame*> frames = childFrames();
+    if (index && *index < frames.size())
+        frames[*index]->Activate();
+}
+
+wxAuiNotebook* ViewWindowCommands::tabs() const {
+    return frame_.GetNotebook();
+}
+
+CChildFrame* ViewWindowCommands::makeChildFrame(wxDocument* document, wxView* view) {
+    CChildFrame::Services services{context_.commands, [this]() -> const UiState& { return frame_.uiState(); },
+                                   history_, context_.settings,
+                                   [this](const std::string& text) {
+                                       if (wxStatusBar* bar = frame_.GetStatusBar())
+                                           bar->SetStatusText(wxString::FromUTF8(text),
+                                                              CMainFrame::kMessageField);
+                                   }};
+    return new CChildFrame(document, view, &frame_, std::move(services));
+}
+
+std::vector<CChildFrame*> ViewWindowCommands::childFrames() const {
+    std::vector<CChildFrame*> frames;
+    if (wxAuiNotebook* notebook = tabs())
+        for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+            if (auto* child = dynamic_cast<CChildFrame*>(notebook->GetPage(page)))
+                frames.push_back(child);
+    return frames;
+}
+
+GenericEditorView* ViewWindowCommands::activeView() const {
+    auto* child = dynamic_cast<CChildFrame*>(frame_.GetActiveChild());
+    return child != nullptr ? child->editorView() : nullptr;
+}
+
+void ViewWindowCommands::applyChildFrameToolbarSetting() {
+    for (CChildFrame* child : childFrames())
+        child->setToolbarShown(context_.settings.showChildFrameToolbar);
+}
+
+void ViewWindowCommands::applyViewFlags() {
+    for (CChildFrame* child : childFrames())
+        if (GenericEditorView* view = child->editorView(); view != nullptr && view->initialised())
+            view->applyViewFlags(context_.settings);
+}
+
+void ViewWindowCommands::toggleFlag(bool& flag) {
+    flag = !flag;
+    applyViewFlags();
+}
+
+void ViewWindowCommands::togglePane(int paneId) {
+    PaneGroups& panes = frame_.panes();
+    if (!panes.isShown(paneId)) {
+        panes.showPane(paneId);
+        if (wxWindow* window = panes.paneWindow(paneId))
+            window->SetFocus();
+    } else {
+        panes.hidePane(paneId);
+    }
+}
+
+void ViewWindowCommands::showProgress(long long done, long long total, int messageId) {
+    const std::optional<ProgressTenths::Step> step = progress_.update(done, total, messageId);
+    wxGauge* gauge = frame_.progress();
+    if (!step || gauge == nullptr)
+        return;
+    if (step->createBar) {
+        gauge->SetRange(10);
+        gauge->Show();
+    }
+    gauge->SetValue(step->position);
+    if (step->removeBar)
+        gauge->Hide();
+    if (step->messageId >= 0)
+        frame_.GetStatusBar()->SetStatusText(
+            wxString::FromUTF8(loadResourceString(static_cast<unsigned>(step->messageId))),
+            CMainFrame::kMessageField);
+}
+
+EditFocus ViewWindowCommands::editFocus() {
+    EditFocus focus;
+    wxWindow* focused = wxWindow::FindFocus();
+    if (GenericEditorView* view = activeView())
+        editorTarget_->control = &view->control();
+    focus.activeView = activeView() != nullptr ? editorTarget_.get() : nullptr;
+    if (focused == nullptr)
+        return focus;
+    if (auto* control = dynamic_cast<wxStyledTextCtrl*>(focused)) {
+        for (CChildFrame* child : childFrames())
+            if (isWithin(control, child)) {
+                focus.kind = EditFocusKind::Editor;
+                editorTarget_->control = control;
+                focus.text = editorTarget_.get();
+                return focus;
+            }
+    }
+    if (projectManager_ != nullptr && treeTarget_ != nullptr && isWithin(focused, &projectManager_->tree())) {
+        focus.kind = EditFocusKind::ProjectTree;
+        focus.tree = treeTarget_.get();
+        return focus;
+    }
+    wxWindow* outputs = frame_.panes().paneWindow(pane::kOutputs);
+    if (auto* text = dynamic_cast<wxTextCtrl*>(focused);
+        text != nullptr && outputs != nullptr && isWithin(text, outputs)) {
+        focus.kind = EditFocusKind::Output;
+        outputTarget_->text = text;
+        focus.text = outputTarget_.get();
+    }
+    return focus;
+}
+
+void ViewWindowCommands::fillWindowMenu(wxMenu& menu) {
+    std::vector<std::string> titles;
+    for (CChildFrame* child : childFrames())
+        titles.push_back(child->GetTitle().utf8_string());
+    for (const WindowMenuSlots::Slot& slot : WindowMenuSlots::fill(titles)) {
+        const int id = windowIdOfCommand(static_cast<unsigned>(slot.commandId));
+        wxMenuItem* item = menu.FindItem(id);
+        if (slot.commandId != WindowMenuSlots::kFirstId && item != nullptr) {
+            menu.Destroy(id);
+            item = nullptr;
+        }
+        if (!slot.shown) {
+            if (item != nullptr)
+                item->Enable(false);
+            continue;
+        }
+        if (item != nullptr)
+            item->SetItemLabel(wxString::FromUTF8(slot.caption));
+        else
+            menu.Append(id, wxString::FromUTF8(slot.caption));
+        menu.Enable(id, true);
+    }
+}
+
+void ViewWindowCommands::closeTabs(bool keepClicked) {
+    const std::vector<CChildFrame*> frames = childFrames();
+    wxWindow* kept = nullptr;
+    if (keepClicked && clickedTab_ >= 0 && tabs() != nullptr &&
+        static_cast<size_t>(clickedTab_) < tabs()->GetPageCount())
+        kept = tabs()->GetPage(static_cast<size_t>(clickedTab_));
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        if (*it != kept)
+            (*it)->Close();
+}
+
+void ViewWindowCommands::onTabRightUp(wxAuiNotebookEvent& event) {
+    setClickedTab(event.GetSelection());
+    std::unique_ptr<wxMenu> menu(CommandBars::createMenu(kMenuTab));
+    if (menu != nullptr)
+        frame_.PopupMenu(menu.get());
+}
+
+void ViewWindowCommands::find() {
+    if (GenericEditorView* view = activeView()) {
+        view->control().SetFocus();
+        if (const auto text =
+                SearchDialogRules::textFromSelection(view->control().GetSelectedText().utf8_string())) {
+            findOptions_.findText = *text;
+            symbolOptions_.pattern = *text;
+        }
+    }
+    if (findDialog_ == nullptr) {
+        if (searchResults_ == nullptr)
+            return;
+        FindDialogHost host;
+        host.activeView = [this] { return targets_->activeView(); };
+        host.javaDocumentActive = [this] { return dynamic_cast<JavaEditorView*>(activeView()) != nullptr; };
+        host.addEditorFindHistory = [this](const std::string& text) {
+            if (auto* child = dynamic_cast<CChildFrame*>(frame_.GetActiveChild()))
+                child->addFindHistory(text);
+        };
+        host.selectionScreenRect = [this]() -> wxRect {
+            GenericEditorView* view = activeView();
+            if (view == nullptr)
+                return {};
+            EditorControl& c = view->control();
+            const wxPoint start = c.ClientToScreen(c.PointFromPosition(c.GetSelectionStart()));
+            const wxPoint end = c.ClientToScreen(c.PointFromPosition(c.GetSelectionEnd()));
+            return wxRect(start,
+                          wxPoint(std::max(start.x, end.x), std::max(start.y, end.y) + c.TextHeight(0)));
+        };
+        host.showResults = [this] { frame_.panes().showPane(pane::kSearch); };
+        findDialog_ = new DlgFindBase(&frame_, findOptions_, symbolOptions_, *targets_, context_.prompter,
+                                      searchResults_->model(), &context_.ui, std::move(host));
+    }
+    findDialog_->present();
+}
+
+std::string ViewWindowCommands::startPagePath() {
+    return (platform::UserFolders::config() / "StartPage" / "start.htm").string();
+}
+
+bool ViewWindowCommands::generateStartPage(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(dataFolder()) / "StartPage";
+    const auto fail = [this](const std::string& why) {
+        TLOG_WARNING(logcat::GuiConsistency, "start page: " << why);
+        frame_.GetStatusBar()->SetStatusText(wxString::FromUTF8(why), CMainFrame::kMessageField);
+        return false;
+    };
+    std::ifstream in(source / "startTemplate.htm", std::ios::binary);
+    if (!in)
+        return fail(loadResourceString(33818));
+    const std::string pageTemplate((std::istreambuf_iterator<char>(in)), {});
+    StartPageSettings settings;
+    settings.maxRecentFiles = context_.settings.maxRecentFile;
+    settings.maxRecentWorkspaces = context_.settings.maxRecentWorkspace;
+    settings.showStartUpPage = context_.settings.showStartUpPage;
+    const std::string page = StartPage::generateStartPage(pageTemplate, context_.recentFiles.entries(),
+                                                          context_.recentWorkspaces.entries(), settings);
+    std::error_code error;
+    const fs::path target(path);
+    fs::create_directories(target.parent_path() / "images", error);
+    // The page's images lie beside it, copied from the installed ones.
+    for (const char* image : {"space.gif", "img08.gif"})
+        fs::copy_file(source / "images" / image, target.parent_path() / "images" / image,
+                      fs::copy_options::overwrite_existing, error);
+    std::string writeError;
+    if (!platform::writeFileSafely(target.string(), page, &writeError))
+        return fail(writeError);
+    return true;
+}
+
+bool ViewWindowCommands::showStartPage() {
+    const std::string path = startPagePath();
+    bool shown = false;
+    if (wxAuiNotebook* notebook = tabs())
+        for (size_t page = notebook->GetPageCount(); page-- > 0 && !shown;)
+            if (auto* start = dynamic_cast<StartPageFrame*>(notebook->GetPage(page));
+                start != nullptr && start->path() == path) {
+                start->Activate();
+                shown = true;
+            }
+    if (!shown && generateStartPage(path)) {
+        new StartPageFrame(
+            &frame_, path, [this](const std::string& target) { return generateStartPage(target); },
+            [this](const StartPageCommand& command) { runStartPageCommand(command); });
+        shown = true;
+    }
+    // The page itself is no recent file.
+    context_.recentFiles.remove(path);
+    return shown;
+}
+
+void ViewWindowCommands::runStartPageCommand(const StartPageCommand& command) {
+    using Kind = StartPageCommand::Kind;
+    switch (command.kind) {
+    case Kind::DoNotShowStartUpPage:
+        context_.settings.showStartUpPage = false;
+        context_.prompter.inform(loadResourceString(33487), PromptIcon::Information);
+        break;
+    case Kind::ShowStartUpPage:
+        context_.settings.showStartUpPage = true;
+        break;
+    case Kind::FileOpenExisting:
+        context_.commands.execute(33299);
+        break;
+    case Kind::ProjectOpenExisting:
+        context_.commands.execute(32983);
+        break;
+    case Kind::FileNew:
+        context_.commands.execute(33268);
+        break;
+    case Kind::ProjectNew:
+        context_.commands.execute(32982);
+        break;
+    case Kind::OpenFile:
+        frame_.openPath(command.argument);
+        break;
+    case Kind::OpenProject:
+        frame_.openWorkspaceFile(command.argument);
+        break;
+    case Kind::None:
+        break;
+    }
+}
+
+void ViewWindowCommands::addCommands() {
+    addCommand(33111, [this] { showStartPage(); });
+    addCommand(32991, [this] { find(); });
+    addCommand(32994, [this] { find(); });
+    for (const auto& [command, paneId] : kPaneToggles) {
+        const int id = paneId;
+        addCommand(
+            command, [this, id] { togglePane(id); },
+            [this, id](const UiState&) {
+                return CommandState{true, frame_.panes().isShown(id), {}};
+            });
+    }
+    CGlobalSetting& s = context_.settings;
+    const std::pair<unsigned, bool CGlobalSetting::*> flags[] = {
+        {32944, &CGlobalSetting::showTabsAndSpace}, {32945, &CGlobalSetting::showLineBreak},
+        {32943, &CGlobalSetting::showLineNumber},   {33024, &CGlobalSetting::showOccurrenceMarker},
+        {33375, &CGlobalSetting::markCurrentLine},
+    };
+    for (const auto& [command, member] : flags) {
+        bool CGlobalSetting::*flag = member;
+        addCommand(
+            command, [this, &s, flag] { toggleFlag(s.*flag); },
+            [&s, flag](const UiState&) {
+                return CommandState{true, s.*flag, {}};
+            });
+    }
+    const std::pair<unsigned, EditCommand> edits[] = {
+        {cmd::kCopy, EditCommand::Copy},
+        {cmd::kPaste, EditCommand::Paste},
+        {cmd::kCut, EditCommand::Cut},
+        {cmd::kDelete, EditCommand::Delete},
+        {cmd::kSelectAll, EditCommand::SelectAll},
+    };
+    for (const auto& [command, edit] : edits) {
+        const EditCommand e = edit;
+        addCommand(
+            command, [this, e] { EditRouting::run(editFocus(), e); },
+            [this, e](const UiState&) {
+                return CommandState{EditRouting::isEnabled(editFocus(), e), false, {}};
+            });
+    }
+
+    addCommand(cmd::kTabClose, [this] {
+        if (wxAuiMDIChildFrame* child = frame_.GetActiveChild())
+            child->Close();
+    });
+    addCommand(cmd::kTabCloseAll, [this] { closeTabs(false); });
+    addCommand(cmd::kTabCloseOthers, [this] { closeTabs(true); });
+    const auto clickedDoc = [this]() -> EditorDoc* {
+        if (tabs() == nullptr || clickedTab_ < 0 ||
+            static_cast<size_t>(clickedTab_) >= tabs()->GetPageCount())
+            return nullptr;
+        auto* child = dynamic_cast<CChildFrame*>(tabs()->GetPage(static_cast<size_t>(clickedTab_)));
+        return child != nullptr ? editorDocOf(child->GetView()) : nullptr;
+    };
+    addCommand(
+        cmd::kTabSave,
+        [this, clickedDoc] {
+            if (EditorDoc* doc = clickedDoc())
+                context_.documents.save(doc->id(), doc->GetFilename().empty());
+        },
+        [this, clickedDoc](const UiState&) {
+            EditorDoc* doc = clickedDoc();
+            return CommandState{doc != nullptr && context_.documents.isModified(doc->id()), false, {}};
+        });
+    const auto clickedItem = [this, clickedDoc]() -> AdmFile* {
+        EditorDoc* doc = clickedDoc();
+        if (doc == nullptr)
+            return nullptr;
+        for (AdmFile* item : context_.documents.linkedItems(doc->id()))
+            if (item != nullptr && item->getKind() != AdmFile::kLooseFile)
+                return item;
+        return nullptr;
+    };
+    addCommand(
+        cmd::kTabSelect,
+        [this, clickedItem] {
+            AdmFile* item = clickedItem();
+            if (item == nullptr || projectManager_ == nullptr)
+                return;
+            frame_.panes().showPane(pane::kProjectManager);
+            projectManager_->selectItemOf(*item);
+        },
+        [clickedItem](const UiState&) {
+            return CommandState{clickedItem() != nullptr, false, {}};
+        });
+
+    addCommand(cmd::kHelpContents, [] {
+        if (!wxGetKeyState(WXK_CONTROL))
+            openHelpTopic("Welcome.html");
+    });
+    addCommand(cmd::kJdkReference, [this] {
+        DesktopIntegration* desktop = helpDesktop();
+        if (desktop == nullptr)
+            return;
+        // The default JDK's own API pages when they are installed, else the online index.
+        std::string address = kJdkApiIndex;
+        if (AdmCompiler* jdk = context_.model.profiles().defaultCompiler()) {
+            const std::filesystem::path local =
+                std::filesystem::path(jdk->getHomePath()) / "docs/api/index.html";
+            std::error_code error;
+            if (std::filesystem::is_regular_file(local, error))
+                address = fileUrlOfPath(local.string());
+        }
+        desktop->openUrl(address, nullptr);
+    });
+    addCommand(cmd::kReportBug, [] { openHelpTopic("ReportBug.html"); });
+    addCommand(cmd::kSupportCenter, [] { openHelpTopic("SupportCenter.html"); });
+    addCommand(cmd::kFeedback, [] { openHelpTopic("Feedback.html"); });
+}
+
+} // namespace talvor

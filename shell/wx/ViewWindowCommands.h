@@ -1,0 +1,108 @@
+#pragma once
+
+#include "editors/search/FindOptions.h"
+#include "editors/search/SymbolSearchOptions.h"
+#include "shell/EditRouting.h"
+#include "shell/NavigationHistory.h"
+#include "shell/ProgressTenths.h"
+#include "shell/StartPage.h"
+#include "shell/wx/EditorTargetProvider.h"
+#include "shell/wx/ShellContext.h"
+#include "ui/CommandRegistry.h"
+
+#include <wx/docview.h>
+
+#include <memory>
+
+#include <vector>
+
+class wxAuiNotebook;
+class wxAuiNotebookEvent;
+class wxMenu;
+class wxCloseEvent;
+class wxMenuEvent;
+
+// The main frame's view, edit, window and help commands: the pane toggles, the five view flags
+// applied to every open editor, Edit commands sent where the keyboard focus is, the Window menu's
+// document slots, the tab menu, the status-bar progress in tenths, the navigation history behind
+// Back and Forward, and the editor child frames it makes. UI thread only.
+namespace talvor {
+
+class CChildFrame;
+class DlgFindBase;
+class SearchResultsView;
+class CMainFrame;
+class GenericEditorView;
+class PanProjectManager;
+
+class ViewWindowCommands : public CommandArea {
+public:
+    // The search results pane may be null (then Find All and Find Symbol have nowhere to list).
+    ViewWindowCommands(CMainFrame& frame, ShellContext& context, PanProjectManager* projectManager,
+                       SearchResultsView* searchResults);
+    ~ViewWindowCommands() override;
+
+    NavigationHistory& history() { return history_; }
+    CChildFrame* makeChildFrame(wxDocument* document, wxView* view);
+
+    // Every editor child frame, in the order of the tabs.
+    std::vector<CChildFrame*> childFrames() const;
+    // The view of the selected tab; nullptr when none is an editor.
+    GenericEditorView* activeView() const;
+    void applyChildFrameToolbarSetting();
+    void applyViewFlags();
+    // The status bar's progress (a gauge over the field), message ids as the status bar shows them.
+    void showProgress(long long done, long long total, int messageId);
+    // Where the Edit commands go now.
+    EditFocus editFocus();
+    // The tab the tab menu was opened on (its entries act on it).
+    void setClickedTab(int page) { clickedTab_ = page; }
+    // Find and Replace: the Search dialog, made on first use, with the active view's selection as
+    // the search text when it is one line shorter than 256 characters.
+    void find();
+    DlgFindBase* findDialog() const { return findDialog_; }
+    FindOptions& findOptions() { return findOptions_; }
+    EditorTargetProvider& targets() { return *targets_; }
+    // View > Start Page: the open start page comes to the front, else it is written afresh from
+    // the template and the recent lists and opened. False when the page could not be written.
+    bool showStartPage();
+    // Writes the start page; false (and said in the status bar) without a template or on a failed write.
+    bool generateStartPage(const std::string& path);
+    void runStartPageCommand(const StartPageCommand& command);
+    static std::string startPagePath();
+    // The Window menu's slots as the menu opens.
+    void fillWindowMenu(wxMenu& menu);
+
+private:
+    class EditorTarget;
+    class OutputTarget;
+    class TreeTarget;
+
+    void addCommands();
+    void togglePane(int paneId);
+    void toggleFlag(bool& flag);
+    void closeTabs(bool keepClicked);
+    void onTabRightUp(wxAuiNotebookEvent& event);
+    void onPageChanged(wxAuiNotebookEvent& event);
+    void onMenuOpen(wxMenuEvent& event);
+    void onFrameClose(wxCloseEvent& event);
+    void onWindowSlot(wxCommandEvent& event);
+    wxAuiNotebook* tabs() const;
+
+    CMainFrame& frame_;
+    ShellContext& context_;
+    PanProjectManager* projectManager_;
+    SearchResultsView* searchResults_;
+    FindOptions findOptions_;
+    SymbolSearchOptions symbolOptions_;
+    std::unique_ptr<EditorTargetProvider> targets_;
+    DlgFindBase* findDialog_ = nullptr;
+    NavigationHistory history_;
+    ProgressTenths progress_;
+    int clickedTab_ = -1;
+    std::unique_ptr<EditorTarget> editorTarget_;
+    std::unique_ptr<OutputTarget> outputTarget_;
+    std::unique_ptr<TreeTarget> treeTarget_;
+};
+
+} // namespace talvor

@@ -1,0 +1,365 @@
+// Code assistance in the Java view of a project file, against the machine JDK's classes and its
+// src.zip: member lists on ".", accepting with "." or a double click, paged call tips with the
+// parameter highlighted, hover tips, Ctrl+click and Go To Definition, and a view closed while its
+// worker runs.
+
+#include "GuiTest.h"
+#include "GuiTestSupport.h"
+
+#include "classpath/BootstrapLoader.h"
+#include "classpath/PackageManager.h"
+#include "editors/EditorServices.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/EditorDocOpener.h"
+#include "editors/wx/EditorTemplates.h"
+#include "editors/wx/JavaEditorView.h"
+#include "editors/wx/LanguageTemplates.h"
+#include "project/ScriptedPrompter.h"
+#include "project/model/AdmAppProject.h"
+#include "project/model/AdmCompiler.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmSource.h"
+#include "project/model/ProjectServices.h"
+#include "project/settings/CGlobalSetting.h"
+#include "project/settings/ProfileRegistry.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "support/SourceMarkers.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
+
+#include <wx/app.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/docmdi.h>
+#include <wx/stc/stc.h>
+#include <wx/utils.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace talvor {
+namespace {
+
+using guitest::pressKey;
+using guitest::typeChar;
+
+using EditorParentFrame = wxDocParentFrameAny<wxAuiMDIParentFrame>;
+
+constexpr unsigned kLoadTimeoutMs = 300000;
+
+const char* const kProbe = "package app;\n"
+                           "\n"
+                           "public class Probe {\n"
+                           "    void list(String s) {\n"
+                           "        s/*.dot*/\n"
+                           "    }\n"
+                           "\n"
+                           "    void call(String s) {\n"
+                           "        /*@call*/s.indexOf\n"
+                           "    }\n"
+                           "\n"
+                           "    void jump(String s, /*@other*/Other o) {\n"
+                           "        s./*@indexOf*/indexOf(\"x\");\n"
+                           "    }\n"
+                           "}\n";
+
+const char* const kOther = "package app;\n"
+                           "\n"
+                           "public class Other {\n"
+                           "    public int count;\n"
+                           "}\n";
+
+struct RecordedHistory : NavigationPort {
+    void addNavigationEntry(const std::string& path, int line) override { places.emplace_back(path, line); }
+    std::vector<std::pair<std::string, int>> places;
+};
+
+// Pumps events until `done` holds, at most `ms` milliseconds.
+bool waitFor(const std::function<bool()>& done, int ms = 20000) {
+    for (int waited = 0; waited < ms; waited += 20) {
+        guitest::settle();
+        if (done())
+            return true;
+        wxMilliSleep(20);
+    }
+    return done();
+}
+
+void typeText(EditorControl& control, const std::string& text) {
+    for (char ch : text)
+        typeChar(control, ch);
+}
+
+std::string lineText(EditorControl& control, int line) {
+    std::string text(control.GetLine(line).utf8_str());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+class JavaCodeAssistTest : public GuiTest {
+protected:
+    static void SetUpTestSuite() {
+        if (testsupport::machineJdk())
+            loaded = loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs);
+    }
+    static void TearDownTestSuite() { shutdownPackageIndex(kLoadTimeoutMs); }
+
+    void SetUp() override {
+        TALVOR_REQUIRE_JDK_SOURCES();
+        ASSERT_TRUE(loaded);
+        auto jdk = std::make_unique<AdmCompiler>();
+        jdk->setName("jdk");
+        jdk->setHomePath(testsupport::machineJdk()->home);
+        profiles.setDefaultCompiler(&profiles.addCompiler(std::move(jdk)));
+
+        manager = new wxDocManager;
+        frame = new EditorParentFrame(manager, nullptr, wxID_ANY, "assist", wxPoint(0, 0), wxSize(800, 500));
+        wxTheApp->SetTopWindow(frame);
+        services.settings = &settings;
+        LanguageTemplates::add(*manager, services);
+        EditorTemplates::addGeneric(*manager, services);
+        opener = std::make_unique<EditorDocOpener>(*manager);
+        registry.setOpener(opener.get());
+
+        probePath = folder.write("src/app/Probe.java", kProbe);
+        otherPath = folder.write("src/app/Other.java", kOther);
+        workspace.setFullPath(folder / "ws.cws");
+        auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(projectServices));
+        owned->setFullPath(folder / "demo.cpj");
+        owned->addSourceRoot(folder / "src");
+        ASSERT_TRUE(owned->getSourceRoots().front()->loadFromDisk());
+        project = owned.get();
+        ASSERT_TRUE(workspace.addProject(owned, true));
+        registry.setWorkspace(&workspace);
+        ASSERT_TRUE(project->getPackageManager().getCorePackagesReady().wait(kLoadTimeoutMs));
+        // The other class of the package is known to the project, as after its background parse.
+        AdmFile* other = project->findSourceFile("/app/Other.java");
+        ASSERT_NE(other, nullptr);
+        other->reparseIfModified(false, false);
+        frame->Show();
+        guitest::settle();
+    }
+    void TearDown() override {
+        for (const auto id : registry.documents())
+            registry.setModified(id, false);
+        if (manager != nullptr)
+            manager->CloseDocuments(true);
+        registry.setWorkspace(nullptr);
+        if (frame != nullptr)
+            frame->Destroy();
+        guitest::settle();
+        wxTheApp->SetTopWindow(nullptr);
+        delete manager;
+        GuiTest::TearDown();
+    }
+
+    JavaEditorView& openProbe() {
+        const auto id = registry.open(probePath, project->getName(), nullptr);
+        EXPECT_NE(id, 0u);
+        guitest::settle();
+        auto* view =
+            dynamic_cast<JavaEditorView*>(dynamic_cast<EditorDoc*>(registry.editor(id))->editorView());
+        EXPECT_NE(view, nullptr);
+        view->codeAssist()->setNavigationHistory(&history);
+        view->control().SetFocus();
+        guitest::settle();
+        return *view;
+    }
+    // The position of a marker of the probe (the marker comments are in the file's text): where
+    // "/*.name*/" stands, or after "/*@name*/".
+    int at(EditorControl& c, const std::string& marker) {
+        const bool caret = marker == "dot";
+        const auto [line, column] = caret ? markers.caret(marker) : markers.at(marker);
+        return c.FindColumn(line - 1, column - 1);
+    }
+    AdmFile* probeItem() { return project->findSourceFile("/app/Probe.java"); }
+
+    static inline bool loaded = false;
+    testsupport::SourceMarkers markers{kProbe};
+    testsupport::TemporaryFolder folder;
+    testsupport::ScriptedPrompter prompter;
+    ProfileRegistry profiles;
+    ProjectServices projectServices{profiles, prompter};
+    AdmWorkspace workspace{projectServices};
+    AdmProject* project = nullptr;
+    CGlobalSetting settings{std::string()};
+    OpenDocumentRegistry registry{prompter};
+    EditorServices services{registry, prompter};
+    wxDocManager* manager = nullptr;
+    EditorParentFrame* frame = nullptr;
+    std::unique_ptr<EditorDocOpener> opener;
+    std::string probePath;
+    std::string otherPath;
+    RecordedHistory history;
+};
+
+TEST_F(JavaCodeAssistTest, ADotListsMembersAcceptingWithADotListsTheNextAndADoubleClickAccepts) {
+    JavaEditorView& view = openProbe();
+    EditorControl& c = view.control();
+    const int line = c.LineFromPosition(at(c, "dot"));
+    c.GotoPos(at(c, "dot"));
+    typeChar(c, '.');
+    ASSERT_TRUE(waitFor([&] { return c.AutoCompActive(); })) << "no member list after \"s.\"";
+    const std::string list = view.codeAssist()->context()->getCompletionText();
+    EXPECT_NE(list.find("\nlength()  -  int"), std::string::npos) << list;
+    EXPECT_NE(list.find("\nindexOf(java.lang.String)  -  int"), std::string::npos) << list;
+
+    // Typing narrows the list; "." takes the entry and lists the members of what it gives.
+    typeText(c, "CASE_");
+    ASSERT_TRUE(c.AutoCompActive());
+    c.AutoCompSelect("CASE_INSENSITIVE_ORDER");
+    typeChar(c, '.');
+    EXPECT_EQ(lineText(c, line), "        s.CASE_INSENSITIVE_ORDER./*.dot*/");
+    ASSERT_TRUE(waitFor([&] { return c.AutoCompActive(); })) << "no list after accepting with \".\"";
+    const std::string next = view.codeAssist()->context()->getCompletionText();
+    EXPECT_NE(next.find("reversed()"), std::string::npos) << next;
+
+    // A double click (the list's own completion, closed without a character) takes the entry.
+    c.AutoCompSelect("reversed()");
+    c.AutoCompComplete();
+    guitest::settle();
+    EXPECT_FALSE(c.AutoCompActive());
+    EXPECT_EQ(lineText(c, line), "        s.CASE_INSENSITIVE_ORDER.reversed/*.dot*/");
+
+    // In a comment a "." lists nothing.
+    c.GotoPos(c.GetLineEndPosition(line) - 3);
+    typeChar(c, '.');
+    waitFor([] { return false; }, 400);
+    EXPECT_FALSE(c.AutoCompActive());
+}
+
+TEST_F(JavaCodeAssistTest, AnOpenParenthesisShowsPagedCallTipsWithTheParameterHighlighted) {
+    JavaEditorView& view = openProbe();
+    EditorControl& c = view.control();
+    JavaCodeAssist& assist = *view.codeAssist();
+    c.GotoPos(at(c, "call") + 9); // after "s.indexOf"
+    typeChar(c, '(');
+    ASSERT_TRUE(assist.callTipInProgress());
+    EXPECT_TRUE(c.CallTipActive());
+    const std::vector<std::string> pages = assist.callTipPages();
+    ASSERT_GE(pages.size(), 4u); // int, int+int, String, String+int, ...
+    EXPECT_EQ(assist.callTipPage(), 1);
+    EXPECT_EQ(pages[0].substr(0, 1), "\001");
+    EXPECT_NE(pages[0].find("1 of " + std::to_string(pages.size())), std::string::npos) << pages[0];
+
+    // Up and Down page round; the control's caret stays.
+    const int caret = c.GetCurrentPos();
+    pressKey(c, WXK_DOWN);
+    EXPECT_EQ(assist.callTipPage(), 2);
+    pressKey(c, WXK_UP);
+    pressKey(c, WXK_UP);
+    EXPECT_EQ(assist.callTipPage(), static_cast<int>(pages.size()));
+    pressKey(c, WXK_DOWN);
+    EXPECT_EQ(assist.callTipPage(), 1);
+    EXPECT_EQ(c.GetCurrentPos(), caret);
+    EXPECT_TRUE(c.CallTipActive());
+
+    // The highlighted parameter is drawn in red; after a comma it is the second one, further right.
+    // Page through to a two-parameter overload first.
+    int twoParameters = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].find(',') != std::string::npos && twoParameters == 0)
+            twoParameters = static_cast<int>(i) + 1;
+    ASSERT_GT(twoParameters, 0);
+    while (assist.callTipPage() != twoParameters)
+        pressKey(c, WXK_DOWN);
+    guitest::settle();
+    // The reddish pixels of the highlighted parameter's text (its edges blend into the tip).
+    const wxColour red(220, 40, 40);
+    guitest::keepScreenshot(guitest::capture(*frame), "java-call-tip-first-parameter");
+    const wxImage first = guitest::capture(c);
+    // The tip's row below the caret's line, from the caret on: no squiggle or ruler mark there.
+    const wxPoint anchor = c.PointFromPosition(c.GetCurrentPos());
+    const int row = c.TextHeight(c.GetCurrentLine());
+    const wxRect all(anchor.x, anchor.y + row, first.GetWidth() - anchor.x, row + 4);
+    const wxRect firstBox = guitest::boundsOf(first, red, all, 60);
+    EXPECT_GT(guitest::countPixels(first, red, all, 60), 3);
+    typeText(c, "1, ");
+    ASSERT_TRUE(assist.callTipInProgress());
+    guitest::settle();
+    guitest::keepScreenshot(guitest::capture(*frame), "java-call-tip-second-parameter");
+    const wxImage second = guitest::capture(c);
+    const wxRect secondBox = guitest::boundsOf(second, red, all, 60);
+    EXPECT_GT(guitest::countPixels(second, red, all, 60), 3);
+    EXPECT_GT(secondBox.GetLeft(), firstBox.GetRight()) << "the highlight moved to the second parameter";
+
+    // ";" ends the statement and the tip.
+    typeChar(c, ';');
+    guitest::settle();
+    EXPECT_FALSE(assist.callTipInProgress());
+    EXPECT_FALSE(c.CallTipActive());
+}
+
+TEST_F(JavaCodeAssistTest, ADwellShowsTheTipOfTheNameUnderTheMouse) {
+    JavaEditorView& view = openProbe();
+    EditorControl& c = view.control();
+    wxStyledTextEvent dwell(wxEVT_STC_DWELLSTART, c.GetId());
+    dwell.SetEventObject(&c);
+    dwell.SetPosition(at(c, "other") + 1);
+    c.ProcessWindowEvent(dwell);
+    ASSERT_TRUE(waitFor([&] { return c.CallTipActive(); })) << "no hover tip";
+    EXPECT_EQ(view.codeAssist()->context()->getTipText(), "class app.Other")
+        << view.codeAssist()->context()->getTipText();
+}
+
+TEST_F(JavaCodeAssistTest, CtrlClickAndGoToDefinitionOpenTheDeclaration) {
+    JavaEditorView& view = openProbe();
+    EditorControl& c = view.control();
+    const std::string probeTitle = registry.title(registry.findOpen(probePath));
+
+    // Ctrl+click on a project class opens its file with the class name selected.
+    const wxPoint point = c.PointFromPosition(at(c, "other") + 2);
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetPosition(point);
+    click.SetControlDown(true);
+    click.SetEventObject(&c);
+    c.ProcessWindowEvent(click);
+    guitest::settle();
+    const auto otherId = registry.findOpen(otherPath);
+    ASSERT_NE(otherId, 0u) << "Other.java not opened";
+    EditorControl& other = dynamic_cast<EditorDoc*>(registry.editor(otherId))->editorView()->control();
+    EXPECT_EQ(std::string(other.GetSelectedText().utf8_str()), "Other");
+    EXPECT_EQ(other.LineFromPosition(other.GetSelectionStart()), 2);
+    ASSERT_EQ(history.places.size(), 1u);
+    EXPECT_EQ(history.places[0], std::make_pair(probePath, 11));
+
+    // Go To Definition on a JDK method opens the entry of src.zip at the overload called.
+    c.GotoPos(at(c, "indexOf") + 2);
+    ASSERT_TRUE(view.runCommand(JavaBaseView::kGoToDefinitionCommand));
+    guitest::settle();
+    EXPECT_EQ(view.codeAssist()->lastDefinitionKind(), DefinitionLocator::Kind::Archive);
+    const std::string entry = OpenDocumentRegistry::archiveEntryName(testsupport::machineJdk()->sourceArchive,
+                                                                     "java.base/java/lang/String.java");
+    OpenEditor* string = nullptr;
+    for (const auto id : registry.documents())
+        if (registry.title(id) == entry)
+            string = registry.editor(id);
+    ASSERT_NE(string, nullptr) << "String.java of src.zip not opened";
+    EditorControl& source = dynamic_cast<EditorDoc*>(string)->editorView()->control();
+    EXPECT_EQ(std::string(source.GetSelectedText().utf8_str()), "indexOf");
+    const std::string declaration(
+        source.GetTextRange(source.GetSelectionStart(), source.GetSelectionStart() + 19).utf8_str());
+    EXPECT_EQ(declaration, "indexOf(String str)");
+    EXPECT_EQ(history.places.size(), 2u);
+    (void)probeTitle;
+}
+
+// Closing the view while its member-list worker runs joins the worker; nothing reaches the closed
+// view (the sanitizers watch).
+TEST_F(JavaCodeAssistTest, AViewClosedWhileItsWorkerRunsGetsNothing) {
+    JavaEditorView& view = openProbe();
+    EditorControl& c = view.control();
+    c.GotoPos(at(c, "dot"));
+    typeChar(c, '.');
+    EXPECT_EQ(view.codeAssist()->completionState(), 1);
+    registry.setModified(registry.findOpen(probePath), false);
+    manager->CloseDocuments(true);
+    waitFor([] { return false; }, 500);
+    EXPECT_EQ(registry.findOpen(probePath), 0u);
+}
+
+} // namespace
+} // namespace talvor
