@@ -1,0 +1,192 @@
+// talvor-wizard class --project FILE.cpj --root DIR [--package P] [--extends T] [--implements T,...]
+//     [--ctors] [--main] [--interface] [--date TEXT] NAME
+//   prints the text the new-class wizard writes for NAME into the source root DIR of the project; the
+//   types it names come from the project's class path.
+// talvor-wizard project [--date TEXT] TEMPLATE NAME DIR
+//   creates the project NAME in the folder DIR from the project template of that name, as the
+//   new-project wizard's OK does: its folders (DIR/src, DIR/output, DIR/web for a web application),
+//   the template's files and DIR/NAME.cpj. Files already there are kept.
+// Exits with 1 when the wizard would refuse, 2 on a usage error.
+
+#include "core/FileUtils.h"
+#include "core/PathUtils.h"
+#include "dialogs/ArchiveTypeLookup.h"
+#include "dialogs/ClassTemplateFill.h"
+#include "dialogs/NewPackagePath.h"
+#include "dialogs/NewProjectPlan.h"
+#include "dialogs/ProjectTemplates.h"
+#include "project/files/ProjectFileOpen.h"
+#include "project/model/AdmProject.h"
+#include "project/model/ProjectServices.h"
+#include "project/model/UserPrompter.h"
+#include "project/settings/ProfileRegistry.h"
+#include "tools/ToolArguments.h"
+#include "ui/DataFolder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+namespace talvor {
+namespace {
+
+// Nobody to ask: every question is answered No, messages go to stderr.
+class RefusingPrompter : public UserPrompter {
+public:
+    PromptAnswer ask(const std::string& message, PromptButtons, PromptIcon) override {
+        std::cerr << "talvor-wizard: " << message << " (answered No)\n";
+        return PromptAnswer::No;
+    }
+    PromptWithCheckBox askWithCheckBox(const std::string& message, const std::string&, PromptIcon) override {
+        std::cerr << "talvor-wizard: " << message << " (answered No)\n";
+        return {PromptAnswer::No, false};
+    }
+    std::optional<std::string> chooseSavePath(const SaveDialogRequest&) override { return std::nullopt; }
+    void inform(const std::string& message, PromptIcon) override {
+        std::cerr << "talvor-wizard: " << message << '\n';
+    }
+};
+
+int usage() {
+    std::cerr << "usage: talvor-wizard class --project FILE.cpj --root DIR [--package P] [--extends T]\n"
+                 "                          [--implements T,...] [--ctors] [--main] [--interface] [--date "
+                 "TEXT] NAME\n"
+                 "       talvor-wizard project [--date TEXT] TEMPLATE NAME DIR\n";
+    return 2;
+}
+
+int fail(const std::string& message) {
+    std::cerr << "talvor-wizard: " << message << '\n';
+    return 1;
+}
+
+std::vector<std::string> commaList(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!item.empty())
+            items.push_back(item);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return items;
+}
+
+std::string absolute(const std::string& path) {
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+int newClass(const ToolArguments& arguments) {
+    const std::optional<std::string> projectPath = arguments.value("--project");
+    const std::optional<std::string> rootPath = arguments.value("--root");
+    if (!projectPath || !rootPath || arguments.files().size() != 2)
+        return usage();
+    ProfileRegistry profiles;
+    RefusingPrompter prompter;
+    ProjectServices services(profiles, prompter);
+    const std::unique_ptr<AdmProject> project = openProjectFile(absolute(*projectPath), services);
+    if (!project)
+        return fail(*projectPath + ": not opened");
+    std::string root = absolute(*rootPath);
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    if (project->findSourceRoot(root) == nullptr)
+        return fail(*rootPath + " is no source folder of the project");
+    ArchiveTypeLookup types;
+    for (const std::string& entry : project->getResolvedClasspath()) {
+        std::string error;
+        if (!types.add(entry, &error))
+            std::cerr << "talvor-wizard: " << error << " (skipped)\n";
+    }
+    ClassSpec spec;
+    spec.isInterface = arguments.has("--interface");
+    spec.name = arguments.files()[1];
+    spec.packageName = arguments.value("--package").value_or("");
+    spec.extendsName = arguments.value("--extends").value_or("");
+    spec.interfaces = commaList(arguments.value("--implements").value_or(""));
+    spec.superclassConstructors = arguments.has("--ctors");
+    spec.createMain = arguments.has("--main");
+    spec.fileDate = arguments.value("--date").value_or(ClassTemplateFill::fileDateNow());
+    if (spec.isInterface && !spec.extendsName.empty())
+        return fail("an interface lists its super-interfaces with --implements");
+    std::filesystem::path folder;
+    std::string error;
+    if (!NewPackagePath::folderFor(root, spec.packageName, folder, &error))
+        return fail(error);
+    const std::filesystem::path file = folder / (spec.name + ".java");
+    if (std::filesystem::exists(file))
+        return fail(file.string() + " exists already");
+    const std::string templatePath =
+        dataFolder() + (spec.isInterface ? "/jTemplates/interface.cft" : "/jTemplates/class.cft");
+    std::string templateText;
+    if (!readRegularFile(templatePath, templateText, &error))
+        return fail("no template " + templatePath + ": " + error);
+    std::string text;
+    if (!ClassTemplateFill::expand(templateText, spec, types, text, &error))
+        return fail(error);
+    std::cout << text;
+    return 0;
+}
+
+int newProject(const ToolArguments& arguments) {
+    if (arguments.files().size() != 4)
+        return usage();
+    const std::string& templateName = arguments.files()[1];
+    const auto templates = ProjectTemplates::scan(dataFolder() + "/pTemplates");
+    const auto chosen =
+        std::find_if(templates.begin(), templates.end(), [&](const ProjectTemplates::Template& one) {
+            return lowerAscii(one.name) == lowerAscii(templateName);
+        });
+    if (chosen == templates.end()) {
+        std::string known;
+        for (const auto& one : templates)
+            known += "\n  " + one.name;
+        return fail("no project template \"" + templateName + "\"; there are:" + known);
+    }
+    NewProjectPlan::Request request;
+    request.name = arguments.files()[2];
+    request.folder = absolute(arguments.files()[3]);
+    request.outputPath = "output";
+    request.sourceFolders = {"src"};
+    request.webFolder = "web";
+    request.templateName = chosen->name;
+    request.templateInfoPath = chosen->infoPath;
+    request.date = arguments.value("--date").value_or(ClassTemplateFill::fileDateNow());
+    NewProjectPlan plan;
+    std::string error;
+    if (!plan.prepare(request, &error))
+        return fail(error);
+    for (const std::string& kept : plan.existingFiles())
+        std::cerr << "talvor-wizard: " << kept << " exists already and is kept\n";
+    if (!plan.write(false, &error))
+        return fail(error);
+    ProfileRegistry profiles;
+    RefusingPrompter prompter;
+    ProjectServices services(profiles, prompter);
+    const std::unique_ptr<AdmProject> project = plan.makeProject(services);
+    if (!project->createNew(plan.projectFile()))
+        return fail("cannot write " + plan.projectFile());
+    std::cout << plan.projectFile() << '\n';
+    for (const ProjectTemplates::File& file : plan.files())
+        std::cout << file.path << '\n';
+    return 0;
+}
+
+} // namespace
+} // namespace talvor
+
+int main(int argc, char** argv) {
+    ToolArguments arguments({"--ctors", "--main", "--interface"},
+                            {"--project", "--root", "--package", "--extends", "--implements", "--date"});
+    if (!arguments.parse(argc, argv) || arguments.files().empty())
+        return talvor::usage();
+    if (arguments.files()[0] == "class")
+        return talvor::newClass(arguments);
+    if (arguments.files()[0] == "project")
+        return talvor::newProject(arguments);
+    return talvor::usage();
+}
