@@ -6,7 +6,7 @@
 namespace talvor {
 
 const char* NewPackagePath::defaultPackageText() {
-    return findBuiltinString(IDS_DEFAULT_PACKAGE);
+    return resources::findBuiltinString(resources::IDS_DEFAULT_PACKAGE);
 }
 
 std::vector<std::string> NewPackagePath::parts(const std::string& packageName) {
