@@ -469,6 +469,15 @@ void OpenDocumentRegistry::setItem(DocumentId document, AdmFile* file) {
         link(*entry, file);
 }
 
+void OpenDocumentRegistry::forgetItem(DocumentId document, AdmFile* file) {
+    Entry* entry = find(document);
+    if (entry == nullptr)
+        return;
+    std::erase(entry->items, file);
+    if (entry->externalItem == file)
+        entry->externalItem = nullptr;
+}
+
 bool OpenDocumentRegistry::holdsText(DocumentId document) {
     return editor(document) != nullptr;
 }

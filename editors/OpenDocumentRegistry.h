@@ -82,6 +82,7 @@ public:
     std::string title(DocumentId document) override;
     AdmFile* item(DocumentId document) override;
     void setItem(DocumentId document, AdmFile* item) override;
+    void forgetItem(DocumentId document, AdmFile* item) override;
     bool holdsText(DocumentId document) override;
     int caretLine(DocumentId document) override;
     void gotoLine(DocumentId document, int line) override;

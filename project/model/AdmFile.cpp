@@ -47,8 +47,9 @@ AdmFile::AdmFile(AdmProject* project, AdmBase* parent, int kind)
 AdmFile::~AdmFile() {
     AdmProject* project = getProject();
     DocumentHost* documents = project != nullptr ? project->services().documents : nullptr;
-    if (documents != nullptr && document_ != 0 && documents->item(document_) == this)
-        documents->setItem(document_, nullptr);
+    // Whether or not it is the document's first item: a dangling link would outlive it.
+    if (documents != nullptr && document_ != 0)
+        documents->forgetItem(document_, this);
 }
 
 void AdmFile::setFileName(const std::string& fileName) {

@@ -517,7 +517,8 @@ bool AdmWorkspace::closeWithPrompts() {
                 continue;
             }
             PromptAnswer answer = PromptAnswer::No;
-            if (!noToAll) {
+            // An unnamed document with nothing changed has nothing to lose.
+            if (!noToAll && documents->isModified(document)) {
                 answer = services_.prompter.ask(
                     formatResourceString(resources::IDS_SAVE_FILE_QUESTION, {documents->title(document)}),
                     PromptButtons::YesNoNoToAll, PromptIcon::Question);

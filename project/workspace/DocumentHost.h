@@ -45,6 +45,8 @@ public:
     // The file item that the document shows, or nullptr.
     virtual AdmFile* item(DocumentId document) = 0;
     virtual void setItem(DocumentId document, AdmFile* item) = 0;
+    // The item is being destroyed (its file left the model): the document stops linking it.
+    virtual void forgetItem(DocumentId /*document*/, AdmFile* /*item*/) {}
     virtual bool holdsText(DocumentId document) = 0;
     virtual int caretLine(DocumentId document) = 0; // from 0
     virtual void gotoLine(DocumentId document, int line) = 0;

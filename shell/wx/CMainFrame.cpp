@@ -539,7 +539,26 @@ void CMainFrame::setStatusText(EditorStatusPane pane, const std::string& value) 
         field = kOverwriteField;
         break;
     }
-    GetStatusBar()->SetStatusText(wxString::FromUTF8(value), field);
+    // The views report from the editing control's update notice, which can come while a window
+    // paints; the bar repaints at once on each change (GTK), and a repaint inside a paint crashes in
+    // cairo. So the texts are shown after the event, the last one of each field only.
+    pendingStatus_[field] = wxString::FromUTF8(value);
+    if (!statusFlushQueued_) {
+        statusFlushQueued_ = true;
+        CallAfter([this] { flushStatusTexts(); });
+    }
+}
+
+void CMainFrame::flushStatusTexts() {
+    statusFlushQueued_ = false;
+    wxStatusBar* bar = GetStatusBar();
+    std::map<int, wxString> pending;
+    pending.swap(pendingStatus_);
+    if (bar == nullptr || IsBeingDeleted())
+        return;
+    for (const auto& [field, text] : pending)
+        if (bar->GetStatusText(field) != text)
+            bar->SetStatusText(text, field);
 }
 
 void CMainFrame::startProgress(const std::string& value, int range) {

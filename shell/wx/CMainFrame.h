@@ -14,6 +14,7 @@
 #include <wx/docview.h>
 #include <wx/timer.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,7 @@ public:
 
     // ---- EditorShell ----
     void setStatusText(EditorStatusPane pane, const std::string& text) override;
+    void flushStatusTexts();
     void startProgress(const std::string& text, int range) override;
     void stepProgress(int position) override;
     void endProgress() override;
@@ -150,6 +152,9 @@ private:
     PanPackageFrame* packagePane_ = nullptr;
     wxGauge* gauge_ = nullptr;
     wxTimer timer_;
+    // Status texts waiting to be shown after the current event (see setStatusText).
+    std::map<int, wxString> pendingStatus_;
+    bool statusFlushQueued_ = false;
     int layoutId_ = DockLayout::kNormal;
     bool maximizedEdit_ = false;
     bool closing_ = false;

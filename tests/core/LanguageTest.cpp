@@ -35,7 +35,7 @@ protected:
 
 TEST_F(LanguageTest, BuiltInTableAndMissingIds) {
     EXPECT_EQ(loadResourceString(kRestart), "Please restart application to take effect.");
-    constexpr unsigned kMissing = 2;
+    constexpr unsigned kMissing = 7; // the table jumps from 6 to 32774
     ASSERT_EQ(resources::findBuiltinString(kMissing), nullptr);
     EXPECT_EQ(loadResourceString(kMissing), "???");
     EXPECT_EQ(formatResourceString(kMissing, {"x"}), "???");

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <list>
@@ -319,10 +320,11 @@ TEST(OpenDocumentRegistryTest, OwnSavesKeepItemAndLinkUnderTheWatcher) {
     heard.clear();
     f.bed.folderRoot.write("src/pkg/A.java", "class A { int changed; }");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (heard.empty() && std::chrono::steady_clock::now() < end)
+    // Late reports of after.txt (its close after its creation) may still come first.
+    const auto heardPath = [&] { return std::find(heard.begin(), heard.end(), path) != heard.end(); };
+    while (!heardPath() && std::chrono::steady_clock::now() < end)
         uiThread.waitAndRunPending(50);
-    ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.front(), path);
+    EXPECT_TRUE(heardPath());
     f.registry.setWorkspace(nullptr);
 }
 

@@ -61,7 +61,10 @@ protected:
           documents(prompter), tools(services, prompter, ui, [this] { return frameWorkspace(); }),
           context{settings,  model,    services, profile, recentWorkspaces, recentFiles, commands,
                   documents, prompter, ui,       tools},
-          editorServices(documents, prompter) {}
+          editorServices(documents, prompter) {
+        // As the application wires it: items leaving the model unlink from their documents.
+        services.documents = &documents;
+    }
 
     void SetUp() override {
         // The colours the screenshots look for.
@@ -88,6 +91,10 @@ protected:
         frame->Show();
         guitest::settle();
         ASSERT_TRUE(frame->openWorkspaceFile((folder.path() / "Hello/Hello.cws").string()));
+        guitest::settle();
+        // The tests open their own documents: not the ones the workspace's .cwi reopens.
+        for (const auto id : documents.documents())
+            documents.close(id);
         guitest::settle();
     }
     void TearDown() override {

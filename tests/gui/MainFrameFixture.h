@@ -33,7 +33,10 @@ protected:
           recentWorkspaces("My Recent Workspaces", "Workspace"), recentFiles("My Recent Files", "File"),
           documents(prompter), tools(services, prompter, ui, [this] { return frameWorkspace(); }),
           context{settings,  model,    services, profile, recentWorkspaces, recentFiles, commands,
-                  documents, prompter, ui,       tools} {}
+                  documents, prompter, ui,       tools} {
+        // As the application wires it: items leaving the model unlink from their documents.
+        services.documents = &documents;
+    }
 
     // A frame a failed assertion left open goes before what it works with.
     ~MainFrameFixture() override {

@@ -76,6 +76,10 @@ public:
     std::string title(DocumentId id) override { return docs_[id].title; }
     talvor::AdmFile* item(DocumentId id) override { return docs_[id].item; }
     void setItem(DocumentId id, talvor::AdmFile* item) override { docs_[id].item = item; }
+    void forgetItem(DocumentId id, talvor::AdmFile* item) override {
+        if (docs_[id].item == item)
+            docs_[id].item = nullptr;
+    }
     bool holdsText(DocumentId id) override { return docs_[id].text; }
     int caretLine(DocumentId id) override { return docs_[id].caretLine; }
     void gotoLine(DocumentId id, int line) override { docs_[id].caretLine = line; }
