@@ -1,5 +1,6 @@
 #include "editors/language/ImportEditPlan.h"
 
+#include "core/ResourceStrings.h"
 #include "editing/JavaStyler.h"
 #include "editing/TextModel.h"
 #include "resources/StringTable.h"
@@ -12,11 +13,6 @@ namespace {
 
 constexpr int kNameMissing = 1;          // OrganizeImports::kNameMissing
 constexpr int kCandidatesDuplicated = 8; // OrganizeImports::kCandidatesDuplicated
-
-std::string stringText(unsigned id) {
-    const char* found = resources::findBuiltinString(id);
-    return found != nullptr ? found : "???";
-}
 
 std::string_view trim(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -90,14 +86,14 @@ ImportEditPlan ImportEditPlan::make(const TextModel& text, const ImportRegion& r
                                     const std::vector<std::string>& unresolved, std::string_view lineEnd) {
     ImportEditPlan plan;
     if (imports.empty()) {
-        plan.report_.push_back(stringText(resources::IDS_NO_PACKAGE_IMPORTED));
+        plan.report_.push_back(loadResourceString(resources::IDS_NO_PACKAGE_IMPORTED));
         return plan;
     }
-    plan.report_.push_back(stringText(resources::IDS_ORGANIZE_IMPORTS_DONE));
+    plan.report_.push_back(loadResourceString(resources::IDS_ORGANIZE_IMPORTS_DONE));
     if ((flags & kNameMissing) != 0)
-        plan.report_.push_back(stringText(resources::IDS_IMPORTS_MAY_BE_MISSING));
+        plan.report_.push_back(loadResourceString(resources::IDS_IMPORTS_MAY_BE_MISSING));
     if ((flags & kCandidatesDuplicated) != 0)
-        plan.report_.push_back(stringText(resources::IDS_IMPORTS_MAY_BE_DUPLICATED));
+        plan.report_.push_back(loadResourceString(resources::IDS_IMPORTS_MAY_BE_DUPLICATED));
 
     const std::string statements = withLineEnds(imports, lineEnd);
     const bool keepSuppliers = (flags & kNameMissing) != 0;

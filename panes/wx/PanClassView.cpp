@@ -1,5 +1,6 @@
 #include "panes/wx/PanClassView.h"
 
+#include "core/ResourceStrings.h"
 #include "panes/OutlineCommands.h"
 #include "panes/wx/OutlineImages.h"
 #include "platform/SingleLock.h"
@@ -14,15 +15,6 @@
 
 namespace talvor {
 
-namespace {
-
-std::string stringText(unsigned id) {
-    const char* text = resources::findBuiltinString(id);
-    return text != nullptr ? text : "???";
-}
-
-} // namespace
-
 PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
     : wxPanel(parent, id), inPackagePane_(inPackagePane) {
     toolbar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
@@ -33,7 +25,7 @@ PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
     port_ = std::make_unique<WxTreePort>(*tree_, [this](TreePort::Node node, const auto& compare) {
         tree_->sortChildrenBy(WxTreePort::itemOf(node), compare);
     });
-    model_ = std::make_unique<ClassTreeModel>(*port_, stringText(33627));
+    model_ = std::make_unique<ClassTreeModel>(*port_, loadResourceString(33627));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(toolbar_, 0, wxEXPAND);
     sizer->Add(tree_, 1, wxEXPAND);
@@ -203,9 +195,9 @@ void PanClassView::onItemMenu(wxTreeEvent& event) {
                                (entry.command == OutlineCommands::kShowOnlyPublic ||
                                 (entry.command >= OutlineCommands::kShowFields &&
                                  entry.command <= OutlineCommands::kClassifiedView));
-        wxMenuItem* added =
-            menu.Append(CommandBars::windowId(entry.command), wxString::FromUTF8(stringText(entry.label)),
-                        wxEmptyString, checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+        wxMenuItem* added = menu.Append(CommandBars::windowId(entry.command),
+                                        wxString::FromUTF8(loadResourceString(entry.label)), wxEmptyString,
+                                        checkable ? wxITEM_CHECK : wxITEM_NORMAL);
         if (checkable)
             added->Check(state.checked);
         added->Enable(state.enabled);

@@ -1,5 +1,6 @@
 #include "panes/wx/PanPackageView.h"
 
+#include "core/ResourceStrings.h"
 #include "panes/OutlineCommands.h"
 #include "panes/wx/OutlineImages.h"
 #include "panes/wx/PanOutlines.h"
@@ -17,22 +18,13 @@
 
 namespace talvor {
 
-namespace {
-
-std::string stringText(unsigned id) {
-    const char* text = resources::findBuiltinString(id);
-    return text != nullptr ? text : "???";
-}
-
-} // namespace
-
 PanPackageView::PanPackageView(wxWindow* parent, PanOutlines& outline, wxWindowID id)
     : wxPanel(parent, id), outline_(outline) {
     tree_ = new PackageManagerTreeCtrl(this, kTreeId, wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
     tree_->AssignImageList(makeOutlineImages(OutlineStrip::PackagePane));
     port_ = std::make_unique<WxTreePort>(*tree_, nullptr);
-    model_ =
-        std::make_unique<PackageTreeModel>(*port_, kDefaultPackageText, stringText(33628), stringText(33812));
+    model_ = std::make_unique<PackageTreeModel>(*port_, kDefaultPackageText, loadResourceString(33628),
+                                                loadResourceString(33812));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(tree_, 1, wxEXPAND);
     SetSizer(sizer);
@@ -100,8 +92,9 @@ void PanPackageView::runCommand(unsigned command) {
     case OutlineCommands::kNewClass:
     case OutlineCommands::kNewInterface:
         // The class wizard is not part of the program yet.
-        wxLogStatus("%s: the new class wizard is not available yet.",
-                    wxString::FromUTF8(stringText(command == OutlineCommands::kNewClass ? 33656 : 33657)));
+        wxLogStatus(
+            "%s: the new class wizard is not available yet.",
+            wxString::FromUTF8(loadResourceString(command == OutlineCommands::kNewClass ? 33656 : 33657)));
         break;
     default:
         break;
@@ -132,7 +125,8 @@ void PanPackageView::onItemMenu(wxTreeEvent& event) {
         if (entry.command == 0)
             menu.AppendSeparator();
         else
-            menu.Append(CommandBars::windowId(entry.command), wxString::FromUTF8(stringText(entry.label)));
+            menu.Append(CommandBars::windowId(entry.command),
+                        wxString::FromUTF8(loadResourceString(entry.label)));
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu);
     for (const OutlineCommands::MenuEntry& entry : entries) {
