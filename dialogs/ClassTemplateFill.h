@@ -15,7 +15,7 @@ public:
     // The names must be Java names, Abstract and Final exclude each other, and a listed interface
     // must be known (its stubs and import come from it); false with the reason otherwise.
     static bool check(const ClassSpec& spec, TypeLookup& types, std::string* error);
-    // The template with every variable of the spec's kind replaced; "[$PACKAGE]", "[$IMPORT]" and
+    // The template with every variable of the class or interface kind replaced; "[$PACKAGE]", "[$IMPORT]" and
     // "[$MODIFIERS]" last, once the imports are known. False (and `text` untouched) when check fails.
     static bool expand(const std::string& templateText, const ClassSpec& spec, TypeLookup& types,
                        std::string& text, std::string* error);
