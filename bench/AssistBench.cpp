@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,6 +94,10 @@ double msSince(Clock::time_point start) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main() {
     const std::optional<talvor::JdkLayout> jdk = talvor::findFirstJdk();

@@ -33,8 +33,9 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
-using namespace talvor;
 
 namespace {
 
@@ -109,6 +110,10 @@ Walk walkToIdle(AdmProject& project) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     const JavaBaseSources sources(argc > 1 ? fs::path(argv[1]) : fs::path());

@@ -8,6 +8,9 @@
 
 #if defined(TALVOR_MALLOC_MIMALLOC)
 #include <mimalloc.h>
+
+namespace talvor {
+
 #endif
 
 namespace bench {
@@ -49,3 +52,5 @@ std::string mallocDescription() {
 }
 
 } // namespace bench
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+namespace talvor {
+
 // What the benchmarks measure memory with, whichever allocator the executables link
 // (cmake/TalvorMalloc.cmake): glibc's mallinfo2 sees nothing of a replacement's blocks.
 namespace bench {
@@ -17,3 +19,5 @@ std::size_t heapBytes();
 std::string mallocDescription();
 
 } // namespace bench
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace talvor {
+
 namespace bench {
 
 double bestSeconds(const std::function<void()>& work, int runs) {
@@ -26,3 +28,5 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 } // namespace bench
+
+} // namespace talvor

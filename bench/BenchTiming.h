@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+namespace talvor {
+
 // What every benchmark measures with: best-of wall-clock times and whole-file reads.
 namespace bench {
 
@@ -13,3 +15,5 @@ double bestSeconds(const std::function<void()>& work, int runs = 3);
 std::string readFile(const std::filesystem::path& path);
 
 } // namespace bench
+
+} // namespace talvor

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -87,6 +89,10 @@ InflateFloor inflateClassEntries(const std::vector<std::string>& archives) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     const std::optional<talvor::JdkLayout> layout =

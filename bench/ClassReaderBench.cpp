@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -67,6 +69,10 @@ long peakResidentKb() {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     std::vector<std::string> archives(argv + 1, argv + argc);

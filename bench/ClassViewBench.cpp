@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -91,6 +91,10 @@ Spread spread(std::vector<double> values) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     wxApp::SetInstance(new BenchApp);

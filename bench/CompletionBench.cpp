@@ -34,6 +34,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -97,6 +99,10 @@ double readOneClassMs(const std::string& jmod, const char* entry) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;

@@ -29,8 +29,9 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
-using namespace talvor;
 
 namespace {
 
@@ -102,6 +103,10 @@ std::size_t itemCount(const AdmFolder& folder) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     const bool temporary = argc < 2;

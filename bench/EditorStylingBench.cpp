@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 constexpr int kSlice = 2000;
@@ -109,6 +111,10 @@ Figures control(EditorControl& editor, const std::string& text, int keyLine) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;

@@ -35,8 +35,9 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
-using namespace talvor;
 
 namespace {
 
@@ -94,6 +95,10 @@ std::string writeFile(const fs::path& path, const std::string& text) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     wxApp::SetInstance(new wxApp);

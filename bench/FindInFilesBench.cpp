@@ -26,8 +26,9 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
-using namespace talvor;
 
 namespace {
 
@@ -94,6 +95,10 @@ double bestOfProgram(const std::vector<std::string>& argv) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     JavaBaseSources sources(argc > 1 ? fs::path(argv[1]) : fs::path());

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 double millis(auto work) {
@@ -29,6 +31,10 @@ double millis(auto work) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;

@@ -1,5 +1,7 @@
 #include "GeneratedJava.h"
 
+namespace talvor {
+
 std::string generateJava(int lines) {
     std::string text = "package bench.generated;\n\n";
     for (int i = 0; i < 40; ++i)
@@ -31,3 +33,5 @@ std::string generateJava(int lines) {
     }
     return text;
 }
+
+} // namespace talvor

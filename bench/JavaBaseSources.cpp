@@ -8,6 +8,8 @@
 #include <iostream>
 #include <system_error>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -69,3 +71,5 @@ JavaBaseSources::~JavaBaseSources() {
     if (!work_.empty())
         fs::remove_all(work_, ignored);
 }
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 // The Java sources a benchmark measures: the folder named on its command line, or java.base
 // unpacked from the JDK 17 sources into a temporary folder. The temporary folder also holds the
 // benchmark's own scratch files and is removed with this object.
@@ -32,3 +34,5 @@ private:
 // Runs a program to its end; its standard output goes to `output` when given. Answers whether it
 // exited with status 0.
 bool runBenchProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
+
+} // namespace talvor

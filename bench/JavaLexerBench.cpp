@@ -20,12 +20,18 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
 
 using bench::bestSeconds;
 using bench::readFile;
 
 namespace {} // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     const JavaBaseSources sources(argc > 1 ? fs::path(argv[1]) : fs::path());

@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -199,6 +201,10 @@ bool runJavacDriver(const fs::path& work, const fs::path& listFile, JavacRounds&
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     const JavaBaseSources sources(argc > 1 ? fs::path(argv[1]) : fs::path());

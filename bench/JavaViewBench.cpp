@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using talvor::JavaFoldingController;
@@ -103,6 +105,10 @@ void print(const char* what, const Figures& f) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;

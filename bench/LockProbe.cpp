@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace talvor {
+
 LockProbe::LockProbe(std::chrono::milliseconds interval) : interval_(interval), thread_([this] { run(); }) {}
 
 LockProbe::~LockProbe() {
@@ -44,3 +46,5 @@ void LockProbe::run() {
     for (std::vector<double>& waits : waits_)
         std::sort(waits.begin(), waits.end());
 }
+
+} // namespace talvor

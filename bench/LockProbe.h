@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 // A thread that takes the symbol model's write lock every few milliseconds, as the user interface
 // does for every symbol access, and records how long each take had to wait, per phase of the work
 // measured. The longest wait is the longest single hold of the lock by the others: what the user
@@ -38,3 +40,5 @@ private:
     std::vector<double> waits_[2];
     std::thread thread_;
 };
+
+} // namespace talvor

@@ -35,8 +35,9 @@
 #include <iostream>
 #include <memory>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
-using namespace talvor;
 
 namespace {
 
@@ -89,6 +90,10 @@ void expandAll(wxTreeCtrl& tree, const wxTreeItemId& item) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     setenv("NO_AT_BRIDGE", "1", 1);

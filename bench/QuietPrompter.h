@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace talvor {
+
 // The benchmarks' user: answers No, chooses no file, and prints what the model tells the user.
 namespace bench {
 
@@ -25,3 +27,5 @@ public:
 };
 
 } // namespace bench
+
+} // namespace talvor

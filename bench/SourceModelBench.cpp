@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -171,6 +173,10 @@ Pass parseModels(const std::vector<fs::path>& files, std::vector<std::unique_ptr
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     const JavaBaseSources sources(argc > 1 ? fs::path(argv[1]) : fs::path());

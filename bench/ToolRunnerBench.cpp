@@ -31,8 +31,9 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
-using namespace talvor;
 
 namespace {
 
@@ -159,6 +160,10 @@ void runUpToDate(const std::string& jdkHome) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     std::string jdk;

@@ -31,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
 
 using bench::bestSeconds;
@@ -107,6 +109,10 @@ void lexScript(const fs::path& path) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     const fs::path folder =

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+namespace talvor {
+
 class ClassFileNameToInfoMap;
 
 // One class entry of an archive load: found under the write lock, read without it, merged under it.
@@ -22,3 +24,5 @@ struct ArchiveClassRead {
     ParsedClassFile parsed;
     bool read = false;
 };
+
+} // namespace talvor

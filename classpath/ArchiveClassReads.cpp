@@ -13,6 +13,8 @@
 #include <exception>
 #include <system_error>
 
+namespace talvor {
+
 namespace {
 
 // Reads of one merge batch: the merges of a batch take the write lock together, so a batch read
@@ -181,3 +183,5 @@ void ArchiveClassReads::readWhile(const std::function<bool()>& going) {
             std::this_thread::sleep_for(kPoll);
     }
 }
+
+} // namespace talvor

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 class JarReader;
 
 // Reads the class files of a list of archive entries ahead of their merges into the model: on the
@@ -69,3 +71,5 @@ private:
     bool stop_ = false;
     std::vector<std::thread> helpers_;
 };
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <limits>
 #include <sys/types.h>
 
+namespace talvor {
+
 namespace {
 
 // One open file as the library sees it: positions are counted from `start`.
@@ -101,3 +103,5 @@ int ArchiveFileAccess::close(voidpf, voidpf stream) {
 int ArchiveFileAccess::error(voidpf, voidpf stream) {
     return std::ferror(asFile(stream)->file);
 }
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include <minizip/ioapi.h>
 
+namespace talvor {
+
 // File access handed to the zip library in place of its default one. Besides plain jar and zip files
 // it opens a jmod, which is a zip behind a four-byte "JM\1\0" header: the header is hidden, so the
 // library sees the zip and its offsets as they were written. Files are opened read-only and
@@ -32,3 +34,5 @@ private:
     zlib_filefunc64_def functions_{};
     bool openedJmod_ = false;
 };
+
+} // namespace talvor

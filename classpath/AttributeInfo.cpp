@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace talvor {
+
 antlr_improved::RefCount<AttributeInfo> AttributeInfo::make(const String& attributeName,
                                                             std::string_view body) {
     return antlr_improved::RefCount<AttributeInfo>(
@@ -17,3 +19,5 @@ AttributeInfo::AttributeInfo(const String& attributeName, std::string_view body)
 }
 
 AttributeInfo::~AttributeInfo() = default;
+
+} // namespace talvor

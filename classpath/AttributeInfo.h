@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace talvor {
+
 // An attribute of a class, field, method or Code attribute that is kept as its raw body (a Signature
 // attribute keeps the signature text itself, UTF-8: the pool its index points into is dropped). A
 // kept JDK holds tens of thousands, so the body sits behind the record in its allocation.
@@ -34,3 +36,5 @@ private:
 public:
     String name;
 };
+
+} // namespace talvor

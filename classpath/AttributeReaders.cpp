@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // A table of `count` entries of `entrySize` bytes must fit in what is left of the body, so that no
@@ -136,3 +138,5 @@ ArrayBase readInnerClasses(const ConstPool& pool, BytesReader& body) {
         return new InnerClassInfo(inner, outer, simple, body.readU2());
     });
 }
+
+} // namespace talvor

@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+namespace talvor {
+
 // The readers of the attribute records, and the frame every attribute of a class file is read in.
 
 // What an attribute's body means: called with the attribute's name, its length and a reader over
@@ -65,3 +67,5 @@ std::string_view readLineNumberTable(BytesReader& body);
 void readLocalVariableTable(const ConstPool& pool, BytesReader& body,
                             std::vector<LocalVariableList::Record>& records);
 ArrayBase readInnerClasses(const ConstPool& pool, BytesReader& body);
+
+} // namespace talvor

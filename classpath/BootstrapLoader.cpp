@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace talvor {
+
 namespace {
 
 SymbolsLockState& lockState() {
@@ -149,3 +151,5 @@ bool loadBootstrapJdk(const std::string& home, unsigned timeoutMs) {
     PackageManager& core = PackageManager::core();
     return core.getCorePackagesReady().wait(timeoutMs) && core.waitForThreads(timeoutMs);
 }
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+namespace talvor {
+
 class PackageManager;
 
 // Loads the default JDK's bootstrap class path into the database's core manager on a background
@@ -54,3 +56,5 @@ bool shutdownPackageIndex(unsigned timeoutMs);
 // and waits, at most timeoutMs, until the core packages are ready and the loader's first packages
 // (java.lang) are read. False for a folder without class archives or when the wait ran out.
 bool loadBootstrapJdk(const std::string& home, unsigned timeoutMs);
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include "core/Throwable.h"
 #include "symbols/ModifiedUtf8.h"
 
+namespace talvor {
+
 void BytesReader::throwTruncated() {
     throw new ClassFileParseException(String(BytesReader::kTruncated));
 }
@@ -10,3 +12,5 @@ void BytesReader::throwTruncated() {
 String BytesReader::readUtf8() {
     return String(decodeModifiedUtf8(readBytes(readU2())));
 }
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace talvor {
+
 // Big-endian reading of the numbers and texts of a class file held in memory: a cursor over bytes
 // that it does not own. Class-file input is untrusted: every read that would pass the end throws a
 // new ClassFileParseException (by pointer) and leaves the cursor where it was, so no buffer is ever
@@ -70,3 +72,5 @@ private:
     const char* at_;
     const char* end_;
 };
+
+} // namespace talvor

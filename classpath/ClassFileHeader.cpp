@@ -2,6 +2,8 @@
 
 #include "classpath/BytesReader.h"
 
+namespace talvor {
+
 bool ClassFileHeader::read(BytesReader& in) {
     if (in.remaining() < 4 || in.readU4() != kMagic)
         return false;
@@ -11,3 +13,5 @@ bool ClassFileHeader::read(BytesReader& in) {
     pool->read(in);
     return true;
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace talvor {
+
 // The start of a class file: its magic number, version and constant pool.
 class ClassFileHeader {
 public:
@@ -19,3 +21,5 @@ public:
     std::uint16_t majorVersion = 0;
     antlr_improved::RefCount<ConstPool> pool;
 };
+
+} // namespace talvor

@@ -22,6 +22,8 @@
 #include <fstream>
 #include <system_error>
 
+namespace talvor {
+
 namespace {
 
 const String kClassSuffix(".class");
@@ -396,3 +398,5 @@ int ClassFileNameToInfoMap::getLocationKind() const {
         return kOtherEntry;
     return classifyClasspathEntry(location.value());
 }
+
+} // namespace talvor

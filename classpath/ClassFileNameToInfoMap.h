@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 class ClassInfo;
 class ClassStub;
 class JarReader;
@@ -101,3 +103,5 @@ private:
     std::vector<ClassRef> sourceClasses;
     bool cleared = false;
 };
+
+} // namespace talvor

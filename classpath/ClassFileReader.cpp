@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using antlr_improved::RefCount;
@@ -365,3 +367,5 @@ void parseClassFile(std::istream& in, RefCount<ClassInfo>& cls) {
     }
     mergeClassFileContents(parsed, cls);
 }
+
+} // namespace talvor

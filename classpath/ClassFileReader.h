@@ -4,6 +4,8 @@
 
 #include <istream>
 
+namespace talvor {
+
 class ClassInfo;
 struct ParsedClassFile;
 
@@ -26,3 +28,5 @@ void parseClassFile(std::istream& in, antlr_improved::RefCount<ClassInfo>& cls);
 // above, under the database write lock; `parsed` is spent then, and dropped under that lock too.
 bool readClassFileContents(std::istream& in, ParsedClassFile& parsed);
 void mergeClassFileContents(ParsedClassFile& parsed, antlr_improved::RefCount<ClassInfo>& cls);
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "symbols/ClassInfo.h"
 
+namespace talvor {
+
 ClassStub::ClassStub(ClassFileNameToInfoMap* owningEntry) : entry(owningEntry) {}
 
 ClassStub::~ClassStub() = default;
@@ -26,3 +28,5 @@ CodeUnit::SymbolRef ClassStub::getSymbolSeenFrom(const CodeUnit* scope) {
 bool ClassStub::isPlaceholder() const {
     return true;
 }
+
+} // namespace talvor

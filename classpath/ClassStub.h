@@ -2,6 +2,8 @@
 
 #include "symbols/LSymbol.h"
 
+namespace talvor {
+
 class ClassFileNameToInfoMap;
 
 // The placeholder of a class whose class file has not been read: registered under the class's simple
@@ -26,3 +28,5 @@ public:
 private:
     ClassFileNameToInfoMap* const entry;
 };
+
+} // namespace talvor

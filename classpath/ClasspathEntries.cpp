@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 bool displayLess(const std::u16string& a, const std::u16string& b) {
@@ -74,3 +76,5 @@ std::u16string joinStringList(const PathList& list, const std::u16string& separa
     }
     return joined;
 }
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include <list>
 #include <string>
 
+namespace talvor {
+
 // The class path as lists of entry paths, and what kind of thing an entry is.
 
 using PathList = std::list<std::u16string>;
@@ -28,3 +30,5 @@ PathListDiff diffPathLists(const PathList& oldList, const PathList& newList);
 
 // The elements in order with the separator between them ("" for an empty list).
 std::u16string joinStringList(const PathList& list, const std::u16string& separator);
+
+} // namespace talvor

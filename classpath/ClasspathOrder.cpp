@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace talvor {
+
 void ClasspathOrder::replaceClasspath(const PathList& list) {
     std::lock_guard<std::mutex> guard(mutex_);
     classpath_ = list;
@@ -68,3 +70,5 @@ int ClasspathOrder::compareOrder(const String& a, const String& b) const {
     const std::uint32_t rb = position(b);
     return ra > rb ? -1 : ra < rb ? 1 : 0;
 }
+
+} // namespace talvor

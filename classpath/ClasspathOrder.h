@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace talvor {
+
 // The path lists of one package index (class path, source roots, output folder) and how their
 // entries rank: class-path entries in list order, then the output folder or, without one, the
 // source roots. A class found in two entries comes from the one ranked first. Thread-safe.
@@ -35,3 +37,5 @@ private:
     std::u16string outputDirectory_;
     std::unordered_map<std::u16string, std::uint32_t> entryOrder_;
 };
+
+} // namespace talvor

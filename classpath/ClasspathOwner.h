@@ -2,6 +2,8 @@
 
 #include "core/String.h"
 
+namespace talvor {
+
 // What the package index asks of the project that owns a package manager. The project model
 // implements it; tests fake it.
 class ClasspathOwner {
@@ -14,3 +16,5 @@ public:
     // The web root folder; the project folder + "/web" when the project names none.
     virtual String getWebRootPath() const = 0;
 };
+
+} // namespace talvor

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace talvor {
+
 namespace {
 
 // Archive scans look whether it is time to let other threads in after this many classes, or this
@@ -248,3 +250,5 @@ void ClasspathScanner::dropRemovedEntries(const PathList& removed) {
         entryPackages_.erase(found);
     }
 }
+
+} // namespace talvor

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 class JarReader;
 class PackageInfo;
 class PackageManager;
@@ -48,3 +50,5 @@ private:
     // The packages each entry held at its last scan.
     std::map<std::u16string, SymbolsTable> entryPackages_;
 };
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+namespace talvor {
+
 namespace {
 
 constexpr std::size_t kHandlerBytes = 10;
@@ -263,3 +265,5 @@ std::vector<antlr_improved::RefCount<AttributeInfo>> CodeInfo::otherAttributes()
     }
     return attributes;
 }
+
+} // namespace talvor

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 // A method's Code attribute: its limits, bytecode, exception table and the attributes inside it.
 // Its method owns it alone. A kept JDK holds hundreds of thousands of them and little in the model
 // reads their bytes, so the local-variable records, the bytecode, the handlers, the line numbers and
@@ -117,3 +119,5 @@ public:
     std::uint16_t maxStack;
     std::uint16_t maxLocals;
 };
+
+} // namespace talvor

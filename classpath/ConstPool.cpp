@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+namespace talvor {
+
 ConstPool::ConstPool() {
     records_.emplace_back();
 }
@@ -162,3 +164,5 @@ std::uint16_t ConstPool::classNameIndex(std::uint16_t classIndex) const {
         ConstPoolEntry::throwAccessorError("getClassNameIndex()", record.typecode);
     return static_cast<std::uint16_t>(record.value & 0xFFFFU);
 }
+
+} // namespace talvor

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 // The constant pool of one class file. Element i is the entry of pool index i: element 0 and the slot
 // after each Long or Double are placeholders, so the file's indexes address the elements directly.
 // A read pool keeps its entries as plain records beside one buffer of all Utf8 bytes (a JDK has
@@ -93,3 +95,5 @@ private:
     // Per element, once any entry object is asked for or added.
     mutable std::vector<antlr_improved::RefCount<ConstPoolEntry>> entries_;
 };
+
+} // namespace talvor

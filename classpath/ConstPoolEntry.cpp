@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 // Typecodes are written as decimal numbers: a tag taken from a hostile file may be any byte.
@@ -204,3 +206,5 @@ String ConstPoolEntry::toString() const {
 antlr_improved::RefCount<Object> ConstPoolEntry::clone() const {
     return new ConstPoolEntry(*this);
 }
+
+} // namespace talvor

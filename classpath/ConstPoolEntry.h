@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 class PrimitiveTypeValue;
 
 // One constant-pool entry of a class file. Numbers keep their bits; references to other entries keep
@@ -140,3 +142,5 @@ inline std::uint8_t ConstPoolEntry::readRecord(BytesReader& in, std::uint64_t& v
         throwUnreadableTag(tag);
     }
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 String textOf(std::uint32_t number) {
@@ -43,3 +45,5 @@ String InnerClassInfo::toString() const {
     head += "class ";
     return String(head) + simpleName() + String(" { file name: ") + innerClassName() + String(".class }");
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace talvor {
+
 // One record of a class's InnerClasses attribute. Its names are numbers of the shared class-file
 // texts (InternedPoolText): a kept JDK has tens of thousands of records.
 class InnerClassInfo : public Object {
@@ -33,3 +35,5 @@ private:
     std::uint32_t outer_;
     std::uint32_t simple_;
 };
+
+} // namespace talvor

@@ -1,6 +1,10 @@
 #include "classpath/JarAccessMutex.h"
 
+namespace talvor {
+
 platform::RecursiveTimedMutex& JarAccessMutex() {
     static platform::RecursiveTimedMutex mutex;
     return mutex;
 }
+
+} // namespace talvor

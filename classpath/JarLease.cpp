@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace talvor {
+
 JarLease::JarLease(JarLease&& other) noexcept
     : cache_(std::exchange(other.cache_, nullptr)), reader_(std::exchange(other.reader_, nullptr)) {}
 
@@ -25,3 +27,5 @@ void JarLease::giveBack() noexcept {
         cache_->releaseJar(std::exchange(reader_, nullptr));
     cache_ = nullptr;
 }
+
+} // namespace talvor

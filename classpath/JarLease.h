@@ -1,5 +1,7 @@
 #pragma once
 
+namespace talvor {
+
 class JarReader;
 class JarReaderCache;
 
@@ -26,3 +28,5 @@ private:
     JarReaderCache* cache_;
     JarReader* reader_;
 };
+
+} // namespace talvor

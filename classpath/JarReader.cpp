@@ -14,6 +14,8 @@
 #include <limits>
 #include <string_view>
 
+namespace talvor {
+
 namespace {
 
 // Where a jmod keeps its classes; everything else in it is not on the class path.
@@ -396,3 +398,5 @@ bool JarReader::releaseUse(platform::SyncObject& cacheMutex) {
     JarAccessMutex().unlock();
     return deleteNow;
 }
+
+} // namespace talvor

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace talvor {
+
 namespace platform {
 class SyncObject;
 }
@@ -161,3 +163,5 @@ private:
     bool closePending = false;
     bool cacheOwned = false; // made by a cache for its map (set by the cache alone)
 };
+
+} // namespace talvor

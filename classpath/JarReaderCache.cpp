@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace talvor {
+
 JarReaderCache::~JarReaderCache() {
     platform::SingleLock lock(mutex, true);
     for (auto& [path, reader] : archiveReaders)
@@ -94,3 +96,5 @@ bool JarReaderCache::isCached(const String& path) {
     platform::SingleLock lock(mutex, true);
     return archiveReaders.find(path.value()) != archiveReaders.end();
 }
+
+} // namespace talvor

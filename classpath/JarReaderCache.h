@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+namespace talvor {
+
 class JarReader;
 
 // The archive readers a package manager keeps between uses, each with its entry-name index on, so that
@@ -51,3 +53,5 @@ private:
     platform::RecursiveTimedMutex mutex;
     std::map<std::u16string, JarReader*> archiveReaders;
 };
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 #include "symbols/ClassInfo.h"
 #include "symbols/SymbolsLockState.h"
 
+namespace talvor {
+
 PackageIndexCensus PackageIndexCensus::of(PackageManager& manager) {
     PackageIndexCensus census;
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
@@ -34,3 +36,5 @@ PackageIndexCensus PackageIndexCensus::of(PackageManager& manager) {
     }
     return census;
 }
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace talvor {
+
 class PackageManager;
 
 // What a package manager's own packages hold: their class-file entries, how many of them have
@@ -19,3 +21,5 @@ public:
     std::int64_t fields = 0;
     std::int64_t methods = 0;
 };
+
+} // namespace talvor

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // The package name with its dots turned into '/' ("a/b" for a.b).
@@ -324,3 +326,5 @@ void dropVanishedPackages(SymbolsTable& packageTable, SymbolsTable& previous, Sy
         package->scanMark = false;
     }
 }
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 #include <list>
 #include <string>
 
+namespace talvor {
+
 class ClassFileNameToInfoMap;
 class ClassInfo;
 class PackageManager;
@@ -113,3 +115,5 @@ String appendPackageFolder(const String& base, const PackageInfo& package);
 // After a scan of `entryPath`: packages of the previous scan that this scan did not find forget the entry.
 void dropVanishedPackages(SymbolsTable& packageTable, SymbolsTable& previous, SymbolsTable& current,
                           const String& entryPath);
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <exception>
 #include <system_error>
 
+namespace talvor {
+
 PackageLoadWorker::PackageLoadWorker(std::function<void()> job, std::function<void()> onStart,
                                      std::function<void()> onEnd)
     : job_(std::move(job)), onStart_(std::move(onStart)), onEnd_(std::move(onEnd)) {}
@@ -76,3 +78,5 @@ void PackageLoadWorker::run() {
             onEnd_();
     }
 }
+
+} // namespace talvor

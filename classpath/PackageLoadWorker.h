@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+namespace talvor {
+
 // One background thread that runs a job whenever it is woken, until it is stopped. Wakes that
 // arrive while the job runs make it run once more. The thread starts with the first wake; no
 // exception leaves it (each is logged under "LoadClasses").
@@ -39,3 +41,5 @@ private:
     bool stopped_ = false;
     std::thread thread_;
 };
+
+} // namespace talvor

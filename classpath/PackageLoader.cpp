@@ -25,6 +25,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace talvor {
+
 namespace {
 
 // Sorts before '$', so every outer class comes before its nested classes.
@@ -456,3 +458,5 @@ bool PackageLoader::waitForThreads(std::uint32_t timeoutMs) {
     return workersDone_.wait_for(held, std::chrono::milliseconds(timeoutMs),
                                  [this] { return workerCount_ == 0; });
 }
+
+} // namespace talvor

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 class ClassInfo;
 class JarReader;
 class PackageManager;
@@ -74,3 +76,5 @@ private:
     // Last, so it is the first member destroyed: its thread uses everything above.
     PackageLoadWorker worker_;
 };
+
+} // namespace talvor

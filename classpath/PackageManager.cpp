@@ -14,6 +14,8 @@
 #include <memory>
 #include <mutex>
 
+namespace talvor {
+
 namespace {
 
 SymbolsLockState::WriteMutex& writeMutex() {
@@ -314,3 +316,5 @@ TaglibRegistry* PackageManager::getTaglibRegistry() {
             std::make_unique<TaglibRegistry>(*this, ownerProject->getWebRootPath().toStdString());
     return taglibRegistry.get();
 }
+
+} // namespace talvor

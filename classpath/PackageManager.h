@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 class ClassInfo;
 class ClasspathOwner;
 class TaglibRegistry;
@@ -176,3 +178,5 @@ private:
     // Last, so it is the first member destroyed: its thread uses everything above.
     PackageLoader loader{*this};
 };
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 class ClassInfo;
 class FieldInfo;
 class MethodInfo;
@@ -14,3 +16,5 @@ struct ParsedClassFile {
     std::vector<antlr_improved::RefCount<FieldInfo>> fields;
     std::vector<antlr_improved::RefCount<MethodInfo>> methods;
 };
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <utility>
 
+namespace talvor {
+
 PrimitiveTypeValue::PrimitiveTypeValue(std::uint32_t kind, std::uint64_t bits, std::string utf8Text)
     : kind_(kind), text_(std::move(utf8Text)), value_(bits) {}
 
@@ -68,3 +70,5 @@ double PrimitiveTypeValue::getDouble() const {
 std::string PrimitiveTypeValue::getText() const {
     return text_;
 }
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace talvor {
+
 // The typed constant of a field's ConstantValue attribute. Single owner: the field that holds it.
 class PrimitiveTypeValue : public Object {
 public:
@@ -43,3 +45,5 @@ private:
     std::string text_;
     std::uint64_t value_ = 0;
 };
+
+} // namespace talvor

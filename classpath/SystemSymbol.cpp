@@ -2,6 +2,8 @@
 
 #include "symbols/SymbolsTable.h"
 
+namespace talvor {
+
 SystemSymbol::SystemSymbol() = default;
 
 SystemSymbol::~SystemSymbol() = default;
@@ -11,3 +13,5 @@ void SystemSymbol::removeLocation(SymbolsTable& table, const String& entryPath) 
     if (locations.empty())
         table.removeSymbol(SymbolRef(this));
 }
+
+} // namespace talvor

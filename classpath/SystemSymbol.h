@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+namespace talvor {
+
 class SymbolsTable;
 
 // A symbol that the class path supplies: it knows the class-path entries it was found in.
@@ -21,3 +23,5 @@ public:
     // Each class-path entry (an archive, or a class-path root folder) the symbol was found in.
     std::set<std::u16string> locations;
 };
+
+} // namespace talvor

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -323,3 +325,5 @@ std::shared_ptr<const TldDescription> TaglibRegistry::readDescription(const std:
     }
     return nullptr;
 }
+
+} // namespace talvor

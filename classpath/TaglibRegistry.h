@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
-class PackageManager;
 class TiXmlElement;
+
+namespace talvor {
+
+class PackageManager;
 class TldDescription;
 
 // The JSP tag libraries of one web application: which tag-library URI is served by which
@@ -83,3 +86,5 @@ private:
     std::int64_t webXmlTime = -1;
     std::vector<std::string> problems;
 };
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+namespace talvor {
+
 namespace {
 
 // The trimmed text of the first child element of that name (JSP 1.1 wrote "tagname" and "shortname").
@@ -55,3 +57,5 @@ std::string TldDescription::trimmed(const char* text) {
         ++start;
     return value.substr(start);
 }
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 
 class TiXmlElement;
 
+namespace talvor {
+
 // What one tag-library descriptor (TLD) declares, as far as pages need it: the library's short
 // name and URI and its tags' names in file order. Kept in the database's path cache by the
 // descriptor's location.
@@ -26,3 +28,5 @@ public:
     std::string uri;
     std::vector<std::string> tagNames;
 };
+
+} // namespace talvor

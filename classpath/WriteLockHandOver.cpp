@@ -6,6 +6,8 @@
 
 #include <thread>
 
+namespace talvor {
+
 namespace {
 
 // Long enough for a woken waiter to be scheduled and take the lock on a busy machine; short
@@ -45,3 +47,5 @@ bool WriteLockHandOver::handOver(platform::SingleLock& writeLock) {
     last_ = std::chrono::steady_clock::now();
     return retaken;
 }
+
+} // namespace talvor

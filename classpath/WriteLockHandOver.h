@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace talvor {
+
 namespace platform {
 class SingleLock;
 }
@@ -31,3 +33,5 @@ private:
     const std::chrono::milliseconds period_;
     std::chrono::steady_clock::time_point last_;
 };
+
+} // namespace talvor

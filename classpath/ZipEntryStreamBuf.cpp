@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstring>
 
+namespace talvor {
+
 ZipEntryStreamBuf::ZipEntryStreamBuf(void* zipHandle, std::size_t bufferSize)
     : zipHandle_(zipHandle), bufferSize_(bufferSize == 0 ? 1 : bufferSize) {
     buffer_ = std::make_unique_for_overwrite<char[]>(bufferSize_);
@@ -54,3 +56,5 @@ std::streamsize ZipEntryStreamBuf::xsgetn(char_type* out, std::streamsize count)
     }
     return done;
 }
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include <memory>
 #include <streambuf>
 
+namespace talvor {
+
 // Input buffer over the entry the zip library has open, so that a class file is parsed straight from
 // the decompressing stream without holding the entry whole in memory.
 class ZipEntryStreamBuf : public std::streambuf {
@@ -34,3 +36,5 @@ private:
     int readError_ = 0;
     std::size_t totalDelivered_ = 0;
 };
+
+} // namespace talvor

@@ -13,6 +13,12 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED TALVOR_ANTLR_STEP)
         file(READ "${header}" text)
         string(REPLACE "if( type > getNumTokens() ) return 0;"
                        "if( type < 0 || type > getNumTokens() ) return 0;" guarded "${text}")
+        # The token-type headers open our namespace through the runtime's macro without including
+        # the runtime header that defines it.
+        if(guarded MATCHES "ANTLR_BEGIN_NAMESPACE" AND NOT guarded MATCHES "#include <antlr/config.hpp>")
+          string(REGEX REPLACE "(#define INC_[A-Za-z0-9_]+_hpp_\n)" "\\1#include <antlr/config.hpp>\n"
+                 guarded "${guarded}")
+        endif()
         if(NOT guarded STREQUAL text)
           file(WRITE "${header}" "${guarded}")
         elseif(text MATCHES "getTokenName\\(" AND NOT text MATCHES "type < 0 \\|\\|")

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace platform {
+namespace talvor::platform {
 class Process;
 }
 

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace talvor {
+
 ArrayBase::ArrayBase(Storage* storage) : block_(storage == nullptr ? nullptr : blockOf(storage)) {}
 
 ArrayBase::Block* ArrayBase::blockOf(Storage* storage) noexcept {
@@ -56,3 +58,5 @@ ArrayBase::Element* ArrayBase::elementAddress(std::int32_t index) {
 void ArrayBase::add(Element element) {
     storage().push_back(std::move(element));
 }
+
+} // namespace talvor

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvor {
+
 class ArrayBase {
 public:
     using Element = antlr_improved::RefCount<Object>;
@@ -59,3 +61,5 @@ private:
 
     CountedBlockRef<Block> block_;
 };
+
+} // namespace talvor

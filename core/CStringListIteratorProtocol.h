@@ -7,6 +7,8 @@
 #include <list>
 #include <string>
 
+namespace talvor {
+
 class CStringListIteratorProtocol
     : public IteratorProtocolWrapper<std::list<std::u16string>::const_iterator> {
 public:
@@ -17,3 +19,5 @@ public:
     // The text a key points to.
     static const std::u16string& textOf(Key key) { return *static_cast<const std::u16string*>(key); }
 };
+
+} // namespace talvor

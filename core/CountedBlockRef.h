@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+namespace talvor {
+
 // A counted reference to a block that carries its own count: the one allocation behind a value
 // type whose copies share it (an array's elements, a name's parts). Block has a member
 // `talvor::AtomicRefCount count` that starts at 1 for the reference made from it, and a
@@ -47,3 +49,5 @@ private:
 
     Block* block_ = nullptr;
 };
+
+} // namespace talvor

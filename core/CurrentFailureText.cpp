@@ -6,6 +6,8 @@
 
 #include <exception>
 
+namespace talvor {
+
 std::string takeCurrentFailureText() {
     if (!std::current_exception())
         return "no failure";
@@ -23,3 +25,5 @@ std::string takeCurrentFailureText() {
         return "unknown failure";
     }
 }
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace talvor {
+
 // The catch ladder that thread roots and parse drivers end with, in one place: called inside a
 // `catch (...)` handler, it answers the text of the exception being handled, so the handler can
 // log it and go on.
@@ -12,3 +14,5 @@
 // Outside a handler it answers "no failure". Call it in every such handler, not inside a log
 // macro that may skip its arguments: it is what frees a thrown Throwable.
 std::string takeCurrentFailureText();
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace talvor {
+
 inline constexpr const char* kIntCastFailure = "int_cast() exception";
 
 // The same number as a signed 32-bit integer; 2^31 or more throws the C string
@@ -16,3 +18,5 @@ constexpr std::int32_t int_cast(std::size_t count) {
     }
     return static_cast<std::int32_t>(count);
 }
+
+} // namespace talvor

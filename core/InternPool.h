@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 template <typename Keeper, unsigned kBlockBits, std::size_t kBlocks>
 class InternPool {
 public:
@@ -219,3 +221,5 @@ private:
     std::atomic<std::size_t> count_{0};
     std::mutex blockMutex_;
 };
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include "core/InternPool.h"
 #include "core/TextChunks.h"
 
+namespace talvor {
+
 namespace {
 
 // NUL-terminated copies packed into chunks.
@@ -40,3 +42,5 @@ const char* InternedText::intern(std::string_view text) {
 std::size_t InternedText::bytesHeld() {
     return Pool::shared().bytesHeld();
 }
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace talvor {
+
 class InternedText {
 public:
     // A NUL-terminated copy of `text`, shared by every caller that passes an equal text.
@@ -19,3 +21,5 @@ public:
     // Bytes the pool holds: the texts and their index.
     static std::size_t bytesHeld();
 };
+
+} // namespace talvor

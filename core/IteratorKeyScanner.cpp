@@ -1,5 +1,7 @@
 #include "core/IteratorKeyScanner.h"
 
+namespace talvor {
+
 void IteratorKeyScanner::step() {
     iterator->advance();
     if (!iterator->isValid()) {
@@ -62,3 +64,5 @@ void IteratorKeyScanner::skipRestOfRun() {
         --remaining;
     }
 }
+
+} // namespace talvor

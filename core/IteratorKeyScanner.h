@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+namespace talvor {
+
 class IteratorKeyScanner {
 public:
     using Key = TypesForIterator::Key;
@@ -48,3 +50,5 @@ private:
     bool equal(Key a, Key b) const { return !less(a, b) && !less(b, a); }
     void step();
 };
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace talvor {
+
 // An abstract cursor over a sorted sequence that can remember a position and return to it; the
 // matching algorithms (class-path comparison, lookup-scope members) are written against it.
 
@@ -28,3 +30,5 @@ public:
     // Moves to the next element; throws std::out_of_range at the end.
     virtual void advance() = 0;
 };
+
+} // namespace talvor

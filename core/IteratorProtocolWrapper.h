@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace talvor {
+
 // The default key: the element's address, for matching functions that read the element itself.
 struct ElementAddressKey {
     template <class Iterator>
@@ -49,3 +51,5 @@ private:
     Iterator marked_;
     KeyOf keyOf_;
 };
+
+} // namespace talvor

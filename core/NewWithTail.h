@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+namespace talvor {
+
 // Makes a T with `tailBytes` more bytes behind it, in one allocation: for records that keep their
 // variable part right after themselves. T declares this a friend when its constructor is private,
 // and frees the allocation with a class `operator delete(void*)` that calls the global one.
@@ -17,3 +19,5 @@ T* newWithTail(std::size_t tailBytes, Args&&... args) {
         throw;
     }
 }
+
+} // namespace talvor

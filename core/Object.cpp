@@ -8,14 +8,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <typeinfo>
+
+namespace talvor {
 
 String Object::typeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-    return String(status == 0 && demangled ? demangled.get() : mangled);
+    std::string_view name = status == 0 && demangled ? demangled.get() : mangled;
+    // All our classes share one namespace: the name shown is the class's own.
+    constexpr std::string_view kOurNamespace = "talvor::";
+    if (name.starts_with(kOurNamespace))
+        name.remove_prefix(kOurNamespace.size());
+    return String(std::string(name));
 }
 
 String Object::toString() const {
@@ -34,3 +43,5 @@ antlr_improved::RefCount<Object> Object::clone() const {
 void deleteObject(antlr_improved::RefObject* object) {
     delete object;
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include "core/RefCount.h"
 #include "core/String.h"
 
+namespace talvor {
+
 class Object : public antlr_improved::RefObject {
 public:
     Object() noexcept = default;
@@ -24,3 +26,5 @@ public:
 
 // Destroys an object that no counted reference owns; null is ignored.
 void deleteObject(antlr_improved::RefObject* object);
+
+} // namespace talvor

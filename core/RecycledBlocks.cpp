@@ -4,6 +4,9 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+
+namespace talvor {
+
 #define TALVOR_POISON(block, size) __asan_poison_memory_region((block), (size))
 #define TALVOR_UNPOISON(block, size) __asan_unpoison_memory_region((block), (size))
 #else
@@ -40,3 +43,5 @@ void RecycledBlocks::give(void* block) noexcept {
     TALVOR_POISON(block, blockSize_);
     blocks_.push_back(block); // never grows: the capacity was reserved for the bound
 }
+
+} // namespace talvor

@@ -10,6 +10,8 @@
 #include <new>
 #include <vector>
 
+namespace talvor {
+
 class RecycledBlocks {
 public:
     RecycledBlocks(std::size_t blockSize, std::size_t keepAtMost);
@@ -80,3 +82,5 @@ RecycledBlocks* RecycledBlocks::ofThisThread() {
     thread_local recycled_blocks_detail::Owner owner(Size, state);
     return &owner.blocks;
 }
+
+} // namespace talvor

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace talvor {
+
 namespace antlr_improved {
 
 // A count block for targets that are not counted objects (string buffers, shared arrays): the
@@ -211,9 +213,11 @@ private:
 
 } // namespace antlr_improved
 
+} // namespace talvor
+
 template <class T, class B>
-struct std::hash<antlr_improved::RefCount<T, B>> {
-    std::size_t operator()(const antlr_improved::RefCount<T, B>& ref) const noexcept {
+struct std::hash<talvor::antlr_improved::RefCount<T, B>> {
+    std::size_t operator()(const talvor::antlr_improved::RefCount<T, B>& ref) const noexcept {
         return std::hash<const void*>{}(ref.get());
     }
 };

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <stdexcept>
 
+namespace talvor {
+
 constinit const String NullString{String::NullConstantTag{}};
 
 namespace {
@@ -275,3 +277,5 @@ String stringFromInt(std::int32_t value) {
 String makeEmptyString() {
     return String(std::u16string());
 }
+
+} // namespace talvor

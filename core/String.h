@@ -21,6 +21,8 @@
 #include <string_view>
 #include <utility>
 
+namespace talvor {
+
 class String {
 public:
     static constexpr const char* kDereferencingNull = "Error: dereferencing null String";
@@ -166,7 +168,9 @@ std::string stringToStdString(const String& text, unsigned codePage = kCodePageU
 // The text in UTF-8; empty for a null String (which toStdString refuses). For messages and dumps.
 std::string utf8OrEmpty(const String& text);
 
+} // namespace talvor
+
 template <>
-struct std::hash<String> {
-    std::size_t operator()(const String& text) const noexcept { return text.hash(); }
+struct std::hash<talvor::String> {
+    std::size_t operator()(const talvor::String& text) const noexcept { return text.hash(); }
 };

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 // Copies of texts packed into 8 KB chunks that never move, each followed by a zero unit, so that
 // millions of short texts cost their units and little more. Nothing is freed before the whole.
 // 8 KB rather than more: an index keeps chunks per shard, and with 64 KB its 32 shards cost 2 MB
@@ -49,3 +51,5 @@ private:
     std::size_t freeUnits_ = 0;
     std::size_t heldBytes_ = 0;
 };
+
+} // namespace talvor

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -392,3 +394,5 @@ std::string colorToHtml(ColorRef color) {
                   static_cast<unsigned>((color >> 8) & 0xFF), static_cast<unsigned>((color >> 16) & 0xFF));
     return buffer;
 }
+
+} // namespace talvor

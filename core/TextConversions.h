@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+namespace talvor {
+
 // Windows-style code page numbers, as stored in project settings and source files.
 inline constexpr unsigned kCodePageSystemDefault = 0; // UTF-8 on this platform
 inline constexpr unsigned kCodePageUtf8 = 65001;
@@ -61,3 +63,5 @@ ColorRef parseHtmlColor(const std::string& text);
 
 // 0x00BBGGRR to "#rrggbb" in lower-case hexadecimal.
 std::string colorToHtml(ColorRef color);
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #include "core/Throwable.h"
 
+namespace talvor {
+
 namespace {
 
 // Assignment refuses a null and empty message, before the exception object exists.
@@ -12,3 +14,5 @@ String checkedMessage(const String& message) {
 } // namespace
 
 Throwable::Throwable(const String& message) : message_(checkedMessage(message)) {}
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include "core/Object.h"
 #include "core/String.h"
 
+namespace talvor {
+
 class Throwable : public Object {
 public:
     // A null and empty message throws the C string String::kUninitialized.
@@ -42,3 +44,5 @@ class ConstPoolEntryError : public Error {
 public:
     using Error::Error;
 };
+
+} // namespace talvor

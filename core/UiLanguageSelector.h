@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace talvor::platform {
 class ProfileStore;
 }
 

@@ -12,9 +12,9 @@
 #include <locale>
 #include <sstream>
 
-namespace fs = std::filesystem;
-
 namespace talvor {
+
+namespace fs = std::filesystem;
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace talvor {
+
 BracketScanner::BracketScanner(const TextModel& text, StyleFilter filter)
     : text_(text), filter_(std::move(filter)) {}
 
@@ -152,3 +154,5 @@ int BracketScanner::braceMatch(int position) const {
     }
     return -1;
 }
+
+} // namespace talvor

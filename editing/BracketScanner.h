@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace talvor {
+
 class TextModel;
 
 // Bracket scans over a text model: ( ) [ ] { } with ( [ { opening. The enclosing and outward scans do
@@ -44,3 +46,5 @@ private:
     const TextModel& text_;
     StyleFilter filter_;
 };
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace talvor {
+
 // Where the completion list's size is remembered between lists and sessions (the settings object's
 // "autoComplete" width and height, in pixels). 0 in either means "none": the list sizes itself.
 class CompletionListSize {
@@ -9,3 +11,5 @@ public:
     virtual int completionListHeight() const = 0;
     virtual void setCompletionListSize(int width, int height) = 0;
 };
+
+} // namespace talvor

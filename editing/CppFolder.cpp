@@ -6,6 +6,8 @@
 #include "editing/LexerProperties.h"
 #include "editing/TextModel.h"
 
+namespace talvor {
+
 void foldCppDoc(TextModel& model, int start, int length, FoldData& folds, const LexerProperties& properties,
                 bool setLevels) {
     const bool foldComment = properties.getInt("fold.comment", 0) != 0;
@@ -19,3 +21,5 @@ void foldCppDoc(TextModel& model, int start, int length, FoldData& folds, const 
             walk.endLine(setLevels, foldAtElse, foldCompact);
     }
 }
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace talvor {
+
 class FoldData;
 class LexerProperties;
 class TextModel;
@@ -10,3 +12,5 @@ class TextModel;
 // braces and comments. Reads "fold.comment" (0), "fold.compact" (1), "fold.at.else" (0).
 void foldCppDoc(TextModel& model, int start, int length, FoldData& folds, const LexerProperties& properties,
                 bool setLevels = true);
+
+} // namespace talvor

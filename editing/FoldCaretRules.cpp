@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace talvor {
+
 namespace {
 bool continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -164,3 +166,5 @@ std::pair<int, int> FoldCaretRules::selectionAfterCollapse(int header, int ancho
         return {caret <= block->foldStart ? block->foldStart : after, caret};
     return {anchor, caret};
 }
+
+} // namespace talvor

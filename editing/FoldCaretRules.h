@@ -3,6 +3,8 @@
 #include <optional>
 #include <utility>
 
+namespace talvor {
+
 class FoldData;
 class TextModel;
 
@@ -66,3 +68,5 @@ private:
     const FoldData& folds_;
     const FoldState& state_;
 };
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace talvor {
+
 namespace {
 const std::vector<FoldEnd> kNoEnds;
 } // namespace
@@ -177,3 +179,5 @@ bool FoldData::operator==(const FoldData& other) const {
     return n == used(other.lines_) &&
            std::equal(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(n), other.lines_.begin());
 }
+
+} // namespace talvor

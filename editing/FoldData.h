@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 class TextModel;
 struct TextChange;
 
@@ -66,3 +68,5 @@ private:
 
     std::vector<LineFold> lines_;
 };
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 #include "editing/FoldKind.h"
 #include "editing/TextModel.h"
 
+namespace talvor {
+
 namespace {
 
 constexpr std::size_t kLongest = 60;
@@ -43,3 +45,5 @@ std::string foldDisplayText(const TextModel& text, const FoldData& folds, int he
     }
     return shown;
 }
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 class FoldData;
 class TextModel;
 
@@ -12,3 +14,5 @@ class TextModel;
 // that tail; a block without a stored end has no tail.
 std::string foldDisplayText(const TextModel& text, const FoldData& folds, int header,
                             std::string_view placeholder);
+
+} // namespace talvor

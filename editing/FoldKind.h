@@ -1,5 +1,7 @@
 #pragma once
 
+namespace talvor {
+
 // Fold kinds kept per fold header line; each also names the placeholder shown for its block.
 namespace FoldKind {
 constexpr int kNone = 0;
@@ -27,3 +29,5 @@ inline int depth(int level) {
     return (level & kNumberMask) - kBase;
 }
 } // namespace FoldLevel
+
+} // namespace talvor

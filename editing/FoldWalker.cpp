@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace talvor {
+
 FoldWalker::FoldWalker(TextModel& model, FoldData& folds, int start, int length, std::string_view styles)
     : model_(model), folds_(folds), text_(model.characters()), styles_(styles) {
     start_ = std::clamp(start, 0, model.length());
@@ -135,3 +137,5 @@ void FoldWalker::endLine(bool levels, bool atElse, bool compact) {
     visible_ = 0;
     ends_.clear();
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 class TextModel;
 
 // The walk the folders share: one position at a time with its neighbours' characters and styles
@@ -65,3 +67,5 @@ private:
     int visible_ = 0;
     std::vector<FoldEnd> ends_;
 };
+
+} // namespace talvor

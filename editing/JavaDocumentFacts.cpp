@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace talvor {
+
 namespace {
 
 // Character classes by table: the scan runs over every byte of the document.
@@ -101,3 +103,5 @@ JavaDocumentFacts JavaDocumentFacts::scan(std::string_view text, const WordList&
                            facts.classNames.end());
     return facts;
 }
+
+} // namespace talvor

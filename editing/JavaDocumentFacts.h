@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 class WordList;
 
 // What the Java styler and folder need to know of the whole document, so that a slice is styled as
@@ -19,3 +21,5 @@ struct JavaDocumentFacts {
     static JavaDocumentFacts scan(std::string_view text, const WordList& keywords, bool allowDollars = true);
     bool operator==(const JavaDocumentFacts&) const = default;
 };
+
+} // namespace talvor

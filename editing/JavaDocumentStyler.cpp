@@ -7,6 +7,8 @@
 #include <cctype>
 #include <set>
 
+namespace talvor {
+
 namespace {
 
 // The first position before `limit` where `word` stands as a whole word, -1 when none.
@@ -204,3 +206,5 @@ int JavaDocumentStyler::style(TextModel& model, FoldData& folds, int start, int 
         styledEnd_ = std::max(styledEnd_, to);
     return to;
 }
+
+} // namespace talvor

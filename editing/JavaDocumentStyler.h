@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 class FoldData;
 
 // Styles and folds a Java document's text on request, whole lines at a time, as the control's styling
@@ -50,3 +52,5 @@ private:
     int styledEnd_ = 0;
     std::string styles_;
 };
+
+} // namespace talvor

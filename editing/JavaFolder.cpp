@@ -8,6 +8,8 @@
 #include "editing/LexerProperties.h"
 #include "editing/TextModel.h"
 
+namespace talvor {
+
 namespace {
 
 // Where the import run's first line folds: its "import" (the line start when the walk has not got
@@ -62,3 +64,5 @@ void foldJavaDoc(TextModel& model, int start, int length, FoldData& folds, const
         walk.endLine(true, foldAtElse, foldCompact);
     }
 }
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace talvor {
+
 class FoldData;
 class LexerProperties;
 class TextModel;
@@ -17,3 +19,5 @@ struct JavaDocumentFacts;
 // the first, one fall on the last.
 void foldJavaDoc(TextModel& model, int start, int length, FoldData& folds, const JavaDocumentFacts& facts,
                  const LexerProperties& properties, std::string_view styles = {});
+
+} // namespace talvor

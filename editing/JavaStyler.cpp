@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace talvor {
+
 namespace {
 
 using namespace JavaStyle;
@@ -387,3 +389,5 @@ void colouriseJavaDoc(TextModel& model, int start, int length, int initStyle, co
     length = std::clamp(length, 0, model.length() - start);
     JavaColouriser(model, start, length, initStyle, lists, facts, properties, styles).run();
 }
+
+} // namespace talvor

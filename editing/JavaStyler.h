@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace talvor {
+
 class LexerProperties;
 class TextModel;
 struct JavaDocumentFacts;
@@ -70,3 +72,5 @@ struct JavaKeywordLists {
 // "lexer.cpp.allow.dollars" (1) and "styling.within.preprocessor" (0).
 void colouriseJavaDoc(TextModel& model, int start, int length, int initStyle, const JavaKeywordLists& lists,
                       const JavaDocumentFacts& facts, const LexerProperties& properties, std::string& styles);
+
+} // namespace talvor

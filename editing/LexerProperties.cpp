@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 void LexerProperties::set(std::string_view name, std::string_view value) {
     values_[std::string(name)] = std::string(value);
 }
@@ -40,3 +42,5 @@ int LexerProperties::getInt(std::string_view name, int fallback) const {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end != text.data() ? value : fallback;
 }
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 // The named properties a lexer or folder reads ("fold", "fold.comment", ...), as texts.
 class LexerProperties {
 public:
@@ -18,3 +20,5 @@ public:
 private:
     std::map<std::string, std::string, std::less<>> values_;
 };
+
+} // namespace talvor

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 namespace {
 
 // Styles of the stock markup lexers.
@@ -153,3 +155,5 @@ void foldHtmlXmlDoc(TextModel& model, int start, int length, FoldData& folds, bo
             walk.endLine(false, false, false);
     }
 }
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace talvor {
+
 class FoldData;
 class TextModel;
 
@@ -8,3 +10,5 @@ class TextModel;
 // tags, comments, server blocks, CDATA sections, declarations and the braces and block comments of
 // scripts. Walks from `start` (a line start) up to and including start + length.
 void foldHtmlXmlDoc(TextModel& model, int start, int length, FoldData& folds, bool xml);
+
+} // namespace talvor

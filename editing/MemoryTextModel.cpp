@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace talvor {
+
 namespace {
 constexpr int kBaseLevel = 1024;
 } // namespace
@@ -188,3 +190,5 @@ void MemoryTextModel::relineAround(int position, int oldEnd, int newEnd) {
     const auto at = lineStarts_.erase(first, last);
     lineStarts_.insert(at, found.begin(), found.end());
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 // A text model held in memory, for tests, tools and benchmarks. Follows the editing control where the
 // two could differ: new text is style 0, styling ends at the first changed position, lines inserted
 // take the level and state of the line they were split from, the default level is 1024.
@@ -64,3 +66,5 @@ private:
     std::vector<EditGroup> undoStack_;
     std::vector<EditGroup> redoStack_;
 };
+
+} // namespace talvor

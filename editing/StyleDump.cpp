@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace talvor {
+
 std::string dumpStyledLines(const TextModel& model, const FoldData& folds, int firstLine, int lastLine) {
     if (lastLine < 0 || lastLine >= model.lineCount())
         lastLine = model.lineCount() - 1;
@@ -37,3 +39,5 @@ std::string dumpStyledLines(const TextModel& model, const FoldData& folds, int f
     }
     return out;
 }
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace talvor {
+
 class FoldData;
 class TextModel;
 
@@ -10,3 +12,5 @@ class TextModel;
 // Used by talvor-jstyle and by the tests that compare passes.
 std::string dumpStyledLines(const TextModel& model, const FoldData& folds, int firstLine = 0,
                             int lastLine = -1);
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace talvor {
+
 char TextModel::charAt(int position) const {
     const std::string_view text = characters();
     if (position < 0 || position >= static_cast<int>(text.size()))
@@ -98,3 +100,5 @@ void TextModel::notifyChanged(const TextChange& change) {
     for (TextModelListener* listener : listeners)
         listener->textChanged(change);
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 // One insertion or deletion, as the text reports it after the change.
 struct TextChange {
     bool inserted = true;
@@ -86,3 +88,5 @@ protected:
 private:
     std::vector<TextModelListener*> listeners_;
 };
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #include "editing/WordList.h"
 
+namespace talvor {
+
 void WordList::set(std::string_view words) {
     words_.clear();
     std::size_t i = 0;
@@ -18,3 +20,5 @@ void WordList::setWords(const std::vector<std::string>& words) {
     words_.clear();
     words_.insert(words.begin(), words.end());
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace talvor {
+
 // A lexer's keyword list: words separated by white space, looked up whole and case-sensitively.
 class WordList {
 public:
@@ -24,3 +26,5 @@ private:
     };
     std::unordered_set<std::string, Hash, std::equal_to<>> words_;
 };
+
+} // namespace talvor

@@ -1,9 +1,10 @@
 #pragma once
 
+namespace talvor {
+
 class TextModel;
 
 // Fold questions answered from a text's stored fold levels, as the control answers them.
-namespace talvor {
 
 constexpr int kFoldBase = 0x400;
 constexpr int kFoldNumberMask = 0x0FFF;

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace talvor {
+
 // Runs one evaluation of code assistance under the database write lock with the class files it
 // meets read before that lock: an evaluation that met unread classes is dropped, the lock let go,
 // those classes read, and the evaluation run again (the last round reads what is left in place).
@@ -39,3 +41,5 @@ public:
         }
     }
 };
+
+} // namespace talvor

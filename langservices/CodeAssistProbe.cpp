@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+namespace talvor {
+
 namespace {
 
 bool isNameChar(char c) {
@@ -205,3 +207,5 @@ CodeAssistProbe::SymbolRef CodeAssistProbe::resolveAt(int line, int column,
     });
     return symbol;
 }
+
+} // namespace talvor

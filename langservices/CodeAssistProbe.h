@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 class LSymbol;
 class SourceFileInfo;
 
@@ -59,3 +61,5 @@ private:
     std::vector<std::string> lines_;
     int tabWidth_;
 };
+
+} // namespace talvor

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace talvor {
+
 namespace T = ModelTokenTypes;
 
 namespace {
@@ -861,3 +863,5 @@ bool ExpressionValue::prepareChain(ModelNode* node, EvaluationCache* cache) {
     }
     return !evaluatedLeft || usable;
 }
+
+} // namespace talvor

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <map>
 
+namespace talvor {
+
 class ClassInfo;
 class CodeUnit;
 class LSymbol;
@@ -157,3 +159,5 @@ LSymbol* scopeOfNode(const NodeRef& node);
 int modeOfNode(const NodeRef& node);
 // The first ancestor that is not a DOT is the keyword new.
 bool isInNewExpression(const NodeRef& node);
+
+} // namespace talvor

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace talvor {
+
 namespace T = ModelTokenTypes;
 
 namespace {
@@ -475,3 +477,5 @@ GenericType memberValueType(LSymbol& member, const Bindings& bindings) {
     const Bindings outer = withoutOwnParameters(bindings, sourceTypeParameterNames(*method));
     return GenericType::fromTypeSpec(method->returnType, declaredAt, outer);
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 class ClassInfo;
 class CodeUnit;
 class LSymbol;
@@ -38,3 +40,5 @@ GenericType memberValueType(LSymbol& member, const GenericType::Bindings& bindin
 
 // The Signature attribute's text of a symbol read from a class file, or empty.
 String classFileSignature(LSymbol& symbol);
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include "langservices/TypeNameClass.h"
 #include "symbols/TypeArgument.h"
 
+namespace talvor {
+
 namespace {
 
 // A type argument as member lookup sees it: the type, or the upper bound of a wildcard; a wildcard
@@ -85,3 +87,5 @@ String GenericType::typeText() const {
     }
     return text + arraySuffix(dimensions);
 }
+
+} // namespace talvor

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 class CodeUnit;
 
 // A type as member lookup needs it: a primitive, or a class with its type arguments, with array
@@ -45,3 +47,5 @@ public:
 
 // The binding of `name` in `bindings`, or null.
 const GenericType* findBinding(const GenericType::Bindings& bindings, const std::u16string& name);
+
+} // namespace talvor

@@ -15,6 +15,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 std::u16string toClassFileName(std::u16string name) {
@@ -187,3 +189,5 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
     if (member)
         file.singleNameImports.push_back(member);
 }
+
+} // namespace talvor

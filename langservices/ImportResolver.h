@@ -2,6 +2,8 @@
 
 #include "symbols/ImportDeclaration.h"
 
+namespace talvor {
+
 class PackageManager;
 class SourceFileInfo;
 
@@ -19,3 +21,5 @@ public:
 private:
     PackageManager& manager_;
 };
+
+} // namespace talvor

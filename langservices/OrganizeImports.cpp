@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace talvor {
+
 namespace {
 
 namespace tt = ModelTokenTypes;
@@ -176,3 +178,5 @@ int OrganizeImports::buildImportText(const SourceFileInfo::ImportCandidates& can
     }
     return result;
 }
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 class PackageManager;
 
 // The computation behind "Organize Imports": for every simple class name a parsed source file uses,
@@ -44,3 +46,5 @@ private:
     PackageManager& manager_;
     std::vector<std::string> missingNames_;
 };
+
+} // namespace talvor

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace tt = ModelTokenTypes;
 using ClassRef = antlr_improved::RefCount<ClassInfo>;
 using SymbolRef = antlr_improved::RefCount<LSymbol>;
@@ -795,3 +797,5 @@ bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call, antlr_improved::R
         reportErrorAtNode(name ? name : call, file, "parameter(s) not matched: " + utf8OrEmpty(lastName));
     return false;
 }
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include "symbols/ModelNode.h"
 
+namespace talvor {
+
 class CodeUnit;
 class MethodInfo;
 class SourceFileInfo;
@@ -61,3 +63,5 @@ String conditionalResultType(const String& whenTrue, const String& whenFalse, Co
 // handed back in `chosen` when given. Without `chosen`, a call that fits none is reported.
 bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call,
                     antlr_improved::RefCount<MethodInfo>* chosen = nullptr);
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 // A bound that is itself a type variable is followed this deep at most (<A, B extends A, ...>).
@@ -67,3 +69,5 @@ String firstBoundName(const String& bounds) {
 antlr_improved::RefCount<ClassInfo> classOfTypeName(CodeUnit* context, const QualifiedName& name) {
     return boundOrClass(context, name, 0);
 }
+
+} // namespace talvor

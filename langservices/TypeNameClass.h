@@ -4,6 +4,8 @@
 #include "symbols/ClassInfo.h"
 #include "symbols/QualifiedName.h"
 
+namespace talvor {
+
 class CodeUnit;
 
 // The class a type name written at `context` stands for. A type variable stands for its first
@@ -17,3 +19,5 @@ ClassInfo* classOfSymbol(LSymbol* symbol);
 // The first bound of a type parameter's bounds text ("Comparable<T> & Serializable" gives
 // "Comparable"), without type arguments; empty when there is none.
 String firstBoundName(const String& bounds);
+
+} // namespace talvor

@@ -5,7 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace platform {
+namespace talvor::platform {
 
 std::uint64_t monotonicMilliseconds() {
     using namespace std::chrono;
@@ -26,4 +26,4 @@ std::uint64_t currentThreadId() {
     return id;
 }
 
-} // namespace platform
+} // namespace talvor::platform

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Time and thread identity as the rest of the program needs them.
-namespace platform {
+namespace talvor::platform {
 
 // Milliseconds from an arbitrary start; never goes back (not affected by clock changes).
 std::uint64_t monotonicMilliseconds();
@@ -21,4 +21,4 @@ LocalTimeOfDay localTimeOfDay();
 // The kernel's id of the calling thread (as ps and gdb show it).
 std::uint64_t currentThreadId();
 
-} // namespace platform
+} // namespace talvor::platform

@@ -9,7 +9,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-namespace platform {
+namespace talvor::platform {
 
 namespace {
 
@@ -192,4 +192,4 @@ void FolderChangeWatcher::dispatch(const char* buffer, std::size_t length) {
     }
 }
 
-} // namespace platform
+} // namespace talvor::platform

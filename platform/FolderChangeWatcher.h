@@ -10,7 +10,7 @@
 // Watches folders (each one alone, not its subfolders) for entries added, removed, renamed and
 // written, with the kernel's inotify. A thread of its own reads the events and hands them to the
 // callback, in the order they happened; the callback decides which thread acts on them.
-namespace platform {
+namespace talvor::platform {
 
 struct FolderChange {
     // The numbering of the project model's folder events.
@@ -63,4 +63,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace platform
+} // namespace talvor::platform

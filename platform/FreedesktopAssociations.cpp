@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace platform {
+namespace talvor::platform {
 
 namespace fs = std::filesystem;
 
@@ -376,4 +376,4 @@ bool FreedesktopAssociations::isAssociated(const std::string& extension) const {
     return std::find(ours.begin(), ours.end(), mimeType) != ours.end();
 }
 
-} // namespace platform
+} // namespace talvor::platform

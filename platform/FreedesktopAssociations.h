@@ -7,7 +7,7 @@
 // $XDG_DATA_HOME/applications, a shared-mime-info package for the extensions the system knows no
 // type for, and the default handler of each type in $XDG_CONFIG_HOME/mimeapps.list. Nothing needs an
 // administrator. The environment is read at each call, so tests can point it at temporary folders.
-namespace platform {
+namespace talvor::platform {
 
 struct DesktopProgram {
     // The desktop entry's file name, and the name of the program's icons.
@@ -60,4 +60,4 @@ private:
     DesktopProgram program_;
 };
 
-} // namespace platform
+} // namespace talvor::platform

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace talvor::platform {
 
 FreedesktopDesktopIntegration::FreedesktopDesktopIntegration(DesktopProgram program, std::string opener)
     : associations_(std::move(program)), opener_(std::move(opener)) {}
@@ -45,4 +45,4 @@ bool FreedesktopDesktopIntegration::moveToTrash(const std::string& path, std::st
     return FreedesktopTrash().trash(path, error);
 }
 
-} // namespace platform
+} // namespace talvor::platform

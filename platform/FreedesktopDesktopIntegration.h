@@ -9,7 +9,7 @@
 
 // The desktop integration of a Linux desktop: per-user associations after the shared conventions;
 // addresses open through xdg-open; files go to the shared trash.
-namespace platform {
+namespace talvor::platform {
 
 class Process;
 
@@ -37,4 +37,4 @@ private:
     std::vector<std::unique_ptr<Process>> openers_;
 };
 
-} // namespace platform
+} // namespace talvor::platform

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace talvor::platform {
 
 namespace {
 
@@ -194,4 +194,4 @@ bool FreedesktopTrash::trash(const std::string& path, std::string* error) const 
     return fail(error, entry + ": no free name in the trash");
 }
 
-} // namespace platform
+} // namespace talvor::platform

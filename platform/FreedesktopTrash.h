@@ -8,7 +8,7 @@
 // ".trashinfo" of the same name in "info" with its original path and the deletion time; the info
 // file is reserved (created exclusively) before the entry is moved, so two trashings never take one
 // name. The environment is read at each call.
-namespace platform {
+namespace talvor::platform {
 
 class FreedesktopTrash {
 public:
@@ -31,4 +31,4 @@ private:
     mutable std::string lastFolder_;
 };
 
-} // namespace platform
+} // namespace talvor::platform

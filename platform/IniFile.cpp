@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace platform {
+namespace talvor::platform {
 
 namespace {
 
@@ -133,4 +133,4 @@ void IniFile::erase(std::string_view sectionName, std::string_view key) {
         sections_.erase(found);
 }
 
-} // namespace platform
+} // namespace talvor::platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace talvor::platform {
 
 // The text of an INI-style file: "key=value" lines grouped under "[section]" lines, the keys before
 // the first section in the section named "". Lines starting with '#' or ';' are comments; a line
@@ -34,4 +34,4 @@ private:
     std::map<std::string, Section, std::less<>> sections_;
 };
 
-} // namespace platform
+} // namespace talvor::platform

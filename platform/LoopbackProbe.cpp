@@ -9,7 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace platform {
+namespace talvor::platform {
 
 namespace {
 
@@ -53,4 +53,4 @@ bool loopbackAccepts(int port, int timeoutMs) {
     return error == 0;
 }
 
-} // namespace platform
+} // namespace talvor::platform

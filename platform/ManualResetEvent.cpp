@@ -1,6 +1,6 @@
 #include "platform/ManualResetEvent.h"
 
-namespace platform {
+namespace talvor::platform {
 
 ManualResetEvent::ManualResetEvent(bool initiallySet) : set_(initiallySet) {}
 
@@ -34,4 +34,4 @@ bool ManualResetEvent::unlock() {
     return true;
 }
 
-} // namespace platform
+} // namespace talvor::platform

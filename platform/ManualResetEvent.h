@@ -7,7 +7,7 @@
 #include <mutex>
 
 // An event that stays signalled once set, releasing every waiter, until someone resets it.
-namespace platform {
+namespace talvor::platform {
 
 class ManualResetEvent : public SyncObject {
 public:
@@ -29,4 +29,4 @@ private:
     bool set_;
 };
 
-} // namespace platform
+} // namespace talvor::platform

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace platform {
+namespace talvor::platform {
 
 void PostedCallQueue::post(std::function<void()> call) {
     {
@@ -38,4 +38,4 @@ std::size_t PostedCallQueue::waitAndRunPending(int timeoutMs) {
     return runPending();
 }
 
-} // namespace platform
+} // namespace talvor::platform

@@ -9,7 +9,7 @@
 #include <mutex>
 
 // The UI thread of headless programs and tests: posted calls wait here until the owner runs them.
-namespace platform {
+namespace talvor::platform {
 
 class PostedCallQueue : public UiPoster {
 public:
@@ -26,4 +26,4 @@ private:
     std::deque<std::function<void()>> calls_;
 };
 
-} // namespace platform
+} // namespace talvor::platform

@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace platform {
+namespace talvor::platform {
 
 namespace {
 
@@ -449,4 +449,4 @@ void Process::closePipes() {
     inputClosing_ = false;
 }
 
-} // namespace platform
+} // namespace talvor::platform

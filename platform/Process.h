@@ -10,7 +10,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace platform {
+namespace talvor::platform {
 
 // One child program, started from an argument vector (never through a shell) in a process group of
 // its own, so that stop() also ends whatever the child started. Its standard output and standard error
@@ -108,4 +108,4 @@ private:
     ExitStatus status_;
 };
 
-} // namespace platform
+} // namespace talvor::platform

@@ -10,7 +10,7 @@
 #include <optional>
 #include <sstream>
 
-namespace platform {
+namespace talvor::platform {
 
 ProfileStore::ProfileStore(std::string path) : path_(std::move(path)) {
     std::ifstream in(path_, std::ios::binary);
@@ -89,4 +89,4 @@ std::string ProfileStore::lastError() const {
     return lastError_;
 }
 
-} // namespace platform
+} // namespace talvor::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace talvor::platform {
 
 // The user's small per-user settings (chosen language, recent lists): typed int and string values
 // by section and key, kept in an INI-style file. The empty section holds the keys written before any
@@ -41,4 +41,4 @@ private:
     std::string lastError_;
 };
 
-} // namespace platform
+} // namespace talvor::platform

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <utility>
 
-namespace platform {
+namespace talvor::platform {
 
 namespace {
 
@@ -81,4 +81,4 @@ bool waitPumping(SyncObject& object, std::uint32_t timeoutMs, std::uint32_t slic
     return false;
 }
 
-} // namespace platform
+} // namespace talvor::platform

@@ -7,7 +7,7 @@
 
 // Waits on the UI thread must let that thread handle what other threads send it meanwhile. The UI
 // registers its thread and installs a pump; headless programs have neither, and every wait is plain.
-namespace platform {
+namespace talvor::platform {
 
 // The calling thread becomes the UI thread.
 void setMainThread();
@@ -26,4 +26,4 @@ void pumpPendingEvents();
 // object is aborted.
 bool waitPumping(SyncObject& object, std::uint32_t timeoutMs, std::uint32_t sliceMs);
 
-} // namespace platform
+} // namespace talvor::platform

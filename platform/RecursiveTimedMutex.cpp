@@ -1,6 +1,6 @@
 #include "platform/RecursiveTimedMutex.h"
 
-namespace platform {
+namespace talvor::platform {
 
 bool RecursiveTimedMutex::lock(std::uint32_t timeoutMs) {
     const std::thread::id self = std::this_thread::get_id();
@@ -42,4 +42,4 @@ bool RecursiveTimedMutex::isHeldByCurrentThread() const {
     return depth_ > 0 && owner_ == std::this_thread::get_id();
 }
 
-} // namespace platform
+} // namespace talvor::platform

@@ -8,7 +8,7 @@
 #include <thread>
 
 // A mutex owned by the thread that locked it, which may lock it again (each lock matched by an unlock).
-namespace platform {
+namespace talvor::platform {
 
 class RecursiveTimedMutex : public SyncObject {
 public:
@@ -30,4 +30,4 @@ private:
     std::uint32_t waiters_ = 0;
 };
 
-} // namespace platform
+} // namespace talvor::platform

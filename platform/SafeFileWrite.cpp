@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace talvor::platform {
 
 namespace {
 
@@ -102,4 +102,4 @@ bool moveWithoutReplacing(const std::string& from, const std::string& to, std::s
     return false;
 }
 
-} // namespace platform
+} // namespace talvor::platform

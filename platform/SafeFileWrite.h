@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace talvor::platform {
 
 // Replaces the file's contents so that a reader sees either the old file or the new one, never a
 // part: the bytes go to a temporary file in the same folder, which is flushed and renamed over the
@@ -14,4 +14,4 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
 // errno stays as the rename left it).
 bool moveWithoutReplacing(const std::string& from, const std::string& to, std::string* error);
 
-} // namespace platform
+} // namespace talvor::platform

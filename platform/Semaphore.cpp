@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace talvor::platform {
 
 Semaphore::Semaphore(std::uint32_t initial, std::uint32_t maximum)
     : count_(std::min(initial, std::max<std::uint32_t>(maximum, 1))),
@@ -31,4 +31,4 @@ std::uint32_t Semaphore::available() const {
     return count_;
 }
 
-} // namespace platform
+} // namespace talvor::platform

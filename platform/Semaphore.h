@@ -7,7 +7,7 @@
 #include <mutex>
 
 // A counting semaphore that belongs to no thread: any thread may release what another acquired.
-namespace platform {
+namespace talvor::platform {
 
 class Semaphore : public SyncObject {
 public:
@@ -28,4 +28,4 @@ private:
     const std::uint32_t maximum_;
 };
 
-} // namespace platform
+} // namespace talvor::platform

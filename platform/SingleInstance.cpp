@@ -15,7 +15,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace platform {
+namespace talvor::platform {
 
 namespace {
 
@@ -322,4 +322,4 @@ void SingleInstance::serveOne(int client) {
     }
 }
 
-} // namespace platform
+} // namespace talvor::platform

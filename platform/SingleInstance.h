@@ -11,7 +11,7 @@
 // folder (the kernel drops it with its holder, so a killed program leaves nothing that blocks the
 // next start) and listens on a UNIX socket beside it; a later start hands its paths over that socket
 // and ends. Runs before the toolkit: no display is needed to hand over.
-namespace platform {
+namespace talvor::platform {
 
 // What a later start asks of the first: bring the window up, then open the paths in order.
 struct HandOver {
@@ -70,4 +70,4 @@ private:
     std::string error_;
 };
 
-} // namespace platform
+} // namespace talvor::platform

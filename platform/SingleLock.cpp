@@ -1,6 +1,6 @@
 #include "platform/SingleLock.h"
 
-namespace platform {
+namespace talvor::platform {
 
 SingleLock::SingleLock(SyncObject& object, bool initialLock) : object_(object) {
     if (initialLock)
@@ -26,4 +26,4 @@ bool SingleLock::unlock() {
     return object_.unlock();
 }
 
-} // namespace platform
+} // namespace talvor::platform

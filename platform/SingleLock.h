@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Holds one sync object for a scope: unlocks on the way out only what it really locked.
-namespace platform {
+namespace talvor::platform {
 
 class SingleLock {
 public:
@@ -25,4 +25,4 @@ private:
     bool locked_ = false;
 };
 
-} // namespace platform
+} // namespace talvor::platform

@@ -9,7 +9,7 @@
 
 // Something a thread can wait for and give back: the common face of the mutex, the semaphore and the
 // event, so that a guard or a pumping wait can take any of them.
-namespace platform {
+namespace talvor::platform {
 
 class SyncObject {
 public:
@@ -68,4 +68,4 @@ private:
     std::atomic<const std::atomic<bool>*> abortFlag_{nullptr};
 };
 
-} // namespace platform
+} // namespace talvor::platform

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace platform {
+namespace talvor::platform {
 
 std::string getSystemErrorText(int code) {
     char buffer[256] = {};
@@ -13,4 +13,4 @@ std::string getSystemErrorText(int code) {
     return text;
 }
 
-} // namespace platform
+} // namespace talvor::platform

@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace platform {
+namespace talvor::platform {
 
 // The system's description of an errno value; "Unknown Error" when the system has none.
 std::string getSystemErrorText(int code);
 
-} // namespace platform
+} // namespace talvor::platform

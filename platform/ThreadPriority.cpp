@@ -4,11 +4,11 @@
 
 #include <sys/resource.h>
 
-namespace platform {
+namespace talvor::platform {
 
 void lowerCurrentThreadPriority() {
     // On Linux the nice value belongs to the thread named by its kernel id.
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(currentThreadId()), 5);
 }
 
-} // namespace platform
+} // namespace talvor::platform

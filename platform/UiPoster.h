@@ -4,7 +4,7 @@
 
 // How a worker hands work to the UI thread: the shell posts to its event loop, headless programs
 // and tests queue the calls and run them where they choose. A worker never touches the UI itself.
-namespace platform {
+namespace talvor::platform {
 
 class UiPoster {
 public:
@@ -13,4 +13,4 @@ public:
     virtual void post(std::function<void()> call) = 0;
 };
 
-} // namespace platform
+} // namespace talvor::platform

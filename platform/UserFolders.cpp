@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace platform {
+namespace talvor::platform {
 
 namespace fs = std::filesystem;
 
@@ -148,4 +148,4 @@ bool UserFolders::createPrivate(const fs::path& folder) {
     return true;
 }
 
-} // namespace platform
+} // namespace talvor::platform

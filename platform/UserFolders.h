@@ -4,7 +4,7 @@
 
 // The per-user folders of the program, after the desktop's base-directory conventions. The
 // environment is read at each call, so tests can point XDG_*_HOME at temporary folders.
-namespace platform {
+namespace talvor::platform {
 
 class UserFolders {
 public:
@@ -25,4 +25,4 @@ public:
     static bool createPrivate(const std::filesystem::path& folder);
 };
 
-} // namespace platform
+} // namespace talvor::platform

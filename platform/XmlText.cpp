@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace platform {
+namespace talvor::platform {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::string unescapeXml(const std::string& text) {
     return plain;
 }
 
-} // namespace platform
+} // namespace talvor::platform

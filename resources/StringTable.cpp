@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace talvor {
+
 namespace resources {
 
 namespace {
@@ -35,3 +37,5 @@ const char* findBuiltinString(unsigned id) {
 }
 
 } // namespace resources
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+namespace talvor {
+
 // The string table built into the program. Entries are added in StringTable.inc only.
 namespace resources {
 
@@ -27,3 +29,5 @@ std::span<const StringResource> builtinStrings();
 const char* findBuiltinString(unsigned id);
 
 } // namespace resources
+
+} // namespace talvor

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace talvor::platform {
 class ProfileStore;
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace talvor::platform {
 class ProfileStore;
 }
 

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <stdexcept>
 
+namespace talvor {
+
 namespace {
 
 std::atomic<std::uint64_t> htmlParseCounter{0};
@@ -97,3 +99,5 @@ void HtmlSource::failParse(const std::string& message) {
     tagTree_.clear();
     tagTree_.diagnostics.emplace_back(ParseError::makeToken("", 0, 0), message);
 }
+
+} // namespace talvor

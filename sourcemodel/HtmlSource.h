@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
+namespace talvor {
+
 // The source-file symbol of a markup file (HTML, JSP and the like) with its parse driver: the page
 // recognisers run without any database lock into a tree of their own; under the serialize lock
 // and the write mutex the file's model is emptied and that tree handed over and nested. The file
@@ -36,3 +38,5 @@ private:
 
     HtmlTagTree tagTree_;
 };
+
+} // namespace talvor

@@ -24,6 +24,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace talvor {
+
 namespace {
 
 std::atomic<std::uint64_t> javaParseCounter{0};
@@ -208,3 +210,5 @@ void JavaSourceFile::unlinkPackage() {
     if (package)
         package->removeSourceFile(this);
 }
+
+} // namespace talvor

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 class PackageInfo;
 class PackageManager;
 
-namespace talvor {
 class ThreadStopSync;
-}
 
 // The source-file symbol of a Java file with its parse driver: the lexer and parser run without
 // any database lock; under the serialize lock and the write mutex the file's model is emptied, the
@@ -74,3 +74,5 @@ private:
     antlr_improved::RefCount<PackageInfo> filedPackage;
     std::vector<ClassRef> filedClasses;
 };
+
+} // namespace talvor

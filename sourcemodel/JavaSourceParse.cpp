@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+namespace talvor {
+
 namespace {
 
 // The rest of the stream in one piece: the runtime's buffer would take it a byte at a time. A
@@ -44,3 +46,5 @@ JavaSourceParse JavaSourceParse::runSource(std::string text, const std::string& 
 JavaSourceParse JavaSourceParse::runText(const std::string& text, int tabWidth) {
     return runSource(text, "Test.java", tabWidth);
 }
+
+} // namespace talvor

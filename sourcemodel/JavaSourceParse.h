@@ -8,8 +8,8 @@
 #include <vector>
 
 namespace talvor {
+
 class ThreadStopSync;
-}
 
 // Lexes and parses one Java text: the file's tree (its first top-level node, the others its
 // siblings) and the syntax errors in the order reported. A stop request leaves as
@@ -27,3 +27,5 @@ public:
     KeptNode tree;
     std::vector<ParseError> errors;
 };
+
+} // namespace talvor

@@ -10,6 +10,8 @@
 #include <list>
 #include <utility>
 
+namespace talvor {
+
 void PageParse::run(std::string text, const std::string& fileName, int tabWidth, HtmlTagTree& tree) {
     antlr::LexerSharedInputState state = WebLexerInput::make(std::move(text));
     WebLexerInput::of(state).setTabWidth(tabWidth);
@@ -27,3 +29,5 @@ void PageParse::run(std::string text, const std::string& fileName, int tabWidth,
     tree.takeFrom(markupParser.tagTree());
     tree.diagnostics.swap(diagnostics);
 }
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace talvor {
+
 class HtmlTagTree;
 
 // One run of the page recognisers over a page's text: the markup lexer and parser fill `tree`
@@ -13,3 +15,5 @@ class PageParse {
 public:
     static void run(std::string text, const std::string& fileName, int tabWidth, HtmlTagTree& tree);
 };
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace talvor {
+
 SourceModelPicker::Kind SourceModelPicker::kindOf(std::string_view fileName) {
     const std::string name(fileName);
     if (HtmlSource::isMarkupFileName(name))
@@ -34,3 +36,5 @@ SourceModelPicker::Kind SourceModelPicker::kindOfModel(const SourceFileInfo& mod
         return Kind::Java;
     return Kind::None;
 }
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace talvor {
+
 class SourceFileInfo;
 
 // Which source model a project file gets, by its name's extension: pages (".jsp", ".html", ".htm",
@@ -19,3 +21,5 @@ public:
     // The kind of an existing model.
     static Kind kindOfModel(const SourceFileInfo& model);
 };
+
+} // namespace talvor

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <system_error>
 
+namespace talvor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,3 +114,5 @@ SourcePathModel::FileRef SourcePathModel::find(const std::string& path) const {
     const auto found = files_.find(absolutePath(path));
     return found != files_.end() ? found->second : FileRef();
 }
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 class PackageManager;
 
 // The Java sources of a project's source folders, each parsed once into the project's package
@@ -44,3 +46,5 @@ private:
     PackageManager& manager_;
     std::map<std::string, FileRef> files_;
 };
+
+} // namespace talvor

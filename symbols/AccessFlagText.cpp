@@ -1,5 +1,7 @@
 #include "symbols/AccessFlagText.h"
 
+namespace talvor {
+
 const char* modifierNameOfAccessFlag(std::uint16_t flag, AccessFlagTarget target) {
     switch (flag) {
     case 0x0001:
@@ -48,3 +50,5 @@ std::string accessFlagsToText(std::uint16_t flags, AccessFlagTarget target) {
     }
     return text;
 }
+
+} // namespace talvor

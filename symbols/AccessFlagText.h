@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace talvor {
+
 // Class-file access flags as keywords, for method texts and nested-class records.
 enum class AccessFlagTarget : int { Class = 0, Field = 1, Method = 2, NestedClass = 3 };
 
@@ -10,3 +12,5 @@ enum class AccessFlagTarget : int { Class = 0, Field = 1, Method = 2, NestedClas
 const char* modifierNameOfAccessFlag(std::uint16_t flag, AccessFlagTarget target);
 // Keywords of every set bit from bit 0 upward, one blank between them; bits without one are skipped.
 std::string accessFlagsToText(std::uint16_t flags, AccessFlagTarget target);
+
+} // namespace talvor

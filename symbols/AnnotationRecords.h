@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvor {
+
 // The annotation records a declaration took. A record holds nothing but its presence, so the
 // list is its count: four bytes in every symbol instead of a vector's twenty-four.
 class AnnotationRecords {
@@ -22,3 +24,5 @@ public:
 private:
     std::uint32_t count_ = 0;
 };
+
+} // namespace talvor

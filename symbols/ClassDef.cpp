@@ -10,6 +10,8 @@
 #include <map>
 #include <utility>
 
+namespace talvor {
+
 namespace {
 
 ArrayBase tableToArray(const SymbolsTable& table) {
@@ -144,3 +146,5 @@ const QualifiedName& ClassDef::javaLangObject() {
     static const QualifiedName name(std::vector<std::u16string>{u"java", u"lang", u"Object"});
     return name;
 }
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 class FieldInfo;
 class MethodInfo;
 
@@ -68,3 +70,5 @@ protected:
     // Members that outlive their table (held by a change set) must not point back at `owner`.
     static void disown(SymbolsTable& table, const CodeUnit* owner);
 };
+
+} // namespace talvor

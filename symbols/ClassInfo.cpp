@@ -15,6 +15,8 @@
 #include <sstream>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // Far deeper than any real nesting; stops a corrupt owner cycle.
@@ -615,3 +617,5 @@ void ClassInfo::checkDuplicateMethods() {
         }
     }
 }
+
+} // namespace talvor

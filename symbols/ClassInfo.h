@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace talvor {
+
 class MethodInfo;
 class SourceFileInfo;
 
@@ -118,3 +120,5 @@ bool eitherEndsWith(const String& a, const String& b);
 // The class-path root of a source file declaring package `packageName`: "/src" for
 // "/src/com/x/Foo.java" in com.x; the file's folder when it does not end with the package's folders.
 String packageRootOfPath(const String& sourcePath, const String& packageName);
+
+} // namespace talvor

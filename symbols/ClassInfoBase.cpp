@@ -1,5 +1,7 @@
 #include "symbols/ClassInfoBase.h"
 
+namespace talvor {
+
 ClassInfoBase::ClassInfoBase() : localClasses(ArrayBase::withSize(0)) {}
 
 ClassInfoBase::~ClassInfoBase() {
@@ -10,3 +12,5 @@ ClassInfoBase::~ClassInfoBase() {
             local->owner = nullptr;
     }
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include "core/RefCount.h"
 #include "symbols/ClassDef.h"
 
+namespace talvor {
+
 // What a class read from a class file adds: its constant pool and nested-class records; and the
 // local and anonymous classes declared in its code.
 class ClassInfoBase : public ClassDef {
@@ -19,3 +21,5 @@ public:
     // The InnerClasses records (their toString is the text listed in the declaration); null until set.
     ArrayBase innerClasses;
 };
+
+} // namespace talvor

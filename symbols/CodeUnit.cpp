@@ -16,6 +16,8 @@
 
 #include <optional>
 
+namespace talvor {
+
 namespace {
 
 thread_local int unpublishedDropScopes = 0;
@@ -230,3 +232,5 @@ void CodeUnit::checkDuplicateInScope(SymbolRef symbol, SymbolsTable& table) {
         reportDuplicateDeclaration(*entry, *file, "duplicated declaration: " + text);
     }
 }
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 class SymbolsTable;
 class VisitedUnits;
 
@@ -105,3 +107,5 @@ public:
     // Reports the second and later declarations of a field or variable's name in `table`.
     static void checkDuplicateInScope(SymbolRef symbol, SymbolsTable& table);
 };
+
+} // namespace talvor

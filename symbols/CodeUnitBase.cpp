@@ -3,6 +3,8 @@
 #include "symbols/CodeUnit.h"
 #include "symbols/LSymbol.h"
 
+namespace talvor {
+
 LSymbol* CodeUnitBase::getPackage() const {
     return owner != nullptr ? owner->getPackage() : nullptr;
 }
@@ -49,3 +51,5 @@ const Extent* CodeUnitBase::getExtent() const {
 SourceFileInfo* CodeUnitBase::getSourceFile() const {
     return owner != nullptr ? owner->getSourceFile() : nullptr;
 }
+
+} // namespace talvor

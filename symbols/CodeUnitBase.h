@@ -3,6 +3,8 @@
 #include "core/Object.h"
 #include "core/String.h"
 
+namespace talvor {
+
 class CodeUnit;
 class LSymbol;
 class SourceFileInfo;
@@ -50,3 +52,5 @@ public:
     // itself instead of a copy (a JDK has hundreds of thousands of class-file members).
     bool adoptWhenNew = false;
 };
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace talvor {
+
 CommonInfo::CommonInfo() = default;
 
 CommonInfo::~CommonInfo() {
@@ -233,3 +235,5 @@ bool declaredBefore(const LSymbol& a, const LSymbol& b) {
         return false;
     return a.getLine() < b.getLine() || (a.getLine() == b.getLine() && a.getColumn() < b.getColumn());
 }
+
+} // namespace talvor

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace talvor {
+
 // Base of the declaration symbols (fields and variables, methods, classes, type parameters): what
 // every declaration has in source or in a class file, and how a re-read declaration is compared
 // with and copied into the known one.
@@ -98,3 +100,5 @@ private:
 
 // a is declared before b: a's line is not 0, b's column is not 0 and a's (line, column) is smaller.
 bool declaredBefore(const LSymbol& a, const LSymbol& b);
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace talvor {
+
 namespace {
 
 thread_local DeferredClassReads* currentDeferral = nullptr;
@@ -50,3 +52,5 @@ void DeferredClassReads::readDeferred() {
     }
     currentDeferral = this;
 }
+
+} // namespace talvor

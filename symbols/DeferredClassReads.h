@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 class LSymbol;
 
 // While one is in place on a thread, a class whose class file is not read yet is not read on that
@@ -38,3 +40,5 @@ private:
     std::vector<Pending> pending_;
     DeferredClassReads* previous_;
 };
+
+} // namespace talvor

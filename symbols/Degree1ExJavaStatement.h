@@ -2,6 +2,8 @@
 
 #include "symbols/Degree1JavaStatement.h"
 
+namespace talvor {
+
 // The one-child statements that declare variables of their own: for (init variables), enhanced
 // for (the loop variable) and catch (the caught parameter). Differs only in its class.
 class Degree1ExJavaStatement : public Degree1JavaStatement {
@@ -9,3 +11,5 @@ public:
     Degree1ExJavaStatement();
     ~Degree1ExJavaStatement() override;
 };
+
+} // namespace talvor

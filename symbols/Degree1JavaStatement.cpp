@@ -1,5 +1,7 @@
 #include "symbols/Degree1JavaStatement.h"
 
+namespace talvor {
+
 Degree1JavaStatement::Degree1JavaStatement() : JavaStatement(true) {}
 
 Degree1JavaStatement::~Degree1JavaStatement() {
@@ -19,3 +21,5 @@ void Degree1JavaStatement::collectChildren(std::vector<JavaStatement*>& children
     if (child)
         children.push_back(child.get());
 }
+
+} // namespace talvor

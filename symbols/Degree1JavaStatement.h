@@ -2,6 +2,8 @@
 
 #include "symbols/JavaStatement.h"
 
+namespace talvor {
+
 // A statement with one nested statement: labeled, while, do, synchronized (and, through
 // Degree1ExJavaStatement, for and catch). Its scope tables hold what it declares itself.
 class Degree1JavaStatement : public JavaStatement {
@@ -15,3 +17,5 @@ public:
 
     StatementRef child;
 };
+
+} // namespace talvor

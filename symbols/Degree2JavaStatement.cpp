@@ -1,5 +1,7 @@
 #include "symbols/Degree2JavaStatement.h"
 
+namespace talvor {
+
 Degree2JavaStatement::Degree2JavaStatement() : JavaStatement(true) {}
 
 Degree2JavaStatement::~Degree2JavaStatement() {
@@ -26,3 +28,5 @@ void Degree2JavaStatement::collectChildren(std::vector<JavaStatement*>& children
     if (secondChild)
         children.push_back(secondChild.get());
 }
+
+} // namespace talvor

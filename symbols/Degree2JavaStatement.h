@@ -2,6 +2,8 @@
 
 #include "symbols/JavaStatement.h"
 
+namespace talvor {
+
 // An if statement: the then branch and the else branch.
 class Degree2JavaStatement : public JavaStatement {
 public:
@@ -15,3 +17,5 @@ public:
     StatementRef firstChild;
     StatementRef secondChild;
 };
+
+} // namespace talvor

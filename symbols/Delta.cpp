@@ -2,6 +2,8 @@
 
 #include "symbols/LSymbol.h"
 
+namespace talvor {
+
 namespace {
 
 // A symbol whose class is new or stale right now belongs to a class being re-read.
@@ -45,3 +47,5 @@ void Delta::mergeFrom(const Delta& later) {
     changed.insert(later.changed.begin(), later.changed.end());
     detachedBlocks.insert(detachedBlocks.end(), later.detachedBlocks.begin(), later.detachedBlocks.end());
 }
+
+} // namespace talvor

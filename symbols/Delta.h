@@ -8,6 +8,8 @@
 #include <set>
 #include <vector>
 
+namespace talvor {
+
 // One batch of changes to the symbol model: the symbols added, removed and changed, and the
 // statement blocks detached from their methods during the batch.
 class Delta : public Object {
@@ -36,3 +38,5 @@ public:
     // Bodies of methods that were replaced: kept alive until the views have let go of them.
     std::vector<antlr_improved::RefCount<Object>> detachedBlocks;
 };
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace talvor {
+
 class Delta;
 
 // Receives every published change set, on the thread that ended the batch, with the database write
@@ -9,3 +11,5 @@ public:
     virtual ~DeltaListener() = default;
     virtual void onDelta(Delta* delta) = 0;
 };
+
+} // namespace talvor

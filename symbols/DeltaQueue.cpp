@@ -1,5 +1,7 @@
 #include "symbols/DeltaQueue.h"
 
+namespace talvor {
+
 void DeltaQueue::onDelta(Delta* delta) {
     if (delta == nullptr)
         return;
@@ -28,3 +30,5 @@ void DeltaQueue::clear() {
         dropped.swap(pending_);
     }
 }
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 #include <list>
 #include <mutex>
 
+namespace talvor {
+
 // Folds incoming change sets into one pending set that the UI thread picks up on its timer.
 class DeltaQueue : public DeltaListener {
 public:
@@ -22,3 +24,5 @@ private:
     std::list<DeltaRef> pending_; // at most one
     std::mutex mutex_;
 };
+
+} // namespace talvor

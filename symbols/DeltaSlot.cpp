@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace talvor {
+
 DeltaSlot::DeltaSlot() = default;
 
 // The exit sequence publishes the last batch itself; by static destruction the listeners are gone.
@@ -103,3 +105,5 @@ bool DeltaSlot::removeListener(DeltaListener* listener) {
     listeners_.erase(it);
     return true;
 }
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+namespace talvor {
+
 class DeltaListener;
 class LSymbol;
 
@@ -54,3 +56,5 @@ private:
     std::vector<DeltaListener*> listeners_;
     std::mutex listenerMutex_;
 };
+
+} // namespace talvor

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 std::size_t hashOf(std::u16string_view text) {
@@ -168,3 +170,5 @@ DescriptorTypes::~DescriptorTypes() {
 std::u16string_view DescriptorTypes::text() const {
     return {reinterpret_cast<const char16_t*>(parameters() + count_), textLength_};
 }
+
+} // namespace talvor

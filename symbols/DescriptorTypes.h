@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace talvor {
+
 // The parameter types of a method descriptor ("(ILjava/lang/String;)"), read once for the process
 // and shared by every class-file method with those parameters: a JDK has some 140,000 methods with
 // parameters and only 24,000 distinct parameter lists among them. Never changed once made, so any
@@ -42,3 +44,5 @@ private:
     std::uint32_t textLength_ = 0;
     // Behind the object: the parameter types, then the parameter part's units.
 };
+
+} // namespace talvor

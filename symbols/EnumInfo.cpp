@@ -3,6 +3,8 @@
 #include "symbols/JavaModifiers.h"
 #include "symbols/MethodInfo.h"
 
+namespace talvor {
+
 namespace {
 
 bool hasMethod(const SymbolsTable& table, const char16_t* methodName, int parameterCount) {
@@ -52,3 +54,5 @@ void EnumInfo::addImplicitMembers() {
         methodTable.insert(SymbolRef(valueOf), 0);
     }
 }
+
+} // namespace talvor

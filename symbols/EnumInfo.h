@@ -2,6 +2,8 @@
 
 #include "symbols/ClassInfo.h"
 
+namespace talvor {
+
 // An enum: extends java.lang.Enum and carries the enum modifier bit.
 class EnumInfo : public ClassInfo {
 public:
@@ -16,3 +18,5 @@ public:
 
     static const QualifiedName& javaLangEnum();
 };
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #include "symbols/FieldInfo.h"
 
+namespace talvor {
+
 FieldInfo::FieldInfo(const String& fieldName, const JavaModifiers& fieldModifiers, const TypeSpec& fieldType)
     : type(fieldType) {
     modifiers = fieldModifiers;
@@ -69,3 +71,5 @@ String FieldInfo::getDeclarationText(int flags) const {
         text += String(";");
     return text;
 }
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace talvor {
+
 // A field, an enum constant, a method parameter or a local variable.
 class FieldInfo : public CommonInfo {
 public:
@@ -33,3 +35,5 @@ public:
     // A class file's constant or the initializer from source; its toString is the shown text.
     std::unique_ptr<Object> initialValue;
 };
+
+} // namespace talvor

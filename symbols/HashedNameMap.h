@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 // A map from names ordered as String::compareTo orders them (so range and prefix scans work), built
 // for the database's global table of hundreds of thousands of names:
 // - each key carries its first eight UTF-16 units, so most comparisons on the way down the tree
@@ -368,3 +370,5 @@ private:
     Map map_;
     std::unique_ptr<Index> index_;
 };
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #include "symbols/HeaderDeclaration.h"
 
+namespace talvor {
+
 void HeaderDeclaration::addNamePart(const std::string& text, unsigned codePage) {
     nameParts.emplace_back(text, codePage);
 }
@@ -17,3 +19,5 @@ String HeaderDeclaration::getName() const {
     }
     return String(std::move(joined));
 }
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 // A dotted Java name of a file's header as written: one part per identifier, in source order. The
 // package and import clauses are its subclasses; an annotation's name uses it plainly.
 class HeaderDeclaration : public Object {
@@ -30,3 +32,5 @@ public:
 protected:
     std::vector<String> nameParts;
 };
+
+} // namespace talvor

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <map>
 
+namespace talvor {
+
 namespace {
 
 using SymbolRef = antlr_improved::RefCount<LSymbol>;
@@ -285,3 +287,5 @@ SymbolRef lookupIdentifier(unsigned kinds, CodeUnit* scope, int line, int column
                            bool includeOuter, const String& name) {
     return lookupIdentifierInScopes(accessFlags, nullptr, scope, line, column, name, kinds, includeOuter);
 }
+
+} // namespace talvor

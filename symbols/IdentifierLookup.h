@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvor {
+
 class LSymbol;
 class SymbolResultSet;
 
@@ -56,3 +58,5 @@ bool kindAdmits(unsigned kinds, unsigned kind, bool unresolvedStub);
 // Declare-before-use: a local variable, or a field used by a field of the same class, is not
 // visible at a position before its declaration (line 0: no position, always visible).
 bool isVisibleAtPosition(const CodeUnit* scope, const LSymbol& symbol, int line, int column);
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #include "symbols/ImportDeclaration.h"
 
+namespace talvor {
+
 bool ImportDeclaration::isOnDemand() const {
     return !nameParts.empty() && nameParts.back().value() == u"*";
 }
@@ -13,3 +15,5 @@ ImportDeclaration::Ref ImportDeclaration::copy() const {
     result->column = column;
     return result;
 }
+
+} // namespace talvor

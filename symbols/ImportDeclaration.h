@@ -3,6 +3,8 @@
 #include "core/RefCount.h"
 #include "symbols/HeaderDeclaration.h"
 
+namespace talvor {
+
 // One import clause: "*" is the last part of an on-demand import.
 class ImportDeclaration : public HeaderDeclaration {
 public:
@@ -19,3 +21,5 @@ public:
     // 1 for "import static", else 0.
     int staticImport = 0;
 };
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include "symbols/JavaModifiers.h"
 
+namespace talvor {
+
 InterfaceInfo::InterfaceInfo() {
     superclassName = javaLangObject();
     modifiers.set(JavaModifiers::Interface);
@@ -10,3 +12,5 @@ InterfaceInfo::InterfaceInfo() {
 LSymbol* InterfaceInfo::newInstance() const {
     return new InterfaceInfo();
 }
+
+} // namespace talvor

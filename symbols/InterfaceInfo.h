@@ -2,6 +2,8 @@
 
 #include "symbols/ClassInfo.h"
 
+namespace talvor {
+
 // An interface: carries the interface modifier bit.
 class InterfaceInfo : public ClassInfo {
 public:
@@ -9,3 +11,5 @@ public:
 
     LSymbol* newInstance() const override;
 };
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 // Each text's bytes packed into chunks; its String made when first asked for.
@@ -69,3 +71,5 @@ String InternedPoolText::intern(std::u16string_view text) {
 std::size_t InternedPoolText::count() {
     return Pool::shared().count();
 }
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace talvor {
+
 // The texts that class files repeat by the hundred thousand (member names, local-variable names and
 // descriptors, attribute names) kept once per distinct text for the life of the process: every
 // class read from the JDK's archives then holds a 4-byte number, or a counted reference to the
@@ -27,3 +29,5 @@ public:
     // Distinct texts held.
     static std::size_t count();
 };
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace talvor {
+
 namespace {
 
 constexpr std::array<const char*, JavaModifiers::kBitCount> kNames = {
@@ -170,3 +172,5 @@ const JavaModifiers& JavaModifiers::emptySet() {
     static const JavaModifiers none;
     return none;
 }
+
+} // namespace talvor

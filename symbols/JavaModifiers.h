@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 // The modifier set of a declaration. Bit numbers are those of the class-file access flags, so a set
 // read from a class file and one built from source compare directly.
 class JavaModifiers {
@@ -79,3 +81,5 @@ private:
     // Two bytes: every symbol has a set, and a JDK has hundreds of thousands of symbols.
     std::uint16_t bits_ = 0;
 };
+
+} // namespace talvor

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+namespace talvor {
+
 namespace {
 
 // The class each statement kind is made as.
@@ -361,3 +363,5 @@ JavaStatement::StatementRef newJavaStatement(int depth, int kind) {
     made->initScope();
     return made;
 }
+
+} // namespace talvor

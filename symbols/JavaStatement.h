@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace talvor {
+
 class ClassInfo;
 class FieldInfo;
 class JavaStatementBlock;
@@ -156,3 +158,5 @@ private:
 // A new statement of the kind's class, its scope prepared; empty for kind 15. The depth is used
 // by the two block kinds (10 switch, 13 try). A kind outside 0..17 throws std::out_of_range.
 JavaStatement::StatementRef newJavaStatement(int depth, int kind);
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 String hexAddress(const void* address) {
@@ -122,3 +124,5 @@ JavaStatementBlock::BlockRef newStatementBlock(int depth) {
     block->initScope();
     return block;
 }
+
+} // namespace talvor

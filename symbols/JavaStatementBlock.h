@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 // A braced block, and the holding blocks of switch (all case groups in one block) and try (body,
 // handlers, finally). The root block of a statement tree is the body of a method or initializer.
 // Only blocks carry a source extent, so position searches find blocks (and local classes) only.
@@ -48,3 +50,5 @@ public:
 
 // A new block of that depth with its scope prepared.
 JavaStatementBlock::BlockRef newStatementBlock(int depth);
+
+} // namespace talvor

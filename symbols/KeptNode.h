@@ -11,6 +11,8 @@
 
 #include <utility>
 
+namespace talvor {
+
 class KeptNode {
 public:
     KeptNode() = default;
@@ -51,3 +53,5 @@ private:
 
     ModelNode* node_ = nullptr;
 };
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 LSymbol::LSymbol() = default;
 LSymbol::~LSymbol() = default;
 
@@ -161,3 +163,5 @@ String getQualifierPrefix(const LSymbol& symbol) {
         result.replace(String(text.substr(0, kJspServletPrefixLength)), makeEmptyString());
     return result;
 }
+
+} // namespace talvor

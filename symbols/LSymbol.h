@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace talvor {
+
 class JavaModifiers;
 
 // Every named declaration: packages, classes, methods, fields and variables, source files.
@@ -65,3 +67,5 @@ protected:
 
 // The dotted prefix that qualifies the symbol's name ("p.C."); empty for parameters and locals.
 String getQualifierPrefix(const LSymbol& symbol);
+
+} // namespace talvor

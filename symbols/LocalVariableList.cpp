@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+namespace talvor {
+
 namespace {
 
 std::uint32_t numberOf(const String& text) {
@@ -64,3 +66,5 @@ String LocalVariableList::entryText(std::int32_t index) const {
         text += String(" ") + InternedPoolText::textOf(record.name);
     return text;
 }
+
+} // namespace talvor

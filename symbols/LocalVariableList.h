@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace talvor {
+
 // The LocalVariableTable of a class-file method, kept compact: 16 bytes per entry with its texts as
 // numbers of the shared class-file texts (InternedPoolText), and a type read from its descriptor only
 // when it is shown. A list filled by hand owns its records; a read Code attribute keeps them in its
@@ -60,3 +62,5 @@ private:
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = 0;
 };
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #include "symbols/MarkupMaps.h"
 
+namespace talvor {
+
 void MarkupMaps::fillOnce(const std::function<void(SetMap& sets, Map& elements)>& fill) {
     if (isFilled())
         return;
@@ -22,3 +24,5 @@ const MarkupMaps::SetMap& MarkupMaps::sets() const {
 const MarkupMaps::Map& MarkupMaps::elements() const {
     return isFilled() ? elements_ : none<Map>();
 }
+
+} // namespace talvor

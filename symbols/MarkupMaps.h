@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 // The element properties that the markup model consults: `elements` by element name in lower
 // case; `sets` names the element sets the tables were filled with, each with a description. The markup model
 // fills both once per process, before its first tag; afterwards they never change, so parses on any thread
@@ -36,3 +38,5 @@ private:
     SetMap sets_;
     Map elements_;
 };
+
+} // namespace talvor

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // Mode 1: keyed by name alone, a nearer declaration keeps out a later one it matches.
@@ -77,3 +79,5 @@ void collectVisibleMembers(CodeUnit* symbol, SymbolResultSet& result, int line, 
     }
     removeUnofferable(result);
 }
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace talvor {
+
 class CodeUnit;
 class SymbolResultSet;
 
@@ -13,3 +15,5 @@ class SymbolResultSet;
 // The unit may be a statement unit of a method body (the scope of a position there).
 void collectVisibleMembers(CodeUnit* symbol, SymbolResultSet& result, int line, int column, unsigned kinds,
                            int flags, bool includeOuter);
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace talvor {
+
 // What the model reads of a class-file method's Code attribute: its local-variable records. The
 // class-file reader's record of the whole attribute derives from it, so that a method holds one
 // reference for both.
@@ -27,3 +29,5 @@ public:
     // A list given by hand (a read Code attribute keeps its records in its own block instead).
     antlr_improved::RefCount<LocalVariableList> localVariables;
 };
+
+} // namespace talvor

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace talvor {
+
 namespace {
 
 const std::u16string kConstructorName = u"<init>";
@@ -425,3 +427,5 @@ int MethodInfo::compareSignature(const MethodInfo& a, const MethodInfo& b) {
     }
     return 0;
 }
+
+} // namespace talvor

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 class ClassDef;
 class DescriptorTypes;
 class FieldInfo;
@@ -131,3 +133,5 @@ private:
     // the same descriptor. Kept once symbols are made, so that the type pointers handed out stay valid.
     antlr_improved::RefCount<DescriptorTypes> descriptorTypes_;
 };
+
+} // namespace talvor

@@ -9,6 +9,8 @@
 #include <new>
 #include <utility>
 
+namespace talvor {
+
 // Millions of nodes stay with the open files: a plain node is four words.
 static_assert(sizeof(ModelNode) == 32, "a syntax-tree node grew");
 
@@ -213,3 +215,5 @@ void ModelNode::setDeclaringSymbol(LSymbol* symbol) {
 void ModelNode::setStatementUnit(CodeUnit* unit) {
     setModelLinks(modelLinks().symbol, unit);
 }
+
+} // namespace talvor

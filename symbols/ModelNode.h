@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 class CodeUnit;
 class LSymbol;
 class SyntaxTree;
@@ -189,3 +191,5 @@ private:
 inline ModelNode* modelNodeOf(NodeRef node) {
     return node.get();
 }
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace talvor {
+
 // Token-type numbers of the Java grammar's vocabulary that the symbol model tests when it reads
 // syntax trees. parsers/java/ModelTokenTypesCheck.cpp holds each to the generated vocabulary.
 namespace ModelTokenTypes {
@@ -81,3 +83,5 @@ inline constexpr int NUM_LONG = 167;
 inline constexpr int NUM_DOUBLE = 168;
 
 } // namespace ModelTokenTypes
+
+} // namespace talvor

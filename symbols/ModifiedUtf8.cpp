@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace talvor {
+
 namespace {
 
 constexpr char16_t replacementCharacter = 0xFFFD;
@@ -112,3 +114,5 @@ bool isPlainModifiedUtf8(std::string_view bytes) {
     }
     return true;
 }
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 // Class files store texts in the JVM's modified UTF-8: U+0000 as the two bytes C0 80 and characters
 // outside the basic plane as two three-byte surrogates. Decoding straight to UTF-16 keeps both.
 // Never throws: a byte that starts no valid sequence becomes U+FFFD and the decoder goes on with the
@@ -18,3 +20,5 @@ void encodeModifiedUtf8(std::u16string_view text, std::string& out);
 // Whether `bytes` are already that encoding of what they decode to, told cheaply: true for bytes
 // 01 to 7F only, which is nearly every text of a class file; false leaves the answer to a round trip.
 bool isPlainModifiedUtf8(std::string_view bytes);
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace talvor {
+
 class ModelNode;
 
 class NodeRef {
@@ -24,3 +26,5 @@ public:
 private:
     ModelNode* node_ = nullptr;
 };
+
+} // namespace talvor

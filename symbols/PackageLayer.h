@@ -3,6 +3,8 @@
 #include "core/RefCount.h"
 #include "core/String.h"
 
+namespace talvor {
+
 class LSymbol;
 class SymbolsTable;
 
@@ -30,3 +32,5 @@ public:
     // After stop: waits until the manager's workers have ended and joins their threads.
     virtual void joinWorkers() = 0;
 };
+
+} // namespace talvor

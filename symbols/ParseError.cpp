@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace talvor {
+
 ParseError::ParseError(antlr::RefToken errorToken, std::string errorMessage)
     : token(std::move(errorToken)), message(std::move(errorMessage)) {}
 
@@ -23,3 +25,5 @@ int ParseError::getColumn() const {
 std::string ParseError::getText() const {
     return token ? token->getText() : std::string();
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace talvor {
+
 // One diagnostic of a source file: the token it is placed at (type, text, line, column) and a
 // narrow message. Syntax errors of the parsers and findings of the symbol model share it.
 class ParseError {
@@ -21,3 +23,5 @@ public:
     antlr::RefToken token;
     std::string message;
 };
+
+} // namespace talvor

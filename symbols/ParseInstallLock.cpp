@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace talvor {
+
 ParseInstallLock::ParseInstallLock(Observer observer)
     : serializing_(SymbolsLockState::global().serializeSemaphore),
       writing_(SymbolsLockState::global().writeMutex), observer_(observer) {
@@ -20,3 +22,5 @@ ParseInstallLock::~ParseInstallLock() {
     if (observer_ != nullptr)
         observer_(std::chrono::steady_clock::now() - start_);
 }
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace talvor {
+
 // What a parse driver holds while it installs a file's new model: the symbol database's
 // serialize lock, then its write mutex (the lock order). An observer, when given, is told how long
 // the write mutex was held, after its release.
@@ -23,3 +25,5 @@ private:
     const Observer observer_;
     std::chrono::steady_clock::time_point start_;
 };
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace talvor {
+
 PathCache::RecordRef PathCache::find(const std::string& path, Clock::time_point now) {
     const std::lock_guard<std::mutex> guard(mutex_);
     const auto it = entries_.find(path);
@@ -62,3 +64,5 @@ std::optional<PathCache::Clock::time_point> PathCache::lastSweep() const {
     const std::lock_guard<std::mutex> guard(mutex_);
     return lastSweep_;
 }
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace talvor {
+
 // What was read from files, kept by the file's path for a while: a record unused for a minute goes
 // at the next sweep (the shell's timer sweeps), and a change of the file, or of an archive or
 // folder holding it, drops it at once. Paths use '/'; an archive's entry is its archive path, "/",
@@ -47,3 +49,5 @@ private:
     std::map<std::string, Entry> entries_;
     std::optional<Clock::time_point> lastSweep_;
 };
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <new>
 #include <unordered_set>
 
+namespace talvor {
+
 namespace {
 
 enum class Cut { Dots, Slashes, SlashesThenDollars };
@@ -330,3 +332,5 @@ int QualifiedName::partsWithinLength(std::size_t& cursor, int& remaining) const 
     }
     return passed;
 }
+
+} // namespace talvor

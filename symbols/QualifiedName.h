@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 // A Java name made of parts: a package, a class with its package, or a class-file internal name.
 // A value: copies share the parts until one of them changes, so the many types of a kept class
 // path that name one class hold its parts once.
@@ -136,3 +138,5 @@ private:
     // Null for no parts.
     CountedBlockRef<Block> block_;
 };
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace talvor {
+
 namespace {
 
 using Position = std::pair<int, int>;
@@ -91,3 +93,5 @@ CodeUnit* findInnermostInBlocks(const ArrayBase& blocks, int line, int column, b
     }
     return nullptr;
 }
+
+} // namespace talvor

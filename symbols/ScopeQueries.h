@@ -3,6 +3,8 @@
 #include "core/ArrayBase.h"
 #include "core/RefCount.h"
 
+namespace talvor {
+
 class CodeUnit;
 class CodeUnitBase;
 class LSymbol;
@@ -24,3 +26,5 @@ bool isInsideExtent(const CodeUnit& unit, int line, int column);
 LSymbol* findInnermostInTable(SymbolsTable& table, int line, int column, bool withFields);
 // The same over an array of statement blocks; null for a null array.
 CodeUnit* findInnermostInBlocks(const ArrayBase& blocks, int line, int column, bool withFields);
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 // Records in sorted order, kept in chunks of at most kChunk with each chunk's first record in one
 // array: a search reads that array and one chunk, a few cache lines, where a tree costs a cache
 // miss per level; an insert moves at most one chunk's records. Positions are valid until the
@@ -121,3 +123,5 @@ private:
     std::vector<std::vector<Record>> chunks_;
     std::vector<Record> firsts_;
 };
+
+} // namespace talvor

@@ -20,6 +20,8 @@
 
 #include <sys/stat.h>
 
+namespace talvor {
+
 namespace {
 
 bool isNameNode(int type) {
@@ -532,3 +534,5 @@ bool SourceFileInfo::parseStream(std::istream& in, const std::string&, int, cons
 talvor::MarkupTags* SourceFileInfo::getTagTree() {
     return nullptr;
 }
+
+} // namespace talvor

@@ -23,8 +23,8 @@
 #include <vector>
 
 namespace talvor {
+
 class ThreadStopSync;
-}
 
 // The symbol of one source file: the scope of its classes, the keeper of its diagnostics, of what
 // its last parse found (package, imports, types, syntax tree) and of the per-line node maps that
@@ -234,3 +234,5 @@ private:
     std::int64_t parsedModificationTime = -1;
     std::int64_t parsedSize = -1;
 };
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #include "symbols/StatementScopeTables.h"
 
+namespace talvor {
+
 StatementScopeTables::StatementScopeTables() = default;
 
 void StatementScopeTables::addClass(const ArrayBase::Element& cls) {
@@ -24,3 +26,5 @@ void StatementScopeTables::append(ArrayBase& list, const ArrayBase::Element& ele
         list = ArrayBase::withSize(0);
     list.add(element);
 }
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include "core/ArrayBase.h"
 #include "symbols/SymbolsTable.h"
 
+namespace talvor {
+
 // What one statement scope declares directly: its local classes and local variables, by name and
 // in the order they were added. Owned by its statement and destroyed with it.
 class StatementScopeTables {
@@ -42,3 +44,5 @@ private:
     ArrayBase variables_;
     ArrayBase anonymousClasses_;
 };
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include "symbols/ModelNode.h"
 #include "symbols/SourceFileInfo.h"
 
+namespace talvor {
+
 namespace {
 
 std::string nodeText(const NodeRef& node) {
@@ -43,3 +45,5 @@ void reportTypeCheckAtNode(const NodeRef& node, SourceFileInfo& file, const std:
     if (node)
         file.expressionErrors.push_back(errorAtNode(node, false, message));
 }
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace talvor {
+
 class LSymbol;
 class SourceFileInfo;
 
@@ -16,3 +18,5 @@ void reportDuplicateDeclaration(const LSymbol& symbol, SourceFileInfo& file, con
 void reportErrorAtNode(const NodeRef& node, SourceFileInfo& file, const std::string& message);
 // At the node's own position; to the type-check list.
 void reportTypeCheckAtNode(const NodeRef& node, SourceFileInfo& file, const std::string& message);
+
+} // namespace talvor

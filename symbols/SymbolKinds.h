@@ -1,5 +1,7 @@
 #pragma once
 
+namespace talvor {
+
 // The kind bits of a symbol (LSymbol::getKind) and the kind masks that lookups and member lists
 // take, with the access flags that narrow them. One place, so that the bits mean the same to the
 // model, the lookups and the language services.
@@ -37,3 +39,5 @@ inline constexpr int kTypeNamedDirectly = kStaticOnly | kOwnClassOnly;
 inline constexpr int kOwnFieldsAndMethods = kOwnClassOnly | kNoTypes;
 
 } // namespace lookupflag
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace talvor {
+
 void SymbolResultSet::toSortedArray(std::vector<Item>& items) const {
     const std::vector<std::pair<String, SymbolRef>> all = entriesByName();
     for (const auto& [name, symbol] : all)
@@ -14,3 +16,5 @@ void SymbolResultSet::toSortedArray(std::vector<Item>& items) const {
                                   static_cast<int>(right.size())) < 0;
     });
 }
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 // Receives collected members, method overloads and constructors; never chained.
 class SymbolResultSet : public SymbolsTable {
 public:
@@ -17,3 +19,5 @@ public:
     // Appends one item per entry, then sorts all items (those already there included) by display name.
     void toSortedArray(std::vector<Item>& items) const;
 };
+
+} // namespace talvor

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // Holders still running at shut-down are waited for this long at most.
@@ -355,3 +357,5 @@ SymbolRef findMemberType(ClassInfo& cls, std::u16string_view simpleName) {
 std::size_t SymbolsDatabase::expireCacheEntries(PathCache::Clock::time_point now) {
     return pathCache_.expire(now);
 }
+
+} // namespace talvor

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <unordered_set>
 
+namespace talvor {
+
 class ClassInfo;
 class CodeUnit;
 class DeltaListener;
@@ -116,3 +118,5 @@ SymbolsDatabase::SymbolRef findMemberType(ClassInfo& cls, std::u16string_view si
 // table when null); the remaining parts are member classes. Empty when nothing or no class is found.
 SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const QualifiedName& name,
                                                    SymbolsTable* packages);
+
+} // namespace talvor

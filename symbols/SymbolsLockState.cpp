@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+namespace talvor {
+
 namespace {
 
 constexpr std::uint32_t kReadUnits = 0x7FFFFFFF;
@@ -197,3 +199,5 @@ void SymbolsLockState::SerializeSemaphore::adoptByCurrentThread() {
     if (held.load())
         holder_ = std::this_thread::get_id();
 }
+
+} // namespace talvor

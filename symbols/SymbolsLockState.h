@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+namespace talvor {
+
 class DeltaSlot;
 
 // The one lock of the symbol database.
@@ -107,3 +109,5 @@ private:
     platform::Semaphore noReaders_{1, 1};
     platform::Semaphore shutdownToken_{1, 1};
 };
+
+} // namespace talvor

@@ -12,6 +12,8 @@
 #include <optional>
 #include <tuple>
 
+namespace talvor {
+
 namespace {
 
 // Owners order null first, then by address.
@@ -876,3 +878,5 @@ int compareSymbolNames(const char16_t* a, int lengthA, const char16_t* b, int le
         return 0;
     return firstDifference > 0 ? -1 : 1;
 }
+
+} // namespace talvor

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 class CodeUnit;
 class CommonInfo;
 class LSymbol;
@@ -265,3 +267,5 @@ int lastDotAtOrBefore(const String& text, int index);
 // The order of sorted display lists: case-insensitive, shorter first on a common prefix, and on a
 // difference in case only, the lower-case name first. Below 0 means a comes first.
 int compareSymbolNames(const char16_t* a, int lengthA, const char16_t* b, int lengthB);
+
+} // namespace talvor

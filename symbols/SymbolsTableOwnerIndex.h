@@ -8,6 +8,8 @@
 #include <list>
 #include <vector>
 
+namespace talvor {
+
 // The owner groups of one long name list of a SymbolsTable ("<init>", "i", "value": thousands of
 // owners), ordered by owner (null first, then by address), in sorted chunks: a search reads a few
 // cache lines, where a tree node per owner cost a cache miss per level.
@@ -74,3 +76,5 @@ private:
 
     Records records_;
 };
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace talvor {
+
 SyntaxTree::~SyntaxTree() {
     for (auto it = finalizers_.rbegin(); it != finalizers_.rend(); ++it)
         it->finalize(it->object);
@@ -32,3 +34,5 @@ std::unordered_map<std::uint32_t, int>& SyntaxTree::wideColumns() const {
         wideColumns_ = std::make_unique<std::unordered_map<std::uint32_t, int>>();
     return *wideColumns_;
 }
+
+} // namespace talvor

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 class SyntaxTree {
 public:
     class Ref;
@@ -129,3 +131,5 @@ public:
 private:
     SyntaxTree* tree_ = nullptr;
 };
+
+} // namespace talvor

@@ -11,6 +11,9 @@
 #include <sanitizer/asan_interface.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+
+namespace talvor {
+
 #endif
 
 namespace {
@@ -111,3 +114,5 @@ void SyntaxTreePages::outsideRange(const void* node) {
     std::fprintf(stderr, "syntax-tree node %p outside the pages of syntax trees\n", node);
     std::abort();
 }
+
+} // namespace talvor

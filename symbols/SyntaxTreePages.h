@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace talvor {
+
 class SyntaxTreePages {
 public:
     static constexpr std::size_t kPageSize = 4096;
@@ -54,3 +56,5 @@ private:
     static inline char* base_ = nullptr;
     static inline std::uintptr_t range_ = 0;
 };
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #include "symbols/TypeArgument.h"
 
+namespace talvor {
+
 TypeArgument::TypeArgument() = default;
 TypeArgument::~TypeArgument() = default;
 
@@ -11,3 +13,5 @@ String TypeArgument::sourceText() const {
     }
     return text;
 }
+
+} // namespace talvor

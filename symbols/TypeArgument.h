@@ -4,6 +4,8 @@
 #include "core/String.h"
 #include "symbols/TypeSpec.h"
 
+namespace talvor {
+
 // One generic argument of a type written in source: a type, or the wildcard "?" with an optional
 // "extends" or "super" bound.
 class TypeArgument : public Object {
@@ -20,3 +22,5 @@ public:
     TypeSpec boundType;
     String boundWildcard = NullString; // "?" when the bound is itself a wildcard
 };
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #include "symbols/TypeParameterInfo.h"
 
+namespace talvor {
+
 TypeParameterInfo::TypeParameterInfo(const String& parameterName) {
     name = parameterName;
 }
@@ -23,3 +25,5 @@ String TypeParameterInfo::getDisplayName() const {
 String TypeParameterInfo::getQualifiedDeclarationText(bool) const {
     return getModifiersText(kWithoutAccess) + String("<") + getDisplayName() + String(">");
 }
+
+} // namespace talvor

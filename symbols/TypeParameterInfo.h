@@ -2,6 +2,8 @@
 
 #include "symbols/CommonInfo.h"
 
+namespace talvor {
+
 // A generic type parameter of a class or method; registered in the global table by its declarer.
 class TypeParameterInfo : public CommonInfo {
 public:
@@ -21,3 +23,5 @@ public:
     // The source text after "extends"; null without bounds.
     String bounds;
 };
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 constexpr std::array<const char*, 10> kKeywords = {"void", "boolean", "byte", "char",   "short",
@@ -361,3 +363,5 @@ String arraySuffix(int count) {
         text += u"[]";
     return String(text);
 }
+
+} // namespace talvor

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 class TypeArgument;
 
 // A described Java type: the type of a field, parameter or variable, a method's result, the type an
@@ -107,3 +109,5 @@ private:
 
 // "[]" repeated `count` times; empty for 0.
 String arraySuffix(int count);
+
+} // namespace talvor

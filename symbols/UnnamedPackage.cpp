@@ -1,5 +1,7 @@
 #include "symbols/UnnamedPackage.h"
 
+namespace talvor {
+
 UnnamedPackage::UnnamedPackage() {
     name = makeEmptyString();
 }
@@ -7,3 +9,5 @@ UnnamedPackage::UnnamedPackage() {
 LSymbol* UnnamedPackage::getPackage() const {
     return const_cast<UnnamedPackage*>(this);
 }
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include "symbols/LSymbol.h"
 
+namespace talvor {
+
 // The unnamed package while no package layer is installed (tools and tests of the model alone):
 // a symbol named "" that is its own package.
 class UnnamedPackage : public LSymbol {
@@ -10,3 +12,5 @@ public:
 
     LSymbol* getPackage() const override;
 };
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+namespace talvor {
+
 class CodeUnit;
 
 // The units already asked during one lookup-scope collection or member collection; a unit found
@@ -20,3 +22,5 @@ private:
     std::uint16_t counter_ = 0;
     std::unordered_map<const CodeUnit*, std::uint16_t> units_;
 };
+
+} // namespace talvor

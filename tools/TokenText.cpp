@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace talvor {
+
 void writeTokenText(std::ostream& out, std::string_view text) {
     for (unsigned char c : text) {
         switch (c) {
@@ -25,3 +27,5 @@ void writeTokenText(std::ostream& out, std::string_view text) {
         }
     }
 }
+
+} // namespace talvor

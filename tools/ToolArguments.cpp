@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+namespace talvor {
+
 ToolArguments::ToolArguments(std::set<std::string, std::less<>> flags,
                              std::set<std::string, std::less<>> valuedOptions)
     : knownFlags_(std::move(flags)), knownValued_(std::move(valuedOptions)) {}
@@ -47,3 +49,5 @@ std::optional<int> ToolArguments::positiveInt(std::string_view option, int fallb
         return std::nullopt;
     return number;
 }
+
+} // namespace talvor

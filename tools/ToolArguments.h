@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 // The command line of a developer tool: flags ("--summary"), options with one value ("--tab 4")
 // and the files or folders to work on.
 class ToolArguments {
@@ -30,3 +32,5 @@ private:
     std::map<std::string, std::string, std::less<>> values_;
     std::vector<std::string> files_;
 };
+
+} // namespace talvor

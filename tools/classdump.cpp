@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 struct Totals {
@@ -186,6 +188,10 @@ int loadBootstrap(const std::string& home) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments arguments({"--summary", "--bootstrap"}, {});

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -51,6 +53,10 @@ public:
 };
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments arguments({"--regex", "--case", "--word", "--symbols", "--prefix"},

@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 struct Totals {
@@ -178,6 +180,10 @@ int usage() {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments arguments({"--summary", "--taglibs"}, {"--tab", "--uri"});

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 int usage() {
@@ -67,6 +69,10 @@ bool styleFile(const std::string& path, const LexerProperties& properties, int s
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments arguments({"--summary"}, {"--props", "--slices"});

@@ -61,6 +61,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 struct Totals {
@@ -473,6 +475,10 @@ bool loadJdk(const std::string& home) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments arguments({"--summary", "--scopes", "--complete", "--resolve", "--list", "--hover",

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 bool dumpFile(const std::string& path, int tabWidth, std::ostream& out) {
@@ -49,6 +51,10 @@ int usage() {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments arguments({}, {"--tab"});

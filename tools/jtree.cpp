@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 struct Totals {
@@ -64,6 +66,10 @@ int usage() {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments arguments({"--summary"}, {"--tab"});

@@ -37,7 +37,7 @@
 #include <optional>
 #include <string>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -185,6 +185,10 @@ int showProject(const std::string& path, const std::optional<std::string>& packa
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments arguments({"--classified", "--public", "--no-fields", "--no-static"},

@@ -78,6 +78,8 @@
 #include <optional>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -609,6 +611,10 @@ void watchProject(AdmProject& project, ProjectServices& services, int seconds) {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments arguments({"--validate", "--tree", "--pane", "--clean", "--write-build-xml", "--build",

@@ -179,14 +179,16 @@ int newProject(const ToolArguments& arguments) {
 } // namespace
 } // namespace talvor
 
+using namespace talvor;
+
 int main(int argc, char** argv) {
     ToolArguments arguments({"--ctors", "--main", "--interface"},
                             {"--project", "--root", "--package", "--extends", "--implements", "--date"});
     if (!arguments.parse(argc, argv) || arguments.files().empty())
-        return talvor::usage();
+        return usage();
     if (arguments.files()[0] == "class")
-        return talvor::newClass(arguments);
+        return newClass(arguments);
     if (arguments.files()[0] == "project")
-        return talvor::newProject(arguments);
-    return talvor::usage();
+        return newProject(arguments);
+    return usage();
 }

@@ -7,7 +7,7 @@
 
 class wxBookCtrlEvent;
 
-namespace platform {
+namespace talvor::platform {
 class UiPoster;
 }
 class wxNotebook;

@@ -16,6 +16,8 @@
 #include <exception>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // Fold data per document, shared by the controls showing it. The first of them keeps it in step
@@ -673,3 +675,5 @@ void EditorControl::markHovered() {
     for (int line = hovered_; line <= last; ++line)
         MarkerAdd(line, kFoldHoverMarker);
 }
+
+} // namespace talvor

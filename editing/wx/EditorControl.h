@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 class CompletionListSize;
 class FoldData;
 
@@ -208,3 +210,5 @@ private:
     int pendingFillUp_ = -1;
     bool fillUpConsumed_ = false;
 };
+
+} // namespace talvor

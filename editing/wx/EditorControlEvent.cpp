@@ -1,5 +1,9 @@
 #include "editing/wx/EditorControlEvent.h"
 
+namespace talvor {
+
 wxDEFINE_EVENT(EVT_EDITOR_COMPLETION_CHOSEN, EditorControlEvent);
 wxDEFINE_EVENT(EVT_EDITOR_FOLD_HOVER, EditorControlEvent);
 wxDEFINE_EVENT(EVT_EDITOR_COMPLETION_RESIZED, EditorControlEvent);
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace talvor {
+
 // What the editing control tells its view beyond the stock notifications:
 // - EVT_EDITOR_COMPLETION_CHOSEN: a completion list closed with an entry: `text`, the entered word's
 //   start `position`, the character that closed it (`ch`: the typed fill-up, 9 Tab, 10 Enter, 0 a
@@ -49,3 +51,5 @@ private:
 wxDECLARE_EVENT(EVT_EDITOR_COMPLETION_CHOSEN, EditorControlEvent);
 wxDECLARE_EVENT(EVT_EDITOR_FOLD_HOVER, EditorControlEvent);
 wxDECLARE_EVENT(EVT_EDITOR_COMPLETION_RESIZED, EditorControlEvent);
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
 
+namespace talvor {
+
 namespace {
 
 // Routes a notification of the control to a handler of the view. The view hears it as it rises from
@@ -104,3 +106,5 @@ void EditorViewBase::onAutoCompleteResized(EditorControlEvent& event) {
     if (listSize_ != nullptr && event.width() > 0 && event.height() > 0)
         listSize_->setCompletionListSize(event.width(), event.height());
 }
+
+} // namespace talvor

@@ -2,14 +2,17 @@
 
 #include <wx/panel.h>
 
-class CompletionListSize;
-class EditorControl;
-class EditorControlEvent;
 class wxKeyEvent;
 class wxMouseEvent;
 class wxScrollBar;
 class wxScrollEvent;
 class wxStyledTextEvent;
+
+namespace talvor {
+
+class CompletionListSize;
+class EditorControl;
+class EditorControlEvent;
 
 // The base of the editor views: holds one editing control filling the view and turns what the control
 // reports into virtual handlers, each doing nothing unless a Part gives it a default. Only events of
@@ -60,3 +63,5 @@ private:
     EditorControl* control_;
     CompletionListSize* listSize_ = nullptr;
 };
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+namespace talvor {
+
 StcTextModel::StcTextModel(wxStyledTextCtrl& control) : control_(control) {
     control_.Bind(wxEVT_STC_MODIFIED, &StcTextModel::onModified, this);
 }
@@ -152,3 +154,5 @@ void StcTextModel::onModified(wxStyledTextEvent& event) {
     change.linesAdded = event.GetLinesAdded();
     notifyChanged(change);
 }
+
+} // namespace talvor

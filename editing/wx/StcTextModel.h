@@ -5,6 +5,8 @@
 class wxStyledTextCtrl;
 class wxStyledTextEvent;
 
+namespace talvor {
+
 // The text model over an editing control, so that the algorithms tested on the in-memory model run
 // on the control's document. Reports the control's insertions and deletions to its listeners.
 // Lives no longer than the control; UI thread only.
@@ -51,3 +53,5 @@ private:
 
     wxStyledTextCtrl& control_;
 };
+
+} // namespace talvor

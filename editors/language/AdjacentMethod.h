@@ -1,9 +1,9 @@
 #pragma once
 
+namespace talvor {
+
 class SourceFileInfo;
 class TextModel;
-
-namespace talvor {
 
 // Where "Next Method" (Ctrl+PageDown) and "Previous Method" (Ctrl+PageUp) put the caret: the nearest
 // method of the caret's class after (before) the caret's method, else the start of the caret's

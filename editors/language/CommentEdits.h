@@ -2,9 +2,9 @@
 
 #include <optional>
 
-class TextModel;
-
 namespace talvor {
+
+class TextModel;
 
 // The Comment and Uncomment commands of the language views on a styled text: line comments ("//")
 // and block comments ("/*" "*/") in Java and script code, "<!--" "-->" in markup, "/*" "*/" in CSS;

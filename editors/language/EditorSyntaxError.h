@@ -2,9 +2,9 @@
 
 #include <string>
 
-class ParseError;
-
 namespace talvor {
+
+class ParseError;
 
 // One syntax error a Java-aware view shows: squiggled in the text (indicator 9), as a tip under the
 // mouse and as a mark in the overview ruler. Lines count from 0, columns as the control counts them

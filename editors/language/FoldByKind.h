@@ -2,11 +2,11 @@
 
 #include <vector>
 
+namespace talvor {
+
 class FoldData;
 class FoldState;
 class TextModel;
-
-namespace talvor {
 
 class CGlobalSetting;
 

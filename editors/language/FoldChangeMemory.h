@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
-class TextModel;
-
 namespace talvor {
+
+class TextModel;
 
 // The Java view's memory of fold-level changes made by edits, so that an edit never leaves text hidden
 // behind a header that is gone or inside a collapsed block: changes recorded while the user edits are

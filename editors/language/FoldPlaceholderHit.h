@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
+namespace talvor {
+
 class FoldData;
 class FoldState;
 class TextModel;
-
-namespace talvor {
 
 // What a double click or a dwell on the placeholder of a collapsed block means: which block was hit
 // and what it spans. A position counts on the block when it lies from the block's start to one past

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-class TextModel;
-
 namespace talvor {
+
+class TextModel;
 
 // The edit "Organize Imports" makes to a Java document and the lines it reports, from the scanned
 // import region and the import statements the source model computed. Import lines the new text does

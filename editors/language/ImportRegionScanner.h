@@ -2,9 +2,9 @@
 
 #include "editors/language/ImportRegion.h"
 
-class TextModel;
-
 namespace talvor {
+
+class TextModel;
 
 // Reads the line states the Java styler writes (100 on import lines, 101 and 102 on method and class
 // header lines; a static import is a 101 line, "static" being a method word) and the styles of the

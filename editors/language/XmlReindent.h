@@ -1,8 +1,8 @@
 #pragma once
 
-class TextModel;
-
 namespace talvor {
+
+class TextModel;
 
 // The XML view's re-indentation: every line of a range takes the indentation of the line before it,
 // and the caret keeps its place in the text of its line.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace talvor::platform {
 class UiPoster;
 }
 

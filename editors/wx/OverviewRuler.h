@@ -6,9 +6,9 @@
 
 #include <vector>
 
-class EditorControl;
-
 namespace talvor {
+
+class EditorControl;
 
 // The narrow column beside a Java-aware view: one red mark per syntax error at its share of the
 // document's lines, a hand cursor over a mark, and a click that selects the error's text in the view

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-class EditorControl;
-
 namespace talvor {
+
+class EditorControl;
 
 // The syntax errors a Java-aware view shows: squiggled with indicator 9, as tips under the mouse, and
 // in the overview ruler, which reads `errors()`. UI thread only.

@@ -7,6 +7,8 @@ header "post_include_cpp" {
 
 #include <algorithm>
 
+namespace talvor {
+
 namespace {
 
 bool isLineEnd(int c)
@@ -288,10 +290,13 @@ bool JavaLexer::isFloatSuffix(const ANTLR_USE_NAMESPACE(antlr)RefToken& suffix)
 {
 	return suffix && suffix->getText().find_first_of("fF") != ANTLR_USE_NAMESPACE(std)string::npos;
 }
+
+} // namespace talvor
 }
 
 options {
 	language = "Cpp";
+	namespace = "talvor";
 }
 
 class JavaLexer extends Lexer;

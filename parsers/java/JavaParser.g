@@ -15,8 +15,12 @@ header "pre_include_hpp" {
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 class JavaLexer;
 class ParseError;
+
+} // namespace talvor
 }
 
 header "post_include_cpp" {
@@ -26,6 +30,8 @@ header "post_include_cpp" {
 
 #include <antlr/NoViableAltException.hpp>
 #include <antlr/SemanticException.hpp>
+
+namespace talvor {
 
 namespace {
 
@@ -426,10 +432,13 @@ NodeRef JavaParser::missingErrorPair()
 	outer->setFirstChild(astFactory->create(MISSING_ERROR_EXPR, "MISSING_ERROR_EXPR"));
 	return outer;
 }
+
+} // namespace talvor
 }
 
 options {
 	language = "Cpp";
+	namespace = "talvor";
 	genHashLines = false;
 }
 

@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace talvor {
+
 namespace {
 
 // Blocks, calls, casts, creations, switches and the two assignments the editors range over.
@@ -121,3 +123,5 @@ NodeRef JavaParserASTFactory::make(NodeArray* nodes) {
     delete nodes;
     return root;
 }
+
+} // namespace talvor

@@ -13,6 +13,8 @@
 
 #include <string_view>
 
+namespace talvor {
+
 class TNode;
 
 class JavaParserASTFactory {
@@ -49,3 +51,5 @@ private:
     SyntaxTree::Ref tree_;
     SyntaxTree* raw_;
 };
+
+} // namespace talvor

@@ -15,6 +15,8 @@
 #include <unordered_set>
 #include <utility>
 
+namespace talvor {
+
 namespace {
 
 TNode* asNode(const NodeRef& ast) {
@@ -456,3 +458,5 @@ void JavaParserFrame::restoreLtCounter() {
     if (!openScopes.empty())
         ltCounter = openScopes.back()->ltCounterAtOpen();
 }
+
+} // namespace talvor

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 class ParseError;
 
-namespace talvor {
 class ThreadStopSync;
-}
 
 // The hand-written part of the Java parser under the generated rules: the error list, the stop
 // check, node ranges and the recovery frames, stacks of the partial trees that survive an error
@@ -189,3 +189,5 @@ protected:
     // The object of the array-element predicate's text.
     JavaParserFrame* const handle = this;
 };
+
+} // namespace talvor

@@ -2,6 +2,8 @@
 
 #include "core/RecycledBlocks.h"
 
+namespace talvor {
+
 void* JavaToken::operator new(std::size_t size) {
 #if defined(TALVOR_ADDRESS_SANITIZER)
     return ::operator new(size);
@@ -26,3 +28,5 @@ void JavaToken::operator delete(void* block, std::size_t size) noexcept {
 antlr::RefToken JavaToken::factory() {
     return antlr::RefToken(new JavaToken);
 }
+
+} // namespace talvor

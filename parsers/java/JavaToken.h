@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace talvor {
+
 // The Java lexer's token: the runtime's common token in a block recycled per thread, since a
 // parse makes and drops one per word of the file (not in address-sanitizer builds).
 class JavaToken : public antlr::CommonToken {
@@ -22,3 +24,5 @@ public:
     // The lexer's token factory.
     static antlr::RefToken factory();
 };
+
+} // namespace talvor

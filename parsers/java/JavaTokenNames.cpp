@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace talvor {
+
 namespace {
 
 struct Entry {
@@ -35,3 +37,5 @@ const char* JavaTokenNames::constantName(int type) {
     const Entry* e = entry(type);
     return e ? e->constant : nullptr;
 }
+
+} // namespace talvor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace talvor {
+
 // The Java token types by number, from the fixed vocabulary: the names users read in parse
 // errors ("an identifier", "';'", "\"public\"") and the constants code uses (IDENT, SEMI,
 // LITERAL_public), as the token dump prints them.
@@ -12,3 +14,5 @@ public:
     // The constant of one type ("<0>" and "<2>" for the unused numbers); null outside the table.
     static const char* constantName(int type);
 };
+
+} // namespace talvor

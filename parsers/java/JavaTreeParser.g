@@ -30,6 +30,7 @@ header "post_include_cpp" {
 
 options {
 	language = "Cpp";
+	namespace = "talvor";
 	genHashLines = false;
 }
 

@@ -23,6 +23,8 @@
 #include <iostream>
 #include <unordered_map>
 
+namespace talvor {
+
 JavaTreeParserFrame::JavaTreeParserFrame() = default;
 
 JavaTreeParserFrame::~JavaTreeParserFrame() = default;
@@ -571,3 +573,5 @@ void JavaTreeParserFrame::setExtentFromNode(const NodeRef& node, CodeUnit* symbo
     common->extent.endLine = tnode->getEndLine();
     common->extent.endColumn = tnode->getEndColumn();
 }
+
+} // namespace talvor

@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 class CodeUnit;
 class FieldInfo;
 class MethodInfo;
 class SourceFileInfo;
 
-namespace talvor {
 class ThreadStopSync;
-}
 
 // The hand-written part of the Java tree parser under the generated rules: node filing, the stop
 // check, the per-unit reset and the operations that turn declaration subtrees into symbols of the
@@ -207,3 +207,5 @@ private:
     // A local or anonymous class declared in a statement scope.
     void registerLocalClass(JavaStatement& statement, ClassInfo::ClassRef& symbol);
 };
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 #include "parsers/java/JavaTreeParserTokenTypes.hpp"
 #include "symbols/ModelTokenTypes.h"
 
+namespace talvor {
+
 #define TALVOR_SAME_TOKEN_NUMBER(name)                                                                       \
     static_assert(ModelTokenTypes::name == JavaParserTokenTypes::name &&                                     \
                       ModelTokenTypes::name == JavaTreeParserTokenTypes::name,                               \
@@ -84,3 +86,5 @@ TALVOR_SAME_TOKEN_NUMBER(STRING_LITERAL);
 TALVOR_SAME_TOKEN_NUMBER(NUM_FLOAT);
 TALVOR_SAME_TOKEN_NUMBER(NUM_LONG);
 TALVOR_SAME_TOKEN_NUMBER(NUM_DOUBLE);
+
+} // namespace talvor

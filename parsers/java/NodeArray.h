@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+namespace talvor {
+
 class NodeArray {
 public:
     // The grammar's largest construction has 8 nodes; a larger one is a grammar change that must
@@ -45,3 +47,5 @@ private:
     NodeRef nodes_[kCapacity];
     int size_ = 0;
 };
+
+} // namespace talvor

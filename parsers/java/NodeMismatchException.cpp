@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 std::string textOf(NodeRef node) {
@@ -54,3 +56,5 @@ std::string NodeMismatchException::getMessage() const {
     }
     return antlr::RecognitionException::getMessage();
 }
+
+} // namespace talvor

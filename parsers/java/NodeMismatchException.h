@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace talvor {
+
 class NodeMismatchException : public antlr::RecognitionException {
 public:
     // No node where any was expected.
@@ -39,3 +41,5 @@ private:
     antlr::BitSet set_;
     std::string nodeText_;
 };
+
+} // namespace talvor

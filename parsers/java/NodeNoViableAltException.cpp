@@ -2,6 +2,8 @@
 
 #include "parsers/java/TNode.h"
 
+namespace talvor {
+
 NodeNoViableAltException::NodeNoViableAltException(NodeRef node)
     : antlr::RecognitionException("NoViableAlt", "<AST>", -1, -1), node(node) {}
 
@@ -10,3 +12,5 @@ std::string NodeNoViableAltException::getMessage() const {
         return "unexpected end of subtree";
     return "unexpected AST node: " + node->toString();
 }
+
+} // namespace talvor

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace talvor {
+
 class NodeNoViableAltException : public antlr::RecognitionException {
 public:
     explicit NodeNoViableAltException(NodeRef node);
@@ -19,3 +21,5 @@ public:
 
     NodeRef node;
 };
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 
 #include "symbols/ModelNode.h"
 
+namespace talvor {
+
 class NodePair {
 public:
     // Moves `child` to the last of its siblings.
@@ -19,3 +21,5 @@ public:
     NodeRef root;
     NodeRef child;
 };
+
+} // namespace talvor

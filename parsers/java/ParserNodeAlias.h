@@ -21,6 +21,8 @@
 #include <antlr/TreeParser.hpp>
 #include <antlr/config.hpp>
 
+namespace talvor {
+
 namespace antlr_parser_nodes {
 using namespace antlr;
 using RefAST = NodeRef;
@@ -34,8 +36,10 @@ namespace std_parser_nodes {
 using namespace std;
 } // namespace std_parser_nodes
 
+} // namespace talvor
+
 #undef ANTLR_USE_NAMESPACE
-#define ANTLR_USE_NAMESPACE(_x_) _x_##_parser_nodes::
+#define ANTLR_USE_NAMESPACE(_x_) talvor::_x_##_parser_nodes::
 
 // The generated getAST answers our handle; under its own name it would override the runtime's
 // virtual one, which answers the runtime's. The frames answer that one with an empty tree.

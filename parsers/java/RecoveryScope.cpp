@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace talvor {
+
 namespace {
 
 // Keeps the frames suspended while a recovery skips, whatever leaves it.
@@ -66,3 +68,5 @@ void RecoveryScope::handleError(const antlr::RecognitionException& ex) {
 void RecoveryScope::addSplitErrors() {
     parser_->addSplitErrors(*tree_);
 }
+
+} // namespace talvor

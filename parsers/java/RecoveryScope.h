@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace talvor {
+
 class JavaParserFrame;
 
 // A named region of the Java grammar that recovers from syntax errors: it owns a recovery frame
@@ -46,3 +48,5 @@ private:
     bool keepSemicolon_;
     int ltCounterAtOpen_;
 };
+
+} // namespace talvor

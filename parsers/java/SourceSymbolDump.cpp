@@ -13,6 +13,8 @@
 #include <sstream>
 #include <utility>
 
+namespace talvor {
+
 namespace {
 
 void writeBits(std::ostringstream& out, const JavaModifiers& modifiers) {
@@ -198,3 +200,5 @@ std::string SourceSymbolDump::dump(const SourceFileInfo& file, bool withScopes) 
     writeErrors(out, "expression errors", file.expressionErrors);
     return out.str();
 }
+
+} // namespace talvor

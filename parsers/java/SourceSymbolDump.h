@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace talvor {
+
 class ClassInfo;
 class SourceFileInfo;
 
@@ -17,3 +19,5 @@ public:
     // "class", "interface", "enum" or "annotation" from the kind bits.
     static const char* kindName(const ClassInfo& cls);
 };
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 std::string typeName(int type) {
@@ -138,3 +140,5 @@ std::string SyntaxTreeDump::errors(const std::vector<ParseError>& list) {
         out << error.token->getLine() << ':' << error.token->getColumn() << ' ' << error.message << '\n';
     return out.str();
 }
+
+} // namespace talvor

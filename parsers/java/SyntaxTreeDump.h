@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 // Readable forms of a Java syntax tree and its errors, for the tree tool and golden tests.
 class SyntaxTreeDump {
 public:
@@ -19,3 +21,5 @@ public:
     // One error a line: "line:column message".
     static std::string errors(const std::vector<ParseError>& list);
 };
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 std::string describe(const ModelNode* node) {
@@ -42,3 +44,5 @@ std::string SyntaxTreeValidator::check(NodeRef first) {
     }
     return {};
 }
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include "parsers/java/TNode.h"
 
+namespace talvor {
+
 class TAdvNode : public TNode {
 public:
     // A new ranged node in `tree`.
@@ -18,3 +20,5 @@ public:
 protected:
     explicit TAdvNode(Form form) : TNode(form) {}
 };
+
+} // namespace talvor

@@ -10,6 +10,8 @@
 #include <new>
 #include <typeinfo>
 
+namespace talvor {
+
 static_assert(sizeof(TNode) == sizeof(ModelNode), "a node's data is ModelNode's");
 
 TNode* TNode::make(SyntaxTree& tree) {
@@ -87,3 +89,5 @@ std::string TNode::toDebugString() const {
     return "[\"" + getText() + "\",<" + std::to_string(getType()) + ">,line=" + std::to_string(getLine()) +
            ",column=" + std::to_string(getColumn()) + "]";
 }
+
+} // namespace talvor

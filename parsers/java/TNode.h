@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 class SyntaxTree;
 
 class TNode : public ModelNode {
@@ -45,3 +47,5 @@ private:
     // The interned number of a text that a node of `type` is given.
     static std::uint32_t textIdOfType(int type, std::string_view text);
 };
+
+} // namespace talvor

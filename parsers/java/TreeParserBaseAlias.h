@@ -11,6 +11,8 @@
 #include "parsers/java/NodeNoViableAltException.h"
 #include "parsers/java/ParserNodeAlias.h"
 
+namespace talvor {
+
 namespace antlr_tree_base {
 using namespace antlr_parser_nodes;
 using TreeParser = JavaTreeParserFrame;
@@ -22,5 +24,7 @@ namespace std_tree_base {
 using namespace std;
 } // namespace std_tree_base
 
+} // namespace talvor
+
 #undef ANTLR_USE_NAMESPACE
-#define ANTLR_USE_NAMESPACE(_x_) _x_##_tree_base::
+#define ANTLR_USE_NAMESPACE(_x_) talvor::_x_##_tree_base::

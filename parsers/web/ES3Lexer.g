@@ -16,6 +16,8 @@ header "post_include_cpp" {
 #include <antlr/RecognitionException.hpp>
 #include <antlr/SemanticException.hpp>
 
+namespace talvor {
+
 namespace {
 
 bool isHexDigit(int c)
@@ -307,10 +309,13 @@ bool ES3Lexer::takeScriptEndTag()
 		consume();
 	return false;
 }
+
+} // namespace talvor
 }
 
 options {
 	language = "Cpp";
+	namespace = "talvor";
 }
 
 class ES3Lexer extends Lexer;

@@ -11,6 +11,7 @@ header "post_include_cpp" {
 
 options {
 	language = "Cpp";
+	namespace = "talvor";
 }
 
 class ES3Parser extends Parser;

@@ -21,6 +21,8 @@ header "post_include_cpp" {
 
 #include <cstdio>
 
+namespace talvor {
+
 namespace {
 
 bool isNameStart(int c)
@@ -361,10 +363,13 @@ void HTMLLexer::takeUnmatched()
 		consume();
 	consume();
 }
+
+} // namespace talvor
 }
 
 options {
 	language = "Cpp";
+	namespace = "talvor";
 }
 
 class HTMLLexer extends Lexer;

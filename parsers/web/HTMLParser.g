@@ -4,11 +4,17 @@
 header "pre_include_hpp" {
 #include "parsers/web/HtmlTagTree.h"
 
+namespace talvor {
+
 class ES3Parser;
+
+} // namespace talvor
 }
 
 header "post_include_cpp" {
 #include "parsers/web/ES3Parser.hpp"
+
+namespace talvor {
 
 void HTMLParser::passOverScript()
 {
@@ -22,10 +28,13 @@ void HTMLParser::passOverScript()
 	end->setType(GENERIC_TAG);
 	tagTree_.noteTagWithoutEnd(end);
 }
+
+} // namespace talvor
 }
 
 options {
 	language = "Cpp";
+	namespace = "talvor";
 }
 
 class HTMLParser extends Parser;

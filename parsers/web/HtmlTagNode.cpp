@@ -3,6 +3,8 @@
 #include <new>
 #include <utility>
 
+namespace talvor {
+
 static_assert(sizeof(HtmlTagNode) == sizeof(ModelNode), "the text is trailing storage of ModelNode");
 
 HtmlTagNode* HtmlTagNode::make(SyntaxTree& tree) {
@@ -12,3 +14,5 @@ HtmlTagNode* HtmlTagNode::make(SyntaxTree& tree) {
 void HtmlTagNode::takeText(std::string&& text) {
     moveText(std::move(text));
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 // A tag of a page's tag tree: a ranged node that owns its text. Tag texts carry attribute values
 // and change with every edit, so they are not kept in the process-wide pool of node texts, which
 // never frees; the text goes with the page's tree.
@@ -24,3 +26,5 @@ public:
 protected:
     explicit HtmlTagNode(Form form) : TAdvNode(form) {}
 };
+
+} // namespace talvor

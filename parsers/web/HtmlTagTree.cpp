@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace talvor {
+
 namespace {
 
 constexpr int kJspBlock = HTMLTokenTypes::JSP_CODE_BEGIN;
@@ -376,3 +378,5 @@ int HtmlTagTree::endTagLength(const NodeRef& node) {
         return 0;
     return tag->getColumn();
 }
+
+} // namespace talvor

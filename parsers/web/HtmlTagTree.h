@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace talvor {
+
 class TAdvNode;
 
 // The tags of one page, as its parse met them: start tags, declarations and JSP blocks become
@@ -106,3 +108,5 @@ private:
 
     std::unordered_map<std::string, NameState> names_;
 };
+
+} // namespace talvor

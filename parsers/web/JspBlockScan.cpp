@@ -4,6 +4,8 @@
 
 #include <antlr/CharScanner.hpp>
 
+namespace talvor {
+
 namespace {
 
 constexpr int kEnd = WebLexerInput::kEndOfInput;
@@ -57,3 +59,5 @@ JspBlockScan::Result JspBlockScan::skipBlanked(antlr::CharScanner& scanner, std:
     text.append(input.consumedCount() - start, ' ');
     return result;
 }
+
+} // namespace talvor

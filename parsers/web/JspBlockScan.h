@@ -2,11 +2,13 @@
 
 #include <string>
 
-class WebLexerInput;
-
 namespace antlr {
 class CharScanner;
 }
+
+namespace talvor {
+
+class WebLexerInput;
 
 // The rest of a JSP block after its "<%", as both web lexers pass over it: "<%--" opens a comment
 // that runs to "--%>"; every other block (expression, declaration, directive, scriptlet) runs to
@@ -26,3 +28,5 @@ public:
     // so that a tag keeps its length. TooShort consumes nothing.
     static Result skipBlanked(antlr::CharScanner& scanner, std::string& text, const WebLexerInput& input);
 };
+
+} // namespace talvor

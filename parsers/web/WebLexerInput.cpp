@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace talvor {
+
 namespace {
 
 // The runtime's input state wants a character buffer; ours is never read through it.
@@ -65,3 +67,5 @@ void WebLexerInput::rewind(unsigned int id) {
     }
     throw std::logic_error("web lexer: rewind to a mark no longer kept");
 }
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+namespace talvor {
+
 // The bytes of one page, read by its markup lexer and its script lexer in turn: what one
 // consumes is gone for the other, and the line, the column and the consumed-byte count go on from
 // where the other stopped. Every consumed line end counts ("\r\n" as one); a tab moves to the next
@@ -98,3 +100,5 @@ private:
     std::array<Mark, kMarkRing> marks_{};
     unsigned int nextMark_ = 0;
 };
+
+} // namespace talvor

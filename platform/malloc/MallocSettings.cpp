@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace talvor {
+
 namespace {
 
 // The parse and load keep hundreds of megabytes of fresh memory; on a virtual machine each first
@@ -25,3 +27,5 @@ struct MallocSettings {
 const MallocSettings settings;
 
 } // namespace
+
+} // namespace talvor

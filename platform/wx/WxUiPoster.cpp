@@ -2,7 +2,7 @@
 
 #include <wx/app.h>
 
-namespace platform {
+namespace talvor::platform {
 
 void WxUiPoster::post(std::function<void()> call) {
     wxAppConsole* app = wxTheApp;
@@ -17,4 +17,4 @@ void WxUiPoster::post(std::function<void()> call) {
     });
 }
 
-} // namespace platform
+} // namespace talvor::platform

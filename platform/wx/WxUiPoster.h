@@ -6,7 +6,7 @@
 
 // Posts calls to the wx event loop. Calls still queued when the poster goes are dropped, so a
 // receiver that owns its poster never runs a call after it is gone.
-namespace platform {
+namespace talvor::platform {
 
 class WxUiPoster : public UiPoster {
 public:
@@ -20,4 +20,4 @@ private:
     std::shared_ptr<bool> alive_;
 };
 
-} // namespace platform
+} // namespace talvor::platform

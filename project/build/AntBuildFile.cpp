@@ -5,7 +5,7 @@
 
 namespace talvor {
 
-using ::platform::escapeXml;
+using platform::escapeXml;
 
 namespace {
 

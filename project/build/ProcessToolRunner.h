@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-namespace platform {
+namespace talvor::platform {
 class UiPoster;
 }
 

@@ -7,12 +7,13 @@
 #include <optional>
 #include <string>
 
+namespace talvor {
+
 class SourceFileInfo;
 
 // A file item. Kinds: 0 a file below a source root, 1 an external file of the workspace's group,
 // 2 a loose file outside every project, 3 a file below the output folder, 4 a file below the web
 // root. Java files below a source root (and loose ones) carry their source model.
-namespace talvor {
 
 struct ProjectServices;
 class UserPrompter;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 class PackageInfo;
 
 // A folder item: owns its subfolders and files, which mirror the disk. Children keep subfolders
@@ -18,7 +20,6 @@ class PackageInfo;
 //
 // Kinds: 0 a root folder (the output folder, the web root), 1 a source root or a folder below one,
 // 2 a folder below the output folder, 3 a folder below the web root.
-namespace talvor {
 
 class AdmFile;
 class ThreadStopSync;

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-namespace platform {
+namespace talvor::platform {
 class UiPoster;
 }
 

@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 class PackageManager;
 
 // A project: its ".cpj" file, source roots, class-path entries, output folder, JDK profile and run
 // profiles. This base is also the plain project (no kind of its own); the kinds are
 // AdmAppProject (0), AdmAptProject (1) and AdmJspProject (2).
-namespace talvor {
 
 class AdmCompiler;
 class ProjectParseThreads;

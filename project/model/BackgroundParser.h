@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-class SourceFileInfo;
-
 namespace talvor {
+
+class SourceFileInfo;
 
 class ThreadStopSync;
 

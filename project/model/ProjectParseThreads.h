@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-class SourceFileInfo;
-
 namespace talvor {
+
+class SourceFileInfo;
 
 class AdmFolder;
 class BackgroundParser;

@@ -8,7 +8,7 @@
 
 // What a project needs from the program around it, handed to every project it creates. The
 // references must outlive the projects.
-namespace platform {
+namespace talvor::platform {
 class UiPoster;
 }
 

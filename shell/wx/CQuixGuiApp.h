@@ -10,11 +10,11 @@
 
 class wxDocManager;
 
-namespace platform {
+namespace talvor::platform {
 class ProfileStore;
 class SingleInstance;
 class WxUiPoster;
-} // namespace platform
+} // namespace talvor::platform
 
 // The application object: starts the program in a fixed order (the single-instance check and the
 // log come before it, in main), owns what lives as long as the program (settings, profiles, the

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-namespace platform {
+namespace talvor::platform {
 class UiPoster;
 }
 

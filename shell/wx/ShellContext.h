@@ -2,10 +2,10 @@
 
 #include "shell/RecentList.h"
 
-namespace platform {
+namespace talvor::platform {
 class ProfileStore;
 class UiPoster;
-} // namespace platform
+} // namespace talvor::platform
 
 // What the application object owns and the main frame works with, handed to the frame at creation.
 // Every reference outlives the frame.

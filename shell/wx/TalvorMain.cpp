@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <iostream>
 
+namespace talvor {
+
 namespace {
 
 bool hasDisplay() {
@@ -22,6 +24,10 @@ bool hasDisplay() {
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();

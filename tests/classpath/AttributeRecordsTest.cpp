@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using antlr_improved::RefCount;
@@ -336,3 +338,5 @@ TEST(AttributeRecordsTest, InnerClassRecordsReadAndPrint) {
 }
 
 } // namespace
+
+} // namespace talvor

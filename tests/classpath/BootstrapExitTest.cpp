@@ -14,6 +14,8 @@
 #include <memory>
 #include <thread>
 
+namespace talvor {
+
 namespace {
 
 using namespace packagetest;
@@ -87,3 +89,5 @@ TEST(BootstrapExitTest, ExitWithBusyLoadersJoinsEveryThreadWithinItsBound) {
 }
 
 } // namespace
+
+} // namespace talvor

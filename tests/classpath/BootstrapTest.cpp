@@ -21,6 +21,8 @@
 #include <sstream>
 #include <thread>
 
+namespace talvor {
+
 namespace {
 
 using namespace packagetest;
@@ -332,3 +334,5 @@ TEST_F(BootstrapTest, ZzShutdownStopsAndJoinsTheWorkers) {
 }
 
 } // namespace
+
+} // namespace talvor

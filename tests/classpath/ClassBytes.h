@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace talvor {
+
 // Big-endian bytes of hand-made class-file pieces.
 struct ClassBytes {
     std::string data;
@@ -29,3 +31,5 @@ struct ClassBytes {
         return u2(nameIndex).u4(static_cast<std::uint32_t>(body.size())).raw(body);
     }
 };
+
+} // namespace talvor

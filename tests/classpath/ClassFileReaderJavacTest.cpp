@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using ClassRef = antlr_improved::RefCount<ClassInfo>;
@@ -233,3 +235,5 @@ TEST_F(ClassFileReaderJavacTest, Release17StringConcatenationRecordsAndNestMates
 }
 
 } // namespace
+
+} // namespace talvor

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using ClassRef = antlr_improved::RefCount<ClassInfo>;
@@ -422,3 +424,5 @@ TEST(ClassFileReaderTest, FirstReadFilesTheReadObjectsThemselves) {
 }
 
 } // namespace
+
+} // namespace talvor

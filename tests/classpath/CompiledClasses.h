@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace packagetest {
 
 // The machine's JDK home as JDK discovery finds it; empty when there is none.
@@ -74,3 +76,5 @@ protected:
 };
 
 } // namespace packagetest
+
+} // namespace talvor

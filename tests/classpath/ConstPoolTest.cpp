@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using antlr_improved::RefCount;
@@ -465,3 +467,5 @@ TEST(ClassFileHeaderTest, OnlyTheMagicNumberMakesAClassFile) {
 }
 
 } // namespace
+
+} // namespace talvor

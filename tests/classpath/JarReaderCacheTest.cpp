@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 class JarReaderCacheTest : public ::testing::Test {
@@ -176,3 +178,5 @@ TEST_F(JarReaderCacheTest, OnlyArchiveFilesAreCached) {
 }
 
 } // namespace
+
+} // namespace talvor

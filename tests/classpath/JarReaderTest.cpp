@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using zipfixture::Entry;
@@ -337,3 +339,5 @@ TEST_F(JarReaderTest, CorruptArchivesNeverDeliverWrongBytes) {
 }
 
 } // namespace
+
+} // namespace talvor

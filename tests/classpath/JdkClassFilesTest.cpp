@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using antlr_improved::RefCount;
@@ -386,3 +388,5 @@ TEST_F(JdkClassFilesTest, EveryEntryOfTheBaseModuleListsAndReads) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace packagetest {
 
 // A project that counts how often its files would be parsed again.
@@ -46,3 +48,5 @@ inline std::string locationOf(PackageManager& manager, const std::string& packag
 }
 
 } // namespace packagetest
+
+} // namespace talvor

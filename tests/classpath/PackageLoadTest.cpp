@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+namespace talvor {
+
 namespace {
 
 using namespace packagetest;
@@ -344,3 +346,5 @@ TEST_F(PackageLoadTest, BetterLocationDropsTheClassAlreadyRead) {
 }
 
 } // namespace
+
+} // namespace talvor

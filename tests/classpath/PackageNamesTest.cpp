@@ -11,6 +11,8 @@
 
 #include <filesystem>
 
+namespace talvor {
+
 namespace {
 
 using namespace packagetest;
@@ -170,3 +172,5 @@ TEST(PackageNamesTest, RanksFollowClasspathThenOutputOrSourceRoots) {
 }
 
 } // namespace
+
+} // namespace talvor

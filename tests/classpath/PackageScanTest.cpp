@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+namespace talvor {
+
 namespace {
 
 using namespace packagetest;
@@ -228,3 +230,5 @@ TEST(PackageManagerTest, UnnamedPackageStaysWhenEmpty) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 class WebProject : public ClasspathOwner {
@@ -259,3 +261,5 @@ TEST_F(TaglibRegistryTest, DeepDescriptorsAreRefusedWithTheirPath) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace talvor {
+
 // Runs `action`, which should throw an E by pointer, and answers its message (deleting the object).
 // Anything else thrown, or nothing, fails the test and answers "".
 template <class E, class Action>
@@ -28,3 +30,5 @@ std::string messageThrownBy(Action&& action) {
     ADD_FAILURE() << "nothing was thrown";
     return {};
 }
+
+} // namespace talvor

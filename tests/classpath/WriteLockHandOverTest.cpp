@@ -7,6 +7,8 @@
 #include <atomic>
 #include <thread>
 
+namespace talvor {
+
 namespace {
 
 SymbolsLockState::WriteMutex& writeMutex() {
@@ -57,3 +59,5 @@ TEST(WriteLockHandOverTest, ALockHeldFurtherOutStaysHeld) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace talvor {
+
 namespace zipfixture {
 
 namespace {
@@ -59,3 +61,5 @@ void writeJmod(const std::string& path, const std::vector<Entry>& entries) {
 }
 
 } // namespace zipfixture
+
+} // namespace talvor

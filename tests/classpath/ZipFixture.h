@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 // Archives written at test time with the zip library's own writer.
 namespace zipfixture {
 
@@ -39,3 +41,5 @@ void writeZip(const std::string& path, const std::vector<Entry>& entries);
 void writeJmod(const std::string& path, const std::vector<Entry>& entries);
 
 } // namespace zipfixture
+
+} // namespace talvor

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 using antlr_improved::RefCount;
 
 namespace {
@@ -120,3 +122,5 @@ TEST(IntCastTest, NarrowsOnlyWhatFitsASigned32BitInteger) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 int destroyedFailures = 0;
@@ -55,3 +57,5 @@ TEST(CurrentFailureTextTest, TheThrowableIsDeletedOnceAndNothingElseEscapes) {
 }
 
 } // namespace
+
+} // namespace talvor

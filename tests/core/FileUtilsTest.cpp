@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -162,3 +164,5 @@ TEST(FileUtilsTest, RefusesToDeleteFromDangerousFolders) {
 }
 
 } // namespace
+
+} // namespace talvor

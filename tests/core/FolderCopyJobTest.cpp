@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace talvor {
+
 namespace {
 
 using talvor::FolderCopyJob;
@@ -69,3 +71,5 @@ TEST(FolderCopyJobTest, RefusesWhatCannotBeCopiedAndSaysSo) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // Keeps each text as its own std::u16string in the number's entry (the entries never move, so
@@ -103,3 +105,5 @@ TEST(InternPoolTest, ThreadsRacingOnNewTextsGetOneNumberEach) {
 }
 
 } // namespace
+
+} // namespace talvor

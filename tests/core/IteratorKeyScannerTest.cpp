@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using Key = TypesForIterator::Key;
@@ -152,3 +154,5 @@ TEST(IteratorKeyScannerTest, SkipLessRunsOutWhenEveryKeyIsBelowTheWantedOne) {
 }
 
 } // namespace
+
+} // namespace talvor

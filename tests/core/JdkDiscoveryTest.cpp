@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -173,3 +175,5 @@ TEST(JdkDiscoveryTest, FindsTheInstalledOpenJdk17) {
 }
 
 } // namespace
+
+} // namespace talvor

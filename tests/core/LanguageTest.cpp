@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -182,3 +184,5 @@ TEST_F(LanguageTest, TheLanguageCommandStoresAndAnnouncesInThePickedLanguage) {
 }
 
 } // namespace
+
+} // namespace talvor

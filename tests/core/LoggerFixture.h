@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 // A log line taken apart: "HH:MM:SS.mmm " (checked for its shape), the thread id as written, and
 // what follows "| ".
 struct ParsedLogLine {
@@ -89,3 +91,5 @@ protected:
     testsupport::TemporaryFolder folder;
     std::unique_ptr<testsupport::StderrCapture> errors;
 };
+
+} // namespace talvor

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -170,3 +172,5 @@ TEST(LoggerDefaultPathTest, LogLivesInTheStateFolder) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -158,3 +160,5 @@ TEST(PathUtilsTest, KnowsTheExecutableAndUserFolders) {
 }
 
 } // namespace
+
+} // namespace talvor

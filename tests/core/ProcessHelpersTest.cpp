@@ -7,6 +7,8 @@
 
 #include <limits>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -83,3 +85,5 @@ TEST(ProcessHelpersTest, LaunchesOnlyForAnActiveProject) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 namespace testsupport {
 
 // Installs itself as the user reporter for its lifetime and keeps what was reported.
@@ -30,3 +32,5 @@ private:
 };
 
 } // namespace testsupport
+
+} // namespace talvor

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 using antlr_improved::RefCount;
 
 namespace {
@@ -287,3 +289,5 @@ TEST(ObjectTest, DeleteObjectDestroysAnUncountedObjectAndIgnoresNull) {
 }
 
 } // namespace
+
+} // namespace talvor

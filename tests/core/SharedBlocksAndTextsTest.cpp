@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 TEST(InternedTextTest, EqualTextsShareOneCopyThatOutlivesTheCaller) {
@@ -132,3 +134,5 @@ TEST(RecycledBlocksTest, ObjectsMayBeFreedOnOtherThreadsAndDuringThreadExit) {
 }
 
 } // namespace
+
+} // namespace talvor

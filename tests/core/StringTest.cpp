@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using testsupport::thrownCString;
@@ -376,3 +378,5 @@ TEST(StringTest, CopiesTravelBetweenThreadsWithoutSharingChanges) {
 }
 
 } // namespace
+
+} // namespace talvor

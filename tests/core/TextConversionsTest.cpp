@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 TEST(TextConversionsTest, Utf8RoundTripsEveryUnitIncludingNonBmpAndNul) {
@@ -134,3 +136,5 @@ TEST(TextConversionsTest, HtmlColours) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using platform::ManualResetEvent;
@@ -189,3 +191,5 @@ TEST_F(ThreadStopSyncTest, LockPumpingMessagesPumpsOnTheUiThreadOnly) {
 }
 
 } // namespace
+
+} // namespace talvor

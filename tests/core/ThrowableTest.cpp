@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace talvor {
+
 using antlr_improved::RefCount;
 using antlr_improved::RefObject;
 
@@ -84,3 +86,5 @@ TEST(ThrowableTest, KillThreadExceptionUnwindsByValue) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -61,3 +63,5 @@ TEST(AboutInformationTest, LogExportCopiesWholeAndAnUnreadableLogLeavesTheTarget
 }
 
 } // namespace
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace talvor {
+
 namespace {
 
 constexpr int kCode = 0;
@@ -99,3 +101,5 @@ TEST(BracketScannerTest, BraceMatchKeepsKindAndStyle) {
         EXPECT_EQ(BracketScanner(model).braceMatch(c.position), c.expected);
     }
 }
+
+} // namespace talvor

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 using testsupport::StyledJava;
@@ -218,3 +220,5 @@ TEST(FoldDisplayTextTest, MarkupGapAndFoldStartsOffTheHeader) {
 }
 
 } // namespace
+
+} // namespace talvor

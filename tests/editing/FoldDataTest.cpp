@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace talvor {
+
 TEST(FoldDataTest, ReadsPastTheEndGiveDefaultsWithoutGrowing) {
     FoldData folds;
     folds.setFoldKind(2, FoldKind::kMethod);
@@ -104,3 +106,5 @@ TEST(FoldDataTest, FoldedHeaderAndLastChildFromStoredLevels) {
     EXPECT_EQ(FoldData::lastChild(text, 0), 5);
     EXPECT_EQ(FoldData::lastChild(text, 6), 6);
 }
+
+} // namespace talvor

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
 using testsupport::kJavaPropertySets;
 using testsupport::StyledJava;
@@ -109,3 +111,5 @@ TEST(JavaBaseStylingTest, PinnedFilesMatchTheirGoldenDumps) {
         EXPECT_EQ(java.dump(), golden.substr(firstLineEnd + 1));
     }
 }
+
+} // namespace talvor

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+namespace talvor {
+
 using testsupport::freshDump;
 using testsupport::GoldenCase;
 using testsupport::kGoldenCases;
@@ -342,3 +344,5 @@ TEST(JavaStylerTest, FactsKeptAcrossTypedWordsAreThoseOfAScan) {
         EXPECT_EQ(java.styler.facts(java.model), fresh);
     }
 }
+
+} // namespace talvor

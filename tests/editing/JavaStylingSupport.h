@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 namespace testsupport {
 
 // The property sets the Java tests style under: the Part's defaults, every fold switch on, and
@@ -94,3 +96,5 @@ inline std::string toCrlf(std::string_view text) {
 }
 
 } // namespace testsupport
+
+} // namespace talvor

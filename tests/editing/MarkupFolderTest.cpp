@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 // Styles markup as the stock markup lexers number it, enough for the folder: tags 1, comments 9,
@@ -189,3 +191,5 @@ TEST(CppFolderTest, BracesAndCommentsFoldWithTheirKinds) {
     EXPECT_EQ(off.folds.foldKind(0), FoldKind::kBlock);
     EXPECT_EQ(off.folds.foldStart(0), -1);
 }
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include <random>
 
+namespace talvor {
+
 TEST(MemoryTextModelTest, MeetsTheConformanceTable) {
     checkTextModelConformance([](std::string_view text) { return std::make_unique<MemoryTextModel>(text); });
 }
@@ -29,3 +31,5 @@ TEST(MemoryTextModelTest, LinesAfterRandomEditsEqualAFreshModel) {
             ASSERT_EQ(model.lineStart(line), fresh.lineStart(line)) << "edit " << i << " line " << line;
     }
 }
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 struct LineCase {
@@ -150,3 +152,5 @@ void checkTextModelConformance(const TextModelFactory& make) {
         checkNoticesAndUndo(make);
     }
 }
+
+} // namespace talvor

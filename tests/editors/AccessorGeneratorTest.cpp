@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -145,3 +145,5 @@ TEST_F(AccessorGeneratorTest, TheTextsLineEndsAndAClassWithoutMethods) {
 }
 
 } // namespace
+
+} // namespace talvor

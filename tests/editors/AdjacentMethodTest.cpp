@@ -8,7 +8,7 @@
 
 #include <string>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -54,3 +54,5 @@ TEST(AdjacentMethod, NextAndPreviousFromMethodsAndTheClassBody) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -174,3 +174,5 @@ TEST(AssistRequestsTest, FourViewsRequestBesideABackgroundParse) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -107,3 +107,5 @@ TEST(BraceAutoIndenterTest, MarkupCountsOnlyServerScriptBraces) {
 }
 
 } // namespace
+
+} // namespace talvor

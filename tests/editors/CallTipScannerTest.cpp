@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -106,3 +106,5 @@ TEST(CallTipScannerTest, TheTipFollowsTheCaretInsideTheListAndEndsOutside) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -271,3 +271,5 @@ TEST_F(CodeAssistContextTest, RequestsAfterAnEditReparseTheSnapshotFirst) {
 }
 
 } // namespace
+
+} // namespace talvor

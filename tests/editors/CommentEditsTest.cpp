@@ -10,7 +10,8 @@
 #include <span>
 #include <string>
 
-using namespace talvor;
+namespace talvor {
+
 using Range = CommentEdits::Range;
 
 namespace {
@@ -193,3 +194,5 @@ TEST(CommentEdits, Delimiters) {
 }
 
 } // namespace
+
+} // namespace talvor

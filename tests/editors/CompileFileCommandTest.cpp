@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -50,3 +50,5 @@ TEST(CompileFileCommand, JavacOrTheProfilesOwnCommandWithTheFileAsOneArgument) {
 }
 
 } // namespace
+
+} // namespace talvor

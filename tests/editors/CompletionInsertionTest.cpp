@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -57,3 +57,5 @@ TEST(CompletionInsertionTest, EntriesReplaceTheTypedWord) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -27,7 +27,7 @@
 #include <sstream>
 #include <string>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -207,3 +207,5 @@ TEST_F(DefinitionLocatorTest, JdkMemberListsHoldEachSignatureOnceAndOnlyWhatAnot
 }
 
 } // namespace
+
+} // namespace talvor

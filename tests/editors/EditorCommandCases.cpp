@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 using talvor::EditorCommands;
 using talvor::EditorMarks;
 
@@ -178,3 +180,5 @@ void checkEditorCommandCases(const std::function<std::unique_ptr<CommandHarness>
 }
 
 } // namespace editortest
+
+} // namespace talvor

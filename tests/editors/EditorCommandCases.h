@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace talvor {
+
 // One table of editor command cases, run on the text in memory (editors_tests) and on the editing
 // control (gui_tests): the same command on the same text and selection must leave the same text and
 // selection. Texts mark the anchor with '^' and the caret with '|' (the caret alone: no selection).
@@ -29,3 +31,5 @@ void checkEditorCommandCases(const std::function<std::unique_ptr<CommandHarness>
 void foldByBraces(TextModel& text, FoldData& folds);
 
 } // namespace editortest
+
+} // namespace talvor

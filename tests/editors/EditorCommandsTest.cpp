@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -91,3 +91,5 @@ TEST(EditorCommandsTest, FoldTogglesAndBookmarkMarkersFollowEdits) {
     EXPECT_EQ(view.markerLine(onC), 3);
     EXPECT_EQ(view.markers(3), 2u);
 }
+
+} // namespace talvor

@@ -13,7 +13,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::ScriptedPrompter;
 using testsupport::TemporaryFolder;
 
@@ -286,3 +287,5 @@ TEST(EditorDocumentTest, SaveAsFollowsThePathAndTitle) {
     EXPECT_EQ(testsupport::readFileBytes(f.folder / "moved/b.txt"), ">text!!");
     EXPECT_FALSE(std::filesystem::exists(f.folder / "sub"));
 }
+
+} // namespace talvor

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -84,3 +84,5 @@ TEST(EditorTextStreamTest, ParsesAsTheFileParses) {
               fromFile.getTagTree()->unmatchedEndTags.size());
     EXPECT_EQ(fromEditor.getTagTree()->diagnostics.size(), fromFile.getTagTree()->diagnostics.size());
 }
+
+} // namespace talvor

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -116,3 +116,5 @@ TEST(ExpressionEndScanTest, TellsCallsFromStatementsAndCasts) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 // Open views held in memory, in the order they were opened; opening a file reads it into a new view,
 // which becomes the active one.
 class FakeTargetProvider : public talvor::TargetProvider {
@@ -57,3 +59,5 @@ private:
     std::vector<std::unique_ptr<talvor::MemorySearchView>> views_;
     talvor::SearchView* active_ = nullptr;
 };
+
+} // namespace talvor

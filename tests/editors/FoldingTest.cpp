@@ -11,7 +11,8 @@
 #include <set>
 #include <string>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::StyledJava;
 
 namespace {
@@ -168,3 +169,5 @@ TEST_F(FoldingTest, PlaceholderHitsPreviewsAndExpandAndSelect) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::StyledJava;
 
 namespace {
@@ -152,3 +153,5 @@ TEST(ImportEditPlan, LineEndOfText) {
 }
 
 } // namespace
+
+} // namespace talvor

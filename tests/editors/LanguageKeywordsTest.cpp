@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -54,3 +54,5 @@ TEST(LanguageKeywords, EachViewJoinsSharedAndOwnTextsWithOneBlank) {
 }
 
 } // namespace
+
+} // namespace talvor

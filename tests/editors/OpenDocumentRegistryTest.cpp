@@ -24,7 +24,7 @@
 #include <filesystem>
 #include <list>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -355,3 +355,5 @@ TEST(OpenDocumentRegistryTest, CloseReparsesAModelParsedFromTheEditor) {
     EXPECT_EQ(item->getDocument(), 0u);
     f.registry.setWorkspace(nullptr);
 }
+
+} // namespace talvor

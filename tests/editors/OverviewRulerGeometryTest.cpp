@@ -4,7 +4,7 @@
 
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -67,3 +67,5 @@ TEST(EditorSyntaxError, ContainsComparesColumnsOnlyOnItsFirstAndLastLine) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace talvor {
+
 namespace testsupport {
 
 // The text of a fixture of tests/fixtures/assist/.
@@ -74,3 +76,5 @@ private:
 };
 
 } // namespace testsupport
+
+} // namespace talvor

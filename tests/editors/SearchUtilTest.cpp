@@ -16,7 +16,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::readFileBytes;
 
 namespace {
@@ -346,3 +347,5 @@ TEST(SearchUtilTest, SymbolSearchListsMatchesWithTheirPlaces) {
                               "Method: String \"Map.put(String, int)\" - ROOT/src/p/util/Map.java(4,19)\n"
                               "1 occurrence(s) have been found.Completed in 0 sec(s)\n");
 }
+
+} // namespace talvor

@@ -16,7 +16,7 @@
 #include <fstream>
 #include <string>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -73,3 +73,5 @@ TEST(StubGeneratorTest, TypesAreShortenedNameByName) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -51,3 +51,5 @@ TEST(SyntaxCheck, ADestroyedCheckWaitsForItsWorker) {
 }
 
 } // namespace
+
+} // namespace talvor

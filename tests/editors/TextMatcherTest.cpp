@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -190,3 +190,5 @@ TEST(TextMatcherTest, RefusesBadPatternsWithTheirPlace) {
     }
     EXPECT_EQ(TextMatcher::compile("", kPlain), nullptr);
 }
+
+} // namespace talvor

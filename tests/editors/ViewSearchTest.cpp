@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -162,7 +162,6 @@ TEST(ViewSearchTest, SelectsTheWordAtAPosition) {
     }
 }
 
-namespace talvor {
 namespace {
 
 struct RecordingDisplay : LongRunProgress::Display {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -45,3 +45,5 @@ TEST(XmlReindent, LinesTakeThePreviousIndentationAndTheCaretKeepsItsCharacter) {
 }
 
 } // namespace
+
+} // namespace talvor

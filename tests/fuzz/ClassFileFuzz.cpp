@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 using ClassRef = antlr_improved::RefCount<ClassInfo>;
@@ -39,3 +41,5 @@ int fuzzClassFile(const std::uint8_t* data, std::size_t size) {
 }
 
 TALVOR_FUZZ_ENTRY(fuzzClassFile)
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -83,3 +85,5 @@ std::vector<FuzzSeed> loadFuzzSeeds(const std::string& target, const fs::path& s
               [](const FuzzSeed& a, const FuzzSeed& b) { return a.name < b.name; });
     return seeds;
 }
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 // The seed corpora of the fuzz targets: the files of tests/fuzz/corpus/<target>/ (a file named
 // *.hex holds its bytes as hex digits, whitespace ignored) and, for Java and project files, the
 // fixtures of their tests.
@@ -19,3 +21,5 @@ const std::vector<std::string>& fuzzTargetNames();
 // The seeds of `target` under the source tree `sourceRoot`, sorted by name. A missing folder or an
 // unreadable or malformed seed throws std::runtime_error naming the file.
 std::vector<FuzzSeed> loadFuzzSeeds(const std::string& target, const std::filesystem::path& sourceRoot);
+
+} // namespace talvor

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using Target = int (*)(const std::uint8_t*, std::size_t);
@@ -135,3 +137,5 @@ TEST(FuzzReplayTest, WorkspaceFileSeedsAndMutations) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace talvor {
+
 // Entry functions of the fuzz targets. Each takes any bytes and must neither crash, leak, hang nor
 // let an exception escape; the answer is always 0. libFuzzer calls them through
 // LLVMFuzzerTestOneInput, the replay test over the seed corpora and their mutations.
@@ -35,6 +37,8 @@ int fuzzSearch(const std::uint8_t* data, std::size_t size);
 // The bytes as a page (HTML, JSP): parsed, its tree queried, then parsed again into the same
 // file; with a leading 0 byte the rest goes through the script lexer alone.
 int fuzzWebPage(const std::uint8_t* data, std::size_t size);
+
+} // namespace talvor
 
 // In a libFuzzer program (TALVOR_LIBFUZZER) makes `entry` the fuzzer's entry point.
 #ifdef TALVOR_LIBFUZZER

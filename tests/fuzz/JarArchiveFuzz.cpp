@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // Bounds that keep one input fast whatever its directory claims.
@@ -108,3 +110,5 @@ int fuzzJarArchive(const std::uint8_t* data, std::size_t size) {
 }
 
 TALVOR_FUZZ_ENTRY(fuzzJarArchive)
+
+} // namespace talvor

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 constexpr int kTabWidth = 8;
@@ -103,3 +105,5 @@ int fuzzJavaSource(const std::uint8_t* data, std::size_t size) {
 }
 
 TALVOR_FUZZ_ENTRY(fuzzJavaSource)
+
+} // namespace talvor

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 namespace {
 
 constexpr int kSliceLines = 3;
@@ -39,3 +41,5 @@ int fuzzJavaStyle(const std::uint8_t* data, std::size_t size) {
 }
 
 TALVOR_FUZZ_ENTRY(fuzzJavaStyle)
+
+} // namespace talvor

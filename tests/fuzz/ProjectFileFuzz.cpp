@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -98,3 +100,5 @@ int fuzzProjectFile(const std::uint8_t* data, std::size_t size) {
 }
 
 TALVOR_FUZZ_ENTRY(fuzzProjectFile)
+
+} // namespace talvor

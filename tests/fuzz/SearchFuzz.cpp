@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace talvor {
+
 namespace {
 
 [[noreturn]] void fail(const char* what) {
@@ -88,3 +90,5 @@ int fuzzSearch(const std::uint8_t* data, std::size_t size) {
 }
 
 TALVOR_FUZZ_ENTRY(fuzzSearch)
+
+} // namespace talvor

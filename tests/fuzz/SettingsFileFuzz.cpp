@@ -13,6 +13,7 @@
 #include <string>
 
 namespace talvor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,9 +34,6 @@ struct Folder {
 };
 
 } // namespace
-} // namespace talvor
-
-using namespace talvor;
 
 // The bytes as the settings file: its values, the JDK and server profiles and the file types read,
 // then the view's values written back into it.
@@ -67,3 +65,5 @@ int fuzzSettingsFile(const std::uint8_t* data, std::size_t size) {
 }
 
 TALVOR_FUZZ_ENTRY(fuzzSettingsFile)
+
+} // namespace talvor

@@ -11,6 +11,7 @@
 #include <string>
 
 namespace talvor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,9 +46,6 @@ void writeFile(const std::string& path, std::string_view bytes) {
 }
 
 } // namespace
-} // namespace talvor
-
-using namespace talvor;
 
 // The bytes as every descriptor a web application has: web.xml, a TLD file in WEB-INF and one inside
 // an archive of WEB-INF/lib. Discovery, the watcher's reports and a page's lookup of every URI found
@@ -82,3 +80,5 @@ int fuzzTaglib(const std::uint8_t* data, std::size_t size) {
 }
 
 TALVOR_FUZZ_ENTRY(fuzzTaglib)
+
+} // namespace talvor

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // Offsets of the text's lines for the position queries; columns past a line's end stay on it.
@@ -82,3 +84,5 @@ int fuzzWebPage(const std::uint8_t* data, std::size_t size) {
 }
 
 TALVOR_FUZZ_ENTRY(fuzzWebPage)
+
+} // namespace talvor

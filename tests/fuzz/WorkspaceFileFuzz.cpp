@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -77,3 +79,5 @@ int fuzzWorkspaceFile(const std::uint8_t* data, std::size_t size) {
 }
 
 TALVOR_FUZZ_ENTRY(fuzzWorkspaceFile)
+
+} // namespace talvor

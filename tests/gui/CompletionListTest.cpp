@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 using guitest::pressKey;
@@ -111,3 +113,5 @@ TEST_F(CompletionListTest, TheRememberedSizeSetsRowsAndWidth) {
 }
 
 } // namespace
+
+} // namespace talvor

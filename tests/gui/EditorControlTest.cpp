@@ -17,6 +17,8 @@
 #include <tuple>
 #include <utility>
 
+namespace talvor {
+
 namespace {
 
 using testsupport::freshDump;
@@ -272,3 +274,5 @@ TEST_F(EditorControlTest, TagHighlightsCoverExactlyTheirRanges) {
 }
 
 } // namespace
+
+} // namespace talvor

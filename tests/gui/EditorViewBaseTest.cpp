@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 class RecordingView : public EditorViewBase {
@@ -161,3 +163,5 @@ TEST_F(EditorViewBaseTest, TheViewsOwnScrollBarTracksTheTextBothWays) {
 }
 
 } // namespace
+
+} // namespace talvor

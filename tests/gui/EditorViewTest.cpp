@@ -31,7 +31,7 @@
 
 #include <map>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -529,3 +529,5 @@ TEST_F(EditorViewTest, BackupCopyOncePerChangeAfterTypingPauses) {
     EXPECT_EQ(testsupport::readFileBytes(backup), "/**/b { }\na { }\n");
     registry.setWorkspace(nullptr);
 }
+
+} // namespace talvor

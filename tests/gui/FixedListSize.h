@@ -2,6 +2,8 @@
 
 #include "editing/CompletionListSize.h"
 
+namespace talvor {
+
 // A completion list size kept in two fields, as the settings object keeps it.
 struct FixedListSize : CompletionListSize {
     int width = 0;
@@ -13,3 +15,5 @@ struct FixedListSize : CompletionListSize {
         height = h;
     }
 };
+
+} // namespace talvor

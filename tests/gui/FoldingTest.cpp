@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // Lines:                0            1               2                  3       4             5
@@ -413,3 +415,5 @@ TEST_F(FoldingTest, ScreenshotsOfACollapsedAndAHoveredBlock) {
 }
 
 } // namespace
+
+} // namespace talvor

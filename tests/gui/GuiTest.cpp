@@ -6,6 +6,8 @@
 
 #include <wx/sizer.h>
 
+namespace talvor {
+
 void GuiTest::TearDown() {
     for (wxFrame* frame : frames_)
         delete frame;
@@ -41,3 +43,5 @@ EditorControl& GuiTest::newEditor(std::string_view text, const wxSize& size) {
     guitest::settle();
     return *control;
 }
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 class EditorControl;
 
 // A GUI test case: the frames it opens are destroyed when it ends.
@@ -22,3 +24,5 @@ protected:
 private:
     std::vector<wxFrame*> frames_;
 };
+
+} // namespace talvor

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 class GuiTestApp : public wxApp {
@@ -24,6 +26,10 @@ void failOnAssert(const wxString& file, int line, const wxString& func, const wx
 }
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 
+namespace talvor {
+
 namespace guitest {
 
 void settle() {
@@ -150,3 +152,5 @@ std::vector<std::string> childTexts(const wxTreeCtrl& tree, wxTreeItemId parent)
 }
 
 } // namespace guitest
+
+} // namespace talvor

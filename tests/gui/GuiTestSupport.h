@@ -11,6 +11,8 @@
 
 class wxWindow;
 
+namespace talvor {
+
 // What the GUI tests share: running the event loop until the windows have settled, keys and typed
 // characters, and screenshots of a window read by the pixels of colours a test chose.
 namespace guitest {
@@ -33,3 +35,5 @@ void typeChar(wxWindow& window, int ch);
 std::vector<std::string> childTexts(const wxTreeCtrl& tree, wxTreeItemId parent = wxTreeItemId());
 
 } // namespace guitest
+
+} // namespace talvor

@@ -18,7 +18,7 @@
 
 #include <string>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -377,3 +377,5 @@ TEST_F(LanguageEditorsTest, SyntaxErrorsSquiggleMarkTheRulerAndSelectOnClick) {
 }
 
 } // namespace
+
+} // namespace talvor

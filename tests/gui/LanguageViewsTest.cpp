@@ -22,7 +22,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/docmdi.h>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -107,3 +107,5 @@ TEST_F(LanguageViewsTest, JavaViewCollapsesOnOpenAndHasARuler) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -27,6 +27,8 @@
 
 #include <wx/docview.h>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -158,3 +160,5 @@ TEST_F(MainFrameOutlineTest, TheOutlineFollowsTheActiveEditor) {
 }
 
 } // namespace
+
+} // namespace talvor

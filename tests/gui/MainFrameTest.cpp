@@ -29,6 +29,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -145,3 +147,5 @@ TEST_F(MainFrameTest, BuildProjectOfTheSampleWritesTheBuildPane) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+namespace talvor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -230,3 +232,5 @@ TEST_F(ProgramWindowTest, StartsWithTheSampleOpenTakesAHandOverAndClosesCleanly)
 }
 
 } // namespace
+
+} // namespace talvor

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 using talvor::OutputSearchLine;
 using talvor::SearchResultsView;
 
@@ -117,3 +119,5 @@ TEST_F(SearchResultsViewTest, ADoubleClickOpensTheResultAndBandsItsLineOnly) {
     EXPECT_EQ(view.GetTextLength(), 0);
     EXPECT_TRUE(view.model().records().empty());
 }
+
+} // namespace talvor

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using talvor::CSplashDlg;
@@ -49,3 +51,5 @@ TEST(SplashTest, APressClosesItAndAReleaseOrMoveDoesNot) {
 }
 
 } // namespace
+
+} // namespace talvor

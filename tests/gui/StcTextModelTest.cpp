@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 class StcTextModelTest : public GuiTest {
@@ -53,3 +55,5 @@ TEST_F(StcTextModelTest, BraceMatchAgreesWithTheControl) {
 }
 
 } // namespace
+
+} // namespace talvor

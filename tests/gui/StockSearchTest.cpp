@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 using talvor::MatchFlags;
 using talvor::MatchSpan;
 using talvor::TextMatcher;
@@ -101,3 +103,5 @@ TEST_F(StockSearchTest, TheMatcherFindsWhatTheControlFindsOnAsciiLines) {
             << "pattern " << c.pattern;
     }
 }
+
+} // namespace talvor

@@ -7,7 +7,7 @@
 
 #include <wx/frame.h>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -127,3 +127,5 @@ TEST_F(UiCommandBarsTest, PopupsToolbarsAndAccelerators) {
     wxAcceleratorTable keys = bars.createAccelerators();
     EXPECT_TRUE(keys.IsOk());
 }
+
+} // namespace talvor

@@ -18,7 +18,8 @@
 #include <wx/clipbrd.h>
 #include <wx/treectrl.h>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::ScriptedPrompter;
 
 namespace {
@@ -255,3 +256,5 @@ TEST_F(UiControlsTest, ReportListTellsItsOwner) {
     EXPECT_EQ(owner.rightClicks[0], list->ScreenToClient(items->ClientToScreen(wxPoint(12, 7))));
     EXPECT_GT(owner.rightClicks[0].y, 7); // below the header row
 }
+
+} // namespace talvor

@@ -17,7 +17,7 @@
 #include <array>
 #include <memory>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -301,3 +301,5 @@ TEST_F(UiDialogTest, TabbedFrameShowsTheFirstPageWithoutSelection) {
     EXPECT_EQ(desktop.opened[0], topicUrl("RunProAdv.html"));
     EXPECT_FALSE(frame.HasFlag(wxRESIZE_BORDER));
 }
+
+} // namespace talvor

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -260,3 +260,5 @@ TEST_F(UiSmallDialogsTest, MessageBoxOwnerIsTheModalDialog) {
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(owner, &outer);
 }
+
+} // namespace talvor

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 // What the user-interface GUI tests share: a desktop that records the addresses it was asked to
 // open, and answering the next message box from inside its modal loop.
 namespace uitest {
@@ -64,3 +66,5 @@ inline void pressKey(wxWindow& window, int key, wxEventType type = wxEVT_CHAR_HO
 }
 
 } // namespace uitest
+
+} // namespace talvor

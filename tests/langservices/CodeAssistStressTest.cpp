@@ -33,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using namespace packagetest;
@@ -284,3 +286,5 @@ TEST_F(CodeAssistStressTest, AnswersWhileFilesAreParsedAgainAreThoseOfSomeText) 
 }
 
 } // namespace
+
+} // namespace talvor

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 constexpr unsigned kLoadTimeoutMs = 300000;
@@ -455,3 +457,5 @@ TEST_F(CompletionJdkTest, InaccessibleMembersOfSupertypesAreNotInherited) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using namespace packagetest;
@@ -286,3 +288,5 @@ TEST_F(JavaImportsTest, StaticImportsReachMembersOfNestedClasses) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // One call per line from line 20 on, so that each row finds its call by line.
@@ -166,3 +168,5 @@ TEST(JavaTypeCheckTest, CallArgumentsChooseTheCandidate) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -356,3 +358,5 @@ TEST_F(JavacOracleTest, ARealJava5LibraryBindsAsJavacBindsIt) {
 }
 
 } // namespace
+
+} // namespace talvor

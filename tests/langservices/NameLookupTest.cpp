@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using SymbolRef = CodeUnit::SymbolRef;
@@ -528,3 +530,5 @@ TEST(NameLookupTest, LaterMethodsOfTheSameSignatureAreReported) {
 }
 
 } // namespace
+
+} // namespace talvor

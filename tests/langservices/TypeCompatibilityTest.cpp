@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 namespace tt = ModelTokenTypes;
@@ -217,3 +219,5 @@ TEST(TypeCompatibilityTest, FindingsGoToTheirListsAtTheirNodes) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace talvor {
+
 namespace layering {
 
 namespace {
@@ -239,3 +241,5 @@ std::string describe(const LayerViolation& violation) {
 }
 
 } // namespace layering
+
+} // namespace talvor

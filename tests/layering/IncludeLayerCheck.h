@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 namespace layering {
 
 // One include that breaks the layer rules: the including file (relative to the source root), its line
@@ -56,3 +58,5 @@ private:
 std::string describe(const LayerViolation& violation);
 
 } // namespace layering
+
+} // namespace talvor

@@ -9,6 +9,8 @@
 #include <span>
 #include <sstream>
 
+namespace talvor {
+
 namespace {
 
 using layering::IncludeLayerCheck;
@@ -232,3 +234,5 @@ TEST(LayeringTest, LinkRuleRefusesALaterLayerAndWxInAHeadlessLibrary) {
 }
 
 } // namespace
+
+} // namespace talvor

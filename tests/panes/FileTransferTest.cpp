@@ -15,7 +15,8 @@
 
 #include <filesystem>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::readFileBytes;
 using testsupport::ScriptedPrompter;
 using testsupport::TemporaryFolder;
@@ -179,3 +180,5 @@ TEST(FileTransferTest, DragOverRules) {
         EXPECT_EQ(scroll.columns, z.columns) << z.x << "," << z.y;
     }
 }
+
+} // namespace talvor

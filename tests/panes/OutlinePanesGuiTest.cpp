@@ -17,7 +17,7 @@
 
 #include <wx/sizer.h>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -226,3 +226,5 @@ TEST_F(OutlinePanesGuiTest, PackagePaneShowsPackagesWarningsAndClasses) {
     EXPECT_EQ(guitest::childTexts(pane->outline().classView().tree()),
               (std::vector<std::string>{"(No valid document selected)"}));
 }
+
+} // namespace talvor

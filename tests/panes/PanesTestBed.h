@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace talvor {
+
 namespace testsupport {
 
 // A workspace "Demo" made at test time, shown in a tree held in memory:
@@ -93,3 +95,5 @@ struct PanesTestBed : ProjectTestBed {
 };
 
 } // namespace testsupport
+
+} // namespace talvor

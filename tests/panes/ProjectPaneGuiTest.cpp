@@ -25,7 +25,7 @@
 
 #include <filesystem>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -417,3 +417,5 @@ TEST_F(ProjectPaneGuiTest, KeypadStarExpandsThePackageTree) {
     EXPECT_FALSE(packages->IsExpanded(b));
     EXPECT_FALSE(packages->IsExpanded(root));
 }
+
+} // namespace talvor

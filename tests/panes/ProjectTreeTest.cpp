@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::PanesTestBed;
 
 TEST(ProjectTreeTest, ShapeOfTheTree) {
@@ -330,3 +331,5 @@ TEST(ProjectTreeTest, SelectionQueries) {
     bed.tree.addToSelection(bed.find("Project delta"));
     EXPECT_TRUE(bed.builder.isUniformSelection());
 }
+
+} // namespace talvor

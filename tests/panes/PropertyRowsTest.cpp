@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::PanesTestBed;
 
 namespace {
@@ -122,3 +123,5 @@ TEST(PropertyRowsTest, RenamesFromTheGrid) {
     EXPECT_TRUE(std::filesystem::exists(bed.folder("ws/Renamed.cws")));
     EXPECT_EQ(bed.tree.text(bed.tree.root()), "Workspace Renamed");
 }
+
+} // namespace talvor

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -174,3 +176,5 @@ TEST(FolderChangeWatcherTest, LostEventsAreReportedAsOverflow) {
 }
 
 } // namespace
+
+} // namespace talvor

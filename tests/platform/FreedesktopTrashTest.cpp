@@ -10,6 +10,8 @@
 #include <string>
 #include <sys/stat.h>
 
+namespace talvor {
+
 using platform::FreedesktopTrash;
 using testsupport::readFileBytes;
 
@@ -92,3 +94,5 @@ TEST(FreedesktopTrashTest, CollisionsLinksAndLongPaths) {
     EXPECT_FALSE(trash.trash(bed.folder("missing"), &error));
     EXPECT_NE(error.find("missing"), std::string::npos);
 }
+
+} // namespace talvor

@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace talvor {
+
 namespace {
 
 using platform::Process;
@@ -283,3 +285,5 @@ TEST(ProcessTest, InputToAChildThatDoesNotReadNeitherBlocksNorKills) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace talvor {
+
 namespace {
 
 using platform::ProfileStore;
@@ -84,3 +86,5 @@ TEST(ProfileStoreTest, DefaultPathFollowsTheConfigFolder) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <future>
 
+namespace talvor {
+
 namespace {
 
 using platform::Semaphore;
@@ -82,3 +84,5 @@ TEST_F(PumpHookTest, AbortEndsAnEndlessPumpingWait) {
 }
 
 } // namespace
+
+} // namespace talvor

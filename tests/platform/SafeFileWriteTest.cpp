@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+namespace talvor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,3 +69,5 @@ TEST(SafeFileWriteTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace talvor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -176,3 +178,5 @@ TEST_F(SingleInstanceTest, DecodeAcceptsOnlyWellFormedMessages) {
 }
 
 } // namespace
+
+} // namespace talvor

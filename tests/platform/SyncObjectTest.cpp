@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using platform::ManualResetEvent;
@@ -224,3 +226,5 @@ TEST(SyncObjectAbortTest, AbortedObjectRefusesEvenWhenFree) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace talvor {
+
 namespace {
 
 TEST(SystemErrorTest, DescribesCodesAndSaysWhenItCannot) {
@@ -14,3 +16,5 @@ TEST(SystemErrorTest, DescribesCodesAndSaysWhenItCannot) {
 }
 
 } // namespace
+
+} // namespace talvor

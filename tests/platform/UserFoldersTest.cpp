@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,3 +121,5 @@ TEST_F(UserFoldersTest, PrivateFolderIsOursAndClosedToOthers) {
 }
 
 } // namespace
+
+} // namespace talvor

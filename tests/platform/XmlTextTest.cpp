@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace talvor::platform {
 namespace {
 
 TEST(XmlTextTest, EscapesAndReadsBackThePredefinedEntities) {
@@ -27,4 +27,4 @@ TEST(XmlTextTest, UnknownReferencesAndLoneAmpersandsStayAsWritten) {
 }
 
 } // namespace
-} // namespace platform
+} // namespace talvor::platform

@@ -42,7 +42,8 @@
 #include <thread>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::FakeDocumentHost;
 using testsupport::ProjectTestBed;
 
@@ -393,3 +394,5 @@ TEST(BackgroundParseTest, ASecondReleaseDoesNotWaitAgain) {
     bed.project.getParseThreads().waitUntilDone();
     EXPECT_TRUE(noWorkerCounted(bed.project.getStopSync()));
 }
+
+} // namespace talvor

@@ -24,7 +24,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::FakeDocumentHost;
 using testsupport::ProjectTestBed;
 
@@ -399,3 +400,5 @@ TEST(DiskItemsTest, MissingFilesAndArchivesDoNotOpen) {
     EXPECT_EQ(gone->open(bed.services), 0u);
     EXPECT_TRUE(documents.documents().empty());
 }
+
+} // namespace talvor

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace testsupport {
 
 // Editor documents kept as records; tests read and set them directly.
@@ -131,3 +133,5 @@ private:
 };
 
 } // namespace testsupport
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace talvor {
+
 namespace testsupport {
 
 // Starts nothing: records the commands and ends them when the test says.
@@ -43,3 +45,5 @@ private:
 };
 
 } // namespace testsupport
+
+} // namespace talvor

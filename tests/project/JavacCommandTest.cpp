@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::ProjectTestBed;
 
 namespace {
@@ -108,3 +109,5 @@ TEST(JavacCommandTest, ManySourcesGoIntoAPrivateArgumentFile) {
     project.keepArgumentFolder(std::string()); // as the next command does
     EXPECT_FALSE(std::filesystem::exists(argumentFolder));
 }
+
+} // namespace talvor

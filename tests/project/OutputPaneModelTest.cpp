@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace talvor {
+
 namespace {
 
 using talvor::OutputLocation;
@@ -283,3 +285,5 @@ TEST(OutputTabHostTest, ShowsOnePaneAndActsOnIt) {
 }
 
 } // namespace
+
+} // namespace talvor

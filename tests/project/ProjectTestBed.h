@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+namespace talvor {
+
 namespace testsupport {
 
 // A registry with a JDK profile "jdk17" at /opt/jdk17 (entry lib/tools.jar), a scripted prompter and
@@ -48,3 +50,5 @@ inline void expectGolden(const std::string& bytes, const std::string& name) {
 }
 
 } // namespace testsupport
+
+} // namespace talvor

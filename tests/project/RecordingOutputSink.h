@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace testsupport {
 
 // Records what reaches the output panes, and the tools' ends, in the order they came.
@@ -58,3 +60,5 @@ public:
 };
 
 } // namespace testsupport
+
+} // namespace talvor

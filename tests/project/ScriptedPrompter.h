@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace talvor {
+
 namespace testsupport {
 
 // Answers the model's questions from a script of expected (message, answer) pairs, in order. A
@@ -90,3 +92,5 @@ private:
 };
 
 } // namespace testsupport
+
+} // namespace talvor

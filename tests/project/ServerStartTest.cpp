@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace talvor {
+
 namespace {
 
 using talvor::AdmServerGF;
@@ -284,3 +286,5 @@ TEST(GlassFishStartTest, AMissingAsadminGivesOneLineAndQueuesNothing) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::FakeToolRunner;
 using testsupport::ProjectTestBed;
 using testsupport::RecordingOutputSink;
@@ -167,3 +168,5 @@ TEST(TaskQueueTest, CleanAllCleansEveryProject) {
     EXPECT_EQ(bed.output.text(OutputPane::Build, TextKind::Success),
               ">Start cleaning workspace Untitled ...\n");
 }
+
+} // namespace talvor

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <thread>
 
+namespace talvor {
+
 namespace {
 
 using talvor::CommandSpec;
@@ -249,3 +251,5 @@ TEST(ToolRunnerTest, DestroyingTheRunnerEndsItsToolsAndDropsWhatWasPosted) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -11,7 +11,8 @@
 #include <filesystem>
 #include <string>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::ProjectTestBed;
 using testsupport::readFileBytes;
 
@@ -99,3 +100,5 @@ TEST(TrashTest, WithoutATrashTheUserChoosesAPermanentDelete) {
     EXPECT_TRUE(root.findChild(bed.folder("demo/src/p"))->deleteFromDisk(bed.services));
     EXPECT_FALSE(std::filesystem::exists(bed.folder("demo/src/p")));
 }
+
+} // namespace talvor

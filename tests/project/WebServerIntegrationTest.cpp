@@ -31,6 +31,8 @@
 #include <sstream>
 #include <thread>
 
+namespace talvor {
+
 // Web runs against real servers and stand-ins for their programs: Debian's Tomcat 10 serves a web
 // project from a base made here; a stand-in asadmin takes GlassFish's start and deploy.
 namespace {
@@ -401,3 +403,5 @@ TEST(WebServerIntegrationTest, GlassFishStartsDeploysAndOpensThePageOnceWithTheP
 }
 
 } // namespace
+
+} // namespace talvor

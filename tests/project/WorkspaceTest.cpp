@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::FakeDocumentHost;
 using testsupport::ProjectTestBed;
 using testsupport::readFileBytes;
@@ -297,3 +298,5 @@ TEST(WorkspaceTest, ClosingAsksAndACancelKeepsTheWorkspaceOpen) {
         }
     }
 }
+
+} // namespace talvor

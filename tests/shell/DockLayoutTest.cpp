@@ -8,6 +8,8 @@
 
 #include <fstream>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -118,3 +120,5 @@ TEST(LayoutFileTest, BothSectionsAreWrittenAndAMissingOrDamagedFileGivesTheDefau
 }
 
 } // namespace
+
+} // namespace talvor

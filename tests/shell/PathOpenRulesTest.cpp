@@ -5,6 +5,8 @@
 
 #include <set>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -62,3 +64,5 @@ TEST(StartupArgumentsTest, OptionsBeginWithTwoDashesAndPathsStayWholeAndAbsolute
 }
 
 } // namespace
+
+} // namespace talvor

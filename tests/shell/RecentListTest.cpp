@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -50,3 +52,5 @@ TEST(RecentListTest, MenuTextShowsTheFileNameAndAProjectTail) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace talvor {
+
 namespace {
 
 using namespace talvor;
@@ -56,3 +58,5 @@ TEST(SampleInstallerTest, FailuresAreReportedAndLeaveNothingHalfMade) {
 }
 
 } // namespace
+
+} // namespace talvor

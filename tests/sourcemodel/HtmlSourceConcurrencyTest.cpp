@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 std::string page(int n) {
@@ -99,3 +101,5 @@ TEST(HtmlSourceConcurrencyTest, EightThreadsParseIntoOneDatabase) {
 }
 
 } // namespace
+
+} // namespace talvor

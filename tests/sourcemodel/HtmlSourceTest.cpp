@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 // The markup driver through the source-file interface the project's parse threads use.
@@ -57,3 +59,5 @@ TEST(HtmlSourceTest, MarkupFileNames) {
 }
 
 } // namespace
+
+} // namespace talvor

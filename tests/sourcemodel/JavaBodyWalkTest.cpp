@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using javasourcetest::readFixture;
@@ -507,3 +509,5 @@ TEST_F(JavaBodyWalkTest, DeepTreesAreWalkedWithinBoundsAndLongSumsWhole) {
 }
 
 } // namespace
+
+} // namespace talvor

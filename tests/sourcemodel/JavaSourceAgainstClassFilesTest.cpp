@@ -29,6 +29,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -255,3 +257,5 @@ TEST_F(JavaSourceAgainstClassFilesTest, LocalAndAnonymousClassesHaveTheNamesOfJa
 }
 
 } // namespace
+
+} // namespace talvor

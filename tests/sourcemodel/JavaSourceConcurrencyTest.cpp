@@ -22,6 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,3 +123,5 @@ TEST_F(JavaSourceConcurrencyTest, FourThreadsParseIntoOneDatabase) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 class JavaSourceDriverTest : public ::testing::Test {
@@ -118,3 +120,5 @@ TEST_F(JavaSourceDriverTest, ConsecutiveParsesLogSeqIdsTwoApart) {
 }
 
 } // namespace
+
+} // namespace talvor

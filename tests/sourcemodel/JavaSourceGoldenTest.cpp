@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 using javasourcetest::readFixture;
@@ -40,3 +42,5 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, JavaSourceGoldenTest,
                          });
 
 } // namespace
+
+} // namespace talvor

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 std::string joined(const QualifiedName& name) {
@@ -375,3 +377,5 @@ TEST_F(JavaSourceModelTest, DeclaredTypesAreWalkedAndFiled) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -29,6 +29,8 @@
 #include <string>
 #include <thread>
 
+namespace talvor {
+
 namespace {
 
 class JavaSourcePackageTest : public ::testing::Test {
@@ -298,3 +300,5 @@ TEST_F(JavaSourceOverClassFilesTest, EditorParseStartsLoadingImportedPackages) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+namespace talvor {
+
 namespace javasourcetest {
 
 // The text of tests/fixtures/java/<name>.
@@ -57,3 +59,5 @@ inline void walk(SourceFileInfo& file, const KeptNode& root) {
 }
 
 } // namespace javasourcetest
+
+} // namespace talvor

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace talvor {
+
 namespace {
 
 using javasourcetest::walk;
@@ -57,3 +59,5 @@ TEST(JavaTreeParserTest, TopLevelListsHoldTheTypesByKind) {
 }
 
 } // namespace
+
+} // namespace talvor

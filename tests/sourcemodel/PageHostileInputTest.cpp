@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 const TAdvNode& adv(const NodeRef& node) {
@@ -125,3 +127,5 @@ TEST(PageHostileInputTest, EveryPrefixOfAJspPage) {
 }
 
 } // namespace
+
+} // namespace talvor

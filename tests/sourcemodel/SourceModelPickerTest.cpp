@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace talvor {
+
 namespace {
 
 using Kind = SourceModelPicker::Kind;
@@ -40,3 +42,5 @@ TEST(SourceModelPickerTest, ExtensionPicksTheModel) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <future>
 
+namespace talvor {
+
 namespace {
 
 NodeRef node(int type, const char* text, int line, int column, bool ranged = false, int endLine = 0,
@@ -104,3 +106,5 @@ TEST(SourceNodeMapTest, SkippedParseReturnsOnlyWhenTheRunningOneHasFinished) {
 }
 
 } // namespace
+
+} // namespace talvor

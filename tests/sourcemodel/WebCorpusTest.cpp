@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -115,3 +117,5 @@ TEST(WebCorpusTest, TomcatExamplesTagLibrariesAndPages) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace talvor {
+
 namespace testsupport {
 
 // While it lives, files this process writes cannot grow beyond the limit: writes past it fail with
@@ -31,3 +33,5 @@ private:
 };
 
 } // namespace testsupport
+
+} // namespace talvor

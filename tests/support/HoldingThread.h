@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace talvor {
+
 namespace testsupport {
 
 // Locks a sync object on a thread of its own and holds it until `release` is set; by the time the
@@ -43,3 +45,5 @@ private:
 };
 
 } // namespace testsupport
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 #include <string>
 #include <sys/types.h>
 
+namespace talvor {
+
 namespace testsupport {
 
 // Whether the process has ended. A zombie still answers kill(pid, 0); only its state in procfs tells.
@@ -18,3 +20,5 @@ inline bool processGone(pid_t pid) {
 }
 
 } // namespace testsupport
+
+} // namespace talvor

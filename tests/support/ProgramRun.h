@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace testsupport {
 
 struct ProgramRun {
@@ -40,3 +42,5 @@ inline ProgramRun runProgram(std::vector<std::string> argv, int timeoutMs = 6000
 }
 
 } // namespace testsupport
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace testsupport {
 
 // A stand-in for a program the system starts: a script that appends "program PATH", an "arg A" line
@@ -24,3 +26,5 @@ inline std::string writeRecordingProgram(const TemporaryFolder& folder, const st
 }
 
 } // namespace testsupport
+
+} // namespace talvor

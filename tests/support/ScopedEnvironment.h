@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace talvor {
+
 namespace testsupport {
 
 // Sets or removes environment variables for a test and puts the old values back at the end.
@@ -43,3 +45,5 @@ private:
 };
 
 } // namespace testsupport
+
+} // namespace talvor

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvor {
+
 namespace testsupport {
 
 // The positions marked in a Java test source. "/*.name*/" is a caret just after a "." (the
@@ -65,3 +67,5 @@ private:
 };
 
 } // namespace testsupport
+
+} // namespace talvor

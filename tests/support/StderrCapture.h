@@ -8,6 +8,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace talvor {
+
 namespace testsupport {
 
 // Sends everything written to the standard error stream (descriptor 2, so std::cerr too) into a
@@ -51,3 +53,5 @@ private:
 };
 
 } // namespace testsupport
+
+} // namespace talvor

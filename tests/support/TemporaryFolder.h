@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace talvor {
+
 namespace testsupport {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
@@ -46,3 +48,5 @@ inline std::string readFileBytes(const std::filesystem::path& file) {
 }
 
 } // namespace testsupport
+
+} // namespace talvor

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace talvor {
+
 namespace testsupport {
 
 // CI sets CI in the environment; there a missing JDK is a fault of the setup, and a skipped test must
@@ -38,6 +40,8 @@ inline bool unpackJdkSources(const std::string& pattern, const std::string& fold
 
 } // namespace testsupport
 
+} // namespace talvor
+
 // Ends the test (or the fixture's SetUp) unless `available`: skipped with `why` on a developer's
 // machine, failed with it in CI.
 #define TALVOR_REQUIRE(available, why)                                                                       \
@@ -45,17 +49,17 @@ inline bool unpackJdkSources(const std::string& pattern, const std::string& fold
     case 0:                                                                                                  \
     default:                                                                                                 \
         if (available) {                                                                                     \
-        } else if (::testsupport::runningInCi())                                                             \
+        } else if (testsupport::runningInCi())                                                               \
             GTEST_FAIL() << why << " (required in CI: scripts/setup.sh installs it)";                        \
         else                                                                                                 \
             GTEST_SKIP() << why
 
 // Ends the test unless the machine has a JDK (see TALVOR_REQUIRE); with sources: and its source archive.
 #define TALVOR_REQUIRE_JDK()                                                                                 \
-    TALVOR_REQUIRE(::testsupport::machineJdk().has_value(),                                                  \
+    TALVOR_REQUIRE(testsupport::machineJdk().has_value(),                                                    \
                    "no JDK found (JAVA_HOME, javac on PATH, /usr/lib/jvm, /opt)")
 
 #define TALVOR_REQUIRE_JDK_SOURCES()                                                                         \
     TALVOR_REQUIRE_JDK();                                                                                    \
-    TALVOR_REQUIRE(!::testsupport::machineJdk()->sourceArchive.empty(),                                      \
-                   "no src.zip in " << ::testsupport::machineJdk()->home << " (openjdk-17-source)")
+    TALVOR_REQUIRE(!testsupport::machineJdk()->sourceArchive.empty(),                                        \
+                   "no src.zip in " << testsupport::machineJdk()->home << " (openjdk-17-source)")

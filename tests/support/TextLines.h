@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace testsupport {
 
 // The lines of a text, without their line ends.
@@ -16,3 +18,5 @@ inline std::vector<std::string> linesOf(const std::string& text) {
 }
 
 } // namespace testsupport
+
+} // namespace talvor

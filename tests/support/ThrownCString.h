@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace testsupport {
 
 // The C-string message that `call` throws (the value types' misuse messages), or "" when it
@@ -17,3 +19,5 @@ std::string thrownCString(Call&& call) {
 }
 
 } // namespace testsupport
+
+} // namespace talvor

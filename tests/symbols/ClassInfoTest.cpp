@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 using ClassRef = antlr_improved::RefCount<ClassInfo>;
@@ -296,3 +298,5 @@ TEST(ClassInfoTest, ImplicitEnumMembersAreAddedOnce) {
 }
 
 } // namespace
+
+} // namespace talvor

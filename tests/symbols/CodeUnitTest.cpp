@@ -10,6 +10,8 @@
 #include <chrono>
 #include <thread>
 
+namespace talvor {
+
 namespace {
 
 // A unit whose last reference goes on another thread while this one holds the write lock: it waits
@@ -46,3 +48,5 @@ TEST(CodeUnitTest, LastReferenceWaitsForTheWriteLockUnlessTheDropsAreUnpublished
 }
 
 } // namespace
+
+} // namespace talvor

@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 using SymbolRef = SymbolsTable::SymbolRef;
@@ -297,3 +299,5 @@ TEST(ScopeQueriesTest, ExtentsAndNesting) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using Map = HashedNameMap<int>;
@@ -212,3 +214,5 @@ TEST(HashedNameMapTest, ARoomMadeAheadTakesTheNamesToCome) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace talvor {
+
 namespace {
 
 TEST(HeaderDeclarationTest, NamePartsJoinWithDots) {
@@ -45,3 +47,5 @@ TEST(HeaderDeclarationTest, ImportFlagsAndCopies) {
 }
 
 } // namespace
+
+} // namespace talvor

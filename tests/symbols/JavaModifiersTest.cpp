@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 namespace tt = ModelTokenTypes;
@@ -111,3 +113,5 @@ TEST(AccessFlagTextTest, KeywordsDependOnTheDeclaration) {
 }
 
 } // namespace
+
+} // namespace talvor

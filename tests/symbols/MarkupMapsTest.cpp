@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -40,3 +42,5 @@ TEST(MarkupMapsTest, FilledOnceWhateverTheThreads) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using SymbolRef = SymbolsTable::SymbolRef;
@@ -244,3 +246,5 @@ TEST(DeltaSlotTest, ListenersAreRegisteredOnceAndKeptDeltasStayAlive) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using MethodRef = antlr_improved::RefCount<MethodInfo>;
@@ -212,3 +214,5 @@ TEST(MethodInfoTest, DeclarationEqualityAndCopy) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -112,3 +114,5 @@ TEST(PathCacheTest, TheDatabaseSweepsItsCache) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 using namespace statementtest;
@@ -136,3 +138,5 @@ TEST(StatementLifetimeTest, MethodReleaseFreesTheWholeTree) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -18,6 +18,8 @@
 #include <typeinfo>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using namespace statementtest;
@@ -550,3 +552,5 @@ TEST(StatementScopeTest, TextForms) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace talvor {
+
 // Hand-built statement trees: locals with a declaration position.
 namespace statementtest {
 
@@ -25,3 +27,5 @@ inline FieldRef local(const char* name, int line, int column) {
 }
 
 } // namespace statementtest
+
+} // namespace talvor

@@ -13,6 +13,8 @@
 #include <new>
 #include <string>
 
+namespace talvor {
+
 // Small hand-built stand-ins for what later layers provide: syntax-tree nodes with positions, a
 // package, and a class scope with a field table chained to the global table.
 namespace symboltest {
@@ -92,3 +94,5 @@ private:
 };
 
 } // namespace symboltest
+
+} // namespace talvor

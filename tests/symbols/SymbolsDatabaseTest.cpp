@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using ClassRef = antlr_improved::RefCount<ClassInfo>;
@@ -177,3 +179,5 @@ TEST(SymbolsDatabaseTest, RegisteredManagersAreVisitedOnceEach) {
 }
 
 } // namespace
+
+} // namespace talvor

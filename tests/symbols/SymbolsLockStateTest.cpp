@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // Only a hung test reaches these.
@@ -202,3 +204,5 @@ TEST_F(LockTest, SharedHoldersKeepWritersOut) {
 }
 
 } // namespace
+
+} // namespace talvor

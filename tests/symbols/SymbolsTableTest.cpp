@@ -15,6 +15,8 @@
 #include <tuple>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using SymbolRef = SymbolsTable::SymbolRef;
@@ -566,3 +568,5 @@ TEST(SymbolResultSetTest, SortsForTheCompletionList) {
 }
 
 } // namespace
+
+} // namespace talvor

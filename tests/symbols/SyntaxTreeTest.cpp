@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // A node of any form, as the parsers' node classes make theirs.
@@ -107,3 +109,5 @@ TEST(SyntaxTreeTest, OwnedTextsGoWithTheTreeThatTheLastKeptNodeHolds) {
 }
 
 } // namespace
+
+} // namespace talvor

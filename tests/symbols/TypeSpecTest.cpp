@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 namespace tt = ModelTokenTypes;
@@ -355,3 +357,5 @@ TEST(TypeSpecTest, MapsKeywordTokensAndDescriptorLetters) {
 }
 
 } // namespace
+
+} // namespace talvor

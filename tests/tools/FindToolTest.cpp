@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 using testsupport::runProgram;
@@ -50,3 +52,5 @@ TEST(FindToolTest, PrintsThePaneAndReplaces) {
 }
 
 } // namespace
+
+} // namespace talvor

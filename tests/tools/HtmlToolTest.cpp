@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 const std::string kFixtures = std::string(TALVOR_FIXTURES_DIR) + "/web/";
@@ -70,3 +72,5 @@ TEST(HtmlToolTest, TaglibsPrintsTheThreeMaps) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using testsupport::ProgramRun;
@@ -228,3 +230,5 @@ TEST(JsymAccessorsTest, AccessorsGoAfterTheFirstMethodAndRefusedFieldsSayWhy) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // An application project with one source root, ./src, and its classes in ./out.
@@ -132,3 +134,5 @@ TEST(ProjectToolTest, FailuresSayWhy) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+namespace talvor {
+
 namespace {
 
 using testsupport::ProgramRun;
@@ -66,3 +68,5 @@ TEST(ToolInputTest, PathsThatAreNoSourceFileGiveOneLineAndAFailure) {
 }
 
 } // namespace
+
+} // namespace talvor

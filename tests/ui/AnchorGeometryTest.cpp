@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -76,3 +76,5 @@ TEST(AnchorGeometryTest, DialogUnitsConvertCorners) {
     EXPECT_EQ(mulDiv(-7, 3, 2), -11);
     EXPECT_EQ(mulDiv(5, 1, 0), 0);
 }
+
+} // namespace talvor

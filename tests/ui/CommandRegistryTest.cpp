@@ -5,7 +5,7 @@
 
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -105,3 +105,5 @@ TEST(MessageBoxCodesTest, AnswersMapToPromptAnswers) {
     EXPECT_EQ(escapeAnswerOf(MessageBoxButtons::Ok), kAnswerOk);
     EXPECT_EQ(escapeAnswerOf(MessageBoxButtons::AbortRetryIgnore), kAnswerNone);
 }
+
+} // namespace talvor

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -157,3 +157,5 @@ TEST(CommandIdsTest, EveryCommandHasItsOwnWindowId) {
     for (int none : {0, -5, 32767, 40000})
         EXPECT_EQ(commandOfWindowId(none), 0u) << none;
 }
+
+} // namespace talvor

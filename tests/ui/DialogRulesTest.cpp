@@ -12,7 +12,7 @@
 
 #include <filesystem>
 
-using namespace talvor;
+namespace talvor {
 
 TEST(WizardButtonStateTest, PagePositions) {
     struct Case {
@@ -143,3 +143,5 @@ TEST(DataFolderTest, BesideTheProgramElseTheInstalledShare) {
     EXPECT_EQ(dataFolderFor(root / "usr/bin"), root / "usr/share/talvor/data");
     EXPECT_EQ(dataFolderFor(root / "bare/bin"), root / "bare/bin/data"); // neither: names what is missing
 }
+
+} // namespace talvor

@@ -8,7 +8,8 @@
 
 #include <filesystem>
 
-using namespace talvor;
+namespace talvor {
+
 using testsupport::ScriptedPrompter;
 using testsupport::TemporaryFolder;
 
@@ -105,3 +106,5 @@ TEST_F(PathEntryValidatorTest, ImpossiblePathsAndMissingFiles) {
     prompter.expectMessage(text(33446));
     EXPECT_FALSE(PathEntryValidator(prompter).validate(folder / "loop/x", PathListMode::Sources, items));
 }
+
+} // namespace talvor

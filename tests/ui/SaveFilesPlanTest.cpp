@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -98,3 +98,5 @@ TEST(SaveFilesPlanTest, DiscardAll) {
     EXPECT_EQ(f.host.doc(f.a).saves + f.host.doc(f.c).saves, 0);
     EXPECT_FALSE(f.host.doc(f.a).modified);
 }
+
+} // namespace talvor

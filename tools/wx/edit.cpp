@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -155,6 +155,10 @@ private:
 };
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments args({}, {"--screenshot", "--goto"});

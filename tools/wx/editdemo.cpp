@@ -23,6 +23,8 @@
 #include <sstream>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 EditorLexer lexerFor(const std::string& path) {
@@ -200,6 +202,10 @@ private:
 };
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments args({}, {"--props", "--screenshot", "--collapse", "--hover"});

@@ -34,7 +34,7 @@
 #include <memory>
 #include <string>
 
-using namespace talvor;
+namespace talvor {
 
 namespace {
 
@@ -279,6 +279,10 @@ private:
 };
 
 } // namespace
+
+} // namespace talvor
+
+using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments args({}, {"--size", "--screenshot"});

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 using T = JavaTokenTypes;
@@ -369,3 +371,5 @@ TEST(JavaLexerTest, UnterminatedStringKeepsLaterLines) {
 }
 
 } // namespace
+
+} // namespace talvor

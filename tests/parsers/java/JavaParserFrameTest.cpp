@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // A parser prepared over a text, for calling the frame operations directly.
@@ -228,3 +230,5 @@ TEST(JavaParserFrame, AStopRequestEndsTheParse) {
 }
 
 } // namespace
+
+} // namespace talvor

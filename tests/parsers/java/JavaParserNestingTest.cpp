@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 std::string repeat(const std::string& text, int count) {
@@ -139,3 +141,5 @@ TEST(JavaParserNesting, PositionFallsBackThroughALongChainOfFirstChildren) {
 }
 
 } // namespace
+
+} // namespace talvor

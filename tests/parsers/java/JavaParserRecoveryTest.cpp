@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 struct RecoveryCase {
@@ -160,3 +162,5 @@ TEST(JavaParserRecovery, ErrorsAndTreesOfBrokenSources) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 std::string readFixture(const std::string& name) {
@@ -140,3 +142,5 @@ TEST(JavaParserSweep, TokenSoupsEndWithSoundTrees) {
 }
 
 } // namespace
+
+} // namespace talvor

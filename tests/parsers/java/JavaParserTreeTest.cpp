@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 struct ShapeCase {
@@ -228,3 +230,5 @@ TEST(JavaParserTree, RangesRunFromTheFirstToTheLastTokenOfTheirConstruct) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // The "NAME=number" lines of a vocabulary file, without its name line and comments.
@@ -97,3 +99,5 @@ TEST(JavaTokenNamesTest, GeneratedParserTableMatches) {
 }
 
 } // namespace
+
+} // namespace talvor

@@ -2,6 +2,7 @@
 // token-name table and getTokenName that the tool generates for every parser of this vocabulary.
 options {
 	language = "Cpp";
+	namespace = "talvor";
 }
 
 class JavaVocabProbe extends Parser;

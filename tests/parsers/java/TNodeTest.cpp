@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 // The tree of the nodes the tests make, kept for the process.
@@ -355,3 +357,5 @@ TEST(TNodeTest, ParseErrorKeepsTokenAndMessage) {
 }
 
 } // namespace
+
+} // namespace talvor

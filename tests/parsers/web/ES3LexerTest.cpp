@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 struct Lexed {
@@ -249,3 +251,5 @@ TEST(ES3LexerTest, VocabularyNames) {
 }
 
 } // namespace
+
+} // namespace talvor

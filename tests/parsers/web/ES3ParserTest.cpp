@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+namespace talvor {
+
 namespace {
 
 // A page read from just after a script start tag: the script parser's pass and where it leaves
@@ -88,3 +90,5 @@ TEST(ES3ParserTest, LookAheadPassesOverLineEnds) {
 }
 
 } // namespace
+
+} // namespace talvor

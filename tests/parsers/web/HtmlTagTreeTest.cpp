@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace talvor {
+
 namespace {
 
 struct Tag {
@@ -242,3 +244,5 @@ TEST(HtmlTagTreeTest, FaultTable) {
 }
 
 } // namespace
+
+} // namespace talvor
