@@ -42,8 +42,8 @@ DlgOptionsAnt::DlgOptionsAnt(wxWindow* parent, const CGlobalSetting& settings, p
 
     placeControlDlu(defaultAnt_, 4, 4, 200, 10, 3);
     placeControlDlu(userAnt_, 4, 18, 200, 10, 3);
-    placeControlDlu(home_, 14, 32, 262, 13, 7);
-    placeControlDlu(browse_, 280, 32, 16, 13, 6);
+    placeControlDlu(home_, 14, 32, 252, 13, 7);
+    placeControlDlu(browse_, 270, 31, 26, 15, 6);
     placeControlDlu(versionCaption, 14, 50, 50, 10, 3);
     placeControlDlu(version_, 66, 50, 230, 20, 7);
     placeControlDlu(quiet_, 4, 76, 200, 10, 3);

@@ -29,8 +29,8 @@ DlgOptionsGeneral::DlgOptionsGeneral(wxWindow* parent, const CGlobalSetting& set
     auto* workspacesLabel = new wxStaticText(this, 1177, "Maximium recent projects");
 
     placeControlDlu(pathLabel, 4, 6, 60, 10, 3);
-    placeControlDlu(path_, 66, 4, 210, 13, 7);
-    placeControlDlu(browse, 280, 4, 16, 13, 6);
+    placeControlDlu(path_, 66, 4, 200, 13, 7);
+    placeControlDlu(browse, 270, 3, 26, 15, 6);
     placeControlDlu(startPage_, 4, 24, 200, 10, 3);
     placeControlDlu(docking_, 4, 38, 200, 10, 3);
     placeControlDlu(tabClose_, 4, 52, 200, 10, 3);

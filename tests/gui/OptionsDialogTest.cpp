@@ -2,10 +2,13 @@
 // do to the open Java editors.
 #include "MainFrameFixture.h"
 
+#include "dialogs/OptionsPagesFixture.h"
 #include "dialogs/wx/DlgOptions.h"
+#include "dialogs/wx/DlgOptionsAnt.h"
 #include "dialogs/wx/DlgOptionsEditor.h"
 #include "dialogs/wx/DlgOptionsEditorKeyword.h"
 #include "dialogs/wx/DlgOptionsEditorSyntax.h"
+#include "dialogs/wx/DlgOptionsFileAssociation.h"
 #include "dialogs/wx/DlgOptionsGeneral.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/EditorServices.h"
@@ -26,7 +29,9 @@
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace talvor {
 namespace {
@@ -230,6 +235,72 @@ TEST_F(OptionsDialogTest, CancelLeavesTheStylesAndApplyThenCancelKeepsWhatWasApp
     EXPECT_EQ(settings.tabAndIndent->tabWidth, 6);
     EXPECT_EQ(testsupport::readFileBytes(settings.settingsPath()), fileBefore);
     close(frame);
+}
+
+TEST(OptionsPagesTest, EveryPageShowsAndTheSyntaxSampleTakesTheChosenColours) {
+    testsupport::TemporaryFolder folder;
+    CGlobalSetting settings(folder / "settings.xml");
+    settings.defaultpath = folder.path().string();
+    AdmFileTypes types;
+    types.setDefaults();
+    testsupport::MemoryDesktop desktop;
+    desktop.associated = {"java", "html"};
+    platform::WxUiPoster ui;
+    testsupport::ScriptedPrompter prompter;
+    // Top-level windows are destroyed, never deleted from the stack.
+    auto* made = new DlgOptions(nullptr, {settings, types, desktop, ui, prompter, {}});
+    DlgOptions& dialog = *made;
+    dialog.SetClientSize(dialog.FromDIP(wxSize(800, 425)));
+    dialog.Show();
+    guitest::settle();
+
+    // The Ant page shows no version until the user changes the choice: nothing ran at opening.
+    auto* ant = dialog.page<DlgOptionsAnt>();
+    EXPECT_FALSE(ant->versionCheck().running());
+    EXPECT_EQ(ant->versionLabel()->GetLabel(), "");
+
+    for (const char* page : {"General", "File Association", "Editor", "Syntax", "Keyword", "Java", "Workspace", "Ant"}) {
+        ASSERT_TRUE(dialog.selectPage(page)) << page;
+        guitest::settle();
+        std::string name = page;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        guitest::keepScreenshot(guitest::capture(dialog), "options-page-" + name);
+    }
+
+    // Mixed association states show as such.
+    auto* associations = dialog.page<DlgOptionsFileAssociation>();
+    std::map<std::string, wxCheckBoxState> checks;
+    for (wxTreeListItem item = associations->list()->GetFirstItem(); item.IsOk();
+         item = associations->list()->GetNextItem(item))
+        checks[associations->list()->GetItemText(item).utf8_string()] = associations->list()->GetCheckedState(item);
+    EXPECT_EQ(checks["Java Source Code"], wxCHK_CHECKED);
+    EXPECT_EQ(checks["HTML Page"], wxCHK_UNDETERMINED);
+    EXPECT_EQ(checks["XML File"], wxCHK_UNCHECKED);
+
+    ASSERT_TRUE(dialog.selectPage("Syntax"));
+    auto* syntax = dialog.page<DlgOptionsEditorSyntax>();
+    syntax->selectType(kDocJava);
+    syntax->selectStyle(2);
+    EXPECT_EQ(syntax->styleList()->GetStringSelection(), "Character");
+    const wxColour fore(0x20, 0x40, 0xC0);
+    const wxColour back(0xF0, 0xE0, 0x30);
+    syntax->forePicker()->SetColour(fore);
+    wxColourPickerEvent foreEvent(syntax->forePicker(), syntax->forePicker()->GetId(), fore);
+    syntax->forePicker()->GetEventHandler()->ProcessEvent(foreEvent);
+    syntax->backPicker()->SetColour(back);
+    wxColourPickerEvent backEvent(syntax->backPicker(), syntax->backPicker()->GetId(), back);
+    syntax->backPicker()->GetEventHandler()->ProcessEvent(backEvent);
+    guitest::settle();
+    const wxImage sample = guitest::capture(*syntax->sample());
+    guitest::keepScreenshot(guitest::capture(dialog), "options-syntax-sample");
+    const wxRect all(0, 0, sample.GetWidth(), sample.GetHeight());
+    EXPECT_GT(guitest::countPixels(sample, back, all), sample.GetWidth() * sample.GetHeight() / 3);
+    EXPECT_GT(guitest::countPixels(sample, fore, all), 20);
+    // Only the page's working copy changed.
+    EXPECT_NE(settings.documentTextStyles->get(kDocJava)->at(2).fore, 0xC04020u);
+    EXPECT_EQ(syntax->syntax().styles().get(kDocJava)->at(2).fore, 0xC04020u);
+    dialog.Destroy();
+    guitest::settle();
 }
 
 } // namespace
