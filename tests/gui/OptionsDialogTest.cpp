@@ -259,7 +259,8 @@ TEST(OptionsPagesTest, EveryPageShowsAndTheSyntaxSampleTakesTheChosenColours) {
     EXPECT_FALSE(ant->versionCheck().running());
     EXPECT_EQ(ant->versionLabel()->GetLabel(), "");
 
-    for (const char* page : {"General", "File Association", "Editor", "Syntax", "Keyword", "Java", "Workspace", "Ant"}) {
+    for (const char* page :
+         {"General", "File Association", "Editor", "Syntax", "Keyword", "Java", "Workspace", "Ant"}) {
         ASSERT_TRUE(dialog.selectPage(page)) << page;
         guitest::settle();
         std::string name = page;
@@ -272,7 +273,8 @@ TEST(OptionsPagesTest, EveryPageShowsAndTheSyntaxSampleTakesTheChosenColours) {
     std::map<std::string, wxCheckBoxState> checks;
     for (wxTreeListItem item = associations->list()->GetFirstItem(); item.IsOk();
          item = associations->list()->GetNextItem(item))
-        checks[associations->list()->GetItemText(item).utf8_string()] = associations->list()->GetCheckedState(item);
+        checks[associations->list()->GetItemText(item).utf8_string()] =
+            associations->list()->GetCheckedState(item);
     EXPECT_EQ(checks["Java Source Code"], wxCHK_CHECKED);
     EXPECT_EQ(checks["HTML Page"], wxCHK_UNDETERMINED);
     EXPECT_EQ(checks["XML File"], wxCHK_UNCHECKED);
