@@ -281,6 +281,34 @@ TEST(OptionsSaveTest, AFailedWriteNamesTheFileKeepsItAndKeepsTheAppliedValues) {
     }
 }
 
+TEST(OptionsSaveTest, TheEditorPageSaysWhatTheOpenViewsMustReRead) {
+    struct Case {
+        const char* name;
+        std::function<void(EditorOptions&)> change;
+        unsigned changes;
+    };
+    const Case cases[] = {
+        {"nothing", [](EditorOptions&) {}, kOptionsChangeNone},
+        {"tab width", [](EditorOptions& e) { e.tabWidth = "8"; },
+         kOptionsChangeIndent | kOptionsChangeTabWidth},
+        {"indent width alone", [](EditorOptions& e) { e.indentWidth = "2"; }, kOptionsChangeIndent},
+        {"current line colour", [](EditorOptions& e) { e.curlineHighlight = 0x00FF00; },
+         kOptionsChangeIndent},
+        {"a fold flag alone", [](EditorOptions& e) { e.foldImports = true; }, kOptionsChangeNone},
+    };
+    for (const Case& c : cases) {
+        CGlobalSetting settings{std::string()};
+        EditorOptions editor = EditorOptions::fromSettings(settings);
+        c.change(editor);
+        EXPECT_EQ(editor.applyTo(settings), c.changes) << c.name;
+    }
+    CGlobalSetting settings{std::string()};
+    EditorOptions editor = EditorOptions::fromSettings(settings);
+    editor.foldImports = true;
+    editor.applyTo(settings);
+    EXPECT_TRUE(settings.foldImports); // stored all the same
+}
+
 TEST(OptionsSaveTest, NumbersAreClampedToTheirRangeAndNonNumbersRefused) {
     struct Case {
         const char* text;
