@@ -125,6 +125,28 @@ CMainFrame::~CMainFrame() {
     manager_.UnInit();
 }
 
+void CMainFrame::refreshSourceViews() {
+    for (const DocumentHost::DocumentId document : context_.documents.documents())
+        context_.documents.reparse(document);
+}
+
+void CMainFrame::applyFrameOptions() {
+    long flags = manager_.GetFlags() &
+                 ~(wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_VENETIAN_BLINDS_HINT | wxAUI_MGR_RECTANGLE_HINT);
+    flags |=
+        context_.settings.useZemitDockingStyle ? wxAUI_MGR_VENETIAN_BLINDS_HINT : wxAUI_MGR_TRANSPARENT_HINT;
+    manager_.SetFlags(flags);
+    manager_.Update();
+    if (wxAuiNotebook* tabs = GetNotebook()) {
+        long style = tabs->GetWindowStyleFlag() &
+                     ~(wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_CLOSE_BUTTON | wxAUI_NB_CLOSE_ON_ALL_TABS);
+        if (context_.settings.enableTabCloseButton)
+            style |= wxAUI_NB_CLOSE_ON_ACTIVE_TAB;
+        tabs->SetWindowStyleFlag(style);
+        tabs->Refresh();
+    }
+}
+
 bool CMainFrame::create() {
     manager_.SetManagedWindow(this);
     panes_ = std::make_unique<PaneGroups>(*this, manager_);

@@ -97,6 +97,12 @@ public:
     PanProjectManager* projectManager() const { return projectManager_; }
     PanProperties* properties() const { return properties_; }
 
+    // ---- options ----
+    // Parses the open documents' sources again (a changed tab width moves their columns).
+    void refreshSourceViews();
+    // The docking style and the editor tabs' close buttons as the settings hold them, set directly.
+    void applyFrameOptions();
+
     // ---- the command areas and the timer's duties ----
     FileCommands& fileCommands() { return *fileCommands_; }
     BuildCommands& buildCommands() { return *buildCommands_; }
