@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
 #include "platform/SafeFileWrite.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmCompiler.h"
@@ -11,6 +12,7 @@
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -65,6 +67,22 @@ std::string AntBuild::antLauncher(const AntSettings& settings) {
     const std::string beside =
         (settings.programFolder.empty() ? getModuleFolder() : settings.programFolder) + "/ant/bin/ant";
     return fileExists(beside) ? beside : std::string("ant");
+}
+
+CommandSpec AntBuild::buildFileCommand(const std::string& buildFile, const AntSettings& settings) {
+    CommandSpec command;
+    command.argv.push_back(antLauncher(settings));
+    if (settings.quiet)
+        command.argv.push_back("-q");
+    if (settings.verbose)
+        command.argv.push_back("-v");
+    if (settings.keepGoing)
+        command.argv.push_back("-k");
+    command.argv.push_back("-buildfile");
+    command.argv.push_back(buildFile);
+    command.workingFolder = getDirectoryPart(buildFile);
+    command.display = command.quotedForDisplay();
+    return command;
 }
 
 std::optional<CommandSpec> AntBuild::antCommand(const AdmProject& project, const std::string& target,
@@ -151,6 +169,17 @@ bool AntBuild::runAnt(AdmProject& project, const std::string& target, const AntS
         }
     }
     return runner_.start(OutputPane::Ant, *command);
+}
+
+bool AntBuild::runBuildFile(const std::string& buildFile, const AntSettings& settings) {
+    const char* inherited = std::getenv("JAVA_HOME");
+    panes_.clear(OutputPane::Ant);
+    panes_.show(OutputPane::Ant);
+    panes_.append(OutputPane::Ant,
+                  ">" + loadResourceString(33713) + " [" + buildFile.substr(buildFile.rfind('/') + 1) + "] ...\n", TextKind::Success);
+    panes_.append(OutputPane::Ant, ">Ant JAVA_HOME: " + std::string(inherited != nullptr ? inherited : "") + "\n",
+                  TextKind::Success);
+    return runner_.start(OutputPane::Ant, buildFileCommand(buildFile, settings));
 }
 
 void AntBuild::antEnded(const ToolEnd& end) {
