@@ -73,11 +73,13 @@ CommandState ProjectCommandRules::state(unsigned command, const ProjectCommandCo
         return withText(c.workspace->isUntitled() || c.workspace->isModified(),
                         saveText(c.workspace->getFileName()));
     case kCmdSaveWorkspaceAs:
-        return withText(true, saveAsText(c.workspace != nullptr ? c.workspace->getFileName() : std::string()));
+        return withText(true,
+                        saveAsText(c.workspace != nullptr ? c.workspace->getFileName() : std::string()));
     case kCmdRefreshWorkspace:
         return enabledWhen(c.workspace != nullptr && !c.workspace->isUntitled());
     case kCmdSetAsActive:
-        return project == nullptr ? CommandState{} : enabledWhen(project->isAvailable() && !project->isActiveProject());
+        return project == nullptr ? CommandState{}
+                                  : enabledWhen(project->isAvailable() && !project->isActiveProject());
     case kCmdRemoveProject:
         return project == nullptr ? CommandState{} : enabledWhen(!project->isActiveProject());
     case kCmdSaveProject:
@@ -109,8 +111,8 @@ CommandState ProjectCommandRules::state(unsigned command, const ProjectCommandCo
     case kCmdDelete:
         return enabledWhen(firstIsFileOrFolder(c) && c.onDisk);
     case kCmdPaste:
-        return enabledWhen(c.selected.size() == 1 && isFolderItem(c.selected.front()) && c.clipboardHasFiles &&
-                           c.onDisk);
+        return enabledWhen(c.selected.size() == 1 && isFolderItem(c.selected.front()) &&
+                           c.clipboardHasFiles && c.onDisk);
     case kCmdCompileFile:
         return enabledWhen(c.onDisk && !ui.building);
     case kCmdOpenAndShowOutline:

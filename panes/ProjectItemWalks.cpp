@@ -206,8 +206,9 @@ ProjectItemWalks::Outcome ProjectItemWalks::excludeClasspath(const std::vector<S
     for (const Step& step : plan) {
         auto* entry = dynamic_cast<AdmClasspath*>(step.item);
         AdmProject* project = entry != nullptr ? entry->getOwner() : nullptr;
-        if (project == nullptr || services.prompter.ask(confirmExclude(entry->getPath()), PromptButtons::YesNo,
-                                                        PromptIcon::Question) != PromptAnswer::Yes)
+        if (project == nullptr ||
+            services.prompter.ask(confirmExclude(entry->getPath()), PromptButtons::YesNo,
+                                  PromptIcon::Question) != PromptAnswer::Yes)
             continue;
         project->removeClasspathEntry(*entry);
         project->setModified(true);

@@ -53,8 +53,8 @@ bool hasExtension(const std::string& fileName, std::initializer_list<const char*
 }
 
 std::vector<Entry> workspaceMenu() {
-    return {{kCmdAddNewProject, 33435}, {kCmdAddExistingProject, 33436}, kSeparator,
-            {kCmdSaveWorkspace, 33428}, {kCmdSaveWorkspaceAs, 33429},     kSeparator,
+    return {{kCmdAddNewProject, 33435},    {kCmdAddExistingProject, 33436}, kSeparator,
+            {kCmdSaveWorkspace, 33428},    {kCmdSaveWorkspaceAs, 33429},    kSeparator,
             {kCmdRefreshWorkspace, 33426}, {kCmdCloseWorkspace, 33427}};
 }
 
@@ -81,14 +81,25 @@ std::vector<Entry> projectMenu(bool valid) {
 }
 
 std::vector<Entry> sourceFolderMenu() {
-    return {{kCmdCompileFile, 33431}, kSeparator,           {kCmdNewFolder, 33420},   {kCmdNewFile, 33421},
-            {kCmdNewClass, 33414},    {kCmdNewInterface, 33415}, kSeparator,           {kCmdImportFolder, 33422},
-            {kCmdImportFiles, 33423}, kSeparator,           {kCmdPaste, 33413},       {kCmdDelete, 33412},
-            {kCmdExclude, 33425},     kSeparator,           {kCmdLocateInPackageView, 33433}};
+    return {{kCmdCompileFile, 33431},
+            kSeparator,
+            {kCmdNewFolder, 33420},
+            {kCmdNewFile, 33421},
+            {kCmdNewClass, 33414},
+            {kCmdNewInterface, 33415},
+            kSeparator,
+            {kCmdImportFolder, 33422},
+            {kCmdImportFiles, 33423},
+            kSeparator,
+            {kCmdPaste, 33413},
+            {kCmdDelete, 33412},
+            {kCmdExclude, 33425},
+            kSeparator,
+            {kCmdLocateInPackageView, 33433}};
 }
 
 std::vector<Entry> outputFolderMenu() {
-    return {{kCmdNewFolder, 33420},    {kCmdNewFile, 33421}, kSeparator, {kCmdImportFolder, 33422},
+    return {{kCmdNewFolder, 33420},   {kCmdNewFile, 33421}, kSeparator,        {kCmdImportFolder, 33422},
             {kCmdImportFiles, 33423}, kSeparator,           {kCmdPaste, 33413}};
 }
 
@@ -96,8 +107,14 @@ std::vector<Entry> folderMenu(bool inSourceTree) {
     std::vector<Entry> menu{{kCmdNewFolder, 33420}, {kCmdNewFile, 33421}};
     if (inSourceTree)
         menu.push_back({kCmdNewInterface, 33415});
-    menu.insert(menu.end(), {kSeparator, {kCmdImportFolder, 33422}, {kCmdImportFiles, 33423}, kSeparator,
-                             {kCmdCopy, 33411}, {kCmdCut, 33410}, {kCmdPaste, 33413}, {kCmdDelete, 33412},
+    menu.insert(menu.end(), {kSeparator,
+                             {kCmdImportFolder, 33422},
+                             {kCmdImportFiles, 33423},
+                             kSeparator,
+                             {kCmdCopy, 33411},
+                             {kCmdCut, 33410},
+                             {kCmdPaste, 33413},
+                             {kCmdDelete, 33412},
                              {kCmdRename, 33424}});
     if (inSourceTree)
         menu.insert(menu.end(), {kSeparator, {kCmdLocateInPackageView, 33433}});

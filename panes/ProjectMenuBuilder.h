@@ -68,13 +68,13 @@ struct ProjectSelectionFacts {
         File,
     };
     Kind kind = Kind::None;
-    bool projectValid = true;       // a project item: its project file opened
+    bool projectValid = true;        // a project item: its project file opened
     bool folderInSourceTree = false; // a folder item of kind 1 (below a source root)
-    std::size_t count = 0;          // selected items
-    bool anyExternal = false;       // a selected file is an external file (kind 1)
-    std::string fileName;           // the first selected file's name
-    int fileKind = 0;               // its AdmFile kind
-    int projectType = -1;           // its project's type; -1 without one
+    std::size_t count = 0;           // selected items
+    bool anyExternal = false;        // a selected file is an external file (kind 1)
+    std::string fileName;            // the first selected file's name
+    int fileKind = 0;                // its AdmFile kind
+    int projectType = -1;            // its project's type; -1 without one
 
     // The facts of the selected items (in display order), read from the model.
     static ProjectSelectionFacts of(const std::vector<AdmBase*>& selected);

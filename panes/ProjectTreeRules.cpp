@@ -138,7 +138,8 @@ std::string appletClassName(const std::string& outputFolder, const std::string& 
     if (classFile.size() <= folder.size() + 1 || !isPathWithin(classFile, folder))
         return {};
     std::string relative = classFile.substr(folder.size() + 1);
-    if (const auto dot = relative.rfind('.'); dot != std::string::npos && relative.find('/', dot) == std::string::npos)
+    if (const auto dot = relative.rfind('.');
+        dot != std::string::npos && relative.find('/', dot) == std::string::npos)
         relative.erase(dot);
     for (char& c : relative)
         if (c == '/')

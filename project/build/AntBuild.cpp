@@ -90,16 +90,7 @@ std::optional<CommandSpec> AntBuild::antCommand(const AdmProject& project, const
     const AdmCompiler* jdk = project.getCompiler();
     if (jdk == nullptr)
         return std::nullopt;
-    CommandSpec command;
-    command.argv.push_back(antLauncher(settings));
-    if (settings.quiet)
-        command.argv.push_back("-q");
-    if (settings.verbose)
-        command.argv.push_back("-v");
-    if (settings.keepGoing)
-        command.argv.push_back("-k");
-    command.argv.push_back("-buildfile");
-    command.argv.push_back(buildXmlPath(project));
+    CommandSpec command = buildFileCommand(buildXmlPath(project), settings);
     if (!target.empty())
         command.argv.push_back(target);
     command.envOverlay["JAVA_HOME"] = jdk->getHomePath();
@@ -176,8 +167,11 @@ bool AntBuild::runBuildFile(const std::string& buildFile, const AntSettings& set
     panes_.clear(OutputPane::Ant);
     panes_.show(OutputPane::Ant);
     panes_.append(OutputPane::Ant,
-                  ">" + loadResourceString(33713) + " [" + buildFile.substr(buildFile.rfind('/') + 1) + "] ...\n", TextKind::Success);
-    panes_.append(OutputPane::Ant, ">Ant JAVA_HOME: " + std::string(inherited != nullptr ? inherited : "") + "\n",
+                  ">" + loadResourceString(33713) + " [" + buildFile.substr(buildFile.rfind('/') + 1) +
+                      "] ...\n",
+                  TextKind::Success);
+    panes_.append(OutputPane::Ant,
+                  ">Ant JAVA_HOME: " + std::string(inherited != nullptr ? inherited : "") + "\n",
                   TextKind::Success);
     return runner_.start(OutputPane::Ant, buildFileCommand(buildFile, settings));
 }

@@ -339,7 +339,8 @@ std::string AdmJspProject::pageAddress(const AdmRunProfile* profile) const {
     const auto* web = dynamic_cast<const AdmJspRunProfile*>(profile);
     std::string page = escapeForAddress(!runPage_.empty() ? runPage_ : web ? web->getDirectoryIndex() : "");
     // A file's name may hold what an address reads as its query or fragment.
-    for (std::size_t at = page.find_first_of("?#"); at != std::string::npos; at = page.find_first_of("?#", at))
+    for (std::size_t at = page.find_first_of("?#"); at != std::string::npos;
+         at = page.find_first_of("?#", at))
         page.replace(at, 1, page[at] == '?' ? "%3F" : "%23");
     return base + "/" + escapeForAddress(getName()) + "/" + page;
 }

@@ -9,6 +9,7 @@
 #include "panes/wx/PanPackageFrame.h"
 #include "panes/wx/PanProjectManager.h"
 #include "panes/wx/PanProperties.h"
+#include "panes/wx/ProjectTreeCommands.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmRunProfile.h"
@@ -113,6 +114,7 @@ CMainFrame::~CMainFrame() {
     if (outline_ != nullptr) {
         symbolChanges_->removeTarget(*outline_);
     }
+    projectCommands_.reset();
     dynamicMenus_.reset();
     buildCommands_.reset();
     fileCommands_.reset();
@@ -336,6 +338,20 @@ void CMainFrame::addCommandAreas() {
         wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CMainFrame::onActivateApp, this);
     }
     symbolChanges_->listenToSymbolChanges(true);
+    if (projectManager_ != nullptr) {
+        ProjectTreeCommands::Host host{context_.services, context_.tools.output(), context_.tools.runner(),
+                                       context_.tools.ant(), context_.settings};
+        host.uiState = [this]() -> const UiState& { return uiState(); };
+        host.workspace = [this] { return workspace(); };
+        host.closeWorkspace = [this] { closeWorkspace(); };
+        host.reopenWorkspace = [this] {
+            if (AdmWorkspace* open = workspace(); open != nullptr && !open->isUntitled()) {
+                openWorkspaceFile(open->getPath());
+            }
+        };
+        host.showOutline = [this] { panes_->showPane(pane::kOutline); };
+        projectCommands_ = std::make_unique<ProjectTreeCommands>(*projectManager_, std::move(host));
+    }
 }
 
 void CMainFrame::openRecent(RecentList& list, std::size_t index, bool asWorkspace) {

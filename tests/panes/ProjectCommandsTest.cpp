@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 std::string labels(const std::vector<ProjectMenuBuilder::MenuEntry>& menu) {
     std::string text;
     for (const auto& entry : menu)
-        text += (text.empty() ? "" : "|") + (entry.command == 0 ? std::string("-") : loadResourceString(entry.label));
+        text += (text.empty() ? "" : "|") +
+                (entry.command == 0 ? std::string("-") : loadResourceString(entry.label));
     return text;
 }
 
@@ -78,7 +79,9 @@ TEST(ProjectCommandsTest, MenusByKindOfSelection) {
         std::string menu;
     };
     const std::vector<Case> cases = {
-        {"workspace", {bed.workspace.get()}, "Add New Project|Add Existing Project|-|Save|Save As|-|Refresh|Close"},
+        {"workspace",
+         {bed.workspace.get()},
+         "Add New Project|Add Existing Project|-|Save|Save As|-|Refresh|Close"},
         {"project",
          {bed.alpha},
          "Create New Class|Create New Interface|Create New Package|-|Build Project|Run|Generate Ant Script|-|"
@@ -94,7 +97,8 @@ TEST(ProjectCommandsTest, MenusByKindOfSelection) {
         {"web folder", {&web}, "Create New Folder|Create New File|-|Import Folder|Import Files|-|Paste"},
         {"folder of a source tree",
          {child(src, bed.folder("ws/alpha/src/com"))},
-         "Create New Folder|Create New File|Create New Interface|-|Import Folder|Import Files|-|Copy|Cut|Paste|"
+         "Create New Folder|Create New File|Create New Interface|-|Import Folder|Import "
+         "Files|-|Copy|Cut|Paste|"
          "Delete|Rename|-|Switch to Package View"},
         {"folder elsewhere",
          {classes},
@@ -108,7 +112,8 @@ TEST(ProjectCommandsTest, MenusByKindOfSelection) {
         {".jsp in the web folder",
          {child(web, bed.folder("ws/gamma/web/index.jsp"))},
          "View as dynamic page|View as static page|-|" + editing + "|-|Switch to Outline View"},
-        {".html", {child(src, bed.folder("ws/alpha/src/page.html"))},
+        {".html",
+         {child(src, bed.folder("ws/alpha/src/page.html"))},
          "View as static page|-|" + editing + "|-|Switch to Outline View"},
         {".class in an applet's output", {demoClass}, "Generate HTML file|-|" + editing},
         {"build.xml",
@@ -129,8 +134,8 @@ TEST(ProjectCommandsTest, MenusByKindOfSelection) {
     auto* alphaClasses =
         dynamic_cast<AdmFolder*>(child(bed.alpha->getOutput(), bed.folder("ws/alpha/out/classes")));
     ASSERT_NE(alphaClasses, nullptr);
-    EXPECT_EQ(labels(ProjectMenuBuilder::buildMenu(
-                  ProjectSelectionFacts::of({child(*alphaClasses, bed.folder("ws/alpha/out/classes/X.class"))}))),
+    EXPECT_EQ(labels(ProjectMenuBuilder::buildMenu(ProjectSelectionFacts::of(
+                  {child(*alphaClasses, bed.folder("ws/alpha/out/classes/X.class"))}))),
               editing);
 }
 
@@ -180,7 +185,8 @@ TEST(ProjectCommandsTest, UpdateRules) {
         {"Remove of another project", kCmdRemoveProject, [&] { context.caretProject = &beta; }, true},
         {"Set as Active of the active project", kCmdSetAsActive, [] {}, false},
         {"Set as Active of another project", kCmdSetAsActive, [&] { context.caretProject = &beta; }, true},
-        {"Set as Active of a broken project", kCmdSetAsActive, [&] { context.caretProject = bed.delta; }, false},
+        {"Set as Active of a broken project", kCmdSetAsActive, [&] { context.caretProject = bed.delta; },
+         false},
         {"Compile File while the build pane runs", kCmdCompileFile, [&] { ui.building = true; }, false},
         {"New Folder in a missing root", kCmdNewFolder,
          [&] {
@@ -198,13 +204,17 @@ TEST(ProjectCommandsTest, UpdateRules) {
          true},
         {"Delete of a project", kCmdDelete, [] {}, false},
         {"Delete of a file", kCmdDelete,
-         [&] { context.selected = {alpha.getSourceRoots()[0]->findChild(bed.folder("ws/alpha/src/A.java"))}; },
+         [&] {
+             context.selected = {alpha.getSourceRoots()[0]->findChild(bed.folder("ws/alpha/src/A.java"))};
+         },
          true},
         {"Outline of a Java source", kCmdOpenAndShowOutline,
          [&] { context.caretItem = alpha.getSourceRoots()[0]->findChild(bed.folder("ws/alpha/src/A.java")); },
          true},
         {"Outline of a text file", kCmdOpenAndShowOutline,
-         [&] { context.caretItem = alpha.getSourceRoots()[0]->findChild(bed.folder("ws/alpha/src/notes.txt")); },
+         [&] {
+             context.caretItem = alpha.getSourceRoots()[0]->findChild(bed.folder("ws/alpha/src/notes.txt"));
+         },
          false},
     };
     for (const Case& c : cases) {
@@ -265,7 +275,8 @@ TEST(ProjectCommandsTest, CompileAndDeletePlans) {
     bed.alpha->listRootFolders(); // the root "missing" cannot be listed
     AdmSource& src = *bed.alpha->getSourceRoots()[0];
     AdmCustomFile* com = child(src, bed.folder("ws/alpha/src/com"));
-    auto* acme = dynamic_cast<AdmFolder*>(child(*dynamic_cast<AdmFolder*>(com), bed.folder("ws/alpha/src/com/acme")));
+    auto* acme =
+        dynamic_cast<AdmFolder*>(child(*dynamic_cast<AdmFolder*>(com), bed.folder("ws/alpha/src/com/acme")));
     AdmCustomFile* main = child(*acme, bed.folder("ws/alpha/src/com/acme/Main.java"));
     AdmCustomFile* a = child(src, bed.folder("ws/alpha/src/A.java"));
     AdmCustomFile* notes = child(src, bed.folder("ws/alpha/src/notes.txt"));
@@ -283,12 +294,14 @@ TEST(ProjectCommandsTest, CompileAndDeletePlans) {
     // A file below a selected folder goes with the folder; a project first means nothing is deleted.
     EXPECT_EQ(ProjectItemWalks::deletePlan({com, main, a}),
               (std::vector<ProjectItemWalks::Step>{{Kind::Item, com}, {Kind::Item, a}}));
-    EXPECT_EQ(ProjectItemWalks::deletePlan({com, &src, &external}),
-              (std::vector<ProjectItemWalks::Step>{{Kind::SourceRoot, &src}, {Kind::ExternalFile, &external}}));
+    EXPECT_EQ(
+        ProjectItemWalks::deletePlan({com, &src, &external}),
+        (std::vector<ProjectItemWalks::Step>{{Kind::SourceRoot, &src}, {Kind::ExternalFile, &external}}));
     EXPECT_TRUE(ProjectItemWalks::deletePlan({bed.alpha, a}).empty());
     EXPECT_TRUE(ProjectItemWalks::deletePlan({bed.workspace.get()}).empty());
-    EXPECT_EQ(ProjectItemWalks::excludePlan({a, &src, &external}),
-              (std::vector<ProjectItemWalks::Step>{{Kind::SourceRoot, &src}, {Kind::ExternalFile, &external}}));
+    EXPECT_EQ(
+        ProjectItemWalks::excludePlan({a, &src, &external}),
+        (std::vector<ProjectItemWalks::Step>{{Kind::SourceRoot, &src}, {Kind::ExternalFile, &external}}));
 }
 
 TEST(ProjectCommandsTest, DeleteSendsToTheTrashAndExcludeKeepsTheFolder) {
@@ -305,7 +318,8 @@ TEST(ProjectCommandsTest, DeleteSendsToTheTrashAndExcludeKeepsTheFolder) {
 
     // Delete of a file and of a folder holding a selected file: both in the trash, with their info.
     ProjectItemWalks::Outcome outcome = ProjectItemWalks::remove(
-        ProjectItemWalks::deletePlan({a, com, child(*dynamic_cast<AdmFolder*>(com), bed.folder("ws/alpha/src/com/acme"))}),
+        ProjectItemWalks::deletePlan(
+            {a, com, child(*dynamic_cast<AdmFolder*>(com), bed.folder("ws/alpha/src/com/acme"))}),
         *bed.workspace, bed.services);
     EXPECT_EQ(outcome.done, 2);
     EXPECT_TRUE(outcome.failures.empty());
@@ -316,8 +330,10 @@ TEST(ProjectCommandsTest, DeleteSendsToTheTrashAndExcludeKeepsTheFolder) {
     EXPECT_NE(info.find("Path=" + bed.folder("ws/alpha/src/A.java")), std::string::npos) << info;
 
     // Exclude of the missing root: the project file, read again, no longer names it.
-    bed.prompter.expectQuestion("Confirmation: Exclude " + bed.folder("ws/alpha/missing") + " ?", PromptAnswer::Yes);
-    outcome = ProjectItemWalks::exclude(ProjectItemWalks::excludePlan({&missing}), *bed.workspace, bed.services);
+    bed.prompter.expectQuestion("Confirmation: Exclude " + bed.folder("ws/alpha/missing") + " ?",
+                                PromptAnswer::Yes);
+    outcome =
+        ProjectItemWalks::exclude(ProjectItemWalks::excludePlan({&missing}), *bed.workspace, bed.services);
     EXPECT_EQ(outcome.done, 1);
     EXPECT_TRUE(outcome.failures.empty());
     EXPECT_EQ(bed.find("Source " + bed.folder("ws/alpha/missing")), TreePort::kNone);
@@ -336,7 +352,8 @@ TEST(ProjectCommandsTest, DeleteSendsToTheTrashAndExcludeKeepsTheFolder) {
     EXPECT_TRUE(fs::exists(bed.folder("data/Trash/files/lib2/y.jar")));
     EXPECT_EQ(bed.alpha->getSourceRoots().size(), 1u);
     EXPECT_TRUE(bed.alpha->isModified());
-    bed.prompter.expectQuestion("Confirmation: Exclude " + bed.folder("ws/alpha/src") + " ?", PromptAnswer::Yes);
+    bed.prompter.expectQuestion("Confirmation: Exclude " + bed.folder("ws/alpha/src") + " ?",
+                                PromptAnswer::Yes);
     ProjectItemWalks::exclude(ProjectItemWalks::excludePlan({&src}), *bed.workspace, bed.services);
     EXPECT_TRUE(bed.alpha->getSourceRoots().empty());
     EXPECT_TRUE(fs::exists(bed.folder("ws/alpha/src/notes.txt")));
@@ -350,8 +367,10 @@ TEST(ProjectCommandsTest, ExcludeClasspathAsksForEachEntry) {
     std::vector<AdmBase*> entries;
     for (const auto& entry : bed.alpha->getClasspathEntries())
         entries.push_back(entry.get());
-    bed.prompter.expectQuestion("Confirmation: Exclude " + bed.folder("ws/alpha/lib/x.jar") + " ?", PromptAnswer::No);
-    bed.prompter.expectQuestion("Confirmation: Exclude " + bed.folder("ws/alpha/lib/y.jar") + " ?", PromptAnswer::Yes);
+    bed.prompter.expectQuestion("Confirmation: Exclude " + bed.folder("ws/alpha/lib/x.jar") + " ?",
+                                PromptAnswer::No);
+    bed.prompter.expectQuestion("Confirmation: Exclude " + bed.folder("ws/alpha/lib/y.jar") + " ?",
+                                PromptAnswer::Yes);
     const ProjectItemWalks::Outcome outcome =
         ProjectItemWalks::excludeClasspath(ProjectItemWalks::excludeClasspathPlan(entries), bed.services);
     EXPECT_EQ(outcome.done, 1);

@@ -205,16 +205,17 @@ TEST(AntIntegrationTest, StopEndsAntAndTheJavaItForked) {
 // one argument, the flags come in their order, and JAVA_HOME is shown as inherited, never set.
 TEST(AntIntegrationTest, RunDefaultTargetOfABuildFile) {
     AntBed bed("/usr");
-    const std::string file = bed.folderRoot.write("it's a \"dir\"/build.xml",
-                                                  "<project name=\"t\" default=\"hello\">\n"
-                                                  "  <target name=\"hello\"><echo message=\"default ran\"/></target>\n"
-                                                  "</project>\n");
+    const std::string file = bed.folderRoot.write(
+        "it's a \"dir\"/build.xml", "<project name=\"t\" default=\"hello\">\n"
+                                    "  <target name=\"hello\"><echo message=\"default ran\"/></target>\n"
+                                    "</project>\n");
     AntSettings flags;
     flags.useDefaultAnt = false;
     flags.antHome = "/opt/ant";
     flags.quiet = flags.verbose = flags.keepGoing = true;
     const CommandSpec command = AntBuild::buildFileCommand(file, flags);
-    EXPECT_EQ(command.argv, (std::vector<std::string>{"/opt/ant/bin/ant", "-q", "-v", "-k", "-buildfile", file}));
+    EXPECT_EQ(command.argv,
+              (std::vector<std::string>{"/opt/ant/bin/ant", "-q", "-v", "-k", "-buildfile", file}));
     EXPECT_TRUE(command.envOverlay.empty());
 
     TALVOR_REQUIRE(antInstalled(), "no Ant on this machine (ant)");
