@@ -5,6 +5,7 @@
 #include "project/model/AdmClasspath.h"
 #include "project/model/AdmCustomFile.h"
 #include "project/model/AdmFile.h"
+#include "project/model/AdmFolder.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
 #include "project/model/ItemObserver.h"
@@ -63,6 +64,14 @@ void dropExternal(AdmWorkspace& workspace, ProjectServices& services, const AdmF
         services.documents->forgetItem(file.getDocument(), const_cast<AdmFile*>(&file));
     workspace.getLooseFiles().removeFile(file);
     workspace.setModified(true);
+}
+
+// Queued steps naming the item or anything below it go: the item is leaving the model.
+void purgeSubtree(WorkspaceTaskQueue& tasks, const AdmCustomFile& item) {
+    tasks.purgeTarget(&item);
+    if (const auto* folder = dynamic_cast<const AdmFolder*>(&item))
+        for (const auto& child : folder->getChildren())
+            purgeSubtree(tasks, *child);
 }
 
 } // namespace
@@ -145,7 +154,9 @@ ProjectItemWalks::Outcome ProjectItemWalks::remove(const std::vector<Step>& plan
                     continue;
                 }
             }
+            purgeSubtree(workspace.tasks(), *root);
             if (project != nullptr && project->removeSourceRoot(*root)) {
+                project->applySourcePaths();
                 project->setModified(true);
                 ++outcome.done;
             }
@@ -156,6 +167,7 @@ ProjectItemWalks::Outcome ProjectItemWalks::remove(const std::vector<Step>& plan
             continue;
         }
         ++outcome.done;
+        purgeSubtree(workspace.tasks(), *item);
         if (step.kind == Step::Kind::ExternalFile) {
             dropExternal(workspace, services, static_cast<AdmFile&>(*item));
             outcome.externalFilesChanged = true;
@@ -175,7 +187,9 @@ ProjectItemWalks::Outcome ProjectItemWalks::exclude(const std::vector<Step>& pla
                 services.prompter.ask(confirmExclude(root->getPath()), PromptButtons::YesNo,
                                       PromptIcon::Question) != PromptAnswer::Yes)
                 continue;
+            purgeSubtree(workspace.tasks(), *root);
             project->removeSourceRoot(*root);
+            project->applySourcePaths();
             project->setModified(true);
             if (!project->save(false))
                 outcome.failures.push_back(project->getPath());

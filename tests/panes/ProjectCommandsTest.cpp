@@ -346,7 +346,10 @@ TEST(ProjectCommandsTest, DeleteSendsToTheTrashAndExcludeKeepsTheFolder) {
     // Exclude of the source root keeps its folder on disk; Delete of it sends it to the trash.
     bed.alpha->addSourceRoot(bed.folder("ws/alpha/lib2"));
     AdmSource& lib2 = *bed.alpha->getSourceRoots()[1];
+    // A queued compile of the root goes with it.
+    bed.workspace->tasks().append({WorkspaceTask::kCompileItem, bed.alpha, nullptr, &lib2, nullptr});
     outcome = ProjectItemWalks::remove(ProjectItemWalks::deletePlan({&lib2}), *bed.workspace, bed.services);
+    EXPECT_EQ(bed.workspace->tasks().size(), 0u);
     EXPECT_EQ(outcome.done, 1);
     EXPECT_FALSE(fs::exists(bed.folder("ws/alpha/lib2")));
     EXPECT_TRUE(fs::exists(bed.folder("data/Trash/files/lib2/y.jar")));
