@@ -147,7 +147,7 @@ bool ProjectTreeCommands::handles(unsigned command) const {
 
 CommandState ProjectTreeCommands::state(unsigned command) const {
     if (!handles(command))
-        return CommandState{.enabled = false};
+        return CommandState{.enabled = false, .checked = false, .text = std::nullopt};
     return ProjectCommandRules::state(command, context(command == kCmdPaste));
 }
 

@@ -339,17 +339,25 @@ void CMainFrame::addCommandAreas() {
     }
     symbolChanges_->listenToSymbolChanges(true);
     if (projectManager_ != nullptr) {
-        ProjectTreeCommands::Host host{context_.services, context_.tools.output(), context_.tools.runner(),
-                                       context_.tools.ant(), context_.settings};
-        host.uiState = [this]() -> const UiState& { return uiState(); };
-        host.workspace = [this] { return workspace(); };
-        host.closeWorkspace = [this] { closeWorkspace(); };
-        host.reopenWorkspace = [this] {
-            if (AdmWorkspace* open = workspace(); open != nullptr && !open->isUntitled()) {
-                openWorkspaceFile(open->getPath());
-            }
+        ProjectTreeCommands::Host host{
+            .services = context_.services,
+            .output = context_.tools.output(),
+            .runner = context_.tools.runner(),
+            .ant = context_.tools.ant(),
+            .settings = context_.settings,
+            .uiState = [this]() -> const UiState& { return uiState(); },
+            .workspace = [this] { return workspace(); },
+            .addExistingProjects = {},
+            .closeWorkspace = [this] { closeWorkspace(); },
+            .reopenWorkspace =
+                [this] {
+                    if (AdmWorkspace* open = workspace(); open != nullptr && !open->isUntitled()) {
+                        openWorkspaceFile(open->getPath());
+                    }
+                },
+            .showOutline = [this] { panes_->showPane(pane::kOutline); },
+            .showProjectInPackages = {},
         };
-        host.showOutline = [this] { panes_->showPane(pane::kOutline); };
         projectCommands_ = std::make_unique<ProjectTreeCommands>(*projectManager_, std::move(host));
     }
 }
