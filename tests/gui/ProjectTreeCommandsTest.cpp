@@ -130,7 +130,14 @@ TEST_F(ProjectTreeCommandsTest, NewFolderProposesAFreeNameAndEscapeMakesNothing)
     wxTextCtrl* edit = tree.GetEditControl();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->GetValue(), "NewFolder4");
-    guitest::pressKey(*edit, WXK_ESCAPE);
+    wxTreeItemIdValue cookie;
+    wxTreeItemId proposed;
+    for (wxTreeItemId child = tree.GetFirstChild(itemOf(frame, src()), cookie); child.IsOk();
+         child = tree.GetNextChild(itemOf(frame, src()), cookie))
+        if (tree.GetItemText(child) == "NewFolder4")
+            proposed = child;
+    ASSERT_TRUE(proposed.IsOk());
+    tree.EndEditLabel(proposed, true); // Escape
     guitest::settle();
     EXPECT_FALSE(fs::exists(folder.path() / "Hello/src/NewFolder4"));
     EXPECT_FALSE(pane(frame).builder().isCreatingNewItem());
