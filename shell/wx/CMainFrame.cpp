@@ -9,6 +9,7 @@
 #include "panes/wx/PanPackageFrame.h"
 #include "panes/wx/PanProjectManager.h"
 #include "panes/wx/PanProperties.h"
+#include "panes/wx/ProjectTreeCommands.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmRunProfile.h"
@@ -113,6 +114,7 @@ CMainFrame::~CMainFrame() {
     if (outline_ != nullptr) {
         symbolChanges_->removeTarget(*outline_);
     }
+    projectCommands_.reset();
     dynamicMenus_.reset();
     buildCommands_.reset();
     fileCommands_.reset();
@@ -358,6 +360,28 @@ void CMainFrame::addCommandAreas() {
         wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CMainFrame::onActivateApp, this);
     }
     symbolChanges_->listenToSymbolChanges(true);
+    if (projectManager_ != nullptr) {
+        ProjectTreeCommands::Host host{
+            .services = context_.services,
+            .output = context_.tools.output(),
+            .runner = context_.tools.runner(),
+            .ant = context_.tools.ant(),
+            .settings = context_.settings,
+            .uiState = [this]() -> const UiState& { return uiState(); },
+            .workspace = [this] { return workspace(); },
+            .addExistingProjects = {},
+            .closeWorkspace = [this] { closeWorkspace(); },
+            .reopenWorkspace =
+                [this] {
+                    if (AdmWorkspace* open = workspace(); open != nullptr && !open->isUntitled()) {
+                        openWorkspaceFile(open->getPath());
+                    }
+                },
+            .showOutline = [this] { panes_->showPane(pane::kOutline); },
+            .showProjectInPackages = {},
+        };
+        projectCommands_ = std::make_unique<ProjectTreeCommands>(*projectManager_, std::move(host));
+    }
 }
 
 void CMainFrame::openRecent(RecentList& list, std::size_t index, bool asWorkspace) {

@@ -37,6 +37,7 @@ class PanOutlines;
 class PanPackageFrame;
 class PanProjectManager;
 class PanProperties;
+class ProjectTreeCommands;
 class SearchResultsView;
 class ViewWindowCommands;
 
@@ -95,6 +96,8 @@ public:
     const UiState& uiState();
     bool isClosing() const { return closing_; }
     PanProjectManager* projectManager() const { return projectManager_; }
+    // The project tree's context menus and their commands.
+    ProjectTreeCommands* projectCommands() const { return projectCommands_.get(); }
     PanProperties* properties() const { return properties_; }
 
     // ---- options ----
@@ -170,6 +173,7 @@ private:
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<BuildCommands> buildCommands_;
     std::unique_ptr<DynamicMenus> dynamicMenus_;
+    std::unique_ptr<ProjectTreeCommands> projectCommands_;
 };
 
 } // namespace talvor
