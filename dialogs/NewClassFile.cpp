@@ -6,7 +6,6 @@
 #include "dialogs/NewPackagePath.h"
 #include "platform/SafeFileWrite.h"
 #include "project/model/AdmFolder.h"
-#include "project/workspace/CZemitDirectoryChangeHandler.h"
 
 #include <filesystem>
 
@@ -75,13 +74,7 @@ bool NewClassFile::write(AdmFolder& sourceRoot, const ClassSpec& spec, const std
     }
     if (!platform::writeFileSafely(file, text, error))
         return false;
-    // The items go in now, each new package folder first; the watcher's later reports find them
-    // there and add nothing.
-    std::filesystem::path step = root;
-    for (const std::filesystem::path& part : std::filesystem::path(file).lexically_relative(root)) {
-        step /= part;
-        addProjectItemForPath(sourceRoot, step.string());
-    }
+    NewPackagePath::addItems(sourceRoot, file);
     return true;
 }
 
