@@ -59,9 +59,9 @@ DlgClassGeneral::DlgClassGeneral(wxWindow* parent, bool isInterface, AdmFolder& 
     name_ = new wxTextCtrl(this, 223);
     folders_ = new ZemitComboBox(this, 1104);
     package_ = new ZemitComboBox(this, 1108, 0);
-    auto* browsePackage = new wxButton(this, 1111, "...");
+    auto* browsePackage = new wxButton(this, 1111, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     extends_ = new wxTextCtrl(this, 272);
-    auto* browseSuper = new wxButton(this, 1110, "...");
+    auto* browseSuper = new wxButton(this, 1110, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     interfaces_ = new wxListBox(this, 1233);
     auto* add = new wxButton(this, 1234, "Add");
     auto* remove = new wxButton(this, 308, "Remove");

@@ -61,9 +61,6 @@ FileCommands::FileCommands(CMainFrame& frame, ShellContext& context)
         32931, [this] { saveAll(false); }, rule(32931));
     addCommand(
         32985, [this] { frame_.closeWorkspace(); }, rule(32985));
-    // The New Project wizard is not built yet: shown, disabled.
-    addCommand(
-        32982, [] {}, &FrameCommandRules::disabled);
 }
 
 bool FileCommands::treeHasFocus() const {

@@ -4,11 +4,13 @@
 #include "dialogs/PackageIndexTypes.h"
 #include "dialogs/wx/DlgNewClass.h"
 #include "dialogs/wx/DlgNewPackage.h"
+#include "dialogs/wx/DlgNewProject.h"
 #include "panes/wx/PanPackageFrame.h"
 #include "panes/wx/PanPackageView.h"
 #include "panes/wx/PanProjectManager.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
+#include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "shell/FrameCommandRules.h"
 #include "shell/wx/CMainFrame.h"
@@ -34,6 +36,8 @@ WizardCommands::WizardCommands(CMainFrame& frame, ShellContext& context)
             },
             FrameCommandRules::update(id));
     }
+    addCommand(
+        32982, [this] { runNewProjectDialog(); }, FrameCommandRules::update(32982));
     if (PanPackageFrame* pane = frame_.packagePane())
         pane->packageView().setNewTypeHandler(
             [this](bool isInterface, AdmFolder& target) { runNewClassDialog(isInterface, target); });
@@ -80,6 +84,31 @@ bool WizardCommands::runNewPackageDialog(AdmProject& project) {
             if (const TreePort::Node node = builder.ensureTreeItem(*item); node != TreePort::kNone)
                 builder.expandNode(node);
     });
+    dialog.ShowModal();
+    return made;
+}
+
+bool WizardCommands::runNewProjectDialog() {
+    bool made = false;
+    DlgNewProject dialog(&frame_, templateFolder_ + "/pTemplates", context_.settings.getDefaultFolder(),
+                         [this, &made](const NewProjectPlan& plan, bool replaceExisting, std::string* error) {
+                             // The plan is checked; only now does the open workspace close.
+                             if (!frame_.closeWorkspace())
+                                 return false;
+                             if (!plan.write(replaceExisting, error))
+                                 return false;
+                             if (!plan.makeProject(context_.services)->createNew(plan.projectFile())) {
+                                 *error = "The project file " + plan.projectFile() + " cannot be written.";
+                                 return false;
+                             }
+                             if (!frame_.openWorkspaceFile(plan.projectFile()))
+                                 return false;
+                             AdmWorkspace* shown = frame_.workspace();
+                             if (PanPackageFrame* pane = frame_.packagePane(); pane != nullptr && shown != nullptr)
+                                 pane->packageView().showProject(shown->getActiveProject());
+                             made = true;
+                             return true;
+                         });
     dialog.ShowModal();
     return made;
 }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-// The main frame's code-generating wizards: New Class and New Interface (the frame's commands and
-// the package pane's), and New Package for the project manager's command.
+// The main frame's code-generating wizards: File > New > Project, New Class and New Interface (the
+// frame's commands and the package pane's), and New Package for the project manager's command.
 namespace talvor {
 
 class AdmFolder;
@@ -26,6 +26,8 @@ public:
     // Runs New Package on the project (it needs a source folder); the project's item and the source
     // folder's item open in the project tree. True when the package was made.
     bool runNewPackageDialog(AdmProject& project);
+    // File > New > Project: the new project replaces the open workspace. True when it was made.
+    bool runNewProjectDialog();
     // Where the wizards read their templates (tests point it elsewhere).
     void setTemplateFolder(std::string folder) { templateFolder_ = std::move(folder); }
 

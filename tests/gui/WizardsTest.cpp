@@ -7,6 +7,7 @@
 #include "dialogs/InterfaceTreeModel.h"
 #include "dialogs/wx/DlgNewClass.h"
 #include "dialogs/wx/DlgNewPackage.h"
+#include "dialogs/wx/DlgNewProject.h"
 #include "dialogs/wx/DlgPackageBrowser.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "editors/EditorServices.h"
@@ -284,6 +285,84 @@ TEST_F(WizardsTest, NewPackageMakesTheFoldersAddsThemAndOpensTheTree) {
     auto& tree = frame.projectManager()->tree();
     EXPECT_TRUE(tree.IsExpanded(WxTreePort::itemOf(builder.ensureTreeItem(project()))));
     EXPECT_TRUE(tree.IsExpanded(WxTreePort::itemOf(builder.ensureTreeItem(source()))));
+    close(frame);
+}
+
+TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
+    struct Case {
+        const char* name;
+        WizardPicture picture;
+        bool web;
+        const char* file; // one file the template writes, relative to the project folder
+    };
+    const Case cases[] = {
+        {"Empty Project", WizardPicture::NewFile, false, "src"},
+        {"Java Application", WizardPicture::JavaApplication, false, "src/Main.java"},
+        {"Applet Application", WizardPicture::AppletApplication, false, "src/Main.java"},
+        {"Web Application", WizardPicture::WebApplication, true, "web/index.jsp"},
+    };
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string projectName = std::string("P") + std::to_string(&c - cases);
+        if (!first)
+            prompter.expectQuestion("Save current workspace?", PromptAnswer::No);
+        first = false;
+        whenShown<DlgNewProject>([&](DlgNewProject& wizard) {
+            wizard.setQuiet(true);
+            DlgProjectTemplate& templates = wizard.templatePage();
+            // The list reads as the folders are named; the empty project is preselected.
+            std::vector<std::string> listed;
+            for (const auto& one : templates.templates())
+                listed.push_back(one.name);
+            EXPECT_EQ(listed, (std::vector<std::string>{"Empty Project", "Java Application", "Applet Application",
+                                                        "Web Application"}));
+            ASSERT_NE(templates.selectedTemplate(), nullptr);
+            EXPECT_EQ(templates.selectedTemplate()->name, "Empty Project");
+            EXPECT_FALSE(wizard.okButton()->IsEnabled());
+            if (first) {
+                const wxImage shot = guitest::capture(wizard);
+                guitest::keepScreenshot(shot, "wizard_project_templates");
+                const wxRect all(0, 0, shot.GetWidth(), shot.GetHeight());
+                for (int icon = 0; icon < 4; ++icon)
+                    EXPECT_GT(guitest::countPixels(shot, templateIconColour(icon), all), 200) << icon;
+            }
+            // The web controls come with the web application and go after Back.
+            ASSERT_TRUE(templates.selectTemplate("Web Application"));
+            wizard.nextPage();
+            EXPECT_TRUE(wizard.basicsPage().webEdit()->IsShown());
+            wizard.previousPage();
+            EXPECT_FALSE(wizard.okButton()->IsEnabled());
+            ASSERT_TRUE(templates.selectTemplate(c.name));
+            wizard.nextPage();
+            EXPECT_EQ(wizard.basicsPage().webEdit()->IsShown(), c.web);
+            EXPECT_TRUE(wizard.okButton()->IsEnabled());
+            wizard.basicsPage().nameEdit()->SetValue(wxString::FromUTF8(projectName));
+            wizard.basicsPage().folderEdit()->SetValue(wxString::FromUTF8((folder.path() / projectName).string()));
+            expectHeaderPicture(wizard, c.picture, std::string("wizard_project_") + projectName);
+            uitest::pressButton(wizard.okButton());
+            if (wizard.IsModal()) {
+                ADD_FAILURE() << wizard.lastError();
+                wizard.EndModal(wxID_CANCEL);
+            }
+        });
+        wxCommandEvent event(wxEVT_MENU, windowIdOfCommand(32982));
+        event.SetEventObject(&frame);
+        frame.ProcessWindowEvent(event);
+        guitest::settle();
+        ASSERT_NE(frameWorkspace(), nullptr);
+        ASSERT_NE(frameWorkspace()->getActiveProject(), nullptr);
+        EXPECT_EQ(project().getName(), projectName);
+        EXPECT_TRUE(fs::exists(folder.path() / projectName / (projectName + ".cpj")));
+        EXPECT_TRUE(fs::exists(folder.path() / projectName / c.file));
+        EXPECT_EQ(frame.packagePane()->packageView().project(), &project());
+        const TreePort::Node item = frame.projectManager()->builder().ensureTreeItem(project());
+        ASSERT_NE(item, TreePort::kNone);
+        EXPECT_NE(frame.projectManager()->tree().GetItemText(WxTreePort::itemOf(item)).utf8_string().find(projectName),
+                  std::string::npos);
+    }
     close(frame);
 }
 
