@@ -307,7 +307,8 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string projectName = std::string("P") + std::to_string(&c - cases);
-        if (!first)
+        const bool firstRun = first;
+        if (!firstRun)
             prompter.expectQuestion("Save current workspace?", PromptAnswer::No);
         first = false;
         whenShown<DlgNewProject>([&](DlgNewProject& wizard) {
@@ -322,7 +323,7 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
             ASSERT_NE(templates.selectedTemplate(), nullptr);
             EXPECT_EQ(templates.selectedTemplate()->name, "Empty Project");
             EXPECT_FALSE(wizard.okButton()->IsEnabled());
-            if (first) {
+            if (firstRun) {
                 const wxImage shot = guitest::capture(wizard);
                 guitest::keepScreenshot(shot, "wizard_project_templates");
                 const wxRect all(0, 0, shot.GetWidth(), shot.GetHeight());
