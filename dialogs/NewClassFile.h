@@ -17,7 +17,8 @@ public:
     // dataFolder + "/jTemplates/class.cft" or ".../interface.cft".
     static std::string templatePath(const std::string& dataFolder, bool isInterface);
     // root/package folders/Name.java; false with the reason when the name or package is refused.
-    static bool targetFor(const std::string& root, const ClassSpec& spec, std::string& file, std::string* error);
+    static bool targetFor(const std::string& root, const ClassSpec& spec, std::string& file,
+                          std::string* error);
     // What keeps OK disabled as the user types: empty when the file may be written, else the reason
     // (a name or package refused, a file of that name already there).
     static std::string problemWith(const std::string& root, const ClassSpec& spec);

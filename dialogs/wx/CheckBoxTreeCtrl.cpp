@@ -5,7 +5,8 @@
 namespace talvor {
 
 CheckBoxTreeCtrl::CheckBoxTreeCtrl(wxWindow* parent, wxWindowID id, Toggle toggle)
-    : PackageManagerTreeCtrl(parent, id, wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE),
+    : PackageManagerTreeCtrl(parent, id,
+                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE),
       toggle_(std::move(toggle)) {
     AssignStateImageList(makeCheckStateImages());
     Bind(wxEVT_LEFT_DOWN, &CheckBoxTreeCtrl::onLeftDown, this);

@@ -45,7 +45,8 @@ const AdmSource* rootOf(const AdmFolder& folder) {
 
 } // namespace
 
-DlgClassGeneral::DlgClassGeneral(wxWindow* parent, bool isInterface, AdmFolder& target, PackageCatalog* catalog)
+DlgClassGeneral::DlgClassGeneral(wxWindow* parent, bool isInterface, AdmFolder& target,
+                                 PackageCatalog* catalog)
     : DlgWizardPane(parent), isInterface_(isInterface), project_(*target.getProject()), catalog_(catalog) {
     setCaption(text(33641));
     setDescription(text(isInterface ? 33640 : 33638));

@@ -56,7 +56,8 @@ public:
     wxStaticText* problemText() const { return problem_; }
     // Replaces the browser in tests: answers the browser's result for (mode, preset), and in mode 2
     // appends to the list itself.
-    using Browse = std::function<std::string(int mode, const std::string& preset, std::vector<std::string>* list)>;
+    using Browse =
+        std::function<std::string(int mode, const std::string& preset, std::vector<std::string>* list)>;
     void setBrowser(Browse browse) { browse_ = std::move(browse); }
 
 private:

@@ -11,9 +11,8 @@ DlgClassInterface::DlgClassInterface(wxWindow* parent, PackageCatalog* catalog) 
     setCaption(wxString::FromUTF8(loadResourceString(33642)));
     setDescription(wxString::FromUTF8(loadResourceString(33643)));
     setHelpTopic("CreateClassInt.html");
-    tree_ = new CheckBoxTreeCtrl(this, 301, [this](const wxTreeItemId& item) {
-        return model_->toggle(WxTreePort::nodeOf(item));
-    });
+    tree_ = new CheckBoxTreeCtrl(
+        this, 301, [this](const wxTreeItemId& item) { return model_->toggle(WxTreePort::nodeOf(item)); });
     tree_->AssignImageList(makeInterfaceImages());
     abstractMethods_ = new wxCheckBox(this, 1248, "Create inherited abstract methods");
     abstractMethods_->SetValue(true);

@@ -48,8 +48,8 @@ bool DlgNewClass::onOK() {
     lastError_.clear();
     if (root == nullptr) {
         lastError_ = "Choose a source folder.";
-    } else if (NewClassFile::write(*root, spec, NewClassFile::templatePath(templateFolder_, isInterface_), types_,
-                                   file, &lastError_)) {
+    } else if (NewClassFile::write(*root, spec, NewClassFile::templatePath(templateFolder_, isInterface_),
+                                   types_, file, &lastError_)) {
         if (written_)
             written_(file);
         endDialog(wxID_OK);

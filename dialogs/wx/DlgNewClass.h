@@ -18,8 +18,8 @@ public:
     using Written = std::function<void(const std::string& file)>;
 
     // The types and the catalog come from the target project's package index.
-    DlgNewClass(wxWindow* parent, bool isInterface, AdmFolder& target, TypeLookup& types, PackageCatalog* catalog,
-                std::string templateFolder, Written written);
+    DlgNewClass(wxWindow* parent, bool isInterface, AdmFolder& target, TypeLookup& types,
+                PackageCatalog* catalog, std::string templateFolder, Written written);
     ~DlgNewClass() override;
 
     DlgClassGeneral& generalPage() { return *general_; }

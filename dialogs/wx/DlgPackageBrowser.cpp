@@ -10,7 +10,6 @@ namespace talvor {
 DlgPackageBrowser::DlgPackageBrowser(wxWindow* parent, PackageCatalog* catalog, int mode,
                                      const std::string& preset, std::vector<std::string>* targetList)
     : ZemitDialog(parent, "Package Browser"), targetList_(targetList) {
-    setHelpTopic("PackageBrowser.html");
     auto* label = new wxStaticText(this, 296, wxString());
     tree_ = new PackageManagerTreeCtrl(this, kTreeId,
                                        wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);

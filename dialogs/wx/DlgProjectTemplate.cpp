@@ -41,7 +41,8 @@ void DlgProjectTemplate::scanProjectTemplates() {
     templates_ = ProjectTemplates::scan(folder_);
     for (std::size_t i = 0; i < templates_.size(); ++i) {
         const int icon = templates_[i].icon >= 0 && templates_[i].icon < 4 ? templates_[i].icon : 0;
-        const long row = list_->InsertItem(static_cast<long>(i), wxString::FromUTF8(templates_[i].name), icon);
+        const long row =
+            list_->InsertItem(static_cast<long>(i), wxString::FromUTF8(templates_[i].name), icon);
         list_->SetItemData(row, static_cast<long>(i));
     }
     if (const auto preselected = ProjectTemplates::preselected(templates_)) {

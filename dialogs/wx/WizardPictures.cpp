@@ -153,7 +153,8 @@ wxBitmap checkBox(bool checked) {
 }
 
 constexpr WizardPicture kTemplatePictures[] = {WizardPicture::NewFile, WizardPicture::JavaApplication,
-                                               WizardPicture::AppletApplication, WizardPicture::WebApplication};
+                                               WizardPicture::AppletApplication,
+                                               WizardPicture::WebApplication};
 
 } // namespace
 
@@ -189,7 +190,8 @@ wxColour templateIconColour(int index) {
 wxImageList* makeTemplateIcons() {
     auto* images = new wxImageList(32, 32, true, 4);
     for (WizardPicture picture : kTemplatePictures) {
-        wxBitmap icon = tile(32, 32, kMaskColour, wizardPictureColour(picture), motifOf(picture), wxRect(1, 1, 30, 30));
+        wxBitmap icon =
+            tile(32, 32, kMaskColour, wizardPictureColour(picture), motifOf(picture), wxRect(1, 1, 30, 30));
         icon.SetMask(new wxMask(icon, kMaskColour));
         images->Add(icon);
     }

@@ -10,7 +10,7 @@
 namespace talvor {
 
 enum class WizardPicture {
-    NewFile,          // also the empty project
+    NewFile, // also the empty project
     NewClass,
     NewInterface,
     NewPackage,

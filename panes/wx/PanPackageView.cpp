@@ -97,7 +97,8 @@ void PanPackageView::runCommand(unsigned command) {
             newType_(command == OutlineCommands::kNewInterface, *target);
         else
             wxLogStatus("%s: the project has no source folder.",
-                        wxString::FromUTF8(loadResourceString(command == OutlineCommands::kNewClass ? 33656 : 33657)));
+                        wxString::FromUTF8(
+                            loadResourceString(command == OutlineCommands::kNewClass ? 33656 : 33657)));
         break;
     default:
         break;

@@ -47,12 +47,13 @@ AdmFolder* WizardCommands::newTypeTarget() const {
     if (frame_.workspace() == nullptr)
         return nullptr;
     if (PanProjectManager* tree = frame_.projectManager())
-        if (AdmFolder* folder = tree->getSelectedFolder(); folder != nullptr && folder->getProject() != nullptr &&
-                                                            folder->getKind() == AdmFolder::kSourceFolder)
+        if (AdmFolder* folder = tree->getSelectedFolder(); folder != nullptr &&
+                                                           folder->getProject() != nullptr &&
+                                                           folder->getKind() == AdmFolder::kSourceFolder)
             return folder;
     AdmProject* project = frame_.workspace()->getActiveProject();
     return project != nullptr && !project->getSourceRoots().empty() ? project->getSourceRoots().front().get()
-                                                                     : nullptr;
+                                                                    : nullptr;
 }
 
 bool WizardCommands::runNewClassDialog(bool isInterface, AdmFolder& target) {
@@ -104,7 +105,8 @@ bool WizardCommands::runNewProjectDialog() {
                              if (!frame_.openWorkspaceFile(plan.projectFile()))
                                  return false;
                              AdmWorkspace* shown = frame_.workspace();
-                             if (PanPackageFrame* pane = frame_.packagePane(); pane != nullptr && shown != nullptr)
+                             if (PanPackageFrame* pane = frame_.packagePane();
+                                 pane != nullptr && shown != nullptr)
                                  pane->packageView().showProject(shown->getActiveProject());
                              made = true;
                              return true;

@@ -84,8 +84,8 @@ TEST(PackageIndexTypesTest, TheIndexListsAndFindsTheJarsTypes) {
     worker.createMain = true;
     std::string text;
     std::string error;
-    ASSERT_TRUE(ClassTemplateFill::expand(readText(NewClassFile::templatePath(kDataFolder, false)), worker, types,
-                                          text, &error))
+    ASSERT_TRUE(ClassTemplateFill::expand(readText(NewClassFile::templatePath(kDataFolder, false)), worker,
+                                          types, text, &error))
         << error;
     EXPECT_EQ(text, readText(kWizardFixtures + "classes/Worker.java"));
 }
@@ -115,8 +115,8 @@ TEST(NewClassFileTest, WritesTheFilledTemplateIntoNewPackageFoldersAndAddsTheIte
     foo.createMain = true;
     std::string file;
     std::string error;
-    ASSERT_TRUE(NewClassFile::write(bed.source(), foo, NewClassFile::templatePath(kDataFolder, false), bed.types,
-                                    file, &error))
+    ASSERT_TRUE(NewClassFile::write(bed.source(), foo, NewClassFile::templatePath(kDataFolder, false),
+                                    bed.types, file, &error))
         << error;
     EXPECT_EQ(file, (bed.root.path() / "src/com/acme/util/Foo.java").string());
     std::string expected;
@@ -129,8 +129,8 @@ TEST(NewClassFileTest, WritesTheFilledTemplateIntoNewPackageFoldersAndAddsTheIte
     // The unnamed package writes into the root itself.
     ClassSpec face = spec("Face", "(Default Package)");
     face.isInterface = true;
-    ASSERT_TRUE(NewClassFile::write(bed.source(), face, NewClassFile::templatePath(kDataFolder, true), bed.types,
-                                    file, &error))
+    ASSERT_TRUE(NewClassFile::write(bed.source(), face, NewClassFile::templatePath(kDataFolder, true),
+                                    bed.types, file, &error))
         << error;
     EXPECT_EQ(file, (bed.root.path() / "src/Face.java").string());
     EXPECT_NE(bed.project.findFileByPath(file), nullptr);

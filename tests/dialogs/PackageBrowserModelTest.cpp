@@ -1,8 +1,8 @@
 // The package browser's tree and the interface page's check boxes over a small catalog: packages
 // split at their dots, types listed once on first expansion, presets, the result of each mode.
 
-#include "dialogs/InterfaceTreeModel.h"
 #include "dialogs/PackageBrowserModel.h"
+#include "dialogs/InterfaceTreeModel.h"
 #include "panes/MemoryTreePort.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,8 @@ public:
     std::vector<CatalogType> typesOf(const std::string& packageName) override {
         ++listings[packageName];
         const auto type = [&](const std::string& simple, bool isInterface) {
-            return CatalogType{simple, packageName.empty() ? simple : packageName + "." + simple, isInterface};
+            return CatalogType{simple, packageName.empty() ? simple : packageName + "." + simple,
+                               isInterface};
         };
         if (packageName == "java.util")
             return {type("ArrayList", false), type("List", true), type("Map", true)};
@@ -142,7 +143,8 @@ TEST(PackageBrowserModelTest, PresetsSelectTheirNodeAndModesGiveTheirResult) {
     };
     const Case cases[] = {
         {PackageBrowserModel::kInterfaceMode, "java.util.List", "java>util>List", ""},
-        {PackageBrowserModel::kClassMode, "java.util.ArrayList", "java>util>ArrayList", "java.util.ArrayList"},
+        {PackageBrowserModel::kClassMode, "java.util.ArrayList", "java>util>ArrayList",
+         "java.util.ArrayList"},
         // A bare name is a class of the unnamed package, whose result has no dot.
         {PackageBrowserModel::kClassMode, "Loose", "(Default Package)>Loose", "Loose"},
         {PackageBrowserModel::kPackageMode, "com.acme.util", "com>acme>util", "com.acme.util"},

@@ -4,6 +4,7 @@
 // interface tree's check boxes, with screenshots checked by the colours of our pictures.
 #include "MainFrameFixture.h"
 
+#include "UiTestSupport.h"
 #include "dialogs/InterfaceTreeModel.h"
 #include "dialogs/wx/DlgNewClass.h"
 #include "dialogs/wx/DlgNewPackage.h"
@@ -25,7 +26,6 @@
 #include "project/model/AdmSource.h"
 #include "shell/wx/WizardCommands.h"
 #include "ui/CommandIds.h"
-#include "UiTestSupport.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -65,7 +65,8 @@ public:
     std::vector<std::string> packageNames() override { return {"", "com.acme.util", "java.util"}; }
     std::vector<CatalogType> typesOf(const std::string& packageName) override {
         if (packageName == "java.util")
-            return {{"ArrayList", "java.util.ArrayList", false}, {"List", "java.util.List", true},
+            return {{"ArrayList", "java.util.ArrayList", false},
+                    {"List", "java.util.List", true},
                     {"Map", "java.util.Map", true}};
         if (packageName.empty())
             return {{"Loose", "Loose", false}};
@@ -93,7 +94,8 @@ void expectHeaderPicture(DlgWizard1& wizard, WizardPicture picture, const std::s
               400)
         << name;
     // Left of the picture the band stays white.
-    EXPECT_GT(guitest::countPixels(shot, *wxWHITE, wxRect(band.x, band.y, band.width / 3, band.height), 2), 1000);
+    EXPECT_GT(guitest::countPixels(shot, *wxWHITE, wxRect(band.x, band.y, band.width / 3, band.height), 2),
+              1000);
 }
 
 class WizardsTest : public MainFrameFixture {
@@ -187,7 +189,9 @@ TEST_F(WizardsTest, ATakenOrRefusedNameKeepsOkDisabledAndTheFileAsItWas) {
         const char* reason;
     };
     const Typed typed[] = {
-        {"Kept", false, "exists already"}, {"class", false, "not a Java name"}, {"9Lives", false, "not a Java name"},
+        {"Kept", false, "exists already"},
+        {"class", false, "not a Java name"},
+        {"9Lives", false, "not a Java name"},
         {"Other", true, ""},
     };
     std::vector<std::string> problems;
@@ -211,7 +215,8 @@ TEST_F(WizardsTest, ATakenOrRefusedNameKeepsOkDisabledAndTheFileAsItWas) {
     ASSERT_EQ(oks.size(), std::size(typed));
     for (std::size_t i = 0; i < std::size(typed); ++i) {
         EXPECT_EQ(oks[i], typed[i].ok) << typed[i].name;
-        EXPECT_NE(problems[i].find(typed[i].reason), std::string::npos) << typed[i].name << ": " << problems[i];
+        EXPECT_NE(problems[i].find(typed[i].reason), std::string::npos)
+            << typed[i].name << ": " << problems[i];
     }
     EXPECT_EQ(readBytes(kept), before);
     EXPECT_FALSE(fs::exists(folder.path() / "demo/src/Other.java"));
@@ -272,11 +277,8 @@ TEST_F(WizardsTest, NewPackageMakesTheFoldersAddsThemAndOpensTheTree) {
     });
     EXPECT_TRUE(frame.wizardCommands().runNewPackageDialog(project()));
     const std::string src = (folder.path() / "demo/src").string();
-    const std::vector<std::pair<std::string, bool>> expected{{src + "/newPackage", true},
-                                                             {"", false},
-                                                             {"", false},
-                                                             {"", false},
-                                                             {src + "/com/acme/util", true}};
+    const std::vector<std::pair<std::string, bool>> expected{
+        {src + "/newPackage", true}, {"", false}, {"", false}, {"", false}, {src + "/com/acme/util", true}};
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(fs::is_directory(folder.path() / "demo/src/com/acme/util"));
     EXPECT_FALSE(fs::exists(folder.path() / "demo/x"));
@@ -318,8 +320,8 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
             std::vector<std::string> listed;
             for (const auto& one : templates.templates())
                 listed.push_back(one.name);
-            EXPECT_EQ(listed, (std::vector<std::string>{"Empty Project", "Java Application", "Applet Application",
-                                                        "Web Application"}));
+            EXPECT_EQ(listed, (std::vector<std::string>{"Empty Project", "Java Application",
+                                                        "Applet Application", "Web Application"}));
             ASSERT_NE(templates.selectedTemplate(), nullptr);
             EXPECT_EQ(templates.selectedTemplate()->name, "Empty Project");
             EXPECT_FALSE(wizard.okButton()->IsEnabled());
@@ -341,7 +343,8 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
             EXPECT_EQ(wizard.basicsPage().webEdit()->IsShown(), c.web);
             EXPECT_TRUE(wizard.okButton()->IsEnabled());
             wizard.basicsPage().nameEdit()->SetValue(wxString::FromUTF8(projectName));
-            wizard.basicsPage().folderEdit()->SetValue(wxString::FromUTF8((folder.path() / projectName).string()));
+            wizard.basicsPage().folderEdit()->SetValue(
+                wxString::FromUTF8((folder.path() / projectName).string()));
             expectHeaderPicture(wizard, c.picture, std::string("wizard_project_") + projectName);
             uitest::pressButton(wizard.okButton());
             if (wizard.IsModal()) {
@@ -361,7 +364,11 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
         EXPECT_EQ(frame.packagePane()->packageView().project(), &project());
         const TreePort::Node item = frame.projectManager()->builder().ensureTreeItem(project());
         ASSERT_NE(item, TreePort::kNone);
-        EXPECT_NE(frame.projectManager()->tree().GetItemText(WxTreePort::itemOf(item)).utf8_string().find(projectName),
+        EXPECT_NE(frame.projectManager()
+                      ->tree()
+                      .GetItemText(WxTreePort::itemOf(item))
+                      .utf8_string()
+                      .find(projectName),
                   std::string::npos);
     }
     close(frame);
@@ -376,8 +383,9 @@ TEST(PackageBrowserDialogTest, EachModeSelectsItsPresetAndGivesItsResult) {
         EXPECT_EQ(classes.tree().GetItemText(classes.tree().GetSelection()), "ArrayList");
         const wxImage shot = guitest::capture(classes);
         guitest::keepScreenshot(shot, "package_browser_classes");
-        EXPECT_GT(guitest::countPixels(shot, packageIconColour(), wxRect(0, 0, shot.GetWidth(), shot.GetHeight())),
-                  50);
+        EXPECT_GT(
+            guitest::countPixels(shot, packageIconColour(), wxRect(0, 0, shot.GetWidth(), shot.GetHeight())),
+            50);
         classes.onOK();
         EXPECT_EQ(classes.getSelection(), "java.util.ArrayList");
     }
@@ -390,8 +398,8 @@ TEST(PackageBrowserDialogTest, EachModeSelectsItsPresetAndGivesItsResult) {
     {
         DlgPackageBrowser packages(nullptr, &catalog, PackageBrowserModel::kPackageMode, "");
         wxTreeCtrl& tree = packages.tree();
-        const wxTreeItemId util = findItem(
-            tree, findItem(tree, findItem(tree, tree.GetRootItem(), "com"), "acme"), "util");
+        const wxTreeItemId util =
+            findItem(tree, findItem(tree, findItem(tree, tree.GetRootItem(), "com"), "acme"), "util");
         ASSERT_TRUE(util.IsOk());
         tree.SelectItem(util);
         packages.onOK();
@@ -399,7 +407,8 @@ TEST(PackageBrowserDialogTest, EachModeSelectsItsPresetAndGivesItsResult) {
     }
     {
         std::vector<std::string> list{"java.util.Map"};
-        DlgPackageBrowser faces(nullptr, &catalog, PackageBrowserModel::kInterfaceMode, "java.util.Map", &list);
+        DlgPackageBrowser faces(nullptr, &catalog, PackageBrowserModel::kInterfaceMode, "java.util.Map",
+                                &list);
         EXPECT_EQ(faces.okButton()->GetLabel(), "Add");
         faces.onOK();
         EXPECT_EQ(list, (std::vector<std::string>{"java.util.Map"}));
@@ -416,9 +425,8 @@ TEST(InterfaceTreeTest, AClickOnTheBoxChecksAndUnchecksAndIsSeen) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "interfaces", wxPoint(0, 0), wxSize(300, 300));
     std::unique_ptr<WxTreePort> port;
     std::unique_ptr<InterfaceTreeModel> model;
-    auto* tree = new CheckBoxTreeCtrl(frame, 301, [&](const wxTreeItemId& item) {
-        return model->toggle(WxTreePort::nodeOf(item));
-    });
+    auto* tree = new CheckBoxTreeCtrl(
+        frame, 301, [&](const wxTreeItemId& item) { return model->toggle(WxTreePort::nodeOf(item)); });
     tree->AssignImageList(makeInterfaceImages());
     port = std::make_unique<WxTreePort>(*tree, nullptr);
     model = std::make_unique<InterfaceTreeModel>(*port, &catalog);
