@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace talvor {
@@ -57,28 +58,30 @@ std::vector<std::string> childTexts(const TreePort& tree, Node node) {
     return texts;
 }
 
+// The node at "a>b>c", each node on the way opened first; kNone when a part is missing.
+Node findPath(const TreePort& tree, const std::string& path, const std::function<void(Node)>& open) {
+    Node node = TreePort::kNone;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = path.find('>', start);
+        const std::string part = path.substr(start, end == std::string::npos ? end : end - start);
+        if (node != TreePort::kNone)
+            open(node);
+        Node next = TreePort::kNone;
+        for (Node child : tree.children(node))
+            if (tree.text(child) == part)
+                next = child;
+        node = next;
+        if (end == std::string::npos || node == TreePort::kNone)
+            return node;
+        start = end + 1;
+    }
+}
+
 struct Bed {
     explicit Bed(int mode) : model(tree, &catalog, mode) { model.fillPackageTree(); }
     Node find(const std::string& path) {
-        Node node = TreePort::kNone;
-        std::size_t start = 0;
-        while (start <= path.size()) {
-            const std::size_t end = path.find('>', start);
-            const std::string part = path.substr(start, end == std::string::npos ? end : end - start);
-            if (node != TreePort::kNone)
-                model.onItemExpanding(node);
-            Node next = TreePort::kNone;
-            for (Node child : tree.children(node))
-                if (tree.text(child) == part)
-                    next = child;
-            if (next == TreePort::kNone)
-                return TreePort::kNone;
-            node = next;
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        return node;
+        return findPath(tree, path, [this](Node node) { model.onItemExpanding(node); });
     }
     MemoryTreePort tree;
     FakeCatalog catalog;
@@ -194,22 +197,7 @@ TEST(InterfaceTreeModelTest, ChecksToggleAndAreReadInTreeOrder) {
     InterfaceTreeModel model(tree, &catalog);
     model.fillPackageTree();
     const auto nodeAt = [&](const std::string& path) {
-        Node node = TreePort::kNone;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t end = path.find('>', start);
-            const std::string part = path.substr(start, end == std::string::npos ? end : end - start);
-            if (node != TreePort::kNone)
-                model.onItemExpanding(node);
-            Node next = TreePort::kNone;
-            for (Node child : tree.children(node))
-                if (tree.text(child) == part)
-                    next = child;
-            node = next;
-            if (end == std::string::npos || node == TreePort::kNone)
-                return node;
-            start = end + 1;
-        }
+        return findPath(tree, path, [&](Node node) { model.onItemExpanding(node); });
     };
     const Node face = nodeAt("(Default Package)>Face");
     const Node map = nodeAt("java>util>Map");

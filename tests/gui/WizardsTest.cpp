@@ -6,6 +6,7 @@
 
 #include "UiTestSupport.h"
 #include "dialogs/InterfaceTreeModel.h"
+#include "dialogs/wx/DlgClassInterface.h"
 #include "dialogs/wx/DlgNewClass.h"
 #include "dialogs/wx/DlgNewPackage.h"
 #include "dialogs/wx/DlgNewProject.h"
@@ -422,24 +423,12 @@ TEST(PackageBrowserDialogTest, EachModeSelectsItsPresetAndGivesItsResult) {
 
 TEST(InterfaceTreeTest, AClickOnTheBoxChecksAndUnchecksAndIsSeen) {
     SmallCatalog catalog;
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "interfaces", wxPoint(0, 0), wxSize(300, 300));
-    std::unique_ptr<WxTreePort> port;
-    std::unique_ptr<InterfaceTreeModel> model;
-    auto* tree = new CheckBoxTreeCtrl(
-        frame, 301, [&](const wxTreeItemId& item) { return model->toggle(WxTreePort::nodeOf(item)); });
-    tree->AssignImageList(makeInterfaceImages());
-    port = std::make_unique<WxTreePort>(*tree, nullptr);
-    model = std::make_unique<InterfaceTreeModel>(*port, &catalog);
-    tree->Bind(wxEVT_TREE_ITEM_EXPANDING, [&](wxTreeEvent& event) {
-        const TreePort::Node node = WxTreePort::nodeOf(event.GetItem());
-        model->onItemExpanding(node);
-        for (TreePort::Node child : port->children(node))
-            if (const int state = model->stateOf(child); state != 0)
-                tree->SetItemState(WxTreePort::itemOf(child), state);
-        event.Skip();
-    });
-    model->fillPackageTree();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "interfaces", wxPoint(0, 0), wxSize(500, 400));
+    auto* page = new DlgClassInterface(frame, &catalog);
+    CheckBoxTreeCtrl* tree = &page->tree();
+    InterfaceTreeModel* model = &page->model();
     frame->Show();
+    guitest::settle();
     const wxTreeItemId util = findItem(*tree, findItem(*tree, tree->GetRootItem(), "java"), "util");
     tree->Expand(findItem(*tree, tree->GetRootItem(), "java"));
     tree->Expand(util);
