@@ -4,7 +4,9 @@
 #include "classpath/JarReader.h"
 #include "core/FileUtils.h"
 #include "core/Throwable.h"
+#include "dialogs/JavaNames.h"
 #include "platform/SingleLock.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <algorithm>
@@ -78,6 +80,28 @@ bool ArchiveTypeLookup::add(const std::string& path, std::string* error) {
 antlr_improved::RefCount<ClassInfo> ArchiveTypeLookup::findClass(const std::string& qualifiedName) {
     const auto found = classes_.find(qualifiedName);
     return found == classes_.end() ? antlr_improved::RefCount<ClassInfo>() : found->second;
+}
+
+std::vector<std::string> ArchiveTypeLookup::packageNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, cls] : classes_) {
+        const std::string package = JavaNames::packagePart(name);
+        if (std::find(names.begin(), names.end(), package) == names.end())
+            names.push_back(package);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<CatalogType> ArchiveTypeLookup::typesOf(const std::string& packageName) {
+    std::vector<CatalogType> types;
+    for (const auto& [name, cls] : classes_) {
+        const std::string simple = JavaNames::simpleName(name);
+        if (JavaNames::packagePart(name) != packageName || simple.find('$') != std::string::npos)
+            continue;
+        types.push_back({simple, name, (cls->getKind() & symbolkind::kInterface) != 0});
+    }
+    return types;
 }
 
 } // namespace talvor

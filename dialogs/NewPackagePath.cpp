@@ -1,6 +1,8 @@
 #include "dialogs/NewPackagePath.h"
 
 #include "dialogs/JavaNames.h"
+#include "project/model/AdmFolder.h"
+#include "project/workspace/CZemitDirectoryChangeHandler.h"
 #include "resources/StringTable.h"
 
 namespace talvor {
@@ -53,6 +55,17 @@ bool NewPackagePath::create(const std::filesystem::path& root, const std::string
         return false;
     }
     return true;
+}
+
+void NewPackagePath::addItems(AdmFolder& sourceRoot, const std::filesystem::path& path) {
+    const std::filesystem::path root = sourceRoot.getPath();
+    std::filesystem::path step = root;
+    for (const std::filesystem::path& part : path.lexically_relative(root)) {
+        if (part == "." || part == "..")
+            return;
+        step /= part;
+        addProjectItemForPath(sourceRoot, step.string());
+    }
 }
 
 } // namespace talvor

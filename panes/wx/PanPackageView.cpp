@@ -5,6 +5,8 @@
 #include "panes/wx/OutlineImages.h"
 #include "panes/wx/PanOutlines.h"
 #include "platform/SingleLock.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
 #include "project/model/ProjectModelRoot.h"
 #include "resources/StringTable.h"
 #include "symbols/SymbolsDatabase.h"
@@ -91,14 +93,29 @@ void PanPackageView::runCommand(unsigned command) {
     }
     case OutlineCommands::kNewClass:
     case OutlineCommands::kNewInterface:
-        // The class wizard is not part of the program yet.
-        wxLogStatus(
-            "%s: the new class wizard is not available yet.",
-            wxString::FromUTF8(loadResourceString(command == OutlineCommands::kNewClass ? 33656 : 33657)));
+        if (AdmFolder* target = newTypeTarget(); target != nullptr && newType_)
+            newType_(command == OutlineCommands::kNewInterface, *target);
+        else
+            wxLogStatus("%s: the project has no source folder.",
+                        wxString::FromUTF8(
+                            loadResourceString(command == OutlineCommands::kNewClass ? 33656 : 33657)));
         break;
     default:
         break;
     }
+}
+
+AdmFolder* PanPackageView::newTypeTarget() const {
+    AdmProject* shown = model_->project();
+    if (shown == nullptr)
+        return nullptr;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        if (const PackageInfo* package = model_->packageOf(port_->caret()))
+            for (const AdmFolder* folder : model_->sourceFoldersOf(*package))
+                return const_cast<AdmFolder*>(folder);
+    }
+    return shown->getSourceRoots().empty() ? nullptr : shown->getSourceRoots().front().get();
 }
 
 void PanPackageView::onSelected(wxTreeEvent& event) {

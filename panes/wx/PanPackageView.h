@@ -30,6 +30,12 @@ public:
     // The click on an item: the library, a package, the project.
     void clickItem(TreePort::Node item);
     void runCommand(unsigned command);
+    // New Class and New Interface: the folder of the selected package (else the project's first
+    // source root) goes to the handler, which runs the wizard.
+    using NewTypeHandler = std::function<void(bool isInterface, AdmFolder& target)>;
+    void setNewTypeHandler(NewTypeHandler handler) { newType_ = std::move(handler); }
+    // That folder; nullptr without a project or source root.
+    AdmFolder* newTypeTarget() const;
 
     PackageTreeModel& model() { return *model_; }
     PackageManagerTreeCtrl& tree() { return *tree_; }
@@ -42,6 +48,7 @@ private:
     PackageManagerTreeCtrl* tree_ = nullptr;
     std::unique_ptr<WxTreePort> port_;
     std::unique_ptr<PackageTreeModel> model_;
+    NewTypeHandler newType_;
 };
 
 } // namespace talvor

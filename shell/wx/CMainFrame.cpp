@@ -30,6 +30,7 @@
 #include "shell/wx/PlaceholderPane.h"
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ViewWindowCommands.h"
+#include "shell/wx/WizardCommands.h"
 #include "symbols/SymbolsDatabase.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
@@ -116,6 +117,7 @@ CMainFrame::~CMainFrame() {
     }
     projectCommands_.reset();
     dynamicMenus_.reset();
+    wizardCommands_.reset();
     buildCommands_.reset();
     fileCommands_.reset();
     viewCommands_.reset();
@@ -354,6 +356,7 @@ void CMainFrame::addCommandAreas() {
     fileCommands_ = std::make_unique<FileCommands>(*this, context_);
     buildCommands_ = std::make_unique<BuildCommands>(*this, context_, *fileCommands_);
     dynamicMenus_ = std::make_unique<DynamicMenus>(*this, context_, *buildCommands_);
+    wizardCommands_ = std::make_unique<WizardCommands>(*this, context_);
     bars_.setDropDownMenuFactory(
         [this](unsigned id) -> wxMenu* { return id == 33028 ? dynamicMenus_->createRunMenu() : nullptr; });
     if (wxTheApp != nullptr) {

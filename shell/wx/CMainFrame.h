@@ -31,6 +31,7 @@ namespace talvor {
 class AdmWorkspace;
 class BuildCommands;
 class DynamicMenus;
+class WizardCommands;
 class FileCommands;
 class PaneGroups;
 class PanOutlines;
@@ -110,6 +111,7 @@ public:
     FileCommands& fileCommands() { return *fileCommands_; }
     BuildCommands& buildCommands() { return *buildCommands_; }
     DynamicMenus& dynamicMenus() { return *dynamicMenus_; }
+    WizardCommands& wizardCommands() { return *wizardCommands_; }
     // The outline and class views take the symbol changes of the file they show from here.
     SymbolChangeRouter& symbolChanges() { return *symbolChanges_; }
 
@@ -174,6 +176,7 @@ private:
     std::unique_ptr<BuildCommands> buildCommands_;
     std::unique_ptr<DynamicMenus> dynamicMenus_;
     std::unique_ptr<ProjectTreeCommands> projectCommands_;
+    std::unique_ptr<WizardCommands> wizardCommands_;
 };
 
 } // namespace talvor

@@ -61,11 +61,6 @@ FileCommands::FileCommands(CMainFrame& frame, ShellContext& context)
         32931, [this] { saveAll(false); }, rule(32931));
     addCommand(
         32985, [this] { frame_.closeWorkspace(); }, rule(32985));
-    // Their dialogs come with the project wizards: shown, disabled.
-    for (unsigned id : {32982u, 33037u, 33038u}) {
-        addCommand(
-            id, [] {}, &FrameCommandRules::disabled);
-    }
 }
 
 bool FileCommands::treeHasFocus() const {

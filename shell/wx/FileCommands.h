@@ -9,7 +9,7 @@
 
 // The main frame's File commands: new documents (the New File wizard and the toolbar's untitled
 // documents), Save, Save As and Close of the tree's selection or the active document, Save All and
-// Close All. New Project, New Class and New Interface show disabled until their dialogs exist.
+// Close All. The wizards' commands are WizardCommands'.
 namespace talvor {
 
 class AdmBase;

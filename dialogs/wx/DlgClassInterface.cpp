@@ -1,0 +1,38 @@
+#include "dialogs/wx/DlgClassInterface.h"
+
+#include "core/ResourceStrings.h"
+#include "dialogs/wx/WizardPictures.h"
+
+#include <wx/utils.h>
+
+namespace talvor {
+
+DlgClassInterface::DlgClassInterface(wxWindow* parent, PackageCatalog* catalog) : DlgWizardPane(parent) {
+    setCaption(wxString::FromUTF8(loadResourceString(33642)));
+    setDescription(wxString::FromUTF8(loadResourceString(33643)));
+    setHelpTopic("CreateClassInt.html");
+    tree_ = new CheckBoxTreeCtrl(
+        this, 301, [this](const wxTreeItemId& item) { return model_->toggle(WxTreePort::nodeOf(item)); });
+    tree_->AssignImageList(makeInterfaceImages());
+    abstractMethods_ = new wxCheckBox(this, 1248, "Create inherited abstract methods");
+    abstractMethods_->SetValue(true);
+    setClientSizeDlu(300, 136);
+    placeControlDlu(tree_, 4, 4, 292, 112, 15);
+    placeControlDlu(abstractMethods_, 4, 120, 200, 10, 12);
+    port_ = std::make_unique<WxTreePort>(*tree_, nullptr);
+    model_ = std::make_unique<InterfaceTreeModel>(*port_, catalog);
+    tree_->Bind(wxEVT_TREE_ITEM_EXPANDING, [this](wxTreeEvent& event) {
+        wxBusyCursor wait;
+        const TreePort::Node node = WxTreePort::nodeOf(event.GetItem());
+        model_->onItemExpanding(node);
+        // New interface items start unchecked.
+        for (TreePort::Node child : port_->children(node))
+            if (const int state = model_->stateOf(child); state != 0)
+                tree_->SetItemState(WxTreePort::itemOf(child), state);
+        event.Skip();
+    });
+    wxBusyCursor wait;
+    model_->fillPackageTree();
+}
+
+} // namespace talvor

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dialogs/InterfaceTreeModel.h"
+#include "dialogs/wx/CheckBoxTreeCtrl.h"
+#include "panes/wx/WxTreePort.h"
+#include "ui/wx/DlgWizardPane.h"
+
+#include <wx/checkbox.h>
+
+#include <memory>
+
+// The class wizard's second page: the project's packages with their interfaces, each with a check
+// box, and whether the interfaces' abstract methods get stubs.
+namespace talvor {
+
+class DlgClassInterface : public DlgWizardPane {
+public:
+    // catalog null: an empty tree.
+    DlgClassInterface(wxWindow* parent, PackageCatalog* catalog);
+
+    std::vector<std::string> getCheckedClasses() const { return model_->getCheckedClasses(); }
+    bool createInheritedAbstractMethods() const { return abstractMethods_->GetValue(); }
+
+    CheckBoxTreeCtrl& tree() { return *tree_; }
+    InterfaceTreeModel& model() { return *model_; }
+    wxCheckBox* abstractMethodsBox() const { return abstractMethods_; }
+
+private:
+    CheckBoxTreeCtrl* tree_;
+    wxCheckBox* abstractMethods_;
+    std::unique_ptr<WxTreePort> port_;
+    std::unique_ptr<InterfaceTreeModel> model_;
+};
+
+} // namespace talvor

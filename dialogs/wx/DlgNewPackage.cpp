@@ -1,0 +1,47 @@
+#include "dialogs/wx/DlgNewPackage.h"
+
+#include "core/ResourceStrings.h"
+#include "dialogs/NewPackagePath.h"
+#include "dialogs/wx/WizardPictures.h"
+#include "project/model/AdmSource.h"
+
+#include <wx/msgdlg.h>
+
+namespace talvor {
+
+DlgNewPackage::DlgNewPackage(wxWindow* parent, AdmProject& project, Created created)
+    : DlgWizard1(parent, wxString::FromUTF8(loadResourceString(33778))), created_(std::move(created)) {
+    setHelpTopic("CreatePackage.html");
+    page_ = new DlgPackage(pageParent(), project);
+    page_->setOnValidity([this](bool valid) { okButton()->Enable(valid); });
+    addPage(page_);
+    showCurrentPage();
+    setPicture(wxBitmapBundle(wizardHeaderPicture(WizardPicture::NewPackage)));
+    okButton()->Enable(page_->isValid());
+    setDefaultButton(okButton());
+    okButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onOK(); });
+}
+
+DlgNewPackage::~DlgNewPackage() {
+    removePage(page_);
+}
+
+bool DlgNewPackage::onOK() {
+    page_->onNameOrFolderChanged();
+    AdmSource* root = page_->selectedRoot();
+    if (!page_->isValid() || root == nullptr)
+        return false;
+    std::filesystem::path folder;
+    std::string error;
+    if (!NewPackagePath::create(root->getPath(), page_->packageName(), folder, &error)) {
+        wxMessageBox(wxString::FromUTF8(error), GetTitle(), wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    NewPackagePath::addItems(*root, folder);
+    if (created_)
+        created_(*root, folder.string());
+    endDialog(wxID_OK);
+    return true;
+}
+
+} // namespace talvor

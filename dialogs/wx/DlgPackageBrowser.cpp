@@ -1,0 +1,61 @@
+#include "dialogs/wx/DlgPackageBrowser.h"
+
+#include "core/ResourceStrings.h"
+#include "dialogs/wx/WizardPictures.h"
+
+#include <wx/utils.h>
+
+namespace talvor {
+
+DlgPackageBrowser::DlgPackageBrowser(wxWindow* parent, PackageCatalog* catalog, int mode,
+                                     const std::string& preset, std::vector<std::string>* targetList)
+    : ZemitDialog(parent, "Package Browser"), targetList_(targetList) {
+    auto* label = new wxStaticText(this, 296, wxString());
+    tree_ = new PackageManagerTreeCtrl(this, kTreeId,
+                                       wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    tree_->AssignImageList(makeBrowserImages());
+    ok_ = new wxButton(this, wxID_OK);
+    auto* cancel = new wxButton(this, wxID_CANCEL);
+    if (mode == PackageBrowserModel::kInterfaceMode) {
+        ok_->SetLabel(wxString::FromUTF8(loadResourceString(33783)));
+        cancel->SetLabel(wxString::FromUTF8(loadResourceString(33427)));
+    }
+    setClientSizeDlu(220, 250);
+    placeControlDlu(label, 4, 4, 212, 14, 3);
+    placeControlDlu(tree_, 4, 18, 212, 206, 15);
+    placeControlDlu(cancel, 166, 232, 50, 14, 12);
+    placeControlDlu(ok_, 112, 232, 50, 14, 12);
+    setDefaultButton(ok_);
+
+    port_ = std::make_unique<WxTreePort>(*tree_, nullptr);
+    model_ = std::make_unique<PackageBrowserModel>(*port_, catalog, mode);
+    tree_->Bind(wxEVT_TREE_ITEM_EXPANDING, &DlgPackageBrowser::onItemExpanding, this);
+    ok_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onOK(); });
+    {
+        wxBusyCursor wait;
+        model_->fillPackageTree();
+        const TreePort::Node selected = model_->selectPreset(preset);
+        if (selected != TreePort::kNone)
+            tree_->EnsureVisible(WxTreePort::itemOf(selected));
+    }
+}
+
+void DlgPackageBrowser::onItemExpanding(wxTreeEvent& event) {
+    wxBusyCursor wait;
+    model_->onItemExpanding(WxTreePort::nodeOf(event.GetItem()));
+    event.Skip();
+}
+
+void DlgPackageBrowser::onOK() {
+    const TreePort::Node selected = port_->caret();
+    selection_.clear();
+    if (model_->mode() == PackageBrowserModel::kInterfaceMode) {
+        if (targetList_ != nullptr)
+            model_->addInterfaceTo(selected, *targetList_);
+    } else {
+        selection_ = model_->resultFor(selected);
+    }
+    endDialog(wxID_OK);
+}
+
+} // namespace talvor

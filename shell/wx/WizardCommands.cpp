@@ -1,0 +1,118 @@
+#include "shell/wx/WizardCommands.h"
+
+#include "core/ResourceStrings.h"
+#include "dialogs/PackageIndexTypes.h"
+#include "dialogs/wx/DlgNewClass.h"
+#include "dialogs/wx/DlgNewPackage.h"
+#include "dialogs/wx/DlgNewProject.h"
+#include "panes/wx/PanPackageFrame.h"
+#include "panes/wx/PanPackageView.h"
+#include "panes/wx/PanProjectManager.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
+#include "project/settings/CGlobalSetting.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "shell/FrameCommandRules.h"
+#include "shell/wx/CMainFrame.h"
+#include "shell/wx/ShellContext.h"
+#include "ui/DataFolder.h"
+
+#include <wx/msgdlg.h>
+
+namespace talvor {
+
+WizardCommands::WizardCommands(CMainFrame& frame, ShellContext& context)
+    : CommandArea(context.commands), frame_(frame), context_(context), templateFolder_(dataFolder()) {
+    for (const unsigned id : {33037u, 33038u}) {
+        addCommand(
+            id,
+            [this, id] {
+                if (AdmFolder* target = newTypeTarget())
+                    runNewClassDialog(id == 33038u, *target);
+                else
+                    wxMessageBox("The project has no source folder.",
+                                 wxString::FromUTF8(loadResourceString(id == 33038u ? 33657 : 33656)),
+                                 wxOK | wxICON_ERROR, &frame_);
+            },
+            FrameCommandRules::update(id));
+    }
+    addCommand(
+        32982, [this] { runNewProjectDialog(); }, FrameCommandRules::update(32982));
+    if (PanPackageFrame* pane = frame_.packagePane())
+        pane->packageView().setNewTypeHandler(
+            [this](bool isInterface, AdmFolder& target) { runNewClassDialog(isInterface, target); });
+}
+
+AdmFolder* WizardCommands::newTypeTarget() const {
+    if (frame_.workspace() == nullptr)
+        return nullptr;
+    if (PanProjectManager* tree = frame_.projectManager())
+        if (AdmFolder* folder = tree->getSelectedFolder(); folder != nullptr &&
+                                                           folder->getProject() != nullptr &&
+                                                           folder->getKind() == AdmFolder::kSourceFolder)
+            return folder;
+    AdmProject* project = frame_.workspace()->getActiveProject();
+    return project != nullptr && !project->getSourceRoots().empty() ? project->getSourceRoots().front().get()
+                                                                    : nullptr;
+}
+
+bool WizardCommands::runNewClassDialog(bool isInterface, AdmFolder& target) {
+    AdmProject* project = target.getProject();
+    if (project == nullptr)
+        return false;
+    PackageIndexTypes types(project->getPackageManager());
+    std::string written;
+    DlgNewClass dialog(&frame_, isInterface, target, types, &types, templateFolder_,
+                       [&written](const std::string& file) { written = file; });
+    dialog.ShowModal();
+    if (written.empty())
+        return false;
+    frame_.openPath(written);
+    return true;
+}
+
+bool WizardCommands::runNewPackageDialog(AdmProject& project) {
+    if (project.getSourceRoots().empty())
+        return false;
+    bool made = false;
+    DlgNewPackage dialog(&frame_, project, [this, &project, &made](AdmSource& root, const std::string&) {
+        made = true;
+        PanProjectManager* tree = frame_.projectManager();
+        if (tree == nullptr)
+            return;
+        ProjectTreeBuilder& builder = tree->builder();
+        for (const AdmBase* item : std::initializer_list<const AdmBase*>{&project, &root})
+            if (const TreePort::Node node = builder.ensureTreeItem(*item); node != TreePort::kNone)
+                builder.expandNode(node);
+    });
+    dialog.ShowModal();
+    return made;
+}
+
+bool WizardCommands::runNewProjectDialog() {
+    bool made = false;
+    DlgNewProject dialog(&frame_, templateFolder_ + "/pTemplates", context_.settings.getDefaultFolder(),
+                         [this, &made](const NewProjectPlan& plan, bool replaceExisting, std::string* error) {
+                             // The plan is checked; only now does the open workspace close.
+                             if (!frame_.closeWorkspace())
+                                 return false;
+                             if (!plan.write(replaceExisting, error))
+                                 return false;
+                             if (!plan.makeProject(context_.services)->createNew(plan.projectFile())) {
+                                 *error = "The project file " + plan.projectFile() + " cannot be written.";
+                                 return false;
+                             }
+                             if (!frame_.openWorkspaceFile(plan.projectFile()))
+                                 return false;
+                             AdmWorkspace* shown = frame_.workspace();
+                             if (PanPackageFrame* pane = frame_.packagePane();
+                                 pane != nullptr && shown != nullptr)
+                                 pane->packageView().showProject(shown->getActiveProject());
+                             made = true;
+                             return true;
+                         });
+    dialog.ShowModal();
+    return made;
+}
+
+} // namespace talvor

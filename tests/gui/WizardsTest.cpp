@@ -1,0 +1,476 @@
+// The code-generating wizards on the real main frame: New Class from the frame's command and the
+// package pane writes, adds and opens the file; a name that is taken keeps OK disabled and the file
+// as it was; New Package makes and opens the folders; the package browser's three modes and the
+// interface tree's check boxes, with screenshots checked by the colours of our pictures.
+#include "MainFrameFixture.h"
+
+#include "UiTestSupport.h"
+#include "dialogs/InterfaceTreeModel.h"
+#include "dialogs/wx/DlgClassInterface.h"
+#include "dialogs/wx/DlgNewClass.h"
+#include "dialogs/wx/DlgNewPackage.h"
+#include "dialogs/wx/DlgNewProject.h"
+#include "dialogs/wx/DlgPackageBrowser.h"
+#include "dialogs/wx/WizardPictures.h"
+#include "editors/EditorServices.h"
+#include "editors/wx/EditorDocOpener.h"
+#include "editors/wx/EditorTemplates.h"
+#include "editors/wx/LanguageTemplates.h"
+#include "panes/OutlineCommands.h"
+#include "panes/wx/PanPackageFrame.h"
+#include "panes/wx/PanPackageView.h"
+#include "panes/wx/PanProjectManager.h"
+#include "panes/wx/ProjectManagerTreeCtrl.h"
+#include "panes/wx/WxTreePort.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
+#include "shell/wx/WizardCommands.h"
+#include "ui/CommandIds.h"
+
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include <fstream>
+#include <functional>
+
+namespace talvor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs `body` on the first modal dialog of the type once it shows (retrying on later turns).
+template <typename Dialog>
+void whenShown(std::function<void(Dialog&)> body, int tries = 400) {
+    wxTheApp->CallAfter([body, tries] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* dialog = dynamic_cast<Dialog*>(window); dialog != nullptr && dialog->IsModal()) {
+                guitest::settle();
+                body(*dialog);
+                return;
+            }
+        }
+        if (tries > 0)
+            whenShown<Dialog>(body, tries - 1);
+    });
+}
+
+// Packages and their types, as a project's index would list them.
+class SmallCatalog : public PackageCatalog {
+public:
+    std::vector<std::string> packageNames() override { return {"", "com.acme.util", "java.util"}; }
+    std::vector<CatalogType> typesOf(const std::string& packageName) override {
+        if (packageName == "java.util")
+            return {{"ArrayList", "java.util.ArrayList", false},
+                    {"List", "java.util.List", true},
+                    {"Map", "java.util.Map", true}};
+        if (packageName.empty())
+            return {{"Loose", "Loose", false}};
+        return {};
+    }
+};
+
+wxTreeItemId findItem(wxTreeCtrl& tree, const wxTreeItemId& parent, const wxString& text) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk();
+         child = tree.GetNextChild(parent, cookie))
+        if (tree.GetItemText(child) == text)
+            return child;
+    return {};
+}
+
+// The header band's picture has its colour at the band's right.
+void expectHeaderPicture(DlgWizard1& wizard, WizardPicture picture, const std::string& name) {
+    guitest::settle();
+    const wxImage shot = guitest::capture(wizard);
+    guitest::keepScreenshot(shot, name);
+    const wxRect band = wizard.headerBand()->GetRect();
+    EXPECT_GT(guitest::countPixels(shot, wizardPictureColour(picture),
+                                   wxRect(band.x + band.width / 2, band.y, band.width / 2, band.height)),
+              400)
+        << name;
+    // Left of the picture the band stays white.
+    EXPECT_GT(guitest::countPixels(shot, *wxWHITE, wxRect(band.x, band.y, band.width / 3, band.height), 2),
+              1000);
+}
+
+class WizardsTest : public MainFrameFixture {
+protected:
+    WizardsTest() {
+        LanguageTemplates::add(manager, editorServices);
+        EditorTemplates::addGeneric(manager, editorServices);
+        documents.setOpener(&opener);
+        editorServices.commands = &commands;
+        editorServices.settings = &settings;
+    }
+    ~WizardsTest() override { documents.setOpener(nullptr); }
+
+    // A project "demo" whose source root "src" holds com/acme and a file the user wrote.
+    CMainFrame& frameWithProject() {
+        folder.write("demo/src/com/acme/Old.java", "package com.acme;\n\nclass Old {}\n");
+        folder.write("demo/src/Kept.java", "class Kept { /* the user's */ }\r\n");
+        folder.write("demo/demo.cpj",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<project version=\"010100\" type=\"0\">\n"
+                     "    <target name=\"compile_project\">\n        <javac outputpath=\"./output\">\n"
+                     "            <src path=\"./src\" />\n        </javac>\n    </target>\n</project>\n");
+        CMainFrame& frame = newFrame();
+        editorServices.shell = &frame;
+        EXPECT_TRUE(frame.openWorkspaceFile((folder.path() / "demo/demo.cpj").string()));
+        project().listRootFolders();
+        guitest::settle();
+        return frame;
+    }
+    AdmProject& project() { return *frameWorkspace()->getActiveProject(); }
+    AdmSource& source() { return *project().getSourceRoots().front(); }
+    void close(CMainFrame& frame) {
+        for (DocumentHost::DocumentId id : documents.documents())
+            documents.setModified(id, false);
+        // The workspace the project opened in has no name yet.
+        prompter.expectQuestion("Save current workspace?", PromptAnswer::No);
+        closeFrame(frame);
+    }
+
+    EditorServices editorServices{documents, prompter};
+    EditorDocOpener opener{manager};
+};
+
+TEST_F(WizardsTest, NewClassFromThePackagePaneWritesAddsAndOpensTheFile) {
+    CMainFrame& frame = frameWithProject();
+    PanPackageView& pane = frame.packagePane()->packageView();
+    pane.showProject(&project());
+    guitest::settle();
+    // The package com.acme is selected: the wizard presets its folder and package.
+    const wxTreeItemId acme =
+        findItem(pane.tree(), pane.tree().GetRootItem(), wxString::FromUTF8("com.acme"));
+    ASSERT_TRUE(acme.IsOk()) << testing::PrintToString(guitest::childTexts(pane.tree()));
+    pane.tree().SelectItem(acme);
+    guitest::settle();
+
+    bool sawOk = false;
+    whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
+        EXPECT_EQ(wizard.generalPage().packageBox()->GetValue(), "com.acme");
+        EXPECT_FALSE(wizard.okButton()->IsEnabled()); // no name yet
+        wizard.generalPage().nameEdit()->SetValue("Fresh");
+        wizard.generalPage().mainBox()->SetValue(true);
+        sawOk = wizard.okButton()->IsEnabled();
+        expectHeaderPicture(wizard, WizardPicture::NewClass, "wizard_new_class");
+        wizard.setQuiet(true);
+        uitest::pressButton(wizard.okButton());
+        if (wizard.IsModal()) {
+            ADD_FAILURE() << wizard.lastError();
+            wizard.EndModal(wxID_CANCEL);
+        }
+    });
+    pane.runCommand(OutlineCommands::kNewClass);
+    guitest::settle();
+    EXPECT_TRUE(sawOk);
+
+    const fs::path file = folder.path() / "demo/src/com/acme/Fresh.java";
+    const std::string text = readBytes(file);
+    EXPECT_NE(text.find("package com.acme;\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("public class Fresh {\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tpublic static void main(String[] args) {\n\t}\n}"), std::string::npos) << text;
+    EXPECT_NE(project().findFileByPath(file.string()), nullptr);
+    EXPECT_NE(documents.findOpen(file.string()), 0U);
+    close(frame);
+}
+
+TEST_F(WizardsTest, ATakenOrRefusedNameKeepsOkDisabledAndTheFileAsItWas) {
+    CMainFrame& frame = frameWithProject();
+    const fs::path kept = folder.path() / "demo/src/Kept.java";
+    const std::string before = readBytes(kept);
+    struct Typed {
+        const char* name;
+        bool ok;
+        const char* reason;
+    };
+    const Typed typed[] = {
+        {"Kept", false, "exists already"},
+        {"class", false, "not a Java name"},
+        {"9Lives", false, "not a Java name"},
+        {"Other", true, ""},
+    };
+    std::vector<std::string> problems;
+    std::vector<bool> oks;
+    whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
+        wizard.generalPage().packageBox()->SetValue("");
+        for (const Typed& one : typed) {
+            wizard.generalPage().nameEdit()->SetValue(wxString::FromUTF8(one.name));
+            oks.push_back(wizard.okButton()->IsEnabled());
+            problems.push_back(wizard.generalPage().problemText()->GetLabel().utf8_string());
+        }
+        // Pressed anyway while the name is taken: nothing is written.
+        wizard.generalPage().nameEdit()->SetValue("Kept");
+        wizard.setQuiet(true);
+        EXPECT_FALSE(wizard.onOK());
+        EXPECT_NE(wizard.lastError().find("exists already"), std::string::npos);
+        guitest::keepScreenshot(guitest::capture(wizard), "wizard_taken_name");
+        wizard.EndModal(wxID_CANCEL);
+    });
+    frame.wizardCommands().runNewClassDialog(false, source());
+    ASSERT_EQ(oks.size(), std::size(typed));
+    for (std::size_t i = 0; i < std::size(typed); ++i) {
+        EXPECT_EQ(oks[i], typed[i].ok) << typed[i].name;
+        EXPECT_NE(problems[i].find(typed[i].reason), std::string::npos)
+            << typed[i].name << ": " << problems[i];
+    }
+    EXPECT_EQ(readBytes(kept), before);
+    EXPECT_FALSE(fs::exists(folder.path() / "demo/src/Other.java"));
+    close(frame);
+}
+
+TEST_F(WizardsTest, NewInterfaceFromTheFrameCommandListsItsSuperInterfacesOnOnePage) {
+    CMainFrame& frame = frameWithProject();
+    bool onePage = false;
+    whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
+        onePage = wizard.pages().size() == 1 && wizard.interfacePage() == nullptr;
+        EXPECT_TRUE(wizard.generalPage().interfaceList()->IsShown());
+        EXPECT_FALSE(wizard.generalPage().extendsEdit()->IsShown());
+        // The browser is replaced: it adds what the user would pick.
+        wizard.generalPage().setBrowser([](int mode, const std::string&, std::vector<std::string>* list) {
+            EXPECT_EQ(mode, PackageBrowserModel::kInterfaceMode);
+            list->push_back("com.acme.Named");
+            return std::string();
+        });
+        wizard.generalPage().onAddInterface();
+        EXPECT_EQ(wizard.generalPage().interfaceList()->GetCount(), 1U);
+        wizard.generalPage().interfaceList()->SetSelection(0);
+        wizard.generalPage().onRemoveInterface();
+        EXPECT_EQ(wizard.generalPage().interfaceList()->GetCount(), 0U);
+        wizard.generalPage().nameEdit()->SetValue("Shape");
+        expectHeaderPicture(wizard, WizardPicture::NewInterface, "wizard_new_interface");
+        wizard.setQuiet(true);
+        uitest::pressButton(wizard.okButton());
+        if (wizard.IsModal()) {
+            ADD_FAILURE() << wizard.lastError();
+            wizard.EndModal(wxID_CANCEL);
+        }
+    });
+    wxCommandEvent event(wxEVT_MENU, windowIdOfCommand(33038));
+    event.SetEventObject(&frame);
+    frame.ProcessWindowEvent(event);
+    guitest::settle();
+    EXPECT_TRUE(onePage);
+    const std::string text = readBytes(folder.path() / "demo/src/Shape.java");
+    EXPECT_NE(text.find("public interface Shape {"), std::string::npos) << text;
+    close(frame);
+}
+
+TEST_F(WizardsTest, NewPackageMakesTheFoldersAddsThemAndOpensTheTree) {
+    CMainFrame& frame = frameWithProject();
+    std::vector<std::pair<std::string, bool>> shown;
+    whenShown<DlgNewPackage>([&](DlgNewPackage& wizard) {
+        DlgPackage& page = wizard.page();
+        shown.emplace_back(page.pathEdit()->GetValue().utf8_string(), wizard.okButton()->IsEnabled());
+        for (const char* name : {"../x", "a..b", "a/b", "com.acme.util"}) {
+            page.nameEdit()->SetValue(name);
+            shown.emplace_back(page.pathEdit()->GetValue().utf8_string(), wizard.okButton()->IsEnabled());
+        }
+        expectHeaderPicture(wizard, WizardPicture::NewPackage, "wizard_new_package");
+        uitest::pressButton(wizard.okButton());
+        if (wizard.IsModal())
+            wizard.EndModal(wxID_CANCEL);
+    });
+    EXPECT_TRUE(frame.wizardCommands().runNewPackageDialog(project()));
+    const std::string src = (folder.path() / "demo/src").string();
+    const std::vector<std::pair<std::string, bool>> expected{
+        {src + "/newPackage", true}, {"", false}, {"", false}, {"", false}, {src + "/com/acme/util", true}};
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(fs::is_directory(folder.path() / "demo/src/com/acme/util"));
+    EXPECT_FALSE(fs::exists(folder.path() / "demo/x"));
+    EXPECT_NE(source().findChild(src + "/com/acme/util"), nullptr);
+    ProjectTreeBuilder& builder = frame.projectManager()->builder();
+    auto& tree = frame.projectManager()->tree();
+    EXPECT_TRUE(tree.IsExpanded(WxTreePort::itemOf(builder.ensureTreeItem(project()))));
+    EXPECT_TRUE(tree.IsExpanded(WxTreePort::itemOf(builder.ensureTreeItem(source()))));
+    close(frame);
+}
+
+TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
+    struct Case {
+        const char* name;
+        WizardPicture picture;
+        bool web;
+        const char* file; // one file the template writes, relative to the project folder
+    };
+    const Case cases[] = {
+        {"Empty Project", WizardPicture::NewFile, false, "src"},
+        {"Java Application", WizardPicture::JavaApplication, false, "src/Main.java"},
+        {"Applet Application", WizardPicture::AppletApplication, false, "src/Main.java"},
+        {"Web Application", WizardPicture::WebApplication, true, "web/index.jsp"},
+    };
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string projectName = std::string("P") + std::to_string(&c - cases);
+        const bool firstRun = first;
+        if (!firstRun)
+            prompter.expectQuestion("Save current workspace?", PromptAnswer::No);
+        first = false;
+        whenShown<DlgNewProject>([&](DlgNewProject& wizard) {
+            wizard.setQuiet(true);
+            DlgProjectTemplate& templates = wizard.templatePage();
+            // The list reads as the folders are named; the empty project is preselected.
+            std::vector<std::string> listed;
+            for (const auto& one : templates.templates())
+                listed.push_back(one.name);
+            EXPECT_EQ(listed, (std::vector<std::string>{"Empty Project", "Java Application",
+                                                        "Applet Application", "Web Application"}));
+            ASSERT_NE(templates.selectedTemplate(), nullptr);
+            EXPECT_EQ(templates.selectedTemplate()->name, "Empty Project");
+            EXPECT_FALSE(wizard.okButton()->IsEnabled());
+            if (firstRun) {
+                const wxImage shot = guitest::capture(wizard);
+                guitest::keepScreenshot(shot, "wizard_project_templates");
+                const wxRect all(0, 0, shot.GetWidth(), shot.GetHeight());
+                for (int icon = 0; icon < 4; ++icon)
+                    EXPECT_GT(guitest::countPixels(shot, templateIconColour(icon), all), 200) << icon;
+            }
+            // The web controls come with the web application and go after Back.
+            ASSERT_TRUE(templates.selectTemplate("Web Application"));
+            wizard.nextPage();
+            EXPECT_TRUE(wizard.basicsPage().webEdit()->IsShown());
+            wizard.previousPage();
+            EXPECT_FALSE(wizard.okButton()->IsEnabled());
+            ASSERT_TRUE(templates.selectTemplate(c.name));
+            wizard.nextPage();
+            EXPECT_EQ(wizard.basicsPage().webEdit()->IsShown(), c.web);
+            EXPECT_TRUE(wizard.okButton()->IsEnabled());
+            wizard.basicsPage().nameEdit()->SetValue(wxString::FromUTF8(projectName));
+            wizard.basicsPage().folderEdit()->SetValue(
+                wxString::FromUTF8((folder.path() / projectName).string()));
+            expectHeaderPicture(wizard, c.picture, std::string("wizard_project_") + projectName);
+            uitest::pressButton(wizard.okButton());
+            if (wizard.IsModal()) {
+                ADD_FAILURE() << wizard.lastError();
+                wizard.EndModal(wxID_CANCEL);
+            }
+        });
+        wxCommandEvent event(wxEVT_MENU, windowIdOfCommand(32982));
+        event.SetEventObject(&frame);
+        frame.ProcessWindowEvent(event);
+        guitest::settle();
+        ASSERT_NE(frameWorkspace(), nullptr);
+        ASSERT_NE(frameWorkspace()->getActiveProject(), nullptr);
+        EXPECT_EQ(project().getName(), projectName);
+        EXPECT_TRUE(fs::exists(folder.path() / projectName / (projectName + ".cpj")));
+        EXPECT_TRUE(fs::exists(folder.path() / projectName / c.file));
+        EXPECT_EQ(frame.packagePane()->packageView().project(), &project());
+        const TreePort::Node item = frame.projectManager()->builder().ensureTreeItem(project());
+        ASSERT_NE(item, TreePort::kNone);
+        EXPECT_NE(frame.projectManager()
+                      ->tree()
+                      .GetItemText(WxTreePort::itemOf(item))
+                      .utf8_string()
+                      .find(projectName),
+                  std::string::npos);
+    }
+    close(frame);
+}
+
+TEST(PackageBrowserDialogTest, EachModeSelectsItsPresetAndGivesItsResult) {
+    SmallCatalog catalog;
+    {
+        DlgPackageBrowser classes(nullptr, &catalog, PackageBrowserModel::kClassMode, "java.util.ArrayList");
+        classes.Show();
+        guitest::settle();
+        EXPECT_EQ(classes.tree().GetItemText(classes.tree().GetSelection()), "ArrayList");
+        const wxImage shot = guitest::capture(classes);
+        guitest::keepScreenshot(shot, "package_browser_classes");
+        EXPECT_GT(
+            guitest::countPixels(shot, packageIconColour(), wxRect(0, 0, shot.GetWidth(), shot.GetHeight())),
+            50);
+        classes.onOK();
+        EXPECT_EQ(classes.getSelection(), "java.util.ArrayList");
+    }
+    {
+        DlgPackageBrowser loose(nullptr, &catalog, PackageBrowserModel::kClassMode, "Loose");
+        EXPECT_EQ(loose.tree().GetItemText(loose.tree().GetSelection()), "Loose");
+        loose.onOK();
+        EXPECT_EQ(loose.getSelection(), "Loose");
+    }
+    {
+        DlgPackageBrowser packages(nullptr, &catalog, PackageBrowserModel::kPackageMode, "");
+        wxTreeCtrl& tree = packages.tree();
+        const wxTreeItemId util =
+            findItem(tree, findItem(tree, findItem(tree, tree.GetRootItem(), "com"), "acme"), "util");
+        ASSERT_TRUE(util.IsOk());
+        tree.SelectItem(util);
+        packages.onOK();
+        EXPECT_EQ(packages.getSelection(), "com.acme.util");
+    }
+    {
+        std::vector<std::string> list{"java.util.Map"};
+        DlgPackageBrowser faces(nullptr, &catalog, PackageBrowserModel::kInterfaceMode, "java.util.Map",
+                                &list);
+        EXPECT_EQ(faces.okButton()->GetLabel(), "Add");
+        faces.onOK();
+        EXPECT_EQ(list, (std::vector<std::string>{"java.util.Map"}));
+        wxTreeCtrl& tree = faces.tree();
+        const wxTreeItemId util = findItem(tree, findItem(tree, tree.GetRootItem(), "java"), "util");
+        tree.SelectItem(findItem(tree, util, "List"));
+        faces.onOK();
+        EXPECT_EQ(list, (std::vector<std::string>{"java.util.Map", "java.util.List"}));
+    }
+}
+
+TEST(InterfaceTreeTest, AClickOnTheBoxChecksAndUnchecksAndIsSeen) {
+    SmallCatalog catalog;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "interfaces", wxPoint(0, 0), wxSize(500, 400));
+    auto* page = new DlgClassInterface(frame, &catalog);
+    CheckBoxTreeCtrl* tree = &page->tree();
+    InterfaceTreeModel* model = &page->model();
+    frame->Show();
+    guitest::settle();
+    const wxTreeItemId util = findItem(*tree, findItem(*tree, tree->GetRootItem(), "java"), "util");
+    tree->Expand(findItem(*tree, tree->GetRootItem(), "java"));
+    tree->Expand(util);
+    guitest::settle();
+    const wxTreeItemId list = findItem(*tree, util, "List");
+    ASSERT_TRUE(list.IsOk());
+    EXPECT_EQ(tree->GetItemState(list), InterfaceTreeModel::kUnchecked);
+    // Where the item's box is: along its row until the control says so.
+    wxRect row;
+    ASSERT_TRUE(tree->GetBoundingRect(list, row));
+    wxPoint box;
+    for (int x = 0; x < row.GetRight(); ++x) {
+        int flags = 0;
+        if (tree->HitTest(wxPoint(x, row.y + row.height / 2), flags) == list &&
+            (flags & wxTREE_HITTEST_ONITEMSTATEICON) != 0) {
+            box = wxPoint(x + 2, row.y + row.height / 2);
+            break;
+        }
+    }
+    ASSERT_NE(box, wxPoint());
+    const auto click = [&] {
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetPosition(box);
+        down.SetEventObject(tree);
+        tree->ProcessWindowEvent(down);
+        guitest::settle();
+    };
+    const wxRect all(0, 0, tree->GetClientSize().x, tree->GetClientSize().y);
+    EXPECT_EQ(guitest::countPixels(guitest::capture(*tree), checkMarkColour(), all), 0);
+    click();
+    EXPECT_EQ(tree->GetItemState(list), InterfaceTreeModel::kChecked);
+    EXPECT_EQ(model->getCheckedClasses(), std::vector<std::string>{"java.util.List"});
+    const wxImage checked = guitest::capture(*tree);
+    guitest::keepScreenshot(checked, "interface_tree_checked");
+    EXPECT_GT(guitest::countPixels(checked, checkMarkColour(), all), 30);
+    click();
+    EXPECT_EQ(tree->GetItemState(list), InterfaceTreeModel::kUnchecked);
+    EXPECT_TRUE(model->getCheckedClasses().empty());
+    EXPECT_EQ(guitest::countPixels(guitest::capture(*tree), checkMarkColour(), all), 0);
+    frame->Destroy();
+    guitest::settle();
+}
+
+} // namespace
+} // namespace talvor
