@@ -38,8 +38,7 @@ namespace talvor {
 namespace {
 
 // The commands whose dialogs or panes come later; they show disabled.
-const std::set<unsigned> kNotYetBuilt = {kCmdAddNewProject, kCmdNewClass,   kCmdNewInterface,
-                                         kCmdCreatePackage, kCmdProperties, kCmdLocateInPackageView};
+const std::set<unsigned> kNotYetBuilt = {kCmdAddNewProject, kCmdProperties, kCmdLocateInPackageView};
 
 // Every command a menu of the tree may hold.
 bool isTreeCommand(unsigned command) {
@@ -140,6 +139,11 @@ bool ProjectTreeCommands::handles(unsigned command) const {
         return static_cast<bool>(host_.closeWorkspace);
     case kCmdRefreshWorkspace:
         return static_cast<bool>(host_.reopenWorkspace);
+    case kCmdNewClass:
+    case kCmdNewInterface:
+        return static_cast<bool>(host_.newType);
+    case kCmdCreatePackage:
+        return static_cast<bool>(host_.newPackage);
     default:
         return isTreeCommand(command);
     }
@@ -206,6 +210,14 @@ bool ProjectTreeCommands::run(unsigned command) {
         break;
     case kCmdRefreshWorkspace:
         host_.reopenWorkspace();
+        break;
+    case kCmdNewClass:
+    case kCmdNewInterface:
+        host_.newType(command == kCmdNewInterface);
+        break;
+    case kCmdCreatePackage:
+        if (project != nullptr)
+            host_.newPackage(*project);
         break;
     case kCmdSaveWorkspace:
         if (workspace != nullptr && workspace->save(false))

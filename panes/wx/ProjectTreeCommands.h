@@ -40,6 +40,8 @@ public:
         std::function<void()> reopenWorkspace; // Refresh: read the workspace's file again
         std::function<void()> showOutline;     // after a file opened for its outline
         std::function<void(AdmProject*)> showProjectInPackages;
+        std::function<void(bool isInterface)> newType; // New Class or Interface in the selected folder
+        std::function<void(AdmProject&)> newPackage;
     };
 
     ProjectTreeCommands(PanProjectManager& pane, Host host);

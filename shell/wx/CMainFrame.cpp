@@ -11,6 +11,7 @@
 #include "panes/wx/PanProperties.h"
 #include "panes/wx/ProjectTreeCommands.h"
 #include "project/files/ProjectFileOpen.h"
+#include "project/model/AdmFolder.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmRunProfile.h"
 #include "project/model/ProjectModelRoot.h"
@@ -382,6 +383,12 @@ void CMainFrame::addCommandAreas() {
                 },
             .showOutline = [this] { panes_->showPane(pane::kOutline); },
             .showProjectInPackages = {},
+            .newType =
+                [this](bool isInterface) {
+                    if (AdmFolder* target = wizardCommands_->newTypeTarget())
+                        wizardCommands_->runNewClassDialog(isInterface, *target);
+                },
+            .newPackage = [this](AdmProject& project) { wizardCommands_->runNewPackageDialog(project); },
         };
         projectCommands_ = std::make_unique<ProjectTreeCommands>(*projectManager_, std::move(host));
     }
