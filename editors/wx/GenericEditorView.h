@@ -148,6 +148,7 @@ public:
     // A key went down in the control; no backup copy is written until 1000 ms passed without one.
     void keyPressed();
     void setClock(std::function<std::uint64_t()> clock) { clock_ = std::move(clock); }
+    std::uint64_t nowMs() const { return clock_(); }
 
     // A position or 0-based line reported at `timeMs` (a search result, a message), mapped onto the
     // text now through the changes made since: the caret goes there, made visible. A place whose

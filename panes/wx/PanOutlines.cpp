@@ -16,21 +16,46 @@ PanOutlines::PanOutlines(wxWindow* parent, DocumentHost* documents, bool inPacka
     AddPage(tagView_, "Tag View");
     SetSelection(kTagMode);
     PanClassView::Actions actions;
-    actions.gotoDefinition = [this](LSymbol& symbol) {
-        // Open the declaring file (or bring its editor forward) at the declaration's line.
-        SourceFileInfo* file = symbol.getSourceFile();
-        const std::string path = file != nullptr ? utf8OrEmpty(file->path) : std::string();
-        if (documents_ == nullptr || path.empty() || symbol.getLine() <= 0)
-            return;
-        const DocumentHost::DocumentId opened = documents_->open(path, std::string(), nullptr);
-        if (opened != 0)
-            documents_->gotoLine(opened, symbol.getLine() - 1);
-    };
+    actions.gotoDefinition = [this](LSymbol& symbol) { gotoDefinition(symbol); };
+    actions.foldDefinition = [this](LSymbol& method, bool collapse) { foldDefinition(method, collapse); };
+    actions.focusStep = [this] { focusStep(); };
     actions.generateAccessors = [this](LSymbol& field, ClassInfo& owner) { generateAccessors(field, owner); };
     classView_->setActions(std::move(actions));
     tagView_->setJump([this](int line, int) { jumpTo(line); });
     if (following_)
         Bind(wxEVT_IDLE, &PanOutlines::onIdle, this);
+}
+
+void PanOutlines::gotoDefinition(LSymbol& symbol) {
+    SourceFileInfo* file = symbol.getSourceFile();
+    const std::string path = file != nullptr ? utf8OrEmpty(file->path) : std::string();
+    if (documents_ == nullptr || path.empty() || symbol.getLine() <= 0)
+        return;
+    const DocumentHost::DocumentId opened = documents_->open(path, std::string(), nullptr);
+    if (opened != 0)
+        documents_->gotoLine(opened, symbol.getLine() - 1);
+}
+
+void PanOutlines::foldDefinition(LSymbol& method, bool collapse) {
+    // In the editor shown: the block of the method's first line, one way only.
+    auto* registry = dynamic_cast<OpenDocumentRegistry*>(documents_);
+    OpenEditor* editor = registry != nullptr && shown_ != 0 ? registry->editor(shown_) : nullptr;
+    if (editor == nullptr)
+        return;
+    const Extent* extent = method.getExtent();
+    editor->foldBlockAt(extent != nullptr ? extent->startLine - 1 : -1, collapse);
+}
+
+void PanOutlines::setSwitchPane(std::function<void(LSymbol& symbol, unsigned command)> switchPane) {
+    classView_->actions().switchPane = std::move(switchPane);
+}
+
+void PanOutlines::focusStep() {
+    if (documents_ != nullptr && shown_ != 0 && !documents_->path(shown_).empty() &&
+        documents_->item(shown_) != nullptr && documents_->isModified(shown_))
+        documents_->reparse(shown_);
+    if (symbolPass_)
+        symbolPass_();
 }
 
 void PanOutlines::generateAccessors(LSymbol& field, ClassInfo& owner) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/EditorShell.h"
+#include "editors/OwnSaveFilter.h"
 #include "editors/wx/EditorFrameMaker.h"
 #include "shell/AutoSaveScheduler.h"
 #include "shell/DockLayout.h"
@@ -39,6 +40,7 @@ class PanProjectManager;
 class PanProperties;
 class SearchResultsView;
 class ViewWindowCommands;
+class OutlineSwitches;
 
 class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>,
                    public EditorShell,
@@ -164,6 +166,8 @@ private:
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<BuildCommands> buildCommands_;
     std::unique_ptr<DynamicMenus> dynamicMenus_;
+    std::unique_ptr<OutlineSwitches> outlineSwitches_;
+    std::unique_ptr<OwnSaveFilter> ownSaves_;
 };
 
 } // namespace talvor
