@@ -93,6 +93,8 @@ void PanClassView::selectTreeItem(TreePort::Node item) {
     if (item == selected())
         return;
     if (item == TreePort::kNone) {
+        // A single-selection tree keeps its current item through UnselectAll.
+        tree_->Unselect();
         tree_->UnselectAll();
         return;
     }

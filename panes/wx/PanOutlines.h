@@ -42,6 +42,9 @@ public:
     void setSymbolPass(std::function<void()> pass) { symbolPass_ = std::move(pass); }
     // The focus step: an edited shown document re-parsed, then the symbol-change pass.
     void focusStep();
+    // The caret of the shown document moved (line and column from 0): the tag or declaration there
+    // is selected; a place in no tag clears the tag view's selection.
+    void followCaret(DocumentHost::DocumentId document, int line, int column);
     antlr_improved::RefCount<PackageInfo> getShownPackage() const;
 
     std::string shownSourcePath() const override { return shownPath_; }

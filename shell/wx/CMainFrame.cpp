@@ -718,6 +718,11 @@ void CMainFrame::onTimer(wxTimerEvent&) {
     SymbolsDatabase::global().expireCacheEntries();
 }
 
+void CMainFrame::caretMoved(DocumentHost::DocumentId document, int line, int column) {
+    if (outline_ != nullptr)
+        outline_->followCaret(document, line, column);
+}
+
 void CMainFrame::onActivateApp(wxActivateEvent& event) {
     if (event.GetActive() && !closing_) {
         context_.documents.checkFilesChangedOutside();

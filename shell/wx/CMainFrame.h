@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/EditorPaneLinks.h"
 #include "editors/EditorShell.h"
 #include "editors/OwnSaveFilter.h"
 #include "editors/wx/EditorFrameMaker.h"
@@ -44,6 +45,7 @@ class OutlineSwitches;
 
 class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>,
                    public EditorShell,
+                   public EditorPaneLinks,
                    public EditorFrameMaker {
 public:
     // The status bar's fields, in order.
@@ -117,6 +119,9 @@ public:
     void runFrameCommand(int commandId) override;
     UserPrompter& prompter() override;
     std::optional<int> askLineNumber(int current, int lineCount, const std::string& prompt) override;
+
+    // ---- what the editors tell the panes ----
+    void caretMoved(DocumentHost::DocumentId document, int line, int column) override;
 
     // ---- editor windows, view and window commands ----
     wxAuiMDIChildFrame* makeEditorFrame(wxDocument* document, wxView* view) override;

@@ -92,10 +92,15 @@ void OutlineSwitches::toOutline(LSymbol& symbol) {
     if (active != 0 && active != outline->shownDocument())
         outline->showDocument(active);
     PanClassView& classes = outline->classView();
-    TreePort::Node item = TreePort::kNone;
-    {
+    const auto find = [&] {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-        item = classes.model().findItem(symbol);
+        return classes.model().findItem(symbol);
+    };
+    TreePort::Node item = find();
+    if (item == TreePort::kNone && active != 0) {
+        // The file was parsed again since the outline was filled: it shows the model as it is now.
+        outline->showDocument(active);
+        item = find();
     }
     classes.selectTreeItem(TreePort::kNone);
     if (item != TreePort::kNone)

@@ -3,6 +3,7 @@
 #include "MainFrameFixture.h"
 #include "UiTestSupport.h"
 
+#include "classpath/PackageManager.h"
 #include "core/UiLanguageSelector.h"
 #include "dialogs/wx/DlgNewFile.h"
 #include "editing/TextModel.h"
@@ -518,6 +519,8 @@ wxTreeItemId findTreeItem(const wxTreeCtrl& tree, const std::string& text,
                           wxTreeItemId under = wxTreeItemId()) {
     if (!under.IsOk())
         under = tree.GetRootItem();
+    if (!under.IsOk())
+        return {};
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = tree.GetFirstChild(under, cookie); child.IsOk();
          child = tree.GetNextChild(under, cookie)) {
@@ -539,10 +542,14 @@ std::string selectedText(const wxTreeCtrl& tree) {
 // opens its help page on F1.
 TEST_F(FrameCommandsTest, TheClassViewFoldsInTheEditorAndSwitchesPanes) {
     CMainFrame& frame = frameWithSample();
-    const std::string hello = (folder.path() / "Hello/src/Hello.java").string();
-    DocumentHost::DocumentId id = documents.findOpen(hello);
-    if (id == 0)
-        id = documents.open(hello, "", nullptr);
+    const std::string hello =
+        folder.write("Hello/src/Shapes.java", "/**\n * Shapes.\n */\npublic class Shapes {\n"
+                                              "    public static void main(String[] args) {\n"
+                                              "        int i = 0;\n        i++;\n    }\n}\n");
+    project().listRootFolders();
+    project().getPackageManager().getCorePackagesReady().set(); // the parse waits for no JDK here
+    project().getSourceRoots().front()->walkFiles(AdmFolder::kWalkParse, std::string(), false, false);
+    const DocumentHost::DocumentId id = documents.open(hello, "", nullptr);
     ASSERT_NE(id, 0u);
     documents.linkItems(id);
     EditorDoc* doc = editorOf(id);
@@ -551,14 +558,24 @@ TEST_F(FrameCommandsTest, TheClassViewFoldsInTheEditorAndSwitchesPanes) {
     frame.panes().showPane(pane::kOutline);
     PanOutlines& outline = *frame.outline();
     PanClassView& classes = outline.classView();
-    ASSERT_TRUE(waitFor([&] { return findTreeItem(classes.tree(), "main(String[])").IsOk(); }, 10000))
+    // The project's parse runs in the background: the outline shows the model once it has the class.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            outline.showDocument(id);
+            return findTreeItem(classes.tree(), "main(String[])").IsOk();
+        },
+        10000))
         << testing::PrintToString(guitest::childTexts(classes.tree()));
 
     // Collapse and Expand Definition act on the method's block in the editor, one way each.
     EditorControl& control = doc->editorView()->control();
     const int header = 4; // "public static void main(...) {"
-    ASSERT_TRUE(
-        waitFor([&] { return (control.GetFoldLevel(header) & wxSTC_FOLDLEVELHEADERFLAG) != 0; }, 5000));
+    // The block levels as the Java styler gives them (this fixture's view shows the text unstyled).
+    const int levels[] = {
+        0x400, 0x400, 0x400, 0x400 | wxSTC_FOLDLEVELHEADERFLAG, 0x401 | wxSTC_FOLDLEVELHEADERFLAG, 0x402,
+        0x402, 0x402, 0x401};
+    for (int line = 0; line < 9; ++line)
+        control.SetFoldLevel(line, levels[line]);
     classes.tree().SelectItem(findTreeItem(classes.tree(), "main(String[])"));
     classes.runCommand(OutlineCommands::kCollapseDefinition);
     EXPECT_FALSE(control.GetFoldExpanded(header));
@@ -571,7 +588,7 @@ TEST_F(FrameCommandsTest, TheClassViewFoldsInTheEditorAndSwitchesPanes) {
     EXPECT_TRUE(control.GetLineVisible(header + 1));
 
     // Keypad - and * on release with Num Lock on collapse and expand the whole tree; not without it.
-    const wxTreeItemId classItem = findTreeItem(classes.tree(), "Hello");
+    const wxTreeItemId classItem = findTreeItem(classes.tree(), "Shapes");
     ASSERT_TRUE(classItem.IsOk());
     EXPECT_FALSE(classes.keyReleased(WXK_NUMPAD_SUBTRACT, false));
     EXPECT_TRUE(classes.tree().IsExpanded(classItem));
@@ -590,10 +607,11 @@ TEST_F(FrameCommandsTest, TheClassViewFoldsInTheEditorAndSwitchesPanes) {
     EXPECT_EQ(packagePane.packageView().project(), &project());
     EXPECT_EQ(selectedText(packagePane.packageView().tree()), "(Default package)");
     PanClassView& packageClasses = packagePane.outline().classView();
-    EXPECT_EQ(selectedText(packageClasses.tree()), "Hello");
+    EXPECT_EQ(selectedText(packageClasses.tree()), "Shapes");
 
     // Switch to Outline from the package pane's method: the main outline selects that method.
-    packageClasses.tree().SelectItem(findTreeItem(packageClasses.tree(), "main(String[])"));
+    packageClasses.tree().SelectItem(
+        findTreeItem(packageClasses.tree(), "main(String[])", findTreeItem(packageClasses.tree(), "Shapes")));
     classes.tree().SelectItem(classItem);
     packageClasses.runCommand(OutlineCommands::kSwitchToOutline);
     guitest::settle();
@@ -613,6 +631,7 @@ TEST_F(FrameCommandsTest, TheClassViewFoldsInTheEditorAndSwitchesPanes) {
     setHelpDesktop(nullptr);
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_NE(desktop.opened[0].find("ClassView.html"), std::string::npos) << desktop.opened[0];
+    prompter.expectQuestion("", PromptAnswer::No); // the active project changed: not saved
     close(frame);
 }
 
@@ -664,6 +683,7 @@ TEST_F(FrameCommandsTest, TheFrameAsksInOneDialogAndItsOwnSavesStayUnreported) {
     EXPECT_EQ(listed, 2);
     EXPECT_TRUE(documents.isModified(id));
     EXPECT_TRUE(documents.isModified(second));
+    prompter.expectQuestion("", PromptAnswer::No); // the new file changed the workspace: not saved
     close(frame);
 }
 
@@ -717,6 +737,86 @@ TEST_F(FrameCommandsTest, TheXmlViewReparsesAProjectFileInTheBackground) {
     documents.close(id);
     EXPECT_EQ(documents.findOpen(inside), 0u);
     guitest::settle();
+    prompter.expectQuestion("", PromptAnswer::No); // the new file changed the workspace: not saved
+    close(frame);
+}
+
+// In a page the caret's tag and its end tag are highlighted and the tag view selects the tag; an edit
+// stops the highlight until the page is parsed again. In Java the class view selects the method the
+// caret is in.
+TEST_F(FrameCommandsTest, TheCaretHighlightsItsTagAndTheOutlineFollowsIt) {
+    CMainFrame& frame = frameWithSample();
+    editorServices.panes = &frame; // as the application wires it
+    const std::string page = "<html>\n<body>\n  <p>x</p>\n  <div>\n</body>\n</html>\n";
+    const std::string path = folder.write("Hello/src/page.html", page);
+    project().listRootFolders();
+    project().getPackageManager().getCorePackagesReady().set(); // the parse waits for no JDK here
+    project().getSourceRoots().front()->walkFiles(AdmFolder::kWalkParse, std::string(), false, false);
+    const DocumentHost::DocumentId id = documents.open(path, "", nullptr);
+    ASSERT_NE(id, 0u);
+    documents.linkItems(id);
+    ASSERT_NE(documents.item(id), nullptr);
+    EditorDoc* doc = editorOf(id);
+    doc->activate();
+    frame.panes().showPane(pane::kOutline);
+    PanOutlines& outline = *frame.outline();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            outline.showDocument(id);
+            return findTreeItem(outline.tagView().tree(), "<p>").IsOk();
+        },
+        10000));
+    EditorControl& c = doc->editorView()->control();
+    const int p = static_cast<int>(page.find("<p>"));
+    const int pEnd = static_cast<int>(page.find("</p>"));
+    const int div = static_cast<int>(page.find("<div>"));
+    const struct {
+        int caret;
+        EditorControl::HighlightRange first;
+        EditorControl::HighlightRange second;
+        const char* selected;
+    } cases[] = {
+        {p + 1, {p, p + 3}, {pEnd, pEnd + 4}, "<p>"},
+        {pEnd + 2, {p, p + 3}, {pEnd, pEnd + 4}, "<p>"},
+        {div + 1, {div, div + 5}, {-1, -1}, "<div>"}, // no end tag: bad, one range
+        {p - 1, {-1, -1}, {-1, -1}, ""},              // in no tag
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.caret);
+        c.GotoPos(k.caret);
+        guitest::settle();
+        EXPECT_EQ(c.tagRange(0), k.first);
+        EXPECT_EQ(c.tagRange(1), k.second);
+        EXPECT_EQ(selectedText(outline.tagView().tree()), k.selected);
+    }
+    // Edited and not parsed again: no highlight at a place the tags may no longer hold.
+    c.GotoPos(0);
+    c.InsertText(0, "<!-- new -->\n");
+    c.GotoPos(p + 13 + 1);
+    guitest::settle();
+    EXPECT_EQ(c.tagRange(0), (EditorControl::HighlightRange{-1, -1}));
+    documents.setModified(id, false);
+
+    // Java: the caret in main's body selects main in the class view.
+    const std::string hello = (folder.path() / "Hello/src/Hello.java").string();
+    DocumentHost::DocumentId java = documents.findOpen(hello);
+    if (java == 0)
+        java = documents.open(hello, "", nullptr);
+    ASSERT_NE(java, 0u);
+    documents.linkItems(java);
+    editorOf(java)->activate();
+    PanClassView& classes = outline.classView();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            outline.showDocument(java);
+            return findTreeItem(classes.tree(), "main(String[])").IsOk();
+        },
+        10000));
+    EditorControl& j = editorOf(java)->editorView()->control();
+    j.GotoPos(j.PositionFromLine(6) + 10); // inside the for loop of main
+    guitest::settle();
+    EXPECT_EQ(selectedText(classes.tree()), "main(String[])");
+    editorServices.panes = nullptr;
     close(frame);
 }
 
