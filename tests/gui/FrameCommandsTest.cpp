@@ -570,12 +570,13 @@ TEST_F(FrameCommandsTest, TheClassViewFoldsInTheEditorAndSwitchesPanes) {
     // Collapse and Expand Definition act on the method's block in the editor, one way each.
     EditorControl& control = doc->editorView()->control();
     const int header = 4; // "public static void main(...) {"
-    // The block levels as the Java styler gives them (this fixture's view shows the text unstyled).
-    const int levels[] = {
-        0x400, 0x400, 0x400, 0x400 | wxSTC_FOLDLEVELHEADERFLAG, 0x401 | wxSTC_FOLDLEVELHEADERFLAG, 0x402,
-        0x402, 0x402, 0x401};
-    for (int line = 0; line < 9; ++line)
-        control.SetFoldLevel(line, levels[line]);
+    // The folds come with the view's idle colouring.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            doc->editorView()->onIdle();
+            return (control.GetFoldLevel(header) & wxSTC_FOLDLEVELHEADERFLAG) != 0;
+        },
+        5000));
     classes.tree().SelectItem(findTreeItem(classes.tree(), "main(String[])"));
     classes.runCommand(OutlineCommands::kCollapseDefinition);
     EXPECT_FALSE(control.GetFoldExpanded(header));
