@@ -341,6 +341,21 @@ void EditorCommands::toggleFold() {
         view_.toggle(header);
 }
 
+bool EditorCommands::foldBlockAt(int line, bool collapse) {
+    if (line < 0)
+        line = text_.lineFromPosition(view_.caret());
+    if (line >= text_.lineCount())
+        return false;
+    const int header = owningHeader(text_, line);
+    if (header < 0 || view_.expanded(header) != collapse)
+        return false;
+    if (collapse)
+        view_.collapse(header);
+    else
+        view_.expand(header);
+    return true;
+}
+
 void EditorCommands::expandAll() {
     for (int line = 0; line < text_.lineCount(); ++line) {
         const int header = owningHeader(text_, line);

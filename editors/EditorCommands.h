@@ -61,6 +61,9 @@ public:
     void increaseIndent(bool wholeLineWithoutSelection);
     void decreaseIndent();
     void toggleFold();
+    // One way only: the block owning `line` (the caret line when negative) is collapsed when
+    // expanded, or expanded when collapsed; false when nothing changed.
+    bool foldBlockAt(int line, bool collapse);
     void expandAll();
     void collapseAll();
     void gotoLastChanged();

@@ -28,6 +28,9 @@ public:
     virtual void closeNow() = 0;
     // Re-parses the editor's text into its item's source model; false when the view parses none.
     virtual bool reparse() { return false; }
+    // Collapses (or expands) the fold block owning the 0-based line, one way only; false when the
+    // editor folds nothing or nothing changed.
+    virtual bool foldBlockAt(int /*line*/, bool /*collapse*/) { return false; }
     // A position or 0-based line reported at `timeMs` (platform::monotonicMilliseconds), mapped onto
     // the text as it is now; false when the editor keeps no record of its changes.
     virtual bool gotoReportedPosition(int /*position*/, std::uint64_t /*timeMs*/) { return false; }

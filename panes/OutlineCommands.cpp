@@ -112,4 +112,17 @@ std::vector<OutlineCommands::MenuEntry> OutlineCommands::packagePaneMenu(Package
     return {};
 }
 
+unsigned OutlineCommands::keypadCommand(Key key, bool numLock) {
+    if (!numLock)
+        return 0;
+    switch (key) {
+    case Key::KeypadMultiply:
+        return kExpandAll;
+    case Key::KeypadMinus:
+        return kCollapseAll;
+    default:
+        return 0;
+    }
+}
+
 } // namespace talvor

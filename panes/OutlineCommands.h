@@ -52,6 +52,11 @@ public:
     static CommandState classViewState(unsigned command, const ClassTreeModel& model,
                                        TreePort::Node selected);
 
+    enum class Key { Other, KeypadMultiply, KeypadMinus };
+    // The keypad keys of the class view, acted on when released with Num Lock on: * Expand all,
+    // - Collapse all; 0 for any other key or with Num Lock off.
+    static unsigned keypadCommand(Key key, bool numLock);
+
     enum class PackageItemKind { Project, PackageWithFolder, Package, Other };
     // The package pane's menu for the item.
     static std::vector<MenuEntry> packagePaneMenu(PackageItemKind kind);

@@ -82,6 +82,14 @@ const TagTreeModel::TagRecord* TagTreeModel::recordOf(Node item) const {
     return found == records_.end() ? nullptr : &found->second;
 }
 
+TagTreeModel::Node TagTreeModel::itemAt(int startLine, int startColumn) const {
+    for (const auto& [item, record] : records_) {
+        if (record.startLine == startLine && record.startColumn == startColumn)
+            return item;
+    }
+    return TreePort::kNone;
+}
+
 bool TagTreeModel::jumpTarget(Node item, int& line, int& column) const {
     const TagRecord* record = recordOf(item);
     if (record == nullptr)

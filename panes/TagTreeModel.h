@@ -38,6 +38,8 @@ public:
     // The caret place (line and column from 0) a double-click on the item jumps to; false when the
     // item has no record.
     bool jumpTarget(Node item, int& line, int& column) const;
+    // The item of the tag that starts at the place (line from 1, column from 0); kNone when none.
+    Node itemAt(int startLine, int startColumn) const;
     // The tree as indented lines "image text  line:column" (line from 1, column from 0; a line break
     // of a JSP block shown as \\n).
     std::string dump() const;

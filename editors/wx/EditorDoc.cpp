@@ -137,6 +137,10 @@ void EditorDoc::gotoLine(int line) {
     control.GotoLine(line);
 }
 
+bool EditorDoc::foldBlockAt(int line, bool collapse) {
+    return view_ != nullptr && view_->editorCommands().foldBlockAt(line, collapse);
+}
+
 bool EditorDoc::gotoReportedPosition(int position, std::uint64_t timeMs) {
     if (view_ == nullptr)
         return false;

@@ -46,6 +46,7 @@ public:
     bool gotoReportedPosition(int position, std::uint64_t timeMs) override;
     bool gotoReportedLine(int line, std::uint64_t timeMs) override;
     void selectRange(int start, int end) override;
+    bool foldBlockAt(int line, bool collapse) override;
     bool isActive() override;
     void activate() override;
     void closeNow() override;

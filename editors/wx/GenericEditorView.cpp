@@ -7,6 +7,7 @@
 #include "editors/EditorShell.h"
 #include "editors/EditorStatusTexts.h"
 #include "editors/OpenDocumentRegistry.h"
+#include "editors/TagHighlighter.h"
 #include "editors/search/ViewSearch.h"
 #include "editors/wx/CSharedDocTemplate.h"
 #include "editors/wx/ControlSearchView.h"
@@ -15,6 +16,7 @@
 #include "editors/wx/EditorFrameMaker.h"
 #include "editors/wx/GenericEditorWindow.h"
 #include "platform/Clock.h"
+#include "platform/SingleLock.h"
 #include "project/model/AdmFile.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
@@ -24,6 +26,8 @@
 #include "project/settings/EditorTextStylesInDocuments.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
+#include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolsLockState.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
 
@@ -453,6 +457,7 @@ void GenericEditorView::updateTabTitle(const std::string& title, bool modified) 
 
 void GenericEditorView::textReplaced() {
     EditorControl& c = control();
+    modelCurrent_ = true;
     c.EmptyUndoBuffer();
     // The markers went with the old text: each bookmark goes back to its recorded line.
     std::vector<ShownBookmark> shown;
@@ -833,14 +838,58 @@ void GenericEditorView::onUpdateUI(wxStyledTextEvent&) {
             c.Colourise(c.PositionFromLine(c.LineFromPosition(endStyled)),
                         std::min({limit, endStyled + 20000, c.GetLength()}));
     }
-    const BraceHighlight brace = editorCommands_->updateBraceHighlight(pos, false);
-    if (brace.first != -1 && brace.second != -1)
+    const bool tagFound = updateTagHighlight(pos);
+    const BraceHighlight brace = editorCommands_->updateBraceHighlight(pos, tagFound);
+    if (tagFound) {
+        // The tag's highlight stays; a brace highlight would clear it.
+    } else if (brace.first != -1 && brace.second != -1) {
         c.braceHighlight(brace.first, brace.second);
-    else if (brace.first != -1)
+    } else if (brace.first != -1) {
         c.braceBadLight(brace.first);
-    else
+    } else {
         c.braceBadLight(-1);
+    }
     updateStatusTexts();
+    if (EditorDoc* doc = editorDoc(); doc != nullptr && services().panes != nullptr)
+        services().panes->caretMoved(doc->id(), c.LineFromPosition(pos), c.GetColumn(pos));
+}
+
+MarkupTags* GenericEditorView::markupTags() const {
+    EditorDoc* doc = editorDoc();
+    AdmFile* item = doc != nullptr ? services().registry.item(doc->id()) : nullptr;
+    SourceFileInfo* model = item != nullptr ? item->getSourceModel().get() : nullptr;
+    return model != nullptr ? model->getTagTree() : nullptr;
+}
+
+bool GenericEditorView::updateTagHighlight(int caret) {
+    MarkupTags* tags = markupTags();
+    if (tags == nullptr)
+        return false;
+    EditorControl& c = control();
+    TagHighlighter::Result found;
+    // Only a tree parsed from the text as it is now gives the right places; a parse that holds the
+    // database meanwhile leaves this update without a highlight rather than waiting for it.
+    if (modelCurrent_) {
+        platform::SingleLock reading(SymbolsLockState::global().writeMutex);
+        if (reading.lock(20))
+            found = TagHighlighter::at(c.textModel(), *tags, caret);
+    }
+    marks_.tagRange1Start = found.start1;
+    marks_.tagRange1End = found.end1;
+    marks_.tagRange2Start = found.start2;
+    marks_.tagRange2End = found.end2;
+    if (!found.found) {
+        c.tagBadLight(-1, -1);
+        return false;
+    }
+    c.braceBadLight(-1);
+    if (found.bad) {
+        c.tagBadLight(found.start1, found.end1);
+    } else {
+        c.tagHighlight(found.start1, found.end1);
+        c.tagHighlight2(found.start2, found.end2);
+    }
+    return true;
 }
 
 void GenericEditorView::onModified(wxStyledTextEvent& event) {
@@ -851,6 +900,8 @@ void GenericEditorView::onModified(wxStyledTextEvent& event) {
         return;
     lastChangePos_ = event.GetPosition();
     marks_.lastChangePos = lastChangePos_;
+    // The page's tag tree no longer matches the text until it is parsed again.
+    modelCurrent_ = false;
     lastModifyMs_ = clock_();
     modifications_.record(
         {static_cast<unsigned>(type) & (DocumentModification::kInsertion | DocumentModification::kDeletion |

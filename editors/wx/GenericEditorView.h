@@ -10,6 +10,7 @@
 #include "editors/wx/ControlViewState.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/Bookmark.h"
+#include "symbols/MarkupTags.h"
 
 #include <wx/docview.h>
 
@@ -156,6 +157,13 @@ public:
     // A key went down in the control; no backup copy is written until 1000 ms passed without one.
     void keyPressed();
     void setClock(std::function<std::uint64_t()> clock) { clock_ = std::move(clock); }
+    std::uint64_t nowMs() const { return clock_(); }
+    // Whether the file's model was parsed from the text as it is now; an edit clears it, a parse of
+    // the view's text (or a reload) sets it.
+    bool modelCurrent() const { return modelCurrent_; }
+    void setModelCurrent(bool current) { modelCurrent_ = current; }
+    // The tag tree of the file's page model; null for a file without one.
+    MarkupTags* markupTags() const;
 
     // A position or 0-based line reported at `timeMs` (a search result, a message), mapped onto the
     // text now through the changes made since: the caret goes there, made visible. A place whose
@@ -201,6 +209,7 @@ protected:
     int contextLine_ = -1;
     std::string occurrenceWord_;
     std::function<std::uint64_t()> clock_;
+    bool modelCurrent_ = true;
     std::unique_ptr<ControlViewState> viewState_;
     ModificationLog modifications_;
     std::unique_ptr<ControlSearchView> searchView_;
@@ -215,6 +224,8 @@ protected:
     std::vector<ShownBookmark> bookmarks_;
 
 private:
+    // The matching-tag highlight of a page at the caret; true when a tag was found.
+    bool updateTagHighlight(int caret);
     wxAuiMDIParentFrame* parentFrame() const;
 
     GenericEditorWindow* window_ = nullptr;

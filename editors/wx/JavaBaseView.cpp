@@ -2,6 +2,7 @@
 
 #include "editors/assist/BraceAutoIndenter.h"
 #include "editors/wx/JavaEditorWindow.h"
+#include "editors/wx/MemberListImages.h"
 #include "editors/wx/OverviewRuler.h"
 
 #include <wx/stc/stc.h>
@@ -37,6 +38,8 @@ void JavaBaseView::setUp() {
                 tipShown_ = true;
             });
     }
+    // The member list's kind images (the language set-up cleared the control's images).
+    MemberListImages::registerAll(control());
     // The highlighted parameter of call tips in red.
     control().CallTipSetForegroundHighlight(wxColour(240, 0, 0));
 }

@@ -9,9 +9,11 @@
 #include "symbols/SymbolsLockState.h"
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/CommandBars.h"
+#include "ui/wx/HelpOpener.h"
 
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 namespace talvor {
 
@@ -32,7 +34,11 @@ PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
     SetSizer(sizer);
     tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED, &PanClassView::onActivated, this);
     tree_->Bind(wxEVT_TREE_ITEM_MENU, &PanClassView::onItemMenu, this);
+    tree_->Bind(wxEVT_KEY_DOWN, &PanClassView::onKeyDown, this);
+    tree_->Bind(wxEVT_KEY_UP, &PanClassView::onKeyUp, this);
+    tree_->Bind(wxEVT_SET_FOCUS, &PanClassView::onFocus, this);
     toolbar_->Bind(wxEVT_TOOL, &PanClassView::onTool, this);
+    Bind(wxEVT_HELP, [this](wxHelpEvent&) { showHelp(); });
     syncToolbar();
 }
 
@@ -87,6 +93,8 @@ void PanClassView::selectTreeItem(TreePort::Node item) {
     if (item == selected())
         return;
     if (item == TreePort::kNone) {
+        // A single-selection tree keeps its current item through UnselectAll.
+        tree_->Unselect();
         tree_->UnselectAll();
         return;
     }
@@ -157,6 +165,51 @@ void PanClassView::onTool(wxCommandEvent& event) {
         }
     }
     event.Skip();
+}
+
+bool PanClassView::keyReleased(int keyCode, bool numLock) {
+    const unsigned command = OutlineCommands::keypadCommand(keyOf(keyCode), numLock);
+    if (command == 0)
+        return false;
+    runCommand(command);
+    return true;
+}
+
+OutlineCommands::Key PanClassView::keyOf(int keyCode) {
+    switch (keyCode) {
+    case WXK_NUMPAD_MULTIPLY:
+        return OutlineCommands::Key::KeypadMultiply;
+    case WXK_NUMPAD_SUBTRACT:
+        return OutlineCommands::Key::KeypadMinus;
+    default:
+        return OutlineCommands::Key::Other;
+    }
+}
+
+bool PanClassView::showHelp() {
+    return openHelpTopic("ClassView.html");
+}
+
+void PanClassView::onKeyDown(wxKeyEvent& event) {
+    // The keypad keys act once, on release; the tree's own expand and collapse of them is passed by.
+    if (event.GetKeyCode() == WXK_F1) {
+        showHelp();
+        return;
+    }
+    if (OutlineCommands::keypadCommand(keyOf(event.GetKeyCode()), wxGetKeyState(WXK_NUMLOCK)) == 0)
+        event.Skip();
+}
+
+void PanClassView::onKeyUp(wxKeyEvent& event) {
+    if (!keyReleased(event.GetKeyCode(), wxGetKeyState(WXK_NUMLOCK)))
+        event.Skip();
+}
+
+void PanClassView::onFocus(wxFocusEvent& event) {
+    event.Skip();
+    // The tree is enabled again after a double-click jump once it is used again.
+    if (actions_.focusStep)
+        actions_.focusStep();
 }
 
 void PanClassView::onActivated(wxTreeEvent& event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panes/ClassTreeModel.h"
+#include "panes/OutlineCommands.h"
 #include "panes/wx/PackageManagerTreeCtrl.h"
 #include "panes/wx/WxTreePort.h"
 
@@ -26,11 +27,15 @@ public:
         std::function<void(LSymbol& method, bool collapse)> foldDefinition;
         std::function<void(LSymbol& field, ClassInfo& owner)> generateAccessors;
         std::function<void(LSymbol& symbol, unsigned command)> switchPane;
+        // The focus step: the shown document re-parsed when it changed, the pending symbol changes
+        // applied.
+        std::function<void()> focusStep;
     };
 
     PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id = wxID_ANY);
 
     void setActions(Actions actions) { actions_ = std::move(actions); }
+    Actions& actions() { return actions_; }
     void refreshFromSourceFile(SourceFileInfo* file);
     void refreshFromPackage(const antlr_improved::RefCount<PackageInfo>& package);
     antlr_improved::RefCount<PackageInfo> getShownPackage() const { return model_->shownPackage(); }
@@ -40,6 +45,11 @@ public:
     void selectTreeItem(TreePort::Node item);
     // Runs a command of the toolbar or the context menu on the selected item.
     void runCommand(unsigned command);
+    // A key released in the tree: keypad * expands all, keypad - collapses all while Num Lock is on;
+    // false when the key is not one of those.
+    bool keyReleased(int keyCode, bool numLock);
+    // F1: the class view's help page.
+    bool showHelp();
 
     ClassTreeModel& model() { return *model_; }
     PackageManagerTreeCtrl& tree() { return *tree_; }
@@ -52,6 +62,10 @@ private:
     void onActivated(wxTreeEvent& event);
     void onItemMenu(wxTreeEvent& event);
     void onTool(wxCommandEvent& event);
+    static OutlineCommands::Key keyOf(int keyCode);
+    void onKeyDown(wxKeyEvent& event);
+    void onKeyUp(wxKeyEvent& event);
+    void onFocus(wxFocusEvent& event);
 
     bool inPackagePane_;
     wxAuiToolBar* toolbar_ = nullptr;

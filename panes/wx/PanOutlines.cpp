@@ -1,10 +1,15 @@
 #include "panes/wx/PanOutlines.h"
 
 #include "editors/OpenDocumentRegistry.h"
+#include "editors/TagHighlighter.h"
 #include "editors/assist/AccessorGenerator.h"
+#include "platform/SingleLock.h"
 #include "project/model/AdmFile.h"
 #include "sourcemodel/HtmlSource.h"
 #include "sourcemodel/JavaSourceFile.h"
+#include "symbols/CommonInfo.h"
+#include "symbols/JavaStatementBlock.h"
+#include "symbols/SymbolsLockState.h"
 
 namespace talvor {
 
@@ -16,21 +21,95 @@ PanOutlines::PanOutlines(wxWindow* parent, DocumentHost* documents, bool inPacka
     AddPage(tagView_, "Tag View");
     SetSelection(kTagMode);
     PanClassView::Actions actions;
-    actions.gotoDefinition = [this](LSymbol& symbol) {
-        // Open the declaring file (or bring its editor forward) at the declaration's line.
-        SourceFileInfo* file = symbol.getSourceFile();
-        const std::string path = file != nullptr ? utf8OrEmpty(file->path) : std::string();
-        if (documents_ == nullptr || path.empty() || symbol.getLine() <= 0)
-            return;
-        const DocumentHost::DocumentId opened = documents_->open(path, std::string(), nullptr);
-        if (opened != 0)
-            documents_->gotoLine(opened, symbol.getLine() - 1);
-    };
+    actions.gotoDefinition = [this](LSymbol& symbol) { gotoDefinition(symbol); };
+    actions.foldDefinition = [this](LSymbol& method, bool collapse) { foldDefinition(method, collapse); };
+    actions.focusStep = [this] { focusStep(); };
     actions.generateAccessors = [this](LSymbol& field, ClassInfo& owner) { generateAccessors(field, owner); };
     classView_->setActions(std::move(actions));
     tagView_->setJump([this](int line, int) { jumpTo(line); });
     if (following_)
         Bind(wxEVT_IDLE, &PanOutlines::onIdle, this);
+}
+
+void PanOutlines::gotoDefinition(LSymbol& symbol) {
+    SourceFileInfo* file = symbol.getSourceFile();
+    const std::string path = file != nullptr ? utf8OrEmpty(file->path) : std::string();
+    if (documents_ == nullptr || path.empty() || symbol.getLine() <= 0)
+        return;
+    const DocumentHost::DocumentId opened = documents_->open(path, std::string(), nullptr);
+    if (opened != 0)
+        documents_->gotoLine(opened, symbol.getLine() - 1);
+}
+
+void PanOutlines::foldDefinition(LSymbol& method, bool collapse) {
+    // In the editor shown: the block of the method's first line, one way only.
+    auto* registry = dynamic_cast<OpenDocumentRegistry*>(documents_);
+    OpenEditor* editor = registry != nullptr && shown_ != 0 ? registry->editor(shown_) : nullptr;
+    if (editor == nullptr)
+        return;
+    const Extent* extent = method.getExtent();
+    editor->foldBlockAt(extent != nullptr ? extent->startLine - 1 : -1, collapse);
+}
+
+void PanOutlines::setSwitchPane(std::function<void(LSymbol& symbol, unsigned command)> switchPane) {
+    classView_->actions().switchPane = std::move(switchPane);
+}
+
+void PanOutlines::focusStep() {
+    if (documents_ != nullptr && shown_ != 0 && !documents_->path(shown_).empty() &&
+        documents_->item(shown_) != nullptr && documents_->isModified(shown_))
+        documents_->reparse(shown_);
+    if (symbolPass_)
+        symbolPass_();
+}
+
+void PanOutlines::followCaret(DocumentHost::DocumentId document, int line, int column) {
+    auto* registry = dynamic_cast<OpenDocumentRegistry*>(documents_);
+    if (!following_ || registry == nullptr || document == 0 || document != shown_)
+        return;
+    AdmFile* item = registry->item(document);
+    OpenEditor* editor = registry->editor(document);
+    SourceFileInfo* model = item != nullptr ? item->getSourceModel().get() : nullptr;
+    if (model == nullptr || editor == nullptr)
+        return;
+    // A parse holding the database meanwhile: the selection waits for the next move.
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex);
+    if (!writing.lock(20))
+        return;
+    if (auto* page = dynamic_cast<HtmlSource*>(model); page != nullptr && mode_ == kTagMode) {
+        const TagHighlighter::TextColumns columns(editor->document().text());
+        const NodeRef node = page->getTagTree()->findTagAtStartOrEnd(line + 1, column + 1, columns);
+        TreePort::Node found = TreePort::kNone;
+        if (node && node->getText().compare(0, 2, "<%") != 0)
+            found = tagView_->model().itemAt(node->getStartLine(), node->getStartColumn() - 1);
+        writing.unlock();
+        tagView_->selectTreeItem(found);
+        return;
+    }
+    if (dynamic_cast<JavaSourceFile*>(model) == nullptr || mode_ != kClassMode)
+        return;
+    // Statement blocks stand for the declaration around them.
+    CodeUnit* unit = model->findInnermostCodeUnitAt(line + 1, column + 1, true);
+    while (unit != nullptr && dynamic_cast<JavaStatementBlock*>(unit) != nullptr)
+        unit = unit->getParent();
+    auto* symbol = dynamic_cast<CommonInfo*>(unit);
+    if (symbol == nullptr)
+        return;
+    ClassTreeModel& classes = classView_->model();
+    TreePort::Node found = classes.findItem(*symbol);
+    if (found == TreePort::kNone) {
+        // Inside an anonymous class: the declaration that holds the expression creating it.
+        LSymbol* cls = symbol->getClass();
+        if (cls != nullptr && utf8OrEmpty(cls->getName()).rfind("new ", 0) == 0) {
+            CodeUnit* owner = cls->getParent();
+            auto* holder = owner != nullptr ? dynamic_cast<LSymbol*>(owner->getParent()) : nullptr;
+            if (holder != nullptr)
+                found = classes.findItem(*holder);
+        }
+    }
+    writing.unlock();
+    if (found != TreePort::kNone)
+        classView_->selectTreeItem(found);
 }
 
 void PanOutlines::generateAccessors(LSymbol& field, ClassInfo& owner) {

@@ -7,6 +7,8 @@
 
 #include <wx/simplebook.h>
 
+#include <functional>
+
 // The outline: the class view and the tag view in one place, one of them shown. In the main frame
 // it follows the active editor (a Java file fills the class view, a page the tag view, anything
 // else empties both) and jumps in the file shown; in the package pane it shows a package's classes.
@@ -32,6 +34,17 @@ public:
     void showDocument(DocumentHost::DocumentId document);
     DocumentHost::DocumentId shownDocument() const { return shown_; }
     void selectItem(TreePort::Node item);
+    // Opens the symbol's declaring file (or brings its editor forward) at the declaration.
+    void gotoDefinition(LSymbol& symbol);
+    // The Switch commands of the class view's menu, carried out by the frame.
+    void setSwitchPane(std::function<void(LSymbol& symbol, unsigned command)> switchPane);
+    // The frame's pass that applies the pending symbol changes, run by the focus step.
+    void setSymbolPass(std::function<void()> pass) { symbolPass_ = std::move(pass); }
+    // The focus step: an edited shown document re-parsed, then the symbol-change pass.
+    void focusStep();
+    // The caret of the shown document moved (line and column from 0): the tag or declaration there
+    // is selected; a place in no tag clears the tag view's selection.
+    void followCaret(DocumentHost::DocumentId document, int line, int column);
     antlr_improved::RefCount<PackageInfo> getShownPackage() const;
 
     std::string shownSourcePath() const override { return shownPath_; }
@@ -41,6 +54,7 @@ private:
     void onIdle(wxIdleEvent& event);
     void jumpTo(int line);
     void generateAccessors(LSymbol& field, ClassInfo& owner);
+    void foldDefinition(LSymbol& method, bool collapse);
 
     DocumentHost* documents_;
     PanClassView* classView_ = nullptr;
@@ -49,6 +63,7 @@ private:
     DocumentHost::DocumentId shown_ = 0;
     std::string shownPath_;
     bool following_ = false;
+    std::function<void()> symbolPass_;
 };
 
 } // namespace talvor

@@ -21,9 +21,13 @@ void PanPackageFrame::onIdle(wxIdleEvent& event) {
     AdmProject* active = activeProject_();
     if (shownOnce_ && active == shownProject_)
         return;
+    showProject(active);
+}
+
+void PanPackageFrame::showProject(AdmProject* project) {
     shownOnce_ = true;
-    shownProject_ = active;
-    packageView_->showProject(active);
+    shownProject_ = project;
+    packageView_->showProject(project);
 }
 
 } // namespace talvor

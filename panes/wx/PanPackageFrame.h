@@ -19,6 +19,8 @@ public:
 
     PanPackageView& packageView() { return *packageView_; }
     PanOutlines& outline() { return *outline_; }
+    // Shows the project now (idle time shows the active one only when that changes again).
+    void showProject(AdmProject* project);
 
 private:
     void onIdle(wxIdleEvent& event);

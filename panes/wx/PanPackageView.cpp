@@ -12,6 +12,7 @@
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 #include "ui/wx/CommandBars.h"
+#include "ui/wx/HelpOpener.h"
 
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -32,6 +33,12 @@ PanPackageView::PanPackageView(wxWindow* parent, PanOutlines& outline, wxWindowI
     SetSizer(sizer);
     tree_->Bind(wxEVT_TREE_SEL_CHANGED, &PanPackageView::onSelected, this);
     tree_->Bind(wxEVT_TREE_ITEM_MENU, &PanPackageView::onItemMenu, this);
+    tree_->Bind(wxEVT_KEY_DOWN, [](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F1)
+            openHelpTopic("PackageView.html");
+        else
+            event.Skip();
+    });
 }
 
 void PanPackageView::showProject(AdmProject* project) {
@@ -48,6 +55,27 @@ bool PanPackageView::selectPackage(const PackageInfo& package) {
         return false;
     port_->select(item);
     clickItem(item);
+    return true;
+}
+
+bool PanPackageView::selectClass(ClassInfo& cls) {
+    PackageInfo* package = nullptr;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        package = dynamic_cast<PackageInfo*>(cls.getPackage());
+    }
+    if (package == nullptr || !selectPackage(*package))
+        return false;
+    PanClassView& classes = outline_.classView();
+    TreePort::Node item = TreePort::kNone;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        item = classes.model().findItem(cls);
+    }
+    if (item == TreePort::kNone)
+        return false;
+    classes.selectTreeItem(TreePort::kNone);
+    classes.selectTreeItem(item);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "panes/PackageTreeModel.h"
 #include "panes/wx/PackageManagerTreeCtrl.h"
 #include "panes/wx/WxTreePort.h"
+#include "symbols/ClassInfo.h"
 
 #include <wx/panel.h>
 
@@ -27,6 +28,8 @@ public:
     AdmProject* project() const { return model_->project(); }
     // Selects the package's item and shows its classes; false when it has none.
     bool selectPackage(const PackageInfo& package);
+    // Selects the package of the class and the class's item below; false when either is missing.
+    bool selectClass(ClassInfo& cls);
     // The click on an item: the library, a package, the project.
     void clickItem(TreePort::Node item);
     void runCommand(unsigned command);

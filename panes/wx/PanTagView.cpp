@@ -30,6 +30,8 @@ void PanTagView::refreshFromPage(const HtmlTagTree* tags) {
 void PanTagView::selectTreeItem(TreePort::Node item) {
     const wxTreeItemId id = WxTreePort::itemOf(item);
     if (item == TreePort::kNone) {
+        // A single-selection tree keeps its current item through UnselectAll.
+        tree_->Unselect();
         tree_->UnselectAll();
     } else if (tree_->GetSelection() != id) {
         tree_->SelectItem(id);

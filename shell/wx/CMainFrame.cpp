@@ -5,6 +5,7 @@
 #include "core/Version.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
+#include "editors/wx/SaveFilesPrompt.h"
 #include "panes/wx/PanOutlines.h"
 #include "panes/wx/PanPackageFrame.h"
 #include "panes/wx/PanProjectManager.h"
@@ -27,6 +28,7 @@
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/DynamicMenus.h"
 #include "shell/wx/FileCommands.h"
+#include "shell/wx/OutlineSwitches.h"
 #include "shell/wx/PaneGroups.h"
 #include "shell/wx/PlaceholderPane.h"
 #include "shell/wx/ProjectTools.h"
@@ -115,6 +117,12 @@ CMainFrame::~CMainFrame() {
     symbolChanges_->listenToSymbolChanges(false);
     if (outline_ != nullptr) {
         symbolChanges_->removeTarget(*outline_);
+        outline_->setSymbolPass(nullptr);
+        outline_->setSwitchPane(nullptr);
+    }
+    if (packagePane_ != nullptr) {
+        packagePane_->outline().setSymbolPass(nullptr);
+        packagePane_->outline().setSwitchPane(nullptr);
     }
     projectCommands_.reset();
     dynamicMenus_.reset();
@@ -124,6 +132,8 @@ CMainFrame::~CMainFrame() {
     viewCommands_.reset();
     context_.commands.removeOwner(this);
     context_.tools.setOutput(nullptr);
+    context_.tools.setChangeFilter(nullptr);
+    context_.documents.setSaveModifiedDialog(nullptr);
     if (projectManager_ != nullptr && context_.services.observer == &projectManager_->builder()) {
         context_.services.observer = nullptr;
     }
@@ -156,6 +166,22 @@ bool CMainFrame::create() {
     manager_.SetManagedWindow(this);
     panes_ = std::make_unique<PaneGroups>(*this, manager_);
     createPanes();
+    // Saves ask about several documents in one dialog; the watcher's reports of our own saves are
+    // dropped before they reach the model.
+    SaveFilesPrompt::install(context_.documents, [this]() -> wxWindow* { return this; });
+    ownSaves_ = std::make_unique<OwnSaveFilter>(context_.documents);
+    context_.tools.setChangeFilter(
+        [this](const platform::FolderChange& change) { return ownSaves_->isOwnSave(change); });
+    outlineSwitches_ = std::make_unique<OutlineSwitches>(*this, context_.documents);
+    outlineSwitches_->install();
+    // The outlines' focus step applies what the symbol database changed meanwhile.
+    const auto symbolPass = [this] {
+        for (int applied = 0; applied < 64 && workspace() != nullptr && symbolChanges_->applyOldest();
+             ++applied) {
+        }
+    };
+    outline_->setSymbolPass(symbolPass);
+    packagePane_->outline().setSymbolPass(symbolPass);
     createStatusBar();
     if (GetStatusBar() == nullptr || GetStatusBar()->GetFieldsCount() != kStatusFieldCount) {
         return false;
@@ -746,6 +772,11 @@ void CMainFrame::onTimer(wxTimerEvent&) {
         symbolChanges_->applyOldest();
     }
     SymbolsDatabase::global().expireCacheEntries();
+}
+
+void CMainFrame::caretMoved(DocumentHost::DocumentId document, int line, int column) {
+    if (outline_ != nullptr)
+        outline_->followCaret(document, line, column);
 }
 
 void CMainFrame::onActivateApp(wxActivateEvent& event) {

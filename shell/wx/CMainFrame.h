@@ -1,6 +1,8 @@
 #pragma once
 
+#include "editors/EditorPaneLinks.h"
 #include "editors/EditorShell.h"
+#include "editors/OwnSaveFilter.h"
 #include "editors/wx/EditorFrameMaker.h"
 #include "shell/AutoSaveScheduler.h"
 #include "shell/DockLayout.h"
@@ -41,9 +43,11 @@ class PanProperties;
 class ProjectTreeCommands;
 class SearchResultsView;
 class ViewWindowCommands;
+class OutlineSwitches;
 
 class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>,
                    public EditorShell,
+                   public EditorPaneLinks,
                    public EditorFrameMaker {
 public:
     // The status bar's fields, in order.
@@ -127,6 +131,9 @@ public:
     UserPrompter& prompter() override;
     std::optional<int> askLineNumber(int current, int lineCount, const std::string& prompt) override;
 
+    // ---- what the editors tell the panes ----
+    void caretMoved(DocumentHost::DocumentId document, int line, int column) override;
+
     // ---- editor windows, view and window commands ----
     wxAuiMDIChildFrame* makeEditorFrame(wxDocument* document, wxView* view) override;
     ViewWindowCommands& viewCommands() { return *viewCommands_; }
@@ -177,6 +184,8 @@ private:
     std::unique_ptr<DynamicMenus> dynamicMenus_;
     std::unique_ptr<ProjectTreeCommands> projectCommands_;
     std::unique_ptr<WizardCommands> wizardCommands_;
+    std::unique_ptr<OutlineSwitches> outlineSwitches_;
+    std::unique_ptr<OwnSaveFilter> ownSaves_;
 };
 
 } // namespace talvor

@@ -148,6 +148,7 @@ bool CQuixGuiApp::OnInit() {
     SetTopWindow(frame_);
     frame_->dynamicMenus().setLanguages(language_.get());
     editorServices_->shell = frame_;
+    editorServices_->panes = frame_;
     editorServices_->navigation = &frame_->viewCommands().history();
     commands_->add(kAboutCommand, this, [this] { showAbout(); });
 
@@ -306,6 +307,10 @@ int CQuixGuiApp::OnExit() {
         instance_->stopListening();
     }
     frame_ = nullptr;
+    if (editorServices_ != nullptr) {
+        editorServices_->shell = nullptr;
+        editorServices_->panes = nullptr;
+    }
     setUserReporter(nullptr);
     model_->setWorkspace(nullptr);
     shutdownPackageIndex(10000);

@@ -20,7 +20,10 @@ ProjectTools::ProjectTools(ProjectServices& services, UserPrompter& prompter, pl
           }
           return projects;
       }),
-      watcher_(ui, [this](const platform::FolderChange& change) { folderChanges_.handle(change); }) {
+      watcher_(ui, [this](const platform::FolderChange& change) {
+          if (!drop_ || !drop_(change))
+              folderChanges_.handle(change);
+      }) {
     output_.target = &host_;
     runner_.setEndListener(&ends_);
     services_.tools = &runner_;

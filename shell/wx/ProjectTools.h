@@ -43,6 +43,8 @@ public:
     ProcessEndRouter& ends() { return ends_; }
     InotifyFolderWatcher& watcher() { return watcher_; }
     CZemitDirectoryChangeHandler& folderChanges() { return folderChanges_; }
+    // Reports the filter answers true for never reach the model (our own saves); null passes all.
+    void setChangeFilter(std::function<bool(const platform::FolderChange&)> drop) { drop_ = std::move(drop); }
     // Watches the source roots of the workspace's projects (none without one) in place of what was.
     void watchWorkspace(AdmWorkspace* workspace);
 
@@ -70,6 +72,7 @@ private:
     ProjectTaskActions actions_;
     ProcessEndRouter ends_;
     CZemitDirectoryChangeHandler folderChanges_;
+    std::function<bool(const platform::FolderChange&)> drop_;
     InotifyFolderWatcher watcher_;
 };
 

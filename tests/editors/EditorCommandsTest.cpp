@@ -80,6 +80,33 @@ TEST(EditorCommandsTest, FoldTogglesAndBookmarkMarkersFollowEdits) {
     EXPECT_FALSE(view.expanded(0));
     EXPECT_FALSE(view.expanded(1));
 
+    // One-way folds by line (the class view's Collapse and Expand Definition).
+    commands.expandAll();
+    const struct {
+        int line;
+        bool collapse;
+        bool changed;
+        int header;
+        bool expandedAfter;
+    } oneWay[] = {
+        {1, true, true, 1, false},   // a header collapses
+        {1, true, false, 1, false},  // already collapsed: nothing
+        {2, false, true, 1, true},   // a line inside goes to its header
+        {2, false, false, 1, true},  // already expanded: nothing
+        {3, true, true, 0, false},   // the outer block's closing line
+        {5, false, false, 4, true},  // expanding an expanded block
+        {-1, true, true, 4, false},  // the caret line (set below)
+        {99, true, false, 0, false}, // past the end: nothing
+    };
+    for (const auto& c : oneWay) {
+        SCOPED_TRACE(c.line);
+        if (c.line == -1)
+            view.setSelection(text.lineStart(5), text.lineStart(5));
+        EXPECT_EQ(commands.foldBlockAt(c.line, c.collapse), c.changed);
+        EXPECT_EQ(view.expanded(c.header), c.expandedAfter);
+    }
+    commands.expandAll();
+
     // Markers: inserted lines push them down, a deleted line's markers join the line above.
     const int onC = view.markerAdd(4, 1);
     const int onB = view.markerAdd(1, 1);

@@ -1,7 +1,9 @@
 // The main frame's File, Build and Run commands, its dynamic menus and its timer, in this process
 // with the real frame, the sample workspace, editors and tools.
 #include "MainFrameFixture.h"
+#include "UiTestSupport.h"
 
+#include "classpath/PackageManager.h"
 #include "core/UiLanguageSelector.h"
 #include "dialogs/wx/DlgNewFile.h"
 #include "editing/TextModel.h"
@@ -13,6 +15,13 @@
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
 #include "editors/wx/LanguageTemplates.h"
+#include "editors/wx/XmlEditorView.h"
+#include "editors/wx/XmlReparser.h"
+#include "panes/OutlineCommands.h"
+#include "panes/wx/PanOutlines.h"
+#include "panes/wx/PanPackageFrame.h"
+#include "panes/wx/PanProjectManager.h"
+#include "panes/wx/WxTreePort.h"
 #include "platform/SingleLock.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmFolder.h"
@@ -25,6 +34,7 @@
 #include "shell/wx/DynamicMenus.h"
 #include "shell/wx/FileCommands.h"
 #include "shell/wx/PaneGroups.h"
+#include "sourcemodel/HtmlSource.h"
 #include "support/TestJdk.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/DeltaSlot.h"
@@ -32,6 +42,8 @@
 #include "symbols/SymbolsLockState.h"
 #include "ui/CommandIds.h"
 #include "ui/wx/DlgProjectList.h"
+#include "ui/wx/DlgSave.h"
+#include "ui/wx/HelpOpener.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>
@@ -487,6 +499,313 @@ TEST_F(FrameCommandsTest, ARecentFileOpensAndLeavesTheList) {
     post(frame, 33123);
     EXPECT_NE(documents.findOpen(second), 0u);
     EXPECT_EQ(recentFiles.entries(), std::vector<std::string>{first});
+    close(frame);
+}
+
+// The item of the tree whose text is `text` (depth first); an invalid id when there is none.
+wxTreeItemId findTreeItem(const wxTreeCtrl& tree, const std::string& text,
+                          wxTreeItemId under = wxTreeItemId()) {
+    if (!under.IsOk())
+        under = tree.GetRootItem();
+    if (!under.IsOk())
+        return {};
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(under, cookie); child.IsOk();
+         child = tree.GetNextChild(under, cookie)) {
+        if (tree.GetItemText(child).utf8_string() == text)
+            return child;
+        if (const wxTreeItemId found = findTreeItem(tree, text, child); found.IsOk())
+            return found;
+    }
+    return {};
+}
+
+std::string selectedText(const wxTreeCtrl& tree) {
+    const wxTreeItemId selected = tree.GetSelection();
+    return selected.IsOk() ? tree.GetItemText(selected).utf8_string() : std::string();
+}
+
+// The class view of the outline folds the method in the editor, switches to the package pane, the
+// main outline and the project manager at the right items, expands and collapses by the keypad, and
+// opens its help page on F1.
+TEST_F(FrameCommandsTest, TheClassViewFoldsInTheEditorAndSwitchesPanes) {
+    CMainFrame& frame = frameWithSample();
+    const std::string hello =
+        folder.write("Hello/src/Shapes.java", "/**\n * Shapes.\n */\npublic class Shapes {\n"
+                                              "    public static void main(String[] args) {\n"
+                                              "        int i = 0;\n        i++;\n    }\n}\n");
+    project().listRootFolders();
+    project().getPackageManager().getCorePackagesReady().set(); // the parse waits for no JDK here
+    project().getSourceRoots().front()->walkFiles(AdmFolder::kWalkParse, std::string(), false, false);
+    const DocumentHost::DocumentId id = documents.open(hello, "", nullptr);
+    ASSERT_NE(id, 0u);
+    documents.linkItems(id);
+    EditorDoc* doc = editorOf(id);
+    ASSERT_NE(doc, nullptr);
+    doc->activate();
+    frame.panes().showPane(pane::kOutline);
+    PanOutlines& outline = *frame.outline();
+    PanClassView& classes = outline.classView();
+    // The project's parse runs in the background: the outline shows the model once it has the class.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            outline.showDocument(id);
+            return findTreeItem(classes.tree(), "main(String[])").IsOk();
+        },
+        10000))
+        << testing::PrintToString(guitest::childTexts(classes.tree()));
+
+    // Collapse and Expand Definition act on the method's block in the editor, one way each.
+    EditorControl& control = doc->editorView()->control();
+    const int header = 4; // "public static void main(...) {"
+    // The folds come with the view's idle colouring.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            doc->editorView()->onIdle();
+            return (control.GetFoldLevel(header) & wxSTC_FOLDLEVELHEADERFLAG) != 0;
+        },
+        5000));
+    classes.tree().SelectItem(findTreeItem(classes.tree(), "main(String[])"));
+    classes.runCommand(OutlineCommands::kCollapseDefinition);
+    EXPECT_FALSE(control.GetFoldExpanded(header));
+    EXPECT_FALSE(control.GetLineVisible(header + 1));
+    EXPECT_TRUE(control.GetFoldExpanded(header - 1)) << "the class stays open";
+    classes.runCommand(OutlineCommands::kCollapseDefinition); // collapsed already: nothing
+    EXPECT_FALSE(control.GetFoldExpanded(header));
+    classes.runCommand(OutlineCommands::kExpandDefinition);
+    EXPECT_TRUE(control.GetFoldExpanded(header));
+    EXPECT_TRUE(control.GetLineVisible(header + 1));
+
+    // Keypad - and * on release with Num Lock on collapse and expand the whole tree; not without it.
+    const wxTreeItemId classItem = findTreeItem(classes.tree(), "Shapes");
+    ASSERT_TRUE(classItem.IsOk());
+    EXPECT_FALSE(classes.keyReleased(WXK_NUMPAD_SUBTRACT, false));
+    EXPECT_TRUE(classes.tree().IsExpanded(classItem));
+    EXPECT_TRUE(classes.keyReleased(WXK_NUMPAD_SUBTRACT, true));
+    EXPECT_FALSE(classes.tree().IsExpanded(classItem));
+    EXPECT_TRUE(classes.keyReleased(WXK_NUMPAD_MULTIPLY, true));
+    EXPECT_TRUE(classes.tree().IsExpanded(classItem));
+    EXPECT_FALSE(classes.keyReleased('*', true));
+
+    // Switch to Package View: the project becomes the active one, its package and class selected.
+    classes.tree().SelectItem(classItem);
+    classes.runCommand(OutlineCommands::kSwitchToPackageView);
+    guitest::settle();
+    PanPackageFrame& packagePane = *frame.packagePane();
+    EXPECT_EQ(frameWorkspace()->getActiveProject(), &project());
+    EXPECT_EQ(packagePane.packageView().project(), &project());
+    EXPECT_EQ(selectedText(packagePane.packageView().tree()), "(Default package)");
+    PanClassView& packageClasses = packagePane.outline().classView();
+    EXPECT_EQ(selectedText(packageClasses.tree()), "Shapes");
+
+    // Switch to Outline from the package pane's method: the main outline selects that method.
+    packageClasses.tree().SelectItem(
+        findTreeItem(packageClasses.tree(), "main(String[])", findTreeItem(packageClasses.tree(), "Shapes")));
+    classes.tree().SelectItem(classItem);
+    packageClasses.runCommand(OutlineCommands::kSwitchToOutline);
+    guitest::settle();
+    EXPECT_EQ(selectedText(classes.tree()), "main(String[])");
+
+    // Switch to Project Manager from the package pane: the file's item in the project tree.
+    packageClasses.runCommand(OutlineCommands::kSwitchToProjectManager);
+    guitest::settle();
+    auto* selected = dynamic_cast<AdmFile*>(frame.projectManager()->getSelectedItem());
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->getPath(), hello);
+
+    // F1 in the class view opens its page.
+    uitest::RecordingDesktop desktop;
+    setHelpDesktop(&desktop);
+    EXPECT_TRUE(classes.showHelp());
+    setHelpDesktop(nullptr);
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_NE(desktop.opened[0].find("ClassView.html"), std::string::npos) << desktop.opened[0];
+    prompter.expectQuestion("", PromptAnswer::No); // the active project changed: not saved
+    close(frame);
+}
+
+// The frame asks about several modified documents in one Save Files dialog (Cancel keeps it open),
+// and the watcher's reports of a document's own save leave its project item and link alone.
+TEST_F(FrameCommandsTest, TheFrameAsksInOneDialogAndItsOwnSavesStayUnreported) {
+    CMainFrame& frame = frameWithSample();
+    const std::string hello = (folder.path() / "Hello/src/Hello.java").string();
+    DocumentHost::DocumentId id = documents.findOpen(hello);
+    if (id == 0)
+        id = documents.open(hello, "", nullptr);
+    ASSERT_NE(id, 0u);
+    documents.linkItems(id);
+    AdmFile* item = documents.item(id);
+    ASSERT_NE(item, nullptr);
+
+    // Our own save: the temporary file and the rename reach the watcher, not the model.
+    editorOf(id)->document().text().insertText(0, "// saved by us\n");
+    ASSERT_TRUE(documents.save(id, false));
+    waitFor([] { return false; }, 1500); // the watcher's reports arrive meanwhile
+    EXPECT_EQ(documents.item(id), item);
+    EXPECT_NE(item->getProject()->findFileByPath(hello), nullptr);
+    EXPECT_EQ(item->getProject()->findFileByPath(hello + ".tmp"), nullptr);
+    EXPECT_TRUE(prompter.done()) << "no question about a change outside";
+
+    // Two modified documents: one dialog lists both; Cancel stops the close.
+    const std::string other = folder.write("Hello/src/Other.java", "class Other {}\n");
+    const DocumentHost::DocumentId second = documents.open(other, "", nullptr);
+    ASSERT_NE(second, 0u);
+    editorOf(id)->document().text().insertText(0, "// one\n");
+    editorOf(second)->document().text().insertText(0, "// two\n");
+    int listed = -1;
+    std::function<void(int)> answer = [&](int tries) {
+        wxTheApp->CallAfter([&, tries] {
+            for (wxWindow* window : wxTopLevelWindows) {
+                if (auto* dialog = dynamic_cast<DlgSave*>(window); dialog != nullptr && dialog->IsModal()) {
+                    listed = static_cast<int>(dialog->list()->GetCount());
+                    dialog->EndModal(wxID_CANCEL);
+                    return;
+                }
+            }
+            if (tries > 0)
+                answer(tries - 1);
+        });
+    };
+    answer(200);
+    EXPECT_FALSE(frame.Close());
+    guitest::settle();
+    EXPECT_EQ(listed, 2);
+    EXPECT_TRUE(documents.isModified(id));
+    EXPECT_TRUE(documents.isModified(second));
+    prompter.expectQuestion("", PromptAnswer::No); // the new file changed the workspace: not saved
+    close(frame);
+}
+
+// The XML view re-parses a project file's edited text in the background, one run at a time, at
+// most once per interval, never outside a project; closing while a run goes on waits for it.
+TEST_F(FrameCommandsTest, TheXmlViewReparsesAProjectFileInTheBackground) {
+    CMainFrame& frame = frameWithSample();
+    const std::string inside =
+        folder.write("Hello/src/tasks.xml", "<project>\n  <target name=\"a\"/>\n</project>\n");
+    const std::string outside = folder.write("loose/tasks.xml", "<project/>\n");
+    project().listRootFolders();
+    const DocumentHost::DocumentId id = documents.open(inside, "", nullptr);
+    ASSERT_NE(id, 0u);
+    documents.linkItems(id);
+    AdmFile* item = documents.item(id);
+    ASSERT_NE(item, nullptr);
+    auto* view = dynamic_cast<XmlEditorView*>(editorOf(id)->editorView());
+    ASSERT_NE(view, nullptr);
+    const auto tagged = [&](const char* name) {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        auto* page = dynamic_cast<HtmlSource*>(item->getSourceModel().get());
+        return page != nullptr && page->getTagTree()->tagsByName.count(name) != 0;
+    };
+    XmlReparser& reparser = view->reparser();
+    std::uint64_t now = 1'000'000;
+    reparser.check(now); // the text as loaded: nothing to parse
+    EXPECT_EQ(reparser.finished(), 0);
+
+    view->control().InsertText(view->control().GetLength(), "<extra/>\n");
+    EXPECT_FALSE(reparser.check(now + 1000)) << "within the interval";
+    ASSERT_TRUE(reparser.check(now += XmlReparser::kIntervalMs + 1));
+    EXPECT_FALSE(reparser.check(now += XmlReparser::kIntervalMs + 1)) << "one run at a time";
+    ASSERT_TRUE(waitFor([&] { return reparser.finished() == 1; }, 10000)) << "the re-parse never ended";
+    EXPECT_TRUE(tagged("extra"));
+    EXPECT_FALSE(reparser.check(now += XmlReparser::kIntervalMs + 1)) << "parsed already";
+
+    // Outside every project nothing runs.
+    const DocumentHost::DocumentId loose = documents.open(outside, "", nullptr);
+    ASSERT_NE(loose, 0u);
+    auto* looseView = dynamic_cast<XmlEditorView*>(editorOf(loose)->editorView());
+    ASSERT_NE(looseView, nullptr);
+    looseView->control().InsertText(0, "<!-- x -->\n");
+    EXPECT_FALSE(looseView->reparser().check(now));
+    documents.setModified(loose, false);
+    documents.close(loose);
+
+    // A close while a run goes on waits for it and leaves nothing behind.
+    view->control().InsertText(0, "<!-- changed -->\n");
+    ASSERT_TRUE(reparser.check(now += XmlReparser::kIntervalMs + 1));
+    documents.setModified(id, false);
+    documents.close(id);
+    EXPECT_EQ(documents.findOpen(inside), 0u);
+    guitest::settle();
+    prompter.expectQuestion("", PromptAnswer::No); // the new file changed the workspace: not saved
+    close(frame);
+}
+
+// In a page the caret's tag and its end tag are highlighted and the tag view selects the tag; an edit
+// stops the highlight until the page is parsed again. In Java the class view selects the method the
+// caret is in.
+TEST_F(FrameCommandsTest, TheCaretHighlightsItsTagAndTheOutlineFollowsIt) {
+    CMainFrame& frame = frameWithSample();
+    editorServices.panes = &frame; // as the application wires it
+    const std::string page = "<html>\n<body>\n  <p>x</p>\n  <div>\n</body>\n</html>\n";
+    const std::string path = folder.write("Hello/src/page.html", page);
+    project().listRootFolders();
+    project().getPackageManager().getCorePackagesReady().set(); // the parse waits for no JDK here
+    project().getSourceRoots().front()->walkFiles(AdmFolder::kWalkParse, std::string(), false, false);
+    const DocumentHost::DocumentId id = documents.open(path, "", nullptr);
+    ASSERT_NE(id, 0u);
+    documents.linkItems(id);
+    ASSERT_NE(documents.item(id), nullptr);
+    EditorDoc* doc = editorOf(id);
+    doc->activate();
+    frame.panes().showPane(pane::kOutline);
+    PanOutlines& outline = *frame.outline();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            outline.showDocument(id);
+            return findTreeItem(outline.tagView().tree(), "<p>").IsOk();
+        },
+        10000));
+    EditorControl& c = doc->editorView()->control();
+    const int p = static_cast<int>(page.find("<p>"));
+    const int pEnd = static_cast<int>(page.find("</p>"));
+    const int div = static_cast<int>(page.find("<div>"));
+    const struct {
+        int caret;
+        EditorControl::HighlightRange first;
+        EditorControl::HighlightRange second;
+        const char* selected;
+    } cases[] = {
+        {p + 1, {p, p + 3}, {pEnd, pEnd + 4}, "<p>"},
+        {pEnd + 2, {p, p + 3}, {pEnd, pEnd + 4}, "<p>"},
+        {div + 1, {div, div + 5}, {-1, -1}, "<div>"}, // no end tag: bad, one range
+        {p - 1, {-1, -1}, {-1, -1}, ""},              // in no tag
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.caret);
+        c.GotoPos(k.caret);
+        guitest::settle();
+        EXPECT_EQ(c.tagRange(0), k.first);
+        EXPECT_EQ(c.tagRange(1), k.second);
+        EXPECT_EQ(selectedText(outline.tagView().tree()), k.selected);
+    }
+    // Edited and not parsed again: no highlight at a place the tags may no longer hold.
+    c.GotoPos(0);
+    c.InsertText(0, "<!-- new -->\n");
+    c.GotoPos(p + 13 + 1);
+    guitest::settle();
+    EXPECT_EQ(c.tagRange(0), (EditorControl::HighlightRange{-1, -1}));
+    documents.setModified(id, false);
+
+    // Java: the caret in main's body selects main in the class view.
+    const std::string hello = (folder.path() / "Hello/src/Hello.java").string();
+    DocumentHost::DocumentId java = documents.findOpen(hello);
+    if (java == 0)
+        java = documents.open(hello, "", nullptr);
+    ASSERT_NE(java, 0u);
+    documents.linkItems(java);
+    editorOf(java)->activate();
+    PanClassView& classes = outline.classView();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            outline.showDocument(java);
+            return findTreeItem(classes.tree(), "main(String[])").IsOk();
+        },
+        10000));
+    EditorControl& j = editorOf(java)->editorView()->control();
+    j.GotoPos(j.PositionFromLine(6) + 10); // inside the for loop of main
+    guitest::settle();
+    EXPECT_EQ(selectedText(classes.tree()), "main(String[])");
+    editorServices.panes = nullptr;
     close(frame);
 }
 

@@ -15,6 +15,7 @@
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/JavaEditorView.h"
 #include "editors/wx/LanguageTemplates.h"
+#include "editors/wx/MemberListImages.h"
 #include "project/ScriptedPrompter.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmCompiler.h"
@@ -206,6 +207,12 @@ TEST_F(JavaCodeAssistTest, ADotListsMembersAcceptingWithADotListsTheNextAndADoub
     const std::string list = view.codeAssist()->context()->getCompletionText();
     EXPECT_NE(list.find("\nlength()  -  int"), std::string::npos) << list;
     EXPECT_NE(list.find("\nindexOf(java.lang.String)  -  int"), std::string::npos) << list;
+    // Each entry shows its kind's image: public methods and fields in their colours.
+    const wxImage shown = guitest::capture(*frame);
+    guitest::keepScreenshot(shown, "java-member-list-images");
+    const wxRect whole(0, 0, shown.GetWidth(), shown.GetHeight());
+    EXPECT_GT(guitest::countPixels(shown, MemberListImages::colour(4), whole, 8), 40) << "method images";
+    EXPECT_GT(guitest::countPixels(shown, MemberListImages::colour(7), whole, 8), 40) << "field images";
 
     // Typing narrows the list; "." takes the entry and lists the members of what it gives.
     typeText(c, "CASE_");
@@ -362,4 +369,34 @@ TEST_F(JavaCodeAssistTest, AViewClosedWhileItsWorkerRunsGetsNothing) {
 }
 
 } // namespace
+// The member list's eight images: sizes, colours, and one shape per access shared by methods and
+// fields.
+TEST(MemberListImagesTest, EightImagesInTheirColoursAndShapes) {
+    const auto opaque = [](const wxImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                count += image.GetAlpha(x, y) == 255 ? 1 : 0;
+        return count;
+    };
+    EXPECT_FALSE(MemberListImages::image(0).IsOk());
+    EXPECT_FALSE(MemberListImages::image(9).IsOk());
+    for (int number = MemberListImages::kFirst; number <= MemberListImages::kLast; ++number) {
+        SCOPED_TRACE(number);
+        const wxImage image = MemberListImages::image(number);
+        ASSERT_TRUE(image.IsOk());
+        const int size = number == 1 || number == 8 ? 16 : 12;
+        EXPECT_EQ(image.GetSize(), wxSize(size, size));
+        EXPECT_GT(opaque(image), size * size / 3);
+        EXPECT_EQ(image.GetAlpha(0, 0), 0) << "a clear margin";
+    }
+    EXPECT_EQ(MemberListImages::colour(2), wxColour(0xFF, 0x4F, 0xFE));
+    EXPECT_EQ(MemberListImages::colour(5), wxColour(0x32, 0x9F, 0xFF));
+    for (int access = 0; access < 3; ++access) {
+        EXPECT_EQ(opaque(MemberListImages::image(2 + access)), opaque(MemberListImages::image(5 + access)));
+        EXPECT_NE(opaque(MemberListImages::image(2 + access)),
+                  opaque(MemberListImages::image(2 + (access + 1) % 3)));
+    }
+}
+
 } // namespace talvor

@@ -321,6 +321,19 @@ TEST_F(ClassTreeModelTest, MenusAndCommandStatesFollowTheItem) {
               (std::vector<unsigned>{33037, 33038, 0, 33335}));
     EXPECT_EQ(commands(C::packagePaneMenu(C::PackageItemKind::Package)), (std::vector<unsigned>{33335}));
     EXPECT_TRUE(C::packagePaneMenu(C::PackageItemKind::Other).empty());
+
+    // The keypad keys act only with Num Lock on.
+    const struct {
+        C::Key key;
+        bool numLock;
+        unsigned command;
+    } keys[] = {{C::Key::KeypadMultiply, true, C::kExpandAll},
+                {C::Key::KeypadMinus, true, C::kCollapseAll},
+                {C::Key::KeypadMultiply, false, 0},
+                {C::Key::KeypadMinus, false, 0},
+                {C::Key::Other, true, 0}};
+    for (const auto& k : keys)
+        EXPECT_EQ(C::keypadCommand(k.key, k.numLock), k.command);
 }
 
 // Two views of one file keep their own items: a change to one leaves the other as it was.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "project/workspace/DocumentHost.h"
+#include "symbols/LSymbol.h"
+
+// The class views' Switch commands, which reach across panes: from a symbol to its file in the
+// project manager, to its item in the main outline, or to its class in the package pane. The main
+// frame owns one and hands it to both outlines.
+namespace talvor {
+
+class CMainFrame;
+
+class OutlineSwitches {
+public:
+    OutlineSwitches(CMainFrame& frame, DocumentHost& documents);
+
+    // Sets the Switch action of the main outline's and the package pane's class views.
+    void install();
+    // Runs a Switch command for the symbol of a class view (the package pane's or the outline's).
+    void run(LSymbol& symbol, unsigned command, bool inPackagePane);
+
+private:
+    void toProjectManager(LSymbol& symbol, bool inPackagePane);
+    void toOutline(LSymbol& symbol);
+    void toPackageView(LSymbol& symbol);
+    DocumentHost::DocumentId activeDocument();
+
+    CMainFrame& frame_;
+    DocumentHost& documents_;
+};
+
+} // namespace talvor
