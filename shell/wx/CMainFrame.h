@@ -32,6 +32,8 @@ class AdmWorkspace;
 class BuildCommands;
 class DynamicMenus;
 class FileCommands;
+class PanAntView;
+class PanBookmark;
 class PaneGroups;
 class PanOutlines;
 class PanPackageFrame;
@@ -96,6 +98,8 @@ public:
     bool isClosing() const { return closing_; }
     PanProjectManager* projectManager() const { return projectManager_; }
     PanProperties* properties() const { return properties_; }
+    PanBookmark* bookmarks() const { return bookmarks_; }
+    PanAntView* antView() const { return antView_; }
 
     // ---- the command areas and the timer's duties ----
     FileCommands& fileCommands() { return *fileCommands_; }
@@ -147,6 +151,8 @@ private:
     std::unique_ptr<ViewWindowCommands> viewCommands_;
     PanProjectManager* projectManager_ = nullptr;
     PanProperties* properties_ = nullptr;
+    PanBookmark* bookmarks_ = nullptr;
+    PanAntView* antView_ = nullptr;
     SearchResultsView* searchResults_ = nullptr;
     PanOutlines* outline_ = nullptr;
     PanPackageFrame* packagePane_ = nullptr;
