@@ -385,17 +385,13 @@ void OpenDocumentRegistry::hideBookmark(Bookmark& bookmark) {
 void OpenDocumentRegistry::dropBookmark(Bookmark& bookmark) {
     if (links_ != nullptr)
         links_->removeBookmarkRow(bookmark);
-    if (workspace_ != nullptr) {
+    if (workspace_ != nullptr)
         workspace_->removeBookmark(bookmark);
-        workspace_->setModified(true);
-    }
 }
 
 void OpenDocumentRegistry::bookmarkMoved(const Bookmark& bookmark) {
     if (links_ != nullptr)
         links_->updateBookmarkRow(bookmark);
-    if (workspace_ != nullptr)
-        workspace_->setModified(true);
 }
 
 OpenDocumentRegistry::DocumentId OpenDocumentRegistry::findOpen(const std::string& path) {

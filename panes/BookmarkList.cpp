@@ -43,7 +43,6 @@ Bookmark& BookmarkList::add(const std::string& path, int line) {
     made.line = line;
     Bookmark& bookmark = workspace_.addBookmark(made);
     workspace_.selectBookmark(&bookmark);
-    workspace_.setModified(true);
     return bookmark;
 }
 
@@ -51,7 +50,6 @@ void BookmarkList::erase(Bookmark& bookmark) {
     if (beforeDelete_)
         beforeDelete_(bookmark, rowOf(&bookmark));
     workspace_.removeBookmark(bookmark);
-    workspace_.setModified(true);
 }
 
 bool BookmarkList::deleteAt(const std::string& path, int line) {
@@ -81,7 +79,6 @@ int BookmarkList::moveUp(int row) {
     if (bookmark == nullptr || row <= 1)
         return 0;
     workspace_.moveBookmark(*bookmark, static_cast<std::size_t>(row - 2));
-    workspace_.setModified(true);
     return row - 1;
 }
 
@@ -90,7 +87,6 @@ int BookmarkList::moveDown(int row) {
     if (bookmark == nullptr || row >= rowCount())
         return 0;
     workspace_.moveBookmark(*bookmark, static_cast<std::size_t>(row));
-    workspace_.setModified(true);
     return row + 1;
 }
 

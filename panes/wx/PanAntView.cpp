@@ -5,6 +5,7 @@
 #include "project/model/AdmProject.h"
 #include "resources/StringTable.h"
 #include "ui/wx/CommandBars.h"
+#include "ui/wx/HelpOpener.h"
 
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -53,6 +54,13 @@ PanAntView::PanAntView(wxWindow* parent, DocumentHost& documents, Hooks hooks)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(tree_, 1, wxEXPAND);
     SetSizer(sizer);
+    // F1 inside the pane opens its help page.
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
+            openHelpTopic("Ant.html");
+        else
+            event.Skip();
+    });
 
     tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent&) { runSelected(); });
     tree_->Bind(wxEVT_TREE_ITEM_MENU, &PanAntView::onItemMenu, this);

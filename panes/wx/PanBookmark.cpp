@@ -5,6 +5,7 @@
 #include "ui/CommandIds.h"
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/CommandBars.h"
+#include "ui/wx/HelpOpener.h"
 
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -33,6 +34,13 @@ PanBookmark::PanBookmark(wxWindow* parent, OpenDocumentRegistry& documents,
     sizer->Add(toolbar_, 0, wxEXPAND);
     sizer->Add(grid_, 1, wxEXPAND);
     SetSizer(sizer);
+    // F1 inside the pane opens its help page.
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
+            openHelpTopic("Bookmark.html");
+        else
+            event.Skip();
+    });
 }
 
 PanBookmark::~PanBookmark() {
@@ -41,7 +49,7 @@ PanBookmark::~PanBookmark() {
 }
 
 void PanBookmark::createToolbar() {
-    toolbar_ = new wxAuiToolBar(this, kToolbarId, wxDefaultPosition, wxDefaultSize,
+    toolbar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxAUI_TB_VERTICAL | wxAUI_TB_DEFAULT_STYLE);
     for (unsigned command : kToolbarCommands)
         toolbar_->AddTool(CommandBars::windowId(command), text(command), commandArt(command), text(command));
@@ -79,6 +87,7 @@ void PanBookmark::createGrid() {
     grid_->EnableEditing(false);
     grid_->DisableDragRowSize();
     grid_->SetCellHighlightPenWidth(0);
+    grid_->SetCellHighlightROPenWidth(0);
     normalFont_ = grid_->GetDefaultCellFont();
     normalFont_.SetWeight(wxFONTWEIGHT_NORMAL);
     boldFont_ = normalFont_;
@@ -337,7 +346,6 @@ void PanBookmark::onCellChanged(wxGridEvent& event) {
         // An emptied name keeps the old one: a row without a name cannot be told apart.
         if (name.find_first_not_of(" \t") != std::string::npos) {
             renamed->name = name;
-            list_->workspace().setModified(true);
         }
         writeRow(event.GetRow(), *renamed);
     }

@@ -20,7 +20,6 @@ namespace talvor {
 class PanBookmark : public wxPanel, public EditorPaneLinks {
 public:
     static constexpr int kGridId = 1357;
-    static constexpr int kToolbarId = 61455;
     // The pane's commands (the toolbar in this order, then Rename of the popup).
     static constexpr unsigned kAdd = 33195;
     static constexpr unsigned kPrevious = 33197;
