@@ -92,6 +92,7 @@ TEST_F(BookmarkAntPanesTest, ToggleBookmarkFillsTheGridAndTheGridDrivesTheEditor
     EXPECT_TRUE(grid.IsReadOnly(0, 1));
     EXPECT_TRUE(grid.IsReadOnly(0, 2));
     EXPECT_TRUE(alpha->isBookmarkLine(5));
+    guitest::keepScreenshot(guitest::capture(pane), "bookmark-pane");
     // Toggle Bookmark again on a bookmarked line deletes that bookmark, row and marker.
     toggleAt(*beta, 0);
     EXPECT_FALSE(beta->isBookmarkLine(1));
@@ -260,6 +261,7 @@ TEST_F(BookmarkAntPanesTest, AntViewListsOpensAndReloadsTargets) {
     focus(view);
     EXPECT_EQ(view.loads(), before + 2);
     EXPECT_EQ(guitest::childTexts(view.tree()), (std::vector<std::string>{"hello", placeholder}));
+    guitest::keepScreenshot(guitest::capture(view), "ant-view");
 
     // The active project changing reads the list again.
     frameWorkspace()->setActiveProject(nullptr);

@@ -442,6 +442,8 @@ TEST_F(EditorViewTest, ScreenshotShowsTheViewsMarks) {
     ProjectServices project{profiles, prompter};
     AdmWorkspace workspace(project);
     registry.setWorkspace(&workspace);
+    testsupport::FakeBookmarkLinks links(registry);
+    registry.setPaneLinks(&links);
     settings.showOccurrenceMarker = true;
     const std::string path = folder.write("marks.css", "a { color: red; }\nb (x) word\nword again\n\n");
     EditorDoc& doc = open(path);
@@ -490,6 +492,7 @@ TEST_F(EditorViewTest, ScreenshotShowsTheViewsMarks) {
         guitest::boundsOf(shot, wxColour(255, 240, 225), wxRect(0, y2, shot.GetWidth(), lineHeight), 8);
     EXPECT_FALSE(marks.IsEmpty());
     EXPECT_GE(marks.GetBottom(), c.PointFromPosition(c.PositionFromLine(2)).y);
+    registry.setPaneLinks(nullptr);
     registry.setWorkspace(nullptr);
     for (const auto id : registry.documents())
         registry.unlinkItems(id);
