@@ -54,13 +54,7 @@ PanAntView::PanAntView(wxWindow* parent, DocumentHost& documents, Hooks hooks)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(tree_, 1, wxEXPAND);
     SetSizer(sizer);
-    // F1 inside the pane opens its help page.
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
-            openHelpTopic("Ant.html");
-        else
-            event.Skip();
-    });
+    bindHelpKey(*this, "Ant.html");
 
     tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent&) { runSelected(); });
     tree_->Bind(wxEVT_TREE_ITEM_MENU, &PanAntView::onItemMenu, this);

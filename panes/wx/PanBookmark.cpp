@@ -34,13 +34,7 @@ PanBookmark::PanBookmark(wxWindow* parent, OpenDocumentRegistry& documents,
     sizer->Add(toolbar_, 0, wxEXPAND);
     sizer->Add(grid_, 1, wxEXPAND);
     SetSizer(sizer);
-    // F1 inside the pane opens its help page.
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
-            openHelpTopic("Bookmark.html");
-        else
-            event.Skip();
-    });
+    bindHelpKey(*this, "Bookmark.html");
 }
 
 PanBookmark::~PanBookmark() {

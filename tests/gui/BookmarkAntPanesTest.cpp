@@ -2,6 +2,7 @@
 // made by the editors' Toggle Bookmark, walked, moved, renamed and deleted in step with the markers;
 // the Ant view's targets, runs and reloads.
 #include "EditorFrameFixture.h"
+#include "UiTestSupport.h"
 
 #include "panes/wx/PanAntView.h"
 #include "panes/wx/PanBookmark.h"
@@ -12,6 +13,7 @@
 #include "shell/DockLayout.h"
 #include "shell/wx/PaneGroups.h"
 #include "support/TestJdk.h"
+#include "ui/wx/HelpOpener.h"
 
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
@@ -315,6 +317,24 @@ TEST_F(BookmarkAntPanesTest, DoubleClickOnATargetRunsIt) {
     }
     EXPECT_NE(shown.find("hi from the Ant view"), std::string::npos) << shown;
     EXPECT_NE(shown.find(">Execute ant script Completed"), std::string::npos) << shown;
+}
+
+// F1 inside each pane (from its grid or tree) opens that pane's help page.
+TEST_F(BookmarkAntPanesTest, F1OpensEachPanesHelpPage) {
+    uitest::RecordingDesktop desktop;
+    setHelpDesktop(&desktop);
+    const auto pressF1 = [](wxWindow& inside) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = WXK_F1;
+        event.SetEventObject(&inside);
+        inside.ProcessWindowEvent(event);
+    };
+    pressF1(*bookmarkPane().grid().GetGridWindow());
+    pressF1(frame->antView()->tree());
+    setHelpDesktop(nullptr);
+    ASSERT_EQ(desktop.opened.size(), 2u);
+    EXPECT_NE(desktop.opened[0].find("/help/Bookmark.html"), std::string::npos) << desktop.opened[0];
+    EXPECT_NE(desktop.opened[1].find("/help/Ant.html"), std::string::npos) << desktop.opened[1];
 }
 
 // One target image on each target row, none on the placeholder, in a colour the test chose.
