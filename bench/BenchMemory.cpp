@@ -8,10 +8,9 @@
 
 #if defined(TALVOR_MALLOC_MIMALLOC)
 #include <mimalloc.h>
+#endif
 
 namespace talvor {
-
-#endif
 
 namespace bench {
 

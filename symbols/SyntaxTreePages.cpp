@@ -11,10 +11,9 @@
 #include <sanitizer/asan_interface.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+#endif
 
 namespace talvor {
-
-#endif
 
 namespace {
 
