@@ -10,6 +10,7 @@
 #include "GeneratedJava.h"
 #include "QuietPrompter.h"
 #include "editing/wx/EditorControl.h"
+#include "editors/EditorPaneLinks.h"
 #include "editors/EditorServices.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
@@ -56,6 +57,18 @@ void pump() {
         wxTheApp->Dispatch();
     wxTheApp->ProcessIdle();
 }
+
+// Makes the bookmarks the bookmark pane would, with their markers (the pane itself is not measured).
+struct BenchBookmarks : EditorPaneLinks {
+    explicit BenchBookmarks(OpenDocumentRegistry& documents) : registry(documents) {}
+    void addBookmark(const std::string& path, int line) override {
+        Bookmark made;
+        made.fileLocation = path;
+        made.line = line;
+        registry.showBookmark(registry.workspace()->addBookmark(made));
+    }
+    OpenDocumentRegistry& registry;
+};
 
 struct KeyFigures {
     double mean = 0;
@@ -125,6 +138,8 @@ int main(int argc, char** argv) {
     EditorTemplates::addGeneric(*manager, services);
     EditorDocOpener opener(*manager);
     registry.setOpener(&opener);
+    BenchBookmarks bookmarkPane(registry);
+    registry.setPaneLinks(&bookmarkPane);
     frame->Show();
     pump();
 

@@ -19,10 +19,13 @@ public:
     // The properties pane shows the item, or (without an item) the document itself.
     virtual void showItemProperties(AdmFile* /*item*/) {}
     virtual void showDocumentProperties(DocumentHost::DocumentId /*document*/) {}
-    // A bookmark's line moved with the text, or the bookmark went with its line.
+    // The bookmark pane makes and deletes the workspace's bookmarks (line from 1, path compared
+    // exactly) and shows or hides their markers in the open editors. Without the pane, none is made.
+    virtual void addBookmark(const std::string& /*path*/, int /*line*/) {}
+    virtual void deleteBookmarkAt(const std::string& /*path*/, int /*line*/) {}
+    // A bookmark's line moved with the text, or the bookmark is about to go with its line.
     virtual void updateBookmarkRow(const Bookmark& /*bookmark*/) {}
     virtual void removeBookmarkRow(const Bookmark& /*bookmark*/) {}
-    virtual void addBookmarkRow(const Bookmark& /*bookmark*/) {}
     // The caret of the document's view moved (line and column from 0): the outline follows it.
     virtual void caretMoved(DocumentHost::DocumentId /*document*/, int /*line*/, int /*column*/) {}
     // The workspace's group of external files changed.

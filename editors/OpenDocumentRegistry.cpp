@@ -350,54 +350,48 @@ const std::vector<AdmFile*>& OpenDocumentRegistry::linkedItems(DocumentId docume
 
 bool OpenDocumentRegistry::canToggleBookmark(DocumentId document) const {
     Entry* entry = find(document);
-    if (entry == nullptr || workspace_ == nullptr || entry->editor->document().path().empty())
+    if (entry == nullptr || workspace_ == nullptr || links_ == nullptr ||
+        entry->editor->document().path().empty())
         return false;
     return std::any_of(entry->items.begin(), entry->items.end(),
                        [](const AdmFile* file) { return file->getKind() != AdmFile::kLooseFile; });
 }
 
 void OpenDocumentRegistry::toggleBookmark(DocumentId document, int line) {
-    if (!canToggleBookmark(document))
+    if (!canToggleBookmark(document) || links_ == nullptr)
         return;
-    OpenEditor& open = *find(document)->editor;
-    const std::string path = open.document().path();
-    for (const auto& held : workspace_->getBookmarks()) {
-        if (held->fileLocation == path && held->line == line) {
-            Bookmark& bookmark = *held;
-            open.hideBookmark(bookmark);
-            if (links_ != nullptr)
-                links_->removeBookmarkRow(bookmark);
-            workspace_->removeBookmark(bookmark);
-            workspace_->setModified(true);
-            return;
-        }
-    }
-    Bookmark added;
-    added.name = "Bookmark" + std::to_string(workspace_->getNextNewBookmarkId());
-    workspace_->setNextNewBookmarkId(workspace_->getNextNewBookmarkId() + 1);
-    added.fileLocation = path;
-    added.line = line;
-    Bookmark& bookmark = workspace_->addBookmark(added);
-    workspace_->setModified(true);
-    open.showBookmark(bookmark);
-    if (links_ != nullptr)
-        links_->addBookmarkRow(bookmark);
+    const std::string path = find(document)->editor->document().path();
+    const bool held = std::any_of(
+        workspace_->getBookmarks().begin(), workspace_->getBookmarks().end(),
+        [&](const auto& bookmark) { return bookmark->fileLocation == path && bookmark->line == line; });
+    if (held)
+        links_->deleteBookmarkAt(path, line);
+    else
+        links_->addBookmark(path, line);
+}
+
+void OpenDocumentRegistry::showBookmark(Bookmark& bookmark) {
+    for (const auto& entry : entries_)
+        if (!bookmark.fileLocation.empty() && entry->editor->document().path() == bookmark.fileLocation)
+            entry->editor->showBookmark(bookmark);
+}
+
+void OpenDocumentRegistry::hideBookmark(Bookmark& bookmark) {
+    for (const auto& entry : entries_)
+        if (!bookmark.fileLocation.empty() && entry->editor->document().path() == bookmark.fileLocation)
+            entry->editor->hideBookmark(bookmark);
 }
 
 void OpenDocumentRegistry::dropBookmark(Bookmark& bookmark) {
     if (links_ != nullptr)
         links_->removeBookmarkRow(bookmark);
-    if (workspace_ != nullptr) {
+    if (workspace_ != nullptr)
         workspace_->removeBookmark(bookmark);
-        workspace_->setModified(true);
-    }
 }
 
 void OpenDocumentRegistry::bookmarkMoved(const Bookmark& bookmark) {
     if (links_ != nullptr)
         links_->updateBookmarkRow(bookmark);
-    if (workspace_ != nullptr)
-        workspace_->setModified(true);
 }
 
 OpenDocumentRegistry::DocumentId OpenDocumentRegistry::findOpen(const std::string& path) {

@@ -66,8 +66,12 @@ public:
     // Bookmarks: only while a workspace is open, for a document linked to a workspace item (not a
     // loose file of an archive or outside the workspace).
     bool canToggleBookmark(DocumentId document) const;
-    // Deletes the workspace's bookmark on the line (from 1) of the document's file, else adds one.
+    // Asks the bookmark pane to delete the workspace's bookmark on the line (from 1) of the
+    // document's file, else to add one.
     void toggleBookmark(DocumentId document, int line);
+    // The marker of the bookmark in the open editor of its file, if any.
+    void showBookmark(Bookmark& bookmark);
+    void hideBookmark(Bookmark& bookmark);
     // A bookmark whose marker went with its text leaves the workspace.
     void dropBookmark(Bookmark& bookmark);
     // A bookmark's line moved with the text.

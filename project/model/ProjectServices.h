@@ -62,6 +62,8 @@ struct ProjectServices {
     std::function<void(const std::string&)> addRecentFile;
     // The JDK and server profiles of a newly active project become those of the symbol database.
     std::function<void(AdmCompiler*, AdmServer*)> activateProfiles;
+    // The workspace's active project changed (the Ant view lists the new one's targets).
+    std::function<void()> activeProjectChanged;
     // The debugger's port of the settings.
     int debuggerPort = 6000;
     // The qualified name of a class of the project with a main method; nothing when there is none

@@ -407,6 +407,8 @@ bool AdmWorkspace::removeProject(const AdmProject& project) {
     if (wasActive && !projects_.empty())
         activeProject_ = projects_.front().get();
     setModified(true);
+    if (wasActive && services_.activeProjectChanged)
+        services_.activeProjectChanged();
     return true;
 }
 
@@ -429,8 +431,11 @@ void AdmWorkspace::setActiveProject(AdmProject* project) {
                 services_.activateProfiles(compiler, server);
         }
     }
+    const bool changed = project != activeProject_;
     activeProject_ = project;
     setModified(true);
+    if (changed && services_.activeProjectChanged)
+        services_.activeProjectChanged();
 }
 
 void AdmWorkspace::keepLaunchedProcess(std::unique_ptr<platform::Process> process) {
@@ -457,6 +462,18 @@ bool AdmWorkspace::removeBookmark(const Bookmark& bookmark) {
     if (currentBookmark_ == &bookmark)
         currentBookmark_ = nullptr;
     bookmarks_.erase(at);
+    return true;
+}
+
+bool AdmWorkspace::moveBookmark(const Bookmark& bookmark, std::size_t index) {
+    const auto at = std::find_if(bookmarks_.begin(), bookmarks_.end(),
+                                 [&bookmark](const auto& held) { return held.get() == &bookmark; });
+    if (at == bookmarks_.end())
+        return false;
+    std::unique_ptr<Bookmark> moved = std::move(*at);
+    bookmarks_.erase(at);
+    index = std::min(index, bookmarks_.size());
+    bookmarks_.insert(bookmarks_.begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
     return true;
 }
 

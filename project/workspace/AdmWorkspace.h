@@ -83,6 +83,8 @@ public:
     Bookmark& addBookmark(const Bookmark& bookmark);
     // Deletes the bookmark; false when the workspace does not hold it.
     bool removeBookmark(const Bookmark& bookmark);
+    // Moves the bookmark to the index (clamped to the list); false when the workspace does not hold it.
+    bool moveBookmark(const Bookmark& bookmark, std::size_t index);
     void clearBookmarks();
     Bookmark* getCurrentBookmark() const { return currentBookmark_; }
     Bookmark* nextBookmark();

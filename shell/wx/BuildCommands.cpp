@@ -295,15 +295,19 @@ void BuildCommands::restart() {
 }
 
 void BuildCommands::runAnt() {
+    runAntTarget("");
+}
+
+void BuildCommands::runAntTarget(const std::string& target) {
     context_.tools.output().show(OutputPane::Ant);
     AdmProject* project = activeProject();
-    if (project == nullptr) {
+    if (project == nullptr || context_.tools.runner().isRunning(OutputPane::Ant)) {
         return;
     }
     AntSettings settings;
     settings.useDefaultAnt = context_.settings.useDefaultAnt;
     settings.antHome = context_.settings.getAntHome();
-    context_.tools.ant().runAnt(*project, "", settings);
+    context_.tools.ant().runAnt(*project, target, settings);
 }
 
 void BuildCommands::stopAnt() {

@@ -35,6 +35,9 @@ public:
     void terminate();
     void restart();
     void runAnt();
+    // Shows the Ant pane and runs the target (empty: the default one) of the active project's build
+    // file, unless Ant is still running.
+    void runAntTarget(const std::string& target);
     void stopAnt();
 
     // What the Build and Run commands read: the panes' tools, the active project, the backup copy.

@@ -6,6 +6,8 @@
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/SaveFilesPrompt.h"
+#include "panes/wx/PanAntView.h"
+#include "panes/wx/PanBookmark.h"
 #include "panes/wx/PanOutlines.h"
 #include "panes/wx/PanPackageFrame.h"
 #include "panes/wx/PanProjectManager.h"
@@ -66,6 +68,9 @@ constexpr unsigned kRecentWorkspaceFirst = 101;
 constexpr unsigned kRecentWorkspaceLast = 116;
 constexpr unsigned kRecentFileFirst = 33123;
 constexpr unsigned kRecentFileLast = 33138;
+constexpr unsigned kNextBookmark = 32997;
+constexpr unsigned kPreviousBookmark = 32998;
+constexpr unsigned kRemoveAllBookmarks = 32999;
 } // namespace cmd
 
 // The panes in the order they are made, with their titles' string ids.
@@ -134,6 +139,8 @@ CMainFrame::~CMainFrame() {
     context_.tools.setOutput(nullptr);
     context_.tools.setChangeFilter(nullptr);
     context_.documents.setSaveModifiedDialog(nullptr);
+    context_.documents.setPaneLinks(nullptr);
+    context_.services.activeProjectChanged = nullptr;
     if (projectManager_ != nullptr && context_.services.observer == &projectManager_->builder()) {
         context_.services.observer = nullptr;
     }
@@ -236,6 +243,25 @@ void CMainFrame::createPanes() {
                 AdmWorkspace* open = workspace();
                 return open != nullptr ? open->getActiveProject() : nullptr;
             });
+        } else if (p.id == pane::kBookmarks) {
+            window = bookmarks_ =
+                new PanBookmark(this, context_.documents, [this] { context_.commands.execute(32996); });
+            context_.documents.setPaneLinks(bookmarks_);
+        } else if (p.id == pane::kAntView) {
+            PanAntView::Hooks hooks;
+            hooks.activeProject = [this]() -> AdmProject* {
+                AdmWorkspace* open = workspace();
+                return open != nullptr ? open->getActiveProject() : nullptr;
+            };
+            hooks.runTarget = [this](const std::string& target) {
+                if (buildCommands_ != nullptr) {
+                    buildCommands_->runAntTarget(target);
+                }
+            };
+            hooks.antRunning = [this] { return context_.tools.runner().isRunning(OutputPane::Ant); };
+            window = antView_ = new PanAntView(this, context_.documents, std::move(hooks));
+            context_.services.activeProjectChanged = [this] { antView_->refresh(); };
+            antView_->refresh();
         } else {
             window = new PlaceholderPane(this, text(p.title));
         }
@@ -351,6 +377,16 @@ void CMainFrame::addCommands() {
         [this](const UiState&) { return enabledWhen(true, maximizedEdit_); });
     r.add(
         cmd::kRestoreDefaultLayout, this, [this] { applyDefaultLayout(layoutId_); }, always);
+    // Search > Next, Previous and Remove All Bookmarks, served by the bookmark pane.
+    const auto withBookmarks = [this](const UiState&) {
+        return enabledWhen(workspace() != nullptr && !workspace()->getBookmarks().empty());
+    };
+    r.add(
+        cmd::kNextBookmark, this, [this] { bookmarks_->gotoNextBookmark(); }, withBookmarks);
+    r.add(
+        cmd::kPreviousBookmark, this, [this] { bookmarks_->gotoPreviousBookmark(); }, withBookmarks);
+    r.add(
+        cmd::kRemoveAllBookmarks, this, [this] { bookmarks_->deleteAllBookmarks(); }, withBookmarks);
     for (unsigned id = cmd::kRecentWorkspaceFirst; id <= cmd::kRecentWorkspaceLast; ++id) {
         r.add(
             id, this,
@@ -457,6 +493,12 @@ void CMainFrame::showWorkspace(AdmWorkspace* shown) {
         properties_->setContext(propertyContext);
         properties_->showItemProperties(shown);
     }
+    if (bookmarks_ != nullptr) {
+        bookmarks_->setWorkspace(shown);
+    }
+    if (antView_ != nullptr) {
+        antView_->refresh();
+    }
     SetTitle(wxString::FromUTF8(shown != nullptr ? shown->getName() + " - " + kProductName : kProductName));
 }
 
@@ -489,6 +531,9 @@ bool CMainFrame::openWorkspaceFile(const std::string& requested) {
     TLOG_INFO(logcat::GuiConsistency, "workspace opened: " << path);
     if (!shown->isUntitled()) {
         shown->loadWorkspaceInfo();
+        if (bookmarks_ != nullptr) {
+            bookmarks_->reloadRows();
+        }
         context_.recentWorkspaces.add(path);
         for (DocumentHost::DocumentId id : context_.documents.documents()) {
             TLOG_INFO(logcat::GuiConsistency, "document opened: " << context_.documents.path(id));

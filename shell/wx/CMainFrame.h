@@ -35,6 +35,8 @@ class BuildCommands;
 class DynamicMenus;
 class WizardCommands;
 class FileCommands;
+class PanAntView;
+class PanBookmark;
 class PaneGroups;
 class PanOutlines;
 class PanPackageFrame;
@@ -104,6 +106,8 @@ public:
     // The project tree's context menus and their commands.
     ProjectTreeCommands* projectCommands() const { return projectCommands_.get(); }
     PanProperties* properties() const { return properties_; }
+    PanBookmark* bookmarks() const { return bookmarks_; }
+    PanAntView* antView() const { return antView_; }
 
     // ---- options ----
     // Parses the open documents' sources again (a changed tab width moves their columns).
@@ -165,6 +169,8 @@ private:
     std::unique_ptr<ViewWindowCommands> viewCommands_;
     PanProjectManager* projectManager_ = nullptr;
     PanProperties* properties_ = nullptr;
+    PanBookmark* bookmarks_ = nullptr;
+    PanAntView* antView_ = nullptr;
     SearchResultsView* searchResults_ = nullptr;
     PanOutlines* outline_ = nullptr;
     PanPackageFrame* packagePane_ = nullptr;

@@ -2,6 +2,7 @@
 #include "classpath/ZipFixture.h"
 #include "core/ResourceStrings.h"
 #include "editing/MemoryTextModel.h"
+#include "editors/FakeBookmarkLinks.h"
 #include "editors/OwnSaveFilter.h"
 #include "platform/PostedCallQueue.h"
 #include "project/ProjectTestBed.h"
@@ -194,6 +195,10 @@ TEST(OpenDocumentRegistryTest, ExternalItemsAndBookmarksFollowTheWorkspace) {
 
     const auto id = f.registry.open(path, "", nullptr);
     FakeEditor& editor = f.editorOf(id);
+    // Without the bookmark pane no bookmark can be made.
+    EXPECT_FALSE(f.registry.canToggleBookmark(id));
+    testsupport::FakeBookmarkLinks links(f.registry);
+    f.registry.setPaneLinks(&links);
     // A file of no project joins the external-files group; its bookmarks are shown.
     ASSERT_EQ(workspace.getLooseFiles().getFiles().size(), 1u);
     EXPECT_EQ(workspace.getLooseFiles().getFiles()[0]->getDocument(), id);
@@ -222,6 +227,7 @@ TEST(OpenDocumentRegistryTest, ExternalItemsAndBookmarksFollowTheWorkspace) {
     // A memory document's loose item allows no bookmark.
     const auto memory = f.registry.openFromMemory("x", "/a.zip!/X.java");
     EXPECT_FALSE(f.registry.canToggleBookmark(memory));
+    f.registry.setPaneLinks(nullptr);
 }
 
 // Save As into a source folder links the new item; over a project's file it trashes that file first

@@ -6,6 +6,7 @@
 #include "editors/EditorCommandCases.h"
 #include "editors/EditorServices.h"
 #include "editors/EditorShell.h"
+#include "editors/FakeBookmarkLinks.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/ControlViewState.h"
 #include "editors/wx/EditorDoc.h"
@@ -374,6 +375,8 @@ TEST_F(EditorViewTest, BookmarksFollowEditsIntoTheWorkspaceInfo) {
     AdmWorkspace workspace(project);
     workspace.setFullPath(folder / "ws.cws");
     registry.setWorkspace(&workspace);
+    testsupport::FakeBookmarkLinks links(registry);
+    registry.setPaneLinks(&links);
     EditorDoc& doc = open(folder.write("a.txt", "l1\nl2\nl3\nl4\n"));
     GenericEditorView& view = *doc.editorView();
     EditorControl& c = view.control();
@@ -412,6 +415,8 @@ TEST_F(EditorViewTest, BookmarksFollowEditsIntoTheWorkspaceInfo) {
     view.runCommand(32996);
     EXPECT_EQ(workspace.getBookmarks().size(), 1u);
     EXPECT_FALSE(view.isBookmarkLine(6));
+    EXPECT_GE(links.rowsUpdated, 2);
+    registry.setPaneLinks(nullptr);
     registry.setWorkspace(nullptr);
     for (const auto id : registry.documents())
         registry.unlinkItems(id);
@@ -437,6 +442,8 @@ TEST_F(EditorViewTest, ScreenshotShowsTheViewsMarks) {
     ProjectServices project{profiles, prompter};
     AdmWorkspace workspace(project);
     registry.setWorkspace(&workspace);
+    testsupport::FakeBookmarkLinks links(registry);
+    registry.setPaneLinks(&links);
     settings.showOccurrenceMarker = true;
     const std::string path = folder.write("marks.css", "a { color: red; }\nb (x) word\nword again\n\n");
     EditorDoc& doc = open(path);
@@ -485,6 +492,7 @@ TEST_F(EditorViewTest, ScreenshotShowsTheViewsMarks) {
         guitest::boundsOf(shot, wxColour(255, 240, 225), wxRect(0, y2, shot.GetWidth(), lineHeight), 8);
     EXPECT_FALSE(marks.IsEmpty());
     EXPECT_GE(marks.GetBottom(), c.PointFromPosition(c.PositionFromLine(2)).y);
+    registry.setPaneLinks(nullptr);
     registry.setWorkspace(nullptr);
     for (const auto id : registry.documents())
         registry.unlinkItems(id);

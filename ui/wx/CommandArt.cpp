@@ -44,6 +44,24 @@ std::string_view drawingOf(unsigned id) {
         return R"(<path d="M7 3h8M7 7h8M7 11h8M1 15h14" stroke="#424242"/><path d="M1 4v6l4-3z" fill="#1f5fbf"/>)";
     case 32996: // Toggle Bookmark: a flag
         return R"(<path d="M3 1v14" stroke="#424242" stroke-width="2"/><path d="M4 2h10l-3 3 3 3H4z" fill="#1f5fbf"/>)";
+    case 33195: // Add new bookmark: the flag with a plus
+        return R"(<path d="M3 1v14" stroke="#424242" stroke-width="2"/><path d="M4 2h7l-2 3 2 3H4z" fill="#1f5fbf"/>)"
+               R"(<path d="M9 12h6M12 9v6" stroke="#2e7d32" stroke-width="2"/>)";
+    case 33196: // Delete bookmark: the flag struck out
+        return R"(<path d="M3 1v14" stroke="#424242" stroke-width="2"/><path d="M4 2h10l-3 3 3 3H4z" fill="#1f5fbf"/>)"
+               R"(<path d="M8 10l6 5M14 10l-6 5" stroke="#c62828" stroke-width="2"/>)";
+    case 33197: // Go to previous bookmark: a flag and an arrow up
+        return R"(<path d="M2 1v8" stroke="#424242" stroke-width="2"/><path d="M3 1h6l-2 2 2 2H3z" fill="#1f5fbf"/>)"
+               R"(<path d="M12 15V8M9 11l3-3 3 3" stroke="#2e7d32" stroke-width="2" fill="none"/>)";
+    case 33204: // Go to next bookmark: a flag and an arrow down
+        return R"(<path d="M2 1v8" stroke="#424242" stroke-width="2"/><path d="M3 1h6l-2 2 2 2H3z" fill="#1f5fbf"/>)"
+               R"(<path d="M12 8v7M9 12l3 3 3-3" stroke="#2e7d32" stroke-width="2" fill="none"/>)";
+    case 33203: // Move upward: a row and an arrow up
+        return R"(<rect x="1" y="11" width="14" height="4" fill="#9e9e9e"/>)"
+               R"(<path d="M8 10V2M4 6l4-4 4 4" stroke="#1f5fbf" stroke-width="2" fill="none"/>)";
+    case 33202: // Move downward: a row and an arrow down
+        return R"(<rect x="1" y="1" width="14" height="4" fill="#9e9e9e"/>)"
+               R"(<path d="M8 6v8M4 10l4 4 4-4" stroke="#1f5fbf" stroke-width="2" fill="none"/>)";
     case 33236: // Search Next
         return R"(<circle cx="6" cy="6" r="4" fill="none" stroke="#424242" stroke-width="2"/>)"
                R"(<path d="M10 9v6M7 12l3 3 3-3" stroke="#1f5fbf" stroke-width="2" fill="none"/>)";

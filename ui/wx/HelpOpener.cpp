@@ -37,4 +37,13 @@ bool openHelpTopic(const std::string& topic) {
     return true;
 }
 
+void bindHelpKey(wxWindow& window, const std::string& topic) {
+    window.Bind(wxEVT_CHAR_HOOK, [topic](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
+            openHelpTopic(topic);
+        else
+            event.Skip();
+    });
+}
+
 } // namespace talvor
