@@ -61,8 +61,15 @@ FileCommands::FileCommands(CMainFrame& frame, ShellContext& context)
         32931, [this] { saveAll(false); }, rule(32931));
     addCommand(
         32985, [this] { frame_.closeWorkspace(); }, rule(32985));
+    // The new-project wizard is plugged in by whoever provides it; until then shown, disabled.
+    addCommand(
+        32982, [this] { frame_.runNewProjectDialog(false); },
+        [this](const UiState& ui) {
+            return frame_.hasNewProjectDialog() ? FrameCommandRules::state(32982, ui)
+                                                : FrameCommandRules::disabled(ui);
+        });
     // Their dialogs come with the project wizards: shown, disabled.
-    for (unsigned id : {32982u, 33037u, 33038u}) {
+    for (unsigned id : {33037u, 33038u}) {
         addCommand(
             id, [] {}, &FrameCommandRules::disabled);
     }
@@ -112,9 +119,13 @@ void FileCommands::fillState(UiState& state) const {
         const std::string path = documents.path(id);
         doc.hasPath = !path.empty();
         doc.isJava = lowerExtension(path.empty() ? doc.title : path) == ".java";
+        bool projectItem = false;
         for (const AdmFile* item : documents.linkedItems(id)) {
             doc.hasJavaSourceItem = doc.hasJavaSourceItem || item->getKind() == AdmFile::kSourceFile;
+            projectItem = projectItem || item->getProject() != nullptr;
         }
+        // A named file that no project holds; an untitled document is a new file, not a loose one.
+        doc.looseFile = !projectItem && !path.empty();
     }
     if (AdmWorkspace* workspace = frame_.workspace()) {
         state.workspaceModified = workspace->isModified();
