@@ -237,7 +237,7 @@ TEST_F(FrameCommandsTest, StopAntEndsAntAndEveryProcessItStarted) {
            "  <target name=\"wait\">\n"
            "    <exec executable=\"sh\">\n"
            "      <arg value=\"-c\"/>\n"
-           "      <arg value=\"echo $$ > '"
+           "      <arg value=\"echo $$$$ > '"
         << pidFile.string()
         << "'; sleep 120\"/>\n"
            "    </exec>\n"
@@ -515,7 +515,6 @@ TEST_F(FrameCommandsTest, BuildWorkspaceStopsAtTheFirstProjectThatFails) {
 TEST_F(FrameCommandsTest, ExistingProjectsJoinTheWorkspaceAndTheWizardIsAHook) {
     folder.write("w/one/one.cpj", projectFile("./src"));
     folder.write("w/two/two.cpj", projectFile("./src"));
-    folder.write("w/broken/broken.cpj", "<project version=\"010100\" type=\"0\"><unclosed>");
     folder.write("elsewhere/one/one.cpj", projectFile("./src"));
     folder.write("w/w.cws",
                  "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<project version=\"010100\">\n"
@@ -525,14 +524,14 @@ TEST_F(FrameCommandsTest, ExistingProjectsJoinTheWorkspaceAndTheWizardIsAHook) {
     CMainFrame& frame = newFrame();
     EXPECT_EQ(frame.addExistingProjects({(folder.path() / "w/two/two.cpj").string()}), 0) << "no workspace";
     ASSERT_TRUE(frame.openWorkspaceFile((folder.path() / "w/w.cws").string()));
-    // The broken file and the second "one" are said and left out; the rest joins.
-    prompter.expectMessage("").expectMessage("Error: Project with the same name already exists.");
-    EXPECT_EQ(frame.addExistingProjects({(folder.path() / "w/broken/broken.cpj").string(),
-                                         (folder.path() / "elsewhere/one/one.cpj").string(),
-                                         (folder.path() / "w/two/two.cpj").string()}),
+    // A missing file and the second "one" are said and left out; the rest joins.
+    prompter.expectMessage("Error: Project with the same name already exists.").expectMessage("");
+    EXPECT_EQ(frame.addExistingProjects({(folder.path() / "elsewhere/one/one.cpj").string(),
+                                         (folder.path() / "w/two/two.cpj").string(),
+                                         (folder.path() / "w/gone/gone.cpj").string()}),
               1);
     EXPECT_TRUE(prompter.done());
-    EXPECT_NE(prompter.lastMessage().find("broken.cpj"), std::string::npos) << prompter.lastMessage();
+    EXPECT_NE(prompter.lastMessage().find("gone.cpj"), std::string::npos) << prompter.lastMessage();
     std::vector<std::string> names;
     for (const auto& each : frameWorkspace()->getProjects())
         names.push_back(each->getName());
@@ -547,6 +546,7 @@ TEST_F(FrameCommandsTest, ExistingProjectsJoinTheWorkspaceAndTheWizardIsAHook) {
     post(frame, 32982);
     frame.runNewProjectDialog();
     EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+    frameWorkspace()->setModified(false);
     close(frame);
 }
 
