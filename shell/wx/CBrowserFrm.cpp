@@ -81,6 +81,12 @@ CBrowserFrm::CBrowserFrm(wxDocument* document, wxView* view, wxAuiMDIParentFrame
         wxEVT_MENU, [this](wxCommandEvent&) { refreshPage(); }, windowIdOfCommand(kRefresh));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { stop(); }, windowIdOfCommand(kStop));
+    // The page's own buttons: Refresh while there is an engine, Stop while a page loads.
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(web_ != nullptr); },
+        windowIdOfCommand(kRefresh));
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(busy_); }, windowIdOfCommand(kStop));
     Layout();
 }
 
