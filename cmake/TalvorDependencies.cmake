@@ -16,7 +16,8 @@ if(NOT TARGET Antlr2::runtime)
 endif()
 
 # wx is needed only by the UI folders; the headless libraries never link it.
-find_package(wxWidgets COMPONENTS stc aui propgrid html core base)
+# webview: browser documents (WebKitGTK underneath).
+find_package(wxWidgets COMPONENTS webview stc aui propgrid html core base)
 
 if(TALVOR_BUILD_TESTS)
   find_package(GTest REQUIRED)

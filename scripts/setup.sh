@@ -6,7 +6,7 @@ set -euo pipefail
 # --run: only what building and running the program needs (./run.sh); no flag: everything.
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  libwxgtk3.2-dev
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev
   libtinyxml-dev
   antlr libantlr-dev
   libminizip-dev zlib1g-dev

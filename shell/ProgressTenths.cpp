@@ -20,7 +20,8 @@ std::optional<ProgressTenths::Step> ProgressTenths::update(long long done, long 
         shownTenth_ = 0;
         barShown_ = false;
         step.removeBar = true;
-        step.messageId = messageId + 1;
+        // -1 (the browser's progress) has no message before or after.
+        step.messageId = messageId < 0 ? messageId : messageId + 1;
     }
     return step;
 }

@@ -12,7 +12,8 @@ public:
         bool createBar = false;
         int position = 0; // 0..10
         bool removeBar = false;
-        // The status text to show: the running message, or the one after it at completion.
+        // The status text to show: the running message, or the one after it at completion; none
+        // when negative.
         int messageId = 0;
     };
 

@@ -41,6 +41,7 @@ struct UiState {
         bool hasPath = false;
         bool isJava = false;
         bool hasJavaSourceItem = false; // linked to a workspace file item of kind Java source
+        bool looseFile = false;         // a file that no project holds
     };
     ActiveDocument document;
     bool workspaceHasProjects = false;

@@ -8,8 +8,10 @@
 #include "project/output/Utf8StreamDecoder.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -120,7 +122,17 @@ void ProcessToolRunner::stop(OutputPane pane) {
         return;
     s.stopRequested = true;
     s.process->closeInput();
-    s.process->signalGroup(SIGTERM);
+    if (!s.process->signalGroup(SIGTERM)) {
+        const int error = errno;
+        // A group already gone ends as any end does; any other refusal is said, and Stop may be
+        // asked again.
+        if (error != ESRCH) {
+            s.stopRequested = false;
+            shared_->sink.append(pane, ">" + std::system_category().message(error) + "\n",
+                                 TextKind::ToolError);
+            return;
+        }
+    }
     s.killAtMs = platform::monotonicMilliseconds() + static_cast<std::uint64_t>(stopGraceMs_);
 }
 

@@ -290,6 +290,16 @@ bool ProjectBuilder::startArchive(const CommandSpec& jar, const std::string& par
     return true;
 }
 
+void ProjectBuilder::forgetProject(const AdmProject& project) {
+    if (rebuiltForRun_ == &project)
+        rebuiltForRun_ = nullptr;
+    if (building_ != &project)
+        return;
+    building_ = nullptr;
+    TLOG_INFO(logcat::ProjectMaintenance, "Build of closing project " << project.getName() << " stopped");
+    runner_.stop(OutputPane::Build);
+}
+
 bool ProjectBuilder::buildEnded(const ToolEnd& end) {
     if (archive_) {
         const PendingArchive archive = *archive_;

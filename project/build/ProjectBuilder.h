@@ -76,6 +76,9 @@ public:
     // The build pane's tool ended: the lines of the end, the backup copy of a compile that succeeded,
     // and the project's classes read again. True when the task queue may go on.
     bool buildEnded(const ToolEnd& end);
+    // The project is going (its workspace closes): a compile of it in the build pane is stopped, and
+    // neither that compile's end nor a queued run's check reaches the project any more.
+    void forgetProject(const AdmProject& project);
     // Waits for the backup copy to end (tools and tests that end right after a build).
     bool waitForBackup(std::uint32_t timeoutMs);
 

@@ -6,15 +6,19 @@
 #include "editors/wx/ControlSearchView.h"
 #include "editors/wx/GenericEditorView.h"
 #include "editors/wx/GenericEditorWindow.h"
+#include "editors/wx/JavaEditorView.h"
 #include "editors/wx/JavaEditorWindow.h"
 #include "editors/wx/OverviewRuler.h"
 #include "project/settings/CGlobalSetting.h"
+#include "shell/ChildFrameCommandRules.h"
 #include "shell/NavigationHistory.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
 #include "ui/wx/HelpOpener.h"
 
 #include <wx/combobox.h>
+
+#include <algorithm>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
@@ -86,6 +90,41 @@ CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame
 
     Bind(wxEVT_ACTIVATE, &CChildFrame::onActivate, this);
     Bind(wxEVT_CHAR_HOOK, &CChildFrame::onCharHook, this);
+}
+
+bool CChildFrame::TryBefore(wxEvent& event) {
+    using Rules = ChildFrameCommandRules;
+    const wxEventType type = event.GetEventType();
+    const unsigned id = commandOfWindowId(event.GetId());
+    const auto& ids = Rules::commands();
+    if ((type != wxEVT_UPDATE_UI && type != wxEVT_MENU) || std::find(ids.begin(), ids.end(), id) == ids.end())
+        return wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>::TryBefore(event);
+    // What the document does not allow is off whatever the view says, by menu, button or key.
+    const bool allowed = Rules::allowed(id, services_.state().document);
+    // The view has handlers of indent, outdent and bookmark; the window runs the other four.
+    const bool ours = id == Rules::kComment || id == Rules::kUncomment || id == Rules::kCollapseComments ||
+                      id == Rules::kExpandComments;
+    if (allowed && !ours)
+        return wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>::TryBefore(event);
+    if (type == wxEVT_UPDATE_UI) {
+        static_cast<wxUpdateUIEvent&>(event).Enable(allowed);
+        return true;
+    }
+    if (allowed)
+        runDocumentCommand(id);
+    return true;
+}
+
+void CChildFrame::runDocumentCommand(unsigned id) {
+    using Rules = ChildFrameCommandRules;
+    GenericEditorView* view = editorView();
+    auto* java = dynamic_cast<JavaEditorView*>(view);
+    if (view != nullptr && id == Rules::kComment)
+        view->commentSelection();
+    else if (view != nullptr && id == Rules::kUncomment)
+        view->uncommentSelection();
+    else if (java != nullptr && (id == Rules::kCollapseComments || id == Rules::kExpandComments))
+        java->foldBlocksByKind(id == Rules::kCollapseComments, Rules::kCommentFoldMask);
 }
 
 CChildFrame::~CChildFrame() {

@@ -76,6 +76,10 @@ public:
     wxStyledTextCtrl* secondPane() const { return second_; }
 
 private:
+    // The commands the active document does not allow (a loose file, not Java) are off whatever
+    // the view says, by menu, button or key.
+    bool TryBefore(wxEvent& event) override;
+    void runDocumentCommand(unsigned id);
     void registerCommands(bool active);
     bool search(const std::string& text, int start, bool forward);
     void showFound(bool found);

@@ -14,9 +14,11 @@
 #include "panes/wx/PanProperties.h"
 #include "panes/wx/ProjectTreeCommands.h"
 #include "project/files/ProjectFileOpen.h"
+#include "project/model/AdmFile.h"
 #include "project/model/AdmFolder.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmRunProfile.h"
+#include "project/model/AdmSource.h"
 #include "project/model/ProjectModelRoot.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
@@ -36,6 +38,7 @@
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ViewWindowCommands.h"
 #include "shell/wx/WizardCommands.h"
+#include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsDatabase.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
@@ -435,7 +438,7 @@ void CMainFrame::addCommandAreas() {
             .settings = context_.settings,
             .uiState = [this]() -> const UiState& { return uiState(); },
             .workspace = [this] { return workspace(); },
-            .addExistingProjects = {},
+            .addExistingProjects = [this] { addExistingProjects(); },
             .closeWorkspace = [this] { closeWorkspace(); },
             .reopenWorkspace =
                 [this] {
@@ -553,6 +556,10 @@ bool CMainFrame::closeWorkspace() {
     if (!open->isUntitled()) {
         context_.recentWorkspaces.add(open->getPath());
     }
+    // A compile of one of its projects stops: its end must not reach a project that is gone.
+    for (const auto& project : open->getProjects()) {
+        context_.tools.builder().forgetProject(*project);
+    }
     // The prompts settled every document; the workspace's editors go with it.
     for (DocumentHost::DocumentId id : context_.documents.documents()) {
         context_.documents.close(id);
@@ -563,6 +570,85 @@ bool CMainFrame::closeWorkspace() {
         viewCommands_->history().clear();
     }
     return true;
+}
+
+void CMainFrame::refreshSourceViews() {
+    if (AdmWorkspace* open = workspace()) {
+        for (DocumentHost::DocumentId id : context_.documents.documents()) {
+            for (AdmFile* item : context_.documents.linkedItems(id)) {
+                if (item != nullptr && item->getSourceModel()) {
+                    item->getSourceModel()->clear(false);
+                }
+            }
+        }
+        for (const auto& project : open->getProjects()) {
+            for (const auto& source : project->getSourceRoots()) {
+                source->walkFiles(AdmFolder::kWalkClear, "", false, false);
+            }
+        }
+    }
+    const DocumentHost::DocumentId active = fileCommands_ != nullptr ? fileCommands_->activeDocument() : 0;
+    if (active != 0 && outline_ != nullptr) {
+        // The rebuilt outline must not meet changes queued for the old models.
+        symbolChanges_->listenToSymbolChanges(false);
+        outline_->showDocument(active);
+        symbolChanges_->listenToSymbolChanges(true);
+    }
+}
+
+int CMainFrame::addExistingProjects(const std::vector<std::string>& paths) {
+    AdmWorkspace* open = workspace();
+    if (open == nullptr) {
+        return 0;
+    }
+    int added = 0;
+    for (const std::string& path : paths) {
+        std::string error;
+        std::unique_ptr<AdmProject> project =
+            fileExists(path) ? openProjectFile(path, context_.services, &error) : nullptr;
+        if (project == nullptr) {
+            context_.prompter.inform(error.empty() ? formatMessageString(text(33493), {path}) : error,
+                                     PromptIcon::Error);
+            continue;
+        }
+        // The workspace refuses a name it has, and says so.
+        if (open->addProject(project, true)) {
+            ++added;
+        }
+    }
+    if (added > 0) {
+        showWorkspace(open);
+    }
+    return added;
+}
+
+void CMainFrame::addExistingProjects() {
+    if (workspace() == nullptr) {
+        return;
+    }
+    wxFileDialog dialog(this, wxString::FromUTF8(text(32983)),
+                        wxString::FromUTF8(context_.settings.getDefaultFolder()), wxEmptyString,
+                        "Text Files (*.cpj)|*.cpj", wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    if (dialog.ShowModal() != wxID_OK) {
+        return;
+    }
+    wxArrayString chosen;
+    dialog.GetPaths(chosen);
+    std::vector<std::string> paths;
+    for (const wxString& path : chosen) {
+        paths.push_back(path.utf8_string());
+    }
+    addExistingProjects(paths);
+}
+
+void CMainFrame::runNewProjectDialog(bool addToWorkspace) {
+    if (newProjectDialog_) {
+        newProjectDialog_(*this, addToWorkspace && workspace() != nullptr);
+    }
+}
+
+wxTextEntryBase* CMainFrame::getFocusedOutputEdit() const {
+    return viewCommands_ != nullptr ? viewCommands_->getFocusedOutputEdit() : nullptr;
 }
 
 bool CMainFrame::closeAllDocuments() {

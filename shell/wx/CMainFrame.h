@@ -16,12 +16,14 @@
 #include <wx/docview.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class wxGauge;
+class wxTextEntryBase;
 class wxMenuEvent;
 
 // The main window: menus and toolbars from the command table, the tool panes in their docked groups
@@ -84,6 +86,24 @@ public:
     // A later start handed its paths over: come to the front, then open them in order.
     void receiveHandOver(const std::vector<std::string>& paths);
     AdmWorkspace* workspace() const;
+    // The chosen project files join the open workspace (the first of an empty one active); a file that
+    // does not open, or a project whose name the workspace has, is left out and said. Answers how
+    // many joined.
+    int addExistingProjects(const std::vector<std::string>& paths);
+    // The same after the open dialog for project files.
+    void addExistingProjects();
+    // The new-project wizard, provided by its own work: `addToWorkspace` adds the new project to the
+    // open workspace instead of making a workspace of its own.
+    using NewProjectDialog = std::function<void(wxWindow& parent, bool addToWorkspace)>;
+    void setNewProjectDialog(NewProjectDialog dialog) { newProjectDialog_ = std::move(dialog); }
+    bool hasNewProjectDialog() const { return static_cast<bool>(newProjectDialog_); }
+    // Runs the wizard (nothing without one); the project manager's New Project adds to the workspace.
+    void runNewProjectDialog(bool addToWorkspace = true);
+    // The editor options changed: every source model is parsed afresh (open documents' and the
+    // projects' source folders'), and the outline shows the active document rebuilt.
+    void refreshSourceViews();
+    // The output pane's text that has the keyboard focus; null when none has.
+    wxTextEntryBase* getFocusedOutputEdit() const;
 
     // ---- layout ----
     int layoutId() const { return layoutId_; }
@@ -172,6 +192,7 @@ private:
     PanBookmark* bookmarks_ = nullptr;
     PanAntView* antView_ = nullptr;
     SearchResultsView* searchResults_ = nullptr;
+    NewProjectDialog newProjectDialog_;
     PanOutlines* outline_ = nullptr;
     PanPackageFrame* packagePane_ = nullptr;
     wxGauge* gauge_ = nullptr;

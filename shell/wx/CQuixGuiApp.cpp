@@ -33,6 +33,7 @@
 #include "project/settings/JdkProfileActivation.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "shell/SampleInstaller.h"
+#include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/DynamicMenus.h"
 #include "shell/wx/PostingUserReporter.h"
@@ -201,6 +202,7 @@ void CQuixGuiApp::openStartupDocuments() {
     }
     if (arguments_.paths.empty()) {
         if (CGlobalSetting::getInstance().showStartUpPage) {
+            frame_->viewCommands().showStartPage();
             openSample();
         }
         return;
@@ -219,7 +221,10 @@ void CQuixGuiApp::openSample() {
         prompter_->inform(sample.error, PromptIcon::Error);
         return;
     }
-    frame_->openWorkspaceFile(sample.workspace);
+    // A first start shows the sample at once; later ones list it among the start page's workspaces.
+    if (sample.copied) {
+        frame_->openWorkspaceFile(sample.workspace);
+    }
 }
 
 void CQuixGuiApp::applyPlacement() {
@@ -268,7 +273,7 @@ void CQuixGuiApp::createTemplates() {
         const char* type;
         wxClassInfo* view;
     };
-    // The Part's order; the browser page (130) and the start page (211) come with their own work.
+    // Opened by extension; the page templates are opened directly.
     const Kind kinds[] = {
         {"Plain Text", "*.*", "", "General.Document", wxCLASSINFO(GenericEditorView)},
         {"Java Source Code", "*.java", ".java", "Java.Document", wxCLASSINFO(JavaEditorView)},
@@ -279,14 +284,16 @@ void CQuixGuiApp::createTemplates() {
         {"Java Servlet Page", "*.jsp", ".jsp", "JSP.Document", wxCLASSINFO(JspEditorView)},
     };
     for (const Kind& kind : kinds) {
+        // The web page and the start page come after the Java editor.
+        if (&kind == &kinds[2])
+            BrowserDocTemplate::addTemplates(*docManager_);
         // The manager owns and deletes its templates.
         new CSharedDocTemplate(docManager_.get(), kind.description, kind.filter, kind.extensions, kind.type,
                                kind.type, wxCLASSINFO(EditorDoc), kind.view, *editorServices_);
     }
     opener_ = std::make_unique<EditorDocOpener>(*docManager_);
     documents_->setOpener(opener_.get());
-    TLOG_INFO(logcat::GuiConsistency, "document templates: " << docManager_->GetTemplates().GetCount()
-                                                             << " (browser and start page reserved)");
+    TLOG_INFO(logcat::GuiConsistency, "document templates: " << docManager_->GetTemplates().GetCount());
 }
 
 void CQuixGuiApp::showAbout() {

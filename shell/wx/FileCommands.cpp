@@ -107,9 +107,13 @@ void FileCommands::fillState(UiState& state) const {
         const std::string path = documents.path(id);
         doc.hasPath = !path.empty();
         doc.isJava = lowerExtension(path.empty() ? doc.title : path) == ".java";
+        bool projectItem = false;
         for (const AdmFile* item : documents.linkedItems(id)) {
             doc.hasJavaSourceItem = doc.hasJavaSourceItem || item->getKind() == AdmFile::kSourceFile;
+            projectItem = projectItem || item->getProject() != nullptr;
         }
+        // A named file that no project holds; an untitled document is a new file, not a loose one.
+        doc.looseFile = !projectItem && !path.empty();
     }
     if (AdmWorkspace* workspace = frame_.workspace()) {
         state.workspaceModified = workspace->isModified();

@@ -39,11 +39,11 @@ public:
     // What the File commands read: the focus, the tree's selection, the active document.
     void fillState(UiState& state) const;
     void setTemplateRoot(std::string root) { templateRoot_ = std::move(root); }
+    DocumentHost::DocumentId activeDocument() const;
 
 private:
     bool treeHasFocus() const;
     AdmBase* selectedTreeItem() const;
-    DocumentHost::DocumentId activeDocument() const;
     DocumentHost::DocumentId documentOfItem(const AdmBase& item) const;
 
     CMainFrame& frame_;

@@ -33,9 +33,10 @@ private:
 
 } // namespace
 
-StartPageFrame::StartPageFrame(wxAuiMDIParentFrame* parent, std::string path, Generator generate,
-                               CommandRunner run)
-    : wxAuiMDIChildFrame(parent, wxID_ANY, "Start Page"), path_(std::move(path)),
+StartPageFrame::StartPageFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent,
+                               Generator generate, CommandRunner run)
+    : wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>(document, view, parent, wxID_ANY,
+                                                                  "Start Page"),
       generate_(std::move(generate)), run_(std::move(run)) {
     html_ = new StartPageHtml(this, *this);
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -48,13 +49,17 @@ StartPageFrame::StartPageFrame(wxAuiMDIParentFrame* parent, std::string path, Ge
     });
     html_->Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { refreshPage(); }, kRefreshId);
-    html_->LoadFile(wxFileName(wxString::FromUTF8(path_)));
     GetParent()->Layout();
     Layout();
 }
 
+void StartPageFrame::showPage(const std::string& path) {
+    path_ = path;
+    html_->LoadFile(wxFileName(wxString::FromUTF8(path_)));
+}
+
 void StartPageFrame::refreshPage() {
-    if (generate_ && generate_(path_))
+    if (!path_.empty() && generate_ && generate_(path_))
         html_->LoadFile(wxFileName(wxString::FromUTF8(path_)));
 }
 

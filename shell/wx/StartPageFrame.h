@@ -1,8 +1,9 @@
 #pragma once
 
-#include "shell/StartPage.h"
+#include "shell/wx/BrowserDocTemplate.h"
 
 #include <wx/aui/aui.h>
+#include <wx/docmdi.h>
 
 #include <functional>
 #include <string>
@@ -14,16 +15,18 @@ class wxHtmlWindow;
 // Its right-click menu offers only Refresh.
 namespace talvor {
 
-class StartPageFrame : public wxAuiMDIChildFrame {
+class StartPageFrame : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame> {
 public:
-    using CommandRunner = std::function<void(const StartPageCommand&)>;
-    // Regenerates the page into its file; false when it could not be written.
-    using Generator = std::function<bool(const std::string& path)>;
+    using CommandRunner = BrowserDocTemplate::CommandRunner;
+    using Generator = BrowserDocTemplate::Generator;
 
-    StartPageFrame(wxAuiMDIParentFrame* parent, std::string path, Generator generate, CommandRunner run);
+    StartPageFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent, Generator generate,
+                   CommandRunner run);
 
     const std::string& path() const { return path_; }
     wxHtmlWindow& html() { return *html_; }
+    // Shows the page written at `path`.
+    void showPage(const std::string& path);
     // Regenerates and shows the page again.
     void refreshPage();
     // What a click on a link does (the view's link handler calls it).

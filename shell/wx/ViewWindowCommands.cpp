@@ -22,6 +22,8 @@
 #include "project/workspace/PlatformDesktopIntegration.h"
 #include "project/wx/SearchResultsView.h"
 #include "shell/WindowMenuSlots.h"
+#include "shell/wx/BrowserDocTemplate.h"
+#include "shell/wx/CBrowserFrm.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/PaneGroups.h"
@@ -128,7 +130,7 @@ public:
 // An output pane's text.
 class ViewWindowCommands::OutputTarget : public EditTarget {
 public:
-    wxTextCtrl* text = nullptr;
+    wxTextEntryBase* text = nullptr;
     void runEdit(EditCommand command) override {
         switch (command) {
         case EditCommand::Copy:
@@ -292,12 +294,14 @@ void ViewWindowCommands::onPageChanged(wxAuiNotebookEvent& event) {
 
 void ViewWindowCommands::onFrameClose(wxCloseEvent& event) {
     event.Skip();
-    // The start page has no document to ask about: it goes first, so that no child frame is left
-    // when the main frame goes.
+    // Pages have nothing to ask about: they go first, so that no child frame is left when the main
+    // frame goes.
     if (wxAuiNotebook* notebook = tabs())
         for (size_t page = notebook->GetPageCount(); page-- > 0;)
-            if (auto* start = dynamic_cast<StartPageFrame*>(notebook->GetPage(page)))
-                start->Close(true);
+            if (wxWindow* window = notebook->GetPage(page);
+                dynamic_cast<StartPageFrame*>(window) != nullptr ||
+                dynamic_cast<CBrowserFrm*>(window) != nullptr)
+                window->Close(true);
 }
 
 void ViewWindowCommands::onMenuOpen(wxMenuEvent& event) {
@@ -447,14 +451,25 @@ EditFocus ViewWindowCommands::editFocus() {
         focus.tree = treeTarget_.get();
         return focus;
     }
-    wxWindow* outputs = frame_.panes().paneWindow(pane::kOutputs);
-    if (auto* text = dynamic_cast<wxTextCtrl*>(focused);
-        text != nullptr && outputs != nullptr && isWithin(text, outputs)) {
+    if (wxTextEntryBase* text = getFocusedOutputEdit()) {
         focus.kind = EditFocusKind::Output;
         outputTarget_->text = text;
         focus.text = outputTarget_.get();
     }
     return focus;
+}
+
+wxTextEntryBase* ViewWindowCommands::getFocusedOutputEdit() const {
+    wxWindow* focused = wxWindow::FindFocus();
+    if (focused == nullptr)
+        return nullptr;
+    wxWindow* outputs = frame_.panes().paneWindow(pane::kOutputs);
+    if (auto* text = dynamic_cast<wxTextCtrl*>(focused);
+        text != nullptr && outputs != nullptr && isWithin(text, outputs))
+        return text;
+    if (searchResults_ != nullptr && focused == searchResults_)
+        return searchResults_;
+    return nullptr;
 }
 
 void ViewWindowCommands::fillWindowMenu(wxMenu& menu) {
@@ -570,6 +585,25 @@ bool ViewWindowCommands::generateStartPage(const std::string& path) {
     return true;
 }
 
+BrowserDocTemplate* ViewWindowCommands::pageTemplate(int id) {
+    wxDocManager* manager = frame_.GetDocumentManager();
+    BrowserDocTemplate* pages = manager != nullptr ? BrowserDocTemplate::find(*manager, id) : nullptr;
+    if (pages == nullptr)
+        return nullptr;
+    // The pages reach the status bar's progress, the start page's writer and its commands.
+    pages->busy = [this](bool loading) { showProgress(loading ? 1 : 10, 10, -1); };
+    if (id == BrowserDocTemplate::kStartPage) {
+        pages->generate = [this](const std::string& target) {
+            const bool written = generateStartPage(target);
+            // The page itself is no recent file.
+            context_.recentFiles.remove(target);
+            return written;
+        };
+        pages->run = [this](const StartPageCommand& command) { runStartPageCommand(command); };
+    }
+    return pages;
+}
+
 bool ViewWindowCommands::showStartPage() {
     const std::string path = startPagePath();
     bool shown = false;
@@ -580,15 +614,33 @@ bool ViewWindowCommands::showStartPage() {
                 start->Activate();
                 shown = true;
             }
-    if (!shown && generateStartPage(path)) {
-        new StartPageFrame(
-            &frame_, path, [this](const std::string& target) { return generateStartPage(target); },
-            [this](const StartPageCommand& command) { runStartPageCommand(command); });
-        shown = true;
+    BrowserDocTemplate* pages = pageTemplate(BrowserDocTemplate::kStartPage);
+    if (!shown && pages != nullptr && generateStartPage(path)) {
+        shown = pages->openPage(path) != nullptr;
+        TLOG_INFO(logcat::GuiConsistency, "start page " << (shown ? "opened: " : "not opened: ") << path);
     }
     // The page itself is no recent file.
     context_.recentFiles.remove(path);
     return shown;
+}
+
+CBrowserFrm* ViewWindowCommands::openInBrowser(const std::string& path) {
+    // An open page of the same file is loaded afresh in place.
+    if (wxAuiNotebook* notebook = tabs())
+        for (size_t page = notebook->GetPageCount(); page-- > 0;)
+            if (auto* browser = dynamic_cast<CBrowserFrm*>(notebook->GetPage(page));
+                browser != nullptr && browser->GetDocument() != nullptr &&
+                browser->GetDocument()->GetFilename().utf8_string() == path) {
+                browser->Activate();
+                browser->refreshPage();
+                return browser;
+            }
+    BrowserDocTemplate* pages = pageTemplate(BrowserDocTemplate::kBrowserPage);
+    wxDocument* document = pages != nullptr ? pages->openPage(path) : nullptr;
+    if (document == nullptr)
+        return nullptr;
+    TLOG_INFO(logcat::GuiConsistency, "page opened: " << path);
+    return dynamic_cast<CBrowserFrm*>(document->GetFirstView()->GetFrame());
 }
 
 void ViewWindowCommands::runStartPageCommand(const StartPageCommand& command) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class wxAuiNotebook;
+class wxTextEntryBase;
 class wxAuiNotebookEvent;
 class wxMenu;
 class wxCloseEvent;
@@ -28,6 +29,8 @@ class wxMenuEvent;
 // Back and Forward, and the editor child frames it makes. UI thread only.
 namespace talvor {
 
+class BrowserDocTemplate;
+class CBrowserFrm;
 class CChildFrame;
 class DlgFindBase;
 class SearchResultsView;
@@ -59,6 +62,9 @@ public:
     void showProgress(long long done, long long total, int messageId);
     // Where the Edit commands go now.
     EditFocus editFocus();
+    // The text of the output pane (a tab of Outputs, or the search results) that has the keyboard
+    // focus; null when none has.
+    wxTextEntryBase* getFocusedOutputEdit() const;
     // The tab the tab menu was opened on (its entries act on it).
     void setClickedTab(int page) { clickedTab_ = page; }
     // Find and Replace: the Search dialog, made on first use, with the active view's selection as
@@ -73,11 +79,17 @@ public:
     // Writes the start page; false (and said in the status bar) without a template or on a failed write.
     bool generateStartPage(const std::string& path);
     void runStartPageCommand(const StartPageCommand& command);
+    // A web page in a window of its own (the one already showing the file reloads); null when it
+    // could not be opened.
+    CBrowserFrm* openInBrowser(const std::string& path);
     static std::string startPagePath();
     // The Window menu's slots as the menu opens.
     void fillWindowMenu(wxMenu& menu);
 
 private:
+    // The page template of that id, connected to this frame; null when the manager has none.
+    BrowserDocTemplate* pageTemplate(int id);
+
     class EditorTarget;
     class OutputTarget;
     class TreeTarget;

@@ -4,6 +4,12 @@
 #include "EditorFrameFixture.h"
 #include "UiTestSupport.h"
 
+#include "project/model/AdmFile.h"
+#include "project/model/AdmProject.h"
+#include "project/wx/SearchResultsView.h"
+#include "shell/ChildFrameCommandRules.h"
+#include "shell/wx/PaneGroups.h"
+#include "symbols/SourceFileInfo.h"
 #include "ui/wx/HelpOpener.h"
 
 namespace talvor {
@@ -43,6 +49,57 @@ TEST_F(ChildFrameTest, TheRulerColumnKeepsSevenPixelsAtTheRightEdge) {
     checkColumn("child-frame-ruler");
     frame->SetSize(0, 0, 760, 560);
     checkColumn("child-frame-ruler-resized");
+}
+
+// What the window's toolbar shows for the command (the update travels from the bar up).
+bool toolEnabled(CChildFrame& child, unsigned id) {
+    wxUpdateUIEvent event(windowIdOfCommand(id));
+    event.SetEventObject(child.toolbar());
+    child.toolbar()->ProcessWindowEvent(event);
+    return event.GetSetEnabled() && event.GetEnabled();
+}
+
+TEST_F(ChildFrameTest, ALooseFileIsOnlyLookedAtAndCommentFoldsNeedJava) {
+    using Rules = ChildFrameCommandRules;
+    const fs::path loose = folder.path() / "Loose.java";
+    std::ofstream(loose) << javaClass("Loose");
+    struct Case {
+        std::string path;
+        bool editing;      // comment, uncomment, indent, outdent, bookmark
+        bool commentFolds; // collapse and expand every comment
+    };
+    const Case cases[] = {
+        {loose.string(), false, true},
+        {source("Alpha"), true, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(frame->openPath(c.path)) << c.path;
+        guitest::settle();
+        CChildFrame* child = activeChild();
+        ASSERT_NE(child, nullptr);
+        for (unsigned id :
+             {Rules::kComment, Rules::kUncomment, Rules::kIndent, Rules::kOutdent, Rules::kToggleBookmark})
+            EXPECT_EQ(toolEnabled(*child, id), c.editing) << c.path << " " << id;
+        for (unsigned id : {Rules::kCollapseComments, Rules::kExpandComments})
+            EXPECT_EQ(toolEnabled(*child, id), c.commentFolds) << c.path << " " << id;
+        // The menu's entry says the same as the button.
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        if (wxMenuItem* item = frame->GetMenuBar()->FindItem(windowIdOfCommand(Rules::kComment))) {
+            EXPECT_EQ(item->IsEnabled(), c.editing) << c.path;
+        }
+
+        // Picked anyway (a key): a loose file stays as it is; a project's file gets its comment.
+        GenericEditorView* view = frame->viewCommands().activeView();
+        ASSERT_NE(view, nullptr);
+        view->control().GotoPos(0);
+        const std::string before = view->control().GetText().utf8_string();
+        pick(Rules::kComment);
+        const std::string after = view->control().GetText().utf8_string();
+        EXPECT_EQ(after != before, c.editing) << c.path << "\n" << after;
+        EXPECT_EQ(after.rfind("//", 0) == 0, c.editing) << c.path << "\n" << after;
+    }
+    // The loose file joined the workspace's loose files: nothing to ask about at the end.
+    frameWorkspace()->setModified(false);
 }
 
 TEST_F(ChildFrameTest, TheToolbarFollowsTheSetting) {
@@ -232,7 +289,36 @@ TEST_F(ChildFrameTest, EditCommandsGoWhereTheFocusIs) {
         pick(33056);
         EXPECT_EQ(view->control().GetSelectionEnd() - view->control().GetSelectionStart(),
                   view->control().GetLength());
+        EXPECT_EQ(frame->getFocusedOutputEdit(), nullptr) << "an editor is no output pane";
     }
+    // The search results are an output pane: the Edit commands go there while it has the focus.
+    SearchResultsView* results = frame->searchResults();
+    ASSERT_NE(results, nullptr);
+    frame->panes().showPane(pane::kSearch);
+    results->SetFocus();
+    guitest::settle();
+    if (wxWindow::FindFocus() == results) {
+        EXPECT_EQ(frame->getFocusedOutputEdit(), static_cast<wxTextEntryBase*>(results));
+        EXPECT_EQ(commandsOfFrame.editFocus().kind, EditFocusKind::Output);
+    }
+}
+
+TEST_F(ChildFrameTest, RefreshingSourceViewsParsesEveryModelAfresh) {
+    GenericEditorView* view = open("Alpha");
+    ASSERT_NE(view, nullptr);
+    AdmProject& project = *frameWorkspace()->getActiveProject();
+    std::vector<AdmFile*> items;
+    for (const char* name : {"Alpha", "Beta"}) { // open, and not open
+        AdmFile* item = project.findFileByPath(source(name));
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_TRUE(item->getSourceModel()) << name;
+        item->getSourceModel()->recordParsedFile(7, 7); // as if parsed
+        items.push_back(item);
+    }
+    frame->refreshSourceViews();
+    for (AdmFile* item : items)
+        EXPECT_FALSE(item->getSourceModel()->parsedFrom(7, 7)) << item->getPath() << " is parsed afresh";
+    guitest::settle();
 }
 
 TEST_F(ChildFrameTest, TabMenuWindowMenuAndTooltips) {

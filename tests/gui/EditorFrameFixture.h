@@ -20,6 +20,7 @@
 #include "project/model/ProjectServices.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/ProjectTools.h"
@@ -85,6 +86,7 @@ protected:
         editorServices.commands = &commands;
         editorServices.navigation = &frame->viewCommands().history();
         LanguageTemplates::add(*manager, editorServices);
+        BrowserDocTemplate::addTemplates(*manager);
         EditorTemplates::addGeneric(*manager, editorServices);
         opener = std::make_unique<EditorDocOpener>(*manager);
         documents.setOpener(opener.get());

@@ -216,6 +216,57 @@ TEST_F(FrameCommandsTest, ASleepingProgramIsRestartedAndTerminatedFromTheRunMenu
     close(frame);
 }
 
+// Whether the process is gone (a zombie nobody reaped counts as gone: it runs nothing).
+bool processGone(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
+}
+
+TEST_F(FrameCommandsTest, StopAntEndsAntAndEveryProcessItStarted) {
+    TALVOR_REQUIRE_JDK();
+    createDefaultJdkProfile(model.profiles(), settings);
+    CMainFrame& frame = frameWithSample();
+    const fs::path pidFile = folder.path() / "child.pid";
+    fs::create_directories(project().getOutputPath());
+    std::ofstream(fs::path(project().getOutputPath()) / "build.xml")
+        << "<project name=\"Hello\" default=\"wait\">\n"
+           "  <target name=\"wait\">\n"
+           "    <exec executable=\"sh\">\n"
+           "      <arg value=\"-c\"/>\n"
+           "      <arg value=\"echo $$$$ > '"
+        << pidFile.string()
+        << "'; sleep 120\"/>\n"
+           "    </exec>\n"
+           "  </target>\n"
+           "</project>\n";
+    EXPECT_FALSE(enabled(frame, 33367)); // nothing to stop yet
+    post(frame, 33371);
+    ASSERT_TRUE(tools.runner().isRunning(OutputPane::Ant)) << pane(frame, OutputPane::Ant);
+    std::string child;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            std::ifstream(pidFile) >> child;
+            return !child.empty();
+        },
+        60000))
+        << pane(frame, OutputPane::Ant);
+    EXPECT_TRUE(enabled(frame, 33367));
+    EXPECT_FALSE(processGone(child));
+
+    post(frame, 33367);
+    ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Ant); }, 30000));
+    EXPECT_TRUE(waitFor([&] { return processGone(child); }, 10000))
+        << "Ant's own child " << child << " is left";
+    EXPECT_NE(pane(frame, OutputPane::Ant).find(">Ant Process Terminated."), std::string::npos)
+        << pane(frame, OutputPane::Ant);
+    EXPECT_FALSE(enabled(frame, 33367));
+    close(frame);
+}
+
 TEST_F(FrameCommandsTest, NewFileOpensAnUntitledClassAndTheToolbarsDocumentsCountOn) {
     // A keyword colour only this test uses, for the shared keyword style.
     const wxColour keyword(0xD0, 0x00, 0xD0);
@@ -426,6 +477,78 @@ public:
 private:
     std::string path_;
 };
+
+TEST_F(FrameCommandsTest, BuildWorkspaceStopsAtTheFirstProjectThatFails) {
+    TALVOR_REQUIRE_JDK();
+    createDefaultJdkProfile(model.profiles(), settings);
+    folder.write("w/one/src/A.java", "class A { int broken = ; }\n");
+    folder.write("w/two/src/B.java", "class B {}\n");
+    folder.write("w/one/one.cpj", projectFile("./src"));
+    folder.write("w/two/two.cpj", projectFile("./src"));
+    folder.write("w/w.cws",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<project version=\"010100\">\n"
+                 "    <target name=\"workspace\">\n        <property name=\"name\" value=\"w\" />\n"
+                 "        <projs>\n            <proj>./one/one.cpj</proj>\n"
+                 "            <proj>./two/two.cpj</proj>\n        </projs>\n"
+                 "        <setting>\n            <activeproj>two</activeproj>\n        </setting>\n"
+                 "    </target>\n</project>\n");
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    ASSERT_TRUE(frame.openWorkspaceFile((folder.path() / "w/w.cws").string()));
+    EXPECT_TRUE(enabled(frame, 33182));
+    post(frame, 33182);
+    ASSERT_TRUE(waitFor(
+        [&] { return pane(frame, OutputPane::Build).find(">Build Process Failed") != std::string::npos; },
+        60000))
+        << pane(frame, OutputPane::Build);
+    // Time for a wrongly queued second build to start, then nothing more ran.
+    waitFor([] { return false; }, 1500);
+    EXPECT_FALSE(tools.runner().isRunning(OutputPane::Build));
+    const std::string shown = pane(frame, OutputPane::Build);
+    EXPECT_EQ(shown.find(">Command:"), shown.rfind(">Command:")) << "one compile only\n" << shown;
+    EXPECT_FALSE(fs::exists(folder.path() / "w/two/output/B.class")) << shown;
+    EXPECT_EQ(shown.find(">Build Process Completed"), std::string::npos) << shown;
+    EXPECT_TRUE(enabled(frame, 33182)) << "a new build may start";
+    close(frame);
+}
+
+TEST_F(FrameCommandsTest, ExistingProjectsJoinTheWorkspaceAndTheWizardIsAHook) {
+    folder.write("w/one/one.cpj", projectFile("./src"));
+    folder.write("w/two/two.cpj", projectFile("./src"));
+    folder.write("elsewhere/one/one.cpj", projectFile("./src"));
+    folder.write("w/w.cws",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<project version=\"010100\">\n"
+                 "    <target name=\"workspace\">\n        <property name=\"name\" value=\"w\" />\n"
+                 "        <projs>\n            <proj>./one/one.cpj</proj>\n        </projs>\n"
+                 "    </target>\n</project>\n");
+    CMainFrame& frame = newFrame();
+    EXPECT_EQ(frame.addExistingProjects({(folder.path() / "w/two/two.cpj").string()}), 0) << "no workspace";
+    ASSERT_TRUE(frame.openWorkspaceFile((folder.path() / "w/w.cws").string()));
+    // A missing file and the second "one" are said and left out; the rest joins.
+    prompter.expectMessage("Error: Project with the same name already exists.").expectMessage("");
+    EXPECT_EQ(frame.addExistingProjects({(folder.path() / "elsewhere/one/one.cpj").string(),
+                                         (folder.path() / "w/two/two.cpj").string(),
+                                         (folder.path() / "w/gone/gone.cpj").string()}),
+              1);
+    EXPECT_TRUE(prompter.done());
+    EXPECT_NE(prompter.lastMessage().find("gone.cpj"), std::string::npos) << prompter.lastMessage();
+    std::vector<std::string> names;
+    for (const auto& each : frameWorkspace()->getProjects())
+        names.push_back(each->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(frameWorkspace()->getActiveProject()->getName(), "one");
+
+    // New Project waits for its wizard; once one is plugged in, the menu and the tree's command run it.
+    EXPECT_FALSE(enabled(frame, 32982));
+    std::vector<bool> asked;
+    frame.setNewProjectDialog([&](wxWindow&, bool addToWorkspace) { asked.push_back(addToWorkspace); });
+    EXPECT_TRUE(enabled(frame, 32982));
+    post(frame, 32982);
+    frame.runNewProjectDialog();
+    EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+    frameWorkspace()->setModified(false);
+    close(frame);
+}
 
 TEST_F(FrameCommandsTest, APublishedChangeReachesTheTargetOfItsFileOnTheNextTick) {
     CMainFrame& frame = frameWithSample();

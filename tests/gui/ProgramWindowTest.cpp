@@ -150,7 +150,7 @@ TEST_F(ProgramWindowTest, StartsWithTheSampleOpenTakesAHandOverAndClosesCleanly)
     for (const char* step : {"start-up: profile and language", "start-up: settings",
                              "start-up: project model", "start-up: JDK profile", "start-up: main frame",
                              "main frame: 8 panes in 3 groups, 10 status fields", "start-up: documents",
-                             "workspace opened:", "document opened:", "ready after"}) {
+                             "start page opened:", "workspace opened:", "document opened:", "ready after"}) {
         at.push_back(log.find(step));
         ASSERT_NE(at.back(), std::string::npos) << step << "\n" << log;
     }
@@ -229,6 +229,46 @@ TEST_F(ProgramWindowTest, StartsWithTheSampleOpenTakesAHandOverAndClosesCleanly)
     EXPECT_NE(layout.RootElement()->FirstChildElement("RunSetting"), nullptr);
     EXPECT_FALSE(fs::exists(home.path() / "run/talvor/instance.lock"));
     EXPECT_FALSE(fs::exists(home.path() / "run/talvor/instance.sock"));
+}
+
+// The start page at start-up: with the sample on a first start, alone on later ones, and not at all
+// once switched off. Each start is a --bench start, which closes itself when ready.
+TEST_F(ProgramWindowTest, TheStartPageOpensAtStartUntilItIsSwitchedOff) {
+    const auto start = [&]() -> std::string {
+        std::error_code ignored;
+        fs::remove(logFile(), ignored);
+        platform::Process program;
+        platform::Process::Options options;
+        options.argv = {TALVOR_PROGRAM, "--bench"};
+        options.environmentOverlay = environment();
+        EXPECT_TRUE(program.start(options)) << program.errorText();
+        std::string out;
+        std::string err;
+        program.readToEnd(out, err, 120000, 8 << 20);
+        EXPECT_TRUE(program.wait(10000));
+        EXPECT_TRUE(program.exitStatus().succeeded()) << err;
+        EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err;
+        return readFile(logFile());
+    };
+    const std::string page =
+        "start page opened: " + (home.path() / "config/talvor/StartPage/start.htm").string();
+    std::string log = start();
+    EXPECT_NE(log.find(page), std::string::npos) << log;
+    EXPECT_NE(log.find("workspace opened:"), std::string::npos) << "a first start shows the sample\n" << log;
+
+    log = start();
+    EXPECT_NE(log.find(page), std::string::npos) << log;
+    EXPECT_EQ(log.find("workspace opened:"), std::string::npos) << "the sample is listed, not opened\n"
+                                                                << log;
+
+    // Switched off (as the page's check box does): the next start opens nothing.
+    std::ofstream(home.path() / "config/talvor/settings.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<settings>\n"
+           "    <displays><view showStartUpPage=\"0\" /></displays>\n</settings>\n";
+    log = start();
+    EXPECT_NE(log.find("ready after"), std::string::npos) << log;
+    EXPECT_EQ(log.find("start page opened:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("workspace opened:"), std::string::npos) << log;
 }
 
 } // namespace

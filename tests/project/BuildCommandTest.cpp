@@ -264,6 +264,34 @@ TEST(BuildCommandTest, AJdkProfilesOwnCommandBuildsWithoutItsJavac) {
     EXPECT_EQ(sink.text(OutputPane::Build, TextKind::Notice), "");
 }
 
+// A workspace closed while one of its projects compiles: the compile stops, and its end, arriving
+// after the project is gone, touches nothing of it (no backup copy, no rescan).
+TEST(BuildCommandTest, AProjectClosedDuringItsBuildIsStoppedAndForgotten) {
+    CommandBed b;
+    b.jdk().setCustomEdit(true);
+    b.jdk().setCustomCommand("true");
+    testsupport::RecordingOutputSink sink;
+    testsupport::FakeToolRunner runner;
+    ProjectBuilder builder(runner, sink, b.bed.prompter);
+    for (const bool succeeded : {true, false}) {
+        auto closing = std::make_unique<AdmAppProject>(b.bed.services);
+        closing->setFullPath(b.folder + "/closing.cpj");
+        closing->setOutputPath(b.folder + "/output");
+        closing->addSourceRoot(b.folder + "/src");
+        ASSERT_TRUE(builder.compile(*closing));
+        ASSERT_TRUE(runner.isRunning(OutputPane::Build));
+        builder.forgetProject(b.project); // another project: nothing stops
+        EXPECT_TRUE(runner.isRunning(OutputPane::Build));
+        builder.forgetProject(*closing);
+        EXPECT_FALSE(runner.isRunning(OutputPane::Build)) << "the build of a closed project is stopped";
+        closing.reset();
+        ToolEnd end = runner.finish(OutputPane::Build, succeeded ? 0 : 143);
+        end.stopped = true;
+        builder.buildEnded(end); // under ASan: no use of the project that is gone
+        EXPECT_FALSE(std::filesystem::exists(b.folder + "/backupBuild"));
+    }
+}
+
 // A custom command whose program is nowhere is no compiler either: the build says so, nothing starts.
 TEST(BuildCommandTest, ACustomCommandWithoutItsProgramIsNoCompiler) {
     for (const char* command : {"/nowhere/bin/javac -nowarn", "\"no such javac\" -g"}) {

@@ -39,5 +39,14 @@ TEST(ProgressTenthsTest, EachTenthIsSetOnceAndCompletionShowsTheNextMessage) {
     EXPECT_TRUE(again->createBar);
 }
 
+TEST(ProgressTenthsTest, ABarWithoutMessageEndsWithoutOne) {
+    ProgressTenths progress;
+    ASSERT_TRUE(progress.update(1, 10, -1));
+    const std::optional<ProgressTenths::Step> done = progress.update(10, 10, -1);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->removeBar);
+    EXPECT_LT(done->messageId, 0) << "no status text (message 0 does not exist)";
+}
+
 } // namespace
 } // namespace talvor

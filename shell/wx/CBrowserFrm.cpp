@@ -1,0 +1,153 @@
+#include "shell/wx/CBrowserFrm.h"
+
+#include "core/FileUtils.h"
+#include "core/LogLine.h"
+#include "core/Logger.h"
+#include "core/ResourceStrings.h"
+#include "ui/CommandIds.h"
+
+#include <wx/artprov.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/webview.h>
+
+#include <filesystem>
+
+namespace talvor {
+
+namespace {
+
+const char* const kBlank = "about:blank";
+
+} // namespace
+
+CBrowserFrm::CBrowserFrm(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent,
+                         std::function<void(bool)> busy)
+    : wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>(document, view, parent, wxID_ANY,
+                                                                  document->GetUserReadableName()),
+      reportBusy_(std::move(busy)) {
+    toolbar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
+    toolbar_->AddTool(windowIdOfCommand(kRefresh), wxString::FromUTF8(loadResourceString(33426)),
+                      wxArtProvider::GetBitmapBundle(wxART_REFRESH, wxART_TOOLBAR),
+                      wxString::FromUTF8(loadResourceString(33426)));
+    toolbar_->AddTool(windowIdOfCommand(kStop), wxString::FromUTF8(loadResourceString(36080)),
+                      wxArtProvider::GetBitmapBundle(wxART_STOP, wxART_TOOLBAR),
+                      wxString::FromUTF8(loadResourceString(36080)));
+    toolbar_->AddLabel(wxID_ANY, wxString::FromUTF8(loadResourceString(33800)));
+    address_ = new wxTextCtrl(toolbar_, windowIdOfCommand(kAddress), wxEmptyString, wxDefaultPosition,
+                              wxSize(500, -1), wxTE_READONLY);
+    toolbar_->AddControl(address_);
+    toolbar_->Realize();
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(toolbar_, 0, wxEXPAND);
+    if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        web_ = wxWebView::New(this, wxID_ANY, kBlank);
+    if (web_ != nullptr) {
+        web_->EnableContextMenu(false);
+        column->Add(web_, 1, wxEXPAND);
+        web_->Bind(wxEVT_WEBVIEW_NAVIGATING, [this](wxWebViewEvent& event) {
+            event.Skip();
+            setBusy(true);
+        });
+        web_->Bind(wxEVT_WEBVIEW_LOADED, &CBrowserFrm::onLoaded, this);
+        // The document carries the page's own title; the tab keeps the file's name.
+        web_->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, [this](wxWebViewEvent& event) {
+            event.Skip();
+            if (GetDocument() != nullptr && !event.GetString().empty())
+                GetDocument()->SetTitle(event.GetString());
+        });
+        web_->Bind(wxEVT_WEBVIEW_ERROR, [this](wxWebViewEvent& event) {
+            event.Skip();
+            TLOG_WARNING(logcat::GuiConsistency,
+                         "page " << event.GetURL().utf8_string() << ": " << event.GetString().utf8_string());
+            setBusy(false);
+        });
+        // The engine's own menu never shows; a right click offers Refresh alone.
+        web_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+            std::unique_ptr<wxMenu> menu = contextMenu();
+            PopupMenu(menu.get());
+        });
+    } else {
+        TLOG_WARNING(logcat::GuiConsistency, "no web engine: pages open with a message in their place");
+        noEngine_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
+        column->Add(noEngine_, 1, wxEXPAND | wxALL, 12);
+    }
+    SetSizer(column);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { refreshPage(); }, windowIdOfCommand(kRefresh));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { stop(); }, windowIdOfCommand(kStop));
+    // The page's own buttons: Refresh while there is an engine, Stop while a page loads.
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(web_ != nullptr); },
+        windowIdOfCommand(kRefresh));
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(busy_); }, windowIdOfCommand(kStop));
+    Layout();
+}
+
+CBrowserFrm::~CBrowserFrm() {
+    // The bar must not stay up for a page whose window is gone.
+    if (busy_ && reportBusy_)
+        reportBusy_(false);
+}
+
+std::unique_ptr<wxMenu> CBrowserFrm::contextMenu() const {
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(windowIdOfCommand(kRefresh), wxString::FromUTF8(loadResourceString(33426)));
+    return menu;
+}
+
+void CBrowserFrm::setBusy(bool busy) {
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (reportBusy_)
+        reportBusy_(busy);
+}
+
+void CBrowserFrm::navigate(const std::string& path) {
+    path_ = path;
+    if (web_ == nullptr) {
+        noEngine_->SetLabel(wxString::FromUTF8(formatResourceString(36081, {path})));
+        pageShown(wxString::FromUTF8(path), path);
+        return;
+    }
+    if (isFileMissingOrEmpty(path)) {
+        web_->LoadURL(kBlank);
+        pageShown(wxString::FromUTF8(path), path);
+        return;
+    }
+    web_->LoadURL(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(path))));
+}
+
+void CBrowserFrm::refreshPage() {
+    if (web_ != nullptr)
+        web_->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+}
+
+void CBrowserFrm::stop() {
+    if (web_ != nullptr)
+        web_->Stop();
+    setBusy(false);
+}
+
+void CBrowserFrm::onLoaded(wxWebViewEvent& event) {
+    event.Skip();
+    setBusy(false);
+    if (event.GetURL() != kBlank)
+        pageShown(event.GetURL(), path_);
+}
+
+void CBrowserFrm::pageShown(const wxString& url, const std::string& path) {
+    address_->ChangeValue(url);
+    if (GetDocument() != nullptr && web_ != nullptr && !web_->GetCurrentTitle().empty())
+        GetDocument()->SetTitle(web_->GetCurrentTitle());
+    SetTitle(wxString::FromUTF8(std::filesystem::path(path).filename().string()));
+}
+
+} // namespace talvor

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <wx/aui/aui.h>
+#include <wx/docmdi.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class wxMenu;
+class wxStaticText;
+class wxTextCtrl;
+class wxWebView;
+class wxWebViewEvent;
+
+// The window of a web page: a toolbar with Refresh, Stop and the page's address (shown, not
+// editable) over the system's web engine. The engine's own context menu is replaced by one that
+// offers only Refresh. Without a web engine the window says so in place of the page.
+namespace talvor {
+
+class CBrowserFrm : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame> {
+public:
+    static constexpr unsigned kRefresh = 33161;
+    static constexpr unsigned kStop = 33381;
+    static constexpr unsigned kAddress = 1348;
+
+    CBrowserFrm(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent,
+                std::function<void(bool)> busy);
+    ~CBrowserFrm() override;
+
+    // A missing or empty file shows a blank page whose tab names the file.
+    void navigate(const std::string& path);
+    void refreshPage();
+    void stop();
+
+    // Null when no web engine could be started.
+    wxWebView* web() const { return web_; }
+    wxTextCtrl& address() const { return *address_; }
+    wxAuiToolBar& toolbar() const { return *toolbar_; }
+    // Between a navigation's start and its end.
+    bool busy() const { return busy_; }
+    // The menu a right click shows.
+    std::unique_ptr<wxMenu> contextMenu() const;
+
+private:
+    void setBusy(bool busy);
+    // The page at `url` arrived: the address box, the document's title and the tab follow it.
+    void pageShown(const wxString& url, const std::string& path);
+    void onLoaded(wxWebViewEvent& event);
+
+    std::function<void(bool)> reportBusy_;
+    wxAuiToolBar* toolbar_ = nullptr;
+    wxTextCtrl* address_ = nullptr;
+    wxWebView* web_ = nullptr;
+    wxStaticText* noEngine_ = nullptr;
+    std::string path_;
+    bool busy_ = false;
+};
+
+} // namespace talvor

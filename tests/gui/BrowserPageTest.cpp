@@ -1,0 +1,125 @@
+// Web pages in windows of their own inside the real main frame: the page shown by the web engine,
+// its address and tab, one window per file, a blank page for an empty file, Refresh alone on a
+// right click, and the status bar's progress from the page's start to its end.
+#include "EditorFrameFixture.h"
+
+#include "shell/wx/BrowserDocTemplate.h"
+#include "shell/wx/CBrowserFrm.h"
+
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/webview.h>
+
+namespace talvor {
+namespace {
+
+using BrowserPageTest = EditorFrameFixture;
+
+int browserWindows(CMainFrame& frame) {
+    int count = 0;
+    for (size_t page = 0; page < frame.GetNotebook()->GetPageCount(); ++page)
+        if (dynamic_cast<CBrowserFrm*>(frame.GetNotebook()->GetPage(page)) != nullptr)
+            ++count;
+    return count;
+}
+
+// Pumps events until the page has loaded (bounded: a page that never loads fails the test).
+bool waitLoaded(CBrowserFrm& page, const wxString& url) {
+    for (int i = 0; i < 300; ++i) {
+        guitest::settle();
+        if (!page.busy() && page.address().GetValue() == url)
+            return true;
+        wxMilliSleep(50);
+    }
+    return false;
+}
+
+TEST_F(BrowserPageTest, APageShowsInItsOwnWindowWithItsAddressAndRefreshAlone) {
+    const fs::path file = folder.path() / "Hello/colour page.html";
+    std::ofstream(file) << "<html><head><title>Colour Page</title></head>"
+                           "<body style=\"background:#12AB34; margin:0\"></body></html>";
+    CBrowserFrm* page = frame->viewCommands().openInBrowser(file.string());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->web(), nullptr) << "the web engine is installed by scripts/setup.sh";
+    EXPECT_EQ(manager->GetDocuments().GetCount(), 1u);
+    EXPECT_EQ(dynamic_cast<BrowserDocTemplate*>(page->GetDocument()->GetDocumentTemplate())->id(),
+              BrowserDocTemplate::kBrowserPage);
+    const wxString url = wxFileName::FileNameToURL(wxFileName(file.string()));
+    ASSERT_TRUE(waitLoaded(*page, url)) << page->address().GetValue();
+    EXPECT_FALSE(frame->progress()->IsShown()) << "the bar goes when the page has loaded";
+    // The tab names the file; the document carries the page's own title.
+    const wxAuiNotebook& tabs = *frame->GetNotebook();
+    EXPECT_EQ(tabs.GetPageText(tabs.GetPageIndex(page)), "colour page.html");
+    for (int i = 0; i < 100 && page->GetDocument()->GetTitle() != "Colour Page"; ++i) {
+        guitest::settle();
+        wxMilliSleep(20);
+    }
+    EXPECT_EQ(page->GetDocument()->GetTitle(), "Colour Page");
+
+    // The page's own colour fills the engine's window.
+    wxImage image;
+    for (int i = 0; i < 40; ++i) {
+        guitest::settle();
+        image = guitest::capture(*page->web());
+        if (guitest::countPixels(image, wxColour(0x12, 0xAB, 0x34), wxRect(image.GetSize()), 6) >
+            image.GetWidth() * image.GetHeight() / 2)
+            break;
+        wxMilliSleep(50);
+    }
+    guitest::keepScreenshot(image, "browser-page");
+    guitest::keepScreenshot(guitest::capture(*frame), "browser-page-frame");
+    EXPECT_GT(guitest::countPixels(image, wxColour(0x12, 0xAB, 0x34), wxRect(image.GetSize()), 6),
+              image.GetWidth() * image.GetHeight() * 9 / 10);
+
+    // A right click offers Refresh and nothing of the engine's own.
+    EXPECT_FALSE(page->web()->IsContextMenuEnabled());
+    const std::unique_ptr<wxMenu> menu = page->contextMenu();
+    ASSERT_EQ(menu->GetMenuItemCount(), 1u);
+    EXPECT_EQ(commandOfWindowId(menu->FindItemByPosition(0)->GetId()), CBrowserFrm::kRefresh);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Refresh");
+    // The address box shows, typing in it changes nothing.
+    EXPECT_FALSE(page->address().IsEditable());
+
+    // The same file again: the window it has reloads, no second one opens.
+    std::ofstream(file) << "<html><body style=\"background:#2244EE; margin:0\"></body></html>";
+    EXPECT_EQ(frame->viewCommands().openInBrowser(file.string()), page);
+    EXPECT_EQ(browserWindows(*frame), 1);
+    bool reloaded = false;
+    for (int i = 0; i < 100 && !reloaded; ++i) {
+        guitest::settle();
+        image = guitest::capture(*page->web());
+        reloaded = guitest::countPixels(image, wxColour(0x22, 0x44, 0xEE), wxRect(image.GetSize()), 6) >
+                   image.GetWidth() * image.GetHeight() / 2;
+        wxMilliSleep(50);
+    }
+    EXPECT_TRUE(reloaded) << guitest::keepScreenshot(image, "browser-page-reloaded");
+
+    // Closing the window ends its document.
+    page->Close(true);
+    guitest::settle();
+    EXPECT_EQ(browserWindows(*frame), 0);
+    EXPECT_EQ(manager->GetDocuments().GetCount(), 0u);
+}
+
+TEST_F(BrowserPageTest, AnEmptyOrMissingFileOpensBlankUnderItsName) {
+    const fs::path empty = folder.path() / "Hello/empty.html";
+    std::ofstream{empty};
+    for (const fs::path& file : {empty, folder.path() / "Hello/gone.html"}) {
+        CBrowserFrm* page = frame->viewCommands().openInBrowser(file.string());
+        ASSERT_NE(page, nullptr) << file;
+        for (int i = 0; i < 200 && (page->busy() || page->web()->GetCurrentURL() != "about:blank"); ++i) {
+            guitest::settle();
+            wxMilliSleep(20);
+        }
+        const wxAuiNotebook& tabs = *frame->GetNotebook();
+        EXPECT_EQ(tabs.GetPageText(tabs.GetPageIndex(page)), file.filename().string());
+        EXPECT_EQ(page->address().GetValue(), file.string());
+        EXPECT_EQ(page->web()->GetCurrentURL(), "about:blank");
+    }
+    EXPECT_EQ(browserWindows(*frame), 2);
+}
+
+} // namespace
+} // namespace talvor
