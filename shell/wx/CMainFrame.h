@@ -30,6 +30,7 @@ namespace talvor {
 
 class AdmWorkspace;
 class BuildCommands;
+class ProfileCommands;
 class DynamicMenus;
 class FileCommands;
 class PaneGroups;
@@ -164,6 +165,7 @@ private:
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<BuildCommands> buildCommands_;
     std::unique_ptr<DynamicMenus> dynamicMenus_;
+    std::unique_ptr<ProfileCommands> profileCommands_;
 };
 
 } // namespace talvor
