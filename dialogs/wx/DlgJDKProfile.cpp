@@ -28,7 +28,7 @@ DlgJDKProfile::DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, 
     auto* homeLabel = new wxStaticText(general_, 207, "Home");
     name_ = new wxTextCtrl(general_, 186, wxString::FromUTF8(initial.name));
     home_ = new wxTextCtrl(general_, 198, wxString::FromUTF8(initial.home));
-    browse_ = new wxButton(general_, 1026, "...");
+    browse_ = new wxButton(general_, 1026, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     general_->placeControlDlu(nameLabel, 4, 4, 76, 14, kKeepLeft | kKeepTop);
     general_->placeControlDlu(name_, 80, 4, 188, 14, kKeepLeft | kKeepTop);
     general_->placeControlDlu(homeLabel, 4, 22, 76, 14, kKeepLeft | kKeepTop);

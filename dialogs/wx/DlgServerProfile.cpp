@@ -46,7 +46,7 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
     name_ = edit(186, initial.name, 80, 4, 188);
     label(207, "Home", 22);
     home_ = edit(198, initial.home, 80, 22, 188);
-    auto* browseHome = new wxButton(general, 1026, "...");
+    auto* browseHome = new wxButton(general, 1026, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     general->placeControlDlu(browseHome, 268, 22, 16, 14, kKeepLeft | kKeepTop);
     int y = 40;
     if (glassFish) {
@@ -56,12 +56,12 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
     }
     label(1391, text(34038), y);
     startup_ = edit(1343, initial.startup, 80, y, 188);
-    auto* browseStartup = new wxButton(general, 1404, "...");
+    auto* browseStartup = new wxButton(general, 1404, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     general->placeControlDlu(browseStartup, 268, y, 16, 14, kKeepLeft | kKeepTop);
     y += 18;
     label(1392, text(34039), y);
     shutdown_ = edit(330, initial.shutdown, 80, y, 188);
-    auto* browseShutdown = new wxButton(general, 1264, "...");
+    auto* browseShutdown = new wxButton(general, 1264, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     general->placeControlDlu(browseShutdown, 268, y, 16, 14, kKeepLeft | kKeepTop);
     y += 18;
     label(1393, text(33802), y);
