@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxCommandArguments = 4096;
 
-std::string trimmed(std::string_view text) { return ProfileListRules<AdmCompiler, JdkProfileTraits>::trimmedProfileName(text); }
+std::string trimmed(std::string_view text) {
+    return ProfileListRules<AdmCompiler, JdkProfileTraits>::trimmedProfileName(text);
+}
 
 bool pathExists(const std::string& path) {
     std::error_code error;
@@ -47,7 +49,8 @@ std::vector<std::string> entryPaths(const ProfileHome& profile) {
     return paths;
 }
 
-void reconcileClasspath(ProfileHome& profile, const std::vector<std::string>& lines, const std::string& home) {
+void reconcileClasspath(ProfileHome& profile, const std::vector<std::string>& lines,
+                        const std::string& home) {
     const PathReconcilePlan plan = reconcilePaths(entryPaths(profile), lines, home);
     // The list owns its entries; rebuild it in the plan's order so kept entries keep their objects.
     std::vector<std::unique_ptr<AdmClasspath>> entries;
@@ -72,7 +75,8 @@ std::optional<int> portNumber(const std::string& text) {
     const std::string port = trimmed(text);
     int value = 0;
     const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
-    if (port.empty() || error != std::errc() || end != port.data() + port.size() || value < 1 || value > 65535)
+    if (port.empty() || error != std::errc() || end != port.data() + port.size() || value < 1 ||
+        value > 65535)
         return std::nullopt;
     return value;
 }
@@ -88,7 +92,8 @@ std::unique_ptr<AdmServer> scratchServer(const ServerProfileForm& form, const Pr
     return scratch;
 }
 
-std::optional<ProfileProblem> commandProblem(const CommandSpec& command, unsigned emptyId, unsigned notExecutableId) {
+std::optional<ProfileProblem> commandProblem(const CommandSpec& command, unsigned emptyId,
+                                             unsigned notExecutableId) {
     if (command.argv.empty() || command.argv.front().empty())
         return ProfileProblem{emptyId, {}};
     const std::string& program = command.argv.front();
@@ -201,12 +206,13 @@ std::optional<ProfileProblem> validateServerProfile(const ServerProfileForm& for
         return ProfileProblem{resources::IDS_PORT_OUT_OF_RANGE, form.port};
     if (form.type == AdmServer::kTomcat || form.type == AdmServer::kGlassFish) {
         const std::unique_ptr<AdmServer> scratch = scratchServer(form, registry);
-        if (auto problem = commandProblem(scratch->getStartupCommandExpanded(), resources::IDS_STARTUP_COMMAND_EMPTY,
-                                          resources::IDS_STARTUP_PROGRAM_NOT_EXECUTABLE))
+        if (auto problem =
+                commandProblem(scratch->getStartupCommandExpanded(), resources::IDS_STARTUP_COMMAND_EMPTY,
+                               resources::IDS_STARTUP_PROGRAM_NOT_EXECUTABLE))
             return problem;
-        if (auto problem = commandProblem(scratch->getShutdownCommandExpanded(),
-                                          resources::IDS_SHUTDOWN_COMMAND_EMPTY,
-                                          resources::IDS_SHUTDOWN_PROGRAM_NOT_EXECUTABLE))
+        if (auto problem =
+                commandProblem(scratch->getShutdownCommandExpanded(), resources::IDS_SHUTDOWN_COMMAND_EMPTY,
+                               resources::IDS_SHUTDOWN_PROGRAM_NOT_EXECUTABLE))
             return problem;
     }
     for (const std::string& line : form.classpathLines) {
@@ -266,7 +272,8 @@ std::optional<ProfileProblem> validateRunProfile(const RunProfileForm& form, con
         const std::string root = project != nullptr ? project->webRootPath() : std::string();
         const std::string file = normalizedAbsolutePath(index, root);
         // The index is a page of the web root: a ".." that leads out of it names no page.
-        if (root.empty() || !isPathWithin(file, normalizedAbsolutePath(root, "/")) || !fs::is_regular_file(file))
+        if (root.empty() || !isPathWithin(file, normalizedAbsolutePath(root, "/")) ||
+            !fs::is_regular_file(file))
             return ProfileProblem{resources::IDS_DIRECTORY_INDEX_FILE_NOT_EXIST, index};
     }
     return std::nullopt;
@@ -280,7 +287,8 @@ void applyRunProfile(const RunProfileForm& form, bool commandEditable, AdmRunPro
         return;
     }
     if (auto* app = dynamic_cast<AdmAppRunProfile*>(&profile)) {
-        app->setMainClass(lowerAscii(trimmed(form.mainClass)) == "<default>" ? std::string() : trimmed(form.mainClass));
+        app->setMainClass(lowerAscii(trimmed(form.mainClass)) == "<default>" ? std::string()
+                                                                             : trimmed(form.mainClass));
         app->setArguments(form.arguments);
         app->setJavaExe(form.launcher);
     } else if (auto* applet = dynamic_cast<AdmAptRunProfile*>(&profile)) {
@@ -305,7 +313,7 @@ std::string runCommandPreview(const RunProfileForm& form, const AdmRunProfile& p
     RunProfileForm plain = form;
     plain.customEdit = false;
     applyRunProfile(plain, false, *scratch);
-    const RunCommand command = scratch->getCommandLine(false, true);
+    const RunCommand command = scratch->getCommandLine(false, false);
     return command.command ? command.command->quotedForDisplay() : command.error;
 }
 

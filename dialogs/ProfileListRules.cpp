@@ -37,9 +37,8 @@ std::vector<std::size_t> sortedRowOrder(const std::vector<std::string>& texts, b
             return keys[a] < keys[b];
         return texts[a] < texts[b];
     };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return ascending ? less(a, b) : less(b, a);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return ascending ? less(a, b) : less(b, a); });
     return order;
 }
 

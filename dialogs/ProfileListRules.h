@@ -38,7 +38,8 @@ struct ProfileSortState {
 // equal texts keeping their order; descending is the reverse of that.
 std::vector<std::size_t> sortedRowOrder(const std::vector<std::string>& texts, bool ascending);
 
-template <class T, class Traits> class ProfileListRules {
+template <class T, class Traits>
+class ProfileListRules {
 public:
     using List = std::vector<std::unique_ptr<T>>;
 

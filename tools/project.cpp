@@ -43,6 +43,7 @@
 #include "project/build/ProjectTaskActions.h"
 #include "project/files/ProjectDescription.h"
 #include "project/files/ProjectFileOpen.h"
+#include "project/files/ProjectXml.h"
 #include "project/model/AdmBase.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmFile.h"
@@ -57,7 +58,6 @@
 #include "project/model/UserPrompter.h"
 #include "project/servers/AdmServerTC.h"
 #include "project/servers/ServerRunContext.h"
-#include "project/files/ProjectXml.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/JdkProfileActivation.h"
 #include "project/settings/ProfileRegistry.h"
@@ -634,7 +634,8 @@ int main(int argc, char** argv) {
                             {"--jdk", "--round-trip", "--profile", "--ant", "--seconds", "--tomcat",
                              "--server-port", "--server-start"});
     if (!arguments.parse(argc, argv)) {
-        std::cerr << "usage: talvor-project --profiles\n       talvor-project [--jdk HOME] [--tomcat BASE [--server-port PORT] [--server-start "
+        std::cerr << "usage: talvor-project --profiles\n       talvor-project [--jdk HOME] [--tomcat BASE "
+                     "[--server-port PORT] [--server-start "
                      "COMMAND]] "
                      "[--validate] "
                      "[--tree] [--pane] [--round-trip OUT] [--clean] [--write-build-xml] [--build] [--run "

@@ -36,7 +36,8 @@ void ClasspathPage::onMouseMove(wxMouseEvent& event) {
     const int item = list_->VirtualHitTest(event.GetPosition().y);
     if (item != tipItem_) {
         tipItem_ = item;
-        list_->SetToolTip(item == wxNOT_FOUND ? wxString() : wxString::FromUTF8(list_->getListBoxItemText(item)));
+        list_->SetToolTip(item == wxNOT_FOUND ? wxString()
+                                              : wxString::FromUTF8(list_->getListBoxItemText(item)));
     }
     event.Skip();
 }

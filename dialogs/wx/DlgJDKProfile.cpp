@@ -11,14 +11,17 @@ namespace talvor {
 
 namespace {
 
-wxString text(unsigned id) { return wxString::FromUTF8(loadResourceString(id)); }
+wxString text(unsigned id) {
+    return wxString::FromUTF8(loadResourceString(id));
+}
 
 } // namespace
 
 DlgJDKProfile::DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, AdmCompiler* profile,
                              UserPrompter& prompter, const std::string& defaultFolder)
     : DlgWizard3(parent, text(33650)), registry_(registry), profile_(profile), prompter_(prompter) {
-    const JdkProfileForm initial = profile != nullptr ? JdkProfileForm::of(*profile) : JdkProfileForm::blank();
+    const JdkProfileForm initial =
+        profile != nullptr ? JdkProfileForm::of(*profile) : JdkProfileForm::blank();
 
     general_ = new DlgWizardPane(pageParent());
     general_->setCaption(text(33641));
@@ -59,9 +62,11 @@ DlgJDKProfile::DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, 
     customText_ = initial.customCommand;
     custom_->SetValue(initial.customEdit);
     enableCommandEditing(initial.customEdit);
-    command_->SetValue(wxString::FromUTF8(initial.customEdit ? initial.customCommand : buildDefaultCompileCommand()));
+    command_->SetValue(
+        wxString::FromUTF8(initial.customEdit ? initial.customCommand : buildDefaultCompileCommand()));
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     showPage(-1);
 }
 
@@ -75,7 +80,9 @@ JdkProfileForm DlgJDKProfile::form() const {
     return form;
 }
 
-std::string DlgJDKProfile::buildDefaultCompileCommand() const { return jdkCommandPreview(form()).display; }
+std::string DlgJDKProfile::buildDefaultCompileCommand() const {
+    return jdkCommandPreview(form()).display;
+}
 
 void DlgJDKProfile::enableCommandEditing(bool on) {
     classpath_->setEditingEnabled(!on);
@@ -98,7 +105,8 @@ void DlgJDKProfile::OnCustomEdit() {
         command_->SetValue(wxString::FromUTF8(blank ? buildDefaultCompileCommand() : customText_));
         return;
     }
-    if (prompter_.ask(loadResourceString(33473), PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
+    if (prompter_.ask(loadResourceString(33473), PromptButtons::YesNo, PromptIcon::Question) !=
+        PromptAnswer::Yes) {
         custom_->SetValue(true);
         return;
     }

@@ -20,8 +20,8 @@ class UserPrompter;
 class DlgJDKProfile : public DlgWizard3 {
 public:
     // profile: the one to edit, or nullptr for a new one (made on OK; takeCreated hands it over).
-    DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, AdmCompiler* profile, UserPrompter& prompter,
-                  const std::string& defaultFolder);
+    DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, AdmCompiler* profile,
+                  UserPrompter& prompter, const std::string& defaultFolder);
 
     JdkProfileForm form() const;
     // Checks the pages and applies them; true when the dialog ended with OK.

@@ -13,7 +13,9 @@ namespace {
 
 using Rules = ProfileListRules<AdmCompiler, JdkProfileTraits>;
 
-wxString text(unsigned id) { return wxString::FromUTF8(loadResourceString(id)); }
+wxString text(unsigned id) {
+    return wxString::FromUTF8(loadResourceString(id));
+}
 
 } // namespace
 
@@ -30,7 +32,8 @@ DlgJDKProfiles::DlgJDKProfiles(wxWindow* parent, ProfileRegistry& registry, CGlo
 std::vector<ProfileListDialog::Row> DlgJDKProfiles::rows() const {
     std::vector<Row> rows;
     for (const auto& profile : registry_.compilers())
-        rows.push_back({{profile->getName(), profile->getHomePath()}, profile.get() == registry_.defaultCompiler()});
+        rows.push_back(
+            {{profile->getName(), profile->getHomePath()}, profile.get() == registry_.defaultCompiler()});
     return rows;
 }
 
@@ -48,7 +51,8 @@ void DlgJDKProfiles::addProfile() {
     if (!edit(nullptr, created) || created == nullptr)
         return;
     AdmCompiler& added = registry_.addCompiler(std::move(created));
-    registry_.setDefaultCompiler(Rules::defaultAfterChange(registry_.compilers(), registry_.defaultCompiler()));
+    registry_.setDefaultCompiler(
+        Rules::defaultAfterChange(registry_.compilers(), registry_.defaultCompiler()));
     saveProfiles();
     fillList();
     selectProfile(registry_.compilers().size() - 1);
@@ -60,7 +64,8 @@ void DlgJDKProfiles::editProfile(std::size_t index) {
     std::unique_ptr<AdmCompiler> created;
     if (!edit(profile, created))
         return;
-    registry_.setDefaultCompiler(Rules::defaultAfterChange(registry_.compilers(), registry_.defaultCompiler()));
+    registry_.setDefaultCompiler(
+        Rules::defaultAfterChange(registry_.compilers(), registry_.defaultCompiler()));
     if (reactivate)
         reactivate();
     saveProfiles();
@@ -91,7 +96,8 @@ void DlgJDKProfiles::deleteProfiles(const std::vector<std::size_t>& indexes) {
 void DlgJDKProfiles::duplicateProfile(std::size_t index) {
     const AdmCompiler& source = *registry_.compilers()[index];
     std::unique_ptr<AdmCompiler> copy = source.clone();
-    copy->setName(Rules::duplicateName(registry_.compilers(), source, loadResourceString(resources::IDS_COPY_D)));
+    copy->setName(
+        Rules::duplicateName(registry_.compilers(), source, loadResourceString(resources::IDS_COPY_D)));
     registry_.addCompiler(std::move(copy));
     setModified();
     fillList();

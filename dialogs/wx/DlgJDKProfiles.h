@@ -13,7 +13,8 @@ namespace talvor {
 
 class DlgJDKProfiles : public ProfileListDialog {
 public:
-    DlgJDKProfiles(wxWindow* parent, ProfileRegistry& registry, CGlobalSetting& settings, UserPrompter& prompter);
+    DlgJDKProfiles(wxWindow* parent, ProfileRegistry& registry, CGlobalSetting& settings,
+                   UserPrompter& prompter);
 
     // Before a profile is destroyed: projects that use it let go of it (the active one takes the
     // default first).

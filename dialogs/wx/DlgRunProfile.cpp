@@ -17,7 +17,9 @@ namespace talvor {
 
 namespace {
 
-wxString text(unsigned id) { return wxString::FromUTF8(loadResourceString(id)); }
+wxString text(unsigned id) {
+    return wxString::FromUTF8(loadResourceString(id));
+}
 
 std::string replaceEvery(std::string text, const std::string& what, const std::string& with) {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -29,7 +31,8 @@ constexpr const char* kSearching = "(searching...)";
 
 } // namespace
 
-DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfile* profile, UserPrompter& prompter)
+DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfile* profile,
+                             UserPrompter& prompter)
     : DlgWizard3(parent, text(33789)), project_(project), profile_(profile), prompter_(prompter) {
     setHelpTopic("RunProfile.html");
     if (profile_ == nullptr) {
@@ -60,11 +63,12 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
         general->placeControlDlu(arguments_, 80, 40, 204, 14, keep);
     } else if (kind_ == 1) {
         useUrl_ = new wxRadioButton(general, 1294, "URL:", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-        url_ = new wxComboBox(general, 1292, wxString::FromUTF8(initial.appletUrl), wxDefaultPosition, wxDefaultSize,
-                              0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
+        url_ = new wxComboBox(general, 1292, wxString::FromUTF8(initial.appletUrl), wxDefaultPosition,
+                              wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
         useClass_ = new wxRadioButton(general, 1296, "Applet Class:");
-        appletClass_ = new wxComboBox(general, 1297, wxString::FromUTF8(initial.appletClass), wxDefaultPosition,
-                                      wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
+        appletClass_ =
+            new wxComboBox(general, 1297, wxString::FromUTF8(initial.appletClass), wxDefaultPosition,
+                           wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
         general->placeControlDlu(useUrl_, 4, 22, 76, 14, keep);
         general->placeControlDlu(url_, 80, 22, 204, 14, keep);
         general->placeControlDlu(useClass_, 4, 40, 76, 14, keep);
@@ -103,7 +107,8 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
         command_ = new wxTextCtrl(commandPage_, 1159, wxString(), wxDefaultPosition, wxDefaultSize,
                                   wxTE_MULTILINE | wxTE_READONLY);
         custom_ = new wxCheckBox(commandPage_, 262, "Custom Edit");
-        commandPage_->placeControlDlu(command_, 4, 4, 292, 174, kKeepLeft | kKeepTop | kMoveRight | kMoveBottom);
+        commandPage_->placeControlDlu(command_, 4, 4, 292, 174,
+                                      kKeepLeft | kKeepTop | kMoveRight | kMoveBottom);
         commandPage_->placeControlDlu(custom_, 4, 182, 80, 14, kKeepLeft | kMoveBottom);
         custom_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnCustomEdit(); });
         addPage(commandPage_);
@@ -111,7 +116,8 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
         custom_->SetValue(initial.customEdit);
         command_->SetEditable(initial.customEdit && editable);
         custom_->Enable(editable);
-        command_->SetValue(wxString::FromUTF8(initial.customEdit ? initial.customCommand : buildDefaultCommand()));
+        command_->SetValue(
+            wxString::FromUTF8(initial.customEdit ? initial.customCommand : buildDefaultCommand()));
         if (initial.customEdit)
             setKindControlsEnabled(false);
     }
@@ -119,8 +125,10 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
     if (kind_ == 0 && editable)
         startMainClassFill();
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { endDialog(wxID_CANCEL); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { endDialog(wxID_CANCEL); }, wxID_CANCEL);
     showPage(-1);
 }
 
@@ -159,7 +167,8 @@ void DlgRunProfile::fillPageCombo(const std::string& folder) {
     if (folder.empty() || !fs::is_directory(folder, error))
         return;
     // Links are not followed: a link to "/" or back up the tree would walk far or forever.
-    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error),
+         end;
          !error && it != end; it.increment(error)) {
         if (it->is_symlink(error) || !it->is_regular_file(error))
             continue;
@@ -199,7 +208,9 @@ RunProfileForm DlgRunProfile::form() const {
     return form;
 }
 
-std::string DlgRunProfile::buildDefaultCommand() const { return runCommandPreview(form(), *profile_); }
+std::string DlgRunProfile::buildDefaultCommand() const {
+    return runCommandPreview(form(), *profile_);
+}
 
 void DlgRunProfile::setEditable(bool editable) {
     name_->SetEditable(editable);
@@ -242,10 +253,12 @@ void DlgRunProfile::OnCustomEdit() {
         command_->SetEditable(true);
         const bool blank = customText_.find_first_not_of(" \t\r\n") == std::string::npos;
         const std::string offered = blank ? buildDefaultCommand() : customText_;
-        command_->SetValue(wxString::FromUTF8(replaceEvery(offered, kDefaultMainClassText, "REPLACE_TO_CLASSNAME")));
+        command_->SetValue(
+            wxString::FromUTF8(replaceEvery(offered, kDefaultMainClassText, "REPLACE_TO_CLASSNAME")));
         return;
     }
-    if (prompter_.ask(loadResourceString(33473), PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
+    if (prompter_.ask(loadResourceString(33473), PromptButtons::YesNo, PromptIcon::Question) !=
+        PromptAnswer::Yes) {
         custom_->SetValue(true);
         return;
     }

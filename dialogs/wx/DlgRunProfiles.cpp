@@ -13,7 +13,9 @@ namespace {
 
 using Rules = ProfileListRules<AdmRunProfile, RunProfileTraits>;
 
-wxString text(unsigned id) { return wxString::FromUTF8(loadResourceString(id)); }
+wxString text(unsigned id) {
+    return wxString::FromUTF8(loadResourceString(id));
+}
 
 bool webProject(const AdmProject& project) {
     std::unique_ptr<AdmRunProfile> probe = const_cast<AdmProject&>(project).newRunProfile();
@@ -23,15 +25,14 @@ bool webProject(const AdmProject& project) {
 } // namespace
 
 DlgRunProfiles::DlgRunProfiles(wxWindow* parent, AdmProject& project, UserPrompter& prompter)
-    : ProfileListDialog(parent, "Run Profiles",
-                        {{text(33654), 150}, {webProject(project) ? wxString("Directory Index") : text(33652), 250}},
-                        false, prompter),
+    : ProfileListDialog(
+          parent, "Run Profiles",
+          {{text(33654), 150}, {webProject(project) ? wxString("Directory Index") : text(33652), 250}}, false,
+          prompter),
       project_(project) {
     setHelpTopic("RunProfile.html");
     fillList();
 }
-
-bool DlgRunProfiles::isWeb() const { return webProject(project_); }
 
 std::vector<ProfileListDialog::Row> DlgRunProfiles::rows() const {
     std::vector<Row> rows;
@@ -41,7 +42,7 @@ std::vector<ProfileListDialog::Row> DlgRunProfiles::rows() const {
         if (const auto* web = dynamic_cast<const AdmJspRunProfile*>(profile.get())) {
             second = web->getDirectoryIndex();
         } else {
-            const RunCommand command = profile->getCommandLine(false, true);
+            const RunCommand command = profile->getCommandLine(false, false);
             second = command.command ? command.command->quotedForDisplay() : command.error;
         }
         rows.push_back({{profile->getName(), second}, profile.get() == active});
@@ -92,7 +93,8 @@ void DlgRunProfiles::deleteProfiles(const std::vector<std::size_t>& indexes) {
 void DlgRunProfiles::duplicateProfile(std::size_t index) {
     const AdmRunProfile& source = *project_.getRunProfiles()[index];
     std::unique_ptr<AdmRunProfile> copy = source.clone();
-    copy->setName(Rules::duplicateName(project_.getRunProfiles(), source, loadResourceString(resources::IDS_COPY_D)));
+    copy->setName(
+        Rules::duplicateName(project_.getRunProfiles(), source, loadResourceString(resources::IDS_COPY_D)));
     project_.addRunProfile(std::move(copy));
     setModified();
     fillList();

@@ -29,7 +29,6 @@ protected:
 
 private:
     bool edit(AdmRunProfile* profile, std::unique_ptr<AdmRunProfile>& created);
-    bool isWeb() const;
 
     AdmProject& project_;
 };

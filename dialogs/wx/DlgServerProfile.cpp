@@ -16,7 +16,9 @@ namespace talvor {
 
 namespace {
 
-wxString text(unsigned id) { return wxString::FromUTF8(loadResourceString(id)); }
+wxString text(unsigned id) {
+    return wxString::FromUTF8(loadResourceString(id));
+}
 
 } // namespace
 
@@ -38,7 +40,8 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
         general->placeControlDlu(new wxStaticText(general, id, caption), 4, y, 74, 14, kKeepLeft | kKeepTop);
     };
     const auto edit = [&](int id, const std::string& value, int x, int y, int width, long style = 0) {
-        auto* control = new wxTextCtrl(general, id, wxString::FromUTF8(value), wxDefaultPosition, wxDefaultSize, style);
+        auto* control =
+            new wxTextCtrl(general, id, wxString::FromUTF8(value), wxDefaultPosition, wxDefaultSize, style);
         general->placeControlDlu(control, x, y, width, 14, kKeepLeft | kKeepTop);
         return control;
     };
@@ -61,7 +64,8 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
     y += 18;
     label(1392, text(34039), y);
     shutdown_ = edit(330, initial.shutdown, 80, y, 188);
-    auto* browseShutdown = new wxButton(general, 1264, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    auto* browseShutdown =
+        new wxButton(general, 1264, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     general->placeControlDlu(browseShutdown, 268, y, 16, 14, kKeepLeft | kKeepTop);
     y += 18;
     label(1393, text(33802), y);
@@ -97,12 +101,14 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
     classpath_->setEditingEnabled(!profile.isPreInstalled());
     addPage(classpath_);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     showPage(-1);
 }
 
 void DlgServerProfile::browseScript(wxTextCtrl* edit) {
-    wxFileDialog chooser(this, wxString(), wxString(), wxString(), "(*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog chooser(this, wxString(), wxString(), wxString(), "(*.*)|*",
+                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (chooser.ShowModal() != wxID_OK)
         return;
     // The new program keeps the old command's arguments (" start-domain [$DOMAIN]").

@@ -17,8 +17,8 @@ class UserPrompter;
 class DlgServerProfile : public DlgWizard3 {
 public:
     // profile: the profile to edit, or a new one not yet in the registry's list.
-    DlgServerProfile(wxWindow* parent, const ProfileRegistry& registry, AdmServer& profile, UserPrompter& prompter,
-                     const std::string& defaultFolder);
+    DlgServerProfile(wxWindow* parent, const ProfileRegistry& registry, AdmServer& profile,
+                     UserPrompter& prompter, const std::string& defaultFolder);
 
     ServerProfileForm form() const;
     bool OnOK();

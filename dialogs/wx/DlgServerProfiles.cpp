@@ -13,7 +13,9 @@ namespace {
 
 using Rules = ProfileListRules<AdmServer, ServerProfileTraits>;
 
-wxString text(unsigned id) { return wxString::FromUTF8(loadResourceString(id)); }
+wxString text(unsigned id) {
+    return wxString::FromUTF8(loadResourceString(id));
+}
 
 std::string typeText(int type) {
     switch (type) {
@@ -34,8 +36,10 @@ DlgServerProfiles::DlgServerProfiles(wxWindow* parent, ProfileRegistry& registry
                         prompter),
       registry_(registry), settings_(settings) {
     setHelpTopic("ServerProfile.html");
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAddTomcat(); }, kAddTomcat);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAddGlassFish(); }, kAddGlassFish);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAddTomcat(); }, kAddTomcat);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAddGlassFish(); }, kAddGlassFish);
     fillList();
 }
 
@@ -61,7 +65,9 @@ void DlgServerProfiles::addProfile() {
     delete menu;
 }
 
-void DlgServerProfiles::OnAddTomcat() { addNew(registry_.newServer(AdmServer::kTomcat)); }
+void DlgServerProfiles::OnAddTomcat() {
+    addNew(registry_.newServer(AdmServer::kTomcat));
+}
 
 void DlgServerProfiles::OnAddGlassFish() {
     std::unique_ptr<AdmServer> profile = registry_.newServer(AdmServer::kGlassFish);
@@ -129,7 +135,8 @@ void DlgServerProfiles::deleteProfiles(const std::vector<std::size_t>& indexes) 
 void DlgServerProfiles::duplicateProfile(std::size_t index) {
     const AdmServer& source = *registry_.servers()[index];
     std::unique_ptr<AdmServer> copy = source.clone();
-    copy->setName(Rules::duplicateName(registry_.servers(), source, loadResourceString(resources::IDS_COPY_D)));
+    copy->setName(
+        Rules::duplicateName(registry_.servers(), source, loadResourceString(resources::IDS_COPY_D)));
     addNew(std::move(copy));
 }
 

@@ -16,7 +16,8 @@ public:
     static constexpr int kAddTomcat = 34010;
     static constexpr int kAddGlassFish = 34011;
 
-    DlgServerProfiles(wxWindow* parent, ProfileRegistry& registry, CGlobalSetting& settings, UserPrompter& prompter);
+    DlgServerProfiles(wxWindow* parent, ProfileRegistry& registry, CGlobalSetting& settings,
+                      UserPrompter& prompter);
 
     // The "ServerList" menu Add shows.
     wxMenu* buildAddMenu();

@@ -8,10 +8,12 @@
 
 namespace talvor {
 
-ProfileListDialog::ProfileListDialog(wxWindow* parent, const wxString& title, const std::vector<Column>& columns,
-                                     bool multipleSelection, UserPrompter& prompter)
+ProfileListDialog::ProfileListDialog(wxWindow* parent, const wxString& title,
+                                     const std::vector<Column>& columns, bool multipleSelection,
+                                     UserPrompter& prompter)
     : ZemitDialog(parent, title), prompter_(prompter) {
-    list_ = new ZemitListCtrl(this, 1029, wxLC_REPORT | wxBORDER_SUNKEN | (multipleSelection ? 0 : wxLC_SINGLE_SEL));
+    list_ = new ZemitListCtrl(this, 1029,
+                              wxLC_REPORT | wxBORDER_SUNKEN | (multipleSelection ? 0 : wxLC_SINGLE_SEL));
     list_->setOwner(this);
     add_ = new wxButton(this, 1024, wxString::FromUTF8(loadResourceString(33303)));
     edit_ = new wxButton(this, 1025, "Edit");
@@ -46,9 +48,12 @@ ProfileListDialog::ProfileListDialog(wxWindow* parent, const wxString& title, co
         updateDeleteButton();
         event.Skip();
     });
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnDuplicate(); }, kDuplicate);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnDelete(); }, kDelete);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSetDefault(); }, kSetDefault);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnDuplicate(); }, kDuplicate);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnDelete(); }, kDelete);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnSetDefault(); }, kSetDefault);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& event) {
@@ -76,8 +81,8 @@ void ProfileListDialog::fillList() {
     long boldRow = -1;
     for (std::size_t index : order) {
         const Row& row = model[index];
-        const long item = list_->InsertItem(list_->GetItemCount(),
-                                            wxString::FromUTF8(row.texts.empty() ? std::string() : row.texts[0]));
+        const long item = list_->InsertItem(
+            list_->GetItemCount(), wxString::FromUTF8(row.texts.empty() ? std::string() : row.texts[0]));
         for (std::size_t column = 1; column < row.texts.size(); ++column)
             list_->SetItem(item, static_cast<long>(column), wxString::FromUTF8(row.texts[column]));
         list_->SetItemData(item, static_cast<long>(index));
@@ -131,7 +136,9 @@ void ProfileListDialog::selectProfile(std::size_t index) {
     updateDeleteButton();
 }
 
-void ProfileListDialog::OnAdd() { addProfile(); }
+void ProfileListDialog::OnAdd() {
+    addProfile();
+}
 
 void ProfileListDialog::OnEdit() {
     const std::vector<std::size_t> selected = selectedProfiles();
@@ -186,7 +193,9 @@ void ProfileListDialog::updateDeleteButton() {
         delete_->Enable(canDelete(selected.front()));
 }
 
-void ProfileListDialog::onListDoubleClick() { OnEdit(); }
+void ProfileListDialog::onListDoubleClick() {
+    OnEdit();
+}
 
 void ProfileListDialog::onListRightClick(unsigned, int x, int y) {
     wxMenu* menu = buildContextMenu();

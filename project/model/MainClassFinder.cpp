@@ -135,7 +135,7 @@ std::optional<std::string> MainClassFinder::inSourceText(const std::string& text
 }
 
 std::vector<std::string> MainClassFinder::allInSources(const std::vector<std::string>& roots,
-                                                      const std::atomic<bool>* stop) {
+                                                       const std::atomic<bool>* stop) {
     std::vector<std::string> found;
     for (const std::string& root : roots) {
         for (const std::string& source : ProjectBuilder::collectJavaSources(root)) {
@@ -143,7 +143,8 @@ std::vector<std::string> MainClassFinder::allInSources(const std::vector<std::st
                 return found;
             std::string text;
             std::error_code error;
-            if (fs::file_size(source, error) > kMaxSourceBytes || error || !readRegularFile(source, text, nullptr))
+            if (fs::file_size(source, error) > kMaxSourceBytes || error ||
+                !readRegularFile(source, text, nullptr))
                 continue;
             if (std::optional<std::string> name = inSourceText(text, fs::path(source).stem().string()))
                 found.push_back(std::move(*name));

@@ -97,7 +97,8 @@ bool ServerPasswordStore::save(const ProfileRegistry& registry, std::string* err
             return false;
         }
     }
-    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, failure);
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                    failure);
     if (failure) {
         if (error != nullptr)
             *error = path_.string() + ": " + failure.message();

@@ -86,7 +86,8 @@ TEST(ProfileFormsTest, ServerChecksRunInOrderBeforeAnythingChanges) {
     const Case cases[] = {
         {"accepted tomcat", [](ServerProfileForm&) {}, false, 0},
         {"accepted glassfish", [](ServerProfileForm&) {}, true, 0},
-        {"blank name", [](ServerProfileForm& f) { f.name = "  "; }, false, resources::IDS_ERROR_NAME_CANNOT_BE_NULL},
+        {"blank name", [](ServerProfileForm& f) { f.name = "  "; }, false,
+         resources::IDS_ERROR_NAME_CANNOT_BE_NULL},
         {"name taken (trimmed)", [](ServerProfileForm& f) { f.name = " Tomcat "; }, false,
          resources::IDS_ERROR_NAME_ALREADY_EXISTS},
         {"name differing in case", [](ServerProfileForm& f) { f.name = "tomcat"; }, false, 0},
@@ -99,25 +100,29 @@ TEST(ProfileFormsTest, ServerChecksRunInOrderBeforeAnythingChanges) {
          resources::IDS_ERROR_DOMAIN_PATH_NOT_EXIST},
         {"same home and domain", [&](ServerProfileForm& f) { f.home = bed.folder / "glass/"; }, true,
          resources::IDS_SERVER_DOMAIN_IS_ALREADY_ADDED},
-        {"same home, other domain", [&](ServerProfileForm& f) { f.home = bed.folder / "glass", f.domain = "domain2"; },
-         true, 0},
+        {"same home, other domain",
+         [&](ServerProfileForm& f) { f.home = bed.folder / "glass", f.domain = "domain2"; }, true, 0},
         {"same tomcat home", [&](ServerProfileForm& f) { f.home = bed.folder / "tomcat"; }, false,
          resources::IDS_TOMCAT_SERVER_WITH_THE_SAME},
         {"port zero", [](ServerProfileForm& f) { f.port = "0"; }, false, resources::IDS_PORT_OUT_OF_RANGE},
-        {"port too high", [](ServerProfileForm& f) { f.port = "65536"; }, false, resources::IDS_PORT_OUT_OF_RANGE},
-        {"port not a number", [](ServerProfileForm& f) { f.port = "80a"; }, false, resources::IDS_PORT_OUT_OF_RANGE},
+        {"port too high", [](ServerProfileForm& f) { f.port = "65536"; }, false,
+         resources::IDS_PORT_OUT_OF_RANGE},
+        {"port not a number", [](ServerProfileForm& f) { f.port = "80a"; }, false,
+         resources::IDS_PORT_OUT_OF_RANGE},
         {"highest port", [](ServerProfileForm& f) { f.port = "65535"; }, false, 0},
         // A missing startup program is reported before the shutdown command is looked at.
         {"both programs missing",
-         [](ServerProfileForm& f) { f.startup = "[$HOME]/bin/nothing run", f.shutdown = "[$HOME]/bin/none"; }, false,
-         resources::IDS_STARTUP_PROGRAM_NOT_EXECUTABLE},
+         [](ServerProfileForm& f) { f.startup = "[$HOME]/bin/nothing run", f.shutdown = "[$HOME]/bin/none"; },
+         false, resources::IDS_STARTUP_PROGRAM_NOT_EXECUTABLE},
         {"shutdown missing", [](ServerProfileForm& f) { f.shutdown = "[$HOME]/bin/none"; }, false,
          resources::IDS_SHUTDOWN_PROGRAM_NOT_EXECUTABLE},
-        {"empty startup", [](ServerProfileForm& f) { f.startup = "   "; }, false, resources::IDS_STARTUP_COMMAND_EMPTY},
+        {"empty startup", [](ServerProfileForm& f) { f.startup = "   "; }, false,
+         resources::IDS_STARTUP_COMMAND_EMPTY},
         {"startup not executable", [&](ServerProfileForm& f) { f.startup = bed.folder / "plain.sh"; }, false,
          resources::IDS_STARTUP_PROGRAM_NOT_EXECUTABLE},
         {"program found on PATH", [](ServerProfileForm& f) { f.shutdown = "sh -c true"; }, false, 0},
-        {"class path line missing", [](ServerProfileForm& f) { f.classpathLines.push_back("./lib/none.jar"); }, false,
+        {"class path line missing",
+         [](ServerProfileForm& f) { f.classpathLines.push_back("./lib/none.jar"); }, false,
          resources::IDS_INVALID_CLASSPATH},
     };
     writeScript(bed.folder, "plain.sh", false);
@@ -165,10 +170,12 @@ TEST(ProfileFormsTest, JdkFormChecksNamesAndPreviewsTheCompileCommand) {
     JdkProfileForm form = JdkProfileForm::blank();
     form.home = "/opt/jdk 8";
     form.name = " JDK 17";
-    EXPECT_EQ(validateJdkProfile(form, nullptr, registry)->stringId, resources::IDS_ERROR_NAME_ALREADY_EXISTS);
+    EXPECT_EQ(validateJdkProfile(form, nullptr, registry)->stringId,
+              resources::IDS_ERROR_NAME_ALREADY_EXISTS);
     EXPECT_EQ(validateJdkProfile(form, &existing, registry), std::nullopt);
     form.name = "";
-    EXPECT_EQ(validateJdkProfile(form, nullptr, registry)->stringId, resources::IDS_ERROR_NAME_CANNOT_BE_NULL);
+    EXPECT_EQ(validateJdkProfile(form, nullptr, registry)->stringId,
+              resources::IDS_ERROR_NAME_CANNOT_BE_NULL);
     form.name = "jdk 17";
     EXPECT_EQ(validateJdkProfile(form, nullptr, registry), std::nullopt);
 

@@ -33,7 +33,8 @@ struct PrivateConfig {
 };
 
 // Runs the action on the modal dialog of the type once it is up (trying for a while).
-template <class Dialog> void whenModal(std::function<void(Dialog&)> action, int tries = 400) {
+template <class Dialog>
+void whenModal(std::function<void(Dialog&)> action, int tries = 400) {
     wxTheApp->CallAfter([action = std::move(action), tries] {
         for (wxWindow* window : wxTopLevelWindows) {
             if (auto* dialog = dynamic_cast<Dialog*>(window); dialog != nullptr && dialog->IsModal()) {
@@ -223,7 +224,8 @@ TEST_F(ProfileDialogsTest, ServerProfilesAddTomcatAndGlassFishWithAMaskedPasswor
 
 TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGeneralTab) {
     model.profiles().setDefaultCompiler(&addJdk("jdk"));
-    fs::copy(fs::path(TALVOR_SOURCE_DIR) / "data/samples/Hello", folder.path() / "Hello", fs::copy_options::recursive);
+    fs::copy(fs::path(TALVOR_SOURCE_DIR) / "data/samples/Hello", folder.path() / "Hello",
+             fs::copy_options::recursive);
     CMainFrame& frame = newFrame();
     ASSERT_TRUE(frame.openWorkspaceFile((folder.path() / "Hello/Hello.cws").string()));
     guitest::settle();
@@ -275,7 +277,8 @@ TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGene
     post(frame, 33053);
     EXPECT_TRUE(ran);
     ASSERT_EQ(project.getRunProfiles().size(), 3u);
-    EXPECT_EQ(dynamic_cast<const AdmAppRunProfile&>(*project.getRunProfiles()[2]).getMainClass(), "demo.Other");
+    EXPECT_EQ(dynamic_cast<const AdmAppRunProfile&>(*project.getRunProfiles()[2]).getMainClass(),
+              "demo.Other");
     // Closing with changes wrote the project file.
     std::ifstream file(folder.path() / "Hello/Hello.cpj");
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

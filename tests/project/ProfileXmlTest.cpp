@@ -122,11 +122,12 @@ TEST(ProfileXmlTest, ServerReadingRules) {
 
     // The default by name wins over a count that a missing bundled profile has shifted.
     TiXmlDocument named;
-    ASSERT_TRUE(parseXmlText("<servers iDefault=\"1\" default=\"b\">"
-                             "<server type=\"1\" name=\"b\"/><server type=\"2\" name=\"g\" domain=\"d2\" user=\"u\"/>"
-                             "</servers>",
-                             named)
-                    .loaded());
+    ASSERT_TRUE(
+        parseXmlText("<servers iDefault=\"1\" default=\"b\">"
+                     "<server type=\"1\" name=\"b\"/><server type=\"2\" name=\"g\" domain=\"d2\" user=\"u\"/>"
+                     "</servers>",
+                     named)
+            .loaded());
     ProfileRegistry byName;
     byName.readServers(*named.RootElement());
     EXPECT_EQ(byName.defaultServer(), byName.servers()[0].get());

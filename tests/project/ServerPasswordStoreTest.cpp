@@ -1,8 +1,8 @@
+#include "project/settings/ServerPasswordStore.h"
 #include "project/servers/AdmServerGF.h"
 #include "project/servers/AdmServerTC.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/ProfileRegistry.h"
-#include "project/settings/ServerPasswordStore.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -62,10 +62,12 @@ TEST(ServerPasswordStoreTest, PasswordSurvivesARestartInItsOwnPrivateFileOnly) {
         ASSERT_TRUE(settings.saveServers(registry, &error)) << error;
     }
     const fs::path store = ServerPasswordStore::besideSettings(settingsPath);
-    EXPECT_EQ(fs::status(store).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(store).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     // The file escapes the tab and the backslash; the rest is the plain text.
     EXPECT_EQ(filesHolding(folder.path(), "7Zq"), (std::vector<std::string>{"server-passwords"}));
-    EXPECT_EQ(filesHolding(folder.path(), ProfileRegistry::kDefaultGlassFishPassword), std::vector<std::string>{});
+    EXPECT_EQ(filesHolding(folder.path(), ProfileRegistry::kDefaultGlassFishPassword),
+              std::vector<std::string>{});
 
     // The program starts again: the settings give the profile, domain, user and default back, the
     // store the password.
@@ -110,8 +112,8 @@ TEST(ServerPasswordStoreTest, FollowsRenamesAndDeletes) {
     EXPECT_EQ(filesHolding(folder.path(), "second-secret"), (std::vector<std::string>{"server-passwords"}));
 
     // A file someone widened is narrowed again before the passwords go in.
-    fs::permissions(ServerPasswordStore::besideSettings(settingsPath), fs::perms::owner_all | fs::perms::group_read |
-                                                                           fs::perms::others_read);
+    fs::permissions(ServerPasswordStore::besideSettings(settingsPath),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
     ASSERT_TRUE(settings.saveServers(registry));
     EXPECT_EQ(fs::status(ServerPasswordStore::besideSettings(settingsPath)).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
