@@ -2,6 +2,7 @@
 
 #include "dialogs/ProfileForms.h"
 #include "dialogs/wx/ClasspathPage.h"
+#include "dialogs/wx/CommandPage.h"
 #include "project/settings/ProfileRegistry.h"
 #include "ui/wx/DlgWizard3.h"
 
@@ -50,7 +51,7 @@ private:
     wxTextCtrl* home_;
     wxButton* browse_;
     ClasspathPage* classpath_;
-    DlgWizardPane* commandPage_;
+    CommandPage* commandPage_;
     wxTextCtrl* command_;
     wxCheckBox* custom_;
     // The text a custom command had, so a re-check offers it again.

@@ -100,17 +100,9 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
         advanced->placeControlDlu(classpath_, 80, 22, 204, 14, keep);
         addPage(advanced);
 
-        commandPage_ = new DlgWizardPane(pageParent());
-        commandPage_->setCaption(text(33652));
-        commandPage_->setHelpTopic("RunProCom.html");
-        commandPage_->setClientSizeDlu(300, 200);
-        command_ = new wxTextCtrl(commandPage_, 1159, wxString(), wxDefaultPosition, wxDefaultSize,
-                                  wxTE_MULTILINE | wxTE_READONLY);
-        custom_ = new wxCheckBox(commandPage_, 262, "Custom Edit");
-        commandPage_->placeControlDlu(command_, 4, 4, 292, 174,
-                                      kKeepLeft | kKeepTop | kMoveRight | kMoveBottom);
-        commandPage_->placeControlDlu(custom_, 4, 182, 80, 14, kKeepLeft | kMoveBottom);
-        custom_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnCustomEdit(); });
+        commandPage_ = new CommandPage(pageParent(), 1159, 262, "RunProCom.html", [this] { OnCustomEdit(); });
+        command_ = commandPage_->edit();
+        custom_ = commandPage_->box();
         addPage(commandPage_);
         customText_ = initial.customCommand;
         custom_->SetValue(initial.customEdit);

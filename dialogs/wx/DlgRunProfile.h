@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/ProfileForms.h"
+#include "dialogs/wx/CommandPage.h"
 #include "project/model/AdmProject.h"
 #include "ui/wx/DlgWizard3.h"
 
@@ -69,7 +70,7 @@ private:
     wxTextCtrl* directoryIndex_ = nullptr;
     wxTextCtrl* launcher_ = nullptr;
     wxTextCtrl* classpath_ = nullptr;
-    DlgWizardPane* commandPage_ = nullptr;
+    CommandPage* commandPage_ = nullptr;
     wxTextCtrl* command_ = nullptr;
     wxCheckBox* custom_ = nullptr;
     std::string customText_;
