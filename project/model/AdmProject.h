@@ -81,7 +81,8 @@ public:
     void setOutputPath(const std::string& path);
     const std::vector<std::unique_ptr<AdmSource>>& getSourceRoots() const { return sourceRoots_; }
     AdmSource& addSourceRoot(const std::string& path);
-    // Removes the root (the watcher lets it go); false when it is not one of the project's roots.
+    // Removes the root (the watcher lets it go, the tree drops it); false when it is not one of the
+    // project's roots.
     bool removeSourceRoot(const AdmSource& root);
     void clearSourceRoots();
     // The file item at `relativePath` ("/java/util/Map.java", as CodeUnit::getSourceRelativePath
@@ -112,6 +113,8 @@ public:
     }
     AdmClasspath& addClasspathEntry(const std::string& path);
     void clearClasspathEntries();
+    // Removes the entry (the tree drops it); false when it is not one of the project's entries.
+    bool removeClasspathEntry(const AdmClasspath& entry);
     // The folders the project shows: source roots, the output folder (web projects: the web root).
     virtual std::vector<AdmFolder*> getRootFolders();
     // Fills every root folder from disk; false when one could not be listed.
