@@ -35,6 +35,7 @@
 #include "shell/wx/OutlineSwitches.h"
 #include "shell/wx/PaneGroups.h"
 #include "shell/wx/PlaceholderPane.h"
+#include "shell/wx/ProfileCommands.h"
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ViewWindowCommands.h"
 #include "shell/wx/WizardCommands.h"
@@ -132,6 +133,7 @@ CMainFrame::~CMainFrame() {
         packagePane_->outline().setSymbolPass(nullptr);
         packagePane_->outline().setSwitchPane(nullptr);
     }
+    profileCommands_.reset();
     projectCommands_.reset();
     dynamicMenus_.reset();
     wizardCommands_.reset();
@@ -148,11 +150,6 @@ CMainFrame::~CMainFrame() {
         context_.services.observer = nullptr;
     }
     manager_.UnInit();
-}
-
-void CMainFrame::refreshSourceViews() {
-    for (const DocumentHost::DocumentId document : context_.documents.documents())
-        context_.documents.reparse(document);
 }
 
 void CMainFrame::applyFrameOptions() {
@@ -423,6 +420,7 @@ void CMainFrame::addCommandAreas() {
     buildCommands_ = std::make_unique<BuildCommands>(*this, context_, *fileCommands_);
     dynamicMenus_ = std::make_unique<DynamicMenus>(*this, context_, *buildCommands_);
     wizardCommands_ = std::make_unique<WizardCommands>(*this, context_);
+    profileCommands_ = std::make_unique<ProfileCommands>(*this, context_);
     bars_.setDropDownMenuFactory(
         [this](unsigned id) -> wxMenu* { return id == 33028 ? dynamicMenus_->createRunMenu() : nullptr; });
     if (wxTheApp != nullptr) {
@@ -587,6 +585,8 @@ void CMainFrame::refreshSourceViews() {
             }
         }
     }
+    for (const DocumentHost::DocumentId document : context_.documents.documents())
+        context_.documents.reparse(document);
     const DocumentHost::DocumentId active = fileCommands_ != nullptr ? fileCommands_->activeDocument() : 0;
     if (active != 0 && outline_ != nullptr) {
         // The rebuilt outline must not meet changes queued for the old models.

@@ -34,6 +34,7 @@ namespace talvor {
 
 class AdmWorkspace;
 class BuildCommands;
+class ProfileCommands;
 class DynamicMenus;
 class WizardCommands;
 class FileCommands;
@@ -99,8 +100,9 @@ public:
     bool hasNewProjectDialog() const { return static_cast<bool>(newProjectDialog_); }
     // Runs the wizard (nothing without one); the project manager's New Project adds to the workspace.
     void runNewProjectDialog(bool addToWorkspace = true);
-    // The editor options changed: every source model is parsed afresh (open documents' and the
-    // projects' source folders'), and the outline shows the active document rebuilt.
+    // The editor options changed (a tab width moves columns): every source model is parsed afresh
+    // (open documents' and the projects' source folders'), and the outline shows the active document
+    // rebuilt.
     void refreshSourceViews();
     // The output pane's text that has the keyboard focus; null when none has.
     wxTextEntryBase* getFocusedOutputEdit() const;
@@ -130,8 +132,6 @@ public:
     PanAntView* antView() const { return antView_; }
 
     // ---- options ----
-    // Parses the open documents' sources again (a changed tab width moves their columns).
-    void refreshSourceViews();
     // The docking style and the editor tabs' close buttons as the settings hold them, set directly.
     void applyFrameOptions();
 
@@ -213,6 +213,7 @@ private:
     std::unique_ptr<WizardCommands> wizardCommands_;
     std::unique_ptr<OutlineSwitches> outlineSwitches_;
     std::unique_ptr<OwnSaveFilter> ownSaves_;
+    std::unique_ptr<ProfileCommands> profileCommands_;
 };
 
 } // namespace talvor

@@ -1,0 +1,21 @@
+#include "dialogs/wx/CommandPage.h"
+
+#include "core/ResourceStrings.h"
+
+namespace talvor {
+
+CommandPage::CommandPage(wxWindow* parent, int editId, int boxId, const std::string& helpTopic,
+                         std::function<void()> onCustomEdit)
+    : DlgWizardPane(parent) {
+    setCaption(wxString::FromUTF8(loadResourceString(33652)));
+    setHelpTopic(helpTopic);
+    setClientSizeDlu(300, 200);
+    edit_ = new wxTextCtrl(this, editId, wxString(), wxDefaultPosition, wxDefaultSize,
+                           wxTE_MULTILINE | wxTE_READONLY);
+    box_ = new wxCheckBox(this, boxId, "Custom Edit");
+    placeControlDlu(edit_, 4, 4, 292, 174, kKeepLeft | kKeepTop | kMoveRight | kMoveBottom);
+    placeControlDlu(box_, 4, 182, 80, 14, kKeepLeft | kMoveBottom);
+    box_->Bind(wxEVT_CHECKBOX, [onCustomEdit = std::move(onCustomEdit)](wxCommandEvent&) { onCustomEdit(); });
+}
+
+} // namespace talvor

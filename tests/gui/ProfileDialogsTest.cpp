@@ -1,0 +1,290 @@
+// The JDK, server and run profile dialogs opened from the main frame's menu commands, driven while
+// they are modal, with screenshots checked by pixels.
+#include "MainFrameFixture.h"
+
+#include "dialogs/wx/DlgJDKProfile.h"
+#include "dialogs/wx/DlgJDKProfiles.h"
+#include "dialogs/wx/DlgRunProfile.h"
+#include "dialogs/wx/DlgRunProfiles.h"
+#include "dialogs/wx/DlgServerProfile.h"
+#include "dialogs/wx/DlgServerProfiles.h"
+#include "project/model/AdmAppRunProfile.h"
+#include "project/servers/AdmServerGF.h"
+#include "ui/CommandIds.h"
+
+#include <wx/app.h>
+#include <wx/settings.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace talvor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The settings the frame writes go to a folder of the test's own, set before the fixture reads it.
+struct PrivateConfig {
+    PrivateConfig() { setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1); }
+    ~PrivateConfig() { unsetenv("XDG_CONFIG_HOME"); }
+    testsupport::TemporaryFolder home;
+};
+
+// Runs the action on the modal dialog of the type once it is up (trying for a while).
+template <class Dialog>
+void whenModal(std::function<void(Dialog&)> action, int tries = 400) {
+    wxTheApp->CallAfter([action = std::move(action), tries] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* dialog = dynamic_cast<Dialog*>(window); dialog != nullptr && dialog->IsModal()) {
+                guitest::settle();
+                action(*dialog);
+                // A failed assertion must not leave the test waiting on the dialog.
+                if (dialog->IsModal())
+                    dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+        }
+        if (tries > 0)
+            whenModal<Dialog>(action, tries - 1);
+        else
+            ADD_FAILURE() << "the dialog did not come up";
+    });
+}
+
+std::vector<std::string> column(const wxListCtrl& list, int col) {
+    std::vector<std::string> texts;
+    for (long item = 0; item < list.GetItemCount(); ++item)
+        texts.push_back(list.GetItemText(item, col).utf8_string());
+    return texts;
+}
+
+class ProfileDialogsTest : private PrivateConfig, public MainFrameFixture {
+protected:
+    void post(CMainFrame& frame, unsigned id) {
+        wxCommandEvent event(wxEVT_MENU, windowIdOfCommand(id));
+        event.SetEventObject(&frame);
+        frame.ProcessWindowEvent(event);
+        guitest::settle();
+    }
+    AdmCompiler& addJdk(const std::string& name) {
+        auto jdk = std::make_unique<AdmCompiler>();
+        jdk->setName(name);
+        jdk->setHomePath("/opt/" + name);
+        jdk->addClasspathEntry("/opt/" + name + "/lib/a.jar");
+        jdk->addClasspathEntry("/opt/" + name + "/lib/b.jar");
+        return model.profiles().addCompiler(std::move(jdk));
+    }
+};
+
+TEST_F(ProfileDialogsTest, JdkProfilesAddEditDuplicateDeleteAndSort) {
+    AdmCompiler& beta = addJdk("beta");
+    AdmCompiler& alpha = addJdk("alpha");
+    model.profiles().setDefaultCompiler(&beta);
+    CMainFrame& frame = newFrame();
+
+    bool ran = false;
+    whenModal<DlgJDKProfiles>([&](DlgJDKProfiles& dialog) {
+        ran = true;
+        wxListCtrl& list = *dialog.list();
+        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"beta", "alpha"}));
+        // The default's row is semi-bold and selected: the selection colour is on it alone.
+        EXPECT_EQ(list.GetItemFont(0).GetNumericWeight(), 600);
+        EXPECT_TRUE(!list.GetItemFont(1).IsOk() || list.GetItemFont(1).GetNumericWeight() != 600);
+        list.SetFocus();
+        guitest::settle();
+        const wxImage shot = guitest::capture(list);
+        guitest::keepScreenshot(shot, "jdk-profiles");
+        wxRect row0, row1;
+        list.GetItemRect(0, row0);
+        list.GetItemRect(1, row1);
+        const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+        EXPECT_GT(guitest::countPixels(shot, highlight, row0), row0.width * row0.height / 2);
+        EXPECT_EQ(guitest::countPixels(shot, highlight, row1), 0);
+
+        // The Name header twice: ascending, then descending.
+        dialog.sortByColumn(0);
+        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"alpha", "beta"}));
+        dialog.sortByColumn(0);
+        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"beta", "alpha"}));
+
+        // Edit alpha: its second class-path line moves up.
+        dialog.selectProfile(1);
+        whenModal<DlgJDKProfile>([](DlgJDKProfile& editor) {
+            ZemitListBox& lines = *editor.classpathPage()->list();
+            EXPECT_EQ(lines.items(), (std::vector<std::string>{"./lib/a.jar", "./lib/b.jar"}));
+            lines.select(1);
+            lines.moveSelectionUp();
+            EXPECT_TRUE(editor.OnOK());
+        });
+        dialog.OnEdit();
+        EXPECT_EQ(alpha.getResolvedClasspath(),
+                  (std::vector<std::string>{"/opt/alpha/lib/b.jar", "/opt/alpha/lib/a.jar"}));
+
+        // Duplicate alpha, then delete the copy; the default stays where it was.
+        dialog.selectProfile(1);
+        dialog.OnDuplicate();
+        ASSERT_EQ(model.profiles().compilers().size(), 3u);
+        EXPECT_EQ(model.profiles().compilers()[2]->getName(), "alpha - Copy(1)");
+        dialog.selectProfile(2);
+        dialog.OnDelete();
+        EXPECT_EQ(model.profiles().compilers().size(), 2u);
+        EXPECT_EQ(model.profiles().defaultCompiler(), &beta);
+
+        // The default is not deleted.
+        prompter.expectMessage("Error: Default JDK profile cannot be deleted.");
+        dialog.selectProfile(0);
+        dialog.OnDelete();
+        EXPECT_EQ(model.profiles().compilers().size(), 2u);
+
+        // Add: a new profile from the editor.
+        whenModal<DlgJDKProfile>([](DlgJDKProfile& editor) {
+            EXPECT_EQ(editor.classpathPage()->lines(), (std::vector<std::string>{"./jre/lib/rt.jar"}));
+            EXPECT_FALSE(editor.commandEdit()->IsEditable());
+            editor.nameEdit()->SetValue("gamma");
+            editor.homeEdit()->SetValue("/opt/gamma");
+            editor.showPage(2);
+            EXPECT_EQ(editor.commandEdit()->GetValue().utf8_string(),
+                      "/opt/gamma/bin/javac -encoding utf8 -g -classpath /opt/gamma/jre/lib/rt.jar");
+            EXPECT_TRUE(editor.OnOK());
+        });
+        dialog.OnAdd();
+        // The list stays sorted by name, descending.
+        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"gamma", "beta", "alpha"}));
+        dialog.OnClose();
+    });
+    post(frame, 32859);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(prompter.done());
+    closeFrame(frame);
+}
+
+TEST_F(ProfileDialogsTest, ServerProfilesAddTomcatAndGlassFishWithAMaskedPassword) {
+    testsupport::TemporaryFolder servers;
+    for (const char* script : {"tomcat/bin/catalina.sh", "tomcat/bin/shutdown.sh", "glass/bin/asadmin"}) {
+        const fs::path path = servers.path() / script;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "#!/bin/sh\n";
+        fs::permissions(path, fs::perms::owner_all);
+    }
+    fs::create_directories(servers.path() / "glass/domains/domain1");
+    fs::create_directories(servers.path() / "glass/lib");
+    std::ofstream(servers.path() / "glass/lib/javaee.jar") << "";
+    CMainFrame& frame = newFrame();
+
+    std::vector<wxImage> masked;
+    bool ran = false;
+    whenModal<DlgServerProfiles>([&](DlgServerProfiles& dialog) {
+        ran = true;
+        whenModal<DlgServerProfile>([&](DlgServerProfile& editor) {
+            EXPECT_EQ(editor.passwordEdit(), nullptr);
+            editor.nameEdit()->SetValue("Cat");
+            editor.homeEdit()->SetValue(servers / "tomcat");
+            editor.classpathPage()->setLines({});
+            EXPECT_TRUE(editor.OnOK());
+        });
+        dialog.OnAddTomcat();
+        ASSERT_EQ(model.profiles().servers().size(), 1u);
+        // The first profile of an empty list becomes the default.
+        EXPECT_EQ(model.profiles().defaultServer(), model.profiles().servers()[0].get());
+
+        whenModal<DlgServerProfile>([&](DlgServerProfile& editor) {
+            ASSERT_NE(editor.passwordEdit(), nullptr);
+            editor.nameEdit()->SetValue("Glass");
+            editor.homeEdit()->SetValue(servers / "glass");
+            editor.userEdit()->SetValue("operator");
+            // Two passwords of one length look the same.
+            for (const char* password : {"abcd1234", "zyxw9876"}) {
+                editor.passwordEdit()->SetValue(password);
+                masked.push_back(guitest::capture(*editor.passwordEdit()));
+            }
+            guitest::keepScreenshot(guitest::capture(editor), "server-profile-glassfish");
+            editor.passwordEdit()->SetValue("s3cret-pw");
+            EXPECT_TRUE(editor.OnOK());
+        });
+        dialog.OnAddGlassFish();
+        ASSERT_EQ(model.profiles().servers().size(), 2u);
+        EXPECT_EQ(column(*dialog.list(), 1), (std::vector<std::string>{"Tomcat", "GlassFish"}));
+        guitest::keepScreenshot(guitest::capture(dialog), "server-profiles");
+        dialog.OnClose();
+    });
+    post(frame, 34004);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(masked.size(), 2u);
+    ASSERT_EQ(masked[0].GetSize(), masked[1].GetSize());
+    EXPECT_EQ(std::memcmp(masked[0].GetData(), masked[1].GetData(),
+                          static_cast<std::size_t>(masked[0].GetWidth() * masked[0].GetHeight() * 3)),
+              0);
+    const auto& glass = dynamic_cast<const AdmServerGF&>(*model.profiles().servers()[1]);
+    EXPECT_EQ(glass.getAdminPassword(), "s3cret-pw");
+    EXPECT_EQ(glass.getAdminUser(), "operator");
+    closeFrame(frame);
+}
+
+TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGeneralTab) {
+    model.profiles().setDefaultCompiler(&addJdk("jdk"));
+    fs::copy(fs::path(TALVOR_SOURCE_DIR) / "data/samples/Hello", folder.path() / "Hello",
+             fs::copy_options::recursive);
+    CMainFrame& frame = newFrame();
+    ASSERT_TRUE(frame.openWorkspaceFile((folder.path() / "Hello/Hello.cws").string()));
+    guitest::settle();
+    AdmProject& project = *frameWorkspace()->getActiveProject();
+    project.setCompiler(model.profiles().defaultCompiler());
+    // The built-in "Run" first, then the file's own "Run", which is active.
+    ASSERT_EQ(project.getRunProfiles().size(), 2u);
+    ASSERT_TRUE(project.getRunProfiles()[0]->isBuiltIn());
+
+    bool ran = false;
+    whenModal<DlgRunProfiles>([&](DlgRunProfiles& dialog) {
+        ran = true;
+        wxListCtrl& list = *dialog.list();
+        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Run", "Run"}));
+        EXPECT_EQ(list.GetItemFont(1).GetNumericWeight(), 600);
+        // Neither the built-in nor the active profile can be deleted.
+        dialog.selectProfile(0);
+        EXPECT_FALSE(dialog.deleteButton()->IsEnabled());
+        dialog.selectProfile(1);
+        EXPECT_FALSE(dialog.deleteButton()->IsEnabled());
+        guitest::keepScreenshot(guitest::capture(dialog), "run-profiles");
+        dialog.selectProfile(0);
+        whenModal<DlgRunProfile>([](DlgRunProfile& editor) {
+            EXPECT_FALSE(editor.nameEdit()->IsEditable());
+            EXPECT_FALSE(editor.mainClassCombo()->IsEnabled());
+            EXPECT_EQ(editor.mainClassCombo()->GetValue(), "");
+            EXPECT_FALSE(editor.customEditBox()->IsEnabled());
+            EXPECT_TRUE(editor.OnOK());
+        });
+        dialog.OnEdit();
+        // Duplicate the file's profile; its copy's editor previews what its General tab says.
+        dialog.selectProfile(1);
+        dialog.OnDuplicate();
+        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Run", "Run", "Run - Copy(1)"}));
+        EXPECT_TRUE(dialog.deleteButton()->IsEnabled());
+        whenModal<DlgRunProfile>([](DlgRunProfile& editor) {
+            editor.mainClassCombo()->SetValue("demo.Other");
+            editor.argumentsEdit()->SetValue("--flag");
+            editor.showPage(2);
+            EXPECT_NE(editor.commandEdit()->GetValue().Find("demo.Other --flag"), wxNOT_FOUND)
+                << editor.commandEdit()->GetValue();
+            guitest::keepScreenshot(guitest::capture(editor), "run-profile-command");
+            editor.showPage(0);
+            EXPECT_TRUE(editor.OnOK());
+        });
+        dialog.OnEdit();
+        dialog.OnClose();
+    });
+    post(frame, 33053);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(project.getRunProfiles().size(), 3u);
+    EXPECT_EQ(dynamic_cast<const AdmAppRunProfile&>(*project.getRunProfiles()[2]).getMainClass(),
+              "demo.Other");
+    // Closing with changes wrote the project file.
+    std::ifstream file(folder.path() / "Hello/Hello.cpj");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Run - Copy(1)"), std::string::npos);
+    closeFrame(frame);
+}
+
+} // namespace
+} // namespace talvor
