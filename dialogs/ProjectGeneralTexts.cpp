@@ -15,13 +15,17 @@ ProjectGeneralTexts::ProjectGeneralTexts(std::string defaultFolder, bool withPro
       path_(joined(defaultFolder_, "projects")), output_(joined(path_, "output")), web_(joined(path_, "web")) {}
 
 void ProjectGeneralTexts::setAll(std::string name, std::string path, std::string output, std::string web) {
+    readTexts(std::move(name), std::move(path), std::move(output), std::move(web));
+    pathFollowsName_ = false;
+    outputFollowsPath_ = false;
+    webFollowsPath_ = false;
+}
+
+void ProjectGeneralTexts::readTexts(std::string name, std::string path, std::string output, std::string web) {
     name_ = std::move(name);
     path_ = std::move(path);
     output_ = std::move(output);
     web_ = std::move(web);
-    pathFollowsName_ = false;
-    outputFollowsPath_ = false;
-    webFollowsPath_ = false;
 }
 
 bool ProjectGeneralTexts::nameChanged(const std::string& name) {

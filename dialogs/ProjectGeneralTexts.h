@@ -15,6 +15,8 @@ public:
 
     // Values of an existing project; nothing follows anything after this.
     void setAll(std::string name, std::string path, std::string output, std::string web);
+    // The texts as read from the edits; what follows what stays.
+    void readTexts(std::string name, std::string path, std::string output, std::string web);
 
     bool nameChanged(const std::string& name);
     bool pathChanged(const std::string& path);
