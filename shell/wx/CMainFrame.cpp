@@ -26,6 +26,7 @@
 #include "shell/wx/DynamicMenus.h"
 #include "shell/wx/FileCommands.h"
 #include "shell/wx/PaneGroups.h"
+#include "shell/wx/ProjectPropertiesCommand.h"
 #include "shell/wx/PlaceholderPane.h"
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ViewWindowCommands.h"
@@ -113,6 +114,7 @@ CMainFrame::~CMainFrame() {
     if (outline_ != nullptr) {
         symbolChanges_->removeTarget(*outline_);
     }
+    projectProperties_.reset();
     dynamicMenus_.reset();
     buildCommands_.reset();
     fileCommands_.reset();
@@ -330,6 +332,7 @@ void CMainFrame::addCommandAreas() {
     fileCommands_ = std::make_unique<FileCommands>(*this, context_);
     buildCommands_ = std::make_unique<BuildCommands>(*this, context_, *fileCommands_);
     dynamicMenus_ = std::make_unique<DynamicMenus>(*this, context_, *buildCommands_);
+    projectProperties_ = std::make_unique<ProjectPropertiesCommand>(*this, context_);
     bars_.setDropDownMenuFactory(
         [this](unsigned id) -> wxMenu* { return id == 33028 ? dynamicMenus_->createRunMenu() : nullptr; });
     if (wxTheApp != nullptr) {

@@ -37,6 +37,7 @@ class PanOutlines;
 class PanPackageFrame;
 class PanProjectManager;
 class PanProperties;
+class ProjectPropertiesCommand;
 class SearchResultsView;
 class ViewWindowCommands;
 
@@ -164,6 +165,7 @@ private:
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<BuildCommands> buildCommands_;
     std::unique_ptr<DynamicMenus> dynamicMenus_;
+    std::unique_ptr<ProjectPropertiesCommand> projectProperties_;
 };
 
 } // namespace talvor
