@@ -125,8 +125,11 @@ ProjectApplyResult DlgEditProject::applyPages() {
     }
     if (outcome.result != ProjectApplyResult::Refused)
         general_->setOutputPath(outcome.outputPath);
-    if (outcome.result == ProjectApplyResult::Applied)
+    if (outcome.result == ProjectApplyResult::Applied) {
         applied_ = true;
+        // The command follows the roots and entries just applied.
+        compiler_->setPreviewProject(&project_);
+    }
     return outcome.result;
 }
 

@@ -60,6 +60,13 @@ protected:
         closeFrame(frame);
     }
 
+    void addJdk() {
+        auto jdk = std::make_unique<AdmCompiler>();
+        jdk->setName("jdk17");
+        jdk->setHomePath("/usr/lib/jvm/default-java");
+        model.profiles().setDefaultCompiler(&model.profiles().addCompiler(std::move(jdk)));
+    }
+
     static void press(wxWindow* button) {
         uitest::pressButton(button);
         guitest::settle();
@@ -86,6 +93,7 @@ TEST_F(ProjectPropertiesTest, ApplicationPropertiesApplyANewSourceFolderToTheTre
     folder.write("app/extra/B.java", "class B {}\n");
     folder.write("app/app.cpj", appProjectFile());
     const std::string projectFolder = (folder.path() / "app").string();
+    addJdk();
     CMainFrame& frame = newFrame();
     AdmProject& project = openProject(frame, "app/app.cpj");
 
@@ -95,6 +103,7 @@ TEST_F(ProjectPropertiesTest, ApplicationPropertiesApplyANewSourceFolderToTheTre
     int summaryPixels = 0;
     bool summaryRightOfTree = false;
     std::vector<std::string> treeAfterApply;
+    std::string preview;
     onDialog([&](DlgEditProject& dialog) {
         labels = pageLabels(dialog);
         shownPage = dialog.titleText()->GetLabel().utf8_string();
@@ -117,6 +126,7 @@ TEST_F(ProjectPropertiesTest, ApplicationPropertiesApplyANewSourceFolderToTheTre
         dialog.compilerPage()->summary()->Refresh();
         dialog.SetSize(760, 520);
         guitest::settle();
+        preview = dialog.compilerPage()->preview()->GetValue().utf8_string();
         const wxImage image = guitest::capture(dialog);
         screenshot = guitest::keepScreenshot(image, "project-properties-jdk");
         const wxRect all(0, 0, image.GetWidth(), image.GetHeight());
@@ -132,6 +142,10 @@ TEST_F(ProjectPropertiesTest, ApplicationPropertiesApplyANewSourceFolderToTheTre
     EXPECT_EQ(shownPage, "General");
     EXPECT_NE(std::find(treeAfterApply.begin(), treeAfterApply.end(), "Source " + projectFolder + "/extra"),
               treeAfterApply.end());
+    // The javac command of the model's own builder, with the new root on its source path.
+    EXPECT_TRUE(preview.starts_with("/usr/lib/jvm/default-java/bin/javac -encoding utf8 -g ")) << preview;
+    EXPECT_NE(preview.find("-sourcepath " + projectFolder + "/src:" + projectFolder + "/extra"), std::string::npos)
+        << preview;
     EXPECT_GT(summaryPixels, 2000) << screenshot;
     EXPECT_TRUE(summaryRightOfTree) << screenshot;
     ASSERT_EQ(project.getSourceRoots().size(), 2u);
@@ -144,10 +158,7 @@ TEST_F(ProjectPropertiesTest, WebProjectShowsFivePagesAndTheStartPageChosen) {
     folder.write("site/src/S.java", "class S {}\n");
     folder.write("site/web/index.jsp", "<html></html>\n");
     folder.write("site/site.cpj", webProjectFile());
-    auto jdk = std::make_unique<AdmCompiler>();
-    jdk->setName("jdk17");
-    jdk->setHomePath("/usr/lib/jvm/default-java");
-    model.profiles().setDefaultCompiler(&model.profiles().addCompiler(std::move(jdk)));
+    addJdk();
     AdmServer& tomcat = model.profiles().addServer(std::make_unique<AdmServerTC>());
     tomcat.setName("Tomcat 10");
     CMainFrame& frame = newFrame();
