@@ -12,7 +12,8 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 ProjectGeneralTexts::ProjectGeneralTexts(std::string defaultFolder, bool withProject)
     : defaultFolder_(std::move(defaultFolder)), withProject_(withProject),
-      path_(joined(defaultFolder_, "projects")), output_(joined(path_, "output")), web_(joined(path_, "web")) {}
+      path_(joined(defaultFolder_, "projects")), output_(joined(path_, "output")),
+      web_(joined(path_, "web")) {}
 
 void ProjectGeneralTexts::setAll(std::string name, std::string path, std::string output, std::string web) {
     readTexts(std::move(name), std::move(path), std::move(output), std::move(web));

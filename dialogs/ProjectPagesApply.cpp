@@ -181,8 +181,9 @@ std::optional<ProjectPagesProblem> validateProjectPages(const AdmProject& projec
                        PromptIcon::Information);
     if (!values.path.empty()) {
         if (std::optional<std::string> reason = pathSyntaxProblem(values.path))
-            return problem(ProjectPage::General, loadResourceString(resources::IDS_ERROR_INVALID_PROJECT_PATH) +
-                                                     "\r\n" + values.path + ": " + *reason);
+            return problem(ProjectPage::General,
+                           loadResourceString(resources::IDS_ERROR_INVALID_PROJECT_PATH) + "\r\n" +
+                               values.path + ": " + *reason);
     }
     const std::string folder = project.getProjectFolder();
     const int type = project.getProjectType();
@@ -206,7 +207,8 @@ std::optional<ProjectPagesProblem> validateProjectPages(const AdmProject& projec
     }
     const std::string file = project.getPath();
     if (std::optional<std::string> reason = fileProblem(file))
-        return problem(ProjectPage::General, formatResourceString(resources::IDS_SAVE_FAILED, {file, *reason}));
+        return problem(ProjectPage::General,
+                       formatResourceString(resources::IDS_SAVE_FAILED, {file, *reason}));
     return std::nullopt;
 }
 

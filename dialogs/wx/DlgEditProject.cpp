@@ -52,8 +52,8 @@ DlgEditProject::DlgEditProject(wxWindow* parent, AdmProject& project, int startP
     titles_[compiler_] = DlgProjectCompiler::getTitle();
 
     if (web != nullptr) {
-        webServer_ = new DlgProjectWebServer(pageParent(), profiles, web->getServerProfile(), web->isExternalServer(),
-                                             web->getServerHomePath());
+        webServer_ = new DlgProjectWebServer(pageParent(), profiles, web->getServerProfile(),
+                                             web->isExternalServer(), web->getServerHomePath());
         items_[ProjectPage::WebServer] = addPage(webServer_);
         titles_[webServer_] = DlgProjectWebServer::getTitle();
     }
@@ -69,8 +69,10 @@ DlgEditProject::DlgEditProject(wxWindow* parent, AdmProject& project, int startP
         first = ProjectPage::WebServer;
     showProjectPage(first);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onOK(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onCancel(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { onOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { onCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { onCancel(); });
 }
 

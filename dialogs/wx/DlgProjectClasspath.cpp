@@ -34,8 +34,9 @@ DlgProjectClasspath::DlgProjectClasspath(wxWindow* parent, std::string defaultFo
             list()->appendItem(dialog.GetPath().utf8_string());
     });
     archive->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        wxFileDialog dialog(this, text(resources::IDS_SELECT_THE_ARCHIVE), wxString::FromUTF8(this->defaultFolder()),
-                            wxString(), "Archive Files(*.jar;*.zip)|*.jar;*.zip",
+        wxFileDialog dialog(this, text(resources::IDS_SELECT_THE_ARCHIVE),
+                            wxString::FromUTF8(this->defaultFolder()), wxString(),
+                            "Archive Files(*.jar;*.zip)|*.jar;*.zip",
                             wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
             return;
@@ -57,7 +58,8 @@ void DlgProjectClasspath::addArchives(const std::vector<std::string>& paths) {
         if (fileExists(path) && !isDirectory(path))
             list()->appendItem(path);
         else
-            prompter().inform(formatResourceString(resources::IDS_ARCHIVE_NOT_FOUND, {path}), PromptIcon::Error);
+            prompter().inform(formatResourceString(resources::IDS_ARCHIVE_NOT_FOUND, {path}),
+                              PromptIcon::Error);
     }
 }
 

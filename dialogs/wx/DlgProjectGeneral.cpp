@@ -66,7 +66,8 @@ DlgProjectGeneral::DlgProjectGeneral(wxWindow* parent, const std::string& defaul
             writeFollowers();
         path_->SetToolTip(path_->GetValue());
     });
-    output_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { texts_.outputChanged(output_->GetValue().utf8_string()); });
+    output_->Bind(wxEVT_TEXT,
+                  [this](wxCommandEvent&) { texts_.outputChanged(output_->GetValue().utf8_string()); });
     web_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { texts_.webChanged(web_->GetValue().utf8_string()); });
     pathBrowse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { browse(path_); });
     outputBrowse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { browse(output_); });

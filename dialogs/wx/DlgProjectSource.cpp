@@ -50,7 +50,8 @@ void DlgProjectSource::removePlaceholder() {
 
 bool DlgProjectSource::addFolder(const std::string& folder) {
     if (SourceListEntries::intersects(folder, lines())) {
-        prompter().inform(loadResourceString(resources::IDS_ERROR_CANNOT_ADD_THE_FOLDER_33458), PromptIcon::Error);
+        prompter().inform(loadResourceString(resources::IDS_ERROR_CANNOT_ADD_THE_FOLDER_33458),
+                          PromptIcon::Error);
         return false;
     }
     list()->appendItem(folder);

@@ -31,7 +31,8 @@ ProjectPropertiesCommand::ProjectPropertiesCommand(CMainFrame& frame, ShellConte
             wxMenu menu;
             const int id = windowIdOfCommand(kCommandId);
             menu.Append(id, wxString::FromUTF8(loadResourceString(resources::IDS_PROPERTIES_33434)));
-            menu.Bind(wxEVT_MENU, [this](wxCommandEvent&) { context_.commands.execute(kCommandId); }, id);
+            menu.Bind(
+                wxEVT_MENU, [this](wxCommandEvent&) { context_.commands.execute(kCommandId); }, id);
             pane->PopupMenu(&menu, at);
         });
     }

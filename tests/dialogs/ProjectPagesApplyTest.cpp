@@ -1,7 +1,7 @@
+#include "dialogs/ProjectPagesApply.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "dialogs/ProjectGeneralTexts.h"
-#include "dialogs/ProjectPagesApply.h"
 #include "dialogs/SourceListEntries.h"
 #include "project/ProjectTestBed.h"
 #include "project/model/AdmAppProject.h"
@@ -79,13 +79,22 @@ TEST(ProjectPagesApplyTest, SourceRootsAndClassPathFollowTheLists) {
         std::vector<std::string> entries;
     };
     const Case cases[] = {
-        {"relative and absolute lines keep their roots", {"./src", "@/gen"}, {"@/src", "@/gen"}, {"./lib/a.jar"},
+        {"relative and absolute lines keep their roots",
+         {"./src", "@/gen"},
+         {"@/src", "@/gen"},
+         {"./lib/a.jar"},
          {"@/lib/a.jar"}},
         {"a reordered list reorders the roots", {"./gen", "./src"}, {"@/gen", "@/src"}, {}, {}},
-        {"a new folder becomes a root at its line", {"./src", "./new", "./gen"}, {"@/src", "@/new", "@/gen"},
-         {"./lib/b.jar", "./lib/a.jar"}, {"@/lib/b.jar", "@/lib/a.jar"}},
-        {"lines left out remove roots, trailing separators count for nothing", {"./gen/"}, {"@/gen"},
-         {"/opt/x.jar"}, {"/opt/x.jar"}},
+        {"a new folder becomes a root at its line",
+         {"./src", "./new", "./gen"},
+         {"@/src", "@/new", "@/gen"},
+         {"./lib/b.jar", "./lib/a.jar"},
+         {"@/lib/b.jar", "@/lib/a.jar"}},
+        {"lines left out remove roots, trailing separators count for nothing",
+         {"./gen/"},
+         {"@/gen"},
+         {"/opt/x.jar"},
+         {"/opt/x.jar"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +251,9 @@ TEST(ProjectPagesApplyTest, ADifferentJdkIsActivatedOnlyForTheActiveProject) {
         other->setHomePath("/opt/jdk21");
         AdmCompiler& chosen = bed.profiles.addCompiler(std::move(other));
         std::vector<AdmCompiler*> activated;
-        bed.services.activateProfiles = [&activated](AdmCompiler* jdk, AdmServer*) { activated.push_back(jdk); };
+        bed.services.activateProfiles = [&activated](AdmCompiler* jdk, AdmServer*) {
+            activated.push_back(jdk);
+        };
         AdmWorkspace workspace(bed.services);
         std::unique_ptr<AdmProject> owned = savedProject(bed);
         AdmProject& project = *owned;
@@ -272,7 +283,7 @@ TEST(ProjectPagesApplyTest, GeneralTextsFollowUntilTyped) {
     texts.webChanged("/srv/www");
     EXPECT_TRUE(texts.pathChanged("/work/shop"));
     EXPECT_EQ(texts.output(), "/work/shop/output");
-    EXPECT_EQ(texts.web(), "/srv/www"); // typed: it no longer follows
+    EXPECT_EQ(texts.web(), "/srv/www");       // typed: it no longer follows
     EXPECT_FALSE(texts.nameChanged("Store")); // the path was typed
     EXPECT_EQ(texts.path(), "/work/shop");
     texts.outputChanged("/tmp/o");
@@ -290,8 +301,8 @@ TEST(ProjectPagesApplyTest, SourceListAddRefusesIntersectingFolders) {
         const char* chosen;
         bool intersects;
     };
-    const Case cases[] = {{"/w/a", true},   {"/w/a/", true}, {"/w/a/b", true}, {"/w", true},
-                          {"/", true},      {"/w/ab", false}, {"/w/A", false}, {"/x/a", false}};
+    const Case cases[] = {{"/w/a", true}, {"/w/a/", true},  {"/w/a/b", true}, {"/w", true},
+                          {"/", true},    {"/w/ab", false}, {"/w/A", false},  {"/x/a", false}};
     for (const Case& c : cases)
         EXPECT_EQ(SourceListEntries::intersects(c.chosen, {"/v/z", "/w/a"}), c.intersects) << c.chosen;
 

@@ -32,7 +32,8 @@ protected:
     void onDialog(std::function<void(DlgEditProject&)> act, int tries = 200) {
         wxTheApp->CallAfter([this, act, tries] {
             for (wxWindow* window : wxTopLevelWindows) {
-                if (auto* dialog = dynamic_cast<DlgEditProject*>(window); dialog != nullptr && dialog->IsModal()) {
+                if (auto* dialog = dynamic_cast<DlgEditProject*>(window);
+                    dialog != nullptr && dialog->IsModal()) {
                     act(*dialog);
                     return;
                 }
@@ -144,7 +145,8 @@ TEST_F(ProjectPropertiesTest, ApplicationPropertiesApplyANewSourceFolderToTheTre
               treeAfterApply.end());
     // The javac command of the model's own builder, with the new root on its source path.
     EXPECT_TRUE(preview.starts_with("/usr/lib/jvm/default-java/bin/javac -encoding utf8 -g ")) << preview;
-    EXPECT_NE(preview.find("-sourcepath " + projectFolder + "/src:" + projectFolder + "/extra"), std::string::npos)
+    EXPECT_NE(preview.find("-sourcepath " + projectFolder + "/src:" + projectFolder + "/extra"),
+              std::string::npos)
         << preview;
     EXPECT_GT(summaryPixels, 2000) << screenshot;
     EXPECT_TRUE(summaryRightOfTree) << screenshot;
