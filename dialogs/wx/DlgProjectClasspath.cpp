@@ -4,37 +4,30 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
 namespace talvor {
 
-namespace {
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
-} // namespace
-
 DlgProjectClasspath::DlgProjectClasspath(wxWindow* parent, std::string defaultFolder, UserPrompter& prompter)
     : ProjectPathListPage(parent, {1047, 1048, 1049, 1050, 1051, 1282}, PathListMode::Classpath,
                           std::move(defaultFolder), prompter) {
     setCaption(getTitle());
-    setDescription(text(resources::IDS_TO_SPECIFY_THE_ADDITIONAL_CLASS));
+    setDescription(resourceText(resources::IDS_TO_SPECIFY_THE_ADDITIONAL_CLASS));
     setHelpTopic("ProPropClass.html");
     auto* archive = new wxButton(this, 1034, "Add Archive");
     placeButton(archive, 1);
     addButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        wxDirDialog dialog(this, text(resources::IDS_SELECT_THE_FOLDER),
+        wxDirDialog dialog(this, resourceText(resources::IDS_SELECT_THE_FOLDER),
                            wxString::FromUTF8(getNearestExistingFolder(this->defaultFolder())),
                            wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
         if (dialog.ShowModal() == wxID_OK)
             list()->appendItem(dialog.GetPath().utf8_string());
     });
     archive->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        wxFileDialog dialog(this, text(resources::IDS_SELECT_THE_ARCHIVE),
+        wxFileDialog dialog(this, resourceText(resources::IDS_SELECT_THE_ARCHIVE),
                             wxString::FromUTF8(this->defaultFolder()), wxString(),
                             "Archive Files(*.jar;*.zip)|*.jar;*.zip",
                             wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
@@ -50,7 +43,7 @@ DlgProjectClasspath::DlgProjectClasspath(wxWindow* parent, std::string defaultFo
 }
 
 wxString DlgProjectClasspath::getTitle() {
-    return text(resources::IDS_TREE_CLASSPATH);
+    return resourceText(resources::IDS_TREE_CLASSPATH);
 }
 
 void DlgProjectClasspath::addArchives(const std::vector<std::string>& paths) {

@@ -5,6 +5,7 @@
 #include "project/model/AdmCompiler.h"
 #include "project/settings/ProfileRegistry.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 #include <wx/stattext.h>
 
@@ -17,16 +18,12 @@ constexpr int kAllSides = 15;
 constexpr int kRight = 6;
 constexpr int kLeftTop = 3;
 
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
 } // namespace
 
 DlgProjectCompiler::DlgProjectCompiler(wxWindow* parent, ProfileRegistry& profiles, AdmCompiler* assigned)
     : DlgWizardPane(parent), profiles_(profiles), assigned_(assigned) {
     setCaption("JDK");
-    setDescription(text(resources::IDS_TO_SPECIFY_THE_JDK_USED));
+    setDescription(resourceText(resources::IDS_TO_SPECIFY_THE_JDK_USED));
     setHelpTopic("ProPropJDK.html");
     setClientSizeDlu(300, 200);
     combo_ = new ZemitComboBox(this, 1054);
@@ -57,7 +54,7 @@ DlgProjectCompiler::DlgProjectCompiler(wxWindow* parent, ProfileRegistry& profil
 }
 
 wxString DlgProjectCompiler::getTitle() {
-    return text(resources::IDS_COMPILER);
+    return resourceText(resources::IDS_COMPILER);
 }
 
 void DlgProjectCompiler::setProfilesCommand(std::function<bool(wxWindow*)> command) {

@@ -3,6 +3,7 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 #include <wx/dirdlg.h>
 
@@ -14,16 +15,12 @@ constexpr int kLeftTop = 3;
 constexpr int kStretch = 7;
 constexpr int kRight = 6;
 
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
 } // namespace
 
 DlgProjectGeneral::DlgProjectGeneral(wxWindow* parent, const std::string& defaultFolder, int projectType)
     : DlgWizardPane(parent), texts_(defaultFolder, projectType >= 0) {
     setCaption(getTitle());
-    setDescription(text(resources::IDS_TO_SPECIFY_BASIC_INFORMATION_OF));
+    setDescription(resourceText(resources::IDS_TO_SPECIFY_BASIC_INFORMATION_OF));
     setHelpTopic("ProjectProp.html");
     setClientSizeDlu(300, 200);
     placeControlDlu(new wxStaticText(this, 1014, "Name"), 4, 8, 50, 10, kLeftTop);
@@ -75,7 +72,7 @@ DlgProjectGeneral::DlgProjectGeneral(wxWindow* parent, const std::string& defaul
 }
 
 wxString DlgProjectGeneral::getTitle() {
-    return text(resources::IDS_GENERAL);
+    return resourceText(resources::IDS_GENERAL);
 }
 
 void DlgProjectGeneral::writeFollowers() {
@@ -133,7 +130,7 @@ void DlgProjectGeneral::focusPath() {
 void DlgProjectGeneral::browse(wxTextCtrl* edit) {
     readControls();
     const std::string start = getNearestExistingFolder(edit->GetValue().utf8_string());
-    wxDirDialog dialog(this, text(resources::IDS_SELECT_THE_FOLDER), wxString::FromUTF8(start),
+    wxDirDialog dialog(this, resourceText(resources::IDS_SELECT_THE_FOLDER), wxString::FromUTF8(start),
                        wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
     if (dialog.ShowModal() != wxID_OK)
         return;

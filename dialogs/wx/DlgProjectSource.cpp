@@ -3,29 +3,22 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 #include <wx/dirdlg.h>
 
 namespace talvor {
 
-namespace {
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
-} // namespace
-
 DlgProjectSource::DlgProjectSource(wxWindow* parent, std::string defaultFolder, UserPrompter& prompter)
     : ProjectPathListPage(parent, {1040, 1043, 1044, 1045, 1046, 1280}, PathListMode::Sources,
                           std::move(defaultFolder), prompter) {
     setCaption(getTitle());
-    setDescription(text(resources::IDS_TO_SPECIFY_THE_SOURCE_PATH));
+    setDescription(resourceText(resources::IDS_TO_SPECIFY_THE_SOURCE_PATH));
     setHelpTopic("ProPropSrc.html");
     setLines(entries_.items());
     addButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         const std::string start = getNearestExistingFolder(entries_.defaultSourceText());
-        wxDirDialog dialog(this, text(resources::IDS_SELECT_THE_FOLDER), wxString::FromUTF8(start),
+        wxDirDialog dialog(this, resourceText(resources::IDS_SELECT_THE_FOLDER), wxString::FromUTF8(start),
                            wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
         if (dialog.ShowModal() == wxID_OK)
             addFolder(dialog.GetPath().utf8_string());
@@ -33,7 +26,7 @@ DlgProjectSource::DlgProjectSource(wxWindow* parent, std::string defaultFolder, 
 }
 
 wxString DlgProjectSource::getTitle() {
-    return text(resources::IDS_TREE_SOURCE);
+    return resourceText(resources::IDS_TREE_SOURCE);
 }
 
 void DlgProjectSource::setDefaultSourceText(const std::string& value) {

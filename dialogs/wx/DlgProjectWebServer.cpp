@@ -4,16 +4,13 @@
 #include "project/servers/AdmServer.h"
 #include "project/settings/ProfileRegistry.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 namespace talvor {
 
 namespace {
 
 constexpr int kFixed = 3;
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
 
 std::string serverTypeName(int type) {
     switch (type) {
@@ -32,7 +29,7 @@ DlgProjectWebServer::DlgProjectWebServer(wxWindow* parent, ProfileRegistry& prof
                                          bool external, const std::string& externalServerPath)
     : DlgWizardPane(parent), profiles_(profiles), assigned_(assigned) {
     setCaption("Web Server");
-    setDescription(text(resources::IDS_TO_SPECIFY_THE_WEB_SERVER));
+    setDescription(resourceText(resources::IDS_TO_SPECIFY_THE_WEB_SERVER));
     setClientSizeDlu(300, 200);
     profile_ = new wxRadioButton(this, 1415, "Server Profile in TALVOR", wxDefaultPosition, wxDefaultSize,
                                  wxRB_GROUP);
@@ -75,7 +72,7 @@ DlgProjectWebServer::DlgProjectWebServer(wxWindow* parent, ProfileRegistry& prof
 }
 
 wxString DlgProjectWebServer::getTitle() {
-    return text(resources::IDS_WEB_SERVER);
+    return resourceText(resources::IDS_WEB_SERVER);
 }
 
 void DlgProjectWebServer::setProfilesCommand(std::function<bool(wxWindow*)> command) {
