@@ -1,3 +1,5 @@
+// talvor-project --profiles: prints the "compilers" and "servers" elements of the settings' JDK and
+//                server profiles as the profile dialogs write them (passwords never appear).
 // talvor-project [--jdk HOME] [--tomcat BASE [--server-port PORT] [--server-start COMMAND]]
 //                [--validate] [--tree] [--pane] [--round-trip OUT] [--clean] [--write-build-xml] [--build]
 //                [--run [--profile NAME] [--debug]] [--ant TARGET] [--parse] [--watch [--seconds N]]
@@ -55,6 +57,7 @@
 #include "project/model/UserPrompter.h"
 #include "project/servers/AdmServerTC.h"
 #include "project/servers/ServerRunContext.h"
+#include "project/files/ProjectXml.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/JdkProfileActivation.h"
 #include "project/settings/ProfileRegistry.h"
@@ -617,12 +620,21 @@ void watchProject(AdmProject& project, ProjectServices& services, int seconds) {
 using namespace talvor;
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--profiles") {
+        CGlobalSetting settings;
+        settings.load();
+        ProfileRegistry profiles;
+        settings.loadCompilers(profiles);
+        settings.loadServers(profiles);
+        std::cout << printXml(profiles.compilersElement()) << printXml(profiles.serversElement());
+        return 0;
+    }
     ToolArguments arguments({"--validate", "--tree", "--pane", "--clean", "--write-build-xml", "--build",
                              "--run", "--debug", "--parse", "--watch"},
                             {"--jdk", "--round-trip", "--profile", "--ant", "--seconds", "--tomcat",
                              "--server-port", "--server-start"});
     if (!arguments.parse(argc, argv)) {
-        std::cerr << "usage: talvor-project [--jdk HOME] [--tomcat BASE [--server-port PORT] [--server-start "
+        std::cerr << "usage: talvor-project --profiles\n       talvor-project [--jdk HOME] [--tomcat BASE [--server-port PORT] [--server-start "
                      "COMMAND]] "
                      "[--validate] "
                      "[--tree] [--pane] [--round-trip OUT] [--clean] [--write-build-xml] [--build] [--run "

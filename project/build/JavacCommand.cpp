@@ -32,7 +32,27 @@ void appendUsable(std::vector<std::string>& list, const std::vector<std::string>
             list.push_back(entry);
 }
 
+std::vector<std::string> compilerArguments(const AdmCompiler& jdk) {
+    std::vector<std::string> argv;
+    if (jdk.isCustomEdit() && !jdk.getCustomCommand().empty())
+        argv = splitCommandLine(jdk.getCustomCommand(), kMaxCommandArguments);
+    if (argv.empty())
+        argv = {jdk.getJavacPath(), "-encoding", "utf8", "-g"};
+    return argv;
+}
+
 } // namespace
+
+std::vector<std::string> JavacCommand::profileArguments(const AdmCompiler& jdk) {
+    std::vector<std::string> argv = compilerArguments(jdk);
+    std::vector<std::string> classPath;
+    appendUsable(classPath, jdk.getResolvedClasspath());
+    if (!classPath.empty()) {
+        argv.push_back("-classpath");
+        argv.push_back(joinClassPath(classPath));
+    }
+    return argv;
+}
 
 std::string JavacCommand::argumentFileText(const std::vector<std::string>& arguments) {
     std::string text;
@@ -51,10 +71,7 @@ std::string JavacCommand::argumentFileText(const std::vector<std::string>& argum
 CommandSpec JavacCommand::build(const AdmProject& project, const AdmCompiler& jdk,
                                 const std::vector<std::string>& sources, std::string* error) {
     CommandSpec spec;
-    if (jdk.isCustomEdit() && !jdk.getCustomCommand().empty())
-        spec.argv = splitCommandLine(jdk.getCustomCommand(), kMaxCommandArguments);
-    if (spec.argv.empty())
-        spec.argv = {jdk.getJavacPath(), "-encoding", "utf8", "-g"};
+    spec.argv = compilerArguments(jdk);
     std::size_t sourceBytes = 0;
     for (const std::string& source : sources)
         sourceBytes += source.size() + 1;

@@ -27,6 +27,9 @@ public:
     // The project keeps the argument file's folder until its next command.
     static CommandSpec build(const AdmProject& project, const AdmCompiler& jdk,
                              const std::vector<std::string>& sources, std::string* error = nullptr);
+    // What a JDK profile alone contributes: the compiler with its options (the profile's own command
+    // when switched on) and "-classpath" with the profile's entries. The JDK profile editor shows it.
+    static std::vector<std::string> profileArguments(const AdmCompiler& jdk);
     // Whether the JDK's compiler is there: javac, or the program of the profile's own command.
     static bool compilerExists(const AdmCompiler& jdk);
     // compilerExists; when it is not, the build pane says so.

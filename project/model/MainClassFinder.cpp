@@ -9,6 +9,7 @@
 #include "symbols/LSymbol.h"
 #include "symbols/SymbolsDatabase.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -131,6 +132,26 @@ std::optional<std::string> MainClassFinder::inSourceText(const std::string& text
             package += tokens[i];
     }
     return package.empty() ? fileBaseName : package + "." + fileBaseName;
+}
+
+std::vector<std::string> MainClassFinder::allInSources(const std::vector<std::string>& roots,
+                                                      const std::atomic<bool>* stop) {
+    std::vector<std::string> found;
+    for (const std::string& root : roots) {
+        for (const std::string& source : ProjectBuilder::collectJavaSources(root)) {
+            if (stop != nullptr && stop->load())
+                return found;
+            std::string text;
+            std::error_code error;
+            if (fs::file_size(source, error) > kMaxSourceBytes || error || !readRegularFile(source, text, nullptr))
+                continue;
+            if (std::optional<std::string> name = inSourceText(text, fs::path(source).stem().string()))
+                found.push_back(std::move(*name));
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
 
 std::optional<std::string> MainClassFinder::find(const AdmProject& project) {

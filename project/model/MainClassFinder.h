@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace talvor {
 
@@ -15,6 +17,10 @@ class AdmProject;
 class MainClassFinder {
 public:
     static std::optional<std::string> find(const AdmProject& project);
+    // Every class below the source folders whose text declares a main method, sorted, each once; only
+    // reads files, so a worker thread may run it. Stops early (with what it found) once stop is set.
+    static std::vector<std::string> allInSources(const std::vector<std::string>& roots,
+                                                 const std::atomic<bool>* stop = nullptr);
     // The qualified name of the class the Java text declares with a main method, if any.
     static std::optional<std::string> inSourceText(const std::string& text, const std::string& fileBaseName);
 };

@@ -1,4 +1,5 @@
 #include "project/settings/CGlobalSetting.h"
+#include "project/settings/ServerPasswordStore.h"
 
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
@@ -352,6 +353,17 @@ void CGlobalSetting::loadServers(ProfileRegistry& registry) {
     }
     if (registry.defaultServer() == nullptr && !registry.servers().empty())
         registry.setDefaultServer(registry.servers().front().get());
+    ServerPasswordStore(ServerPasswordStore::besideSettings(settingsPath_)).loadInto(registry);
+}
+
+bool CGlobalSetting::saveCompilers(const ProfileRegistry& registry, std::string* error) {
+    return saveElement(registry.compilersElement(), error);
+}
+
+bool CGlobalSetting::saveServers(const ProfileRegistry& registry, std::string* error) {
+    if (!saveElement(registry.serversElement(), error))
+        return false;
+    return ServerPasswordStore(ServerPasswordStore::besideSettings(settingsPath_)).save(registry, error);
 }
 
 std::string CGlobalSetting::getDefaultFolder() const {

@@ -80,6 +80,10 @@ public:
     // a default JDK profile is made from a JDK found on the machine.
     void loadCompilers(ProfileRegistry& registry);
     void loadServers(ProfileRegistry& registry);
+    // Writes the "compilers" element; false with the reason when the file could not be written.
+    bool saveCompilers(const ProfileRegistry& registry, std::string* error = nullptr);
+    // Writes the "servers" element and the GlassFish passwords' own file (never the settings file).
+    bool saveServers(const ProfileRegistry& registry, std::string* error = nullptr);
 
     // The folder offered for new workspaces, projects and files: the trimmed default path, else the
     // user's data folder.

@@ -146,7 +146,21 @@ void ProfileRegistry::readServers(const TiXmlElement& servers) {
         // The element lists every entry the profile held, the kind's defaults included.
         server->clearClasspathEntries();
         server->classpath().readFrom(*element, server->getHomePath());
+        if (auto* glassFish = dynamic_cast<AdmServerGF*>(server.get())) {
+            if (auto domain = xmlAttribute(*element, "domain"); domain && !domain->empty())
+                glassFish->setDomain(*domain);
+            if (auto user = xmlAttribute(*element, "user"))
+                glassFish->setAdminUser(*user);
+        }
         addServer(std::move(server));
+    }
+    // The default by name; files that only count it ("iDefault") still read.
+    if (auto name = xmlAttribute(servers, "default")) {
+        for (const auto& server : servers_)
+            if (server->getName() == *name) {
+                defaultServer_ = server.get();
+                return;
+            }
     }
     const long long index = leadingNumber(xmlAttribute(servers, "iDefault").value_or("0"), 0);
     if (index >= 0 && static_cast<std::size_t>(index) < servers_.size())
@@ -163,9 +177,18 @@ TiXmlElement ProfileRegistry::serversElement() const {
             defaultIndex = static_cast<int>(i);
     }
     element.SetAttribute("iDefault", defaultIndex);
+    if (defaultServer_ != nullptr)
+        element.SetAttribute("default", defaultServer_->getName());
     for (const auto& server : servers_) {
-        if (!server->isPreInstalled())
-            element.InsertEndChild(server->toXml());
+        if (server->isPreInstalled())
+            continue;
+        TiXmlElement child = server->toXml();
+        // The administrator's domain and user name; the password has a file of its own.
+        if (const auto* glassFish = dynamic_cast<const AdmServerGF*>(server.get())) {
+            child.SetAttribute("domain", glassFish->getDomain());
+            child.SetAttribute("user", glassFish->getAdminUser());
+        }
+        element.InsertEndChild(child);
     }
     return element;
 }

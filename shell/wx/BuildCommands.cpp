@@ -76,11 +76,6 @@ BuildCommands::BuildCommands(CMainFrame& frame, ShellContext& context, FileComma
         33371, [this] { runAnt(); }, rule(33371));
     addCommand(
         33367, [this] { stopAnt(); }, rule(33367));
-    // The profile dialogs come with their own work: shown, disabled.
-    for (unsigned id : {33053u, 32859u, 34004u}) {
-        addCommand(
-            id, [] {}, &FrameCommandRules::disabled);
-    }
     ProcessEndRouter::Frame ends;
     ends.closing = [this] { return frame_.isClosing(); };
     ends.workspace = [this] { return frame_.workspace(); };

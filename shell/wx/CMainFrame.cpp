@@ -22,6 +22,7 @@
 #include "resources/CommandTable.h"
 #include "shell/PathOpenRules.h"
 #include "shell/wx/BuildCommands.h"
+#include "shell/wx/ProfileCommands.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/DynamicMenus.h"
 #include "shell/wx/FileCommands.h"
@@ -115,6 +116,7 @@ CMainFrame::~CMainFrame() {
         symbolChanges_->removeTarget(*outline_);
     }
     projectProperties_.reset();
+    profileCommands_.reset();
     dynamicMenus_.reset();
     buildCommands_.reset();
     fileCommands_.reset();
@@ -332,6 +334,7 @@ void CMainFrame::addCommandAreas() {
     fileCommands_ = std::make_unique<FileCommands>(*this, context_);
     buildCommands_ = std::make_unique<BuildCommands>(*this, context_, *fileCommands_);
     dynamicMenus_ = std::make_unique<DynamicMenus>(*this, context_, *buildCommands_);
+    profileCommands_ = std::make_unique<ProfileCommands>(*this, context_);
     projectProperties_ = std::make_unique<ProjectPropertiesCommand>(*this, context_);
     bars_.setDropDownMenuFactory(
         [this](unsigned id) -> wxMenu* { return id == 33028 ? dynamicMenus_->createRunMenu() : nullptr; });

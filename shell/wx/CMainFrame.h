@@ -30,6 +30,7 @@ namespace talvor {
 
 class AdmWorkspace;
 class BuildCommands;
+class ProfileCommands;
 class DynamicMenus;
 class FileCommands;
 class PaneGroups;
@@ -102,6 +103,7 @@ public:
     FileCommands& fileCommands() { return *fileCommands_; }
     BuildCommands& buildCommands() { return *buildCommands_; }
     DynamicMenus& dynamicMenus() { return *dynamicMenus_; }
+    ProfileCommands& profileCommands() { return *profileCommands_; }
     // The outline and class views take the symbol changes of the file they show from here.
     SymbolChangeRouter& symbolChanges() { return *symbolChanges_; }
 
@@ -165,6 +167,7 @@ private:
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<BuildCommands> buildCommands_;
     std::unique_ptr<DynamicMenus> dynamicMenus_;
+    std::unique_ptr<ProfileCommands> profileCommands_;
     std::unique_ptr<ProjectPropertiesCommand> projectProperties_;
 };
 

@@ -8,6 +8,7 @@
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
 #include "shell/wx/CMainFrame.h"
+#include "shell/wx/ProfileCommands.h"
 #include "shell/wx/ProjectTools.h"
 #include "ui/CommandIds.h"
 
@@ -59,6 +60,9 @@ bool ProjectPropertiesCommand::editProject(AdmProject& project, int startPage) {
         if (PanProjectManager* pane = frame_.projectManager())
             pane->builder().refreshProject(applied);
     });
+    dialog.setProfilesCommands(
+        [this](wxWindow* parent) { return frame_.profileCommands().showJdkProfiles(parent); },
+        [this](wxWindow* parent) { return frame_.profileCommands().showServerProfiles(parent); });
     const bool ok = dialog.ShowModal() == wxID_OK;
     return ok || dialog.wasApplied();
 }

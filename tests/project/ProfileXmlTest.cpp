@@ -119,6 +119,20 @@ TEST(ProfileXmlTest, ServerReadingRules) {
     EXPECT_EQ(registry.servers()[1]->getServerType(), AdmServer::kGeneric);
     // No "iDefault": the first.
     EXPECT_EQ(registry.defaultServer(), registry.servers()[0].get());
+
+    // The default by name wins over a count that a missing bundled profile has shifted.
+    TiXmlDocument named;
+    ASSERT_TRUE(parseXmlText("<servers iDefault=\"1\" default=\"b\">"
+                             "<server type=\"1\" name=\"b\"/><server type=\"2\" name=\"g\" domain=\"d2\" user=\"u\"/>"
+                             "</servers>",
+                             named)
+                    .loaded());
+    ProfileRegistry byName;
+    byName.readServers(*named.RootElement());
+    EXPECT_EQ(byName.defaultServer(), byName.servers()[0].get());
+    const auto& glassFish = dynamic_cast<const AdmServerGF&>(*byName.servers()[1]);
+    EXPECT_EQ(glassFish.getDomain(), "d2");
+    EXPECT_EQ(glassFish.getAdminUser(), "u");
 }
 
 TEST(FileTypesTest, DefaultsWriteAndReadBack) {

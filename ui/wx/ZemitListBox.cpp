@@ -3,6 +3,7 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "resources/CommandTable.h"
+#include "resources/StringTable.h"
 #include "ui/CommandIds.h"
 #include "ui/ListMoves.h"
 #include "ui/wx/CLBEditorWnd.h"
@@ -200,8 +201,16 @@ void ZemitListBox::addArchive() {
         return;
     wxArrayString paths;
     dialog.GetPaths(paths);
-    for (const wxString& path : paths)
+    for (const wxString& path : paths) {
+        std::error_code error;
+        // A name the dialog could not hand over whole names no file: say which one.
+        if (!std::filesystem::exists(path.utf8_string(), error)) {
+            prompter().inform(formatResourceString(resources::IDS_ARCHIVE_NOT_FOUND, {path.utf8_string()}),
+                              PromptIcon::Error);
+            continue;
+        }
         appendItem(path.utf8_string());
+    }
 }
 
 void ZemitListBox::newEntry() {

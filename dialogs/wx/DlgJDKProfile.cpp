@@ -1,0 +1,130 @@
+#include "dialogs/wx/DlgJDKProfile.h"
+
+#include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
+#include "project/model/UserPrompter.h"
+
+#include <wx/dirdlg.h>
+#include <wx/stattext.h>
+
+namespace talvor {
+
+namespace {
+
+wxString text(unsigned id) { return wxString::FromUTF8(loadResourceString(id)); }
+
+} // namespace
+
+DlgJDKProfile::DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, AdmCompiler* profile,
+                             UserPrompter& prompter, const std::string& defaultFolder)
+    : DlgWizard3(parent, text(33650)), registry_(registry), profile_(profile), prompter_(prompter) {
+    const JdkProfileForm initial = profile != nullptr ? JdkProfileForm::of(*profile) : JdkProfileForm::blank();
+
+    general_ = new DlgWizardPane(pageParent());
+    general_->setCaption(text(33641));
+    general_->setHelpTopic("JDKProGen.html");
+    general_->setClientSizeDlu(288, 166);
+    auto* nameLabel = new wxStaticText(general_, 209, "Name");
+    auto* homeLabel = new wxStaticText(general_, 207, "Home");
+    name_ = new wxTextCtrl(general_, 186, wxString::FromUTF8(initial.name));
+    home_ = new wxTextCtrl(general_, 198, wxString::FromUTF8(initial.home));
+    browse_ = new wxButton(general_, 1026, "...");
+    general_->placeControlDlu(nameLabel, 4, 4, 76, 14, kKeepLeft | kKeepTop);
+    general_->placeControlDlu(name_, 80, 4, 188, 14, kKeepLeft | kKeepTop);
+    general_->placeControlDlu(homeLabel, 4, 22, 76, 14, kKeepLeft | kKeepTop);
+    general_->placeControlDlu(home_, 80, 22, 188, 14, kKeepLeft | kKeepTop);
+    general_->placeControlDlu(browse_, 268, 22, 16, 14, kKeepLeft | kKeepTop);
+    browse_->Bind(wxEVT_BUTTON, [this, defaultFolder](wxCommandEvent&) {
+        wxDirDialog chooser(this, text(33646), wxString::FromUTF8(getNearestExistingFolder(defaultFolder)));
+        if (chooser.ShowModal() == wxID_OK)
+            home_->SetValue(chooser.GetPath());
+    });
+    addPage(general_);
+
+    classpath_ = new ClasspathPage(pageParent(), defaultFolder);
+    classpath_->setLines(initial.classpathLines);
+    addPage(classpath_);
+
+    commandPage_ = new DlgWizardPane(pageParent());
+    commandPage_->setCaption(text(33652));
+    commandPage_->setHelpTopic("JDKProCom.html");
+    commandPage_->setClientSizeDlu(300, 200);
+    command_ = new wxTextCtrl(commandPage_, 279, wxString(), wxDefaultPosition, wxDefaultSize,
+                              wxTE_MULTILINE | wxTE_READONLY);
+    custom_ = new wxCheckBox(commandPage_, 261, "Custom Edit");
+    commandPage_->placeControlDlu(command_, 4, 4, 292, 174, kKeepLeft | kKeepTop | kMoveRight | kMoveBottom);
+    commandPage_->placeControlDlu(custom_, 4, 182, 80, 14, kKeepLeft | kMoveBottom);
+    custom_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnCustomEdit(); });
+    addPage(commandPage_);
+    customText_ = initial.customCommand;
+    custom_->SetValue(initial.customEdit);
+    enableCommandEditing(initial.customEdit);
+    command_->SetValue(wxString::FromUTF8(initial.customEdit ? initial.customCommand : buildDefaultCompileCommand()));
+
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    showPage(-1);
+}
+
+JdkProfileForm DlgJDKProfile::form() const {
+    JdkProfileForm form;
+    form.name = name_->GetValue().utf8_string();
+    form.home = home_->GetValue().utf8_string();
+    form.classpathLines = classpath_->lines();
+    form.customEdit = custom_->GetValue();
+    form.customCommand = command_->GetValue().utf8_string();
+    return form;
+}
+
+std::string DlgJDKProfile::buildDefaultCompileCommand() const { return jdkCommandPreview(form()).display; }
+
+void DlgJDKProfile::enableCommandEditing(bool on) {
+    classpath_->setEditingEnabled(!on);
+    home_->SetEditable(!on);
+    browse_->Enable(!on);
+    command_->SetEditable(on);
+}
+
+void DlgJDKProfile::showPage(int index) {
+    DlgWizard3::showPage(index);
+    // The preview follows the other pages whenever the Command page comes up.
+    if (tabs()->GetCurrentPage() == commandPage_ && !custom_->GetValue())
+        command_->SetValue(wxString::FromUTF8(buildDefaultCompileCommand()));
+}
+
+void DlgJDKProfile::OnCustomEdit() {
+    if (custom_->GetValue()) {
+        enableCommandEditing(true);
+        const bool blank = customText_.find_first_not_of(" \t\r\n") == std::string::npos;
+        command_->SetValue(wxString::FromUTF8(blank ? buildDefaultCompileCommand() : customText_));
+        return;
+    }
+    if (prompter_.ask(loadResourceString(33473), PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
+        custom_->SetValue(true);
+        return;
+    }
+    customText_ = command_->GetValue().utf8_string();
+    enableCommandEditing(false);
+    command_->SetValue(wxString::FromUTF8(buildDefaultCompileCommand()));
+}
+
+bool DlgJDKProfile::OnOK() {
+    JdkProfileForm values = form();
+    if (!values.customEdit)
+        values.customCommand = customText_;
+    if (const std::optional<ProfileProblem> problem = validateJdkProfile(values, profile_, registry_)) {
+        prompter_.inform(formatResourceString(problem->stringId, {problem->insert}), PromptIcon::Error);
+        return false;
+    }
+    AdmCompiler* target = profile_;
+    if (target == nullptr) {
+        created_ = std::make_unique<AdmCompiler>();
+        target = created_.get();
+    }
+    applyJdkProfile(values, *target);
+    // The hand-written command stays with the profile for a later check of Custom Edit.
+    target->setCustomCommand(values.customCommand);
+    endDialog(wxID_OK);
+    return true;
+}
+
+} // namespace talvor

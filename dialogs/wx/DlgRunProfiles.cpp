@@ -1,0 +1,116 @@
+#include "dialogs/wx/DlgRunProfiles.h"
+
+#include "core/ResourceStrings.h"
+#include "dialogs/ProfileTraits.h"
+#include "dialogs/wx/DlgRunProfile.h"
+#include "project/model/AdmJspRunProfile.h"
+#include "project/model/UserPrompter.h"
+#include "resources/StringTable.h"
+
+namespace talvor {
+
+namespace {
+
+using Rules = ProfileListRules<AdmRunProfile, RunProfileTraits>;
+
+wxString text(unsigned id) { return wxString::FromUTF8(loadResourceString(id)); }
+
+bool webProject(const AdmProject& project) {
+    std::unique_ptr<AdmRunProfile> probe = const_cast<AdmProject&>(project).newRunProfile();
+    return dynamic_cast<AdmJspRunProfile*>(probe.get()) != nullptr;
+}
+
+} // namespace
+
+DlgRunProfiles::DlgRunProfiles(wxWindow* parent, AdmProject& project, UserPrompter& prompter)
+    : ProfileListDialog(parent, "Run Profiles",
+                        {{text(33654), 150}, {webProject(project) ? wxString("Directory Index") : text(33652), 250}},
+                        false, prompter),
+      project_(project) {
+    setHelpTopic("RunProfile.html");
+    fillList();
+}
+
+bool DlgRunProfiles::isWeb() const { return webProject(project_); }
+
+std::vector<ProfileListDialog::Row> DlgRunProfiles::rows() const {
+    std::vector<Row> rows;
+    const AdmRunProfile* active = project_.getActiveRunProfile();
+    for (const auto& profile : project_.getRunProfiles()) {
+        std::string second;
+        if (const auto* web = dynamic_cast<const AdmJspRunProfile*>(profile.get())) {
+            second = web->getDirectoryIndex();
+        } else {
+            const RunCommand command = profile->getCommandLine(false, true);
+            second = command.command ? command.command->quotedForDisplay() : command.error;
+        }
+        rows.push_back({{profile->getName(), second}, profile.get() == active});
+    }
+    return rows;
+}
+
+bool DlgRunProfiles::edit(AdmRunProfile* profile, std::unique_ptr<AdmRunProfile>& created) {
+    if (runEditor)
+        return runEditor(profile, created);
+    DlgRunProfile editor(this, project_, profile, prompter());
+    const bool ok = editor.ShowModal() == wxID_OK;
+    created = editor.takeCreated();
+    return ok;
+}
+
+void DlgRunProfiles::addProfile() {
+    std::unique_ptr<AdmRunProfile> created;
+    if (!edit(nullptr, created) || created == nullptr)
+        return;
+    project_.addRunProfile(std::move(created));
+    setModified();
+    fillList();
+    selectProfile(project_.getRunProfiles().size() - 1);
+}
+
+void DlgRunProfiles::editProfile(std::size_t index) {
+    std::unique_ptr<AdmRunProfile> created;
+    if (!edit(project_.getRunProfiles()[index].get(), created))
+        return;
+    setModified();
+    fillList();
+    selectProfile(index);
+}
+
+void DlgRunProfiles::deleteProfiles(const std::vector<std::size_t>& indexes) {
+    const AdmRunProfile& profile = *project_.getRunProfiles()[indexes.front()];
+    if (!canDelete(indexes.front()))
+        return;
+    if (prompter().ask(loadResourceString(resources::IDS_CONFIRMATION_ARE_YOU_SURE), PromptButtons::YesNo,
+                       PromptIcon::Question) != PromptAnswer::Yes)
+        return;
+    project_.deleteRunProfile(profile);
+    setModified();
+    fillList();
+}
+
+void DlgRunProfiles::duplicateProfile(std::size_t index) {
+    const AdmRunProfile& source = *project_.getRunProfiles()[index];
+    std::unique_ptr<AdmRunProfile> copy = source.clone();
+    copy->setName(Rules::duplicateName(project_.getRunProfiles(), source, loadResourceString(resources::IDS_COPY_D)));
+    project_.addRunProfile(std::move(copy));
+    setModified();
+    fillList();
+    selectProfile(project_.getRunProfiles().size() - 1);
+}
+
+void DlgRunProfiles::setDefaultProfile(std::size_t index) {
+    project_.setActiveRunProfile(project_.getRunProfiles()[index].get());
+}
+
+bool DlgRunProfiles::canDelete(std::size_t index) const {
+    return Rules::deleteRefusal(*project_.getRunProfiles()[index], nullptr, project_.getActiveRunProfile()) ==
+           DeleteRefusal::None;
+}
+
+void DlgRunProfiles::saveProfiles() {
+    if (!project_.save(false))
+        showError(resources::IDS_PROJECT_SAVE_FAILED, project_.getPath());
+}
+
+} // namespace talvor

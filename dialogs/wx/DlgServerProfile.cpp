@@ -1,0 +1,149 @@
+#include "dialogs/wx/DlgServerProfile.h"
+
+#include "core/PathUtils.h"
+#include "core/ProcessHelpers.h"
+#include "core/ResourceStrings.h"
+#include "project/model/UserPrompter.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/stattext.h>
+#include <wx/valnum.h>
+
+#include <algorithm>
+
+namespace talvor {
+
+namespace {
+
+wxString text(unsigned id) { return wxString::FromUTF8(loadResourceString(id)); }
+
+} // namespace
+
+DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& registry, AdmServer& profile,
+                                   UserPrompter& prompter, const std::string& defaultFolder)
+    : DlgWizard3(parent, wxString()), registry_(registry), profile_(profile), prompter_(prompter) {
+    inList_ = std::any_of(registry.servers().begin(), registry.servers().end(),
+                          [&](const auto& server) { return server.get() == &profile; });
+    SetTitle(text(inList_ ? 34036 : 34037));
+    setHelpTopic("ServerProfile.html");
+    const ServerProfileForm initial = ServerProfileForm::of(profile);
+    const bool glassFish = initial.type == AdmServer::kGlassFish;
+
+    auto* general = new DlgWizardPane(pageParent());
+    general->setCaption(text(33641));
+    general->setHelpTopic("JDKProGen.html");
+    general->setClientSizeDlu(288, 166);
+    const auto label = [&](int id, const wxString& caption, int y) {
+        general->placeControlDlu(new wxStaticText(general, id, caption), 4, y, 74, 14, kKeepLeft | kKeepTop);
+    };
+    const auto edit = [&](int id, const std::string& value, int x, int y, int width, long style = 0) {
+        auto* control = new wxTextCtrl(general, id, wxString::FromUTF8(value), wxDefaultPosition, wxDefaultSize, style);
+        general->placeControlDlu(control, x, y, width, 14, kKeepLeft | kKeepTop);
+        return control;
+    };
+    label(209, "Name", 4);
+    name_ = edit(186, initial.name, 80, 4, 188);
+    label(207, "Home", 22);
+    home_ = edit(198, initial.home, 80, 22, 188);
+    auto* browseHome = new wxButton(general, 1026, "...");
+    general->placeControlDlu(browseHome, 268, 22, 16, 14, kKeepLeft | kKeepTop);
+    int y = 40;
+    if (glassFish) {
+        label(1403, text(34042), y);
+        domain_ = edit(268, initial.domain, 80, y, 188);
+        y += 18;
+    }
+    label(1391, text(34038), y);
+    startup_ = edit(1343, initial.startup, 80, y, 188);
+    auto* browseStartup = new wxButton(general, 1404, "...");
+    general->placeControlDlu(browseStartup, 268, y, 16, 14, kKeepLeft | kKeepTop);
+    y += 18;
+    label(1392, text(34039), y);
+    shutdown_ = edit(330, initial.shutdown, 80, y, 188);
+    auto* browseShutdown = new wxButton(general, 1264, "...");
+    general->placeControlDlu(browseShutdown, 268, y, 16, 14, kKeepLeft | kKeepTop);
+    y += 18;
+    label(1393, text(33802), y);
+    port_ = edit(332, initial.port, 80, y, 30);
+    port_->SetValidator(wxIntegerValidator<int>(nullptr, 1, 65535));
+    y += 18;
+    if (glassFish) {
+        label(1394, text(34040), y);
+        user_ = edit(333, initial.user, 80, y, 100);
+        y += 18;
+        label(1395, text(34041), y);
+        password_ = edit(334, initial.password, 80, y, 100, wxTE_PASSWORD);
+    }
+    if (profile.isPreInstalled()) {
+        for (wxTextCtrl* control : {name_, home_, startup_, shutdown_, port_, domain_, user_, password_})
+            if (control != nullptr)
+                control->SetEditable(false);
+        browseHome->Disable();
+        browseStartup->Disable();
+        browseShutdown->Disable();
+    }
+    browseHome->Bind(wxEVT_BUTTON, [this, defaultFolder](wxCommandEvent&) {
+        wxDirDialog chooser(this, text(33646), wxString::FromUTF8(getNearestExistingFolder(defaultFolder)));
+        if (chooser.ShowModal() == wxID_OK)
+            home_->SetValue(chooser.GetPath());
+    });
+    browseStartup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { browseScript(startup_); });
+    browseShutdown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { browseScript(shutdown_); });
+    addPage(general);
+
+    classpath_ = new ClasspathPage(pageParent(), defaultFolder);
+    classpath_->setLines(initial.classpathLines);
+    classpath_->setEditingEnabled(!profile.isPreInstalled());
+    addPage(classpath_);
+
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    showPage(-1);
+}
+
+void DlgServerProfile::browseScript(wxTextCtrl* edit) {
+    wxFileDialog chooser(this, wxString(), wxString(), wxString(), "(*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (chooser.ShowModal() != wxID_OK)
+        return;
+    // The new program keeps the old command's arguments (" start-domain [$DOMAIN]").
+    std::vector<std::string> argv = splitCommandLine(edit->GetValue().utf8_string(), 4096);
+    std::string command = quoteWith(chooser.GetPath().utf8_string(), '"');
+    for (std::size_t i = 1; i < argv.size(); ++i)
+        command += " " + argv[i];
+    edit->SetValue(wxString::FromUTF8(command));
+}
+
+ServerProfileForm DlgServerProfile::form() const {
+    ServerProfileForm form = ServerProfileForm::of(profile_);
+    form.name = name_->GetValue().utf8_string();
+    form.home = home_->GetValue().utf8_string();
+    form.startup = startup_->GetValue().utf8_string();
+    form.shutdown = shutdown_->GetValue().utf8_string();
+    form.port = port_->GetValue().utf8_string();
+    if (domain_ != nullptr)
+        form.domain = domain_->GetValue().utf8_string();
+    if (user_ != nullptr)
+        form.user = user_->GetValue().utf8_string();
+    if (password_ != nullptr)
+        form.password = password_->GetValue().utf8_string();
+    form.classpathLines = classpath_->lines();
+    return form;
+}
+
+bool DlgServerProfile::OnOK() {
+    if (profile_.isPreInstalled()) {
+        endDialog(wxID_CANCEL);
+        return false;
+    }
+    const ServerProfileForm values = form();
+    if (const std::optional<ProfileProblem> problem =
+            validateServerProfile(values, inList_ ? &profile_ : nullptr, registry_)) {
+        prompter_.inform(formatResourceString(problem->stringId, {problem->insert}), PromptIcon::Error);
+        return false;
+    }
+    applyServerProfile(values, profile_);
+    endDialog(wxID_OK);
+    return true;
+}
+
+} // namespace talvor
