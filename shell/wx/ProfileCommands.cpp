@@ -16,26 +16,32 @@ namespace talvor {
 ProfileCommands::ProfileCommands(CMainFrame& frame, ShellContext& context)
     : CommandArea(context.commands), frame_(frame), context_(context) {
     const auto rule = &FrameCommandRules::update;
-    addCommand(32859, [this] { showJdkProfiles(); }, rule(32859));
-    addCommand(34004, [this] { showServerProfiles(); }, rule(34004));
-    addCommand(33053, [this] { showRunProfiles(); }, rule(33053));
+    addCommand(
+        32859, [this] { showJdkProfiles(); }, rule(32859));
+    addCommand(
+        34004, [this] { showServerProfiles(); }, rule(34004));
+    addCommand(
+        33053, [this] { showRunProfiles(); }, rule(33053));
 }
 
 bool ProfileCommands::showJdkProfiles(wxWindow* parent) {
-    DlgJDKProfiles dialog(parent != nullptr ? parent : &frame_, context_.model.profiles(), context_.settings, context_.prompter);
+    DlgJDKProfiles dialog(parent != nullptr ? parent : &frame_, context_.model.profiles(), context_.settings,
+                          context_.prompter);
     dialog.forgetProfile = [this](AdmCompiler& compiler) { forgetCompiler(compiler); };
     dialog.reactivate = [this] { reactivate(); };
     return dialog.ShowModal() == wxID_OK;
 }
 
 bool ProfileCommands::showServerProfiles(wxWindow* parent) {
-    DlgServerProfiles dialog(parent != nullptr ? parent : &frame_, context_.model.profiles(), context_.settings, context_.prompter);
+    DlgServerProfiles dialog(parent != nullptr ? parent : &frame_, context_.model.profiles(),
+                             context_.settings, context_.prompter);
     dialog.forgetProfile = [this](AdmServer& server) { forgetServer(server); };
     dialog.reactivate = [this] { reactivate(); };
     dialog.inUse = [this](const AdmServer& server) {
         AdmWorkspace* workspace = frame_.workspace();
-        const auto* web = workspace != nullptr ? dynamic_cast<const AdmJspProject*>(workspace->getActiveProject())
-                                               : nullptr;
+        const auto* web = workspace != nullptr
+                              ? dynamic_cast<const AdmJspProject*>(workspace->getActiveProject())
+                              : nullptr;
         return web != nullptr && web->getServerProfile() == &server &&
                context_.tools.runner().isRunning(OutputPane::Server);
     };
@@ -59,7 +65,8 @@ void ProfileCommands::forgetCompiler(AdmCompiler& compiler) {
                 project->setCompiler(nullptr);
     }
     if (profiles.activeCompiler() == &compiler) {
-        AdmCompiler* fallback = profiles.defaultCompiler() != &compiler ? profiles.defaultCompiler() : nullptr;
+        AdmCompiler* fallback =
+            profiles.defaultCompiler() != &compiler ? profiles.defaultCompiler() : nullptr;
         if (fallback != nullptr)
             activateJdkAndServerProfiles(profiles, fallback, profiles.activeServer());
         else
@@ -70,7 +77,8 @@ void ProfileCommands::forgetCompiler(AdmCompiler& compiler) {
 void ProfileCommands::forgetServer(AdmServer& server) {
     if (AdmWorkspace* workspace = frame_.workspace()) {
         for (const auto& project : workspace->getProjects())
-            if (auto* web = dynamic_cast<AdmJspProject*>(project.get()); web != nullptr && web->getServerProfile() == &server)
+            if (auto* web = dynamic_cast<AdmJspProject*>(project.get());
+                web != nullptr && web->getServerProfile() == &server)
                 web->setServerProfile(nullptr);
     }
 }
