@@ -9,9 +9,9 @@
 #if defined(TALVOR_MALLOC_MIMALLOC)
 #include <mimalloc.h>
 
-namespace talvor {
-
 #endif
+
+namespace talvor {
 
 namespace bench {
 

@@ -5,14 +5,14 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 
-namespace talvor {
-
 #define TALVOR_POISON(block, size) __asan_poison_memory_region((block), (size))
 #define TALVOR_UNPOISON(block, size) __asan_unpoison_memory_region((block), (size))
 #else
 #define TALVOR_POISON(block, size) ((void)(block), (void)(size))
 #define TALVOR_UNPOISON(block, size) ((void)(block), (void)(size))
 #endif
+
+namespace talvor {
 
 RecycledBlocks::RecycledBlocks(std::size_t blockSize, std::size_t keepAtMost)
     : blockSize_(blockSize), keepAtMost_(keepAtMost) {

@@ -117,10 +117,8 @@ void applySourcePlan(AdmProject& project, const PathReconcilePlan& plan, ItemObs
     for (const PathReconcileStep& step : plan.steps) {
         switch (step.kind) {
         case PathReconcileStep::Kind::Remove: {
-            const AdmSource& root = *project.getSourceRoots()[step.from];
-            if (observer != nullptr)
-                observer->removed(root);
-            project.removeSourceRoot(root);
+            // The project tells the tree itself.
+            project.removeSourceRoot(*project.getSourceRoots()[step.from]);
             break;
         }
         case PathReconcileStep::Kind::Move:

@@ -46,4 +46,12 @@ std::string foldDisplayText(const TextModel& text, const FoldData& folds, int he
     return shown;
 }
 
+int foldHiddenFrom(const TextModel& text, const FoldData& folds, int header) {
+    const int start = folds.foldStart(header);
+    const int lineStart = text.lineStart(header);
+    if (start < lineStart)
+        return lineStart;
+    return start <= text.lineEnd(header) ? start : -1;
+}
+
 } // namespace talvor

@@ -15,4 +15,9 @@ class TextModel;
 std::string foldDisplayText(const TextModel& text, const FoldData& folds, int header,
                             std::string_view placeholder);
 
+// Where a collapsed header's own text stops being shown: its fold start when that lies on the header
+// (the box stands there), the header's start when the fold start lies before it (nothing of the
+// header is shown), -1 when it lies after the header's end (the header is shown whole, unboxed).
+int foldHiddenFrom(const TextModel& text, const FoldData& folds, int header);
+
 } // namespace talvor

@@ -209,6 +209,32 @@ bool FileTransfer::moveDroppedItems(const std::vector<std::string>& paths, const
     return true;
 }
 
+std::vector<std::string> FileTransfer::importFiles(const std::vector<std::string>& files,
+                                                   const std::string& targetFolder) {
+    const std::string target = withoutTrailingSlash(targetFolder);
+    std::vector<std::string> failures;
+    for (const std::string& file : files) {
+        const std::string destination = target + "/" + lastComponent(file);
+        if (destination == file)
+            continue; // already there
+        if (entryExists(destination)) {
+            std::string question = loadResourceString(33444);
+            if (const auto at = question.find("%s"); at != std::string::npos)
+                question.replace(at, 2, destination);
+            if (prompter_.ask(question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
+                continue;
+        }
+        std::string error;
+        const std::string staged = temporaryNameIn(target, lastComponent(file));
+        if (isDirectory(file) || !copyEntry(file, staged, error) ||
+            !replaceWith(staged, destination, error)) {
+            removeTree(staged);
+            failures.push_back(file + ": " + (error.empty() ? std::string("not a file") : error));
+        }
+    }
+    return failures;
+}
+
 bool FileTransfer::copyFolderInBackground(const std::string& source, const std::string& destination) {
     // Jobs that ended are let go (their reports, if any, are already on their way).
     jobs_.remove_if([](const auto& held) { return held->wait(0); });

@@ -38,6 +38,12 @@ public:
     // existing destination is replaced atomically: it stays as it was when the move fails.
     bool moveDroppedItems(const std::vector<std::string>& paths, const std::string& targetFolder);
 
+    // Import Files: copies each file into the target folder, each through a temporary name renamed
+    // over the destination, so a failed copy keeps the old file. An existing destination asks
+    // "Overwrite NAME?"; No skips that file. The failures, one line each.
+    std::vector<std::string> importFiles(const std::vector<std::string>& files,
+                                         const std::string& targetFolder);
+
     // Background folder copies still running or not yet reported.
     std::size_t pendingFolderCopies() const { return jobs_.size(); }
 

@@ -11,6 +11,8 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace talvor {
 
@@ -109,6 +111,40 @@ bool canTransferItem(const AdmBase* item) {
 
 bool canReceiveFiles(const AdmBase* item) {
     return isFolderItem(item);
+}
+
+} // namespace talvor
+
+namespace talvor {
+
+std::optional<std::string> freeNewItemName(const std::string& folder, std::string_view base, bool file) {
+    for (int number = 1; number <= 99; ++number) {
+        std::string name(base);
+        if (number > 1)
+            name += std::to_string(number);
+        if (file)
+            name += ".txt";
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(folder + "/" + name, error)))
+            return name;
+    }
+    return std::nullopt;
+}
+
+std::string appletClassName(const std::string& outputFolder, const std::string& classFile) {
+    std::string folder = outputFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (classFile.size() <= folder.size() + 1 || !isPathWithin(classFile, folder))
+        return {};
+    std::string relative = classFile.substr(folder.size() + 1);
+    if (const auto dot = relative.rfind('.');
+        dot != std::string::npos && relative.find('/', dot) == std::string::npos)
+        relative.erase(dot);
+    for (char& c : relative)
+        if (c == '/')
+            c = '.';
+    return relative;
 }
 
 } // namespace talvor

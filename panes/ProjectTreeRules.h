@@ -2,6 +2,7 @@
 
 #include "project/model/AdmBase.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,15 @@ bool isProjectFile(const std::string& path);
 
 // Whether the text may name a file or folder: not empty, not "." or "..", no '/' and no NUL.
 bool isValidItemName(std::string_view name);
+
+// The first name a new item of the folder may take: the base ("NewFolder" or "NewFile"), then the
+// base with 2 up to 99; a file's name ends in ".txt". Nothing when every one is taken.
+std::optional<std::string> freeNewItemName(const std::string& folder, std::string_view base, bool file);
+
+// The class of a class file in the output folder: the folders between them joined by '.', then the
+// file's base name ("com.acme.Demo" for OUTPUT/com/acme/Demo.class). Empty when the file does not
+// lie below the folder.
+std::string appletClassName(const std::string& outputFolder, const std::string& classFile);
 
 // Folders are items of AdmFolder or its kinds (source root, output folder, web folder).
 bool isFolderItem(const AdmBase* item);

@@ -12,9 +12,9 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 
-namespace talvor {
-
 #endif
+
+namespace talvor {
 
 namespace {
 

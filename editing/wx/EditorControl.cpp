@@ -314,7 +314,20 @@ void EditorControl::setFoldPlaceholders(bool on) {
     placeholders_ = on;
     // The stock box has one style for every block; the boxes are painted here instead, per kind.
     FoldDisplayTextSetStyle(wxSTC_FOLDDISPLAYTEXT_HIDDEN);
+    wxStyledTextCtrl::SetViewEOL(lineEndMarks_ && !on);
     Refresh(false);
+}
+
+void EditorControl::SetViewEOL(bool visible) {
+    lineEndMarks_ = visible;
+    // With placeholders the arrows are ours: the stock marks would stand inside a collapsed line.
+    wxStyledTextCtrl::SetViewEOL(visible && !placeholders_);
+    Refresh(false);
+}
+
+void EditorControl::SetWhitespaceForeground(bool useSetting, const wxColour& fore) {
+    whitespaceFore_ = useSetting ? std::optional<wxColour>(fore) : std::nullopt;
+    wxStyledTextCtrl::SetWhitespaceForeground(useSetting, fore);
 }
 
 bool EditorControl::setFoldPlaceholderColours(int kind, const wxColour& fore, const wxColour& back) {
@@ -335,6 +348,25 @@ void EditorControl::onPaint(wxPaintEvent& event) {
     paintPlaceholders(dc);
 }
 
+wxColour EditorControl::backgroundAt(int line, int position) {
+    if (GetCaretLineVisible() && GetCurrentLine() == line)
+        return GetCaretLineBackground();
+    return StyleGetBackground(position < GetLength() ? GetStyleAt(position) : wxSTC_STYLE_DEFAULT);
+}
+
+void EditorControl::paintLineEndArrow(wxDC& dc, int x0, int top, int height) {
+    // A return arrow at the start of the line-end area, as wide as an average character.
+    const wxString sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const int w = std::max(2, TextWidth(wxSTC_STYLE_DEFAULT, sample) / 52 - 2);
+    const int dy = height / 5;
+    const int y = top + height / 2 + dy;
+    dc.SetPen(wxPen(whitespaceFore_ ? *whitespaceFore_ : StyleGetForeground(wxSTC_STYLE_DEFAULT)));
+    dc.DrawLine(x0 + 1, y, x0 + 1 + 2 * w / 3, y - dy);
+    dc.DrawLine(x0 + 1, y, x0 + 1 + 2 * w / 3, y + dy);
+    dc.DrawLine(x0 + 1, y, x0 + 1 + w, y);
+    dc.DrawLine(x0 + 1 + w, y, x0 + 1 + w, y - 2 * dy);
+}
+
 void EditorControl::paintPlaceholders(wxDC& dc) {
     const int first = GetFirstVisibleLine();
     const int last = first + LinesOnScreen() + 1;
@@ -344,13 +376,29 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
     const wxSize client = GetClientSize();
     if (client.x <= textLeft || client.y <= 0)
         return;
+    const auto endsWithLineEnd = [&](int line) {
+        const int end = GetLineEndPosition(line);
+        const int ch = end < GetLength() ? GetCharAt(end) : 0;
+        return ch == '\r' || ch == '\n';
+    };
     dc.SetClippingRegion(wxRect(textLeft, 0, client.x - textLeft, client.y));
     dc.SetFont(StyleGetFont(wxSTC_STYLE_FOLDDISPLAYTEXT));
+    int previous = -1;
     for (int row = first; row <= last; ++row) {
         const int line = DocLineFromVisible(row);
-        if (line < 0 || line >= GetLineCount() || !GetLineVisible(line) ||
-            (GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) == 0 || GetFoldExpanded(line))
+        // A wrapped line has several rows; its line end follows the last.
+        if (line < 0 || line >= GetLineCount() || line == previous || !GetLineVisible(line))
             continue;
+        previous = line;
+        const int lineEnd = GetLineEndPosition(line);
+        const wxPoint end = PointFromPosition(lineEnd);
+        const bool collapsed =
+            (GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0 && !GetFoldExpanded(line);
+        if (!collapsed) {
+            if (lineEndMarks_ && endsWithLineEnd(line))
+                paintLineEndArrow(dc, end.x, end.y, TextHeight(line));
+            continue;
+        }
         const int kind = folds_->foldKind(line);
         const auto own = placeholderColours_.find(kind);
         const wxColour fore = own != placeholderColours_.end()
@@ -361,17 +409,37 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
                                   : StyleGetBackground(wxSTC_STYLE_FOLDDISPLAYTEXT);
         const wxString text =
             wxString::FromUTF8(foldDisplayText(model_, *folds_, line, foldPlaceholderText(kind)));
-        if (text.empty())
-            continue;
-        const wxPoint end = PointFromPosition(GetLineEndPosition(line));
-        const wxSize extent = dc.GetTextExtent(text);
-        const wxRect box(end.x + gap, end.y, extent.x + 4, TextHeight(line));
-        dc.SetPen(wxPen(fore));
-        dc.SetBrush(wxBrush(back));
-        dc.DrawRectangle(box);
-        dc.SetTextForeground(fore);
-        dc.SetTextBackground(back);
-        dc.DrawText(text, box.x + 2, box.y + (box.height - extent.y) / 2);
+        // The header's text from its fold start on stands for the block: covered, the box drawn there.
+        const int hiddenFrom = foldHiddenFrom(model_, *folds_, line);
+        const bool boxed = hiddenFrom >= 0 && folds_->foldStart(line) == hiddenFrom;
+        int x = end.x + gap;
+        if (hiddenFrom >= 0) {
+            const wxPoint from = PointFromPosition(hiddenFrom);
+            x = from.x;
+            const wxColour cover = backgroundAt(line, hiddenFrom);
+            dc.SetPen(wxPen(cover));
+            dc.SetBrush(wxBrush(cover));
+            dc.DrawRectangle(wxRect(from.x, from.y, std::max(0, end.x - from.x) + gap, TextHeight(line)));
+        }
+        const int height = TextHeight(line);
+        int right = x;
+        if (!text.empty()) {
+            const wxSize extent = dc.GetTextExtent(text);
+            const wxRect box(x, end.y, extent.x + 4, height);
+            if (boxed) {
+                dc.SetPen(wxPen(fore));
+                dc.SetBrush(wxBrush(back));
+                dc.DrawRectangle(box);
+                dc.SetTextBackground(back);
+            }
+            dc.SetTextForeground(boxed ? fore : StyleGetForeground(wxSTC_STYLE_DEFAULT));
+            dc.DrawText(text, box.x + 2, box.y + (box.height - extent.y) / 2);
+            right = box.GetRight() + 1;
+        }
+        // The block's last line decides whether a line end follows the composed line.
+        const int lastLine = FoldData::lastChild(model_, line);
+        if (lineEndMarks_ && endsWithLineEnd(std::max(line, lastLine)))
+            paintLineEndArrow(dc, right, end.y, height);
     }
     dc.DestroyClippingRegion();
 }

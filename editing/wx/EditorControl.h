@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -108,6 +109,12 @@ public:
     // The colours of a fold kind's placeholder box (comments, imports, methods may differ); a kind
     // without its own takes the placeholder style's (wxSTC_STYLE_FOLDDISPLAYTEXT).
     bool setFoldPlaceholderColours(int kind, const wxColour& fore, const wxColour& back);
+    // Line ends shown. With placeholders on they are drawn as a return arrow after each line that ends
+    // with one (after a collapsed block's tail for its header), not as the stock marks.
+    void SetViewEOL(bool visible);
+    bool GetViewEOL() const { return lineEndMarks_; }
+    // The colour of visible whitespace, which the line-end arrows take too.
+    void SetWhitespaceForeground(bool useSetting, const wxColour& fore);
 
     // Completion list. Its size comes from `size` (not owned; null: the list sizes itself) when a list
     // opens; the fill-up characters close it with the selected entry (EVT_EDITOR_COMPLETION_CHOSEN).
@@ -165,6 +172,9 @@ private:
     // The stock painting, then the placeholder boxes of the collapsed headers shown.
     void onPaint(wxPaintEvent& event);
     void paintPlaceholders(wxDC& dc);
+    void paintLineEndArrow(wxDC& dc, int x, int top, int height);
+    // The background a collapsed header's hidden text is covered with at `position`.
+    wxColour backgroundAt(int line, int position);
     void onNeedShown(wxStyledTextEvent& event);
     void onModified(wxStyledTextEvent& event);
     // Shows the hidden lines of the range the last need-shown notice gave, once.
@@ -202,6 +212,8 @@ private:
     int highlightStyle_ = kBraceBadStyle;
 
     bool placeholders_ = false;
+    bool lineEndMarks_ = false;
+    std::optional<wxColour> whitespaceFore_;
     std::map<int, std::string> placeholderTexts_;
     std::map<int, std::pair<wxColour, wxColour>> placeholderColours_; // kind -> fore, back
 

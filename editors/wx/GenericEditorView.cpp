@@ -328,6 +328,44 @@ void GenericEditorView::applyIndentSettings() {
     c.CmdKeyAssign(WXK_HOME, wxSTC_KEYMOD_NORM, t.smartHome != 0 ? wxSTC_CMD_VCHOME : wxSTC_CMD_HOME);
 }
 
+void GenericEditorView::applyEditorSettings(const SettingsChange& what) {
+    if (!initialised_)
+        return;
+    EditorControl& c = control();
+    const CGlobalSetting& s = settings();
+    if (what.indent) {
+        applyIndentSettings();
+        const TabAndIndent fallback;
+        const TabAndIndent& t = s.tabAndIndent ? *s.tabAndIndent : fallback;
+        editorCommands_->setIndent({t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, t.useSpace == 0});
+        defineMarker(c, kBreakpointMarker, wxSTC_MARK_BACKGROUND, s.breakpointHighlight,
+                     s.breakpointHighlight);
+        if (s.markCurrentLine) {
+            defineMarker(c, kCurrentLineMarker, wxSTC_MARK_BACKGROUND, s.curlineHighlight,
+                         s.curlineHighlight);
+        } else {
+            c.MarkerDeleteAll(kCurrentLineMarker);
+        }
+    }
+    if (what.styles) {
+        setupStyles();
+        // The line numbers take the face and size of the shared default style.
+        const EditorTextStyles* shared = s.documentTextStyles ? s.documentTextStyles->get(0) : nullptr;
+        if (shared != nullptr && !shared->empty()) {
+            if (shared->at(0).size >= 1)
+                c.StyleSetSize(kLineNumberStyle, shared->at(0).size);
+            c.StyleSetFaceName(kLineNumberStyle, wxString::FromUTF8(shared->at(0).face));
+        }
+        if (showLineNumbers_)
+            fitLineNumberMargin();
+    }
+    if (what.keywords)
+        setupKeywords();
+    if (what.styles || what.keywords)
+        c.Colourise(0, -1);
+    c.Refresh();
+}
+
 void GenericEditorView::setEolModeFromText() {
     EditorControl& c = control();
     const int end = c.GetLineEndPosition(0);

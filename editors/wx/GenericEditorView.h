@@ -83,6 +83,14 @@ public:
     bool checkTextCharacters();
     void fitLineNumberMargin();
     void showLineNumbers(bool on);
+    // What the Options dialog changed that an open view shows.
+    struct SettingsChange {
+        bool indent = false;   // tab and indent, smart keys, the highlight colours and marker 6
+        bool keywords = false; // keyword lists
+        bool styles = false;   // text styles, with the line numbers' face and size
+    };
+    // Reads the changed settings again.
+    void applyEditorSettings(const SettingsChange& what);
     // The View menu's five flags as the settings hold them now: white space, line ends, line
     // numbers, occurrence marks, the current-line marker.
     void applyViewFlags(const CGlobalSetting& flags);

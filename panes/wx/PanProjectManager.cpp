@@ -121,6 +121,11 @@ void PanProjectManager::onActivated(wxTreeEvent& event) {
 }
 
 void PanProjectManager::onRightClick(wxTreeEvent& event) {
+    // A click outside the selection makes the clicked item the selection, whose menu then shows.
+    if (event.GetItem().IsOk() && !tree_->IsSelected(event.GetItem())) {
+        tree_->UnselectAll();
+        tree_->SelectItem(event.GetItem());
+    }
     AdmBase* item = builder_->itemOf(nodeOf(event.GetItem()));
     if (onItemClick_ && item != nullptr)
         onItemClick_(item);

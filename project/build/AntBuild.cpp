@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
 #include "platform/SafeFileWrite.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmCompiler.h"
@@ -11,6 +12,7 @@
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -67,11 +69,7 @@ std::string AntBuild::antLauncher(const AntSettings& settings) {
     return fileExists(beside) ? beside : std::string("ant");
 }
 
-std::optional<CommandSpec> AntBuild::antCommand(const AdmProject& project, const std::string& target,
-                                                const AntSettings& settings) {
-    const AdmCompiler* jdk = project.getCompiler();
-    if (jdk == nullptr)
-        return std::nullopt;
+CommandSpec AntBuild::buildFileCommand(const std::string& buildFile, const AntSettings& settings) {
     CommandSpec command;
     command.argv.push_back(antLauncher(settings));
     if (settings.quiet)
@@ -81,7 +79,18 @@ std::optional<CommandSpec> AntBuild::antCommand(const AdmProject& project, const
     if (settings.keepGoing)
         command.argv.push_back("-k");
     command.argv.push_back("-buildfile");
-    command.argv.push_back(buildXmlPath(project));
+    command.argv.push_back(buildFile);
+    command.workingFolder = getDirectoryPart(buildFile);
+    command.display = command.quotedForDisplay();
+    return command;
+}
+
+std::optional<CommandSpec> AntBuild::antCommand(const AdmProject& project, const std::string& target,
+                                                const AntSettings& settings) {
+    const AdmCompiler* jdk = project.getCompiler();
+    if (jdk == nullptr)
+        return std::nullopt;
+    CommandSpec command = buildFileCommand(buildXmlPath(project), settings);
     if (!target.empty())
         command.argv.push_back(target);
     command.envOverlay["JAVA_HOME"] = jdk->getHomePath();
@@ -151,6 +160,20 @@ bool AntBuild::runAnt(AdmProject& project, const std::string& target, const AntS
         }
     }
     return runner_.start(OutputPane::Ant, *command);
+}
+
+bool AntBuild::runBuildFile(const std::string& buildFile, const AntSettings& settings) {
+    const char* inherited = std::getenv("JAVA_HOME");
+    panes_.clear(OutputPane::Ant);
+    panes_.show(OutputPane::Ant);
+    panes_.append(OutputPane::Ant,
+                  ">" + loadResourceString(33713) + " [" + buildFile.substr(buildFile.rfind('/') + 1) +
+                      "] ...\n",
+                  TextKind::Success);
+    panes_.append(OutputPane::Ant,
+                  ">Ant JAVA_HOME: " + std::string(inherited != nullptr ? inherited : "") + "\n",
+                  TextKind::Success);
+    return runner_.start(OutputPane::Ant, buildFileCommand(buildFile, settings));
 }
 
 void AntBuild::antEnded(const ToolEnd& end) {

@@ -43,6 +43,12 @@ public:
     bool writeBuildXml(AdmProject& project);
     // Starts Ant on the project's build file; true when it was started.
     bool runAnt(AdmProject& project, const std::string& target, const AntSettings& settings);
+    // Ant's command for the build file's default target: the launcher, -q, -v, -k as set, then
+    // -buildfile and the path, each its own argument. JAVA_HOME stays as this program inherited it.
+    static CommandSpec buildFileCommand(const std::string& buildFile, const AntSettings& settings);
+    // Runs the build file's default target in the Ant pane, which is cleared and shown first and
+    // says which JAVA_HOME Ant inherits; true when it was started.
+    bool runBuildFile(const std::string& buildFile, const AntSettings& settings);
     // The Ant pane's tool ended.
     void antEnded(const ToolEnd& end);
 

@@ -107,7 +107,10 @@ bool AdmCustomFile::deleteFromDisk(ProjectServices& services, std::string* error
     const std::string path = getPath();
     AdmProject* project = getProject();
     const auto* self = dynamic_cast<const AdmFolder*>(this);
-    if (self != nullptr && getParentFolder() == nullptr && project != nullptr) {
+    // The output folder and the web root are the project's own; a source root may go (the caller
+    // takes it off the project's list).
+    if (self != nullptr && getParentFolder() == nullptr && project != nullptr &&
+        dynamic_cast<const AdmSource*>(this) == nullptr) {
         services.prompter.inform(formatResourceString(resources::IDS_DELETE_PROJECT_FOLDER_REFUSED, {path}),
                                  PromptIcon::Error);
         return false;

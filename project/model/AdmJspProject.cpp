@@ -28,6 +28,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace talvor {
 
@@ -194,6 +195,7 @@ void AdmJspProject::appendLine(const std::string& line) {
 bool AdmJspProject::execute(ProjectBuilder& builder, AdmRunProfile& profile, bool debug,
                             bool skipClassCheck) {
     const unsigned run = ++runNumber_;
+    runPage_ = std::exchange(pageToOpen_, std::string());
     archiveReady_ = false;
     runInProgress_ = true;
     panes_ = &builder.panes();
@@ -335,8 +337,12 @@ std::string AdmJspProject::pageAddress(const AdmRunProfile* profile) const {
     if (base.empty())
         return {};
     const auto* web = dynamic_cast<const AdmJspRunProfile*>(profile);
-    return base + "/" + escapeForAddress(getName()) + "/" +
-           escapeForAddress(web ? web->getDirectoryIndex() : "");
+    std::string page = escapeForAddress(!runPage_.empty() ? runPage_ : web ? web->getDirectoryIndex() : "");
+    // A file's name may hold what an address reads as its query or fragment.
+    for (std::size_t at = page.find_first_of("?#"); at != std::string::npos;
+         at = page.find_first_of("?#", at))
+        page.replace(at, 1, page[at] == '?' ? "%3F" : "%23");
+    return base + "/" + escapeForAddress(getName()) + "/" + page;
 }
 
 void AdmJspProject::openStartPage() {

@@ -79,6 +79,10 @@ public:
     // http://127.0.0.1:PORT/NAME/INDEX with the server profile's port, or the external server's
     // address in place of the local one; INDEX is the profile's page. Empty without either.
     std::string pageAddress(const AdmRunProfile* profile) const;
+    // The page (a path relative to the web root, '/'-separated) the next run opens in place of the
+    // profile's page; that run takes it, and later runs open the profile's page again.
+    void setPageToOpen(const std::string& relativePath) { pageToOpen_ = relativePath; }
+    const std::string& getPageToOpen() const { return pageToOpen_; }
     // Opens the active profile's page now; the run ends. An external address opens only over http(s).
     void openStartPage();
     // The server was found for this project before and accepts connections at its port now.
@@ -131,6 +135,8 @@ private:
     // The panes of the last run; they outlive the project.
     OutputSink* panes_ = nullptr;
     ProbeSchedule schedule_;
+    std::string pageToOpen_; // for the next run
+    std::string runPage_;    // the page the current run opens; empty: the profile's
     std::thread browser_;
     mutable std::mutex browserMutex_;
     std::condition_variable browserWake_;

@@ -350,6 +350,8 @@ bool AdmProject::removeSourceRoot(const AdmSource& root) {
     if (at == sourceRoots_.end())
         return false;
     unwatchRoot(root);
+    if (services_.observer != nullptr)
+        services_.observer->removed(root);
     sourceRoots_.erase(at);
     return true;
 }
@@ -363,6 +365,17 @@ void AdmProject::clearSourceRoots() {
 AdmClasspath& AdmProject::addClasspathEntry(const std::string& path) {
     classpathEntries_.push_back(std::make_unique<AdmClasspath>(this, path));
     return *classpathEntries_.back();
+}
+
+bool AdmProject::removeClasspathEntry(const AdmClasspath& entry) {
+    const auto at = std::find_if(classpathEntries_.begin(), classpathEntries_.end(),
+                                 [&entry](const auto& held) { return held.get() == &entry; });
+    if (at == classpathEntries_.end())
+        return false;
+    if (services_.observer != nullptr)
+        services_.observer->removed(entry);
+    classpathEntries_.erase(at);
+    return true;
 }
 
 void AdmProject::clearClasspathEntries() {

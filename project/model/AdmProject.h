@@ -85,7 +85,8 @@ public:
     AdmSource& insertSourceRoot(std::size_t index, const std::string& path);
     // Moves the root at `from` to `to` (both inside the list; nothing otherwise).
     void moveSourceRoot(std::size_t from, std::size_t to);
-    // Removes the root (the watcher lets it go); false when it is not one of the project's roots.
+    // Removes the root (the watcher lets it go, the tree drops it); false when it is not one of the
+    // project's roots.
     bool removeSourceRoot(const AdmSource& root);
     void clearSourceRoots();
     // The file item at `relativePath` ("/java/util/Map.java", as CodeUnit::getSourceRelativePath
@@ -121,6 +122,8 @@ public:
     // False when it is not one of the project's entries.
     bool removeClasspathEntry(const AdmClasspath& entry);
     void clearClasspathEntries();
+    // Removes the entry (the tree drops it); false when it is not one of the project's entries.
+    bool removeClasspathEntry(const AdmClasspath& entry);
     // The folders the project shows: source roots, the output folder (web projects: the web root).
     virtual std::vector<AdmFolder*> getRootFolders();
     // Fills every root folder from disk; false when one could not be listed.

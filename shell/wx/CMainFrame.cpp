@@ -9,6 +9,7 @@
 #include "panes/wx/PanPackageFrame.h"
 #include "panes/wx/PanProjectManager.h"
 #include "panes/wx/PanProperties.h"
+#include "panes/wx/ProjectTreeCommands.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmRunProfile.h"
@@ -117,6 +118,7 @@ CMainFrame::~CMainFrame() {
     }
     projectProperties_.reset();
     profileCommands_.reset();
+    projectCommands_.reset();
     dynamicMenus_.reset();
     buildCommands_.reset();
     fileCommands_.reset();
@@ -127,6 +129,28 @@ CMainFrame::~CMainFrame() {
         context_.services.observer = nullptr;
     }
     manager_.UnInit();
+}
+
+void CMainFrame::refreshSourceViews() {
+    for (const DocumentHost::DocumentId document : context_.documents.documents())
+        context_.documents.reparse(document);
+}
+
+void CMainFrame::applyFrameOptions() {
+    long flags = manager_.GetFlags() &
+                 ~(wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_VENETIAN_BLINDS_HINT | wxAUI_MGR_RECTANGLE_HINT);
+    flags |=
+        context_.settings.useZemitDockingStyle ? wxAUI_MGR_VENETIAN_BLINDS_HINT : wxAUI_MGR_TRANSPARENT_HINT;
+    manager_.SetFlags(flags);
+    manager_.Update();
+    if (wxAuiNotebook* tabs = GetNotebook()) {
+        long style = tabs->GetWindowStyleFlag() &
+                     ~(wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_CLOSE_BUTTON | wxAUI_NB_CLOSE_ON_ALL_TABS);
+        if (context_.settings.enableTabCloseButton)
+            style |= wxAUI_NB_CLOSE_ON_ACTIVE_TAB;
+        tabs->SetWindowStyleFlag(style);
+        tabs->Refresh();
+    }
 }
 
 bool CMainFrame::create() {
@@ -342,6 +366,28 @@ void CMainFrame::addCommandAreas() {
         wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CMainFrame::onActivateApp, this);
     }
     symbolChanges_->listenToSymbolChanges(true);
+    if (projectManager_ != nullptr) {
+        ProjectTreeCommands::Host host{
+            .services = context_.services,
+            .output = context_.tools.output(),
+            .runner = context_.tools.runner(),
+            .ant = context_.tools.ant(),
+            .settings = context_.settings,
+            .uiState = [this]() -> const UiState& { return uiState(); },
+            .workspace = [this] { return workspace(); },
+            .addExistingProjects = {},
+            .closeWorkspace = [this] { closeWorkspace(); },
+            .reopenWorkspace =
+                [this] {
+                    if (AdmWorkspace* open = workspace(); open != nullptr && !open->isUntitled()) {
+                        openWorkspaceFile(open->getPath());
+                    }
+                },
+            .showOutline = [this] { panes_->showPane(pane::kOutline); },
+            .showProjectInPackages = {},
+        };
+        projectCommands_ = std::make_unique<ProjectTreeCommands>(*projectManager_, std::move(host));
+    }
 }
 
 void CMainFrame::openRecent(RecentList& list, std::size_t index, bool asWorkspace) {

@@ -39,6 +39,7 @@ class PanPackageFrame;
 class PanProjectManager;
 class PanProperties;
 class ProjectPropertiesCommand;
+class ProjectTreeCommands;
 class SearchResultsView;
 class ViewWindowCommands;
 
@@ -97,7 +98,15 @@ public:
     const UiState& uiState();
     bool isClosing() const { return closing_; }
     PanProjectManager* projectManager() const { return projectManager_; }
+    // The project tree's context menus and their commands.
+    ProjectTreeCommands* projectCommands() const { return projectCommands_.get(); }
     PanProperties* properties() const { return properties_; }
+
+    // ---- options ----
+    // Parses the open documents' sources again (a changed tab width moves their columns).
+    void refreshSourceViews();
+    // The docking style and the editor tabs' close buttons as the settings hold them, set directly.
+    void applyFrameOptions();
 
     // ---- the command areas and the timer's duties ----
     FileCommands& fileCommands() { return *fileCommands_; }
@@ -169,6 +178,7 @@ private:
     std::unique_ptr<DynamicMenus> dynamicMenus_;
     std::unique_ptr<ProfileCommands> profileCommands_;
     std::unique_ptr<ProjectPropertiesCommand> projectProperties_;
+    std::unique_ptr<ProjectTreeCommands> projectCommands_;
 };
 
 } // namespace talvor

@@ -5,8 +5,8 @@
 #include <functional>
 
 // Properties on a project: the project properties dialog for the project tree's selected project
-// (else the active one), from the command, from a project item's context menu and from the
-// builder when a project has no JDK profile (then on its JDK page).
+// (else the active one), from the command and from the builder when a project has no JDK profile
+// (then on its JDK page).
 namespace talvor {
 
 class AdmProject;

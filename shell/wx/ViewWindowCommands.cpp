@@ -5,6 +5,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/SearchDialogRules.h"
 #include "dialogs/wx/DlgFindBase.h"
+#include "dialogs/wx/DlgOptions.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/GenericEditorView.h"
@@ -16,7 +17,9 @@
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmFile.h"
 #include "project/model/ProjectModelRoot.h"
+#include "project/model/ProjectServices.h"
 #include "project/settings/CGlobalSetting.h"
+#include "project/workspace/PlatformDesktopIntegration.h"
 #include "project/wx/SearchResultsView.h"
 #include "shell/WindowMenuSlots.h"
 #include "shell/wx/CChildFrame.h"
@@ -32,6 +35,7 @@
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
@@ -348,6 +352,43 @@ void ViewWindowCommands::applyViewFlags() {
     for (CChildFrame* child : childFrames())
         if (GenericEditorView* view = child->editorView(); view != nullptr && view->initialised())
             view->applyViewFlags(context_.settings);
+}
+
+void ViewWindowCommands::showOptions() {
+    DesktopIntegration* desktop =
+        context_.services.desktop != nullptr ? context_.services.desktop : helpDesktop();
+    std::unique_ptr<PlatformDesktopIntegration> own;
+    if (desktop == nullptr) {
+        platform::DesktopProgram program;
+        program.executable = wxStandardPaths::Get().GetExecutablePath().utf8_string();
+        own = std::make_unique<PlatformDesktopIntegration>(program);
+        desktop = own.get();
+    }
+    DlgOptions dialog(&frame_, {context_.settings, context_.model.fileTypes(), *desktop, context_.ui,
+                                context_.prompter, [this](unsigned changes) { applyOptions(changes); }});
+    dialog.ShowModal();
+}
+
+void ViewWindowCommands::applyOptions(unsigned changes) {
+    if (changes & (kOptionsChangeDocking | kOptionsChangeTabClose))
+        frame_.applyFrameOptions();
+    if (changes & kOptionsChangeChildToolbar)
+        applyChildFrameToolbarSetting();
+    GenericEditorView::SettingsChange what;
+    what.indent = (changes & kOptionsChangeIndent) != 0;
+    what.keywords = (changes & kOptionsChangeKeywords) != 0;
+    what.styles = (changes & kOptionsChangeStyles) != 0;
+    for (CChildFrame* child : childFrames())
+        if (GenericEditorView* view = child->editorView())
+            view->applyEditorSettings(what);
+    if (changes & kOptionsChangeTabWidth)
+        frame_.refreshSourceViews();
+    if ((changes & kOptionsChangeProjectTree) && projectManager_ != nullptr &&
+        frame_.workspace() != nullptr) {
+        projectManager_->builder().setShowCompatibleOnly(context_.settings.showCompatibleFiles);
+        projectManager_->refreshExpandedFolders();
+        projectManager_->refreshExternalFiles();
+    }
 }
 
 void ViewWindowCommands::toggleFlag(bool& flag) {
@@ -689,6 +730,7 @@ void ViewWindowCommands::addCommands() {
         }
         desktop->openUrl(address, nullptr);
     });
+    addCommand(32856, [this] { showOptions(); });
     addCommand(cmd::kReportBug, [] { openHelpTopic("ReportBug.html"); });
     addCommand(cmd::kSupportCenter, [] { openHelpTopic("SupportCenter.html"); });
     addCommand(cmd::kFeedback, [] { openHelpTopic("Feedback.html"); });

@@ -51,6 +51,10 @@ public:
     GenericEditorView* activeView() const;
     void applyChildFrameToolbarSetting();
     void applyViewFlags();
+    // Tools > Options: the dialog, modal; the open windows follow what OK or Apply saved.
+    void showOptions();
+    // The windows after an Options save, by its OptionsChange bits.
+    void applyOptions(unsigned changes);
     // The status bar's progress (a gauge over the field), message ids as the status bar shows them.
     void showProgress(long long done, long long total, int messageId);
     // Where the Edit commands go now.

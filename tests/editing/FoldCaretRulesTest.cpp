@@ -219,6 +219,30 @@ TEST(FoldDisplayTextTest, MarkupGapAndFoldStartsOffTheHeader) {
     EXPECT_EQ(foldDisplayText(markup, folds, 0, "..."), "...");
 }
 
+TEST(FoldDisplayTextTest, TheHeadersTextIsHiddenFromItsFoldStart) {
+    MemoryTextModel text("x\nvoid f() {\n  y();\n}\n");
+    const int header = 1;
+    const int lineStart = text.lineStart(header);
+    const int brace = static_cast<int>(text.characters().find('{'));
+    const struct {
+        const char* name;
+        int foldStart;
+        int hiddenFrom;
+    } cases[] = {
+        {"at the opening brace", brace, brace},
+        {"at the header's end, after an opening tag", text.lineEnd(header), text.lineEnd(header)},
+        {"never stored: the whole header", -1, lineStart},
+        {"on the line before: the whole header", 0, lineStart},
+        {"on a later line: the header whole", text.lineStart(2) + 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FoldData folds;
+        folds.setFoldStart(header, c.foldStart);
+        EXPECT_EQ(foldHiddenFrom(text, folds, header), c.hiddenFrom);
+    }
+}
+
 } // namespace
 
 } // namespace talvor

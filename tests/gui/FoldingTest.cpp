@@ -336,7 +336,7 @@ TEST_F(FoldingTest, PlaceholderTextsAreCopiedWithAFallbackKind) {
 }
 
 // A collapsed comment and a collapsed method show their placeholders in their kinds' colours, each
-// box on its own header's row after the line's end.
+// box on its own header's row where its block starts.
 TEST_F(FoldingTest, PlaceholdersTakeTheColoursOfTheirFoldKind) {
     const wxColour commentBack(0x20, 0xC0, 0x40);
     const wxColour methodBack(0xC0, 0x30, 0xB0);
@@ -365,7 +365,9 @@ TEST_F(FoldingTest, PlaceholdersTakeTheColoursOfTheirFoldKind) {
         const wxRect row(0, top, shot.GetWidth(), height);
         const wxRect found = guitest::boundsOf(shot, colour, row);
         EXPECT_GT(found.GetWidth(), 10);
-        EXPECT_GE(found.GetLeft(), e.PointFromPosition(e.GetLineEndPosition(line)).x);
+        // The box stands where the block starts on its header.
+        EXPECT_GE(found.GetLeft(), e.PointFromPosition(e.foldData().foldStart(line)).x);
+        EXPECT_LE(found.GetLeft(), e.PointFromPosition(e.foldData().foldStart(line)).x + 2);
         EXPECT_EQ(guitest::countPixels(shot, other, row), 0);
     }
     // No box elsewhere: the rows of the other lines hold neither colour.
@@ -377,8 +379,8 @@ TEST_F(FoldingTest, PlaceholdersTakeTheColoursOfTheirFoldKind) {
     EXPECT_EQ(guitest::countPixels(shot, methodBack, below), 0);
 }
 
-// A collapsed method on the screen: its header, the box in style 39's colours after the header's
-// end, and the line after the block on the next row; a hovered block marked on its rows only.
+// A collapsed method on the screen: its header, the box in style 39's colours at the header's fold
+// start, and the line after the block on the next row; a hovered block marked on its rows only.
 TEST_F(FoldingTest, ScreenshotsOfACollapsedAndAHoveredBlock) {
     const wxColour box(0x30, 0x90, 0xE0);
     EditorControl& e = newJavaEditor();
@@ -394,7 +396,7 @@ TEST_F(FoldingTest, ScreenshotsOfACollapsedAndAHoveredBlock) {
     const wxRect header(0, headerTop, shot.GetWidth(), height);
     const wxRect found = guitest::boundsOf(shot, box, header);
     EXPECT_GT(found.GetWidth(), 10);
-    EXPECT_GE(found.GetLeft(), e.PointFromPosition(e.GetLineEndPosition(1)).x);
+    EXPECT_GE(found.GetLeft(), e.PointFromPosition(e.foldData().foldStart(1)).x);
     EXPECT_EQ(
         guitest::countPixels(shot, box, wxRect(0, headerTop + height, shot.GetWidth(), shot.GetHeight())), 0);
     EXPECT_EQ(e.PointFromPosition(e.PositionFromLine(4)).y, headerTop + height);
@@ -412,6 +414,71 @@ TEST_F(FoldingTest, ScreenshotsOfACollapsedAndAHoveredBlock) {
     const wxRect marked = guitest::boundsOf(shot, orange, wxRect(0, 0, shot.GetWidth(), shot.GetHeight()));
     EXPECT_EQ(marked.GetTop(), headerTop);
     EXPECT_EQ(marked.GetBottom() + 1, e.PointFromPosition(e.PositionFromLine(4)).y);
+}
+
+// The header's text from its fold start on is covered by the box; a fold start before the header
+// hides the whole header. Line ends shown with placeholders are arrows in the whitespace colour,
+// after a collapsed block's box, and none after a last line without a line end.
+TEST_F(FoldingTest, HiddenHeaderTextAndLineEndArrows) {
+    const wxColour ink(0x10, 0x60, 0xD0);
+    const wxColour arrow(0xE0, 0x20, 0x20);
+    EditorControl& e = newJavaEditor();
+    for (int style = 0; style < 32; ++style)
+        e.StyleSetForeground(style, ink);
+    e.StyleSetForeground(wxSTC_STYLE_DEFAULT, ink);
+    e.setFoldPlaceholders(true);
+    e.setFoldPlaceholderText(FoldKind::kBlock, "{...}");
+    e.AppendText("int last;");
+    e.styleAll();
+    e.collapse(1);
+    guitest::settle();
+    const int height = e.TextHeight(0);
+    const auto rowOf = [&](int line, int fromX, wxImage& shot) {
+        const int top = e.PointFromPosition(e.PositionFromLine(line)).y;
+        return wxRect(fromX, top, shot.GetWidth() - fromX, height);
+    };
+    const int fs = e.foldData().foldStart(1);
+    ASSERT_EQ(e.GetCharAt(fs), '{');
+    wxImage shot = guitest::capture(e);
+    // The brace and the text after it are covered; the header's text before it stays.
+    const int braceX = e.PointFromPosition(fs).x;
+    EXPECT_GT(guitest::countPixels(shot, ink, wxRect(0, rowOf(1, 0, shot).y, braceX, height)), 0);
+
+    e.foldData().setFoldStart(1, -1);
+    e.Refresh();
+    guitest::settle();
+    shot = guitest::capture(e);
+    guitest::keepScreenshot(shot, "fold-start-before-header");
+    const int textLeft = e.GetMarginWidth(0) + e.GetMarginWidth(1) + e.GetMarginWidth(2);
+    EXPECT_EQ(guitest::countPixels(shot, ink, rowOf(1, textLeft, shot)), 0);
+    EXPECT_GT(guitest::countPixels(shot, ink, rowOf(0, textLeft, shot)), 0);
+
+    e.SetWhitespaceForeground(true, arrow);
+    e.SetViewEOL(true);
+    e.foldData().setFoldStart(1, fs);
+    e.Refresh();
+    guitest::settle();
+    shot = guitest::capture(e);
+    guitest::keepScreenshot(shot, "line-end-arrows");
+    const int lastLine = e.GetLineCount() - 1;
+    for (int line : {0, 4, 9}) {
+        SCOPED_TRACE(line);
+        const int x = e.PointFromPosition(e.GetLineEndPosition(line)).x;
+        const wxRect found = guitest::boundsOf(shot, arrow, rowOf(line, 0, shot));
+        EXPECT_GE(found.GetLeft(), x);
+        EXPECT_LE(found.GetLeft(), x + 2);
+        // No stock line-end mark in the text colour after the line's end.
+        EXPECT_EQ(guitest::countPixels(shot, ink, rowOf(line, x, shot)), 0);
+    }
+    // The collapsed header's arrow follows its box.
+    const wxRect headerArrow = guitest::boundsOf(shot, arrow, rowOf(1, 0, shot));
+    EXPECT_GT(headerArrow.GetLeft(), braceX + e.TextWidth(wxSTC_STYLE_DEFAULT, "{..."));
+    EXPECT_EQ(guitest::countPixels(shot, arrow, rowOf(lastLine, 0, shot)), 0);
+
+    e.SetViewEOL(false);
+    guitest::settle();
+    shot = guitest::capture(e);
+    EXPECT_EQ(guitest::countPixels(shot, arrow, wxRect(0, 0, shot.GetWidth(), shot.GetHeight())), 0);
 }
 
 } // namespace

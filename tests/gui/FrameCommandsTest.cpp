@@ -47,18 +47,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the UI until the condition holds or about the time has passed.
-bool waitFor(const std::function<bool()>& condition, int milliseconds) {
-    for (int waited = 0; waited < milliseconds; waited += 50) {
-        guitest::settle();
-        if (condition()) {
-            return true;
-        }
-        wxMilliSleep(50);
-    }
-    return condition();
-}
-
 class FrameCommandsTest : public MainFrameFixture {
 protected:
     FrameCommandsTest() {

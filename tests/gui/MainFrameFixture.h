@@ -20,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/docview.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace talvor {
 
@@ -64,6 +66,16 @@ protected:
         guitest::settle();
     }
     std::filesystem::path layoutPath() const { return folder.path() / "NormalLayout.xml"; }
+    // Runs the UI until the condition holds or about the time has passed.
+    static bool waitFor(const std::function<bool()>& condition, int milliseconds) {
+        for (int waited = 0; waited < milliseconds; waited += 50) {
+            guitest::settle();
+            if (condition())
+                return true;
+            wxMilliSleep(50);
+        }
+        return condition();
+    }
 
     testsupport::TemporaryFolder folder;
     CGlobalSetting settings;

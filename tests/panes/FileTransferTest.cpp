@@ -115,6 +115,40 @@ TEST(FileTransferTest, MoveRules) {
     }
 }
 
+// Import Files asks for each existing destination by name; No skips that file only, and a copy that
+// fails keeps the old file and reports a line.
+TEST(FileTransferTest, ImportFilesAsksPerFileAndKeepsWhatFails) {
+    TransferBed bed;
+    bed.root.write("c/one.txt", "other one");
+    bed.root.write("c/three.txt", "three");
+    bed.prompter.expectQuestion("Confirmation: Overwrite " + bed.path("b/one.txt") + "? ", PromptAnswer::No);
+    EXPECT_TRUE(
+        bed.transfer.importFiles({bed.path("a/one.txt"), bed.path("c/three.txt")}, bed.path("b")).empty());
+    EXPECT_EQ(readFileBytes(bed.path("b/one.txt")), "old one");
+    EXPECT_EQ(readFileBytes(bed.path("b/three.txt")), "three");
+
+    bed.prompter.expectQuestion("Confirmation: Overwrite " + bed.path("b/one.txt") + "? ", PromptAnswer::Yes);
+    bed.prompter.expectQuestion("Confirmation: Overwrite " + bed.path("b/three.txt") + "? ",
+                                PromptAnswer::Yes);
+    bed.root.write("c/three.txt", "new three");
+    ::chmod(bed.path("c/three.txt").c_str(), 0);
+    const std::vector<std::string> failures =
+        bed.transfer.importFiles({bed.path("c/one.txt"), bed.path("c/three.txt")}, bed.path("b"));
+    ::chmod(bed.path("c/three.txt").c_str(), 0644);
+    EXPECT_EQ(readFileBytes(bed.path("b/one.txt")), "other one");
+    if (::geteuid() != 0) { // root reads the file all the same
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].rfind(bed.path("c/three.txt") + ": ", 0), 0u) << failures[0];
+        EXPECT_EQ(readFileBytes(bed.path("b/three.txt")), "three");
+    }
+    // No temporary is left behind.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(bed.path("b")))
+        ++entries;
+    EXPECT_EQ(entries, 2u);
+    EXPECT_TRUE(bed.prompter.done());
+}
+
 TEST(FileTransferTest, OnlyFilesAndFoldersAreCollected) {
     AdmFolder parent(nullptr, nullptr, AdmFolder::kSourceFolder);
     parent.setFullPath("/w/src");

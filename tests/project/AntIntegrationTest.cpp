@@ -201,5 +201,37 @@ TEST(AntIntegrationTest, StopEndsAntAndTheJavaItForked) {
     EXPECT_TRUE(gone) << "the java Ant forked survived";
 }
 
+// A build.xml's default target, run from its own path: the folder's blank and quotes reach Ant as
+// one argument, the flags come in their order, and JAVA_HOME is shown as inherited, never set.
+TEST(AntIntegrationTest, RunDefaultTargetOfABuildFile) {
+    AntBed bed("/usr");
+    const std::string file = bed.folderRoot.write(
+        "it's a \"dir\"/build.xml", "<project name=\"t\" default=\"hello\">\n"
+                                    "  <target name=\"hello\"><echo message=\"default ran\"/></target>\n"
+                                    "</project>\n");
+    AntSettings flags;
+    flags.useDefaultAnt = false;
+    flags.antHome = "/opt/ant";
+    flags.quiet = flags.verbose = flags.keepGoing = true;
+    const CommandSpec command = AntBuild::buildFileCommand(file, flags);
+    EXPECT_EQ(command.argv,
+              (std::vector<std::string>{"/opt/ant/bin/ant", "-q", "-v", "-k", "-buildfile", file}));
+    EXPECT_TRUE(command.envOverlay.empty());
+
+    TALVOR_REQUIRE(antInstalled(), "no Ant on this machine (ant)");
+    const char* inherited = std::getenv("JAVA_HOME");
+    AntSettings settings;
+    settings.programFolder = bed.folder("no-ant-here");
+    ASSERT_TRUE(bed.ant.runBuildFile(file, settings));
+    EXPECT_TRUE(bed.waitForEnds(1).succeeded()) << bed.antOutput();
+    EXPECT_NE(bed.antOutput().find("default ran"), std::string::npos) << bed.antOutput();
+    const std::string header = bed.sink.text(OutputPane::Ant, TextKind::Success);
+    EXPECT_EQ(header.rfind(">Start executing ant script [build.xml] ...\n>Ant JAVA_HOME: " +
+                               std::string(inherited != nullptr ? inherited : "") + "\n",
+                           0),
+              0u)
+        << header;
+}
+
 } // namespace
 } // namespace talvor

@@ -44,11 +44,13 @@ TEST(TrashTest, ProjectItemsGoToTheTrashWithinTheirLimits) {
     EXPECT_TRUE(inside.findChild(bed.folder("demo/src/p/A.java"))->deleteFromDisk(bed.services));
     EXPECT_TRUE(std::filesystem::exists(bed.trash("files/A.java")));
 
-    // A root folder itself is never deleted.
-    bed.prompter.expectMessage("Error: " + bed.folder("demo/src") +
+    // The output folder is the project's own and never deleted; a source root may go.
+    bed.folderRoot.write("demo/out/classes/p/B.class", "");
+    project.setOutputPath(bed.folder("demo/out"));
+    bed.prompter.expectMessage("Error: " + bed.folder("demo/out") +
                                " is a root folder of the project or holds the project, and is not deleted.");
-    EXPECT_FALSE(inside.deleteFromDisk(bed.services));
-    EXPECT_TRUE(std::filesystem::exists(bed.folder("demo/src/p/B.java")));
+    EXPECT_FALSE(project.getOutput().deleteFromDisk(bed.services));
+    EXPECT_TRUE(std::filesystem::exists(bed.folder("demo/out/classes/p/B.class")));
 
     // Outside the project folder the user confirms once for that root: No keeps, Yes is remembered.
     const std::string question =
@@ -60,6 +62,9 @@ TEST(TrashTest, ProjectItemsGoToTheTrashWithinTheirLimits) {
     EXPECT_TRUE(outside.findChild(bed.folder("shared/src/q/C.java"))->deleteFromDisk(bed.services));
     EXPECT_TRUE(outside.findChild(bed.folder("shared/src/q/D.java"))->deleteFromDisk(bed.services));
     EXPECT_FALSE(std::filesystem::exists(bed.folder("shared/src/q/D.java")));
+    EXPECT_TRUE(inside.deleteFromDisk(bed.services));
+    EXPECT_FALSE(std::filesystem::exists(bed.folder("demo/src")));
+    EXPECT_TRUE(std::filesystem::exists(bed.trash("files/src/p/B.java")));
     EXPECT_TRUE(bed.prompter.done());
 }
 

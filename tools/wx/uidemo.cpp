@@ -2,7 +2,10 @@
 // foundation with sample pages, to look at. NAME: menus, anchors, wizard, pagetree, tabs, gotoline,
 // progress, release, projectlist, savefiles, messagebox, pathlist.
 // With --screenshot the window is saved as PNG once it has been drawn, and the program ends.
+#include "dialogs/wx/DlgOptions.h"
+#include "platform/wx/WxUiPoster.h"
 #include "project/workspace/DocumentHost.h"
+#include "project/workspace/PlatformDesktopIntegration.h"
 #include "resources/CommandTable.h"
 #include "tools/ToolArguments.h"
 #include "tools/wx/WindowScreenshot.h"
@@ -17,6 +20,7 @@
 #include "ui/wx/DlgWizard1.h"
 #include "ui/wx/DlgWizard2.h"
 #include "ui/wx/DlgWizard3.h"
+#include "ui/wx/WxUserPrompter.h"
 #include "ui/wx/ZemitComboBox.h"
 #include "ui/wx/ZemitDialog.h"
 #include "ui/wx/ZemitListBox.h"
@@ -28,6 +32,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+
+#include <filesystem>
 
 #include <cstdio>
 #include <iostream>
@@ -97,8 +103,10 @@ public:
 
 class UiDemoApp : public wxApp {
 public:
-    UiDemoApp(std::string name, wxSize size, std::string screenshot)
-        : name_(std::move(name)), size_(size), screenshot_(std::move(screenshot)) {}
+    UiDemoApp(std::string name, wxSize size, std::string screenshot, std::string settingsPath,
+              std::string page)
+        : name_(std::move(name)), size_(size), screenshot_(std::move(screenshot)),
+          settingsPath_(std::move(settingsPath)), page_(std::move(page)) {}
 
     bool OnInit() override {
         window_ = make();
@@ -175,6 +183,8 @@ private:
             return new CMessageBoxDialog(nullptr, "Save file: Untitled1.txt ?", "TALVOR Vare",
                                          PromptIcon::Question, MessageBoxButtons::YesNoNoToAll, 0,
                                          "Open in Read-Only mode.");
+        if (name_ == "options")
+            return options();
         if (name_ == "pathlist")
             return pathList();
         return nullptr;
@@ -244,6 +254,23 @@ private:
         return dialog;
     }
 
+    // The Options dialog over a settings file (read when it exists; OK and Apply write it).
+    wxTopLevelWindow* options() {
+        if (settingsPath_.empty())
+            settingsPath_ = (std::filesystem::temp_directory_path() / "talvor-uidemo-settings.xml").string();
+        settings_ = std::make_unique<CGlobalSetting>(settingsPath_);
+        settings_->load();
+        TiXmlDocument document;
+        fileTypes_.load(document.LoadFile(settingsPath_.c_str()) ? &document : nullptr);
+        platform::DesktopProgram program;
+        program.executable = "talvor";
+        desktop_ = std::make_unique<PlatformDesktopIntegration>(program);
+        auto* dialog = new DlgOptions(nullptr, {*settings_, fileTypes_, *desktop_, poster_, prompter_, {}});
+        if (!page_.empty() && !dialog->selectPage(page_))
+            std::cerr << "talvor-uidemo: no such page: " << page_ << '\n';
+        return dialog;
+    }
+
     wxTopLevelWindow* pathList() {
         auto* dialog = new ZemitDialog(nullptr, "Class Path");
         dialog->setClientSizeDlu(260, 120);
@@ -269,6 +296,13 @@ private:
     std::string name_;
     wxSize size_;
     std::string screenshot_;
+    std::string settingsPath_;
+    std::string page_;
+    std::unique_ptr<CGlobalSetting> settings_;
+    AdmFileTypes fileTypes_;
+    std::unique_ptr<PlatformDesktopIntegration> desktop_;
+    platform::WxUiPoster poster_;
+    WxUserPrompter prompter_;
     wxTopLevelWindow* window_ = nullptr;
     wxTimer timer_;
     bool failed_ = false;
@@ -285,7 +319,7 @@ private:
 using namespace talvor;
 
 int main(int argc, char** argv) {
-    ToolArguments args({}, {"--size", "--screenshot"});
+    ToolArguments args({}, {"--size", "--screenshot", "--settings", "--page"});
     bool parsed = args.parse(argc, argv);
     wxSize size(0, 0);
     if (auto text = args.value("--size")) {
@@ -298,11 +332,13 @@ int main(int argc, char** argv) {
     }
     if (!parsed || args.files().size() != 1) {
         std::cerr
-            << "usage: talvor-uidemo NAME [--size WxH] [--screenshot PNG]\n"
+            << "usage: talvor-uidemo NAME [--size WxH] [--screenshot PNG] [--settings FILE] [--page PAGE]\n"
                "NAME: menus, anchors, wizard, pagetree, tabs, gotoline, progress, release, projectlist,\n"
-               "      savefiles, messagebox, pathlist\n";
+               "      savefiles, messagebox, pathlist, options (--page: General, Syntax, Java, ...)\n";
         return 2;
     }
-    wxApp::SetInstance(new UiDemoApp(args.files().front(), size, args.value("--screenshot").value_or("")));
+    wxApp::SetInstance(new UiDemoApp(args.files().front(), size, args.value("--screenshot").value_or(""),
+                                     args.value("--settings").value_or(""),
+                                     args.value("--page").value_or("")));
     return wxEntry(argc, argv);
 }

@@ -1,0 +1,172 @@
+#include "dialogs/wx/DlgOptionsEditorSyntax.h"
+
+#include "dialogs/ClampedNumber.h"
+#include "dialogs/wx/OptionsColour.h"
+#include "project/settings/DocumentTypes.h"
+
+#include <wx/fontenum.h>
+#include <wx/statbox.h>
+
+#include <algorithm>
+
+namespace talvor {
+
+DlgOptionsEditorSyntax::DlgOptionsEditorSyntax(wxWindow* parent, const CGlobalSetting& settings)
+    : DlgOptionsBase(parent, "Syntax"), values_(SyntaxOptions::fromSettings(settings)),
+      size_(this, 1257, 1258, SyntaxOptions::kMinSize, SyntaxOptions::kMaxSize) {
+    setHelpTopic("OptionSyntax.html");
+    auto* languageLabel = new wxStaticText(this, 1354, "Language");
+    languages_ = new wxChoice(this, 1353, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_SORT);
+    for (const DocumentTypeEntry& type : documentTypes())
+        languages_->Append(type.displayName, reinterpret_cast<void*>(static_cast<intptr_t>(type.id)));
+    auto* styleGroup = new wxStaticBox(this, 1260, "Syntax");
+    styles_ = new wxListBox(this, 1263);
+    auto* foreLabel = new wxStaticText(this, 1135, "Foreground Color:");
+    auto* backLabel = new wxStaticText(this, 1136, "Background Color:");
+    fore_ = new wxColourPickerCtrl(this, 1137);
+    back_ = new wxColourPickerCtrl(this, 1138);
+    bold_ = new wxCheckBox(this, 1139, "Bold");
+    italic_ = new wxCheckBox(this, 1140, "Italic");
+    underline_ = new wxCheckBox(this, 1141, "Underline");
+    auto* faceLabel = new wxStaticText(this, 1255, "Font");
+    wxArrayString faceNames = wxFontEnumerator::GetFacenames();
+    faceNames.Sort();
+    faces_ =
+        new wxComboBox(this, 1256, wxString(), wxDefaultPosition, wxDefaultSize, faceNames, wxCB_DROPDOWN);
+    auto* sizeLabel = new wxStaticText(this, 1259, "Size");
+    auto* sampleGroup = new wxStaticBox(this, 1142, "Sample");
+    sample_ = new wxStaticText(this, 1143, "AaBbYyZz 0123456789", wxDefaultPosition, wxDefaultSize,
+                               wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+
+    placeControlDlu(languageLabel, 4, 6, 40, 10, 3);
+    placeControlDlu(languages_, 46, 4, 100, 14, 3);
+    placeControlDlu(styleGroup, 4, 22, 110, 118, 11);
+    placeControlDlu(styles_, 10, 34, 98, 100, 11);
+    placeControlDlu(foreLabel, 122, 26, 70, 10, 3);
+    placeControlDlu(fore_, 196, 24, 50, 14, 3);
+    placeControlDlu(backLabel, 122, 44, 70, 10, 3);
+    placeControlDlu(back_, 196, 42, 50, 14, 3);
+    placeControlDlu(bold_, 122, 62, 50, 10, 3);
+    placeControlDlu(italic_, 172, 62, 50, 10, 3);
+    placeControlDlu(underline_, 222, 62, 60, 10, 3);
+    placeControlDlu(faceLabel, 122, 80, 30, 10, 3);
+    placeControlDlu(faces_, 152, 78, 144, 14, 7);
+    placeControlDlu(sizeLabel, 122, 98, 28, 10, 3);
+    size_.place(152, 96, 24, 13);
+    placeControlDlu(sampleGroup, 122, 112, 174, 28, 7);
+    placeControlDlu(sample_, 128, 121, 162, 16, 7);
+
+    languages_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        const int item = languages_->GetSelection();
+        if (item != wxNOT_FOUND)
+            selectType(static_cast<int>(reinterpret_cast<intptr_t>(languages_->GetClientData(item))));
+    });
+    styles_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { selectStyle(styles_->GetSelection()); });
+    fore_->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent&) {
+        if (EditorTextStyle* style = currentStyle())
+            style->fore = OptionsColour::fromWx(fore_->GetColour());
+        refreshSample();
+    });
+    back_->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent&) {
+        if (EditorTextStyle* style = currentStyle())
+            style->back = OptionsColour::fromWx(back_->GetColour());
+        refreshSample();
+    });
+    for (wxCheckBox* check : {bold_, italic_, underline_}) {
+        check->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            if (EditorTextStyle* style = currentStyle()) {
+                style->bold = bold_->GetValue();
+                style->italic = italic_->GetValue();
+                style->underline = underline_->GetValue();
+            }
+            refreshSample();
+        });
+    }
+    faces_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { faceAndSizeToAll(); });
+    faces_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        faceAndSizeToAll();
+        event.Skip();
+    });
+    size_.edit()->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        faceAndSizeToAll();
+        event.Skip();
+    });
+    showValues();
+}
+
+void DlgOptionsEditorSyntax::selectType(int documentTypeId) {
+    currentType_ = documentTypeId;
+    for (unsigned item = 0; item < languages_->GetCount(); ++item)
+        if (reinterpret_cast<intptr_t>(languages_->GetClientData(item)) == documentTypeId)
+            languages_->SetSelection(static_cast<int>(item));
+    fillStyles();
+}
+
+void DlgOptionsEditorSyntax::fillStyles() {
+    styles_->Clear();
+    if (const EditorTextStyles* set = values_.styles().get(currentType_))
+        for (std::size_t i = 0; i < set->size(); ++i)
+            styles_->Append(wxString::FromUTF8(set->at(i).name));
+    selectStyle(styles_->IsEmpty() ? -1 : 0);
+}
+
+void DlgOptionsEditorSyntax::selectStyle(int index) {
+    currentStyle_ = index;
+    if (index >= 0 && index < static_cast<int>(styles_->GetCount()))
+        styles_->SetSelection(index);
+    showStyle();
+}
+
+EditorTextStyle* DlgOptionsEditorSyntax::currentStyle() {
+    EditorTextStyles* set = values_.styles().get(currentType_);
+    if (set == nullptr || currentStyle_ < 0 || currentStyle_ >= static_cast<int>(set->size()))
+        return nullptr;
+    return &set->at(static_cast<std::size_t>(currentStyle_));
+}
+
+void DlgOptionsEditorSyntax::showStyle() {
+    const EditorTextStyle* style = currentStyle();
+    if (style == nullptr)
+        return;
+    fore_->SetColour(OptionsColour::toWx(style->fore));
+    back_->SetColour(OptionsColour::toWx(style->back));
+    bold_->SetValue(style->bold);
+    italic_->SetValue(style->italic);
+    underline_->SetValue(style->underline);
+    refreshSample();
+}
+
+void DlgOptionsEditorSyntax::faceAndSizeToAll() {
+    const std::string face = faces_->GetValue().utf8_string();
+    const int size = ClampedNumber::parse(size_.text(), SyntaxOptions::kMinSize, SyntaxOptions::kMaxSize)
+                         .value_or(values_.size());
+    values_.setFaceAndSizeForAll(face, size);
+    refreshSample();
+}
+
+void DlgOptionsEditorSyntax::refreshSample() {
+    const EditorTextStyle* style = currentStyle();
+    if (style == nullptr)
+        return;
+    wxFontInfo info(std::clamp(style->size, SyntaxOptions::kMinSize, SyntaxOptions::kMaxSize));
+    info.FaceName(wxString::FromUTF8(style->face))
+        .Bold(style->bold)
+        .Italic(style->italic)
+        .Underlined(style->underline);
+    sample_->SetFont(wxFont(info));
+    sample_->SetForegroundColour(OptionsColour::toWx(style->fore));
+    sample_->SetBackgroundColour(OptionsColour::toWx(style->back));
+    sample_->Refresh();
+}
+
+void DlgOptionsEditorSyntax::readControls() {
+    // The working copy follows every edit as it happens.
+}
+
+void DlgOptionsEditorSyntax::showValues() {
+    faces_->ChangeValue(wxString::FromUTF8(values_.face()));
+    size_.setText(std::to_string(values_.size()));
+    selectType(currentType_);
+}
+
+} // namespace talvor

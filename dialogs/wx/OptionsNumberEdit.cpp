@@ -1,0 +1,37 @@
+#include "dialogs/wx/OptionsNumberEdit.h"
+
+#include "dialogs/ClampedNumber.h"
+
+namespace talvor {
+
+OptionsNumberEdit::OptionsNumberEdit(DlgWizardPane* page, int editId, int spinId, int low, int high)
+    : page_(page), edit_(new wxTextCtrl(page, editId, wxString())),
+      spin_(
+          new wxSpinButton(page, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS)) {
+    spin_->SetRange(low, high);
+    spin_->Bind(wxEVT_SPIN,
+                [this](wxSpinEvent& event) { edit_->SetValue(std::to_string(event.GetPosition())); });
+    edit_->Bind(wxEVT_TEXT, [this, low, high](wxCommandEvent& event) {
+        if (auto value = ClampedNumber::parse(edit_->GetValue().utf8_string(), low, high))
+            spin_->SetValue(*value);
+        event.Skip();
+    });
+}
+
+void OptionsNumberEdit::place(int left, int top, int width, int height) {
+    // GTK draws the spin's two buttons side by side: it needs room of its own beside the edit.
+    page_->placeControlDlu(edit_, left, top, width, height, 3);
+    page_->placeControlDlu(spin_, left + width + 2, top, kSpinWidth, height, 3);
+}
+
+void OptionsNumberEdit::setText(const std::string& text) {
+    edit_->ChangeValue(wxString::FromUTF8(text));
+    if (auto value = ClampedNumber::parse(text, spin_->GetMin(), spin_->GetMax()))
+        spin_->SetValue(*value);
+}
+
+std::string OptionsNumberEdit::text() const {
+    return edit_->GetValue().utf8_string();
+}
+
+} // namespace talvor

@@ -1,0 +1,309 @@
+// The Options dialog on the real main frame: Tools > Options, its page tree, and what OK and Cancel
+// do to the open Java editors.
+#include "MainFrameFixture.h"
+
+#include "dialogs/OptionsPagesFixture.h"
+#include "dialogs/wx/DlgOptions.h"
+#include "dialogs/wx/DlgOptionsAnt.h"
+#include "dialogs/wx/DlgOptionsEditor.h"
+#include "dialogs/wx/DlgOptionsEditorKeyword.h"
+#include "dialogs/wx/DlgOptionsEditorSyntax.h"
+#include "dialogs/wx/DlgOptionsFileAssociation.h"
+#include "dialogs/wx/DlgOptionsGeneral.h"
+#include "editing/wx/EditorControl.h"
+#include "editors/EditorServices.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/EditorDocOpener.h"
+#include "editors/wx/EditorTemplates.h"
+#include "editors/wx/GenericEditorView.h"
+#include "editors/wx/LanguageTemplates.h"
+#include "project/settings/DocumentTypes.h"
+#include "shell/wx/CChildFrame.h"
+#include "shell/wx/ViewWindowCommands.h"
+#include "support/ScopedEnvironment.h"
+#include "ui/CommandIds.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace talvor {
+namespace {
+
+// The settings file and the desktop's association files go to folders of the test's own, set before
+// the fixture's settings object is made.
+struct OwnConfigFolder {
+    OwnConfigFolder() {
+        environment.set("XDG_CONFIG_HOME", (config.path() / "config").string());
+        environment.set("XDG_DATA_HOME", (config.path() / "data").string());
+    }
+    testsupport::TemporaryFolder config;
+    testsupport::ScopedEnvironment environment;
+};
+
+class OptionsDialogTest : public OwnConfigFolder, public MainFrameFixture {
+protected:
+    OptionsDialogTest() {
+        LanguageTemplates::add(manager, editorServices);
+        EditorTemplates::addGeneric(manager, editorServices);
+        documents.setOpener(&opener);
+        editorServices.commands = &commands;
+        editorServices.settings = &settings;
+        settings.defaultpath = folder.path().string();
+    }
+    ~OptionsDialogTest() override { documents.setOpener(nullptr); }
+
+    // Opens Tools > Options as the menu does; `drive` runs on the dialog once it is modal.
+    void runOptions(CMainFrame& frame, const std::function<void(DlgOptions&)>& drive) {
+        bool driven = false;
+        std::function<void(int)> poll = [&](int tries) {
+            wxTheApp->CallAfter([&, tries] {
+                for (wxWindow* window : wxTopLevelWindows) {
+                    if (auto* dialog = dynamic_cast<DlgOptions*>(window);
+                        dialog != nullptr && dialog->IsModal()) {
+                        driven = true;
+                        drive(*dialog);
+                        return;
+                    }
+                }
+                if (tries > 0)
+                    poll(tries - 1);
+            });
+        };
+        poll(200);
+        wxCommandEvent event(wxEVT_MENU, windowIdOfCommand(32856));
+        event.SetEventObject(&frame);
+        frame.ProcessWindowEvent(event);
+        guitest::settle();
+        EXPECT_TRUE(driven);
+    }
+    // A click as the button sends it: to the button first, then up to the dialog.
+    static void click(wxWindow& dialog, int id) {
+        wxWindow* button = dialog.FindWindow(id);
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    }
+    GenericEditorView* openJava(const std::string& name) {
+        const std::string path =
+            folder.write(name + ".java", "// " + name + "\nrecord\nclass " + name + " {}\n");
+        const DocumentHost::DocumentId id = documents.open(path, "", nullptr);
+        auto* doc = dynamic_cast<EditorDoc*>(documents.editor(id));
+        return doc != nullptr ? doc->editorView() : nullptr;
+    }
+    // Pixels of the colour on the text row of the line.
+    int pixelsOnLine(GenericEditorView& view, int line, const wxColour& colour) {
+        EditorControl& control = view.control();
+        const wxImage shot = guitest::capture(control);
+        const int top = control.PointFromPosition(control.PositionFromLine(line)).y;
+        return guitest::countPixels(shot, colour, wxRect(0, top, shot.GetWidth(), control.TextHeight(line)));
+    }
+    void close(CMainFrame& frame) {
+        for (DocumentHost::DocumentId id : documents.documents())
+            documents.setModified(id, false);
+        closeFrame(frame);
+    }
+
+    EditorServices editorServices{documents, prompter};
+    EditorDocOpener opener{manager};
+};
+
+TEST_F(OptionsDialogTest, OkReachesEveryOpenJavaEditor) {
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    GenericEditorView* first = openJava("First");
+    GenericEditorView* second = openJava("Second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    guitest::settle();
+    const wxColour keyword(0xD0, 0x10, 0xC0);
+    settings.markCurrentLine = false; // the View menu's flag: the Editor page's apply follows it
+    const bool maximizedBefore = frame.isMaximizedEdit();
+
+    runOptions(frame, [&](DlgOptions& dialog) {
+        wxTreeCtrl& tree = *dialog.pageTree();
+        EXPECT_EQ(guitest::childTexts(tree),
+                  (std::vector<std::string>{"General", "File Association", "Editor", "Workspace", "Ant"}));
+        EXPECT_EQ(dialog.titleText()->GetLabel(), "General");
+        ASSERT_TRUE(dialog.selectPage("Editor > Keyword > Java"));
+        EXPECT_EQ(dialog.titleText()->GetLabel(), "Editor > Keyword > Java");
+        ASSERT_TRUE(dialog.selectPage("Syntax"));
+        EXPECT_EQ(dialog.titleText()->GetLabel(), "Editor > Syntax");
+
+        // The shared keyword style through the language list, the style list and the picker.
+        auto* syntax = dialog.page<DlgOptionsEditorSyntax>();
+        syntax->selectType(kDocGeneric);
+        syntax->selectStyle(5);
+        EXPECT_EQ(syntax->styleList()->GetStringSelection(), "Keyword");
+        syntax->forePicker()->SetColour(keyword);
+        wxColourPickerEvent picked(syntax->forePicker(), syntax->forePicker()->GetId(), keyword);
+        syntax->forePicker()->GetEventHandler()->ProcessEvent(picked);
+        EXPECT_EQ(syntax->sample()->GetForegroundColour(), keyword);
+
+        for (DlgOptionsBase* page : dialog.optionPages())
+            if (auto* java = dynamic_cast<DlgOptionsEditorKeyword*>(page); java && java->getName() == "Java")
+                java->keywordEdit()->AppendText(" record");
+        dialog.page<DlgOptionsEditor>()->tabWidth().edit()->SetValue("8");
+        auto* general = dialog.page<DlgOptionsGeneral>();
+        general->general(); // the page keeps its values until OK
+        wxCheckBox* toolbar = dynamic_cast<wxCheckBox*>(general->FindWindow(1265));
+        ASSERT_NE(toolbar, nullptr);
+        toolbar->SetValue(false);
+        wxCheckBox* docking = dynamic_cast<wxCheckBox*>(general->FindWindow(1217));
+        docking->SetValue(!docking->GetValue());
+        click(dialog, wxID_OK);
+    });
+    guitest::settle();
+
+    EXPECT_EQ(settings.tabAndIndent->tabWidth, 8);
+    EXPECT_FALSE(settings.showChildFrameToolbar);
+    EXPECT_EQ(frame.isMaximizedEdit(), maximizedBefore);
+    for (GenericEditorView* view : {first, second}) {
+        EXPECT_EQ(view->control().GetTabWidth(), 8);
+        EXPECT_EQ(view->control().MarkerNext(0, 1 << GenericEditorView::kCurrentLineMarker), -1);
+        auto* child = dynamic_cast<CChildFrame*>(view->GetFrame());
+        ASSERT_NE(child, nullptr);
+        EXPECT_FALSE(child->toolbar()->IsShown());
+    }
+    for (GenericEditorView* view : {first, second}) {
+        dynamic_cast<CChildFrame*>(view->GetFrame())->Activate();
+        guitest::settle();
+        // "record" on line 2 is a keyword now, in the chosen colour; the comment line has none.
+        EXPECT_GT(pixelsOnLine(*view, 1, keyword), 10);
+        EXPECT_EQ(pixelsOnLine(*view, 0, keyword), 0);
+    }
+    guitest::keepScreenshot(guitest::capture(second->control()), "options-keyword-colour");
+    const std::string file = testsupport::readFileBytes(settings.settingsPath());
+    EXPECT_NE(file.find("tabWidth=\"8\""), std::string::npos);
+    EXPECT_NE(file.find(" record\""), std::string::npos);
+    close(frame);
+}
+
+TEST_F(OptionsDialogTest, CancelLeavesTheStylesAndApplyThenCancelKeepsWhatWasApplied) {
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    GenericEditorView* view = openJava("Only");
+    ASSERT_NE(view, nullptr);
+    guitest::settle();
+    const ColorRef keywordBefore = settings.documentTextStyles->get(kDocGeneric)->at(5).fore;
+    const wxColour unused(0x10, 0xE0, 0x20);
+
+    runOptions(frame, [&](DlgOptions& dialog) {
+        auto* syntax = dialog.page<DlgOptionsEditorSyntax>();
+        syntax->selectType(kDocGeneric);
+        syntax->selectStyle(5);
+        syntax->forePicker()->SetColour(unused);
+        wxColourPickerEvent picked(syntax->forePicker(), syntax->forePicker()->GetId(), unused);
+        syntax->forePicker()->GetEventHandler()->ProcessEvent(picked);
+        dialog.page<DlgOptionsEditor>()->tabWidth().edit()->SetValue("6");
+        click(dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(settings.documentTextStyles->get(kDocGeneric)->at(5).fore, keywordBefore);
+    EXPECT_EQ(view->control().GetTabWidth(), 4);
+    EXPECT_EQ(pixelsOnLine(*view, 2, unused), 0);
+    EXPECT_FALSE(std::filesystem::exists(settings.settingsPath()));
+
+    runOptions(frame, [&](DlgOptions& dialog) {
+        dialog.page<DlgOptionsEditor>()->tabWidth().edit()->SetValue("6");
+        click(dialog, wxID_APPLY);
+        click(dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(settings.tabAndIndent->tabWidth, 6);
+    EXPECT_EQ(view->control().GetTabWidth(), 6);
+    EXPECT_TRUE(std::filesystem::exists(settings.settingsPath()));
+
+    // A refusing General page: shown with its message, nothing applied, the file as it was.
+    const std::string fileBefore = testsupport::readFileBytes(settings.settingsPath());
+    prompter.expectMessage("Error: Invalid default path.");
+    runOptions(frame, [&](DlgOptions& dialog) {
+        dialog.page<DlgOptionsGeneral>()->defaultPath()->SetValue((folder.path() / "missing").string());
+        dialog.page<DlgOptionsEditor>()->tabWidth().edit()->SetValue("3");
+        dialog.selectPage("Ant");
+        click(dialog, wxID_OK);
+        EXPECT_TRUE(dialog.IsModal());
+        EXPECT_TRUE(dialog.page<DlgOptionsGeneral>()->IsShown());
+        EXPECT_EQ(dialog.lastResult().outcome, OptionsSaveResult::Outcome::Refused);
+        click(dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(settings.tabAndIndent->tabWidth, 6);
+    EXPECT_EQ(testsupport::readFileBytes(settings.settingsPath()), fileBefore);
+    close(frame);
+}
+
+TEST(OptionsPagesTest, EveryPageShowsAndTheSyntaxSampleTakesTheChosenColours) {
+    testsupport::TemporaryFolder folder;
+    CGlobalSetting settings(folder / "settings.xml");
+    settings.defaultpath = folder.path().string();
+    AdmFileTypes types;
+    types.setDefaults();
+    testsupport::MemoryDesktop desktop;
+    desktop.associated = {"java", "html"};
+    platform::WxUiPoster ui;
+    testsupport::ScriptedPrompter prompter;
+    // Top-level windows are destroyed, never deleted from the stack.
+    auto* made = new DlgOptions(nullptr, {settings, types, desktop, ui, prompter, {}});
+    DlgOptions& dialog = *made;
+    dialog.SetClientSize(dialog.FromDIP(wxSize(800, 425)));
+    dialog.Show();
+    guitest::settle();
+
+    // The Ant page shows no version until the user changes the choice: nothing ran at opening.
+    auto* ant = dialog.page<DlgOptionsAnt>();
+    EXPECT_FALSE(ant->versionCheck().running());
+    EXPECT_EQ(ant->versionLabel()->GetLabel(), "");
+
+    for (const char* page :
+         {"General", "File Association", "Editor", "Syntax", "Keyword", "Java", "Workspace", "Ant"}) {
+        ASSERT_TRUE(dialog.selectPage(page)) << page;
+        guitest::settle();
+        std::string name = page;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        guitest::keepScreenshot(guitest::capture(dialog), "options-page-" + name);
+    }
+
+    // Mixed association states show as such.
+    auto* associations = dialog.page<DlgOptionsFileAssociation>();
+    std::map<std::string, wxCheckBoxState> checks;
+    for (wxTreeListItem item = associations->list()->GetFirstItem(); item.IsOk();
+         item = associations->list()->GetNextItem(item))
+        checks[associations->list()->GetItemText(item).utf8_string()] =
+            associations->list()->GetCheckedState(item);
+    EXPECT_EQ(checks["Java Source Code"], wxCHK_CHECKED);
+    EXPECT_EQ(checks["HTML Page"], wxCHK_UNDETERMINED);
+    EXPECT_EQ(checks["XML File"], wxCHK_UNCHECKED);
+
+    ASSERT_TRUE(dialog.selectPage("Syntax"));
+    auto* syntax = dialog.page<DlgOptionsEditorSyntax>();
+    syntax->selectType(kDocJava);
+    syntax->selectStyle(2);
+    EXPECT_EQ(syntax->styleList()->GetStringSelection(), "Character");
+    const wxColour fore(0x20, 0x40, 0xC0);
+    const wxColour back(0xF0, 0xE0, 0x30);
+    syntax->forePicker()->SetColour(fore);
+    wxColourPickerEvent foreEvent(syntax->forePicker(), syntax->forePicker()->GetId(), fore);
+    syntax->forePicker()->GetEventHandler()->ProcessEvent(foreEvent);
+    syntax->backPicker()->SetColour(back);
+    wxColourPickerEvent backEvent(syntax->backPicker(), syntax->backPicker()->GetId(), back);
+    syntax->backPicker()->GetEventHandler()->ProcessEvent(backEvent);
+    guitest::settle();
+    const wxImage sample = guitest::capture(*syntax->sample());
+    guitest::keepScreenshot(guitest::capture(dialog), "options-syntax-sample");
+    const wxRect all(0, 0, sample.GetWidth(), sample.GetHeight());
+    EXPECT_GT(guitest::countPixels(sample, back, all), sample.GetWidth() * sample.GetHeight() / 3);
+    EXPECT_GT(guitest::countPixels(sample, fore, all), 20);
+    // Only the page's working copy changed.
+    EXPECT_NE(settings.documentTextStyles->get(kDocJava)->at(2).fore, 0xC04020u);
+    EXPECT_EQ(syntax->syntax().styles().get(kDocJava)->at(2).fore, 0xC04020u);
+    dialog.Destroy();
+    guitest::settle();
+}
+
+} // namespace
+} // namespace talvor
