@@ -137,10 +137,7 @@ void applyClasspathPlan(AdmProject& project, const PathReconcilePlan& plan, Item
     for (const PathReconcileStep& step : plan.steps) {
         switch (step.kind) {
         case PathReconcileStep::Kind::Remove: {
-            const AdmClasspath& entry = *project.getClasspathEntries()[step.from];
-            if (observer != nullptr)
-                observer->removed(entry);
-            project.removeClasspathEntry(entry);
+            project.removeClasspathEntry(*project.getClasspathEntries()[step.from]);
             break;
         }
         case PathReconcileStep::Kind::Move:

@@ -335,15 +335,6 @@ void AdmProject::moveClasspathEntry(std::size_t from, std::size_t to) {
     moveEntry(classpathEntries_, from, to);
 }
 
-bool AdmProject::removeClasspathEntry(const AdmClasspath& entry) {
-    const auto at = std::find_if(classpathEntries_.begin(), classpathEntries_.end(),
-                                 [&entry](const auto& held) { return held.get() == &entry; });
-    if (at == classpathEntries_.end())
-        return false;
-    classpathEntries_.erase(at);
-    return true;
-}
-
 bool AdmProject::removeSourceRoot(const AdmSource& root) {
     const auto at = std::find_if(sourceRoots_.begin(), sourceRoots_.end(),
                                  [&root](const auto& held) { return held.get() == &root; });

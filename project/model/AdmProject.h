@@ -119,8 +119,6 @@ public:
     // A new entry at the index (the end when past it).
     AdmClasspath& insertClasspathEntry(std::size_t index, const std::string& path);
     void moveClasspathEntry(std::size_t from, std::size_t to);
-    // False when it is not one of the project's entries.
-    bool removeClasspathEntry(const AdmClasspath& entry);
     void clearClasspathEntries();
     // Removes the entry (the tree drops it); false when it is not one of the project's entries.
     bool removeClasspathEntry(const AdmClasspath& entry);
