@@ -176,6 +176,27 @@ void ProjectTreeBuilder::refreshTree(AdmWorkspace* workspace) {
         hooks_.listenToSymbolChanges(true);
 }
 
+void ProjectTreeBuilder::refreshProject(AdmProject& project) {
+    const Node node = nodeOf(project);
+    if (node == TreePort::kNone)
+        return;
+    FrozenTree frozen(tree_);
+    const bool expanded = tree_.isExpanded(node);
+    for (Node child : tree_.children(node)) {
+        if (auto* output = dynamic_cast<AdmOutput*>(itemOf(child)))
+            unwatch(project, output->getPath());
+        removeNode(child);
+    }
+    tree_.setText(node, projectText(project));
+    fillSourceItems(node, project);
+    addOutputFolderItem(node, project);
+    if (project.getProjectType() == 2)
+        addWebFolderItem(node, project);
+    fillClasspathItems(node, project);
+    if (expanded)
+        tree_.expand(node);
+}
+
 void ProjectTreeBuilder::fillWorkspaceTree(Node root, AdmWorkspace& workspace) {
     if (root == TreePort::kNone)
         return;

@@ -59,6 +59,9 @@ public:
     // Rebuilds the tree for the workspace (nullptr: "No Workspace"). Another workspace than the one
     // shown replaces every node; the same one is reconciled.
     void refreshTree(AdmWorkspace* workspace);
+    // The project's items built again in place (its roots, folders and entries changed), the
+    // project's node keeping its place and whether it is expanded.
+    void refreshProject(AdmProject& project);
     void fillWorkspaceTree(Node root, AdmWorkspace& workspace);
     void fillSourceItems(Node projectNode, AdmProject& project);
     void fillClasspathItems(Node projectNode, AdmProject& project);

@@ -38,7 +38,7 @@ namespace talvor {
 namespace {
 
 // The commands whose dialogs or panes come later; they show disabled.
-const std::set<unsigned> kNotYetBuilt = {kCmdAddNewProject, kCmdProperties, kCmdLocateInPackageView};
+const std::set<unsigned> kNotYetBuilt = {kCmdAddNewProject, kCmdLocateInPackageView};
 
 // Every command a menu of the tree may hold.
 bool isTreeCommand(unsigned command) {
@@ -144,6 +144,8 @@ bool ProjectTreeCommands::handles(unsigned command) const {
         return static_cast<bool>(host_.newType);
     case kCmdCreatePackage:
         return static_cast<bool>(host_.newPackage);
+    case kCmdProperties:
+        return static_cast<bool>(host_.properties);
     default:
         return isTreeCommand(command);
     }
@@ -218,6 +220,9 @@ bool ProjectTreeCommands::run(unsigned command) {
     case kCmdCreatePackage:
         if (project != nullptr)
             host_.newPackage(*project);
+        break;
+    case kCmdProperties:
+        host_.properties();
         break;
     case kCmdSaveWorkspace:
         if (workspace != nullptr && workspace->save(false))

@@ -42,6 +42,7 @@ public:
         std::function<void(AdmProject*)> showProjectInPackages;
         std::function<void(bool isInterface)> newType; // New Class or Interface in the selected folder
         std::function<void(AdmProject&)> newPackage;
+        std::function<void()> properties; // of the selected project
     };
 
     ProjectTreeCommands(PanProjectManager& pane, Host host);

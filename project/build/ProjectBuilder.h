@@ -43,6 +43,9 @@ public:
     ProjectBuilder(const ProjectBuilder&) = delete;
     ProjectBuilder& operator=(const ProjectBuilder&) = delete;
 
+    // The shell's properties dialog, once it exists (the builder is made before the frame).
+    void setEditJdkProfile(std::function<bool(AdmProject&)> edit) { hooks_.editJdkProfile = std::move(edit); }
+
     // "promptForBuild" of the settings: ask before rebuilding a project whose classes are outdated.
     void setPromptForBuild(bool prompt) { promptForBuild_ = prompt; }
 

@@ -300,6 +300,41 @@ bool AdmProject::isActiveProject() const {
     return workspace != nullptr && workspace->getActiveProject() == this;
 }
 
+namespace {
+
+// Moves the element at `from` to `to`; nothing when either lies outside the list.
+template <typename T>
+void moveEntry(std::vector<std::unique_ptr<T>>& list, std::size_t from, std::size_t to) {
+    if (from >= list.size() || to >= list.size() || from == to)
+        return;
+    std::unique_ptr<T> moved = std::move(list[from]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+}
+
+} // namespace
+
+AdmSource& AdmProject::insertSourceRoot(std::size_t index, const std::string& path) {
+    auto root = std::make_unique<AdmSource>(this);
+    root->setFullPath(path);
+    const std::size_t at = std::min(index, sourceRoots_.size());
+    return **sourceRoots_.insert(sourceRoots_.begin() + static_cast<std::ptrdiff_t>(at), std::move(root));
+}
+
+void AdmProject::moveSourceRoot(std::size_t from, std::size_t to) {
+    moveEntry(sourceRoots_, from, to);
+}
+
+AdmClasspath& AdmProject::insertClasspathEntry(std::size_t index, const std::string& path) {
+    const std::size_t at = std::min(index, classpathEntries_.size());
+    return **classpathEntries_.insert(classpathEntries_.begin() + static_cast<std::ptrdiff_t>(at),
+                                      std::make_unique<AdmClasspath>(this, path));
+}
+
+void AdmProject::moveClasspathEntry(std::size_t from, std::size_t to) {
+    moveEntry(classpathEntries_, from, to);
+}
+
 bool AdmProject::removeSourceRoot(const AdmSource& root) {
     const auto at = std::find_if(sourceRoots_.begin(), sourceRoots_.end(),
                                  [&root](const auto& held) { return held.get() == &root; });

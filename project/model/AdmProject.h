@@ -81,6 +81,10 @@ public:
     void setOutputPath(const std::string& path);
     const std::vector<std::unique_ptr<AdmSource>>& getSourceRoots() const { return sourceRoots_; }
     AdmSource& addSourceRoot(const std::string& path);
+    // A new root at the index (the end when past it).
+    AdmSource& insertSourceRoot(std::size_t index, const std::string& path);
+    // Moves the root at `from` to `to` (both inside the list; nothing otherwise).
+    void moveSourceRoot(std::size_t from, std::size_t to);
     // Removes the root (the watcher lets it go, the tree drops it); false when it is not one of the
     // project's roots.
     bool removeSourceRoot(const AdmSource& root);
@@ -112,6 +116,9 @@ public:
         return classpathEntries_;
     }
     AdmClasspath& addClasspathEntry(const std::string& path);
+    // A new entry at the index (the end when past it).
+    AdmClasspath& insertClasspathEntry(std::size_t index, const std::string& path);
+    void moveClasspathEntry(std::size_t from, std::size_t to);
     void clearClasspathEntries();
     // Removes the entry (the tree drops it); false when it is not one of the project's entries.
     bool removeClasspathEntry(const AdmClasspath& entry);

@@ -36,6 +36,7 @@
 #include "shell/wx/PaneGroups.h"
 #include "shell/wx/PlaceholderPane.h"
 #include "shell/wx/ProfileCommands.h"
+#include "shell/wx/ProjectPropertiesCommand.h"
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ViewWindowCommands.h"
 #include "shell/wx/WizardCommands.h"
@@ -133,6 +134,7 @@ CMainFrame::~CMainFrame() {
         packagePane_->outline().setSymbolPass(nullptr);
         packagePane_->outline().setSwitchPane(nullptr);
     }
+    projectProperties_.reset();
     profileCommands_.reset();
     projectCommands_.reset();
     dynamicMenus_.reset();
@@ -421,6 +423,7 @@ void CMainFrame::addCommandAreas() {
     dynamicMenus_ = std::make_unique<DynamicMenus>(*this, context_, *buildCommands_);
     wizardCommands_ = std::make_unique<WizardCommands>(*this, context_);
     profileCommands_ = std::make_unique<ProfileCommands>(*this, context_);
+    projectProperties_ = std::make_unique<ProjectPropertiesCommand>(*this, context_);
     bars_.setDropDownMenuFactory(
         [this](unsigned id) -> wxMenu* { return id == 33028 ? dynamicMenus_->createRunMenu() : nullptr; });
     if (wxTheApp != nullptr) {
@@ -452,6 +455,7 @@ void CMainFrame::addCommandAreas() {
                         wizardCommands_->runNewClassDialog(isInterface, *target);
                 },
             .newPackage = [this](AdmProject& project) { wizardCommands_->runNewPackageDialog(project); },
+            .properties = [this] { runFrameCommand(32791); },
         };
         projectCommands_ = std::make_unique<ProjectTreeCommands>(*projectManager_, std::move(host));
     }

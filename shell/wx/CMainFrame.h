@@ -45,6 +45,7 @@ class PanOutlines;
 class PanPackageFrame;
 class PanProjectManager;
 class PanProperties;
+class ProjectPropertiesCommand;
 class ProjectTreeCommands;
 class SearchResultsView;
 class ViewWindowCommands;
@@ -140,6 +141,7 @@ public:
     BuildCommands& buildCommands() { return *buildCommands_; }
     DynamicMenus& dynamicMenus() { return *dynamicMenus_; }
     WizardCommands& wizardCommands() { return *wizardCommands_; }
+    ProfileCommands& profileCommands() { return *profileCommands_; }
     // The outline and class views take the symbol changes of the file they show from here.
     SymbolChangeRouter& symbolChanges() { return *symbolChanges_; }
 
@@ -214,6 +216,7 @@ private:
     std::unique_ptr<OutlineSwitches> outlineSwitches_;
     std::unique_ptr<OwnSaveFilter> ownSaves_;
     std::unique_ptr<ProfileCommands> profileCommands_;
+    std::unique_ptr<ProjectPropertiesCommand> projectProperties_;
 };
 
 } // namespace talvor

@@ -24,15 +24,17 @@ ProfileCommands::ProfileCommands(CMainFrame& frame, ShellContext& context)
         33053, [this] { showRunProfiles(); }, rule(33053));
 }
 
-void ProfileCommands::showJdkProfiles() {
-    DlgJDKProfiles dialog(&frame_, context_.model.profiles(), context_.settings, context_.prompter);
+bool ProfileCommands::showJdkProfiles(wxWindow* parent) {
+    DlgJDKProfiles dialog(parent != nullptr ? parent : &frame_, context_.model.profiles(), context_.settings,
+                          context_.prompter);
     dialog.forgetProfile = [this](AdmCompiler& compiler) { forgetCompiler(compiler); };
     dialog.reactivate = [this] { reactivate(); };
-    dialog.ShowModal();
+    return dialog.ShowModal() == wxID_OK;
 }
 
-void ProfileCommands::showServerProfiles() {
-    DlgServerProfiles dialog(&frame_, context_.model.profiles(), context_.settings, context_.prompter);
+bool ProfileCommands::showServerProfiles(wxWindow* parent) {
+    DlgServerProfiles dialog(parent != nullptr ? parent : &frame_, context_.model.profiles(),
+                             context_.settings, context_.prompter);
     dialog.forgetProfile = [this](AdmServer& server) { forgetServer(server); };
     dialog.reactivate = [this] { reactivate(); };
     dialog.inUse = [this](const AdmServer& server) {
@@ -43,7 +45,7 @@ void ProfileCommands::showServerProfiles() {
         return web != nullptr && web->getServerProfile() == &server &&
                context_.tools.runner().isRunning(OutputPane::Server);
     };
-    dialog.ShowModal();
+    return dialog.ShowModal() == wxID_OK;
 }
 
 void ProfileCommands::showRunProfiles() {

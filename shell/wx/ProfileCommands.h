@@ -3,6 +3,8 @@
 #include "shell/wx/ShellContext.h"
 #include "ui/CommandRegistry.h"
 
+class wxWindow;
+
 // The main frame's profile commands: Tools > JDK Profiles, Tools > Server Profiles and Run >
 // Profiles. The dialogs work on the program's profiles and the active project; the frame keeps the
 // projects and the symbol database in step when a profile goes or changes.
@@ -16,8 +18,9 @@ class ProfileCommands : public CommandArea {
 public:
     ProfileCommands(CMainFrame& frame, ShellContext& context);
 
-    void showJdkProfiles();
-    void showServerProfiles();
+    // Over the parent (the frame when none); true when the dialog ended with OK.
+    bool showJdkProfiles(wxWindow* parent = nullptr);
+    bool showServerProfiles(wxWindow* parent = nullptr);
     void showRunProfiles();
 
 private:

@@ -1,0 +1,71 @@
+#include "dialogs/ProjectGeneralTexts.h"
+
+namespace talvor {
+
+namespace {
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+} // namespace
+
+ProjectGeneralTexts::ProjectGeneralTexts(std::string defaultFolder, bool withProject)
+    : defaultFolder_(std::move(defaultFolder)), withProject_(withProject),
+      path_(joined(defaultFolder_, "projects")), output_(joined(path_, "output")),
+      web_(joined(path_, "web")) {}
+
+void ProjectGeneralTexts::setAll(std::string name, std::string path, std::string output, std::string web) {
+    readTexts(std::move(name), std::move(path), std::move(output), std::move(web));
+    pathFollowsName_ = false;
+    outputFollowsPath_ = false;
+    webFollowsPath_ = false;
+}
+
+void ProjectGeneralTexts::readTexts(std::string name, std::string path, std::string output, std::string web) {
+    name_ = std::move(name);
+    path_ = std::move(path);
+    output_ = std::move(output);
+    web_ = std::move(web);
+}
+
+bool ProjectGeneralTexts::nameChanged(const std::string& name) {
+    name_ = name;
+    if (withProject_ || !pathFollowsName_)
+        return false;
+    const std::string projects = joined(defaultFolder_, "projects");
+    path_ = name.empty() ? projects : joined(projects, name);
+    followPath();
+    return true;
+}
+
+bool ProjectGeneralTexts::pathChanged(const std::string& path) {
+    path_ = path;
+    pathFollowsName_ = false;
+    return followPath();
+}
+
+void ProjectGeneralTexts::outputChanged(const std::string& output) {
+    output_ = output;
+    outputFollowsPath_ = false;
+}
+
+void ProjectGeneralTexts::webChanged(const std::string& web) {
+    web_ = web;
+    webFollowsPath_ = false;
+}
+
+bool ProjectGeneralTexts::followPath() {
+    bool changed = false;
+    if (outputFollowsPath_) {
+        output_ = joined(path_, "output");
+        changed = true;
+    }
+    if (webFollowsPath_) {
+        web_ = joined(path_, "web");
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace talvor

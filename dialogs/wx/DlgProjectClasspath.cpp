@@ -1,0 +1,59 @@
+#include "dialogs/wx/DlgProjectClasspath.h"
+
+#include "core/FileUtils.h"
+#include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
+#include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+
+namespace talvor {
+
+DlgProjectClasspath::DlgProjectClasspath(wxWindow* parent, std::string defaultFolder, UserPrompter& prompter)
+    : ProjectPathListPage(parent, {1047, 1048, 1049, 1050, 1051, 1282}, PathListMode::Classpath,
+                          std::move(defaultFolder), prompter) {
+    setCaption(getTitle());
+    setDescription(resourceText(resources::IDS_TO_SPECIFY_THE_ADDITIONAL_CLASS));
+    setHelpTopic("ProPropClass.html");
+    auto* archive = new wxButton(this, 1034, "Add Archive");
+    placeButton(archive, 1);
+    addButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        wxDirDialog dialog(this, resourceText(resources::IDS_SELECT_THE_FOLDER),
+                           wxString::FromUTF8(getNearestExistingFolder(this->defaultFolder())),
+                           wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
+        if (dialog.ShowModal() == wxID_OK)
+            list()->appendItem(dialog.GetPath().utf8_string());
+    });
+    archive->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        wxFileDialog dialog(this, resourceText(resources::IDS_SELECT_THE_ARCHIVE),
+                            wxString::FromUTF8(this->defaultFolder()), wxString(),
+                            "Archive Files(*.jar;*.zip)|*.jar;*.zip",
+                            wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        wxArrayString chosen;
+        dialog.GetPaths(chosen);
+        std::vector<std::string> paths;
+        for (const wxString& path : chosen)
+            paths.push_back(path.utf8_string());
+        addArchives(paths);
+    });
+}
+
+wxString DlgProjectClasspath::getTitle() {
+    return resourceText(resources::IDS_TREE_CLASSPATH);
+}
+
+void DlgProjectClasspath::addArchives(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (fileExists(path) && !isDirectory(path))
+            list()->appendItem(path);
+        else
+            prompter().inform(formatResourceString(resources::IDS_ARCHIVE_NOT_FOUND, {path}),
+                              PromptIcon::Error);
+    }
+}
+
+} // namespace talvor

@@ -1,0 +1,54 @@
+#include "dialogs/wx/DlgProjectSource.h"
+
+#include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
+#include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
+
+#include <wx/dirdlg.h>
+
+namespace talvor {
+
+DlgProjectSource::DlgProjectSource(wxWindow* parent, std::string defaultFolder, UserPrompter& prompter)
+    : ProjectPathListPage(parent, {1040, 1043, 1044, 1045, 1046, 1280}, PathListMode::Sources,
+                          std::move(defaultFolder), prompter) {
+    setCaption(getTitle());
+    setDescription(resourceText(resources::IDS_TO_SPECIFY_THE_SOURCE_PATH));
+    setHelpTopic("ProPropSrc.html");
+    setLines(entries_.items());
+    addButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        const std::string start = getNearestExistingFolder(entries_.defaultSourceText());
+        wxDirDialog dialog(this, resourceText(resources::IDS_SELECT_THE_FOLDER), wxString::FromUTF8(start),
+                           wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
+        if (dialog.ShowModal() == wxID_OK)
+            addFolder(dialog.GetPath().utf8_string());
+    });
+}
+
+wxString DlgProjectSource::getTitle() {
+    return resourceText(resources::IDS_TREE_SOURCE);
+}
+
+void DlgProjectSource::setDefaultSourceText(const std::string& value) {
+    entries_.items() = lines();
+    entries_.setDefaultSourceText(value);
+    setLines(entries_.items());
+}
+
+void DlgProjectSource::removePlaceholder() {
+    entries_.items() = lines();
+    entries_.removePlaceholder();
+    setLines(entries_.items());
+}
+
+bool DlgProjectSource::addFolder(const std::string& folder) {
+    if (SourceListEntries::intersects(folder, lines())) {
+        prompter().inform(loadResourceString(resources::IDS_ERROR_CANNOT_ADD_THE_FOLDER_33458),
+                          PromptIcon::Error);
+        return false;
+    }
+    list()->appendItem(folder);
+    return true;
+}
+
+} // namespace talvor
