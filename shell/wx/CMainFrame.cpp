@@ -422,6 +422,11 @@ void CMainFrame::addCommandAreas() {
     buildCommands_ = std::make_unique<BuildCommands>(*this, context_, *fileCommands_);
     dynamicMenus_ = std::make_unique<DynamicMenus>(*this, context_, *buildCommands_);
     wizardCommands_ = std::make_unique<WizardCommands>(*this, context_);
+    // File > New > Project runs the wizard; adding a new project to the open workspace is not built.
+    setNewProjectDialog([this](wxWindow&, bool addToWorkspace) {
+        if (!addToWorkspace)
+            wizardCommands_->runNewProjectDialog();
+    });
     profileCommands_ = std::make_unique<ProfileCommands>(*this, context_);
     projectProperties_ = std::make_unique<ProjectPropertiesCommand>(*this, context_);
     bars_.setDropDownMenuFactory(

@@ -37,7 +37,7 @@ WizardCommands::WizardCommands(CMainFrame& frame, ShellContext& context)
             FrameCommandRules::update(id));
     }
     addCommand(
-        32982, [this] { runNewProjectDialog(); }, FrameCommandRules::update(32982));
+        32982, [this] { frame_.runNewProjectDialog(false); }, FrameCommandRules::update(32982));
     if (PanPackageFrame* pane = frame_.packagePane())
         pane->packageView().setNewTypeHandler(
             [this](bool isInterface, AdmFolder& target) { runNewClassDialog(isInterface, target); });

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <stdexcept>
 
+using namespace talvor;
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: talvor_fuzz_seeds SOURCE_ROOT OUTPUT_FOLDER\n";

@@ -21,8 +21,6 @@ namespace talvor {
 
 namespace {
 
-using namespace talvor;
-
 class YesPrompter : public UserPrompter {
 public:
     PromptAnswer ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::Yes; }

@@ -538,8 +538,7 @@ TEST_F(FrameCommandsTest, ExistingProjectsJoinTheWorkspaceAndTheWizardIsAHook) {
     EXPECT_EQ(names, (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(frameWorkspace()->getActiveProject()->getName(), "one");
 
-    // New Project waits for its wizard; once one is plugged in, the menu and the tree's command run it.
-    EXPECT_FALSE(enabled(frame, 32982));
+    // New Project runs the wizard plugged in; the menu's asks for a new workspace, the tree's to add.
     std::vector<bool> asked;
     frame.setNewProjectDialog([&](wxWindow&, bool addToWorkspace) { asked.push_back(addToWorkspace); });
     EXPECT_TRUE(enabled(frame, 32982));

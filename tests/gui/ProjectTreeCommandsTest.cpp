@@ -94,17 +94,16 @@ TEST_F(ProjectTreeCommandsTest, EachKindsMenuWithItsStates) {
     ASSERT_NE(build, nullptr);
 
     select(frame, {frameWorkspace()});
-    EXPECT_EQ(menuOf(frame), "Add New Project (off)\nAdd Existing Project (off)\n-\nSave Hello.cws (off)\n"
+    EXPECT_EQ(menuOf(frame), "Add New Project (off)\nAdd Existing Project\n-\nSave Hello.cws (off)\n"
                              "Save Hello.cws as\n-\nRefresh\nClose\n");
     select(frame, {&project()});
-    EXPECT_EQ(menuOf(frame),
-              "Create New Class (off)\nCreate New Interface (off)\nCreate New Package (off)\n-\n"
-              "Build Project\nRun\nGenerate Ant Script\n-\nSet as Active (off)\n-\n"
-              "Save Hello.cpj (off)\nSave Hello.cpj as\nRemove from Workspace (off)\n-\n"
-              "Switch to Package View (off)\n-\nProperties (off)\n");
+    EXPECT_EQ(menuOf(frame), "Create New Class\nCreate New Interface\nCreate New Package\n-\n"
+                             "Build Project\nRun\nGenerate Ant Script\n-\nSet as Active (off)\n-\n"
+                             "Save Hello.cpj (off)\nSave Hello.cpj as\nRemove from Workspace (off)\n-\n"
+                             "Switch to Package View (off)\n-\nProperties\n");
     select(frame, {&src()});
-    EXPECT_EQ(menuOf(frame), "Compile\n-\nCreate New Folder\nCreate New File\nCreate New Class (off)\n"
-                             "Create New Interface (off)\n-\nImport Folder\nImport Files\n-\nPaste (off)\n"
+    EXPECT_EQ(menuOf(frame), "Compile\n-\nCreate New Folder\nCreate New File\nCreate New Class\n"
+                             "Create New Interface\n-\nImport Folder\nImport Files\n-\nPaste (off)\n"
                              "Delete\nExclude\n-\nSwitch to Package View (off)\n");
     select(frame, {hello});
     EXPECT_EQ(menuOf(frame), "Compile\n-\nCopy\nCut\nDelete\nRename\n-\nSwitch to Outline View\n");
