@@ -310,7 +310,9 @@ bool ProjectTreeCommands::run(unsigned command) {
             host_.showOutline();
         break;
     case kCmdOpenInBrowser:
-        if (auto* file = dynamic_cast<AdmFile*>(caret); file != nullptr && services.desktop != nullptr) {
+        if (auto* file = dynamic_cast<AdmFile*>(caret); file != nullptr && host_.openPage) {
+            host_.openPage(file->getPath());
+        } else if (file != nullptr && services.desktop != nullptr) {
             std::string error;
             if (!services.desktop->openUrl(fileUrlOfPath(file->getPath()), &error))
                 services.prompter.inform(file->getPath() + ": " + error, PromptIcon::Error);

@@ -43,6 +43,8 @@ public:
         std::function<void(bool isInterface)> newType; // New Class or Interface in the selected folder
         std::function<void(AdmProject&)> newPackage;
         std::function<void()> properties; // of the selected project
+        // View as static page: the page in a browser document; empty: the user's browser.
+        std::function<void(const std::string& path)> openPage;
     };
 
     ProjectTreeCommands(PanProjectManager& pane, Host host);

@@ -461,6 +461,7 @@ void CMainFrame::addCommandAreas() {
                 },
             .newPackage = [this](AdmProject& project) { wizardCommands_->runNewPackageDialog(project); },
             .properties = [this] { runFrameCommand(32791); },
+            .openPage = [this](const std::string& path) { viewCommands_->openInBrowser(path); },
         };
         projectCommands_ = std::make_unique<ProjectTreeCommands>(*projectManager_, std::move(host));
     }

@@ -3,6 +3,15 @@
 // right click, and the status bar's progress from the page's start to its end.
 #include "EditorFrameFixture.h"
 
+#include "panes/ProjectMenuBuilder.h"
+#include "panes/wx/PanProjectManager.h"
+#include "panes/wx/ProjectManagerTreeCtrl.h"
+#include "panes/wx/ProjectTreeCommands.h"
+#include "panes/wx/WxTreePort.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
+#include "project/workspace/AdmWorkspace.h"
 #include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CBrowserFrm.h"
 
@@ -119,6 +128,25 @@ TEST_F(BrowserPageTest, AnEmptyOrMissingFileOpensBlankUnderItsName) {
         EXPECT_EQ(page->web()->GetCurrentURL(), "about:blank");
     }
     EXPECT_EQ(browserWindows(*frame), 2);
+}
+
+// View as static page on a page in the project tree opens it in a browser document, not outside.
+TEST_F(BrowserPageTest, ViewAsStaticPageFromTheProjectTreeOpensABrowserDocument) {
+    const fs::path file = folder.path() / "Hello/src/page.html";
+    std::ofstream(file) << "<html><body style=\"background:#3456CD\"></body></html>";
+    AdmProject& project = *frameWorkspace()->getActiveProject();
+    project.listRootFolders();
+    AdmSource& src = *project.getSourceRoots().front();
+    auto* item = dynamic_cast<AdmFile*>(src.findChild(file.string()));
+    ASSERT_NE(item, nullptr);
+    PanProjectManager& pane = *frame->projectManager();
+    pane.tree().UnselectAll();
+    pane.tree().SelectItem(WxTreePort::itemOf(pane.builder().ensureTreeItem(*item)), true);
+    guitest::settle();
+    ASSERT_TRUE(frame->projectCommands()->state(kCmdOpenInBrowser).enabled);
+    ASSERT_TRUE(frame->projectCommands()->run(kCmdOpenInBrowser));
+    guitest::settle();
+    EXPECT_EQ(browserWindows(*frame), 1);
 }
 
 } // namespace
