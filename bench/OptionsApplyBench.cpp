@@ -166,9 +166,13 @@ int main(int argc, char** argv) {
     for (const DocumentHost::DocumentId id : registry.documents())
         registry.setModified(id, false);
     manager->CloseDocuments(true);
+    pump();
+    // Closed documents' frames and destroyed windows go at idle time: before the manager goes.
+    wxTheApp->ProcessIdle();
     bareFrame->Destroy();
     frame->Destroy();
     pump();
+    wxTheApp->ProcessIdle();
     wxTheApp->SetTopWindow(nullptr);
     delete manager;
     std::error_code ignored;
