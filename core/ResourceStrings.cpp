@@ -39,6 +39,13 @@ std::string loadResourceString(unsigned id) {
     return text ? text : "???";
 }
 
+std::string loadResourceStringWithName(unsigned id, std::string_view name) {
+    std::string text = loadResourceString(id);
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, name);
+    return text;
+}
+
 std::string formatResourceString(unsigned id, const std::vector<std::string>& inserts) {
     const std::string templateText = loadResourceString(id);
     return templateText == "???" ? templateText : formatMessageString(templateText, inserts);

@@ -14,6 +14,9 @@ class LanguageModule;
 // The text of the id in the current language; "???" when that language has none.
 std::string loadResourceString(unsigned id);
 
+// The text of the id with its "%s" replaced by `name` (the tables' older form of an insert).
+std::string loadResourceStringWithName(unsigned id, std::string_view name);
+
 // The text of the id used as a template for formatMessageString; "???" when there is none.
 std::string formatResourceString(unsigned id, const std::vector<std::string>& inserts);
 

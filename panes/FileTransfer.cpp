@@ -218,9 +218,7 @@ std::vector<std::string> FileTransfer::importFiles(const std::vector<std::string
         if (destination == file)
             continue; // already there
         if (entryExists(destination)) {
-            std::string question = loadResourceString(33444);
-            if (const auto at = question.find("%s"); at != std::string::npos)
-                question.replace(at, 2, destination);
+            const std::string question = loadResourceStringWithName(33444, destination);
             if (prompter_.ask(question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
                 continue;
         }

@@ -31,10 +31,7 @@ std::string saveText(const std::string& fileName) {
 }
 
 std::string saveAsText(const std::string& fileName) {
-    std::string text = loadResourceString(33733);
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, fileName);
-    return text;
+    return loadResourceStringWithName(33733, fileName);
 }
 
 // Exactly one item; a project unless read-only; anything else when on disk.

@@ -42,10 +42,7 @@ bool isExternal(const AdmBase* item) {
 }
 
 std::string confirmExclude(const std::string& name) {
-    std::string text = loadResourceString(33489);
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, name);
-    return text;
+    return loadResourceStringWithName(33489, name);
 }
 
 bool folderExists(const std::string& path) {

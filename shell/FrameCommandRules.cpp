@@ -31,14 +31,6 @@ std::string text(unsigned id) {
     return loadResourceString(id);
 }
 
-// The template's "%s" with the insert.
-std::string placeName(std::string templateText, const std::string& name) {
-    if (const auto at = templateText.find("%s"); at != std::string::npos) {
-        templateText.replace(at, 2, name);
-    }
-    return templateText;
-}
-
 bool treeDecides(const UiState& ui) {
     return ui.focus == UiState::Focus::ProjectTree && ui.treeSelection.kind != TreeKind::None;
 }
@@ -155,10 +147,10 @@ CommandState FrameCommandRules::save(const UiState& ui) {
 CommandState FrameCommandRules::saveAs(const UiState& ui) {
     if (ui.focus == UiState::Focus::ProjectTree && savableTreeItem(ui)) {
         const std::string& name = ui.treeSelection.fileName;
-        return withText(true, name.empty() ? text(33735) + "..." : placeName(text(33733), name));
+        return withText(true, name.empty() ? text(33735) + "..." : loadResourceStringWithName(33733, name));
     }
     if (ui.document.kind == DocKind::Editor) {
-        return withText(true, placeName(text(33733), ui.document.title));
+        return withText(true, loadResourceStringWithName(33733, ui.document.title));
     }
     return withText(false, text(33732) + "...");
 }

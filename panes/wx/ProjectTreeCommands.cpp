@@ -89,13 +89,6 @@ bool clipboardHasFiles() {
     return files;
 }
 
-std::string withName(unsigned id, const std::string& name) {
-    std::string text = loadResourceString(id);
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, name);
-    return text;
-}
-
 } // namespace
 
 ProjectTreeCommands::ProjectTreeCommands(PanProjectManager& pane, Host host)
@@ -468,8 +461,8 @@ void ProjectTreeCommands::generateHtmlFile() {
     const std::string page = project->getOutputPath() + "/" + getFileBaseName(file->getFileName()) + ".html";
     std::error_code error;
     if (std::filesystem::exists(page, error) &&
-        host_.services.prompter.ask(withName(33444, page), PromptButtons::YesNo, PromptIcon::Question) !=
-            PromptAnswer::Yes)
+        host_.services.prompter.ask(loadResourceStringWithName(33444, page), PromptButtons::YesNo,
+                                    PromptIcon::Question) != PromptAnswer::Yes)
         return;
     // Classes lie below the classes folder; the package is the path from there.
     std::string className = appletClassName(project->getClassesDir(), file->getPath());
