@@ -920,6 +920,11 @@ void CMainFrame::caretMoved(DocumentHost::DocumentId document, int line, int col
         outline_->followCaret(document, line, column);
 }
 
+void CMainFrame::pageReparsed(DocumentHost::DocumentId document) {
+    if (outline_ != nullptr)
+        outline_->pageReparsed(document);
+}
+
 void CMainFrame::onActivateApp(wxActivateEvent& event) {
     if (event.GetActive() && !closing_) {
         context_.documents.checkFilesChangedOutside();

@@ -159,6 +159,7 @@ public:
 
     // ---- what the editors tell the panes ----
     void caretMoved(DocumentHost::DocumentId document, int line, int column) override;
+    void pageReparsed(DocumentHost::DocumentId document) override;
 
     // ---- editor windows, view and window commands ----
     wxAuiMDIChildFrame* makeEditorFrame(wxDocument* document, wxView* view) override;
