@@ -7,6 +7,7 @@
 //
 // usage: bench-class-view
 
+#include "bench/BenchTiming.h"
 #include "panes/wx/OutlineImages.h"
 #include "panes/wx/PanClassView.h"
 #include "platform/SingleLock.h"
@@ -73,23 +74,6 @@ void paint(wxWindow& window) {
     }
 }
 
-template <typename Work>
-double milliseconds(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct Spread {
-    double median = 0;
-    double p95 = 0;
-};
-
-Spread spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values[std::min(values.size() - 1, values.size() * 95 / 100)]};
-}
-
 } // namespace
 
 } // namespace talvor
@@ -132,12 +116,12 @@ int main(int argc, char** argv) {
     std::vector<double> viewTimes;
     std::vector<double> bareTimes;
     for (int run = 0; run < 20; ++run) {
-        viewTimes.push_back(milliseconds([&] {
+        viewTimes.push_back(bench::milliseconds([&] {
             view->refreshFromSourceFile(nullptr);
             view->refreshFromSourceFile(file.get());
             paint(*view);
         }));
-        bareTimes.push_back(milliseconds([&] {
+        bareTimes.push_back(bench::milliseconds([&] {
             bare->Freeze();
             bare->DeleteAllItems();
             const wxTreeItemId root = bare->AddRoot("");
@@ -149,8 +133,8 @@ int main(int argc, char** argv) {
             paint(*bare);
         }));
     }
-    const Spread viewSpread = spread(viewTimes);
-    const Spread bareSpread = spread(bareTimes);
+    const bench::Spread viewSpread = bench::spreadOf(viewTimes);
+    const bench::Spread bareSpread = bench::spreadOf(bareTimes);
     std::printf("class of 400 members, %ld lines, %zu items\n", lines, rows.size() + 1);
     std::printf("  class view fill:  median %.2f ms, p95 %.2f ms\n", viewSpread.median, viewSpread.p95);
     std::printf("  bare wxTreeCtrl:  median %.2f ms, p95 %.2f ms\n", bareSpread.median, bareSpread.p95);
@@ -175,12 +159,12 @@ int main(int argc, char** argv) {
     double applied = 1e9;
     double rebuilt = 1e9;
     for (int run = 0; run < 5; ++run) {
-        applied = std::min(applied, milliseconds([&] {
+        applied = std::min(applied, bench::milliseconds([&] {
                                platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
                                view->applySymbolChanges(delta);
                                paint(*view);
                            }));
-        rebuilt = std::min(rebuilt, milliseconds([&] {
+        rebuilt = std::min(rebuilt, bench::milliseconds([&] {
                                view->refreshFromSourceFile(large.get());
                                paint(*view);
                            }));

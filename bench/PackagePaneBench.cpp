@@ -7,6 +7,7 @@
 //
 // usage: bench-package-pane
 
+#include "bench/BenchTiming.h"
 #include "bench/QuietPrompter.h"
 #include "classpath/BootstrapLoader.h"
 #include "core/JdkDiscovery.h"
@@ -61,23 +62,6 @@ void paint(wxWindow& window) {
     }
 }
 
-template <typename Work>
-double milliseconds(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct Spread {
-    double median = 0;
-    double p95 = 0;
-};
-
-Spread spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values[std::min(values.size() - 1, values.size() * 95 / 100)]};
-}
-
 } // namespace
 
 } // namespace talvor
@@ -100,7 +84,7 @@ int main(int argc, char** argv) {
     {
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
-        const double loaded = milliseconds([&] {
+        const double loaded = bench::milliseconds([&] {
             if (!loadBootstrapJdk(jdk->home, 300000))
                 status = 1;
         });
@@ -144,7 +128,7 @@ int main(int argc, char** argv) {
             view->showProject(nullptr);
             view->showProject(project.get());
             paint(*view);
-            viewTimes.push_back(milliseconds([&] {
+            viewTimes.push_back(bench::milliseconds([&] {
                 const TreePort::Node library = view->model().libraryItem();
                 view->clickItem(library);
                 view->tree().Expand(WxTreePort::itemOf(library));
@@ -158,7 +142,7 @@ int main(int argc, char** argv) {
         }
         std::vector<double> bareTimes;
         for (int round = 0; round < kRounds; ++round) {
-            bareTimes.push_back(milliseconds([&] {
+            bareTimes.push_back(bench::milliseconds([&] {
                 bare->Freeze();
                 bare->DeleteAllItems();
                 const wxTreeItemId top = bare->AddRoot("");
@@ -171,8 +155,8 @@ int main(int argc, char** argv) {
                 paint(*bare);
             }));
         }
-        const Spread viewSpread = spread(viewTimes);
-        const Spread bareSpread = spread(bareTimes);
+        const bench::Spread viewSpread = bench::spreadOf(viewTimes);
+        const bench::Spread bareSpread = bench::spreadOf(bareTimes);
         std::printf("bench-package-pane: JDK %s loaded in %.0f ms; library item of %zu packages, %d rounds\n",
                     jdk->home.c_str(), loaded, names.size(), kRounds);
         std::printf("  first open of the library item: median %.2f ms, p95 %.2f ms\n", viewSpread.median,

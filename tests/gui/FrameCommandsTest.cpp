@@ -999,7 +999,6 @@ TEST_F(FrameCommandsTest, AnEditedPageIsReparsedAndItsTagViewFollows) {
     EXPECT_TRUE(findTreeItem(outline.tagView().tree(), "<%= a %>").IsOk());
     documents.setModified(documents.findOpen(jsp), false);
     editorServices.panes = nullptr;
-    prompter.expectQuestion("", PromptAnswer::No); // the new files changed the workspace: not saved
     close(frame);
 }
 
