@@ -2,6 +2,7 @@
 
 #include "classpath/PackageInfo.h"
 #include "core/PathUtils.h"
+#include "symbols/ClassInfo.h"
 #include "symbols/LSymbol.h"
 
 #include <algorithm>
@@ -52,16 +53,42 @@ ApiDocPage::Page ApiDocPage::of(SymbolsDatabase& database, const std::string& wo
     auto* first = dynamic_cast<LSymbol*>(found.at(0).get());
     if (first == nullptr || !first->isBootstrapSymbol())
         return page;
-    const CodeUnit::SymbolRef real = first->getRealSymbol();
-    LSymbol* symbol = real ? real.get() : first;
+    // Of the JDK's symbols of that name a top-level class is meant first: "ArrayList" is
+    // java.util's, not the private one inside Arrays. The look stops after a few candidates.
+    const auto topLevel = [](LSymbol* symbol) {
+        if (dynamic_cast<ClassInfo*>(symbol) == nullptr)
+            return false;
+        for (CodeUnit* outer = symbol->getEnclosingUnit(); outer != nullptr;
+             outer = outer->getEnclosingUnit())
+            if (dynamic_cast<ClassInfo*>(outer) != nullptr)
+                return false;
+        return true;
+    };
+    CodeUnit::SymbolRef chosen = first->getRealSymbol();
+    LSymbol* symbol = chosen ? chosen.get() : first;
+    for (std::int32_t i = 0; i < std::min<std::int32_t>(found.size(), 64) && !topLevel(symbol); ++i) {
+        auto* other = dynamic_cast<LSymbol*>(found.at(i).get());
+        if (other == nullptr || !other->isBootstrapSymbol())
+            continue;
+        CodeUnit::SymbolRef real = other->getRealSymbol();
+        if (real && topLevel(real.get())) {
+            chosen = real;
+            symbol = chosen.get();
+        }
+    }
     LSymbol* cls = symbol->getClass();
     if (cls == nullptr)
         cls = symbol;
+    // A member class's page is named after its enclosing classes too: java/util/Map.Entry.
+    std::string classes = text(cls->name);
+    for (CodeUnit* outer = cls->getEnclosingUnit(); outer != nullptr; outer = outer->getEnclosingUnit()) {
+        if (auto* enclosing = dynamic_cast<ClassInfo*>(outer))
+            classes = text(enclosing->name) + "." + classes;
+    }
     LSymbol* package = cls->getPackage();
     std::string name = package != nullptr ? text(package->name) : std::string();
-    name += (name.empty() ? "" : ".") + text(cls->name);
     std::replace(name.begin(), name.end(), '.', '/');
-    page.path = name;
+    page.path = name + (name.empty() ? "" : "/") + classes;
     page.module = moduleOf(package);
     return page;
 }

@@ -15,13 +15,13 @@ public:
     static constexpr const char* kOnlineApiRoot = "https://docs.oracle.com/en/java/javase/17/docs/api/";
 
     struct Page {
-        std::string path;   // "java/util/List"; empty: the word names nothing of the JDK
+        std::string path; // "java/util/List", "java/util/Map.Entry"; empty: the word names nothing of the JDK
         std::string module; // "java.base" when the class came from a module archive, else empty
         bool operator==(const Page&) const = default;
     };
 
-    // The first symbol of the word's name in the database, when it belongs to the JDK's own
-    // classes (its real symbol: a stub stands for its class).
+    // The word's symbol in the database when the first of its name belongs to the JDK's own
+    // classes (a top-level class of that name before a member class; a stub stands for its class).
     static Page of(SymbolsDatabase& database, const std::string& word);
     // Where the page is read: the JDK home's docs/api (flat, or in module folders), else the online
     // documentation (in its module's folder); the index when there is no page or no module is known.

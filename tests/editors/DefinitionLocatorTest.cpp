@@ -213,6 +213,8 @@ TEST_F(DefinitionLocatorTest, ApiPagesOfJdkWordsAndNoneForOthers) {
     SymbolsDatabase& database = SymbolsDatabase::global();
     EXPECT_EQ(ApiDocPage::of(database, "HashMap"), (ApiDocPage::Page{"java/util/HashMap", "java.base"}));
     EXPECT_EQ(ApiDocPage::of(database, "ArrayList"), (ApiDocPage::Page{"java/util/ArrayList", "java.base"}));
+    const ApiDocPage::Page nested = ApiDocPage::of(database, "SimpleEntry");
+    EXPECT_EQ(nested.path, "java/util/AbstractMap.SimpleEntry") << "a member class under its enclosing class";
     EXPECT_EQ(ApiDocPage::of(database, "Probe"), ApiDocPage::Page{}) << "a class of the project";
     EXPECT_EQ(ApiDocPage::of(database, "noSuchWordAnywhere"), ApiDocPage::Page{});
     EXPECT_EQ(ApiDocPage::of(database, ""), ApiDocPage::Page{});
