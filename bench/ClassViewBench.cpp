@@ -8,6 +8,7 @@
 // usage: bench-class-view
 
 #include "bench/BenchTiming.h"
+#include "bench/BenchWindows.h"
 #include "panes/wx/OutlineImages.h"
 #include "panes/wx/PanClassView.h"
 #include "platform/SingleLock.h"
@@ -62,18 +63,6 @@ antlr_improved::RefCount<JavaSourceFile> parse(const std::string& text) {
     return file;
 }
 
-void paint(wxWindow& window) {
-    window.Refresh();
-    window.Update();
-    for (int round = 0; round < 3; ++round) {
-        wxTheApp->ProcessPendingEvents();
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-            while (loop->Pending())
-                loop->Dispatch();
-        wxYield();
-    }
-}
-
 } // namespace
 
 } // namespace talvor
@@ -101,7 +90,7 @@ int main(int argc, char** argv) {
     frame->SetSizer(sizer);
     frame->Show();
     frame->Layout();
-    paint(*frame);
+    bench::paintNow(*frame);
 
     // The texts and images the view shows, for the bare tree.
     std::vector<std::pair<wxString, int>> rows;
@@ -119,7 +108,7 @@ int main(int argc, char** argv) {
         viewTimes.push_back(bench::milliseconds([&] {
             view->refreshFromSourceFile(nullptr);
             view->refreshFromSourceFile(file.get());
-            paint(*view);
+            bench::paintNow(*view);
         }));
         bareTimes.push_back(bench::milliseconds([&] {
             bare->Freeze();
@@ -130,7 +119,7 @@ int main(int argc, char** argv) {
                 bare->AppendItem(cls, label, image);
             bare->Expand(cls);
             bare->Thaw();
-            paint(*bare);
+            bench::paintNow(*bare);
         }));
     }
     const bench::Spread viewSpread = bench::spreadOf(viewTimes);
@@ -162,11 +151,11 @@ int main(int argc, char** argv) {
         applied = std::min(applied, bench::milliseconds([&] {
                                platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
                                view->applySymbolChanges(delta);
-                               paint(*view);
+                               bench::paintNow(*view);
                            }));
         rebuilt = std::min(rebuilt, bench::milliseconds([&] {
                                view->refreshFromSourceFile(large.get());
-                               paint(*view);
+                               bench::paintNow(*view);
                            }));
     }
     std::printf("change set of %zu changed members: applied %.2f ms, full rebuild %.2f ms, ratio %.2f\n",

@@ -8,6 +8,7 @@
 // usage: bench-package-pane
 
 #include "bench/BenchTiming.h"
+#include "bench/BenchWindows.h"
 #include "bench/QuietPrompter.h"
 #include "classpath/BootstrapLoader.h"
 #include "core/JdkDiscovery.h"
@@ -49,18 +50,6 @@ class BenchApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
-
-void paint(wxWindow& window) {
-    window.Refresh();
-    window.Update();
-    for (int round = 0; round < 3; ++round) {
-        wxTheApp->ProcessPendingEvents();
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-            while (loop->Pending())
-                loop->Dispatch();
-        wxYield();
-    }
-}
 
 } // namespace
 
@@ -120,19 +109,19 @@ int main(int argc, char** argv) {
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
-        paint(*frame);
+        bench::paintNow(*frame);
 
         std::vector<double> viewTimes;
         std::vector<std::string> names;
         for (int round = 0; round < kRounds; ++round) {
             view->showProject(nullptr);
             view->showProject(project.get());
-            paint(*view);
+            bench::paintNow(*view);
             viewTimes.push_back(bench::milliseconds([&] {
                 const TreePort::Node library = view->model().libraryItem();
                 view->clickItem(library);
                 view->tree().Expand(WxTreePort::itemOf(library));
-                paint(*view);
+                bench::paintNow(*view);
             }));
             if (names.empty()) {
                 WxTreePort port(view->tree(), nullptr);
@@ -152,7 +141,7 @@ int main(int argc, char** argv) {
                     bare->AppendItem(library, wxString::FromUTF8(name), PackageTreeModel::kPackageImage);
                 bare->Expand(library);
                 bare->Thaw();
-                paint(*bare);
+                bench::paintNow(*bare);
             }));
         }
         const bench::Spread viewSpread = bench::spreadOf(viewTimes);
