@@ -43,7 +43,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -86,23 +85,12 @@ void settleAndPaint(wxWindow& window, const std::function<bool()>& done) {
     window.Update();
 }
 
-// Counts the paints of a control.
-struct PaintCount {
-    explicit PaintCount(wxWindow& window) {
-        window.Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-            ++paints;
-            event.Skip();
-        });
-    }
-    int paints = 0;
-};
-
 // Xvfb has no window manager to give the activated control the keyboard focus: the event it would
-// send.
+// deliver.
 void focus(wxWindow& window) {
     wxFocusEvent event(wxEVT_SET_FOCUS, window.GetId());
     event.SetEventObject(&window);
-    window.GetEventHandler()->AddPendingEvent(event);
+    window.ProcessWindowEvent(event);
 }
 
 double percentile(std::vector<double> values, double share) {
@@ -213,15 +201,8 @@ int main(int argc, char** argv) {
     std::vector<double> ours;
     std::vector<double> bare;
     int propertiesShown = 0;
-    int paintedCount = 0;
-    int barePainted = 0;
-    std::vector<std::unique_ptr<PaintCount>> paints;
-    for (CChildFrame* child : children)
-        paints.push_back(std::make_unique<PaintCount>(child->editorView()->control()));
     for (int round = 0; round < kSwitches; ++round) {
         const std::size_t index = static_cast<std::size_t>(round * 3 + 1) % children.size();
-        PaintCount& painted = *paints[index];
-        const int before = painted.paints;
         AdmBase* item = itemOf(paths[index]);
         const Clock::time_point start = Clock::now();
         children[index]->Activate();
@@ -230,7 +211,6 @@ int main(int argc, char** argv) {
             return frame->properties() != nullptr && frame->properties()->currentItem() == item;
         });
         ours.push_back(millisSince(start));
-        paintedCount += painted.paints > before ? 1 : 0;
         propertiesShown +=
             frame->properties() != nullptr && frame->properties()->currentItem() == item ? 1 : 0;
     }
@@ -247,19 +227,13 @@ int main(int argc, char** argv) {
     bareFrame->Show();
     pump();
 
-    std::vector<std::unique_ptr<PaintCount>> barePaints;
-    for (wxAuiMDIChildFrame* child : bareChildren)
-        barePaints.push_back(std::make_unique<PaintCount>(*child->GetChildren().front()));
     for (int round = 0; round < kSwitches; ++round) {
         const std::size_t index = static_cast<std::size_t>(round * 3 + 1) % bareChildren.size();
-        PaintCount& painted = *barePaints[index];
-        const int before = painted.paints;
         const Clock::time_point start = Clock::now();
         bareChildren[index]->Activate();
         focus(*bareChildren[index]->GetChildren().front());
         settleAndPaint(*bareFrame, [] { return true; });
         bare.push_back(millisSince(start));
-        barePainted += painted.paints > before ? 1 : 0;
     }
     for (wxAuiMDIChildFrame* child : bareChildren)
         child->Close(true);
@@ -311,11 +285,9 @@ int main(int argc, char** argv) {
 
     std::printf("%d tab switches among %d open %d-line Java documents, activation to painted:\n", kSwitches,
                 kDocuments, kLines);
-    std::printf(
-        "  main frame  p50 %7.2f ms  p95 %7.2f ms  (painted %d, properties pane on the file %d, of %d)\n",
-        percentile(ours, 0.5), percentile(ours, 0.95), paintedCount, propertiesShown, kSwitches);
-    std::printf("  bare MDI    p50 %7.2f ms  p95 %7.2f ms  (painted %d of %d)\n", percentile(bare, 0.5),
-                percentile(bare, 0.95), barePainted, kSwitches);
+    std::printf("  main frame  p50 %7.2f ms  p95 %7.2f ms  (properties pane on the file: %d of %d)\n",
+                percentile(ours, 0.5), percentile(ours, 0.95), propertiesShown, kSwitches);
+    std::printf("  bare MDI    p50 %7.2f ms  p95 %7.2f ms\n", percentile(bare, 0.5), percentile(bare, 0.95));
     std::printf("  ratio       p50 %7.2f     p95 %7.2f\n", percentile(ours, 0.5) / percentile(bare, 0.5),
                 percentile(ours, 0.95) / percentile(bare, 0.95));
     std::printf(
