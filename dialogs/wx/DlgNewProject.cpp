@@ -8,17 +8,9 @@
 
 #include <wx/msgdlg.h>
 
+#include <filesystem>
+
 namespace talvor {
-
-namespace {
-
-std::string withoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
-} // namespace
 
 DlgNewProject::DlgNewProject(wxWindow* parent, std::string templatesFolder, std::string defaultFolder,
                              ProjectServices& services, Create create)
@@ -108,8 +100,8 @@ void DlgNewProject::showKind() {
 
 void DlgNewProject::followPath() {
     general_->readControls();
-    const std::string path = withoutTrailingSlashes(general_->getProjectPath());
-    source_->setDefaultSourceText(path + "/src");
+    const std::string path = general_->getProjectPath();
+    source_->setDefaultSourceText((std::filesystem::path(path) / "src").string());
     classpath_->setDefaultFolder(path);
 }
 
@@ -138,7 +130,7 @@ NewProjectPlan::Request DlgNewProject::request() {
         std::string name = values.name;
         name.erase(0, name.find_first_not_of(" \t"));
         name.erase(name.find_last_not_of(" \t") + 1);
-        request.folder = withoutTrailingSlashes(defaultFolder_) + "/" + name;
+        request.folder = (std::filesystem::path(defaultFolder_) / name).string();
     }
     request.outputPath = values.outputPath.empty() ? std::string("output") : values.outputPath;
     request.sourceFolders = values.sourceLines;
