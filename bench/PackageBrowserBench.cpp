@@ -156,6 +156,17 @@ int main(int argc, char** argv) {
         pump();
     }
 
+    // Where the browser's time goes: the package index's listing of the package alone, fresh.
+    std::vector<double> listing;
+    for (int round = 0; round < kRounds; ++round) {
+        BenchOwner owner;
+        PackageManager index{&owner};
+        PathList entries{String(jar.string()).value()};
+        index.setClasspath(entries, 0);
+        PackageIndexTypes types(index);
+        listing.push_back(millisecondsOf([&] { types.typesOf("bench.gen"); }));
+    }
+
     // The peer: the same entries inflated and read into classes by the class reader, dropped after.
     std::vector<double> reader;
     int read = 0;
@@ -194,6 +205,9 @@ int main(int argc, char** argv) {
         std::printf(" %.1f", each);
     std::printf(" ms; class reader alone (%d classes read)", read);
     for (const double each : reader)
+        std::printf(" %.1f", each);
+    std::printf(" ms; the index's listing alone");
+    for (const double each : listing)
         std::printf(" %.1f", each);
     std::printf(" ms\nbest: browser %.1f ms, class reader %.1f ms; ratio %.2f (goal: under 150 ms)\n",
                 oursBest, readerBest, oursBest / readerBest);
