@@ -2,6 +2,7 @@
 
 #include "core/PathUtils.h"
 #include "dialogs/JavaNames.h"
+#include "dialogs/ProjectPagesApply.h"
 #include "platform/SafeFileWrite.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
@@ -151,6 +152,12 @@ std::unique_ptr<AdmProject> NewProjectPlan::makeProject(ProjectServices& service
         if (auto* profile = dynamic_cast<AdmJspRunProfile*>(web->getActiveRunProfile()))
             profile->setDirectoryIndex("index.jsp");
     }
+    ProjectPageValues choices;
+    choices.jdk = request_.jdk;
+    choices.externalServer = request_.externalServer;
+    choices.externalServerPath = request_.externalServerPath;
+    choices.server = request_.server;
+    assignProjectProfiles(*project, choices);
     return project;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "dialogs/ProjectTemplates.h"
+#include "project/model/AdmCompiler.h"
 #include "project/model/AdmProject.h"
 #include "project/model/ProjectServices.h"
+#include "project/servers/AdmServer.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +30,12 @@ public:
         std::string templateInfoPath;
         std::string templateName;
         std::string date;
+        // The JDK page's profile; nullptr: none assigned.
+        AdmCompiler* jdk = nullptr;
+        // Web applications: the external server's address, or a server profile (nullptr: none).
+        bool externalServer = false;
+        std::string externalServerPath;
+        AdmServer* server = nullptr;
     };
 
     // Checks the name (a blank one, or one that is no file name, is refused), the project file (it
@@ -36,6 +44,8 @@ public:
     bool prepare(const Request& request, std::string* error);
 
     const std::string& projectFile() const { return projectFile_; }
+    // The project's name, without surrounding blanks.
+    const std::string& name() const { return request_.name; }
     ProjectTemplates::Kind kind() const { return kind_; }
     const std::vector<std::string>& folders() const { return folders_; }
     const std::vector<ProjectTemplates::File>& files() const { return files_; }
@@ -46,8 +56,8 @@ public:
     // replaced only with `replaceExisting`. False with the first failure.
     bool write(bool replaceExisting, std::string* error) const;
     // The project object of the plan's kind, with its paths, default run profile, source roots, class
-    // path and (web) web root and "index.jsp" as the directory index, and a template's Main class as the one
-    // Run starts; not yet written to its file.
+    // path and (web) web root and "index.jsp" as the directory index, a template's Main class as the one
+    // Run starts, and the JDK and server choices; not yet written to its file.
     std::unique_ptr<AdmProject> makeProject(ProjectServices& services) const;
 
 private:

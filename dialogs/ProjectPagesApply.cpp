@@ -207,6 +207,31 @@ std::optional<ProjectPagesProblem> validateProjectPages(const AdmProject& projec
     return std::nullopt;
 }
 
+void assignProjectProfiles(AdmProject& project, const ProjectPageValues& values) {
+    auto* web = dynamic_cast<AdmJspProject*>(&project);
+    const auto activate = [&project](AdmCompiler* jdk, AdmServer* server) {
+        if (project.isActiveProject() && project.services().activateProfiles)
+            project.services().activateProfiles(jdk, server);
+    };
+    if (web == nullptr || values.externalServer) {
+        if (values.jdk != nullptr) {
+            if (values.jdk != project.getAssignedCompiler())
+                activate(values.jdk, nullptr);
+            project.setCompiler(values.jdk);
+        }
+        if (web != nullptr) {
+            web->setExternalServer(true);
+            web->setServerHomePath(values.externalServerPath);
+        }
+    } else {
+        web->setExternalServer(false);
+        if (values.jdk != project.getAssignedCompiler() || values.server != web->getServerProfile())
+            activate(values.jdk, values.server);
+        project.setCompiler(values.jdk);
+        web->setServerProfile(values.server);
+    }
+}
+
 ProjectApplyOutcome applyProjectPages(AdmProject& project, const ProjectPageValues& values,
                                       const std::function<void(AdmProject&)>& refreshTree) {
     ProjectApplyOutcome outcome;
@@ -252,27 +277,7 @@ ProjectApplyOutcome applyProjectPages(AdmProject& project, const ProjectPageValu
                        observer);
     project.applyClasspath();
 
-    const auto activate = [&project](AdmCompiler* jdk, AdmServer* server) {
-        if (project.isActiveProject() && project.services().activateProfiles)
-            project.services().activateProfiles(jdk, server);
-    };
-    if (web == nullptr || values.externalServer) {
-        if (values.jdk != nullptr) {
-            if (values.jdk != project.getAssignedCompiler())
-                activate(values.jdk, nullptr);
-            project.setCompiler(values.jdk);
-        }
-        if (web != nullptr) {
-            web->setExternalServer(true);
-            web->setServerHomePath(values.externalServerPath);
-        }
-    } else {
-        web->setExternalServer(false);
-        if (values.jdk != project.getAssignedCompiler() || values.server != web->getServerProfile())
-            activate(values.jdk, values.server);
-        project.setCompiler(values.jdk);
-        web->setServerProfile(values.server);
-    }
+    assignProjectProfiles(project, values);
 
     project.setModified(true);
     if (!project.save(false)) {

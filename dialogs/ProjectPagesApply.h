@@ -42,6 +42,10 @@ std::string effectiveOutputPath(const ProjectPageValues& values, const std::stri
 std::optional<ProjectPagesProblem> validateProjectPages(const AdmProject& project,
                                                         const ProjectPageValues& values);
 
+// The JDK page's profile and a web project's server choice (an external server with its address, or
+// a server profile); the active project's profiles become the active ones.
+void assignProjectProfiles(AdmProject& project, const ProjectPageValues& values);
+
 // Checks, then applies: folders created, web root and output folder, source roots and class path
 // brought in line with the lists (the source roots' and entries' items leave the tree first), the
 // index told, the JDK and server profiles (made active when the project is the active one), the file

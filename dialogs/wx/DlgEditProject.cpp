@@ -101,19 +101,26 @@ void DlgEditProject::onPageSelected() {
 }
 
 ProjectPageValues DlgEditProject::pageValues() {
-    general_->readControls();
+    return valuesOf(*general_, *source_, *classpath_, *compiler_, webServer_);
+}
+
+ProjectPageValues DlgEditProject::valuesOf(DlgProjectGeneral& general, const DlgProjectSource& source,
+                                           const DlgProjectClasspath& classpath,
+                                           const DlgProjectCompiler& compiler,
+                                           const DlgProjectWebServer* webServer) {
+    general.readControls();
     ProjectPageValues values;
-    values.name = general_->getProjectName();
-    values.path = general_->getProjectPath();
-    values.outputPath = general_->getOutputPath();
-    values.webPath = general_->getWebPath();
-    values.sourceLines = source_->lines();
-    values.classpathLines = classpath_->lines();
-    values.jdk = compiler_->selectedProfile();
-    if (webServer_ != nullptr) {
-        values.externalServer = webServer_->usesExternalServer();
-        values.externalServerPath = webServer_->getExternalServerPath();
-        values.server = webServer_->selectedProfile();
+    values.name = general.getProjectName();
+    values.path = general.getProjectPath();
+    values.outputPath = general.getOutputPath();
+    values.webPath = general.getWebPath();
+    values.sourceLines = source.lines();
+    values.classpathLines = classpath.lines();
+    values.jdk = compiler.selectedProfile();
+    if (webServer != nullptr) {
+        values.externalServer = webServer->usesExternalServer();
+        values.externalServerPath = webServer->getExternalServerPath();
+        values.server = webServer->selectedProfile();
     }
     return values;
 }

@@ -41,6 +41,11 @@ public:
     ProjectApplyResult applyPages();
     // The pages' values as their controls hold them.
     ProjectPageValues pageValues();
+    // The same for any set of these pages (the new-project wizard's); webServer may be nullptr.
+    static ProjectPageValues valuesOf(DlgProjectGeneral& general, const DlgProjectSource& source,
+                                      const DlgProjectClasspath& classpath,
+                                      const DlgProjectCompiler& compiler,
+                                      const DlgProjectWebServer* webServer);
     // Whether an Apply or OK applied and saved the project.
     bool wasApplied() const { return applied_; }
     void onPageSelected() override;

@@ -2,22 +2,36 @@
 
 #include "core/ResourceStrings.h"
 #include "dialogs/TemplateText.h"
+#include "dialogs/wx/DlgEditProject.h"
 #include "dialogs/wx/WizardPictures.h"
+#include "project/settings/ProfileRegistry.h"
 
 #include <wx/msgdlg.h>
+
+#include <filesystem>
 
 namespace talvor {
 
 DlgNewProject::DlgNewProject(wxWindow* parent, std::string templatesFolder, std::string defaultFolder,
-                             Create create)
-    : DlgWizard1(parent, wxString::FromUTF8(loadResourceString(33659))), create_(std::move(create)) {
+                             ProjectServices& services, Create create)
+    : DlgWizard1(parent, wxString::FromUTF8(loadResourceString(33659))),
+      defaultFolder_(std::move(defaultFolder)), services_(services), create_(std::move(create)) {
     setHelpTopic("CreateProject.html");
     template_ = new DlgProjectTemplate(pageParent(), std::move(templatesFolder));
-    basics_ = new DlgProjectBasics(pageParent(), std::move(defaultFolder));
+    general_ = new DlgProjectGeneral(pageParent(), defaultFolder_, -1);
+    general_->setHelpTopic("CreateProjectGen.html");
+    source_ = new DlgProjectSource(pageParent(), defaultFolder_, services.prompter);
+    source_->setHelpTopic("CreateProjectSource.html");
+    classpath_ = new DlgProjectClasspath(pageParent(), defaultFolder_, services.prompter);
+    classpath_->setHelpTopic("CreateProjectClass.html");
+    // The JDK page starts on the default profile.
+    compiler_ = new DlgProjectCompiler(pageParent(), services.profiles, services.profiles.defaultCompiler());
+    compiler_->setHelpTopic("CreateProjectJDK.html");
     template_->setOnClicked([this] { setSubtitle(template_->getDescription()); });
     template_->setOnNext([this] { nextPage(); });
-    addPage(template_);
-    addPage(basics_);
+    for (DlgWizardPane* page :
+         std::initializer_list<DlgWizardPane*>{template_, general_, source_, classpath_, compiler_})
+        addPage(page);
     showCurrentPage();
     setPicture(wxBitmapBundle(wizardHeaderPicture(WizardPicture::NewFile)));
     okButton()->Disable();
@@ -34,8 +48,17 @@ DlgNewProject::DlgNewProject(wxWindow* parent, std::string templatesFolder, std:
 }
 
 DlgNewProject::~DlgNewProject() {
-    removePage(template_);
-    removePage(basics_);
+    // The pages are child windows and go with the wizard; the list pages empty themselves first.
+    source_->clearList();
+    classpath_->clearList();
+}
+
+void DlgNewProject::setProfilesCommands(std::function<bool(wxWindow*)> jdk,
+                                        std::function<bool(wxWindow*)> servers) {
+    compiler_->setProfilesCommand(std::move(jdk));
+    serverProfiles_ = std::move(servers);
+    if (webServer_ != nullptr)
+        webServer_->setProfilesCommand(serverProfiles_);
 }
 
 void DlgNewProject::showKind() {
@@ -55,11 +78,36 @@ void DlgNewProject::showKind() {
     else if (key == "web application")
         picture = wizardHeaderPicture(WizardPicture::WebApplication);
     setPicture(picture.IsOk() ? wxBitmapBundle(picture) : wxBitmapBundle());
-    basics_->showWebControls(ProjectTemplates::kindOf(name) == ProjectTemplates::Kind::Web);
+
+    const bool web = ProjectTemplates::kindOf(name) == ProjectTemplates::Kind::Web;
+    if (web && webServer_ == nullptr) {
+        // The frame's current server profile, else the default one.
+        ProfileRegistry& profiles = services_.profiles;
+        AdmServer* current =
+            profiles.activeServer() != nullptr ? profiles.activeServer() : profiles.defaultServer();
+        webServer_ = new DlgProjectWebServer(pageParent(), profiles, current, false, std::string());
+        webServer_->setHelpTopic(std::string());
+        if (serverProfiles_)
+            webServer_->setProfilesCommand(serverProfiles_);
+        addPage(webServer_);
+    } else if (!web && webServer_ != nullptr) {
+        removePage(webServer_);
+        webServer_->Destroy();
+        webServer_ = nullptr;
+    }
+    general_->showWebControls(web);
+}
+
+void DlgNewProject::followPath() {
+    general_->readControls();
+    const std::string path = general_->getProjectPath();
+    source_->setDefaultSourceText((std::filesystem::path(path) / "src").string());
+    classpath_->setDefaultFolder(path);
 }
 
 void DlgNewProject::nextPage() {
     showKind();
+    followPath();
     okButton()->Enable();
     DlgWizard1::nextPage();
 }
@@ -70,27 +118,45 @@ void DlgNewProject::previousPage() {
         okButton()->Disable();
 }
 
-bool DlgNewProject::onOK() {
-    lastError_.clear();
+NewProjectPlan::Request DlgNewProject::request() {
+    followPath();
     const ProjectTemplates::Template* chosen = template_->selectedTemplate();
+    const ProjectPageValues values =
+        DlgEditProject::valuesOf(*general_, *source_, *classpath_, *compiler_, webServer_);
     NewProjectPlan::Request request;
-    request.name = basics_->name();
-    request.folder = basics_->folder();
-    request.outputPath = "output";
-    request.sourceFolders = {"src"};
-    if (chosen != nullptr && ProjectTemplates::kindOf(chosen->name) == ProjectTemplates::Kind::Web)
-        request.webFolder = basics_->webFolder();
+    request.name = values.name;
+    request.folder = values.path;
+    if (request.folder.empty()) {
+        std::string name = values.name;
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        request.folder = (std::filesystem::path(defaultFolder_) / name).string();
+    }
+    request.outputPath = values.outputPath.empty() ? std::string("output") : values.outputPath;
+    request.sourceFolders = values.sourceLines;
+    request.classpath = values.classpathLines;
     if (chosen != nullptr) {
         request.templateName = chosen->name;
         request.templateInfoPath = chosen->infoPath;
+        if (ProjectTemplates::kindOf(chosen->name) == ProjectTemplates::Kind::Web)
+            request.webFolder = values.webPath;
     }
+    request.jdk = values.jdk;
+    request.externalServer = values.externalServer;
+    request.externalServerPath = values.externalServerPath;
+    // No row chosen: the frame's current server profile.
+    request.server = values.server != nullptr ? values.server : services_.profiles.activeServer();
     request.date = TemplateText::dateNow();
+    return request;
+}
+
+bool DlgNewProject::onOK() {
+    lastError_.clear();
+    const NewProjectPlan::Request asked = request();
     NewProjectPlan plan;
-    if (chosen == nullptr) {
+    if (template_->selectedTemplate() == nullptr) {
         lastError_ = loadResourceString(34025);
-    } else if (const std::string problem = basics_->problem(); !problem.empty()) {
-        lastError_ = problem;
-    } else if (plan.prepare(request, &lastError_)) {
+    } else if (plan.prepare(asked, &lastError_)) {
         const std::vector<std::string> existing = plan.existingFiles();
         const bool replace = !existing.empty() && askKeep_ && !askKeep_(existing);
         if (create_ && create_(plan, replace, &lastError_)) {

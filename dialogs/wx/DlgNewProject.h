@@ -1,18 +1,25 @@
 #pragma once
 
 #include "dialogs/NewProjectPlan.h"
-#include "dialogs/wx/DlgProjectBasics.h"
+#include "dialogs/ProjectPageValues.h"
+#include "dialogs/wx/DlgProjectClasspath.h"
+#include "dialogs/wx/DlgProjectCompiler.h"
+#include "dialogs/wx/DlgProjectGeneral.h"
+#include "dialogs/wx/DlgProjectSource.h"
 #include "dialogs/wx/DlgProjectTemplate.h"
+#include "dialogs/wx/DlgProjectWebServer.h"
+#include "project/model/ProjectServices.h"
 #include "ui/wx/DlgWizard1.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-// File > New > Project: a template, then the project's name and folders. OK checks the whole plan
-// before anything is written, asks once about files that are there already (keeping them is the
-// default), and hands the plan to the caller, which closes the open workspace, writes it and shows
-// the project. The wizard stays open while anything is refused.
+// File > New > Project and the project tree's Add New Project: a template, then the project
+// properties pages (General, Source, Classpath, JDK and, for a web application, Web Server). OK
+// checks the whole plan before anything is written, asks once about files that are there already
+// (keeping them is the default), and hands the plan to the caller, which writes it and shows the
+// project. The wizard stays open while anything is refused.
 namespace talvor {
 
 class DlgNewProject : public DlgWizard1 {
@@ -22,26 +29,48 @@ public:
     // Answers whether the listed files are kept.
     using AskKeep = std::function<bool(const std::vector<std::string>& existing)>;
 
-    DlgNewProject(wxWindow* parent, std::string templatesFolder, std::string defaultFolder, Create create);
+    // defaultFolder: the settings' default folder (an empty path puts the project there).
+    DlgNewProject(wxWindow* parent, std::string templatesFolder, std::string defaultFolder,
+                  ProjectServices& services, Create create);
     ~DlgNewProject() override;
 
     void nextPage() override;
     void previousPage() override;
     bool onOK();
 
+    // What the Profiles buttons of the JDK and Web Server pages open; true when the dialog ended with OK.
+    void setProfilesCommands(std::function<bool(wxWindow*)> jdk, std::function<bool(wxWindow*)> servers);
+    // The request the pages describe now (the General page's empty path: the default folder + name).
+    NewProjectPlan::Request request();
+
     DlgProjectTemplate& templatePage() { return *template_; }
-    DlgProjectBasics& basicsPage() { return *basics_; }
+    DlgProjectGeneral& generalPage() { return *general_; }
+    DlgProjectSource& sourcePage() { return *source_; }
+    DlgProjectClasspath& classpathPage() { return *classpath_; }
+    DlgProjectCompiler& compilerPage() { return *compiler_; }
+    // nullptr unless a web application was chosen.
+    DlgProjectWebServer* webServerPage() const { return webServer_; }
     void setAskKeep(AskKeep ask) { askKeep_ = std::move(ask); }
     const std::string& lastError() const { return lastError_; }
     void setQuiet(bool quiet) { quiet_ = quiet; }
 
 private:
+    // The picture, the web row and the Web Server page of the chosen template's kind.
     void showKind();
+    // The General page's path: the source list's default entry and where the class path's dialogs start.
+    void followPath();
 
+    std::string defaultFolder_;
+    ProjectServices& services_;
     Create create_;
     AskKeep askKeep_;
     DlgProjectTemplate* template_;
-    DlgProjectBasics* basics_;
+    DlgProjectGeneral* general_;
+    DlgProjectSource* source_;
+    DlgProjectClasspath* classpath_;
+    DlgProjectCompiler* compiler_;
+    DlgProjectWebServer* webServer_ = nullptr;
+    std::function<bool(wxWindow*)> serverProfiles_;
     std::string lastError_;
     bool quiet_ = false;
 };

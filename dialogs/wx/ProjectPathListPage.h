@@ -29,6 +29,8 @@ public:
     // Deletes the last entry until none is left.
     void clearList();
     wxButton* addButton() const { return add_; }
+    // Where the page's folder and file dialogs start.
+    void setDefaultFolder(std::string folder) { defaultFolder_ = std::move(folder); }
 
 protected:
     // Where a new button goes: under the last one.

@@ -38,7 +38,7 @@ namespace talvor {
 namespace {
 
 // The commands whose dialogs or panes come later; they show disabled.
-const std::set<unsigned> kNotYetBuilt = {kCmdAddNewProject, kCmdLocateInPackageView};
+const std::set<unsigned> kNotYetBuilt = {kCmdLocateInPackageView};
 
 // Every command a menu of the tree may hold.
 bool isTreeCommand(unsigned command) {
@@ -128,6 +128,8 @@ bool ProjectTreeCommands::handles(unsigned command) const {
     switch (command) {
     case kCmdAddExistingProject:
         return static_cast<bool>(host_.addExistingProjects);
+    case kCmdAddNewProject:
+        return static_cast<bool>(host_.addNewProject);
     case kCmdCloseWorkspace:
         return static_cast<bool>(host_.closeWorkspace);
     case kCmdRefreshWorkspace:
@@ -199,6 +201,9 @@ bool ProjectTreeCommands::run(unsigned command) {
     switch (command) {
     case kCmdAddExistingProject:
         host_.addExistingProjects();
+        break;
+    case kCmdAddNewProject:
+        host_.addNewProject();
         break;
     case kCmdCloseWorkspace:
         host_.closeWorkspace();

@@ -12,8 +12,7 @@
 
 // The project tree's context menus and their commands: the menu of the right-clicked kind of item,
 // brought up to date by wxEVT_UPDATE_UI from ProjectCommandRules, and a handler for each command.
-// Commands whose dialogs do not exist yet (new project, class, interface, package, properties, the
-// package view) show disabled. UI thread only.
+// Commands the Host has no hook for (and the package view's) show disabled. UI thread only.
 namespace talvor {
 
 class AdmWorkspace;
@@ -36,6 +35,7 @@ public:
         std::function<AdmWorkspace*()> workspace;
         // Each may be empty: its command shows disabled.
         std::function<void()> addExistingProjects;
+        std::function<void()> addNewProject; // the new-project wizard, adding to the workspace
         std::function<void()> closeWorkspace;
         std::function<void()> reopenWorkspace; // Refresh: read the workspace's file again
         std::function<void()> showOutline;     // after a file opened for its outline

@@ -422,11 +422,8 @@ void CMainFrame::addCommandAreas() {
     buildCommands_ = std::make_unique<BuildCommands>(*this, context_, *fileCommands_);
     dynamicMenus_ = std::make_unique<DynamicMenus>(*this, context_, *buildCommands_);
     wizardCommands_ = std::make_unique<WizardCommands>(*this, context_);
-    // File > New > Project runs the wizard; adding a new project to the open workspace is not built.
-    setNewProjectDialog([this](wxWindow&, bool addToWorkspace) {
-        if (!addToWorkspace)
-            wizardCommands_->runNewProjectDialog();
-    });
+    setNewProjectDialog(
+        [this](wxWindow&, bool addToWorkspace) { wizardCommands_->runNewProjectDialog(addToWorkspace); });
     profileCommands_ = std::make_unique<ProfileCommands>(*this, context_);
     projectProperties_ = std::make_unique<ProjectPropertiesCommand>(*this, context_);
     bars_.setDropDownMenuFactory(
@@ -445,6 +442,7 @@ void CMainFrame::addCommandAreas() {
             .uiState = [this]() -> const UiState& { return uiState(); },
             .workspace = [this] { return workspace(); },
             .addExistingProjects = [this] { addExistingProjects(); },
+            .addNewProject = [this] { runNewProjectDialog(true); },
             .closeWorkspace = [this] { closeWorkspace(); },
             .reopenWorkspace =
                 [this] {
@@ -630,6 +628,19 @@ int CMainFrame::addExistingProjects(const std::vector<std::string>& paths) {
         showWorkspace(open);
     }
     return added;
+}
+
+bool CMainFrame::addProjectToWorkspace(std::unique_ptr<AdmProject>& project) {
+    AdmWorkspace* open = workspace();
+    if (open == nullptr || !open->addProject(project, true)) {
+        project.reset();
+        return false;
+    }
+    if (open->isUntitled() && open->getProjects().size() < 2) {
+        open->setModified(false);
+    }
+    showWorkspace(open);
+    return true;
 }
 
 void CMainFrame::addExistingProjects() {

@@ -94,6 +94,10 @@ public:
     int addExistingProjects(const std::vector<std::string>& paths);
     // The same after the open dialog for project files.
     void addExistingProjects();
+    // A project made here joins the open workspace, which the panes show again; an untitled workspace
+    // holding only it stays unmodified. False (the project deleted) when there is no workspace or it
+    // refuses the name, which it says.
+    bool addProjectToWorkspace(std::unique_ptr<AdmProject>& project);
     // The new-project wizard, provided by its own work: `addToWorkspace` adds the new project to the
     // open workspace instead of making a workspace of its own.
     using NewProjectDialog = std::function<void(wxWindow& parent, bool addToWorkspace)>;

@@ -12,8 +12,10 @@
 #include "project/model/AdmSource.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
 #include "shell/FrameCommandRules.h"
 #include "shell/wx/CMainFrame.h"
+#include "shell/wx/ProfileCommands.h"
 #include "shell/wx/ShellContext.h"
 #include "ui/DataFolder.h"
 
@@ -89,28 +91,48 @@ bool WizardCommands::runNewPackageDialog(AdmProject& project) {
     return made;
 }
 
-bool WizardCommands::runNewProjectDialog() {
+bool WizardCommands::runNewProjectDialog(bool addToWorkspace) {
+    AdmWorkspace* open = addToWorkspace ? frame_.workspace() : nullptr;
     bool made = false;
+    const auto create = [this, open, &made](const NewProjectPlan& plan, bool replaceExisting,
+                                            std::string* error) {
+        // The plan is checked; a name the workspace has is refused before anything is written, and
+        // only now does the open workspace close.
+        if (open != nullptr) {
+            if (open->findProject(plan.name()) != nullptr) {
+                *error = loadResourceString(resources::IDS_PROJECT_SAME_NAME);
+                return false;
+            }
+        } else if (!frame_.closeWorkspace()) {
+            return false;
+        }
+        if (!plan.write(replaceExisting, error))
+            return false;
+        std::unique_ptr<AdmProject> project = plan.makeProject(context_.services);
+        // The new file holds the project's settings; the save adds its server profile.
+        if (!project->createNew(plan.projectFile()) || !project->save(false)) {
+            *error = "The project file " + plan.projectFile() + " cannot be written.";
+            return false;
+        }
+        AdmProject* shown = project.get();
+        if (open != nullptr) {
+            if (!frame_.addProjectToWorkspace(project))
+                return false;
+        } else {
+            if (!frame_.openWorkspaceFile(plan.projectFile()))
+                return false;
+            shown = frame_.workspace() != nullptr ? frame_.workspace()->getActiveProject() : nullptr;
+        }
+        if (PanPackageFrame* pane = frame_.packagePane(); pane != nullptr && shown != nullptr)
+            pane->packageView().showProject(shown);
+        made = true;
+        return true;
+    };
     DlgNewProject dialog(&frame_, templateFolder_ + "/pTemplates", context_.settings.getDefaultFolder(),
-                         [this, &made](const NewProjectPlan& plan, bool replaceExisting, std::string* error) {
-                             // The plan is checked; only now does the open workspace close.
-                             if (!frame_.closeWorkspace())
-                                 return false;
-                             if (!plan.write(replaceExisting, error))
-                                 return false;
-                             if (!plan.makeProject(context_.services)->createNew(plan.projectFile())) {
-                                 *error = "The project file " + plan.projectFile() + " cannot be written.";
-                                 return false;
-                             }
-                             if (!frame_.openWorkspaceFile(plan.projectFile()))
-                                 return false;
-                             AdmWorkspace* shown = frame_.workspace();
-                             if (PanPackageFrame* pane = frame_.packagePane();
-                                 pane != nullptr && shown != nullptr)
-                                 pane->packageView().showProject(shown->getActiveProject());
-                             made = true;
-                             return true;
-                         });
+                         context_.services, create);
+    dialog.setProfilesCommands(
+        [this](wxWindow* parent) { return frame_.profileCommands().showJdkProfiles(parent); },
+        [this](wxWindow* parent) { return frame_.profileCommands().showServerProfiles(parent); });
     dialog.ShowModal();
     return made;
 }

@@ -26,8 +26,9 @@ public:
     // Runs New Package on the project (it needs a source folder); the project's item and the source
     // folder's item open in the project tree. True when the package was made.
     bool runNewPackageDialog(AdmProject& project);
-    // File > New > Project: the new project replaces the open workspace. True when it was made.
-    bool runNewProjectDialog();
+    // The new-project wizard: the new project joins the open workspace with `addToWorkspace` (and one
+    // open), else it replaces the open workspace. True when it was made.
+    bool runNewProjectDialog(bool addToWorkspace);
     // Where the wizards read their templates (tests point it elsewhere).
     void setTemplateFolder(std::string folder) { templateFolder_ = std::move(folder); }
 

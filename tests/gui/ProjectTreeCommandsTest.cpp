@@ -94,7 +94,7 @@ TEST_F(ProjectTreeCommandsTest, EachKindsMenuWithItsStates) {
     ASSERT_NE(build, nullptr);
 
     select(frame, {frameWorkspace()});
-    EXPECT_EQ(menuOf(frame), "Add New Project (off)\nAdd Existing Project\n-\nSave Hello.cws (off)\n"
+    EXPECT_EQ(menuOf(frame), "Add New Project\nAdd Existing Project\n-\nSave Hello.cws (off)\n"
                              "Save Hello.cws as\n-\nRefresh\nClose\n");
     select(frame, {&project()});
     EXPECT_EQ(menuOf(frame), "Create New Class\nCreate New Interface\nCreate New Package\n-\n"

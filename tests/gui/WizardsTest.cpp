@@ -1,5 +1,6 @@
-// The code-generating wizards on the real main frame: New Class from the frame's command and the
-// package pane writes, adds and opens the file; a name that is taken keeps OK disabled and the file
+// The code-generating wizards on the real main frame: New Class from the frame's command, the
+// package pane and a folder of the project tree writes, adds and opens the file; New Project from
+// the File menu and from the tree's Add New Project; a name that is taken keeps OK disabled and the file
 // as it was; New Package makes and opens the folders; the package browser's three modes and the
 // interface tree's check boxes, with screenshots checked by the colours of our pictures.
 #include "MainFrameFixture.h"
@@ -17,14 +18,20 @@
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/LanguageTemplates.h"
 #include "panes/OutlineCommands.h"
+#include "panes/ProjectMenuBuilder.h"
 #include "panes/wx/PanPackageFrame.h"
 #include "panes/wx/PanPackageView.h"
 #include "panes/wx/PanProjectManager.h"
 #include "panes/wx/ProjectManagerTreeCtrl.h"
+#include "panes/wx/ProjectTreeCommands.h"
 #include "panes/wx/WxTreePort.h"
+#include "project/model/AdmCompiler.h"
 #include "project/model/AdmFile.h"
+#include "project/model/AdmFolder.h"
+#include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
+#include "project/servers/AdmServerTC.h"
 #include "shell/wx/WizardCommands.h"
 #include "ui/CommandIds.h"
 
@@ -304,13 +311,27 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
         {"Applet Application", WizardPicture::AppletApplication, false, "src/Main.java"},
         {"Web Application", WizardPicture::WebApplication, true, "web/index.jsp"},
     };
+    // The JDK page starts on the default profile; the Web Server page on the current server profile.
+    auto jdk = std::make_unique<AdmCompiler>();
+    jdk->setName("jdk17");
+    jdk->setHomePath("/usr/lib/jvm/default-java");
+    AdmCompiler& defaultJdk = model.profiles().addCompiler(std::move(jdk));
+    model.profiles().setDefaultCompiler(&defaultJdk);
+    AdmServer& current = model.profiles().addServer(std::make_unique<AdmServerTC>());
+    current.setName("Tomcat A");
+    AdmServer& other = model.profiles().addServer(std::make_unique<AdmServerTC>());
+    other.setName("Tomcat B");
+    model.profiles().setActiveServer(&current);
+
     CMainFrame& frame = newFrame();
     editorServices.shell = &frame;
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string projectName = std::string("P") + std::to_string(&c - cases);
+        const std::string projectPath = (folder.path() / projectName).string();
         const bool firstRun = first;
+        const bool application = std::string(c.name) == "Java Application";
         if (!firstRun)
             prompter.expectQuestion("Save current workspace?", PromptAnswer::No);
         first = false;
@@ -326,6 +347,10 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
             ASSERT_NE(templates.selectedTemplate(), nullptr);
             EXPECT_EQ(templates.selectedTemplate()->name, "Empty Project");
             EXPECT_FALSE(wizard.okButton()->IsEnabled());
+            // After the template: the project properties pages themselves.
+            const std::vector<DlgWizardPane*> pages{&templates, &wizard.generalPage(), &wizard.sourcePage(),
+                                                    &wizard.classpathPage(), &wizard.compilerPage()};
+            EXPECT_EQ(wizard.pages(), pages);
             if (firstRun) {
                 const wxImage shot = guitest::capture(wizard);
                 guitest::keepScreenshot(shot, "wizard_project_templates");
@@ -333,19 +358,37 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
                 for (int icon = 0; icon < 4; ++icon)
                     EXPECT_GT(guitest::countPixels(shot, templateIconColour(icon), all), 200) << icon;
             }
-            // The web controls come with the web application and go after Back.
+            // The web row and the Web Server page, last, come with the web application and go when
+            // Back leads to another template.
             ASSERT_TRUE(templates.selectTemplate("Web Application"));
             wizard.nextPage();
-            EXPECT_TRUE(wizard.basicsPage().webEdit()->IsShown());
+            EXPECT_TRUE(wizard.generalPage().webEdit()->IsShown());
+            ASSERT_NE(wizard.webServerPage(), nullptr);
+            EXPECT_EQ(wizard.pages().size(), 6U);
+            EXPECT_EQ(wizard.pages().back(), wizard.webServerPage());
+            EXPECT_EQ(wizard.webServerPage()->selectedProfile(), &current);
             wizard.previousPage();
             EXPECT_FALSE(wizard.okButton()->IsEnabled());
             ASSERT_TRUE(templates.selectTemplate(c.name));
             wizard.nextPage();
-            EXPECT_EQ(wizard.basicsPage().webEdit()->IsShown(), c.web);
+            EXPECT_EQ(wizard.generalPage().webEdit()->IsShown(), c.web);
+            EXPECT_EQ(wizard.webServerPage() != nullptr, c.web);
+            EXPECT_EQ(wizard.pages().size(), c.web ? 6U : 5U);
             EXPECT_TRUE(wizard.okButton()->IsEnabled());
-            wizard.basicsPage().nameEdit()->SetValue(wxString::FromUTF8(projectName));
-            wizard.basicsPage().folderEdit()->SetValue(
-                wxString::FromUTF8((folder.path() / projectName).string()));
+            EXPECT_EQ(wizard.compilerPage().selectedProfile(), &defaultJdk);
+            // The path follows the name; the source list's entry and the class path's dialogs follow the
+            // path.
+            wizard.generalPage().nameEdit()->SetValue(wxString::FromUTF8(projectName));
+            wizard.generalPage().pathEdit()->SetValue(wxString::FromUTF8(projectPath));
+            wizard.nextPage();
+            EXPECT_EQ(wizard.currentIndex(), 2);
+            EXPECT_EQ(wizard.sourcePage().lines(), std::vector<std::string>{projectPath + "/src"});
+            if (application) {
+                wizard.sourcePage().setLines({projectPath + "/src", "tests"});
+                wizard.classpathPage().setLines({"lib"});
+            }
+            if (c.web)
+                wizard.webServerPage()->combo()->SetSelection(1);
             expectHeaderPicture(wizard, c.picture, std::string("wizard_project_") + projectName);
             uitest::pressButton(wizard.okButton());
             if (wizard.IsModal()) {
@@ -359,9 +402,31 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
         guitest::settle();
         ASSERT_NE(frameWorkspace(), nullptr);
         ASSERT_NE(frameWorkspace()->getActiveProject(), nullptr);
+        EXPECT_EQ(frameWorkspace()->getProjects().size(), 1U) << "a workspace of its own";
         EXPECT_EQ(project().getName(), projectName);
         EXPECT_TRUE(fs::exists(folder.path() / projectName / (projectName + ".cpj")));
         EXPECT_TRUE(fs::exists(folder.path() / projectName / c.file));
+        EXPECT_EQ(project().getAssignedCompiler(), &defaultJdk);
+        std::vector<std::string> roots;
+        for (const auto& root : project().getSourceRoots())
+            roots.push_back(root->getPath());
+        std::vector<std::string> classpath;
+        for (const auto& entry : project().getClasspathEntries())
+            classpath.push_back(entry->getPath());
+        if (application) {
+            EXPECT_EQ(roots, (std::vector<std::string>{projectPath + "/src", projectPath + "/tests"}));
+            EXPECT_EQ(classpath, std::vector<std::string>{projectPath + "/lib"});
+            EXPECT_TRUE(fs::is_directory(projectPath + "/tests"));
+        } else {
+            EXPECT_EQ(roots, std::vector<std::string>{projectPath + "/src"});
+            EXPECT_TRUE(classpath.empty());
+        }
+        if (c.web) {
+            auto* web = dynamic_cast<AdmJspProject*>(&project());
+            ASSERT_NE(web, nullptr);
+            EXPECT_EQ(web->getServerProfile(), &other);
+            EXPECT_FALSE(web->isExternalServer());
+        }
         EXPECT_EQ(frame.packagePane()->packageView().project(), &project());
         const TreePort::Node item = frame.projectManager()->builder().ensureTreeItem(project());
         ASSERT_NE(item, TreePort::kNone);
@@ -372,6 +437,105 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
                       .find(projectName),
                   std::string::npos);
     }
+    close(frame);
+}
+
+TEST_F(WizardsTest, AddNewProjectFromTheTreeJoinsTheOpenWorkspace) {
+    CMainFrame& frame = frameWithProject();
+    ProjectTreeCommands& commands = *frame.projectCommands();
+    ProjectManagerTreeCtrl& tree = frame.projectManager()->tree();
+    tree.SelectItem(WxTreePort::itemOf(frame.projectManager()->builder().ensureTreeItem(*frameWorkspace())));
+    guitest::settle();
+    EXPECT_TRUE(commands.state(kCmdAddNewProject).enabled);
+    frameWorkspace()->setModified(false);
+    AdmProject* demo = &project();
+    const fs::path second = folder.path() / "second";
+
+    whenShown<DlgNewProject>([&](DlgNewProject& wizard) {
+        wizard.setQuiet(true);
+        ASSERT_TRUE(wizard.templatePage().selectTemplate("Java Application"));
+        wizard.nextPage();
+        wizard.generalPage().nameEdit()->SetValue("second");
+        wizard.generalPage().pathEdit()->SetValue(wxString::FromUTF8(second.string()));
+        uitest::pressButton(wizard.okButton());
+        if (wizard.IsModal()) {
+            ADD_FAILURE() << wizard.lastError();
+            wizard.EndModal(wxID_CANCEL);
+        }
+    });
+    // No question about the open workspace: it stays.
+    ASSERT_TRUE(commands.run(kCmdAddNewProject));
+    guitest::settle();
+    std::vector<std::string> names;
+    for (const auto& each : frameWorkspace()->getProjects())
+        names.push_back(each->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"demo", "second"}));
+    EXPECT_EQ(frameWorkspace()->getActiveProject(), demo);
+    EXPECT_TRUE(frameWorkspace()->isModified());
+    EXPECT_TRUE(fs::exists(second / "second.cpj"));
+    EXPECT_TRUE(fs::exists(second / "src/Main.java"));
+    AdmProject* added = frameWorkspace()->findProject("second");
+    ASSERT_NE(added, nullptr);
+    const TreePort::Node item = frame.projectManager()->builder().ensureTreeItem(*added);
+    ASSERT_NE(item, TreePort::kNone);
+    EXPECT_NE(tree.GetItemText(WxTreePort::itemOf(item)).utf8_string().find("second"), std::string::npos);
+
+    // A name the workspace has is refused before anything is written; the wizard stays open.
+    const fs::path other = folder.path() / "other";
+    bool stayed = false;
+    std::string refusal;
+    whenShown<DlgNewProject>([&](DlgNewProject& wizard) {
+        wizard.setQuiet(true);
+        ASSERT_TRUE(wizard.templatePage().selectTemplate("Java Application"));
+        wizard.nextPage();
+        wizard.generalPage().nameEdit()->SetValue("demo");
+        wizard.generalPage().pathEdit()->SetValue(wxString::FromUTF8(other.string()));
+        stayed = !wizard.onOK() && wizard.IsModal();
+        refusal = wizard.lastError();
+        wizard.EndModal(wxID_CANCEL);
+    });
+    frame.runNewProjectDialog(true);
+    guitest::settle();
+    EXPECT_TRUE(stayed);
+    EXPECT_NE(refusal.find("same name"), std::string::npos) << refusal;
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(frameWorkspace()->getProjects().size(), 2U);
+    close(frame);
+}
+
+TEST_F(WizardsTest, NewClassFromASourceFolderOfTheTreeLandsInItsPackage) {
+    CMainFrame& frame = frameWithProject();
+    const std::string acmePath = (folder.path() / "demo/src/com/acme").string();
+    auto* acme = dynamic_cast<AdmFolder*>(source().findChild(acmePath));
+    ASSERT_NE(acme, nullptr);
+    ProjectTreeBuilder& builder = frame.projectManager()->builder();
+    ProjectManagerTreeCtrl& tree = frame.projectManager()->tree();
+    tree.UnselectAll();
+    tree.SelectItem(WxTreePort::itemOf(builder.ensureTreeItem(*acme)));
+    guitest::settle();
+    ASSERT_EQ(frame.projectManager()->getSelectedFolder(), acme);
+
+    std::string preset;
+    whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
+        preset = wizard.generalPage().packageBox()->GetValue().utf8_string();
+        wizard.generalPage().nameEdit()->SetValue("FromTree");
+        wizard.setQuiet(true);
+        uitest::pressButton(wizard.okButton());
+        if (wizard.IsModal()) {
+            ADD_FAILURE() << wizard.lastError();
+            wizard.EndModal(wxID_CANCEL);
+        }
+    });
+    ASSERT_TRUE(frame.projectCommands()->run(kCmdNewClass));
+    guitest::settle();
+    EXPECT_EQ(preset, "com.acme");
+    const fs::path file = folder.path() / "demo/src/com/acme/FromTree.java";
+    const std::string text = readBytes(file);
+    EXPECT_NE(text.find("package com.acme;\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("public class FromTree {"), std::string::npos) << text;
+    // The file joins the folder it was made in, and opens.
+    EXPECT_NE(acme->findChild(file.string()), nullptr);
+    EXPECT_NE(documents.findOpen(file.string()), 0U);
     close(frame);
 }
 
