@@ -28,6 +28,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <functional>
@@ -145,7 +146,7 @@ TEST_F(OptionsDialogTest, OkReachesEveryOpenJavaEditor) {
         syntax->forePicker()->SetColour(keyword);
         wxColourPickerEvent picked(syntax->forePicker(), syntax->forePicker()->GetId(), keyword);
         syntax->forePicker()->GetEventHandler()->ProcessEvent(picked);
-        EXPECT_EQ(syntax->sample()->GetForegroundColour(), keyword);
+        EXPECT_EQ(syntax->sample()->textColour(), keyword);
 
         for (DlgOptionsBase* page : dialog.optionPages())
             if (auto* java = dynamic_cast<DlgOptionsEditorKeyword*>(page); java && java->getName() == "Java")
@@ -301,6 +302,58 @@ TEST(OptionsPagesTest, EveryPageShowsAndTheSyntaxSampleTakesTheChosenColours) {
     // Only the page's working copy changed.
     EXPECT_NE(settings.documentTextStyles->get(kDocJava)->at(2).fore, 0xC04020u);
     EXPECT_EQ(syntax->syntax().styles().get(kDocJava)->at(2).fore, 0xC04020u);
+
+    // The face list: sorted, the monospaced faces in bold.
+    CComboBoxBold& faces = *syntax->faces();
+    std::map<std::string, bool> bold;
+    for (unsigned item = 0; item < faces.GetCount(); ++item) {
+        bold[faces.GetString(item).utf8_string()] = faces.isBold(item);
+        if (item > 0) {
+            EXPECT_LE(faces.GetString(item - 1).CmpNoCase(faces.GetString(item)), 0) << item;
+        }
+    }
+    ASSERT_EQ(bold.count("DejaVu Sans Mono"), 1u);
+    EXPECT_TRUE(bold["DejaVu Sans Mono"]);
+    EXPECT_TRUE(bold["Monospace"]);
+    EXPECT_FALSE(bold["DejaVu Sans"]);
+    EXPECT_FALSE(bold["DejaVu Serif"]);
+    faces.Popup();
+    guitest::settle();
+    guitest::keepScreenshot(guitest::capture(*faces.GetPopupControl()->GetControl()), "options-syntax-faces");
+    faces.HidePopup();
+
+    // A face typed in part completes; leaving the list gives it to every style of every type.
+    wxTextCtrl& faceEdit = *faces.GetTextCtrl();
+    faceEdit.SetFocus();
+    faceEdit.SelectAll();
+    for (const char ch : std::string("dejavu sans m")) {
+        faceEdit.WriteText(wxString(ch));
+        guitest::settle();
+    }
+    EXPECT_EQ(faces.GetValue(), "DejaVu Sans Mono");
+    EXPECT_TRUE(faces.IsPopupShown());
+    faces.HidePopup();
+    const auto leaveFaces = [&] {
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, faceEdit.GetId());
+        lost.SetEventObject(&faceEdit);
+        faceEdit.ProcessWindowEvent(lost);
+    };
+    leaveFaces();
+    for (int type : {kDocGeneric, kDocJava, kDocCss})
+        EXPECT_EQ(syntax->syntax().styles().get(type)->at(1).face, "DejaVu Sans Mono") << type;
+    EXPECT_EQ(syntax->sample()->GetFont().GetFaceName(), "DejaVu Sans Mono");
+    // A face no list item names falls back to the named monospaced face.
+    faceEdit.ChangeValue("No Such Face");
+    leaveFaces();
+    EXPECT_EQ(faces.GetValue(), SyntaxOptions::kFallbackFace);
+    EXPECT_EQ(syntax->syntax().styles().get(kDocHtml)->at(0).face, SyntaxOptions::kFallbackFace);
+    // Picked from the list.
+    faces.SetSelection(faces.findExact("DejaVu Serif"));
+    wxCommandEvent picked(wxEVT_COMBOBOX, faces.GetId());
+    picked.SetEventObject(&faces);
+    faces.ProcessWindowEvent(picked);
+    EXPECT_EQ(syntax->syntax().styles().get(kDocXml)->at(2).face, "DejaVu Serif");
+    EXPECT_NE(settings.documentTextStyles->get(kDocXml)->at(2).face, "DejaVu Serif"); // not applied
     dialog.Destroy();
     guitest::settle();
 }
