@@ -16,7 +16,9 @@
 #include "editors/wx/EditorDocOpener.h"
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
+#include "editors/wx/JavaEditorView.h"
 #include "editors/wx/LanguageTemplates.h"
+#include "editors/wx/SyntaxErrorMarks.h"
 #include "project/settings/DocumentTypes.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/ViewWindowCommands.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/aui/framemanager.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/textctrl.h>
@@ -133,6 +136,19 @@ TEST_F(OptionsDialogTest, OkReachesEveryOpenJavaEditor) {
         EXPECT_EQ(guitest::childTexts(tree),
                   (std::vector<std::string>{"General", "File Association", "Editor", "Workspace", "Ant"}));
         EXPECT_EQ(dialog.titleText()->GetLabel(), "General");
+        const auto child = [&](wxTreeItemId parent, const wxString& text) {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk();
+                 item = tree.GetNextChild(parent, cookie))
+                if (tree.GetItemText(item) == text)
+                    return item;
+            return wxTreeItemId();
+        };
+        const wxTreeItemId editor = child(tree.GetRootItem(), "Editor");
+        ASSERT_TRUE(editor.IsOk());
+        EXPECT_EQ(guitest::childTexts(tree, editor), (std::vector<std::string>{"Syntax", "Keyword"}));
+        EXPECT_EQ(guitest::childTexts(tree, child(editor, "Keyword")),
+                  (std::vector<std::string>{"Java", "HTML", "XML", "JSP", "JavaScript", "CSS"}));
         ASSERT_TRUE(dialog.selectPage("Editor > Keyword > Java"));
         EXPECT_EQ(dialog.titleText()->GetLabel(), "Editor > Keyword > Java");
         ASSERT_TRUE(dialog.selectPage("Syntax"));
@@ -166,6 +182,11 @@ TEST_F(OptionsDialogTest, OkReachesEveryOpenJavaEditor) {
     EXPECT_EQ(settings.tabAndIndent->tabWidth, 8);
     EXPECT_FALSE(settings.showChildFrameToolbar);
     EXPECT_EQ(frame.isMaximizedEdit(), maximizedBefore);
+    // The style is set directly: maximized edit on and off again would have saved the layout.
+    EXPECT_FALSE(std::filesystem::exists(layoutPath()));
+    const long dockingHint =
+        settings.useZemitDockingStyle ? wxAUI_MGR_VENETIAN_BLINDS_HINT : wxAUI_MGR_TRANSPARENT_HINT;
+    EXPECT_NE(wxAuiManager::GetManager(&frame)->GetFlags() & dockingHint, 0);
     for (GenericEditorView* view : {first, second}) {
         EXPECT_EQ(view->control().GetTabWidth(), 8);
         EXPECT_EQ(view->control().MarkerNext(0, 1 << GenericEditorView::kCurrentLineMarker), -1);
@@ -235,6 +256,46 @@ TEST_F(OptionsDialogTest, CancelLeavesTheStylesAndApplyThenCancelKeepsWhatWasApp
     });
     EXPECT_EQ(settings.tabAndIndent->tabWidth, 6);
     EXPECT_EQ(testsupport::readFileBytes(settings.settingsPath()), fileBefore);
+    close(frame);
+}
+
+// The syntax check counts a tab's columns by the tab width: a new tab width checks every Java view
+// again, so the squiggle stays on the faulty token; an indent width alone checks nothing again.
+TEST_F(OptionsDialogTest, TabWidthChecksTheSyntaxAgainIndentWidthAloneDoesNot) {
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    const std::string path = folder.write("Tabs.java", "class Tabs {\n\tint x = ;\n}\n");
+    auto* doc = dynamic_cast<EditorDoc*>(documents.editor(documents.open(path, "", nullptr)));
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<JavaEditorView*>(doc->editorView());
+    ASSERT_NE(view, nullptr);
+    EditorControl& control = view->control();
+    const int semicolon = control.FindText(0, control.GetLength(), ";");
+    const auto squiggled = [&] {
+        return control.IndicatorValueAt(SyntaxErrorMarks::kIndicator, semicolon) != 0;
+    };
+    ASSERT_TRUE(waitFor(squiggled, 20000));
+    const int checks = view->syntaxChecksStarted();
+
+    runOptions(frame, [&](DlgOptions& dialog) {
+        dialog.page<DlgOptionsEditor>()->indentWidth().edit()->SetValue("2");
+        click(dialog, wxID_OK);
+    });
+    waitFor([] { return false; }, 1500);
+    EXPECT_EQ(settings.tabAndIndent->indentWidth, 2);
+    EXPECT_EQ(view->syntaxChecksStarted(), checks);
+
+    runOptions(frame, [&](DlgOptions& dialog) {
+        dialog.page<DlgOptionsEditor>()->tabWidth().edit()->SetValue("8");
+        click(dialog, wxID_OK);
+    });
+    EXPECT_EQ(control.GetTabWidth(), 8);
+    ASSERT_TRUE(waitFor([&] { return view->syntaxChecksStarted() > checks; }, 20000));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return squiggled() && control.IndicatorValueAt(SyntaxErrorMarks::kIndicator, semicolon - 4) == 0;
+        },
+        20000));
     close(frame);
 }
 
