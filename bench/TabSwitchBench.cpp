@@ -1,16 +1,18 @@
-// Tab switches among ten open 5,000-line Java documents in the real main frame (a workspace open,
-// the properties and outline panes linked): 20 switches, each from the activation until the view and
-// the properties pane have painted, p50 and p95; beside bare AUI MDI children holding bare styled
-// text controls with the same texts. Back to a file closed since (opened, caret placed, painted)
-// beside the document registry's open of the same file alone. Runs on an X display (xvfb-run -a);
-// figures as ratios, never asserted.
+// Tab switches in the real main frame: ten open 5,000-line Java documents of the sample workspace,
+// 20 switches, each from the activation until the window has painted and the properties pane shows
+// the file, beside bare MDI children holding bare editing controls with the same texts (p50 and
+// p95 of each, as ratios). Then Back to a closed file (opened again, caret placed) beside the
+// document registry's open of the same file alone. Runs on an X display (xvfb-run -a); never
+// asserted.
 //
 //   xvfb-run -a ./build/bench/bench/bench-tab-switch
 
 #include "GeneratedJava.h"
 #include "QuietPrompter.h"
+#include "editing/wx/EditorControl.h"
 #include "editors/EditorServices.h"
 #include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/EditorDoc.h"
 #include "editors/wx/EditorDocOpener.h"
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
@@ -25,6 +27,7 @@
 #include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
+#include "shell/wx/PaneGroups.h"
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ViewWindowCommands.h"
 #include "ui/CommandRegistry.h"
@@ -33,13 +36,13 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
 #include <wx/init.h>
-#include <wx/stc/stc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -56,6 +59,7 @@ constexpr int kDocuments = 10;
 constexpr int kLines = 5000;
 constexpr int kSwitches = 20;
 constexpr int kBackRounds = 5;
+constexpr unsigned kBackCommand = 33297;
 
 double millisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -64,30 +68,64 @@ double millisSince(Clock::time_point start) {
 void pump() {
     while (wxTheApp->Pending())
         wxTheApp->Dispatch();
+    wxTheApp->ProcessIdle();
 }
 
-// Events and idle work until nothing is left or the time is up (the views colour in idle slices).
-void settle(int milliseconds) {
+// Dispatches the pending events until `done` holds (idle work only while it does not, at most two
+// seconds), then paints what is invalid: the time the user waits for the switched-to window.
+void settleAndPaint(wxWindow& window, const std::function<bool()>& done) {
     const Clock::time_point start = Clock::now();
-    do {
-        pump();
-        if (!wxTheApp->ProcessIdle())
+    for (;;) {
+        while (wxTheApp->Pending())
+            wxTheApp->Dispatch();
+        if (done() || millisSince(start) > 2000)
             break;
-    } while (millisSince(start) < milliseconds);
-    pump();
+        wxTheApp->ProcessIdle();
+    }
+    window.Update();
 }
 
-double percentile(std::vector<double> values, double fraction) {
+// Xvfb has no window manager to give the activated control the keyboard focus: the event it would
+// deliver.
+void focus(wxWindow& window) {
+    wxFocusEvent event(wxEVT_SET_FOCUS, window.GetId());
+    event.SetEventObject(&window);
+    window.ProcessWindowEvent(event);
+}
+
+double percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
-    const std::size_t index =
-        std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())));
-    return values[index];
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
 }
 
-// Ten children in the order of a switch sequence that never activates the active one again.
-int switchTarget(int step) {
-    return (step * 3 + 1) % kDocuments;
-}
+// What the program's start makes for the frame, with the editor templates and the sample workspace.
+struct Program {
+    explicit Program(const fs::path& folder)
+        : profile((folder / "profile.ini").string()), services(model.profiles(), prompter),
+          recentWorkspaces("My Recent Workspaces", "Workspace"), recentFiles("My Recent Files", "File"),
+          documents(prompter), tools(services, prompter, ui, [this] { return workspace(); }),
+          context{settings,  model,    services, profile, recentWorkspaces, recentFiles, commands,
+                  documents, prompter, ui,       tools},
+          editorServices(documents, prompter) {
+        services.documents = &documents;
+    }
+    AdmWorkspace* workspace() { return dynamic_cast<AdmWorkspace*>(model.workspace()); }
+
+    CGlobalSetting settings{std::string()};
+    ProjectModelRoot model;
+    bench::QuietPrompter prompter;
+    platform::ProfileStore profile;
+    ProjectServices services;
+    RecentList recentWorkspaces;
+    RecentList recentFiles;
+    CommandRegistry commands;
+    OpenDocumentRegistry documents;
+    platform::WxUiPoster ui;
+    ProjectTools tools;
+    ShellContext context;
+    EditorServices editorServices;
+};
 
 } // namespace
 
@@ -103,8 +141,8 @@ int main(int argc, char** argv) {
     }
     const fs::path folder = fs::temp_directory_path() / ("talvor-bench-tabs-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    const fs::path samples = fs::path(TALVOR_SOURCE_DIR) / "data/samples/Hello";
-    fs::copy(samples, folder / "Hello", fs::copy_options::recursive);
+    fs::copy(fs::path(TALVOR_BENCH_SOURCE_DIR) / "../data/samples/Hello", folder / "Hello",
+             fs::copy_options::recursive);
     const std::string text = generateJava(kLines);
     std::vector<std::string> paths;
     for (int i = 0; i < kDocuments; ++i) {
@@ -112,172 +150,162 @@ int main(int argc, char** argv) {
         std::ofstream(paths.back(), std::ios::binary) << text;
     }
 
-    // The frame as the application object makes it.
-    bench::QuietPrompter prompter;
-    CGlobalSetting settings{(folder / "settings.xml").string()};
-    ProjectModelRoot model;
-    platform::ProfileStore profile((folder / "profile.ini").string());
-    ProjectServices services(model.profiles(), prompter);
-    RecentList recentWorkspaces("My Recent Workspaces", "Workspace");
-    RecentList recentFiles("My Recent Files", "File");
-    CommandRegistry commands;
-    OpenDocumentRegistry documents(prompter);
-    platform::WxUiPoster ui;
-    ProjectTools tools(services, prompter, ui,
-                       [&model] { return dynamic_cast<AdmWorkspace*>(model.workspace()); });
-    ShellContext context{settings,  model,    services, profile, recentWorkspaces, recentFiles, commands,
-                         documents, prompter, ui,       tools};
-    services.documents = &documents;
-    EditorServices editorServices(documents, prompter);
+    auto* program = new Program(folder);
     auto* manager = new wxDocManager;
-    auto* frame = new CMainFrame(manager, context, LayoutFile((folder / "NormalLayout.xml").string()));
+    auto* frame =
+        new CMainFrame(manager, program->context, LayoutFile((folder / "NormalLayout.xml").string()));
     if (!frame->create()) {
-        std::fprintf(stderr, "the main frame could not be made\n");
+        std::fprintf(stderr, "bench-tab-switch: the main frame could not be made\n");
         return 1;
     }
     frame->SetSize(0, 0, 1000, 700);
     wxTheApp->SetTopWindow(frame);
-    editorServices.settings = &settings;
-    editorServices.shell = frame;
-    editorServices.commands = &commands;
-    editorServices.navigation = &frame->viewCommands().history();
-    LanguageTemplates::add(*manager, editorServices);
+    program->editorServices.settings = &program->settings;
+    program->editorServices.shell = frame;
+    program->editorServices.panes = frame;
+    program->editorServices.commands = &program->commands;
+    program->editorServices.navigation = &frame->viewCommands().history();
+    LanguageTemplates::add(*manager, program->editorServices);
     BrowserDocTemplate::addTemplates(*manager);
-    EditorTemplates::addGeneric(*manager, editorServices);
+    EditorTemplates::addGeneric(*manager, program->editorServices);
     EditorDocOpener opener(*manager);
-    documents.setOpener(&opener);
+    program->documents.setOpener(&opener);
+    frame->panes().showPane(pane::kProperties);
     frame->Show();
-    settle(500);
+    pump();
     if (!frame->openWorkspaceFile((folder / "Hello/Hello.cws").string())) {
-        std::fprintf(stderr, "the workspace did not open\n");
+        std::fprintf(stderr, "bench-tab-switch: the sample workspace did not open\n");
         return 1;
     }
-    settle(500);
-    for (const auto id : documents.documents())
-        documents.close(id);
+    pump();
+    for (const auto id : program->documents.documents())
+        program->documents.close(id);
     for (const std::string& path : paths)
         frame->openPath(path);
-    settle(20000); // colouring and the first syntax checks done
+    pump();
+    std::vector<CChildFrame*> children = frame->viewCommands().childFrames();
 
-    ViewWindowCommands& views = frame->viewCommands();
-    std::vector<CChildFrame*> children = views.childFrames();
+    const auto itemOf = [&](const std::string& path) -> AdmBase* {
+        for (const auto id : program->documents.documents())
+            if (program->documents.path(id) == path)
+                return program->documents.item(id);
+        return nullptr;
+    };
+    const auto viewOf = [&](const std::string& path) -> GenericEditorView* {
+        for (const auto id : program->documents.documents())
+            if (program->documents.path(id) == path)
+                if (auto* doc = dynamic_cast<EditorDoc*>(program->documents.editor(id)))
+                    return doc->editorView();
+        return nullptr;
+    };
     std::vector<double> ours;
-    for (int step = 0; step < kSwitches; ++step) {
-        CChildFrame* child = children[static_cast<std::size_t>(switchTarget(step))];
+    std::vector<double> bare;
+    int propertiesShown = 0;
+    for (int round = 0; round < kSwitches; ++round) {
+        const std::size_t index = static_cast<std::size_t>(round * 3 + 1) % children.size();
+        AdmBase* item = itemOf(paths[index]);
         const Clock::time_point start = Clock::now();
-        child->Activate();
-        pump();
-        if (GenericEditorView* view = child->editorView())
-            view->control().Update();
-        if (wxWindow* properties = frame->properties())
-            properties->Update();
+        children[index]->Activate();
+        focus(children[index]->editorView()->control());
+        settleAndPaint(*frame, [&] {
+            return frame->properties() != nullptr && frame->properties()->currentItem() == item;
+        });
         ours.push_back(millisSince(start));
-        settle(300); // the idle work a switch starts is not part of the next one
+        propertiesShown +=
+            frame->properties() != nullptr && frame->properties()->currentItem() == item ? 1 : 0;
     }
 
-    // The peer: bare MDI children with bare controls of the same text.
+    // The peer: bare MDI children with bare controls, the same texts, the same size.
     auto* bareFrame = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), wxSize(1000, 700));
     std::vector<wxAuiMDIChildFrame*> bareChildren;
-    std::vector<wxStyledTextCtrl*> bareControls;
     for (int i = 0; i < kDocuments; ++i) {
         auto* child = new wxAuiMDIChildFrame(bareFrame, wxID_ANY, "Source" + std::to_string(i) + ".java");
-        auto* control = new wxStyledTextCtrl(child);
+        auto* control = new EditorControl(child);
         control->AppendTextRaw(text.data(), static_cast<int>(text.size()));
         bareChildren.push_back(child);
-        bareControls.push_back(control);
     }
     bareFrame->Show();
-    settle(2000);
-    std::vector<double> bare;
-    for (int step = 0; step < kSwitches; ++step) {
-        const std::size_t target = static_cast<std::size_t>(switchTarget(step));
+    pump();
+
+    for (int round = 0; round < kSwitches; ++round) {
+        const std::size_t index = static_cast<std::size_t>(round * 3 + 1) % bareChildren.size();
         const Clock::time_point start = Clock::now();
-        bareChildren[target]->Activate();
-        pump();
-        bareControls[target]->Update();
+        bareChildren[index]->Activate();
+        focus(*bareChildren[index]->GetChildren().front());
+        settleAndPaint(*bareFrame, [] { return true; });
         bare.push_back(millisSince(start));
-        settle(300);
     }
-    // The children leave their notebook one by one: the parent's own teardown of them crashes.
     for (wxAuiMDIChildFrame* child : bareChildren)
-        child->Destroy();
-    settle(500);
+        child->Close(true);
+    pump();
     bareFrame->Destroy();
-    settle(500);
+    pump();
+    frame->Raise();
+    pump();
 
-    std::printf("Tab switches among %d open %d-line Java documents, %d switches, activation to painted:\n",
-                kDocuments, kLines, kSwitches);
-    const double oursP50 = percentile(ours, 0.5);
-    const double oursP95 = percentile(ours, 0.95);
-    const double bareP50 = percentile(bare, 0.5);
-    const double bareP95 = percentile(bare, 0.95);
-    std::printf("  main frame (view, ruler, properties pane) p50 %.2f ms, p95 %.2f ms\n", oursP50, oursP95);
-    std::printf("  bare AUI MDI children with bare controls   p50 %.2f ms, p95 %.2f ms\n", bareP50, bareP95);
-    std::printf("  ratio p50 %.2f, p95 %.2f\n", oursP50 / bareP50, oursP95 / bareP95);
-
-    // Back to a file closed since it was recorded: opened again, caret placed, painted.
-    NavigationHistory& history = views.history();
-    const std::string& backPath = paths[0];
-    std::vector<double> back;
-    std::vector<double> openAlone;
+    // Back to a closed file: the place is recorded, the file closed, Back opens it at the place.
+    std::vector<double> backs;
+    std::vector<double> opens;
+    int placed = 0;
     for (int round = 0; round < kBackRounds; ++round) {
-        const DocumentHost::DocumentId recorded = documents.findOpen(backPath);
-        if (recorded == 0 || documents.editor(recorded) == nullptr) {
-            std::fprintf(stderr, "the file to record is not open\n");
-            break;
-        }
-        documents.editor(recorded)->activate();
-        settle(300);
-        GenericEditorView* view = views.activeView();
-        if (view == nullptr || view->GetDocument() == nullptr) {
-            std::fprintf(stderr, "no active view to record\n");
-            break;
-        }
-        view->control().GotoLine(3000);
-        history.addNavigationEntry(-1);
-        views.childFrames()[1]->Activate();
-        settle(300);
-        documents.close(documents.findOpen(backPath));
-        settle(300);
-        if (documents.findOpen(backPath) != 0)
-            std::fprintf(stderr, "the file did not close\n");
-
+        frame->openPath(paths[0]);
+        pump();
+        GenericEditorView* first = frame->viewCommands().activeView();
+        first->control().GotoLine(2500 + round);
+        program->editorServices.navigation->addNavigationEntry(paths[0], -1);
+        frame->openPath(paths[1]);
+        pump();
+        for (const auto id : program->documents.documents())
+            if (program->documents.path(id) == paths[0])
+                program->documents.close(id);
+        pump();
+        const auto shownAtPlace = [&] {
+            GenericEditorView* view = viewOf(paths[0]);
+            return view != nullptr && view == frame->viewCommands().activeView() &&
+                   view->control().GetCurrentLine() == 2500 + round;
+        };
         Clock::time_point start = Clock::now();
-        const bool went = history.navigateBack(1, true);
+        program->commands.execute(kBackCommand);
+        settleAndPaint(*frame, shownAtPlace);
+        backs.push_back(millisSince(start));
+        placed += shownAtPlace() ? 1 : 0;
+        for (const auto id : program->documents.documents())
+            if (program->documents.path(id) == paths[0])
+                program->documents.close(id);
         pump();
-        GenericEditorView* reopened = views.activeView();
-        if (reopened != nullptr)
-            reopened->control().Update();
-        back.push_back(millisSince(start));
-        if (!went || reopened == nullptr || reopened->control().GetCurrentLine() != 3000 ||
-            documents.findOpen(backPath) == 0)
-            std::fprintf(stderr, "Back did not reach line 3000 of the closed file\n");
-        settle(2000);
-        documents.close(documents.findOpen(backPath));
-        history.clear();
-        settle(300);
 
+        // The peer: the registry's open of the same file alone, then closed again.
         start = Clock::now();
-        documents.open(backPath, "", nullptr);
+        const DocumentHost::DocumentId id = program->documents.open(paths[0], "", nullptr);
+        settleAndPaint(*frame, [&] { return viewOf(paths[0]) != nullptr; });
+        opens.push_back(millisSince(start));
+        program->documents.close(id);
         pump();
-        openAlone.push_back(millisSince(start));
-        settle(2000);
-    }
-    if (!back.empty()) {
-        const double backP50 = percentile(back, 0.5);
-        const double openP50 = percentile(openAlone, 0.5);
-        std::printf(
-            "Back to a closed %d-line file (median of %d): %.1f ms; the registry's open alone %.1f ms; "
-            "ratio %.2f\n",
-            kLines, static_cast<int>(back.size()), backP50, openP50, backP50 / openP50);
     }
 
-    for (const auto id : documents.documents())
-        documents.setModified(id, false);
+    std::printf("%d tab switches among %d open %d-line Java documents, activation to painted:\n", kSwitches,
+                kDocuments, kLines);
+    std::printf("  main frame  p50 %7.2f ms  p95 %7.2f ms  (properties pane on the file: %d of %d)\n",
+                percentile(ours, 0.5), percentile(ours, 0.95), propertiesShown, kSwitches);
+    std::printf("  bare MDI    p50 %7.2f ms  p95 %7.2f ms\n", percentile(bare, 0.5), percentile(bare, 0.95));
+    std::printf("  ratio       p50 %7.2f     p95 %7.2f\n", percentile(ours, 0.5) / percentile(bare, 0.5),
+                percentile(ours, 0.95) / percentile(bare, 0.95));
+    std::printf(
+        "Back to a closed file (%d rounds, caret placed in %d): p50 %.1f ms; the registry's open alone "
+        "p50 %.1f ms; ratio %.2f\n",
+        kBackRounds, placed, percentile(backs, 0.5), percentile(opens, 0.5),
+        percentile(backs, 0.5) / percentile(opens, 0.5));
+
+    for (const auto id : program->documents.documents())
+        program->documents.setModified(id, false);
+    if (AdmWorkspace* workspace = program->workspace())
+        workspace->setModified(false);
     frame->Close(true);
-    settle(500);
+    pump();
     wxTheApp->SetTopWindow(nullptr);
     delete manager;
+    program->documents.setOpener(nullptr);
+    delete program;
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     wxEntryCleanup();
