@@ -6,6 +6,7 @@
 
 #include <wx/fontenum.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 
@@ -29,14 +30,12 @@ DlgOptionsEditorSyntax::DlgOptionsEditorSyntax(wxWindow* parent, const CGlobalSe
     italic_ = new wxCheckBox(this, 1140, "Italic");
     underline_ = new wxCheckBox(this, 1141, "Underline");
     auto* faceLabel = new wxStaticText(this, 1255, "Font");
-    wxArrayString faceNames = wxFontEnumerator::GetFacenames();
-    faceNames.Sort();
-    faces_ =
-        new wxComboBox(this, 1256, wxString(), wxDefaultPosition, wxDefaultSize, faceNames, wxCB_DROPDOWN);
+    faces_ = new CComboBoxBold(this, 1256);
+    faces_->setCompletion(true);
+    fillFaces();
     auto* sizeLabel = new wxStaticText(this, 1259, "Size");
     auto* sampleGroup = new wxStaticBox(this, 1142, "Sample");
-    sample_ = new wxStaticText(this, 1143, "AaBbYyZz 0123456789", wxDefaultPosition, wxDefaultSize,
-                               wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    sample_ = new CColorStatic(this, 1143, "AaBbYyZz 0123456789");
 
     placeControlDlu(languageLabel, 4, 6, 40, 10, 3);
     placeControlDlu(languages_, 46, 4, 100, 14, 3);
@@ -82,12 +81,25 @@ DlgOptionsEditorSyntax::DlgOptionsEditorSyntax(wxWindow* parent, const CGlobalSe
             refreshSample();
         });
     }
-    faces_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { faceAndSizeToAll(); });
-    faces_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    faces_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        faceToType();
+        faceAndSizeToAll();
+    });
+    // The edit inside the combo is what loses the focus.
+    wxWindow* faceEdit =
+        faces_->GetTextCtrl() != nullptr ? static_cast<wxWindow*>(faces_->GetTextCtrl()) : faces_;
+    faceEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        faceAndSizeToAll();
+        event.Skip();
+    });
+    size_.edit()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         faceAndSizeToAll();
         event.Skip();
     });
     size_.edit()->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        if (const auto size =
+                ClampedNumber::parse(size_.text(), SyntaxOptions::kMinSize, SyntaxOptions::kMaxSize))
+            values_.setSizeForType(currentType_, *size);
         faceAndSizeToAll();
         event.Skip();
     });
@@ -133,11 +145,54 @@ void DlgOptionsEditorSyntax::showStyle() {
     bold_->SetValue(style->bold);
     italic_->SetValue(style->italic);
     underline_->SetValue(style->underline);
+    showFace(style->face);
+    size_.setText(std::to_string(style->size));
+    refreshSample();
+}
+
+void DlgOptionsEditorSyntax::fillFaces() {
+    const wxArrayString all = wxFontEnumerator::GetFacenames();
+    wxArrayString monospaced = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, true);
+    monospaced.Sort();
+    faces_->Freeze();
+    for (const wxString& face : all) {
+        const int item = faces_->Append(face);
+        // GTK knows no TrueType flag; a monospaced face is what a code editor wants marked.
+        if (monospaced.Index(face) != wxNOT_FOUND)
+            faces_->setBold(static_cast<unsigned>(item), true);
+    }
+    faces_->Thaw();
+}
+
+void DlgOptionsEditorSyntax::showFace(const std::string& face) {
+    if (!faces_->selectText(wxString::FromUTF8(face)))
+        faces_->ChangeValue(wxString::FromUTF8(face));
+}
+
+std::string DlgOptionsEditorSyntax::chosenFace() {
+    if (const int item = faces_->findExact(faces_->GetValue()); item != wxNOT_FOUND) {
+        if (faces_->GetSelection() != item)
+            faces_->SetSelection(item);
+        return faces_->GetString(static_cast<unsigned>(item)).utf8_string();
+    }
+    // A face the list does not know: the fallback, or failing that the first monospaced face.
+    int fallback = faces_->findExact(SyntaxOptions::kFallbackFace);
+    for (unsigned item = 0; fallback == wxNOT_FOUND && item < faces_->GetCount(); ++item)
+        if (faces_->isBold(item))
+            fallback = static_cast<int>(item);
+    if (fallback == wxNOT_FOUND)
+        return SyntaxOptions::kFallbackFace;
+    faces_->SetSelection(fallback);
+    return faces_->GetString(static_cast<unsigned>(fallback)).utf8_string();
+}
+
+void DlgOptionsEditorSyntax::faceToType() {
+    values_.setFaceForType(currentType_, chosenFace());
     refreshSample();
 }
 
 void DlgOptionsEditorSyntax::faceAndSizeToAll() {
-    const std::string face = faces_->GetValue().utf8_string();
+    const std::string face = chosenFace();
     const int size = ClampedNumber::parse(size_.text(), SyntaxOptions::kMinSize, SyntaxOptions::kMaxSize)
                          .value_or(values_.size());
     values_.setFaceAndSizeForAll(face, size);
@@ -154,9 +209,8 @@ void DlgOptionsEditorSyntax::refreshSample() {
         .Italic(style->italic)
         .Underlined(style->underline);
     sample_->SetFont(wxFont(info));
-    sample_->SetForegroundColour(OptionsColour::toWx(style->fore));
-    sample_->SetBackgroundColour(OptionsColour::toWx(style->back));
-    sample_->Refresh();
+    sample_->setTextColour(OptionsColour::toWx(style->fore));
+    sample_->setBackColour(OptionsColour::toWx(style->back));
 }
 
 void DlgOptionsEditorSyntax::readControls() {
@@ -164,7 +218,7 @@ void DlgOptionsEditorSyntax::readControls() {
 }
 
 void DlgOptionsEditorSyntax::showValues() {
-    faces_->ChangeValue(wxString::FromUTF8(values_.face()));
+    showFace(values_.face());
     size_.setText(std::to_string(values_.size()));
     selectType(currentType_);
 }

@@ -4,15 +4,17 @@
 #include "dialogs/wx/DlgOptionsBase.h"
 #include "dialogs/wx/OptionsNumberEdit.h"
 
+#include "ui/wx/CColorStatic.h"
+#include "ui/wx/CComboBoxBold.h"
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
-#include <wx/combobox.h>
 #include <wx/listbox.h>
-#include <wx/stattext.h>
 
 // The Syntax page: the colours and flags of each text style of each document type, one face and
-// size for all of them, and a sample in the chosen look. Edits stay in the page's working copy.
+// size for all of them, and a sample in the chosen look. Edits stay in the page's working copy. The
+// face list shows the monospaced faces in bold.
 namespace talvor {
 
 class DlgOptionsEditorSyntax : public DlgOptionsBase {
@@ -33,9 +35,9 @@ public:
     wxListBox* styleList() const { return styles_; }
     wxColourPickerCtrl* forePicker() const { return fore_; }
     wxColourPickerCtrl* backPicker() const { return back_; }
-    wxComboBox* faces() const { return faces_; }
+    CComboBoxBold* faces() const { return faces_; }
     OptionsNumberEdit& size() { return size_; }
-    wxStaticText* sample() const { return sample_; }
+    CColorStatic* sample() const { return sample_; }
 
     // The sample in the current style's look.
     void refreshSample();
@@ -43,6 +45,12 @@ public:
 private:
     void fillStyles();
     void showStyle();
+    void fillFaces();
+    void showFace(const std::string& face);
+    // The face the list names: its selected item, or the fallback face selected when the text
+    // names none.
+    std::string chosenFace();
+    void faceToType();
     void faceAndSizeToAll();
 
     SyntaxOptions values_;
@@ -55,9 +63,9 @@ private:
     wxCheckBox* bold_;
     wxCheckBox* italic_;
     wxCheckBox* underline_;
-    wxComboBox* faces_;
+    CComboBoxBold* faces_;
     OptionsNumberEdit size_;
-    wxStaticText* sample_;
+    CColorStatic* sample_;
 };
 
 } // namespace talvor

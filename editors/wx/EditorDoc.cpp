@@ -141,6 +141,10 @@ bool EditorDoc::foldBlockAt(int line, bool collapse) {
     return view_ != nullptr && view_->editorCommands().foldBlockAt(line, collapse);
 }
 
+bool EditorDoc::reparse() {
+    return view_ != nullptr && view_->reparse();
+}
+
 bool EditorDoc::gotoReportedPosition(int position, std::uint64_t timeMs) {
     if (view_ == nullptr)
         return false;

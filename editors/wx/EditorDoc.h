@@ -47,6 +47,7 @@ public:
     bool gotoReportedLine(int line, std::uint64_t timeMs) override;
     void selectRange(int start, int end) override;
     bool foldBlockAt(int line, bool collapse) override;
+    bool reparse() override;
     bool isActive() override;
     void activate() override;
     void closeNow() override;

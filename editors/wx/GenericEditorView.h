@@ -105,6 +105,9 @@ public:
     virtual void uncommentSelection() {}
     virtual void setupStyles();
     virtual void setupKeywords() {}
+    // Parses the text again (the tab width the parse counts columns with changed); false when the
+    // view parses nothing.
+    virtual bool reparse() { return false; }
     virtual void onIdle();
     virtual void paragraphUp();
     virtual void paragraphDown();

@@ -39,8 +39,16 @@ void JavaEditorView::checkSyntax() {
         return;
     EditorControl& c = control();
     checkedTick_ = changeTick_;
+    ++checksStarted_;
     syntaxCheck_.start(std::string(c.textModel().characters()), changeTick_, c.GetTabWidth(),
                        [] { wxWakeUpIdle(); });
+}
+
+bool JavaEditorView::reparse() {
+    // A new tick: a check still running reports for the old one and is dropped.
+    ++changeTick_;
+    wxWakeUpIdle();
+    return true;
 }
 
 void JavaEditorView::setUp() {

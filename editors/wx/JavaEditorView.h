@@ -25,6 +25,10 @@ public:
     void onModified(wxStyledTextEvent& event) override;
     void onDoubleClick(wxStyledTextEvent& event) override;
     void onDwellStart(wxStyledTextEvent& event) override;
+    // Checks the syntax again: the errors' columns count tabs at the tab width of the check.
+    bool reparse() override;
+    // Syntax checks started since the view opened.
+    int syntaxChecksStarted() const { return checksStarted_; }
 
     JavaFoldingController& folding() { return *folding_; }
     // The fold commands: collapse or expand the blocks of the mask's kinds (not recursive).
@@ -46,6 +50,7 @@ private:
     std::uint64_t changeTick_ = 1;
     std::uint64_t checkedTick_ = 0;
     bool progressShown_ = false;
+    int checksStarted_ = 0;
 
     wxDECLARE_DYNAMIC_CLASS(JavaEditorView);
 };

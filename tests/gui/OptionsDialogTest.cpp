@@ -16,7 +16,9 @@
 #include "editors/wx/EditorDocOpener.h"
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
+#include "editors/wx/JavaEditorView.h"
 #include "editors/wx/LanguageTemplates.h"
+#include "editors/wx/SyntaxErrorMarks.h"
 #include "project/settings/DocumentTypes.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/ViewWindowCommands.h"
@@ -26,8 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/aui/framemanager.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <functional>
@@ -132,6 +136,19 @@ TEST_F(OptionsDialogTest, OkReachesEveryOpenJavaEditor) {
         EXPECT_EQ(guitest::childTexts(tree),
                   (std::vector<std::string>{"General", "File Association", "Editor", "Workspace", "Ant"}));
         EXPECT_EQ(dialog.titleText()->GetLabel(), "General");
+        const auto child = [&](wxTreeItemId parent, const wxString& text) {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk();
+                 item = tree.GetNextChild(parent, cookie))
+                if (tree.GetItemText(item) == text)
+                    return item;
+            return wxTreeItemId();
+        };
+        const wxTreeItemId editor = child(tree.GetRootItem(), "Editor");
+        ASSERT_TRUE(editor.IsOk());
+        EXPECT_EQ(guitest::childTexts(tree, editor), (std::vector<std::string>{"Syntax", "Keyword"}));
+        EXPECT_EQ(guitest::childTexts(tree, child(editor, "Keyword")),
+                  (std::vector<std::string>{"Java", "HTML", "XML", "JSP", "JavaScript", "CSS"}));
         ASSERT_TRUE(dialog.selectPage("Editor > Keyword > Java"));
         EXPECT_EQ(dialog.titleText()->GetLabel(), "Editor > Keyword > Java");
         ASSERT_TRUE(dialog.selectPage("Syntax"));
@@ -145,7 +162,7 @@ TEST_F(OptionsDialogTest, OkReachesEveryOpenJavaEditor) {
         syntax->forePicker()->SetColour(keyword);
         wxColourPickerEvent picked(syntax->forePicker(), syntax->forePicker()->GetId(), keyword);
         syntax->forePicker()->GetEventHandler()->ProcessEvent(picked);
-        EXPECT_EQ(syntax->sample()->GetForegroundColour(), keyword);
+        EXPECT_EQ(syntax->sample()->textColour(), keyword);
 
         for (DlgOptionsBase* page : dialog.optionPages())
             if (auto* java = dynamic_cast<DlgOptionsEditorKeyword*>(page); java && java->getName() == "Java")
@@ -165,6 +182,11 @@ TEST_F(OptionsDialogTest, OkReachesEveryOpenJavaEditor) {
     EXPECT_EQ(settings.tabAndIndent->tabWidth, 8);
     EXPECT_FALSE(settings.showChildFrameToolbar);
     EXPECT_EQ(frame.isMaximizedEdit(), maximizedBefore);
+    // The style is set directly: maximized edit on and off again would have saved the layout.
+    EXPECT_FALSE(std::filesystem::exists(layoutPath()));
+    const long dockingHint =
+        settings.useZemitDockingStyle ? wxAUI_MGR_VENETIAN_BLINDS_HINT : wxAUI_MGR_TRANSPARENT_HINT;
+    EXPECT_NE(wxAuiManager::GetManager(&frame)->GetFlags() & dockingHint, 0);
     for (GenericEditorView* view : {first, second}) {
         EXPECT_EQ(view->control().GetTabWidth(), 8);
         EXPECT_EQ(view->control().MarkerNext(0, 1 << GenericEditorView::kCurrentLineMarker), -1);
@@ -237,6 +259,46 @@ TEST_F(OptionsDialogTest, CancelLeavesTheStylesAndApplyThenCancelKeepsWhatWasApp
     close(frame);
 }
 
+// The syntax check counts a tab's columns by the tab width: a new tab width checks every Java view
+// again, so the squiggle stays on the faulty token; an indent width alone checks nothing again.
+TEST_F(OptionsDialogTest, TabWidthChecksTheSyntaxAgainIndentWidthAloneDoesNot) {
+    CMainFrame& frame = newFrame();
+    editorServices.shell = &frame;
+    const std::string path = folder.write("Tabs.java", "class Tabs {\n\tint x = ;\n}\n");
+    auto* doc = dynamic_cast<EditorDoc*>(documents.editor(documents.open(path, "", nullptr)));
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<JavaEditorView*>(doc->editorView());
+    ASSERT_NE(view, nullptr);
+    EditorControl& control = view->control();
+    const int semicolon = control.FindText(0, control.GetLength(), ";");
+    const auto squiggled = [&] {
+        return control.IndicatorValueAt(SyntaxErrorMarks::kIndicator, semicolon) != 0;
+    };
+    ASSERT_TRUE(waitFor(squiggled, 20000));
+    const int checks = view->syntaxChecksStarted();
+
+    runOptions(frame, [&](DlgOptions& dialog) {
+        dialog.page<DlgOptionsEditor>()->indentWidth().edit()->SetValue("2");
+        click(dialog, wxID_OK);
+    });
+    waitFor([] { return false; }, 1500);
+    EXPECT_EQ(settings.tabAndIndent->indentWidth, 2);
+    EXPECT_EQ(view->syntaxChecksStarted(), checks);
+
+    runOptions(frame, [&](DlgOptions& dialog) {
+        dialog.page<DlgOptionsEditor>()->tabWidth().edit()->SetValue("8");
+        click(dialog, wxID_OK);
+    });
+    EXPECT_EQ(control.GetTabWidth(), 8);
+    ASSERT_TRUE(waitFor([&] { return view->syntaxChecksStarted() > checks; }, 20000));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return squiggled() && control.IndicatorValueAt(SyntaxErrorMarks::kIndicator, semicolon - 4) == 0;
+        },
+        20000));
+    close(frame);
+}
+
 TEST(OptionsPagesTest, EveryPageShowsAndTheSyntaxSampleTakesTheChosenColours) {
     testsupport::TemporaryFolder folder;
     CGlobalSetting settings(folder / "settings.xml");
@@ -301,6 +363,58 @@ TEST(OptionsPagesTest, EveryPageShowsAndTheSyntaxSampleTakesTheChosenColours) {
     // Only the page's working copy changed.
     EXPECT_NE(settings.documentTextStyles->get(kDocJava)->at(2).fore, 0xC04020u);
     EXPECT_EQ(syntax->syntax().styles().get(kDocJava)->at(2).fore, 0xC04020u);
+
+    // The face list: sorted, the monospaced faces in bold.
+    CComboBoxBold& faces = *syntax->faces();
+    std::map<std::string, bool> bold;
+    for (unsigned item = 0; item < faces.GetCount(); ++item) {
+        bold[faces.GetString(item).utf8_string()] = faces.isBold(item);
+        if (item > 0) {
+            EXPECT_LE(faces.GetString(item - 1).CmpNoCase(faces.GetString(item)), 0) << item;
+        }
+    }
+    ASSERT_EQ(bold.count("DejaVu Sans Mono"), 1u);
+    EXPECT_TRUE(bold["DejaVu Sans Mono"]);
+    EXPECT_TRUE(bold["Monospace"]);
+    EXPECT_FALSE(bold["DejaVu Sans"]);
+    EXPECT_FALSE(bold["DejaVu Serif"]);
+    faces.Popup();
+    guitest::settle();
+    guitest::keepScreenshot(guitest::capture(*faces.GetPopupControl()->GetControl()), "options-syntax-faces");
+    faces.HidePopup();
+
+    // A face typed in part completes; leaving the list gives it to every style of every type.
+    wxTextCtrl& faceEdit = *faces.GetTextCtrl();
+    faceEdit.SetFocus();
+    faceEdit.SelectAll();
+    for (const char ch : std::string("dejavu sans m")) {
+        faceEdit.WriteText(wxString(ch));
+        guitest::settle();
+    }
+    EXPECT_EQ(faces.GetValue(), "DejaVu Sans Mono");
+    EXPECT_TRUE(faces.IsPopupShown());
+    faces.HidePopup();
+    const auto leaveFaces = [&] {
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, faceEdit.GetId());
+        lost.SetEventObject(&faceEdit);
+        faceEdit.ProcessWindowEvent(lost);
+    };
+    leaveFaces();
+    for (int type : {kDocGeneric, kDocJava, kDocCss})
+        EXPECT_EQ(syntax->syntax().styles().get(type)->at(1).face, "DejaVu Sans Mono") << type;
+    EXPECT_EQ(syntax->sample()->GetFont().GetFaceName(), "DejaVu Sans Mono");
+    // A face no list item names falls back to the named monospaced face.
+    faceEdit.ChangeValue("No Such Face");
+    leaveFaces();
+    EXPECT_EQ(faces.GetValue(), SyntaxOptions::kFallbackFace);
+    EXPECT_EQ(syntax->syntax().styles().get(kDocHtml)->at(0).face, SyntaxOptions::kFallbackFace);
+    // Picked from the list.
+    faces.SetSelection(faces.findExact("DejaVu Serif"));
+    wxCommandEvent picked(wxEVT_COMBOBOX, faces.GetId());
+    picked.SetEventObject(&faces);
+    faces.ProcessWindowEvent(picked);
+    EXPECT_EQ(syntax->syntax().styles().get(kDocXml)->at(2).face, "DejaVu Serif");
+    EXPECT_NE(settings.documentTextStyles->get(kDocXml)->at(2).face, "DejaVu Serif"); // not applied
     dialog.Destroy();
     guitest::settle();
 }

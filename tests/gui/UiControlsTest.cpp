@@ -6,6 +6,8 @@
 #include "project/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/CColorStatic.h"
+#include "ui/wx/CComboBoxBold.h"
 #include "ui/wx/CLBEditorWnd.h"
 #include "ui/wx/CSeparator.h"
 #include "ui/wx/ZemitComboBox.h"
@@ -16,6 +18,8 @@
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
 #include <wx/treectrl.h>
 
 namespace talvor {
@@ -170,6 +174,155 @@ TEST_F(UiControlsTest, ComboDropsAtMostTenRows) {
         guitest::settle();
         combo->Destroy();
     }
+}
+
+namespace {
+
+// Text typed into a combo's edit as the entry takes a key: it replaces the selected text.
+void typeInto(CComboBoxBold& combo, const wxString& text) {
+    for (const wxUniChar ch : text) {
+        combo.GetTextCtrl()->WriteText(wxString(ch));
+        guitest::settle();
+    }
+}
+
+// Backspace in the combo's edit: the selected text, else the character before the caret.
+void backspace(CComboBoxBold& combo) {
+    wxTextCtrl& edit = *combo.GetTextCtrl();
+    long from = 0;
+    long to = 0;
+    edit.GetSelection(&from, &to);
+    if (from == to && from > 0)
+        --from;
+    edit.Remove(from, to);
+    guitest::settle();
+}
+
+} // namespace
+
+// Marked rows of the drop-down in test colours: the bold row of the same text has wider and more
+// ink than the plain one, the icon sits at the row's left; the marks follow their items when the
+// sorted list grows in front of them.
+TEST_F(UiControlsTest, BoldComboMarksRowsByInkAndIcon) {
+    wxFrame& frame = newFrame(wxSize(320, 300));
+    auto* combo = new CComboBoxBold(&frame, wxID_ANY, wxCB_READONLY | wxCB_SORT);
+    combo->SetSize(0, 0, 300, -1);
+    const wxColour ink(0x20, 0x30, 0xA0);
+    const wxColour paper(0xF0, 0xF8, 0xD0);
+    const wxColour iconColour(0xE0, 0x20, 0x20);
+    combo->SetForegroundColour(ink);
+    combo->SetBackgroundColour(paper);
+    combo->Append("WWWW Mono face");
+    combo->Append("WWWW Mono face");
+    combo->setBold(1, true);
+    combo->Append("Aaaa"); // sorts in front of both
+    wxBitmap icon(16, 16);
+    {
+        wxMemoryDC dc(icon);
+        dc.SetBackground(wxBrush(iconColour));
+        dc.Clear();
+    }
+    combo->setIcon(0, icon);
+    frame.Show();
+    EXPECT_EQ(combo->GetString(0), "Aaaa");
+    EXPECT_FALSE(combo->isBold(0));
+    EXPECT_FALSE(combo->isBold(1));
+    EXPECT_TRUE(combo->isBold(2));
+    guitest::settle();
+
+    combo->ShowPopup();
+    guitest::settle();
+    wxWindow* list = combo->GetPopupControl()->GetControl();
+    const wxImage shot = guitest::capture(*list);
+    guitest::keepScreenshot(shot, "combo-bold-rows");
+    combo->HidePopup();
+    const int height = combo->rowHeight();
+    const auto row = [&](int index) { return wxRect(0, index * height, shot.GetWidth(), height); };
+    EXPECT_GT(guitest::countPixels(shot, paper, row(1)), shot.GetWidth() * height / 2);
+    const wxRect plain = guitest::boundsOf(shot, ink, row(1), 60);
+    const wxRect bold = guitest::boundsOf(shot, ink, row(2), 60);
+    ASSERT_FALSE(plain.IsEmpty());
+    EXPECT_GE(plain.x, 17); // the icon's room stays free
+    EXPECT_EQ(bold.x, plain.x);
+    EXPECT_GT(bold.width, plain.width + 3);
+    EXPECT_GT(guitest::countPixels(shot, ink, row(2), 60),
+              guitest::countPixels(shot, ink, row(1), 60) * 6 / 5);
+    // The icon at its natural size, only on its own row.
+    EXPECT_GE(guitest::countPixels(shot, iconColour, row(0)), 14 * 14);
+    EXPECT_EQ(guitest::countPixels(shot, iconColour, row(1)), 0);
+    EXPECT_EQ(guitest::countPixels(shot, iconColour, row(2)), 0);
+}
+
+// Typing completes to the first item beginning with the text (any case), drops the list down and
+// selects the completed rest; a further letter keeps a fitting item; deleting never completes.
+TEST_F(UiControlsTest, BoldComboCompletesTypedText) {
+    wxFrame& frame = newFrame(wxSize(320, 300));
+    auto* combo = new CComboBoxBold(&frame, wxID_ANY);
+    combo->SetSize(0, 0, 300, -1);
+    for (const char* face : {"Serif", "DejaVu Sans Mono", "DejaVu Sans", "Monospace", "DejaVu Serif"})
+        combo->Append(face);
+    combo->setCompletion(true);
+    frame.Show();
+    guitest::settle();
+    EXPECT_EQ(combo->GetString(0), "DejaVu Sans");
+
+    typeInto(*combo, "dejavu s");
+    EXPECT_EQ(combo->GetValue(), "DejaVu Sans");
+    EXPECT_EQ(combo->GetSelection(), 0);
+    EXPECT_TRUE(combo->IsPopupShown());
+    long from = 0;
+    long to = 0;
+    combo->GetTextCtrl()->GetSelection(&from, &to);
+    EXPECT_EQ(from, 8);
+    EXPECT_EQ(to, 11);
+    typeInto(*combo, "ans ");
+    EXPECT_EQ(combo->GetValue(), "DejaVu Sans Mono"); // the next item once the current one fails
+    typeInto(*combo, "x");
+    EXPECT_EQ(combo->GetValue(), "DejaVu Sans x"); // nothing begins so: the text stays as typed
+    backspace(*combo);
+    backspace(*combo);
+    EXPECT_EQ(combo->GetValue(), "DejaVu Sans");
+    EXPECT_EQ(combo->GetTextCtrl()->GetInsertionPoint(), 11);
+    combo->HidePopup();
+
+    struct Case {
+        const char* text;
+        int after;
+        int found;
+    };
+    const Case cases[] = {{"dejavu", -1, 0}, {"dejavu", 0, 1}, {"dejavu", 2, 0},
+                          {"MONO", -1, 3},   {"", 3, 4},       {"Courier", -1, wxNOT_FOUND}};
+    for (const Case& c : cases)
+        EXPECT_EQ(combo->findPrefix(c.text, c.after), c.found) << c.text << " after " << c.after;
+    EXPECT_TRUE(combo->selectText("monospace"));
+    EXPECT_EQ(combo->GetValue(), "Monospace");
+    EXPECT_TRUE(combo->selectText("DejaVu Se"));
+    EXPECT_EQ(combo->GetValue(), "DejaVu Serif");
+    EXPECT_FALSE(combo->selectText("Courier"));
+    EXPECT_EQ(combo->GetValue(), "DejaVu Serif");
+}
+
+// The colour sample: white on the dialog face at first, then the colours set, text centred.
+TEST_F(UiControlsTest, ColorStaticPaintsItsTextAndBackColours) {
+    wxFrame& frame = newFrame(wxSize(320, 120));
+    auto* sample = new CColorStatic(&frame, wxID_ANY, "AaBbYyZz 0123456789");
+    sample->SetSize(10, 10, 300, 40);
+    sample->SetFont(wxFontInfo(14).Family(wxFONTFAMILY_TELETYPE).Bold());
+    EXPECT_EQ(sample->textColour(), *wxWHITE);
+    EXPECT_EQ(sample->backColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    const wxColour text(0x10, 0x90, 0x20);
+    const wxColour back(0x30, 0x10, 0x60);
+    sample->setTextColour(text);
+    sample->setBackColour(back);
+    frame.Show();
+    guitest::settle();
+    const wxImage shot = guitest::capture(*sample);
+    const wxRect all(0, 0, shot.GetWidth(), shot.GetHeight());
+    EXPECT_GT(guitest::countPixels(shot, back, all), shot.GetWidth() * shot.GetHeight() / 2);
+    const wxRect ink = guitest::boundsOf(shot, text, all, 40);
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_NEAR(ink.x, shot.GetWidth() - ink.GetRight() - 1, 6);
+    EXPECT_NEAR(ink.y, shot.GetHeight() - ink.GetBottom() - 1, 6);
 }
 
 // The separator's line in test colours, interrupted by its caption at the alignment's side; a
