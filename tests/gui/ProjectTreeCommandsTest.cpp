@@ -292,6 +292,7 @@ TEST_F(ProjectTreeCommandsTest, SetAsActiveAndSwitchToPackageView) {
     EXPECT_EQ(frameWorkspace()->getActiveProject(), &other);
     EXPECT_EQ(packages.project(), &other);
     EXPECT_EQ(selectedText(packages.tree()), "com.acme");
+    EXPECT_EQ(wxWindow::FindFocus(), &packages.tree());
     // The selected row is drawn in the selection's colour.
     const wxImage shot = guitest::capture(packages.tree());
     guitest::keepScreenshot(shot, "package-view-located");
@@ -299,6 +300,8 @@ TEST_F(ProjectTreeCommandsTest, SetAsActiveAndSwitchToPackageView) {
     ASSERT_TRUE(packages.tree().GetBoundingRect(packages.tree().GetSelection(), row, true));
     const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
     EXPECT_GT(guitest::countPixels(shot, highlight, row, 16), row.width * row.height / 3);
+    // The active project changed: the workspace asks to be saved.
+    prompter.expectQuestion("Save current workspace?", PromptAnswer::No);
     closeFrame(frame);
 }
 
@@ -344,10 +347,12 @@ TEST_F(ProjectTreeCommandsTest, EditMenuOnTheProjectTree) {
     ASSERT_TRUE(tree.GetBoundingRect(itemOf(frame, *zeta), plainText, true));
     const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
     const wxColour ink = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
-    EXPECT_GT(guitest::countPixels(shot, grey, cutText, 24), 20);
+    // The plain name's anti-aliased edges hold a few grey pixels; its strokes are ink.
+    const int greyCut = guitest::countPixels(shot, grey, cutText, 24);
+    const int greyPlain = guitest::countPixels(shot, grey, plainText, 24);
+    EXPECT_GT(greyCut, 2 * greyPlain) << greyCut << " against " << greyPlain;
     EXPECT_EQ(guitest::countPixels(shot, ink, cutText, 24), 0);
     EXPECT_GT(guitest::countPixels(shot, ink, plainText, 24), 20);
-    EXPECT_EQ(guitest::countPixels(shot, grey, plainText, 24), 0);
 
     // Copy puts the other file on the clipboard: no cut any more.
     select(frame, {zeta});
