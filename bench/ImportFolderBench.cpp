@@ -7,6 +7,7 @@
 // usage: bench-import-folder
 
 #include "bench/QuietPrompter.h"
+#include "panes/ProjectMenuBuilder.h"
 #include "panes/ProjectTreeBuilder.h"
 #include "panes/wx/PanProjectManager.h"
 #include "panes/wx/ProjectManagerTreeCtrl.h"
@@ -21,7 +22,6 @@
 #include "project/settings/ProfileRegistry.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "shell/wx/ProjectTools.h"
-#include "ui/CommandIds.h"
 #include "ui/UiState.h"
 
 #include <wx/app.h>
@@ -177,12 +177,23 @@ int main(int argc, char** argv) {
             .settings = settings,
             .uiState = []() -> const UiState& { return idle; },
             .workspace = [&workspace] { return &workspace; },
+            .addExistingProjects = {},
+            .closeWorkspace = {},
+            .reopenWorkspace = {},
+            .showOutline = {},
+            .showProjectInPackages = {},
+            .locateInPackages = {},
+            .newType = {},
+            .newPackage = {},
+            .properties = {},
+            .openPage = {},
         };
-        ProjectTreeCommands commands(*pane, std::move(host));
+        auto commands = std::make_unique<ProjectTreeCommands>(*pane, std::move(host));
         std::string chosen;
-        commands.setFolderChooser([&chosen](const std::string&) { return chosen; });
+        commands->setFolderChooser([&chosen](const std::string&) { return chosen; });
 
         double ours = 1e9;
+        double expandTime = 1e9;
         double longestStep = 0;
         for (int round = 0; round < kRounds && status == 0; ++round) {
             const std::string name = "big" + std::to_string(round);
@@ -191,7 +202,7 @@ int main(int argc, char** argv) {
             pane->builder().selectItemOf(source);
             double longest = 0;
             const auto start = Clock::now();
-            if (!commands.run(kCmdImportFolder)) {
+            if (!commands->run(kCmdImportFolder)) {
                 std::fprintf(stderr, "bench-import-folder: Import Folder is disabled\n");
                 status = 1;
                 break;
@@ -223,7 +234,7 @@ int main(int argc, char** argv) {
             tree.Thaw();
             paint(*pane);
             const auto end = Clock::now();
-            longest = std::max(longest, std::chrono::duration<double>(end - expandStart).count());
+            expandTime = std::min(expandTime, std::chrono::duration<double>(end - expandStart).count());
             ours = std::min(ours, std::chrono::duration<double>(end - start).count());
             longestStep = std::max(longestStep, longest);
         }
@@ -249,9 +260,11 @@ int main(int argc, char** argv) {
             std::cout << "  Import Folder to model + expanded tree  " << ours * 1000 << " ms  ("
                       << ours / peer << " x cp -r)\n";
             std::cout << "  cp -r of the same folder                " << peer * 1000 << " ms\n";
-            std::cout << "  longest UI-thread step meanwhile        " << longestStep * 1000 << " ms\n";
+            std::cout << "  of it the expand and paint              " << expandTime * 1000 << " ms\n";
+            std::cout << "  longest UI-thread step while copying    " << longestStep * 1000 << " ms\n";
         }
         tools.watchWorkspace(nullptr);
+        commands.reset();
         pane->refreshTree(nullptr);
         services.observer = nullptr;
         frame->Destroy();
