@@ -371,7 +371,7 @@ void ProjectTreeCommands::locateInPackageView() {
     const auto* folder = dynamic_cast<const AdmFolder*>(caret);
     if (folder == nullptr && caret != project)
         return;
-    // The refresh of the tree that comes with a change of the active project keeps the items.
+    // The model's items outlive the tree's refresh that comes with a new active project.
     if (!setAsActive(*project))
         return;
     host_.locateInPackages(*project, folder);
