@@ -7,6 +7,8 @@
 //
 // usage: bench-class-view
 
+#include "bench/BenchTiming.h"
+#include "bench/BenchWindows.h"
 #include "panes/wx/OutlineImages.h"
 #include "panes/wx/PanClassView.h"
 #include "platform/SingleLock.h"
@@ -61,35 +63,6 @@ antlr_improved::RefCount<JavaSourceFile> parse(const std::string& text) {
     return file;
 }
 
-void paint(wxWindow& window) {
-    window.Refresh();
-    window.Update();
-    for (int round = 0; round < 3; ++round) {
-        wxTheApp->ProcessPendingEvents();
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-            while (loop->Pending())
-                loop->Dispatch();
-        wxYield();
-    }
-}
-
-template <typename Work>
-double milliseconds(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct Spread {
-    double median = 0;
-    double p95 = 0;
-};
-
-Spread spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values[std::min(values.size() - 1, values.size() * 95 / 100)]};
-}
-
 } // namespace
 
 } // namespace talvor
@@ -117,7 +90,7 @@ int main(int argc, char** argv) {
     frame->SetSizer(sizer);
     frame->Show();
     frame->Layout();
-    paint(*frame);
+    bench::paintNow(*frame);
 
     // The texts and images the view shows, for the bare tree.
     std::vector<std::pair<wxString, int>> rows;
@@ -132,12 +105,12 @@ int main(int argc, char** argv) {
     std::vector<double> viewTimes;
     std::vector<double> bareTimes;
     for (int run = 0; run < 20; ++run) {
-        viewTimes.push_back(milliseconds([&] {
+        viewTimes.push_back(bench::milliseconds([&] {
             view->refreshFromSourceFile(nullptr);
             view->refreshFromSourceFile(file.get());
-            paint(*view);
+            bench::paintNow(*view);
         }));
-        bareTimes.push_back(milliseconds([&] {
+        bareTimes.push_back(bench::milliseconds([&] {
             bare->Freeze();
             bare->DeleteAllItems();
             const wxTreeItemId root = bare->AddRoot("");
@@ -146,11 +119,11 @@ int main(int argc, char** argv) {
                 bare->AppendItem(cls, label, image);
             bare->Expand(cls);
             bare->Thaw();
-            paint(*bare);
+            bench::paintNow(*bare);
         }));
     }
-    const Spread viewSpread = spread(viewTimes);
-    const Spread bareSpread = spread(bareTimes);
+    const bench::Spread viewSpread = bench::spreadOf(viewTimes);
+    const bench::Spread bareSpread = bench::spreadOf(bareTimes);
     std::printf("class of 400 members, %ld lines, %zu items\n", lines, rows.size() + 1);
     std::printf("  class view fill:  median %.2f ms, p95 %.2f ms\n", viewSpread.median, viewSpread.p95);
     std::printf("  bare wxTreeCtrl:  median %.2f ms, p95 %.2f ms\n", bareSpread.median, bareSpread.p95);
@@ -175,14 +148,14 @@ int main(int argc, char** argv) {
     double applied = 1e9;
     double rebuilt = 1e9;
     for (int run = 0; run < 5; ++run) {
-        applied = std::min(applied, milliseconds([&] {
+        applied = std::min(applied, bench::milliseconds([&] {
                                platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
                                view->applySymbolChanges(delta);
-                               paint(*view);
+                               bench::paintNow(*view);
                            }));
-        rebuilt = std::min(rebuilt, milliseconds([&] {
+        rebuilt = std::min(rebuilt, bench::milliseconds([&] {
                                view->refreshFromSourceFile(large.get());
-                               paint(*view);
+                               bench::paintNow(*view);
                            }));
     }
     std::printf("change set of %zu changed members: applied %.2f ms, full rebuild %.2f ms, ratio %.2f\n",

@@ -7,6 +7,7 @@
 // usage: bench-project-tree
 
 #include "bench/BenchTiming.h"
+#include "bench/BenchWindows.h"
 #include "bench/QuietPrompter.h"
 #include "panes/ProjectTreeRules.h"
 #include "panes/wx/PanProjectManager.h"
@@ -67,19 +68,6 @@ void makeWorkspace(const fs::path& root) {
            "</setting></target></project>\n";
 }
 
-// Runs the loop until what is pending is done and the window has painted.
-void paint(wxWindow& window) {
-    window.Refresh();
-    window.Update();
-    for (int round = 0; round < 3; ++round) {
-        wxTheApp->ProcessPendingEvents();
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-            while (loop->Pending())
-                loop->Dispatch();
-        wxYield();
-    }
-}
-
 void expandAll(wxTreeCtrl& tree, const wxTreeItemId& item) {
     if (tree.ItemHasChildren(item) && !tree.IsExpanded(item))
         tree.Expand(item);
@@ -124,7 +112,7 @@ int main(int argc, char** argv) {
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
-        paint(*frame);
+        bench::paintNow(*frame);
         services.observer = &pane->builder();
 
         const std::string cpj = (root / "big" / "big.cpj").string();
@@ -142,12 +130,12 @@ int main(int argc, char** argv) {
             const auto start = std::chrono::steady_clock::now();
             workspace.load();
             pane->refreshTree(&workspace);
-            paint(*pane);
+            bench::paintNow(*pane);
             const auto painted = std::chrono::steady_clock::now();
             pane->tree().Freeze();
             expandAll(pane->tree(), pane->tree().GetRootItem());
             pane->tree().Thaw();
-            paint(*pane);
+            bench::paintNow(*pane);
             const auto expanded = std::chrono::steady_clock::now();
             shown = std::min(shown, std::chrono::duration<double>(painted - start).count());
             filled = std::min(filled, std::chrono::duration<double>(expanded - start).count());
@@ -171,7 +159,7 @@ int main(int argc, char** argv) {
             }
             expandAll(*bare, top);
             bare->Thaw();
-            paint(*bare);
+            bench::paintNow(*bare);
         });
 
         std::cout << "bench-project-tree: " << kFolders * kFilesPerFolder << " files in " << kFolders

@@ -28,6 +28,8 @@ public:
     virtual void removeBookmarkRow(const Bookmark& /*bookmark*/) {}
     // The caret of the document's view moved (line and column from 0): the outline follows it.
     virtual void caretMoved(DocumentHost::DocumentId /*document*/, int /*line*/, int /*column*/) {}
+    // The document's page model was parsed again from its view's text: the tag view follows it.
+    virtual void pageReparsed(DocumentHost::DocumentId /*document*/) {}
     // The workspace's group of external files changed.
     virtual void refreshExternalFiles() {}
     // The time of the oldest place the panes hold to be opened later (a search result, a message):

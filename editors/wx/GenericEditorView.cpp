@@ -861,6 +861,16 @@ MarkupTags* GenericEditorView::markupTags() const {
     return model != nullptr ? model->getTagTree() : nullptr;
 }
 
+void GenericEditorView::pageReparsed() {
+    modelCurrent_ = true;
+    if (EditorDoc* doc = editorDoc(); doc != nullptr && services().panes != nullptr)
+        services().panes->pageReparsed(doc->id());
+    // The caret's tag and the outline's selection as after a caret move.
+    lastCaretPos_ = -1;
+    wxStyledTextEvent event;
+    GenericEditorView::onUpdateUI(event);
+}
+
 bool GenericEditorView::updateTagHighlight(int caret) {
     MarkupTags* tags = markupTags();
     if (tags == nullptr)

@@ -162,6 +162,9 @@ public:
     // the view's text (or a reload) sets it.
     bool modelCurrent() const { return modelCurrent_; }
     void setModelCurrent(bool current) { modelCurrent_ = current; }
+    // The page model was parsed in the background from the text as it is now: the tag view is
+    // rebuilt and the caret's tag highlighted again.
+    void pageReparsed();
     // The tag tree of the file's page model; null for a file without one.
     MarkupTags* markupTags() const;
 

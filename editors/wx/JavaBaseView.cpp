@@ -1,9 +1,15 @@
 #include "editors/wx/JavaBaseView.h"
 
+#include "editors/TagCompletionAtCaret.h"
 #include "editors/assist/BraceAutoIndenter.h"
+#include "editors/language/LanguageKeywords.h"
+#include "editors/wx/EditorDoc.h"
 #include "editors/wx/JavaEditorWindow.h"
 #include "editors/wx/MemberListImages.h"
 #include "editors/wx/OverviewRuler.h"
+
+#include "platform/SingleLock.h"
+#include "symbols/SymbolsLockState.h"
 
 #include <wx/stc/stc.h>
 
@@ -61,6 +67,29 @@ void JavaBaseView::addCommands() {
                 assist_->requestCallTip(true, ' ');
         },
         assisted);
+    if (language() == LanguageView::Html || language() == LanguageView::Jsp)
+        addCommand(kTagCompletionCommand, [this] { completeTagAtCaret(); });
+}
+
+void JavaBaseView::completeTagAtCaret() {
+    EditorDoc* doc = editorDoc();
+    MarkupTags* tags = markupTags();
+    if (doc == nullptr || tags == nullptr)
+        return;
+    EditorControl& c = control();
+    TagCompletionAtCaret::Action action;
+    {
+        platform::SingleLock reading(SymbolsLockState::global().writeMutex);
+        if (!reading.lock(200))
+            return; // a parse holds the page: the word characters stay
+        action = TagCompletionAtCaret::at(language(), doc->GetFilename().utf8_string(), c.textModel(), tags,
+                                          c.GetCurrentPos());
+    }
+    if (action.resetCharacters)
+        c.SetCharsDefault();
+    if (action.setTagWordChars)
+        c.SetWordChars(
+            wxString(LanguageKeywords::kTagWordChars.data(), LanguageKeywords::kTagWordChars.size()));
 }
 
 void JavaBaseView::onModified(wxStyledTextEvent& event) {

@@ -19,6 +19,8 @@ public:
     // The commands the Java-aware views add.
     static constexpr unsigned kGoToDefinitionCommand = 33273;
     static constexpr unsigned kCallTipCommand = 33350;
+    // Alt+/ in a page: the word characters of prefixed names in a tag (TagCompletionAtCaret).
+    static constexpr unsigned kTagCompletionCommand = 33118;
 
     explicit JavaBaseView(LanguageView language) : LanguageEditorView(language) {}
     ~JavaBaseView() override;
@@ -54,6 +56,7 @@ protected:
 
 private:
     void stopAssist();
+    void completeTagAtCaret();
 
     SyntaxErrorMarks errors_;
     std::unique_ptr<JavaCodeAssist> assist_;

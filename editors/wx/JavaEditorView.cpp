@@ -106,4 +106,15 @@ std::vector<std::string> JavaEditorView::organizeImports(const std::string& impo
     return folding_ ? folding_->organizeImports(imports, flags, unresolved) : std::vector<std::string>{};
 }
 
+ApiDocPage::Page JavaEditorView::getApiDocPageAtCaret() {
+    EditorControl& c = control();
+    const int caret = c.GetCurrentPos();
+    const int start = c.WordStartPosition(caret, true);
+    const int end = c.WordEndPosition(caret, true);
+    c.SetSelection(start, end);
+    wxString word = c.GetTextRange(start, end);
+    word.Trim(true).Trim(false);
+    return ApiDocPage::of(SymbolsDatabase::global(), word.utf8_string());
+}
+
 } // namespace talvor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/ApiDocPage.h"
 #include "editors/language/SyntaxCheck.h"
 #include "editors/wx/JavaBaseView.h"
 #include "editors/wx/JavaFoldingController.h"
@@ -32,6 +33,9 @@ public:
     // build output pane.
     std::vector<std::string> organizeImports(const std::string& imports, int flags,
                                              const std::vector<std::string>& unresolved);
+    // JDK Reference: selects the word at the caret and answers the API page of the JDK class it
+    // names (empty when it names none).
+    ApiDocPage::Page getApiDocPageAtCaret();
 
 private:
     // Starts a syntax check of the text once it rested a moment; shows the errors of the text shown.

@@ -20,6 +20,37 @@ struct ControlFolds : FoldState {
 
 } // namespace
 
+LanguageEditorView::LanguageEditorView(LanguageView language) : language_(language) {
+    if (language == LanguageView::Xml || language == LanguageView::Html || language == LanguageView::Jsp)
+        reparser_ = std::make_unique<MarkupReparser>(*this);
+}
+
+LanguageEditorView::~LanguageEditorView() {
+    if (reparser_)
+        reparser_->stop();
+}
+
+bool LanguageEditorView::OnClose(bool deleteWindow) {
+    if (!GenericEditorView::OnClose(deleteWindow))
+        return false;
+    // Before the window goes: the worker is joined and nothing more starts.
+    if (reparser_)
+        reparser_->stop();
+    return true;
+}
+
+void LanguageEditorView::onModified(wxStyledTextEvent& event) {
+    GenericEditorView::onModified(event);
+    if (reparser_ && (event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0)
+        reparser_->textChanged();
+}
+
+void LanguageEditorView::onIdle() {
+    GenericEditorView::onIdle();
+    if (reparser_ && initialised())
+        reparser_->check(nowMs());
+}
+
 EditorLexer LanguageEditorView::lexer() const {
     return LanguageControlSetup::lexerOf(language_);
 }

@@ -173,6 +173,14 @@ void PanOutlines::showDocument(DocumentHost::DocumentId document) {
     showSourceModel(item->getSourceModel().get(), documents_->path(document));
 }
 
+void PanOutlines::pageReparsed(DocumentHost::DocumentId document) {
+    AdmFile* item = documents_ != nullptr && document != 0 ? documents_->item(document) : nullptr;
+    if (document != shown_ || item == nullptr || !item->getSourceModel())
+        return;
+    // The model holds the editor's text already: no parse of its own.
+    showSourceModel(item->getSourceModel().get(), documents_->path(document));
+}
+
 void PanOutlines::selectItem(TreePort::Node item) {
     if (mode_ == kClassMode)
         classView_->selectTreeItem(item);

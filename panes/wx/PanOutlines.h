@@ -33,6 +33,8 @@ public:
     // The model of the document's file item; none clears.
     void showDocument(DocumentHost::DocumentId document);
     DocumentHost::DocumentId shownDocument() const { return shown_; }
+    // The document's model was parsed again from its editor's text: shown, it is shown anew.
+    void pageReparsed(DocumentHost::DocumentId document);
     void selectItem(TreePort::Node item);
     // Opens the symbol's declaring file (or brings its editor forward) at the declaration.
     void gotoDefinition(LSymbol& symbol);

@@ -1,7 +1,8 @@
-// The markup lexer of pages (HTML, JSP): start and end tags, script start tags, declarations and
-// marked sections become tokens; text, comments, processing instructions and JSP blocks outside
-// tags are passed over. Malformed markup is reported into the parse's error list and never stops
-// the lexer: in filter mode a failed rule is undone and UNMATCHED_INPUT takes the input instead.
+// The markup lexer of pages (HTML, JSP): start and end tags, script start tags, declarations,
+// marked sections and JSP blocks outside tags become tokens; text, comments (JSP comments too) and
+// processing instructions are passed over. Malformed markup is reported into the parse's error
+// list and never stops the lexer: in filter mode a failed rule is undone and UNMATCHED_INPUT takes
+// the input instead.
 // It reads the page's shared input (WebLexerInput) in turn with the script lexer.
 
 header "pre_include_hpp" {
@@ -442,12 +443,15 @@ GENERIC_TAG
 		)
 	;
 
+// A JSP block outside tags is a token of its own, whole ("<%", "<%=", "<%!", "<%@"), for the tag
+// tree; a JSP comment ("<%--") is passed over.
 JSP_CODE_BEGIN
 	:	"<%"
 		{
 			saveTagStart();
 			if (LA(1) == WebLexerInput::kEndOfInput || LA(2) == WebLexerInput::kEndOfInput)
 				throw ANTLR_USE_NAMESPACE(antlr)SemanticException("a JSP block needs two more characters");
+			const bool comment = LA(1) == '-' && LA(2) == '-';
 			switch (JspBlockScan::skipBody(*this)) {
 			case JspBlockScan::Result::MissingEnd:
 				report("missing '%>'");
@@ -458,7 +462,8 @@ JSP_CODE_BEGIN
 			default:
 				break;
 			}
-			$setType(ANTLR_USE_NAMESPACE(antlr)Token::SKIP);
+			if (comment)
+				$setType(ANTLR_USE_NAMESPACE(antlr)Token::SKIP);
 		}
 	;
 

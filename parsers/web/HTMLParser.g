@@ -83,5 +83,6 @@ element
 		|	OTHER_TAGS
 		|	CDATA
 		|	PI_TAG
+		|	JSP_CODE_BEGIN
 		)
 	;

@@ -45,6 +45,14 @@ bool isJspText(const std::string& text) {
     return text.size() >= 2 && text[1] == '%';
 }
 
+// The name a JSP block is kept under: its kind ("%@", "%=", "%!" or "%"), whatever follows the
+// marker, so that "<%=x%>" is found like "<%= x %>".
+std::string jspBlockName(std::string_view text) {
+    if (text.size() >= 3 && (text[2] == '@' || text[2] == '=' || text[2] == '!'))
+        return std::string(text.substr(1, 2));
+    return "%";
+}
+
 std::string_view endTagName(std::string_view text) {
     std::string_view name = text.substr(std::min<std::size_t>(2, text.size()));
     const std::size_t end = name.find_first_of(" >\r\n\t");
@@ -108,12 +116,13 @@ NodeRef HtmlTagTree::addTag(const antlr::RefToken& token) {
     }
     const int line = token->getLine();
     const int column = token->getColumn();
-    const std::string written(tagName(text));
+    const bool jspBlock = token->getType() == kJspBlock && isJspText(text);
+    const std::string written = jspBlock ? jspBlockName(text) : std::string(tagName(text));
     const std::string lower = lowerAscii(written);
     NameState& state = nameState(lower);
     int endLine = -1;
     int endColumn = -1;
-    if (token->getType() == kJspBlock) {
+    if (jspBlock) {
         // A JSP block is whole in its token: it ends where its text ends, so that the block
         // lookup answers for positions inside it only.
         endLine = line;
@@ -214,8 +223,11 @@ void HtmlTagTree::buildHierarchy() {
     TNode* root = TNode::from(root_);
     for (const auto& [line, node] : tagsByLine) {
         TAdvNode* tag = advNode(node);
-        if (tag == nullptr || isJspText(tag->getText()))
+        if (tag == nullptr)
             continue;
+        // A JSP block is a leaf where it stands: its end lies after its last byte, so a tag right
+        // after it would count as inside.
+        const bool leaf = isJspText(tag->getText());
         if (stack.empty()) {
             appendTo(*root, rootLastChild, node);
         } else if (contains(*stack.back().node, *tag)) {
@@ -230,7 +242,8 @@ void HtmlTagTree::buildHierarchy() {
                 appendTo(*stack.back().node, stack.back().lastChild, node);
             }
         }
-        stack.push_back(Placed{tag, NodeRef()});
+        if (!leaf)
+            stack.push_back(Placed{tag, NodeRef()});
     }
 }
 
@@ -373,7 +386,8 @@ std::string HtmlTagTree::closingTagText(const NodeRef& node) {
 
 int HtmlTagTree::endTagLength(const NodeRef& node) {
     const TAdvNode* tag = advNode(node);
-    if (tag == nullptr || tag->getEndLine() <= 0 ||
+    // A JSP block's end is its own last byte, not an end tag.
+    if (tag == nullptr || tag->getEndLine() <= 0 || isJspText(tag->getText()) ||
         (tag->getEndLine() == tag->getStartLine() && tag->getEndColumn() == tag->getStartColumn()))
         return 0;
     return tag->getColumn();

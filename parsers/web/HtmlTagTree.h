@@ -22,12 +22,12 @@ namespace talvor {
 class TAdvNode;
 
 // The tags of one page, as its parse met them: start tags, declarations and JSP blocks become
-// nodes (TAdvNode: the whole tag text, the tag token's type and start), end tags close the
-// nearest open start tag of their name, and buildHierarchy nests the closed tags under a root by
-// their ranges. A node's end is (-1, -1) while it is open, its own start when it closes itself,
-// (0, 0) for an optional end tag, the end tag's start once one closed it (then the node's
-// column field, getColumn, holds the end tag's length), and for a JSP block the place just after
-// its last byte. The parse fills a tree of its own, outside
+// nodes (TAdvNode: the whole tag text, the tag token's type and start; a JSP block is kept under
+// its kind, "%@", "%=", "%!" or "%"), end tags close the nearest open start tag of their name, and
+// buildHierarchy nests the tags under a root by their ranges. A node's end is (-1, -1) while it is
+// open, its own start when it closes itself, (0, 0) for an optional end tag, the end tag's start
+// once one closed it (then the node's column field, getColumn, holds the end tag's length), and
+// for a JSP block the place just after its last byte. The parse fills a tree of its own, outside
 // the database locks; readers use a file's tree under the database's write mutex. The nodes live
 // in the tree's arena: a node answered by a query is valid while the tree holds it.
 class HtmlTagTree : public talvor::MarkupTags {
@@ -53,8 +53,8 @@ public:
     // Closes the nearest open start tag of the end tag's name; an end tag that closes none (or
     // names an element without end tag) is kept among the unmatched ones.
     void noteTagWithoutEnd(const antlr::RefToken& endTag);
-    // Nests the closed tags under a new root by their ranges; JSP blocks are not placed. Nothing
-    // when there is no tag.
+    // Nests the closed tags under a new root by their ranges; JSP blocks are leaves where they
+    // stand. Nothing when there is no tag.
     void buildHierarchy();
     void clear();
     // Takes every index, node and diagnostic of `other`, which is left empty.

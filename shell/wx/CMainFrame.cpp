@@ -928,6 +928,11 @@ void CMainFrame::caretMoved(DocumentHost::DocumentId document, int line, int col
         outline_->followCaret(document, line, column);
 }
 
+void CMainFrame::pageReparsed(DocumentHost::DocumentId document) {
+    if (outline_ != nullptr)
+        outline_->pageReparsed(document);
+}
+
 void CMainFrame::showItemProperties(AdmFile* item) {
     if (properties_ != nullptr)
         properties_->showItemProperties(item);

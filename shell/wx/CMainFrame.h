@@ -159,6 +159,7 @@ public:
 
     // ---- what the editors tell the panes (the frame forwards to the pane that shows it) ----
     void caretMoved(DocumentHost::DocumentId document, int line, int column) override;
+    void pageReparsed(DocumentHost::DocumentId document) override;
     void showItemProperties(AdmFile* item) override;
     void showDocumentProperties(DocumentHost::DocumentId document) override;
     void addBookmark(const std::string& path, int line) override;

@@ -73,9 +73,6 @@ constexpr std::pair<unsigned, int> kPaneToggles[] = {
     {33201, pane::kBookmarks},      {32857, pane::kProperties},
 };
 
-// The online index of the platform's API pages, when no local copy is installed.
-constexpr const char* kJdkApiIndex = "https://docs.oracle.com/en/java/javase/17/docs/api/index.html";
-
 bool isWithin(wxWindow* window, wxWindow* ancestor) {
     for (wxWindow* w = window; w != nullptr; w = w->GetParent())
         if (w == ancestor)
@@ -783,16 +780,14 @@ void ViewWindowCommands::addCommands() {
         DesktopIntegration* desktop = helpDesktop();
         if (desktop == nullptr)
             return;
-        // The default JDK's own API pages when they are installed, else the online index.
-        std::string address = kJdkApiIndex;
-        if (AdmCompiler* jdk = context_.model.profiles().defaultCompiler()) {
-            const std::filesystem::path local =
-                std::filesystem::path(jdk->getHomePath()) / "docs/api/index.html";
-            std::error_code error;
-            if (std::filesystem::is_regular_file(local, error))
-                address = fileUrlOfPath(local.string());
-        }
-        desktop->openUrl(address, nullptr);
+        // The page of the JDK class at the Java editor's caret, else the index; the default JDK's
+        // own pages when they are installed, else the online ones.
+        ApiDocPage::Page page;
+        if (auto* java = dynamic_cast<JavaEditorView*>(activeView()))
+            page = java->getApiDocPageAtCaret();
+        AdmCompiler* jdk = context_.model.profiles().defaultCompiler();
+        desktop->openUrl(ApiDocPage::address(page, jdk != nullptr ? jdk->getHomePath() : std::string()),
+                         nullptr);
     });
     addCommand(32856, [this] { showOptions(); });
     addCommand(cmd::kReportBug, [] { openHelpTopic("ReportBug.html"); });

@@ -8,6 +8,7 @@
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
 #include "editing/MemoryTextModel.h"
+#include "editors/ApiDocPage.h"
 #include "editors/assist/CodeAssistContext.h"
 #include "platform/SingleLock.h"
 #include "sourcemodel/JavaSourceFile.h"
@@ -204,6 +205,19 @@ TEST_F(DefinitionLocatorTest, JdkMemberListsHoldEachSignatureOnceAndOnlyWhatAnot
                              [](const auto& entry) { return entry.first.rfind("putVal(", 0) == 0; }));
     EXPECT_EQ(counts["keySet()"], 1);
     EXPECT_EQ(counts["clone()"], 1); // HashMap's public clone, not Object's protected one besides it
+}
+
+// JDK Reference's page: a JDK class, or the class of a JDK member, with the module its archive
+// names; a class of the project or an unknown word has none.
+TEST_F(DefinitionLocatorTest, ApiPagesOfJdkWordsAndNoneForOthers) {
+    SymbolsDatabase& database = SymbolsDatabase::global();
+    EXPECT_EQ(ApiDocPage::of(database, "HashMap"), (ApiDocPage::Page{"java/util/HashMap", "java.base"}));
+    EXPECT_EQ(ApiDocPage::of(database, "ArrayList"), (ApiDocPage::Page{"java/util/ArrayList", "java.base"}));
+    const ApiDocPage::Page nested = ApiDocPage::of(database, "SimpleEntry");
+    EXPECT_EQ(nested.path, "java/util/AbstractMap.SimpleEntry") << "a member class under its enclosing class";
+    EXPECT_EQ(ApiDocPage::of(database, "Probe"), ApiDocPage::Page{}) << "a class of the project";
+    EXPECT_EQ(ApiDocPage::of(database, "noSuchWordAnywhere"), ApiDocPage::Page{});
+    EXPECT_EQ(ApiDocPage::of(database, ""), ApiDocPage::Page{});
 }
 
 } // namespace

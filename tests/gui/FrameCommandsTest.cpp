@@ -14,9 +14,10 @@
 #include "editors/wx/EditorDocOpener.h"
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
+#include "editors/wx/LanguageEditorView.h"
 #include "editors/wx/LanguageTemplates.h"
+#include "editors/wx/MarkupReparser.h"
 #include "editors/wx/XmlEditorView.h"
-#include "editors/wx/XmlReparser.h"
 #include "panes/OutlineCommands.h"
 #include "panes/wx/PanOutlines.h"
 #include "panes/wx/PanPackageFrame.h"
@@ -818,18 +819,19 @@ TEST_F(FrameCommandsTest, TheXmlViewReparsesAProjectFileInTheBackground) {
         auto* page = dynamic_cast<HtmlSource*>(item->getSourceModel().get());
         return page != nullptr && page->getTagTree()->tagsByName.count(name) != 0;
     };
-    XmlReparser& reparser = view->reparser();
+    ASSERT_NE(view->reparser(), nullptr);
+    MarkupReparser& reparser = *view->reparser();
     std::uint64_t now = 1'000'000;
     reparser.check(now); // the text as loaded: nothing to parse
     EXPECT_EQ(reparser.finished(), 0);
 
     view->control().InsertText(view->control().GetLength(), "<extra/>\n");
     EXPECT_FALSE(reparser.check(now + 1000)) << "within the interval";
-    ASSERT_TRUE(reparser.check(now += XmlReparser::kIntervalMs + 1));
-    EXPECT_FALSE(reparser.check(now += XmlReparser::kIntervalMs + 1)) << "one run at a time";
+    ASSERT_TRUE(reparser.check(now += MarkupReparser::kIntervalMs + 1));
+    EXPECT_FALSE(reparser.check(now += MarkupReparser::kIntervalMs + 1)) << "one run at a time";
     ASSERT_TRUE(waitFor([&] { return reparser.finished() == 1; }, 10000)) << "the re-parse never ended";
     EXPECT_TRUE(tagged("extra"));
-    EXPECT_FALSE(reparser.check(now += XmlReparser::kIntervalMs + 1)) << "parsed already";
+    EXPECT_FALSE(reparser.check(now += MarkupReparser::kIntervalMs + 1)) << "parsed already";
 
     // Outside every project nothing runs.
     const DocumentHost::DocumentId loose = documents.open(outside, "", nullptr);
@@ -837,13 +839,13 @@ TEST_F(FrameCommandsTest, TheXmlViewReparsesAProjectFileInTheBackground) {
     auto* looseView = dynamic_cast<XmlEditorView*>(editorOf(loose)->editorView());
     ASSERT_NE(looseView, nullptr);
     looseView->control().InsertText(0, "<!-- x -->\n");
-    EXPECT_FALSE(looseView->reparser().check(now));
+    EXPECT_FALSE(looseView->reparser()->check(now));
     documents.setModified(loose, false);
     documents.close(loose);
 
     // A close while a run goes on waits for it and leaves nothing behind.
     view->control().InsertText(0, "<!-- changed -->\n");
-    ASSERT_TRUE(reparser.check(now += XmlReparser::kIntervalMs + 1));
+    ASSERT_TRUE(reparser.check(now += MarkupReparser::kIntervalMs + 1));
     documents.setModified(id, false);
     documents.close(id);
     EXPECT_EQ(documents.findOpen(inside), 0u);
@@ -927,6 +929,75 @@ TEST_F(FrameCommandsTest, TheCaretHighlightsItsTagAndTheOutlineFollowsIt) {
     j.GotoPos(j.PositionFromLine(6) + 10); // inside the for loop of main
     guitest::settle();
     EXPECT_EQ(selectedText(classes.tree()), "main(String[])");
+    editorServices.panes = nullptr;
+    close(frame);
+}
+
+// An edited HTML page and an edited JSP page are parsed again in the background (on the view's
+// clock); then their tag view shows the new tags, JSP blocks whole, and the caret's tag is
+// highlighted again.
+TEST_F(FrameCommandsTest, AnEditedPageIsReparsedAndItsTagViewFollows) {
+    CMainFrame& frame = frameWithSample();
+    editorServices.panes = &frame; // as the application wires it
+    const std::string html =
+        folder.write("Hello/src/page.html", "<html>\n<body>\n  <p>x</p>\n</body>\n</html>\n");
+    const std::string jsp = folder.write("Hello/src/page.jsp", "<html>\n<% int a = 1; %>\n</html>\n");
+    project().listRootFolders();
+    project().getPackageManager().getCorePackagesReady().set(); // the parse waits for no JDK here
+    project().getSourceRoots().front()->walkFiles(AdmFolder::kWalkParse, std::string(), false, false);
+    frame.panes().showPane(pane::kOutline);
+    PanOutlines& outline = *frame.outline();
+    std::uint64_t now = 1'000'000;
+    const auto openPage = [&](const std::string& path, const char* shownTag) -> LanguageEditorView* {
+        const DocumentHost::DocumentId id = documents.open(path, "", nullptr);
+        if (id == 0)
+            return nullptr;
+        documents.linkItems(id);
+        editorOf(id)->activate();
+        auto* view = dynamic_cast<LanguageEditorView*>(editorOf(id)->editorView());
+        if (view == nullptr || view->reparser() == nullptr)
+            return nullptr;
+        view->setClock([&now] { return now; });
+        const bool shown = waitFor(
+            [&] {
+                outline.showDocument(id);
+                return findTreeItem(outline.tagView().tree(), shownTag).IsOk();
+            },
+            10000);
+        return shown ? view : nullptr;
+    };
+    const auto reparsed = [&](LanguageEditorView& view) {
+        const int before = view.reparser()->finished();
+        now += MarkupReparser::kIntervalMs + 1; // the next idle check starts the run
+        return waitFor([&] { return view.reparser()->finished() > before; }, 10000);
+    };
+
+    LanguageEditorView* page = openPage(html, "<p>");
+    ASSERT_NE(page, nullptr);
+    EditorControl& c = page->control();
+    c.InsertText(c.PositionFromLine(2), "  <em>y</em>\n");
+    const int em = c.PositionFromLine(2) + 2;
+    c.GotoPos(em + 1);
+    guitest::settle();
+    EXPECT_FALSE(findTreeItem(outline.tagView().tree(), "<em>").IsOk()) << "before the re-parse";
+    EXPECT_EQ(c.tagRange(0), (EditorControl::HighlightRange{-1, -1})) << "the tree is older than the text";
+    ASSERT_TRUE(reparsed(*page));
+    guitest::settle();
+    EXPECT_TRUE(page->modelCurrent());
+    EXPECT_TRUE(findTreeItem(outline.tagView().tree(), "<em>").IsOk());
+    EXPECT_TRUE(findTreeItem(outline.tagView().tree(), "<p>").IsOk());
+    EXPECT_EQ(c.tagRange(0), (EditorControl::HighlightRange{em, em + 4}));
+    EXPECT_EQ(selectedText(outline.tagView().tree()), "<em>");
+    documents.setModified(documents.findOpen(html), false);
+
+    // A JSP page: its blocks are items of their own, a new one after the re-parse.
+    LanguageEditorView* server = openPage(jsp, "<% int a = 1; %>");
+    ASSERT_NE(server, nullptr);
+    server->control().InsertText(server->control().PositionFromLine(2), "<%= a %>\n");
+    ASSERT_TRUE(reparsed(*server));
+    guitest::settle();
+    EXPECT_TRUE(findTreeItem(outline.tagView().tree(), "<%= a %>").IsOk());
+    documents.setModified(documents.findOpen(jsp), false);
     editorServices.panes = nullptr;
     close(frame);
 }

@@ -122,7 +122,9 @@ TEST_F(OutlinePanesGuiTest, ViewsShowTheirTreesInTheirImages) {
     const auto page = parsed<HtmlSource>(kFixtures + "page.jsp");
     outline.showSourceModel(page.get(), kFixtures + "page.jsp");
     EXPECT_EQ(outline.GetSelection(), PanOutlines::kTagMode);
-    EXPECT_EQ(guitest::childTexts(outline.tagView().tree()), (std::vector<std::string>{"<html>"}));
+    // The page directive is an item of its own, whole, before the markup.
+    EXPECT_EQ(guitest::childTexts(outline.tagView().tree()),
+              (std::vector<std::string>{"<%@ page contentType=\"text/html\" %>", "<html>"}));
     EXPECT_GT(imagePixels(outline.tagView().tree(), OutlineStrip::TagView, "outline-tags")[0], 200);
 
     outline.showSourceModel(nullptr, "notes.txt");

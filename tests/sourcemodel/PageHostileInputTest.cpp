@@ -44,7 +44,7 @@ TEST(PageHostileInputTest, UnterminatedConstructsTakeTheRest) {
     } cases[] = {
         {"comment", "<p>\n<!-- <b> <i>", 1, "2:13 missing '-->'\n"},
         {"script", "<p>\n<script> x = '<b>'; <i>", 2, ""},
-        {"JSP block", "<p>\n<% out.print(\"<b>\"); <i>", 1, "2:25 missing '%>'\n"},
+        {"JSP block (a node taking the rest)", "<p>\n<% out.print(\"<b>\"); <i>", 2, "2:25 missing '%>'\n"},
         {"attribute string", "<p>\n<a href=\"x> <b> <i>", 2, ""},
         {"script block comment", "<script>/* </script> <p>", 1, ""},
     };

@@ -85,9 +85,14 @@ TEST(HtmlTagTreeTest, PairingAndNesting) {
         {"siblings after a closed element",
          {{"<a>", 1, 1}, {"</a>", 1, 4}, {"<b>", 1, 8}, {"<i>", 1, 11}, {"</i>", 1, 14}, {"</b>", 1, 18}},
          "<a> 1:1-1:4/4 <b> 1:8-1:18/4 {<i> 1:11-1:14/4}"},
-        {"JSP blocks are not placed; tags in their extent are",
-         {{"<%@ page x %>", 1, 1, HTMLTokenTypes::JSP_CODE_BEGIN}, {"<p>", 2, 1}, {"</p>", 2, 4}},
-         "<p> 2:1-2:4/4"},
+        {"JSP blocks are leaves where they stand, also right before a tag",
+         {{"<%@ page x %>", 1, 1, HTMLTokenTypes::JSP_CODE_BEGIN},
+          {"<p>", 2, 1},
+          {"<%=x%>", 2, 4, HTMLTokenTypes::JSP_CODE_BEGIN},
+          {"<b>", 2, 10},
+          {"</b>", 2, 13},
+          {"</p>", 2, 17}},
+         "<%@ page x %> 1:1-1:14/0 <p> 2:1-2:17/4 {<%=x%> 2:4-2:10/0 <b> 2:10-2:13/4}"},
         {"no tag, no root", {}, "(no root)"},
     };
     for (const Case& c : cases) {
@@ -106,14 +111,43 @@ TEST(HtmlTagTreeTest, JspBlockLookupAndNames) {
     tree.addTag(token({"<%=x%>", 2, 1, HTMLTokenTypes::JSP_CODE_BEGIN}));
     tree.addTag(token({"<% code %>", 3, 1, HTMLTokenTypes::JSP_CODE_BEGIN}));
     EXPECT_EQ(tree.findJspBlockAt(1, 5, true)->getText(), "<%@ page import=\"x\" %>");
-    EXPECT_FALSE(tree.findJspBlockAt(2, 3, false)) << "stored under %=x%, not %=";
-    EXPECT_EQ(tree.tagsByWrittenName.count("%=x%"), 1u);
+    EXPECT_EQ(tree.findJspBlockAt(2, 3, false)->getText(), "<%=x%>") << "kept under its kind, %=";
+    EXPECT_EQ(tree.tagsByWrittenName.count("%="), 1u);
     EXPECT_EQ(tree.findJspBlockAt(3, 4, false)->getText(), "<% code %>");
     EXPECT_FALSE(tree.findJspBlockAt(3, 4, true));
     EXPECT_EQ(std::vector<std::string>(tree.jspBlockNames.begin(), tree.jspBlockNames.end()),
-              (std::vector<std::string>{"%@", "%=x%", "%"}));
+              (std::vector<std::string>{"%@", "%=", "%"}));
     EXPECT_EQ(HtmlTagTree::closingTagText(tree.tagsByLine.begin()->second), "%");
     EXPECT_EQ(HtmlTagTree::tagDisplayText(tree.tagsByLine.begin()->second), "<%@ page import=\"x\" %>");
+}
+
+// A real parse: every JSP block outside tags becomes a node, whole, under its kind; a JSP comment and
+// a block inside a tag's attributes do not; the scriptlet lookup answers inside each block only.
+TEST(HtmlTagTreeTest, ParsedPageKeepsItsJspBlocks) {
+    const std::string page =
+        "<%-- <p> --%>\n<%@ page x %>\n<p title=\"<%= t %>\"><%=x%></p>\n<%\n  int i;\n%>";
+    HtmlTagTree tree;
+    PageParse::run(page, "page.jsp", 8, tree);
+    tree.buildHierarchy();
+    EXPECT_EQ(describe(tree),
+              "<%@ page x %> 2:1-2:14/0 <p title=\"<%= t %>\"> 3:1-3:27/4 {<%=x%> 3:21-3:27/0} "
+              "<%\n  int i;\n%> 4:1-6:3/0");
+    EXPECT_TRUE(tree.diagnostics.empty());
+    const struct {
+        int line;
+        int column;
+        bool directivesOnly;
+        const char* block; // null: none
+    } lookups[] = {
+        {2, 5, true, "<%@ page x %>"}, {2, 14, false, nullptr}, {3, 22, false, "<%=x%>"},
+        {3, 22, true, nullptr},        {3, 12, false, nullptr}, {5, 3, false, "<%\n  int i;\n%>"},
+        {1, 3, false, nullptr},
+    };
+    for (const auto& k : lookups) {
+        SCOPED_TRACE(std::to_string(k.line) + ":" + std::to_string(k.column));
+        const NodeRef found = tree.findJspBlockAt(k.line, k.column, k.directivesOnly);
+        EXPECT_EQ(found ? found->getText() : std::string("(none)"), k.block ? k.block : "(none)");
+    }
 }
 
 // Offsets of a text's lines, as the editor's find-column gives them (no tabs here).

@@ -9,19 +9,21 @@
 #include <cstdint>
 #include <memory>
 
-// The XML view's background re-parse: at idle time, at most every 3000 ms, the view's text goes
-// into its project item's model on a worker. One re-parse at a time; a change meanwhile is parsed
-// by the next check. Nothing runs for a file outside a project or once the view is closing.
+// The background re-parse of a markup view (XML, HTML, JSP): at idle time, at most every 3000 ms,
+// a snapshot of the view's text goes into its project item's page model on a worker. One re-parse
+// at a time; a change meanwhile is parsed by the next check. Nothing runs for a file outside a
+// project or once the view is closing. A run that parsed the text as it still is tells the view
+// (`GenericEditorView::pageReparsed`), so the tag highlight and the tag view follow it.
 namespace talvor {
 
 class GenericEditorView;
 
-class XmlReparser {
+class MarkupReparser {
 public:
     static constexpr std::uint64_t kIntervalMs = 3000;
 
-    explicit XmlReparser(GenericEditorView& view);
-    ~XmlReparser();
+    explicit MarkupReparser(GenericEditorView& view);
+    ~MarkupReparser();
 
     // The view's text changed.
     void textChanged() { ++tick_; }
@@ -31,7 +33,7 @@ public:
     void stop();
 
     bool inFlight() const { return inFlight_; }
-    // Re-parses finished (their outcome reached the UI thread), and the last one's failure if any.
+    // Re-parses finished (their outcome reached the UI thread).
     int finished() const { return finished_; }
     std::uint64_t parsedTick() const { return document_ ? document_->parseStamp() : 0; }
 

@@ -1,4 +1,4 @@
-#include "editors/wx/XmlReparser.h"
+#include "editors/wx/MarkupReparser.h"
 
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
@@ -13,13 +13,13 @@
 
 namespace talvor {
 
-XmlReparser::XmlReparser(GenericEditorView& view) : view_(view) {}
+MarkupReparser::MarkupReparser(GenericEditorView& view) : view_(view) {}
 
-XmlReparser::~XmlReparser() {
+MarkupReparser::~MarkupReparser() {
     stop();
 }
 
-void XmlReparser::stop() {
+void MarkupReparser::stop() {
     if (stopped_)
         return;
     stopped_ = true;
@@ -29,7 +29,7 @@ void XmlReparser::stop() {
         requests_->join();
 }
 
-bool XmlReparser::ensureModel() {
+bool MarkupReparser::ensureModel() {
     // Only a file of a project: its item holds the model the project's views read.
     EditorDoc* doc = view_.editorDoc();
     AdmFile* item = doc != nullptr ? view_.services().registry.item(doc->id()) : nullptr;
@@ -50,7 +50,7 @@ bool XmlReparser::ensureModel() {
     return true;
 }
 
-bool XmlReparser::check(std::uint64_t nowMs) {
+bool MarkupReparser::check(std::uint64_t nowMs) {
     if (stopped_ || (checkedOnce_ && nowMs - lastCheckMs_ <= kIntervalMs))
         return false;
     checkedOnce_ = true;
@@ -66,7 +66,9 @@ bool XmlReparser::check(std::uint64_t nowMs) {
             inFlight_ = false;
             ++finished_;
             if (outcome.failed)
-                TLOG_WARNING(logcat::UserTriggerCodeSensing, "XML re-parse: " << outcome.failure);
+                TLOG_WARNING(logcat::UserTriggerCodeSensing, "page re-parse: " << outcome.failure);
+            else if (outcome.tick == tick_ && !stopped_)
+                view_.pageReparsed(); // the model holds the text as it is now
         });
     return inFlight_;
 }
