@@ -263,6 +263,10 @@ void FileTransfer::finishJob(FolderCopyJob* job, const std::string& source, bool
     jobs_.remove_if([job](const auto& held) { return held.get() == job; });
     if (succeeded)
         return;
+    if (onFailures_) {
+        onFailures_(source, failures);
+        return;
+    }
     std::string details;
     for (const std::string& failure : failures)
         details += (details.empty() ? "" : "\n") + failure;

@@ -6,6 +6,7 @@
 #include "project/model/UserPrompter.h"
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -14,8 +15,8 @@
 
 // Copies and moves files and folders dropped or pasted onto a folder of the project tree, on disk
 // only (the folder watcher brings the changes into the model). Questions and errors go through the
-// prompter. Folder copies run in the background; their failures are reported on the UI thread.
-// UI thread only.
+// prompter. Folder copies run in the background; their failures are reported on the UI thread, to
+// the failure handler when one is set, else in a message. UI thread only.
 namespace talvor {
 
 class FileTransfer {
@@ -44,6 +45,11 @@ public:
     std::vector<std::string> importFiles(const std::vector<std::string>& files,
                                          const std::string& targetFolder);
 
+    // Where a background folder copy's failures go (the source folder, one text per entry not
+    // copied) in place of a message; empty: the message.
+    using FailureHandler = std::function<void(const std::string& source, const std::vector<std::string>&)>;
+    void setBackgroundFailureHandler(FailureHandler handler) { onFailures_ = std::move(handler); }
+
     // Background folder copies still running or not yet reported.
     std::size_t pendingFolderCopies() const { return jobs_.size(); }
 
@@ -54,6 +60,7 @@ private:
 
     UserPrompter& prompter_;
     platform::UiPoster* ui_;
+    FailureHandler onFailures_;
     std::list<std::unique_ptr<FolderCopyJob>> jobs_;
     // Lets posted reports of jobs outlive this object safely.
     std::shared_ptr<FileTransfer*> self_;

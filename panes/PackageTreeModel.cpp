@@ -111,6 +111,14 @@ PackageTreeModel::Node PackageTreeModel::findPackageItem(const PackageInfo& pack
     return TreePort::kNone;
 }
 
+PackageTreeModel::Node PackageTreeModel::findFolderItem(const AdmFolder& folder) const {
+    if (project_ == nullptr || folder.getProject() != project_)
+        return TreePort::kNone;
+    const PackageRef package =
+        folder.getSourceRoot() == &folder ? rootPackage(folder) : folder.getPackageInfo();
+    return package ? findPackageItem(*package) : TreePort::kNone;
+}
+
 PackageInfo* PackageTreeModel::packageOf(Node item) const {
     const auto found = data_.find(item);
     return found == data_.end() ? nullptr : found->second.get();

@@ -56,6 +56,9 @@ public:
 
     PackageInfo* packageOf(Node item) const;
     Node findPackageItem(const PackageInfo& package) const;
+    // The item of the package the folder holds (a source root: the unnamed package, listed only when
+    // the root holds a Java file); kNone when the shown project lists no such package.
+    Node findFolderItem(const AdmFolder& folder) const;
     // The tree as indented lines "image text".
     std::string dump() const;
 

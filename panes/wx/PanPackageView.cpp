@@ -58,6 +58,24 @@ bool PanPackageView::selectPackage(const PackageInfo& package) {
     return true;
 }
 
+bool PanPackageView::locate(const AdmFolder* folder) {
+    if (model_->projectItem() == TreePort::kNone)
+        return false;
+    TreePort::Node item = TreePort::kNone;
+    if (folder != nullptr) {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        item = model_->findFolderItem(*folder);
+    }
+    if (item == TreePort::kNone) {
+        port_->select(model_->projectItem());
+    } else {
+        port_->select(item);
+        clickItem(item);
+    }
+    tree_->SetFocus();
+    return true;
+}
+
 bool PanPackageView::selectClass(ClassInfo& cls) {
     PackageInfo* package = nullptr;
     {

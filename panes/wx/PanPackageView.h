@@ -28,6 +28,10 @@ public:
     AdmProject* project() const { return model_->project(); }
     // Selects the package's item and shows its classes; false when it has none.
     bool selectPackage(const PackageInfo& package);
+    // Switch to Package View: selects the item of the folder's package and shows its classes, or with
+    // no folder (or none listed for it) the project's item; the tree takes the focus. False when the
+    // tree shows no project.
+    bool locate(const AdmFolder* folder);
     // Selects the package of the class and the class's item below; false when either is missing.
     bool selectClass(ClassInfo& cls);
     // The click on an item: the library, a package, the project.

@@ -29,7 +29,8 @@ class wxTreeEvent;
 //  - calls refreshTree(workspace) after a workspace opens, closes or changes (and refreshTree(nullptr)
 //    before the shown workspace is deleted);
 //  - connects the hooks it serves (properties, context menu, delete) and the builder's RefreshHooks;
-//  - routes Copy, Cut and Paste to copyToClipboard / pasteFromClipboard while the tree has focus.
+//  - routes Edit > Copy and Paste to copyToClipboard / pasteFromClipboard, and Edit > Cut and Delete
+//    to the tree's Cut and Delete commands (ProjectTreeCommands), while the tree has focus.
 namespace talvor {
 
 class ProjectManagerTreeCtrl;

@@ -14,7 +14,10 @@
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace talvor {
 
@@ -50,6 +53,12 @@ ProjectManagerTreeCtrl::ProjectManagerTreeCtrl(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_TREE_BEGIN_DRAG, &ProjectManagerTreeCtrl::onBeginDrag, this);
     Bind(wxEVT_TREE_BEGIN_RDRAG, &ProjectManagerTreeCtrl::onBeginDrag, this);
     Bind(wxEVT_LEFT_DOWN, &ProjectManagerTreeCtrl::onLeftDown, this);
+    Bind(wxEVT_TREE_DELETE_ITEM, &ProjectManagerTreeCtrl::onDeleteItem, this);
+}
+
+ProjectManagerTreeCtrl::~ProjectManagerTreeCtrl() {
+    // The base class deletes the items after this part of the object is gone.
+    Unbind(wxEVT_TREE_DELETE_ITEM, &ProjectManagerTreeCtrl::onDeleteItem, this);
 }
 
 void ProjectManagerTreeCtrl::attach(ProjectTreeBuilder& builder, FileTransfer& transfer) {
@@ -81,6 +90,7 @@ bool ProjectManagerTreeCtrl::copyToClipboard(bool cut) {
         return false;
     wxTheClipboard->Clear();
     cut_ = false;
+    clearCutItems();
     if (paths) {
         auto* both = new wxDataObjectComposite;
         both->Add(fileListOf(*paths), true);
@@ -90,6 +100,15 @@ bool ProjectManagerTreeCtrl::copyToClipboard(bool cut) {
         both->Add(copied);
         wxTheClipboard->SetData(both);
         cut_ = cut;
+        if (cut) {
+            wxArrayTreeItemIds selected;
+            GetSelections(selected);
+            const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+            for (const wxTreeItemId item : selected) {
+                SetItemTextColour(item, grey);
+                cutItems_.push_back(item);
+            }
+        }
     }
     wxTheClipboard->Close();
     return paths.has_value();
@@ -122,12 +141,28 @@ bool ProjectManagerTreeCtrl::pasteFromClipboard() {
     const bool done = dropInto(paths, move);
     if (move && done) {
         cut_ = false;
+        clearCutItems();
         if (wxTheClipboard->Open()) {
             wxTheClipboard->Clear();
             wxTheClipboard->Close();
         }
     }
     return done;
+}
+
+bool ProjectManagerTreeCtrl::isShownCut(const wxTreeItemId& item) const {
+    return std::find(cutItems_.begin(), cutItems_.end(), item) != cutItems_.end();
+}
+
+void ProjectManagerTreeCtrl::clearCutItems() {
+    for (const wxTreeItemId& item : cutItems_)
+        SetItemTextColour(item, wxNullColour);
+    cutItems_.clear();
+}
+
+void ProjectManagerTreeCtrl::onDeleteItem(wxTreeEvent& event) {
+    std::erase(cutItems_, event.GetItem());
+    event.Skip();
 }
 
 // ---- drops ----

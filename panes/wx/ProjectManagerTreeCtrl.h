@@ -25,6 +25,7 @@ public:
     static constexpr long kStyle = wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_MULTIPLE | wxTR_EDIT_LABELS;
 
     ProjectManagerTreeCtrl(wxWindow* parent, wxWindowID id);
+    ~ProjectManagerTreeCtrl() override;
 
     // The tree's logic and the disk operations; both outlive the control's use of them.
     void attach(ProjectTreeBuilder& builder, FileTransfer& transfer);
@@ -35,12 +36,14 @@ public:
 
     // ---- clipboard ----
     // Puts the selected files and folders on the clipboard (emptied first); false when a selected
-    // item may not be transferred or nothing is selected. cut: the next paste moves.
+    // item may not be transferred or nothing is selected. cut: the next paste moves, and the items
+    // are drawn greyed until then (or until the next copy or cut).
     bool copyToClipboard(bool cut);
     // Copies (moves, after Cut or for a cut from the file manager) the clipboard's files into the
     // selected folder; a paste that moved empties the clipboard. False when nothing was pasted.
     bool pasteFromClipboard();
     bool isCutPending() const { return cut_; }
+    bool isShownCut(const wxTreeItemId& item) const;
 
     // ---- drops ----
     // The folder that receives a drop: the drop-highlighted item, else the caret.
@@ -71,12 +74,16 @@ private:
     void onLeftDown(wxMouseEvent& event);
     void startDrag(bool rightButton);
     bool dropInto(const std::vector<std::string>& paths, bool move);
+    void clearCutItems();
+    void onDeleteItem(wxTreeEvent& event);
 
     ProjectTreeBuilder* builder_ = nullptr;
     FileTransfer* transfer_ = nullptr;
     std::function<int(TreePort::Node, TreePort::Node)> compare_;
     std::function<int(wxMenu&)> chooseFromMenu_;
     wxTreeItemId dropHighlight_;
+    // The items drawn greyed by the last cut; an item leaves the list when it is deleted.
+    std::vector<wxTreeItemId> cutItems_;
     bool cut_ = false;
     bool dragging_ = false;
     bool rightDrag_ = false;

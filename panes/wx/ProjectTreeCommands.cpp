@@ -21,6 +21,7 @@
 #include "project/output/OutputSink.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
 #include "ui/CommandIds.h"
 #include "ui/wx/CommandBars.h"
 
@@ -36,9 +37,6 @@
 namespace talvor {
 
 namespace {
-
-// The commands whose dialogs or panes come later; they show disabled.
-const std::set<unsigned> kNotYetBuilt = {kCmdLocateInPackageView};
 
 // Every command a menu of the tree may hold.
 bool isTreeCommand(unsigned command) {
@@ -102,12 +100,23 @@ ProjectTreeCommands::ProjectTreeCommands(PanProjectManager& pane, Host host)
         if (state(kCmdDelete).enabled)
             deleteSelection();
     });
+    // A background copy that went wrong says so where the build's lines go, not in a message box.
+    pane_.transfer().setBackgroundFailureHandler(
+        [this](const std::string& source, const std::vector<std::string>& failures) {
+            host_.output.show(OutputPane::Build);
+            for (const std::string& failure : failures)
+                host_.output.append(
+                    OutputPane::Build,
+                    ">" + formatResourceString(resources::IDS_TRANSFER_FAILED, {source, failure}) + "\n",
+                    TextKind::Notice);
+        });
 }
 
 ProjectTreeCommands::~ProjectTreeCommands() {
     pane_.Unbind(wxEVT_UPDATE_UI, &ProjectTreeCommands::onUpdate, this);
     pane_.setContextMenuHandler({});
     pane_.setDeleteHandler({});
+    pane_.transfer().setBackgroundFailureHandler({});
 }
 
 ProjectCommandContext ProjectTreeCommands::context(bool withClipboard) const {
@@ -123,8 +132,6 @@ ProjectCommandContext ProjectTreeCommands::context(bool withClipboard) const {
 }
 
 bool ProjectTreeCommands::handles(unsigned command) const {
-    if (kNotYetBuilt.contains(command))
-        return false;
     switch (command) {
     case kCmdAddExistingProject:
         return static_cast<bool>(host_.addExistingProjects);
@@ -141,6 +148,8 @@ bool ProjectTreeCommands::handles(unsigned command) const {
         return static_cast<bool>(host_.newPackage);
     case kCmdProperties:
         return static_cast<bool>(host_.properties);
+    case kCmdLocateInPackageView:
+        return static_cast<bool>(host_.locateInPackages);
     default:
         return isTreeCommand(command);
     }
@@ -325,19 +334,24 @@ bool ProjectTreeCommands::run(unsigned command) {
     case kCmdRunDefaultTarget:
         runDefaultTarget();
         break;
+    case kCmdLocateInPackageView:
+        locateInPackageView();
+        break;
     default:
         return false;
     }
     return true;
 }
 
-void ProjectTreeCommands::setAsActive(AdmProject& project) {
+bool ProjectTreeCommands::setAsActive(AdmProject& project) {
     AdmWorkspace* workspace = host_.workspace ? host_.workspace() : nullptr;
-    if (workspace == nullptr || project.isActiveProject())
-        return;
+    if (workspace == nullptr)
+        return false;
+    if (project.isActiveProject())
+        return true;
     workspace->setActiveProject(&project);
     if (workspace->getActiveProject() != &project)
-        return; // refused while debugging
+        return false; // refused while debugging
     pane_.refreshTree(workspace);
     if (host_.showProjectInPackages)
         host_.showProjectInPackages(&project);
@@ -345,6 +359,22 @@ void ProjectTreeCommands::setAsActive(AdmProject& project) {
     builder.expandNode(builder.nodeOf(project));
     for (const auto& root : project.getSourceRoots())
         builder.expandNode(builder.nodeOf(*root));
+    return true;
+}
+
+void ProjectTreeCommands::locateInPackageView() {
+    // The project item, or a source root or a folder of a source tree.
+    AdmBase* caret = pane_.getSelectedItem();
+    AdmProject* project = pane_.getSelectedProject();
+    if (project == nullptr || !project->isAvailable())
+        return;
+    const auto* folder = dynamic_cast<const AdmFolder*>(caret);
+    if (folder == nullptr && caret != project)
+        return;
+    // The model's items outlive the tree's refresh that comes with a new active project.
+    if (!setAsActive(*project))
+        return;
+    host_.locateInPackages(*project, folder);
 }
 
 void ProjectTreeCommands::newItem(bool file) {
@@ -374,14 +404,21 @@ void ProjectTreeCommands::importFolder() {
     auto* folder = selected.empty() ? nullptr : dynamic_cast<AdmFolder*>(selected.front());
     if (folder == nullptr)
         return;
-    wxDirDialog dialog(&pane_, wxString::FromUTF8(loadResourceString(33646)),
-                       wxString::FromUTF8(getNearestExistingFolder(host_.settings.getDefaultFolder())),
-                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK)
+    const std::string start = getNearestExistingFolder(host_.settings.getDefaultFolder());
+    std::string chosen;
+    if (chooseFolder_) {
+        chosen = chooseFolder_(start);
+    } else {
+        wxDirDialog dialog(&pane_, wxString::FromUTF8(loadResourceString(33646)), wxString::FromUTF8(start),
+                           wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (dialog.ShowModal() == wxID_OK)
+            chosen = dialog.GetPath().utf8_string();
+    }
+    if (chosen.empty())
         return;
     // Refuses a folder that holds the destination; the copy runs in the background and its files
     // reach the tree through the folder watcher.
-    pane_.transfer().copyDroppedItems({dialog.GetPath().utf8_string()}, folder->getPath());
+    pane_.transfer().copyDroppedItems({chosen}, folder->getPath());
 }
 
 void ProjectTreeCommands::importFiles() {

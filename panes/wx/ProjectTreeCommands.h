@@ -2,6 +2,7 @@
 
 #include "panes/ProjectCommandRules.h"
 #include "project/build/AntBuild.h"
+#include "project/model/AdmFolder.h"
 #include "ui/UiState.h"
 
 #include <wx/event.h>
@@ -12,7 +13,8 @@
 
 // The project tree's context menus and their commands: the menu of the right-clicked kind of item,
 // brought up to date by wxEVT_UPDATE_UI from ProjectCommandRules, and a handler for each command.
-// Commands the Host has no hook for (and the package view's) show disabled. UI thread only.
+// A command whose hook the host leaves empty shows disabled. Folder copies that fail in the
+// background are written to the build output, one line each. UI thread only.
 namespace talvor {
 
 class AdmWorkspace;
@@ -40,6 +42,9 @@ public:
         std::function<void()> reopenWorkspace; // Refresh: read the workspace's file again
         std::function<void()> showOutline;     // after a file opened for its outline
         std::function<void(AdmProject*)> showProjectInPackages;
+        // Switch to Package View, after the project was made active: the package pane selects the
+        // folder's package, or the project's item without a folder, and takes the focus.
+        std::function<void(AdmProject&, const AdmFolder*)> locateInPackages;
         std::function<void(bool isInterface)> newType; // New Class or Interface in the selected folder
         std::function<void(AdmProject&)> newPackage;
         std::function<void()> properties; // of the selected project
@@ -60,6 +65,10 @@ public:
     CommandState state(unsigned command) const;
     // Runs the command on the tree's selection; false when it has no handler yet.
     bool run(unsigned command);
+    // Import Folder's choice of a folder from the start folder; empty when cancelled. By default
+    // the folder dialog; tests and benchmarks answer it.
+    using FolderChooser = std::function<std::string(const std::string& start)>;
+    void setFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
 
 private:
     void onUpdate(wxUpdateUIEvent& event);
@@ -77,11 +86,14 @@ private:
     void generateHtmlFile();
     void runDefaultTarget();
     void viewDynamicPage();
-    void setAsActive(AdmProject& project);
+    // True when the project is the active one afterwards.
+    bool setAsActive(AdmProject& project);
+    void locateInPackageView();
     void buildLines(const std::vector<std::string>& failures);
 
     PanProjectManager& pane_;
     Host host_;
+    FolderChooser chooseFolder_;
 };
 
 } // namespace talvor

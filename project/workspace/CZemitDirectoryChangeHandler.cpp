@@ -96,8 +96,13 @@ void addProjectItemForPath(AdmFolder& container, const std::string& path,
         const std::string folderPart = getDirectoryPart(path);
         if (folderPart == folder->getPath() + "/") {
             const std::string name = path.substr(folderPart.size());
-            if (folder->findChildByName(name) == nullptr)
+            AdmCustomFile* existing = folder->findChildByName(name);
+            if (existing == nullptr)
                 folder->addDiskEntry(name);
+            else if (auto* listed = dynamic_cast<AdmFolder*>(existing))
+                // Listed with its parent before its own watch was in place: what was made in it
+                // meanwhile raised no report, so it is listed again now that the watch is there.
+                relistProjectItems(*listed);
             return;
         }
         if (!isBelow(path, folder->getPath()))

@@ -451,7 +451,15 @@ void CMainFrame::addCommandAreas() {
                     }
                 },
             .showOutline = [this] { panes_->showPane(pane::kOutline); },
-            .showProjectInPackages = {},
+            .showProjectInPackages =
+                [this](AdmProject* project) {
+                    if (packagePane_ != nullptr)
+                        packagePane_->showProject(project);
+                },
+            .locateInPackages =
+                [this](AdmProject& project, const AdmFolder* folder) {
+                    outlineSwitches_->toPackageView(project, folder);
+                },
             .newType =
                 [this](bool isInterface) {
                     if (AdmFolder* target = wizardCommands_->newTypeTarget())

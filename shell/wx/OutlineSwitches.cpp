@@ -107,6 +107,16 @@ void OutlineSwitches::toOutline(LSymbol& symbol) {
         classes.selectTreeItem(item);
 }
 
+void OutlineSwitches::toPackageView(AdmProject& project, const AdmFolder* folder) {
+    PanPackageFrame* packages = frame_.packagePane();
+    if (packages == nullptr)
+        return;
+    frame_.panes().showPane(pane::kPackageView);
+    if (packages->packageView().project() != &project)
+        packages->showProject(&project);
+    packages->packageView().locate(folder);
+}
+
 void OutlineSwitches::toPackageView(LSymbol& symbol) {
     // Nothing to switch to when the shown document belongs to no project.
     PanOutlines* outline = frame_.outline();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/model/AdmFolder.h"
+#include "project/model/AdmProject.h"
 #include "project/workspace/DocumentHost.h"
 #include "symbols/LSymbol.h"
 
@@ -18,6 +20,9 @@ public:
     void install();
     // Runs a Switch command for the symbol of a class view (the package pane's or the outline's).
     void run(LSymbol& symbol, unsigned command, bool inPackagePane);
+    // The project tree's Switch to Package View, for the active project: the package pane shown with
+    // the folder's package (the project's item without a folder) selected and the focus.
+    void toPackageView(AdmProject& project, const AdmFolder* folder);
 
 private:
     void toProjectManager(LSymbol& symbol, bool inPackagePane);

@@ -10,8 +10,10 @@
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/GenericEditorView.h"
 #include "editors/wx/JavaEditorView.h"
+#include "panes/ProjectMenuBuilder.h"
 #include "panes/wx/PanProjectManager.h"
 #include "panes/wx/ProjectManagerTreeCtrl.h"
+#include "panes/wx/ProjectTreeCommands.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/UserFolders.h"
 #include "project/model/AdmCompiler.h"
@@ -163,26 +165,30 @@ public:
     }
 };
 
-// The project tree's clipboard of items.
+// The project tree: Copy and Paste through its clipboard of items, Cut and Delete as the pane's own
+// commands, each enabled by the pane's rule.
 class ViewWindowCommands::TreeTarget : public TreeClipboardTarget {
 public:
-    explicit TreeTarget(PanProjectManager& pane) : pane_(pane) {}
+    TreeTarget(CMainFrame& frame, PanProjectManager& pane) : frame_(frame), pane_(pane) {}
+    // A copy clears the cut flag itself: the clipboard no longer holds the cut items.
     void copyToClipboard() override { pane_.copyToClipboard(false); }
-    // A copy made after a cut replaces the cut on the clipboard.
     void clearCutFlag() override {}
     void pasteFromClipboard() override { pane_.pasteFromClipboard(); }
-    void cutSelection() override { pane_.copyToClipboard(true); }
-    void deleteSelection() override {}
+    void cutSelection() override { run(kCmdCut); }
+    void deleteSelection() override { run(kCmdDelete); }
     bool canEdit(EditCommand command) const override {
+        ProjectTreeCommands* commands = frame_.projectCommands();
+        if (commands == nullptr)
+            return false;
         switch (command) {
         case EditCommand::Copy:
+            return commands->state(kCmdCopy).enabled;
         case EditCommand::Cut:
-            return pane_.getSelectedItem() != nullptr && pane_.isSelectionOnDisk();
+            return commands->state(kCmdCut).enabled;
         case EditCommand::Paste:
-            return pane_.getSelectedFolder() != nullptr || pane_.getSelectedProject() != nullptr;
+            return commands->state(kCmdPaste).enabled;
         case EditCommand::Delete:
-            // The pane's own Delete key deletes; there is no menu route to it yet.
-            return false;
+            return commands->state(kCmdDelete).enabled;
         case EditCommand::SelectAll:
             return true;
         }
@@ -190,6 +196,12 @@ public:
     }
 
 private:
+    void run(unsigned command) {
+        if (ProjectTreeCommands* commands = frame_.projectCommands())
+            commands->run(command);
+    }
+
+    CMainFrame& frame_;
     PanProjectManager& pane_;
 };
 
@@ -241,7 +253,7 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
       }),
       editorTarget_(std::make_unique<EditorTarget>()), outputTarget_(std::make_unique<OutputTarget>()) {
     if (projectManager_ != nullptr)
-        treeTarget_ = std::make_unique<TreeTarget>(*projectManager_);
+        treeTarget_ = std::make_unique<TreeTarget>(frame_, *projectManager_);
     targets_ = std::make_unique<EditorTargetProvider>(*this, context_);
     if (searchResults_ != nullptr)
         searchResults_->setOpener([this](const OutputSearchLine& place) {

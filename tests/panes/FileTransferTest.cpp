@@ -115,6 +115,45 @@ TEST(FileTransferTest, MoveRules) {
     }
 }
 
+// A background folder copy that cannot copy an entry (a file onto a folder of its name) reports
+// that entry to the failure handler, else in a message.
+TEST(FileTransferTest, BackgroundCopyFailuresGoToTheHandler) {
+    TransferBed bed;
+    std::filesystem::create_directories(bed.path("c/a/one.txt/inside"));
+    const auto copyAndWait = [&] {
+        EXPECT_TRUE(bed.transfer.copyDroppedItems({bed.path("a")}, bed.path("c")));
+        for (int spins = 0; spins < 500 && bed.transfer.pendingFolderCopies() > 0; ++spins)
+            bed.ui.waitAndRunPending(20);
+        EXPECT_EQ(bed.transfer.pendingFolderCopies(), 0u);
+    };
+    std::vector<std::string> reported;
+    std::string reportedSource;
+    bed.transfer.setBackgroundFailureHandler(
+        [&](const std::string& source, const std::vector<std::string>& failures) {
+            reportedSource = source;
+            reported = failures;
+        });
+    bed.prompter.expectQuestion(kOverwrite, PromptAnswer::Yes);
+    copyAndWait();
+    EXPECT_EQ(reportedSource, bed.path("a"));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find(bed.path("a/one.txt")), std::string::npos) << reported[0];
+    // The rest was copied all the same.
+    EXPECT_EQ(readFileBytes(bed.path("c/a/sub/two.txt")), "two");
+    EXPECT_TRUE(bed.prompter.done());
+
+    bed.transfer.setBackgroundFailureHandler({});
+    reported.clear();
+    bed.prompter.expectQuestion(kOverwrite, PromptAnswer::Yes);
+    bed.prompter.expectMessage("");
+    copyAndWait();
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(bed.prompter.lastMessage().rfind("Error: " + bed.path("a") + " was not copied or moved: ", 0),
+              0u)
+        << bed.prompter.lastMessage();
+    EXPECT_TRUE(bed.prompter.done());
+}
+
 // Import Files asks for each existing destination by name; No skips that file only, and a copy that
 // fails keeps the old file and reports a line.
 TEST(FileTransferTest, ImportFilesAsksPerFileAndKeepsWhatFails) {

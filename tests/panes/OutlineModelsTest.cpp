@@ -159,6 +159,27 @@ TEST_F(PackageTreeModelTest, PackagesOfTheRootsAndTheWarningRule) {
     EXPECT_EQ(model.dump(), "- (No Active Project)\n");
 }
 
+// Switch to Package View finds a folder's package: a source root its unnamed package (only when it
+// holds Java files), a folder of two roots the one shared item, another project's folder nothing.
+TEST_F(PackageTreeModelTest, AFoldersItemIsItsPackagesItem) {
+    const auto& roots = bed.alpha->getSourceRoots();
+    auto* src = roots[0].get();
+    auto* more = roots[2].get();
+    model.showProject(nullptr);
+    EXPECT_EQ(model.findFolderItem(*src), TreePort::kNone);
+    model.showProject(bed.alpha);
+    EXPECT_EQ(model.findFolderItem(*src), item("(Default package)"));
+    EXPECT_EQ(model.findFolderItem(*more), TreePort::kNone); // no Java file of its own
+    const auto* acme = dynamic_cast<AdmFolder*>(src->findChild(bed.folder("ws/alpha/src/com/acme")));
+    const auto* acmeToo = dynamic_cast<AdmFolder*>(more->findChild(bed.folder("ws/alpha/more/com/acme")));
+    ASSERT_NE(acme, nullptr);
+    ASSERT_NE(acmeToo, nullptr);
+    EXPECT_EQ(model.findFolderItem(*acme), item("com.acme"));
+    EXPECT_EQ(model.findFolderItem(*acmeToo), item("com.acme"));
+    model.showProject(bed.beta);
+    EXPECT_EQ(model.findFolderItem(*acme), TreePort::kNone);
+}
+
 // The library lists its named archive packages once per project shown.
 TEST_F(PackageTreeModelTest, TheLibraryIsFilledOnce) {
     FakeLibrary library;

@@ -133,6 +133,24 @@ TEST(FolderChangeTest, EventsUpdateTheItemsOfEveryContainer) {
     EXPECT_EQ(bed.propertyRefreshes, 2);
 }
 
+// A folder that was listed (with its parent, say) before its own watch was in place: entries made
+// in it meanwhile raised no report, so its own late report lists it again. Nothing is lost when a
+// large folder is copied in.
+TEST(FolderChangeTest, AFolderReportedAfterItWasListedIsListedAgain) {
+    WebProjectOnDisk bed;
+    CZemitDirectoryChangeHandler handler = bed.handler();
+    bed.folderRoot.write("src/q/D.java", "package q; class D {}");
+    handler.onFileAdded(bed.folder("src/q"));
+    ASSERT_TRUE(bed.hasItem("src/q/D.java"));
+    AdmCustomFile* kept = bed.itemAt("src/q/D.java");
+    bed.folderRoot.write("src/q/E.java", "package q; class E {}");
+    bed.folderRoot.write("src/q/r/F.java", "package q.r; class F {}");
+    handler.onFileAdded(bed.folder("src/q"));
+    EXPECT_TRUE(bed.hasItem("src/q/E.java"));
+    EXPECT_TRUE(bed.hasItem("src/q/r/F.java"));
+    EXPECT_EQ(bed.itemAt("src/q/D.java"), kept);
+}
+
 // A folder renamed outside the program takes the models below it along, wherever its new name
 // sorts among its siblings and also while the project is stopping (a release pumps the UI's events).
 TEST(FolderChangeTest, ModelsBelowARenamedFolderFollowIt) {
