@@ -3,6 +3,7 @@
 #include "core/CurrentFailureText.h"
 #include "core/LogLine.h"
 #include "core/PathUtils.h"
+#include "core/WorkerRegistration.h"
 #include "platform/ThreadPriority.h"
 
 #include <filesystem>
@@ -52,6 +53,7 @@ void FolderCopyJob::fail(std::string message) {
 }
 
 void FolderCopyJob::run() {
+    const WorkerRegistration registered("folder copy", [this] { cancelled_ = true; });
     try {
         platform::lowerCurrentThreadPriority();
         std::error_code error;

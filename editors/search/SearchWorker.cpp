@@ -2,6 +2,7 @@
 
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
+#include "core/WorkerRegistration.h"
 
 #include <exception>
 
@@ -26,6 +27,7 @@ void SearchWorker::start(Job job) {
     stop_.store(false);
     running_.store(true);
     thread_ = std::thread([this, job = std::move(job)] {
+        const WorkerRegistration registered("search", [this] { stop_.store(true); });
         try {
             job(stop_);
         } catch (const std::exception& e) {

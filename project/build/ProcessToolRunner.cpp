@@ -2,6 +2,7 @@
 
 #include "core/CurrentFailureText.h"
 #include "core/LogLine.h"
+#include "core/WorkerRegistration.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "platform/UiPoster.h"
@@ -38,6 +39,17 @@ struct ProcessToolRunner::Slot {
     std::unique_ptr<platform::Process> process;   // replaced only by start() while no I/O thread runs
     std::vector<std::function<void()>> idleCalls; // UI thread only: run once the end was delivered
     std::thread io;
+
+    // Any thread, while the I/O thread runs: the tool's group is asked to end, and killed after the
+    // grace time. Only flags, a pipe close and signals: it may run under the worker registry's lock.
+    void askToEnd(int graceMs) {
+        if (reaped || stopRequested)
+            return;
+        stopRequested = true;
+        process->closeInput();
+        process->signalGroup(SIGTERM);
+        killAtMs = platform::monotonicMilliseconds() + static_cast<std::uint64_t>(graceMs);
+    }
 };
 
 // What posted calls reach; they hold it weakly, so that none of them acts after the runner is gone.
@@ -59,12 +71,7 @@ ProcessToolRunner::~ProcessToolRunner() {
     for (auto& slot : slots_) {
         if (!slot->io.joinable())
             continue;
-        if (!slot->reaped) {
-            slot->stopRequested = true;
-            slot->process->closeInput();
-            slot->process->signalGroup(SIGTERM);
-            slot->killAtMs = platform::monotonicMilliseconds() + static_cast<std::uint64_t>(stopGraceMs_);
-        }
+        slot->askToEnd(stopGraceMs_);
         slot->io.join();
     }
     shared_.reset();
@@ -188,6 +195,8 @@ void ProcessToolRunner::postEnd(Slot& slot, const ToolEnd& end, std::string erro
 }
 
 void ProcessToolRunner::runTool(Slot& slot) {
+    const WorkerRegistration registered("tool runner",
+                                        [&slot, grace = stopGraceMs_] { slot.askToEnd(grace); });
     ToolEnd end;
     end.pane = slot.pane;
     platform::Process& process = *slot.process;

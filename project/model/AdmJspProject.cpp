@@ -7,6 +7,7 @@
 #include "core/LogLine.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "core/WorkerRegistration.h"
 #include "platform/LoopbackProbe.h"
 #include "platform/UiPoster.h"
 #include "project/build/ProjectBuilder.h"
@@ -404,6 +405,11 @@ void AdmJspProject::stopBrowserStep() {
 
 void AdmJspProject::probeForBrowser(platform::UiPoster* poster, int port, std::string page,
                                     ProbeSchedule schedule) {
+    const WorkerRegistration registered("web run browser step", [this] {
+        std::lock_guard lock(browserMutex_);
+        browserStop_ = true;
+        browserWake_.notify_all();
+    });
     platform::UiPoster& ui = *poster;
     const std::weak_ptr<int> alive = lifetime_;
     const auto finish = [this] {

@@ -135,6 +135,11 @@ void OutputPaneModel::appendToolOutput(std::string_view text, TextKind kind) {
     readOnly_ = false;
 }
 
+void OutputPaneModel::openInput() {
+    inputStart_ = anchor_ = caret_ = text_.size();
+    readOnly_ = false;
+}
+
 void OutputPaneModel::clear() {
     text_.clear();
     runs_.clear();

@@ -45,6 +45,9 @@ public:
     void append(std::string_view text, TextKind kind);
     // The running tool's output: appended; the input area begins after it and typing is taken.
     void appendToolOutput(std::string_view text, TextKind kind);
+    // A tool started that may read before it writes: the input area begins at the end and typing is
+    // taken from now on.
+    void openInput();
     // The tool's output ended: no more typing.
     void toolOutputEnded() { readOnly_ = true; }
     // Empties the pane; whether it takes typing stays as it was.

@@ -44,6 +44,9 @@ void OutputTabHost::show(OutputPane which) {
 void OutputTabHost::toolStarting(OutputPane which) {
     if (which == OutputPane::Build || which == OutputPane::Ant)
         pane(which).noteCommandStart(clockMs_());
+    // A program may ask for input before it prints anything: its console takes typing at once.
+    if (which == OutputPane::Run)
+        pane(which).openInput();
 }
 
 void OutputTabHost::appendToolOutput(OutputPane which, std::string_view text, TextKind kind) {

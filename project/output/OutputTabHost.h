@@ -22,6 +22,9 @@ public:
     // `clockMs` gives the monotonic time that starts of builds and Ant runs are noted with.
     explicit OutputTabHost(ToolRunner* runner, std::function<std::uint64_t()> clockMs = {});
 
+    // The runner the typed lines go to, when it is made after the host; null: nothing is sent.
+    void setRunner(ToolRunner* runner) { runner_ = runner; }
+
     OutputPaneModel& pane(OutputPane which);
     const OutputPaneModel& pane(OutputPane which) const;
     OutputPane shown() const { return shown_; }

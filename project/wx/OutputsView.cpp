@@ -1,5 +1,6 @@
 #include "project/wx/OutputsView.h"
 
+#include <wx/clipbrd.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -9,6 +10,29 @@ namespace talvor {
 namespace {
 constexpr OutputPane kPanes[] = {OutputPane::Build, OutputPane::Run, OutputPane::Ant, OutputPane::Server};
 constexpr const char* kTitles[] = {"Build", "Run", "Ant", "Server"};
+
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The control counts characters, the model UTF-8 bytes.
+long charactersBefore(const std::string& text, std::size_t bytes) {
+    long characters = 0;
+    for (std::size_t i = 0; i < bytes && i < text.size(); ++i) {
+        if (!isContinuationByte(text[i]))
+            ++characters;
+    }
+    return characters;
+}
+
+std::size_t bytesBefore(const std::string& text, long characters) {
+    std::size_t i = 0;
+    for (long seen = 0; i < text.size(); ++i) {
+        if (!isContinuationByte(text[i]) && seen++ == characters)
+            break;
+    }
+    return i;
+}
 } // namespace
 
 OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
@@ -18,6 +42,14 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
         texts_[i] = new wxTextCtrl(tabs_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                    wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
         texts_[i]->SetFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
+        const OutputPane pane = kPanes[i];
+        texts_[i]->Bind(wxEVT_CHAR, [this, pane](wxKeyEvent& event) { onChar(pane, event); });
+        texts_[i]->Bind(wxEVT_TEXT_PASTE, [this, pane](wxClipboardTextEvent&) { pasteClipboard(pane); });
+        texts_[i]->Bind(wxEVT_TEXT_CUT, [this, pane](wxClipboardTextEvent&) { cutToClipboard(pane); });
+        // Any change the control made by itself (a drop, its own menu) is undone: the model decides.
+        texts_[i]->Bind(wxEVT_TEXT, [this, pane](wxCommandEvent&) { refresh(pane); });
+        // The middle button's paste of the primary selection would pass the model by.
+        texts_[i]->Bind(wxEVT_MIDDLE_DOWN, [](wxMouseEvent&) {});
         tabs_->AddPage(texts_[i], kTitles[i]);
         refresh(kPanes[i]);
     }
@@ -37,12 +69,80 @@ int OutputsView::indexOf(OutputPane pane) {
 
 void OutputsView::refresh(OutputPane pane) {
     wxTextCtrl* text = texts_[indexOf(pane)];
-    const std::string& model = host_.pane(pane).text();
-    const wxString shown = wxString::FromUTF8(model.data(), model.size());
+    const OutputPaneModel& model = host_.pane(pane);
+    const std::string& content = model.text();
+    const wxString shown = wxString::FromUTF8(content.data(), content.size());
     if (text->GetValue() != shown) {
         text->ChangeValue(shown);
         text->ShowPosition(text->GetLastPosition());
     }
+    text->SetEditable(!model.readOnly());
+    const long anchor = charactersBefore(
+        content, model.selectionStart() == model.caret() ? model.selectionEnd() : model.selectionStart());
+    const long caret = charactersBefore(content, model.caret());
+    long from = 0;
+    long to = 0;
+    text->GetSelection(&from, &to);
+    if (from != std::min(anchor, caret) || to != std::max(anchor, caret) ||
+        text->GetInsertionPoint() != caret)
+        text->SetSelection(anchor, caret);
+}
+
+void OutputsView::takeSelection(OutputPane pane) {
+    wxTextCtrl* text = texts_[indexOf(pane)];
+    OutputPaneModel& model = host_.pane(pane);
+    long from = 0;
+    long to = 0;
+    text->GetSelection(&from, &to);
+    const long caret = text->GetInsertionPoint();
+    const long anchor = caret == from ? to : from;
+    model.setSelection(bytesBefore(model.text(), anchor), bytesBefore(model.text(), caret));
+}
+
+void OutputsView::onChar(OutputPane pane, wxKeyEvent& event) {
+    OutputPaneModel& model = host_.pane(pane);
+    const int key = event.GetKeyCode();
+    const wxChar typed = event.GetUnicodeKey();
+    takeSelection(pane);
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+        host_.pressEnter(pane);
+    } else if (key == WXK_BACK) {
+        model.pressBackspace();
+    } else if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) {
+        model.pressDelete();
+    } else if (key == WXK_TAB) {
+        model.typeCharacter("\t");
+    } else if (typed != WXK_NONE && typed >= 32 && typed != 127 && !event.HasAnyModifiers()) {
+        model.typeCharacter(wxString(typed).utf8_string());
+    } else {
+        event.Skip(); // caret moves, Copy, Select All: the control's own
+        return;
+    }
+    refresh(pane);
+}
+
+void OutputsView::pasteClipboard(OutputPane pane) {
+    takeSelection(pane);
+    wxTextDataObject data;
+    if (wxTheClipboard->Open()) {
+        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT))
+            wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+    }
+    const std::string text = data.GetText().utf8_string();
+    if (!text.empty())
+        host_.pane(pane).paste(text);
+    refresh(pane);
+}
+
+void OutputsView::cutToClipboard(OutputPane pane) {
+    takeSelection(pane);
+    const std::optional<std::string> taken = host_.pane(pane).cut();
+    if (taken && wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(*taken)));
+        wxTheClipboard->Close();
+    }
+    refresh(pane);
 }
 
 std::string OutputsView::shownText(OutputPane pane) const {

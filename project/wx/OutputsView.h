@@ -6,12 +6,15 @@
 
 #include <array>
 
+class wxKeyEvent;
 class wxNotebook;
 class wxTextCtrl;
 
-// The "Outputs" pane: one read-only tab per command pane of the tab host (Build, Run, Ant, Server).
-// Builds and runs write through it: each write goes to the host's pane model, then the tab shows the
-// model's text, so the view never needs to poll. UI thread only.
+// The "Outputs" pane: one tab per command pane of the tab host (Build, Run, Ant, Server). Builds and
+// runs write through it: each write goes to the host's pane model, then the tab shows the model's
+// text, so the view never needs to poll. What the user types, pastes or cuts goes to the model too,
+// which decides by the pane's rules (the Run and Ant panes send typed lines to their tool); the
+// control only shows the result and does its own caret moves and copies. UI thread only.
 namespace talvor {
 
 class OutputsView : public wxPanel, public OutputSink {
@@ -19,8 +22,9 @@ public:
     OutputsView(wxWindow* parent, OutputTabHost& host);
 
     OutputTabHost& host() { return host_; }
-    // The text a tab shows now.
+    // The text a tab shows now, and its control.
     std::string shownText(OutputPane pane) const;
+    wxTextCtrl& textControl(OutputPane pane) const { return *texts_[indexOf(pane)]; }
 
     // OutputSink: forwarded to the host, then shown.
     void append(OutputPane pane, std::string_view text, TextKind kind) override;
@@ -32,7 +36,13 @@ public:
 
 private:
     static int indexOf(OutputPane pane);
+    // Shows the model's text, selection and whether it takes typing.
     void refresh(OutputPane pane);
+    // The control's selection becomes the model's, before a key acts on it.
+    void takeSelection(OutputPane pane);
+    void onChar(OutputPane pane, wxKeyEvent& event);
+    void pasteClipboard(OutputPane pane);
+    void cutToClipboard(OutputPane pane);
 
     OutputTabHost& host_;
     wxNotebook* tabs_;

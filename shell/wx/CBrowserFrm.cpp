@@ -77,6 +77,10 @@ CBrowserFrm::CBrowserFrm(wxDocument* document, wxView* view, wxAuiMDIParentFrame
         column->Add(noEngine_, 1, wxEXPAND | wxALL, 12);
     }
     SetSizer(column);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (!handleKey(*this, event.GetKeyCode(), event.GetModifiers()))
+            event.Skip();
+    });
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { refreshPage(); }, windowIdOfCommand(kRefresh));
     Bind(
@@ -94,6 +98,16 @@ CBrowserFrm::~CBrowserFrm() {
     // The bar must not stay up for a page whose window is gone.
     if (busy_ && reportBusy_)
         reportBusy_(false);
+}
+
+bool CBrowserFrm::handleKey(wxWindow& window, int keyCode, int modifiers) {
+    if (keyCode != WXK_F1 || modifiers != wxMOD_NONE)
+        return false; // Ctrl+F1 is the main frame's JDK Reference
+    // A help request from the window: it rises through the parents to the main frame's help.
+    wxHelpEvent help(wxEVT_HELP, window.GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
+    help.SetEventObject(&window);
+    window.ProcessWindowEvent(help);
+    return true;
 }
 
 std::unique_ptr<wxMenu> CBrowserFrm::contextMenu() const {

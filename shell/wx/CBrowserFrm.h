@@ -41,6 +41,9 @@ public:
     bool busy() const { return busy_; }
     // The menu a right click shows.
     std::unique_ptr<wxMenu> contextMenu() const;
+    // A key pressed anywhere in a page's window (the start page's too): F1 alone asks the main frame
+    // for its help, the web engine never sees it. Answers whether the key was taken.
+    static bool handleKey(wxWindow& window, int keyCode, int modifiers);
 
 private:
     void setBusy(bool busy);

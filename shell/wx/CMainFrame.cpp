@@ -3,6 +3,7 @@
 #include "core/LogLine.h"
 #include "core/ResourceStrings.h"
 #include "core/Version.h"
+#include "core/WorkerRegistry.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/SaveFilesPrompt.h"
@@ -61,6 +62,9 @@ namespace {
 
 constexpr int kTimerId = 99000;
 constexpr int kTimerPeriodMs = 5000;
+// How long the close waits for the background workers it asked to stop: a stopped tool has two
+// seconds before it is killed. Workers still running then are joined by their owners at exit.
+constexpr std::uint32_t kWorkerDrainMs = 3000;
 
 // The frame's commands (the table's ids).
 namespace cmd {
@@ -877,6 +881,8 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         saveDockingLayout();
     }
     timer_.Stop();
+    // Running tools, searches, copies and browser steps end now, while the panes they write to exist.
+    WorkerRegistry::global().drain(kWorkerDrainMs);
     TLOG_INFO(logcat::GuiConsistency, "main frame closed");
     Destroy();
 }

@@ -25,6 +25,8 @@ ProjectTools::ProjectTools(ProjectServices& services, UserPrompter& prompter, pl
               folderChanges_.handle(change);
       }) {
     output_.target = &host_;
+    // Lines typed into the Run and Ant panes go to their tools.
+    host_.setRunner(&runner_);
     runner_.setEndListener(&ends_);
     services_.tools = &runner_;
     services_.output = &output_;
@@ -33,6 +35,7 @@ ProjectTools::ProjectTools(ProjectServices& services, UserPrompter& prompter, pl
 }
 
 ProjectTools::~ProjectTools() {
+    host_.setRunner(nullptr);
     runner_.setEndListener(nullptr);
     watcher_.unwatchAll();
     services_.tools = nullptr;

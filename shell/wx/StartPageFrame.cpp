@@ -1,6 +1,7 @@
 #include "shell/wx/StartPageFrame.h"
 
 #include "core/ResourceStrings.h"
+#include "shell/wx/CBrowserFrm.h"
 #include "ui/CommandIds.h"
 
 #include <wx/filename.h>
@@ -49,6 +50,10 @@ StartPageFrame::StartPageFrame(wxDocument* document, wxView* view, wxAuiMDIParen
     });
     html_->Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { refreshPage(); }, kRefreshId);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (!CBrowserFrm::handleKey(*this, event.GetKeyCode(), event.GetModifiers()))
+            event.Skip();
+    });
     GetParent()->Layout();
     Layout();
 }

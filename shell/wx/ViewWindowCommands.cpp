@@ -271,6 +271,8 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
         notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ViewWindowCommands::onPageChanged, this);
     }
     frame_.Bind(wxEVT_MENU_OPEN, &ViewWindowCommands::onMenuOpen, this);
+    // A help request that no window inside took (F1 on a web page) is the frame's Help Contents.
+    frame_.Bind(wxEVT_HELP, &ViewWindowCommands::onHelp, this);
     frame_.Bind(wxEVT_CLOSE_WINDOW, &ViewWindowCommands::onFrameClose, this);
     frame_.Bind(wxEVT_MENU, &ViewWindowCommands::onWindowSlot, this,
                 windowIdOfCommand(WindowMenuSlots::kFirstId),
@@ -285,6 +287,7 @@ ViewWindowCommands::~ViewWindowCommands() {
         notebook->Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ViewWindowCommands::onPageChanged, this);
     }
     frame_.Unbind(wxEVT_MENU_OPEN, &ViewWindowCommands::onMenuOpen, this);
+    frame_.Unbind(wxEVT_HELP, &ViewWindowCommands::onHelp, this);
     frame_.Unbind(wxEVT_CLOSE_WINDOW, &ViewWindowCommands::onFrameClose, this);
     frame_.Unbind(wxEVT_MENU, &ViewWindowCommands::onWindowSlot, this,
                   windowIdOfCommand(WindowMenuSlots::kFirstId),
@@ -311,6 +314,10 @@ void ViewWindowCommands::onFrameClose(wxCloseEvent& event) {
                 dynamic_cast<StartPageFrame*>(window) != nullptr ||
                 dynamic_cast<CBrowserFrm*>(window) != nullptr)
                 window->Close(true);
+}
+
+void ViewWindowCommands::onHelp(wxHelpEvent&) {
+    context_.commands.execute(cmd::kHelpContents);
 }
 
 void ViewWindowCommands::onMenuOpen(wxMenuEvent& event) {

@@ -22,6 +22,7 @@ class wxAuiNotebookEvent;
 class wxMenu;
 class wxCloseEvent;
 class wxMenuEvent;
+class wxHelpEvent;
 
 // The main frame's view, edit, window and help commands: the pane toggles, the five view flags
 // applied to every open editor, Edit commands sent where the keyboard focus is, the Window menu's
@@ -100,6 +101,7 @@ private:
     void closeTabs(bool keepClicked);
     void onTabRightUp(wxAuiNotebookEvent& event);
     void onPageChanged(wxAuiNotebookEvent& event);
+    void onHelp(wxHelpEvent& event);
     void onMenuOpen(wxMenuEvent& event);
     void onFrameClose(wxCloseEvent& event);
     void onWindowSlot(wxCommandEvent& event);

@@ -2,6 +2,7 @@
 // its address and tab, one window per file, a blank page for an empty file, Refresh alone on a
 // right click, and the status bar's progress from the page's start to its end.
 #include "EditorFrameFixture.h"
+#include "UiTestSupport.h"
 
 #include "panes/ProjectMenuBuilder.h"
 #include "panes/wx/PanProjectManager.h"
@@ -14,6 +15,7 @@
 #include "project/workspace/AdmWorkspace.h"
 #include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CBrowserFrm.h"
+#include "ui/wx/HelpOpener.h"
 
 #include <wx/filename.h>
 #include <wx/gauge.h>
@@ -128,6 +130,30 @@ TEST_F(BrowserPageTest, AnEmptyOrMissingFileOpensBlankUnderItsName) {
         EXPECT_EQ(page->web()->GetCurrentURL(), "about:blank");
     }
     EXPECT_EQ(browserWindows(*frame), 2);
+}
+
+// F1 on a page is the main frame's help; the engine never gets it. Ctrl+F1 is left to the frame.
+TEST_F(BrowserPageTest, F1OnAPageOpensTheFramesHelp) {
+    const fs::path file = folder.path() / "Hello/help page.html";
+    std::ofstream(file) << "<html><body>text</body></html>";
+    CBrowserFrm* page = frame->viewCommands().openInBrowser(file.string());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->web(), nullptr);
+    uitest::RecordingDesktop desktop;
+    setHelpDesktop(&desktop);
+    wxKeyEvent withControl(wxEVT_CHAR_HOOK);
+    withControl.m_keyCode = WXK_F1;
+    withControl.m_controlDown = true;
+    withControl.SetEventObject(page->web());
+    page->web()->ProcessWindowEvent(withControl);
+    EXPECT_TRUE(desktop.opened.empty()) << desktop.opened.front();
+    // Pressed where the page has the focus: the key rises from the engine's window.
+    uitest::pressKey(*page->web(), WXK_F1);
+    guitest::settle();
+    setHelpDesktop(nullptr);
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_NE(desktop.opened[0].find("help/Welcome.html"), std::string::npos) << desktop.opened[0];
+    EXPECT_FALSE(CBrowserFrm::handleKey(*page, WXK_F2, wxMOD_NONE));
 }
 
 // View as static page on a page in the project tree opens it in a browser document, not outside.

@@ -5,6 +5,7 @@
 
 #include "classpath/PackageManager.h"
 #include "core/UiLanguageSelector.h"
+#include "core/WorkerRegistry.h"
 #include "dialogs/wx/DlgNewFile.h"
 #include "editing/TextModel.h"
 #include "editing/wx/EditorControl.h"
@@ -225,6 +226,82 @@ bool processGone(const std::string& pid) {
         return true;
     const auto close = line.rfind(')');
     return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
+}
+
+// What the user types into the Run pane reaches the running program's standard input, also before
+// it has written anything; closing the frame ends the program and its runner's thread.
+TEST_F(FrameCommandsTest, TypingIntoTheRunPaneFeedsTheProgramAndCloseEndsIt) {
+    TALVOR_REQUIRE_JDK();
+    createDefaultJdkProfile(model.profiles(), settings);
+    CMainFrame& frame = frameWithSample();
+    const fs::path pidFile = folder.path() / "echo.pid";
+    folder.write("Hello/src/Echo.java",
+                 "import java.io.*;\n"
+                 "public class Echo {\n"
+                 "    public static void main(String[] args) throws IOException {\n"
+                 "        try (Writer pid = new FileWriter(\"" +
+                     pidFile.string() +
+                     "\")) {\n"
+                     "            pid.write(Long.toString(ProcessHandle.current().pid()));\n"
+                     "        }\n"
+                     "        BufferedReader in = new BufferedReader(new InputStreamReader(System.in));\n"
+                     "        for (String line; (line = in.readLine()) != null;)\n"
+                     "            System.out.println(\"echo: [\" + line + \"]\");\n"
+                     "    }\n"
+                     "}\n");
+    auto* profile = dynamic_cast<AdmAppRunProfile*>(project().getActiveRunProfile());
+    ASSERT_NE(profile, nullptr);
+    profile->setMainClass("Echo");
+    post(frame, 32850);
+    ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Build); }, 60000));
+    ASSERT_NE(pane(frame, OutputPane::Build).find(">Build Process Completed"), std::string::npos)
+        << pane(frame, OutputPane::Build);
+
+    post(frame, 33078);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            std::error_code error;
+            const auto size = fs::file_size(pidFile, error);
+            return !error && size > 0;
+        },
+        30000))
+        << pane(frame, OutputPane::Run);
+    std::string pid;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_FALSE(pid.empty());
+    ASSERT_TRUE(tools.runner().isRunning(OutputPane::Run));
+    const std::vector<std::string> workers = WorkerRegistry::global().runningNames();
+    EXPECT_NE(std::find(workers.begin(), workers.end(), "tool runner"), workers.end());
+
+    // The program has written nothing yet and waits for a line: the pane takes it at once.
+    auto* outputs = dynamic_cast<OutputsView*>(frame.panes().paneWindow(pane::kOutputs));
+    ASSERT_NE(outputs, nullptr);
+    wxTextCtrl& console = outputs->textControl(OutputPane::Run);
+    console.SetFocus();
+    const std::string before = pane(frame, OutputPane::Run);
+    for (const char c : std::string("hellx"))
+        guitest::typeChar(console, c);
+    guitest::typeChar(console, WXK_BACK);
+    guitest::typeChar(console, 'o');
+    EXPECT_EQ(pane(frame, OutputPane::Run), before + "hello");
+    guitest::typeChar(console, WXK_RETURN);
+    ASSERT_TRUE(waitFor(
+        [&] { return pane(frame, OutputPane::Run).find("echo: [hello]") != std::string::npos; }, 30000))
+        << pane(frame, OutputPane::Run);
+    // A character typed with the caret in the program's output goes to the end of the input instead.
+    console.SetSelection(0, 0);
+    guitest::typeChar(console, 'x');
+    guitest::typeChar(console, WXK_RETURN);
+    ASSERT_TRUE(
+        waitFor([&] { return pane(frame, OutputPane::Run).find("echo: [x]") != std::string::npos; }, 30000))
+        << pane(frame, OutputPane::Run);
+    EXPECT_EQ(pane(frame, OutputPane::Run).rfind(before, 0), 0u) << "the output above stays as it was";
+    guitest::keepScreenshot(guitest::capture(*outputs), "run-pane-typing");
+
+    // Closing the frame while the program waits for input ends it and lists no worker any more.
+    close(frame);
+    EXPECT_TRUE(waitFor([&] { return processGone(pid); }, 10000)) << "the program outlived the frame";
+    EXPECT_EQ(WorkerRegistry::global().runningCount(), 0u);
 }
 
 TEST_F(FrameCommandsTest, StopAntEndsAntAndEveryProcessItStarted) {

@@ -284,6 +284,32 @@ TEST(OutputTabHostTest, ShowsOnePaneAndActsOnIt) {
     EXPECT_EQ(runner.written[0], std::make_pair(OutputPane::Run, std::string("x\n")));
 }
 
+TEST(OutputTabHostTest, TheRunConsoleTakesTypingFromItsProgramsStart) {
+    RecordingRunner runner;
+    talvor::OutputTabHost host(&runner);
+    host.append(OutputPane::Run, "Command: java Echo\n", TextKind::Success);
+    host.toolStarting(OutputPane::Run);
+    host.toolStarting(OutputPane::Build);
+    EXPECT_TRUE(host.pane(OutputPane::Build).readOnly()); // the build pane waits for output as before
+    OutputPaneModel& run = host.pane(OutputPane::Run);
+    EXPECT_FALSE(run.readOnly());
+    // A program that reads before it writes gets what is typed; the program's line stays output.
+    run.setSelection(0, 0);
+    run.typeCharacter("h");
+    run.typeCharacter("i");
+    run.pressBackspace();
+    run.pressBackspace();
+    run.pressBackspace(); // at the input's start: nothing more goes
+    run.typeCharacter("o");
+    run.typeCharacter("k");
+    host.pressEnter(OutputPane::Run);
+    ASSERT_EQ(runner.written.size(), 1u);
+    EXPECT_EQ(runner.written[0].second, "ok\n");
+    EXPECT_EQ(run.text(), "Command: java Echo\nok\n");
+    host.toolOutputEnded(OutputPane::Run);
+    EXPECT_TRUE(run.readOnly());
+}
+
 } // namespace
 
 } // namespace talvor

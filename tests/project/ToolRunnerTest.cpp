@@ -1,6 +1,7 @@
 #include "project/build/ProcessToolRunner.h"
 
 #include "RecordingOutputSink.h"
+#include "core/WorkerRegistry.h"
 #include "platform/PostedCallQueue.h"
 #include "project/output/Utf8StreamDecoder.h"
 #include "support/ProcessGone.h"
@@ -234,6 +235,23 @@ TEST(ToolRunnerTest, PassesTheEnvironmentOverlayAndWorkingFolder) {
     ASSERT_TRUE(bed.runner.start(OutputPane::Ant, command));
     ASSERT_TRUE(bed.runUntilEnds(1));
     EXPECT_EQ(bed.sink.text(OutputPane::Ant, TextKind::Plain), "/tmp\n/opt/jdk with blank\n");
+}
+
+TEST(ToolRunnerTest, TheIoThreadIsListedWhileItRunsAndADrainEndsItsTool) {
+    RunnerBed bed;
+    WorkerRegistry& registry = WorkerRegistry::global();
+    ASSERT_TRUE(registry.waitUntilEmpty(20000)) << "a worker of an earlier test still runs";
+    ASSERT_TRUE(bed.runner.start(OutputPane::Run, script("echo up; sleep 60")));
+    while (bed.sink.text(OutputPane::Run, TextKind::Plain).empty())
+        bed.ui.waitAndRunPending(50);
+    EXPECT_EQ(registry.runningNames(), std::vector<std::string>{"tool runner"});
+
+    // What the main frame's close does: the tool is ended and its thread leaves the list.
+    EXPECT_TRUE(registry.drain(20000));
+    ASSERT_TRUE(bed.runUntilEnds(1));
+    EXPECT_TRUE(bed.sink.ends[0].stopped);
+    EXPECT_EQ(bed.sink.ends[0].signal, SIGTERM);
+    EXPECT_EQ(registry.runningCount(), 0u);
 }
 
 TEST(ToolRunnerTest, DestroyingTheRunnerEndsItsToolsAndDropsWhatWasPosted) {

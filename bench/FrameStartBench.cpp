@@ -1,0 +1,305 @@
+// The program's start beside the toolkit's floor and beside another GTK editor, in one run on one
+// X display (xvfb-run -a). Two figures per program, alternating order, best and median of the rounds:
+// - exec to the first idle after the window was shown: `talvor --bench` prints "shown-ms" there and
+//   exits, the bare frame (`bench-bare-frame --exit`) prints "ready" there and exits; peak resident
+//   memory from the child's usage at its exit;
+// - exec to a viewable top-level window of the child's pid (_NET_WM_PID, polled every millisecond),
+//   for talvor, the bare frame and geany alike; peak resident memory (VmHWM) then.
+// Each program gets a fresh HOME and XDG folders; talvor opens its sample (copied in on the first
+// round) with the JDK it finds, as a first start without a path does.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace talvor {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 7;
+constexpr auto kTimeout = std::chrono::seconds(60);
+
+struct Child {
+    pid_t pid = -1;
+    int output = -1;
+};
+
+Child spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment) {
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> args;
+        for (const std::string& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    return {pid, pipeFds[0]};
+}
+
+bool viewableWindowOf(Display* display, pid_t pid) {
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool found = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return false;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &data) == Success &&
+            data != nullptr) {
+            XWindowAttributes attributes{};
+            found = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid &&
+                    XGetWindowAttributes(display, children[i], &attributes) &&
+                    attributes.map_state == IsViewable && attributes.width > 600;
+            XFree(data);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+long peakKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+void endChild(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 500; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+struct Sample {
+    double ms = 0;
+    long peakKb = 0;
+};
+
+// Exec until the child prints a line starting with `ready`, then until it exits by itself.
+std::optional<Sample> untilFirstIdle(const std::vector<std::string>& argv,
+                                     const std::map<std::string, std::string>& environment,
+                                     const std::string& ready) {
+    const auto start = Clock::now();
+    Child child = spawn(argv, environment);
+    if (child.pid < 0)
+        return std::nullopt;
+    std::string output;
+    std::optional<double> ms;
+    while (!ms && Clock::now() - start < kTimeout) {
+        pollfd waiting{child.output, POLLIN, 0};
+        poll(&waiting, 1, 100);
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(child.output, buffer, sizeof buffer)) > 0)
+            output.append(buffer, static_cast<std::size_t>(got));
+        if (output.find(ready) != std::string::npos)
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (got == 0)
+            break;
+    }
+    int status = 0;
+    rusage usage{};
+    const auto waitStart = Clock::now();
+    while (wait4(child.pid, &status, WNOHANG, &usage) == 0) {
+        if (Clock::now() - waitStart > std::chrono::seconds(20)) {
+            endChild(child.pid);
+            close(child.output);
+            return std::nullopt;
+        }
+        usleep(5000);
+    }
+    close(child.output);
+    if (!ms)
+        return std::nullopt;
+    return Sample{*ms, usage.ru_maxrss};
+}
+
+// Exec until a viewable window of the child is in X; the child is ended then.
+std::optional<Sample> untilViewable(Display* display, const std::vector<std::string>& argv,
+                                    const std::map<std::string, std::string>& environment) {
+    const auto start = Clock::now();
+    Child child = spawn(argv, environment);
+    if (child.pid < 0)
+        return std::nullopt;
+    std::optional<Sample> sample;
+    while (Clock::now() - start < kTimeout) {
+        char buffer[4096];
+        while (read(child.output, buffer, sizeof buffer) > 0) {
+        }
+        if (viewableWindowOf(display, child.pid)) {
+            sample = Sample{std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+                            peakKb(child.pid)};
+            break;
+        }
+        if (waitpid(child.pid, nullptr, WNOHANG) == child.pid) {
+            close(child.output);
+            return std::nullopt;
+        }
+        usleep(1000);
+    }
+    endChild(child.pid);
+    close(child.output);
+    return sample;
+}
+
+std::map<std::string, std::string> freshHome(const fs::path& home) {
+    for (const char* sub : {"config", "state", "data", "cache", "run"})
+        fs::create_directories(home / sub);
+    fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
+    return {{"HOME", home.string()},
+            {"XDG_CONFIG_HOME", (home / "config").string()},
+            {"XDG_STATE_HOME", (home / "state").string()},
+            {"XDG_DATA_HOME", (home / "data").string()},
+            {"XDG_CACHE_HOME", (home / "cache").string()},
+            {"XDG_RUNTIME_DIR", (home / "run").string()},
+            {"NO_AT_BRIDGE", "1"}};
+}
+
+struct Figures {
+    std::vector<double> ms;
+    long peakKb = 0;
+    void add(const std::optional<Sample>& sample) {
+        if (!sample)
+            return;
+        ms.push_back(sample->ms);
+        peakKb = std::max(peakKb, sample->peakKb);
+    }
+    double best() const { return ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
+    double median() const {
+        if (ms.empty())
+            return 0;
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+
+void print(const char* what, const Figures& figures) {
+    std::printf("%-40s best %8.1f ms  median %8.1f ms  peak %7.1f MB  (%zu of %d rounds)\n", what,
+                figures.best(), figures.median(), static_cast<double>(figures.peakKb) / 1024.0,
+                figures.ms.size(), kRounds);
+}
+
+bool haveProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path != nullptr ? path : "";
+    for (std::size_t at = 0; at <= rest.size();) {
+        const std::size_t end = std::min(rest.find(':', at), rest.size());
+        if (access((fs::path(rest.substr(at, end - at)) / name).c_str(), X_OK) == 0)
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+} // namespace talvor
+
+int main() {
+    using namespace talvor;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::cerr << "bench-frame-start needs an X display: run it under xvfb-run -a\n";
+        return 1;
+    }
+    const fs::path root = fs::temp_directory_path() / ("talvor-frame-start-" + std::to_string(getpid()));
+    const auto ours = freshHome(root / "talvor");
+    const auto bare = freshHome(root / "bare");
+    const auto geanyHome = freshHome(root / "geany");
+    const bool geany = haveProgram("geany");
+
+    Figures oursIdle;
+    Figures bareIdle;
+    Figures oursShown;
+    Figures bareShown;
+    Figures geanyShown;
+    // The first start copies the sample and fills the page cache: not counted.
+    untilFirstIdle({TALVOR_PROGRAM, "--bench"}, ours, "shown-ms");
+    untilFirstIdle({TALVOR_BARE_FRAME, "--exit"}, bare, "ready");
+    for (int round = 0; round < kRounds; ++round) {
+        // Alternating order, so that neither always runs after the other.
+        if (round % 2 == 0) {
+            oursIdle.add(untilFirstIdle({TALVOR_PROGRAM, "--bench"}, ours, "shown-ms"));
+            bareIdle.add(untilFirstIdle({TALVOR_BARE_FRAME, "--exit"}, bare, "ready"));
+        } else {
+            bareIdle.add(untilFirstIdle({TALVOR_BARE_FRAME, "--exit"}, bare, "ready"));
+            oursIdle.add(untilFirstIdle({TALVOR_PROGRAM, "--bench"}, ours, "shown-ms"));
+        }
+        oursShown.add(untilViewable(display, {TALVOR_PROGRAM}, ours));
+        bareShown.add(untilViewable(display, {TALVOR_BARE_FRAME}, bare));
+        if (geany)
+            geanyShown.add(untilViewable(
+                display, {"geany", "--new-instance", "--config=" + (root / "geany/cfg").string()},
+                geanyHome));
+    }
+    std::printf("exec to first idle after show:\n");
+    print("  talvor --bench (sample, JDK)", oursIdle);
+    print("  bench-bare-frame --exit", bareIdle);
+    if (bareIdle.best() > 0)
+        std::printf("  ratio talvor / bare frame: best %.2f, median %.2f\n",
+                    oursIdle.best() / bareIdle.best(), oursIdle.median() / bareIdle.median());
+    std::printf("exec to a viewable window in X:\n");
+    print("  talvor (sample, JDK)", oursShown);
+    print("  bench-bare-frame", bareShown);
+    if (geany)
+        print("  geany", geanyShown);
+    else
+        std::printf("  geany: not installed (scripts/setup.sh installs it)\n");
+    if (bareShown.best() > 0)
+        std::printf("  ratio talvor / bare frame: best %.2f, median %.2f\n",
+                    oursShown.best() / bareShown.best(), oursShown.median() / bareShown.median());
+    if (geany && geanyShown.best() > 0)
+        std::printf("  ratio talvor / geany: best %.2f, median %.2f\n", oursShown.best() / geanyShown.best(),
+                    oursShown.median() / geanyShown.median());
+    XCloseDisplay(display);
+    std::error_code error;
+    fs::remove_all(root, error);
+    return 0;
+}
