@@ -31,6 +31,32 @@ int FoldCaretRules::parent(int line) const {
     return -1;
 }
 
+std::vector<bool> FoldCaretRules::visibleLines() const {
+    const int count = text_.lineCount();
+    std::vector<bool> shown(static_cast<std::size_t>(count), true);
+    // The headers that can still be a later line's parent, levels rising from the bottom: a line's
+    // parent is the topmost one below its own level, and that header's chain of parents is the
+    // stack beneath it, so each entry keeps whether it or any beneath it is collapsed.
+    struct Open {
+        int number;
+        bool hidden;
+    };
+    std::vector<Open> open;
+    for (int line = 0; line < count; ++line) {
+        const int number = FoldLevel::number(text_.foldLevel(line));
+        auto parent = static_cast<int>(open.size()) - 1;
+        while (parent >= 0 && open[static_cast<std::size_t>(parent)].number >= number)
+            --parent;
+        const bool hiddenAbove = parent >= 0 && open[static_cast<std::size_t>(parent)].hidden;
+        shown[static_cast<std::size_t>(line)] = !hiddenAbove;
+        if (isHeader(line)) {
+            open.resize(static_cast<std::size_t>(parent + 1));
+            open.push_back({number, hiddenAbove || !state_.expanded(line)});
+        }
+    }
+    return shown;
+}
+
 int FoldCaretRules::hidingHeader(int line) const {
     int outer = -1;
     for (int p = parent(line); p >= 0; p = parent(p))

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace talvor {
 
@@ -37,6 +38,9 @@ public:
     // The outermost collapsed header hiding `line`; -1 when the line is shown.
     int hidingHeader(int line) const;
     bool visible(int line) const { return hidingHeader(line) < 0; }
+    // visible() of every line, in one pass over the levels (a per-line walk up the parents is
+    // quadratic on a large file).
+    std::vector<bool> visibleLines() const;
     // The nearest header above `line` whose level is lower than the line's; -1 when none.
     int parent(int line) const;
 

@@ -227,6 +227,8 @@ void EditorControl::onStyleNeeded(wxStyledTextEvent& event) {
         wxLogDebug("Java styling failed: %s", e.what());
     }
     styling_ = false;
+    if (orphanCheckPending_)
+        showOrphanedLines();
 }
 
 int EditorControl::refreshBlockFolds(int line) {
@@ -618,10 +620,16 @@ void EditorControl::showOrphanedLines() {
     // a fold box they could never be opened again.
     if (GetAllLinesVisible())
         return;
-    const FoldCaretRules rules = foldRules();
-    const int count = GetLineCount();
+    if (styling_) {
+        // A styling pass changes the levels of many lines: one check after it, not one per line.
+        orphanCheckPending_ = true;
+        return;
+    }
+    orphanCheckPending_ = false;
+    const std::vector<bool> shown = foldRules().visibleLines();
+    const int count = std::min(GetLineCount(), static_cast<int>(shown.size()));
     for (int line = 0; line < count; ++line) {
-        if (!GetLineVisible(line) && rules.visible(line))
+        if (shown[static_cast<std::size_t>(line)] && !GetLineVisible(line))
             ShowLines(line, line);
     }
 }

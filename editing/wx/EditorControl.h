@@ -203,6 +203,7 @@ private:
     LexerProperties properties_;
     EditorLexer lexer_ = EditorLexer::None;
     bool styling_ = false;
+    bool orphanCheckPending_ = false; // a styling pass lost a collapsed header
     void* document_ = nullptr;
     std::shared_ptr<FoldData> folds_;
     BracketScanner::StyleFilter bracketFilter_;

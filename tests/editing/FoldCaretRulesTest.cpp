@@ -2,12 +2,18 @@
 
 #include "JavaStylingSupport.h"
 
+#include "editing/FoldData.h"
 #include "editing/FoldDisplayText.h"
+#include "editing/FoldKind.h"
+#include "editing/MemoryTextModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace talvor {
 
@@ -62,6 +68,41 @@ TEST_F(FoldCaretRulesTest, BlocksOfCollapsedHeaders) {
 
 // Keyboard moves: the stock move's result is kept unless it lands in a collapsed block, which the
 // caret crosses whole.
+// The one-pass visibility agrees with the walk up the parents, line by line, on levels that rise,
+// fall and skip (a block ended by a plain line, blank lines, headers without children) and on any
+// collapsed set.
+TEST(FoldVisibleLinesTest, OnePassAgreesWithTheParentWalk) {
+    std::uint32_t seed = 7;
+    const auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int round = 0; round < 60; ++round) {
+        const int lines = 1 + static_cast<int>(next(120));
+        MemoryTextModel text(std::string(static_cast<std::size_t>(lines - 1), '\n'));
+        FoldData folds;
+        Collapsed state;
+        int depth = 0;
+        for (int line = 0; line < lines; ++line) {
+            depth = std::max(0, depth + static_cast<int>(next(5)) - 2);
+            int level = FoldLevel::kBase + depth;
+            if (next(3) == 0)
+                level |= FoldLevel::kHeaderFlag;
+            if (next(8) == 0)
+                level |= FoldLevel::kWhiteFlag;
+            text.setFoldLevel(line, level);
+            if ((level & FoldLevel::kHeaderFlag) != 0 && next(2) == 0)
+                state.lines.insert(line);
+        }
+        const FoldCaretRules rules(text, folds, state);
+        const std::vector<bool> shown = rules.visibleLines();
+        ASSERT_EQ(static_cast<int>(shown.size()), lines);
+        for (int line = 0; line < lines; ++line)
+            ASSERT_EQ(shown[static_cast<std::size_t>(line)], rules.visible(line))
+                << "round " << round << " line " << line;
+    }
+}
+
 TEST_F(FoldCaretRulesTest, MovesCrossACollapsedBlockWhole) {
     state.lines = {1};
     const int F = at("{", 1);
