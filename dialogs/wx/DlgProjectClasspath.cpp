@@ -22,7 +22,7 @@ DlgProjectClasspath::DlgProjectClasspath(wxWindow* parent, std::string defaultFo
     // A class-path entry is a folder or an archive: the dialog shows both.
     addButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         FolderOrFileDialog dialog(this, resourceText(resources::IDS_SELECT_THE_FOLDER),
-                                  getNearestExistingFolder(this->defaultFolder()), &prompter());
+                                  getNearestExistingFolder(this->defaultFolder()), &this->prompter());
         if (dialog.ShowModal() == wxID_OK)
             list()->appendItem(dialog.path());
     });

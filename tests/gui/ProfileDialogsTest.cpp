@@ -27,6 +27,7 @@ namespace talvor {
 namespace {
 
 namespace fs = std::filesystem;
+using uitest::whenModal;
 
 // The settings the frame writes go to a folder of the test's own, set before the fixture reads it.
 struct PrivateConfig {
@@ -34,27 +35,6 @@ struct PrivateConfig {
     ~PrivateConfig() { unsetenv("XDG_CONFIG_HOME"); }
     testsupport::TemporaryFolder home;
 };
-
-// Runs the action on the modal dialog of the type once it is up (trying for a while).
-template <class Dialog>
-void whenModal(std::function<void(Dialog&)> action, int tries = 400) {
-    wxTheApp->CallAfter([action = std::move(action), tries] {
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (auto* dialog = dynamic_cast<Dialog*>(window); dialog != nullptr && dialog->IsModal()) {
-                guitest::settle();
-                action(*dialog);
-                // A failed assertion must not leave the test waiting on the dialog.
-                if (dialog->IsModal())
-                    dialog->EndModal(wxID_CANCEL);
-                return;
-            }
-        }
-        if (tries > 0)
-            whenModal<Dialog>(action, tries - 1);
-        else
-            ADD_FAILURE() << "the dialog did not come up";
-    });
-}
 
 std::vector<std::string> column(const wxListCtrl& list, int col) {
     std::vector<std::string> texts;

@@ -26,26 +26,7 @@ namespace talvor {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the action on the modal dialog of the type once it is up (trying for a while).
-template <class Dialog>
-void whenModal(std::function<void(Dialog&)> action, int tries = 400) {
-    wxTheApp->CallAfter([action = std::move(action), tries] {
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (auto* dialog = dynamic_cast<Dialog*>(window); dialog != nullptr && dialog->IsModal()) {
-                guitest::settle();
-                action(*dialog);
-                if (dialog->IsModal())
-                    dialog->EndModal(wxID_CANCEL);
-                return;
-            }
-        }
-        if (tries > 0)
-            whenModal<Dialog>(action, tries - 1);
-        else
-            ADD_FAILURE() << "the dialog did not come up";
-    });
-}
+using uitest::whenModal;
 
 void moveMouse(ZemitListBox& list, int y) {
     wxMouseEvent motion(wxEVT_MOTION);
