@@ -378,6 +378,8 @@ TEST_F(ProfileDialogsTest, AppletProfileOffersPagesAndClassesAndKeepsItsPage) {
     EXPECT_EQ(browsedFrom, settings.getDefaultFolder());
     testsupport::expectGolden(testsupport::readFileBytes((project / "Applet.cpj").string()),
                               "applet-after-run-profiles.cpj");
+    // The project alone made an untitled workspace around it.
+    prompter.expectQuestion("Save current workspace?", PromptAnswer::No);
     closeFrame(frame);
 }
 

@@ -44,6 +44,12 @@ FolderOrFileDialog::FolderOrFileDialog(wxWindow* parent, const wxString& title,
         OnOK();
     });
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); });
+    // Once the dialog has its size, the start folder is scrolled into view.
+    CallAfter([this] {
+        wxTreeCtrl* tree = tree_->GetTreeCtrl();
+        if (const wxTreeItemId start = tree->GetSelection(); start.IsOk())
+            tree->ScrollTo(start);
+    });
 }
 
 bool FolderOrFileDialog::OnOK() {
