@@ -8,12 +8,15 @@
 // usage: bench-run-profile-editor
 
 #include "bench/QuietPrompter.h"
+#include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
+#include "core/JdkDiscovery.h"
 #include "dialogs/wx/DlgRunProfile.h"
 #include "platform/SingleLock.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/ProjectParseThreads.h"
 #include "project/model/ProjectServices.h"
+#include "project/settings/JdkProfileActivation.h"
 #include "project/settings/ProfileRegistry.h"
 #include "symbols/CodeUnitBase.h"
 #include "symbols/SymbolsDatabase.h"
@@ -32,6 +35,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace talvor {
@@ -94,6 +98,7 @@ double pump() {
 
 struct Fill {
     double toFilledMs = 0;
+    double creationMs = 0;
     double longestStallMs = 0;
     unsigned entries = 0;
 };
@@ -105,7 +110,8 @@ Fill openEditor(wxFrame& frame, AdmProject& project, UserPrompter& prompter) {
     const auto start = Clock::now();
     auto* editor = new DlgRunProfile(&frame, project, nullptr, prompter);
     editor->Show();
-    fill.longestStallMs = millisecondsSince(start);
+    fill.creationMs = millisecondsSince(start);
+    fill.longestStallMs = fill.creationMs;
     while (!editor->mainClassesFilled()) {
         fill.longestStallMs = std::max(fill.longestStallMs, pump());
         wxMilliSleep(1);
@@ -155,6 +161,17 @@ int main(int argc, char** argv) {
         ProfileRegistry profiles;
         bench::QuietPrompter prompter;
         ProjectServices services(profiles, prompter);
+        // The parse resolves against a loaded JDK, as in the program.
+        const std::optional<JdkLayout> jdk = findFirstJdk();
+        AdmCompiler* compiler = jdk ? profiles.addCompilerForJdkHome(jdk->home) : nullptr;
+        if (compiler == nullptr) {
+            std::fprintf(stderr, "bench-run-profile-editor: no JDK found\n");
+            return 1;
+        }
+        profiles.setDefaultCompiler(compiler);
+        activateJdkAndServerProfiles(profiles, compiler, nullptr);
+        if (!loadBootstrapJdk(jdk->home, 30U * 60U * 1000U))
+            return 1;
         AdmAppProject project(services);
         project.setFullPath((root / "big.cpj").string());
         project.addSourceRoot((root / "src").string());
@@ -169,7 +186,8 @@ int main(int argc, char** argv) {
         for (int run = 0; run < 3; ++run) {
             const Fill fill = openEditor(*frame, project, prompter);
             std::cout << "run " << run << ": filled in " << fill.toFilledMs << " ms, longest UI stall "
-                      << fill.longestStallMs << " ms, " << fill.entries << " entries\n";
+                      << fill.longestStallMs << " ms (creation " << fill.creationMs << " ms), "
+                      << fill.entries << " entries\n";
             if (fill.toFilledMs < best.toFilledMs)
                 best = fill;
         }
@@ -188,7 +206,8 @@ int main(int argc, char** argv) {
                   << kFolders << " with a main method\n"
                   << "editor to main-class list filled: " << best.toFilledMs << " ms (" << best.entries - 1
                   << " classes and <default>)\n"
-                  << "longest UI-thread stall meanwhile: " << best.longestStallMs << " ms (goal 50)\n"
+                  << "longest UI-thread stall meanwhile: " << best.longestStallMs
+                  << " ms (the editor's creation " << best.creationMs << " ms; goal 50)\n"
                   << "findMainMethods on the parsed project (under the write lock): " << peer << " ms ("
                   << found << " of the project's classes; the parse before it took " << parseMs << " ms)\n"
                   << "fill / findMainMethods " << best.toFilledMs / peer
