@@ -965,6 +965,8 @@ void GenericEditorView::onSetFocus() {
         return;
     if (AdmFile* item = services().registry.item(doc->id()))
         services().panes->showItemProperties(item);
+    else
+        services().panes->showDocumentProperties(doc->id());
 }
 void GenericEditorView::onKillFocus() {}
 void GenericEditorView::onMousePress(wxMouseEvent&) {}

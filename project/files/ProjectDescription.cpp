@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/JdkDiscovery.h"
 #include "project/files/ProjectXml.h"
+#include "project/files/RunProfileXml.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/ModelPaths.h"
@@ -36,7 +37,7 @@ std::string describeProject(const AdmProject& project) {
     for (const auto& profile : project.getRunProfiles()) {
         TiXmlElement element("runprofile");
         // Paths as they are, absolute: no folder to be relative to.
-        profile->writeAttributes(element, "");
+        RunProfileXml::write(*profile, element, "");
         text += (profile.get() == project.getActiveRunProfile() ? "* " : "  ");
         text += profile->isBuiltIn() ? "(built-in) " : "";
         text += printXml(element);

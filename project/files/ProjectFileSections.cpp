@@ -1,6 +1,8 @@
 #include "project/files/ProjectFileSections.h"
 
+#include "project/files/ProfileXml.h"
 #include "project/files/ProjectXml.h"
+#include "project/files/RunProfileXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAptProject.h"
 #include "project/model/AdmCompiler.h"
@@ -17,13 +19,13 @@ namespace talvor {
 
 bool ProjectFileSections::readAll(AdmProject& project, const TiXmlDocument& document) {
     bool result = false;
-    if (const TiXmlElement* section = AdmContainer::findTarget(document, "compile_project"))
+    if (const TiXmlElement* section = findTarget(document, "compile_project"))
         readJavacSettings(project, *section);
-    if (const TiXmlElement* section = AdmContainer::findTarget(document, "proj"))
+    if (const TiXmlElement* section = findTarget(document, "proj"))
         result = readCompilerReference(project, *section);
-    if (const TiXmlElement* section = AdmContainer::findTarget(document, "runprofiles"))
+    if (const TiXmlElement* section = findTarget(document, "runprofiles"))
         result = readRunProfiles(project, *section);
-    if (const TiXmlElement* section = AdmContainer::findTarget(document, "serverprofiles"))
+    if (const TiXmlElement* section = findTarget(document, "serverprofiles"))
         result = readServerProfiles(project, *section);
     return result;
 }
@@ -91,7 +93,7 @@ bool ProjectFileSections::readRunProfiles(AdmProject& project, const TiXmlElemen
         std::unique_ptr<AdmRunProfile> profile = project.newRunProfile();
         if (!profile)
             return true;
-        profile->readAttributes(*element, folder);
+        RunProfileXml::read(*profile, *element, folder);
         project.addRunProfile(std::move(profile));
     }
     if (std::optional<std::string> position = xmlAttribute(section, "default")) {
@@ -137,7 +139,7 @@ bool ProjectFileSections::readServerProfiles(AdmProject& project, const TiXmlEle
 }
 
 TiXmlElement ProjectFileSections::javacSettings(const AdmProject& project, const std::string& folder) {
-    TiXmlElement target = AdmContainer::newTarget("compile_project");
+    TiXmlElement target = newTarget("compile_project");
     TiXmlElement javac("javac");
     javac.SetAttribute("outputpath", writeModelPath(project.getOutputPath(), folder));
     for (const auto& root : project.getSourceRoots()) {
@@ -160,7 +162,7 @@ TiXmlElement ProjectFileSections::javacSettings(const AdmProject& project, const
 }
 
 TiXmlElement ProjectFileSections::compilerReference(const AdmProject& project) {
-    TiXmlElement target = AdmContainer::newTarget("proj");
+    TiXmlElement target = newTarget("proj");
     if (const AdmCompiler* compiler = project.getAssignedCompiler()) {
         TiXmlElement reference("compiler");
         reference.SetAttribute("name", compiler->getName());
@@ -182,7 +184,7 @@ std::optional<TiXmlElement> ProjectFileSections::serverProfiles(const AdmProject
     const auto* web = dynamic_cast<const AdmJspProject*>(&project);
     if (web == nullptr)
         return std::nullopt;
-    TiXmlElement target = AdmContainer::newTarget("serverprofiles");
+    TiXmlElement target = newTarget("serverprofiles");
     TiXmlElement element("serverprofile");
     const AdmServer* server = web->getServerProfile();
     if (web->isExternalServer()) {
@@ -196,7 +198,7 @@ std::optional<TiXmlElement> ProjectFileSections::serverProfiles(const AdmProject
         element.SetAttribute("cmdShutdown", server->getShutdownCommand());
         element.SetAttribute("isExt", "0");
         element.SetAttribute("port", server->getPort());
-        server->classpath().writeTo(element);
+        ProfileXml::writeClasspath(server->classpath(), element);
     }
     target.InsertEndChild(element);
     return target;
@@ -217,12 +219,12 @@ TiXmlDocument ProjectFileSections::newDocument(const AdmProject& project, const 
 
 void ProjectFileSections::replaceSections(const AdmProject& project, TiXmlDocument& document,
                                           const std::string& folder) {
-    AdmContainer::replaceTarget(document, "compile_project", javacSettings(project, folder));
-    AdmContainer::replaceTarget(document, "proj", compilerReference(project));
+    replaceTarget(document, "compile_project", javacSettings(project, folder));
+    replaceTarget(document, "proj", compilerReference(project));
     if (std::optional<TiXmlElement> profiles = runProfiles(project, folder))
-        AdmContainer::replaceTarget(document, "runprofiles", *profiles);
+        replaceTarget(document, "runprofiles", *profiles);
     if (std::optional<TiXmlElement> servers = serverProfiles(project))
-        AdmContainer::replaceTarget(document, "serverprofiles", *servers);
+        replaceTarget(document, "serverprofiles", *servers);
 }
 
 void ProjectFileSections::writeRootAttributes(const AdmProject& project, TiXmlElement& root) {
@@ -244,7 +246,7 @@ void ProjectFileSections::writeRootAttributes(const AdmProject& project, TiXmlEl
 
 TiXmlElement ProjectFileSections::runProfilesOfKind(const AdmProject& project, const std::type_info& kind,
                                                     const std::string& folder) {
-    TiXmlElement target = AdmContainer::newTarget("runprofiles");
+    TiXmlElement target = newTarget("runprofiles");
     int written = 0;
     int activePosition = 0;
     std::vector<TiXmlElement> elements;
@@ -255,7 +257,7 @@ TiXmlElement ProjectFileSections::runProfilesOfKind(const AdmProject& project, c
         if (profile.get() == project.getActiveRunProfile())
             activePosition = written;
         TiXmlElement element("runprofile");
-        profile->writeAttributes(element, folder);
+        RunProfileXml::write(*profile, element, folder);
         elements.push_back(element);
     }
     if (activePosition != 0)

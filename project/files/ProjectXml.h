@@ -20,6 +20,17 @@ std::string printXml(const TiXmlNode& node);
 // Written through platform::writeFileSafely; the folder must exist.
 bool saveXmlFile(const TiXmlDocument& document, const std::string& path, std::string* error);
 
+// A model file's sections are "target" elements under the root "project", told apart by "name".
+// The first "target" of the first "project" element whose "name" is exactly `name`; nullptr when
+// there is none.
+TiXmlElement* findTarget(TiXmlDocument& document, const std::string& name);
+const TiXmlElement* findTarget(const TiXmlDocument& document, const std::string& name);
+// Removes every "target" of that name and appends a copy of `section` as the root's last child; the
+// root gets the current "version" (a missing root is created).
+void replaceTarget(TiXmlDocument& document, const std::string& name, const TiXmlElement& section);
+// A new "target" element with the name.
+TiXmlElement newTarget(const std::string& name);
+
 // An attribute's value, or nothing when the element lacks it.
 std::optional<std::string> xmlAttribute(const TiXmlElement& element, const char* name);
 // True only for the value "1".

@@ -1,7 +1,6 @@
 #include "project/model/AdmAppRunProfile.h"
 
 #include "core/ResourceStrings.h"
-#include "project/files/ProjectXml.h"
 #include "project/model/AdmProject.h"
 #include "project/model/ProjectServices.h"
 #include "resources/StringTable.h"
@@ -33,22 +32,6 @@ RunCommand AdmAppRunProfile::getCommandLine(bool debug, bool skipClassCheck) con
     if (debug && result.command)
         addDebugAgent(*result.command, project->services().debuggerPort);
     return result;
-}
-
-void AdmAppRunProfile::writeAttributes(TiXmlElement& element, const std::string& folder) const {
-    AdmRunProfile::writeAttributes(element, folder);
-    element.SetAttribute("mainclass", mainClass_);
-    element.SetAttribute("mainclassparameter", arguments_);
-    writeProgramAttributes(element, "javaexe", javaExe_);
-}
-
-void AdmAppRunProfile::readAttributes(const TiXmlElement& element, const std::string& folder) {
-    AdmRunProfile::readAttributes(element, folder);
-    if (auto value = xmlAttribute(element, "mainclass"))
-        mainClass_ = *value;
-    if (auto value = xmlAttribute(element, "mainclassparameter"))
-        arguments_ = *value;
-    readProgramAttributes(element, "javaexe", javaExe_, "[$JAVAHOME]\\bin\\java.exe", kDefaultLauncher);
 }
 
 } // namespace talvor

@@ -16,8 +16,6 @@ public:
     // agent option follows the launcher. An empty main class is looked for in the project; without
     // one nothing runs.
     RunCommand getCommandLine(bool debug, bool skipClassCheck) const override;
-    void writeAttributes(TiXmlElement& element, const std::string& folder) const override;
-    void readAttributes(const TiXmlElement& element, const std::string& folder) override;
 
     const std::string& getMainClass() const { return mainClass_; }
     void setMainClass(const std::string& mainClass) { mainClass_ = mainClass; }

@@ -2,7 +2,6 @@
 
 #include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
-#include "project/files/ProjectXml.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmProject.h"
 #include "project/model/ModelPaths.h"
@@ -13,13 +12,6 @@ namespace talvor {
 namespace {
 
 constexpr std::size_t kMaxCommandArguments = 4096;
-
-// ".\page.html" as written on Windows reads as "./page.html".
-std::string pageFromFile(const std::string& stored) {
-    if (stored.starts_with(".\\"))
-        return fromWindowsPath(stored);
-    return stored;
-}
 
 std::string resolvePage(const std::string& page, const std::string& outputFolder) {
     if (page.find("://") != std::string::npos)
@@ -81,26 +73,6 @@ RunCommand AdmAptRunProfile::getViewerCommand(AdmProject* project, const std::st
     spec.argv.push_back(resolvePage(page, project->getOutputPath()));
     spec.display = spec.quotedForDisplay();
     return {spec, {}};
-}
-
-void AdmAptRunProfile::writeAttributes(TiXmlElement& element, const std::string& folder) const {
-    AdmRunProfile::writeAttributes(element, folder);
-    writeProgramAttributes(element, "appletexe", viewer_);
-    element.SetAttribute("appletUsingAppletClass", xmlFlagText(usingAppletClass_));
-    element.SetAttribute("appletURL", appletUrl_);
-    element.SetAttribute("appletClass", appletClass_);
-}
-
-void AdmAptRunProfile::readAttributes(const TiXmlElement& element, const std::string& folder) {
-    AdmRunProfile::readAttributes(element, folder);
-    readProgramAttributes(element, "appletexe", viewer_, "[$JAVAHOME]\\bin\\appletviewer.exe",
-                          kDefaultViewer);
-    if (xmlAttribute(element, "appletUsingAppletClass"))
-        usingAppletClass_ = xmlFlag(element, "appletUsingAppletClass");
-    if (auto value = xmlAttribute(element, "appletURL"))
-        appletUrl_ = pageFromFile(*value);
-    if (auto value = xmlAttribute(element, "appletClass"))
-        appletClass_ = *value;
 }
 
 } // namespace talvor

@@ -19,8 +19,6 @@ public:
     // viewer line, which never does; no command (kNoViewer) when the viewer it names is missing. The
     // test page is written either way.
     RunCommand getCommandLine(bool debug, bool skipClassCheck) const override;
-    void writeAttributes(TiXmlElement& element, const std::string& folder) const override;
-    void readAttributes(const TiXmlElement& element, const std::string& folder) override;
 
     // The viewer text's arguments with the JDK home placed, then the page: with useClass the test
     // page written for the class pageOrClass (only when generatePage), else the page pageOrClass;

@@ -3,8 +3,6 @@
 #include "project/model/AdmBase.h"
 #include "project/model/ProfileHome.h"
 
-#include <tinyxml.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +26,6 @@ public:
     std::string getJavacPath() const { return getHomePath() + "/bin/javac"; }
     std::string getJarPath() const { return getHomePath() + "/bin/jar"; }
     std::string getJavaPath() const { return getHomePath() + "/bin/java"; }
-
-    // The "compiler" element of the settings file.
-    TiXmlElement toXml(bool isDefault) const;
 
 private:
     std::string customCommand_;

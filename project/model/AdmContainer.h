@@ -2,8 +2,6 @@
 
 #include "project/model/AdmBase.h"
 
-#include <tinyxml.h>
-
 #include <string>
 
 // An item that owns an XML file of the model (a project or a workspace) and has a modified state.
@@ -27,16 +25,6 @@ public:
     }
     virtual bool isModified() const { return modified_; }
     virtual void setModified(bool modified) { modified_ = modified; }
-
-    // The first "target" of the first "project" element whose "name" is exactly `name`; nullptr
-    // when there is none.
-    static TiXmlElement* findTarget(TiXmlDocument& document, const std::string& name);
-    static const TiXmlElement* findTarget(const TiXmlDocument& document, const std::string& name);
-    // Removes every "target" of that name and appends a copy of `section` as the root's last child;
-    // the root gets the current "version" (a missing root is created).
-    static void replaceTarget(TiXmlDocument& document, const std::string& name, const TiXmlElement& section);
-    // A new "target" element with the name.
-    static TiXmlElement newTarget(const std::string& name);
 
 private:
     bool modified_ = false;

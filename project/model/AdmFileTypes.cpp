@@ -1,7 +1,6 @@
 #include "project/model/AdmFileTypes.h"
 
 #include "core/ResourceStrings.h"
-#include "project/files/ProjectXml.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -36,38 +35,6 @@ void AdmFileTypes::setDefaults() {
     types_.clear();
     for (const Default& type : kDefaults)
         addType(std::make_unique<AdmFileType>(loadResourceString(type.name), type.extensions));
-}
-
-void AdmFileTypes::load(const TiXmlDocument* settings) {
-    types_.clear();
-    const TiXmlElement* root = settings != nullptr ? settings->FirstChildElement("settings") : nullptr;
-    const TiXmlElement* options = root != nullptr ? root->FirstChildElement("options") : nullptr;
-    const TiXmlElement* fileTypes = options != nullptr ? options->FirstChildElement("FileTypes") : nullptr;
-    if (fileTypes == nullptr) {
-        setDefaults();
-        return;
-    }
-    readElement(*fileTypes);
-}
-
-void AdmFileTypes::readElement(const TiXmlElement& fileTypes) {
-    types_.clear();
-    for (const TiXmlElement* element = fileTypes.FirstChildElement("FileType"); element != nullptr;
-         element = element->NextSiblingElement("FileType")) {
-        addType(std::make_unique<AdmFileType>(xmlAttribute(*element, "name").value_or(""),
-                                              xmlAttribute(*element, "extensions").value_or("")));
-    }
-}
-
-TiXmlElement AdmFileTypes::toXml() const {
-    TiXmlElement element("FileTypes");
-    for (const auto& type : types_) {
-        TiXmlElement child("FileType");
-        child.SetAttribute("name", type->getName());
-        child.SetAttribute("extensions", type->getExtensions());
-        element.InsertEndChild(child);
-    }
-    return element;
 }
 
 AdmFileType* AdmFileTypes::findByExtension(const std::string& extension) const {

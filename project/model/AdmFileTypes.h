@@ -2,8 +2,6 @@
 
 #include "project/model/AdmFileType.h"
 
-#include <tinyxml.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,12 +22,6 @@ public:
 
     // The built-in thirteen types, names from the string table.
     void setDefaults();
-    // The types of a settings document ("settings" > "options" > "FileTypes"); the defaults when
-    // there is no document or the element is missing. An element without types gives none.
-    void load(const TiXmlDocument* settings);
-    // One "FileType" per "FileType" child, in order.
-    void readElement(const TiXmlElement& fileTypes);
-    TiXmlElement toXml() const;
 
     // The first type holding the extension as a whole entry of its list ("htm" finds "html;htm",
     // "ml" finds nothing), case included.

@@ -11,8 +11,6 @@ public:
     explicit AdmJspRunProfile(AdmProject* project) : AdmRunProfile(project) {}
 
     std::unique_ptr<AdmRunProfile> clone() const override;
-    void writeAttributes(TiXmlElement& element, const std::string& folder) const override;
-    void readAttributes(const TiXmlElement& element, const std::string& folder) override;
 
     const std::string& getRunningPath() const { return runningPath_; }
     void setRunningPath(const std::string& path) { runningPath_ = path; }

@@ -1,7 +1,6 @@
 #include "project/model/AdmRunProfile.h"
 
 #include "core/ProcessHelpers.h"
-#include "project/files/ProjectXml.h"
 #include "project/model/AdmProject.h"
 #include "project/model/ModelPaths.h"
 #include "project/model/ProjectServices.h"
@@ -29,40 +28,6 @@ RunCommand AdmRunProfile::getCommandLine(bool debug, bool skipClassCheck) const 
     (void)debug;
     (void)skipClassCheck;
     return {};
-}
-
-void AdmRunProfile::writeAttributes(TiXmlElement& element, const std::string& folder) const {
-    (void)folder;
-    element.SetAttribute("name", getName());
-}
-
-void AdmRunProfile::readAttributes(const TiXmlElement& element, const std::string& folder) {
-    (void)folder;
-    if (auto name = xmlAttribute(element, "name"))
-        setName(*name);
-}
-
-void AdmRunProfile::writeProgramAttributes(TiXmlElement& element, const char* programAttribute,
-                                           const std::string& program) const {
-    element.SetAttribute(programAttribute, program);
-    element.SetAttribute("classpath", classpath_);
-    element.SetAttribute("isCustomEdit", xmlFlagText(customEdit_));
-    element.SetAttribute("customcommand", customCommand_);
-}
-
-void AdmRunProfile::readProgramAttributes(const TiXmlElement& element, const char* programAttribute,
-                                          std::string& program, const char* windowsProgram,
-                                          const char* ourProgram) {
-    if (auto value = xmlAttribute(element, programAttribute)) {
-        const std::string quoted = "\"" + std::string(windowsProgram) + "\"";
-        program = *value == windowsProgram || *value == quoted ? std::string(ourProgram) : *value;
-    }
-    if (auto value = xmlAttribute(element, "classpath"))
-        classpath_ = *value;
-    if (xmlAttribute(element, "isCustomEdit"))
-        customEdit_ = xmlFlag(element, "isCustomEdit");
-    if (auto value = xmlAttribute(element, "customcommand"))
-        customCommand_ = *value;
 }
 
 std::optional<CommandSpec> AdmRunProfile::customCommandSpec(bool debug) const {

@@ -3,8 +3,6 @@
 #include "project/build/RunCommand.h"
 #include "project/model/AdmBase.h"
 
-#include <tinyxml.h>
-
 #include <memory>
 #include <string>
 
@@ -24,11 +22,6 @@ public:
     // The command that runs the profile. The base kind has none.
     virtual RunCommand getCommandLine(bool debug, bool skipClassCheck) const;
 
-    // The "runprofile" element's attributes of the kind, in writing order; missing ones keep defaults.
-    // Paths are stored relative to the file's folder.
-    virtual void writeAttributes(TiXmlElement& element, const std::string& folder) const;
-    virtual void readAttributes(const TiXmlElement& element, const std::string& folder);
-
     AdmProject* getProject() const { return project_; }
     const std::string& getClasspath() const { return classpath_; }
     void setClasspath(const std::string& classpath) { classpath_ = classpath; }
@@ -47,14 +40,6 @@ public:
 
 protected:
     void copyFieldsTo(AdmRunProfile& copy) const;
-    // The kinds that start a program of the JDK (applications, applets) store it under their own
-    // attribute, followed by "classpath", "isCustomEdit" and "customcommand".
-    void writeProgramAttributes(TiXmlElement& element, const char* programAttribute,
-                                const std::string& program) const;
-    // Reads them back into `program` and the profile; the JDK program as files written on Windows name
-    // it (windowsProgram, quoted or not) reads as ours.
-    void readProgramAttributes(const TiXmlElement& element, const char* programAttribute,
-                               std::string& program, const char* windowsProgram, const char* ourProgram);
 
 private:
     AdmProject* project_;

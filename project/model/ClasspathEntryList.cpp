@@ -1,6 +1,5 @@
 #include "project/model/ClasspathEntryList.h"
 
-#include "project/files/ProjectXml.h"
 #include "project/model/ModelPaths.h"
 
 namespace talvor {
@@ -18,22 +17,6 @@ std::vector<std::string> ClasspathEntryList::resolved(const std::string& home) c
     for (const auto& entry : entries_)
         paths.push_back(resolveClasspathEntry(entry->getPath(), home));
     return paths;
-}
-
-void ClasspathEntryList::writeTo(TiXmlElement& element) const {
-    for (const auto& entry : entries_) {
-        TiXmlElement classpath("classpath");
-        classpath.SetAttribute("path", entry->getPath());
-        element.InsertEndChild(classpath);
-    }
-}
-
-void ClasspathEntryList::readFrom(const TiXmlElement& element, const std::string& home) {
-    for (const TiXmlElement* entry = element.FirstChildElement("classpath"); entry != nullptr;
-         entry = entry->NextSiblingElement("classpath")) {
-        if (std::optional<std::string> path = xmlAttribute(*entry, "path"))
-            add(readModelPath(*path, home));
-    }
 }
 
 void ClasspathEntryList::copyTo(ClasspathEntryList& other) const {

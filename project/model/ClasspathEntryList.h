@@ -2,8 +2,6 @@
 
 #include "project/model/AdmClasspath.h"
 
-#include <tinyxml.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +18,6 @@ public:
     AdmClasspath* find(const std::string& path) const;
     // Every entry made absolute against the home folder, in order.
     std::vector<std::string> resolved(const std::string& home) const;
-    // One "classpath" child with "path" per entry.
-    void writeTo(TiXmlElement& element) const;
-    // The "classpath" children's paths made absolute against the home folder, appended.
-    void readFrom(const TiXmlElement& element, const std::string& home);
     // A copy with entries of its own.
     void copyTo(ClasspathEntryList& other) const;
 

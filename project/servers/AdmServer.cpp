@@ -7,6 +7,7 @@
 #include "core/ResourceStrings.h"
 #include "platform/Process.h"
 #include "project/build/ToolRunner.h"
+#include "project/files/ProfileXml.h"
 #include "project/model/ModelPaths.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
 #include "resources/StringTable.h"
@@ -108,7 +109,7 @@ TiXmlElement AdmServer::toXml() const {
     element.SetAttribute("port", port_);
     element.SetAttribute("cmdStartup", cmdStartup_);
     element.SetAttribute("cmdShutdown", cmdShutdown_);
-    classpath().writeTo(element);
+    ProfileXml::writeClasspath(classpath(), element);
     return element;
 }
 

@@ -3,6 +3,7 @@
 #include "classpath/BootstrapLoader.h"
 #include "core/JdkDiscovery.h"
 #include "core/String.h"
+#include "project/files/ProfileXml.h"
 #include "project/model/AdmCompiler.h"
 #include "project/servers/AdmServer.h"
 #include "project/settings/CGlobalSetting.h"
@@ -43,7 +44,7 @@ AdmCompiler* createDefaultJdkProfile(ProfileRegistry& registry, CGlobalSetting& 
     AdmCompiler& added = registry.addCompiler(std::move(profile));
 
     TiXmlElement compilers("compilers");
-    compilers.InsertEndChild(added.toXml(false));
+    compilers.InsertEndChild(ProfileXml::compiler(added, false));
     settings.saveElement(compilers);
     registry.setDefaultCompiler(&added);
     return &added;

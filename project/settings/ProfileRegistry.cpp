@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/JdkDiscovery.h"
 #include "core/PathUtils.h"
+#include "project/files/ProfileXml.h"
 #include "project/files/ProjectXml.h"
 #include "project/model/ModelPaths.h"
 #include "project/servers/AdmServerGF.h"
@@ -102,7 +103,7 @@ void ProfileRegistry::readCompilers(const TiXmlElement& compilers) {
         compiler->setCustomEdit(xmlFlag(*element, "isCustomEdit"));
         if (auto command = xmlAttribute(*element, "customcommand"); command && !command->empty())
             compiler->setCustomCommand(*command);
-        compiler->classpath().readFrom(*element, compiler->getHomePath());
+        ProfileXml::readClasspath(compiler->classpath(), *element, compiler->getHomePath());
         if (version <= kLastVersionWithoutRuntimeEntry) {
             const std::string runtime = compiler->getHomePath() + "/jre/lib/rt.jar";
             // Only when it is there: JDKs since 9 have none.
@@ -120,7 +121,7 @@ void ProfileRegistry::readCompilers(const TiXmlElement& compilers) {
 TiXmlElement ProfileRegistry::compilersElement() const {
     TiXmlElement element("compilers");
     for (const auto& compiler : compilers_)
-        element.InsertEndChild(compiler->toXml(compiler.get() == defaultCompiler_));
+        element.InsertEndChild(ProfileXml::compiler(*compiler, compiler.get() == defaultCompiler_));
     return element;
 }
 
@@ -145,7 +146,7 @@ void ProfileRegistry::readServers(const TiXmlElement& servers) {
             server->setShutdownCommand(*command);
         // The element lists every entry the profile held, the kind's defaults included.
         server->clearClasspathEntries();
-        server->classpath().readFrom(*element, server->getHomePath());
+        ProfileXml::readClasspath(server->classpath(), *element, server->getHomePath());
         if (auto* glassFish = dynamic_cast<AdmServerGF*>(server.get())) {
             if (auto domain = xmlAttribute(*element, "domain"); domain && !domain->empty())
                 glassFish->setDomain(*domain);

@@ -248,7 +248,7 @@ void CMainFrame::createPanes() {
         } else if (p.id == pane::kBookmarks) {
             window = bookmarks_ =
                 new PanBookmark(this, context_.documents, [this] { context_.commands.execute(32996); });
-            context_.documents.setPaneLinks(bookmarks_);
+            context_.documents.setPaneLinks(this);
         } else if (p.id == pane::kAntView) {
             PanAntView::Hooks hooks;
             hooks.activeProject = [this]() -> AdmProject* {
@@ -918,6 +918,41 @@ void CMainFrame::onTimer(wxTimerEvent&) {
 void CMainFrame::caretMoved(DocumentHost::DocumentId document, int line, int column) {
     if (outline_ != nullptr)
         outline_->followCaret(document, line, column);
+}
+
+void CMainFrame::showItemProperties(AdmFile* item) {
+    if (properties_ != nullptr)
+        properties_->showItemProperties(item);
+}
+
+void CMainFrame::showDocumentProperties(DocumentHost::DocumentId document) {
+    if (properties_ != nullptr)
+        properties_->showDocumentProperties(context_.documents.path(document));
+}
+
+void CMainFrame::addBookmark(const std::string& path, int line) {
+    if (bookmarks_ != nullptr)
+        bookmarks_->addBookmark(path, line);
+}
+
+void CMainFrame::deleteBookmarkAt(const std::string& path, int line) {
+    if (bookmarks_ != nullptr)
+        bookmarks_->deleteBookmarkAt(path, line);
+}
+
+void CMainFrame::updateBookmarkRow(const Bookmark& bookmark) {
+    if (bookmarks_ != nullptr)
+        bookmarks_->updateBookmarkRow(bookmark);
+}
+
+void CMainFrame::removeBookmarkRow(const Bookmark& bookmark) {
+    if (bookmarks_ != nullptr)
+        bookmarks_->removeBookmarkRow(bookmark);
+}
+
+void CMainFrame::refreshExternalFiles() {
+    if (projectManager_ != nullptr && workspace() != nullptr)
+        projectManager_->refreshExternalFiles();
 }
 
 void CMainFrame::onActivateApp(wxActivateEvent& event) {

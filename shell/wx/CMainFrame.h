@@ -157,8 +157,15 @@ public:
     UserPrompter& prompter() override;
     std::optional<int> askLineNumber(int current, int lineCount, const std::string& prompt) override;
 
-    // ---- what the editors tell the panes ----
+    // ---- what the editors tell the panes (the frame forwards to the pane that shows it) ----
     void caretMoved(DocumentHost::DocumentId document, int line, int column) override;
+    void showItemProperties(AdmFile* item) override;
+    void showDocumentProperties(DocumentHost::DocumentId document) override;
+    void addBookmark(const std::string& path, int line) override;
+    void deleteBookmarkAt(const std::string& path, int line) override;
+    void updateBookmarkRow(const Bookmark& bookmark) override;
+    void removeBookmarkRow(const Bookmark& bookmark) override;
+    void refreshExternalFiles() override;
 
     // ---- editor windows, view and window commands ----
     wxAuiMDIChildFrame* makeEditorFrame(wxDocument* document, wxView* view) override;

@@ -26,6 +26,7 @@
 #include "platform/PumpHook.h"
 #include "platform/SingleInstance.h"
 #include "platform/wx/WxUiPoster.h"
+#include "project/files/FileTypesXml.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/ProjectModelRoot.h"
 #include "project/model/ProjectServices.h"
@@ -184,7 +185,7 @@ void CQuixGuiApp::loadProfiles() {
     step("file types");
     TiXmlDocument document;
     const bool read = loadXmlFile(CGlobalSetting::defaultSettingsPath(), document).loaded();
-    model_->fileTypes().load(read ? &document : nullptr);
+    FileTypesXml::load(model_->fileTypes(), read ? &document : nullptr);
     step("JDK profile");
     AdmCompiler* jdk = profiles.defaultCompiler();
     if (jdk == nullptr) {

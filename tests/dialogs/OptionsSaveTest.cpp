@@ -1,6 +1,7 @@
 #include "dialogs/OptionsSave.h"
 #include "OptionsPagesFixture.h"
 #include "dialogs/ClampedNumber.h"
+#include "project/files/FileTypesXml.h"
 #include "project/files/ProjectXml.h"
 #include "project/settings/DocumentKeywords.h"
 #include "project/settings/DocumentTypes.h"
@@ -199,7 +200,7 @@ TEST(OptionsSaveTest, EveryValueChangedIsWrittenAndReadBackEqual) {
     TiXmlDocument file;
     ASSERT_TRUE(file.LoadFile(bed.settings.settingsPath().c_str()));
     AdmFileTypes readTypes;
-    readTypes.load(&file);
+    FileTypesXml::load(readTypes, &file);
     ASSERT_EQ(readTypes.types().size(), bed.types.types().size());
     for (std::size_t i = 0; i < readTypes.types().size(); ++i) {
         EXPECT_EQ(readTypes.types()[i]->getName(), bed.types.types()[i]->getName());

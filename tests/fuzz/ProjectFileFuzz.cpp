@@ -1,12 +1,12 @@
 #include "FuzzTargets.h"
 
+#include "project/files/FileTypesXml.h"
 #include "project/files/ProjectDescription.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/files/ProjectFileSections.h"
 #include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAptProject.h"
-#include "project/model/AdmContainer.h"
 #include "project/model/AdmFileTypes.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/ProjectServices.h"
@@ -68,19 +68,19 @@ int fuzzProjectFile(const std::uint8_t* data, std::size_t size) {
     (void)projectFileVersion(root->Attribute("version"));
     Bench& state = bench();
     for (const auto& project : state.projects) {
-        if (const TiXmlElement* section = AdmContainer::findTarget(document, "proj"))
+        if (const TiXmlElement* section = findTarget(document, "proj"))
             ProjectFileSections::readCompilerReference(*project, *section);
-        if (const TiXmlElement* section = AdmContainer::findTarget(document, "runprofiles"))
+        if (const TiXmlElement* section = findTarget(document, "runprofiles"))
             ProjectFileSections::readRunProfiles(*project, *section);
-        if (const TiXmlElement* section = AdmContainer::findTarget(document, "serverprofiles"))
+        if (const TiXmlElement* section = findTarget(document, "serverprofiles"))
             ProjectFileSections::readServerProfiles(*project, *section);
         for (const auto& profile : project->getRunProfiles())
             (void)profile->getCommandLine(true, false);
         (void)describeProject(*project);
         if (std::optional<TiXmlElement> profiles =
                 ProjectFileSections::runProfiles(*project, "/nonexistent/fuzz"))
-            AdmContainer::replaceTarget(document, "runprofiles", *profiles);
-        AdmContainer::replaceTarget(document, "proj", ProjectFileSections::compilerReference(*project));
+            replaceTarget(document, "runprofiles", *profiles);
+        replaceTarget(document, "proj", ProjectFileSections::compilerReference(*project));
         (void)printXml(document);
         // Back to the built-in profile only.
         while (project->getRunProfiles().size() > 1)
@@ -92,7 +92,7 @@ int fuzzProjectFile(const std::uint8_t* data, std::size_t size) {
     (void)printXml(profiles.compilersElement());
     (void)printXml(profiles.serversElement());
     AdmFileTypes types;
-    types.readElement(*root);
+    FileTypesXml::read(types, *root);
     (void)types.findByExtension("html");
     return 0;
 }

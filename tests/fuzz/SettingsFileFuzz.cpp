@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "core/BoundedXml.h"
+#include "project/files/FileTypesXml.h"
 #include "project/model/AdmFileTypes.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/ProfileRegistry.h"
@@ -56,7 +57,7 @@ int fuzzSettingsFile(const std::uint8_t* data, std::size_t size) {
     settings.loadServers(profiles);
     TiXmlDocument document;
     AdmFileTypes types;
-    types.load(loadXmlFile(path, document).loaded() ? &document : nullptr);
+    FileTypesXml::load(types, loadXmlFile(path, document).loaded() ? &document : nullptr);
     (void)settings.getDefaultFolder();
     (void)settings.getAutoSaveInterval(0);
     (void)settings.getAutoSaveInterval(1);

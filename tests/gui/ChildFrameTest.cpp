@@ -4,6 +4,9 @@
 #include "EditorFrameFixture.h"
 #include "UiTestSupport.h"
 
+#include "panes/wx/PanProjectManager.h"
+#include "panes/wx/PanProperties.h"
+#include "panes/wx/ProjectManagerTreeCtrl.h"
 #include "project/model/AdmFile.h"
 #include "project/model/AdmProject.h"
 #include "project/wx/SearchResultsView.h"
@@ -11,6 +14,10 @@
 #include "shell/wx/PaneGroups.h"
 #include "symbols/SourceFileInfo.h"
 #include "ui/wx/HelpOpener.h"
+
+#include <wx/propgrid/manager.h>
+
+#include <algorithm>
 
 namespace talvor {
 namespace {
@@ -99,6 +106,53 @@ TEST_F(ChildFrameTest, ALooseFileIsOnlyLookedAtAndCommentFoldsNeedJava) {
         EXPECT_EQ(after.rfind("//", 0) == 0, c.editing) << c.path << "\n" << after;
     }
     // The loose file joined the workspace's loose files: nothing to ask about at the end.
+    frameWorkspace()->setModified(false);
+}
+
+// The label of every item below `item` in the tree, depth first.
+void collectLabels(wxTreeCtrl& tree, const wxTreeItemId& item, std::vector<std::string>& labels) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
+         child = tree.GetNextChild(item, cookie)) {
+        labels.push_back(tree.GetItemText(child).utf8_string());
+        collectLabels(tree, child, labels);
+    }
+}
+
+TEST_F(ChildFrameTest, TheFocusedEditorShowsItsFileInThePropertiesPaneAndALooseFileJoinsTheTree) {
+    PanProperties* properties = frame->properties();
+    ASSERT_NE(properties, nullptr);
+    const auto focusView = [&] {
+        GenericEditorView* view = frame->viewCommands().activeView();
+        ASSERT_NE(view, nullptr);
+        wxFocusEvent event(wxEVT_SET_FOCUS, view->control().GetId());
+        event.SetEventObject(&view->control());
+        view->control().ProcessWindowEvent(event);
+        guitest::settle();
+    };
+    const auto shownPath = [&]() -> std::string {
+        wxPGProperty* row = properties->grid().GetPropertyByLabel("File Path");
+        return row != nullptr ? row->GetValueAsString().utf8_string() : std::string();
+    };
+    // A project's file: the pane shows its item.
+    open("Alpha");
+    open("Beta");
+    focusView();
+    const DocumentHost::DocumentId beta = documents.findOpen(source("Beta"));
+    ASSERT_NE(documents.item(beta), nullptr);
+    EXPECT_EQ(properties->currentItem(), documents.item(beta));
+
+    // A file no project holds: the pane shows the document, and the tree's external files list it.
+    const fs::path loose = folder.path() / "Loose.java";
+    std::ofstream(loose) << javaClass("Loose");
+    ASSERT_TRUE(frame->openPath(loose.string()));
+    guitest::settle();
+    focusView();
+    EXPECT_EQ(shownPath(), loose.string());
+    std::vector<std::string> labels;
+    ProjectManagerTreeCtrl& tree = frame->projectManager()->tree();
+    collectLabels(tree, tree.GetRootItem(), labels);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Loose.java"), labels.end());
     frameWorkspace()->setModified(false);
 }
 

@@ -83,6 +83,7 @@ protected:
         wxTheApp->SetTopWindow(frame);
         editorServices.settings = &settings;
         editorServices.shell = frame;
+        editorServices.panes = frame;
         editorServices.commands = &commands;
         editorServices.navigation = &frame->viewCommands().history();
         LanguageTemplates::add(*manager, editorServices);

@@ -1,4 +1,5 @@
 #include "ProjectTestBed.h"
+#include "project/files/FileTypesXml.h"
 #include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmFileTypes.h"
@@ -138,9 +139,9 @@ TEST(ProfileXmlTest, ServerReadingRules) {
 
 TEST(FileTypesTest, DefaultsWriteAndReadBack) {
     AdmFileTypes types;
-    types.load(nullptr);
+    FileTypesXml::load(types, nullptr);
     ASSERT_EQ(types.types().size(), 13u);
-    const TiXmlElement element = types.toXml();
+    const TiXmlElement element = FileTypesXml::write(types);
     expectGolden(printXml(element), "filetypes.xml");
     EXPECT_TRUE(types.types()[6]->isProductType());
     EXPECT_FALSE(types.types()[3]->isProductType());
@@ -152,12 +153,12 @@ TEST(FileTypesTest, DefaultsWriteAndReadBack) {
     root.InsertEndChild(options);
     settings.InsertEndChild(root);
     AdmFileTypes reread;
-    reread.load(&settings);
-    EXPECT_EQ(printXml(reread.toXml()), printXml(element));
+    FileTypesXml::load(reread, &settings);
+    EXPECT_EQ(printXml(FileTypesXml::write(reread)), printXml(element));
 
     // An element without types gives none; a settings file without it the defaults.
     settings.RootElement()->FirstChildElement("options")->FirstChildElement("FileTypes")->Clear();
-    reread.load(&settings);
+    FileTypesXml::load(reread, &settings);
     EXPECT_TRUE(reread.types().empty());
 }
 

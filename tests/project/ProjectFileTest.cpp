@@ -221,7 +221,7 @@ TEST_F(ProjectFileTest, SavingKeepsForeignContentAndOneSectionOfEachName) {
         TiXmlElement foreign("notes");
         foreign.SetAttribute("by", "someone else");
         root->InsertEndChild(foreign);
-        TiXmlElement other = AdmContainer::newTarget("plugin");
+        TiXmlElement other = newTarget("plugin");
         other.SetAttribute("level", "3");
         root->InsertEndChild(other);
         ASSERT_TRUE(saveXmlFile(document, projectPath(), nullptr));
@@ -255,8 +255,8 @@ TEST_F(ProjectFileTest, DeletedFileIsRecreatedWithThreeSections) {
     TiXmlDocument document;
     ASSERT_TRUE(loadXmlFile(projectPath(), document).loaded());
     for (const char* name : {"compile_project", "proj", "runprofiles"})
-        EXPECT_NE(AdmContainer::findTarget(document, name), nullptr) << name;
-    EXPECT_EQ(AdmContainer::findTarget(document, "serverprofiles"), nullptr);
+        EXPECT_NE(findTarget(document, name), nullptr) << name;
+    EXPECT_EQ(findTarget(document, "serverprofiles"), nullptr);
 }
 
 TEST_F(ProjectFileTest, ReadOnlyProjectSavesOnlyUnderANewName) {

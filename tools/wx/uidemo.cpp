@@ -4,6 +4,7 @@
 // With --screenshot the window is saved as PNG once it has been drawn, and the program ends.
 #include "dialogs/wx/DlgOptions.h"
 #include "platform/wx/WxUiPoster.h"
+#include "project/files/FileTypesXml.h"
 #include "project/workspace/DocumentHost.h"
 #include "project/workspace/PlatformDesktopIntegration.h"
 #include "resources/CommandTable.h"
@@ -261,7 +262,7 @@ private:
         settings_ = std::make_unique<CGlobalSetting>(settingsPath_);
         settings_->load();
         TiXmlDocument document;
-        fileTypes_.load(document.LoadFile(settingsPath_.c_str()) ? &document : nullptr);
+        FileTypesXml::load(fileTypes_, document.LoadFile(settingsPath_.c_str()) ? &document : nullptr);
         platform::DesktopProgram program;
         program.executable = "talvor";
         desktop_ = std::make_unique<PlatformDesktopIntegration>(program);

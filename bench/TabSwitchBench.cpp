@@ -1,0 +1,313 @@
+// Tab switches in the real main frame: ten open 5,000-line Java documents of the sample workspace,
+// 20 switches, each from the activation until the window has painted and the properties pane shows
+// the file, beside bare MDI children holding bare editing controls with the same texts (p50 and
+// p95 of each, as ratios). Then Back to a closed file (opened again, caret placed) beside the
+// document registry's open of the same file alone. Runs on an X display (xvfb-run -a); never
+// asserted.
+//
+//   xvfb-run -a ./build/bench/bench/bench-tab-switch
+
+#include "GeneratedJava.h"
+#include "QuietPrompter.h"
+#include "editing/wx/EditorControl.h"
+#include "editors/EditorServices.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/EditorDocOpener.h"
+#include "editors/wx/EditorTemplates.h"
+#include "editors/wx/GenericEditorView.h"
+#include "editors/wx/LanguageTemplates.h"
+#include "panes/wx/PanProperties.h"
+#include "platform/ProfileStore.h"
+#include "platform/wx/WxUiPoster.h"
+#include "project/model/ProjectModelRoot.h"
+#include "project/model/ProjectServices.h"
+#include "project/settings/CGlobalSetting.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "shell/wx/BrowserDocTemplate.h"
+#include "shell/wx/CChildFrame.h"
+#include "shell/wx/CMainFrame.h"
+#include "shell/wx/PaneGroups.h"
+#include "shell/wx/ProjectTools.h"
+#include "shell/wx/ViewWindowCommands.h"
+#include "ui/CommandRegistry.h"
+
+#include <wx/app.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace talvor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDocuments = 10;
+constexpr int kLines = 5000;
+constexpr int kSwitches = 20;
+constexpr int kBackRounds = 5;
+constexpr unsigned kBackCommand = 33297;
+
+double millisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void pump() {
+    while (wxTheApp->Pending())
+        wxTheApp->Dispatch();
+    wxTheApp->ProcessIdle();
+}
+
+// Dispatches the pending events until `done` holds (idle work only while it does not, at most two
+// seconds), then paints what is invalid: the time the user waits for the switched-to window.
+void settleAndPaint(wxWindow& window, const std::function<bool()>& done) {
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        while (wxTheApp->Pending())
+            wxTheApp->Dispatch();
+        if (done() || millisSince(start) > 2000)
+            break;
+        wxTheApp->ProcessIdle();
+    }
+    window.Update();
+}
+
+// Xvfb has no window manager to give the activated control the keyboard focus: the event it would
+// deliver.
+void focus(wxWindow& window) {
+    wxFocusEvent event(wxEVT_SET_FOCUS, window.GetId());
+    event.SetEventObject(&window);
+    window.ProcessWindowEvent(event);
+}
+
+double percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+// What the program's start makes for the frame, with the editor templates and the sample workspace.
+struct Program {
+    explicit Program(const fs::path& folder)
+        : profile((folder / "profile.ini").string()), services(model.profiles(), prompter),
+          recentWorkspaces("My Recent Workspaces", "Workspace"), recentFiles("My Recent Files", "File"),
+          documents(prompter), tools(services, prompter, ui, [this] { return workspace(); }),
+          context{settings,  model,    services, profile, recentWorkspaces, recentFiles, commands,
+                  documents, prompter, ui,       tools},
+          editorServices(documents, prompter) {
+        services.documents = &documents;
+    }
+    AdmWorkspace* workspace() { return dynamic_cast<AdmWorkspace*>(model.workspace()); }
+
+    CGlobalSetting settings{std::string()};
+    ProjectModelRoot model;
+    bench::QuietPrompter prompter;
+    platform::ProfileStore profile;
+    ProjectServices services;
+    RecentList recentWorkspaces;
+    RecentList recentFiles;
+    CommandRegistry commands;
+    OpenDocumentRegistry documents;
+    platform::WxUiPoster ui;
+    ProjectTools tools;
+    ShellContext context;
+    EditorServices editorServices;
+};
+
+} // namespace
+
+} // namespace talvor
+
+using namespace talvor;
+
+int main(int argc, char** argv) {
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "bench-tab-switch needs an X display: run it under xvfb-run -a\n");
+        return 1;
+    }
+    const fs::path folder = fs::temp_directory_path() / ("talvor-bench-tabs-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::copy(fs::path(TALVOR_BENCH_SOURCE_DIR) / "../data/samples/Hello", folder / "Hello",
+             fs::copy_options::recursive);
+    const std::string text = generateJava(kLines);
+    std::vector<std::string> paths;
+    for (int i = 0; i < kDocuments; ++i) {
+        paths.push_back((folder / "Hello/src" / ("Source" + std::to_string(i) + ".java")).string());
+        std::ofstream(paths.back(), std::ios::binary) << text;
+    }
+
+    auto* program = new Program(folder);
+    auto* manager = new wxDocManager;
+    auto* frame =
+        new CMainFrame(manager, program->context, LayoutFile((folder / "NormalLayout.xml").string()));
+    if (!frame->create()) {
+        std::fprintf(stderr, "bench-tab-switch: the main frame could not be made\n");
+        return 1;
+    }
+    frame->SetSize(0, 0, 1000, 700);
+    wxTheApp->SetTopWindow(frame);
+    program->editorServices.settings = &program->settings;
+    program->editorServices.shell = frame;
+    program->editorServices.panes = frame;
+    program->editorServices.commands = &program->commands;
+    program->editorServices.navigation = &frame->viewCommands().history();
+    LanguageTemplates::add(*manager, program->editorServices);
+    BrowserDocTemplate::addTemplates(*manager);
+    EditorTemplates::addGeneric(*manager, program->editorServices);
+    EditorDocOpener opener(*manager);
+    program->documents.setOpener(&opener);
+    frame->panes().showPane(pane::kProperties);
+    frame->Show();
+    pump();
+    if (!frame->openWorkspaceFile((folder / "Hello/Hello.cws").string())) {
+        std::fprintf(stderr, "bench-tab-switch: the sample workspace did not open\n");
+        return 1;
+    }
+    pump();
+    for (const auto id : program->documents.documents())
+        program->documents.close(id);
+    for (const std::string& path : paths)
+        frame->openPath(path);
+    pump();
+    std::vector<CChildFrame*> children = frame->viewCommands().childFrames();
+
+    const auto itemOf = [&](const std::string& path) -> AdmBase* {
+        for (const auto id : program->documents.documents())
+            if (program->documents.path(id) == path)
+                return program->documents.item(id);
+        return nullptr;
+    };
+    const auto viewOf = [&](const std::string& path) -> GenericEditorView* {
+        for (const auto id : program->documents.documents())
+            if (program->documents.path(id) == path)
+                if (auto* doc = dynamic_cast<EditorDoc*>(program->documents.editor(id)))
+                    return doc->editorView();
+        return nullptr;
+    };
+    std::vector<double> ours;
+    std::vector<double> bare;
+    int propertiesShown = 0;
+    for (int round = 0; round < kSwitches; ++round) {
+        const std::size_t index = static_cast<std::size_t>(round * 3 + 1) % children.size();
+        AdmBase* item = itemOf(paths[index]);
+        const Clock::time_point start = Clock::now();
+        children[index]->Activate();
+        focus(children[index]->editorView()->control());
+        settleAndPaint(*frame, [&] {
+            return frame->properties() != nullptr && frame->properties()->currentItem() == item;
+        });
+        ours.push_back(millisSince(start));
+        propertiesShown +=
+            frame->properties() != nullptr && frame->properties()->currentItem() == item ? 1 : 0;
+    }
+
+    // The peer: bare MDI children with bare controls, the same texts, the same size.
+    auto* bareFrame = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), wxSize(1000, 700));
+    std::vector<wxAuiMDIChildFrame*> bareChildren;
+    for (int i = 0; i < kDocuments; ++i) {
+        auto* child = new wxAuiMDIChildFrame(bareFrame, wxID_ANY, "Source" + std::to_string(i) + ".java");
+        auto* control = new EditorControl(child);
+        control->AppendTextRaw(text.data(), static_cast<int>(text.size()));
+        bareChildren.push_back(child);
+    }
+    bareFrame->Show();
+    pump();
+
+    for (int round = 0; round < kSwitches; ++round) {
+        const std::size_t index = static_cast<std::size_t>(round * 3 + 1) % bareChildren.size();
+        const Clock::time_point start = Clock::now();
+        bareChildren[index]->Activate();
+        focus(*bareChildren[index]->GetChildren().front());
+        settleAndPaint(*bareFrame, [] { return true; });
+        bare.push_back(millisSince(start));
+    }
+    for (wxAuiMDIChildFrame* child : bareChildren)
+        child->Close(true);
+    pump();
+    bareFrame->Destroy();
+    pump();
+    frame->Raise();
+    pump();
+
+    // Back to a closed file: the place is recorded, the file closed, Back opens it at the place.
+    std::vector<double> backs;
+    std::vector<double> opens;
+    int placed = 0;
+    for (int round = 0; round < kBackRounds; ++round) {
+        frame->openPath(paths[0]);
+        pump();
+        GenericEditorView* first = frame->viewCommands().activeView();
+        first->control().GotoLine(2500 + round);
+        program->editorServices.navigation->addNavigationEntry(paths[0], -1);
+        frame->openPath(paths[1]);
+        pump();
+        for (const auto id : program->documents.documents())
+            if (program->documents.path(id) == paths[0])
+                program->documents.close(id);
+        pump();
+        const auto shownAtPlace = [&] {
+            GenericEditorView* view = viewOf(paths[0]);
+            return view != nullptr && view == frame->viewCommands().activeView() &&
+                   view->control().GetCurrentLine() == 2500 + round;
+        };
+        Clock::time_point start = Clock::now();
+        program->commands.execute(kBackCommand);
+        settleAndPaint(*frame, shownAtPlace);
+        backs.push_back(millisSince(start));
+        placed += shownAtPlace() ? 1 : 0;
+        for (const auto id : program->documents.documents())
+            if (program->documents.path(id) == paths[0])
+                program->documents.close(id);
+        pump();
+
+        // The peer: the registry's open of the same file alone, then closed again.
+        start = Clock::now();
+        const DocumentHost::DocumentId id = program->documents.open(paths[0], "", nullptr);
+        settleAndPaint(*frame, [&] { return viewOf(paths[0]) != nullptr; });
+        opens.push_back(millisSince(start));
+        program->documents.close(id);
+        pump();
+    }
+
+    std::printf("%d tab switches among %d open %d-line Java documents, activation to painted:\n", kSwitches,
+                kDocuments, kLines);
+    std::printf("  main frame  p50 %7.2f ms  p95 %7.2f ms  (properties pane on the file: %d of %d)\n",
+                percentile(ours, 0.5), percentile(ours, 0.95), propertiesShown, kSwitches);
+    std::printf("  bare MDI    p50 %7.2f ms  p95 %7.2f ms\n", percentile(bare, 0.5), percentile(bare, 0.95));
+    std::printf("  ratio       p50 %7.2f     p95 %7.2f\n", percentile(ours, 0.5) / percentile(bare, 0.5),
+                percentile(ours, 0.95) / percentile(bare, 0.95));
+    std::printf(
+        "Back to a closed file (%d rounds, caret placed in %d): p50 %.1f ms; the registry's open alone "
+        "p50 %.1f ms; ratio %.2f\n",
+        kBackRounds, placed, percentile(backs, 0.5), percentile(opens, 0.5),
+        percentile(backs, 0.5) / percentile(opens, 0.5));
+
+    for (const auto id : program->documents.documents())
+        program->documents.setModified(id, false);
+    if (AdmWorkspace* workspace = program->workspace())
+        workspace->setModified(false);
+    frame->Close(true);
+    pump();
+    wxTheApp->SetTopWindow(nullptr);
+    delete manager;
+    program->documents.setOpener(nullptr);
+    delete program;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    wxEntryCleanup();
+    return 0;
+}
