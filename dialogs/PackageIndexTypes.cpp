@@ -57,6 +57,28 @@ std::vector<std::string> PackageIndexTypes::packageNames() {
     return names;
 }
 
+std::vector<std::string> PackageIndexTypes::ownClassNames() {
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    std::vector<std::string> names;
+    for (const auto& symbol : index_.packageTable().symbols()) {
+        auto* package = dynamic_cast<PackageInfo*>(symbol.get());
+        if (package == nullptr || !index_.ownsPackage(*package))
+            continue;
+        const std::string packageName = utf8OrEmpty(package->name);
+        for (const auto& classSymbol : package->getClassTable().symbols()) {
+            const auto* entry = dynamic_cast<const ClassFileNameToInfoMap*>(classSymbol.get());
+            if (entry == nullptr || entry->isCleared() || entry->isEmpty())
+                continue;
+            // A nested class ("Outer$Inner") is not started under a name of its own.
+            const std::string simple = utf8OrEmpty(entry->name);
+            if (simple.empty() || simple.find('$') != std::string::npos)
+                continue;
+            names.push_back(packageName.empty() ? simple : packageName + "." + simple);
+        }
+    }
+    return names;
+}
+
 std::vector<CatalogType> PackageIndexTypes::typesOf(const std::string& packageName) {
     return withClassesRead([&] {
         std::vector<CatalogType> types;

@@ -16,6 +16,9 @@ public:
     antlr_improved::RefCount<ClassInfo> findClass(const std::string& qualifiedName) override;
     std::vector<std::string> packageNames() override;
     std::vector<CatalogType> typesOf(const std::string& packageName) override;
+    // The top-level class-file names of the index's own packages (the core packages left out), as
+    // "package.Name" or "Name" in the unnamed package, in the index's order. Reads no class file.
+    std::vector<std::string> ownClassNames();
 
 private:
     PackageManager& index_;

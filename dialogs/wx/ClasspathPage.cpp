@@ -23,23 +23,13 @@ ClasspathPage::ClasspathPage(wxWindow* parent, const std::string& defaultFolder)
     buttons_[3]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { list_->moveSelectionUp(); });
     buttons_[4]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { list_->moveSelectionDown(); });
     buttons_[5]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { list_->newEntry(); });
-    list_->Bind(wxEVT_MOTION, &ClasspathPage::onMouseMove, this);
+    list_->enableItemTips();
 }
 
 void ClasspathPage::setEditingEnabled(bool enabled) {
     list_->Enable(enabled);
     for (wxButton* button : buttons_)
         button->Enable(enabled);
-}
-
-void ClasspathPage::onMouseMove(wxMouseEvent& event) {
-    const int item = list_->VirtualHitTest(event.GetPosition().y);
-    if (item != tipItem_) {
-        tipItem_ = item;
-        list_->SetToolTip(item == wxNOT_FOUND ? wxString()
-                                              : wxString::FromUTF8(list_->getListBoxItemText(item)));
-    }
-    event.Skip();
 }
 
 } // namespace talvor

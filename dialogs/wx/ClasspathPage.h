@@ -31,11 +31,8 @@ public:
     wxButton* newButton() const { return buttons_[5]; }
 
 private:
-    void onMouseMove(wxMouseEvent& event);
-
     ZemitListBox* list_;
     wxButton* buttons_[6];
-    int tipItem_ = -1;
 };
 
 } // namespace talvor

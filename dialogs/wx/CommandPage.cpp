@@ -16,6 +16,24 @@ CommandPage::CommandPage(wxWindow* parent, int editId, int boxId, const std::str
     placeControlDlu(edit_, 4, 4, 292, 174, kKeepLeft | kKeepTop | kMoveRight | kMoveBottom);
     placeControlDlu(box_, 4, 182, 80, 14, kKeepLeft | kMoveBottom);
     box_->Bind(wxEVT_CHECKBOX, [onCustomEdit = std::move(onCustomEdit)](wxCommandEvent&) { onCustomEdit(); });
+    Bind(wxEVT_CHAR_HOOK, &CommandPage::onCharHook, this);
+}
+
+void CommandPage::onCharHook(wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_ESCAPE || event.HasAnyModifiers()) {
+        event.Skip();
+        return;
+    }
+    // The page has nothing of its own to cancel: the editor's Cancel runs, with its own rules.
+    wxWindow* editor = wxGetTopLevelParent(this);
+    wxWindow* cancel = editor != nullptr ? editor->FindWindow(wxID_CANCEL) : nullptr;
+    if (cancel == nullptr) {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->ProcessWindowEvent(click);
 }
 
 } // namespace talvor

@@ -8,7 +8,8 @@
 #include <functional>
 
 // The Command page of the JDK and run profile editors: the command the profile runs (read-only
-// while it is the built one) and "Custom Edit", which opens it for the user's own command.
+// while it is the built one) and "Custom Edit", which opens it for the user's own command. Escape
+// here, even in the command's own lines, cancels the editor as its Cancel button does.
 namespace talvor {
 
 class CommandPage : public DlgWizardPane {
@@ -21,6 +22,8 @@ public:
     wxCheckBox* box() const { return box_; }
 
 private:
+    void onCharHook(wxKeyEvent& event);
+
     wxTextCtrl* edit_;
     wxCheckBox* box_;
 };

@@ -4,9 +4,9 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "resources/StringTable.h"
+#include "ui/wx/FolderOrFileDialog.h"
 #include "ui/wx/ResourceText.h"
 
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
 namespace talvor {
@@ -19,12 +19,12 @@ DlgProjectClasspath::DlgProjectClasspath(wxWindow* parent, std::string defaultFo
     setHelpTopic("ProPropClass.html");
     auto* archive = new wxButton(this, 1034, "Add Archive");
     placeButton(archive, 1);
+    // A class-path entry is a folder or an archive: the dialog shows both.
     addButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        wxDirDialog dialog(this, resourceText(resources::IDS_SELECT_THE_FOLDER),
-                           wxString::FromUTF8(getNearestExistingFolder(this->defaultFolder())),
-                           wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
+        FolderOrFileDialog dialog(this, resourceText(resources::IDS_SELECT_THE_FOLDER),
+                                  getNearestExistingFolder(this->defaultFolder()), &this->prompter());
         if (dialog.ShowModal() == wxID_OK)
-            list()->appendItem(dialog.GetPath().utf8_string());
+            list()->appendItem(dialog.path());
     });
     archive->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         wxFileDialog dialog(this, resourceText(resources::IDS_SELECT_THE_ARCHIVE),

@@ -1,13 +1,17 @@
 #include "dialogs/wx/DlgRunProfile.h"
 
+#include "classpath/PackageManager.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "dialogs/PackageIndexTypes.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmAptRunProfile.h"
 #include "project/model/AdmJspRunProfile.h"
 #include "project/model/MainClassFinder.h"
+#include "project/model/ModelPaths.h"
 #include "project/model/UserPrompter.h"
 
+#include <wx/filedlg.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -21,19 +25,14 @@ wxString text(unsigned id) {
     return wxString::FromUTF8(loadResourceString(id));
 }
 
-std::string replaceEvery(std::string text, const std::string& what, const std::string& with) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
-
 constexpr const char* kSearching = "(searching...)";
 
 } // namespace
 
 DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfile* profile,
-                             UserPrompter& prompter)
-    : DlgWizard3(parent, text(33789)), project_(project), profile_(profile), prompter_(prompter) {
+                             UserPrompter& prompter, std::string defaultFolder)
+    : DlgWizard3(parent, text(33789)), project_(project), profile_(profile), prompter_(prompter),
+      defaultFolder_(std::move(defaultFolder)) {
     setHelpTopic("RunProfile.html");
     if (profile_ == nullptr) {
         created_ = project.newRunProfile();
@@ -63,18 +62,26 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
         general->placeControlDlu(arguments_, 80, 40, 204, 14, keep);
     } else if (kind_ == 1) {
         useUrl_ = new wxRadioButton(general, 1294, "URL:", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-        url_ = new wxComboBox(general, 1292, wxString::FromUTF8(initial.appletUrl), wxDefaultPosition,
-                              wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
+        url_ = new wxComboBox(general, 1292, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                              wxCB_DROPDOWN | wxCB_SORT);
+        browse_ = new wxButton(general, 314, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         useClass_ = new wxRadioButton(general, 1296, "Applet Class:");
         appletClass_ =
             new wxComboBox(general, 1297, wxString::FromUTF8(initial.appletClass), wxDefaultPosition,
                            wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_SORT);
         general->placeControlDlu(useUrl_, 4, 22, 76, 14, keep);
-        general->placeControlDlu(url_, 80, 22, 204, 14, keep);
+        general->placeControlDlu(url_, 80, 22, 184, 14, keep);
+        general->placeControlDlu(browse_, 264, 22, 18, 14, keep);
         general->placeControlDlu(useClass_, 4, 40, 76, 14, keep);
         general->placeControlDlu(appletClass_, 80, 40, 204, 14, keep);
         (initial.useAppletClass ? useClass_ : useUrl_)->SetValue(true);
         fillPageCombo(project.getOutputPath());
+        // The profile's own page is offered even when it lies elsewhere.
+        const wxString url = wxString::FromUTF8(initial.appletUrl);
+        if (!url.Strip(wxString::both).empty() && url_->FindString(url, true) == wxNOT_FOUND)
+            url_->Append(url);
+        url_->SetValue(url);
+        browse_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
     } else {
         general->placeControlDlu(new wxStaticText(general, 1396, "Running Path"), 4, 22, 76, 14, keep);
         runningPath_ = new wxTextCtrl(general, 1393, wxString::FromUTF8(initial.runningPath));
@@ -114,8 +121,20 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
             setKindControlsEnabled(false);
     }
     setEditable(editable);
-    if (kind_ == 0 && editable)
-        startMainClassFill();
+    if (kind_ == 0 && editable) {
+        std::vector<std::string> roots;
+        for (const auto& root : project_.getSourceRoots())
+            roots.push_back(root->getPath());
+        startListFill(mainClass_, {kDefaultMainClassText},
+                      [roots = std::move(roots)](const std::atomic<bool>& stop) {
+                          return MainClassFinder::allInSources(roots, &stop);
+                      });
+    } else if (kind_ == 1 && editable) {
+        PackageManager& index = project_.getPackageManager();
+        startListFill(appletClass_, {}, [&index](const std::atomic<bool>&) {
+            return PackageIndexTypes(index).ownClassNames();
+        });
+    }
 
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
@@ -125,32 +144,38 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
 }
 
 DlgRunProfile::~DlgRunProfile() {
-    stop_ = true;
-    if (worker_.joinable())
-        worker_.join();
+    fill_.cancel();
 }
 
-void DlgRunProfile::startMainClassFill() {
-    std::vector<std::string> roots;
-    for (const auto& root : project_.getSourceRoots())
-        roots.push_back(root->getPath());
-    mainClass_->Append(kDefaultMainClassText);
-    mainClass_->Append(kSearching);
-    worker_ = std::thread([this, roots = std::move(roots)] {
-        std::vector<std::string> found = MainClassFinder::allInSources(roots, &stop_);
-        if (stop_)
-            return;
-        // The dialog joins this thread before it goes, and its pending calls go with it.
-        CallAfter([this, found = std::move(found)] {
-            const wxString typed = mainClass_->GetValue();
-            mainClass_->Clear();
-            mainClass_->Append(kDefaultMainClassText);
-            for (const std::string& name : found)
-                mainClass_->Append(wxString::FromUTF8(name));
-            mainClass_->SetValue(typed);
-            mainClassesFilled_ = true;
-        });
+void DlgRunProfile::startListFill(wxComboBox* combo, std::vector<wxString> first,
+                                  BackgroundFill::Collect collect) {
+    for (const wxString& entry : first)
+        combo->Append(entry);
+    combo->Append(kSearching);
+    fill_.start(std::move(collect), [this, combo, first](std::vector<std::string> found) {
+        const wxString typed = combo->GetValue();
+        combo->Clear();
+        for (const wxString& entry : first)
+            combo->Append(entry);
+        for (const std::string& name : found)
+            combo->Append(wxString::FromUTF8(name));
+        combo->SetValue(typed);
+        mainClassesFilled_ = true;
     });
+}
+
+void DlgRunProfile::OnBrowse() {
+    std::optional<std::string> chosen;
+    if (chooseHtmlFile) {
+        chosen = chooseHtmlFile(defaultFolder_);
+    } else {
+        wxFileDialog dialog(this, wxFileSelectorPromptStr, wxString::FromUTF8(defaultFolder_), wxString(),
+                            "HTML Files (*.html,*.htm)|*.html;*.htm", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() == wxID_OK)
+            chosen = dialog.GetPath().utf8_string();
+    }
+    if (chosen)
+        url_->SetValue(wxString::FromUTF8(*chosen));
 }
 
 void DlgRunProfile::fillPageCombo(const std::string& folder) {
@@ -183,6 +208,8 @@ RunProfileForm DlgRunProfile::form() const {
     if (useClass_ != nullptr) {
         form.useAppletClass = useClass_->GetValue();
         form.appletClass = appletClass_->GetValue().utf8_string();
+        if (form.appletClass == kSearching)
+            form.appletClass.clear();
         form.appletUrl = url_->GetValue().utf8_string();
     }
     if (runningPath_ != nullptr) {
@@ -219,6 +246,8 @@ void DlgRunProfile::setEditable(bool editable) {
     for (wxRadioButton* radio : {useUrl_, useClass_})
         if (radio != nullptr)
             radio->Enable(editable);
+    if (browse_ != nullptr)
+        browse_->Enable(editable);
 }
 
 void DlgRunProfile::setKindControlsEnabled(bool enabled) {
@@ -228,6 +257,8 @@ void DlgRunProfile::setKindControlsEnabled(bool enabled) {
     for (wxRadioButton* radio : {useUrl_, useClass_})
         if (radio != nullptr)
             radio->Enable(enabled);
+    if (browse_ != nullptr)
+        browse_->Enable(enabled);
     for (wxTextCtrl* edit : {arguments_, launcher_, classpath_})
         if (edit != nullptr)
             edit->SetEditable(enabled);

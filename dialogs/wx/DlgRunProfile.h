@@ -1,25 +1,30 @@
 #pragma once
 
+#include "core/BackgroundFill.h"
 #include "dialogs/ProfileForms.h"
 #include "dialogs/wx/CommandPage.h"
+#include "platform/wx/WxUiPoster.h"
 #include "project/model/AdmProject.h"
 #include "ui/wx/DlgWizard3.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include <atomic>
+#include <functional>
 #include <memory>
-#include <thread>
+#include <optional>
+#include <string>
+#include <vector>
 
 // The editor of one run profile: General (by kind: the main class and arguments; the applet's page or
 // class; the web page's running path and directory index), and for applications and applets Advanced
 // (launcher, class path) and Command (the command the profile runs, or the user's own). The built-in
 // profile is shown read-only. Nothing reaches the profile before OK, and OK checks everything first.
-// The main-class list fills from a worker that reads the project's sources; the list shows a busy
-// mark until then, and text typed meanwhile stays.
+// The main-class list (and an applet's class list) fills from a worker that reads the project's
+// sources (its package index); the list shows a busy mark until then, and text typed meanwhile stays.
 namespace talvor {
 
 class UserPrompter;
@@ -27,7 +32,9 @@ class UserPrompter;
 class DlgRunProfile : public DlgWizard3 {
 public:
     // profile: the one to edit, or nullptr for a new one of the project's kind (takeCreated).
-    DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfile* profile, UserPrompter& prompter);
+    // defaultFolder: where the applet page's "..." opens (the settings' default folder).
+    DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfile* profile, UserPrompter& prompter,
+                  std::string defaultFolder = {});
     ~DlgRunProfile() override;
 
     RunProfileForm form() const;
@@ -37,8 +44,12 @@ public:
     void OnCustomEdit();
     // The preview of the Command page from the current inputs.
     std::string buildDefaultCommand() const;
-    // Whether the main-class worker has filled the list.
+    // Whether the worker has filled the main-class (or applet-class) list.
     bool mainClassesFilled() const { return mainClassesFilled_; }
+    // The applet page's "...": an HTML page chosen from the disk becomes the URL.
+    void OnBrowse();
+    // The file dialog of OnBrowse: the chosen path or nothing; tests answer it themselves.
+    std::function<std::optional<std::string>(const std::string& startFolder)> chooseHtmlFile;
 
     wxTextCtrl* nameEdit() const { return name_; }
     wxComboBox* mainClassCombo() const { return mainClass_; }
@@ -47,16 +58,22 @@ public:
     wxTextCtrl* commandEdit() const { return command_; }
     wxCheckBox* customEditBox() const { return custom_; }
     wxTextCtrl* launcherEdit() const { return launcher_; }
+    wxComboBox* urlCombo() const { return url_; }
+    wxComboBox* appletClassCombo() const { return appletClass_; }
+    wxRadioButton* useClassRadio() const { return useClass_; }
+    wxButton* browseButton() const { return browse_; }
 
 private:
     void setEditable(bool editable);
     void setKindControlsEnabled(bool enabled);
-    void startMainClassFill();
+    // Fills the combo from what collect (run on a worker) answers, after its fixed first entries.
+    void startListFill(wxComboBox* combo, std::vector<wxString> first, BackgroundFill::Collect collect);
     void fillPageCombo(const std::string& folder);
 
     AdmProject& project_;
     AdmRunProfile* profile_;
     UserPrompter& prompter_;
+    std::string defaultFolder_;
     std::unique_ptr<AdmRunProfile> created_;
     int kind_ = 0; // 0 application, 1 applet, 2 web
     wxTextCtrl* name_ = nullptr;
@@ -66,6 +83,7 @@ private:
     wxRadioButton* useClass_ = nullptr;
     wxComboBox* url_ = nullptr;
     wxComboBox* appletClass_ = nullptr;
+    wxButton* browse_ = nullptr;
     wxTextCtrl* runningPath_ = nullptr;
     wxTextCtrl* directoryIndex_ = nullptr;
     wxTextCtrl* launcher_ = nullptr;
@@ -75,8 +93,9 @@ private:
     wxCheckBox* custom_ = nullptr;
     std::string customText_;
     bool mainClassesFilled_ = false;
-    std::atomic<bool> stop_{false};
-    std::thread worker_;
+    // Declared last: the fill goes (its worker joined) before the poster and the controls.
+    platform::WxUiPoster poster_;
+    BackgroundFill fill_{poster_};
 };
 
 } // namespace talvor

@@ -24,12 +24,13 @@ bool webProject(const AdmProject& project) {
 
 } // namespace
 
-DlgRunProfiles::DlgRunProfiles(wxWindow* parent, AdmProject& project, UserPrompter& prompter)
+DlgRunProfiles::DlgRunProfiles(wxWindow* parent, AdmProject& project, UserPrompter& prompter,
+                               std::string defaultFolder)
     : ProfileListDialog(
           parent, "Run Profiles",
           {{text(33654), 150}, {webProject(project) ? wxString("Directory Index") : text(33652), 250}}, false,
           prompter),
-      project_(project) {
+      project_(project), defaultFolder_(std::move(defaultFolder)) {
     setHelpTopic("RunProfile.html");
     fillList();
 }
@@ -53,7 +54,7 @@ std::vector<ProfileListDialog::Row> DlgRunProfiles::rows() const {
 bool DlgRunProfiles::edit(AdmRunProfile* profile, std::unique_ptr<AdmRunProfile>& created) {
     if (runEditor)
         return runEditor(profile, created);
-    DlgRunProfile editor(this, project_, profile, prompter());
+    DlgRunProfile editor(this, project_, profile, prompter(), defaultFolder_);
     const bool ok = editor.ShowModal() == wxID_OK;
     created = editor.takeCreated();
     return ok;

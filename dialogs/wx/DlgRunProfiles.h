@@ -12,7 +12,9 @@ namespace talvor {
 
 class DlgRunProfiles : public ProfileListDialog {
 public:
-    DlgRunProfiles(wxWindow* parent, AdmProject& project, UserPrompter& prompter);
+    // defaultFolder: the settings' default folder, where the editors' file dialogs open.
+    DlgRunProfiles(wxWindow* parent, AdmProject& project, UserPrompter& prompter,
+                   std::string defaultFolder = {});
 
     // The editor's run; tests answer it themselves. Default: a modal DlgRunProfile.
     std::function<bool(AdmRunProfile* profile, std::unique_ptr<AdmRunProfile>& created)> runEditor;
@@ -31,6 +33,7 @@ private:
     bool edit(AdmRunProfile* profile, std::unique_ptr<AdmRunProfile>& created);
 
     AdmProject& project_;
+    std::string defaultFolder_;
 };
 
 } // namespace talvor

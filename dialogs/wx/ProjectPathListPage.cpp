@@ -35,7 +35,7 @@ ProjectPathListPage::ProjectPathListPage(wxWindow* parent, const Ids& ids, PathL
         list_->SetSelection(wxNOT_FOUND);
         list_->addItemAndEdit(defaultFolder_, mode);
     });
-    list_->Bind(wxEVT_MOTION, &ProjectPathListPage::onMotion, this);
+    list_->enableItemTips();
     // The list has its own menu; a request that reaches the page itself is not one.
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
 }
@@ -47,20 +47,6 @@ void ProjectPathListPage::placeButton(wxButton* button, int row) {
 void ProjectPathListPage::clearList() {
     for (int i = static_cast<int>(list_->items().size()) - 1; i >= 0; --i)
         list_->removeItem(i);
-}
-
-void ProjectPathListPage::onMotion(wxMouseEvent& event) {
-    event.Skip();
-    const int entry = list_->VirtualHitTest(event.GetPosition().y);
-    if (entry == wxNOT_FOUND) {
-        list_->UnsetToolTip();
-        tipEntry_ = -1;
-        return;
-    }
-    if (entry != tipEntry_) {
-        list_->SetToolTip(wxString::FromUTF8(list_->getListBoxItemText(entry)));
-        tipEntry_ = entry;
-    }
 }
 
 } // namespace talvor

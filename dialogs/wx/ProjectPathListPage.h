@@ -39,13 +39,10 @@ protected:
     UserPrompter& prompter() { return prompter_; }
 
 private:
-    void onMotion(wxMouseEvent& event);
-
     ZemitListBox* list_;
     wxButton* add_;
     std::string defaultFolder_;
     UserPrompter& prompter_;
-    int tipEntry_ = -1;
 };
 
 } // namespace talvor

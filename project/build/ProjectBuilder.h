@@ -75,6 +75,7 @@ public:
 
     ToolRunner& runner() { return runner_; }
     OutputSink& panes() { return panes_; }
+    UserPrompter& prompter() { return prompter_; }
 
     // The build pane's tool ended: the lines of the end, the backup copy of a compile that succeeded,
     // and the project's classes read again. True when the task queue may go on.

@@ -233,7 +233,8 @@ bool AdmJspProject::execute(ProjectBuilder& builder, AdmRunProfile& profile, boo
                                  .output = builder.panes(),
                                  .tasks = taskQueue(),
                                  .project = this,
-                                 .javaHome = jdk != nullptr ? jdk->getHomePath() : std::string()};
+                                 .javaHome = jdk != nullptr ? jdk->getHomePath() : std::string(),
+                                 .prompter = &builder.prompter()};
         const std::string folder = type == AdmServer::kTomcat ? webRootPath() : getOutputPath();
         if (!server->start(folder, getName(), context)) {
             runInProgress_ = false;

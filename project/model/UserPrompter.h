@@ -35,6 +35,12 @@ public:
     virtual std::optional<std::string> chooseSavePath(const SaveDialogRequest& request) = 0;
     // A message with only an OK button.
     virtual void inform(const std::string& message, PromptIcon icon) = 0;
+    // A secret typed into a masked field (OK with an empty field gives ""); nothing when the user
+    // cancels. A prompter that has no way to ask for one answers as a cancel.
+    virtual std::optional<std::string> askPassword(const std::string& message) {
+        (void)message;
+        return std::nullopt;
+    }
 };
 
 } // namespace talvor

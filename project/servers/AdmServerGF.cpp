@@ -2,9 +2,12 @@
 
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
+#include "core/ResourceStrings.h"
 #include "project/build/ToolRunner.h"
 #include "project/model/ModelPaths.h"
+#include "project/model/UserPrompter.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
+#include "resources/StringTable.h"
 
 namespace talvor {
 
@@ -26,7 +29,8 @@ std::string AdmServerGF::replacePlaceholders(const std::string& argument) const 
 
 CommandSpec AdmServerGF::withCredentials(CommandSpec spec) const {
     spec.envOverlay["AS_ADMIN_USER"] = adminUser_;
-    spec.envOverlay["AS_ADMIN_PASSWORD"] = adminPassword_;
+    spec.envOverlay["AS_ADMIN_PASSWORD"] =
+        adminPassword_.empty() && sessionPassword_ ? *sessionPassword_ : adminPassword_;
     return spec;
 }
 
@@ -43,9 +47,9 @@ bool AdmServerGF::start(const std::string& folder, const std::string& projectNam
         return false;
     std::optional<CommandSpec> command =
         startCommandFor(run, ">Error: server profile startup file not exist\n", TextKind::Notice);
-    if (!command)
+    if (!command || !obtainPassword(run))
         return false;
-    startInServerPane(run, std::move(command), {}, TextKind::Plain);
+    startInServerPane(run, withCredentials(std::move(*command)), {}, TextKind::Plain);
 
     deployCommand_ = CommandSpec();
     deployCommand_.argv = {getHomePath() + "/bin/asadmin", "deploy", folder + "/" + projectName + ".war"};
@@ -56,6 +60,21 @@ bool AdmServerGF::start(const std::string& folder, const std::string& projectNam
     setStarted();
     queueDeploy(run);
     return true;
+}
+
+bool AdmServerGF::obtainPassword(ServerRunContext& run) {
+    if (!adminPassword_.empty() || sessionPassword_)
+        return true;
+    if (run.prompter != nullptr)
+        sessionPassword_ = run.prompter->askPassword(
+            formatResourceString(resources::IDS_SERVER_PASSWORD_PROMPT, {getName()}));
+    if (sessionPassword_)
+        return true;
+    run.output.show(OutputPane::Server);
+    run.output.append(OutputPane::Server,
+                      ">" + formatResourceString(resources::IDS_SERVER_START_NO_PASSWORD, {getName()}) + "\n",
+                      TextKind::Notice);
+    return false;
 }
 
 void AdmServerGF::queueDeploy(ServerRunContext& run) {

@@ -30,8 +30,12 @@ public:
 
     const std::string& getAdminUser() const { return adminUser_; }
     void setAdminUser(const std::string& user) { adminUser_ = user; }
+    // The stored password (empty: none stored).
     const std::string& getAdminPassword() const { return adminPassword_; }
     void setAdminPassword(const std::string& password) { adminPassword_ = password; }
+    // A start with no stored password asks for one; the answer serves this profile's commands until
+    // the program ends and is never stored.
+    bool hasSessionPassword() const { return sessionPassword_.has_value(); }
     const std::string& getDomain() const { return domain_; }
     void setDomain(const std::string& domain) { domain_ = domain; }
 
@@ -40,9 +44,13 @@ protected:
 
 private:
     CommandSpec withCredentials(CommandSpec spec) const;
+    // True when the commands have a password: the stored one, an earlier answer, or one the user
+    // gives now. Else the server pane says why the start stops.
+    bool obtainPassword(ServerRunContext& run);
 
     std::string adminUser_ = "admin";
     std::string adminPassword_;
+    std::optional<std::string> sessionPassword_;
     std::string domain_ = "domain1";
     CommandSpec deployCommand_;
 };

@@ -10,6 +10,7 @@ namespace talvor {
 class AdmProject;
 class OutputSink;
 class ToolRunner;
+class UserPrompter;
 class WorkspaceTaskQueue;
 
 struct ServerRunContext {
@@ -21,6 +22,9 @@ struct ServerRunContext {
     AdmProject* project = nullptr;
     // JAVA_HOME of every program the start and the deploy run; empty for none.
     std::string javaHome;
+    // Asks for what a start needs and no profile holds (a server's password); nullptr: nobody to
+    // ask, and such a start stops.
+    UserPrompter* prompter = nullptr;
 };
 
 } // namespace talvor

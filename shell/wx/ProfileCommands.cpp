@@ -53,7 +53,7 @@ void ProfileCommands::showRunProfiles() {
     AdmProject* project = workspace != nullptr ? workspace->getActiveProject() : nullptr;
     if (project == nullptr)
         return;
-    DlgRunProfiles dialog(&frame_, *project, context_.prompter);
+    DlgRunProfiles dialog(&frame_, *project, context_.prompter, context_.settings.getDefaultFolder());
     dialog.ShowModal();
 }
 

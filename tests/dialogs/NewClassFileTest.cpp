@@ -72,6 +72,11 @@ TEST(PackageIndexTypesTest, TheIndexListsAndFindsTheJarsTypes) {
     ASSERT_EQ(base.size(), 1U);
     EXPECT_FALSE(base[0].isInterface);
     EXPECT_TRUE(types.typesOf("acme.none").empty());
+    // An applet's class list: every top-level class file of the index's own packages.
+    std::vector<std::string> classes = types.ownClassNames();
+    std::sort(classes.begin(), classes.end());
+    EXPECT_EQ(classes, (std::vector<std::string>{"acme.api.Counter", "acme.api.Handler", "acme.api.Named",
+                                                 "acme.base.Base"}));
     EXPECT_TRUE(types.findClass("acme.base.Base"));
     EXPECT_FALSE(types.findClass("acme.base.Missing"));
     EXPECT_FALSE(types.findClass("Base"));

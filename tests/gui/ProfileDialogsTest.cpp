@@ -1,6 +1,7 @@
 // The JDK, server and run profile dialogs opened from the main frame's menu commands, driven while
 // they are modal, with screenshots checked by pixels.
 #include "MainFrameFixture.h"
+#include "UiTestSupport.h"
 
 #include "dialogs/wx/DlgJDKProfile.h"
 #include "dialogs/wx/DlgJDKProfiles.h"
@@ -8,6 +9,7 @@
 #include "dialogs/wx/DlgRunProfiles.h"
 #include "dialogs/wx/DlgServerProfile.h"
 #include "dialogs/wx/DlgServerProfiles.h"
+#include "project/ProjectTestBed.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/servers/AdmServerGF.h"
 #include "ui/CommandIds.h"
@@ -15,6 +17,7 @@
 #include <wx/app.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,7 @@ namespace talvor {
 namespace {
 
 namespace fs = std::filesystem;
+using uitest::whenModal;
 
 // The settings the frame writes go to a folder of the test's own, set before the fixture reads it.
 struct PrivateConfig {
@@ -31,27 +35,6 @@ struct PrivateConfig {
     ~PrivateConfig() { unsetenv("XDG_CONFIG_HOME"); }
     testsupport::TemporaryFolder home;
 };
-
-// Runs the action on the modal dialog of the type once it is up (trying for a while).
-template <class Dialog>
-void whenModal(std::function<void(Dialog&)> action, int tries = 400) {
-    wxTheApp->CallAfter([action = std::move(action), tries] {
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (auto* dialog = dynamic_cast<Dialog*>(window); dialog != nullptr && dialog->IsModal()) {
-                guitest::settle();
-                action(*dialog);
-                // A failed assertion must not leave the test waiting on the dialog.
-                if (dialog->IsModal())
-                    dialog->EndModal(wxID_CANCEL);
-                return;
-            }
-        }
-        if (tries > 0)
-            whenModal<Dialog>(action, tries - 1);
-        else
-            ADD_FAILURE() << "the dialog did not come up";
-    });
-}
 
 std::vector<std::string> column(const wxListCtrl& list, int col) {
     std::vector<std::string> texts;
@@ -152,6 +135,18 @@ TEST_F(ProfileDialogsTest, JdkProfilesAddEditDuplicateDeleteAndSort) {
         dialog.OnAdd();
         // The list stays sorted by name, descending.
         EXPECT_EQ(column(list, 0), (std::vector<std::string>{"gamma", "beta", "alpha"}));
+
+        // Escape on the Command page, even in the command's own lines, cancels the editor.
+        whenModal<DlgJDKProfile>([](DlgJDKProfile& editor) {
+            editor.nameEdit()->SetValue("delta");
+            editor.homeEdit()->SetValue("/opt/delta");
+            editor.showPage(2);
+            editor.commandEdit()->SetFocus();
+            uitest::pressKey(*editor.commandEdit(), WXK_ESCAPE);
+            EXPECT_FALSE(editor.IsModal());
+        });
+        dialog.OnAdd();
+        EXPECT_EQ(model.profiles().compilers().size(), 3u);
         dialog.OnClose();
     });
     post(frame, 32859);
@@ -272,17 +267,119 @@ TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGene
             EXPECT_TRUE(editor.OnOK());
         });
         dialog.OnEdit();
+
+        // Escape on the Command page cancels a new profile: nothing is added.
+        whenModal<DlgRunProfile>([](DlgRunProfile& editor) {
+            editor.nameEdit()->SetValue("Escaped");
+            editor.showPage(2);
+            uitest::pressKey(*editor.commandEdit(), WXK_ESCAPE);
+            EXPECT_FALSE(editor.IsModal());
+        });
+        dialog.OnAdd();
+        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Run", "Run", "Run - Copy(1)"}));
+
+        // A new profile from the editor's three tabs, made the active one.
+        whenModal<DlgRunProfile>([](DlgRunProfile& editor) {
+            editor.nameEdit()->SetValue("  Trace  ");
+            editor.mainClassCombo()->SetValue("<Default>");
+            editor.argumentsEdit()->SetValue("-v \"two words\"");
+            editor.launcherEdit()->SetValue("\"[$JAVAHOME]/bin/java\" -ea");
+            EXPECT_TRUE(editor.OnOK());
+        });
+        dialog.OnAdd();
+        dialog.selectProfile(3);
+        dialog.OnSetDefault();
         dialog.OnClose();
     });
     post(frame, 33053);
     EXPECT_TRUE(ran);
-    ASSERT_EQ(project.getRunProfiles().size(), 3u);
+    ASSERT_EQ(project.getRunProfiles().size(), 4u);
     EXPECT_EQ(dynamic_cast<const AdmAppRunProfile&>(*project.getRunProfiles()[2]).getMainClass(),
               "demo.Other");
-    // Closing with changes wrote the project file.
-    std::ifstream file(folder.path() / "Hello/Hello.cpj");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Run - Copy(1)"), std::string::npos);
+    // Closing with changes wrote the project file: the built-in profile left out, the others in list
+    // order, the active one by its place.
+    testsupport::expectGolden(testsupport::readFileBytes((folder.path() / "Hello/Hello.cpj").string()),
+                              "hello-after-run-profiles.cpj");
+    closeFrame(frame);
+}
+
+// An applet's profile: the pages below the output folder (links not followed) and the classes of the
+// project's own packages are offered; "..." takes a page from the disk; a profile switched to its class
+// keeps its page in the project file.
+TEST_F(ProfileDialogsTest, AppletProfileOffersPagesAndClassesAndKeepsItsPage) {
+    const fs::path project = folder.path() / "Applet";
+    for (const char* name :
+         {"lib/Top.class", "lib/demo/MyApplet.class", "lib/demo/MyApplet$1.class", "lib/demo/Helper.class",
+          "lib/demo/Helper$Inner.class", "output/pages/index.html", "output/pages/sub/more.HTM",
+          "output/notes.txt", "src/Top.java"}) {
+        fs::create_directories((project / name).parent_path());
+        std::ofstream(project / name) << "";
+    }
+    fs::create_directory_symlink(project / "output", project / "output/pages/loop");
+    std::ofstream(project / "Applet.cpj")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+           "<project version=\"010100\" type=\"1\">\n"
+           "    <target name=\"compile_project\">\n"
+           "        <javac outputpath=\"./output\">\n"
+           "            <src path=\"./src\" />\n"
+           "            <classpath path=\"./lib\" />\n"
+           "        </javac>\n"
+           "    </target>\n"
+           "    <target name=\"proj\">\n"
+           "    </target>\n"
+           "    <target name=\"runprofiles\" default=\"1\">\n"
+           "        <runprofile name=\"Page\" appletexe='&quot;[$JAVAHOME]/bin/appletviewer&quot;' "
+           "classpath=\"[$CLASSPATH]\" isCustomEdit=\"0\" customcommand=\"\" appletUsingAppletClass=\"0\" "
+           "appletURL=\"./pages/index.html\" appletClass=\"\" />\n"
+           "    </target>\n"
+           "</project>\n";
+    CMainFrame& frame = newFrame();
+    ASSERT_TRUE(frame.openWorkspaceFile((project / "Applet.cpj").string()));
+    guitest::settle();
+    ASSERT_NE(frameWorkspace()->getActiveProject(), nullptr);
+
+    bool ran = false;
+    std::string browsedFrom;
+    whenModal<DlgRunProfiles>([&](DlgRunProfiles& dialog) {
+        ran = true;
+        dialog.selectProfile(1);
+        whenModal<DlgRunProfile>([&](DlgRunProfile& editor) {
+            EXPECT_EQ(editor.urlCombo()->GetValue(), "./pages/index.html");
+            std::vector<std::string> pages;
+            for (unsigned i = 0; i < editor.urlCombo()->GetCount(); ++i)
+                pages.push_back(editor.urlCombo()->GetString(i).utf8_string());
+            std::sort(pages.begin(), pages.end());
+            EXPECT_EQ(pages, (std::vector<std::string>{"./pages/index.html", "./pages/sub/more.HTM"}));
+
+            ASSERT_TRUE(waitFor([&] { return editor.mainClassesFilled(); }, 10000));
+            std::vector<std::string> classes;
+            for (unsigned i = 0; i < editor.appletClassCombo()->GetCount(); ++i)
+                classes.push_back(editor.appletClassCombo()->GetString(i).utf8_string());
+            std::sort(classes.begin(), classes.end());
+            EXPECT_EQ(classes, (std::vector<std::string>{"Top", "demo.Helper", "demo.MyApplet"}));
+
+            editor.chooseHtmlFile = [&](const std::string& start) {
+                browsedFrom = start;
+                return std::optional<std::string>("/pages/elsewhere.html");
+            };
+            uitest::pressButton(editor.browseButton());
+            EXPECT_EQ(editor.urlCombo()->GetValue(), "/pages/elsewhere.html");
+            guitest::keepScreenshot(guitest::capture(editor), "run-profile-applet");
+
+            editor.useClassRadio()->SetValue(true);
+            editor.appletClassCombo()->SetValue("demo.MyApplet");
+            EXPECT_TRUE(editor.OnOK());
+        });
+        dialog.OnEdit();
+        dialog.OnClose();
+    });
+    post(frame, 33053);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(browsedFrom, settings.getDefaultFolder());
+    testsupport::expectGolden(testsupport::readFileBytes((project / "Applet.cpj").string()),
+                              "applet-after-run-profiles.cpj");
+    // The project alone made an untitled workspace around it.
+    prompter.expectQuestion("Save current workspace?", PromptAnswer::No);
     closeFrame(frame);
 }
 

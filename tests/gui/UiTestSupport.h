@@ -1,7 +1,10 @@
 #pragma once
 
+#include "GuiTestSupport.h"
 #include "project/model/DesktopIntegration.h"
 #include "ui/wx/CMessageBoxDialog.h"
+
+#include <gtest/gtest.h>
 
 #include <wx/app.h>
 
@@ -39,6 +42,27 @@ inline void answerNextBox(std::function<void(talvor::CMessageBoxDialog&)> answer
         }
         if (tries > 0)
             answerNextBox(answer, tries - 1);
+    });
+}
+
+// Runs the action on the modal dialog of the type once it is up (trying on later turns of the loop);
+// a dialog the action left open is cancelled, so a failed assertion never leaves a test waiting.
+template <class Dialog>
+void whenModal(std::function<void(Dialog&)> action, int tries = 400) {
+    wxTheApp->CallAfter([action = std::move(action), tries] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* dialog = dynamic_cast<Dialog*>(window); dialog != nullptr && dialog->IsModal()) {
+                guitest::settle();
+                action(*dialog);
+                if (dialog->IsModal())
+                    dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+        }
+        if (tries > 0)
+            whenModal<Dialog>(action, tries - 1);
+        else
+            ADD_FAILURE() << "the dialog did not come up";
     });
 }
 

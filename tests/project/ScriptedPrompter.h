@@ -45,6 +45,12 @@ public:
         return *this;
     }
 
+    // A masked password question, answered with the text or (nullopt) cancelled.
+    ScriptedPrompter& expectPassword(const std::string& message, std::optional<std::string> answer) {
+        script_.push_back({Kind::Password, message, talvor::PromptAnswer::Ok, false, std::move(answer)});
+        return *this;
+    }
+
     bool done() const { return script_.empty(); }
     const std::string& lastMessage() const { return lastMessage_; }
 
@@ -60,15 +66,18 @@ public:
         return take(Kind::SavePath, "save dialog").path;
     }
     void inform(const std::string& message, talvor::PromptIcon) override { take(Kind::Message, message); }
+    std::optional<std::string> askPassword(const std::string& message) override {
+        return take(Kind::Password, message).path;
+    }
 
 private:
-    enum class Kind { Question, CheckQuestion, SavePath, Message };
+    enum class Kind { Question, CheckQuestion, SavePath, Message, Password };
     struct Step {
         Kind kind;
         std::string message;
         talvor::PromptAnswer answer;
         bool checked;
-        std::optional<std::string> path;
+        std::optional<std::string> path; // the chosen path, or the password given
     };
 
     Step take(Kind kind, const std::string& message) {

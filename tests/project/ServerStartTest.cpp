@@ -1,6 +1,7 @@
 #include "project/build/ProcessToolRunner.h"
 #include "project/servers/AdmServerGF.h"
 #include "project/servers/AdmServerTC.h"
+#include "project/settings/ServerPasswordStore.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
 
@@ -283,6 +284,67 @@ TEST(GlassFishStartTest, AMissingAsadminGivesOneLineAndQueuesNothing) {
     EXPECT_EQ(bed.workspace.tasks().size(), 0u);
     EXPECT_FALSE(glassFish.isStarted());
     EXPECT_TRUE(glassFish.getDeployCommand().argv.empty());
+}
+
+// No stored password: the start asks once (masked, in the program); the answer reaches asadmin's
+// environment alone, serves the later commands of the session and is never stored.
+TEST(GlassFishStartTest, AStartWithoutAStoredPasswordAsksOnceAndKeepsTheAnswerInMemoryOnly) {
+    TemporaryFolder folder;
+    const std::string log = folder / "log";
+    const std::string home = folder / "glass";
+    writeStub(folder, "glass/bin/asadmin", log);
+    ServerBed bed;
+    bed.run.prompter = &bed.project.prompter;
+    auto owned = bed.project.profiles.newServer(talvor::AdmServer::kGlassFish);
+    auto& glassFish = dynamic_cast<AdmServerGF&>(*owned);
+    bed.project.profiles.addServer(std::move(owned));
+    glassFish.setName("Shop GF");
+    glassFish.setHomePath(home);
+    glassFish.setAdminPassword("");
+    const std::string question = "Administrator password of the server profile Shop GF:";
+
+    // Cancel: one clear line, nothing started or queued.
+    bed.project.prompter.expectPassword(question, std::nullopt);
+    EXPECT_FALSE(glassFish.start(folder / "out", "shop", bed.run));
+    bed.ui.runPending();
+    EXPECT_EQ(bed.sink.text(OutputPane::Server, TextKind::Notice),
+              ">Server start cancelled: no administrator password was given for the server profile Shop "
+              "GF.\n");
+    EXPECT_EQ(bed.sink.count(OutputPane::Server, Call::Starting), 0u);
+    EXPECT_EQ(bed.workspace.tasks().size(), 0u);
+    EXPECT_FALSE(glassFish.isStarted());
+    EXPECT_FALSE(std::filesystem::exists(log));
+
+    // The next start asks again; the answer goes to start-domain and the deploy.
+    const std::string secret = "typed-Pw 9";
+    bed.project.prompter.expectPassword(question, secret);
+    ASSERT_TRUE(glassFish.start(folder / "out", "shop", bed.run));
+    ASSERT_TRUE(bed.runUntilEnds(2));
+    const std::string text = readFileBytes(log);
+    std::size_t seen = 0;
+    for (std::size_t at = text.find("AS_ADMIN_PASSWORD " + secret + "\n"); at != std::string::npos;
+         at = text.find("AS_ADMIN_PASSWORD " + secret + "\n", at + 1))
+        ++seen;
+    EXPECT_EQ(seen, 2u) << text;
+    EXPECT_TRUE(bed.project.prompter.done());
+
+    // Asked once: a later start and the shutdown take it without a question.
+    EXPECT_TRUE(glassFish.hasSessionPassword());
+    EXPECT_EQ(glassFish.getShutdownCommandExpanded().envOverlay.at("AS_ADMIN_PASSWORD"), secret);
+    ASSERT_TRUE(glassFish.start(folder / "out", "shop", bed.run));
+    ASSERT_TRUE(bed.runUntilEnds(4));
+
+    // Never stored, shown or put into an argument or this program's environment.
+    EXPECT_EQ(glassFish.getAdminPassword(), "");
+    const std::string store = folder / "server-passwords";
+    ASSERT_TRUE(talvor::ServerPasswordStore(store).save(bed.project.profiles));
+    EXPECT_EQ(readFileBytes(store).find(secret), std::string::npos);
+    for (const auto& event : bed.sink.events)
+        EXPECT_EQ(event.text.find(secret), std::string::npos) << event.text;
+    for (const std::string& argument : glassFish.getStartupCommandExpanded().argv)
+        EXPECT_EQ(argument.find(secret), std::string::npos);
+    EXPECT_EQ(glassFish.getStartupCommandExpanded().display.find(secret), std::string::npos);
+    EXPECT_EQ(std::getenv("AS_ADMIN_PASSWORD"), nullptr);
 }
 
 } // namespace

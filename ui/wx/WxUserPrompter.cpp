@@ -5,6 +5,7 @@
 #include "ui/wx/CMessageBoxDialog.h"
 
 #include <wx/filedlg.h>
+#include <wx/textdlg.h>
 
 #include <filesystem>
 #include <system_error>
@@ -35,6 +36,14 @@ PromptWithCheckBox WxUserPrompter::askWithCheckBox(const std::string& message, c
 void WxUserPrompter::inform(const std::string& message, PromptIcon icon) {
     CMessageBoxDialog box(owner_, wxString::FromUTF8(message), {}, icon, MessageBoxButtons::Ok);
     box.ShowModal();
+}
+
+std::optional<std::string> WxUserPrompter::askPassword(const std::string& message) {
+    wxPasswordEntryDialog dialog(owner_ != nullptr ? owner_ : CMessageBoxDialog::defaultOwner(),
+                                 wxString::FromUTF8(message), wxGetPasswordFromUserPromptStr);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return dialog.GetValue().utf8_string();
 }
 
 std::string WxUserPrompter::dialogFilter(const std::string& filter) {

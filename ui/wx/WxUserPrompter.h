@@ -18,6 +18,8 @@ public:
                                        PromptIcon icon) override;
     std::optional<std::string> chooseSavePath(const SaveDialogRequest& request) override;
     void inform(const std::string& message, PromptIcon icon) override;
+    // A small dialog with a masked (wxTE_PASSWORD) field.
+    std::optional<std::string> askPassword(const std::string& message) override;
 
     // The filter in the desktop dialog's form: "Text|*.a;*.b||" loses its closing "||".
     static std::string dialogFilter(const std::string& filter);

@@ -71,7 +71,25 @@ UserPrompter& ZemitListBox::prompter() {
 
 void ZemitListBox::syncCount() {
     SetItemCount(items_.size());
+    // The lines moved: the next move of the mouse sets the tip afresh.
+    tipItem_ = -1;
     Refresh();
+}
+
+void ZemitListBox::enableItemTips() {
+    Bind(wxEVT_MOTION, &ZemitListBox::onMotionTip, this);
+}
+
+void ZemitListBox::onMotionTip(wxMouseEvent& event) {
+    event.Skip();
+    const int item = VirtualHitTest(event.GetPosition().y);
+    if (item == tipItem_)
+        return;
+    tipItem_ = item;
+    if (item == wxNOT_FOUND)
+        UnsetToolTip();
+    else
+        SetToolTip(wxString::FromUTF8(getListBoxItemText(item)));
 }
 
 void ZemitListBox::setItems(std::vector<std::string> items) {

@@ -33,6 +33,8 @@ public:
     UserPrompter& prompter();
     // What Browse opens folders with (the help's desktop unless set); not owned.
     void setDesktop(DesktopIntegration* desktop) { desktop_ = desktop; }
+    // The list's tip shows the full text of the line under the mouse (none off the lines).
+    void enableItemTips();
 
     const std::vector<std::string>& items() const { return items_; }
     void setItems(std::vector<std::string> items);
@@ -69,6 +71,7 @@ private:
     void onRightDown(wxMouseEvent& event);
     void onContextMenu(wxContextMenuEvent& event);
     void onUpdate(wxUpdateUIEvent& event);
+    void onMotionTip(wxMouseEvent& event);
     void syncCount();
 
     PathListMode mode_;
@@ -79,6 +82,8 @@ private:
     UserPrompter* prompter_ = nullptr;
     std::unique_ptr<UserPrompter> ownPrompter_;
     DesktopIntegration* desktop_ = nullptr;
+    // The line whose text the tip shows; -1 for none.
+    int tipItem_ = -1;
 };
 
 } // namespace talvor
