@@ -6,7 +6,12 @@
 // - exec to a viewable top-level window of the child's pid (_NET_WM_PID, polled every millisecond),
 //   for talvor, the bare frame and geany alike; peak resident memory (VmHWM) then.
 // Each program gets a fresh HOME and XDG folders; talvor opens its sample (copied in on the first
-// round) with the JDK it finds, as a first start without a path does.
+// round) with the JDK it finds, as a first start without a path does. Then:
+// - the same first idle without a JDK (the JDK folders hidden by a private mount, JAVA_HOME empty),
+//   where unprivileged namespaces allow it;
+// - CPU time in 10 idle seconds after the window is shown, talvor beside the bare frame;
+// - the hand-over: a second talvor given a workspace file, from its exec until the running one's
+//   title names that workspace.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -19,10 +24,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -114,6 +122,82 @@ void endChild(pid_t pid) {
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+}
+
+// Whether a top-level window of the child has a title (_NET_WM_NAME, else WM_NAME) starting with
+// `prefix`; the toolkit keeps hidden top-levels of its own beside the frame.
+bool titleStartsWith(Display* display, pid_t pid, const std::string& prefix) {
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool found = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return false;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &data) != Success ||
+            data == nullptr)
+            continue;
+        const bool ours = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+        XFree(data);
+        data = nullptr;
+        if (!ours)
+            continue;
+        std::string title;
+        if (XGetWindowProperty(display, children[i], nameAtom, 0, 1024, False, utf8, &type, &format, &items,
+                               &after, &data) == Success &&
+            data != nullptr) {
+            title.assign(reinterpret_cast<char*>(data), items);
+            XFree(data);
+        } else if (char* name = nullptr; XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+            title = name;
+            XFree(name);
+        }
+        found = title.rfind(prefix, 0) == 0;
+    }
+    XFree(children);
+    return found;
+}
+
+// User and system CPU time the process has used so far, in milliseconds.
+double cpuMs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14)
+            user = std::stoull(field);
+        if (number == 15)
+            system = std::stoull(field);
+    }
+    return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Polls until the condition holds or the time is up; answers the milliseconds taken.
+std::optional<double> waitUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    const auto start = Clock::now();
+    while (Clock::now() - start < limit) {
+        if (condition())
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        usleep(1000);
+    }
+    return std::nullopt;
 }
 
 struct Sample {
@@ -298,6 +382,107 @@ int main() {
     if (geany && geanyShown.best() > 0)
         std::printf("  ratio talvor / geany: best %.2f, median %.2f\n", oursShown.best() / geanyShown.best(),
                     oursShown.median() / geanyShown.median());
+
+    // Without a JDK: a private mount hides the JDK folders from discovery.
+    auto noJdk = freshHome(root / "nojdk");
+    noJdk["JAVA_HOME"] = "";
+    const std::vector<std::string> hidden = {
+        "unshare",
+        "--user",
+        "--map-root-user",
+        "--mount",
+        "sh",
+        "-c",
+        "mount -t tmpfs none /usr/lib/jvm && mount -t tmpfs none /opt && exec \"$0\" --bench",
+        TALVOR_PROGRAM};
+    Figures noJdkIdle;
+    if (haveProgram("unshare") && untilFirstIdle(hidden, noJdk, "shown-ms")) {
+        for (int round = 0; round < kRounds; ++round)
+            noJdkIdle.add(untilFirstIdle(hidden, noJdk, "shown-ms"));
+        std::printf("exec to first idle after show without a JDK:\n");
+        print("  talvor --bench (sample, no JDK)", noJdkIdle);
+        if (oursIdle.best() > 0)
+            std::printf("  ratio without / with the JDK: best %.2f\n", noJdkIdle.best() / oursIdle.best());
+    } else {
+        std::printf("without a JDK: not measured (no unprivileged mount namespace here)\n");
+    }
+
+    // CPU in 10 idle seconds, 2 s after the window is viewable.
+    const auto idleCpu = [&](const std::vector<std::string>& argv,
+                             const std::map<std::string, std::string>& environment) -> std::optional<double> {
+        Child child = spawn(argv, environment);
+        if (child.pid < 0)
+            return std::nullopt;
+        std::optional<double> used;
+        if (waitUntil([&] { return viewableWindowOf(display, child.pid); }, std::chrono::seconds(60))) {
+            sleep(2);
+            const double before = cpuMs(child.pid);
+            sleep(10);
+            used = cpuMs(child.pid) - before;
+        }
+        endChild(child.pid);
+        close(child.output);
+        return used;
+    };
+    const std::optional<double> oursCpu = idleCpu({TALVOR_PROGRAM}, ours);
+    const std::optional<double> bareCpu = idleCpu({TALVOR_BARE_FRAME}, bare);
+    std::printf("CPU in 10 idle seconds after the window is shown: talvor %.0f ms, bare frame %.0f ms\n",
+                oursCpu.value_or(-1), bareCpu.value_or(-1));
+
+    // The hand-over: the running program opens the workspace a second start was given.
+    const fs::path sample = fs::path(ours.at("HOME"));
+    fs::path helloCws;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(sample, fs::directory_options::skip_permission_denied))
+        if (entry.path().filename() == "Hello.cws")
+            helloCws = entry.path();
+    std::vector<double> handOvers;
+    if (!helloCws.empty()) {
+        const fs::path other = root / "Other";
+        fs::copy(helloCws.parent_path(), other, fs::copy_options::recursive);
+        fs::rename(other / "Hello.cws", other / "Other.cws");
+        if (fs::exists(other / "Hello.cwi"))
+            fs::rename(other / "Hello.cwi", other / "Other.cwi");
+        Child first = spawn({TALVOR_PROGRAM}, ours);
+        if (first.pid >= 0 &&
+            waitUntil([&] { return viewableWindowOf(display, first.pid); }, std::chrono::seconds(60))) {
+            sleep(2);
+            for (int round = 0; round < kRounds; ++round) {
+                const bool toOther = round % 2 == 0;
+                const fs::path workspace = toOther ? other / "Other.cws" : helloCws;
+                const std::string name = toOther ? "Other" : "Hello";
+                const auto start = Clock::now();
+                Child second = spawn({TALVOR_PROGRAM, workspace.string()}, ours);
+                const std::optional<double> named =
+                    waitUntil([&] { return titleStartsWith(display, first.pid, name + " "); },
+                              std::chrono::seconds(30));
+                if (named)
+                    handOvers.push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                if (second.pid >= 0) {
+                    if (!waitUntil([&] { return waitpid(second.pid, nullptr, WNOHANG) == second.pid; },
+                                   std::chrono::seconds(10)))
+                        endChild(second.pid);
+                    close(second.output);
+                }
+                usleep(500000);
+            }
+        }
+        if (first.pid >= 0) {
+            endChild(first.pid);
+            close(first.output);
+        }
+    }
+    if (handOvers.empty()) {
+        std::printf("hand-over: not measured (the running program's title never named the workspace)\n");
+    } else {
+        std::sort(handOvers.begin(), handOvers.end());
+        std::printf(
+            "hand-over, exec of the second start until the first's title names the workspace: best %.1f ms, "
+            "median %.1f ms (%zu of %d)\n",
+            handOvers.front(), handOvers[handOvers.size() / 2], handOvers.size(), kRounds);
+    }
+
     XCloseDisplay(display);
     std::error_code error;
     fs::remove_all(root, error);
