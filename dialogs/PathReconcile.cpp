@@ -1,23 +1,11 @@
 #include "dialogs/PathReconcile.h"
 
 #include "core/PathUtils.h"
+#include "project/model/ModelPaths.h"
 
 #include <algorithm>
 
 namespace talvor {
-
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-} // namespace
 
 std::string normalizedAbsolutePath(std::string_view path, std::string_view baseFolder) {
     const std::string absolute = toAbsolutePath(trimmed(path), baseFolder);
