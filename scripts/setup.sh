@@ -11,6 +11,9 @@ run_packages=(
   antlr libantlr-dev
   libminizip-dev zlib1g-dev
   libpng-dev fonts-dejavu-core libx11-dev
+  # The editors' default face, Courier New, resolves to its metric twin here; without it fontconfig
+  # picks whatever monospace is installed (a thin PostScript Courier when a viewer brought one).
+  fonts-liberation2
   libmimalloc-dev libpcre2-dev
   openjdk-17-jdk-headless ant
   xdg-utils shared-mime-info
