@@ -22,13 +22,7 @@ bool FoldCaretRules::isHeader(int line) const {
 }
 
 int FoldCaretRules::parent(int line) const {
-    if (line <= 0 || line >= text_.lineCount())
-        return -1;
-    const int number = FoldLevel::number(text_.foldLevel(line));
-    for (int l = line - 1; l >= 0; --l)
-        if (isHeader(l) && FoldLevel::number(text_.foldLevel(l)) < number)
-            return l;
-    return -1;
+    return text_.foldParent(line);
 }
 
 std::vector<bool> FoldCaretRules::visibleLines() const {

@@ -151,7 +151,10 @@ void FoldData::textChanged(const TextChange& change) {
         else
             position += delta;
     };
-    for (LineFold& fold : lines_) {
+    // A row holds positions on its own line, so the rows before the changed line stay as they are.
+    const auto first = static_cast<std::size_t>(std::clamp(change.line, 0, lineCount()));
+    for (auto it = lines_.begin() + static_cast<std::ptrdiff_t>(first); it != lines_.end(); ++it) {
+        LineFold& fold = *it;
         if (fold.start >= 0)
             move(fold.start);
         for (FoldEnd& end : fold.ends)

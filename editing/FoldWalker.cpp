@@ -15,6 +15,11 @@ FoldWalker::FoldWalker(TextModel& model, FoldData& folds, int start, int length,
     pos_ = start_;
     line_ = model.lineFromPosition(start_);
     levelStart_ = line_ == 0 ? FoldLevel::kBase : FoldLevel::number(model.foldLevel(line_));
+    // The line before keeps the level it passes on (the walkers' levels and the C-family lexer's
+    // store it above the line's own): the line's own number is its lowest with folding at "else".
+    if (const int passed = line_ > 0 ? (model.foldLevel(line_ - 1) >> 16) & FoldLevel::kNumberMask : 0;
+        passed != 0)
+        levelStart_ = passed;
     levelMin_ = levelStart_;
     levelNext_ = levelStart_;
 }
@@ -32,6 +37,13 @@ int FoldWalker::styleAt(int p) const {
     if (offset >= 0 && offset < static_cast<int>(styles_.size()))
         return static_cast<unsigned char>(styles_[static_cast<std::size_t>(offset)]);
     return model_.styleAt(p);
+}
+
+bool FoldWalker::nextLineStartsAt(int p) const {
+    if (p <= 0 || p >= static_cast<int>(text_.size()))
+        return false;
+    const char before = text_[static_cast<std::size_t>(p) - 1];
+    return before == '\n' || (before == '\r' && text_[static_cast<std::size_t>(p)] != '\n');
 }
 
 bool FoldWalker::atLineEnd() const {

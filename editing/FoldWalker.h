@@ -47,9 +47,13 @@ public:
     // the level rises. Then starts the next line.
     void endLine(bool levels, bool atElse, bool compact);
     void next() { ++pos_; }
-    bool done() const { return pos_ > last_; }
+    // The walk takes the position after the range as its last line end, unless a line ended just
+    // before it: the line starting there is not in the range, and its values must stay.
+    bool done() const { return pos_ > last_ || (pos_ == last_ && pos_ > start_ && nextLineStartsAt(pos_)); }
 
 private:
+    bool nextLineStartsAt(int p) const;
+
     TextModel& model_;
     FoldData& folds_;
     std::string_view text_;

@@ -1,5 +1,7 @@
 #include "editing/TextModel.h"
 
+#include "editing/FoldKind.h"
+
 #include <algorithm>
 
 namespace talvor {
@@ -20,6 +22,18 @@ std::string TextModel::textRange(int start, int end) const {
 
 std::shared_ptr<const std::string> TextModel::snapshot() const {
     return std::make_shared<const std::string>(characters());
+}
+
+int TextModel::foldParent(int line) const {
+    if (line <= 0 || line >= lineCount())
+        return -1;
+    const int number = FoldLevel::number(foldLevel(line));
+    for (int l = line - 1; l >= 0; --l) {
+        const int level = foldLevel(l);
+        if ((level & FoldLevel::kHeaderFlag) != 0 && FoldLevel::number(level) < number)
+            return l;
+    }
+    return -1;
 }
 
 int TextModel::column(int position) const {

@@ -65,6 +65,8 @@ public:
 
     virtual int foldLevel(int line) const = 0;
     virtual void setFoldLevel(int line, int level) = 0;
+    // The nearest header line above `line` whose level number is lower than the line's; -1 when none.
+    virtual int foldParent(int line) const;
     virtual int lineState(int line) const = 0;
     virtual void setLineState(int line, int state) = 0;
 

@@ -85,6 +85,12 @@ int StcTextModel::foldLevel(int line) const {
     return control_.GetFoldLevel(line);
 }
 
+int StcTextModel::foldParent(int line) const {
+    if (line <= 0 || line >= lineCount())
+        return -1;
+    return control_.GetFoldParent(line);
+}
+
 void StcTextModel::setFoldLevel(int line, int level) {
     if (line >= 0 && line < lineCount())
         control_.SetFoldLevel(line, level);

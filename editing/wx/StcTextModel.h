@@ -34,6 +34,9 @@ public:
     int endStyled() const override;
 
     int foldLevel(int line) const override;
+    // The control's own search: a top-level line has no parent, and finding that out walks every
+    // line above it.
+    int foldParent(int line) const override;
     void setFoldLevel(int line, int level) override;
     int lineState(int line) const override;
     void setLineState(int line, int state) override;

@@ -201,6 +201,27 @@ TEST(JavaStylerTest, SlicedStylingEqualsOnePass) {
     }
 }
 
+// A restyle of some lines (a screen after a keystroke) ends at a line start: the line there, a method
+// header below the screen, keeps the level, fold start and kind of the pass that styled it.
+TEST(JavaStylerTest, RestylingLinesLeavesTheLineAfterThemAlone) {
+    for (const std::string& text : {fixture("Sample.java"), toCrlf(fixture("Sample.java"))}) {
+        for (const char* properties : kJavaPropertySets) {
+            SCOPED_TRACE(std::string(properties) + (text.find('\r') != std::string::npos ? " crlf" : " lf"));
+            StyledJava java(text, properties);
+            java.styleAll();
+            const std::string whole = java.dump();
+            int headers = 0;
+            for (int line = 1; line < java.model.lineCount(); ++line) {
+                headers += (java.model.foldLevel(line) & FoldLevel::kHeaderFlag) != 0 ? 1 : 0;
+                java.styler.style(java.model, java.folds, java.model.lineStart(line - 1),
+                                  java.model.lineStart(line));
+                ASSERT_EQ(java.dump(), whole) << "line " << line - 1 << " restyled";
+            }
+            EXPECT_GT(headers, 3);
+        }
+    }
+}
+
 // The dumps of the fixtures as reviewed; a change to them must be deliberate. Regenerate a golden with
 //   talvor-jstyle --props <set> FIXTURE > GOLDEN
 TEST(JavaStylerTest, FixturesMatchTheirGoldenDumps) {

@@ -132,9 +132,29 @@ void checkNoticesAndUndo(const TextModelFactory& make) {
     EXPECT_EQ(*snapshot, "z<2a\n2b\ntwo\n>");
 }
 
+// Levels of nested blocks after a line below the base level (an unbalanced closing brace): the
+// nearest header above whose number is lower, none for the outermost lines and line 0.
+void checkFoldParents(const TextModelFactory& make) {
+    auto model = make("a\nb\nc\nd\ne\nf\ng\nh");
+    const int header = 0x2000;
+    const int levels[] = {0x400 | header, 0x401 | header, 0x402, 0x402, 0x401, 0x3FF, 0x3FF | header, 0x400};
+    for (int line = 0; line < 8; ++line)
+        model->setFoldLevel(line, levels[line]);
+    const struct {
+        int line;
+        int parent;
+    } cases[] = {{0, -1}, {1, 0}, {2, 1}, {3, 1}, {4, 0}, {5, -1}, {6, -1}, {7, 6}, {8, -1}, {-1, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(model->foldParent(c.line), c.parent) << "line " << c.line;
+}
+
 } // namespace
 
 void checkTextModelConformance(const TextModelFactory& make) {
+    {
+        SCOPED_TRACE("fold parents");
+        checkFoldParents(make);
+    }
     {
         SCOPED_TRACE("lines");
         checkLines(make);
