@@ -37,9 +37,9 @@ bool isNestedClassFile(const ClassFileNameToInfoMap& entry) {
     return entry.name.indexOf(u'$') >= 0;
 }
 
-// Reads the package's unread classes as a bulk load does: one walk of the archive's names, then
-// the reads spread over threads. Read one by one, each class would lease, open and search the
-// archive again (a project's archive keeps no index of its names).
+// Reads the package's unread classes as a bulk load does, on this thread: one walk of the archive's
+// names, then one reader going from class to class. Read one by one, each class would lease, open
+// and search the archive again (a project's archive keeps no index of its names).
 void readPackage(PackageManager& index, const std::string& packageName) {
     PackageManager::PackageRef package;
     {
@@ -50,7 +50,7 @@ void readPackage(PackageManager& index, const std::string& packageName) {
         if (!package || package->isLoaded() || package->getManager() == nullptr)
             return;
     }
-    package->getManager()->loadPackageNow(package);
+    package->getManager()->loadPackageAlone(package);
     // The model's objects go under the lock.
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     package.reset();
