@@ -89,7 +89,7 @@ void PackageLoader::drainPendingPackages() {
         list.swap(pendingPackages_);
     }
     if (!list.empty() && !manager_.isStopping())
-        loadPackages(list);
+        loadPackages(list, true);
 }
 
 std::size_t PackageLoader::queueUnloadedPackages() {
@@ -110,7 +110,7 @@ std::size_t PackageLoader::queueUnloadedPackages() {
     return queued;
 }
 
-void PackageLoader::loadPackages(const std::vector<PackageRef>& list) {
+void PackageLoader::loadPackages(const std::vector<PackageRef>& list, bool helped) {
     ArchiveGroups archiveGroups;
     for (const PackageRef& package : list) {
         if (manager_.isStopping())
@@ -123,7 +123,7 @@ void PackageLoader::loadPackages(const std::vector<PackageRef>& list) {
             loadDirectoryPackage(package->getPath(), *package);
     }
     if (!archiveGroups.empty() && !manager_.isStopping())
-        loadArchivePackages(archiveGroups);
+        loadArchivePackages(archiveGroups, helped);
 }
 
 namespace {
@@ -232,7 +232,7 @@ void dropUnderLock(std::vector<ArchiveClassRead>& items) {
 
 } // namespace
 
-void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups) {
+void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups, bool helped) {
     // Every archive's class entries in one list, archive by archive, so that the readers go on from
     // one archive to the next without waiting for the merges of the one before.
     std::vector<ArchiveGroup> groups;
@@ -297,7 +297,8 @@ void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups) {
     bool completed = true;
     {
         ArchiveClassReads reads(archives, items, [this] { return manager_.isStopping(); });
-        reads.start();
+        if (helped)
+            reads.start();
         SymbolsLockState& lockState = SymbolsLockState::global();
         SymbolsLockState::WriteMutex& writeMutex = lockState.writeMutex;
         SymbolsTable& names = SymbolsTable::global();

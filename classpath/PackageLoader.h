@@ -39,8 +39,9 @@ public:
     void requestStop() { worker_.requestStop(); }
     // requestStop, then joins the thread.
     void stop() { worker_.stop(); }
-    // Loads the packages on the calling thread.
-    void loadPackages(const std::vector<PackageRef>& list);
+    // Loads the packages on the calling thread; `helped`: with reader threads of lowered priority
+    // beside it for a long list of classes.
+    void loadPackages(const std::vector<PackageRef>& list, bool helped);
     // Queues every package of the manager that is not loaded yet; answers how many.
     std::size_t queueUnloadedPackages();
     // Reads the package's class "Object" when it has no class yet (java.lang).
@@ -65,7 +66,7 @@ private:
 
     // Reads the classes without the write lock and merges them into the model under it, batch by
     // batch, the archives one after the other.
-    void loadArchivePackages(const ArchiveGroups& archiveGroups);
+    void loadArchivePackages(const ArchiveGroups& archiveGroups, bool helped);
     void loadDirectoryPackage(const String& folder, PackageInfo& package);
 
     PackageManager& manager_;

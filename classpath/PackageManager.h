@@ -131,7 +131,10 @@ public:
     // Wakes this manager's loader (and the core manager's, when this is another) to load what is pending.
     void startLoading();
     // Loads the package on the calling thread.
-    void loadPackageNow(const PackageRef& package) { loader.loadPackages({package}); }
+    void loadPackageNow(const PackageRef& package) { loader.loadPackages({package}, true); }
+    // The same without reader threads beside the calling one: for a request the user waits on,
+    // which on a busy machine would wait for helpers of lowered priority.
+    void loadPackageAlone(const PackageRef& package) { loader.loadPackages({package}, false); }
     // Queues every package of this manager that is not loaded yet and wakes the loader; answers how
     // many were queued. waitForThreads tells when the load has ended.
     std::size_t loadEveryPackage();

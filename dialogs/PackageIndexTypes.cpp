@@ -31,6 +31,31 @@ auto withClassesRead(Evaluate evaluate) {
     return evaluate();
 }
 
+// The class file of a member, local or anonymous class ("Outer$Inner", "Outer$1Local", "Outer$1"):
+// it comes with its outer class and is never a type of its own in a package's list.
+bool isNestedClassFile(const ClassFileNameToInfoMap& entry) {
+    return entry.name.indexOf(u'$') >= 0;
+}
+
+// Reads the package's unread classes as a bulk load does, on this thread: one walk of the archive's
+// names, then one reader going from class to class. Read one by one, each class would lease, open
+// and search the archive again (a project's archive keeps no index of its names).
+void readPackage(PackageManager& index, const std::string& packageName) {
+    PackageManager::PackageRef package;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        if (!writing.isLocked())
+            return;
+        package = index.findPackage(String(packageName));
+        if (!package || package->isLoaded() || package->getManager() == nullptr)
+            return;
+    }
+    package->getManager()->loadPackageAlone(package);
+    // The model's objects go under the lock.
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    package.reset();
+}
+
 } // namespace
 
 antlr_improved::RefCount<ClassInfo> PackageIndexTypes::findClass(const std::string& qualifiedName) {
@@ -69,9 +94,9 @@ std::vector<std::string> PackageIndexTypes::ownClassNames() {
             const auto* entry = dynamic_cast<const ClassFileNameToInfoMap*>(classSymbol.get());
             if (entry == nullptr || entry->isCleared() || entry->isEmpty())
                 continue;
-            // A nested class ("Outer$Inner") is not started under a name of its own.
+            // A nested class is not started under a name of its own.
             const std::string simple = utf8OrEmpty(entry->name);
-            if (simple.empty() || simple.find('$') != std::string::npos)
+            if (simple.empty() || isNestedClassFile(*entry))
                 continue;
             names.push_back(packageName.empty() ? simple : packageName + "." + simple);
         }
@@ -80,6 +105,7 @@ std::vector<std::string> PackageIndexTypes::ownClassNames() {
 }
 
 std::vector<CatalogType> PackageIndexTypes::typesOf(const std::string& packageName) {
+    readPackage(index_, packageName);
     return withClassesRead([&] {
         std::vector<CatalogType> types;
         const PackageManager::PackageRef package = index_.findPackage(String(packageName));
@@ -87,12 +113,15 @@ std::vector<CatalogType> PackageIndexTypes::typesOf(const std::string& packageNa
             return types;
         for (const auto& symbol : package->getClassTable().symbols()) {
             auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
-            if (entry == nullptr)
+            if (entry == nullptr || entry->isCleared())
                 continue;
-            // Nested classes come with their outer class; the stub answers without reading the file.
+            // Checked by the file name: a nested class's stub and class carry the package too, and a
+            // local class may share the simple name of a top-level one.
             const std::string simple = utf8OrEmpty(entry->getClassName());
+            if (simple.empty() || isNestedClassFile(*entry))
+                continue;
             const auto info = entry->getInfo();
-            if (simple.empty() || !info || info->getPackage() != package.get())
+            if (!info || info->getPackage() != package.get())
                 continue;
             ClassInfo::ClassRef cls;
             try {

@@ -13,20 +13,29 @@ namespace talvor {
 
 inline const std::string kWizardFixtures = std::string(TALVOR_FIXTURES_DIR) + "/wizards/";
 
-// Builds folder/lib.jar from tests/fixtures/wizards/lib; false (with a test failure) when it cannot.
-inline bool buildFixtureJar(const testsupport::TemporaryFolder& folder, std::string& jar) {
+// Compiles `sources` into folder/NAME and packs them into folder/NAME.jar; false (with a test
+// failure) when it cannot.
+inline bool buildJarOf(const testsupport::TemporaryFolder& folder, const std::string& name,
+                       const std::vector<std::string>& sources, std::string& jar) {
     const std::string bin = testsupport::machineJdk()->home + "/bin/";
-    const std::string lib = kWizardFixtures + "lib/acme/";
-    const testsupport::ProgramRun compiled =
-        testsupport::runProgram({bin + "javac", "-d", folder / "lib", lib + "base/Base.java",
-                                 lib + "api/Named.java", lib + "api/Handler.java", lib + "api/Counter.java"},
-                                120000);
+    std::vector<std::string> javac{bin + "javac", "-d", folder / name};
+    javac.insert(javac.end(), sources.begin(), sources.end());
+    const testsupport::ProgramRun compiled = testsupport::runProgram(javac, 120000);
     EXPECT_TRUE(compiled.succeeded()) << compiled.errors;
-    jar = folder / "lib.jar";
+    jar = folder / (name + ".jar");
     const testsupport::ProgramRun packed =
-        testsupport::runProgram({bin + "jar", "cf", jar, "-C", folder / "lib", "."}, 120000);
+        testsupport::runProgram({bin + "jar", "cf", jar, "-C", folder / name, "."}, 120000);
     EXPECT_TRUE(packed.succeeded()) << packed.errors;
     return compiled.succeeded() && packed.succeeded();
+}
+
+// Builds folder/lib.jar from tests/fixtures/wizards/lib; false (with a test failure) when it cannot.
+inline bool buildFixtureJar(const testsupport::TemporaryFolder& folder, std::string& jar) {
+    const std::string lib = kWizardFixtures + "lib/acme/";
+    return buildJarOf(
+        folder, "lib",
+        {lib + "base/Base.java", lib + "api/Named.java", lib + "api/Handler.java", lib + "api/Counter.java"},
+        jar);
 }
 
 } // namespace talvor
