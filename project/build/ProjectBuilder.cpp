@@ -331,14 +331,17 @@ bool ProjectBuilder::buildEnded(const ToolEnd& end, std::function<void()> then) 
                                   " leads outside the project folder; no backup copy is made.\n",
                               TextKind::Notice);
             } else {
-                if (isDirectory(backup))
-                    deleteFilesWithExtension(backup, ".class");
-                else
-                    createDirectoryTree(backup);
                 if (backup_)
                     backup_->wait(60000);
                 backup_ = std::make_unique<FolderCopyJob>();
-                backup_->start(project->getClassesDir(), backup);
+                // The last build's classes leave the copy on the copy's thread: deleting a thousand
+                // of them took seconds of the window's time (each delete may wait for the disk).
+                backup_->start(project->getClassesDir(), backup, {}, [backup] {
+                    if (isDirectory(backup))
+                        deleteFilesWithExtension(backup, ".class");
+                    else
+                        createDirectoryTree(backup);
+                });
             }
         }
         panes_.append(OutputPane::Build,

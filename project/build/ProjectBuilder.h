@@ -86,6 +86,9 @@ public:
     // has ended, so the step never meets the index half read: on a later turn of the UI thread when
     // the read runs in the background, else before this returns. True when the compile succeeded.
     bool buildEnded(const ToolEnd& end, std::function<void()> then = {});
+    // A step that ended waits for its project's index to read the new classes (the build pane is
+    // idle, yet the build goes on).
+    bool waitsForIndex() const { return !rescans_.empty(); }
     // The project is going (its workspace closes): a compile of it in the build pane is stopped, and
     // neither that compile's end nor a queued run's check reaches the project any more.
     void forgetProject(const AdmProject& project);

@@ -365,8 +365,10 @@ TEST(BuildCommandTest, AfterABuildTheIndexHoldsTheOutputFoldersClassesWhereverIt
             bool wentOn = false;
             builder.buildEnded(runner.finish(OutputPane::Build, 0), [&wentOn] { wentOn = true; });
             EXPECT_EQ(wentOn, !background) << "in the background the next step waits for the read";
+            EXPECT_EQ(builder.waitsForIndex(), background);
             runUiUntil(ui, [&wentOn] { return wentOn; });
             ASSERT_TRUE(wentOn) << background;
+            EXPECT_FALSE(builder.waitsForIndex());
             EXPECT_EQ(indexedClassFiles(b.project), round.indexed) << background;
         }
         ASSERT_TRUE(builder.clean(b.project));
