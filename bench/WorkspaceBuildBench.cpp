@@ -5,7 +5,9 @@
 // folders are emptied before every round, so that both compile everything. Also the longest step the
 // UI thread took meanwhile (the command itself, or one batch of posted calls). Best and median of 5.
 //
-// usage: bench-workspace-build [JDK_HOME]   (default: the JDK that JDK discovery finds first)
+// usage: bench-workspace-build [--read-on-ui-thread] [JDK_HOME]
+//   (default: the JDK that JDK discovery finds first; the option reads each built project's output
+//   folder into the index on the UI thread, as before that read moved to the index's own thread)
 
 #include "bench/QuietPrompter.h"
 #include "core/JdkDiscovery.h"
@@ -119,6 +121,14 @@ struct Stats {
 int main(int argc, char** argv) {
     using namespace talvor;
     std::string jdkHome;
+    // The index's read of each built project's output folder on the UI thread, as it was before it
+    // moved to the index's own thread: the figure to compare the longest step with.
+    bool readOnUiThread = false;
+    if (argc > 1 && std::string(argv[1]) == "--read-on-ui-thread") {
+        readOnUiThread = true;
+        --argc;
+        ++argv;
+    }
     if (argc > 1) {
         jdkHome = argv[1];
     } else if (const std::optional<JdkLayout> found = findFirstJdk()) {
@@ -148,6 +158,8 @@ int main(int argc, char** argv) {
     ProjectTaskActions actions(builder);
     services.output = &host;
     services.tools = &runner;
+    if (!readOnUiThread)
+        services.ui = &ui; // as the frame: the index reads each built project's classes on its own thread
     services.taskActions = &actions;
     AdmWorkspace workspace(services);
     for (int p = 0; p < kProjects; ++p) {
@@ -166,6 +178,7 @@ int main(int argc, char** argv) {
     Stats ours;
     Stats peer;
     Stats longestStep;
+    Stats settled;
     for (int round = 0; round < kRounds; ++round) {
         // Build Workspace, as the command does it after the save.
         emptyOutputs(root);
@@ -189,8 +202,15 @@ int main(int argc, char** argv) {
             std::cerr << "the build did not complete:\n" << host.pane(OutputPane::Build).text() << '\n';
             return 1;
         }
-        while (runner.isRunning(OutputPane::Build) || workspace.tasks().isStepInFlight())
-            ui.waitAndRunPending(20);
+        // The last project's index read ends the step; the UI thread still takes posted calls meanwhile.
+        while (runner.isRunning(OutputPane::Build) || workspace.tasks().isStepInFlight()) {
+            const auto step = Clock::now();
+            if (ui.runPending() > 0)
+                longest = std::max(longest, msSince(step));
+            else
+                usleep(200);
+        }
+        settled.values.push_back(msSince(start));
         ours.values.push_back(build);
         longestStep.values.push_back(longest);
 
@@ -220,8 +240,12 @@ int main(int argc, char** argv) {
         peer.values.push_back(msSince(peerStart));
     }
     builder.waitForBackup(60000);
+    std::printf("output folders read into the index %s\n",
+                readOnUiThread ? "on the UI thread" : "on the index's own thread");
     std::printf("Build Workspace, %d projects of %d files: best %.0f ms, median %.0f ms\n", kProjects,
                 kFilesPerProject, ours.best(), ours.median());
+    std::printf("to the queue idle (the last project's index read done): best %.0f ms, median %.0f ms\n",
+                settled.best(), settled.median());
     std::printf("the same %d javac argvs back to back:   best %.0f ms, median %.0f ms\n", kProjects,
                 peer.best(), peer.median());
     std::printf("ratio: best %.3f, median %.3f\n", ours.best() / peer.best(), ours.median() / peer.median());

@@ -11,6 +11,7 @@
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -36,6 +37,9 @@ PackageManager::PackageManager(ClasspathOwner* owner, bool isCoreManager)
 
 PackageManager::~PackageManager() {
     setStopping();
+    // A rescan in progress sees the stop and ends; one asked for and never begun still tells its asker.
+    rescanWorker.stop();
+    runRequestedRescans();
     if (!SymbolsLockState::global().isAborted()) {
         // A scan in progress holds the serialize lock: let it finish first.
         platform::SingleLock serializing(SymbolsLockState::global().serializeSemaphore, true);
@@ -117,10 +121,13 @@ bool PackageManager::hasCorePackages() {
 void PackageManager::stop() {
     setStopping();
     loader.requestStop(); // joined by joinWorkers, or when the manager is destroyed
+    rescanWorker.requestStop();
 }
 
 void PackageManager::joinWorkers() {
     loader.stop();
+    rescanWorker.stop();
+    runRequestedRescans();
 }
 
 // ---- packages ----
@@ -275,6 +282,44 @@ void PackageManager::rescan(int mode) {
     PathList list;
     copyPathList(list, mode);
     scanPaths(list, packages, mode);
+}
+
+void PackageManager::rescanInBackground(int mode, std::function<void()> ended) {
+    {
+        std::lock_guard<std::mutex> guard(rescanMutex);
+        rescanModes.push_back(mode);
+        if (ended)
+            rescanEnded.push_back(std::move(ended));
+    }
+    // Stopping, or no thread to be had: here and now, as rescan does (no scan once stopping).
+    if (isStopping() || !rescanWorker.wake())
+        runRequestedRescans();
+}
+
+void PackageManager::runRequestedRescans() {
+    std::vector<int> modes;
+    std::vector<std::function<void()>> ended;
+    {
+        std::lock_guard<std::mutex> guard(rescanMutex);
+        modes.swap(rescanModes);
+        ended.swap(rescanEnded);
+    }
+    const auto tellAskers = [&ended] {
+        for (const std::function<void()>& call : ended)
+            call();
+    };
+    std::sort(modes.begin(), modes.end());
+    modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+    try {
+        for (const int mode : modes) {
+            if (!isStopping())
+                rescan(mode);
+        }
+    } catch (...) {
+        tellAskers();
+        throw;
+    }
+    tellAskers();
 }
 
 // ---- loading ----

@@ -5,6 +5,7 @@
 #include "classpath/ClasspathScanner.h"
 #include "classpath/JarReaderCache.h"
 #include "classpath/PackageInfo.h"
+#include "classpath/PackageLoadWorker.h"
 #include "classpath/PackageLoader.h"
 #include "core/RefCount.h"
 #include "core/String.h"
@@ -14,8 +15,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,11 @@ public:
     void applyClasspath(const PathList& list, int mode);
     // Under the serialize lock: scans the entries of one list again (2: the output folder).
     void rescan(int mode);
+    // The same scan on the manager's own rescan thread, so that the caller need not wait for it; it
+    // counts as a worker (waitForThreads). Requests made while a scan runs are served by one more
+    // scan. `ended` runs once: on that thread after a scan that began after this call (or was cut
+    // short by the stop), or before this returns when the manager is stopping.
+    void rescanInBackground(int mode, std::function<void()> ended);
     void scanPaths(const PathList& list, SymbolsTable& table, int mode) {
         scanner.scanPaths(list, table, mode);
     }
@@ -166,6 +174,9 @@ public:
 
 private:
     PackageManager(ClasspathOwner* owner, bool isCoreManager);
+    // Takes every rescan asked for so far, scans each list once (none when stopping) and tells the
+    // askers.
+    void runRequestedRescans();
 
     std::map<std::u16string, std::vector<SourceFileInfo*>> sourceFileLists;
     SymbolsTable packages;
@@ -178,8 +189,15 @@ private:
     JarReaderCache archiveReaders;
     std::unique_ptr<TaglibRegistry> taglibRegistry;
     ClasspathScanner scanner{*this};
-    // Last, so it is the first member destroyed: its thread uses everything above.
     PackageLoader loader{*this};
+    // The lists rescanInBackground was asked to scan, and whom to tell when they are done.
+    std::mutex rescanMutex;
+    std::vector<int> rescanModes;
+    std::vector<std::function<void()>> rescanEnded;
+    // Last, so it is the first member destroyed: its thread uses everything above (the loader's
+    // worker count, the scanner) and the loader's thread never uses it.
+    PackageLoadWorker rescanWorker{[this] { runRequestedRescans(); }, [this] { loader.countWorker(1); },
+                                   [this] { loader.countWorker(-1); }};
 };
 
 } // namespace talvor

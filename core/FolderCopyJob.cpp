@@ -18,12 +18,14 @@ FolderCopyJob::~FolderCopyJob() {
         worker_.join();
 }
 
-bool FolderCopyJob::start(std::string sourceFolder, std::string targetFolder, Completion completion) {
+bool FolderCopyJob::start(std::string sourceFolder, std::string targetFolder, Completion completion,
+                          Prepare prepare) {
     if (worker_.joinable())
         return false;
     source_ = std::move(sourceFolder);
     target_ = std::move(targetFolder);
     completion_ = std::move(completion);
+    prepare_ = std::move(prepare);
     worker_ = std::thread([this] { run(); });
     return true;
 }
@@ -56,6 +58,8 @@ void FolderCopyJob::run() {
     const WorkerRegistration registered("folder copy", [this] { cancelled_ = true; });
     try {
         platform::lowerCurrentThreadPriority();
+        if (prepare_)
+            prepare_();
         std::error_code error;
         const fs::path source = fs::weakly_canonical(source_, error);
         const fs::path target = error ? fs::path() : fs::weakly_canonical(target_, error);

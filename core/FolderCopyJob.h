@@ -20,6 +20,8 @@ class FolderCopyJob {
 public:
     // Runs on the worker thread when the copy has ended.
     using Completion = std::function<void(bool succeeded)>;
+    // Runs on the worker thread before the copy (clearing the target there spares the caller's thread).
+    using Prepare = std::function<void()>;
 
     FolderCopyJob() = default;
     ~FolderCopyJob();
@@ -27,7 +29,8 @@ public:
     FolderCopyJob& operator=(const FolderCopyJob&) = delete;
 
     // False when this job was already started.
-    bool start(std::string sourceFolder, std::string targetFolder, Completion completion = {});
+    bool start(std::string sourceFolder, std::string targetFolder, Completion completion = {},
+               Prepare prepare = {});
     // True once the copy has ended within the time-out.
     bool wait(std::uint32_t timeoutMs);
     // Asks the worker to stop after the entry it is copying.
@@ -44,6 +47,7 @@ private:
     std::string source_;
     std::string target_;
     Completion completion_;
+    Prepare prepare_;
     std::thread worker_;
     std::atomic<bool> cancelled_{false};
     platform::ManualResetEvent done_;

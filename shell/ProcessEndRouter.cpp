@@ -38,17 +38,20 @@ void ProcessEndRouter::toolEnded(const ToolEnd& end) {
 }
 
 void ProcessEndRouter::buildEnded(const ToolEnd& end, AdmWorkspace& workspace) {
-    builder_.buildEnded(end);
-    if (!end.stopped) {
-        // The queue decides by the exit status: a failed compile cancels the chain, warnings do not.
-        workspace.onProcessEnded(end);
-        return;
-    }
     // Cancel Build: the queued steps are dropped without running.
-    workspace.tasks().purgeAll();
-    workspace.onProcessEnded(end);
-    panes_.append(OutputPane::Build, ">" + loadResourceString(resources::IDS_BUILD_CANCELLED) + "\n",
-                  TextKind::Success);
+    if (end.stopped) {
+        workspace.tasks().purgeAll();
+    }
+    // The queue goes on once the project's index has read the new classes, so that no next step
+    // meets it half read. It decides by the exit status: a failed compile cancels the chain,
+    // warnings do not.
+    builder_.buildEnded(end, workspace.tasks().whileAlive([end, &panes = panes_](WorkspaceTaskQueue& tasks) {
+        tasks.onProcessEnded(end);
+        if (end.stopped) {
+            panes.append(OutputPane::Build, ">" + loadResourceString(resources::IDS_BUILD_CANCELLED) + "\n",
+                         TextKind::Success);
+        }
+    }));
 }
 
 void ProcessEndRouter::runEnded(const ToolEnd& end, AdmWorkspace& workspace) {

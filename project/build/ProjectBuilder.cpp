@@ -6,12 +6,14 @@
 #include "core/LogLine.h"
 #include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
+#include "platform/UiPoster.h"
 #include "project/build/JavacCommand.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmRunProfile.h"
 #include "project/model/ModelPaths.h"
+#include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 #include "project/servers/AdmServer.h"
 
@@ -63,7 +65,9 @@ std::string noJdkMessage(const AdmProject& project) {
 ProjectBuilder::ProjectBuilder(ToolRunner& runner, OutputSink& panes, UserPrompter& prompter, Hooks hooks)
     : runner_(runner), panes_(panes), prompter_(prompter), hooks_(std::move(hooks)) {}
 
-ProjectBuilder::~ProjectBuilder() = default;
+ProjectBuilder::~ProjectBuilder() {
+    self_.reset(); // reads that end later find no builder
+}
 
 std::vector<std::string> ProjectBuilder::collectJavaSources(const std::string& folder) {
     std::vector<std::string> sources;
@@ -211,7 +215,7 @@ bool ProjectBuilder::clean(AdmProject& project) {
     }
     TLOG_INFO(logcat::ProjectMaintenance, "Cleaning project " << project.getName() << " completed");
     if (!classes.empty())
-        project.getPackageManager().rescan(PackageManager::kOutputList);
+        rescanOutput(project, {});
     return true;
 }
 
@@ -300,11 +304,14 @@ void ProjectBuilder::forgetProject(const AdmProject& project) {
     runner_.stop(OutputPane::Build);
 }
 
-bool ProjectBuilder::buildEnded(const ToolEnd& end) {
+bool ProjectBuilder::buildEnded(const ToolEnd& end, std::function<void()> then) {
     if (archive_) {
         const PendingArchive archive = *archive_;
         archive_.reset();
-        return archiveEnded(end, archive.partial, archive.archive);
+        const bool succeeded = archiveEnded(end, archive.partial, archive.archive);
+        if (then)
+            then();
+        return succeeded;
     }
     AdmProject* project = building_;
     building_ = nullptr;
@@ -324,14 +331,17 @@ bool ProjectBuilder::buildEnded(const ToolEnd& end) {
                                   " leads outside the project folder; no backup copy is made.\n",
                               TextKind::Notice);
             } else {
-                if (isDirectory(backup))
-                    deleteFilesWithExtension(backup, ".class");
-                else
-                    createDirectoryTree(backup);
                 if (backup_)
                     backup_->wait(60000);
                 backup_ = std::make_unique<FolderCopyJob>();
-                backup_->start(project->getClassesDir(), backup);
+                // The last build's classes leave the copy on the copy's thread: deleting a thousand
+                // of them took seconds of the window's time (each delete may wait for the disk).
+                backup_->start(project->getClassesDir(), backup, {}, [backup] {
+                    if (isDirectory(backup))
+                        deleteFilesWithExtension(backup, ".class");
+                    else
+                        createDirectoryTree(backup);
+                });
             }
         }
         panes_.append(OutputPane::Build,
@@ -341,8 +351,44 @@ bool ProjectBuilder::buildEnded(const ToolEnd& end) {
     }
     // The classes the index read from the output folder are read again now that the compiler is done.
     if (project != nullptr && !project->getClassesDir().empty())
-        project->getPackageManager().rescan(PackageManager::kOutputList);
+        rescanOutput(*project, std::move(then));
+    else if (then)
+        then();
     return end.succeeded();
+}
+
+void ProjectBuilder::rescanOutput(AdmProject& project, std::function<void()> then) {
+    PackageManager& index = project.getPackageManager();
+    platform::UiPoster* ui = project.services().ui;
+    if (ui == nullptr) {
+        index.rescan(PackageManager::kOutputList);
+        if (then)
+            then();
+        return;
+    }
+    const std::uint64_t ticket = ++lastTicket_;
+    if (then)
+        rescans_.push_back({ticket, std::move(then)});
+    // Runs on the index's thread, or at the latest when the project's index goes: the poster
+    // outlives the projects, the builder may not.
+    index.rescanInBackground(PackageManager::kOutputList,
+                             [ui, builder = std::weak_ptr<ProjectBuilder*>(self_), ticket] {
+                                 ui->post([builder, ticket] {
+                                     if (const std::shared_ptr<ProjectBuilder*> alive = builder.lock())
+                                         (*alive)->rescanEnded(ticket);
+                                 });
+                             });
+}
+
+void ProjectBuilder::rescanEnded(std::uint64_t ticket) {
+    const auto waiting =
+        std::find_if(rescans_.begin(), rescans_.end(),
+                     [ticket](const PendingRescan& pending) { return pending.ticket == ticket; });
+    if (waiting == rescans_.end())
+        return;
+    const std::function<void()> then = std::move(waiting->then);
+    rescans_.erase(waiting);
+    then();
 }
 
 bool ProjectBuilder::archiveEnded(const ToolEnd& end, const std::string& partial,

@@ -3,6 +3,7 @@
 #include "project/build/CommandSpec.h"
 #include "project/build/ToolRunner.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,7 +12,10 @@
 
 // Builds, cleans and runs projects with the JDK's tools in the output panes: the javac command of a
 // whole project, the deletion of its compiled classes, the check before a run that its classes are
-// current, the run of an application profile, and the build's part of a tool's end. UI thread only.
+// current, the run of an application profile, and the build's part of a tool's end. After a build or
+// a clean the project's package index reads its output folder again; with a UI poster in the
+// project's services that read runs on the index's own thread, so the window does not wait for it.
+// UI thread only.
 namespace talvor {
 
 class AdmCompiler;
@@ -78,8 +82,13 @@ public:
     UserPrompter& prompter() { return prompter_; }
 
     // The build pane's tool ended: the lines of the end, the backup copy of a compile that succeeded,
-    // and the project's classes read again. True when the task queue may go on.
-    bool buildEnded(const ToolEnd& end);
+    // and the project's classes read again. `then` (the task queue's next step) runs once that read
+    // has ended, so the step never meets the index half read: on a later turn of the UI thread when
+    // the read runs in the background, else before this returns. True when the compile succeeded.
+    bool buildEnded(const ToolEnd& end, std::function<void()> then = {});
+    // A step that ended waits for its project's index to read the new classes (the build pane is
+    // idle, yet the build goes on).
+    bool waitsForIndex() const { return !rescans_.empty(); }
     // The project is going (its workspace closes): a compile of it in the build pane is stopped, and
     // neither that compile's end nor a queued run's check reaches the project any more.
     void forgetProject(const AdmProject& project);
@@ -88,6 +97,10 @@ public:
 
 private:
     AdmCompiler* jdkFor(AdmProject& project) const;
+    // The project's index reads its output folder again; `then` runs when it is done.
+    void rescanOutput(AdmProject& project, std::function<void()> then);
+    // The background read of that ticket has ended (UI thread).
+    void rescanEnded(std::uint64_t ticket);
     bool archiveEnded(const ToolEnd& end, const std::string& partial, const std::string& archive);
 
     ToolRunner& runner_;
@@ -104,6 +117,15 @@ private:
         std::string archive;
     };
     std::optional<PendingArchive> archive_;
+    // What waits for a background read of an output folder, by the read's ticket.
+    struct PendingRescan {
+        std::uint64_t ticket = 0;
+        std::function<void()> then;
+    };
+    std::vector<PendingRescan> rescans_;
+    std::uint64_t lastTicket_ = 0;
+    // The reads' ends are posted to the UI thread; they reach this builder only while it lives.
+    std::shared_ptr<ProjectBuilder*> self_ = std::make_shared<ProjectBuilder*>(this);
 };
 
 } // namespace talvor

@@ -35,6 +35,10 @@ void ProjectTaskActions::openStartPage(AdmProject& project) {
         web->openStartPage();
 }
 
+void ProjectTaskActions::forgetProject(const AdmProject& project) {
+    builder_.forgetProject(project);
+}
+
 void ProjectTaskActions::saveAll() {
     if (saveAll_)
         saveAll_();

@@ -28,6 +28,7 @@ public:
     void deploy(AdmServer& server) override;
     void openStartPage(AdmProject& project) override;
     void saveAll() override;
+    void forgetProject(const AdmProject& project) override;
 
 private:
     ProjectBuilder& builder_;

@@ -397,6 +397,9 @@ bool AdmWorkspace::removeProject(const AdmProject& project) {
     if (at == projects_.end())
         return false;
     tasks_->purgeProject(project);
+    // Its compile would otherwise end into a project that is gone.
+    if (services_.taskActions != nullptr)
+        services_.taskActions->forgetProject(project);
     launched_.erase(&project);
     const bool wasActive = activeProject_ == &project;
     if (wasActive)

@@ -42,6 +42,17 @@ void unloadPackageOf(AdmCustomFile& item) {
 
 WorkspaceTaskQueue::WorkspaceTaskQueue(AdmWorkspace& workspace) : workspace_(workspace) {}
 
+WorkspaceTaskQueue::~WorkspaceTaskQueue() {
+    self_.reset(); // calls still pending find no queue
+}
+
+std::function<void()> WorkspaceTaskQueue::whileAlive(std::function<void(WorkspaceTaskQueue&)> call) {
+    return [queue = std::weak_ptr<WorkspaceTaskQueue*>(self_), call = std::move(call)] {
+        if (const std::shared_ptr<WorkspaceTaskQueue*> alive = queue.lock())
+            call(**alive);
+    };
+}
+
 void WorkspaceTaskQueue::append(OutputPane pane, const std::string& line, TextKind kind) {
     if (OutputSink* output = workspace_.services().output)
         output->append(pane, line, kind);

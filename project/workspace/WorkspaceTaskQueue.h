@@ -4,6 +4,8 @@
 #include "project/output/OutputSink.h"
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,11 +51,17 @@ public:
     virtual void openStartPage(AdmProject& project) = 0;
     // Saves everything modified before Build All.
     virtual void saveAll() = 0;
+    // The project leaves the workspace: a step of it still running is stopped, and nothing that
+    // ends later reaches the project.
+    virtual void forgetProject(const AdmProject& project) { (void)project; }
 };
 
 class WorkspaceTaskQueue {
 public:
     explicit WorkspaceTaskQueue(AdmWorkspace& workspace);
+    ~WorkspaceTaskQueue();
+    WorkspaceTaskQueue(const WorkspaceTaskQueue&) = delete;
+    WorkspaceTaskQueue& operator=(const WorkspaceTaskQueue&) = delete;
 
     // Appends the step; when nothing is in flight it starts at once (through runNextTask).
     void submit(const WorkspaceTask& task);
@@ -76,6 +84,9 @@ public:
     bool cleanAll();
     // A process of a pane ended (the tool runner's report).
     void onProcessEnded(const ToolEnd& end);
+    // `call` for later (a step's end that waits for the project's index): it reaches this queue only
+    // while the queue lives, and does nothing once its workspace has closed.
+    std::function<void()> whileAlive(std::function<void(WorkspaceTaskQueue&)> call);
 
     // The project, or the target, is going away: its steps go first.
     void purgeProject(const AdmProject& project);
@@ -99,6 +110,8 @@ private:
     std::optional<OutputPane> inFlight_;
     // The step in flight; its targets are cleared when they go away meanwhile.
     WorkspaceTask current_;
+    // Calls made by whileAlive reach the queue through this.
+    std::shared_ptr<WorkspaceTaskQueue*> self_ = std::make_shared<WorkspaceTaskQueue*>(this);
 };
 
 } // namespace talvor

@@ -119,7 +119,8 @@ bool BuildCommands::backupHasClasses(const AdmProject& project) {
 
 void BuildCommands::fillState(UiState& state) {
     ProjectTools& tools = context_.tools;
-    state.building = tools.runner().isRunning(OutputPane::Build);
+    // Between two steps of a build the pane is idle while the index reads the last one's classes.
+    state.building = tools.runner().isRunning(OutputPane::Build) || tools.builder().waitsForIndex();
     state.running = tools.runner().isRunning(OutputPane::Run);
     state.antRunning = tools.runner().isRunning(OutputPane::Ant);
     state.backupRunning = !tools.builder().waitForBackup(0);
@@ -242,6 +243,15 @@ void BuildCommands::compileFile() {
 }
 
 void BuildCommands::cancelBuild() {
+    if (!context_.tools.runner().isRunning(OutputPane::Build)) {
+        // Between two steps, while the index reads the last one's classes: no step follows it.
+        AdmWorkspace* workspace = frame_.workspace();
+        if (workspace != nullptr && context_.tools.builder().waitsForIndex()) {
+            workspace->tasks().purgeAll();
+            appendBuildLine(loadResourceString(resources::IDS_BUILD_CANCELLED), false);
+        }
+        return;
+    }
     // The end arrives marked as stopped: the end router writes the line and drops the queue.
     context_.tools.runner().stop(OutputPane::Build);
 }

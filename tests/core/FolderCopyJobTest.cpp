@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace talvor {
 
@@ -41,6 +42,28 @@ TEST(FolderCopyJobTest, CopiesTheTreeAndCopiesLinksAsLinks) {
     job.reset(); // joins the worker, after which the callback has run
     EXPECT_TRUE(reported);
     EXPECT_TRUE(reportedSuccess);
+}
+
+// The preparation runs on the worker before the copy: what it clears from the target is gone, the
+// copied files are there, and the caller's thread did none of it.
+TEST(FolderCopyJobTest, PreparesTheTargetOnTheWorkerBeforeCopying) {
+    testsupport::TemporaryFolder folder;
+    folder.write("src/p/A.class", "new A");
+    folder.write("dst/p/A.class", "old A");
+    folder.write("dst/p/Gone.class", "old");
+    std::thread::id preparedOn;
+    FolderCopyJob job;
+    ASSERT_TRUE(job.start(folder / "src", folder / "dst", {}, [&] {
+        preparedOn = std::this_thread::get_id();
+        fs::remove(folder / "dst/p/A.class");
+        fs::remove(folder / "dst/p/Gone.class");
+    }));
+    ASSERT_TRUE(job.wait(20000));
+    EXPECT_TRUE(job.succeeded());
+    EXPECT_NE(preparedOn, std::thread::id());
+    EXPECT_NE(preparedOn, std::this_thread::get_id());
+    EXPECT_EQ(testsupport::readFileBytes(folder / "dst/p/A.class"), "new A");
+    EXPECT_FALSE(fs::exists(folder / "dst/p/Gone.class"));
 }
 
 TEST(FolderCopyJobTest, RefusesWhatCannotBeCopiedAndSaysSo) {

@@ -1,22 +1,34 @@
 #include "FakeToolRunner.h"
 #include "ProjectTestBed.h"
 #include "RecordingOutputSink.h"
+#include "classpath/ClassFileNameToInfoMap.h"
+#include "classpath/PackageInfo.h"
+#include "classpath/PackageManager.h"
 #include "platform/PostedCallQueue.h"
+#include "platform/SingleLock.h"
 #include "project/build/AntBuild.h"
 #include "project/build/AppletPageWriter.h"
 #include "project/build/ProcessToolRunner.h"
 #include "project/build/ProjectBuilder.h"
+#include "project/build/ProjectTaskActions.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmAptProject.h"
 #include "project/model/AdmAptRunProfile.h"
 #include "project/model/AdmJspProject.h"
 #include "project/servers/AdmServerTC.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "project/workspace/WorkspaceTaskQueue.h"
+#include "symbols/SymbolsLockState.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 namespace talvor {
 namespace {
@@ -290,6 +302,189 @@ TEST(BuildCommandTest, AProjectClosedDuringItsBuildIsStoppedAndForgotten) {
         builder.buildEnded(end); // under ASan: no use of the project that is gone
         EXPECT_FALSE(std::filesystem::exists(b.folder + "/backupBuild"));
     }
+}
+
+// The class-file names the project's index holds, "package.Name" (".Name" in the unnamed package),
+// sorted; the core packages of other indexes are left out.
+std::vector<std::string> indexedClassFiles(AdmProject& project) {
+    PackageManager& index = project.getPackageManager();
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    std::vector<std::string> names;
+    for (const SymbolsTable::SymbolRef& symbol : index.getPackages().symbols()) {
+        auto* package = dynamic_cast<PackageInfo*>(symbol.get());
+        if (package == nullptr || package->getManager() != &index)
+            continue;
+        for (const SymbolsTable::SymbolRef& held : package->getClassTable().symbols()) {
+            const auto* entry = dynamic_cast<const ClassFileNameToInfoMap*>(held.get());
+            if (entry != nullptr && !entry->getFileName().isNull())
+                names.push_back(package->name.toStdString() + "." + entry->name.toStdString());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs the UI queue until `done` or a minute has passed.
+void runUiUntil(platform::PostedCallQueue& ui, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        ui.waitAndRunPending(20);
+}
+
+// After each build the index reads the output folder again: in the background when the project has
+// a UI poster, where the queue's next step waits for the read's end, else on the calling thread. Both
+// leave the index with what the folder holds, added and removed classes alike; so does a clean.
+TEST(BuildCommandTest, AfterABuildTheIndexHoldsTheOutputFoldersClassesWhereverItReadThem) {
+    struct Round {
+        std::vector<std::string> written;
+        std::vector<std::string> removed;
+        std::vector<std::string> indexed;
+    };
+    const Round rounds[] = {
+        {{"p/A.class", "p/A$1.class", "p/B.class"}, {}, {"p.A", "p.A$1", "p.B"}},
+        {{"p/C.class", "q/r/D.class", "E.class"}, {"p/B.class"}, {".E", "p.A", "p.A$1", "p.C", "q.r.D"}},
+        {{}, {"p/A.class", "p/A$1.class", "q/r/D.class"}, {".E", "p.C"}},
+    };
+    for (const bool background : {false, true}) {
+        platform::PostedCallQueue ui; // outlives the project, whose index may still post its end
+        CommandBed b;
+        if (background)
+            b.bed.services.ui = &ui;
+        b.jdk().setCustomEdit(true);
+        b.jdk().setCustomCommand("true");
+        testsupport::RecordingOutputSink sink;
+        testsupport::FakeToolRunner runner;
+        ProjectBuilder builder(runner, sink, b.bed.prompter);
+        const std::string classes = b.folder + "/output/classes/";
+        for (const Round& round : rounds) {
+            ASSERT_TRUE(builder.compile(b.project));
+            for (const std::string& name : round.written)
+                b.bed.folderRoot.write("demo/output/classes/" + name, "");
+            for (const std::string& name : round.removed)
+                std::filesystem::remove(classes + name);
+            bool wentOn = false;
+            builder.buildEnded(runner.finish(OutputPane::Build, 0), [&wentOn] { wentOn = true; });
+            EXPECT_EQ(wentOn, !background) << "in the background the next step waits for the read";
+            EXPECT_EQ(builder.waitsForIndex(), background);
+            runUiUntil(ui, [&wentOn] { return wentOn; });
+            ASSERT_TRUE(wentOn) << background;
+            EXPECT_FALSE(builder.waitsForIndex());
+            EXPECT_EQ(indexedClassFiles(b.project), round.indexed) << background;
+        }
+        ASSERT_TRUE(builder.clean(b.project));
+        ASSERT_TRUE(b.project.getPackageManager().waitForThreads(60000)) << background;
+        ui.runPending();
+        EXPECT_EQ(indexedClassFiles(b.project), std::vector<std::string>{}) << background;
+        ASSERT_TRUE(builder.waitForBackup(60000));
+    }
+}
+
+// The workspace closes, the project is removed, or the builder goes while the index's background read
+// still waits for the serialize lock: the read stops and is joined with the project, and its end,
+// posted to the UI thread, reaches only what still lives (under ASan: nothing that is gone). A
+// removed project's workspace goes on with its queue; a closed one's queue is never called.
+TEST(BuildCommandTest, ClosingWhileTheIndexReadsTheOutputFolderStopsAndJoinsTheRead) {
+    enum class Going { Workspace, Project, BuilderThenWorkspace };
+    const struct Case {
+        const char* what;
+        Going going;
+        int queueCalls;
+    } cases[] = {
+        {"workspace closed", Going::Workspace, 0},
+        {"project removed", Going::Project, 1},
+        {"builder gone, then the workspace", Going::BuilderThenWorkspace, 0},
+    };
+    for (const Case& c : cases) {
+        platform::PostedCallQueue ui;
+        testsupport::ProjectTestBed bed;
+        bed.services.ui = &ui;
+        bed.profiles.defaultCompiler()->setCustomEdit(true);
+        bed.profiles.defaultCompiler()->setCustomCommand("true");
+        bed.folderRoot.write("demo/src/a/A.java", "package a; class A {}\n");
+        for (int i = 0; i < 400; ++i)
+            bed.folderRoot.write(
+                "demo/output/classes/p" + std::to_string(i / 100) + "/C" + std::to_string(i) + ".class", "");
+        testsupport::RecordingOutputSink sink;
+        testsupport::FakeToolRunner runner;
+        auto builder = std::make_unique<ProjectBuilder>(runner, sink, bed.prompter);
+        auto workspace = std::make_unique<AdmWorkspace>(bed.services);
+        std::unique_ptr<AdmProject> owned = std::make_unique<AdmAppProject>(bed.services);
+        AdmProject& project = *owned;
+        project.setFullPath(bed.folder("demo") + "/demo.cpj");
+        project.setOutputPath(bed.folder("demo") + "/output");
+        project.addSourceRoot(bed.folder("demo") + "/src");
+        ASSERT_TRUE(workspace->addProject(owned, true));
+        PackageManager& index = project.getPackageManager();
+        ASSERT_TRUE(builder->compile(project));
+
+        // Holds the serialize lock until the index is told to stop, so the read cannot have begun
+        // before the close.
+        std::atomic<bool> held{false};
+        std::thread holder([&index, &held] {
+            platform::SingleLock serializing(SymbolsLockState::global().serializeSemaphore, true);
+            held = true;
+            while (!index.isStopping())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        while (!held)
+            std::this_thread::yield();
+        int queueCalls = 0;
+        builder->buildEnded(
+            runner.finish(OutputPane::Build, 0),
+            workspace->tasks().whileAlive([&queueCalls](WorkspaceTaskQueue&) { ++queueCalls; }));
+        EXPECT_EQ(index.getWorkerCount(), 1) << c.what << ": the read waits for the lock";
+        switch (c.going) {
+        case Going::Workspace:
+            workspace.reset();
+            break;
+        case Going::Project:
+            ASSERT_TRUE(workspace->removeProject(project));
+            break;
+        case Going::BuilderThenWorkspace:
+            builder.reset();
+            workspace.reset();
+            break;
+        }
+        holder.join();
+        ui.runPending();
+        EXPECT_EQ(queueCalls, c.queueCalls) << c.what;
+        if (builder) {
+            ASSERT_TRUE(builder->waitForBackup(60000));
+        }
+    }
+}
+
+// A project removed from its workspace while it compiles (Build Workspace goes on in another project's
+// absence): the compile stops, and its end touches nothing of the project that is gone (ASan).
+TEST(BuildCommandTest, AProjectRemovedDuringItsBuildIsStoppedAndForgotten) {
+    testsupport::ProjectTestBed bed;
+    bed.profiles.defaultCompiler()->setCustomEdit(true);
+    bed.profiles.defaultCompiler()->setCustomCommand("true");
+    testsupport::RecordingOutputSink sink;
+    testsupport::FakeToolRunner runner;
+    ProjectBuilder builder(runner, sink, bed.prompter);
+    ProjectTaskActions actions(builder);
+    bed.services.tools = &runner;
+    bed.services.taskActions = &actions;
+    AdmWorkspace workspace(bed.services);
+    for (const char* name : {"alpha", "beta"}) {
+        bed.folderRoot.write(std::string(name) + "/src/a/A.java", "package a; class A {}\n");
+        std::unique_ptr<AdmProject> project = std::make_unique<AdmAppProject>(bed.services);
+        project->setFullPath(bed.folder(name) + "/" + name + ".cpj");
+        project->setOutputPath(bed.folder(name) + "/output");
+        project->addSourceRoot(bed.folder(name) + "/src");
+        ASSERT_TRUE(workspace.addProject(project, true));
+    }
+    AdmProject& beta = *workspace.getProjects().back();
+    ASSERT_TRUE(builder.compile(beta));
+    ASSERT_TRUE(workspace.removeProject(beta));
+    EXPECT_FALSE(runner.isRunning(OutputPane::Build)) << "the removed project's compile is stopped";
+    ToolEnd end = runner.finish(OutputPane::Build, 143);
+    end.stopped = true;
+    bool wentOn = false;
+    builder.buildEnded(end, [&wentOn] { wentOn = true; }); // under ASan: nothing of beta is used
+    EXPECT_TRUE(wentOn);
+    EXPECT_FALSE(std::filesystem::exists(bed.folder("beta") + "/backupBuild"));
 }
 
 // A custom command whose program is nowhere is no compiler either: the build says so, nothing starts.

@@ -1,11 +1,16 @@
 #include "shell/ProcessEndRouter.h"
 
+#include "classpath/PackageManager.h"
+#include "platform/PostedCallQueue.h"
+#include "platform/SingleLock.h"
 #include "project/build/AntBuild.h"
 #include "project/build/ProjectBuilder.h"
+#include "project/build/ProjectTaskActions.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
+#include "symbols/SymbolsLockState.h"
 
 #include "project/FakeToolRunner.h"
 #include "project/ProjectTestBed.h"
@@ -13,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -126,6 +132,54 @@ TEST(ProcessEndRouterTest, BuildEndsMoveTheWorkspaceBuildOnByExitStatus) {
         }
         EXPECT_EQ(bed.normalLayouts, 0) << c.what;
     }
+}
+
+// With a UI poster the index reads a built project's output folder on its own thread: the window
+// goes on at once, and the workspace build's next compile starts only after that read has ended, so
+// it never meets the index half read.
+TEST(ProcessEndRouterTest, TheNextBuildStepWaitsForTheIndexToReadTheBuiltClasses) {
+    platform::PostedCallQueue ui; // outlives the projects, whose indexes may still post their ends
+    RouterBed bed;
+    bed.services.ui = &ui;
+    bed.profiles.defaultCompiler()->setCustomEdit(true);
+    bed.profiles.defaultCompiler()->setCustomCommand("true");
+    ProjectTaskActions building(bed.builder);
+    bed.services.taskActions = &building;
+    for (const auto& project : bed.workspace.getProjects()) {
+        const std::string folder = bed.folder(project->getName());
+        bed.folderRoot.write(project->getName() + "/src/p/Main.java", "package p; class Main {}\n");
+        project->addSourceRoot(folder + "/src");
+        project->setOutputPath(folder + "/output");
+    }
+    AdmProject& alpha = *bed.workspace.getProjects().front();
+    bed.workspace.tasks().buildAll();
+    ASSERT_EQ(bed.runner.started.size(), 1u);
+    bed.folderRoot.write("alpha/output/classes/p/Main.class", "");
+    bed.end(OutputPane::Build, 0);
+    EXPECT_NE(bed.lines(OutputPane::Build).find(">Build Process Completed ["), std::string::npos);
+    EXPECT_EQ(bed.runner.started.size(), 1u) << "beta's compile waits for alpha's index";
+    EXPECT_TRUE(bed.workspace.tasks().isStepInFlight());
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (bed.runner.started.size() < 2 && std::chrono::steady_clock::now() < deadline)
+        ui.waitAndRunPending(20);
+    ASSERT_EQ(bed.runner.started.size(), 2u) << "the read's end moves the queue on";
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        const PackageManager::PackageRef package = alpha.getPackageManager().findPackage(String("p"));
+        ASSERT_TRUE(package);
+        EXPECT_NE(package->findEntry(String("Main")), nullptr) << "read before the next step";
+    }
+
+    // A cancelled build waits the same way, and says so once the queue has dropped its steps.
+    bed.end(OutputPane::Build, -1, false, true);
+    EXPECT_EQ(bed.lines(OutputPane::Build).find(">Build cancelled."), std::string::npos);
+    while (bed.workspace.tasks().isStepInFlight() && std::chrono::steady_clock::now() < deadline)
+        ui.waitAndRunPending(20);
+    EXPECT_NE(bed.lines(OutputPane::Build).find(">Build cancelled."), std::string::npos);
+    EXPECT_EQ(bed.runner.started.size(), 2u) << "gamma is never compiled";
+    EXPECT_EQ(bed.workspace.tasks().size(), 0u);
+    ASSERT_TRUE(bed.builder.waitForBackup(60000));
 }
 
 TEST(ProcessEndRouterTest, ARunEndStartsAQueuedRunElseReturnsToTheNormalLayout) {
