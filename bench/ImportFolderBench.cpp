@@ -1,12 +1,16 @@
 // What Import Folder costs: a folder of 3,000 generated files in 300 folders imported into a project's
 // source root through the project tree's command (the background copy, the folder watcher bringing
 // every entry into the model, then the imported folder expanded in the tree and painted), beside
-// `cp -r` of the same folder. Also the longest single step the UI thread took meanwhile. Best of
-// three, as a ratio to cp. Needs an X display (xvfb-run -a).
+// `cp -r` of the same folder. Also the longest single step the UI thread took meanwhile, and until
+// every imported file's model is parsed (the JDK found first is loaded, as the program does, so
+// the Java files are really parsed). Best of three, as a ratio to cp. Needs an X display
+// (xvfb-run -a).
 //
 // usage: bench-import-folder
 
 #include "bench/QuietPrompter.h"
+#include "classpath/BootstrapLoader.h"
+#include "core/JdkDiscovery.h"
 #include "panes/ProjectMenuBuilder.h"
 #include "panes/ProjectTreeBuilder.h"
 #include "panes/wx/PanProjectManager.h"
@@ -17,6 +21,7 @@
 #include "project/model/AdmFolder.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/model/ProjectServices.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/ProfileRegistry.h"
@@ -39,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace talvor {
@@ -54,6 +60,7 @@ constexpr int kSubFolders = 9; // 30 + 270 = 300 folders
 constexpr int kFilesPerFolder = 10;
 constexpr int kFiles = (kTopFolders + kTopFolders * kSubFolders) * kFilesPerFolder;
 constexpr int kRounds = 3;
+constexpr unsigned kJdkWaitMs = 10U * 60U * 1000U;
 
 class BenchApp : public wxApp {
 public:
@@ -109,6 +116,16 @@ double dispatchOnce() {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// How many source models below the folder were not parsed from their file as it is now.
+std::size_t outdatedBelow(AdmFolder& folder) {
+    std::size_t outdated = 0;
+    for (const ProjectParseThreads::Target& target : ProjectParseThreads::snapshot({&folder}, nullptr)) {
+        if (ProjectParseThreads::isOutdated(target))
+            ++outdated;
+    }
+    return outdated;
+}
+
 void paint(wxWindow& window) {
     window.Refresh();
     window.Update();
@@ -130,6 +147,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     int status = 0;
+    // Without a JDK's packages no Java file is parsed: the program would wait for them.
+    const std::optional<JdkLayout> jdk = findFirstJdk();
+    const bool parsing = jdk && loadBootstrapJdk(jdk->home, kJdkWaitMs);
+    if (!parsing)
+        std::fprintf(stderr, "bench-import-folder: no JDK loaded, the Java files are not parsed\n");
     {
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
@@ -195,6 +217,9 @@ int main(int argc, char** argv) {
         double ours = 1e9;
         double expandTime = 1e9;
         double longestStep = 0;
+        double toParsed = 1e9;
+        double longestUntilParsed = 0;
+        std::size_t neverParsed = 0;
         for (int round = 0; round < kRounds && status == 0; ++round) {
             const std::string name = "big" + std::to_string(round);
             chosen = (root / "ext" / name).string();
@@ -237,6 +262,24 @@ int main(int argc, char** argv) {
             expandTime = std::min(expandTime, std::chrono::duration<double>(end - expandStart).count());
             ours = std::min(ours, std::chrono::duration<double>(end - start).count());
             longestStep = std::max(longestStep, longest);
+            // Then until every imported file is parsed from what it holds, wherever the program
+            // parses it; a model left with a file's first bytes is never current.
+            const auto parseDeadline = Clock::now() + std::chrono::seconds(30);
+            std::size_t outdated = 0;
+            while (parsing && Clock::now() < parseDeadline && (outdated = outdatedBelow(*folder)) != 0) {
+                for (int pass = 0; pass < 20; ++pass) {
+                    longest = std::max(longest, dispatchOnce());
+                    wxMilliSleep(1);
+                }
+            }
+            longestUntilParsed = std::max(longestUntilParsed, longest);
+            if (outdated != 0) {
+                std::cout << "  round " << round << ": " << outdated << " of " << kFiles
+                          << " files still outdated 30 s after the import\n";
+                neverParsed = std::max(neverParsed, outdated);
+            } else if (parsing) {
+                toParsed = std::min(toParsed, std::chrono::duration<double>(Clock::now() - start).count());
+            }
         }
 
         double peer = 1e9;
@@ -262,6 +305,14 @@ int main(int argc, char** argv) {
             std::cout << "  cp -r of the same folder                " << peer * 1000 << " ms\n";
             std::cout << "  of it the expand and paint              " << expandTime * 1000 << " ms\n";
             std::cout << "  longest UI-thread step while copying    " << longestStep * 1000 << " ms\n";
+            if (parsing && neverParsed == 0) {
+                std::cout << "  Import Folder to every file parsed      " << toParsed * 1000 << " ms  ("
+                          << toParsed / peer << " x cp -r)\n";
+            }
+            if (parsing) {
+                std::cout << "  longest UI-thread step until parsed     " << longestUntilParsed * 1000
+                          << " ms\n";
+            }
         }
         tools.watchWorkspace(nullptr);
         commands.reset();
@@ -273,5 +324,7 @@ int main(int argc, char** argv) {
         fs::remove_all(root, ignored);
     }
     wxEntryCleanup();
+    if (parsing)
+        shutdownPackageIndex(kJdkWaitMs);
     return status;
 }

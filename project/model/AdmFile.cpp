@@ -11,6 +11,7 @@
 #include "project/build/ToolRunner.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmProject.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 #include "project/output/OutputSink.h"
@@ -45,6 +46,7 @@ AdmFile::AdmFile(AdmProject* project, AdmBase* parent, int kind)
     : AdmCustomFile(project, parent), kind_(kind) {}
 
 AdmFile::~AdmFile() {
+    forgetQueuedParse();
     AdmProject* project = getProject();
     DocumentHost* documents = project != nullptr ? project->services().documents : nullptr;
     // Whether or not it is the document's first item: a dangling link would outlive it.
@@ -58,6 +60,7 @@ void AdmFile::setFileName(const std::string& fileName) {
     if (sourceModel_ &&
         SourceModelPicker::kindOfModel(*sourceModel_) != SourceModelPicker::kindOf(fileName)) {
         // A new extension may call for another kind of model: the old one's symbols go with it.
+        forgetQueuedParse();
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
         sourceModel_->clear(false);
         sourceModel_ = antlr_improved::RefCount<SourceFileInfo>();
@@ -197,6 +200,25 @@ bool AdmFile::reparseIfModified(bool throughEditor, bool onlyIfOutdated) {
         TLOG_WARNING(logcat::ParseJavaCode, failure.what());
     }
     return true;
+}
+
+bool AdmFile::queueParse() {
+    AdmProject* project = getProject();
+    if (project == nullptr)
+        return false;
+    std::optional<ProjectParseThreads::Target> target =
+        ProjectParseThreads::snapshotFile(*this, project->services().documents);
+    if (!target || !project->getParseThreads().queue(std::move(*target)))
+        return false;
+    parseQueued_ = true;
+    return true;
+}
+
+void AdmFile::forgetQueuedParse() {
+    AdmProject* project = getProject();
+    if (parseQueued_ && project != nullptr && sourceModel_)
+        project->getParseThreads().forget(*sourceModel_);
+    parseQueued_ = false;
 }
 
 bool AdmFile::areClassFilesCurrent(const std::string& outputFolder) {

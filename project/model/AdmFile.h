@@ -52,6 +52,10 @@ public:
     // Re-parses the model from disk when it is older than the file (a Java document open in an
     // editor re-parses its own text with throughEditor). False when the editor's re-parse failed.
     bool reparseIfModified(bool throughEditor, bool onlyIfOutdated);
+    // Hands the model to the project's queued background parse (an open document with its text),
+    // so the UI thread does not parse it. False when there is nothing to parse or the project is
+    // stopping. UI thread.
+    bool queueParse();
     // The model takes the item's current path.
     bool rebindModelPath();
     // Whether the class file of the file's first top-level class exists in outputFolder and is not
@@ -64,9 +68,13 @@ protected:
     void pathChanged(const std::string& oldPath) override;
 
 private:
+    // A queued parse of the model is dropped: the model goes or is replaced.
+    void forgetQueuedParse();
+
     int kind_;
     int textKind_ = 0; // 0 unknown, 1 text, 2 binary
     DocumentHost::DocumentId document_ = 0;
+    bool parseQueued_ = false;
     antlr_improved::RefCount<SourceFileInfo> sourceModel_;
 };
 

@@ -259,7 +259,7 @@ AdmFolder* AdmFolder::addSubfolder(const std::string& name, std::uint64_t* count
     return &added;
 }
 
-AdmFile* AdmFolder::addFile(const std::string& name, bool parseNow) {
+AdmFile* AdmFolder::addFile(const std::string& name, bool parseSoon) {
     if (!isSingleName(name))
         return nullptr;
     if (AdmCustomFile* existing = findChildByName(name))
@@ -270,8 +270,8 @@ AdmFile* AdmFolder::addFile(const std::string& name, bool parseNow) {
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(file));
     added.setFileName(name);
     notifyInserted(index);
-    if (parseNow)
-        added.reparseIfModified(true, true);
+    if (parseSoon)
+        added.queueParse();
     return &added;
 }
 
@@ -284,7 +284,7 @@ AdmCustomFile* AdmFolder::addDiskEntry(const std::string& name) {
         AdmFolder* added = addSubfolder(name);
         // What came with the folder is parsed in the background, not on the UI thread.
         if (added != nullptr)
-            added->startParseThread();
+            added->queueParse();
         return added;
     }
     // Gone again (renamed or deleted before its report was handled): guessing a file would give a
@@ -292,6 +292,15 @@ AdmCustomFile* AdmFolder::addDiskEntry(const std::string& name) {
     if (::lstat(path.c_str(), &info) != 0)
         return nullptr;
     return addFile(name, true);
+}
+
+void AdmFolder::queueParse() {
+    for (const auto& child : children_) {
+        if (auto* folder = dynamic_cast<AdmFolder*>(child.get()))
+            folder->queueParse();
+        else if (auto* file = dynamic_cast<AdmFile*>(child.get()))
+            file->queueParse();
+    }
 }
 
 bool AdmFolder::startParseThread() {

@@ -71,10 +71,12 @@ public:
     AdmFolder* addSubfolder(const std::string& name, std::uint64_t* counter = nullptr);
     AdmFolder* addSubfolder(const std::string& name, std::uint64_t* counter, FolderIdentities& entered);
     // The file of that name, created when new; nullptr when a folder holds the name or the name is
-    // no single component. With parseNow its model is brought up to date.
-    AdmFile* addFile(const std::string& name, bool parseNow = false);
-    // An entry that appeared on disk (the folder watcher's report): a subfolder (listed) or a file
-    // (parsed). The project tree learns of the new item. nullptr when the entry is no longer there.
+    // no single component. With parseSoon a new file's model is queued for the project's
+    // background parse.
+    AdmFile* addFile(const std::string& name, bool parseSoon = false);
+    // An entry that appeared on disk (the folder watcher's report): a subfolder (listed) or a file,
+    // queued for the background parse. The project tree learns of the new item. nullptr when the
+    // entry is no longer there.
     AdmCustomFile* addDiskEntry(const std::string& name);
     // Deletes the child; false when it is not a child of this folder.
     bool removeChild(const AdmCustomFile& child);
@@ -96,6 +98,9 @@ public:
     // project's parse workers); false when the folder is of another kind, the project is stopping
     // or no thread could start. UI thread.
     bool startParseThread();
+    // Queues every source file below the folder for the project's background parse, whose one
+    // worker takes them (see ProjectParseThreads::queue). UI thread.
+    void queueParse();
     // Compiles every Java file below the folder in one javac run in the build pane; true when javac
     // was started.
     bool compile(ProjectServices& services);

@@ -20,6 +20,22 @@
 namespace talvor {
 namespace {
 
+std::optional<ProjectParseThreads::Target> fileTarget(const AdmFile& file, DocumentHost* documents) {
+    if (!file.getSourceModel() || file.getKind() == AdmFile::kOutputFile)
+        return std::nullopt;
+    ProjectParseThreads::Target target{file.getPath(), file.getSourceModel(), nullptr, 0};
+    if (documents != nullptr && file.getDocument() != 0 &&
+        documents->kind(file.getDocument()) == DocumentHost::Kind::Editor) {
+        // The editor's text, not the file, is what the user sees; taken now, on the UI thread.
+        std::optional<DocumentText> text = documents->textSnapshot(file.getDocument());
+        if (!text || !text->text)
+            return std::nullopt;
+        target.text = std::move(text->text);
+        target.changedAtMs = text->changedAtMs;
+    }
+    return target;
+}
+
 void collect(const AdmFolder& folder, DocumentHost* documents,
              std::vector<ProjectParseThreads::Target>& targets) {
     for (const auto& child : folder.getChildren()) {
@@ -28,19 +44,10 @@ void collect(const AdmFolder& folder, DocumentHost* documents,
             continue;
         }
         const auto* file = dynamic_cast<const AdmFile*>(child.get());
-        if (file == nullptr || !file->getSourceModel() || file->getKind() == AdmFile::kOutputFile)
+        if (file == nullptr)
             continue;
-        ProjectParseThreads::Target target{file->getPath(), file->getSourceModel(), nullptr, 0};
-        if (documents != nullptr && file->getDocument() != 0 &&
-            documents->kind(file->getDocument()) == DocumentHost::Kind::Editor) {
-            // The editor's text, not the file, is what the user sees; taken now, on the UI thread.
-            std::optional<DocumentText> text = documents->textSnapshot(file->getDocument());
-            if (!text || !text->text)
-                continue;
-            target.text = std::move(text->text);
-            target.changedAtMs = text->changedAtMs;
-        }
-        targets.push_back(std::move(target));
+        if (std::optional<ProjectParseThreads::Target> target = fileTarget(*file, documents))
+            targets.push_back(std::move(*target));
     }
 }
 
@@ -65,6 +72,11 @@ std::vector<ProjectParseThreads::Target> ProjectParseThreads::snapshot(const std
     return targets;
 }
 
+std::optional<ProjectParseThreads::Target> ProjectParseThreads::snapshotFile(const AdmFile& file,
+                                                                             DocumentHost* documents) {
+    return fileTarget(file, documents);
+}
+
 bool ProjectParseThreads::isOutdated(const Target& target) {
     if (target.text)
         return target.changedAtMs == 0 || !target.model->parsedSince(target.changedAtMs);
@@ -76,15 +88,56 @@ bool ProjectParseThreads::isOutdated(const Target& target) {
 
 bool ProjectParseThreads::start(std::vector<Target> targets, bool everyFile) {
     TLOG_INFO(logcat::Unspecified, "createThreadForParsingChildFiles()");
+    return launch([this, everyFile, targets = std::move(targets)] {
+        walk(targets, everyFile);
+        TLOG_INFO(logcat::Unspecified, "parseChildFiles() is done");
+    });
+}
+
+bool ProjectParseThreads::queue(Target target) {
+    if (released_)
+        return false;
+    {
+        std::lock_guard<std::mutex> held(queueLock_);
+        queued_.push_back(std::move(target));
+        if (draining_)
+            return true; // the running worker takes it
+        draining_ = true;
+    }
+    if (launch([this] { drainQueue(); }))
+        return true;
+    std::lock_guard<std::mutex> held(queueLock_);
+    draining_ = false;
+    return false;
+}
+
+void ProjectParseThreads::forget(const SourceFileInfo& model) {
+    std::deque<Target> dropped; // let go outside the lock
+    std::lock_guard<std::mutex> held(queueLock_);
+    for (auto at = queued_.begin(); at != queued_.end();) {
+        if (at->model.get() == &model) {
+            dropped.push_back(std::move(*at));
+            at = queued_.erase(at);
+        } else {
+            ++at;
+        }
+    }
+}
+
+std::size_t ProjectParseThreads::queuedCount() const {
+    std::lock_guard<std::mutex> held(queueLock_);
+    return queued_.size();
+}
+
+bool ProjectParseThreads::launch(std::function<void()> body) {
     joinFinished();
     if (released_ || !stop_.tryEnter())
         return false;
     auto done = std::make_shared<std::atomic<bool>>(false);
     try {
-        std::thread thread = startThread([this, done, everyFile, targets = std::move(targets)] {
+        std::thread thread = startThread([this, done, body = std::move(body)] {
             platform::lowerCurrentThreadPriority();
-            walk(targets, everyFile);
-            TLOG_INFO(logcat::Unspecified, "parseChildFiles() is done");
+            body();
             done->store(true);
             stop_.leave(); // last: the owner may go once the count is 0
         });
@@ -99,26 +152,53 @@ bool ProjectParseThreads::start(std::vector<Target> targets, bool everyFile) {
 
 void ProjectParseThreads::walk(const std::vector<Target>& targets, bool everyFile) {
     for (const Target& target : targets) {
-        if (stop_.stopRequested())
+        if (stop_.stopRequested() || !parseTarget(target, everyFile))
             return;
-        if (!everyFile && !isOutdated(target)) {
-            ++skipped_;
-            continue;
+    }
+}
+
+void ProjectParseThreads::drainQueue() {
+    for (;;) {
+        Target target;
+        {
+            std::lock_guard<std::mutex> held(queueLock_);
+            if (queued_.empty() || stop_.stopRequested()) {
+                draining_ = false;
+                return;
+            }
+            target = std::move(queued_.front());
+            queued_.pop_front();
         }
-        try {
-            parseOne(target, everyFile);
-            ++parsed_;
-        } catch (const KillThreadException&) {
-            TLOG_INFO(logcat::ThreadSync, "parseChildFiles() Thread is killed by exception");
+        // A folder renamed since the file was queued took the model along: it is read where it is now.
+        if (!target.text)
+            target.path = target.model->getPath().toStdString();
+        if (!parseTarget(target, false)) {
+            std::lock_guard<std::mutex> held(queueLock_);
+            draining_ = false;
             return;
-        } catch (const std::exception& failure) {
-            ++failed_;
-            TLOG_WARNING(logcat::ParseJavaCode, target.path << ": " << failure.what());
-        } catch (...) {
-            ++failed_;
-            TLOG_WARNING(logcat::ParseJavaCode, target.path << ": the parse failed");
         }
     }
+}
+
+bool ProjectParseThreads::parseTarget(const Target& target, bool everyFile) {
+    if (!everyFile && !isOutdated(target)) {
+        ++skipped_;
+        return true;
+    }
+    try {
+        parseOne(target, everyFile);
+        ++parsed_;
+    } catch (const KillThreadException&) {
+        TLOG_INFO(logcat::ThreadSync, "parseChildFiles() Thread is killed by exception");
+        return false;
+    } catch (const std::exception& failure) {
+        ++failed_;
+        TLOG_WARNING(logcat::ParseJavaCode, target.path << ": " << failure.what());
+    } catch (...) {
+        ++failed_;
+        TLOG_WARNING(logcat::ParseJavaCode, target.path << ": the parse failed");
+    }
+    return true;
 }
 
 void ProjectParseThreads::parseOne(const Target& target, bool everyFile) {
@@ -157,6 +237,11 @@ bool ProjectParseThreads::release(std::uint32_t boundMs) {
         return workers_.empty();
     }
     released_ = true;
+    std::deque<Target> dropped; // what was queued is not parsed any more; let go outside the lock
+    {
+        std::lock_guard<std::mutex> held(queueLock_);
+        dropped.swap(queued_);
+    }
     const bool stopped = stop_.stopThreadingPumping(boundMs);
     if (stopped)
         waitUntilDone(); // every worker has left the count: only its return is left

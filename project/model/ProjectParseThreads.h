@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +17,7 @@ namespace talvor {
 
 class SourceFileInfo;
 
+class AdmFile;
 class AdmFolder;
 class BackgroundParser;
 class DocumentHost;
@@ -22,7 +26,8 @@ class ThreadStopSync;
 // A project's background parse workers. The UI thread snapshots the files (path and model) and a
 // worker parses by that list, so folder changes on the UI thread meanwhile touch nothing the worker
 // reads. Workers count themselves in the project's stop synchroniser. Start and release come from
-// the UI thread.
+// the UI thread. Files that appear one by one (the folder watcher's reports) are queued instead and
+// taken by one worker at a time.
 class ProjectParseThreads {
 public:
     struct Target {
@@ -50,6 +55,8 @@ public:
     // in an editor comes with a snapshot of the editor's text; one whose document holds no text is
     // left to its editor.
     static std::vector<Target> snapshot(const std::vector<AdmFolder*>& roots, DocumentHost* documents);
+    // The same for one file; nothing when the walk above would leave it out.
+    static std::optional<Target> snapshotFile(const AdmFile& file, DocumentHost* documents);
     // Whether the model was not parsed from the file's present state (time and size), or, for a
     // document's text, not since the text's last change.
     static bool isOutdated(const Target& target);
@@ -58,6 +65,15 @@ public:
     // thread could be started (the busy count stays right). everyFile parses current models too
     // (the class path changed, so every name may resolve differently).
     bool start(std::vector<Target> targets, bool everyFile = false);
+    // Queues one file for a parse soon, as an outdated target of a walk. One worker at a time takes
+    // the queued files in order and ends when none is left, so thousands of files reported at once
+    // start one thread. False after the release, or when no thread could start (the file stays
+    // queued for the next call).
+    bool queue(Target target);
+    // A queued file whose item went (or whose model was replaced) is not parsed; one already taken
+    // by the worker is parsed to its end. Any thread.
+    void forget(const SourceFileInfo& model);
+    std::size_t queuedCount() const;
     // Blocks until every started walk has finished.
     void waitUntilDone();
     // Requests the stop and waits up to boundMs for the workers, then joins them; never terminates
@@ -76,7 +92,12 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
 
+    // Starts a counted worker running the body; false as start() answers it.
+    bool launch(std::function<void()> body);
     void walk(const std::vector<Target>& targets, bool everyFile);
+    void drainQueue();
+    // False when the stop ended the parse.
+    bool parseTarget(const Target& target, bool everyFile);
     void parseOne(const Target& target, bool everyFile);
     void joinFinished();
 
@@ -85,6 +106,9 @@ private:
     int tabWidth_;
     bool released_ = false;
     std::vector<Worker> workers_;
+    mutable std::mutex queueLock_;
+    std::deque<Target> queued_; // guarded by queueLock_
+    bool draining_ = false;     // a worker takes from queued_; guarded by queueLock_
     std::atomic<std::size_t> parsed_{0};
     std::atomic<std::size_t> skipped_{0};
     std::atomic<std::size_t> failed_{0};

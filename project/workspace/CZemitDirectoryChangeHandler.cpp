@@ -119,8 +119,12 @@ void addProjectItemForPath(AdmFolder& container, const std::string& path,
 }
 
 bool refreshProjectItemByPath(AdmFolder& container, const std::string& path) {
-    // A file changed in place changes nothing in the model: its model is re-read when it is parsed.
-    return container.findChild(path) != nullptr;
+    AdmCustomFile* item = container.findChild(path);
+    // Written after its addition was handled (a copy still landing, a change made elsewhere): its
+    // model is parsed again in the background, or it would keep what the file held then.
+    if (auto* file = dynamic_cast<AdmFile*>(item))
+        file->queueParse();
+    return item != nullptr;
 }
 
 void relistProjectItems(AdmFolder& container) {

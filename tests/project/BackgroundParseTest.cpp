@@ -15,6 +15,7 @@
 #include "project/model/BackgroundParser.h"
 #include "project/model/ProjectParseThreads.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "project/workspace/CZemitDirectoryChangeHandler.h"
 #include "sourcemodel/SourceModelPicker.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsLockState.h"
@@ -168,6 +169,13 @@ std::vector<std::string> classNames(SourceFileInfo& model) {
 // The stop synchroniser's busy count is 0 when a stop finds no worker.
 bool noWorkerCounted(ThreadStopSync& stop) {
     return stop.stopThreading(0);
+}
+
+std::vector<std::string> numberedFiles(const std::string& stem, int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(stem + std::to_string(i) + ".java");
+    return names;
 }
 
 struct FailingStart : ProjectParseThreads {
@@ -393,6 +401,125 @@ TEST(BackgroundParseTest, ASecondReleaseDoesNotWaitAgain) {
     bed.parser.open();
     bed.project.getParseThreads().waitUntilDone();
     EXPECT_TRUE(noWorkerCounted(bed.project.getStopSync()));
+}
+
+TEST(BackgroundParseTest, WatcherReportedFilesQueueForOneWorkerWhichSkipsWhatWentMeanwhile) {
+    ParseProject bed({"src/w/Seed.java"});
+    bed.parser.mode = RecordingParser::Mode::BlockUntilOpened; // a parse on the reporting thread would hang
+    CZemitDirectoryChangeHandler handler([&] { return std::vector<AdmProject*>{&bed.project}; });
+    const std::vector<std::string> names = numberedFiles("F", 40);
+    for (const std::string& name : names)
+        bed.writeFile("src/w/" + name, "class F {}\n");
+    withWatchdog([&] {
+        for (const std::string& name : names)
+            handler.onFileAdded(bed.folder("src/w/" + name));
+    });
+    bed.parser.waitForParses(1);
+    EXPECT_EQ(bed.project.getParseThreads().workerCount(), 1u) << "forty reports, one thread";
+    EXPECT_EQ(bed.project.getParseThreads().queuedCount(), 39u);
+
+    // Before their parses run: one file goes, one is renamed, a folder comes with a file.
+    std::filesystem::remove(bed.folder("src/w/F5.java"));
+    handler.onFileRemoved(bed.folder("src/w/F5.java"));
+    std::filesystem::rename(bed.folder("src/w/F7.java"), bed.folder("src/w/G7.java"));
+    handler.onFileNameChanged(bed.folder("src/w/F7.java"), bed.folder("src/w/G7.java"));
+    bed.writeFile("src/w/sub/H.java", "class H {}\n");
+    handler.onFileAdded(bed.folder("src/w/sub"));
+    EXPECT_EQ(bed.project.getParseThreads().workerCount(), 1u);
+
+    bed.parser.open();
+    bed.project.getParseThreads().waitUntilDone();
+    std::vector<std::string> expected;
+    for (const std::string& name : names) {
+        if (name != "F5.java")
+            expected.push_back(name == "F7.java" ? "G7.java" : name);
+    }
+    expected.push_back("H.java");
+    EXPECT_EQ(bed.parser.taken(), expected) << "in report order, the renamed file under its new name";
+    EXPECT_EQ(bed.project.getParseThreads().queuedCount(), 0u);
+
+    // Once the worker ended, the next report starts another. A file written after its parse is
+    // parsed again; one reported unchanged is not.
+    bed.writeFile("src/w/Late.java", "class Late {}\n");
+    handler.onFileAdded(bed.folder("src/w/Late.java"));
+    bed.writeFile("src/w/F1.java", "// written later\n");
+    handler.onFileModified(bed.folder("src/w/F1.java"));
+    handler.onFileModified(bed.folder("src/w/F2.java"));
+    bed.project.getParseThreads().waitUntilDone();
+    EXPECT_EQ(bed.parser.taken(), (std::vector<std::string>{"Late.java", "F1.java"}));
+    EXPECT_TRUE(noWorkerCounted(bed.project.getStopSync()));
+}
+
+TEST(BackgroundParseTest, AReportedFilesClassesAreInTheDatabaseOnceItsBackgroundParseRan) {
+    testsupport::ProjectTestBed bed;
+    AdmAppProject project(bed.services); // the models' own parse
+    project.setFullPath(bed.folder("demo.cpj"));
+    bed.folderRoot.write("src/p/Seed.java", "package p; class Seed {}");
+    project.addSourceRoot(bed.folder("src"));
+    ASSERT_TRUE(project.listRootFolders());
+    project.getPackageManager().getCorePackagesReady().set(); // no JDK classes here
+    CZemitDirectoryChangeHandler handler([&] { return std::vector<AdmProject*>{&project}; });
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"src/p/Alpha.java", "package p; class Alpha { int a; }"},
+        {"src/p/q/Beta.java", "package p.q; class Beta {} class BetaHelper {}"},
+    };
+    for (const auto& [path, text] : files)
+        bed.folderRoot.write(path, text);
+    handler.onFileAdded(bed.folder("src/p/Alpha.java"));
+    handler.onFileAdded(bed.folder("src/p/q")); // a folder: its file comes with it
+    project.getParseThreads().waitUntilDone();
+
+    AdmSource& root = *project.getSourceRoots().front();
+    auto* alpha = dynamic_cast<AdmFile*>(root.findChild(bed.folder("src/p/Alpha.java")));
+    auto* beta = dynamic_cast<AdmFile*>(root.findChild(bed.folder("src/p/q/Beta.java")));
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_NE(beta, nullptr);
+    EXPECT_EQ(classNames(*alpha->getSourceModel()), std::vector<std::string>{"Alpha"});
+    std::vector<std::string> betas = classNames(*beta->getSourceModel());
+    std::sort(betas.begin(), betas.end());
+    EXPECT_EQ(betas, (std::vector<std::string>{"Beta", "BetaHelper"}));
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    auto p = project.getPackageManager().getPackage(String("p"));
+    auto q = project.getPackageManager().getPackage(String("p.q"));
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(q);
+    EXPECT_TRUE(p->findClass(String("Alpha"))) << "filed in its package";
+    EXPECT_TRUE(q->findClass(String("BetaHelper")));
+    EXPECT_EQ(project.getParseThreads().counts().parsed, 2u);
+}
+
+TEST(BackgroundParseTest, RemovingTheProjectDuringAQueuedParseStopsAndJoinsIt) {
+    ParseProject bed({"src/w/Seed.java"});
+    bed.parser.mode = RecordingParser::Mode::BlockUntilStop;
+    AdmWorkspace workspace(bed.services);
+    auto project = std::make_unique<AdmAppProject>(bed.services);
+    AdmAppProject& closing = *project;
+    closing.setFullPath(bed.folder("second/second.cpj"));
+    closing.addSourceRoot(bed.folder("second/src"));
+    std::filesystem::create_directories(bed.folder("second/src"));
+    ASSERT_TRUE(closing.listRootFolders());
+    std::unique_ptr<AdmProject> added = std::move(project);
+    ASSERT_TRUE(workspace.addProject(added, true));
+    CZemitDirectoryChangeHandler handler([&] {
+        std::vector<AdmProject*> open;
+        for (const auto& each : workspace.getProjects())
+            open.push_back(each.get());
+        return open;
+    });
+    const std::vector<std::string> names = numberedFiles("C", 30);
+    for (const std::string& name : names) {
+        bed.writeFile("second/src/" + name, "class C {}\n");
+        handler.onFileAdded(bed.folder("second/src/" + name));
+    }
+    bed.parser.waitForParses(1);
+    // One queued file goes first: its item is freed while the queue still names its model.
+    std::filesystem::remove(bed.folder("second/src/C3.java"));
+    handler.onFileRemoved(bed.folder("second/src/C3.java"));
+
+    withWatchdog([&] { EXPECT_TRUE(workspace.removeProject(closing)); });
+    EXPECT_EQ(bed.parser.taken(), std::vector<std::string>{"C0.java"}) << "the stop ended the queue";
+    EXPECT_TRUE(workspace.getProjects().empty());
+    handler.onFileAdded(bed.folder("second/src/C9.java")); // no project left to take it
 }
 
 } // namespace talvor
