@@ -11,6 +11,7 @@
 #include "editors/search/ViewSearch.h"
 #include "editors/wx/CSharedDocTemplate.h"
 #include "editors/wx/ControlSearchView.h"
+#include "editors/wx/DocumentChildFrame.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/EditorFrameHost.h"
 #include "editors/wx/EditorFrameMaker.h"
@@ -41,8 +42,6 @@
 namespace talvor {
 
 namespace {
-
-using EditorChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
 
 wxColour colourOf(ColorRef colour) {
     return wxColour(static_cast<unsigned long>(colour));
@@ -132,7 +131,7 @@ bool GenericEditorView::OnCreate(wxDocument* doc, long flags) {
     if (auto* maker = dynamic_cast<EditorFrameMaker*>(parent))
         frame = maker->makeEditorFrame(doc, this);
     if (frame == nullptr)
-        frame = new EditorChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName());
+        frame = new DocumentChildFrame(doc, this, parent, doc->GetUserReadableName());
     auto* host = dynamic_cast<EditorFrameHost*>(frame);
     window_ = createWindow(host != nullptr ? host->viewParent() : frame);
     if (host != nullptr)

@@ -26,8 +26,7 @@ const char* const kBlank = "about:blank";
 
 CBrowserFrm::CBrowserFrm(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent,
                          std::function<void(bool)> busy)
-    : wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>(document, view, parent, wxID_ANY,
-                                                                  document->GetUserReadableName()),
+    : DocumentChildFrame(document, view, parent, document->GetUserReadableName()),
       reportBusy_(std::move(busy)) {
     toolbar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
     toolbar_->AddTool(windowIdOfCommand(kRefresh), wxString::FromUTF8(loadResourceString(33426)),

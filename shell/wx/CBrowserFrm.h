@@ -1,7 +1,8 @@
 #pragma once
 
+#include "editors/wx/DocumentChildFrame.h"
+
 #include <wx/aui/aui.h>
-#include <wx/docmdi.h>
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@ class wxWebViewEvent;
 // offers only Refresh. Without a web engine the window says so in place of the page.
 namespace talvor {
 
-class CBrowserFrm : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame> {
+class CBrowserFrm : public DocumentChildFrame {
 public:
     static constexpr unsigned kRefresh = 33161;
     static constexpr unsigned kStop = 33381;

@@ -41,8 +41,7 @@ const wxColour CChildFrame::kRulerBackground(0xE4, 0xE8, 0xF0);
 const wxColour CChildFrame::kNotFoundBackground(0xFF, 0x99, 0x99);
 
 CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent, Services services)
-    : wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>(document, view, parent, wxID_ANY,
-                                                                  document->GetUserReadableName()),
+    : DocumentChildFrame(document, view, parent, document->GetUserReadableName()),
       services_(std::move(services)), bars_(services_.commands, services_.state) {
     bars_.setDropDownMenuFactory([this](unsigned id) { return dropDownMenu(id); });
     toolbar_ =
@@ -98,14 +97,14 @@ bool CChildFrame::TryBefore(wxEvent& event) {
     const unsigned id = commandOfWindowId(event.GetId());
     const auto& ids = Rules::commands();
     if ((type != wxEVT_UPDATE_UI && type != wxEVT_MENU) || std::find(ids.begin(), ids.end(), id) == ids.end())
-        return wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>::TryBefore(event);
+        return DocumentChildFrame::TryBefore(event);
     // What the document does not allow is off whatever the view says, by menu, button or key.
     const bool allowed = Rules::allowed(id, services_.state().document);
     // The view has handlers of indent, outdent and bookmark; the window runs the other four.
     const bool ours = id == Rules::kComment || id == Rules::kUncomment || id == Rules::kCollapseComments ||
                       id == Rules::kExpandComments;
     if (allowed && !ours)
-        return wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>::TryBefore(event);
+        return DocumentChildFrame::TryBefore(event);
     if (type == wxEVT_UPDATE_UI) {
         static_cast<wxUpdateUIEvent&>(event).Enable(allowed);
         return true;

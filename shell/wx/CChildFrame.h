@@ -2,12 +2,12 @@
 
 #include "dialogs/FindHistory.h"
 #include "editing/wx/EditorControl.h"
+#include "editors/wx/DocumentChildFrame.h"
 #include "editors/wx/EditorFrameHost.h"
 #include "ui/UiState.h"
 #include "ui/wx/CommandBars.h"
 
 #include <wx/aui/aui.h>
-#include <wx/docmdi.h>
 
 #include <functional>
 #include <string>
@@ -27,8 +27,7 @@ class CommandRegistry;
 class GenericEditorView;
 class NavigationHistory;
 
-class CChildFrame : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>,
-                    public EditorFrameHost {
+class CChildFrame : public DocumentChildFrame, public EditorFrameHost {
 public:
     static constexpr int kRulerWidth = 7;
     static constexpr unsigned kFindCombo = 1264;

@@ -280,26 +280,35 @@ void CMainFrame::createStatusBar() {
     const auto width = [bar](const std::string& sample) {
         return bar->GetTextExtent(wxString::FromUTF8(sample)).x + 16;
     };
-    const int widths[kStatusFieldCount] = {-1,
-                                           width(text(33211)),
-                                           width(text(33379)),
-                                           width(text(32969)),
-                                           width(text(32967)),
-                                           width(text(32965)),
-                                           width("OVR"),
-                                           width("CAP"),
-                                           width("NUM"),
-                                           width("SCRL")};
-    bar->SetStatusWidths(kStatusFieldCount, widths);
+    // Each field is as wide as its longest text; on a narrow bar the connection field gives room down
+    // to its idle text and the progress field down to half, so the message field stays readable.
+    const int connection = width(text(33211));
+    const int progress = width(text(33379));
+    statusFields_ = {{connection, std::min(connection, width(text(33844)))}, {progress, progress / 2}};
+    for (const std::string& sample : {text(32969), text(32967), text(32965), std::string("OVR"),
+                                      std::string("CAP"), std::string("NUM"), std::string("SCRL")}) {
+        statusFields_.push_back({width(sample), width(sample)});
+    }
+    fitStatusFields();
     bar->SetStatusText("Ready", kMessageField);
     bar->SetStatusText(wxString::FromUTF8(text(33844)), kConnectionField);
     gauge_ = new wxGauge(bar, wxID_ANY, 100);
     gauge_->Hide();
     bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        fitStatusFields();
         placeGauge();
         event.Skip();
     });
     placeGauge();
+}
+
+void CMainFrame::fitStatusFields() {
+    wxStatusBar* bar = GetStatusBar();
+    const int barWidth = bar->GetClientSize().x;
+    const std::vector<int> fixed = StatusFieldWidths::fit(statusFields_, barWidth, barWidth / 4);
+    std::vector<int> widths{-1};
+    widths.insert(widths.end(), fixed.begin(), fixed.end());
+    bar->SetStatusWidths(static_cast<int>(widths.size()), widths.data());
 }
 
 void CMainFrame::placeGauge() {

@@ -7,6 +7,7 @@
 #include "shell/AutoSaveScheduler.h"
 #include "shell/DockLayout.h"
 #include "shell/LayoutFile.h"
+#include "shell/StatusFieldWidths.h"
 #include "shell/SymbolChangeRouter.h"
 #include "shell/wx/ShellContext.h"
 #include "ui/UiState.h"
@@ -183,6 +184,8 @@ private:
     void addCommands();
     void addCommandAreas();
     void placeGauge();
+    // The fixed fields' widths at the bar's width, the message field keeping a quarter of the bar.
+    void fitStatusFields();
     void showWorkspace(AdmWorkspace* workspace);
     bool closeAllDocuments();
     void fillRecentMenu(wxMenu& menu, int firstId, int lastId, const RecentList& list, int max,
@@ -210,6 +213,7 @@ private:
     PanOutlines* outline_ = nullptr;
     PanPackageFrame* packagePane_ = nullptr;
     wxGauge* gauge_ = nullptr;
+    std::vector<StatusFieldWidths::Field> statusFields_;
     wxTimer timer_;
     // Status texts waiting to be shown after the current event (see setStatusText).
     std::map<int, wxString> pendingStatus_;

@@ -36,9 +36,8 @@ private:
 
 StartPageFrame::StartPageFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent,
                                Generator generate, CommandRunner run)
-    : wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>(document, view, parent, wxID_ANY,
-                                                                  "Start Page"),
-      generate_(std::move(generate)), run_(std::move(run)) {
+    : DocumentChildFrame(document, view, parent, "Start Page"), generate_(std::move(generate)),
+      run_(std::move(run)) {
     html_ = new StartPageHtml(this, *this);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(html_, 1, wxEXPAND);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "editors/wx/DocumentChildFrame.h"
 #include "shell/wx/BrowserDocTemplate.h"
 
 #include <wx/aui/aui.h>
-#include <wx/docmdi.h>
 
 #include <functional>
 #include <string>
@@ -15,7 +15,7 @@ class wxHtmlWindow;
 // Its right-click menu offers only Refresh.
 namespace talvor {
 
-class StartPageFrame : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame> {
+class StartPageFrame : public DocumentChildFrame {
 public:
     using CommandRunner = BrowserDocTemplate::CommandRunner;
     using Generator = BrowserDocTemplate::Generator;

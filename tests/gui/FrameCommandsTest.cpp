@@ -434,7 +434,7 @@ TEST_F(FrameCommandsTest, RunExecuteAsListsTheActiveProjectsProfilesWhenTheMenuO
 
     wxMenu* executeAs = openMenu(frame, "Run", 12000);
     ASSERT_NE(executeAs, nullptr);
-    // The sample's project holds the built-in "Run" and its file's "Run"; two more were added.
+    // The sample's project holds the built-in "Run" and its file's "Hello"; two more were added.
     const auto& profiles = project().getRunProfiles();
     ASSERT_EQ(profiles.size(), 4u);
     ASSERT_EQ(executeAs->GetMenuItemCount(), 4u);

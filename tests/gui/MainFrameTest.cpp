@@ -49,6 +49,19 @@ TEST_F(MainFrameTest, AFirstStartShowsTheDefaultArrangementBarsAndStatusFields) 
     CMainFrame& frame = newFrame();
     EXPECT_EQ(frame.GetStatusBar()->GetFieldsCount(), CMainFrame::kStatusFieldCount);
     EXPECT_EQ(frame.GetStatusBar()->GetStatusText(CMainFrame::kConnectionField), "Connected to: -");
+    // The fields fit the bar at the default width and at a narrow one: the message field keeps room
+    // for its texts, and the last field ends inside the bar.
+    for (const int width : {1000, 640}) {
+        frame.SetSize(width, 700);
+        guitest::settle();
+        wxStatusBar& status = *frame.GetStatusBar();
+        wxRect message;
+        wxRect last;
+        ASSERT_TRUE(status.GetFieldRect(CMainFrame::kMessageField, message));
+        ASSERT_TRUE(status.GetFieldRect(CMainFrame::kScrollField, last));
+        EXPECT_GE(message.width, status.GetClientSize().x / 5) << width;
+        EXPECT_LE(last.GetRight(), status.GetClientSize().x) << width;
+    }
     wxMenuBar* bar = frame.GetMenuBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetMenuCount(), 9u);

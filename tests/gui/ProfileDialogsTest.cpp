@@ -226,7 +226,7 @@ TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGene
     guitest::settle();
     AdmProject& project = *frameWorkspace()->getActiveProject();
     project.setCompiler(model.profiles().defaultCompiler());
-    // The built-in "Run" first, then the file's own "Run", which is active.
+    // The built-in "Run" first, then the file's own "Hello", which is active.
     ASSERT_EQ(project.getRunProfiles().size(), 2u);
     ASSERT_TRUE(project.getRunProfiles()[0]->isBuiltIn());
 
@@ -234,7 +234,7 @@ TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGene
     whenModal<DlgRunProfiles>([&](DlgRunProfiles& dialog) {
         ran = true;
         wxListCtrl& list = *dialog.list();
-        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Run", "Run"}));
+        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Run", "Hello"}));
         EXPECT_EQ(list.GetItemFont(1).GetNumericWeight(), 600);
         // Neither the built-in nor the active profile can be deleted.
         dialog.selectProfile(0);
@@ -254,7 +254,7 @@ TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGene
         // Duplicate the file's profile; its copy's editor previews what its General tab says.
         dialog.selectProfile(1);
         dialog.OnDuplicate();
-        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Run", "Run", "Run - Copy(1)"}));
+        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Run", "Hello", "Hello - Copy(1)"}));
         EXPECT_TRUE(dialog.deleteButton()->IsEnabled());
         whenModal<DlgRunProfile>([](DlgRunProfile& editor) {
             editor.mainClassCombo()->SetValue("demo.Other");
@@ -276,7 +276,7 @@ TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGene
             EXPECT_FALSE(editor.IsModal());
         });
         dialog.OnAdd();
-        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Run", "Run", "Run - Copy(1)"}));
+        EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Run", "Hello", "Hello - Copy(1)"}));
 
         // A new profile from the editor's three tabs, made the active one.
         whenModal<DlgRunProfile>([](DlgRunProfile& editor) {
