@@ -75,33 +75,42 @@ Child spawn(const std::vector<std::string>& argv, const std::map<std::string, st
     return {pid, pipeFds[0]};
 }
 
-bool viewableWindowOf(Display* display, pid_t pid) {
+// The top-level windows whose _NET_WM_PID is the child's.
+std::vector<Window> topLevelWindowsOf(Display* display, pid_t pid) {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    bool found = false;
+    std::vector<Window> windows;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return false;
-    for (unsigned i = 0; i < count && !found; ++i) {
+        return windows;
+    for (unsigned i = 0; i < count; ++i) {
         Atom type = 0;
         int format = 0;
         unsigned long items = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
         if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &items, &after, &data) == Success &&
-            data != nullptr) {
-            XWindowAttributes attributes{};
-            found = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid &&
-                    XGetWindowAttributes(display, children[i], &attributes) &&
-                    attributes.map_state == IsViewable && attributes.width > 600;
-            XFree(data);
-        }
+                               &items, &after, &data) != Success ||
+            data == nullptr)
+            continue;
+        if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+            windows.push_back(children[i]);
+        XFree(data);
     }
     XFree(children);
-    return found;
+    return windows;
+}
+
+bool viewableWindowOf(Display* display, pid_t pid) {
+    for (const Window window : topLevelWindowsOf(display, pid)) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
+            attributes.width > 600)
+            return true;
+    }
+    return false;
 }
 
 long peakKb(pid_t pid) {
@@ -127,45 +136,28 @@ void endChild(pid_t pid) {
 // Whether a top-level window of the child has a title (_NET_WM_NAME, else WM_NAME) starting with
 // `prefix`; the toolkit keeps hidden top-levels of its own beside the frame.
 bool titleStartsWith(Display* display, pid_t pid, const std::string& prefix) {
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    bool found = false;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return false;
-    for (unsigned i = 0; i < count && !found; ++i) {
+    for (const Window window : topLevelWindowsOf(display, pid)) {
         Atom type = 0;
         int format = 0;
         unsigned long items = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &items, &after, &data) != Success ||
-            data == nullptr)
-            continue;
-        const bool ours = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
-        XFree(data);
-        data = nullptr;
-        if (!ours)
-            continue;
         std::string title;
-        if (XGetWindowProperty(display, children[i], nameAtom, 0, 1024, False, utf8, &type, &format, &items,
+        if (XGetWindowProperty(display, window, nameAtom, 0, 1024, False, utf8, &type, &format, &items,
                                &after, &data) == Success &&
             data != nullptr) {
             title.assign(reinterpret_cast<char*>(data), items);
             XFree(data);
-        } else if (char* name = nullptr; XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+        } else if (char* name = nullptr; XFetchName(display, window, &name) != 0 && name != nullptr) {
             title = name;
             XFree(name);
         }
-        found = title.rfind(prefix, 0) == 0;
+        if (title.rfind(prefix, 0) == 0)
+            return true;
     }
-    XFree(children);
-    return found;
+    return false;
 }
 
 // User and system CPU time the process has used so far, in milliseconds.
