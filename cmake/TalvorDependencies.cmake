@@ -34,6 +34,8 @@ if(wxWidgets_FOUND AND NOT TARGET Talvor::wx)
   target_compile_options(talvor_wx_flags INTERFACE ${wxWidgets_CXX_FLAGS})
   target_link_libraries(talvor_wx_flags INTERFACE ${wxWidgets_LIBRARIES})
   add_library(Talvor::wx ALIAS talvor_wx_flags)
+  # The toolkit underneath, for what wx does not reach on GTK (accessibility).
+  pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 endif()
 
 # The search's regular expressions (editors/search).

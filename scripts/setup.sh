@@ -6,7 +6,7 @@ set -euo pipefail
 # --run: only what building and running the program needs (./run.sh); no flag: everything.
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  libwxgtk3.2-dev libwxgtk-webview3.2-dev
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev
   libtinyxml-dev
   antlr libantlr-dev
   libminizip-dev zlib1g-dev
@@ -21,6 +21,8 @@ run_packages=(
 )
 packages=("${run_packages[@]}"
   clang clang-format
+  # The user-path tests: the accessibility tree from Python, keys and clicks, a window manager.
+  python3-pyatspi python3-gi gir1.2-gtk-3.0 at-spi2-core dbus-daemon dbus-x11 xdotool openbox
   libgtest-dev libgmock-dev xvfb xauth
   libbenchmark-dev openjdk-17-source universal-ctags ripgrep
   tomcat10 ccache

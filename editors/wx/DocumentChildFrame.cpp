@@ -3,8 +3,12 @@
 namespace talvor {
 
 DocumentChildFrame::DocumentChildFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent,
-                                       const wxString& title)
-    : wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>(document, view, parent, wxID_ANY, title) {}
+                                       const wxString& title) {
+    // Made here, not by the base's constructor: a tab opened while the main frame is already on
+    // screen is realized inside Create, and only once this object is complete does that reach the
+    // override below.
+    Create(document, view, parent, wxID_ANY, title);
+}
 
 #ifdef __WXGTK__
 void DocumentChildFrame::GTKHandleRealized() {

@@ -121,6 +121,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, ShellContext& context, LayoutFile 
                                                     [] { return AutoSaveScheduler::Clock::now(); })) {
     // Our close runs first and decides; the base classes' own close handlers are not reached.
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
+    SetMinSize(wxSize(400, 300));
 }
 
 CMainFrame::~CMainFrame() {
@@ -313,7 +314,10 @@ void CMainFrame::fitStatusFields() {
 
 void CMainFrame::placeGauge() {
     wxRect rect;
-    if (gauge_ != nullptr && GetStatusBar()->GetFieldRect(kProgressField, rect)) {
+    // While the window is first laid out the bar can be narrower than its fields: GTK refuses the
+    // negative size such a field has.
+    if (gauge_ != nullptr && GetStatusBar()->GetFieldRect(kProgressField, rect) && rect.width > 0 &&
+        rect.height > 0) {
         gauge_->SetSize(rect);
     }
 }

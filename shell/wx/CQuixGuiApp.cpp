@@ -42,6 +42,7 @@
 #include "shell/wx/ShellContext.h"
 #include "shell/wx/ViewWindowCommands.h"
 #include "ui/CommandRegistry.h"
+#include "ui/wx/AccessibleWindows.h"
 #include "ui/wx/WxUserPrompter.h"
 
 #include <tinyxml.h>
@@ -148,6 +149,7 @@ bool CQuixGuiApp::OnInit() {
         return false;
     }
     SetTopWindow(frame_);
+    AccessibleWindows::install();
     frame_->dynamicMenus().setLanguages(language_.get());
     editorServices_->shell = frame_;
     editorServices_->panes = frame_;

@@ -1,0 +1,175 @@
+#include "ui/wx/AccessibleParts.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/listctrl.h>
+#include <wx/treectrl.h>
+
+#include <memory>
+#include <unordered_set>
+
+namespace talvor {
+
+namespace {
+
+// Tabs and list rows are keyed by their index + 1; a key past the end is gone.
+AccessibleParts::Key keyOfIndex(long index) {
+    return static_cast<AccessibleParts::Key>(index) + 1;
+}
+
+long indexOfKey(AccessibleParts::Key key) {
+    return static_cast<long>(key) - 1;
+}
+
+class TabParts : public AccessibleParts {
+public:
+    explicit TabParts(wxAuiTabCtrl* strip) : strip_(strip) {}
+
+    wxWindow* window() const override { return strip_; }
+    Kind kind() const override { return Kind::Tabs; }
+    int count(Key parent) const override {
+        return parent == 0 ? static_cast<int>(strip_->GetPageCount()) : 0;
+    }
+    Key child(Key parent, int index) const override { return parent == 0 ? keyOfIndex(index) : 0; }
+    bool exists(Key key) const override {
+        return key != 0 && indexOfKey(key) < static_cast<long>(strip_->GetPageCount());
+    }
+    Key parentOf(Key) const override { return 0; }
+
+    Part describe(Key key) const override {
+        Part part;
+        const wxAuiNotebookPage& page = strip_->GetPage(static_cast<size_t>(indexOfKey(key)));
+        part.name = page.caption;
+        part.description = page.tooltip;
+        part.selected = page.active;
+        if (page.rect.Intersects(wxRect(strip_->GetClientSize())))
+            part.rect = page.rect;
+        return part;
+    }
+
+private:
+    wxAuiTabCtrl* strip_;
+};
+
+class TreeParts : public AccessibleParts {
+public:
+    explicit TreeParts(wxTreeCtrl* tree) : tree_(tree), known_(std::make_shared<std::unordered_set<Key>>()) {
+        // Items are keyed by their identity; a deleted item's key must never be used again.
+        tree_->Bind(wxEVT_TREE_DELETE_ITEM, [known = known_](wxTreeEvent& event) {
+            known->erase(reinterpret_cast<Key>(event.GetItem().GetID()));
+            event.Skip();
+        });
+    }
+
+    wxWindow* window() const override { return tree_; }
+    Kind kind() const override { return Kind::Tree; }
+
+    // At the top: the root's children when the root is hidden, else the root alone. Below: the
+    // children of an expanded item.
+    int count(Key parent) const override {
+        const wxTreeItemId root = tree_->GetRootItem();
+        if (parent == 0) {
+            if (!root.IsOk())
+                return 0;
+            return hiddenRoot() ? static_cast<int>(tree_->GetChildrenCount(root, false)) : 1;
+        }
+        const wxTreeItemId item = itemOf(parent);
+        return tree_->IsExpanded(item) ? static_cast<int>(tree_->GetChildrenCount(item, false)) : 0;
+    }
+
+    Key child(Key parent, int index) const override {
+        const wxTreeItemId root = tree_->GetRootItem();
+        if (!root.IsOk())
+            return 0;
+        if (parent == 0 && !hiddenRoot())
+            return index == 0 ? known(root) : 0;
+        const wxTreeItemId item = parent == 0 ? root : itemOf(parent);
+        wxTreeItemIdValue cookie;
+        wxTreeItemId at = tree_->GetFirstChild(item, cookie);
+        for (int i = 0; at.IsOk() && i < index; ++i)
+            at = tree_->GetNextChild(item, cookie);
+        return at.IsOk() ? known(at) : 0;
+    }
+
+    bool exists(Key key) const override { return key != 0 && known_->count(key) != 0; }
+
+    Key parentOf(Key key) const override {
+        const wxTreeItemId parent = tree_->GetItemParent(itemOf(key));
+        if (!parent.IsOk() || (hiddenRoot() && parent == tree_->GetRootItem()))
+            return 0;
+        return known(parent);
+    }
+
+    Part describe(Key key) const override {
+        Part part;
+        const wxTreeItemId item = itemOf(key);
+        part.name = tree_->GetItemText(item);
+        part.selected = tree_->IsSelected(item);
+        part.expandable = tree_->ItemHasChildren(item);
+        part.expanded = part.expandable && tree_->IsExpanded(item);
+        part.focused = tree_->GetFocusedItem() == item;
+        wxRect rect;
+        if (tree_->IsVisible(item) && tree_->GetBoundingRect(item, rect, true) &&
+            rect.Intersects(wxRect(tree_->GetClientSize())))
+            part.rect = rect;
+        return part;
+    }
+
+private:
+    bool hiddenRoot() const { return tree_->HasFlag(wxTR_HIDE_ROOT); }
+    static wxTreeItemId itemOf(Key key) { return wxTreeItemId(reinterpret_cast<void*>(key)); }
+    Key known(const wxTreeItemId& item) const {
+        const Key key = reinterpret_cast<Key>(item.GetID());
+        known_->insert(key);
+        return key;
+    }
+
+    wxTreeCtrl* tree_;
+    std::shared_ptr<std::unordered_set<Key>> known_;
+};
+
+class ListParts : public AccessibleParts {
+public:
+    explicit ListParts(wxListCtrl* list) : list_(list) {}
+
+    wxWindow* window() const override { return list_; }
+    Kind kind() const override { return Kind::List; }
+    int count(Key parent) const override { return parent == 0 ? list_->GetItemCount() : 0; }
+    Key child(Key parent, int index) const override { return parent == 0 ? keyOfIndex(index) : 0; }
+    bool exists(Key key) const override { return key != 0 && indexOfKey(key) < list_->GetItemCount(); }
+    Key parentOf(Key) const override { return 0; }
+
+    Part describe(Key key) const override {
+        Part part;
+        const long row = indexOfKey(key);
+        part.name = list_->GetItemText(row);
+        // The other columns, as a person reads the row.
+        for (int column = 1; column < list_->GetColumnCount(); ++column) {
+            if (column > 1)
+                part.description += '\t';
+            part.description += list_->GetItemText(row, column);
+        }
+        part.selected = list_->GetItemState(row, wxLIST_STATE_SELECTED) != 0;
+        part.focused = list_->GetItemState(row, wxLIST_STATE_FOCUSED) != 0;
+        wxRect rect;
+        if (list_->GetItemRect(row, rect) && rect.Intersects(wxRect(list_->GetClientSize())))
+            part.rect = rect;
+        return part;
+    }
+
+private:
+    wxListCtrl* list_;
+};
+
+} // namespace
+
+std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
+    if (auto* strip = dynamic_cast<wxAuiTabCtrl*>(window))
+        return std::make_unique<TabParts>(strip);
+    if (auto* tree = dynamic_cast<wxTreeCtrl*>(window))
+        return std::make_unique<TreeParts>(tree);
+    if (auto* list = dynamic_cast<wxListCtrl*>(window))
+        return std::make_unique<ListParts>(list);
+    return nullptr;
+}
+
+} // namespace talvor

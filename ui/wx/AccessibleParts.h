@@ -1,0 +1,49 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <memory>
+
+class wxWindow;
+
+// The parts of a self-drawn window that a person names and clicks: the tabs of an AUI tab strip,
+// the rows of a generic tree or list control. The accessible objects over such a window ask it
+// through this, so they never keep a part the window no longer has. UI thread only.
+namespace talvor {
+
+class AccessibleParts {
+public:
+    // A part: 0 stands for the window itself.
+    using Key = std::uintptr_t;
+
+    struct Part {
+        wxString name;
+        wxString description;
+        wxRect rect; // in the window's client coordinates; empty when not on screen
+        bool selected = false;
+        bool expandable = false;
+        bool expanded = false;
+        bool focused = false;
+    };
+
+    virtual ~AccessibleParts() = default;
+
+    // The parts of one kind this window shows, or null.
+    static std::unique_ptr<AccessibleParts> of(wxWindow* window);
+
+    // What the window is: a strip of page tabs, a tree of rows, a list of rows.
+    enum class Kind { Tabs, Tree, List };
+
+    virtual wxWindow* window() const = 0;
+    virtual Kind kind() const = 0;
+    // The parts under a part (0: the top level), and whether a part is still there.
+    virtual int count(Key parent) const = 0;
+    virtual Key child(Key parent, int index) const = 0;
+    virtual bool exists(Key key) const = 0;
+    virtual Key parentOf(Key key) const = 0;
+    virtual Part describe(Key key) const = 0;
+};
+
+} // namespace talvor

@@ -1,0 +1,605 @@
+#include "ui/wx/AccessibleWindows.h"
+
+#include "ui/wx/AccessibleParts.h"
+
+#include <wx/stc/stc.h>
+#include <wx/toplevel.h>
+
+#include <gtk/gtk-a11y.h>
+#include <gtk/gtk.h>
+
+#include <cstring>
+#include <memory>
+
+// Every wx window's client area is one GTK widget type, "wxPizza", whose accessible is a plain
+// container. install() takes over that type's get_accessible: for the widget of an editor control
+// it makes a text object, for a tab strip, tree or list control an object whose children are its
+// tabs or rows (kept on the widget); for every other widget it answers as GTK did.
+namespace talvor {
+
+namespace {
+
+using GetAccessible = AtkObject* (*)(GtkWidget*);
+GetAccessible gtkGetAccessible = nullptr;
+GQuark accessibleQuark = 0; // our object on a widget
+
+// wx keeps no map from a GTK widget to its window that we can reach: look among the windows. It
+// runs once per widget, when a tool first asks for it.
+wxWindow* findWindow(wxWindow* window, GtkWidget* widget) {
+    if (window->GetHandle() == widget || window->GetConnectWidget() == widget)
+        return window;
+    for (wxWindow* child : window->GetChildren()) {
+        if (wxWindow* found = findWindow(child, widget))
+            return found;
+    }
+    return nullptr;
+}
+
+wxWindow* windowOfWidget(GtkWidget* widget) {
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (wxWindow* found = findWindow(top, widget))
+            return found;
+    }
+    return nullptr;
+}
+
+// ---- The editor control's text ----------------------------------------------------------------
+
+struct EditorAccessible {
+    GtkContainerAccessible parent;
+    wxStyledTextCtrl* control; // null once the widget is destroyed
+};
+struct EditorAccessibleClass {
+    GtkContainerAccessibleClass parent;
+};
+
+GType editorAccessibleType();
+void editorTextInit(gpointer table, gpointer);
+
+wxStyledTextCtrl* controlOf(AtkText* text) {
+    return reinterpret_cast<EditorAccessible*>(text)->control;
+}
+
+// ATK counts characters, the control bytes of UTF-8.
+int positionOf(wxStyledTextCtrl* control, gint offset) {
+    if (offset < 0)
+        return control->GetLength();
+    const int position = control->PositionRelative(0, offset);
+    // Past the end PositionRelative answers 0.
+    return (position == 0 && offset > 0) ? control->GetLength() : position;
+}
+
+gint offsetOf(wxStyledTextCtrl* control, int position) {
+    return control->CountCharacters(0, position);
+}
+
+gchar* rangeText(wxStyledTextCtrl* control, int from, int to) {
+    if (to <= from)
+        return g_strdup("");
+    const wxCharBuffer bytes = control->GetTextRangeRaw(from, to);
+    return g_strndup(bytes.data(), static_cast<gsize>(to - from));
+}
+
+gchar* editorGetText(AtkText* text, gint start, gint end) {
+    wxStyledTextCtrl* control = controlOf(text);
+    if (control == nullptr)
+        return g_strdup("");
+    return rangeText(control, positionOf(control, start), positionOf(control, end));
+}
+
+gint editorCharacterCount(AtkText* text) {
+    wxStyledTextCtrl* control = controlOf(text);
+    return control == nullptr ? 0 : offsetOf(control, control->GetLength());
+}
+
+gint editorCaretOffset(AtkText* text) {
+    wxStyledTextCtrl* control = controlOf(text);
+    return control == nullptr ? -1 : offsetOf(control, control->GetCurrentPos());
+}
+
+gboolean editorSetCaretOffset(AtkText* text, gint offset) {
+    wxStyledTextCtrl* control = controlOf(text);
+    if (control == nullptr)
+        return FALSE;
+    control->GotoPos(positionOf(control, offset));
+    return TRUE;
+}
+
+gint editorSelectionCount(AtkText* text) {
+    wxStyledTextCtrl* control = controlOf(text);
+    return (control != nullptr && control->GetSelectionStart() != control->GetSelectionEnd()) ? 1 : 0;
+}
+
+gchar* editorGetSelection(AtkText* text, gint index, gint* start, gint* end) {
+    wxStyledTextCtrl* control = controlOf(text);
+    *start = *end = 0;
+    if (control == nullptr || index != 0 || control->GetSelectionStart() == control->GetSelectionEnd())
+        return nullptr;
+    const int from = control->GetSelectionStart();
+    const int to = control->GetSelectionEnd();
+    *start = offsetOf(control, from);
+    *end = offsetOf(control, to);
+    return rangeText(control, from, to);
+}
+
+gunichar editorCharacterAt(AtkText* text, gint offset) {
+    wxStyledTextCtrl* control = controlOf(text);
+    if (control == nullptr)
+        return 0;
+    const int from = positionOf(control, offset);
+    const int to = control->PositionAfter(from);
+    gchar* character = rangeText(control, from, to);
+    const gunichar result = g_utf8_get_char_validated(character, -1);
+    g_free(character);
+    return result == static_cast<gunichar>(-1) || result == static_cast<gunichar>(-2) ? 0 : result;
+}
+
+// The piece of text around an offset: a character, a word or a line (without its end).
+gchar* editorStringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
+    wxStyledTextCtrl* control = controlOf(text);
+    *start = *end = 0;
+    if (control == nullptr)
+        return g_strdup("");
+    const int position = positionOf(control, offset);
+    int from = position;
+    int to = position;
+    switch (granularity) {
+    case ATK_TEXT_GRANULARITY_CHAR:
+        to = control->PositionAfter(position);
+        break;
+    case ATK_TEXT_GRANULARITY_WORD:
+        from = control->WordStartPosition(position, true);
+        to = control->WordEndPosition(position, true);
+        break;
+    default: {
+        const int line = control->LineFromPosition(position);
+        from = control->PositionFromLine(line);
+        to = control->GetLineEndPosition(line);
+        break;
+    }
+    }
+    *start = offsetOf(control, from);
+    *end = offsetOf(control, to);
+    return rangeText(control, from, to);
+}
+
+gchar* editorTextAt(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
+    switch (boundary) {
+    case ATK_TEXT_BOUNDARY_CHAR:
+        return editorStringAt(text, offset, ATK_TEXT_GRANULARITY_CHAR, start, end);
+    case ATK_TEXT_BOUNDARY_WORD_START:
+    case ATK_TEXT_BOUNDARY_WORD_END:
+        return editorStringAt(text, offset, ATK_TEXT_GRANULARITY_WORD, start, end);
+    default:
+        return editorStringAt(text, offset, ATK_TEXT_GRANULARITY_LINE, start, end);
+    }
+}
+
+AtkStateSet* editorStates(AtkObject* object) {
+    AtkObjectClass* base = ATK_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)));
+    AtkStateSet* states = base->ref_state_set(object);
+    wxStyledTextCtrl* control = controlOf(ATK_TEXT(object));
+    if (control != nullptr) {
+        atk_state_set_add_state(states, ATK_STATE_MULTI_LINE);
+        if (!control->GetReadOnly())
+            atk_state_set_add_state(states, ATK_STATE_EDITABLE);
+    }
+    return states;
+}
+
+void editorClassInit(gpointer klass, gpointer) {
+    ATK_OBJECT_CLASS(klass)->ref_state_set = editorStates;
+}
+
+void editorTextInit(gpointer table, gpointer) {
+    auto* iface = static_cast<AtkTextIface*>(table);
+    iface->get_text = editorGetText;
+    iface->get_character_count = editorCharacterCount;
+    iface->get_caret_offset = editorCaretOffset;
+    iface->set_caret_offset = editorSetCaretOffset;
+    iface->get_n_selections = editorSelectionCount;
+    iface->get_selection = editorGetSelection;
+    iface->get_character_at_offset = editorCharacterAt;
+    iface->get_string_at_offset = editorStringAt;
+    iface->get_text_at_offset = editorTextAt;
+}
+
+GType editorAccessibleType() {
+    static GType type = 0;
+    if (type == 0) {
+        const GTypeInfo info{
+            sizeof(EditorAccessibleClass), nullptr, nullptr, editorClassInit, nullptr, nullptr,
+            sizeof(EditorAccessible),      0,       nullptr, nullptr};
+        type = g_type_register_static(GTK_TYPE_CONTAINER_ACCESSIBLE, "TalvorEditorAccessible", &info,
+                                      GTypeFlags(0));
+        const GInterfaceInfo text{editorTextInit, nullptr, nullptr};
+        g_type_add_interface_static(type, ATK_TYPE_TEXT, &text);
+    }
+    return type;
+}
+
+// ---- The parts of a tab strip, tree or list ------------------------------------------------------
+
+struct PartsAccessible {
+    GtkContainerAccessible parent;
+    AccessibleParts* parts; // owned; null once the widget is destroyed
+    GHashTable* objects;    // key -> PartAccessible, made as tools ask
+};
+struct PartsAccessibleClass {
+    GtkContainerAccessibleClass parent;
+};
+
+struct PartAccessible {
+    AtkObject parent;
+    PartsAccessible* owner; // weak: null once the window's object is gone
+    AccessibleParts::Key key;
+};
+struct PartAccessibleClass {
+    AtkObjectClass parent;
+};
+
+GType partAccessibleType();
+
+AccessibleParts* partsOf(PartAccessible* part) {
+    if (part->owner == nullptr || part->owner->parts == nullptr || !part->owner->parts->exists(part->key))
+        return nullptr;
+    return part->owner->parts;
+}
+
+AtkRole roleOfParts(AccessibleParts::Kind kind) {
+    switch (kind) {
+    case AccessibleParts::Kind::Tabs:
+        return ATK_ROLE_PAGE_TAB;
+    case AccessibleParts::Kind::Tree:
+        return ATK_ROLE_TREE_ITEM;
+    case AccessibleParts::Kind::List:
+        return ATK_ROLE_LIST_ITEM;
+    }
+    return ATK_ROLE_UNKNOWN;
+}
+
+AtkRole roleOfWindow(AccessibleParts::Kind kind) {
+    switch (kind) {
+    case AccessibleParts::Kind::Tabs:
+        return ATK_ROLE_PAGE_TAB_LIST;
+    case AccessibleParts::Kind::Tree:
+        return ATK_ROLE_TREE;
+    case AccessibleParts::Kind::List:
+        return ATK_ROLE_LIST;
+    }
+    return ATK_ROLE_UNKNOWN;
+}
+
+// The one object of a part (the window's own for key 0), made on first use.
+AtkObject* objectOf(PartsAccessible* owner, AccessibleParts::Key key) {
+    if (key == 0)
+        return ATK_OBJECT(owner);
+    gpointer known = g_hash_table_lookup(owner->objects, reinterpret_cast<gconstpointer>(key));
+    if (known != nullptr)
+        return ATK_OBJECT(known);
+    auto* part = static_cast<PartAccessible*>(g_object_new(partAccessibleType(), nullptr));
+    part->owner = owner;
+    g_object_add_weak_pointer(G_OBJECT(owner), reinterpret_cast<gpointer*>(&part->owner));
+    part->key = key;
+    AtkObject* object = ATK_OBJECT(part);
+    atk_object_set_role(object, roleOfParts(owner->parts->kind()));
+    g_hash_table_insert(owner->objects, reinterpret_cast<gpointer>(key), part);
+    return object;
+}
+
+// ATK keeps the texts it hands out: they are set from the part each time they are asked.
+void keepText(gchar*& field, const wxString& text) {
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    if (field == nullptr || std::strcmp(field, utf8.data()) != 0) {
+        g_free(field);
+        field = g_strdup(utf8.data());
+    }
+}
+
+const gchar* partName(AtkObject* object) {
+    if (AccessibleParts* parts = partsOf(reinterpret_cast<PartAccessible*>(object)))
+        keepText(object->name, parts->describe(reinterpret_cast<PartAccessible*>(object)->key).name);
+    return object->name != nullptr ? object->name : "";
+}
+
+const gchar* partDescription(AtkObject* object) {
+    if (AccessibleParts* parts = partsOf(reinterpret_cast<PartAccessible*>(object)))
+        keepText(object->description,
+                 parts->describe(reinterpret_cast<PartAccessible*>(object)->key).description);
+    return object->description != nullptr ? object->description : "";
+}
+
+AtkStateSet* partStates(AtkObject* object) {
+    AtkStateSet* states = atk_state_set_new();
+    auto* part = reinterpret_cast<PartAccessible*>(object);
+    AccessibleParts* parts = partsOf(part);
+    if (parts == nullptr) {
+        atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+        return states;
+    }
+    const AccessibleParts::Part described = parts->describe(part->key);
+    for (AtkStateType state :
+         {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_SELECTABLE, ATK_STATE_VISIBLE})
+        atk_state_set_add_state(states, state);
+    if (!described.rect.IsEmpty() && parts->window()->IsShownOnScreen())
+        atk_state_set_add_state(states, ATK_STATE_SHOWING);
+    if (described.selected)
+        atk_state_set_add_state(states, ATK_STATE_SELECTED);
+    if (described.focused)
+        atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    if (described.expandable)
+        atk_state_set_add_state(states, ATK_STATE_EXPANDABLE);
+    if (described.expanded)
+        atk_state_set_add_state(states, ATK_STATE_EXPANDED);
+    return states;
+}
+
+gint partChildCount(AtkObject* object) {
+    auto* part = reinterpret_cast<PartAccessible*>(object);
+    AccessibleParts* parts = partsOf(part);
+    return parts == nullptr ? 0 : parts->count(part->key);
+}
+
+AtkObject* partChild(AtkObject* object, gint index) {
+    auto* part = reinterpret_cast<PartAccessible*>(object);
+    AccessibleParts* parts = partsOf(part);
+    if (parts == nullptr || index < 0 || index >= parts->count(part->key))
+        return nullptr;
+    const AccessibleParts::Key key = parts->child(part->key, index);
+    return key == 0 ? nullptr : ATK_OBJECT(g_object_ref(objectOf(part->owner, key)));
+}
+
+AtkObject* partParent(AtkObject* object) {
+    auto* part = reinterpret_cast<PartAccessible*>(object);
+    AccessibleParts* parts = partsOf(part);
+    if (parts == nullptr)
+        return part->owner != nullptr ? ATK_OBJECT(part->owner) : nullptr;
+    return objectOf(part->owner, parts->parentOf(part->key));
+}
+
+gint partIndexInParent(AtkObject* object) {
+    auto* part = reinterpret_cast<PartAccessible*>(object);
+    AccessibleParts* parts = partsOf(part);
+    if (parts == nullptr)
+        return -1;
+    const AccessibleParts::Key parent = parts->parentOf(part->key);
+    const int count = parts->count(parent);
+    for (int i = 0; i < count; ++i) {
+        if (parts->child(parent, i) == part->key)
+            return i;
+    }
+    return -1;
+}
+
+void partFinalize(GObject* object) {
+    auto* part = reinterpret_cast<PartAccessible*>(object);
+    if (part->owner != nullptr)
+        g_object_remove_weak_pointer(G_OBJECT(part->owner), reinterpret_cast<gpointer*>(&part->owner));
+    G_OBJECT_CLASS(g_type_class_peek(ATK_TYPE_OBJECT))->finalize(object);
+}
+
+void partExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+    auto* part = reinterpret_cast<PartAccessible*>(component);
+    *x = *y = *width = *height = 0;
+    AccessibleParts* parts = partsOf(part);
+    if (parts == nullptr)
+        return;
+    const wxRect rect = parts->describe(part->key).rect;
+    if (rect.IsEmpty())
+        return;
+    wxWindow* window = parts->window();
+    wxPoint origin = window->ClientToScreen(rect.GetPosition());
+    if (coords == ATK_XY_WINDOW)
+        origin -= wxGetTopLevelParent(window)->GetScreenPosition();
+    *x = origin.x;
+    *y = origin.y;
+    *width = rect.width;
+    *height = rect.height;
+}
+
+void partComponentInit(gpointer table, gpointer) {
+    static_cast<AtkComponentIface*>(table)->get_extents = partExtents;
+}
+
+void partClassInit(gpointer klass, gpointer) {
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = partName;
+    atk->get_description = partDescription;
+    atk->ref_state_set = partStates;
+    atk->get_n_children = partChildCount;
+    atk->ref_child = partChild;
+    atk->get_parent = partParent;
+    atk->get_index_in_parent = partIndexInParent;
+    G_OBJECT_CLASS(klass)->finalize = partFinalize;
+}
+
+GType partAccessibleType() {
+    static GType type = 0;
+    if (type == 0) {
+        const GTypeInfo info{sizeof(PartAccessibleClass), nullptr, nullptr, partClassInit, nullptr, nullptr,
+                             sizeof(PartAccessible),      0,       nullptr, nullptr};
+        type = g_type_register_static(ATK_TYPE_OBJECT, "TalvorPartAccessible", &info, GTypeFlags(0));
+        const GInterfaceInfo component{partComponentInit, nullptr, nullptr};
+        g_type_add_interface_static(type, ATK_TYPE_COMPONENT, &component);
+    }
+    return type;
+}
+
+gint partsChildCount(AtkObject* object) {
+    auto* owner = reinterpret_cast<PartsAccessible*>(object);
+    return owner->parts == nullptr ? 0 : owner->parts->count(0);
+}
+
+AtkObject* partsChild(AtkObject* object, gint index) {
+    auto* owner = reinterpret_cast<PartsAccessible*>(object);
+    if (owner->parts == nullptr || index < 0 || index >= owner->parts->count(0))
+        return nullptr;
+    const AccessibleParts::Key key = owner->parts->child(0, index);
+    return key == 0 ? nullptr : ATK_OBJECT(g_object_ref(objectOf(owner, key)));
+}
+
+void partsFinalize(GObject* object) {
+    auto* owner = reinterpret_cast<PartsAccessible*>(object);
+    g_hash_table_unref(owner->objects);
+    delete owner->parts;
+    G_OBJECT_CLASS(g_type_class_peek(GTK_TYPE_CONTAINER_ACCESSIBLE))->finalize(object);
+}
+
+void partsInstanceInit(GTypeInstance* instance, gpointer) {
+    reinterpret_cast<PartsAccessible*>(instance)->objects =
+        g_hash_table_new_full(g_direct_hash, g_direct_equal, nullptr, g_object_unref);
+}
+
+void partsClassInit(gpointer klass, gpointer) {
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_n_children = partsChildCount;
+    atk->ref_child = partsChild;
+    G_OBJECT_CLASS(klass)->finalize = partsFinalize;
+}
+
+GType partsAccessibleType() {
+    static GType type = 0;
+    if (type == 0) {
+        const GTypeInfo info{
+            sizeof(PartsAccessibleClass), nullptr, nullptr,           partsClassInit, nullptr, nullptr,
+            sizeof(PartsAccessible),      0,       partsInstanceInit, nullptr};
+        type = g_type_register_static(GTK_TYPE_CONTAINER_ACCESSIBLE, "TalvorPartsAccessible", &info,
+                                      GTypeFlags(0));
+    }
+    return type;
+}
+
+// ---- Taking over the widget type ----------------------------------------------------------------
+
+GQuark windowQuark = 0; // the wx window a widget was found to belong to
+
+void forgetWindow(GtkWidget* widget, gpointer) {
+    g_object_set_qdata(G_OBJECT(widget), windowQuark, nullptr);
+    AtkObject* object = ATK_OBJECT(g_object_get_qdata(G_OBJECT(widget), accessibleQuark));
+    if (object == nullptr)
+        return;
+    if (G_TYPE_CHECK_INSTANCE_TYPE(object, editorAccessibleType())) {
+        reinterpret_cast<EditorAccessible*>(object)->control = nullptr;
+    } else {
+        auto* owner = reinterpret_cast<PartsAccessible*>(object);
+        delete owner->parts;
+        owner->parts = nullptr;
+    }
+    gtk_accessible_set_widget(GTK_ACCESSIBLE(object), nullptr);
+}
+
+AtkObject* makeAccessible(GtkWidget* widget, GType type, AtkRole role) {
+    AtkObject* object = ATK_OBJECT(g_object_new(type, "widget", widget, nullptr));
+    atk_object_initialize(object, widget);
+    atk_object_set_role(object, role);
+    g_object_set_qdata_full(G_OBJECT(widget), accessibleQuark, object, g_object_unref);
+    return object;
+}
+
+// The window is remembered, not what it is: GTK asks while the window is still being made, when it
+// is not yet an editor or a tab strip, and asks again later.
+wxWindow* rememberedWindow(GtkWidget* widget) {
+    auto* window = static_cast<wxWindow*>(g_object_get_qdata(G_OBJECT(widget), windowQuark));
+    if (window == nullptr) {
+        window = windowOfWidget(widget);
+        if (window != nullptr) {
+            g_object_set_qdata(G_OBJECT(widget), windowQuark, window);
+            g_signal_connect(widget, "destroy", G_CALLBACK(forgetWindow), nullptr);
+        }
+    }
+    return window;
+}
+
+AtkObject* accessibleOf(GtkWidget* widget) {
+    if (gpointer ours = g_object_get_qdata(G_OBJECT(widget), accessibleQuark))
+        return ATK_OBJECT(ours);
+    wxWindow* window = rememberedWindow(widget);
+    if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window)) {
+        AtkObject* object = makeAccessible(widget, editorAccessibleType(), ATK_ROLE_TEXT);
+        reinterpret_cast<EditorAccessible*>(object)->control = control;
+        return object;
+    }
+    if (std::unique_ptr<AccessibleParts> parts = AccessibleParts::of(window)) {
+        const AccessibleParts::Kind kind = parts->kind();
+        AtkObject* object = makeAccessible(widget, partsAccessibleType(), roleOfWindow(kind));
+        reinterpret_cast<PartsAccessible*>(object)->parts = parts.release();
+        return object;
+    }
+    return gtkGetAccessible(widget);
+}
+
+// ---- Notebook pages being removed ---------------------------------------------------------------
+
+using GetName = const gchar* (*)(AtkObject*);
+using GetStates = AtkStateSet* (*)(AtkObject*);
+using GetExtents = void (*)(AtkComponent*, gint*, gint*, gint*, gint*, AtkCoordType);
+GetName gtkPageName = nullptr;
+GetStates gtkPageStates = nullptr;
+GetExtents gtkPageExtents = nullptr;
+
+// When a notebook loses a page, GTK's page object announces that it is gone and is then asked for
+// its name, states and place, which it reads from a tab the notebook no longer has (a critical for
+// every page of every notebook that closes while a tool listens). Such a page answers by itself.
+bool pageRemoved(AtkObject* page) {
+    AtkObject* parent = atk_object_get_parent(page);
+    GtkWidget* notebook =
+        GTK_IS_ACCESSIBLE(parent) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(parent)) : nullptr;
+    AtkObject* child = atk_object_ref_accessible_child(page, 0);
+    GtkWidget* content =
+        GTK_IS_ACCESSIBLE(child) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(child)) : nullptr;
+    if (child != nullptr)
+        g_object_unref(child);
+    return !GTK_IS_NOTEBOOK(notebook) || content == nullptr ||
+           gtk_notebook_page_num(GTK_NOTEBOOK(notebook), content) < 0;
+}
+
+const gchar* pageName(AtkObject* page) {
+    if (page->name == nullptr && pageRemoved(page))
+        return "";
+    return gtkPageName(page);
+}
+
+AtkStateSet* pageStates(AtkObject* page) {
+    if (pageRemoved(page)) {
+        AtkStateSet* states = atk_state_set_new();
+        atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+        return states;
+    }
+    return gtkPageStates(page);
+}
+
+void pageExtents(AtkComponent* page, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+    if (pageRemoved(ATK_OBJECT(page))) {
+        *x = *y = *width = *height = 0;
+        return;
+    }
+    gtkPageExtents(page, x, y, width, height, coords);
+}
+
+} // namespace
+
+void AccessibleWindows::install() {
+    if (gtkGetAccessible != nullptr)
+        return;
+    const GType pizza = g_type_from_name("wxPizza");
+    if (pizza == 0)
+        return; // no window made yet
+    accessibleQuark = g_quark_from_static_string("talvor-accessible");
+    windowQuark = g_quark_from_static_string("talvor-window");
+    auto* klass = static_cast<GtkWidgetClass*>(g_type_class_ref(pizza));
+    gtkGetAccessible = klass->get_accessible;
+    klass->get_accessible = accessibleOf;
+
+    auto* pages = static_cast<AtkObjectClass*>(g_type_class_ref(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE));
+    gtkPageName = pages->get_name;
+    pages->get_name = pageName;
+    gtkPageStates = pages->ref_state_set;
+    pages->ref_state_set = pageStates;
+    auto* component = static_cast<AtkComponentIface*>(g_type_interface_peek(pages, ATK_TYPE_COMPONENT));
+    if (component != nullptr) {
+        gtkPageExtents = component->get_extents;
+        component->get_extents = pageExtents;
+    }
+}
+
+} // namespace talvor
