@@ -62,9 +62,14 @@ wxAuiNotebook* PaneGroups::notebookFor(int group) {
     auto* notebook =
         new wxAuiNotebook(&frame_, wxID_ANY, wxDefaultPosition, wxSize(200, 150), kNotebookStyle);
     // A group's tab changes stay with it: the MDI parent frame would take them for its own editor
-    // tabs (and look up a page it does not have).
+    // tabs (and look up a page it does not have). A click on a tab arrives as the same event from
+    // the tab strip and must reach the notebook's own handler, which changes the page.
     for (const auto type : {wxEVT_AUINOTEBOOK_PAGE_CHANGED, wxEVT_AUINOTEBOOK_PAGE_CHANGING}) {
-        notebook->Bind(type, [](wxAuiNotebookEvent&) {});
+        notebook->Bind(type, [notebook](wxAuiNotebookEvent& event) {
+            if (event.GetEventObject() != notebook) {
+                event.Skip();
+            }
+        });
     }
     notebooks_[group] = notebook;
     return notebook;
