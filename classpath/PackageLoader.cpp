@@ -1,6 +1,7 @@
 #include "classpath/PackageLoader.h"
 
 #include "classpath/ArchiveClassReads.h"
+#include "classpath/ArchiveFailureLog.h"
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/ClassFileReader.h"
 #include "classpath/JarReader.h"
@@ -210,6 +211,7 @@ namespace {
 // One archive's packages in a load; its class entries are [first, end) of the load's list.
 struct ArchiveGroup {
     String archive;
+    ArchiveVersion version; // the version its entries were placed in
     const std::vector<PackageLoader::PackageRef>* packages = nullptr;
     std::string names;
     std::uint64_t start = 0;
@@ -217,6 +219,18 @@ struct ArchiveGroup {
     std::size_t end = 0;
     std::int64_t readCount = 0;
 };
+
+// Whether an archive kept entries of the group from being read: it changed or could not be read.
+bool archiveKeptFromReading(const ArchiveGroup& group, const std::vector<ArchiveClassRead>& items,
+                            bool& changed) {
+    bool kept = false;
+    changed = false;
+    for (std::size_t i = group.first; i < group.end; ++i) {
+        kept = kept || items[i].archiveChanged || items[i].archiveFailed;
+        changed = changed || items[i].archiveChanged;
+    }
+    return kept;
+}
 
 void logGroupLoaded(const ArchiveGroup& group) {
     TLOG_INFO(talvor::logcat::LoadClasses,
@@ -233,10 +247,40 @@ void dropUnderLock(std::vector<ArchiveClassRead>& items) {
 } // namespace
 
 void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups, bool helped) {
+    ArchiveGroups again;
+    loadArchivePackagesOnce(archiveGroups, helped, again);
+    if (again.empty() || manager_.isStopping())
+        return;
+    // Once more, on fresh readers of the archives as they are now; what they read before of another
+    // version goes, so no package mixes two versions.
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        if (!writing.isLocked())
+            return;
+        for (const auto& [path, packages] : again) {
+            TLOG_INFO(talvor::logcat::LoadClasses,
+                      "Loading " << packageNamesText(packages) << " again: " << String(path) << " changed");
+            for (const PackageRef& package : packages)
+                package->markUnloaded();
+        }
+    }
+    ArchiveGroups failing;
+    loadArchivePackagesOnce(again, helped, failing);
+    for (const auto& [path, packages] : failing) {
+        const std::string file = String(path).toStdString();
+        if (ArchiveFailureLog::firstFailure(file, ArchiveIdentity::ofPath(file).value_or(ArchiveIdentity{})))
+            TLOG_WARNING(talvor::logcat::LoadClasses, "Packages " << packageNamesText(packages)
+                                                                  << " stay unloaded: " << file
+                                                                  << " changed again while it was read");
+    }
+}
+
+void PackageLoader::loadArchivePackagesOnce(const ArchiveGroups& archiveGroups, bool helped,
+                                            ArchiveGroups& again) {
     // Every archive's class entries in one list, archive by archive, so that the readers go on from
     // one archive to the next without waiting for the merges of the one before.
     std::vector<ArchiveGroup> groups;
-    std::vector<String> archives;
+    std::vector<ArchiveSource> archives;
     std::vector<ArchiveClassRead> items;
     for (const auto& [path, packages] : archiveGroups) {
         if (manager_.isStopping()) {
@@ -260,8 +304,10 @@ void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups, bool
             // Without the write lock, which ranks before the archive lock.
             const JarLease lease = manager_.acquireJar(group.archive);
             opened = lease->open();
-            if (opened)
+            if (opened) {
+                group.version = lease->getVersion();
                 placeClassEntries(*lease, found);
+            }
         }
         if (!opened) {
             // Its packages stay unloaded.
@@ -275,7 +321,7 @@ void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups, bool
             items.push_back(std::move(item));
         }
         group.end = items.size();
-        archives.push_back(group.archive);
+        archives.push_back(ArchiveSource{group.archive, group.version});
         groups.push_back(std::move(group));
     }
     // Under the write lock: the packages of every archive whose entries before `merged` are all
@@ -283,6 +329,12 @@ void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups, bool
     std::size_t finished = 0;
     const auto finishGroups = [&](std::size_t merged) {
         for (; finished < groups.size() && groups[finished].end <= merged; ++finished) {
+            bool changed = false;
+            if (archiveKeptFromReading(groups[finished], items, changed)) {
+                // Not loaded: read again (once) instead of left half-loaded.
+                again[groups[finished].archive.value()] = *groups[finished].packages;
+                continue;
+            }
             for (const PackageRef& package : *groups[finished].packages)
                 package->setLoaded(true);
             for (const PackageRef& package : *groups[finished].packages) {
