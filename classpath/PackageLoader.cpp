@@ -133,12 +133,16 @@ namespace {
 // classes first (every nested class then finds its outer class read). Takes the write lock for one
 // package at a time; false when it cannot be taken (shut-down).
 bool findClassEntries(const String& archive, const std::vector<PackageLoader::PackageRef>& list,
-                      std::vector<ArchiveClassRead>& found) {
+                      std::vector<ArchiveClassRead>& found, std::vector<std::uint64_t>& unloadCounts) {
+    unloadCounts.assign(list.size(), 0);
     for (int pass = 1; pass <= 2; ++pass) {
-        for (const PackageLoader::PackageRef& package : list) {
+        for (std::size_t at = 0; at < list.size(); ++at) {
+            const PackageLoader::PackageRef& package = list[at];
             platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
             if (!writing.isLocked())
                 return false;
+            if (pass == 1)
+                unloadCounts[at] = package->getUnloadCount();
             for (const SymbolsTable::SymbolRef& symbol : package->getClassTable().symbols()) {
                 auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
                 if (entry == nullptr || entry->isCleared() ||
@@ -213,6 +217,7 @@ struct ArchiveGroup {
     String archive;
     ArchiveVersion version; // the version its entries were placed in
     const std::vector<PackageLoader::PackageRef>* packages = nullptr;
+    std::vector<std::uint64_t> unloadCounts; // of the packages when their entries were listed
     std::string names;
     std::uint64_t start = 0;
     std::size_t first = 0;
@@ -294,7 +299,7 @@ void PackageLoader::loadArchivePackagesOnce(const ArchiveGroups& archiveGroups, 
         group.start = platform::monotonicMilliseconds();
         TLOG_INFO(talvor::logcat::LoadClasses, "Loading " << group.names << " ... (from jar file)");
         std::vector<ArchiveClassRead> found;
-        if (!findClassEntries(group.archive, packages, found)) {
+        if (!findClassEntries(group.archive, packages, found, group.unloadCounts)) {
             dropUnderLock(found);
             dropUnderLock(items);
             return;
@@ -335,8 +340,13 @@ void PackageLoader::loadArchivePackagesOnce(const ArchiveGroups& archiveGroups, 
                 again[groups[finished].archive.value()] = *groups[finished].packages;
                 continue;
             }
-            for (const PackageRef& package : *groups[finished].packages)
-                package->setLoaded(true);
+            // A package marked unloaded since its entries were listed lost classes this load
+            // merged: it stays unloaded, for the next use to load it again.
+            const ArchiveGroup& group = groups[finished];
+            for (std::size_t at = 0; at < group.packages->size(); ++at) {
+                if ((*group.packages)[at]->getUnloadCount() == group.unloadCounts[at])
+                    (*group.packages)[at]->setLoaded(true);
+            }
             for (const PackageRef& package : *groups[finished].packages) {
                 if (isJavaLang(*package))
                     preloadObjectClass(package.get());
@@ -434,6 +444,7 @@ void PackageLoader::loadDirectoryPackage(const String& folder, PackageInfo& pack
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     if (!writing.isLocked())
         return;
+    const std::uint64_t unloads = package.getUnloadCount();
     WriteLockHandOver handOver(WriteLockHandOver::kJobPeriod);
     bool completed = true;
     for (std::string& itemName : names) {
@@ -458,7 +469,8 @@ void PackageLoader::loadDirectoryPackage(const String& folder, PackageInfo& pack
         return;
     if (isJavaLang(package))
         preloadObjectClass(&package);
-    package.setLoaded(true);
+    if (package.getUnloadCount() == unloads)
+        package.setLoaded(true);
 }
 
 void PackageLoader::preloadObjectClass(PackageInfo* package) {
