@@ -102,10 +102,15 @@ void InotifyFolderWatcher::settleAwaited(const std::string& appeared) {
 }
 
 void InotifyFolderWatcher::dropUnneededLookouts() {
+    // A lookout stays while a root below it is awaited, or was awaited and may go again.
+    const auto below = [](const std::string& root, const std::string& lookout) {
+        return isAtOrBelow(root, lookout) && root != lookout;
+    };
     for (auto it = lookouts_.begin(); it != lookouts_.end();) {
-        const bool needed = std::any_of(awaited_.begin(), awaited_.end(), [&](const std::string& root) {
-            return isAtOrBelow(root, *it) && root != *it;
-        });
+        const bool needed = std::any_of(awaited_.begin(), awaited_.end(),
+                                        [&](const std::string& root) { return below(root, *it); }) ||
+                            std::any_of(roots_.begin(), roots_.end(),
+                                        [&](const std::string& root) { return parentOf(root) == *it; });
         if (needed) {
             ++it;
             continue;
@@ -162,6 +167,11 @@ bool InotifyFolderWatcher::follow(const platform::FolderChange& change) {
             std::any_of(awaited_.begin(), awaited_.end(),
                         [&](const std::string& root) { return isAtOrBelow(root, change.path); })) {
             settleAwaited(change.path);
+        } else if ((change.kind == Kind::Removed || change.kind == Kind::Renamed) &&
+                   std::find(roots_.begin(), roots_.end(), change.path) != roots_.end()) {
+            // The root went again (a cleaned output folder): awaited once more.
+            forgetTree(change.path, true);
+            await(change.path);
         }
         return false;
     }

@@ -22,15 +22,20 @@ def dfs(node, out=None):
     return out
 
 
-def field_after(dialog, label, role="text"):
-    """The first field of that role after the label, as a person reads the dialog."""
-    seen = False
-    for node in dfs(dialog):
-        if node.role == "label" and node.name == label:
-            seen = True
-        elif seen and node.role == role:
-            return node
-    raise journey.JourneyFailure(f"no {role} after the label {label!r}:\n{dialog.dump()}")
+def field_after(dialog, label, role="text", timeout=30):
+    """The first field of that role after the label, as a person reads the dialog (waiting while
+    the page is still being shown)."""
+
+    def find():
+        seen = False
+        for node in dfs(dialog):
+            if node.role == "label" and node.name == label:
+                seen = True
+            elif seen and node.role == role:
+                return node
+        return None
+
+    return journey.wait_for(find, f"a {role} after the label {label!r}", timeout, describe=dialog.dump)
 
 
 def new_project(s, app, template, name):
@@ -111,7 +116,9 @@ def projects_one_after_another_then_a_class_from_abstract_list(s):
     menu.wait("menu item", "Create New Class").click()
     dialog = app.dialog("New Class", timeout=60)
     # The fields in reading order: the name, the package's box, the superclass.
-    texts = [n for n in dfs(dialog) if n.role == "text"]
+    texts = journey.wait_for(lambda: [n for n in dfs(dialog) if n.role == "text"][:3] if len(
+        [n for n in dfs(dialog) if n.role == "text"]) >= 3 else None, "the New Class wizard's fields",
+                             describe=dialog.dump)
     name_field = texts[0]
     name_field.click()
     s.type("Tally")
