@@ -78,11 +78,8 @@ void InotifyFolderWatcher::await(const std::string& root) {
     if (!watched_.contains(parent) && !lookouts_.contains(parent) && watcher_->watch(parent))
         lookouts_.insert(parent);
     // Made before the parent was watched: no event will tell.
-    if (isFolderNotLink(root)) {
-        awaited_.erase(root);
-        watchTree(root);
-        dropUnneededLookouts();
-    }
+    if (isFolderNotLink(root))
+        settleAwaited(root);
 }
 
 void InotifyFolderWatcher::settleAwaited(const std::string& appeared) {
@@ -93,10 +90,15 @@ void InotifyFolderWatcher::settleAwaited(const std::string& appeared) {
     }
     for (const std::string& root : settled) {
         awaited_.erase(root);
-        if (isFolderNotLink(root))
+        if (isFolderNotLink(root)) {
             watchTree(root);
-        else
+            // Its parent is kept in view, so that the root is awaited again when it goes.
+            const std::string parent = parentOf(root);
+            if (!watched_.contains(parent) && !lookouts_.contains(parent) && watcher_->watch(parent))
+                lookouts_.insert(parent);
+        } else {
             await(root); // a folder on the way: watched from further down now
+        }
     }
     dropUnneededLookouts();
 }
