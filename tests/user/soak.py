@@ -123,9 +123,10 @@ def complete_and_go_to_definition(s, app, scratch, cycle):
 
 
 def build(app):
+    # JUnit's sources meet hamcrest 2.2 in two calls javac refuses: the build ends, failed or not.
     app.menu("Build", "Build Project")
-    journey.wait_for(lambda: ">Build Process Completed" in app.output_pane("Build").text(),
-                     "the Build pane to say the build completed", timeout=600, describe=app.describe)
+    journey.wait_for(lambda: re.search(r">Build Process (Completed|Failed)", app.output_pane("Build").text()),
+                     "the Build pane to say the build ended", timeout=600, describe=app.describe)
 
 
 def new_class(s, app, project_name, name, source_root):
