@@ -23,6 +23,16 @@ struct ArchiveClassRead {
     bool placed = false; // the archive holds the entry at `place`
     ParsedClassFile parsed;
     bool read = false;
+    // Not read because of its archive, not its class file: the archive was not the version it was
+    // placed in (changed), or could not be read (failed). Set before the item counts as read.
+    bool archiveChanged = false;
+    bool archiveFailed = false;
+};
+
+// An archive of a load: the version its entries were placed in, which its readers must read.
+struct ArchiveSource {
+    String path;
+    ArchiveVersion version;
 };
 
 } // namespace talvor

@@ -27,6 +27,11 @@ constexpr std::size_t kWindow = 512;
 constexpr std::size_t kHelpedLength = 128;
 constexpr unsigned kMostHelpers = 7;
 
+// What became of an archive's reads.
+constexpr int kGoingOn = 0;
+constexpr int kChanged = 1;
+constexpr int kFailed = 2;
+
 // A helper for every core but the merging thread's: the merges, one at a time, keep pace with
 // several readers, and the readers run at lowered priority, so the user interface comes first.
 unsigned helperCount(std::size_t items) {
@@ -38,9 +43,10 @@ unsigned helperCount(std::size_t items) {
 
 } // namespace
 
-ArchiveClassReads::ArchiveClassReads(std::vector<String> archives, std::vector<ArchiveClassRead>& items,
-                                     std::function<bool()> stopping)
-    : archives_(std::move(archives)), items_(items), stopping_(std::move(stopping)),
+ArchiveClassReads::ArchiveClassReads(std::vector<ArchiveSource> archives,
+                                     std::vector<ArchiveClassRead>& items, std::function<bool()> stopping)
+    : archives_(std::move(archives)), givenUp_(std::make_unique<std::atomic<int>[]>(archives_.size())),
+      items_(items), stopping_(std::move(stopping)),
       done_(std::make_unique<std::atomic<bool>[]>(items.size())) {}
 
 ArchiveClassReads::~ArchiveClassReads() {
@@ -89,7 +95,7 @@ bool ArchiveClassReads::claim(std::size_t& index, bool wait) {
 JarReader* ArchiveClassReads::readerFor(Reader& reader, std::size_t archive) {
     if (!reader.archive || reader.opened != archive) {
         reader.archive.reset(); // closes the one before
-        reader.archive = std::make_unique<JarReader>(archives_[archive]);
+        reader.archive = std::make_unique<JarReader>(archives_[archive].path, archives_[archive].version);
         reader.opened = archive;
         reader.failed = !reader.archive->open();
     }
@@ -101,10 +107,11 @@ void ArchiveClassReads::readItem(Reader& reader, std::size_t index) {
     // What the read makes and drops (compiler-made members) was never in the model.
     const CodeUnit::UnpublishedDrops fresh;
     try {
-        JarReader* archive = item.placed ? readerFor(reader, item.archive) : nullptr;
-        // A kept index may predate a rebuild of the archive: the place must hold that very entry.
-        if (archive != nullptr && archive->goToPosition(item.place) &&
-            archive->getCurrentEntryNameBytes() == item.entryName) {
+        const int givenUp = givenUp_[item.archive].load();
+        JarReader* archive = item.placed && givenUp == kGoingOn ? readerFor(reader, item.archive) : nullptr;
+        const bool moved = archive != nullptr && archive->goToPosition(item.place);
+        const bool found = moved && archive->getCurrentEntryNameBytes() == item.entryName;
+        if (found) {
             bool contents = false;
             const bool read = archive->readCurrentEntryStream(
                 [&](std::istream& in) { contents = readClassFileContents(in, item.parsed); });
@@ -113,6 +120,24 @@ void ArchiveClassReads::readItem(Reader& reader, std::size_t index) {
             // made it, so its many small blocks go back to this thread's heap.
             if (item.parsed.cls)
                 item.parsed.cls->setConstPool(antlr_improved::RefCount<Object>());
+        }
+        if (item.placed && !item.read) {
+            // A bad class file fails alone. An archive that is another version by now, or whose
+            // entries cannot be reached, is not tried class by class: the caller reads it again.
+            int state = givenUp;
+            if (state == kGoingOn && reader.archive &&
+                (reader.archive->getStatus() & JarReader::archiveChanged) != 0)
+                state = kChanged;
+            else if (state == kGoingOn && (reader.failed || !moved))
+                state = kFailed;
+            else if (state == kGoingOn && !found)
+                state = kChanged; // the place holds another entry: the index is not this version's
+            if (state != kGoingOn) {
+                item.archiveChanged = state == kChanged;
+                item.archiveFailed = state == kFailed;
+                int expected = kGoingOn;
+                givenUp_[item.archive].compare_exchange_strong(expected, state);
+            }
         }
     } catch (...) {
         const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable

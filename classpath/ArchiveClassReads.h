@@ -21,11 +21,15 @@ class JarReader;
 // archive in hand (reading needs no lock; the merges are the caller's, in list order). The list
 // runs archive by archive, so the readers go on from one archive to the next without a pause. The
 // readers stay within a window of the merges, so the classes read but not yet merged stay few.
+//
+// Each reader reads the version of the archive the entries were placed in: when the file is
+// another version by now, or an archive fails to be read, its remaining entries are left unread
+// and marked so, for the caller to read the archive again.
 class ArchiveClassReads {
 public:
     // `items` outlives this object, each naming its archive by its place in `archives`; `stopping`
     // tells when to give up.
-    ArchiveClassReads(std::vector<String> archives, std::vector<ArchiveClassRead>& items,
+    ArchiveClassReads(std::vector<ArchiveSource> archives, std::vector<ArchiveClassRead>& items,
                       std::function<bool()> stopping);
     ArchiveClassReads(const ArchiveClassReads&) = delete;
     ArchiveClassReads& operator=(const ArchiveClassReads&) = delete;
@@ -59,7 +63,9 @@ private:
     void runHelper();
     void stopHelpers();
 
-    const std::vector<String> archives_;
+    const std::vector<ArchiveSource> archives_;
+    // Per archive: whether it changed or failed, so that its entries are not tried any more.
+    std::unique_ptr<std::atomic<int>[]> givenUp_;
     std::vector<ArchiveClassRead>& items_;
     std::function<bool()> stopping_;
     Reader reader_; // the merging thread's

@@ -35,6 +35,7 @@ ArchiveFileAccess::ArchiveFileAccess() {
 voidpf ArchiveFileAccess::open(voidpf opaque, const void* fileName, int mode) {
     auto* self = static_cast<ArchiveFileAccess*>(opaque);
     self->openedJmod_ = false;
+    self->openedIdentity_.reset();
     if (fileName == nullptr || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
         return nullptr;
     std::FILE* file = std::fopen(static_cast<const char*>(fileName), "rbe");
@@ -52,6 +53,8 @@ voidpf ArchiveFileAccess::open(voidpf opaque, const void* fileName, int mode) {
         delete opened;
         return nullptr;
     }
+    self->openedIdentity_ = ArchiveIdentity::ofOpenFile(file);
+    self->openStream_ = opened;
     return opened;
 }
 
@@ -93,11 +96,20 @@ long ArchiveFileAccess::seek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
     return fseeko(opened->file, target, whence) == 0 ? 0 : -1;
 }
 
-int ArchiveFileAccess::close(voidpf, voidpf stream) {
+int ArchiveFileAccess::close(voidpf opaque, voidpf stream) {
+    auto* self = static_cast<ArchiveFileAccess*>(opaque);
+    if (self->openStream_ == stream)
+        self->openStream_ = nullptr;
     OpenArchiveFile* opened = asFile(stream);
     const int result = std::fclose(opened->file);
     delete opened;
     return result;
+}
+
+std::optional<ArchiveIdentity> ArchiveFileAccess::currentIdentity() const {
+    if (openStream_ == nullptr)
+        return std::nullopt;
+    return ArchiveIdentity::ofOpenFile(asFile(openStream_)->file);
 }
 
 int ArchiveFileAccess::error(voidpf, voidpf stream) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "classpath/ArchiveIdentity.h"
+
 #include <minizip/ioapi.h>
+
+#include <optional>
 
 namespace talvor {
 
@@ -19,6 +23,11 @@ public:
 
     // Whether the file opened last began with the jmod header.
     bool openedJmod() const { return openedJmod_; }
+    // The version of the file opened last, as it was when it was opened.
+    const std::optional<ArchiveIdentity>& openedIdentity() const { return openedIdentity_; }
+    // The version of the file open now, as it is now (a file written anew in place differs from
+    // what it was when opened); nothing when no file is open.
+    std::optional<ArchiveIdentity> currentIdentity() const;
 
     static constexpr unsigned jmodHeaderSize = 4;
 
@@ -33,6 +42,8 @@ private:
 
     zlib_filefunc64_def functions_{};
     bool openedJmod_ = false;
+    std::optional<ArchiveIdentity> openedIdentity_;
+    void* openStream_ = nullptr; // the library holds one file of ours at a time
 };
 
 } // namespace talvor

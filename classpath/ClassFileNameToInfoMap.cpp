@@ -281,18 +281,22 @@ void ClassFileNameToInfoMap::loadClassDetails() {
     auto* package = dynamic_cast<PackageInfo*>(owner);
     switch (getLocationKind()) {
     case kArchiveEntry: {
-        const JarLease reader = package->getManager()->acquireJar(location);
-        ClassRef loaded = primaryClass;
-        if (reader->open() && PackageManager::seekClassEntry(*reader, fileName)) {
-            const bool read = reader->readCurrentClass(loaded);
-            if (!read) {
-                TLOG_ERROR(talvor::logcat::LoadClasses,
-                           "ClassFileNameToInfoMap: Unknown error occurred while readCurrentClass()");
-            } else if (loaded && adoptLoadedClass(loaded, &reader.reader())) {
+        // Read once more on a fresh reader when the archive was rebuilt under the cached one.
+        package->getManager()->useArchive(location, [&](JarReader& reader) {
+            if (!PackageManager::seekClassEntry(reader, fileName))
+                return false;
+            ClassRef loaded = primaryClass;
+            if (!reader.readCurrentClass(loaded)) {
+                if ((reader.getStatus() & JarReader::archiveChanged) == 0)
+                    TLOG_ERROR(talvor::logcat::LoadClasses,
+                               "Cannot read class " << fileName << " from " << location);
+                return false;
+            }
+            if (loaded && adoptLoadedClass(loaded, &reader))
                 TLOG_INFO(talvor::logcat::LoadClasses,
                           "Class " << loaded->qualifiedName.toString(false) << " is loaded (from jar file).");
-            }
-        }
+            return true;
+        });
         break;
     }
     case kFolderEntry:
@@ -375,8 +379,9 @@ bool ClassFileNameToInfoMap::relocate() {
         case kArchiveEntry: {
             const String folders = appendPackageFolder(makeEmptyString(), *package);
             candidate = folders.length() == 0 ? classFile : folders + String("/") + classFile;
-            const JarLease reader = package->getManager()->acquireJar(locationText);
-            found = reader->open() && PackageManager::seekClassEntry(*reader, candidate);
+            found = package->getManager()->useArchive(locationText, [&](JarReader& reader) {
+                return PackageManager::seekClassEntry(reader, candidate);
+            });
             break;
         }
         default:

@@ -113,6 +113,26 @@ void ClasspathScanner::scanJar(JarReader& reader, SymbolsTable& table, SymbolsTa
         TLOG_ERROR(talvor::logcat::ScanClassDirectories, "File IO failed.");
         return;
     }
+    if (!writeLock.isLocked() && !writeLock.lock())
+        return;
+    // An archive rebuilt while it is walked is walked once more, as it is then.
+    for (int walk = 1; walk <= 2; ++walk) {
+        if (walkJar(reader, table, fresh, writeLock) || walk == 2 || manager_.isStopping())
+            break;
+        TLOG_INFO(talvor::logcat::ScanClassDirectories,
+                  archivePath << " changed while it was scanned: again");
+        if (reader.isOpen())
+            reader.close();
+        if (!reader.open()) {
+            TLOG_ERROR(talvor::logcat::ScanClassDirectories, "File IO failed.");
+            return;
+        }
+    }
+}
+
+bool ClasspathScanner::walkJar(JarReader& reader, SymbolsTable& table, SymbolsTable& fresh,
+                               platform::SingleLock& writeLock) {
+    const String archivePath = reader.getPath();
     fresh.clear();
     std::uint64_t classCount = 0;
     std::uint64_t skippedCount = 0;
@@ -120,11 +140,10 @@ void ClasspathScanner::scanJar(JarReader& reader, SymbolsTable& table, SymbolsTa
     // A cached reader records every entry's position during the walk, so later reads seek by name.
     reader.setIndexRecording(reader.isIndexEnabled());
     reader.goToFirstEntry();
-    if (!writeLock.isLocked() && !writeLock.lock())
-        return;
+    bool current = true; // the walk met the archive as it was when it began
 
     // Lets other threads in when it is time: both locks go and come back, and the walk resumes
-    // where it was.
+    // where it was (unless the reader went on to another version of the archive meanwhile).
     WriteLockHandOver handOver(WriteLockHandOver::kJobPeriod);
     const auto yieldLocks = [&]() {
         if (!handOver.due())
@@ -133,7 +152,10 @@ void ClasspathScanner::scanJar(JarReader& reader, SymbolsTable& table, SymbolsTa
         JarAccessMutex().unlock();
         const bool relocked = handOver.handOver(writeLock);
         JarAccessMutex().lock();
-        return relocked && reader.goToPosition(position);
+        if (!relocked)
+            return false;
+        current = reader.goToPosition(position);
+        return current;
     };
 
     while ((reader.getStatus() & JarReader::noCurrentEntry) == 0) {
@@ -166,6 +188,7 @@ void ClasspathScanner::scanJar(JarReader& reader, SymbolsTable& table, SymbolsTa
     TLOG_INFO(talvor::logcat::ScanClassDirectories,
               "Scanned " << fresh.count() << " packages, " << classCount << " classes in " << archivePath
                          << ", in " << (platform::monotonicMilliseconds() - start) << "ms.");
+    return current && (reader.getStatus() & JarReader::archiveChanged) == 0;
 }
 
 bool ClasspathScanner::scanDirectory(const String& entryPath, const std::string& folder, SymbolsTable& table,

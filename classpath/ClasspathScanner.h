@@ -41,6 +41,9 @@ private:
     void scanEntry(const std::u16string& entry, SymbolsTable& table, int mode);
     void scanJar(JarReader& reader, SymbolsTable& table, SymbolsTable& fresh,
                  platform::SingleLock& writeLock);
+    // One walk of the open archive's entries; false when the archive turned out to change under it.
+    bool walkJar(JarReader& reader, SymbolsTable& table, SymbolsTable& fresh,
+                 platform::SingleLock& writeLock);
     // True when the folder itself holds class files. `visited` holds the (device, inode) of the
     // folders of the walk, so links never lead in circles.
     bool scanDirectory(const String& entryPath, const std::string& folder, SymbolsTable& table,

@@ -1,5 +1,6 @@
 #include "classpath/JarReader.h"
 
+#include "classpath/ArchiveFailureLog.h"
 #include "classpath/ArchiveFileAccess.h"
 #include "classpath/ClassFileReader.h"
 #include "classpath/JarAccessMutex.h"
@@ -33,7 +34,34 @@ unzFile handleOf(void* zipHandle) {
     return static_cast<unzFile>(zipHandle);
 }
 
+// Generations of every reader in the process: a position of one generation never applies to another.
+std::atomic<std::uint64_t> nextGeneration{1};
+
 } // namespace
+
+// Marks the reader as used by the calling thread for the call; a second thread inside at the same
+// time is a fault of its users (readers are not shared), said once per reader.
+class JarReader::UseCheck {
+public:
+    explicit UseCheck(JarReader& reader) : reader_(reader) {
+        std::thread::id none;
+        const std::thread::id self = std::this_thread::get_id();
+        outermost_ = reader_.user.compare_exchange_strong(none, self);
+        if (!outermost_ && none != self && !reader_.sharedUseReported.exchange(true))
+            TLOG_ERROR(talvor::logcat::LoadClasses,
+                       "The reader of " << reader_.path << " is used by two threads at once");
+    }
+    UseCheck(const UseCheck&) = delete;
+    UseCheck& operator=(const UseCheck&) = delete;
+    ~UseCheck() {
+        if (outermost_)
+            reader_.user.store(std::thread::id());
+    }
+
+private:
+    JarReader& reader_;
+    bool outermost_ = false;
+};
 
 ArchiveEntryRecord makeArchiveEntryRecord(const std::string& name, std::uint64_t offset) {
     return ArchiveEntryRecord(name, offset);
@@ -42,6 +70,10 @@ ArchiveEntryRecord makeArchiveEntryRecord(const std::string& name, std::uint64_t
 JarReader::JarReader(const String& archivePath)
     : path(archivePath), fileAccess(std::make_unique<ArchiveFileAccess>()) {}
 
+JarReader::JarReader(const String& archivePath, const ArchiveVersion& pinnedVersion)
+    : path(archivePath), fileAccess(std::make_unique<ArchiveFileAccess>()), version(pinnedVersion),
+      pinned(true) {}
+
 JarReader::~JarReader() {
     if (zipHandle != nullptr)
         close();
@@ -49,10 +81,49 @@ JarReader::~JarReader() {
 
 void JarReader::logError(int code, const char* operation) {
     status |= errorLogged;
-    TLOG_ERROR(talvor::logcat::LoadClasses, "Error (" << code << ") reading jar, at " << operation);
+    if (zipHandle != nullptr) {
+        // Written anew under the open reader: the reader failed on the change, not on a bad archive.
+        const std::optional<ArchiveIdentity> now = fileAccess->currentIdentity();
+        if (now && !(*now == version.identity)) {
+            status |= archiveChanged;
+            return;
+        }
+    }
+    const std::string file = stringToStdString(path, kCodePageUtf8);
+    const ArchiveIdentity failing =
+        zipHandle != nullptr ? version.identity : ArchiveIdentity::ofPath(file).value_or(ArchiveIdentity{});
+    if (ArchiveFailureLog::firstFailure(file, failing))
+        TLOG_ERROR(talvor::logcat::LoadClasses,
+                   "Error (" << code << ") reading jar " << file << ", at " << operation);
+}
+
+bool JarReader::adoptOpenedVersion() {
+    const std::optional<ArchiveIdentity>& opened = fileAccess->openedIdentity();
+    const bool same = opened && version.generation != 0 && *opened == version.identity;
+    if (pinned) {
+        if (same)
+            return true;
+        unzClose(handleOf(zipHandle));
+        zipHandle = nullptr;
+        lastResult = kOtherVersion;
+        status |= archiveChanged | noCurrentEntry;
+        return false;
+    }
+    if (same)
+        return true;
+    version.identity = opened.value_or(ArchiveIdentity{});
+    version.generation = nextGeneration.fetch_add(1);
+    // The places the index holds belong to the version before.
+    if (entryIndex) {
+        entryIndex->clear();
+        indexComplete = false;
+        recordingFromFirstEntry = false;
+    }
+    return true;
 }
 
 bool JarReader::open() {
+    UseCheck use(*this);
     if (zipHandle != nullptr) {
         status &= ~noCurrentEntry;
         lastResult = UNZ_OK;
@@ -69,6 +140,8 @@ bool JarReader::open() {
         status |= noCurrentEntry;
         return false;
     }
+    if (!adoptOpenedVersion())
+        return false;
     jmod = fileAccess->openedJmod();
     unz_global_info64 info{};
     lastResult = unzGetGlobalInfo64(handleOf(zipHandle), &info);
@@ -86,6 +159,7 @@ bool JarReader::open() {
 }
 
 void JarReader::close() {
+    UseCheck use(*this);
     if (zipHandle == nullptr) {
         logError(-1, "close");
         lastResult = UNZ_OK;
@@ -98,7 +172,10 @@ void JarReader::close() {
 }
 
 void JarReader::readCurrentEntryInfo() {
-    currentOffset = unzGetOffset64(handleOf(zipHandle));
+    UseCheck use(*this);
+    // The directory position itself: unzGetOffset64 answers 0 for an entry reached by its offset.
+    unz64_file_pos place{};
+    currentOffset = unzGetFilePos64(handleOf(zipHandle), &place) == UNZ_OK ? place.pos_in_zip_directory : 0;
     unz_file_info64 info{};
     std::string name(kNameBufferSize, '\0');
     lastResult = unzGetCurrentFileInfo64(handleOf(zipHandle), &info, name.data(), kNameBufferSize, nullptr, 0,
@@ -147,6 +224,7 @@ void JarReader::finishMove(int result, const char* operation) {
 }
 
 void JarReader::goToFirstEntry() {
+    UseCheck use(*this);
     if (zipHandle == nullptr) {
         status |= noCurrentEntry;
         return;
@@ -156,6 +234,7 @@ void JarReader::goToFirstEntry() {
 }
 
 void JarReader::goToNextEntry() {
+    UseCheck use(*this);
     if (zipHandle == nullptr || (status & noCurrentEntry) != 0) {
         status |= noCurrentEntry;
         return;
@@ -166,6 +245,7 @@ void JarReader::goToNextEntry() {
 }
 
 bool JarReader::seekEntry(const String& name) {
+    UseCheck use(*this);
     const std::string key = stringToStdString(name, kCodePageUtf8);
     recordingFromFirstEntry = false; // a walk that seeks may skip entries
     if (zipHandle == nullptr || key.find('\0') != std::string::npos) {
@@ -221,10 +301,12 @@ String JarReader::getCurrentEntryName() const {
 }
 
 JarPosition JarReader::getPosition() {
+    UseCheck use(*this);
     unz64_file_pos position{};
     if (zipHandle != nullptr && unzGetFilePos64(handleOf(zipHandle), &position) == UNZ_OK)
-        return {position.pos_in_zip_directory, position.num_of_file, status};
-    return {0, entryCount == 0 ? 0 : entryCount - 1, status};
+        return {position.pos_in_zip_directory, position.num_of_file, status, path, version};
+    // No place to come back to: a position of no generation, which no reader goes to.
+    return {0, entryCount == 0 ? 0 : entryCount - 1, status, path, ArchiveVersion{}};
 }
 
 bool JarReader::findIndexedPlace(const std::string& name, JarPosition& place) const {
@@ -234,12 +316,19 @@ bool JarReader::findIndexedPlace(const std::string& name, JarPosition& place) co
     if (found == entryIndex->end())
         return false;
     // The entry's number only matters to a walk on from it, which a place from the index never starts.
-    place = JarPosition{found->second, 0, 0};
+    place = JarPosition{found->second, 0, 0, path, version};
     return true;
 }
 
 bool JarReader::goToPosition(const JarPosition& position) {
+    UseCheck use(*this);
     if (zipHandle == nullptr) {
+        status |= noCurrentEntry;
+        return false;
+    }
+    // A place of another archive, or of another version of this one, is no place here.
+    if (position.version.generation == 0 || !(position.version == version) || !(position.archive == path)) {
+        lastResult = kOtherVersion;
         status |= noCurrentEntry;
         return false;
     }
@@ -298,6 +387,7 @@ bool JarReader::refuseLargeEntry(std::size_t limit) {
 }
 
 bool JarReader::readCurrentEntry(std::string& out, std::size_t limit) {
+    UseCheck use(*this);
     out.clear();
     if (!openCurrentEntry())
         return false;
@@ -323,6 +413,7 @@ bool JarReader::readCurrentEntry(std::string& out, std::size_t limit) {
 }
 
 bool JarReader::readCurrentEntryStream(const std::function<void(std::istream&)>& consumer) {
+    UseCheck use(*this);
     if (!openCurrentEntry())
         return false;
     ZipEntryStreamBuf buffer(zipHandle);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "classpath/ArchiveIdentity.h"
 #include "core/RefCount.h"
 #include "core/String.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace talvor {
 
@@ -20,11 +23,26 @@ class ArchiveFileAccess;
 class ClassInfo;
 class JarReaderCache;
 
-// A saved place in the entry walk, to come back to after the walk gave up its locks for a while.
+// The version of an archive a reader reads: the file's identity when the reader opened it, and the
+// generation of the reader's view of it. A reader that finds its archive file changed starts a new
+// generation (and a fresh entry-name index); readers opened for places of another reader share its
+// generation as long as they open the very same file.
+struct ArchiveVersion {
+    ArchiveIdentity identity;
+    std::uint64_t generation = 0; // 0: no archive was open
+
+    bool operator==(const ArchiveVersion&) const = default;
+};
+
+// A saved place in the entry walk, to come back to after the walk gave up its locks for a while, or
+// for another reader of the same archive to go to. It carries whose place it is: only a reader of
+// that archive in that version and generation goes there.
 struct JarPosition {
     std::uint64_t directoryPosition = 0; // of the entry's record in the central directory
     std::uint64_t entryNumber = 0;       // 0-based number of the entry in the directory
     std::int32_t status = 0;             // the reader's status when the position was taken
+    String archive;                      // the path of the archive it is a place in
+    ArchiveVersion version;
 };
 
 // One element of the entry-name index: the stored name (exact bytes) and its directory offset.
@@ -39,19 +57,30 @@ ArchiveEntryRecord makeArchiveEntryRecord(const std::string& name, std::uint64_t
 // neither stops the reading of the next nor hides a later failure. Zip-library failures are logged
 // in the category LoadClasses; the reader itself never throws.
 //
-// Used by one thread at a time. Readers of the package index are used only while their user holds
-// JarAccessMutex() (see JarReaderCache).
+// Used by one thread at a time (a second thread inside it is logged as the fault it is). Readers of
+// the package index are used only while their user holds JarAccessMutex() (see JarReaderCache).
 class JarReader {
 public:
     // Bits of getStatus(); 0 is good.
     static constexpr std::int32_t noCurrentEntry = 2;
     static constexpr std::int32_t errorLogged = 4; // an error was logged since the last open
+    // The archive file is not the version the reader (or a position given to it) belongs to: it was
+    // rebuilt. Nothing is logged for it: the caller reads again on a fresh reader.
+    static constexpr std::int32_t archiveChanged = 8;
 
     // The most readCurrentEntry delivers unless told otherwise.
     static constexpr std::size_t defaultEntryLimit = 64U * 1024U * 1024U;
 
+    // lastResult of a move refused because its place belongs to another archive or version, or of
+    // an open of a pinned reader that found another version of the file.
+    static constexpr int kOtherVersion = -1001;
+
     // A closed reader of the archive at `path` (UTF-8 on disk).
     explicit JarReader(const String& path);
+    // A closed reader that reads only that version of the archive, in the generation given: it
+    // goes to the places of the reader the version came from. When the file on disk is another
+    // version by now, open fails with archiveChanged.
+    JarReader(const String& path, const ArchiveVersion& pinned);
     JarReader(const JarReader&) = delete;
     JarReader& operator=(const JarReader&) = delete;
     ~JarReader();
@@ -80,7 +109,12 @@ public:
     // The place of the named entry (as getCurrentEntryNameBytes gives it) from the complete entry-name
     // index, without touching the archive; false when the index is not complete or has no such name.
     bool findIndexedPlace(const std::string& name, JarPosition& place) const;
+    // Goes to a place taken from this archive in this reader's version and generation; a place of
+    // another archive, version or generation is refused without touching the archive (kOtherVersion,
+    // nothing logged).
     bool goToPosition(const JarPosition& position);
+    // The version the open reader reads (generation 0 before the first open).
+    const ArchiveVersion& getVersion() const { return version; }
 
     // Reads the current entry's information and name (and records it while the index records).
     void readCurrentEntryInfo();
@@ -118,7 +152,9 @@ public:
     // caller must now delete the reader (its last use, after it was taken out of its cache).
     bool releaseUse(platform::SyncObject& cacheMutex);
 
-    // Marks errorLogged and writes the error line for a zip-library failure.
+    // Marks errorLogged and writes the error line for a zip-library failure, naming the archive,
+    // once for each version of an archive (ArchiveFailureLog). When the file was written anew under
+    // the open reader the failure is its change, not a bad archive: archiveChanged, nothing logged.
     void logError(int code, const char* operation);
 
     const String& getPath() const { return path; }
@@ -130,6 +166,7 @@ public:
 
 private:
     friend class JarReaderCache;
+    class UseCheck;
 
     // The common ending of every move: on success the entry's information (in a jmod moving on past
     // entries outside "classes/"), else noCurrentEntry. `operation` names a failed move in the log.
@@ -140,6 +177,9 @@ private:
     // The read error of an entry read to its end: the library's, or one for a size other than declared.
     int wholeEntryError(int readResult, std::uint64_t delivered) const;
     bool seekByWalking(const std::string& storedName);
+    // After a successful open: the version of the file opened becomes the reader's (a new version
+    // starts a new generation with an empty index); a pinned reader refuses any other version.
+    bool adoptOpenedVersion();
     // Closes the open entry and logs that it grew past `limit`; answers false.
     bool refuseLargeEntry(std::size_t limit);
 
@@ -162,6 +202,11 @@ private:
     std::int32_t useCount = 0;
     bool closePending = false;
     bool cacheOwned = false; // made by a cache for its map (set by the cache alone)
+    ArchiveVersion version;
+    bool pinned = false; // opens only `version`
+    // The thread inside the reader now, and whether a second one was seen (reported once).
+    std::atomic<std::thread::id> user;
+    std::atomic<bool> sharedUseReported{false};
 };
 
 } // namespace talvor

@@ -71,6 +71,12 @@ JarLease JarReaderCache::acquireJar(const String& path) {
     return JarLease(*this, reader);
 }
 
+JarLease JarReaderCache::acquireFreshJar(const String& path) {
+    auto* reader = new JarReader(path);
+    JarAccessMutex().lock();
+    return JarLease(*this, reader);
+}
+
 void JarReaderCache::releaseJar(JarReader* reader) {
     if (reader == nullptr)
         return;

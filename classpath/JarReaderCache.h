@@ -39,6 +39,9 @@ public:
     // cached reader stays cached with its archive closed; any other is deleted. The cache must
     // outlive its leases.
     JarLease acquireJar(const String& path);
+    // A lease on a reader of its own for the path, never the cached one: a read that failed on the
+    // cached reader (its archive changed under it) is tried once more on it.
+    JarLease acquireFreshJar(const String& path);
 
     // A regular file (links followed) whose name ends exactly in ".jar", ".zip" or ".jmod".
     static bool isArchiveFile(const std::u16string& path);

@@ -190,6 +190,7 @@ String PackageInfo::getClassFileName(const antlr_improved::RefCount<ClassInfo>& 
 
 void PackageInfo::markUnloaded() {
     loaded = false;
+    ++unloadCount;
     for (const SymbolRef& symbol : classTable.symbols()) {
         if (auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get()))
             entry->dropClassFileClass();
@@ -252,6 +253,7 @@ void PackageInfo::dropUnseenEntries(const String& entryPath) {
 
 void PackageInfo::dropEntriesOfLocation(const String& entryPath) {
     loaded = false;
+    ++unloadCount;
     dropEntries(entryPath, false);
 }
 

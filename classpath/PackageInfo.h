@@ -5,6 +5,7 @@
 #include "symbols/QualifiedName.h"
 #include "symbols/SymbolsTable.h"
 
+#include <cstdint>
 #include <list>
 #include <string>
 
@@ -79,6 +80,9 @@ public:
                                              bool allowMiss) override;
     bool isLoaded() const { return loaded; }
     void setLoaded(bool isLoaded) { loaded = isLoaded; }
+    // How often the package was marked unloaded: a load that began before the last time must not
+    // mark it loaded (the classes it read meanwhile may be gone).
+    std::uint64_t getUnloadCount() const { return unloadCount; }
     // After a build: classes read from class files are dropped, to be read again on next use.
     void markUnloaded();
     void clearClasses();
@@ -102,6 +106,7 @@ private:
     PackageManager* const manager;
     SymbolsTable classTable;
     bool loaded = false;
+    std::uint64_t unloadCount = 0;
     int kind = kNowhere;
     String path;
     String rootFolder;

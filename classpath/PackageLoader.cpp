@@ -1,6 +1,7 @@
 #include "classpath/PackageLoader.h"
 
 #include "classpath/ArchiveClassReads.h"
+#include "classpath/ArchiveFailureLog.h"
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/ClassFileReader.h"
 #include "classpath/JarReader.h"
@@ -132,12 +133,16 @@ namespace {
 // classes first (every nested class then finds its outer class read). Takes the write lock for one
 // package at a time; false when it cannot be taken (shut-down).
 bool findClassEntries(const String& archive, const std::vector<PackageLoader::PackageRef>& list,
-                      std::vector<ArchiveClassRead>& found) {
+                      std::vector<ArchiveClassRead>& found, std::vector<std::uint64_t>& unloadCounts) {
+    unloadCounts.assign(list.size(), 0);
     for (int pass = 1; pass <= 2; ++pass) {
-        for (const PackageLoader::PackageRef& package : list) {
+        for (std::size_t at = 0; at < list.size(); ++at) {
+            const PackageLoader::PackageRef& package = list[at];
             platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
             if (!writing.isLocked())
                 return false;
+            if (pass == 1)
+                unloadCounts[at] = package->getUnloadCount();
             for (const SymbolsTable::SymbolRef& symbol : package->getClassTable().symbols()) {
                 auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
                 if (entry == nullptr || entry->isCleared() ||
@@ -210,13 +215,27 @@ namespace {
 // One archive's packages in a load; its class entries are [first, end) of the load's list.
 struct ArchiveGroup {
     String archive;
+    ArchiveVersion version; // the version its entries were placed in
     const std::vector<PackageLoader::PackageRef>* packages = nullptr;
+    std::vector<std::uint64_t> unloadCounts; // of the packages when their entries were listed
     std::string names;
     std::uint64_t start = 0;
     std::size_t first = 0;
     std::size_t end = 0;
     std::int64_t readCount = 0;
 };
+
+// Whether an archive kept entries of the group from being read: it changed or could not be read.
+bool archiveKeptFromReading(const ArchiveGroup& group, const std::vector<ArchiveClassRead>& items,
+                            bool& changed) {
+    bool kept = false;
+    changed = false;
+    for (std::size_t i = group.first; i < group.end; ++i) {
+        kept = kept || items[i].archiveChanged || items[i].archiveFailed;
+        changed = changed || items[i].archiveChanged;
+    }
+    return kept;
+}
 
 void logGroupLoaded(const ArchiveGroup& group) {
     TLOG_INFO(talvor::logcat::LoadClasses,
@@ -233,10 +252,40 @@ void dropUnderLock(std::vector<ArchiveClassRead>& items) {
 } // namespace
 
 void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups, bool helped) {
+    ArchiveGroups again;
+    loadArchivePackagesOnce(archiveGroups, helped, again);
+    if (again.empty() || manager_.isStopping())
+        return;
+    // Once more, on fresh readers of the archives as they are now; what they read before of another
+    // version goes, so no package mixes two versions.
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        if (!writing.isLocked())
+            return;
+        for (const auto& [path, packages] : again) {
+            TLOG_INFO(talvor::logcat::LoadClasses,
+                      "Loading " << packageNamesText(packages) << " again: " << String(path) << " changed");
+            for (const PackageRef& package : packages)
+                package->markUnloaded();
+        }
+    }
+    ArchiveGroups failing;
+    loadArchivePackagesOnce(again, helped, failing);
+    for (const auto& [path, packages] : failing) {
+        const std::string file = String(path).toStdString();
+        if (ArchiveFailureLog::firstFailure(file, ArchiveIdentity::ofPath(file).value_or(ArchiveIdentity{})))
+            TLOG_WARNING(talvor::logcat::LoadClasses, "Packages " << packageNamesText(packages)
+                                                                  << " stay unloaded: " << file
+                                                                  << " changed again while it was read");
+    }
+}
+
+void PackageLoader::loadArchivePackagesOnce(const ArchiveGroups& archiveGroups, bool helped,
+                                            ArchiveGroups& again) {
     // Every archive's class entries in one list, archive by archive, so that the readers go on from
     // one archive to the next without waiting for the merges of the one before.
     std::vector<ArchiveGroup> groups;
-    std::vector<String> archives;
+    std::vector<ArchiveSource> archives;
     std::vector<ArchiveClassRead> items;
     for (const auto& [path, packages] : archiveGroups) {
         if (manager_.isStopping()) {
@@ -250,7 +299,7 @@ void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups, bool
         group.start = platform::monotonicMilliseconds();
         TLOG_INFO(talvor::logcat::LoadClasses, "Loading " << group.names << " ... (from jar file)");
         std::vector<ArchiveClassRead> found;
-        if (!findClassEntries(group.archive, packages, found)) {
+        if (!findClassEntries(group.archive, packages, found, group.unloadCounts)) {
             dropUnderLock(found);
             dropUnderLock(items);
             return;
@@ -260,8 +309,10 @@ void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups, bool
             // Without the write lock, which ranks before the archive lock.
             const JarLease lease = manager_.acquireJar(group.archive);
             opened = lease->open();
-            if (opened)
+            if (opened) {
+                group.version = lease->getVersion();
                 placeClassEntries(*lease, found);
+            }
         }
         if (!opened) {
             // Its packages stay unloaded.
@@ -275,7 +326,7 @@ void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups, bool
             items.push_back(std::move(item));
         }
         group.end = items.size();
-        archives.push_back(group.archive);
+        archives.push_back(ArchiveSource{group.archive, group.version});
         groups.push_back(std::move(group));
     }
     // Under the write lock: the packages of every archive whose entries before `merged` are all
@@ -283,8 +334,19 @@ void PackageLoader::loadArchivePackages(const ArchiveGroups& archiveGroups, bool
     std::size_t finished = 0;
     const auto finishGroups = [&](std::size_t merged) {
         for (; finished < groups.size() && groups[finished].end <= merged; ++finished) {
-            for (const PackageRef& package : *groups[finished].packages)
-                package->setLoaded(true);
+            bool changed = false;
+            if (archiveKeptFromReading(groups[finished], items, changed)) {
+                // Not loaded: read again (once) instead of left half-loaded.
+                again[groups[finished].archive.value()] = *groups[finished].packages;
+                continue;
+            }
+            // A package marked unloaded since its entries were listed lost classes this load
+            // merged: it stays unloaded, for the next use to load it again.
+            const ArchiveGroup& group = groups[finished];
+            for (std::size_t at = 0; at < group.packages->size(); ++at) {
+                if ((*group.packages)[at]->getUnloadCount() == group.unloadCounts[at])
+                    (*group.packages)[at]->setLoaded(true);
+            }
             for (const PackageRef& package : *groups[finished].packages) {
                 if (isJavaLang(*package))
                     preloadObjectClass(package.get());
@@ -382,6 +444,7 @@ void PackageLoader::loadDirectoryPackage(const String& folder, PackageInfo& pack
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     if (!writing.isLocked())
         return;
+    const std::uint64_t unloads = package.getUnloadCount();
     WriteLockHandOver handOver(WriteLockHandOver::kJobPeriod);
     bool completed = true;
     for (std::string& itemName : names) {
@@ -406,7 +469,8 @@ void PackageLoader::loadDirectoryPackage(const String& folder, PackageInfo& pack
         return;
     if (isJavaLang(package))
         preloadObjectClass(&package);
-    package.setLoaded(true);
+    if (package.getUnloadCount() == unloads)
+        package.setLoaded(true);
 }
 
 void PackageLoader::preloadObjectClass(PackageInfo* package) {

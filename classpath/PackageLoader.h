@@ -65,8 +65,11 @@ private:
     using ArchiveGroups = std::map<std::u16string, std::vector<PackageRef>>;
 
     // Reads the classes without the write lock and merges them into the model under it, batch by
-    // batch, the archives one after the other.
+    // batch, the archives one after the other. An archive that changed or failed while it was read
+    // is read once more from scratch; when that fails too, its packages stay unloaded (said once).
     void loadArchivePackages(const ArchiveGroups& archiveGroups, bool helped);
+    // One such run; the groups whose archive kept classes from being read go to `again`, unloaded.
+    void loadArchivePackagesOnce(const ArchiveGroups& archiveGroups, bool helped, ArchiveGroups& again);
     void loadDirectoryPackage(const String& folder, PackageInfo& package);
 
     PackageManager& manager_;

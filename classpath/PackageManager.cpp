@@ -1,6 +1,7 @@
 #include "classpath/PackageManager.h"
 
 #include "classpath/ClasspathOwner.h"
+#include "classpath/JarReader.h"
 #include "classpath/TaglibRegistry.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
@@ -351,6 +352,21 @@ void PackageManager::cacheJars(bool keep, const PathList& entries) {
 
 JarLease PackageManager::acquireJar(const String& path) {
     return archiveReaders.acquireJar(path);
+}
+
+bool PackageManager::useArchive(const String& path, const std::function<bool(JarReader&)>& use) {
+    {
+        JarLease lease = acquireJar(path);
+        if (lease->open() && use(*lease))
+            return true;
+        if ((lease->getStatus() & JarReader::archiveChanged) == 0)
+            return false;
+        // The cached reader's next user opens the archive as it is now.
+        if (lease->isOpen())
+            lease->close();
+    }
+    JarLease fresh = acquireFreshJar(path);
+    return fresh->open() && use(*fresh);
 }
 
 // ---- tag libraries ----

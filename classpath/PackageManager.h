@@ -132,6 +132,12 @@ public:
     void cacheJars(bool keep, const PathList& entries);
     // The archive's reader for one use, with the archive lock held until the lease ends.
     JarLease acquireJar(const String& path);
+    // The same on a reader of its own, not the cached one (JarReaderCache::acquireFreshJar).
+    JarLease acquireFreshJar(const String& path) { return archiveReaders.acquireFreshJar(path); }
+    // Runs `use` on the opened reader of the archive; when the archive turned out to be another
+    // version than the reader's (rebuilt under it), once more on a fresh reader. False when the
+    // archive cannot be opened or `use` answers false.
+    bool useArchive(const String& path, const std::function<bool(JarReader&)>& use);
 
     // ---- loading ----
     // Appends the package to the pending list; starts nothing.

@@ -13,6 +13,8 @@
 #include "symbols/SymbolResultSet.h"
 #include "symbols/SymbolsDatabase.h"
 
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace talvor {
@@ -79,8 +81,18 @@ ClassFileNameToInfoMap::ClassRef findClass(PackageInfo& package, const std::u16s
     return cls;
 }
 
+// Once for each name: the first parse of a project meets its own classes before they are entered,
+// in file after file, and a name that is missing stays missing in every parse after.
 void logMissing(const char* what, const String& name) {
-    TLOG_WARNING(talvor::logcat::ParseJavaCode, what << name.toStdString());
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    std::string line = std::string(what) + name.toStdString();
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        if (!said.insert(line).second)
+            return;
+    }
+    TLOG_WARNING(talvor::logcat::ParseJavaCode, line);
 }
 
 } // namespace

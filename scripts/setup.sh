@@ -28,6 +28,8 @@ packages=("${run_packages[@]}"
   tomcat10 ccache
   desktop-file-utils unzip geany
   libxml2-utils openjdk-17-doc libjs-jquery libjs-jquery-ui tomcat10-examples
+  # The soak journey's project of JUnit 4's sources builds against it.
+  libhamcrest-java
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages=("${run_packages[@]}")

@@ -26,6 +26,13 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
 } // namespace
 
 // What posted calls reach: a call still queued when the watcher is gone finds no receiver. Posted
@@ -44,8 +51,7 @@ InotifyFolderWatcher::InotifyFolderWatcher(platform::UiPoster& poster, Receiver 
                 auto shared = target.lock();
                 if (!shared)
                     return;
-                shared->owner->follow(change);
-                if (shared->receiver)
+                if (shared->owner->follow(change) && shared->receiver)
                     shared->receiver(change);
             });
         });
@@ -55,7 +61,66 @@ void InotifyFolderWatcher::watch(const std::string& folder) {
     const std::string root = withoutTrailingSlash(folder);
     if (std::find(roots_.begin(), roots_.end(), root) == roots_.end())
         roots_.push_back(root);
+    if (!isFolderNotLink(root)) {
+        await(root);
+        return;
+    }
     watchTree(root);
+}
+
+void InotifyFolderWatcher::await(const std::string& root) {
+    std::string parent = parentOf(root);
+    while (!parent.empty() && !isFolderNotLink(parent))
+        parent = parentOf(parent);
+    if (parent.empty())
+        return;
+    awaited_.insert(root);
+    if (!watched_.contains(parent) && !lookouts_.contains(parent) && watcher_->watch(parent))
+        lookouts_.insert(parent);
+    // Made before the parent was watched: no event will tell.
+    if (isFolderNotLink(root))
+        settleAwaited(root);
+}
+
+void InotifyFolderWatcher::settleAwaited(const std::string& appeared) {
+    std::vector<std::string> settled;
+    for (const std::string& root : awaited_) {
+        if (isAtOrBelow(root, appeared))
+            settled.push_back(root);
+    }
+    for (const std::string& root : settled) {
+        awaited_.erase(root);
+        if (isFolderNotLink(root)) {
+            watchTree(root);
+            // Its parent is kept in view, so that the root is awaited again when it goes.
+            const std::string parent = parentOf(root);
+            if (!watched_.contains(parent) && !lookouts_.contains(parent) && watcher_->watch(parent))
+                lookouts_.insert(parent);
+        } else {
+            await(root); // a folder on the way: watched from further down now
+        }
+    }
+    dropUnneededLookouts();
+}
+
+void InotifyFolderWatcher::dropUnneededLookouts() {
+    // A lookout stays while a root below it is awaited, or was awaited and may go again.
+    const auto below = [](const std::string& root, const std::string& lookout) {
+        return isAtOrBelow(root, lookout) && root != lookout;
+    };
+    for (auto it = lookouts_.begin(); it != lookouts_.end();) {
+        const bool needed = std::any_of(awaited_.begin(), awaited_.end(),
+                                        [&](const std::string& root) { return below(root, *it); }) ||
+                            std::any_of(roots_.begin(), roots_.end(),
+                                        [&](const std::string& root) { return parentOf(root) == *it; });
+        if (needed) {
+            ++it;
+            continue;
+        }
+        if (!watched_.contains(*it))
+            watcher_->unwatch(*it);
+        it = lookouts_.erase(it);
+    }
 }
 
 void InotifyFolderWatcher::watchTree(const std::string& folder) {
@@ -95,12 +160,30 @@ void InotifyFolderWatcher::forgetTree(const std::string& folder, bool release) {
     }
 }
 
-void InotifyFolderWatcher::follow(const platform::FolderChange& change) {
+bool InotifyFolderWatcher::follow(const platform::FolderChange& change) {
     using Kind = platform::FolderChange::Kind;
+    // A change in a folder watched only for an awaited root: only that root's appearance counts.
+    const std::string parent = parentOf(change.path);
+    if (change.kind != Kind::Overflow && lookouts_.contains(parent) && !watched_.contains(parent)) {
+        if (change.kind == Kind::Added && isFolderNotLink(change.path) &&
+            std::any_of(awaited_.begin(), awaited_.end(),
+                        [&](const std::string& root) { return isAtOrBelow(root, change.path); })) {
+            settleAwaited(change.path);
+        } else if ((change.kind == Kind::Removed || change.kind == Kind::Renamed) &&
+                   std::find(roots_.begin(), roots_.end(), change.path) != roots_.end()) {
+            // The root went again (a cleaned output folder): awaited once more.
+            forgetTree(change.path, true);
+            await(change.path);
+        }
+        return false;
+    }
     switch (change.kind) {
     case Kind::Added:
-        if (isFolderNotLink(change.path))
+        if (isFolderNotLink(change.path)) {
             watchTree(change.path);
+            if (!awaited_.empty())
+                settleAwaited(change.path);
+        }
         break;
     case Kind::Renamed:
         // The kernel's watches moved with the folder; only their paths are new.
@@ -110,30 +193,46 @@ void InotifyFolderWatcher::follow(const platform::FolderChange& change) {
         break;
     case Kind::Removed:
         // Also a folder moved out of the watched trees, whose watches would otherwise report from
-        // wherever it went.
+        // wherever it went. A root that goes (a cleaned output folder) is awaited again.
         forgetTree(change.path, true);
+        if (std::find(roots_.begin(), roots_.end(), change.path) != roots_.end())
+            await(change.path);
         break;
     case Kind::Overflow:
         // Folders made while events were lost are watched from now on.
-        for (const std::string& root : roots_)
-            watchTree(root);
+        for (const std::string& root : roots_) {
+            if (isFolderNotLink(root)) {
+                awaited_.erase(root);
+                watchTree(root);
+            }
+        }
+        dropUnneededLookouts();
         break;
     case Kind::Modified:
         break;
     }
+    return true;
 }
 
 void InotifyFolderWatcher::unwatch(const std::string& folder) {
     const std::string root = withoutTrailingSlash(folder);
     std::erase(roots_, root);
+    awaited_.erase(root);
     forgetTree(root, true);
+    dropUnneededLookouts();
 }
 
 void InotifyFolderWatcher::unwatchAll() {
     for (const std::string& folder : watched_)
         watcher_->unwatch(folder);
+    for (const std::string& folder : lookouts_) {
+        if (!watched_.contains(folder))
+            watcher_->unwatch(folder);
+    }
     watched_.clear();
     roots_.clear();
+    awaited_.clear();
+    lookouts_.clear();
 }
 
 bool InotifyFolderWatcher::isWatching(const std::string& folder) const {

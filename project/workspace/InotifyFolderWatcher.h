@@ -13,7 +13,9 @@
 // The folder watcher of the project folders on Linux: the kernel's reports are posted to the UI
 // thread and handed to the folder-change handler there, in the order they happened. The kernel
 // watches one folder at a time, so a watched folder's whole subtree is watched, and folders that
-// appear, move or vanish below it are followed before the handler hears of them.
+// appear, move or vanish below it are followed before the handler hears of them. A folder asked for
+// that does not exist yet (an output folder before the first build) is awaited: its nearest
+// existing parent alone is watched for it, and it is watched from when it appears.
 namespace talvor {
 
 class InotifyFolderWatcher : public FolderWatcher {
@@ -34,13 +36,22 @@ private:
     void watchTree(const std::string& folder);
     // Forgets the folders at and below the path; with release the kernel stops watching them too.
     void forgetTree(const std::string& folder, bool release);
-    // UI thread, before the receiver: keeps the watches in step with the change.
-    void follow(const platform::FolderChange& change);
+    // UI thread, before the receiver: keeps the watches in step with the change. False for a
+    // change the receiver is not to hear of (in a folder watched only for an awaited one).
+    bool follow(const platform::FolderChange& change);
+    // Watches the nearest existing parent of the missing root, for the root to appear.
+    void await(const std::string& root);
+    // The root, or a folder on the way to it, appeared.
+    void settleAwaited(const std::string& appeared);
+    // Stops watching lookout folders that no awaited root needs any more.
+    void dropUnneededLookouts();
 
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<platform::FolderChangeWatcher> watcher_;
     std::vector<std::string> roots_;
     std::set<std::string> watched_;
+    std::set<std::string> awaited_;  // roots that do not exist yet
+    std::set<std::string> lookouts_; // parents watched for them alone
 };
 
 } // namespace talvor

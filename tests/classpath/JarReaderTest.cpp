@@ -16,8 +16,9 @@ namespace {
 
 using zipfixture::Entry;
 
-std::string logged(int code, const char* operation) {
-    return "*** LoadClasses: ERROR: Error (" + std::to_string(code) + ") reading jar, at " + operation;
+std::string logged(int code, const std::string& archive, const char* operation) {
+    return "*** LoadClasses: ERROR: Error (" + std::to_string(code) + ") reading jar " + archive + ", at " +
+           operation;
 }
 
 // The reader's archives are written into the logger fixture's folder; what the reader logs is read back.
@@ -147,7 +148,8 @@ TEST_F(JarReaderTest, PositionsLeadBackToTheirEntry) {
     EXPECT_NE(reader.getStatus() & JarReader::noCurrentEntry, 0) << "a walk saved at its end stays ended";
 }
 
-// A load finds the places in the shared reader's index and reads them through readers of its own.
+// A load finds the places in the shared reader's index and reads them through readers of its own,
+// opened for the version the index belongs to.
 TEST_F(JarReaderTest, IndexedPlacesLeadAnotherReaderToTheirEntry) {
     const std::string path = archive("places.jar", sample);
     JarReader indexed(String{path});
@@ -161,7 +163,11 @@ TEST_F(JarReaderTest, IndexedPlacesLeadAnotherReaderToTheirEntry) {
     EXPECT_FALSE(indexed.findIndexedPlace("missing.class", place));
     EXPECT_FALSE(indexed.findIndexedPlace("java/lang/object.class", place)) << "names are case-sensitive";
 
-    JarReader other(String{path});
+    JarReader unrelated(String{path});
+    ASSERT_TRUE(unrelated.open());
+    ASSERT_TRUE(indexed.findIndexedPlace("empty.txt", place));
+    EXPECT_FALSE(unrelated.goToPosition(place)) << "a reader of its own generation";
+    JarReader other(String{path}, indexed.getVersion());
     ASSERT_TRUE(other.open());
     for (const char* name : {"java/lang/Stored.class", "java/lang/Object.class", "empty.txt"}) {
         ASSERT_TRUE(indexed.findIndexedPlace(name, place)) << name;
@@ -176,15 +182,61 @@ TEST_F(JarReaderTest, IndexedPlacesLeadAnotherReaderToTheirEntry) {
     EXPECT_TRUE(loggedLines().empty());
 }
 
+// A place belongs to the archive and version it was taken from; a rebuilt archive starts a new
+// generation with a fresh index, and readers pinned to the old version do not open the new one.
+TEST_F(JarReaderTest, PlacesOfAnotherVersionAreRefusedAndARebuiltArchiveGetsAFreshIndex) {
+    const std::string path = archive("rebuilt.jar", sample);
+    const std::string other = archive("other.jar", sample);
+    JarReader reader{String(path)};
+    ASSERT_TRUE(reader.setIndexEnabled(true));
+    ASSERT_TRUE(reader.open());
+    walk(reader);
+    ASSERT_TRUE(reader.isIndexComplete());
+    JarPosition indexed;
+    ASSERT_TRUE(reader.findIndexedPlace("java/lang/Stored.class", indexed));
+    ASSERT_TRUE(reader.seekEntry(String("java/lang/Stored.class")));
+    const JarPosition walked = reader.getPosition();
+    const ArchiveVersion first = reader.getVersion();
+
+    JarReader stranger{String(other)};
+    ASSERT_TRUE(stranger.open());
+    EXPECT_FALSE(stranger.goToPosition(walked)) << "a place of another archive";
+    EXPECT_EQ(stranger.getLastResult(), JarReader::kOtherVersion);
+
+    JarReader sibling(String(path), first);
+    ASSERT_TRUE(sibling.open());
+    EXPECT_TRUE(sibling.goToPosition(indexed));
+    EXPECT_EQ(read(sibling, "java/lang/Stored.class"), "stored bytes");
+
+    // Rebuilt with its entries elsewhere.
+    reader.close();
+    std::vector<Entry> moved = sample;
+    moved.insert(moved.begin(), Entry("padding.txt", std::string(5000, 'p'), false));
+    archive("rebuilt.jar", moved);
+    ASSERT_TRUE(reader.open());
+    EXPECT_NE(reader.getVersion().generation, first.generation);
+    EXPECT_FALSE(reader.isIndexComplete()) << "the index of the version before is gone";
+    for (const JarPosition& old : {indexed, walked}) {
+        EXPECT_FALSE(reader.goToPosition(old));
+        EXPECT_EQ(reader.getLastResult(), JarReader::kOtherVersion);
+    }
+    EXPECT_EQ(read(reader, "java/lang/Stored.class"), "stored bytes");
+    JarReader pinned(String(path), first);
+    EXPECT_FALSE(pinned.open());
+    EXPECT_NE(pinned.getStatus() & JarReader::archiveChanged, 0);
+    EXPECT_TRUE(loggedLines().empty()) << "a changed archive is no failure";
+}
+
 TEST_F(JarReaderTest, OpeningTwiceKeepsTheCurrentEntry) {
-    JarReader reader(String(archive("twice.jar", sample)));
+    const std::string path = archive("twice.jar", sample);
+    JarReader reader{String(path)};
     ASSERT_TRUE(reader.open());
     reader.goToNextEntry();
     ASSERT_TRUE(reader.open());
     EXPECT_EQ(stringToStdString(reader.getCurrentEntryName()), "java/lang/Object.class");
     reader.close();
     reader.close();
-    EXPECT_EQ(loggedLines(), std::vector<std::string>{logged(-1, "close")});
+    EXPECT_EQ(loggedLines(), std::vector<std::string>{logged(-1, path, "close")});
 }
 
 TEST_F(JarReaderTest, ChecksumMismatchIsReportedAndLaterEntriesStillRead) {
@@ -192,7 +244,8 @@ TEST_F(JarReaderTest, ChecksumMismatchIsReportedAndLaterEntriesStillRead) {
         Entry::withWrongChecksum("bad.class", "corrupted payload", 0x12345678U),
         {"good.class", "intact payload"},
     };
-    JarReader reader(String(archive("crc.jar", entries)));
+    const std::string path = archive("crc.jar", entries);
+    JarReader reader{String(path)};
     ASSERT_TRUE(reader.open());
     std::string data;
     EXPECT_FALSE(reader.readCurrentEntry(data));
@@ -207,8 +260,8 @@ TEST_F(JarReaderTest, ChecksumMismatchIsReportedAndLaterEntriesStillRead) {
     std::string streamed;
     EXPECT_TRUE(reader.readCurrentEntryStream([&](std::istream& in) { std::getline(in, streamed); }));
     EXPECT_EQ(streamed, "intact payload");
-    EXPECT_EQ(loggedLines(), (std::vector<std::string>{logged(-105, "unzCloseCurrentFile"),
-                                                       logged(-105, "unzCloseCurrentFile")}));
+    // Said once for the archive, not once for every read that failed in it.
+    EXPECT_EQ(loggedLines(), (std::vector<std::string>{logged(-105, path, "unzCloseCurrentFile")}));
 }
 
 TEST_F(JarReaderTest, DeclaredSizesAreNotTrusted) {
@@ -274,7 +327,11 @@ TEST_F(JarReaderTest, ArchivesThatAreNotZipsFailToOpen) {
             reader.readCurrentEntryStream([](std::istream&) { ADD_FAILURE() << "no entry to stream"; }));
     }
     const std::vector<std::string> lines = loggedLines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), logged(-1, "unzOpen")), 5);
+    for (const Case& c : cases) {
+        if (c.name != std::string("zip without its last bytes")) {
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), logged(-1, c.path, "unzOpen")), 1) << c.name;
+        }
+    }
     for (const std::string& line : lines)
         EXPECT_EQ(line.rfind("*** LoadClasses: ERROR: Error (-", 0), 0U) << line;
 }

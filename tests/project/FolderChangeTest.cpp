@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -333,6 +334,39 @@ TEST(FolderChangeTest, RealFolderEventsReachTheTree) {
 
     watcher.unwatchAll();
     EXPECT_FALSE(watcher.isWatching(bed.folder("src/p")));
+}
+
+// An output folder before the first build: awaited from its parent, watched (with what is below
+// it) once it is made, and awaited again once it goes.
+TEST(FolderChangeTest, AFolderNotThereYetIsWatchedOnceItIsMade) {
+    WebProjectOnDisk bed;
+    platform::PostedCallQueue uiThread;
+    std::vector<std::string> heard;
+    InotifyFolderWatcher watcher(uiThread,
+                                 [&](const platform::FolderChange& change) { heard.push_back(change.path); });
+    const std::string output = bed.folder("build/output");
+    ASSERT_FALSE(fs::exists(output));
+    watcher.watch(output);
+    EXPECT_FALSE(watcher.isWatching(output));
+
+    auto waitFor = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            uiThread.waitAndRunPending(100);
+        return done();
+    };
+    fs::create_directories(output + "/p");
+    EXPECT_TRUE(waitFor([&] { return watcher.isWatching(output) && watcher.isWatching(output + "/p"); }));
+    bed.folderRoot.write("build/output/p/A.class", "x");
+    EXPECT_TRUE(waitFor([&] { return !heard.empty() && heard.back() == output + "/p/A.class"; }));
+    // Nothing else of the folders it was awaited from reaches the handler.
+    bed.folderRoot.write("build/notes.txt", "x");
+    fs::remove_all(output);
+    EXPECT_TRUE(waitFor([&] { return !watcher.isWatching(output); }));
+    fs::create_directories(output);
+    EXPECT_TRUE(waitFor([&] { return watcher.isWatching(output); }));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), bed.folder("build/notes.txt")), 0);
+    watcher.unwatchAll();
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "classpath/ArchiveIdentity.h"
+
+#include <string>
+
+namespace talvor {
+
+// Says once that an archive cannot be read: the first failure of each version of an archive file
+// goes into the log, the later ones of that version do not (a bad archive would otherwise fill the
+// log with a line for every class read from it). Any thread.
+class ArchiveFailureLog {
+public:
+    // True the first time for the archive in this version: the caller reports the failure now.
+    static bool firstFailure(const std::string& path, const ArchiveIdentity& version);
+};
+
+} // namespace talvor
