@@ -427,6 +427,8 @@ TEST_F(JavacOracleTest, VariableArityCallsAndInheritedGenericMembersBindAsJavacB
         {inherited, "nested-anonymous", "reverse", "java.lang.StringBuilder.reverse()"},
         {inherited, "nested-field", "toString", "java.lang.StringBuilder.toString()"},
         {inherited, "outer-anonymous", "isEmpty", "java.lang.String.isEmpty()"},
+        {inherited, "enclosing-class-anonymous", "getValue", "java.util.Map.Entry.getValue()"},
+        {inherited, "enclosing-class-inherited", "length", "java.lang.String.length()"},
     };
     const Report report = compare("resolution", {folder});
     std::map<std::string, std::vector<std::string>> lines;

@@ -113,7 +113,7 @@ TEST_F(JsymAssistTest, VariableArityCallsAndInheritedGenericMembersFollowTheBind
         // getIterator().next().getValue() in new Transformer<Map.Entry<Object, V>, V>(...) { ... }
         "public abstract java.lang.Object getValue()\tjava.util.Map.Entry",
     };
-    EXPECT_EQ(request("--resolve", {calls + ":30:16", calls + ":52:17", inherited + ":30:45"}), resolved);
+    EXPECT_EQ(request("--resolve", {calls + ":30:16", calls + ":52:17", inherited + ":41:45"}), resolved);
     // join("-", "a", "b") beside join(String) and join(String, Object)
     EXPECT_EQ(request("--definition", {calls + ":38:9"}),
               std::vector<std::string>{"project " + calls + " 15:19"});
@@ -122,7 +122,7 @@ TEST_F(JsymAssistTest, VariableArityCallsAndInheritedGenericMembersFollowTheBind
     const std::vector<std::string> afterFormat = request("--complete", {calls + ":53:32"});
     EXPECT_NE(std::find(afterFormat.begin(), afterFormat.end(), "trim\tpublic java.lang.String trim()"),
               afterFormat.end());
-    const std::vector<std::string> afterNext = request("--complete", {inherited + ":30:45"});
+    const std::vector<std::string> afterNext = request("--complete", {inherited + ":41:45"});
     EXPECT_NE(std::find(afterNext.begin(), afterNext.end(),
                         "getValue\tpublic abstract java.lang.Object getValue()"),
               afterNext.end());
