@@ -35,6 +35,7 @@ using antlr_improved::RefCount;
 
 constexpr std::uint16_t kAccSuper = 0x0020;
 constexpr std::uint16_t kAccBridge = 0x0040;
+constexpr std::uint16_t kAccVarargs = 0x0080;
 constexpr std::uint16_t kAccInterface = 0x0200;
 constexpr std::uint16_t kAccSynthetic = 0x1000;
 constexpr std::uint16_t kAccAnnotation = 0x2000;
@@ -159,6 +160,7 @@ ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
                                    JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Method));
     MethodInfo& method = *member.method;
     method.adoptWhenNew = true;
+    method.setVariableArity((header.flags & kAccVarargs) != 0);
     method.setFromDescriptor(header.descriptor);
     const std::uint16_t attributeCount = in.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i) {

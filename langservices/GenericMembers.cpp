@@ -281,7 +281,13 @@ GenericType headerType(ModelNode* nameNode, CodeUnit* nameContext, ClassInfo& cl
     result.cls = classOfTypeName(nameContext, spec.name());
     if (!result.cls)
         return GenericType();
+    // A simple name's type arguments follow it; a qualified name's are the DOT's last child.
     ModelNode* arguments = nameNode->getNextSibling().get();
+    if (nameNode->getType() == T::DOT) {
+        ModelNode* qualifier = nameNode->getFirstChild().get();
+        ModelNode* last = qualifier != nullptr ? qualifier->getNextSibling().get() : nullptr;
+        arguments = last != nullptr ? last->getNextSibling().get() : nullptr;
+    }
     if (arguments == nullptr || arguments->getType() != T::TYPE_ARGUMENTS)
         return result;
     // Every argument, not only the first two a TypeSpec keeps: arguments are matched by position.
@@ -311,6 +317,18 @@ std::vector<GenericType> sourceSupertypes(ClassInfo& cls, const Bindings& own) {
         return result;
     // Names in the header are seen from outside the class; its type variables from inside.
     CodeUnit* outside = cls.getParent() != nullptr ? cls.getParent() : &cls;
+    // An anonymous class's body: its supertype is the type created, written after "new" (and the
+    // constructor's own type arguments, if any).
+    ModelNode* creation = declaration->getType() == T::OBJBLOCK ? declaration->getParentNode() : nullptr;
+    if (creation != nullptr && creation->getType() == T::LITERAL_new) {
+        ModelNode* created = creation->getFirstChild().get();
+        if (created != nullptr && created->getType() == T::TYPE_ARGUMENTS)
+            created = created->getNextSibling().get();
+        GenericType type = created != nullptr ? headerType(created, outside, cls, own) : GenericType();
+        if (type.known())
+            result.push_back(std::move(type));
+        return result;
+    }
     for (ModelNode* clause = declaration->getFirstChild().get(); clause != nullptr;
          clause = clause->getNextSibling().get()) {
         if (clause->getType() != T::EXTENDS_CLAUSE && clause->getType() != T::IMPLEMENTS_CLAUSE)

@@ -7,6 +7,7 @@
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolDiagnostics.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolResultSet.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/TypeSpec.h"
@@ -253,6 +254,104 @@ bool isComparison(int type) {
 
 bool isLiteral(int type) {
     return type >= tt::LITERAL_true && type <= tt::NUM_DOUBLE;
+}
+
+// Deeper than any real nesting of blocks and classes; a corrupt owner cycle ends here.
+constexpr int kMaxEnclosingUnits = 100000;
+
+// A static method of an interface is a member of that interface alone: the classes implementing it
+// and its subinterfaces do not inherit it (EnumSet.of is not Set.of). It is found where the lookup
+// starts at the interface (Set.of) or inside its body.
+bool isMemberWhereLookedUp(MethodInfo& method, CodeUnit* lookedUpIn) {
+    const auto* declaring = dynamic_cast<const ClassInfo*>(method.getClass());
+    if (!method.isStatic() || declaring == nullptr || (declaring->getKind() & symbolkind::kInterface) == 0)
+        return true;
+    int steps = 0;
+    for (CodeUnit* unit = lookedUpIn; unit != nullptr && steps < kMaxEnclosingUnits;
+         unit = unit->owner, ++steps) {
+        if (unit == declaring)
+            return true;
+    }
+    return false;
+}
+
+// The phases of method lookup: fixed arity without boxing, with boxing, variable arity.
+enum class CallPhase { Strict, Loose, VariableArity };
+
+// A type text with one array dimension (or a variable arity's "...") less.
+String elementTypeText(const String& typeText) {
+    if (typeText.isNull())
+        return typeText;
+    std::u16string value = typeText.value();
+    for (const std::u16string suffix : {u"[]", u"..."}) {
+        if (value.size() > suffix.size() && value.ends_with(suffix)) {
+            value.resize(value.size() - suffix.size());
+            return String(value);
+        }
+    }
+    return typeText;
+}
+
+// The type text of the parameter that takes the call's argument at `index`; called with variable
+// arity, the last parameter's element type takes that argument and every one after it. Null when
+// the method has no such parameter.
+String parameterTextAt(const MethodInfo& method, int index, bool variableArity) {
+    const int count = method.getParameterCount();
+    const bool trailing = variableArity && count > 0 && index >= count - 1;
+    const int at = trailing ? count - 1 : index;
+    const TypeSpec* parameter = at >= 0 && at < count ? method.getParameterType(at) : nullptr;
+    if (parameter == nullptr)
+        return String();
+    const String text = parameter->toSourceString();
+    return trailing ? elementTypeText(text) : text;
+}
+
+// Whether the method takes arguments of these type texts in the phase; `exact` tells whether it
+// takes each by its own type.
+bool takesArguments(MethodInfo& method, const std::vector<String>& arguments, CodeUnit* context,
+                    CallPhase phase, bool& exact) {
+    const int count = method.getParameterCount();
+    const int given = static_cast<int>(arguments.size());
+    const bool variableArity = phase == CallPhase::VariableArity;
+    if (variableArity ? !method.isVariableArity() || count == 0 || given < count - 1 : given != count)
+        return false;
+    exact = true;
+    for (int i = 0; i < given; ++i) {
+        const String parameter = parameterTextAt(method, i, variableArity);
+        const String& argument = arguments[static_cast<std::size_t>(i)];
+        if (parameter.isNull() ||
+            !parameterAccepts(parameter, &method, argument, context, phase != CallPhase::Strict))
+            return false;
+        exact = exact && argument.length() != 0 && eitherEndsWith(parameter, argument);
+    }
+    return true;
+}
+
+// Whether `a` is at least as specific as `b` for a call of `arguments` arguments that both take in
+// the phase: each parameter of `a` fits the one of `b` at its place. Called with variable arity,
+// the places are the arguments', each trailing one the last parameter's element, and one place more
+// when `b` has a parameter for no argument (so that m(String...) is more specific than
+// m(Object...) for m()).
+bool atLeastAsSpecific(MethodInfo& a, MethodInfo& b, int arguments, CallPhase phase) {
+    const bool variableArity = phase == CallPhase::VariableArity;
+    const int places = variableArity ? std::max(arguments, b.getParameterCount()) : a.getParameterCount();
+    for (int i = 0; i < places; ++i) {
+        const String mine = parameterTextAt(a, i, variableArity);
+        const String theirs = parameterTextAt(b, i, variableArity);
+        if (mine.isNull() || theirs.isNull() ||
+            !parameterAccepts(theirs, &b, mine, &a, phase == CallPhase::Loose))
+            return false;
+    }
+    return true;
+}
+
+// Of methods with the same parameters after erasure (an override whose parameter types spell the
+// type arguments of its supertype), the one of the subclass.
+bool declaredBelow(const MethodInfo& a, const MethodInfo& b) {
+    const auto* mine = dynamic_cast<const ClassInfo*>(a.getClass());
+    const auto* theirs = dynamic_cast<const ClassInfo*>(b.getClass());
+    return mine != nullptr && theirs != nullptr && mine != theirs &&
+           ClassInfo::isAssignableTo(*theirs, *mine);
 }
 
 } // namespace
@@ -708,85 +807,58 @@ bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call, antlr_improved::R
     }
     const NodeRef name = rightOperand(called);
     SymbolResultSet candidates;
-    resolveName(name, &candidates);
+    ExpressionValue lookup;
+    if (name) {
+        ExpressionValue::initContext(name, lookup);
+        lookup.resolveNode(name, &candidates);
+    }
     if (candidates.empty())
         return false;
     CodeUnit* context = contextOfNode(call, file);
     String lastName = makeEmptyString();
-    // As the compiler chooses: the candidates that fit without boxing, else those that fit with it;
-    // of these the most specific (each of its parameters fits the others' parameters), where one
-    // that takes each argument by its own type answers first: append(int) for an int, not
-    // append(char) because it sorts first. Without a most specific one, the first that fits.
-    struct Fit {
-        MethodInfo* method;
-        bool strict;
-    };
-    std::vector<Fit> fitting;
-    antlr_improved::RefCount<MethodInfo> firstFit;
+    std::vector<MethodInfo*> methods;
     for (const SymbolRef& candidate : candidates.symbols()) {
         if (!candidate)
             continue;
         lastName = candidate->name;
         auto* method = dynamic_cast<MethodInfo*>(candidate.get());
-        if (method == nullptr || method->getParameterCount() != static_cast<int>(argumentTypes.size()))
-            continue;
-        bool fits = true;
-        bool strict = true;
-        bool exact = true;
-        for (int i = 0; fits && i < method->getParameterCount(); ++i) {
-            const TypeSpec* parameter = method->getParameterType(i);
-            const String& argument = argumentTypes[static_cast<std::size_t>(i)];
-            const String parameterText = parameter != nullptr ? parameter->toSourceString() : String();
-            strict = strict && parameter != nullptr &&
-                     parameterAccepts(parameterText, method, argument, context, false);
-            fits = strict ||
-                   (parameter != nullptr && parameterAccepts(parameterText, method, argument, context));
-            exact = exact && fits && argument.length() != 0 && eitherEndsWith(parameterText, argument);
-        }
-        if (!fits)
-            continue;
-        if (exact) {
-            firstFit = antlr_improved::RefCount<MethodInfo>(method);
-            fitting.clear();
-            break;
-        }
-        fitting.push_back({method, strict});
+        if (method != nullptr && isMemberWhereLookedUp(*method, lookup.context.get()))
+            methods.push_back(method);
     }
-    if (!firstFit && !fitting.empty()) {
-        const bool anyStrict =
-            std::any_of(fitting.begin(), fitting.end(), [](const Fit& fit) { return fit.strict; });
-        std::vector<MethodInfo*> phase;
-        for (const Fit& fit : fitting) {
-            if (fit.strict || !anyStrict)
-                phase.push_back(fit.method);
-        }
-        const auto atLeastAsSpecific = [&](MethodInfo* a, MethodInfo* b) {
-            for (int i = 0; i < a->getParameterCount(); ++i) {
-                const TypeSpec* mine = a->getParameterType(i);
-                const TypeSpec* theirs = b->getParameterType(i);
-                if (mine == nullptr || theirs == nullptr ||
-                    !parameterAccepts(theirs->toSourceString(), b, mine->toSourceString(), a, !anyStrict))
-                    return false;
+    // As the compiler chooses, in three phases: the candidates that fit without boxing, else those
+    // that fit with it, else those of variable arity whose last parameter takes the trailing
+    // arguments (none, one or several); of the first phase that has any, the most specific. One
+    // that takes each argument by its own type answers first: append(int) for an int, not
+    // append(char) because it sorts first. Without a most specific one, the first that fits.
+    antlr_improved::RefCount<MethodInfo> firstFit;
+    for (const CallPhase phase : {CallPhase::Strict, CallPhase::Loose, CallPhase::VariableArity}) {
+        std::vector<MethodInfo*> fitting;
+        for (MethodInfo* method : methods) {
+            bool exact = false;
+            if (!takesArguments(*method, argumentTypes, context, phase, exact))
+                continue;
+            if (exact && phase == CallPhase::Strict) {
+                firstFit = antlr_improved::RefCount<MethodInfo>(method);
+                break;
             }
-            return true;
-        };
-        // Of methods with the same parameters after erasure (an override whose parameter types
-        // spell the type arguments of its supertype), the one of the subclass.
-        const auto declaredBelow = [](MethodInfo* a, MethodInfo* b) {
-            const auto* mine = dynamic_cast<const ClassInfo*>(a->getClass());
-            const auto* theirs = dynamic_cast<const ClassInfo*>(b->getClass());
-            return mine != nullptr && theirs != nullptr && mine != theirs &&
-                   ClassInfo::isAssignableTo(*theirs, *mine);
-        };
-        MethodInfo* best = nullptr;
-        for (MethodInfo* method : phase) {
-            if (std::all_of(
-                    phase.begin(), phase.end(),
-                    [&](MethodInfo* other) { return other == method || atLeastAsSpecific(method, other); }) &&
-                (best == nullptr || declaredBelow(method, best)))
-                best = method;
+            fitting.push_back(method);
         }
-        firstFit = antlr_improved::RefCount<MethodInfo>(best != nullptr ? best : phase.front());
+        if (!firstFit && !fitting.empty()) {
+            const int arguments = static_cast<int>(argumentTypes.size());
+            MethodInfo* best = nullptr;
+            for (MethodInfo* method : fitting) {
+                if (std::all_of(fitting.begin(), fitting.end(),
+                                [&](MethodInfo* other) {
+                                    return other == method ||
+                                           atLeastAsSpecific(*method, *other, arguments, phase);
+                                }) &&
+                    (best == nullptr || declaredBelow(*method, *best)))
+                    best = method;
+            }
+            firstFit = antlr_improved::RefCount<MethodInfo>(best != nullptr ? best : fitting.front());
+        }
+        if (firstFit)
+            break;
     }
     if (firstFit) {
         if (chosen != nullptr)

@@ -59,8 +59,10 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const NodeRef&
 // `context`.
 String conditionalResultType(const String& whenTrue, const String& whenFalse, CodeUnit* context);
 
-// Whether a candidate method of the called name fits the call's arguments; the first that fits is
-// handed back in `chosen` when given. Without `chosen`, a call that fits none is reported.
+// Whether a candidate method of the called name fits the call's arguments, in the compiler's three
+// phases (fixed arity without boxing, with boxing, variable arity); the most specific of the first
+// phase that has any is handed back in `chosen` when given. Without `chosen`, a call that fits
+// none is reported.
 bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call,
                     antlr_improved::RefCount<MethodInfo>* chosen = nullptr);
 

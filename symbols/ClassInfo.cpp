@@ -529,13 +529,14 @@ bool ClassInfo::appendWithSupertypes(LookupScopeList& list, int& order, VisitedU
 
 void ClassInfo::collectLookupScopes(LookupScopeList& list, int& order, VisitedUnits& visited,
                                     bool staticContext) {
-    if (!appendWithSupertypes(list, order, visited, staticContext))
-        return;
+    const bool appended = appendWithSupertypes(list, order, visited, staticContext);
     CodeUnit* parent = getParent();
     // A class of a file that is in no package index still sees the file's types and imports.
     if (parent == nullptr)
         parent = sourceFile;
-    if (parent != nullptr)
+    // A class listed already as the supertype of a class inside it (an anonymous subclass of its
+    // enclosing class) still leads on to the scopes around it; a cycle of owners ends here.
+    if (parent != nullptr && (appended || !visited.contains(parent)))
         parent->collectLookupScopes(list, order, visited, staticContext || isStatic());
 }
 

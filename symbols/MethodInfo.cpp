@@ -93,7 +93,7 @@ bool MethodInfo::equalsDeclaration(const LSymbol& other) const {
     const auto& method = dynamic_cast<const MethodInfo&>(other);
     if (!CommonInfo::equalsDeclaration(other))
         return false;
-    if (!returnType.declaresSameType(method.returnType))
+    if (!returnType.declaresSameType(method.returnType) || variableArity_ != method.variableArity_)
         return false;
     const int count = getParameterCount();
     if (count != method.getParameterCount())
@@ -119,6 +119,7 @@ void MethodInfo::copyFrom(LSymbol& other) {
     auto& method = dynamic_cast<MethodInfo&>(other);
     CommonInfo::copyFrom(other);
     returnType = method.returnType;
+    variableArity_ = method.variableArity_;
     clearParametersAndExceptions();
     if (method.hasBareParameters()) {
         descriptorTypes_ = method.descriptorTypes_;
@@ -143,6 +144,7 @@ void MethodInfo::copyFrom(LSymbol& other) {
 void MethodInfo::reset(const String& newName) {
     CommonInfo::reset(newName);
     returnType = TypeSpec(TypeSpec::None);
+    variableArity_ = false;
     clearParametersAndExceptions();
     codeAttribute.reset();
     detachBody();

@@ -91,6 +91,10 @@ public:
     void detachBody();
 
     bool isConstructor() const;
+    // Declared with a variable-arity last parameter ("T... a" in source, ACC_VARARGS in a class
+    // file); that parameter's type is the array.
+    bool isVariableArity() const { return variableArity_; }
+    void setVariableArity(bool variableArity) { variableArity_ = variableArity; }
     int getParameterCount() const;
     // Valid while the method holds the parameter; an index outside throws std::out_of_range.
     const TypeSpec* getParameterType(int index) const;
@@ -109,6 +113,7 @@ public:
 private:
     // In the tail of the base's fields (see CommonInfo).
     mutable std::atomic<bool> bareParameters_{false};
+    bool variableArity_ = false;
     std::uint16_t descriptorTypeCount_ = 0;
 
 public:

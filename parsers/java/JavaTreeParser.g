@@ -428,16 +428,28 @@ annotationFieldDef
 // A parameter list that fails keeps the parameters read before the failure.
 parameterList[const MethodRef& method]
 { FieldRef parameter; }
-	:	#(PARAMETERS ( parameter = parameterDef { addParameter(method, parameter); } )* )
+	:	#(	PARAMETERS
+			(	parameter = fixedParameterDef { addParameter(method, parameter, false); }
+			|	parameter = variableParameterDef { addParameter(method, parameter, true); }
+			)*
+		)
 	;
 
 // Both forms make a parameter; a variable-arity one receives an array of its written type, and
 // the parameters written after it (an error the parser let pass) are kept too.
 parameterDef returns [JavaTreeParserFrame::FieldRef parameter]
+	:	parameter = fixedParameterDef
+	|	parameter = variableParameterDef
+	;
+
+fixedParameterDef returns [JavaTreeParserFrame::FieldRef parameter]
 	:	#(PARAMETER_DEF m:modifiers t:typeSpec id:IDENT)
 		{ parameter = newParameter(#m, #t, #id, false); }
-	|	#(VARIABLE_PARAMETER_DEF vm:modifiers vt:typeSpec vid:IDENT)
-		{ parameter = newParameter(#vm, #vt, #vid, true); }
+	;
+
+variableParameterDef returns [JavaTreeParserFrame::FieldRef parameter]
+	:	#(VARIABLE_PARAMETER_DEF m:modifiers t:typeSpec id:IDENT)
+		{ parameter = newParameter(#m, #t, #id, true); }
 	;
 
 throwsClause[const MethodRef& method]

@@ -448,9 +448,12 @@ String JavaTreeParserFrame::constructorName(const NodeRef& name) const {
     return written;
 }
 
-void JavaTreeParserFrame::addParameter(const MethodRef& method, const FieldRef& parameter) {
-    if (method && parameter)
+void JavaTreeParserFrame::addParameter(const MethodRef& method, const FieldRef& parameter,
+                                       bool variableArity) {
+    if (method && parameter) {
         method->addParameter(parameter, false);
+        method->setVariableArity(variableArity);
+    }
 }
 
 JavaTreeParserFrame::FieldRef JavaTreeParserFrame::newParameter(const NodeRef& modifiers, const NodeRef& type,

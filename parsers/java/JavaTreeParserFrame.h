@@ -160,7 +160,8 @@ protected:
                         const NodeRef& nameNode, const std::vector<SymbolRef>& parameters);
     FieldRef newParameter(const NodeRef& modifiers, const NodeRef& type, const NodeRef& name,
                           bool variableArity);
-    static void addParameter(const MethodRef& method, const FieldRef& parameter);
+    // The method is of variable arity when its last parameter is.
+    static void addParameter(const MethodRef& method, const FieldRef& parameter, bool variableArity);
     // Answers the method the class keeps (an earlier parse's, updated), empty when there is no class.
     MethodRef addMethod(const MethodRef& method);
 

@@ -194,9 +194,28 @@ struct Tally {
     double sameShare() const { return total() == 0 ? 1.0 : static_cast<double>(same) / total(); }
 };
 
+// javac's binding as the table of cases records it: "java.lang.String.format(String,Object[])".
+std::string recorded(const Binding& binding) {
+    std::string text = binding.owner + "." + binding.name;
+    if (binding.kind != "call")
+        return text;
+    std::string list;
+    for (const std::string& parameter : binding.parameters)
+        list += (list.empty() ? "" : ",") + parameter;
+    return text + "(" + list + ")";
+}
+
+// One binding javac made with our answer at its position, in the same form.
+struct Row {
+    Binding binding;
+    Verdict verdict = Verdict::None;
+    std::string ours;
+};
+
 struct Report {
     Tally intoJdk;    // declarations in java.* classes
     Tally intoCorpus; // declarations in the corpus's own classes and the rest
+    std::vector<Row> rows;
     std::vector<std::string> differing;
     std::vector<double> milliseconds;     // each request the first time, classes read on the way
     std::vector<double> warmMilliseconds; // each request again, as an editor repeats them
@@ -292,6 +311,7 @@ protected:
             if (verdict != Verdict::Same && report.differing.size() < rowsShown())
                 report.differing.push_back((verdict == Verdict::Wrong ? "wrong " : "none  ") + binding.text +
                                            (ours.empty() ? "" : "\n         ours: " + ours));
+            report.rows.push_back({binding, verdict, ours});
         }
         for (const Binding& binding : bindings) {
             const auto probe = probes.find(binding.file);
@@ -336,6 +356,100 @@ TEST_F(JavacOracleTest, OurFixturesBindAsJavacBindsThem) {
     const Report report = compare("fixtures", {java + "/Java5All.java", java + "/scopes",
                                                java + "/inherit/Inherit.java", java + "/sourcepath",
                                                std::string(TALVOR_FIXTURES_DIR) + "/classfiles/Shapes.java"});
+    EXPECT_EQ(report.intoJdk.wrong + report.intoCorpus.wrong, 0);
+    EXPECT_EQ(report.intoJdk.none + report.intoCorpus.none, 0);
+}
+
+// The position (from 1) of the call of `name` on the fixture line that ends with "// case MARK":
+// the last "name(" before the comment. {0, 0} when there is no such line.
+std::pair<int, int> markedCall(const std::vector<std::string>& lines, const std::string& mark,
+                               const std::string& name) {
+    const std::string comment = "// case " + mark;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (!line.ends_with(comment))
+            continue;
+        const std::size_t call = line.rfind(name + "(", line.size() - comment.size());
+        if (call == std::string::npos)
+            return {0, 0};
+        return {static_cast<int>(i) + 1, static_cast<int>(call) + 1};
+    }
+    return {0, 0};
+}
+
+// The three phases of method lookup (fixed arity without boxing, with boxing, variable arity) and
+// the most specific method among variable-arity candidates; members an anonymous or local class
+// inherits from a parameterised supertype, read through that supertype's type arguments. javac's
+// binding of each marked call is recorded beside it; ours must be the same, and every other call
+// of these fixtures must bind as javac binds it too.
+TEST_F(JavacOracleTest, VariableArityCallsAndInheritedGenericMembersBindAsJavacBindsThem) {
+    const std::string folder = std::string(TALVOR_FIXTURES_DIR) + "/java/resolution";
+    const std::string calls = folder + "/VariableArityCalls.java";
+    const std::string inherited = folder + "/InheritedGenericMembers.java";
+    const struct {
+        const std::string& file;
+        const char* mark;
+        const char* name;
+        const char* binding;
+    } cases[] = {
+        {calls, "format-none", "format", "java.lang.String.format(String,Object[])"},
+        {calls, "format-one", "format", "java.lang.String.format(String,Object[])"},
+        {calls, "format-two", "format", "java.lang.String.format(String,Object[])"},
+        {calls, "format-boxing", "format", "java.lang.String.format(String,Object[])"},
+        {calls, "format-array", "format", "java.lang.String.format(String,Object[])"},
+        {calls, "format-cast-array", "format", "java.lang.String.format(String,Object[])"},
+        {calls, "message-format", "format", "java.text.MessageFormat.format(String,Object[])"},
+        {calls, "join-fixed-one", "join", "resolution.VariableArityCalls.join(String)"},
+        {calls, "join-fixed-two", "join", "resolution.VariableArityCalls.join(String,Object)"},
+        {calls, "join-boxing-beats-variable", "join", "resolution.VariableArityCalls.join(String,Object)"},
+        {calls, "join-variable", "join", "resolution.VariableArityCalls.join(String,Object[])"},
+        {calls, "join-array", "join", "resolution.VariableArityCalls.join(String,Object[])"},
+        {calls, "pick-none", "pick", "resolution.VariableArityCalls.pick(String[])"},
+        {calls, "pick-strings", "pick", "resolution.VariableArityCalls.pick(String[])"},
+        {calls, "pick-objects", "pick", "resolution.VariableArityCalls.pick(Object[])"},
+        {calls, "widen-int", "widen", "resolution.VariableArityCalls.widen(int[])"},
+        {calls, "widen-long", "widen", "resolution.VariableArityCalls.widen(long[])"},
+        {calls, "mixed", "mixed", "resolution.VariableArityCalls.mixed(int,Integer[])"},
+        {calls, "sum-none", "sum", "resolution.VariableArityCalls.sum(int[])"},
+        {calls, "sum-this", "sum", "resolution.VariableArityCalls.sum(int[])"},
+        {calls, "as-list", "asList", "java.util.Arrays.asList(Object[])"},
+        {calls, "as-list-array", "asList", "java.util.Arrays.asList(Object[])"},
+        {calls, "add-all", "addAll", "java.util.Collections.addAll(Collection,Object[])"},
+        {calls, "enum-set-fixed", "of", "java.util.EnumSet.of(Enum,Enum)"},
+        {calls, "enum-set-variable", "of", "java.util.EnumSet.of(Enum,Enum[])"},
+        {calls, "after-format", "length", "java.lang.String.length()"},
+        {calls, "after-as-list", "asList", "java.util.Arrays.asList(Object[])"},
+        {inherited, "anonymous-field", "getKey", "java.util.Map.Entry.getKey()"},
+        {inherited, "anonymous-chain", "getValue", "java.util.Map.Entry.getValue()"},
+        {inherited, "local-chain", "length", "java.lang.String.length()"},
+        {inherited, "class-file-supertype", "trim", "java.lang.String.trim()"},
+        {inherited, "qualified-created-type", "length", "java.lang.AbstractStringBuilder.length()"},
+        {inherited, "nested-anonymous", "reverse", "java.lang.StringBuilder.reverse()"},
+        {inherited, "nested-field", "toString", "java.lang.StringBuilder.toString()"},
+        {inherited, "outer-anonymous", "isEmpty", "java.lang.String.isEmpty()"},
+        {inherited, "enclosing-class-anonymous", "getValue", "java.util.Map.Entry.getValue()"},
+        {inherited, "enclosing-class-inherited", "length", "java.lang.String.length()"},
+    };
+    const Report report = compare("resolution", {folder});
+    std::map<std::string, std::vector<std::string>> lines;
+    for (const std::string& file : {calls, inherited}) {
+        std::string bytes;
+        ASSERT_TRUE(talvor::readRegularFile(file, bytes, nullptr)) << file;
+        lines[file] = linesOf(bytes);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark);
+        const auto [line, column] = markedCall(lines[c.file], c.mark, c.name);
+        ASSERT_GT(line, 0) << "no call of " << c.name << " marked";
+        const std::string file = SourcePathModel::absolutePath(c.file);
+        const auto row = std::find_if(report.rows.begin(), report.rows.end(), [&](const Row& candidate) {
+            return candidate.binding.file == file && candidate.binding.line == line &&
+                   candidate.binding.column == column;
+        });
+        ASSERT_NE(row, report.rows.end()) << "javac bound nothing at " << line << ":" << column;
+        EXPECT_EQ(recorded(row->binding), c.binding) << "javac's binding";
+        EXPECT_EQ(row->ours, c.binding) << "ours";
+    }
     EXPECT_EQ(report.intoJdk.wrong + report.intoCorpus.wrong, 0);
     EXPECT_EQ(report.intoJdk.none + report.intoCorpus.none, 0);
 }

@@ -217,6 +217,29 @@ TEST_F(JavaSourceModelTest, ReparseKeepsIdentityAndDropsRemovedDeclarations) {
     EXPECT_EQ(type("Old"), nullptr);
 }
 
+// "T... a" and "T[] a" declare the same parameter type; only the first makes the method of variable
+// arity, and a re-parse that turns one into the other updates the method it keeps.
+TEST_F(JavaSourceModelTest, VariableArityFollowsTheLastParameterAcrossReparses) {
+    ASSERT_TRUE(parse("class C { void f(Object[] a) {} void g(int n, int... a) {} C(String... s) {} }\n"));
+    ClassInfo* c = type("C");
+    ASSERT_NE(c, nullptr);
+    auto* f = dynamic_cast<MethodInfo*>(member(c->methodTable, "f"));
+    auto* g = dynamic_cast<MethodInfo*>(member(c->methodTable, "g"));
+    auto* ctor = dynamic_cast<MethodInfo*>(member(c->methodTable, "<init>"));
+    ASSERT_TRUE(f != nullptr && g != nullptr && ctor != nullptr);
+    EXPECT_FALSE(f->isVariableArity());
+    EXPECT_TRUE(g->isVariableArity());
+    EXPECT_TRUE(ctor->isVariableArity());
+    EXPECT_EQ(g->getSignatureText().toStdString(), "g(int, int[])");
+
+    ASSERT_TRUE(parse("class C { void f(Object... a) {} void g(int n, int[] a) {} C(String... s) {} }\n"));
+    EXPECT_EQ(member(c->methodTable, "f"), f);
+    EXPECT_EQ(member(c->methodTable, "g"), g);
+    EXPECT_TRUE(f->isVariableArity());
+    EXPECT_FALSE(g->isVariableArity());
+    EXPECT_TRUE(ctor->isVariableArity());
+}
+
 // The change set of a re-parse names what went and what came, and nothing that stayed as it was.
 TEST_F(JavaSourceModelTest, ReparsePublishesTheRemovedAndAddedDeclarations) {
     DeltaQueue deltas;

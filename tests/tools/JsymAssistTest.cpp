@@ -86,6 +86,48 @@ TEST_F(JsymAssistTest, UnfinishedImportAndSupertypeOfferThePackagesClasses) {
     EXPECT_EQ(file_, 0);
 }
 
+// A call whose applicable method is of variable arity, and a chain on what a member inherited
+// through an anonymous class's parameterised supertype returns: resolution, go to definition and
+// the member list after the call all follow the method javac binds.
+TEST_F(JsymAssistTest, VariableArityCallsAndInheritedGenericMembersFollowTheBinding) {
+    const std::string root = fixture("java/resolution");
+    const std::string calls = root + "/VariableArityCalls.java";
+    const std::string inherited = root + "/InheritedGenericMembers.java";
+    const auto request = [&](const char* what, const std::vector<std::string>& positions) {
+        std::vector<std::string> argv{TALVOR_JSYM, "--jdk", jdkHome(), "--sourcepath", root, what};
+        argv.insert(argv.end(), positions.begin(), positions.end());
+        const ProgramRun run = runProgram(argv);
+        EXPECT_EQ(run.status.exitCode, 0) << what << ": " << run.errors;
+        std::vector<std::string> answers;
+        for (const std::string& line : linesOf(run.output)) {
+            if (line.rfind("  ", 0) != 0)
+                answers.push_back(line);
+        }
+        return answers;
+    };
+    const std::vector<std::string> resolved = {
+        // String.format("%1$d of %2$d", Integer.valueOf(i), Integer.valueOf(n))
+        "public static java.lang.String format(java.lang.String a1, java.lang.Object[] a2)\tjava.lang.String",
+        // EnumSet.of with six arguments: not Set.of, which EnumSet does not inherit
+        "public static java.util.EnumSet of(java.lang.Enum a1, java.lang.Enum[] a2)\tjava.util.EnumSet",
+        // getIterator().next().getValue() in new Transformer<Map.Entry<Object, V>, V>(...) { ... }
+        "public abstract java.lang.Object getValue()\tjava.util.Map.Entry",
+    };
+    EXPECT_EQ(request("--resolve", {calls + ":30:16", calls + ":52:17", inherited + ":41:45"}), resolved);
+    // join("-", "a", "b") beside join(String) and join(String, Object)
+    EXPECT_EQ(request("--definition", {calls + ":38:9"}),
+              std::vector<std::string>{"project " + calls + " 15:19"});
+    // The members after String.format("%d", i). and after getIterator().next(). in the anonymous
+    // class.
+    const std::vector<std::string> afterFormat = request("--complete", {calls + ":53:32"});
+    EXPECT_NE(std::find(afterFormat.begin(), afterFormat.end(), "trim\tpublic java.lang.String trim()"),
+              afterFormat.end());
+    const std::vector<std::string> afterNext = request("--complete", {inherited + ":41:45"});
+    EXPECT_NE(std::find(afterNext.begin(), afterNext.end(),
+                        "getValue\tpublic abstract java.lang.Object getValue()"),
+              afterNext.end());
+}
+
 TEST_F(JsymAssistTest, ValidJava5SourcesGiveNoModelError) {
     std::vector<std::string> argv{TALVOR_JSYM, "--jdk", jdkHome(), "--summary"};
     for (const char* name : {"java/Java5All.java", "java/scopes/Scopes.java", "java/inherit/Inherit.java",
