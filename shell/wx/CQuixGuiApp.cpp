@@ -302,7 +302,7 @@ void CQuixGuiApp::createTemplates() {
 void CQuixGuiApp::showAbout() {
     AdmCompiler* jdk = model_->profiles().defaultCompiler();
     DlgAboutBox dialog(frame_, AboutInformation::current(jdk != nullptr ? jdk->getHomePath() : std::string()),
-                       defaultLogFilePath().string());
+                       defaultLogFilePath().string(), CGlobalSetting::getInstance().getDefaultFolder());
     dialog.ShowModal();
 }
 
