@@ -103,11 +103,12 @@ std::string writtenType(std::string text, CodeUnit* context, ImportList& imports
             continue;
         }
         std::size_t end = i;
-        while (end < text.size() &&
-               (isNameChar(text[end]) || (text[end] == '.' && end + 1 < text.size() && isNameChar(text[end + 1]))))
+        while (end < text.size() && (isNameChar(text[end]) || (text[end] == '.' && end + 1 < text.size() &&
+                                                               isNameChar(text[end + 1]))))
             ++end;
         std::string name = text.substr(i, end - i);
-        if (const ClassRef cls = resolveQualifiedTypeName(context, QualifiedName(String(name), false), nullptr)) {
+        if (const ClassRef cls =
+                resolveQualifiedTypeName(context, QualifiedName(String(name), false), nullptr)) {
             name = nameOf(*cls);
             // A member class is imported by its outer class's name and its own.
             std::replace(name.begin(), name.end(), '$', '.');
@@ -278,7 +279,8 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
     const bool unnamed = spec.packageName.empty() || spec.packageName == NewPackagePath::defaultPackageText();
     TemplateText::replaceAll(result, "[$PACKAGE]",
                              unnamed ? std::string() : "package " + spec.packageName + ";\n\n");
-    TemplateText::replaceAll(result, "[$IMPORT]", importLines(imports, unnamed ? std::string() : spec.packageName));
+    TemplateText::replaceAll(result, "[$IMPORT]",
+                             importLines(imports, unnamed ? std::string() : spec.packageName));
     std::string modifiers = spec.isPublic ? "public " : "";
     if (!spec.isInterface) {
         modifiers += spec.isAbstract ? "abstract " : "";

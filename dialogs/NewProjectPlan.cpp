@@ -1,6 +1,7 @@
 #include "dialogs/NewProjectPlan.h"
 
 #include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
 #include "dialogs/JavaNames.h"
 #include "dialogs/ProjectPagesApply.h"
 #include "platform/SafeFileWrite.h"
@@ -11,7 +12,6 @@
 #include "project/model/AdmJspRunProfile.h"
 #include "project/model/ModelPaths.h"
 #include "resources/StringTable.h"
-#include "core/ResourceStrings.h"
 
 #include <algorithm>
 #include <filesystem>

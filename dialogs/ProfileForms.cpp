@@ -2,6 +2,7 @@
 
 #include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
+#include "core/ResourceStrings.h"
 #include "dialogs/PathReconcile.h"
 #include "dialogs/ProfileListRules.h"
 #include "dialogs/ProfileTraits.h"
@@ -12,7 +13,6 @@
 #include "project/model/AdmJspRunProfile.h"
 #include "project/servers/AdmServerGF.h"
 #include "project/servers/AdmServerTC.h"
-#include "core/ResourceStrings.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -212,13 +212,16 @@ std::optional<ProfileProblem> validateServerProfile(const ServerProfileForm& for
     if (form.type == AdmServer::kTomcat) {
         const std::string instance = trimmed(form.instance);
         std::error_code error;
-        if (!instance.empty() && !fs::is_regular_file(normalizedAbsolutePath(instance, "/") + "/conf/server.xml", error))
-            return ProfileProblem{resources::IDS_INSTANCE_FOLDER_NOT_VALID, instance + " (no conf/server.xml in it)"};
+        if (!instance.empty() &&
+            !fs::is_regular_file(normalizedAbsolutePath(instance, "/") + "/conf/server.xml", error))
+            return ProfileProblem{resources::IDS_INSTANCE_FOLDER_NOT_VALID,
+                                  instance + " (no conf/server.xml in it)"};
         // Two profiles of one install differ by their bases.
         const std::string base = normalizedAbsolutePath(instance.empty() ? form.home : instance, "/");
         for (const auto& other : registry.servers()) {
             const auto* tomcat = dynamic_cast<const AdmServerTC*>(other.get());
-            if (tomcat != nullptr && sameHome(*other) && normalizedAbsolutePath(tomcat->basePath(), "/") == base)
+            if (tomcat != nullptr && sameHome(*other) &&
+                normalizedAbsolutePath(tomcat->basePath(), "/") == base)
                 return ProfileProblem{resources::IDS_TOMCAT_SERVER_WITH_THE_SAME, form.home};
         }
     }
@@ -240,9 +243,9 @@ std::optional<ProfileProblem> validateServerProfile(const ServerProfileForm& for
         if (line.empty())
             continue;
         if (!pathExists(normalizedAbsolutePath(line, form.home)))
-            return ProfileProblem{resources::IDS_INVALID_CLASSPATH,
-                                  line + (line.front() == '/' ? " (no such file)"
-                                                              : " (no such file under " + form.home + ")")};
+            return ProfileProblem{
+                resources::IDS_INVALID_CLASSPATH,
+                line + (line.front() == '/' ? " (no such file)" : " (no such file under " + form.home + ")")};
     }
     return std::nullopt;
 }

@@ -41,10 +41,13 @@ DlgAboutBox::DlgAboutBox(wxWindow* parent, const AboutEnvironment& environment, 
         new wxStaticText(this, wxID_ANY,
                          wxString("Version ") + kProductVersion + " - a desktop IDE for Java and web files"),
         0, wxLEFT | wxRIGHT | wxTOP, 12);
-    sizer->Add(new wxStaticText(this, 311, wxString::FromUTF8(loadResourceString(resources::IDS_ABOUT_MAKER))),
-               0, wxLEFT | wxRIGHT | wxTOP, 12);
-    sizer->Add(new wxStaticText(this, 1313, wxString::FromUTF8(loadResourceString(resources::IDS_ABOUT_NOTICE))),
-               0, wxLEFT | wxRIGHT | wxTOP, 4);
+    sizer->Add(
+        new wxStaticText(this, 311, wxString::FromUTF8(loadResourceString(resources::IDS_ABOUT_MAKER))), 0,
+        wxLEFT | wxRIGHT | wxTOP, 12);
+    sizer->AddSpacer(4);
+    sizer->Add(
+        new wxStaticText(this, 1313, wxString::FromUTF8(loadResourceString(resources::IDS_ABOUT_NOTICE))), 0,
+        wxLEFT | wxRIGHT, 12);
     // The maker's pages come with the program: its help and its support center.
     auto* links = new wxFlexGridSizer(2, wxSize(8, 2));
     const auto link = [&](int labelId, const char* label, int linkId, const char* text, const char* topic) {
@@ -95,8 +98,8 @@ void DlgAboutBox::onExport(wxCommandEvent&) {
     const std::string target = AboutInformation::exportTarget(chosen);
     // The dialog asked about the name as typed; a file the added ".log" names is asked about here.
     if (target != chosen && fileExists(target) &&
-        wxMessageBox(wxString::FromUTF8(target + " already exists.\nDo you want to replace it?"), "Log Export",
-                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+        wxMessageBox(wxString::FromUTF8(target + " already exists.\nDo you want to replace it?"),
+                     "Log Export", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         return;
     exportLogTo(target);
 }

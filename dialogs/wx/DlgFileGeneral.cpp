@@ -90,7 +90,9 @@ void DlgFileGeneral::readFileTemplate() {
     templateList_->SetEvtHandlerEnabled(false);
     for (std::size_t i = 0; i < templates_.size(); ++i) {
         const std::string& extension = templates_[i].extension;
-        const int icon = extension.empty() ? 0 : FileTemplateCatalog::kindFor(extension) == NewDocumentKind::Java ? 3 : 4;
+        const int icon = extension.empty()                                                  ? 0
+                         : FileTemplateCatalog::kindFor(extension) == NewDocumentKind::Java ? 3
+                                                                                            : 4;
         const long item =
             templateList_->InsertItem(static_cast<long>(i), wxString::FromUTF8(templates_[i].name), icon);
         templateList_->SetItemData(item, static_cast<long>(i));

@@ -3,9 +3,9 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/NewClassFile.h"
 #include "dialogs/TemplateText.h"
+#include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "project/model/AdmSource.h"
-#include "dialogs/wx/PageFit.h"
 
 #include <wx/msgdlg.h>
 

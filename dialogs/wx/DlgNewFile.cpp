@@ -1,8 +1,8 @@
 #include "dialogs/wx/DlgNewFile.h"
 
 #include "core/ResourceStrings.h"
-#include "dialogs/wx/WizardPictures.h"
 #include "dialogs/wx/PageFit.h"
+#include "dialogs/wx/WizardPictures.h"
 
 namespace talvor {
 

@@ -2,9 +2,9 @@
 
 #include "core/ResourceStrings.h"
 #include "dialogs/NewPackagePath.h"
+#include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "project/model/AdmSource.h"
-#include "dialogs/wx/PageFit.h"
 
 #include <wx/msgdlg.h>
 

@@ -3,9 +3,9 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/TemplateText.h"
 #include "dialogs/wx/DlgEditProject.h"
+#include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "project/settings/ProfileRegistry.h"
-#include "dialogs/wx/PageFit.h"
 
 #include <wx/msgdlg.h>
 

@@ -180,7 +180,8 @@ std::string DlgOptionsEditorSyntax::chosenFace() {
     const int item = faces_->findExact(text);
     // Typed text takes a monospaced face the list has; a proportional one only when picked from the
     // list. Anything else keeps the face the styles have, and the box shows it again.
-    if (item != wxNOT_FOUND && (faces_->isBold(static_cast<unsigned>(item)) || text.IsSameAs(picked_, false))) {
+    if (item != wxNOT_FOUND &&
+        (faces_->isBold(static_cast<unsigned>(item)) || text.IsSameAs(picked_, false))) {
         if (faces_->GetSelection() != item)
             faces_->SetSelection(item);
         return faces_->GetString(static_cast<unsigned>(item)).utf8_string();

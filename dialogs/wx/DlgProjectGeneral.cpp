@@ -43,7 +43,8 @@ DlgProjectGeneral::DlgProjectGeneral(wxWindow* parent, const std::string& defaul
     placeControlDlu(web_, 56, 66, 220, 13, kStretch);
     webBrowse_ = new wxButton(this, 331, "...");
     placeControlDlu(webBrowse_, 280, 66, 16, 13, kRight);
-    problem_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    problem_ =
+        new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     problem_->SetForegroundColour(wxColour(180, 0, 0));
     placeControlDlu(problem_, 4, 86, 292, 22, kStretch);
     showWebControls(projectType == 2);

@@ -75,8 +75,8 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
     wxButton* browseInstance = nullptr;
     if (initial.type == AdmServer::kTomcat) {
         // A distribution's Tomcat keeps its base apart from its install; empty: the home is the base.
-        general->placeControlDlu(new wxStaticText(general, 1419, "Instance folder (CATALINA_BASE)"), 4, y, 140, 14,
-                                 kKeepLeft | kKeepTop);
+        general->placeControlDlu(new wxStaticText(general, 1419, "Instance folder (CATALINA_BASE)"), 4, y,
+                                 140, 10, kKeepLeft | kKeepTop);
         y += 12;
         instance_ = edit(1420, initial.instance, 80, y, 188);
         browseInstance = new wxButton(general, 1421, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
@@ -91,7 +91,8 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
         password_ = edit(334, initial.password, 80, y, 100, wxTE_PASSWORD);
     }
     if (profile.isPreInstalled()) {
-        for (wxTextCtrl* control : {name_, home_, startup_, shutdown_, port_, domain_, user_, password_, instance_})
+        for (wxTextCtrl* control :
+             {name_, home_, startup_, shutdown_, port_, domain_, user_, password_, instance_})
             if (control != nullptr)
                 control->SetEditable(false);
         for (wxButton* button : {browseHome, browseStartup, browseShutdown, browseInstance})

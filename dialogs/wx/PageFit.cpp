@@ -33,7 +33,8 @@ bool isOneLine(wxWindow* control) {
         return !text->IsMultiLine();
     return dynamic_cast<wxChoice*>(control) != nullptr || dynamic_cast<wxComboCtrl*>(control) != nullptr ||
            dynamic_cast<wxComboBox*>(control) != nullptr || dynamic_cast<wxButton*>(control) != nullptr ||
-           dynamic_cast<wxCheckBox*>(control) != nullptr || dynamic_cast<wxRadioButton*>(control) != nullptr ||
+           dynamic_cast<wxCheckBox*>(control) != nullptr ||
+           dynamic_cast<wxRadioButton*>(control) != nullptr ||
            dynamic_cast<wxSpinCtrl*>(control) != nullptr || dynamic_cast<wxSpinButton*>(control) != nullptr ||
            dynamic_cast<wxStaticText*>(control) != nullptr;
 }
@@ -111,9 +112,11 @@ int PageFit::fitPage(DlgWizardPane& page) {
         const int oldLeft = button.rect.left;
         button.rect.left -= delta;
         for (Placed& other : placed) {
-            if (&other == &button || other.rect.bottom <= button.rect.top || other.rect.top >= button.rect.bottom)
+            if (&other == &button || other.rect.bottom <= button.rect.top ||
+                other.rect.top >= button.rect.bottom)
                 continue;
-            if (other.rect.right > button.rect.left && other.rect.right <= oldLeft && other.rect.left < button.rect.left)
+            if (other.rect.right > button.rect.left && other.rect.right <= oldLeft &&
+                other.rect.left < button.rect.left)
                 other.rect.right -= delta;
         }
     }

@@ -2,8 +2,8 @@
 
 #include "core/ResourceStrings.h"
 #include "project/model/UserPrompter.h"
-#include "ui/wx/CSeparator.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/CSeparator.h"
 
 #include <wx/menu.h>
 

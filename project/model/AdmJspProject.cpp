@@ -449,10 +449,12 @@ void AdmJspProject::probeForBrowser(platform::UiPoster* poster, int port, std::s
                 return;
             runInProgress_ = false;
             // The cause is in what the server wrote: the message says where, and its last error line.
-            std::string message = "Error: Server cannot be located: http://127.0.0.1:" + std::to_string(port) +
-                                  contextPath + " did not answer.\nSee the Server output";
+            std::string message =
+                "Error: Server cannot be located: http://127.0.0.1:" + std::to_string(port) + contextPath +
+                " did not answer.\nSee the Server output";
             const OutputSink* panes = panes_ != nullptr ? panes_ : services().output;
-            const std::string line = panes != nullptr ? panes->lastErrorLine(OutputPane::Server) : std::string();
+            const std::string line =
+                panes != nullptr ? panes->lastErrorLine(OutputPane::Server) : std::string();
             message += line.empty() ? std::string(".") : "; its last error line:\n" + line;
             services().prompter.inform(message, PromptIcon::Error);
         });

@@ -259,8 +259,8 @@ std::optional<OutputLocation> OutputPaneModel::locationAtCaret() const {
 }
 
 std::string OutputPaneModel::lastErrorLine() const {
-    static constexpr std::string_view kMarks[] = {"error", "exception", "cannot", "can't", "not found",
-                                                  "severe", "failed", "no such"};
+    static constexpr std::string_view kMarks[] = {"error",     "exception", "cannot", "can't",
+                                                  "not found", "severe",    "failed", "no such"};
     std::size_t end = text_.size();
     while (end > 0) {
         const std::size_t newline = end > 0 ? text_.rfind('\n', end - 1) : std::string::npos;

@@ -64,7 +64,7 @@ TEST(AboutInformationTest, LogExportCopiesWholeAndAnUnreadableLogLeavesTheTarget
 
 TEST(AboutInformationTest, AnExportNamedWithoutExtensionGetsDotLog) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/d/mylog", "/d/mylog.log"},       {"/d/mylog.log", "/d/mylog.log"}, {"/d/run.txt", "/d/run.txt"},
+        {"/d/mylog", "/d/mylog.log"},     {"/d/mylog.log", "/d/mylog.log"}, {"/d/run.txt", "/d/run.txt"},
         {"/d.x/mylog", "/d.x/mylog.log"}, {"/d/.hidden", "/d/.hidden.log"}, {"mylog", "mylog.log"},
     };
     for (const auto& [chosen, target] : cases)

@@ -4,10 +4,10 @@
 
 #include "dialogs/PackageIndexTypes.h"
 #include "WizardFixtureJar.h"
-#include "core/FileUtils.h"
-#include "dialogs/ClassTemplateFill.h"
 #include "classpath/ClasspathOwner.h"
 #include "classpath/PackageManager.h"
+#include "core/FileUtils.h"
+#include "dialogs/ClassTemplateFill.h"
 #include "platform/SingleLock.h"
 #include "symbols/SymbolsLockState.h"
 

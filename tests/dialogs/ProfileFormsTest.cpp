@@ -125,13 +125,15 @@ TEST(ProfileFormsTest, ServerChecksRunInOrderBeforeAnythingChanges) {
          [](ServerProfileForm& f) { f.classpathLines.push_back("./lib/none.jar"); }, false,
          resources::IDS_INVALID_CLASSPATH},
         // A distribution's install with bases of the user's own.
-        {"instance folder without conf/server.xml", [&](ServerProfileForm& f) { f.instance = bed.folder / "tomcat2"; },
-         false, resources::IDS_INSTANCE_FOLDER_NOT_VALID},
+        {"instance folder without conf/server.xml",
+         [&](ServerProfileForm& f) { f.instance = bed.folder / "tomcat2"; }, false,
+         resources::IDS_INSTANCE_FOLDER_NOT_VALID},
         {"same tomcat home, another base",
-         [&](ServerProfileForm& f) { f.home = bed.folder / "tomcat", f.instance = bed.folder / "base"; }, false, 0},
+         [&](ServerProfileForm& f) { f.home = bed.folder / "tomcat", f.instance = bed.folder / "base"; },
+         false, 0},
         {"same tomcat home, its base named",
-         [&](ServerProfileForm& f) { f.home = bed.folder / "tomcat", f.instance = bed.folder / "tomcat"; }, false,
-         resources::IDS_TOMCAT_SERVER_WITH_THE_SAME},
+         [&](ServerProfileForm& f) { f.home = bed.folder / "tomcat", f.instance = bed.folder / "tomcat"; },
+         false, resources::IDS_TOMCAT_SERVER_WITH_THE_SAME},
     };
     writeScript(bed.folder, "plain.sh", false);
     bed.folder.write("base/conf/server.xml", "<Server/>");

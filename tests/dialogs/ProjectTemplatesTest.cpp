@@ -148,10 +148,14 @@ TEST_F(NewProjectPlanTest, ARefusedPlanWritesNothing) {
         const char* reason; // empty: taken
     };
     const Named names[] = {
-        {"", "Type the project's name."}, {"   ", "Type the project's name."},
-        {"a/b", "letters, digits"},       {"a\nb", "letters, digits"},
-        {"Say \"Hi\" & <b>", "letters, digits"}, {".hidden", "letters, digits"},
-        {"caf\xc3\xa9", "letters, digits"},       {" Say Hi-2.x_y ", ""},
+        {"", "Type the project's name."},
+        {"   ", "Type the project's name."},
+        {"a/b", "letters, digits"},
+        {"a\nb", "letters, digits"},
+        {"Say \"Hi\" & <b>", "letters, digits"},
+        {".hidden", "letters, digits"},
+        {"caf\xc3\xa9", "letters, digits"},
+        {" Say Hi-2.x_y ", ""},
     };
     for (const Named& one : names) {
         EXPECT_NE(NewProjectPlan::nameProblem(one.name).find(one.reason), std::string::npos) << one.name;

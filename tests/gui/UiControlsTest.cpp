@@ -269,7 +269,8 @@ TEST_F(UiControlsTest, BoldComboCompletesTypedText) {
     wxFrame& frame = newFrame(wxSize(320, 300));
     auto* combo = new CComboBoxBold(&frame, wxID_ANY);
     combo->SetSize(0, 0, 300, -1);
-    for (const char* face : {"Serif", "DejaVu Sans Mono", "DejaVu Sans", "Monospace", "DejaVu Serif", "D050000L"})
+    for (const char* face :
+         {"Serif", "DejaVu Sans Mono", "DejaVu Sans", "Monospace", "DejaVu Serif", "D050000L"})
         combo->Append(face);
     combo->setCompletion(true);
     frame.Show();

@@ -96,7 +96,8 @@ TEST(ProfileXmlTest, ServersReadBackEqual) {
     // as typed. The instance folder comes back.
     ASSERT_EQ(reread.servers()[0]->getClasspathEntries().size(), 2u);
     EXPECT_EQ(reread.servers()[0]->getClasspathEntries()[1]->getPath(), "./lib/jsp-api.jar");
-    EXPECT_EQ(dynamic_cast<const AdmServerTC&>(*reread.servers()[0]).getInstanceFolder(), "/home/u/tomcat base");
+    EXPECT_EQ(dynamic_cast<const AdmServerTC&>(*reread.servers()[0]).getInstanceFolder(),
+              "/home/u/tomcat base");
     EXPECT_EQ(dynamic_cast<const AdmServerTC&>(*reread.servers()[0]).basePath(), "/home/u/tomcat base");
     EXPECT_EQ(reread.servers()[0]->getServerType(), AdmServer::kTomcat);
     EXPECT_EQ(reread.servers()[1]->getServerType(), AdmServer::kGlassFish);

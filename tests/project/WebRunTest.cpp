@@ -226,10 +226,10 @@ TEST(WebRunTest, TheBrowserStepOpensThePageOnceTheServerAnswers) {
         const bool located = c.listenAfterMs >= 0 && c.deployedAfterMs < 60000;
         // The message sends the user to the Server output and quotes its last error line.
         if (!located)
-            bed.prompter.expectMessage("Error: Server cannot be located: http://127.0.0.1:" +
-                                       std::to_string(listener.port) +
-                                       "/shop did not answer.\nSee the Server output; its last error line:\n"
-                                       "Cannot find /opt/tc/bin/setclasspath.sh");
+            bed.prompter.expectMessage(
+                "Error: Server cannot be located: http://127.0.0.1:" + std::to_string(listener.port) +
+                "/shop did not answer.\nSee the Server output; its last error line:\n"
+                "Cannot find /opt/tc/bin/setclasspath.sh");
 
         EXPECT_TRUE(bed.run()) << c.name;
         bed.sink.appendToolOutput(OutputPane::Server,

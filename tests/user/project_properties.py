@@ -40,21 +40,24 @@ def output_folder_and_run_profiles(s):
     app.context_menu().wait("menu item", "Properties").click()
     properties = app.window(name=re.compile("Propert"), role=("dialog", "frame"))
     output = properties.edit_by_label("Output Path")
-    wanted = os.path.join(hello, "classes")
+    wanted = os.path.join(hello, "build")
     output.click()
     s.key("ctrl+a", "BackSpace")
     s.type(wanted)
     journey.wait_for(lambda: output.text() == wanted, "the output path typed", timeout=10,
                      describe=lambda: repr(output.text()))
+    title = properties.name  # asked before it closes: a closed window answers no more
     properties.wait("push button", "OK").click()
-    journey.wait_for(lambda: not any(w is properties or w.name == properties.name for w in app.windows()),
+    journey.wait_for(lambda: not any(w.name == title for w in app.windows()),
                      "the properties to close", describe=app.describe)
-    expect("./classes" in journey.read(os.path.join(hello, "Hello.cpj")), "the project file names the folder")
+    expect('outputpath="./build"' in journey.read(os.path.join(hello, "Hello.cpj")), "the project file names the folder")
 
     app.menu("Build", "Build Project")
     journey.wait_for(lambda: ">Build Process Completed" in app.output_pane("Build").text(),
                      "the build to complete", timeout=180, describe=app.describe)
-    expect(os.path.isfile(os.path.join(wanted, "Hello.class")), "the build wrote its classes to the new folder")
+    # The output folder holds the classes in its "classes" folder.
+    expect(os.path.isfile(os.path.join(wanted, "classes", "Hello.class")),
+           "the build wrote its classes to the new folder")
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 

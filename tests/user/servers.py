@@ -79,7 +79,8 @@ def stop_servers_of(base):
 
 def press_ok_and_read_refusal(app, dialog):
     dialog.wait("push button", "OK").click()
-    question = app.question(timeout=20)
+    # The message box carries the product's name; the editor under it is a dialog with labels too.
+    question = journey.Question(app.window(name="TALVOR Vare", timeout=20))
     text = question.text()
     question.press("OK")
     journey.journey_pause()

@@ -70,6 +70,9 @@ def new_project_name_refused(s):
     made = os.listdir(projects) if os.path.isdir(projects) else []
     expect(not made, f"nothing was written under {projects}: {made}")
 
+    # Return may have moved on to the next page (Next is the default button then): back to the name.
+    if wizard.find("label", "Name") is None:
+        wizard.wait("push button", "< Back").click()
     # A name the model takes enables OK again.
     replace_text(s, wizard.edit_by_label("Name"), "Say Hi")
     journey.wait_for(lambda: ok.enabled, "OK to be enabled for an allowed name", timeout=10,
@@ -194,7 +197,9 @@ def new_file_and_about(s):
     s.type("mylog")
     s.key("Return")
     # The settings' default folder: the documents folder's "TALVOR Pro".
-    found = journey.wait_for(lambda: glob.glob(os.path.join(s.home, "**", "mylog*"), recursive=True),
+    # The safe write's temporary file is no export.
+    found = journey.wait_for(lambda: [f for f in glob.glob(os.path.join(s.home, "**", "mylog*"), recursive=True)
+                                      if ".tmp" not in f],
                              "the exported log to be written", timeout=20, describe=app.describe)
     exported = found[0]
     expect(exported.endswith(os.path.join("TALVOR Pro", "mylog.log")),
