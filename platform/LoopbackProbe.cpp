@@ -67,19 +67,19 @@ bool loopbackAccepts(int port, int timeoutMs) {
     return connectLoopback(socket, port, timeoutMs);
 }
 
-int loopbackHttpStatus(int port, const std::string& path, int timeoutMs) {
+int loopbackHttpStatus(int port, const std::string& path, int connectTimeoutMs, int answerTimeoutMs) {
     if (path.empty() || path.front() != '/' || path.find_first_of("\r\n ") != std::string::npos)
         return -1;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    SocketHandle socket{-1};
+    if (!connectLoopback(socket, port, connectTimeoutMs))
+        return -1;
+    const int answerMs = answerTimeoutMs < 0 ? connectTimeoutMs : answerTimeoutMs;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(answerMs, 0));
     const auto left = [&] {
         const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         return static_cast<int>(std::max<std::chrono::milliseconds::rep>(rest.count(), 0));
     };
-    SocketHandle socket{-1};
-    if (!connectLoopback(socket, port, timeoutMs))
-        return -1;
     const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(port) +
                                 "\r\nConnection: close\r\n\r\n";
     for (std::size_t sent = 0; sent < request.size();) {

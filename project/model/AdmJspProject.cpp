@@ -431,7 +431,8 @@ void AdmJspProject::probeForBrowser(platform::UiPoster* poster, int port, std::s
                 }
             }
             // The port answers before the application is deployed: a browser would get 404 then.
-            const int status = platform::loopbackHttpStatus(port, contextPath, schedule.connectTimeoutMs);
+            const int status = platform::loopbackHttpStatus(port, contextPath, schedule.connectTimeoutMs,
+                                                            schedule.answerTimeoutMs);
             if (status > 0 && status != 404 && status != 503) {
                 ui.post([this, alive, page] {
                     if (alive.expired())

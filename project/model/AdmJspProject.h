@@ -29,6 +29,9 @@ public:
         int attempts = 11;
         int intervalMs = 1000;
         int connectTimeoutMs = 1000;
+        // A server that accepted the connection may still be coming up: its answer is waited for
+        // this long (a stop waits for it too, so it stays short).
+        int answerTimeoutMs = 3000;
     };
 
     explicit AdmJspProject(ProjectServices& services);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 #include <string_view>
 
 namespace talvor {
@@ -271,7 +272,9 @@ std::string OutputPaneModel::lastErrorLine() const {
         std::string lower = line;
         for (char& c : lower)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const std::string_view mark : kMarks)
+        // A server's informational lines may name what it did not find and go on working.
+        const bool informational = line.find(" INFO ") != std::string::npos || line.starts_with("INFO");
+        for (const std::string_view mark : informational ? std::span<const std::string_view>() : kMarks)
             if (lower.find(mark) != std::string::npos)
                 return line;
         if (newline == std::string::npos)

@@ -234,7 +234,8 @@ TEST(WebRunTest, TheBrowserStepOpensThePageOnceTheServerAnswers) {
         EXPECT_TRUE(bed.run()) << c.name;
         bed.sink.appendToolOutput(OutputPane::Server,
                                   "Cannot find /opt/tc/bin/setclasspath.sh\nThis file is needed to run this "
-                                  "program\n",
+                                  "program\n14-Dec-2026 10:25:05.275 INFO [main] The native library was not "
+                                  "found on the java.library.path\n",
                                   TextKind::Plain);
         EXPECT_TRUE(bed.project->isRunInProgress()) << c.name;
         EXPECT_EQ(bed.server.starts, std::vector<std::string>{bed.folder("shop/web") + " shop"}) << c.name;

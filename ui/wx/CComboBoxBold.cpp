@@ -99,7 +99,7 @@ void CComboBoxBold::onChar(wxKeyEvent& event) {
     wxString before;
     if (!shown_.empty() && text == shown_ && low == typedLength &&
         (high == low || high == static_cast<long>(text.length())))
-        before = typed_;
+        before = shown_.Left(typed_.length()); // as shown: the item's case for the typed part
     else if (high >= static_cast<long>(text.length()))
         before = text.Left(static_cast<std::size_t>(low));
     else {
