@@ -12,7 +12,6 @@
 #include "symbols/SymbolsLockState.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 namespace talvor {
@@ -84,11 +83,6 @@ void addImport(const std::string& qualified, ImportList& imports) {
     StubGenerator::shortName(qualified, &imports);
 }
 
-bool isNameChar(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return std::isalnum(byte) != 0 || c == '_' || c == '$' || byte >= 0x80;
-}
-
 // A type as written where the superclass declares it, with each class name written by its simple
 // name and imported by the one it stands for there: a class read from source names its types as
 // its own imports let it ("File"), a class file by their qualified names. A name that names no
@@ -96,27 +90,15 @@ bool isNameChar(char c) {
 std::string writtenType(std::string text, CodeUnit* context, ImportList& imports) {
     // A class file's internal names ("java/io/IOException") as source writes them.
     std::replace(text.begin(), text.end(), '/', '.');
-    std::string written;
-    for (std::size_t i = 0; i < text.size();) {
-        if (!isNameChar(text[i])) {
-            written += text[i++];
-            continue;
-        }
-        std::size_t end = i;
-        while (end < text.size() && (isNameChar(text[end]) || (text[end] == '.' && end + 1 < text.size() &&
-                                                               isNameChar(text[end + 1]))))
-            ++end;
-        std::string name = text.substr(i, end - i);
+    return StubGenerator::mapTypeNames(text, [context, &imports](std::string name) {
         if (const ClassRef cls =
                 resolveQualifiedTypeName(context, QualifiedName(String(name), false), nullptr)) {
             name = nameOf(*cls);
             // A member class is imported by its outer class's name and its own.
             std::replace(name.begin(), name.end(), '$', '.');
         }
-        written += StubGenerator::shortName(name, &imports);
-        i = end;
-    }
-    return written;
+        return StubGenerator::shortName(name, &imports);
+    });
 }
 
 // One stub per accessible constructor: a private one cannot be called from the subclass.
