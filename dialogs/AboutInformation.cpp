@@ -79,4 +79,13 @@ bool AboutInformation::exportLog(const std::string& logPath, const std::string& 
     return platform::writeFileSafely(target, bytes, error);
 }
 
+std::string AboutInformation::exportTarget(const std::string& chosen) {
+    const std::size_t slash = chosen.rfind('/');
+    const std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+    // A leading dot makes a hidden file's name, not an extension.
+    if (name.empty() || name.find('.', 1) != std::string::npos)
+        return chosen;
+    return chosen + ".log";
+}
+
 } // namespace talvor

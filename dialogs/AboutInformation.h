@@ -29,6 +29,8 @@ public:
     // Copies the log to the target, safely: the whole log is read first, so a log that cannot be
     // read leaves the target as it was. False with the reason otherwise.
     static bool exportLog(const std::string& logPath, const std::string& target, std::string* error);
+    // The export's target as chosen: a file name without an extension gets ".log".
+    static std::string exportTarget(const std::string& chosen);
 };
 
 } // namespace talvor

@@ -8,6 +8,7 @@
 #include "symbols/JavaModifiers.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/SymbolKinds.h"
+#include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <algorithm>
@@ -26,16 +27,33 @@ std::string nameOf(const ClassInfo& cls) {
     return name;
 }
 
-// A typed superclass may be simple: then it is looked for in the new class's package and java.lang.
+// The names a typed superclass may stand for: a simple one is looked for in the new class's package
+// and java.lang too.
+std::vector<std::string> typedCandidates(const std::string& typed, const std::string& packageName) {
+    std::vector<std::string> names{typed};
+    if (typed.find('.') == std::string::npos) {
+        if (!packageName.empty())
+            names.push_back(packageName + "." + typed);
+        names.push_back("java.lang." + typed);
+    }
+    return names;
+}
+
 ClassRef findTyped(TypeLookup& types, const std::string& typed, const std::string& packageName) {
-    if (ClassRef found = types.findClass(typed))
-        return found;
-    if (typed.find('.') != std::string::npos)
-        return {};
-    if (!packageName.empty())
-        if (ClassRef found = types.findClass(packageName + "." + typed))
+    for (const std::string& name : typedCandidates(typed, packageName))
+        if (ClassRef found = types.findClass(name))
             return found;
-    return types.findClass("java.lang." + typed);
+    return {};
+}
+
+// Why a class the new one is made from could not be read: without it the file would lack its
+// constructors or stubs, so nothing is written.
+std::string unreadMessage(TypeLookup& types, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        if (const std::string why = types.whyUnread(name); !why.empty())
+            return "The class " + name + " could not be read (" + why +
+                   "); the new class would lack what it takes from it, so nothing was written.";
+    return {};
 }
 
 std::vector<const MethodInfo*> methodsOf(const ClassInfo& cls) {
@@ -65,16 +83,40 @@ void addImport(const std::string& qualified, ImportList& imports) {
     StubGenerator::shortName(qualified, &imports);
 }
 
+// A type as written where the superclass declares it, with each class name written by its simple
+// name and imported by the one it stands for there: a class read from source names its types as
+// its own imports let it ("File"), a class file by their qualified names. A name that names no
+// class (a primitive, a type variable, an unknown class) stays as written.
+std::string writtenType(std::string text, CodeUnit* context, ImportList& imports) {
+    // A class file's internal names ("java/io/IOException") as source writes them.
+    std::replace(text.begin(), text.end(), '/', '.');
+    return StubGenerator::mapTypeNames(text, [context, &imports](std::string name) {
+        if (const ClassRef cls =
+                resolveQualifiedTypeName(context, QualifiedName(String(name), false), nullptr)) {
+            name = nameOf(*cls);
+            // A member class is imported by its outer class's name and its own.
+            std::replace(name.begin(), name.end(), '$', '.');
+        }
+        return StubGenerator::shortName(name, &imports);
+    });
+}
+
 // One stub per accessible constructor: a private one cannot be called from the subclass.
 std::string constructorStub(const MethodInfo& constructor, const std::string& className,
                             ImportList& imports) {
-    std::string text =
-        "\tpublic " + className + "(" + StubGenerator::generateParameterList(constructor, &imports) + ") ";
-    std::string thrown;
-    for (std::string name : constructor.thrownExceptions()) {
-        std::replace(name.begin(), name.end(), '/', '.');
-        thrown += ", " + StubGenerator::shortName(name, &imports);
+    auto* context = const_cast<MethodInfo*>(&constructor);
+    std::string parameters;
+    for (int i = 0; i < constructor.getParameterCount(); ++i) {
+        const TypeSpec* type = constructor.getParameterType(i);
+        parameters += (i > 0 ? ", " : "") +
+                      (type != nullptr ? writtenType(utf8OrEmpty(type->toSourceString()), context, imports)
+                                       : std::string("Object")) +
+                      " a" + std::to_string(i + 1);
     }
+    std::string text = "\tpublic " + className + "(" + parameters + ") ";
+    std::string thrown;
+    for (const std::string& name : constructor.thrownExceptions())
+        thrown += ", " + writtenType(name, context, imports);
     if (!thrown.empty())
         text += "throws " + thrown.substr(2) + " ";
     text += "{\n";
@@ -90,9 +132,10 @@ std::string constructorStub(const MethodInfo& constructor, const std::string& cl
 
 // The abstract methods of an interface and of all its super-interfaces, depth first; static,
 // default and private methods have bodies, and Object's methods are implemented already.
+// A super-interface that cannot be read is noted in `unread` (the first one only).
 void collectInterfaceMethods(const ClassInfo& face, TypeLookup& types, std::set<std::string>& seenTypes,
                              std::set<std::string>& seenMethods, std::vector<std::string>& pieces,
-                             ImportList& imports) {
+                             ImportList& imports, std::string& unread) {
     if (!seenTypes.insert(nameOf(face)).second)
         return;
     for (const MethodInfo* method : methodsOf(face)) {
@@ -109,15 +152,20 @@ void collectInterfaceMethods(const ClassInfo& face, TypeLookup& types, std::set<
         std::string name = utf8OrEmpty(superName.toString(false));
         std::replace(name.begin(), name.end(), '/', '.');
         if (const ClassRef super = types.findClass(name))
-            collectInterfaceMethods(*super, types, seenTypes, seenMethods, pieces, imports);
+            collectInterfaceMethods(*super, types, seenTypes, seenMethods, pieces, imports, unread);
+        else if (unread.empty())
+            unread = unreadMessage(types, {name});
     }
 }
 
-std::string importLines(const ImportList& imports) {
+// java.lang and the new class's own package need no import.
+std::string importLines(const ImportList& imports, const std::string& ownPackage) {
     std::string lines;
-    for (const std::string& name : imports)
-        if (JavaNames::packagePart(name) != "java.lang")
+    for (const std::string& name : imports) {
+        const std::string package = JavaNames::packagePart(name);
+        if (package != "java.lang" && package != ownPackage)
             lines += "import " + name + ";\n";
+    }
     return lines.empty() ? lines : lines + "\n";
 }
 
@@ -142,8 +190,19 @@ bool ClassTemplateFill::check(const ClassSpec& spec, TypeLookup& types, std::str
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     for (const std::string& face : spec.interfaces) {
         const ClassRef found = types.findClass(face);
+        if (!found)
+            if (const std::string unread = unreadMessage(types, {face}); !unread.empty())
+                return fail(error, unread);
         if (!found || (found->getKind() & symbolkind::kInterface) == 0)
             return fail(error, "\"" + face + "\" is no known interface");
+    }
+    if (spec.superclassConstructors && !spec.isInterface && !spec.extendsName.empty() &&
+        !findTyped(types, spec.extendsName, spec.packageName)) {
+        const std::vector<std::string> names = typedCandidates(spec.extendsName, spec.packageName);
+        // An unknown superclass is the user's to name (it may not exist yet); one that failed to
+        // read would silently lose its constructors.
+        if (const std::string unread = unreadMessage(types, names); !unread.empty())
+            return fail(error, unread);
     }
     return true;
 }
@@ -175,12 +234,15 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
         std::string implements;
         std::set<std::string> seenTypes;
         std::set<std::string> seenMethods;
+        std::string unread;
         for (const std::string& face : spec.interfaces) {
             implements += ", " + StubGenerator::shortName(face, &imports);
             if (spec.inheritedAbstractMethods)
                 if (const ClassRef found = types.findClass(face))
-                    collectInterfaceMethods(*found, types, seenTypes, seenMethods, pieces, imports);
+                    collectInterfaceMethods(*found, types, seenTypes, seenMethods, pieces, imports, unread);
         }
+        if (!unread.empty())
+            return fail(error, unread);
         if (spec.createMain)
             pieces.push_back("\tpublic static void main(String[] args) {\n\t}");
         std::string members;
@@ -199,7 +261,8 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
     const bool unnamed = spec.packageName.empty() || spec.packageName == NewPackagePath::defaultPackageText();
     TemplateText::replaceAll(result, "[$PACKAGE]",
                              unnamed ? std::string() : "package " + spec.packageName + ";\n\n");
-    TemplateText::replaceAll(result, "[$IMPORT]", importLines(imports));
+    TemplateText::replaceAll(result, "[$IMPORT]",
+                             importLines(imports, unnamed ? std::string() : spec.packageName));
     std::string modifiers = spec.isPublic ? "public " : "";
     if (!spec.isInterface) {
         modifiers += spec.isAbstract ? "abstract " : "";

@@ -1,6 +1,7 @@
 #include "dialogs/NewProjectPlan.h"
 
 #include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
 #include "dialogs/JavaNames.h"
 #include "dialogs/ProjectPagesApply.h"
 #include "platform/SafeFileWrite.h"
@@ -9,6 +10,8 @@
 #include "project/model/AdmAptProject.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmJspRunProfile.h"
+#include "project/model/ModelPaths.h"
+#include "resources/StringTable.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -37,11 +40,20 @@ void addFolder(std::vector<std::string>& folders, const std::string& folder) {
 
 } // namespace
 
+std::string NewProjectPlan::nameProblem(const std::string& typedName) {
+    const std::string name = trimmed(typedName);
+    if (name.empty())
+        return "Type the project's name.";
+    if (!isValidProjectName(name) || !JavaNames::isSafeFileName(name + ".cpj"))
+        return loadResourceString(resources::IDS_INVALID_PROJECT_NAME);
+    return {};
+}
+
 bool NewProjectPlan::prepare(const Request& request, std::string* error) {
     *this = NewProjectPlan();
     const std::string name = trimmed(request.name);
-    if (name.empty() || !JavaNames::isSafeFileName(name + ".cpj"))
-        return fail(error, "Error: Project already exists or invalid project name.");
+    if (const std::string problem = nameProblem(name); !problem.empty())
+        return fail(error, problem);
     if (request.folder.empty())
         return fail(error, "The project needs a folder.");
     const std::string folder = toAbsolutePath(request.folder, std::filesystem::current_path().string());

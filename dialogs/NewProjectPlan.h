@@ -38,9 +38,11 @@ public:
         AdmServer* server = nullptr;
     };
 
-    // Checks the name (a blank one, or one that is no file name, is refused), the project file (it
-    // must not exist), the template (its paths stay inside) and that no target is a folder; false
-    // with the message for the user.
+    // Why the typed name cannot name a project (the model's rule for project names, which also
+    // keeps it a file name and a Java string); empty when it can.
+    static std::string nameProblem(const std::string& typedName);
+    // Checks the name (nameProblem), the project file (it must not exist), the template (its paths
+    // stay inside) and that no target is a folder; false with the message for the user.
     bool prepare(const Request& request, std::string* error);
 
     const std::string& projectFile() const { return projectFile_; }

@@ -2,6 +2,7 @@
 
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/PackageManager.h"
+#include "core/Throwable.h"
 #include "dialogs/JavaNames.h"
 #include "platform/SingleLock.h"
 #include "symbols/DeferredClassReads.h"
@@ -11,6 +12,28 @@
 namespace talvor {
 
 namespace {
+
+// Runs `read`, which may throw what the class-file reader throws (a Throwable by pointer, or a
+// standard exception); false, with the reason when asked, when it did. A damaged class file never
+// ends the wizard.
+template <typename Read>
+bool readGuarded(Read read, std::string* why = nullptr) {
+    try {
+        read();
+        return true;
+    } catch (Throwable* failure) {
+        if (why != nullptr)
+            *why = utf8OrEmpty(failure->getMessage());
+        deleteObject(failure);
+    } catch (const std::exception& failure) {
+        if (why != nullptr)
+            *why = failure.what();
+    } catch (...) {
+        if (why != nullptr)
+            *why = "an unknown error";
+    }
+    return false;
+}
 
 // Runs `evaluate` under the write lock with the class files it meets read first, outside the
 // lock: a pass notes the unread ones, they are read, and the next pass finds them. The last pass
@@ -25,7 +48,8 @@ auto withClassesRead(Evaluate evaluate) {
             if (deferral.empty())
                 return result;
         }
-        deferral.readDeferred();
+        // A class that fails to read stays unread: the next pass finds it so.
+        readGuarded([&] { deferral.readDeferred(); });
     }
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     return evaluate();
@@ -50,7 +74,7 @@ void readPackage(PackageManager& index, const std::string& packageName) {
         if (!package || package->isLoaded() || package->getManager() == nullptr)
             return;
     }
-    package->getManager()->loadPackageAlone(package);
+    readGuarded([&] { package->getManager()->loadPackageAlone(package); });
     // The model's objects go under the lock.
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     package.reset();
@@ -64,13 +88,33 @@ antlr_improved::RefCount<ClassInfo> PackageIndexTypes::findClass(const std::stri
             index_.findPackage(String(JavaNames::packagePart(qualifiedName)));
         if (!package)
             return {};
-        try {
-            return package->findClass(String(JavaNames::simpleName(qualifiedName)));
-        } catch (...) {
-            // A damaged class file: the type counts as unknown.
-            return {};
-        }
+        // A damaged class file: the type is not found (whyUnread says why).
+        antlr_improved::RefCount<ClassInfo> found;
+        readGuarded([&] { found = package->findClass(String(JavaNames::simpleName(qualifiedName))); });
+        return found;
     });
+}
+
+std::string PackageIndexTypes::whyUnread(const std::string& qualifiedName) {
+    const std::string packageName = JavaNames::packagePart(qualifiedName);
+    readPackage(index_, packageName);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    const PackageManager::PackageRef package = index_.findPackage(String(packageName));
+    if (!package)
+        return {};
+    if (ClassFileNameToInfoMap* entry = package->findEntry(String(JavaNames::simpleName(qualifiedName)))) {
+        const std::string file = utf8OrEmpty(entry->getFileName());
+        bool read = false;
+        std::string why;
+        if (readGuarded([&] { read = static_cast<bool>(entry->getClassInfo()); }, &why) && read)
+            return {};
+        return "its class file " + file + " cannot be read" + (why.empty() ? std::string() : ": " + why);
+    }
+    // A package the index lists, not loaded and without a class even after a read: its archive
+    // could not be read.
+    if (package->getClassTable().empty() && !package->isLoaded())
+        return "no class of the package " + packageName + " could be read from the class path";
+    return {};
 }
 
 std::vector<std::string> PackageIndexTypes::packageNames() {
@@ -124,12 +168,9 @@ std::vector<CatalogType> PackageIndexTypes::typesOf(const std::string& packageNa
             if (!info || info->getPackage() != package.get())
                 continue;
             ClassInfo::ClassRef cls;
-            try {
-                cls = entry->getClassInfo();
-            } catch (...) {
-                // A class file that cannot be read leaves its class out.
+            // A class file that cannot be read leaves its class out.
+            if (!readGuarded([&] { cls = entry->getClassInfo(); }))
                 continue;
-            }
             if (!cls || cls->getPackage() != package.get())
                 continue;
             types.push_back({simple, packageName.empty() ? simple : packageName + "." + simple,

@@ -14,6 +14,7 @@ public:
     explicit PackageIndexTypes(PackageManager& index) : index_(index) {}
 
     antlr_improved::RefCount<ClassInfo> findClass(const std::string& qualifiedName) override;
+    std::string whyUnread(const std::string& qualifiedName) override;
     std::vector<std::string> packageNames() override;
     std::vector<CatalogType> typesOf(const std::string& packageName) override;
     // The top-level class-file names of the index's own packages (the core packages left out), as

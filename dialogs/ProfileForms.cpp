@@ -2,6 +2,7 @@
 
 #include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
+#include "core/ResourceStrings.h"
 #include "dialogs/PathReconcile.h"
 #include "dialogs/ProfileListRules.h"
 #include "dialogs/ProfileTraits.h"
@@ -11,8 +12,10 @@
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmJspRunProfile.h"
 #include "project/servers/AdmServerGF.h"
+#include "project/servers/AdmServerTC.h"
 #include "resources/StringTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -152,6 +155,13 @@ CommandSpec jdkCommandPreview(const JdkProfileForm& form) {
     return spec;
 }
 
+std::string ProfileProblem::text() const {
+    std::string message = formatResourceString(stringId, {insert});
+    if (!insert.empty() && loadResourceString(stringId).find("%1") == std::string::npos)
+        message += ": " + insert;
+    return message;
+}
+
 ServerProfileForm ServerProfileForm::of(const AdmServer& profile) {
     ServerProfileForm form;
     form.type = profile.getServerType();
@@ -160,7 +170,9 @@ ServerProfileForm ServerProfileForm::of(const AdmServer& profile) {
     form.startup = profile.getStartupCommand();
     form.shutdown = profile.getShutdownCommand();
     form.port = std::to_string(profile.getPort());
-    form.classpathLines = relativeLines(profile);
+    form.classpathLines = entryPaths(profile);
+    if (const auto* tomcat = dynamic_cast<const AdmServerTC*>(&profile))
+        form.instance = tomcat->getInstanceFolder();
     if (const auto* glassFish = dynamic_cast<const AdmServerGF*>(&profile)) {
         form.domain = glassFish->getDomain();
         form.user = glassFish->getAdminUser();
@@ -198,9 +210,20 @@ std::optional<ProfileProblem> validateServerProfile(const ServerProfileForm& for
         }
     }
     if (form.type == AdmServer::kTomcat) {
-        for (const auto& other : registry.servers())
-            if (sameHome(*other))
+        const std::string instance = trimmed(form.instance);
+        std::error_code error;
+        if (!instance.empty() &&
+            !fs::is_regular_file(normalizedAbsolutePath(instance, "/") + "/conf/server.xml", error))
+            return ProfileProblem{resources::IDS_INSTANCE_FOLDER_NOT_VALID,
+                                  instance + " (no conf/server.xml in it)"};
+        // Two profiles of one install differ by their bases.
+        const std::string base = normalizedAbsolutePath(instance.empty() ? form.home : instance, "/");
+        for (const auto& other : registry.servers()) {
+            const auto* tomcat = dynamic_cast<const AdmServerTC*>(other.get());
+            if (tomcat != nullptr && sameHome(*other) &&
+                normalizedAbsolutePath(tomcat->basePath(), "/") == base)
                 return ProfileProblem{resources::IDS_TOMCAT_SERVER_WITH_THE_SAME, form.home};
+        }
     }
     if (!portNumber(form.port))
         return ProfileProblem{resources::IDS_PORT_OUT_OF_RANGE, form.port};
@@ -215,12 +238,14 @@ std::optional<ProfileProblem> validateServerProfile(const ServerProfileForm& for
                                resources::IDS_SHUTDOWN_PROGRAM_NOT_EXECUTABLE))
             return problem;
     }
-    for (const std::string& line : form.classpathLines) {
-        if (trimmed(line).empty())
+    for (const std::string& typed : form.classpathLines) {
+        const std::string line = trimmed(typed);
+        if (line.empty())
             continue;
-        const std::string path = normalizedAbsolutePath(line, form.home);
-        if (!pathExists(path))
-            return ProfileProblem{resources::IDS_INVALID_CLASSPATH, path};
+        if (!pathExists(normalizedAbsolutePath(line, form.home)))
+            return ProfileProblem{
+                resources::IDS_INVALID_CLASSPATH,
+                line + (line.front() == '/' ? " (no such file)" : " (no such file under " + form.home + ")")};
     }
     return std::nullopt;
 }
@@ -231,7 +256,18 @@ void applyServerProfile(const ServerProfileForm& form, AdmServer& profile) {
     profile.setStartupCommand(form.startup);
     profile.setShutdownCommand(form.shutdown);
     profile.setPort(portNumber(form.port).value_or(AdmServer::kDefaultPort));
-    reconcileClasspath(profile, form.classpathLines, form.home);
+    // As typed: an entry relative to the home follows the home.
+    profile.clearClasspathEntries();
+    std::vector<std::string> kept;
+    for (const std::string& typed : form.classpathLines) {
+        const std::string line = trimmed(typed);
+        if (!line.empty() && std::find(kept.begin(), kept.end(), line) == kept.end())
+            kept.push_back(line);
+    }
+    for (const std::string& line : kept)
+        profile.addClasspathEntry(line);
+    if (auto* tomcat = dynamic_cast<AdmServerTC*>(&profile))
+        tomcat->setInstanceFolder(trimmed(form.instance));
     if (auto* glassFish = dynamic_cast<AdmServerGF*>(&profile)) {
         glassFish->setDomain(trimmed(form.domain));
         glassFish->setAdminUser(form.user);

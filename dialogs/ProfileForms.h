@@ -21,6 +21,9 @@ struct ProfileProblem {
     std::string insert;
 
     bool operator==(const ProfileProblem&) const = default;
+    // The message the user reads: the string with the insert for "%1", or after ": " when the
+    // string has no place for it, so that every message names what it refuses.
+    std::string text() const;
 };
 
 struct JdkProfileForm {
@@ -45,6 +48,9 @@ struct ServerProfileForm {
     std::string domain;
     std::string user;
     std::string password;
+    // Tomcat: the instance folder (CATALINA_BASE); empty for the home.
+    std::string instance;
+    // The entries as the profile holds them: as the user typed them, relative to the home or not.
     std::vector<std::string> classpathLines;
 
     // password: the profile's stored password (GlassFish), which the form shows masked.
@@ -77,9 +83,11 @@ void applyJdkProfile(const JdkProfileForm& form, AdmCompiler& profile);
 // The compile command the profile contributes, as the build would start it with these inputs.
 CommandSpec jdkCommandPreview(const JdkProfileForm& form);
 
-// Name, home, GlassFish domain and duplicates, Tomcat duplicate home, port, the startup command before
-// the shutdown command (each split, its placeholders replaced, its program an executable file), and
-// every class-path line an existing file or folder.
+// Name, home, GlassFish domain and duplicates, Tomcat instance folder (a base with conf/server.xml)
+// and duplicate home and base, port, the startup command before the shutdown command (each split,
+// its placeholders replaced, its program an executable file), and every class-path line an existing
+// file or folder (a relative one below the home). Each problem names the input and the path it
+// looked at.
 std::optional<ProfileProblem> validateServerProfile(const ServerProfileForm& form, const AdmServer* edited,
                                                     const ProfileRegistry& registry);
 void applyServerProfile(const ServerProfileForm& form, AdmServer& profile);

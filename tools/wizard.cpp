@@ -102,6 +102,10 @@ int newClass(const ToolArguments& arguments) {
         if (!types.add(entry, &error))
             std::cerr << "talvor-wizard: " << error << " (skipped)\n";
     }
+    // A class that did not read takes its constructors or stubs with it.
+    if (types.failedCount() > 0)
+        std::cerr << "talvor-wizard: " << types.failedCount()
+                  << " class file(s) of the class path could not be read\n";
     ClassSpec spec;
     spec.isInterface = arguments.has("--interface");
     spec.name = arguments.files()[1];

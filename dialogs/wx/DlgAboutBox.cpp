@@ -1,13 +1,18 @@
 #include "dialogs/wx/DlgAboutBox.h"
 
+#include "core/FileUtils.h"
+#include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "core/Version.h"
 #include "dialogs/AboutInformation.h"
 #include "dialogs/wx/CSplashDlg.h"
+#include "resources/StringTable.h"
+#include "ui/wx/HelpOpener.h"
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
+#include <wx/hyperlink.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -21,8 +26,10 @@ constexpr int kCopyId = 315;
 constexpr int kExportId = 322;
 } // namespace
 
-DlgAboutBox::DlgAboutBox(wxWindow* parent, const AboutEnvironment& environment, std::string logPath)
-    : wxDialog(parent, wxID_ANY, "About TALVOR"), logPath_(std::move(logPath)) {
+DlgAboutBox::DlgAboutBox(wxWindow* parent, const AboutEnvironment& environment, std::string logPath,
+                         std::string defaultFolder)
+    : wxDialog(parent, wxID_ANY, "About TALVOR"), logPath_(std::move(logPath)),
+      defaultFolder_(std::move(defaultFolder)) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     const wxImage picture = CSplashDlg::picture().ConvertToImage().GetSubImage(wxRect(0, 110, 560, 140));
     sizer->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(picture.Scale(420, 105, wxIMAGE_QUALITY_HIGH))), 0,
@@ -34,6 +41,24 @@ DlgAboutBox::DlgAboutBox(wxWindow* parent, const AboutEnvironment& environment, 
         new wxStaticText(this, wxID_ANY,
                          wxString("Version ") + kProductVersion + " - a desktop IDE for Java and web files"),
         0, wxLEFT | wxRIGHT | wxTOP, 12);
+    sizer->Add(
+        new wxStaticText(this, 311, wxString::FromUTF8(loadResourceString(resources::IDS_ABOUT_MAKER))), 0,
+        wxLEFT | wxRIGHT | wxTOP, 12);
+    sizer->AddSpacer(4);
+    sizer->Add(
+        new wxStaticText(this, 1313, wxString::FromUTF8(loadResourceString(resources::IDS_ABOUT_NOTICE))), 0,
+        wxLEFT | wxRIGHT, 12);
+    // The maker's pages come with the program: its help and its support center.
+    auto* links = new wxFlexGridSizer(2, wxSize(8, 2));
+    const auto link = [&](int labelId, const char* label, int linkId, const char* text, const char* topic) {
+        links->Add(new wxStaticText(this, labelId, label), 0, wxALIGN_CENTER_VERTICAL);
+        auto* control = new wxHyperlinkCtrl(this, linkId, text, topic);
+        control->Bind(wxEVT_HYPERLINK, [topic](wxHyperlinkEvent&) { openHelpTopic(topic); });
+        links->Add(control, 0, wxALIGN_CENTER_VERTICAL);
+    };
+    link(1311, "WebSite:", 1309, "TALVOR Vare help", "Welcome.html");
+    link(1312, "Support:", 1310, "Support Center", "SupportCenter.html");
+    sizer->Add(links, 0, wxLEFT | wxRIGHT | wxTOP, 12);
     auto* label = new wxStaticText(this, wxID_ANY, "System Information:");
     label->SetFont(wxFontInfo(10).Bold().Family(wxFONTFAMILY_SWISS));
     sizer->Add(label, 0, wxLEFT | wxRIGHT | wxTOP, 12);
@@ -65,11 +90,18 @@ void DlgAboutBox::onCopy(wxCommandEvent&) {
 }
 
 void DlgAboutBox::onExport(wxCommandEvent&) {
-    wxFileDialog dialog(this, "Log Export", wxEmptyString, "talvor.log", "Log Files (*.log)|*.log",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() == wxID_OK) {
-        exportLogTo(dialog.GetPath().utf8_string());
-    }
+    wxFileDialog dialog(this, "Log Export", wxString::FromUTF8(getNearestExistingFolder(defaultFolder_)),
+                        "talvor.log", "Log Files (*.log)|*.log", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const std::string chosen = dialog.GetPath().utf8_string();
+    const std::string target = AboutInformation::exportTarget(chosen);
+    // The dialog asked about the name as typed; a file the added ".log" names is asked about here.
+    if (target != chosen && fileExists(target) &&
+        wxMessageBox(wxString::FromUTF8(target + " already exists.\nDo you want to replace it?"),
+                     "Log Export", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+        return;
+    exportLogTo(target);
 }
 
 bool DlgAboutBox::exportLogTo(const std::string& target) {

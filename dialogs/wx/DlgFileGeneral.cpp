@@ -1,6 +1,7 @@
 #include "dialogs/wx/DlgFileGeneral.h"
 
 #include "core/ResourceStrings.h"
+#include "dialogs/wx/WizardPictures.h"
 
 namespace talvor {
 
@@ -10,6 +11,8 @@ constexpr int kCategoryListId = 1275;
 constexpr int kTemplateListId = 1276;
 constexpr int kDescriptionId = 1279;
 constexpr int kAllSides = 15;
+// Follows the bottom edge and stretches with the width.
+constexpr int kBottomStretch = 13;
 
 wxString text(unsigned id) {
     return wxString::FromUTF8(loadResourceString(id));
@@ -27,11 +30,15 @@ DlgFileGeneral::DlgFileGeneral(wxWindow* parent, const FileTemplateCatalog& cata
     description_ = new wxStaticText(this, kDescriptionId, wxEmptyString);
     categoryList_->AppendColumn(text(33794), wxLIST_FORMAT_LEFT, FromDIP(210));
     templateList_->AppendColumn(text(33796), wxLIST_FORMAT_LEFT, FromDIP(210));
+    // One icon list for both: the categories' folder, the templates' kinds.
+    categoryList_->AssignImageList(makeFileListImages(), wxIMAGE_LIST_SMALL);
+    templateList_->SetImageList(categoryList_->GetImageList(wxIMAGE_LIST_SMALL), wxIMAGE_LIST_SMALL);
     templateList_->setOwner(this);
-    placeControlDlu(categoryList_, 4, 4, 144, 104, kAllSides);
-    placeControlDlu(templateList_, 152, 4, 144, 104, kAllSides);
-    placeControlDlu(description_, 4, 112, 292, 20, kAllSides);
-    setClientSizeDlu(300, 200);
+    // Laid out in the wizard's page area, so that nothing is squeezed when the page takes it.
+    setClientSizeDlu(300, 136);
+    placeControlDlu(categoryList_, 4, 4, 144, 100, kAllSides);
+    placeControlDlu(templateList_, 152, 4, 144, 100, kAllSides);
+    placeControlDlu(description_, 4, 108, 292, 24, kBottomStretch);
 
     categoryList_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) {
         readFileTemplate();
@@ -56,7 +63,7 @@ void DlgFileGeneral::scanFileTemplates() {
     const int preselected = FileTemplateCatalog::preselected(categories_);
     for (std::size_t i = 0; i < categories_.size(); ++i) {
         const long row =
-            categoryList_->InsertItem(static_cast<long>(i), wxString::FromUTF8(categories_[i].name));
+            categoryList_->InsertItem(static_cast<long>(i), wxString::FromUTF8(categories_[i].name), 2);
         categoryList_->SetItemData(row, static_cast<long>(i));
     }
     if (preselected >= 0) {
@@ -82,8 +89,12 @@ void DlgFileGeneral::readFileTemplate() {
     templates_ = FileTemplateCatalog::templates(categories_[category].folder);
     templateList_->SetEvtHandlerEnabled(false);
     for (std::size_t i = 0; i < templates_.size(); ++i) {
+        const std::string& extension = templates_[i].extension;
+        const int icon = extension.empty()                                                  ? 0
+                         : FileTemplateCatalog::kindFor(extension) == NewDocumentKind::Java ? 3
+                                                                                            : 4;
         const long item =
-            templateList_->InsertItem(static_cast<long>(i), wxString::FromUTF8(templates_[i].name));
+            templateList_->InsertItem(static_cast<long>(i), wxString::FromUTF8(templates_[i].name), icon);
         templateList_->SetItemData(item, static_cast<long>(i));
         if (templates_[i].defaultSelected) {
             templateList_->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

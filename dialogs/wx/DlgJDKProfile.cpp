@@ -113,7 +113,7 @@ bool DlgJDKProfile::OnOK() {
     if (!values.customEdit)
         values.customCommand = customText_;
     if (const std::optional<ProfileProblem> problem = validateJdkProfile(values, profile_, registry_)) {
-        prompter_.inform(formatResourceString(problem->stringId, {problem->insert}), PromptIcon::Error);
+        prompter_.inform(problem->text(), PromptIcon::Error);
         return false;
     }
     AdmCompiler* target = profile_;

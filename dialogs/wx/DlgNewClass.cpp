@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/NewClassFile.h"
 #include "dialogs/TemplateText.h"
+#include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "project/model/AdmSource.h"
 
@@ -24,6 +25,7 @@ DlgNewClass::DlgNewClass(wxWindow* parent, bool isInterface, AdmFolder& target, 
         addPage(interface_);
     }
     showCurrentPage();
+    PageFit::fitWizard(*this);
     setPicture(wxBitmapBundle(
         wizardHeaderPicture(isInterface ? WizardPicture::NewInterface : WizardPicture::NewClass)));
     general_->validate();

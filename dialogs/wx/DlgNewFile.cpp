@@ -1,6 +1,8 @@
 #include "dialogs/wx/DlgNewFile.h"
 
 #include "core/ResourceStrings.h"
+#include "dialogs/wx/PageFit.h"
+#include "dialogs/wx/WizardPictures.h"
 
 namespace talvor {
 
@@ -12,6 +14,8 @@ DlgNewFile::DlgNewFile(wxWindow* parent, FileTemplateCatalog catalog, Create cre
     page_->setOnChoose([this] { choose(); });
     addPage(page_);
     showCurrentPage();
+    PageFit::fitWizard(*this);
+    setPicture(wxBitmapBundle(wizardHeaderPicture(WizardPicture::NewFile)));
     okButton()->Enable();
     okButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { choose(); });
 }

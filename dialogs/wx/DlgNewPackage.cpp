@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "dialogs/NewPackagePath.h"
+#include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "project/model/AdmSource.h"
 
@@ -16,6 +17,7 @@ DlgNewPackage::DlgNewPackage(wxWindow* parent, AdmProject& project, Created crea
     page_->setOnValidity([this](bool valid) { okButton()->Enable(valid); });
     addPage(page_);
     showCurrentPage();
+    PageFit::fitWizard(*this);
     setPicture(wxBitmapBundle(wizardHeaderPicture(WizardPicture::NewPackage)));
     okButton()->Enable(page_->isValid());
     setDefaultButton(okButton());

@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/TemplateText.h"
 #include "dialogs/wx/DlgEditProject.h"
+#include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "project/settings/ProfileRegistry.h"
 
@@ -33,9 +34,15 @@ DlgNewProject::DlgNewProject(wxWindow* parent, std::string templatesFolder, std:
          std::initializer_list<DlgWizardPane*>{template_, general_, source_, classpath_, compiler_})
         addPage(page);
     showCurrentPage();
+    PageFit::fitWizard(*this);
     setPicture(wxBitmapBundle(wizardHeaderPicture(WizardPicture::NewFile)));
     okButton()->Disable();
     okButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onOK(); });
+    // The name is judged as it is typed: nothing closes or is written for a name the model refuses.
+    general_->nameEdit()->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        event.Skip();
+        updateOk();
+    });
     askKeep_ = [this](const std::vector<std::string>& existing) {
         std::string list;
         for (const std::string& path : existing)
@@ -90,6 +97,7 @@ void DlgNewProject::showKind() {
         if (serverProfiles_)
             webServer_->setProfilesCommand(serverProfiles_);
         addPage(webServer_);
+        PageFit::fitWizard(*this);
     } else if (!web && webServer_ != nullptr) {
         removePage(webServer_);
         webServer_->Destroy();
@@ -108,14 +116,21 @@ void DlgNewProject::followPath() {
 void DlgNewProject::nextPage() {
     showKind();
     followPath();
-    okButton()->Enable();
     DlgWizard1::nextPage();
+    updateOk();
 }
 
 void DlgNewProject::previousPage() {
     DlgWizard1::previousPage();
-    if (currentIndex() == 0)
-        okButton()->Disable();
+    updateOk();
+}
+
+void DlgNewProject::updateOk() {
+    general_->readControls();
+    const std::string problem = NewProjectPlan::nameProblem(general_->getProjectName());
+    // The first page chooses the template: no line there; an untouched name is no fault yet.
+    general_->setProblem(general_->getProjectName().empty() ? std::string() : problem);
+    okButton()->Enable(currentIndex() > 0 && problem.empty());
 }
 
 NewProjectPlan::Request DlgNewProject::request() {
@@ -152,6 +167,9 @@ NewProjectPlan::Request DlgNewProject::request() {
 
 bool DlgNewProject::onOK() {
     lastError_.clear();
+    // Enter presses OK even while it is greyed.
+    if (!okButton()->IsEnabled())
+        return false;
     const NewProjectPlan::Request asked = request();
     NewProjectPlan plan;
     if (template_->selectedTemplate() == nullptr) {

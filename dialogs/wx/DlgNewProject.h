@@ -59,6 +59,8 @@ private:
     void showKind();
     // The General page's path: the source list's default entry and where the class path's dialogs start.
     void followPath();
+    // OK is enabled past the first page while the name can name a project; the General page says why not.
+    void updateOk();
 
     std::string defaultFolder_;
     ProjectServices& services_;

@@ -82,6 +82,8 @@ DlgOptionsEditorSyntax::DlgOptionsEditorSyntax(wxWindow* parent, const CGlobalSe
         });
     }
     faces_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        // Chosen from the list: any face the list has, monospaced or not.
+        picked_ = faces_->GetValue();
         faceToType();
         faceAndSizeToAll();
     });
@@ -145,6 +147,7 @@ void DlgOptionsEditorSyntax::showStyle() {
     bold_->SetValue(style->bold);
     italic_->SetValue(style->italic);
     underline_->SetValue(style->underline);
+    appliedFace_ = style->face;
     showFace(style->face);
     size_.setText(std::to_string(style->size));
     refreshSample();
@@ -165,34 +168,38 @@ void DlgOptionsEditorSyntax::fillFaces() {
 }
 
 void DlgOptionsEditorSyntax::showFace(const std::string& face) {
-    if (!faces_->selectText(wxString::FromUTF8(face)))
+    // Exactly the face: a prefix would show another one.
+    if (const int item = faces_->findExact(wxString::FromUTF8(face)); item != wxNOT_FOUND)
+        faces_->SetSelection(item);
+    else
         faces_->ChangeValue(wxString::FromUTF8(face));
 }
 
 std::string DlgOptionsEditorSyntax::chosenFace() {
-    if (const int item = faces_->findExact(faces_->GetValue()); item != wxNOT_FOUND) {
+    const wxString text = faces_->GetValue();
+    const int item = faces_->findExact(text);
+    // Typed text takes a monospaced face the list has; a proportional one only when picked from the
+    // list. Anything else keeps the face the styles have, and the box shows it again.
+    if (item != wxNOT_FOUND &&
+        (faces_->isBold(static_cast<unsigned>(item)) || text.IsSameAs(picked_, false))) {
         if (faces_->GetSelection() != item)
             faces_->SetSelection(item);
         return faces_->GetString(static_cast<unsigned>(item)).utf8_string();
     }
-    // A face the list does not know: the fallback, or failing that the first monospaced face.
-    int fallback = faces_->findExact(SyntaxOptions::kFallbackFace);
-    for (unsigned item = 0; fallback == wxNOT_FOUND && item < faces_->GetCount(); ++item)
-        if (faces_->isBold(item))
-            fallback = static_cast<int>(item);
-    if (fallback == wxNOT_FOUND)
-        return SyntaxOptions::kFallbackFace;
-    faces_->SetSelection(fallback);
-    return faces_->GetString(static_cast<unsigned>(fallback)).utf8_string();
+    const std::string kept = appliedFace_.empty() ? std::string(SyntaxOptions::kFallbackFace) : appliedFace_;
+    showFace(kept);
+    return kept;
 }
 
 void DlgOptionsEditorSyntax::faceToType() {
-    values_.setFaceForType(currentType_, chosenFace());
+    appliedFace_ = chosenFace();
+    values_.setFaceForType(currentType_, appliedFace_);
     refreshSample();
 }
 
 void DlgOptionsEditorSyntax::faceAndSizeToAll() {
     const std::string face = chosenFace();
+    appliedFace_ = face;
     const int size = ClampedNumber::parse(size_.text(), SyntaxOptions::kMinSize, SyntaxOptions::kMaxSize)
                          .value_or(values_.size());
     values_.setFaceAndSizeForAll(face, size);
@@ -214,11 +221,15 @@ void DlgOptionsEditorSyntax::refreshSample() {
 }
 
 void DlgOptionsEditorSyntax::readControls() {
-    // The working copy follows every edit as it happens.
+    // The working copy follows every edit as it happens, but for a face typed and not yet left
+    // (Return pressed OK in the box).
+    if (faces_->GetValue().utf8_string() != appliedFace_)
+        faceAndSizeToAll();
 }
 
 void DlgOptionsEditorSyntax::showValues() {
-    showFace(values_.face());
+    appliedFace_ = values_.face();
+    showFace(appliedFace_);
     size_.setText(std::to_string(values_.size()));
     selectType(currentType_);
 }

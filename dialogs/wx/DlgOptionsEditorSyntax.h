@@ -14,7 +14,7 @@
 
 // The Syntax page: the colours and flags of each text style of each document type, one face and
 // size for all of them, and a sample in the chosen look. Edits stay in the page's working copy. The
-// face list shows the monospaced faces in bold.
+// face list shows the monospaced faces in bold; a typed face is taken only when it is one of them.
 namespace talvor {
 
 class DlgOptionsEditorSyntax : public DlgOptionsBase {
@@ -47,8 +47,8 @@ private:
     void showStyle();
     void fillFaces();
     void showFace(const std::string& face);
-    // The face the list names: its selected item, or the fallback face selected when the text
-    // names none.
+    // The face the box names when the list has it and it is monospaced or was picked from the
+    // list; else the face the styles have (shown again in the box).
     std::string chosenFace();
     void faceToType();
     void faceAndSizeToAll();
@@ -66,6 +66,9 @@ private:
     CComboBoxBold* faces_;
     OptionsNumberEdit size_;
     CColorStatic* sample_;
+    // The face given to the styles last, and the text last picked from the list.
+    std::string appliedFace_;
+    wxString picked_;
 };
 
 } // namespace talvor

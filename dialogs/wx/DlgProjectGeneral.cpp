@@ -32,10 +32,10 @@ DlgProjectGeneral::DlgProjectGeneral(wxWindow* parent, const std::string& defaul
     auto* pathBrowse = new wxButton(this, 1011, "...");
     placeControlDlu(pathBrowse, 280, 26, 16, 13, kRight);
     placeControlDlu(new wxStaticText(this, 205, "Output Path"), 4, 48, 50, 10, kLeftTop);
-    output_ = new wxTextCtrl(this, 200, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+    // The user may put the classes anywhere; the follow rule stops once they type here.
+    output_ = new wxTextCtrl(this, 200);
     placeControlDlu(output_, 56, 46, 220, 13, kStretch);
     auto* outputBrowse = new wxButton(this, 203, "...");
-    outputBrowse->Disable();
     placeControlDlu(outputBrowse, 280, 46, 16, 13, kRight);
     webLabel_ = new wxStaticText(this, 1398, "Web");
     placeControlDlu(webLabel_, 4, 68, 50, 10, kLeftTop);
@@ -43,6 +43,10 @@ DlgProjectGeneral::DlgProjectGeneral(wxWindow* parent, const std::string& defaul
     placeControlDlu(web_, 56, 66, 220, 13, kStretch);
     webBrowse_ = new wxButton(this, 331, "...");
     placeControlDlu(webBrowse_, 280, 66, 16, 13, kRight);
+    problem_ =
+        new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    problem_->SetForegroundColour(wxColour(180, 0, 0));
+    placeControlDlu(problem_, 4, 86, 292, 22, kStretch);
     showWebControls(projectType == 2);
 
     name_->ChangeValue(wxString::FromUTF8(texts_.name()));
@@ -125,6 +129,16 @@ void DlgProjectGeneral::focusPath() {
     path_->SetFocus();
     path_->SelectAll();
     path_->ShowPosition(path_->GetLastPosition());
+}
+
+void DlgProjectGeneral::setProblem(const std::string& text) {
+    const wxString label = wxString::FromUTF8(text);
+    if (problem_->GetLabel() == label)
+        return;
+    problem_->SetLabel(label);
+    // Broken into the lines its place holds.
+    if (const UiRect* place = anchorLayout().recordOf(problem_))
+        problem_->Wrap(place->width());
 }
 
 void DlgProjectGeneral::browse(wxTextCtrl* edit) {

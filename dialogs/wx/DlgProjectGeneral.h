@@ -37,6 +37,9 @@ public:
     void showWebControls(bool show);
     // Selects the whole path and gives its edit the focus (an invalid path).
     void focusPath();
+    // The red line under the rows that says why OK is greyed; empty hides it.
+    void setProblem(const std::string& text);
+    wxString problem() const { return problem_->GetLabel(); }
     static wxString getTitle();
 
     wxTextCtrl* nameEdit() const { return name_; }
@@ -57,6 +60,7 @@ private:
     wxTextCtrl* web_;
     wxStaticText* webLabel_;
     wxButton* webBrowse_;
+    wxStaticText* problem_;
 };
 
 } // namespace talvor

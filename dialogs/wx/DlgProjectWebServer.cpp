@@ -30,26 +30,27 @@ DlgProjectWebServer::DlgProjectWebServer(wxWindow* parent, ProfileRegistry& prof
     : DlgWizardPane(parent), profiles_(profiles), assigned_(assigned) {
     setCaption("Web Server");
     setDescription(resourceText(resources::IDS_TO_SPECIFY_THE_WEB_SERVER));
-    setClientSizeDlu(300, 200);
+    // Laid out within the wizard's page area (the properties dialog gives more room below).
+    setClientSizeDlu(300, 136);
     profile_ = new wxRadioButton(this, 1415, "Server Profile in TALVOR", wxDefaultPosition, wxDefaultSize,
                                  wxRB_GROUP);
     placeControlDlu(profile_, 4, 4, 200, 12, kFixed);
     combo_ = new ZemitComboBox(this, 1401);
-    placeControlDlu(combo_, 16, 20, 220, 14, kFixed);
+    placeControlDlu(combo_, 16, 18, 220, 14, kFixed);
     profilesButton_ = new wxButton(this, 313, "Profiles");
-    placeControlDlu(profilesButton_, 242, 20, 50, 14, kFixed);
+    placeControlDlu(profilesButton_, 242, 18, 50, 14, kFixed);
     profilesButton_->Disable();
     summary_ = new wxTextCtrl(this, 1402, wxString(), wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | wxTE_READONLY);
-    placeControlDlu(summary_, 16, 38, 276, 70, kFixed);
+    placeControlDlu(summary_, 16, 36, 276, 48, kFixed);
     external_ = new wxRadioButton(this, 1416, "External Server ");
-    placeControlDlu(external_, 4, 116, 200, 12, kFixed);
+    placeControlDlu(external_, 4, 90, 200, 12, kFixed);
     addressLabel_ = new wxStaticText(this, 1417, "Domain Address:");
-    placeControlDlu(addressLabel_, 16, 134, 70, 10, kFixed);
+    placeControlDlu(addressLabel_, 16, 106, 70, 10, kFixed);
     address_ = new wxTextCtrl(this, 1343);
-    placeControlDlu(address_, 90, 132, 202, 13, kFixed);
+    placeControlDlu(address_, 90, 104, 202, 13, kFixed);
     example_ = new wxStaticText(this, 1418, "E.g. http://localhost:8080");
-    placeControlDlu(example_, 90, 150, 202, 10, kFixed);
+    placeControlDlu(example_, 90, 120, 202, 10, kFixed);
 
     fillProfiles();
     if (external) {

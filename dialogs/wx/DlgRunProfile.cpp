@@ -298,7 +298,7 @@ bool DlgRunProfile::OnOK() {
     }
     const RunProfileForm values = form();
     if (const std::optional<ProfileProblem> problem = validateRunProfile(values, *profile_)) {
-        prompter_.inform(formatResourceString(problem->stringId, {problem->insert}), PromptIcon::Error);
+        prompter_.inform(problem->text(), PromptIcon::Error);
         return false;
     }
     applyRunProfile(values, true, *profile_);

@@ -72,6 +72,17 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
     port_ = edit(332, initial.port, 80, y, 30);
     port_->SetValidator(wxIntegerValidator<int>(nullptr, 1, 65535));
     y += 18;
+    wxButton* browseInstance = nullptr;
+    if (initial.type == AdmServer::kTomcat) {
+        // A distribution's Tomcat keeps its base apart from its install; empty: the home is the base.
+        general->placeControlDlu(new wxStaticText(general, 1419, "Instance folder (CATALINA_BASE)"), 4, y,
+                                 140, 10, kKeepLeft | kKeepTop);
+        y += 12;
+        instance_ = edit(1420, initial.instance, 80, y, 188);
+        browseInstance = new wxButton(general, 1421, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        general->placeControlDlu(browseInstance, 268, y, 16, 14, kKeepLeft | kKeepTop);
+        y += 18;
+    }
     if (glassFish) {
         label(1394, text(34040), y);
         user_ = edit(333, initial.user, 80, y, 100);
@@ -80,13 +91,22 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
         password_ = edit(334, initial.password, 80, y, 100, wxTE_PASSWORD);
     }
     if (profile.isPreInstalled()) {
-        for (wxTextCtrl* control : {name_, home_, startup_, shutdown_, port_, domain_, user_, password_})
+        for (wxTextCtrl* control :
+             {name_, home_, startup_, shutdown_, port_, domain_, user_, password_, instance_})
             if (control != nullptr)
                 control->SetEditable(false);
-        browseHome->Disable();
-        browseStartup->Disable();
-        browseShutdown->Disable();
+        for (wxButton* button : {browseHome, browseStartup, browseShutdown, browseInstance})
+            if (button != nullptr)
+                button->Disable();
     }
+    if (browseInstance != nullptr)
+        browseInstance->Bind(wxEVT_BUTTON, [this, defaultFolder](wxCommandEvent&) {
+            const std::string start =
+                instance_->IsEmpty() ? defaultFolder : instance_->GetValue().utf8_string();
+            wxDirDialog chooser(this, text(33646), wxString::FromUTF8(getNearestExistingFolder(start)));
+            if (chooser.ShowModal() == wxID_OK)
+                instance_->SetValue(chooser.GetPath());
+        });
     browseHome->Bind(wxEVT_BUTTON, [this, defaultFolder](wxCommandEvent&) {
         wxDirDialog chooser(this, text(33646), wxString::FromUTF8(getNearestExistingFolder(defaultFolder)));
         if (chooser.ShowModal() == wxID_OK)
@@ -132,6 +152,8 @@ ServerProfileForm DlgServerProfile::form() const {
         form.user = user_->GetValue().utf8_string();
     if (password_ != nullptr)
         form.password = password_->GetValue().utf8_string();
+    if (instance_ != nullptr)
+        form.instance = instance_->GetValue().utf8_string();
     form.classpathLines = classpath_->lines();
     return form;
 }
@@ -144,7 +166,7 @@ bool DlgServerProfile::OnOK() {
     const ServerProfileForm values = form();
     if (const std::optional<ProfileProblem> problem =
             validateServerProfile(values, inList_ ? &profile_ : nullptr, registry_)) {
-        prompter_.inform(formatResourceString(problem->stringId, {problem->insert}), PromptIcon::Error);
+        prompter_.inform(problem->text(), PromptIcon::Error);
         return false;
     }
     applyServerProfile(values, profile_);

@@ -8,8 +8,9 @@
 #include <wx/textctrl.h>
 
 // The editor of one web-server profile: General (name, home, the start and stop commands, the port;
-// a GlassFish profile also its domain and administrator, the password masked) and Class Path. A
-// bundled profile is shown read-only. OK checks everything before the profile changes.
+// a Tomcat profile also its instance folder, a GlassFish profile its domain and administrator, the
+// password masked) and Class Path. A bundled profile is shown read-only. OK checks everything before
+// the profile changes.
 namespace talvor {
 
 class UserPrompter;
@@ -31,6 +32,8 @@ public:
     wxTextCtrl* domainEdit() const { return domain_; }
     wxTextCtrl* userEdit() const { return user_; }
     wxTextCtrl* passwordEdit() const { return password_; }
+    // Tomcat only; nullptr for other kinds.
+    wxTextCtrl* instanceEdit() const { return instance_; }
     ClasspathPage* classpathPage() const { return classpath_; }
 
 private:
@@ -48,6 +51,7 @@ private:
     wxTextCtrl* domain_ = nullptr;
     wxTextCtrl* user_ = nullptr;
     wxTextCtrl* password_ = nullptr;
+    wxTextCtrl* instance_ = nullptr;
     ClasspathPage* classpath_;
 };
 

@@ -4,6 +4,7 @@
 #include "dialogs/ProfileTraits.h"
 #include "dialogs/wx/DlgServerProfile.h"
 #include "resources/StringTable.h"
+#include "ui/CommandIds.h"
 
 #include <wx/menu.h>
 
@@ -37,9 +38,9 @@ DlgServerProfiles::DlgServerProfiles(wxWindow* parent, ProfileRegistry& registry
       registry_(registry), settings_(settings) {
     setHelpTopic("ServerProfile.html");
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnAddTomcat(); }, kAddTomcat);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAddTomcat(); }, windowIdOfCommand(kAddTomcat));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnAddGlassFish(); }, kAddGlassFish);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAddGlassFish(); }, windowIdOfCommand(kAddGlassFish));
     fillList();
 }
 
@@ -53,8 +54,8 @@ std::vector<ProfileListDialog::Row> DlgServerProfiles::rows() const {
 
 wxMenu* DlgServerProfiles::buildAddMenu() {
     auto* menu = new wxMenu;
-    menu->Append(kAddTomcat, text(34010));
-    menu->Append(kAddGlassFish, text(34011));
+    menu->Append(windowIdOfCommand(kAddTomcat), text(34010));
+    menu->Append(windowIdOfCommand(kAddGlassFish), text(34011));
     return menu;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "project/model/UserPrompter.h"
+#include "ui/CommandIds.h"
 #include "ui/wx/CSeparator.h"
 
 #include <wx/menu.h>
@@ -49,18 +50,18 @@ ProfileListDialog::ProfileListDialog(wxWindow* parent, const wxString& title,
         event.Skip();
     });
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnDuplicate(); }, kDuplicate);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnDuplicate(); }, windowIdOfCommand(kDuplicate));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnDelete(); }, kDelete);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnDelete(); }, windowIdOfCommand(kDelete));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnSetDefault(); }, kSetDefault);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnSetDefault(); }, windowIdOfCommand(kSetDefault));
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& event) {
             const std::vector<std::size_t> selected = selectedProfiles();
             event.Enable(!selected.empty() && canDelete(selected.front()));
         },
-        kDelete);
+        windowIdOfCommand(kDelete));
 }
 
 void ProfileListDialog::fillList() {
@@ -177,9 +178,12 @@ void ProfileListDialog::OnClose() {
 
 wxMenu* ProfileListDialog::buildContextMenu() {
     auto* menu = new wxMenu;
-    menu->Append(kDuplicate, wxString::FromUTF8(loadResourceString(34022)));
-    menu->Append(kDelete, wxString::FromUTF8(loadResourceString(33412)));
-    menu->Append(kSetDefault, wxString::FromUTF8(loadResourceString(34023)));
+    menu->Append(windowIdOfCommand(kDuplicate), wxString::FromUTF8(loadResourceString(34022)));
+    menu->Append(windowIdOfCommand(kDelete), wxString::FromUTF8(loadResourceString(33412)));
+    menu->Append(windowIdOfCommand(kSetDefault), wxString::FromUTF8(loadResourceString(34023)));
+    // Set here, not left to an update event: a popup menu's updates need not reach the dialog.
+    const std::vector<std::size_t> selected = selectedProfiles();
+    menu->Enable(windowIdOfCommand(kDelete), !selected.empty() && canDelete(selected.front()));
     return menu;
 }
 

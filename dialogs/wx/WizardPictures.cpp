@@ -198,6 +198,31 @@ wxImageList* makeTemplateIcons() {
     return images;
 }
 
+wxColour fileListIconColour(int index) {
+    switch (index) {
+    case 0:
+        return {150, 150, 150};
+    case 2:
+        return {230, 190, 70};
+    case 3:
+        return kTypeColour;
+    case 4:
+        return {90, 150, 210};
+    default:
+        return kMaskColour;
+    }
+}
+
+wxImageList* makeFileListImages() {
+    auto* images = new wxImageList(16, 16, true, 5);
+    images->Add(small(fileListIconColour(0), false));
+    images->Add(empty16());
+    images->Add(small(fileListIconColour(2), false));
+    images->Add(small(fileListIconColour(3), true));
+    images->Add(small(fileListIconColour(4), false));
+    return images;
+}
+
 wxImageList* makeBrowserImages() {
     auto* images = new wxImageList(16, 16, true, 5);
     images->Add(empty16());

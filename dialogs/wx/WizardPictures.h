@@ -26,6 +26,11 @@ wxColour wizardPictureColour(WizardPicture picture);
 wxImageList* makeTemplateIcons();
 wxColour templateIconColour(int index);
 
+// The New File lists' five 16 x 16 icons: 0 a file of no kind, 2 a category folder, 3 a Java
+// source, 4 a file of another kind.
+wxImageList* makeFileListImages();
+wxColour fileListIconColour(int index);
+
 // The package browser's five icons (1 package, 4 class or interface).
 wxImageList* makeBrowserImages();
 // The interface page's icons: 1 interface, 2 package.

@@ -51,11 +51,16 @@ std::string StubGenerator::shortName(const std::string& qualifiedName, ImportLis
 }
 
 std::string StubGenerator::shortTypeText(const TypeSpec& type, ImportList* imports) {
-    const std::string text = utf8OrEmpty(type.toSourceString());
-    std::string shortened;
+    return mapTypeNames(utf8OrEmpty(type.toSourceString()),
+                        [imports](const std::string& name) { return shortName(name, imports); });
+}
+
+std::string StubGenerator::mapTypeNames(const std::string& text,
+                                        const std::function<std::string(const std::string&)>& name) {
+    std::string mapped;
     for (std::size_t i = 0; i < text.size();) {
         if (!isNameChar(text[i])) {
-            shortened += text[i++];
+            mapped += text[i++];
             continue;
         }
         // A dotted name: identifiers joined by "." with nothing between.
@@ -63,10 +68,10 @@ std::string StubGenerator::shortTypeText(const TypeSpec& type, ImportList* impor
         while (end < text.size() && (isNameChar(text[end]) || (text[end] == '.' && end + 1 < text.size() &&
                                                                isNameChar(text[end + 1]))))
             ++end;
-        shortened += shortName(text.substr(i, end - i), imports);
+        mapped += name(text.substr(i, end - i));
         i = end;
     }
-    return shortened;
+    return mapped;
 }
 
 std::string StubGenerator::generateFieldSource(const FieldInfo& field, ImportList* imports) {

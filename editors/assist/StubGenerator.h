@@ -5,6 +5,7 @@
 #include "symbols/MethodInfo.h"
 #include "symbols/TypeSpec.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     // ("java.util.Map<java.lang.String, java.lang.Integer>" gives "Map<String, Integer>"); each
     // qualified name joins `imports`.
     static std::string shortTypeText(const TypeSpec& type, ImportList* imports);
+    // The type text with each dotted name in it ("java.util.List", "T") replaced by what `name`
+    // makes of it; the punctuation between ("<", ", ", "[]") stays.
+    static std::string mapTypeNames(const std::string& text,
+                                    const std::function<std::string(const std::string&)>& name);
     static std::string shortName(const std::string& qualifiedName, ImportList* imports);
 };
 

@@ -3,6 +3,9 @@
 #include "project/files/ProjectXml.h"
 #include "project/model/ModelPaths.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace talvor {
 
 TiXmlElement ProfileXml::compiler(const AdmCompiler& compiler, bool isDefault) {
@@ -32,6 +35,19 @@ void ProfileXml::readClasspath(ClasspathEntryList& entries, const TiXmlElement& 
          entry = entry->NextSiblingElement("classpath")) {
         if (std::optional<std::string> path = xmlAttribute(*entry, "path"))
             entries.add(readModelPath(*path, home));
+    }
+}
+
+void ProfileXml::readClasspathAsTyped(ClasspathEntryList& entries, const TiXmlElement& element,
+                                      const std::string& home) {
+    for (const TiXmlElement* entry = element.FirstChildElement("classpath"); entry != nullptr;
+         entry = entry->NextSiblingElement("classpath")) {
+        std::optional<std::string> path = xmlAttribute(*entry, "path");
+        if (!path || path->empty())
+            continue;
+        std::replace(path->begin(), path->end(), '\\', '/');
+        const bool relative = path->front() != '/' && !isDriveLetterPath(*path);
+        entries.add(relative ? *path : readModelPath(*path, home));
     }
 }
 

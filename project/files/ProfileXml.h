@@ -20,6 +20,10 @@ public:
     // The "classpath" children's paths made absolute against the home folder, appended.
     static void readClasspath(ClasspathEntryList& entries, const TiXmlElement& element,
                               const std::string& home);
+    // The same, but an entry written relative to the home ("./lib/x.jar", "lib/x.jar") stays
+    // relative (with '/' separators), so it follows a changed home as the user meant.
+    static void readClasspathAsTyped(ClasspathEntryList& entries, const TiXmlElement& element,
+                                     const std::string& home);
 };
 
 } // namespace talvor

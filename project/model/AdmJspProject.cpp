@@ -391,7 +391,7 @@ void AdmJspProject::startBrowserStep(const std::string& page) {
         browserRunning_ = true;
     }
     browser_ = std::thread(&AdmJspProject::probeForBrowser, this, services().ui, serverProfile_->getPort(),
-                           page, schedule_);
+                           "/" + escapeForAddress(getName()), page, schedule_);
 }
 
 void AdmJspProject::stopBrowserStep() {
@@ -404,8 +404,8 @@ void AdmJspProject::stopBrowserStep() {
         browser_.join();
 }
 
-void AdmJspProject::probeForBrowser(platform::UiPoster* poster, int port, std::string page,
-                                    ProbeSchedule schedule) {
+void AdmJspProject::probeForBrowser(platform::UiPoster* poster, int port, std::string contextPath,
+                                    std::string page, ProbeSchedule schedule) {
     const WorkerRegistration registered("web run browser step", [this] {
         std::lock_guard lock(browserMutex_);
         browserStop_ = true;
@@ -430,7 +430,10 @@ void AdmJspProject::probeForBrowser(platform::UiPoster* poster, int port, std::s
                     return; // the project is going: nothing opens
                 }
             }
-            if (platform::loopbackAccepts(port, schedule.connectTimeoutMs)) {
+            // The port answers before the application is deployed: a browser would get 404 then.
+            const int status = platform::loopbackHttpStatus(port, contextPath, schedule.connectTimeoutMs,
+                                                            schedule.answerTimeoutMs);
+            if (status > 0 && status != 404 && status != 503) {
                 ui.post([this, alive, page] {
                     if (alive.expired())
                         return;
@@ -442,11 +445,19 @@ void AdmJspProject::probeForBrowser(platform::UiPoster* poster, int port, std::s
                 return;
             }
         }
-        ui.post([this, alive] {
+        ui.post([this, alive, port, contextPath] {
             if (alive.expired())
                 return;
             runInProgress_ = false;
-            services().prompter.inform("Error: Server cannot be located.", PromptIcon::Error);
+            // The cause is in what the server wrote: the message says where, and its last error line.
+            std::string message =
+                "Error: Server cannot be located: http://127.0.0.1:" + std::to_string(port) + contextPath +
+                " did not answer.\nSee the Server output";
+            const OutputSink* panes = panes_ != nullptr ? panes_ : services().output;
+            const std::string line =
+                panes != nullptr ? panes->lastErrorLine(OutputPane::Server) : std::string();
+            message += line.empty() ? std::string(".") : "; its last error line:\n" + line;
+            services().prompter.inform(message, PromptIcon::Error);
         });
     } catch (const std::exception& failure) {
         TLOG_ERROR(logcat::ProjectMaintenance, "browser step of " << getName() << ": " << failure.what());

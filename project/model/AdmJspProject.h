@@ -29,6 +29,9 @@ public:
         int attempts = 11;
         int intervalMs = 1000;
         int connectTimeoutMs = 1000;
+        // A server that accepted the connection may still be coming up: its answer is waited for
+        // this long (a stop waits for it too, so it stays short).
+        int answerTimeoutMs = 3000;
     };
 
     explicit AdmJspProject(ProjectServices& services);
@@ -119,8 +122,11 @@ private:
     bool copyLibraries(OutputSink& panes, const std::string& jdkHome);
     void startBrowserStep(const std::string& page);
     void stopBrowserStep();
-    // The worker: tries the server's port, then posts the outcome to the UI thread.
-    void probeForBrowser(platform::UiPoster* ui, int port, std::string page, ProbeSchedule schedule);
+    // Waits until the server answers for the project's context path (not 404, not 503: the
+    // application is there), then opens the page; gives up after the schedule's tries with a
+    // message that sends the user to the Server output.
+    void probeForBrowser(platform::UiPoster* ui, int port, std::string contextPath, std::string page,
+                         ProbeSchedule schedule);
     void openPage(const std::string& page);
     void appendLine(const std::string& line);
 

@@ -1,6 +1,9 @@
 #include "project/output/OutputPaneModel.h"
 
 #include <algorithm>
+#include <cctype>
+#include <span>
+#include <string_view>
 
 namespace talvor {
 
@@ -254,6 +257,31 @@ std::optional<OutputLocation> OutputPaneModel::locationAtCaret() const {
     if (location)
         location->commandStartMs = commandStartMs_;
     return location;
+}
+
+std::string OutputPaneModel::lastErrorLine() const {
+    static constexpr std::string_view kMarks[] = {"error",     "exception", "cannot", "can't",
+                                                  "not found", "severe",    "failed", "no such"};
+    std::size_t end = text_.size();
+    while (end > 0) {
+        const std::size_t newline = end > 0 ? text_.rfind('\n', end - 1) : std::string::npos;
+        const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+        std::string line = text_.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string lower = line;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        // A server's informational lines may name what it did not find and go on working.
+        const bool informational = line.find(" INFO ") != std::string::npos || line.starts_with("INFO");
+        for (const std::string_view mark : informational ? std::span<const std::string_view>() : kMarks)
+            if (lower.find(mark) != std::string::npos)
+                return line;
+        if (newline == std::string::npos)
+            break;
+        end = newline;
+    }
+    return {};
 }
 
 } // namespace talvor

@@ -76,6 +76,9 @@ public:
     void noteCommandStart(std::uint64_t startMs) { commandStartMs_ = startMs; }
     std::uint64_t commandStartMs() const { return commandStartMs_; }
     std::optional<OutputLocation> locationAtCaret() const;
+    // The last line that reads as an error ("error", "exception", "cannot", "not found", "severe",
+    // "failed", "no such" in any case), without its line end; empty when none does.
+    std::string lastErrorLine() const;
 
 private:
     bool inOutputArea() const { return selectionStart() < inputStart_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Where builds, runs, Ant and the servers write what the user reads: the four command panes of the
@@ -34,6 +35,12 @@ public:
     }
     // The tool's output has ended: the pane takes no more typing until the next output.
     virtual void toolOutputEnded(OutputPane pane) { (void)pane; }
+    // The last line of the pane that reads as an error, for a message that sends the user there;
+    // empty when there is none (or the sink keeps no text).
+    virtual std::string lastErrorLine(OutputPane pane) const {
+        (void)pane;
+        return {};
+    }
 };
 
 } // namespace talvor

@@ -42,6 +42,7 @@ public:
     void toolStarting(OutputPane which) override;
     void appendToolOutput(OutputPane which, std::string_view text, TextKind kind) override;
     void toolOutputEnded(OutputPane which) override;
+    std::string lastErrorLine(OutputPane which) const override { return pane(which).lastErrorLine(); }
 
 private:
     ToolRunner* runner_;

@@ -144,9 +144,13 @@ void ProfileRegistry::readServers(const TiXmlElement& servers) {
             server->setStartupCommand(*command);
         if (auto command = xmlAttribute(*element, "cmdShutdown"); command && !command->empty())
             server->setShutdownCommand(*command);
-        // The element lists every entry the profile held, the kind's defaults included.
+        // The element lists every entry the profile held, the kind's defaults included; an entry
+        // relative to the home stays so, as the user typed it.
         server->clearClasspathEntries();
-        ProfileXml::readClasspath(server->classpath(), *element, server->getHomePath());
+        ProfileXml::readClasspathAsTyped(server->classpath(), *element, server->getHomePath());
+        if (auto* tomcat = dynamic_cast<AdmServerTC*>(server.get()))
+            if (auto base = xmlAttribute(*element, "instancepath"); base && !base->empty())
+                tomcat->setInstanceFolder(readModelPath(*base, getModuleFolder()));
         if (auto* glassFish = dynamic_cast<AdmServerGF*>(server.get())) {
             if (auto domain = xmlAttribute(*element, "domain"); domain && !domain->empty())
                 glassFish->setDomain(*domain);
@@ -189,6 +193,10 @@ TiXmlElement ProfileRegistry::serversElement() const {
             child.SetAttribute("domain", glassFish->getDomain());
             child.SetAttribute("user", glassFish->getAdminUser());
         }
+        // Only when set: files of profiles without one read as before.
+        if (const auto* tomcat = dynamic_cast<const AdmServerTC*>(server.get());
+            tomcat != nullptr && !tomcat->getInstanceFolder().empty())
+            child.SetAttribute("instancepath", tomcat->getInstanceFolder());
         element.InsertEndChild(child);
     }
     return element;

@@ -33,6 +33,7 @@ public:
     void toolStarting(OutputPane pane) override;
     void appendToolOutput(OutputPane pane, std::string_view text, TextKind kind) override;
     void toolOutputEnded(OutputPane pane) override;
+    std::string lastErrorLine(OutputPane pane) const override { return host_.lastErrorLine(pane); }
 
 private:
     static int indexOf(OutputPane pane);

@@ -33,6 +33,7 @@
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/JdkProfileActivation.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "project/workspace/PlatformDesktopIntegration.h"
 #include "shell/SampleInstaller.h"
 #include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CMainFrame.h"
@@ -43,12 +44,14 @@
 #include "shell/wx/ViewWindowCommands.h"
 #include "ui/CommandRegistry.h"
 #include "ui/wx/AccessibleWindows.h"
+#include "ui/wx/HelpOpener.h"
 #include "ui/wx/WxUserPrompter.h"
 
 #include <tinyxml.h>
 #include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/evtloop.h>
+#include <wx/stdpaths.h>
 
 #include <filesystem>
 #include <iostream>
@@ -118,6 +121,11 @@ bool CQuixGuiApp::OnInit() {
 
     services_ = std::make_unique<ProjectServices>(model_->profiles(), *prompter_);
     services_->ui = ui_.get();
+    platform::DesktopProgram program;
+    program.executable = wxStandardPaths::Get().GetExecutablePath().utf8_string();
+    desktop_ = std::make_unique<PlatformDesktopIntegration>(program);
+    services_->desktop = desktop_.get();
+    setHelpDesktop(desktop_.get());
     services_->tabWidth = settings.tabAndIndent ? settings.tabAndIndent->tabWidth : 4;
     services_->silentReload = settings.silentReload;
     services_->saveBeforeExit = settings.saveBeforeExit;
@@ -302,7 +310,7 @@ void CQuixGuiApp::createTemplates() {
 void CQuixGuiApp::showAbout() {
     AdmCompiler* jdk = model_->profiles().defaultCompiler();
     DlgAboutBox dialog(frame_, AboutInformation::current(jdk != nullptr ? jdk->getHomePath() : std::string()),
-                       defaultLogFilePath().string());
+                       defaultLogFilePath().string(), CGlobalSetting::getInstance().getDefaultFolder());
     dialog.ShowModal();
 }
 
@@ -334,6 +342,8 @@ int CQuixGuiApp::OnExit() {
     commands_->removeOwner(this);
     tools_.reset();
     services_.reset();
+    setHelpDesktop(nullptr);
+    desktop_.reset();
     model_.reset();
     CGlobalSetting::removeInstance();
     language_.reset();

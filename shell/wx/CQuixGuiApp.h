@@ -23,6 +23,7 @@ namespace talvor {
 
 class CMainFrame;
 class CommandRegistry;
+class DesktopIntegration;
 class EditorDocOpener;
 class OpenDocumentRegistry;
 class PostingUserReporter;
@@ -74,6 +75,8 @@ private:
     std::unique_ptr<EditorServices> editorServices_;
     std::unique_ptr<EditorDocOpener> opener_;
     std::unique_ptr<ProjectTools> tools_;
+    // The desktop's opener and trash, for web runs, help pages and deletes.
+    std::unique_ptr<DesktopIntegration> desktop_;
     std::unique_ptr<ProjectServices> services_;
     RecentList recentWorkspaces_;
     RecentList recentFiles_;

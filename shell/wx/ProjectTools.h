@@ -60,6 +60,7 @@ private:
             target->appendToolOutput(p, t, k);
         }
         void toolOutputEnded(OutputPane p) override { target->toolOutputEnded(p); }
+        std::string lastErrorLine(OutputPane p) const override { return target->lastErrorLine(p); }
     };
 
     ProjectServices& services_;

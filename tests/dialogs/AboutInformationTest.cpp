@@ -62,6 +62,15 @@ TEST(AboutInformationTest, LogExportCopiesWholeAndAnUnreadableLogLeavesTheTarget
     EXPECT_EQ(contents(target), "keep me");
 }
 
+TEST(AboutInformationTest, AnExportNamedWithoutExtensionGetsDotLog) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/d/mylog", "/d/mylog.log"},     {"/d/mylog.log", "/d/mylog.log"}, {"/d/run.txt", "/d/run.txt"},
+        {"/d.x/mylog", "/d.x/mylog.log"}, {"/d/.hidden", "/d/.hidden.log"}, {"mylog", "mylog.log"},
+    };
+    for (const auto& [chosen, target] : cases)
+        EXPECT_EQ(AboutInformation::exportTarget(chosen), target) << chosen;
+}
+
 } // namespace
 
 } // namespace talvor

@@ -6,6 +6,8 @@
 #include "WizardFixtureJar.h"
 #include "classpath/ClasspathOwner.h"
 #include "classpath/PackageManager.h"
+#include "core/FileUtils.h"
+#include "dialogs/ClassTemplateFill.h"
 #include "platform/SingleLock.h"
 #include "symbols/SymbolsLockState.h"
 
@@ -110,6 +112,59 @@ TEST(PackageIndexTypesTest, ListsEachTopLevelTypeOnceWhateverTheIndexHasRead) {
         // Listing reads the types themselves, and their nested classes stay reachable through them.
         EXPECT_TRUE(types.findClass("acme.nest.Outer$Nested$Deep"));
     }
+}
+
+// A class file of the index that cannot be read is named with the reason, and the class wizard says
+// so rather than writing a class without the constructors or stubs it would take from it; a class
+// that is simply unknown is no read failure.
+TEST(PackageIndexTypesTest, AClassThatCannotBeReadIsSaidSoAndTheWizardWritesNothing) {
+    TALVOR_REQUIRE_JDK();
+    testsupport::TemporaryFolder folder;
+    std::string jar;
+    ASSERT_TRUE(buildFixtureJar(folder, jar));
+    // The compiled classes as a class folder, one of them damaged as a failed read leaves it.
+    const std::string classes = folder / "lib";
+    const std::string damaged = classes + "/acme/api/Counter.class";
+    std::string bytes;
+    ASSERT_TRUE(readRegularFile(damaged, bytes, nullptr));
+    bytes.resize(bytes.size() / 3);
+    folder.write("lib/acme/api/Counter.class", bytes);
+
+    IndexOwner owner;
+    PackageManager index{&owner};
+    index.setClasspath(PathList{String(classes).value()}, 0);
+    PackageIndexTypes types(index);
+    EXPECT_TRUE(types.findClass("acme.base.Base"));
+    EXPECT_FALSE(types.findClass("acme.api.Counter"));
+    struct Asked {
+        const char* name;
+        bool unread;
+    };
+    for (const Asked& asked : {Asked{"acme.api.Counter", true}, Asked{"acme.base.Base", false},
+                               Asked{"acme.api.Missing", false}, Asked{"no.such.Type", false}}) {
+        const std::string why = types.whyUnread(asked.name);
+        EXPECT_EQ(!why.empty(), asked.unread) << asked.name << ": " << why;
+        if (asked.unread) {
+            EXPECT_NE(why.find("Counter.class"), std::string::npos) << why;
+        }
+    }
+
+    ClassSpec spec;
+    spec.name = "Tally";
+    spec.packageName = "com.acme";
+    spec.interfaces = {"acme.api.Counter"};
+    std::string text = "kept";
+    std::string error;
+    EXPECT_FALSE(ClassTemplateFill::expand("[$CLASSNAME][$METHODS]", spec, types, text, &error));
+    EXPECT_EQ(text, "kept");
+    EXPECT_NE(error.find("acme.api.Counter could not be read"), std::string::npos) << error;
+    EXPECT_NE(error.find("nothing was written"), std::string::npos) << error;
+    // A superclass the user names that is not known yet still gives a class.
+    spec.interfaces.clear();
+    spec.extendsName = "com.acme.NotYet";
+    spec.superclassConstructors = true;
+    EXPECT_TRUE(ClassTemplateFill::expand("[$CLASSNAME][$EXTENDS]", spec, types, text, &error)) << error;
+    EXPECT_EQ(text, "Tally extends NotYet");
 }
 
 } // namespace

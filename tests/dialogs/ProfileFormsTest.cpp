@@ -124,8 +124,20 @@ TEST(ProfileFormsTest, ServerChecksRunInOrderBeforeAnythingChanges) {
         {"class path line missing",
          [](ServerProfileForm& f) { f.classpathLines.push_back("./lib/none.jar"); }, false,
          resources::IDS_INVALID_CLASSPATH},
+        // A distribution's install with bases of the user's own.
+        {"instance folder without conf/server.xml",
+         [&](ServerProfileForm& f) { f.instance = bed.folder / "tomcat2"; }, false,
+         resources::IDS_INSTANCE_FOLDER_NOT_VALID},
+        {"same tomcat home, another base",
+         [&](ServerProfileForm& f) { f.home = bed.folder / "tomcat", f.instance = bed.folder / "base"; },
+         false, 0},
+        {"same tomcat home, its base named",
+         [&](ServerProfileForm& f) { f.home = bed.folder / "tomcat", f.instance = bed.folder / "tomcat"; },
+         false, resources::IDS_TOMCAT_SERVER_WITH_THE_SAME},
     };
     writeScript(bed.folder, "plain.sh", false);
+    bed.folder.write("base/conf/server.xml", "<Server/>");
+    bed.folder.write("tomcat/conf/server.xml", "<Server/>");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ServerProfileForm form = c.glassFish ? bed.glassForm() : bed.tomcatForm();
@@ -138,12 +150,41 @@ TEST(ProfileFormsTest, ServerChecksRunInOrderBeforeAnythingChanges) {
     EXPECT_EQ(validateServerProfile(own, bed.registry.servers()[0].get(), bed.registry), std::nullopt);
 }
 
-TEST(ProfileFormsTest, ServerApplyStoresAbsoluteEntriesAndTheAdministrator) {
+// Every refusal names the input and the path it looked at, also where its string has no place for it.
+TEST(ProfileFormsTest, ServerRefusalsNameTheEntryAndThePath) {
+    ServerBed bed;
+    const std::string home = bed.folder / "tomcat2";
+    struct Case {
+        std::function<void(ServerProfileForm&)> change;
+        std::string text;
+    };
+    const Case cases[] = {
+        {[](ServerProfileForm& f) { f.classpathLines = {" ./lib/jsp-api.jar "}; },
+         "Invalid classpath: ./lib/jsp-api.jar (no such file under " + home + ")"},
+        {[](ServerProfileForm& f) { f.classpathLines = {"/nowhere/servlet-api.jar"}; },
+         "Invalid classpath: /nowhere/servlet-api.jar (no such file)"},
+        {[&](ServerProfileForm& f) { f.home = bed.folder / "none"; },
+         "Error: Server Home not valid: " + bed.folder / "none"},
+        {[](ServerProfileForm& f) { f.instance = "/nonexistent/base"; },
+         "Error: Instance folder (CATALINA_BASE) not valid: /nonexistent/base (no conf/server.xml in it)"},
+    };
+    for (const Case& c : cases) {
+        ServerProfileForm form = bed.tomcatForm();
+        c.change(form);
+        const std::optional<ProfileProblem> problem = validateServerProfile(form, nullptr, bed.registry);
+        ASSERT_TRUE(problem) << c.text;
+        EXPECT_EQ(problem->text(), c.text);
+    }
+}
+
+// Entries stay as the user typed them: a relative one follows the home when the home changes.
+TEST(ProfileFormsTest, ServerApplyKeepsEntriesAsTypedAndTheAdministrator) {
     ServerBed bed;
     AdmServer& glass = *bed.registry.servers()[1];
     ServerProfileForm form = ServerProfileForm::of(glass);
     writeScript(bed.folder, "glass/lib/javaee.jar");
-    form.classpathLines = {"./lib/javaee.jar", bed.folder / "tomcat/lib"};
+    writeScript(bed.folder, "glass2/lib/javaee.jar");
+    form.classpathLines = {" ./lib/javaee.jar", bed.folder / "tomcat/lib", "", "./lib/javaee.jar"};
     form.domain = "domain2";
     form.user = "operator";
     form.password = "pw 2";
@@ -151,14 +192,26 @@ TEST(ProfileFormsTest, ServerApplyStoresAbsoluteEntriesAndTheAdministrator) {
     applyServerProfile(form, glass);
     EXPECT_EQ(glass.getResolvedClasspath(),
               (std::vector<std::string>{bed.folder / "glass/lib/javaee.jar", bed.folder / "tomcat/lib"}));
-    EXPECT_EQ(glass.getClasspathEntries()[0]->getPath(), bed.folder / "glass/lib/javaee.jar");
+    EXPECT_EQ(glass.getClasspathEntries()[0]->getPath(), "./lib/javaee.jar");
     const auto& gf = dynamic_cast<const AdmServerGF&>(glass);
     EXPECT_EQ(gf.getDomain(), "domain2");
     EXPECT_EQ(gf.getAdminUser(), "operator");
     EXPECT_EQ(gf.getAdminPassword(), "pw 2");
-    // Shown relative to the home again on the next edit.
     EXPECT_EQ(ServerProfileForm::of(glass).classpathLines,
               (std::vector<std::string>{"./lib/javaee.jar", bed.folder / "tomcat/lib"}));
+    // Another home: the typed entry names its archive there.
+    form = ServerProfileForm::of(glass);
+    form.home = bed.folder / "glass2";
+    applyServerProfile(form, glass);
+    EXPECT_EQ(glass.getResolvedClasspath().front(), bed.folder / "glass2/lib/javaee.jar");
+
+    // A Tomcat form carries its instance folder to the profile and back.
+    AdmServer& tomcat = *bed.registry.servers()[0];
+    ServerProfileForm tomcatForm = ServerProfileForm::of(tomcat);
+    tomcatForm.instance = " " + bed.folder / "base" + " ";
+    applyServerProfile(tomcatForm, tomcat);
+    EXPECT_EQ(dynamic_cast<const AdmServerTC&>(tomcat).getInstanceFolder(), bed.folder / "base");
+    EXPECT_EQ(ServerProfileForm::of(tomcat).instance, bed.folder / "base");
 }
 
 TEST(ProfileFormsTest, JdkFormChecksNamesAndPreviewsTheCompileCommand) {

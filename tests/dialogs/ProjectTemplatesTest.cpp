@@ -142,10 +142,31 @@ protected:
 TEST_F(NewProjectPlanTest, ARefusedPlanWritesNothing) {
     NewProjectPlan plan;
     std::string error;
-    for (const char* name : {"", "   ", "a/b", "a\nb"}) {
-        EXPECT_FALSE(plan.prepare(request(name, "Java Application", "3 Application"), &error)) << name;
-        EXPECT_EQ(error, "Error: Project already exists or invalid project name.");
+    // The model's rule for project names holds before anything is written: no folder, no Main.java.
+    struct Named {
+        const char* name;
+        const char* reason; // empty: taken
+    };
+    const Named names[] = {
+        {"", "Type the project's name."},
+        {"   ", "Type the project's name."},
+        {"a/b", "letters, digits"},
+        {"a\nb", "letters, digits"},
+        {"Say \"Hi\" & <b>", "letters, digits"},
+        {".hidden", "letters, digits"},
+        {"caf\xc3\xa9", "letters, digits"},
+        {" Say Hi-2.x_y ", ""},
+    };
+    for (const Named& one : names) {
+        EXPECT_NE(NewProjectPlan::nameProblem(one.name).find(one.reason), std::string::npos) << one.name;
+        EXPECT_EQ(NewProjectPlan::nameProblem(one.name).empty(), *one.reason == 0) << one.name;
+        if (*one.reason != 0) {
+            EXPECT_FALSE(plan.prepare(request(one.name, "Java Application", "3 Application"), &error))
+                << one.name;
+            EXPECT_EQ(error, NewProjectPlan::nameProblem(one.name));
+        }
     }
+    EXPECT_FALSE(std::filesystem::exists(folder / "Demo"));
     NewProjectPlan::Request leaving = request("Demo", "Web Application", "1 Web");
     const std::string bad =
         folder.write("bad/info.cpt", info("<general name=\"Web Application\"/>",

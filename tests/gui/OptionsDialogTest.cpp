@@ -387,13 +387,19 @@ TEST(OptionsPagesTest, EveryPageShowsAndTheSyntaxSampleTakesTheChosenColours) {
     wxTextCtrl& faceEdit = *faces.GetTextCtrl();
     faceEdit.SetFocus();
     faceEdit.SelectAll();
-    for (const char ch : std::string("dejavu sans m")) {
-        faceEdit.WriteText(wxString(ch));
+    const auto typeFace = [&](const std::string& text) {
+        for (const char ch : text) {
+            wxKeyEvent key(wxEVT_CHAR);
+            key.m_uniChar = static_cast<wxChar>(ch);
+            key.m_keyCode = ch;
+            key.SetEventObject(&faceEdit);
+            if (!faceEdit.GetEventHandler()->ProcessEvent(key))
+                faceEdit.WriteText(wxString(ch));
+        }
         guitest::settle();
-    }
+    };
+    typeFace("dejavu sans m");
     EXPECT_EQ(faces.GetValue(), "DejaVu Sans Mono");
-    EXPECT_TRUE(faces.IsPopupShown());
-    faces.HidePopup();
     const auto leaveFaces = [&] {
         wxFocusEvent lost(wxEVT_KILL_FOCUS, faceEdit.GetId());
         lost.SetEventObject(&faceEdit);
@@ -403,12 +409,22 @@ TEST(OptionsPagesTest, EveryPageShowsAndTheSyntaxSampleTakesTheChosenColours) {
     for (int type : {kDocGeneric, kDocJava, kDocCss})
         EXPECT_EQ(syntax->syntax().styles().get(type)->at(1).face, "DejaVu Sans Mono") << type;
     EXPECT_EQ(syntax->sample()->GetFont().GetFaceName(), "DejaVu Sans Mono");
-    // A face no list item names falls back to the named monospaced face.
-    faceEdit.ChangeValue("No Such Face");
-    leaveFaces();
-    EXPECT_EQ(faces.GetValue(), SyntaxOptions::kFallbackFace);
-    EXPECT_EQ(syntax->syntax().styles().get(kDocHtml)->at(0).face, SyntaxOptions::kFallbackFace);
-    // Picked from the list.
+    // Typed text that names no face, or a face that is not monospaced, is not applied: the styles
+    // keep their face and the box shows it again.
+    for (const char* typed : {"No Such Face", "DejaVu Serif"}) {
+        faceEdit.ChangeValue(typed);
+        leaveFaces();
+        EXPECT_EQ(faces.GetValue(), "DejaVu Sans Mono") << typed;
+        EXPECT_EQ(syntax->syntax().styles().get(kDocHtml)->at(0).face, "DejaVu Sans Mono") << typed;
+    }
+    // A typed face the page has not taken yet is taken when the dialog reads its pages (Return
+    // pressed OK in the box).
+    faceEdit.SelectAll();
+    typeFace("Liberation Mono");
+    EXPECT_EQ(faces.GetValue(), "Liberation Mono");
+    syntax->readControls();
+    EXPECT_EQ(syntax->syntax().styles().get(kDocJava)->at(0).face, "Liberation Mono");
+    // Picked from the list: any face.
     faces.SetSelection(faces.findExact("DejaVu Serif"));
     wxCommandEvent picked(wxEVT_COMBOBOX, faces.GetId());
     picked.SetEventObject(&faces);

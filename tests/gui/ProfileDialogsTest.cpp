@@ -15,6 +15,7 @@
 #include "ui/CommandIds.h"
 
 #include <wx/app.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -236,11 +237,18 @@ TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGene
         wxListCtrl& list = *dialog.list();
         EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Run", "Hello"}));
         EXPECT_EQ(list.GetItemFont(1).GetNumericWeight(), 600);
-        // Neither the built-in nor the active profile can be deleted.
+        // Neither the built-in nor the active profile can be deleted: neither the button nor the
+        // right-click menu offers it.
+        const auto menuDeletes = [&] {
+            const std::unique_ptr<wxMenu> menu(dialog.buildContextMenu());
+            return menu->IsEnabled(windowIdOfCommand(ProfileListDialog::kDelete));
+        };
         dialog.selectProfile(0);
         EXPECT_FALSE(dialog.deleteButton()->IsEnabled());
+        EXPECT_FALSE(menuDeletes());
         dialog.selectProfile(1);
         EXPECT_FALSE(dialog.deleteButton()->IsEnabled());
+        EXPECT_FALSE(menuDeletes());
         guitest::keepScreenshot(guitest::capture(dialog), "run-profiles");
         dialog.selectProfile(0);
         whenModal<DlgRunProfile>([](DlgRunProfile& editor) {
@@ -256,6 +264,7 @@ TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGene
         dialog.OnDuplicate();
         EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Run", "Hello", "Hello - Copy(1)"}));
         EXPECT_TRUE(dialog.deleteButton()->IsEnabled());
+        EXPECT_TRUE(menuDeletes());
         whenModal<DlgRunProfile>([](DlgRunProfile& editor) {
             editor.mainClassCombo()->SetValue("demo.Other");
             editor.argumentsEdit()->SetValue("--flag");

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,6 +113,9 @@ TEST_F(ProjectPropertiesTest, ApplicationPropertiesApplyANewSourceFolderToTheTre
         EXPECT_EQ(dialog.sourcePage()->lines(), std::vector<std::string>{"./src"});
         EXPECT_EQ(dialog.generalPage()->getOutputPath(), projectFolder + "/output");
 
+        // The output folder is the user's to set: typed into its box, it is the project's on Apply.
+        EXPECT_TRUE(dialog.generalPage()->outputEdit()->IsEditable());
+        dialog.generalPage()->outputEdit()->SetValue(wxString::FromUTF8(projectFolder + "/classes"));
         // Apply: a second source folder reaches the project and its tree.
         dialog.sourcePage()->setLines({"./src", "./extra"});
         press(dialog.applyButton());
@@ -152,6 +156,8 @@ TEST_F(ProjectPropertiesTest, ApplicationPropertiesApplyANewSourceFolderToTheTre
     EXPECT_TRUE(summaryRightOfTree) << screenshot;
     ASSERT_EQ(project.getSourceRoots().size(), 2u);
     EXPECT_EQ(project.getSourceRoots()[1]->getPath(), projectFolder + "/extra");
+    EXPECT_EQ(project.getOutputPath(), projectFolder + "/classes");
+    EXPECT_TRUE(std::filesystem::is_directory(projectFolder + "/classes"));
     EXPECT_NE(readFileBytes(folder.path() / "app/app.cpj").find("./extra"), std::string::npos);
     closeUntitled(frame);
 }

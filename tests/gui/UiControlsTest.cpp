@@ -179,11 +179,20 @@ TEST_F(UiControlsTest, ComboDropsAtMostTenRows) {
 namespace {
 
 // Text typed into a combo's edit as the entry takes a key: it replaces the selected text.
+// Keys typed into the combo's edit as the toolkit delivers them: each a character event, which the
+// edit inserts itself unless a handler takes it; nothing settles between two keys, as when a person
+// types fast.
 void typeInto(CComboBoxBold& combo, const wxString& text) {
+    wxTextCtrl& edit = *combo.GetTextCtrl();
     for (const wxUniChar ch : text) {
-        combo.GetTextCtrl()->WriteText(wxString(ch));
-        guitest::settle();
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_uniChar = ch;
+        key.m_keyCode = static_cast<int>(ch.GetValue());
+        key.SetEventObject(&edit);
+        if (!edit.GetEventHandler()->ProcessEvent(key))
+            edit.WriteText(wxString(ch));
     }
+    guitest::settle();
 }
 
 // Backspace in the combo's edit: the selected text, else the character before the caret.
@@ -253,23 +262,32 @@ TEST_F(UiControlsTest, BoldComboMarksRowsByInkAndIcon) {
     EXPECT_EQ(guitest::countPixels(shot, iconColour, row(2)), 0);
 }
 
-// Typing completes to the first item beginning with the text (any case), drops the list down and
-// selects the completed rest; a further letter keeps a fitting item; deleting never completes.
+// Typing completes to the first item beginning with all of the typed text (any case) and selects the
+// completed rest, which the next key replaces; a text no item begins with stays as typed; deleting
+// never completes; fast typing loses no key and opens no list that would take the keys.
 TEST_F(UiControlsTest, BoldComboCompletesTypedText) {
     wxFrame& frame = newFrame(wxSize(320, 300));
     auto* combo = new CComboBoxBold(&frame, wxID_ANY);
     combo->SetSize(0, 0, 300, -1);
-    for (const char* face : {"Serif", "DejaVu Sans Mono", "DejaVu Sans", "Monospace", "DejaVu Serif"})
+    for (const char* face :
+         {"Serif", "DejaVu Sans Mono", "DejaVu Sans", "Monospace", "DejaVu Serif", "D050000L"})
         combo->Append(face);
     combo->setCompletion(true);
     frame.Show();
     guitest::settle();
-    EXPECT_EQ(combo->GetString(0), "DejaVu Sans");
+    EXPECT_EQ(combo->GetString(0), "D050000L");
+    EXPECT_EQ(combo->GetString(1), "DejaVu Sans");
+
+    // The face a person means, typed whole: the first letter's completion does not stick.
+    typeInto(*combo, "DejaVu Sans Mono");
+    EXPECT_EQ(combo->GetValue(), "DejaVu Sans Mono");
+    EXPECT_EQ(combo->GetSelection(), 2);
+    EXPECT_FALSE(combo->IsPopupShown());
+    combo->ChangeValue(wxString());
 
     typeInto(*combo, "dejavu s");
     EXPECT_EQ(combo->GetValue(), "DejaVu Sans");
-    EXPECT_EQ(combo->GetSelection(), 0);
-    EXPECT_TRUE(combo->IsPopupShown());
+    EXPECT_EQ(combo->GetSelection(), 1);
     long from = 0;
     long to = 0;
     combo->GetTextCtrl()->GetSelection(&from, &to);
@@ -279,27 +297,23 @@ TEST_F(UiControlsTest, BoldComboCompletesTypedText) {
     EXPECT_EQ(combo->GetValue(), "DejaVu Sans Mono"); // the next item once the current one fails
     typeInto(*combo, "x");
     EXPECT_EQ(combo->GetValue(), "DejaVu Sans x"); // nothing begins so: the text stays as typed
+    EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND);
     backspace(*combo);
     backspace(*combo);
     EXPECT_EQ(combo->GetValue(), "DejaVu Sans");
     EXPECT_EQ(combo->GetTextCtrl()->GetInsertionPoint(), 11);
-    combo->HidePopup();
 
     struct Case {
         const char* text;
         int after;
         int found;
     };
-    const Case cases[] = {{"dejavu", -1, 0}, {"dejavu", 0, 1}, {"dejavu", 2, 0},
-                          {"MONO", -1, 3},   {"", 3, 4},       {"Courier", -1, wxNOT_FOUND}};
+    const Case cases[] = {{"dejavu", -1, 1}, {"dejavu", 1, 2}, {"dejavu", 3, 1},
+                          {"MONO", -1, 4},   {"", 4, 5},       {"Courier", -1, wxNOT_FOUND}};
     for (const Case& c : cases)
         EXPECT_EQ(combo->findPrefix(c.text, c.after), c.found) << c.text << " after " << c.after;
-    EXPECT_TRUE(combo->selectText("monospace"));
-    EXPECT_EQ(combo->GetValue(), "Monospace");
-    EXPECT_TRUE(combo->selectText("DejaVu Se"));
-    EXPECT_EQ(combo->GetValue(), "DejaVu Serif");
-    EXPECT_FALSE(combo->selectText("Courier"));
-    EXPECT_EQ(combo->GetValue(), "DejaVu Serif");
+    EXPECT_EQ(combo->findExact("monospace"), 4);
+    EXPECT_EQ(combo->findExact("DejaVu Se"), wxNOT_FOUND);
 }
 
 // The colour sample: white on the dialog face at first, then the colours set, text centred.

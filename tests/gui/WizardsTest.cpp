@@ -374,11 +374,18 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
             EXPECT_EQ(wizard.generalPage().webEdit()->IsShown(), c.web);
             EXPECT_EQ(wizard.webServerPage() != nullptr, c.web);
             EXPECT_EQ(wizard.pages().size(), c.web ? 6U : 5U);
-            EXPECT_TRUE(wizard.okButton()->IsEnabled());
+            EXPECT_FALSE(wizard.okButton()->IsEnabled()); // no name yet
             EXPECT_EQ(wizard.compilerPage().selectedProfile(), &defaultJdk);
+            // A name the model refuses says why and keeps OK greyed.
+            wizard.generalPage().nameEdit()->SetValue("Say \"Hi\"");
+            EXPECT_FALSE(wizard.okButton()->IsEnabled());
+            EXPECT_NE(wizard.generalPage().problem().Find("letters, digits"), wxNOT_FOUND)
+                << wizard.generalPage().problem();
             // The path follows the name; the source list's entry and the class path's dialogs follow the
             // path.
             wizard.generalPage().nameEdit()->SetValue(wxString::FromUTF8(projectName));
+            EXPECT_TRUE(wizard.okButton()->IsEnabled());
+            EXPECT_TRUE(wizard.generalPage().problem().empty());
             wizard.generalPage().pathEdit()->SetValue(wxString::FromUTF8(projectPath));
             wizard.nextPage();
             EXPECT_EQ(wizard.currentIndex(), 2);

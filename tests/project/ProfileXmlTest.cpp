@@ -76,6 +76,8 @@ TEST(ProfileXmlTest, ServersReadBackEqual) {
     tomcat->setHomePath("/usr/share/tomcat10");
     tomcat->clearClasspathEntries();
     tomcat->addClasspathEntry("/usr/share/tomcat10/lib/servlet-api.jar");
+    tomcat->addClasspathEntry("./lib/jsp-api.jar");
+    dynamic_cast<AdmServerTC&>(*tomcat).setInstanceFolder("/home/u/tomcat base");
     registry.addServer(std::move(tomcat));
     auto glassFish = registry.newServer(AdmServer::kGlassFish);
     glassFish->setName("GlassFish");
@@ -90,8 +92,13 @@ TEST(ProfileXmlTest, ServersReadBackEqual) {
     reread.readServers(element);
     // The pre-installed profile is not written; "iDefault" counted it.
     ASSERT_EQ(reread.servers().size(), 2u);
-    // A Tomcat element's entries replace the new profile's defaults.
-    ASSERT_EQ(reread.servers()[0]->getClasspathEntries().size(), 1u);
+    // A Tomcat element's entries replace the new profile's defaults; one relative to the home stays
+    // as typed. The instance folder comes back.
+    ASSERT_EQ(reread.servers()[0]->getClasspathEntries().size(), 2u);
+    EXPECT_EQ(reread.servers()[0]->getClasspathEntries()[1]->getPath(), "./lib/jsp-api.jar");
+    EXPECT_EQ(dynamic_cast<const AdmServerTC&>(*reread.servers()[0]).getInstanceFolder(),
+              "/home/u/tomcat base");
+    EXPECT_EQ(dynamic_cast<const AdmServerTC&>(*reread.servers()[0]).basePath(), "/home/u/tomcat base");
     EXPECT_EQ(reread.servers()[0]->getServerType(), AdmServer::kTomcat);
     EXPECT_EQ(reread.servers()[1]->getServerType(), AdmServer::kGlassFish);
     EXPECT_TRUE(reread.servers()[0]->equals(*registry.servers()[1]));

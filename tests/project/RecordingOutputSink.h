@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/build/ToolRunner.h"
+#include "project/output/OutputPaneModel.h"
 #include "project/output/OutputSink.h"
 
 #include <string>
@@ -32,6 +33,21 @@ public:
     }
     void toolOutputEnded(talvor::OutputPane pane) override {
         events.push_back({Call::OutputEnded, pane, {}});
+    }
+    // As the panes answer it, over what reached the pane since it was last cleared.
+    std::string lastErrorLine(talvor::OutputPane pane) const override {
+        talvor::OutputPaneModel model(pane);
+        for (const Event& event : events) {
+            if (event.pane != pane)
+                continue;
+            if (event.call == Call::Append)
+                model.append(event.text, event.kind);
+            else if (event.call == Call::ToolOutput)
+                model.appendToolOutput(event.text, event.kind);
+            else if (event.call == Call::Clear)
+                model.clear();
+        }
+        return model.lastErrorLine();
     }
     void toolEnded(const talvor::ToolEnd& end) override {
         ends.push_back(end);

@@ -317,7 +317,9 @@ TEST(ServerCommandTest, CopiesAndDefaults) {
     std::unique_ptr<AdmServer> tomcat = registry.newServer(AdmServer::kTomcat);
     EXPECT_EQ(tomcat->getPort(), 8080);
     ASSERT_EQ(tomcat->getClasspathEntries().size(), 2u);
-    EXPECT_EQ(tomcat->getClasspathEntries()[0]->getPath(), "/opt/tomcat/lib/jsp-api.jar");
+    // Relative to the home, as a user types them: they follow a changed home.
+    EXPECT_EQ(tomcat->getHomePath(), "/opt/tomcat");
+    EXPECT_EQ(tomcat->getClasspathEntries()[0]->getPath(), "./lib/jsp-api.jar");
     tomcat->setHomePath("/elsewhere");
     tomcat->setName("T");
     std::unique_ptr<AdmServer> tomcatCopy = tomcat->clone();

@@ -147,6 +147,51 @@ TEST(TomcatStartTest, WritesTheContextAndStartsFromTheInstallWithTheBase) {
               std::string::npos);
 }
 
+// A distribution's Tomcat: the home is the install, the instance folder the base. The context file
+// goes into the base; both folders reach the start command.
+TEST(TomcatStartTest, AnInstanceFolderIsTheBaseBesideTheHome) {
+    TemporaryFolder folder;
+    const std::string log = folder / "log";
+    const std::string home = folder / "share/tomcat";
+    const std::string base = folder / "my base";
+    writeStub(folder, "share/tomcat/bin/catalina.sh", log);
+    ServerBed bed;
+    AdmServerTC tomcat(home);
+    tomcat.setInstanceFolder(base);
+    EXPECT_EQ(tomcat.basePath(), base);
+    // A copy keeps it.
+    const std::unique_ptr<talvor::AdmServer> copy = tomcat.clone();
+    EXPECT_EQ(dynamic_cast<AdmServerTC&>(*copy).getInstanceFolder(), base);
+
+    ASSERT_TRUE(tomcat.start("/w/shop/web", "shop", bed.run));
+    EXPECT_TRUE(std::filesystem::exists(base + "/conf/Catalina/localhost/shop.xml"));
+    EXPECT_FALSE(std::filesystem::exists(home + "/conf"));
+    ASSERT_TRUE(bed.runUntilEnds(1));
+    EXPECT_NE(readFileBytes(log).find("CATALINA_BASE " + base + "\nCATALINA_HOME " + home + "\n"),
+              std::string::npos)
+        << readFileBytes(log);
+}
+
+TEST(TomcatStartTest, ANewProfileStartsOnTheFirstInstalledTomcat) {
+    TemporaryFolder folder;
+    writeStub(folder, "second/bin/catalina.sh", folder / "log");
+    writeStub(folder, "third/bin/catalina.sh", folder / "log");
+    std::filesystem::create_directories(folder / "first/bin");
+    EXPECT_EQ(AdmServerTC::findInstalledHome({"", folder / "first", folder / "second", folder / "third"}),
+              folder / "second");
+    EXPECT_EQ(AdmServerTC::findInstalledHome({folder / "first", folder / "none"}), "");
+    // Its class path names the home's archives as a user types them: they follow the home.
+    AdmServerTC tomcat(folder / "second");
+    std::vector<std::string> entries;
+    for (const auto& entry : tomcat.getClasspathEntries())
+        entries.push_back(entry->getPath());
+    EXPECT_EQ(entries, (std::vector<std::string>{"./lib/jsp-api.jar", "./lib/servlet-api.jar"}));
+    tomcat.setHomePath("/usr/share/tomcat10");
+    EXPECT_EQ(tomcat.getResolvedClasspath(),
+              (std::vector<std::string>{"/usr/share/tomcat10/lib/jsp-api.jar",
+                                        "/usr/share/tomcat10/lib/servlet-api.jar"}));
+}
+
 TEST(TomcatStartTest, AMissingStartProgramGivesOneLineAndNoProcess) {
     TemporaryFolder folder;
     ServerBed bed;

@@ -19,6 +19,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,11 +35,13 @@ namespace fs = std::filesystem;
 using testsupport::FakeToolRunner;
 using testsupport::RecordingOutputSink;
 
-// A port of the loopback address that refuses connections until listen() is called.
+// A port of the loopback address that refuses connections until listen() is called; then an HTTP
+// server that answers every request with 404 (no such context) until the application is deployed,
+// and with 302 (the context's redirect to its folder) after.
 class LoopbackListener {
 public:
     LoopbackListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -48,22 +51,50 @@ public:
         port = ntohs(address.sin_port);
     }
     ~LoopbackListener() {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
         if (later_.joinable())
             later_.join();
+        if (serving_.joinable())
+            serving_.join();
         ::close(fd_);
     }
-    void listen() { EXPECT_EQ(::listen(fd_, 64), 0); }
+    // deployedAfterMs: how long the context answers 404 after the port opened.
+    void listen(int deployedAfterMs = 0) {
+        EXPECT_EQ(::listen(fd_, 64), 0);
+        const auto deployed = std::chrono::steady_clock::now() + std::chrono::milliseconds(deployedAfterMs);
+        serving_ = std::thread([this, deployed] { serve(deployed); });
+    }
     void listenAfter(int ms) {
         later_ = std::thread([this, ms] {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            listen();
+            if (!stop_)
+                listen();
         });
     }
     int port = 0;
 
 private:
+    void serve(std::chrono::steady_clock::time_point deployed) {
+        while (!stop_) {
+            const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                return;
+            char request[512];
+            if (::recv(client, request, sizeof request, 0) > 0) {
+                const std::string answer = std::chrono::steady_clock::now() < deployed
+                                               ? "HTTP/1.1 404 Not Found\r\n\r\n"
+                                               : "HTTP/1.1 302 Found\r\nLocation: /shop/\r\n\r\n";
+                ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
+            ::close(client);
+        }
+    }
+
     int fd_ = -1;
+    std::atomic<bool> stop_{false};
     std::thread later_;
+    std::thread serving_;
 };
 
 // A server of the kind it says. Its start records the call; a GlassFish one runs its start in the
@@ -172,13 +203,16 @@ struct WebRunBed : testsupport::ProjectTestBed {
 TEST(WebRunTest, TheBrowserStepOpensThePageOnceTheServerAnswers) {
     struct Case {
         const char* name;
-        int listenAfterMs; // -1: never
+        int listenAfterMs;   // -1: never
+        int deployedAfterMs; // after the port opened
         AdmJspProject::ProbeSchedule schedule;
     };
     const Case cases[] = {
-        {"at once", 0, {}},
-        {"after 3 s", 2500, {}},
-        {"never", -1, {11, 20, 200}},
+        {"at once", 0, 0, {}},
+        {"after 3 s", 2500, 0, {}},
+        {"port open, application deployed 2 s later", 0, 2000, {}},
+        {"never", -1, 0, {11, 20, 200}},
+        {"port open, never deployed", 0, 600000, {11, 20, 200}},
     };
     for (const Case& c : cases) {
         WebRunBed bed;
@@ -186,18 +220,28 @@ TEST(WebRunTest, TheBrowserStepOpensThePageOnceTheServerAnswers) {
         bed.server.setPort(listener.port);
         bed.project->setProbeSchedule(c.schedule);
         if (c.listenAfterMs == 0)
-            listener.listen();
+            listener.listen(c.deployedAfterMs);
         else if (c.listenAfterMs > 0)
             listener.listenAfter(c.listenAfterMs);
-        else
-            bed.prompter.expectMessage("Error: Server cannot be located.");
+        const bool located = c.listenAfterMs >= 0 && c.deployedAfterMs < 60000;
+        // The message sends the user to the Server output and quotes its last error line.
+        if (!located)
+            bed.prompter.expectMessage(
+                "Error: Server cannot be located: http://127.0.0.1:" + std::to_string(listener.port) +
+                "/shop did not answer.\nSee the Server output; its last error line:\n"
+                "Cannot find /opt/tc/bin/setclasspath.sh");
 
         EXPECT_TRUE(bed.run()) << c.name;
+        bed.sink.appendToolOutput(OutputPane::Server,
+                                  "Cannot find /opt/tc/bin/setclasspath.sh\nThis file is needed to run this "
+                                  "program\n14-Dec-2026 10:25:05.275 INFO [main] The native library was not "
+                                  "found on the java.library.path\n",
+                                  TextKind::Plain);
         EXPECT_TRUE(bed.project->isRunInProgress()) << c.name;
         EXPECT_EQ(bed.server.starts, std::vector<std::string>{bed.folder("shop/web") + " shop"}) << c.name;
         bed.settle();
         EXPECT_FALSE(bed.project->isRunInProgress()) << c.name;
-        if (c.listenAfterMs >= 0) {
+        if (located) {
             EXPECT_EQ(bed.desktop.opened, std::vector<std::string>{bed.page()}) << c.name;
             EXPECT_TRUE(bed.project->isServerReady()) << c.name;
         } else {

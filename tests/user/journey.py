@@ -145,7 +145,8 @@ class Node:
         return Node(self.session, parent) if parent is not None else None
 
     def __repr__(self):
-        return f"<{self.role} {self.name!r}>"
+        # Also while the program is too busy to answer: a description must not fail the journey.
+        return f"<{_safe(lambda: self.role, '?')} {_safe(lambda: self.name, '?')!r}>"
 
     # Finding
     def walk(self, only_showing=True, max_nodes=20000):
@@ -213,6 +214,33 @@ class Node:
                     continue
                 child.dump(depth + 1, max_depth, only_showing, lines, limit)
         return "\n".join(lines) if top else None
+
+    def edit_by_label(self, label_name, below=False, timeout=DEFAULT_TIMEOUT):
+        """The text box a person finds by its label: the nearest one right of the label on its
+        line, or with `below`, the nearest one under the label."""
+
+        def find():
+            label = self.find("label", label_name)
+            if label is None:
+                return None
+            lx, ly, lw, lh = label.extents()
+            best, best_distance = None, None
+            for node in self.find_all("text"):
+                x, y, w, h = node.extents()
+                if w <= 0 or h <= 0:
+                    continue
+                if below:
+                    fits = y >= ly + lh - 2 and x + w > lx and x < lx + max(lw, 400)
+                    distance = y - ly
+                else:
+                    fits = x >= lx + lw - 2 and abs((y + h // 2) - (ly + lh // 2)) < max(h, lh) // 2 + 4
+                    distance = x - lx
+                if fits and (best is None or distance < best_distance):
+                    best, best_distance = node, distance
+            return best
+
+        return wait_for(find, f"a text box {'below' if below else 'right of'} the label {label_name!r}", timeout,
+                        describe=lambda: self.dump())
 
     # Where it is, and acting on it as a person does
     def extents(self):

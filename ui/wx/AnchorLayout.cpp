@@ -73,6 +73,14 @@ const UiRect* AnchorLayout::recordOf(const wxWindow* control) const {
     return nullptr;
 }
 
+int AnchorLayout::flagsOf(const wxWindow* control) const {
+    for (const Record& record : records_) {
+        if (record.control == control)
+            return record.flags;
+    }
+    return 0;
+}
+
 void AnchorLayout::forget(wxWindow* control) {
     std::erase_if(records_, [control](const Record& record) { return record.control == control; });
 }

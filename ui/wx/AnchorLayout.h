@@ -31,6 +31,8 @@ public:
     UiRect toPixels(const UiRect& dlu) const { return dluToPixels(dlu, dluBase()); }
     // The recorded rectangle of the control; nullptr when it is not recorded.
     const UiRect* recordOf(const wxWindow* control) const;
+    // The recorded anchor flags of the control; 0 when it is not recorded.
+    int flagsOf(const wxWindow* control) const;
     std::size_t recordCount() const { return records_.size(); }
     wxSize lastClientSize() const { return last_; }
 

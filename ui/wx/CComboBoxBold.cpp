@@ -4,6 +4,8 @@
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace talvor {
 
 namespace {
@@ -19,7 +21,8 @@ public:
 };
 
 CComboBoxBold::CComboBoxBold(wxWindow* parent, wxWindowID id, long style) : ZemitComboBox(parent, id, style) {
-    Bind(wxEVT_TEXT, &CComboBoxBold::onText, this);
+    if (wxTextCtrl* edit = GetTextCtrl())
+        edit->Bind(wxEVT_CHAR, &CComboBoxBold::onChar, this);
 }
 
 CComboBoxBold::ItemMark& CComboBoxBold::markOf(unsigned item) {
@@ -75,51 +78,65 @@ int CComboBoxBold::findExact(const wxString& text) const {
     return wxNOT_FOUND;
 }
 
-bool CComboBoxBold::selectText(const wxString& text) {
-    int item = findExact(text);
-    if (item == wxNOT_FOUND && !text.empty())
-        item = findPrefix(text, wxNOT_FOUND);
-    if (item == wxNOT_FOUND)
-        return false;
-    completing_ = true;
-    SetSelection(item);
-    completing_ = false;
-    typed_ = GetValue();
-    return true;
+void CComboBoxBold::onChar(wxKeyEvent& event) {
+    const int code = event.GetUnicodeKey();
+    wxTextCtrl* edit = GetTextCtrl();
+    if (!completion_ || edit == nullptr || code == WXK_NONE || code < 0x20 || code == WXK_DELETE ||
+        event.HasModifiers()) {
+        event.Skip();
+        return;
+    }
+    long from = 0;
+    long to = 0;
+    edit->GetSelection(&from, &to);
+    const long low = std::min(from, to);
+    const long high = std::max(from, to);
+    const wxString text = GetValue();
+    const auto typedLength = static_cast<long>(typed_.length());
+    // What the user has typed so far: after a completion of ours, what they typed then (the
+    // toolkit may not have shown the completed rest selected yet, or have dropped the selection);
+    // else the text before the selection, when it reaches the end.
+    wxString before;
+    if (!shown_.empty() && text == shown_ && low == typedLength &&
+        (high == low || high == static_cast<long>(text.length())))
+        before = shown_.Left(typed_.length()); // as shown: the item's case for the typed part
+    else if (high >= static_cast<long>(text.length()))
+        before = text.Left(static_cast<std::size_t>(low));
+    else {
+        event.Skip();
+        return;
+    }
+    const wxString typed = before + wxUniChar(code);
+    // The whole key is handled here, in key order: none waits for a completion of the one before.
+    const int item = findPrefix(typed, wxNOT_FOUND);
+    if (item != wxNOT_FOUND) {
+        SetSelection(item);
+        shown_ = GetValue();
+        typed_ = typed;
+        selectCompletedRest();
+    } else {
+        if (GetSelection() != wxNOT_FOUND)
+            SetSelection(wxNOT_FOUND);
+        ChangeValue(typed);
+        SetInsertionPointEnd();
+        shown_.clear();
+        typed_.clear();
+    }
+    // The text changed as typing changes it: tell the owner.
+    wxCommandEvent changed(wxEVT_TEXT, GetId());
+    changed.SetEventObject(this);
+    changed.SetString(GetValue());
+    ProcessWindowEvent(changed);
 }
 
-void CComboBoxBold::onText(wxCommandEvent& event) {
-    event.Skip();
-    if (completing_ || !completion_)
-        return;
-    const wxString text = GetValue();
-    // Deleting must not complete again, or the user could never shorten the text.
-    const bool deleting = text.length() <= typed_.length() && typed_.Lower().StartsWith(text.Lower());
-    typed_ = text;
-    if (deleting || text.empty())
-        return;
-    const int current = GetSelection();
-    // An item picked from the list sets the text too; that is no typing.
-    if (current != wxNOT_FOUND && GetString(static_cast<unsigned>(current)) == text)
-        return;
-    // The current item when it still fits, so that each further letter keeps it.
-    const int item =
-        current != wxNOT_FOUND && GetString(static_cast<unsigned>(current)).Lower().StartsWith(text.Lower())
-            ? current
-            : findPrefix(text, current);
-    if (item == wxNOT_FOUND)
-        return;
-    completing_ = true;
-    SetSelection(item);
-    if (!IsPopupShown())
-        Popup();
-    completing_ = false;
-    // The edit places its caret after the typed letter once this handler returns; the completed
-    // rest is selected after that.
-    const long typedLength = static_cast<long>(text.length());
-    CallAfter([this, typedLength] {
-        if (GetValue().length() >= static_cast<std::size_t>(typedLength))
-            wxComboCtrl::SetSelection(typedLength, GetLastPosition());
+void CComboBoxBold::selectCompletedRest() {
+    const auto length = static_cast<long>(typed_.length());
+    wxComboCtrl::SetSelection(length, GetLastPosition());
+    // The toolkit may drop a selection made while it handles a key; it is made again once the key
+    // is done, unless the text has changed meanwhile.
+    CallAfter([this, shown = shown_, length] {
+        if (GetValue() == shown && static_cast<long>(typed_.length()) == length)
+            wxComboCtrl::SetSelection(length, GetLastPosition());
     });
 }
 

@@ -6,7 +6,9 @@
 
 // A combo box whose rows can be marked: a bold text and an icon at the left (rows keep a 17 pixel
 // indent for it). The marks travel with their items, so a sorted list may grow after marking. With
-// completion on, text typed into the edit completes to the first item beginning with it.
+// completion on, text typed at the end of the edit completes to the first item beginning with all of
+// it (any case), the completed rest selected so the next key replaces it; a text no item begins with
+// stays as typed. Each key is taken whole, in order, so fast typing loses none.
 namespace talvor {
 
 class CComboBoxBold : public ZemitComboBox {
@@ -22,9 +24,6 @@ public:
     // The first item beginning with `prefix` (without regard to case), searching from the item after
     // `after` round to it; wxNOT_FOUND when none does.
     int findPrefix(const wxString& prefix, int after) const;
-    // Selects the item equal to `text` (without regard to case), else the first beginning with it;
-    // false, and the selection unchanged, when none does.
-    bool selectText(const wxString& text);
     // The item whose text equals `text` (without regard to case), or wxNOT_FOUND.
     int findExact(const wxString& text) const;
 
@@ -36,11 +35,13 @@ private:
     class ItemMark;
     ItemMark& markOf(unsigned item);
     const ItemMark* findMark(unsigned item) const;
-    void onText(wxCommandEvent& event);
+    void onChar(wxKeyEvent& event);
+    void selectCompletedRest();
 
     bool completion_ = false;
-    bool completing_ = false;
-    // The text as the user last left it, to tell typing from deleting.
+    // The text of the last completion and what the user had typed of it; empty when the text is
+    // not a completion of ours.
+    wxString shown_;
     wxString typed_;
 };
 

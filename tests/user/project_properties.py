@@ -1,0 +1,66 @@
+#!/usr/bin/python3
+"""A project's own settings as a person changes them: its run profiles and its output folder."""
+import os
+import re
+
+import journey
+from journey import case, expect
+
+
+def tree_row(frame, name):
+    return journey.wait_for(lambda: frame.find("tree item", name), f"the tree row {name!r}", timeout=60,
+                            describe=lambda: frame.dump())
+
+
+@case
+def output_folder_and_run_profiles(s):
+    app = s.start()
+    frame = app.main_window()
+    hello = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
+
+    # The built-in profile can be deleted neither by its button nor by its menu.
+    app.menu("Run", "Profiles...")
+    profiles = app.dialog("Run Profiles")
+    run_row = journey.wait_for(
+        lambda: next((n for n in profiles.find_all(("table cell", "list item")) if n.name == "Run"), None),
+        "the row of the built-in profile", describe=lambda: profiles.dump())
+    run_row.click()
+    expect(not profiles.wait("push button", "Delete").enabled, "the Delete button is greyed for Run")
+    run_row.click(button=3)
+    menu = app.context_menu()
+    delete = menu.wait("menu item", "Delete")
+    expect(not delete.enabled, "the menu's Delete is greyed for the built-in profile")
+    s.key("Escape")
+    profiles.wait("push button", "Close").click()
+    journey.wait_for(lambda: not any(w.name == "Run Profiles" for w in app.windows()), "Run Profiles to close",
+                     describe=app.describe)
+
+    # The output folder, typed into the project's properties.
+    tree_row(frame, "Project Hello").click(button=3)
+    app.context_menu().wait("menu item", "Properties").click()
+    properties = app.window(name=re.compile("Propert"), role=("dialog", "frame"))
+    output = properties.edit_by_label("Output Path")
+    wanted = os.path.join(hello, "build")
+    output.click()
+    s.key("ctrl+a", "BackSpace")
+    s.type(wanted)
+    journey.wait_for(lambda: output.text() == wanted, "the output path typed", timeout=10,
+                     describe=lambda: repr(output.text()))
+    title = properties.name  # asked before it closes: a closed window answers no more
+    properties.wait("push button", "OK").click()
+    journey.wait_for(lambda: not any(w.name == title for w in app.windows()),
+                     "the properties to close", describe=app.describe)
+    expect('outputpath="./build"' in journey.read(os.path.join(hello, "Hello.cpj")), "the project file names the folder")
+
+    app.menu("Build", "Build Project")
+    journey.wait_for(lambda: ">Build Process Completed" in app.output_pane("Build").text(),
+                     "the build to complete", timeout=180, describe=app.describe)
+    # The output folder holds the classes in its "classes" folder.
+    expect(os.path.isfile(os.path.join(wanted, "classes", "Hello.class")),
+           "the build wrote its classes to the new folder")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+if __name__ == "__main__":
+    journey.main()

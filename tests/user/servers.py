@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""A Tomcat of the distribution as a Linux user describes and runs it: the install in
+/usr/share/tomcat10, an instance folder of the user's own, a web project deployed to it."""
+import os
+import re
+import shutil
+import signal
+import socket
+import urllib.error
+import urllib.request
+
+import journey
+from journey import case, expect, expect_equal
+
+TOMCAT_HOME = "/usr/share/tomcat10"
+
+
+def free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def make_instance_folder(base, port):
+    """A Tomcat base as a user makes one: the distribution's configuration templates in conf/, the
+    HTTP connector on a port of the test's own, the empty working folders."""
+    shutil.copytree(os.path.join(TOMCAT_HOME, "etc"), os.path.join(base, "conf"))
+    server_xml = os.path.join(base, "conf", "server.xml")
+    text = journey.read(server_xml)
+    text = text.replace('port="8080"', f'port="{port}"').replace('redirectPort="8443"', 'redirectPort="-1"')
+    journey.write(server_xml, text)
+    for folder in ("logs", "temp", "webapps", "work", "lib"):
+        os.makedirs(os.path.join(base, folder), exist_ok=True)
+
+
+def make_web_project(folder, port):
+    journey.write(os.path.join(folder, "web", "index.html"),
+                  "<html><body><p>Hello from the shop</p></body></html>\n")
+    journey.write(os.path.join(folder, "web", "WEB-INF", "web.xml"),
+                  '<?xml version="1.0" encoding="UTF-8"?>\n'
+                  '<web-app xmlns="https://jakarta.ee/xml/ns/jakartaee" version="5.0"/>\n')
+    journey.write(os.path.join(folder, "shop.cpj"), f"""<?xml version="1.0" encoding="UTF-8" ?>
+<project type="2" version="010100">
+    <target name="compile_project">
+        <javac outputpath="./output">
+            <src path="./src" />
+            <webpages path="./web" />
+        </javac>
+    </target>
+    <target name="proj" />
+    <target name="runprofiles" default="1">
+        <runprofile name="Page" runningpath="./web" directoryIndex="index.html" isCustomEdit="0" customcommand="" />
+    </target>
+    <target name="serverprofiles">
+        <serverprofile name="Tomcat 10" iscore="0" homepath="{TOMCAT_HOME}" cmdStartup="[$HOME]/bin/catalina.sh run" cmdShutdown="[$HOME]/bin/shutdown.sh" isExt="0" port="{port}" />
+    </target>
+</project>
+""")
+    os.makedirs(os.path.join(folder, "src"), exist_ok=True)
+    return os.path.join(folder, "shop.cpj")
+
+
+def stop_servers_of(base):
+    """Ends the Tomcat this journey started (found by its base on its command line), by its id."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                argv = f.read().split(b"\0")
+        except OSError:
+            continue
+        if any(arg == f"-Dcatalina.base={base}".encode() for arg in argv):
+            try:
+                os.kill(int(entry), signal.SIGKILL)
+            except OSError:
+                pass
+
+
+def press_ok_and_read_refusal(app, dialog):
+    dialog.wait("push button", "OK").click()
+    # The message box carries the product's name; the editor under it is a dialog with labels too.
+    question = journey.Question(app.window(name="TALVOR Vare", timeout=20))
+    text = " ".join(question.text().split())  # the box breaks long lines
+    question.press("OK")
+    journey.journey_pause()
+    return text
+
+
+@case
+def tomcat_instance_serves_project(s):
+    port = free_port()
+    base = s.path("tomcat base")
+    make_instance_folder(base, port)
+    project = make_web_project(s.path("shop"), port)
+    app = s.start()
+    try:
+        app.menu("Tools", "Server Profiles...")
+        profiles = app.dialog("Server Profiles")
+        profiles.wait("push button", "Add").click()
+        app.context_menu().wait("menu item", "Tomcat").click()
+        editor = app.dialog("Add Server Profile")
+        # The installed Tomcat is what a new profile names; its class path as a user types it.
+        home = editor.edit_by_label("Home")
+        expect_equal(home.text(), TOMCAT_HOME, "a new Tomcat profile's home")
+        name = editor.edit_by_label("Name")
+        name.click()
+        s.key("ctrl+a")
+        s.type("Tomcat 10")
+        port_box = editor.edit_by_label("Port")
+        port_box.click()
+        s.key("ctrl+a")
+        s.type(str(port))
+        instance = editor.edit_by_label("Instance folder (CATALINA_BASE)", below=True)
+        instance.click()
+        s.type("/nonexistent/base")
+        refusal = press_ok_and_read_refusal(app, editor)
+        expect("Instance folder (CATALINA_BASE) not valid: /nonexistent/base" in refusal,
+               f"the refusal names the field and the path: {refusal!r}")
+        instance.click()
+        s.key("ctrl+a")
+        s.type(base)
+        journey.wait_for(lambda: instance.text() == base, "the instance folder typed", timeout=10,
+                         describe=lambda: repr(instance.text()))
+        s.screenshot("server-profile-general", editor.extents())
+        editor.wait("page tab", "Class Path").click()
+        journey.journey_pause(1.0)  # drawn
+        # The path list draws its own rows; the settings below show what it holds.
+        s.screenshot("server-profile-classpath", editor.extents())
+        editor.wait("push button", "OK").click()
+        journey.wait_for(lambda: not any(w.name == "Add Server Profile" for w in app.windows()),
+                         "the profile editor to close", describe=app.describe)
+        profiles.wait("push button", "Close").click()
+        journey.wait_for(lambda: not any(w.name == "Server Profiles" for w in app.windows()),
+                         "the profile list to close", describe=app.describe)
+        settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
+        expect(f'instancepath="{base}"' in settings, "the settings keep the instance folder")
+        expect('path="./lib/jsp-api.jar"' in settings, "the settings keep the class path as typed")
+
+        # The web project, handed to the running program as a second start does.
+        status, _, err = s.run_program(project)
+        expect_equal(status, 0, f"the hand-over's status ({err})")
+        for _ in range(3):
+            try:
+                question = app.question(timeout=5)
+            except journey.JourneyFailure:
+                break
+            question.press("No")
+        # A project alone opens in a new workspace: its row shows it.
+        journey.wait_for(lambda: app.main_window().find("tree item", "Project shop"), "the project to open",
+                         timeout=60, describe=app.describe)
+        app.menu("Run", "Execute")
+        page = f"http://127.0.0.1:{port}/shop/index.html"
+        journey.wait_for(lambda: page in s.opened(), f"the page {page} to be opened", timeout=120,
+                         describe=lambda: f"opened: {s.opened()}\n" + app.describe())
+        # The page was handed over once it is deployed: it answers at once.
+        with urllib.request.urlopen(page, timeout=30) as answer:
+            expect_equal(answer.status, 200, "the page's status")
+            expect("Hello from the shop" in answer.read().decode("utf-8", "replace"), "the page's text")
+        expect(os.path.isfile(os.path.join(base, "conf", "Catalina", "localhost", "shop.xml")),
+               "the context file lies in the instance folder")
+        expect(not any(w.role == "alert" for w in app.windows()), "no error message came")
+    finally:
+        stop_servers_of(base)
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+if __name__ == "__main__":
+    journey.main()

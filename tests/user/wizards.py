@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""The New Project, New Class and New File wizards and the About box as a person meets them."""
+import glob
+import os
+import subprocess
+
+import journey
+from journey import case, expect, expect_equal
+
+ROW_ROLES = ("list item", "table cell", "tree item", "icon")
+
+
+def dialog_closed(app, name):
+    journey.wait_for(lambda: not any(w.name == name for w in app.windows()), f"the {name} dialog to close",
+                     describe=app.describe)
+
+
+def row(container, name, timeout=journey.DEFAULT_TIMEOUT):
+    return journey.wait_for(
+        lambda: next((n for n in container.find_all(ROW_ROLES) if n.name == name), None), f"the row {name!r}",
+        timeout=timeout, describe=lambda: container.dump())
+
+
+def replace_text(s, edit, text):
+    edit.click()
+    s.key("ctrl+a", "BackSpace")
+    s.type(text)
+    journey.wait_for(lambda: edit.text() == text, f"the edit to hold {text!r}", timeout=10,
+                     describe=lambda: f"it holds {edit.text()!r}")
+
+
+def labels(dialog):
+    return [n.name for n in dialog.find_all("label") if n.name]
+
+
+def inside(node, box):
+    x, y, w, h = node.extents()
+    bx, by, bw, bh = box
+    return w > 0 and h > 0 and bx <= x and x + w <= bx + bw and by <= y and y + h <= by + bh
+
+
+def machine_javac():
+    for candidate in sorted(glob.glob("/usr/lib/jvm/*/bin/javac")):
+        return candidate
+    raise journey.JourneyFailure("no javac on this machine")
+
+
+@case
+def new_project_name_refused(s):
+    app = s.start()
+    title = app.title()
+    s.key("ctrl+shift+n")  # File > New > Project...
+    wizard = app.dialog("New Project")
+    row(wizard, "Java Application").click()
+    wizard.wait("push button", "Next >").click()
+    name = wizard.edit_by_label("Name")
+    replace_text(s, name, 'Say "Hi" & <b>')
+    ok = wizard.wait("push button", "OK")
+    reason = journey.wait_for(
+        lambda: next((t for t in labels(wizard) if "letters, digits" in t), None),
+        "the wizard to say why the name is refused", timeout=10, describe=lambda: "labels: " + repr(labels(wizard)))
+    shot = s.screenshot("new-project-refused-name", wizard.extents())
+    expect(not ok.enabled, f"OK stays greyed while the name is refused ({reason!r}; {shot.path})")
+    # Enter is OK's key: it must not act either.
+    s.key("Return")
+    journey.journey_pause(1.0)
+    expect(any(w.name == "New Project" for w in app.windows()), "the wizard stays open")
+    expect_equal(app.title(), title, "the main window's title (the workspace stays open)")
+    projects = os.path.join(s.home, "TALVOR Pro", "projects")
+    made = os.listdir(projects) if os.path.isdir(projects) else []
+    expect(not made, f"nothing was written under {projects}: {made}")
+
+    # Return may have moved on to the next page (Next is the default button then): back to the name.
+    if wizard.find("label", "Name") is None:
+        wizard.wait("push button", "< Back").click()
+    # A name the model takes enables OK again.
+    replace_text(s, wizard.edit_by_label("Name"), "Say Hi")
+    journey.wait_for(lambda: ok.enabled, "OK to be enabled for an allowed name", timeout=10,
+                     describe=lambda: wizard.dump())
+
+    # The web application's last page at the default font shows all of its rows above the buttons.
+    wizard.wait("push button", "< Back").click()
+    row(wizard, "Web Application").click()
+    for _ in range(6):
+        if wizard.find("radio button", "External Server ") is not None:
+            break
+        wizard.wait("push button", "Next >").click()
+        journey.journey_pause()
+    box = wizard.extents()
+    shot = s.screenshot("web-server-page", box)
+    ok_top = wizard.wait("push button", "OK").extents()[1]
+    for role, label in (("radio button", "Server Profile in TALVOR"), ("radio button", "External Server "),
+                        ("label", "Domain Address:"), ("label", "E.g. http://localhost:8080")):
+        node = wizard.wait(role, label, timeout=10)
+        expect(inside(node, box), f"{label!r} lies inside the wizard ({node.extents()} in {box}; {shot.path})")
+        x, y, w, h = node.extents()
+        expect(y + h <= ok_top, f"{label!r} is above the wizard's buttons ({shot.path})")
+    address = wizard.edit_by_label("Domain Address:")
+    expect(address.extents()[3] >= 24, f"the address box is tall enough for its text ({shot.path})")
+    wizard.wait("push button", "Cancel").click()
+    dialog_closed(app, "New Project")
+    expect_equal(app.title(), title, "the main window's title after Cancel")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+def write_project_with_base(folder):
+    journey.write(os.path.join(folder, "src", "com", "acme", "Base.java"),
+                  "package com.acme;\n\n"
+                  "import java.io.File;\n"
+                  "import java.io.IOException;\n\n"
+                  "public class Base {\n"
+                  "    public Base(int count, File file) throws IOException {\n"
+                  "    }\n"
+                  "}\n")
+    return journey.write(os.path.join(folder, "Shapes.cpj"), """<?xml version="1.0" encoding="UTF-8" ?>
+<project type="0" version="010100">
+    <target name="compile_project">
+        <javac outputpath="./output">
+            <src path="./src" />
+        </javac>
+    </target>
+    <target name="proj" />
+    <target name="runprofiles" />
+</project>
+""")
+
+
+@case
+def new_class_compiles(s):
+    folder = s.path("Shapes")
+    project = write_project_with_base(folder)
+    app = s.start(project)
+    frame = app.main_window()
+    tree_row = row(frame, "Project Shapes", timeout=60)
+    tree_row.click(button=3)
+    app.context_menu().wait("menu item", "Create New Class").click()
+    wizard = app.dialog("New Class")
+    replace_text(s, wizard.edit_by_label("Class name"), "Derived")
+    replace_text(s, wizard.edit_by_label("Package"), "com.acme.shapes")
+    replace_text(s, wizard.edit_by_label("Extends"), "com.acme.Base")
+    constructors = wizard.wait("check box", "Create constructors from superclass")
+    if not constructors.checked:
+        constructors.click()
+    journey.wait_for(lambda: constructors.checked, "the constructors box checked", timeout=10)
+    ok = wizard.wait("push button", "OK")
+    journey.wait_for(lambda: ok.enabled, "OK enabled", timeout=10, describe=lambda: wizard.dump())
+    ok.click()
+    dialog_closed(app, "New Class")
+    derived = os.path.join(folder, "src", "com", "acme", "shapes", "Derived.java")
+    journey.wait_for(lambda: os.path.isfile(derived), "Derived.java to be written", timeout=20)
+    text = journey.read(derived)
+    expect("public Derived(int a1, File a2) throws IOException" in text, "the constructor stub:\n" + text)
+    out = s.path("classes")
+    compiled = subprocess.run([machine_javac(), "-d", out, os.path.join(folder, "src", "com", "acme", "Base.java"),
+                               derived], capture_output=True, text=True, timeout=180)
+    expect(compiled.returncode == 0, "javac compiles the new class:\n" + compiled.stderr + "\n" + text)
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def new_file_and_about(s):
+    app = s.start()
+    s.key("ctrl+n")  # File > New > File...
+    wizard = app.dialog("New File")
+    row(wizard, "Java Source Code")
+    journey.journey_pause(1.0)  # drawn
+    shot = s.screenshot("new-file", wizard.extents())
+    box = wizard.extents()
+    for name in ("Java Source Code", "Text", "Web", "XML"):
+        expect(inside(row(wizard, name), box), f"the category {name!r} shows in the list ({shot.path})")
+    # The header picture (blue-grey tile) and the lists' icons are drawn.
+    picture = shot.count((70, 130, 180))
+    expect(picture > 500, f"the header picture shows ({picture} pixels of its colour; {shot.path})")
+    folder_icons = shot.count((230, 190, 70))
+    expect(folder_icons > 4 * 60, f"each category shows its icon ({folder_icons} pixels; {shot.path})")
+    wizard.wait("push button", "Cancel").click()
+    dialog_closed(app, "New File")
+
+    app.menu("Help", "About TALVOR...")
+    about = app.dialog("About TALVOR")
+    about.wait("push button", "Log Export")
+    journey.journey_pause(1.0)  # drawn
+    shot = s.screenshot("about", about.extents())
+    shown = labels(about)
+    for text in ("Dravelin", "Copyright (C) Dravelin. All rights reserved.", "WebSite:", "Support:"):
+        expect(text in shown, f"the About box shows {text!r} ({shown}; {shot.path})")
+    support = about.wait(("push button", "link", "label"), "Support Center")
+    support.click()
+    journey.wait_for(lambda: any("SupportCenter.html" in line for line in s.opened()),
+                     "the support page to be opened", timeout=10, describe=lambda: repr(s.opened()))
+    # Log Export starts in the default folder and names the file with ".log".
+    about.wait("push button", "Log Export").click()
+    chooser = app.window(name="Log Export", role=("dialog", "file chooser", "frame"))
+    s.key("ctrl+a")
+    s.type("mylog")
+    s.key("Return")
+    # The settings' default folder: the documents folder's "TALVOR Pro".
+    # The safe write's temporary file is no export.
+    found = journey.wait_for(lambda: [f for f in glob.glob(os.path.join(s.home, "**", "mylog*"), recursive=True)
+                                      if ".tmp" not in f],
+                             "the exported log to be written", timeout=20, describe=app.describe)
+    exported = found[0]
+    expect(exported.endswith(os.path.join("TALVOR Pro", "mylog.log")),
+           f"the log went to the default folder with its extension: {found}")
+    expect(os.path.getsize(exported) > 0, "the exported log holds the log")
+    about.wait("push button", "OK").click()
+    dialog_closed(app, "About TALVOR")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+if __name__ == "__main__":
+    journey.main()
