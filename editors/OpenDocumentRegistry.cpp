@@ -296,8 +296,11 @@ void OpenDocumentRegistry::savedAs(DocumentId document, const std::string& newPa
             root.getPath() == folderPath ? &root : dynamic_cast<AdmFolder*>(root.findChild(folderPath));
         if (folder == nullptr)
             return;
-        if (AdmFile* file = folder->addFile(name))
+        if (AdmFile* file = folder->addFile(name)) {
             link(*entry, file);
+            if (links_ != nullptr)
+                links_->showFolderOfSavedFile(*folder);
+        }
     };
     for (const auto& project : workspace_->getProjects()) {
         for (const auto& root : project->getSourceRoots())

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace talvor {
 
@@ -99,6 +101,12 @@ public:
     FoldCaretRules foldRules() const;
     // The header of the block under the mouse in a fold margin, -1 when none.
     int hoveredFoldHeader() const { return hovered_; }
+    // Whether the header's block is collapsed now: the header is contracted and the line after it
+    // hidden (a header whose lines an edit showed again is not).
+    bool collapsedNow(int line);
+    // The collapsed header whose placeholder box was last painted under the point (client
+    // coordinates); -1 when none.
+    int placeholderAt(const wxPoint& point);
 
     // Fold placeholders: the text shown for a collapsed block of a fold kind (copied; a kind without a
     // text uses the plain block's).
@@ -117,10 +125,19 @@ public:
     void SetWhitespaceForeground(bool useSetting, const wxColour& fore);
 
     // Completion list. Its size comes from `size` (not owned; null: the list sizes itself) when a list
-    // opens; the fill-up characters close it with the selected entry (EVT_EDITOR_COMPLETION_CHOSEN).
+    // opens. A fill-up character closes it with the entry the typed word selects exactly (its name)
+    // or alone by prefix, as typed (EVT_EDITOR_COMPLETION_CHOSEN); when the word selects no entry
+    // for sure the list closes and the character is typed: a guess never replaces typed text.
     void setCompletionListSize(CompletionListSize* size) { listSize_ = size; }
     void setFillUps(std::string_view characters) { fillUps_ = characters; }
     void showCompletionList(int lengthEntered, const wxString& items);
+
+    // Tips (call tips, hover tips, previews) are shown here so that the control knows where each one
+    // stands: the position given, -1 when no tip is up.
+    void CallTipShow(int position, const wxString& text);
+    int callTipPosition() { return CallTipActive() ? callTipPosition_ : -1; }
+    // Whether the line is on screen (between the first and the last display line shown).
+    bool lineOnScreen(int line);
 
     // The stock lexer 99 is never chosen (it is refused): the number is easily taken for our own Java
     // lexer, which runs as container lexing.
@@ -184,6 +201,14 @@ private:
     // Shows every hidden line that no collapsed header hides any more.
     void showOrphanedLines();
     void onKeyDownFirst(wxKeyEvent& event);
+    // Deletes the collapsed block [first, after) as one undo step that collapses it again when
+    // undone, and tells the view.
+    void deleteCollapsedBlock(int first, int after);
+    // The undo of such a deletion: its blocks collapse again once the undo is done.
+    void recollapseAfterUndo(int token);
+    // The entry a fill-up character may commit (index in the list), -1 when the typed word selects
+    // none exactly or alone by prefix.
+    int fillUpEntry();
     void onMotion(wxMouseEvent& event);
     void markHovered();
     void attachFolds();
@@ -218,7 +243,21 @@ private:
     std::map<int, std::string> placeholderTexts_;
     std::map<int, std::pair<wxColour, wxColour>> placeholderColours_; // kind -> fore, back
 
+    // Collapsed blocks deleted by one Delete, by their undo token: the header and the lines (from
+    // it) that were collapsed.
+    struct DeletedBlock {
+        int header = -1;
+        std::vector<int> collapsed;
+    };
+    std::map<int, DeletedBlock> deletedBlocks_;
+    int lastBlockToken_ = 0;
+    // Where the placeholder boxes were painted: header line and box.
+    std::vector<std::pair<int, wxRect>> placeholderBoxes_;
+
+    int callTipPosition_ = -1;
+
     CompletionListSize* listSize_ = nullptr;
+    std::vector<std::string> listEntries_; // the shown list's entries, without their images
     std::string fillUps_;
     int pendingFillUp_ = -1;
     bool fillUpConsumed_ = false;

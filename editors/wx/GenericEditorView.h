@@ -5,6 +5,7 @@
 #include "editing/wx/EditorControlEvent.h"
 #include "editors/EditorCommands.h"
 #include "editors/EditorServices.h"
+#include "editors/FileIndentation.h"
 #include "editors/ModificationLog.h"
 #include "editors/search/SearchView.h"
 #include "editors/wx/ControlViewState.h"
@@ -111,6 +112,9 @@ public:
     virtual void onIdle();
     virtual void paragraphUp();
     virtual void paragraphDown();
+    // Gives the lines the indentation of the line before `first` (0 on the first line); the caret
+    // goes to the end of the indentation of `last`.
+    void autoIndentLines(int first, int last);
 
     // Notifications of the control (forwarded by the window).
     virtual void onCharAdded(wxStyledTextEvent& event);
@@ -197,6 +201,8 @@ protected:
     void registerCommands(bool active);
     void toggleBookmarkAt(int line);
     void gotoLineDialog();
+    // Puts the current-line marker on the line (when shown) and remembers the line.
+    void placeCurrentLineMarker(int line, bool shown);
 
     int documentType_ = 0;
     bool initialised_ = false;
@@ -213,6 +219,8 @@ protected:
     std::uint64_t lastKeyMs_ = 0;
     bool keyPressed_ = false;
     int contextLine_ = -1;
+    int currentLineMarker_ = -1; // the handle of the current-line marker, -1 when none
+    FileIndentation::Kind fileIndentation_ = FileIndentation::Kind::Unsaid;
     std::string occurrenceWord_;
     std::function<std::uint64_t()> clock_;
     bool modelCurrent_ = true;

@@ -35,8 +35,14 @@ void JavaFoldingController::apply(const FoldChangeMemory::Action& action) {
     if (action.line >= control_.GetLineCount())
         return;
     if (action.kind == FoldChangeMemory::Action::ShowBlock) {
+        // What the vanished header hid shows again, except what a collapsed block inside it still
+        // hides: shown, that block's box would stand over lines in plain view.
         control_.SetFoldExpanded(action.line, true);
-        control_.ShowLines(action.line, std::min(action.lastChild, control_.GetLineCount() - 1));
+        const FoldCaretRules rules = control_.foldRules();
+        const int last = std::min(action.lastChild, control_.GetLineCount() - 1);
+        for (int line = action.line; line <= last; ++line)
+            if (!control_.GetLineVisible(line) && rules.visible(line))
+                control_.ShowLines(line, line);
         return;
     }
     if (control_.GetLineVisible(action.line))

@@ -268,6 +268,22 @@ class Node:
         column = offset - (before.rfind("\n") + 1) + 1
         return line, column
 
+    def character_extents(self, offset):
+        """(x, y, w, h) on the screen of the character at `offset`, as it is drawn; all 0 when it is
+        drawn nowhere (scrolled away, or hidden in a collapsed block)."""
+        pyatspi = _atspi()
+        return tuple(self.acc.queryText().getCharacterExtents(offset, pyatspi.DESKTOP_COORDS))
+
+    def line_extents(self, line):
+        """(x, y, w, h) of the first character of the 1-based line, as character_extents."""
+        text = self.text()
+        offset = 0
+        for _ in range(line - 1):
+            offset = text.find("\n", offset) + 1
+            if offset == 0:
+                return (0, 0, 0, 0)  # no such line
+        return self.character_extents(offset)
+
     def current_line_text(self):
         text = self.text()
         offset = self.caret()
@@ -442,6 +458,12 @@ class App:
             if i < len(path) - 2:
                 entry.expect_enabled()
                 entry.click()
+                # A click on a submenu's entry may only select it (GTK): Right opens it, as a
+                # person using the keyboard would.
+                try:
+                    wait_for(lambda: any(c.showing for c in entry.children()), "the submenu to open", 1.5)
+                except JourneyFailure:
+                    self.session.key("Right")
             current = entry
         return current
 
@@ -510,6 +532,11 @@ class App:
             return None
 
         return wait_for(find, "a focused editor", timeout, describe=self.describe)
+
+    def status_texts(self):
+        """The texts of the main window's status-bar fields, in order."""
+        bar = self.main_window().find("status bar")
+        return [] if bar is None else [field.name for field in bar.children()]
 
     def stderr(self):
         try:
