@@ -476,7 +476,9 @@ void OpenDocumentRegistry::forgetItem(DocumentId document, AdmFile* file) {
 }
 
 bool OpenDocumentRegistry::holdsText(DocumentId document) {
-    return editor(document) != nullptr;
+    // A file with unexpected characters (the user was told) is not one the workspace reopens.
+    OpenEditor* open = editor(document);
+    return open != nullptr && open->document().isTextFile();
 }
 
 int OpenDocumentRegistry::caretLine(DocumentId document) {

@@ -153,30 +153,24 @@ void EditorControl::useLexer(EditorLexer lexer) {
     switch (lexer) {
     case EditorLexer::Java:
         SetLexer(wxSTC_LEX_CONTAINER);
-        bracketFilter_ = BracketScanner::cFamilyFilter();
         break;
     case EditorLexer::Html:
         SetLexerLanguage("hypertext");
-        bracketFilter_ = BracketScanner::markupFilter();
         break;
     case EditorLexer::Xml:
         SetLexerLanguage("xml");
-        bracketFilter_ = BracketScanner::markupFilter();
         break;
     case EditorLexer::Cpp:
         SetLexerLanguage("cpp");
         // Braces and block comments only, as our C-family folder records them.
         SetProperty("fold.cpp.comment.explicit", "0");
         SetProperty("fold.preprocessor", "0");
-        bracketFilter_ = BracketScanner::cFamilyFilter();
         break;
     case EditorLexer::Css:
         SetLexer(wxSTC_LEX_CSS);
-        bracketFilter_ = BracketScanner::cssFilter();
         break;
     case EditorLexer::None:
         SetLexer(wxSTC_LEX_NULL);
-        bracketFilter_ = {};
         break;
     }
     if (lexer != EditorLexer::Java && lexer != EditorLexer::None)
@@ -250,10 +244,6 @@ int EditorControl::refreshBlockFolds(int line) {
     else if (lexer_ == EditorLexer::Css)
         foldCssDoc(model_, start, end - start, *folds_, properties_);
     return header;
-}
-
-BracketScanner EditorControl::scanner() const {
-    return BracketScanner(const_cast<EditorControl*>(this)->model_, bracketFilter_);
 }
 
 void EditorControl::tagHighlight(int start, int end) {
@@ -335,16 +325,6 @@ void EditorControl::SetWhitespaceForeground(bool useSetting, const wxColour& for
     wxStyledTextCtrl::SetWhitespaceForeground(useSetting, fore);
 }
 
-bool EditorControl::setFoldPlaceholderColours(int kind, const wxColour& fore, const wxColour& back) {
-    const bool known = std::any_of(kPlaceholders.begin(), kPlaceholders.end(),
-                                   [&](const Placeholder& p) { return p.kind == kind; });
-    if (!known)
-        return false;
-    placeholderColours_[kind] = {fore, back};
-    Refresh(false);
-    return true;
-}
-
 void EditorControl::onPaint(wxPaintEvent& event) {
     wxStyledTextCtrl::OnPaint(event);
     if (!placeholders_)
@@ -387,7 +367,6 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
         return ch == '\r' || ch == '\n';
     };
     dc.SetClippingRegion(wxRect(textLeft, 0, client.x - textLeft, client.y));
-    dc.SetFont(StyleGetFont(wxSTC_STYLE_FOLDDISPLAYTEXT));
     placeholderBoxes_.clear();
     int previous = -1;
     for (int row = first; row <= last; ++row) {
@@ -403,14 +382,15 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
                 paintLineEndArrow(dc, end.x, end.y, TextHeight(line));
             continue;
         }
+        // The box takes the style numbered as its fold kind (the plain block's for a kind without
+        // a placeholder of its own).
         const int kind = folds_->foldKind(line);
-        const auto own = placeholderColours_.find(kind);
-        const wxColour fore = own != placeholderColours_.end()
-                                  ? own->second.first
-                                  : StyleGetForeground(wxSTC_STYLE_FOLDDISPLAYTEXT);
-        const wxColour back = own != placeholderColours_.end()
-                                  ? own->second.second
-                                  : StyleGetBackground(wxSTC_STYLE_FOLDDISPLAYTEXT);
+        const bool own = std::any_of(kPlaceholders.begin(), kPlaceholders.end(),
+                                     [&](const Placeholder& p) { return p.kind == kind; });
+        const int style = own ? kind : wxSTC_STYLE_FOLDDISPLAYTEXT;
+        const wxColour fore = StyleGetForeground(style);
+        const wxColour back = StyleGetBackground(style);
+        dc.SetFont(StyleGetFont(style));
         const wxString text =
             wxString::FromUTF8(foldDisplayText(model_, *folds_, line, foldPlaceholderText(kind)));
         // The header's text from its fold start on stands for the block: covered, the box drawn there.
@@ -481,6 +461,8 @@ std::string EditorControl::foldPlaceholderText(int kind) const {
 
 void EditorControl::showCompletionList(int lengthEntered, const wxString& items) {
     AutoCompSetFillUps(wxEmptyString);
+    // The list's own start is the caret's place when it opened, after the word entered so far.
+    listWordStart_ = std::max(0, GetCurrentPos() - std::max(0, lengthEntered));
     listEntries_.clear();
     const std::string all(items.utf8_str());
     const char separator = static_cast<char>(AutoCompGetSeparator());
@@ -562,7 +544,7 @@ void EditorControl::onChar(wxKeyEvent& event) {
 }
 
 int EditorControl::fillUpEntry() {
-    const int start = AutoCompPosStart();
+    const int start = listWordStart_;
     const int caret = GetCurrentPos();
     if (caret <= start)
         return -1;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editing/BracketScanner.h"
 #include "editing/FoldCaretRules.h"
 #include "editing/JavaDocumentStyler.h"
 #include "editing/LexerProperties.h"
@@ -69,13 +68,6 @@ public:
     // header, -1 when the line is in no block. With the stock lexers our folder walks the block now.
     int refreshBlockFolds(int line);
 
-    // Bracket scans, ignoring brackets in the styles of the lexer family's filter.
-    int enclosingBracketBack(int position) const { return scanner().enclosingBack(position); }
-    int enclosingBracketForward(int position) const { return scanner().enclosingForward(position); }
-    int findBracketBack(int position) const { return scanner().findBack(position); }
-    int findBracketForward(int position) const { return scanner().findForward(position); }
-    void setBracketFilter(BracketScanner::StyleFilter filter) { bracketFilter_ = std::move(filter); }
-
     // Tag highlights over exactly [start, end); a brace highlight clears them.
     void tagHighlight(int start, int end);
     void tagHighlight2(int start, int end);
@@ -99,6 +91,8 @@ public:
     // Toggles the line's block: the line's own when it is a header, else its fold parent's.
     void toggle(int line);
     FoldCaretRules foldRules() const;
+    // The control's fold state (which headers are expanded), as the fold rules and commands read it.
+    const FoldState& foldState() const { return expanded_; }
     // The header of the block under the mouse in a fold margin, -1 when none.
     int hoveredFoldHeader() const { return hovered_; }
     // Whether the header's block is collapsed now: the header is contracted and the line after it
@@ -114,9 +108,6 @@ public:
     bool foldPlaceholders() const { return placeholders_; }
     bool setFoldPlaceholderText(int kind, std::string_view text);
     std::string foldPlaceholderText(int kind) const;
-    // The colours of a fold kind's placeholder box (comments, imports, methods may differ); a kind
-    // without its own takes the placeholder style's (wxSTC_STYLE_FOLDDISPLAYTEXT).
-    bool setFoldPlaceholderColours(int kind, const wxColour& fore, const wxColour& back);
     // Line ends shown. With placeholders on they are drawn as a return arrow after each line that ends
     // with one (after a collapsed block's tail for its header), not as the stock marks.
     void SetViewEOL(bool visible);
@@ -182,7 +173,6 @@ private:
         const EditorControl& control;
     };
 
-    BracketScanner scanner() const;
     int lastLineOf(int header);
     void showHidden(int firstLine, int lastLine);
     void onMarginClick(wxStyledTextEvent& event);
@@ -231,7 +221,6 @@ private:
     bool orphanCheckPending_ = false; // a styling pass lost a collapsed header
     void* document_ = nullptr;
     std::shared_ptr<FoldData> folds_;
-    BracketScanner::StyleFilter bracketFilter_;
 
     HighlightRange range1_;
     HighlightRange range2_;
@@ -241,7 +230,6 @@ private:
     bool lineEndMarks_ = false;
     std::optional<wxColour> whitespaceFore_;
     std::map<int, std::string> placeholderTexts_;
-    std::map<int, std::pair<wxColour, wxColour>> placeholderColours_; // kind -> fore, back
 
     // Collapsed blocks deleted by one Delete, by their undo token: the header and the lines (from
     // it) that were collapsed.
@@ -258,6 +246,7 @@ private:
 
     CompletionListSize* listSize_ = nullptr;
     std::vector<std::string> listEntries_; // the shown list's entries, without their images
+    int listWordStart_ = 0;                // where the word the list completes starts
     std::string fillUps_;
     int pendingFillUp_ = -1;
     bool fillUpConsumed_ = false;

@@ -275,6 +275,7 @@ void GenericEditorView::setUp() {
 
     c.AutoCompSetSeparator('\n');
     c.AutoCompSetIgnoreCase(true);
+    window_->setCompletionListSize(&listSize_);
     c.setFillUps(" ([.>");
 
     c.SetViewEOL(s.showLineBreak);
@@ -302,7 +303,6 @@ void GenericEditorView::setUp() {
     lastChangePos_ = -1;
     marks_.lastChangePos = -1;
     editorCommands_->setBracketFilter(bracketStyleFilter());
-    c.setBracketFilter(bracketStyleFilter());
     {
         const TabAndIndent fallback;
         const TabAndIndent& t = s.tabAndIndent ? *s.tabAndIndent : fallback;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/BracketScanner.h"
+#include "editing/CompletionListSize.h"
 #include "editing/wx/EditorControl.h"
 #include "editing/wx/EditorControlEvent.h"
 #include "editors/EditorCommands.h"
@@ -238,11 +239,20 @@ protected:
     std::vector<ShownBookmark> bookmarks_;
 
 private:
+    // The completion list's size as the settings remember it.
+    struct SettingsListSize : CompletionListSize {
+        explicit SettingsListSize(const GenericEditorView& v) : view(v) {}
+        int completionListWidth() const override { return view.settings().autoCompleteWidth; }
+        int completionListHeight() const override { return view.settings().autoCompleteHeight; }
+        const GenericEditorView& view;
+    };
+
     // The matching-tag highlight of a page at the caret; true when a tag was found.
     bool updateTagHighlight(int caret);
     wxAuiMDIParentFrame* parentFrame() const;
 
     GenericEditorWindow* window_ = nullptr;
+    SettingsListSize listSize_{*this};
 
     wxDECLARE_DYNAMIC_CLASS(GenericEditorView);
 };

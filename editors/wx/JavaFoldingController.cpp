@@ -69,8 +69,8 @@ void JavaFoldingController::modified(const wxStyledTextEvent& event, std::uint64
 }
 
 bool JavaFoldingController::doubleClick(int position) {
-    const auto block =
-        FoldPlaceholderHit::foldedBlockAt(control_.textModel(), control_.foldData(), folds_, position);
+    const auto block = FoldPlaceholderHit::foldedBlockAt(control_.textModel(), control_.foldData(),
+                                                         control_.foldState(), position);
     if (!block)
         return false;
     control_.expand(block->header);
@@ -79,8 +79,8 @@ bool JavaFoldingController::doubleClick(int position) {
 }
 
 bool JavaFoldingController::previewAt(int position, std::string& text, int& tipPosition) {
-    const auto preview = FoldPlaceholderHit::javaPreviewAt(control_.textModel(), control_.foldData(), folds_,
-                                                           position, tipPosition);
+    const auto preview = FoldPlaceholderHit::javaPreviewAt(control_.textModel(), control_.foldData(),
+                                                           control_.foldState(), position, tipPosition);
     if (!preview)
         return false;
     text = *preview;
@@ -88,8 +88,8 @@ bool JavaFoldingController::previewAt(int position, std::string& text, int& tipP
 }
 
 void JavaFoldingController::foldBlocksByKind(bool collapse, int mask, bool recursive) {
-    for (const int header : FoldByKind::headersToToggle(control_.textModel(), control_.foldData(), folds_,
-                                                        collapse, mask, recursive)) {
+    for (const int header : FoldByKind::headersToToggle(control_.textModel(), control_.foldData(),
+                                                        control_.foldState(), collapse, mask, recursive)) {
         if (collapse)
             control_.collapse(header);
         else

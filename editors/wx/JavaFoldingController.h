@@ -47,15 +47,9 @@ public:
                                              const std::vector<std::string>& unresolved);
 
 private:
-    struct ControlFolds : FoldState {
-        explicit ControlFolds(const EditorControl& c) : control(c) {}
-        bool expanded(int line) const override { return control.GetFoldExpanded(line); }
-        const EditorControl& control;
-    };
     void apply(const FoldChangeMemory::Action& action);
 
     EditorControl& control_;
-    ControlFolds folds_{control_};
     FoldChangeMemory memory_;
     ImportRegion region_;
     bool colouringPending_ = true;

@@ -81,15 +81,6 @@ def placeholder_rows(s, editor, lines, name):
     return found
 
 
-def go_to_line(s, app, line):
-    s.key("ctrl+g")
-    app.dialog("Goto")
-    s.type(str(line))
-    s.key("Return")
-    journey.wait_for(lambda: not any(w.name == "Goto" for w in app.windows()), "the Goto dialog to close",
-                     describe=app.describe)
-
-
 @case
 def fold_box_folds_a_css_rule(s):
     path = journey.write(s.path("work", "site.css"), CSS)
@@ -127,9 +118,11 @@ def java_blocks_fold_delete_and_undo(s):
     for line, what in ((3, "the last import"), (10, "area's body"), (14, "side's body")):
         expect(not shown(editor, line), f"{what} is folded on open")
     expect(shown(editor, 6), "the doc comment stays open")
+    journey.wait_for(lambda: "Initializing style... Completed" in app.status_texts(),
+                     "the status bar to say the colouring completed", describe=lambda: repr(app.status_texts()))
 
     # Delete at the collapsed method's "{" takes the whole block as one step, and says so.
-    go_to_line(s, app, 9)
+    app.go_to_line(9)
     s.key("End", "Left")  # End goes past the block, Left back to its "{"
     s.key("Delete")
     journey.wait_for(lambda: "return max" not in editor.text(), "the block to go", describe=app.describe)
@@ -146,12 +139,13 @@ def java_blocks_fold_delete_and_undo(s):
     # block whose lines are hidden.
     app.menu("Edit", "Folding", "Collapse All")
     journey.wait_for(lambda: not shown(editor, 6), "the class to fold", describe=app.describe)
-    go_to_line(s, app, 5)
+    app.go_to_line(5)
     s.key("End", "Left", "Return")
     journey.wait_for(lambda: editor.text().startswith("import static java.lang.Math.max;\nimport static "
                                                       "java.lang.Math.min;\nimport java.util.List;\n\n"
                                                       "public class Shapes \n{"),
                      "the line break before the class's brace", describe=app.describe)
+    journey.journey_pause(0.5)  # the folds settle after an edit
     # The blocks inside stay collapsed: their boxes drawn, their lines hidden.
     expect_equal(placeholder_rows(s, editor, range(1, 18), "collapse-all-enter"), [1, 7, 10, 14],
                  "the lines drawn with a placeholder box")
@@ -161,6 +155,7 @@ def java_blocks_fold_delete_and_undo(s):
     # Undo keeps them so.
     s.key("ctrl+z")
     journey.wait_for(lambda: editor.text() == JAVA, "the text back", describe=app.describe)
+    journey.journey_pause(0.5)
     expect_equal(placeholder_rows(s, editor, range(1, 17), "collapse-all-enter-undo"), [1, 6, 9, 13],
                  "the lines drawn with a placeholder box after undo")
     for line in (7, 8, 10, 11, 14, 15):

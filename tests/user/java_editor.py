@@ -83,15 +83,6 @@ def line_of(text, start):
     raise journey.JourneyFailure(f"no line starts with {start!r} in:\n{text}")
 
 
-def go_to_line(s, app, line):
-    s.key("ctrl+g")
-    app.dialog("Goto")
-    s.type(str(line))
-    s.key("Return")
-    journey.wait_for(lambda: not any(w.name == "Goto" for w in app.windows()), "the Goto dialog to close",
-                     describe=app.describe)
-
-
 @case
 def java_commands_member_list_and_organize_imports(s):
     root = s.path("work", "App")
@@ -105,7 +96,7 @@ def java_commands_member_list_and_organize_imports(s):
     editor = app.editor()
 
     # The context menu over the text holds Go To Definition and Organize Imports.
-    go_to_line(s, app, line_of(HANDLER, "count = 1;"))
+    app.go_to_line(line_of(HANDLER, "count = 1;"))
     x, y, w, h = editor.line_extents(line_of(HANDLER, "count = 1;"))
     s.click_at(x + 4 * w, y + h // 2, button=3)
     menu = app.context_menu()
@@ -125,7 +116,7 @@ def java_commands_member_list_and_organize_imports(s):
 
     # A qualified name typed through the member lists stays as typed: "." after "http" commits no
     # entry the typed word does not select.
-    go_to_line(s, app, line_of(HANDLER, "count = 2;"))
+    app.go_to_line(line_of(HANDLER, "count = 2;"))
     s.key("End", "Return")
     s.type("jakarta.servlet.", delay_ms=80)
     journey.journey_pause(1.5)  # a person looks at the list
@@ -143,10 +134,7 @@ def java_commands_member_list_and_organize_imports(s):
     journey.wait_for(lambda: "Organize Imports done." in app.output_pane("Build").text(),
                      "the Build pane's report", describe=app.describe)
 
-    app.menu("File", "Exit")
-    journey.wait_for(lambda: app.dialog("Save Files"), "the Save Files dialog", describe=app.describe)
-    app.dialog("Save Files").wait("push button", "Discard All").click()
-    expect_equal(app.wait_exit(), 0, "the exit status")
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     expect_equal(journey.read(handler), HANDLER, "the file on disk (not saved)")
     s.check_stderr(app)
 

@@ -533,6 +533,21 @@ class App:
 
         return wait_for(find, "a focused editor", timeout, describe=self.describe)
 
+    def go_to_line(self, line):
+        """Search > Goto > Go To Line by its key (Ctrl+G), the 1-based number typed and Enter."""
+        self.session.key("ctrl+g")
+        self.dialog("Goto")
+        self.session.type(str(line))
+        self.session.key("Return")
+        wait_for(lambda: not any(w.name == "Goto" for w in self.windows()), "the Goto dialog to close",
+                 describe=self.describe)
+
+    def exit_discarding_changes(self, timeout=DEFAULT_TIMEOUT):
+        """File > Exit, the changed files discarded in the Save Files dialog; returns the exit status."""
+        self.menu("File", "Exit")
+        self.dialog("Save Files", timeout=timeout).wait("push button", "Discard All").click()
+        return self.wait_exit(timeout=timeout)
+
     def status_texts(self):
         """The texts of the main window's status-bar fields, in order."""
         bar = self.main_window().find("status bar")
