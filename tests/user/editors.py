@@ -1,27 +1,10 @@
 #!/usr/bin/python3
 """Editing a text file as a new user does: the go-to-line dialog, Enter, the Edit menu, the status bar
-and the find box."""
+and the find box, and the indentation Enter gives in a file indented with blanks."""
 import journey
 from journey import case, expect, expect_equal
 
 NOTES = "first\nblock {\n    inner\n    }\nlast\n"
-
-
-def go_to_line(s, app, line):
-    """Search > Goto > Go To Line by its key: the number typed and Enter, as a person does."""
-    s.key("ctrl+g")
-    app.dialog("Goto")
-    s.type(str(line))
-    s.key("Return")
-    journey.wait_for(lambda: not any(w.name == "Goto" for w in app.windows()), "the Goto dialog to close",
-                     describe=app.describe)
-
-
-def discard_and_exit(app):
-    """File > Exit, the changed files discarded in the Save Files dialog."""
-    app.menu("File", "Exit")
-    app.dialog("Save Files").wait("push button", "Discard All").click()
-    expect_equal(app.wait_exit(), 0, "the exit status")
 
 
 @case
@@ -32,7 +15,7 @@ def go_to_line_then_typing_keeps_the_text(s):
 
     # Line 4 holds "    }". End and Enter there must not take the brace with them, and the new line
     # keeps the indentation of the line before it; the keys go to the text without a click.
-    go_to_line(s, app, 4)
+    app.go_to_line(4)
     s.key("End", "Return")
     s.type("x")
     journey.wait_for(lambda: "x" in editor.text(), "the typed letter in the text", describe=app.describe)
@@ -60,9 +43,52 @@ def go_to_line_then_typing_keeps_the_text(s):
     search = app.dialog("Search")
     s.key("Escape")
     journey.wait_for(lambda: not search.showing, "the Search dialog to close", describe=app.describe)
+    # F3 with a text that is not there says so.
+    s.key("ctrl+i")
+    s.type("absent")
+    s.key("F3")
+    question = app.question()
+    expect("No more match found" in question.text(), f"the message says what happened: {question.text()!r}")
+    question.press("OK")
 
-    discard_and_exit(app)
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     expect_equal(journey.read(path), NOTES, "the file on disk (not saved)")
+    s.check_stderr(app)
+
+
+# A Java file indented with blanks; the settings keep their default (tab characters).
+SPACES = "class Spaces {\n    void f() {\n        int x;\n    }\n}\n"
+
+
+@case
+def indentation_and_the_status_across_tabs(s):
+    notes = journey.write(s.path("work", "notes.txt"), NOTES)
+    java = journey.write(s.path("work", "Spaces.java"), SPACES)
+    app = s.start(notes, java)
+    journey.wait_for(lambda: "Spaces.java" in app.document_tabs(), "the Spaces.java tab", describe=app.describe)
+
+    # Enter in a file indented with blanks indents the new line with blanks, as the file does.
+    editor = app.editor()
+    app.go_to_line(3)
+    s.key("End", "Return")
+    s.type("y")
+    journey.wait_for(lambda: "y" in editor.text(), "the typed letter in the text", describe=app.describe)
+    expect("\t" not in editor.text(), f"no tab character in the text: {editor.text()!r}")
+    expect("        int x;\n        y\n" in editor.text(), f"the new line's indentation: {editor.text()!r}")
+
+    # What the find box found in one file is not said over another.
+    s.key("ctrl+i")
+    s.type("}")
+    journey.wait_for(lambda: "Incremental Search string found" in app.status_texts(),
+                     "the status bar to say the text was found", describe=lambda: repr(app.status_texts()))
+    tab = app.page_tab("notes.txt")
+    tab.click()
+    journey.wait_for(lambda: tab.selected, "the notes.txt tab to be chosen", describe=app.describe)
+    journey.wait_for(lambda: "Incremental Search string found" not in app.status_texts(),
+                     "the found message to leave the status bar", describe=lambda: repr(app.status_texts()))
+
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+    expect_equal(journey.read(java), SPACES, "the file on disk (not saved)")
     s.check_stderr(app)
 
 
