@@ -121,6 +121,15 @@ def java_blocks_fold_delete_and_undo(s):
     journey.wait_for(lambda: "Initializing style... Completed" in app.status_texts(),
                      "the status bar to say the colouring completed", describe=lambda: repr(app.status_texts()))
 
+    # The fold commands by kind are there to use: the doc comment folds and opens from the Edit menu.
+    app.menu("Edit", "Folding", "Collapse All JavaDoc")
+    journey.wait_for(lambda: not shown(editor, 7), "the doc comment to fold", describe=app.describe)
+    expect(shown(editor, 9), "the method after it stays in view")
+    app.menu("Edit", "Folding", "Expand All JavaDoc")
+    journey.wait_for(lambda: shown(editor, 7), "the doc comment to open", describe=app.describe)
+    for command in ("Collapse All Java Comment", "Expand All Java Comment"):
+        expect(app.menu_state("Edit", "Folding", command)[0], f"Edit > Folding > {command} is enabled")
+
     # Delete at the collapsed method's "{" takes the whole block as one step, and says so.
     app.go_to_line(9)
     s.key("End", "Left")  # End goes past the block, Left back to its "{"
