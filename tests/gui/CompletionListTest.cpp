@@ -54,6 +54,8 @@ TEST_F(CompletionListTest, FillUpsTabEnterAndCommandsCloseTheListAsTheTableSays)
         control.SetFocus();
         control.GotoPos(control.GetLength());
         control.setFillUps(".(");
+        // As the editors show their lists: a word of another case still finds its entries.
+        control.AutoCompSetIgnoreCase(true);
         std::optional<int> chosenCh;
         std::string chosenText;
         control.Bind(EVT_EDITOR_COMPLETION_CHOSEN, [&](EditorControlEvent& event) {
