@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Editing a text file as a new user does: the go-to-line dialog, Enter, the Edit menu, the status bar
 and the find box, and the indentation Enter gives in a file indented with blanks."""
+import os
+
 import journey
 from journey import case, expect, expect_equal
 
@@ -89,6 +91,65 @@ def indentation_and_the_status_across_tabs(s):
 
     expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     expect_equal(journey.read(java), SPACES, "the file on disk (not saved)")
+    s.check_stderr(app)
+
+
+PROJECT = """<?xml version="1.0" encoding="UTF-8" ?>
+<project version="010100" type="0">
+    <target name="compile_project">
+        <javac outputpath="./output">
+            <src path="./src" />
+        </javac>
+    </target>
+    <target name="proj">
+    </target>
+</project>
+"""
+
+WORKSPACE = """<?xml version="1.0" encoding="UTF-8" ?>
+<project version="010100">
+    <target name="workspace">
+        <property name="name" value="App" />
+        <projs>
+            <proj>./App.cpj</proj>
+        </projs>
+        <setting>
+            <activeproj>App</activeproj>
+        </setting>
+    </target>
+</project>
+"""
+
+
+@case
+def save_as_into_a_project_folder_shows_it_in_the_tree(s):
+    root = s.path("work", "App")
+    journey.write(os.path.join(root, "App.cpj"), PROJECT)
+    workspace = journey.write(os.path.join(root, "App.cws"), WORKSPACE)
+    journey.write(os.path.join(root, "src", "web", "Handler.java"), "package web;\nclass Handler {}\n")
+    notes = journey.write(s.path("work", "notes.txt"), NOTES)
+    app = s.start(workspace, notes)
+    app.page_tab("notes.txt")
+    frame = app.main_window()
+    frame.wait("tree item", "notes.txt")  # under External Files
+    expect(frame.find("tree item", "web") is None, "the source folder is closed")
+
+    # Save As into the project's source folder: the tree opens that folder and shows the file.
+    app.editor()
+    app.menu("File", "Save notes.txt as")
+    chooser = app.dialog("Select a file")
+    target = os.path.join(root, "src", "web", "Notes.txt")
+    s.key("ctrl+a")
+    s.type(target)
+    s.key("Return")
+    journey.wait_for(lambda: not chooser.showing, "the file chooser to close", describe=app.describe)
+    journey.wait_for(lambda: os.path.isfile(target), "the saved file", describe=app.describe)
+    expect_equal(journey.read(target), NOTES, "the saved text")
+    item = journey.wait_for(lambda: frame.find("tree item", "Notes.txt"), "Notes.txt shown in the project tree",
+                            describe=app.describe)
+    expect(item.showing, "the saved file's tree row is in view")
+
+    expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
     s.check_stderr(app)
 
 
