@@ -1,12 +1,27 @@
 #!/usr/bin/python3
 """Editing a text file as a new user does: the go-to-line dialog, Enter, the Edit menu, the status bar
-and the find box, and the indentation Enter gives in a file indented with blanks."""
+and the find box, the indentation Enter gives in a file indented with blanks, and Save As into a project."""
 import os
 
 import journey
 from journey import case, expect, expect_equal
 
 NOTES = "first\nblock {\n    inner\n    }\nlast\n"
+
+
+def band_lines(s, editor, lines, name):
+    """The 1-based lines whose row, at the text area's right end, is not the colour of the empty area
+    below the text: the lines a line band is drawn on."""
+    x, y, w, h = editor.extents()
+    picture = s.screenshot(name, (x, y, w, h))
+    column = w - 30
+    empty = picture.pixel(column, h - 5)
+    found = []
+    for line in lines:
+        _, top, _, height = editor.line_extents(line)
+        if height > 0 and picture.pixel(column, top - y + height // 2) != empty:
+            found.append(line)
+    return found
 
 
 @case
@@ -52,6 +67,21 @@ def go_to_line_then_typing_keeps_the_text(s):
     question = app.question()
     expect("No more match found" in question.text(), f"the message says what happened: {question.text()!r}")
     question.press("OK")
+    # Escape closes the Replace dialog too.
+    s.key("ctrl+h")
+    replace = app.dialog("Search")
+    s.key("Escape")
+    journey.wait_for(lambda: not replace.showing, "the Replace dialog to close", describe=app.describe)
+
+    # Upper Case over three lines: the current-line band is drawn on the caret's line only.
+    app.go_to_line(2)
+    s.key("Home", "shift+Down", "shift+Down", "shift+End")
+    s.key("ctrl+u")
+    journey.wait_for(lambda: "BLOCK {\n    INNER\n    }" in editor.text(), "the lines in upper case",
+                     describe=lambda: editor.text())
+    journey.journey_pause(0.5)
+    expect_equal(band_lines(s, editor, range(1, 7), "upper-case"), [editor.caret_line()[0]],
+                 "the lines drawn with the current-line band")
 
     expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     expect_equal(journey.read(path), NOTES, "the file on disk (not saved)")
@@ -106,26 +136,13 @@ PROJECT = """<?xml version="1.0" encoding="UTF-8" ?>
 </project>
 """
 
-WORKSPACE = """<?xml version="1.0" encoding="UTF-8" ?>
-<project version="010100">
-    <target name="workspace">
-        <property name="name" value="App" />
-        <projs>
-            <proj>./App.cpj</proj>
-        </projs>
-        <setting>
-            <activeproj>App</activeproj>
-        </setting>
-    </target>
-</project>
-"""
 
 
 @case
 def save_as_into_a_project_folder_shows_it_in_the_tree(s):
     root = s.path("work", "App")
     journey.write(os.path.join(root, "App.cpj"), PROJECT)
-    workspace = journey.write(os.path.join(root, "App.cws"), WORKSPACE)
+    workspace = journey.write_workspace(root, "App", ["App.cpj"])
     journey.write(os.path.join(root, "src", "web", "Handler.java"), "package web;\nclass Handler {}\n")
     notes = journey.write(s.path("work", "notes.txt"), NOTES)
     app = s.start(workspace, notes)

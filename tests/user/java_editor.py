@@ -50,20 +50,6 @@ PROJECT = """<?xml version="1.0" encoding="UTF-8" ?>
 </project>
 """
 
-WORKSPACE = """<?xml version="1.0" encoding="UTF-8" ?>
-<project version="010100">
-    <target name="workspace">
-        <property name="name" value="App" />
-        <projs>
-            <proj>./App.cpj</proj>
-        </projs>
-        <setting>
-            <activeproj>App</activeproj>
-        </setting>
-    </target>
-</project>
-"""
-
 
 def make_library(s, jar):
     sources = s.path("library", "src")
@@ -88,7 +74,7 @@ def java_commands_member_list_and_organize_imports(s):
     root = s.path("work", "App")
     make_library(s, os.path.join(root, "lib", "servlet.jar"))
     journey.write(os.path.join(root, "App.cpj"), PROJECT)
-    workspace = journey.write(os.path.join(root, "App.cws"), WORKSPACE)
+    workspace = journey.write_workspace(root, "App", ["App.cpj"])
     handler = journey.write(os.path.join(root, "src", "web", "Handler.java"), HANDLER)
     app = s.start(workspace, handler)
     journey.wait_for(lambda: "Handler.java" in app.document_tabs(), "the Handler.java tab",

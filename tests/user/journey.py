@@ -945,6 +945,25 @@ def read(path):
         return f.read()
 
 
+def write_workspace(folder, name, projects):
+    """Writes the workspace `name`.cws in `folder` listing the project files `projects` (relative to it),
+    the first one active; returns its path."""
+    entries = "".join(f"            <proj>./{p}</proj>\n" for p in projects)
+    active = os.path.splitext(os.path.basename(projects[0]))[0]
+    return write(os.path.join(folder, f"{name}.cws"), f"""<?xml version="1.0" encoding="UTF-8" ?>
+<project version="010100">
+    <target name="workspace">
+        <property name="name" value="{name}" />
+        <projs>
+{entries}        </projs>
+        <setting>
+            <activeproj>{active}</activeproj>
+        </setting>
+    </target>
+</project>
+""")
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
