@@ -2,6 +2,7 @@
 """Editing a text file as a new user does: the go-to-line dialog, Enter, the Edit menu, the status bar
 and the find box, the indentation Enter gives in a file indented with blanks, and Save As into a project."""
 import os
+import subprocess
 
 import journey
 from journey import case, expect, expect_equal
@@ -119,8 +120,24 @@ def indentation_and_the_status_across_tabs(s):
     journey.wait_for(lambda: "Incremental Search string found" not in app.status_texts(),
                      "the found message to leave the status bar", describe=lambda: repr(app.status_texts()))
 
+    # Spaces.java, changed here, changes on disk while the user is in another program: back in this one
+    # the question over the notes.txt tab says which file it means.
+    changed = SPACES + "// changed elsewhere\n"
+    journey.write(java, changed)
+    elsewhere = subprocess.Popen(["xmessage", "-center", "another program"], env=s.env)
+    try:
+        journey.journey_pause(1.5)
+    finally:
+        elsewhere.terminate()
+        elsewhere.wait()
+    x, y, w, h = app.main_window().extents()
+    s.click_at(x + w // 2, y + h // 3)
+    question = app.question()
+    expect(java in question.text(), f"the question names the file: {question.text()!r}")
+    question.press("No")
+
     expect_equal(app.exit_discarding_changes(), 0, "the exit status")
-    expect_equal(journey.read(java), SPACES, "the file on disk (not saved)")
+    expect_equal(journey.read(java), changed, "the file on disk (as changed elsewhere)")
     s.check_stderr(app)
 
 
