@@ -101,24 +101,6 @@ int FoldData::foldDepthAt(int line, int position) const {
     return -1;
 }
 
-int FoldData::findFoldedHeader(const TextModel& text, int position) const {
-    const int line = text.lineFromPosition(position);
-    const int depth = foldDepthAt(line, position);
-    if (depth < 0)
-        return -1;
-    const int wanted = depth + FoldLevel::kBase;
-    auto matches = [&](int l) {
-        const int level = text.foldLevel(l);
-        return (level & FoldLevel::kHeaderFlag) != 0 && FoldLevel::number(level) <= wanted;
-    };
-    int l = line - 1;
-    while (l >= 1 && !matches(l))
-        --l;
-    if (l < 0)
-        return -1;
-    return matches(l) ? l : -1;
-}
-
 int FoldData::lastChild(const TextModel& text, int line, int level) {
     if (level == -1)
         level = FoldLevel::number(text.foldLevel(line));

@@ -41,9 +41,6 @@ public:
     // (depth below 100), else the last entry whose end lies in 1..position; -1 when none.
     int foldDepthAt(int line, int position) const;
 
-    // The header line of the block ending on the line of `position`, from the stored levels; -1 when
-    // none. Whether that block is collapsed is the caller's question.
-    int findFoldedHeader(const TextModel& text, int position) const;
     // The last line below the header `line` whose level is deeper than `level` (from the line's own
     // level when `level` is -1), from the stored levels only: nothing is styled.
     static int lastChild(const TextModel& text, int line, int level = -1);

@@ -96,6 +96,7 @@ private:
             storeLineState();
             ++line_;
             lineState_ = 0;
+            lastToken_ = beforeLastToken_ = kNoToken;
         }
     }
 
@@ -178,11 +179,17 @@ private:
             else if (word == "class")
                 lineState_ = JavaLineState::kClassHeader;
         }
-        if (lists_.methodWords.contains(word))
+        // An import line stays one whatever follows "import" ("import static ...").
+        const bool importLine = lineState_ == JavaLineState::kImport;
+        if (!importLine && lists_.methodWords.contains(word))
             lineState_ = JavaLineState::kMethodHeader;
         // The declared name leaves its line a class header; other uses of a class name mark a header.
-        if (!afterClass && std::binary_search(facts_.classNames.begin(), facts_.classNames.end(), word))
+        if (!importLine && !afterClass &&
+            std::binary_search(facts_.classNames.begin(), facts_.classNames.end(), word))
             lineState_ = JavaLineState::kMethodHeader;
+        pushToken(style == kIdentifier  ? (word.find('.') == std::string_view::npos ? kName : kDottedName)
+                  : isTypeKeyword(word) ? kTypeKeyword
+                                        : kOtherToken);
         previousWord_.assign(word);
         changeState(style);
         setState(kDefault);
@@ -326,7 +333,31 @@ private:
                 setState(kDefault);
         } else if (isOperatorChar(ch_)) {
             setState(kOperator);
+            operatorMet(ch_);
         }
+    }
+
+    // The tokens of the line so far, for the shape of a method declaration without a modifier of
+    // list 1 ("int size() {", "List<T> items(") : a type, a name, "(".
+    enum Token { kNoToken, kName, kDottedName, kTypeKeyword, kTypeEnd, kOtherToken };
+    static bool isTypeKeyword(std::string_view word) {
+        static constexpr std::string_view kTypes[] = {"boolean", "byte",  "char",   "short", "int",
+                                                      "long",    "float", "double", "void"};
+        for (std::string_view type : kTypes)
+            if (word == type)
+                return true;
+        return false;
+    }
+    void pushToken(Token token) {
+        beforeLastToken_ = lastToken_;
+        lastToken_ = token;
+    }
+    void operatorMet(int c) {
+        if (c == '(' && lineState_ == 0 && lastToken_ == kName &&
+            (beforeLastToken_ == kName || beforeLastToken_ == kDottedName ||
+             beforeLastToken_ == kTypeKeyword || beforeLastToken_ == kTypeEnd))
+            lineState_ = JavaLineState::kMethodHeader;
+        pushToken(c == '>' || c == ']' ? kTypeEnd : kOtherToken);
     }
 
     void step() {
@@ -376,6 +407,8 @@ private:
     bool continuationLine_ = false;
     int styleBeforeDocKeyword_ = kDefault;
     std::string previousWord_;
+    Token lastToken_ = kNoToken;
+    Token beforeLastToken_ = kNoToken;
     bool allowDollars_ = true;
     bool stylingWithinPreprocessor_ = false;
 };

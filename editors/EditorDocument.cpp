@@ -193,8 +193,10 @@ EditorDocument::OutsideChange EditorDocument::checkFileChangedOutside(bool silen
         return reload() ? OutsideChange::Reloaded : OutsideChange::None;
     if (reloadDeclined_ && declinedStamp_ && *declinedStamp_ == *now)
         return OutsideChange::Declined;
-    const PromptAnswer answer = prompter_.ask(loadResourceString(resources::IDS_RELOAD_CHANGED_FILE),
-                                              PromptButtons::YesNo, PromptIcon::Question);
+    // The question names its file: it may come over another file's tab.
+    const PromptAnswer answer =
+        prompter_.ask(loadResourceString(resources::IDS_RELOAD_CHANGED_FILE) + "\n\n" + path_,
+                      PromptButtons::YesNo, PromptIcon::Question);
     if (answer == PromptAnswer::Yes) {
         std::string error;
         if (reload(&error))

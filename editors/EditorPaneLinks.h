@@ -1,11 +1,13 @@
 #pragma once
 
 #include "project/model/AdmFile.h"
+#include "project/model/AdmFolder.h"
 #include "project/workspace/Bookmark.h"
 #include "project/workspace/DocumentHost.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the editors tell the tool panes: the properties pane's current item, the bookmark pane's rows
 // and the external-files group of the project pane. The frame implements what its panes show; every
@@ -32,6 +34,12 @@ public:
     virtual void pageReparsed(DocumentHost::DocumentId /*document*/) {}
     // The workspace's group of external files changed.
     virtual void refreshExternalFiles() {}
+    // A document was saved as a new file of the folder (Save As): the project tree shows the folder
+    // expanded, with the file in it.
+    virtual void showFolderOfSavedFile(AdmFolder& /*folder*/) {}
+    // A command's report (Organize Imports): the Build output pane comes to the front and shows
+    // each line after a ">".
+    virtual void showBuildReport(const std::vector<std::string>& /*lines*/) {}
     // The time of the oldest place the panes hold to be opened later (a search result, a message):
     // the views forget their changes made at or before it. 0: keep them all.
     virtual std::uint64_t oldestReportTimeMs() { return 0; }

@@ -11,8 +11,9 @@
 // implements it; tests fake it. UI thread only.
 namespace talvor {
 
-// The status-bar panes an active editor view fills.
-enum class EditorStatusPane { Position, Style, FoldLevel, Overtype };
+// The status-bar panes an active editor view fills. Message is the frame's message field, where an
+// empty text shows the frame's idle text.
+enum class EditorStatusPane { Position, Style, FoldLevel, Overtype, Message };
 
 class EditorShell {
 public:

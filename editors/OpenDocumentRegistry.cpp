@@ -296,8 +296,11 @@ void OpenDocumentRegistry::savedAs(DocumentId document, const std::string& newPa
             root.getPath() == folderPath ? &root : dynamic_cast<AdmFolder*>(root.findChild(folderPath));
         if (folder == nullptr)
             return;
-        if (AdmFile* file = folder->addFile(name))
+        if (AdmFile* file = folder->addFile(name)) {
             link(*entry, file);
+            if (links_ != nullptr)
+                links_->showFolderOfSavedFile(*folder);
+        }
     };
     for (const auto& project : workspace_->getProjects()) {
         for (const auto& root : project->getSourceRoots())
@@ -473,7 +476,9 @@ void OpenDocumentRegistry::forgetItem(DocumentId document, AdmFile* file) {
 }
 
 bool OpenDocumentRegistry::holdsText(DocumentId document) {
-    return editor(document) != nullptr;
+    // A file with unexpected characters (the user was told) is not one the workspace reopens.
+    OpenEditor* open = editor(document);
+    return open != nullptr && open->document().isTextFile();
 }
 
 int OpenDocumentRegistry::caretLine(DocumentId document) {

@@ -2,6 +2,7 @@
 
 #include "editing/CompletionListSize.h"
 #include "editing/CppFolder.h"
+#include "editing/CssFolder.h"
 #include "editing/FoldData.h"
 #include "editing/FoldDisplayText.h"
 #include "editing/FoldKind.h"
@@ -152,30 +153,24 @@ void EditorControl::useLexer(EditorLexer lexer) {
     switch (lexer) {
     case EditorLexer::Java:
         SetLexer(wxSTC_LEX_CONTAINER);
-        bracketFilter_ = BracketScanner::cFamilyFilter();
         break;
     case EditorLexer::Html:
         SetLexerLanguage("hypertext");
-        bracketFilter_ = BracketScanner::markupFilter();
         break;
     case EditorLexer::Xml:
         SetLexerLanguage("xml");
-        bracketFilter_ = BracketScanner::markupFilter();
         break;
     case EditorLexer::Cpp:
         SetLexerLanguage("cpp");
         // Braces and block comments only, as our C-family folder records them.
         SetProperty("fold.cpp.comment.explicit", "0");
         SetProperty("fold.preprocessor", "0");
-        bracketFilter_ = BracketScanner::cFamilyFilter();
         break;
     case EditorLexer::Css:
         SetLexer(wxSTC_LEX_CSS);
-        bracketFilter_ = BracketScanner::cssFilter();
         break;
     case EditorLexer::None:
         SetLexer(wxSTC_LEX_NULL);
-        bracketFilter_ = {};
         break;
     }
     if (lexer != EditorLexer::Java && lexer != EditorLexer::None)
@@ -246,11 +241,9 @@ int EditorControl::refreshBlockFolds(int line) {
         foldHtmlXmlDoc(model_, start, end - start, *folds_, lexer_ == EditorLexer::Xml);
     else if (lexer_ == EditorLexer::Cpp)
         foldCppDoc(model_, start, end - start, *folds_, properties_, false);
+    else if (lexer_ == EditorLexer::Css)
+        foldCssDoc(model_, start, end - start, *folds_, properties_);
     return header;
-}
-
-BracketScanner EditorControl::scanner() const {
-    return BracketScanner(const_cast<EditorControl*>(this)->model_, bracketFilter_);
 }
 
 void EditorControl::tagHighlight(int start, int end) {
@@ -332,16 +325,6 @@ void EditorControl::SetWhitespaceForeground(bool useSetting, const wxColour& for
     wxStyledTextCtrl::SetWhitespaceForeground(useSetting, fore);
 }
 
-bool EditorControl::setFoldPlaceholderColours(int kind, const wxColour& fore, const wxColour& back) {
-    const bool known = std::any_of(kPlaceholders.begin(), kPlaceholders.end(),
-                                   [&](const Placeholder& p) { return p.kind == kind; });
-    if (!known)
-        return false;
-    placeholderColours_[kind] = {fore, back};
-    Refresh(false);
-    return true;
-}
-
 void EditorControl::onPaint(wxPaintEvent& event) {
     wxStyledTextCtrl::OnPaint(event);
     if (!placeholders_)
@@ -384,7 +367,7 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
         return ch == '\r' || ch == '\n';
     };
     dc.SetClippingRegion(wxRect(textLeft, 0, client.x - textLeft, client.y));
-    dc.SetFont(StyleGetFont(wxSTC_STYLE_FOLDDISPLAYTEXT));
+    placeholderBoxes_.clear();
     int previous = -1;
     for (int row = first; row <= last; ++row) {
         const int line = DocLineFromVisible(row);
@@ -394,21 +377,20 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
         previous = line;
         const int lineEnd = GetLineEndPosition(line);
         const wxPoint end = PointFromPosition(lineEnd);
-        const bool collapsed =
-            (GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0 && !GetFoldExpanded(line);
-        if (!collapsed) {
+        if (!collapsedNow(line)) {
             if (lineEndMarks_ && endsWithLineEnd(line))
                 paintLineEndArrow(dc, end.x, end.y, TextHeight(line));
             continue;
         }
+        // The box takes the style numbered as its fold kind (the plain block's for a kind without
+        // a placeholder of its own).
         const int kind = folds_->foldKind(line);
-        const auto own = placeholderColours_.find(kind);
-        const wxColour fore = own != placeholderColours_.end()
-                                  ? own->second.first
-                                  : StyleGetForeground(wxSTC_STYLE_FOLDDISPLAYTEXT);
-        const wxColour back = own != placeholderColours_.end()
-                                  ? own->second.second
-                                  : StyleGetBackground(wxSTC_STYLE_FOLDDISPLAYTEXT);
+        const bool own = std::any_of(kPlaceholders.begin(), kPlaceholders.end(),
+                                     [&](const Placeholder& p) { return p.kind == kind; });
+        const int style = own ? kind : wxSTC_STYLE_FOLDDISPLAYTEXT;
+        const wxColour fore = StyleGetForeground(style);
+        const wxColour back = StyleGetBackground(style);
+        dc.SetFont(StyleGetFont(style));
         const wxString text =
             wxString::FromUTF8(foldDisplayText(model_, *folds_, line, foldPlaceholderText(kind)));
         // The header's text from its fold start on stands for the block: covered, the box drawn there.
@@ -428,6 +410,7 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
         if (!text.empty()) {
             const wxSize extent = dc.GetTextExtent(text);
             const wxRect box(x, end.y, extent.x + 4, height);
+            placeholderBoxes_.emplace_back(line, box);
             if (boxed) {
                 dc.SetPen(wxPen(fore));
                 dc.SetBrush(wxBrush(back));
@@ -444,6 +427,20 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
             paintLineEndArrow(dc, right, end.y, height);
     }
     dc.DestroyClippingRegion();
+}
+
+bool EditorControl::collapsedNow(int line) {
+    if (line < 0 || line + 1 >= GetLineCount())
+        return false;
+    return (GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0 && !GetFoldExpanded(line) &&
+           !GetLineVisible(line + 1);
+}
+
+int EditorControl::placeholderAt(const wxPoint& point) {
+    for (const auto& [line, box] : placeholderBoxes_)
+        if (box.Contains(point))
+            return collapsedNow(line) ? line : -1;
+    return -1;
 }
 
 bool EditorControl::setFoldPlaceholderText(int kind, std::string_view text) {
@@ -464,6 +461,22 @@ std::string EditorControl::foldPlaceholderText(int kind) const {
 
 void EditorControl::showCompletionList(int lengthEntered, const wxString& items) {
     AutoCompSetFillUps(wxEmptyString);
+    // The list's own start is the caret's place when it opened, after the word entered so far.
+    listWordStart_ = std::max(0, GetCurrentPos() - std::max(0, lengthEntered));
+    listEntries_.clear();
+    const std::string all(items.utf8_str());
+    const char separator = static_cast<char>(AutoCompGetSeparator());
+    const char image = static_cast<char>(AutoCompGetTypeSeparator());
+    for (std::size_t from = 0; from <= all.size();) {
+        std::size_t to = all.find(separator, from);
+        if (to == std::string::npos)
+            to = all.size();
+        std::string entry = all.substr(from, to - from);
+        if (const std::size_t mark = entry.find(image); mark != std::string::npos)
+            entry.erase(mark);
+        listEntries_.push_back(std::move(entry));
+        from = to + 1;
+    }
     const int width = listSize_ != nullptr ? listSize_->completionListWidth() : 0;
     const int height = listSize_ != nullptr ? listSize_->completionListHeight() : 0;
     if (width > 0 && height > 0) {
@@ -506,6 +519,21 @@ void EditorControl::onChar(wxKeyEvent& event) {
         event.Skip();
         return;
     }
+    const int entry = fillUpEntry();
+    if (entry < 0) {
+        AutoCompCancel();
+        event.Skip();
+        return;
+    }
+    // The list shows the first entry the word matches, perhaps ignoring case: the one chosen goes.
+    for (int at = AutoCompGetCurrent(); at != entry && AutoCompActive(); at = AutoCompGetCurrent()) {
+        if (at < entry)
+            LineDown();
+        else
+            LineUp();
+        if (AutoCompGetCurrent() == at)
+            break; // the list stops moving (filtered): leave it to the stock choice
+    }
     pendingFillUp_ = ch;
     fillUpConsumed_ = false;
     AutoCompComplete();
@@ -513,6 +541,46 @@ void EditorControl::onChar(wxKeyEvent& event) {
     // Not consumed: the stock handling types the character after the entry.
     if (!fillUpConsumed_)
         event.Skip();
+}
+
+int EditorControl::fillUpEntry() {
+    const int start = listWordStart_;
+    const int caret = GetCurrentPos();
+    if (caret <= start)
+        return -1;
+    const std::string typed = model_.textRange(start, caret);
+    const auto wordChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '$' || (static_cast<unsigned char>(c) & 0x80) != 0;
+    };
+    int exact = -1;
+    int byPrefix = -1;
+    int prefixed = 0;
+    for (std::size_t i = 0; i < listEntries_.size(); ++i) {
+        const std::string& entry = listEntries_[i];
+        if (entry.compare(0, typed.size(), typed) != 0)
+            continue;
+        ++prefixed;
+        byPrefix = static_cast<int>(i);
+        // The entry's name is the typed word whole ("size  -  int", "get(int)").
+        if (exact < 0 && (entry.size() == typed.size() || !wordChar(entry[typed.size()])))
+            exact = static_cast<int>(i);
+    }
+    if (exact >= 0)
+        return exact;
+    return prefixed == 1 ? byPrefix : -1;
+}
+
+void EditorControl::CallTipShow(int position, const wxString& text) {
+    callTipPosition_ = position;
+    wxStyledTextCtrl::CallTipShow(position, text);
+}
+
+bool EditorControl::lineOnScreen(int line) {
+    const int first = GetFirstVisibleLine();
+    const int top = DocLineFromVisible(first);
+    const int bottom = DocLineFromVisible(first + std::max(1, LinesOnScreen()) - 1);
+    return line >= top && line <= bottom;
 }
 
 void EditorControl::onWheel(wxMouseEvent& event) {
@@ -593,6 +661,8 @@ void EditorControl::showHidden(int firstLine, int lastLine) {
 void EditorControl::onModified(wxStyledTextEvent& event) {
     event.Skip();
     const int type = event.GetModificationType();
+    if ((type & wxSTC_MOD_CONTAINER) != 0 && (type & wxSTC_PERFORMED_UNDO) != 0)
+        recollapseAfterUndo(event.GetToken());
     if ((type & wxSTC_MOD_BEFOREDELETE) != 0)
         showForDeletion(event.GetPosition(), event.GetLength());
     else
@@ -636,7 +706,10 @@ void EditorControl::showOrphanedLines() {
 
 void EditorControl::onMarginClick(wxStyledTextEvent& event) {
     event.Skip();
-    if ((GetMarginMask(event.GetMargin()) & wxSTC_MASK_FOLDERS) != 0)
+    // A plain (or Shift) click toggles the block; Ctrl+click is the view's, which toggles every
+    // block inside it too.
+    if ((GetMarginMask(event.GetMargin()) & wxSTC_MASK_FOLDERS) != 0 &&
+        (event.GetModifiers() & wxSTC_KEYMOD_CTRL) == 0)
         toggle(LineFromPosition(event.GetPosition()));
 }
 
@@ -679,9 +752,7 @@ void EditorControl::onKeyDownFirst(wxKeyEvent& event) {
     if (key == WXK_DELETE && plain) {
         // Delete on a collapsed header takes the block, as one undoable step.
         if (const auto range = rules.widenDeletion(caret, 1, HasFocus(), empty)) {
-            BeginUndoAction();
-            DeleteRange(range->first, range->second - range->first);
-            EndUndoAction();
+            deleteCollapsedBlock(range->first, range->second);
             return;
         }
     } else if (key == WXK_BACK && plain && empty) {
@@ -714,6 +785,53 @@ void EditorControl::onKeyDownFirst(wxKeyEvent& event) {
     else
         SetEmptySelection(corrected);
     EnsureCaretVisible();
+}
+
+void EditorControl::deleteCollapsedBlock(int first, int after) {
+    const int header = LineFromPosition(first);
+    const int last = std::max(header, FoldData::lastChild(model_, header));
+    DeletedBlock block{header, {}};
+    for (int line = header; line <= last; ++line)
+        if ((GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0 && !GetFoldExpanded(line))
+            block.collapsed.push_back(line);
+    const int token = ++lastBlockToken_;
+    deletedBlocks_[token] = std::move(block);
+    // The container step comes first: an undo reaches it after the text is back.
+    BeginUndoAction();
+    AddUndoAction(token, 0);
+    DeleteRange(first, after - first);
+    EndUndoAction();
+    EditorControlEvent deleted(EVT_EDITOR_BLOCK_DELETED, GetId());
+    deleted.SetEventObject(this);
+    deleted.setLine(header);
+    deleted.setLines(last - header + 1);
+    ProcessWindowEvent(deleted);
+}
+
+void EditorControl::recollapseAfterUndo(int token) {
+    const auto it = deletedBlocks_.find(token);
+    if (it == deletedBlocks_.end())
+        return;
+    const DeletedBlock block = it->second;
+    // Inside the undo's notice nothing may be styled: the blocks fold once the undo is done.
+    CallAfter([this, block] {
+        if (IsBeingDeleted())
+            return;
+        // Inner blocks first, the outer one last, as the folds were before the deletion.
+        for (auto line = block.collapsed.rbegin(); line != block.collapsed.rend(); ++line)
+            if (*line < GetLineCount())
+                collapse(*line);
+        // The caret where the Delete was pressed.
+        if (collapsedNow(block.header) && folds_->foldStart(block.header) >= 0) {
+            SetEmptySelection(folds_->foldStart(block.header));
+            EnsureCaretVisible();
+        }
+        // Whoever opens blocks that edits reach must not take these for such.
+        EditorControlEvent restored(EVT_EDITOR_FOLDS_RESTORED, GetId());
+        restored.SetEventObject(this);
+        restored.setLine(block.header);
+        ProcessWindowEvent(restored);
+    });
 }
 
 void EditorControl::onMotion(wxMouseEvent& event) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editing/BracketScanner.h"
 #include "editing/FoldCaretRules.h"
 #include "editing/JavaDocumentStyler.h"
 #include "editing/LexerProperties.h"
@@ -13,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace talvor {
 
@@ -67,13 +68,6 @@ public:
     // header, -1 when the line is in no block. With the stock lexers our folder walks the block now.
     int refreshBlockFolds(int line);
 
-    // Bracket scans, ignoring brackets in the styles of the lexer family's filter.
-    int enclosingBracketBack(int position) const { return scanner().enclosingBack(position); }
-    int enclosingBracketForward(int position) const { return scanner().enclosingForward(position); }
-    int findBracketBack(int position) const { return scanner().findBack(position); }
-    int findBracketForward(int position) const { return scanner().findForward(position); }
-    void setBracketFilter(BracketScanner::StyleFilter filter) { bracketFilter_ = std::move(filter); }
-
     // Tag highlights over exactly [start, end); a brace highlight clears them.
     void tagHighlight(int start, int end);
     void tagHighlight2(int start, int end);
@@ -97,8 +91,16 @@ public:
     // Toggles the line's block: the line's own when it is a header, else its fold parent's.
     void toggle(int line);
     FoldCaretRules foldRules() const;
+    // The control's fold state (which headers are expanded), as the fold rules and commands read it.
+    const FoldState& foldState() const { return expanded_; }
     // The header of the block under the mouse in a fold margin, -1 when none.
     int hoveredFoldHeader() const { return hovered_; }
+    // Whether the header's block is collapsed now: the header is contracted and the line after it
+    // hidden (a header whose lines an edit showed again is not).
+    bool collapsedNow(int line);
+    // The collapsed header whose placeholder box was last painted under the point (client
+    // coordinates); -1 when none.
+    int placeholderAt(const wxPoint& point);
 
     // Fold placeholders: the text shown for a collapsed block of a fold kind (copied; a kind without a
     // text uses the plain block's).
@@ -106,9 +108,6 @@ public:
     bool foldPlaceholders() const { return placeholders_; }
     bool setFoldPlaceholderText(int kind, std::string_view text);
     std::string foldPlaceholderText(int kind) const;
-    // The colours of a fold kind's placeholder box (comments, imports, methods may differ); a kind
-    // without its own takes the placeholder style's (wxSTC_STYLE_FOLDDISPLAYTEXT).
-    bool setFoldPlaceholderColours(int kind, const wxColour& fore, const wxColour& back);
     // Line ends shown. With placeholders on they are drawn as a return arrow after each line that ends
     // with one (after a collapsed block's tail for its header), not as the stock marks.
     void SetViewEOL(bool visible);
@@ -117,10 +116,19 @@ public:
     void SetWhitespaceForeground(bool useSetting, const wxColour& fore);
 
     // Completion list. Its size comes from `size` (not owned; null: the list sizes itself) when a list
-    // opens; the fill-up characters close it with the selected entry (EVT_EDITOR_COMPLETION_CHOSEN).
+    // opens. A fill-up character closes it with the entry the typed word selects exactly (its name)
+    // or alone by prefix, as typed (EVT_EDITOR_COMPLETION_CHOSEN); when the word selects no entry
+    // for sure the list closes and the character is typed: a guess never replaces typed text.
     void setCompletionListSize(CompletionListSize* size) { listSize_ = size; }
     void setFillUps(std::string_view characters) { fillUps_ = characters; }
     void showCompletionList(int lengthEntered, const wxString& items);
+
+    // Tips (call tips, hover tips, previews) are shown here so that the control knows where each one
+    // stands: the position given, -1 when no tip is up.
+    void CallTipShow(int position, const wxString& text);
+    int callTipPosition() { return CallTipActive() ? callTipPosition_ : -1; }
+    // Whether the line is on screen (between the first and the last display line shown).
+    bool lineOnScreen(int line);
 
     // The stock lexer 99 is never chosen (it is refused): the number is easily taken for our own Java
     // lexer, which runs as container lexing.
@@ -165,7 +173,6 @@ private:
         const EditorControl& control;
     };
 
-    BracketScanner scanner() const;
     int lastLineOf(int header);
     void showHidden(int firstLine, int lastLine);
     void onMarginClick(wxStyledTextEvent& event);
@@ -184,6 +191,14 @@ private:
     // Shows every hidden line that no collapsed header hides any more.
     void showOrphanedLines();
     void onKeyDownFirst(wxKeyEvent& event);
+    // Deletes the collapsed block [first, after) as one undo step that collapses it again when
+    // undone, and tells the view.
+    void deleteCollapsedBlock(int first, int after);
+    // The undo of such a deletion: its blocks collapse again once the undo is done.
+    void recollapseAfterUndo(int token);
+    // The entry a fill-up character may commit (index in the list), -1 when the typed word selects
+    // none exactly or alone by prefix.
+    int fillUpEntry();
     void onMotion(wxMouseEvent& event);
     void markHovered();
     void attachFolds();
@@ -206,7 +221,6 @@ private:
     bool orphanCheckPending_ = false; // a styling pass lost a collapsed header
     void* document_ = nullptr;
     std::shared_ptr<FoldData> folds_;
-    BracketScanner::StyleFilter bracketFilter_;
 
     HighlightRange range1_;
     HighlightRange range2_;
@@ -216,9 +230,23 @@ private:
     bool lineEndMarks_ = false;
     std::optional<wxColour> whitespaceFore_;
     std::map<int, std::string> placeholderTexts_;
-    std::map<int, std::pair<wxColour, wxColour>> placeholderColours_; // kind -> fore, back
+
+    // Collapsed blocks deleted by one Delete, by their undo token: the header and the lines (from
+    // it) that were collapsed.
+    struct DeletedBlock {
+        int header = -1;
+        std::vector<int> collapsed;
+    };
+    std::map<int, DeletedBlock> deletedBlocks_;
+    int lastBlockToken_ = 0;
+    // Where the placeholder boxes were painted: header line and box.
+    std::vector<std::pair<int, wxRect>> placeholderBoxes_;
+
+    int callTipPosition_ = -1;
 
     CompletionListSize* listSize_ = nullptr;
+    std::vector<std::string> listEntries_; // the shown list's entries, without their images
+    int listWordStart_ = 0;                // where the word the list completes starts
     std::string fillUps_;
     int pendingFillUp_ = -1;
     bool fillUpConsumed_ = false;

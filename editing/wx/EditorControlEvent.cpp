@@ -4,6 +4,7 @@ namespace talvor {
 
 wxDEFINE_EVENT(EVT_EDITOR_COMPLETION_CHOSEN, EditorControlEvent);
 wxDEFINE_EVENT(EVT_EDITOR_FOLD_HOVER, EditorControlEvent);
-wxDEFINE_EVENT(EVT_EDITOR_COMPLETION_RESIZED, EditorControlEvent);
+wxDEFINE_EVENT(EVT_EDITOR_BLOCK_DELETED, EditorControlEvent);
+wxDEFINE_EVENT(EVT_EDITOR_FOLDS_RESTORED, EditorControlEvent);
 
 } // namespace talvor

@@ -13,8 +13,10 @@ namespace talvor {
 //   `consumeFillUp()`, and the typed character is then not inserted.
 // - EVT_EDITOR_FOLD_HOVER: the fold header of the block under the mouse in a fold margin changed
 //   (`line`, -1 outside every block).
-// - EVT_EDITOR_COMPLETION_RESIZED: the user gave the list a size (`width`, `height`). The stock list
-//   on this platform is not resizable by the user, so the control does not send it today.
+// - EVT_EDITOR_BLOCK_DELETED: one Delete took a collapsed block whole (`line` its header, `lines` the
+//   lines it spanned); undoing it brings the block back collapsed.
+// - EVT_EDITOR_FOLDS_RESTORED: an undo brought such a block back and collapsed it again (`line` its
+//   header), after the text's levels were made anew.
 class EditorControlEvent : public wxCommandEvent {
 public:
     explicit EditorControlEvent(wxEventType type = wxEVT_NULL, int id = 0) : wxCommandEvent(type, id) {}
@@ -31,12 +33,8 @@ public:
 
     int line() const { return line_; }
     void setLine(int line) { line_ = line; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    void setSize(int width, int height) {
-        width_ = width;
-        height_ = height;
-    }
+    int lines() const { return lines_; }
+    void setLines(int lines) { lines_ = lines; }
 
 private:
     std::string text_;
@@ -44,12 +42,12 @@ private:
     int ch_ = 0;
     bool consumed_ = false;
     int line_ = -1;
-    int width_ = 0;
-    int height_ = 0;
+    int lines_ = 0;
 };
 
 wxDECLARE_EVENT(EVT_EDITOR_COMPLETION_CHOSEN, EditorControlEvent);
 wxDECLARE_EVENT(EVT_EDITOR_FOLD_HOVER, EditorControlEvent);
-wxDECLARE_EVENT(EVT_EDITOR_COMPLETION_RESIZED, EditorControlEvent);
+wxDECLARE_EVENT(EVT_EDITOR_BLOCK_DELETED, EditorControlEvent);
+wxDECLARE_EVENT(EVT_EDITOR_FOLDS_RESTORED, EditorControlEvent);
 
 } // namespace talvor

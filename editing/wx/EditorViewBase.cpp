@@ -1,10 +1,8 @@
 #include "editing/wx/EditorViewBase.h"
 
-#include "editing/CompletionListSize.h"
 #include "editing/wx/EditorControl.h"
 #include "editing/wx/EditorControlEvent.h"
 
-#include <wx/scrolbar.h>
 #include <wx/sizer.h>
 
 namespace talvor {
@@ -60,8 +58,6 @@ EditorViewBase::EditorViewBase(wxWindow* parent, wxWindowID id) : wxPanel(parent
     c.Bind(EVT_EDITOR_COMPLETION_CHOSEN,
            [this](EditorControlEvent& event) { onAutoCompleteSelection(event); });
     c.Bind(EVT_EDITOR_FOLD_HOVER, [this](EditorControlEvent& event) { onFoldHover(event); });
-    c.Bind(EVT_EDITOR_COMPLETION_RESIZED,
-           [this](EditorControlEvent& event) { onAutoCompleteResized(event); });
     // Bound handlers run before the control's own table: the view hears of a press before the
     // control turns it into a margin click or a caret move.
     c.Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -75,36 +71,12 @@ EditorViewBase::EditorViewBase(wxWindow* parent, wxWindowID id) : wxPanel(parent
 }
 
 void EditorViewBase::setCompletionListSize(CompletionListSize* size) {
-    listSize_ = size;
     control_->setCompletionListSize(size);
-}
-
-void EditorViewBase::setScrollBars(wxScrollBar* vertical, wxScrollBar* horizontal) {
-    control_->SetVScrollBar(vertical);
-    control_->SetHScrollBar(horizontal);
-    // The bars report to their own parent; their moves must reach the control.
-    const wxEventTypeTag<wxScrollEvent> kinds[] = {
-        wxEVT_SCROLL_TOP,        wxEVT_SCROLL_BOTTOM,       wxEVT_SCROLL_LINEUP,
-        wxEVT_SCROLL_LINEDOWN,   wxEVT_SCROLL_PAGEUP,       wxEVT_SCROLL_PAGEDOWN,
-        wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
-    for (wxScrollBar* bar : {vertical, horizontal})
-        if (bar != nullptr)
-            for (const auto& kind : kinds)
-                bar->Bind(kind, &EditorViewBase::forwardScroll, this);
-}
-
-void EditorViewBase::forwardScroll(wxScrollEvent& event) {
-    control_->GetEventHandler()->ProcessEvent(event);
 }
 
 void EditorViewBase::onFoldHover(EditorControlEvent&) {
     Refresh();
     Update();
-}
-
-void EditorViewBase::onAutoCompleteResized(EditorControlEvent& event) {
-    if (listSize_ != nullptr && event.width() > 0 && event.height() > 0)
-        listSize_->setCompletionListSize(event.width(), event.height());
 }
 
 } // namespace talvor

@@ -4,8 +4,6 @@
 
 class wxKeyEvent;
 class wxMouseEvent;
-class wxScrollBar;
-class wxScrollEvent;
 class wxStyledTextEvent;
 
 namespace talvor {
@@ -24,8 +22,6 @@ public:
     EditorControl& control() { return *control_; }
     // Where the completion list's size is kept (not owned; may be null).
     void setCompletionListSize(CompletionListSize* size);
-    // Scroll bars of the view's own, used by the control in place of its built-in ones (null: its own).
-    void setScrollBars(wxScrollBar* vertical, wxScrollBar* horizontal);
 
 protected:
     virtual void onCharAdded(wxStyledTextEvent&) {}
@@ -50,18 +46,13 @@ protected:
     virtual void onAutoCompleteSelection(EditorControlEvent&) {}
     // The hovered fold block changed: repaints the view at once.
     virtual void onFoldHover(EditorControlEvent& event);
-    // The user gave the completion list a size: remembered for the next lists.
-    virtual void onAutoCompleteResized(EditorControlEvent& event);
     // The left button went down in the text or a margin, before the control acts on it.
     virtual void onMousePress(wxMouseEvent&) {}
     // A key went down, before the control acts on it; true consumes the key.
     virtual bool onKeyDown(wxKeyEvent&) { return false; }
 
 private:
-    void forwardScroll(wxScrollEvent& event);
-
     EditorControl* control_;
-    CompletionListSize* listSize_ = nullptr;
 };
 
 } // namespace talvor

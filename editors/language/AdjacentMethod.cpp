@@ -31,12 +31,25 @@ int AdjacentMethod::target(SourceFileInfo& model, const TextModel& text, int car
         return -1;
     const int line = text.lineFromPosition(caret) + 1;
     const int column = text.column(caret) + 1;
-    CodeUnit* unit = model.findInnermostCodeUnitAt(line, column, false);
-    while (unit != nullptr && dynamic_cast<MethodInfo*>(unit) == nullptr &&
-           dynamic_cast<ClassInfo*>(unit) == nullptr)
-        unit = unit->getEnclosingUnit();
+    const auto methodOrClass = [&](int atColumn) {
+        CodeUnit* found = model.findInnermostCodeUnitAt(line, atColumn, false);
+        while (found != nullptr && dynamic_cast<MethodInfo*>(found) == nullptr &&
+               dynamic_cast<ClassInfo*>(found) == nullptr)
+            found = found->getEnclosingUnit();
+        return found;
+    };
+    CodeUnit* unit = methodOrClass(column);
     if (unit == nullptr)
         return -1;
+    // The caret where these commands put it, at the start of a method's extent, is in that method:
+    // the next command goes on from it rather than back to it.
+    if (dynamic_cast<MethodInfo*>(unit) == nullptr) {
+        CodeUnit* after = methodOrClass(column + 1);
+        const Extent* extent = after != nullptr ? after->getExtent() : nullptr;
+        if (dynamic_cast<MethodInfo*>(after) != nullptr && extent != nullptr &&
+            positionOf(text, extent->startLine, extent->startColumn) == caret)
+            unit = after;
+    }
 
     int reference = caret;
     int fallback = -1;

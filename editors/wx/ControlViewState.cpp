@@ -10,7 +10,10 @@ void ControlViewState::setSelection(int anchor, int caret) {
         control_.SetCurrentPos(caret - 1);
         control_.EnsureCaretVisible();
     }
-    control_.SetSelectionMode(wxSTC_SEL_STREAM);
+    // Not SetSelectionMode: setting the stream mode again starts the mode in which every caret
+    // move extends the selection, and the next key typed would replace it. This one plain
+    // selection, with no such mode, is what the user expects after a jump.
+    control_.ClearSelections();
     control_.SetAnchor(anchor);
     control_.SetCurrentPos(caret);
 }

@@ -8,7 +8,9 @@ namespace talvor {
 CSharedDocTemplate* EditorDocOpener::templateFor(const std::string& path) const {
     CSharedDocTemplate* plain = nullptr;
     for (wxObject* object : manager_.GetTemplates()) {
-        auto* shared = wxDynamicCast(object, CSharedDocTemplate);
+        // Not wxDynamicCast: the template class has no class info of its own, so every template
+        // would pass for one (the browser's too).
+        auto* shared = dynamic_cast<CSharedDocTemplate*>(object);
         if (shared == nullptr)
             continue;
         if (shared->matchesExtension(path))

@@ -6,6 +6,7 @@
 #include "editors/EditorServices.h"
 #include "editors/EditorShell.h"
 #include "editors/EditorStatusTexts.h"
+#include "editors/FileIndentation.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/TagHighlighter.h"
 #include "editors/search/ViewSearch.h"
@@ -147,6 +148,18 @@ bool GenericEditorView::OnCreate(wxDocument* doc, long flags) {
     control().Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         event.Skip();
         keyPressed();
+        // Insert switches overtype without moving the caret: the status bar follows at once.
+        if (event.GetKeyCode() == WXK_INSERT || event.GetKeyCode() == WXK_NUMPAD_INSERT)
+            window_->CallAfter([this] {
+                if (initialised_)
+                    updateStatusTexts();
+            });
+    });
+    control().Bind(EVT_EDITOR_BLOCK_DELETED, [this](EditorControlEvent& event) {
+        if (services().shell != nullptr)
+            services().shell->setStatusText(EditorStatusPane::Message,
+                                            formatResourceString(resources::IDS_DELETED_COLLAPSED_BLOCK,
+                                                                 {std::to_string(event.lines())}));
     });
     control().Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
         wxPoint point = event.GetPosition();
@@ -188,10 +201,14 @@ bool GenericEditorView::OnClose(bool deleteWindow) {
 void GenericEditorView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
     wxView::OnActivateView(activate, activeView, deactiveView);
     registerCommands(activate);
-    if (!activate)
+    if (!activate) {
         cancelCallTip();
-    else if (window_ != nullptr && initialised_)
+    } else if (window_ != nullptr && initialised_) {
         updateStatusTexts();
+        // What another view's search or edit said there does not hold for this one.
+        if (services().shell != nullptr)
+            services().shell->setStatusText(EditorStatusPane::Message, "");
+    }
 }
 
 void GenericEditorView::setUp() {
@@ -202,6 +219,7 @@ void GenericEditorView::setUp() {
     const EditorTextStyle placeholderStyle = makeStyle(0x808080, 0xFFFFFF);
 
     documentType_ = wxStaticCast(GetDocument()->GetDocumentTemplate(), CSharedDocTemplate)->documentType();
+    fileIndentation_ = FileIndentation::of(c.textModel().characters());
     c.useLexer(lexer());
     c.StyleSetFaceName(wxSTC_STYLE_DEFAULT, "Courier New");
     c.StyleClearAll();
@@ -257,6 +275,7 @@ void GenericEditorView::setUp() {
 
     c.AutoCompSetSeparator('\n');
     c.AutoCompSetIgnoreCase(true);
+    window_->setCompletionListSize(&listSize_);
     c.setFillUps(" ([.>");
 
     c.SetViewEOL(s.showLineBreak);
@@ -284,15 +303,12 @@ void GenericEditorView::setUp() {
     lastChangePos_ = -1;
     marks_.lastChangePos = -1;
     editorCommands_->setBracketFilter(bracketStyleFilter());
-    c.setBracketFilter(bracketStyleFilter());
     {
         const TabAndIndent fallback;
         const TabAndIndent& t = s.tabAndIndent ? *s.tabAndIndent : fallback;
-        editorCommands_->setIndent({t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, t.useSpace == 0});
+        editorCommands_->setIndent({t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, c.GetUseTabs()});
     }
-    c.MarkerDeleteAll(kCurrentLineMarker);
-    if (s.markCurrentLine)
-        c.MarkerAdd(currentLine_, kCurrentLineMarker);
+    placeCurrentLineMarker(currentLine_, s.markCurrentLine);
     dwellEnded_ = true;
     tipShown_ = false;
     c.UsePopUp(wxSTC_POPUP_NEVER);
@@ -325,7 +341,7 @@ void GenericEditorView::applyIndentSettings() {
     const TabAndIndent& t = settings().tabAndIndent ? *settings().tabAndIndent : fallback;
     c.SetTabWidth(t.tabWidth);
     c.SetIndent(t.useSpace ? t.indentWidth : t.tabWidth);
-    c.SetUseTabs(t.useSpace == 0);
+    c.SetUseTabs(FileIndentation::useTabs(t.useSpace == 0, fileIndentation_));
     c.SetBackSpaceUnIndents(t.backspaceUnindent != 0);
     c.SetTabIndents(t.smartIndent != 0);
     c.CmdKeyAssign(WXK_HOME, wxSTC_KEYMOD_NORM, t.smartHome != 0 ? wxSTC_CMD_VCHOME : wxSTC_CMD_HOME);
@@ -340,7 +356,7 @@ void GenericEditorView::applyEditorSettings(const SettingsChange& what) {
         applyIndentSettings();
         const TabAndIndent fallback;
         const TabAndIndent& t = s.tabAndIndent ? *s.tabAndIndent : fallback;
-        editorCommands_->setIndent({t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, t.useSpace == 0});
+        editorCommands_->setIndent({t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, c.GetUseTabs()});
         defineMarker(c, kBreakpointMarker, wxSTC_MARK_BACKGROUND, s.breakpointHighlight,
                      s.breakpointHighlight);
         if (s.markCurrentLine) {
@@ -429,12 +445,17 @@ void GenericEditorView::applyViewFlags(const CGlobalSetting& flags) {
         occurrenceWord_.clear(); // the next caret move marks again
     else
         clearOccurrenceMarks();
-    c.MarkerDeleteAll(kCurrentLineMarker);
-    if (flags.markCurrentLine) {
+    if (flags.markCurrentLine)
         defineMarker(c, kCurrentLineMarker, wxSTC_MARK_BACKGROUND, flags.curlineHighlight,
                      flags.curlineHighlight);
-        c.MarkerAdd(c.LineFromPosition(c.GetCurrentPos()), kCurrentLineMarker);
-    }
+    placeCurrentLineMarker(c.LineFromPosition(c.GetCurrentPos()), flags.markCurrentLine);
+}
+
+void GenericEditorView::placeCurrentLineMarker(int line, bool shown) {
+    EditorControl& c = control();
+    currentLine_ = line;
+    c.MarkerDeleteAll(kCurrentLineMarker);
+    currentLineMarker_ = shown ? c.MarkerAdd(line, kCurrentLineMarker) : -1;
 }
 
 void GenericEditorView::showLineNumbers(bool on) {
@@ -458,6 +479,10 @@ void GenericEditorView::textReplaced() {
     EditorControl& c = control();
     modelCurrent_ = true;
     c.EmptyUndoBuffer();
+    if (initialised_) {
+        fileIndentation_ = FileIndentation::of(c.textModel().characters());
+        applyEditorSettings(SettingsChange{true, false, false});
+    }
     // The markers went with the old text: each bookmark goes back to its recorded line.
     std::vector<ShownBookmark> shown;
     shown.swap(bookmarks_);
@@ -705,6 +730,10 @@ void GenericEditorView::addCommands() {
             showLineNumbers(!showLineNumbers_);
     });
     addCommand(
+        57643, [&c] { c.Undo(); }, [&c] { return c.CanUndo(); });
+    addCommand(
+        57644, [&c] { c.Redo(); }, [&c] { return c.CanRedo(); });
+    addCommand(
         57635, [&c] { c.Cut(); }, selection);
     addCommand(
         57634, [&c] { c.Copy(); }, selection);
@@ -732,6 +761,8 @@ void GenericEditorView::gotoLineDialog() {
         shell->askLineNumber(c.LineFromPosition(c.GetCurrentPos()) + 1, c.GetLineCount(), prompt);
     if (line)
         editorCommands_->gotoLine(*line);
+    // The keys go to the text again, as before the dialog.
+    c.SetFocus();
 }
 
 std::unique_ptr<wxMenu> GenericEditorView::buildContextMenu(const wxPoint& point) {
@@ -770,7 +801,21 @@ void GenericEditorView::showContextMenu(const wxPoint& point) {
     control().PopupMenu(menu.get(), point);
 }
 
-void GenericEditorView::onCharAdded(wxStyledTextEvent&) {}
+void GenericEditorView::onCharAdded(wxStyledTextEvent& event) {
+    // A new line keeps the indentation of the line before it.
+    if (!autoIndent_ || event.GetKey() != '\n')
+        return;
+    EditorControl& c = control();
+    autoIndentLines(c.LineFromPosition(c.GetCurrentPos()), c.LineFromPosition(c.GetCurrentPos()));
+}
+
+void GenericEditorView::autoIndentLines(int first, int last) {
+    EditorControl& c = control();
+    const int indentation = first > 0 ? c.GetLineIndentation(first - 1) : 0;
+    for (int line = first; line <= last && line < c.GetLineCount(); ++line)
+        c.SetLineIndentation(line, indentation);
+    c.GotoPos(c.GetLineIndentPosition(std::min(last, c.GetLineCount() - 1)));
+}
 
 void GenericEditorView::onSavePointReached(wxStyledTextEvent&) {
     if (EditorDoc* doc = editorDoc())
@@ -800,6 +845,9 @@ void GenericEditorView::onDoubleClick(wxStyledTextEvent& event) {
 
 void GenericEditorView::onUpdateUI(wxStyledTextEvent&) {
     EditorControl& c = control();
+    // A tip stays where it was drawn while the text scrolls: once its place left the screen, it goes.
+    if (const int tip = c.callTipPosition(); tip >= 0 && !c.lineOnScreen(c.LineFromPosition(tip)))
+        cancelCallTip();
     const int pos = c.GetCurrentPos();
     if (pos == lastCaretPos_)
         return;
@@ -809,12 +857,10 @@ void GenericEditorView::onUpdateUI(wxStyledTextEvent&) {
         visibleLine = c.GetFoldParent(visibleLine);
     if (visibleLine < 0)
         visibleLine = 0;
-    if (visibleLine != currentLine_) {
-        currentLine_ = visibleLine;
-        c.MarkerDeleteAll(kCurrentLineMarker);
-        if (settings().markCurrentLine)
-            c.MarkerAdd(currentLine_, kCurrentLineMarker);
-    }
+    // An edit may have carried the marker off its line (a case change replaces the lines).
+    if (visibleLine != currentLine_ ||
+        (settings().markCurrentLine && c.MarkerLineFromHandle(currentLineMarker_) != currentLine_))
+        placeCurrentLineMarker(visibleLine, settings().markCurrentLine);
     // Brackets: styled as far as the match will read, then highlighted.
     const int previous = marks_.bracePos;
     const int endStyled = c.GetEndStyled();
@@ -947,11 +993,10 @@ void GenericEditorView::onMarginClick(wxStyledTextEvent& event) {
     const bool ctrl = (event.GetModifiers() & wxSTC_KEYMOD_CTRL) != 0;
     if (event.GetMargin() == kBookmarkMargin && ctrl) {
         toggleBookmarkAt(line + 1);
-    } else if (event.GetMargin() == kFoldMargin && (c.GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0) {
-        if (ctrl)
-            editorCommands_->toggleFoldsInBlock(line);
-        else
-            c.toggle(line);
+    } else if (event.GetMargin() == kFoldMargin && ctrl &&
+               (c.GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0) {
+        // A plain or Shift click the control has toggled already, before the view heard of it.
+        editorCommands_->toggleFoldsInBlock(line);
     }
 }
 
@@ -977,7 +1022,10 @@ void GenericEditorView::onSetFocus() {
     else
         services().panes->showDocumentProperties(doc->id());
 }
-void GenericEditorView::onKillFocus() {}
+void GenericEditorView::onKillFocus() {
+    // A tip belongs to the text the user is in; it does not stay over another window.
+    cancelCallTip();
+}
 void GenericEditorView::onMousePress(wxMouseEvent&) {}
 
 void GenericEditorView::addBookmarkMarker(Bookmark& bookmark) {

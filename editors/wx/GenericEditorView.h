@@ -1,10 +1,12 @@
 #pragma once
 
 #include "editing/BracketScanner.h"
+#include "editing/CompletionListSize.h"
 #include "editing/wx/EditorControl.h"
 #include "editing/wx/EditorControlEvent.h"
 #include "editors/EditorCommands.h"
 #include "editors/EditorServices.h"
+#include "editors/FileIndentation.h"
 #include "editors/ModificationLog.h"
 #include "editors/search/SearchView.h"
 #include "editors/wx/ControlViewState.h"
@@ -111,6 +113,9 @@ public:
     virtual void onIdle();
     virtual void paragraphUp();
     virtual void paragraphDown();
+    // Gives the lines the indentation of the line before `first` (0 on the first line); the caret
+    // goes to the end of the indentation of `last`.
+    void autoIndentLines(int first, int last);
 
     // Notifications of the control (forwarded by the window).
     virtual void onCharAdded(wxStyledTextEvent& event);
@@ -197,6 +202,8 @@ protected:
     void registerCommands(bool active);
     void toggleBookmarkAt(int line);
     void gotoLineDialog();
+    // Puts the current-line marker on the line (when shown) and remembers the line.
+    void placeCurrentLineMarker(int line, bool shown);
 
     int documentType_ = 0;
     bool initialised_ = false;
@@ -213,6 +220,8 @@ protected:
     std::uint64_t lastKeyMs_ = 0;
     bool keyPressed_ = false;
     int contextLine_ = -1;
+    int currentLineMarker_ = -1; // the handle of the current-line marker, -1 when none
+    FileIndentation::Kind fileIndentation_ = FileIndentation::Kind::Unsaid;
     std::string occurrenceWord_;
     std::function<std::uint64_t()> clock_;
     bool modelCurrent_ = true;
@@ -230,11 +239,20 @@ protected:
     std::vector<ShownBookmark> bookmarks_;
 
 private:
+    // The completion list's size as the settings remember it.
+    struct SettingsListSize : CompletionListSize {
+        explicit SettingsListSize(const GenericEditorView& v) : view(v) {}
+        int completionListWidth() const override { return view.settings().autoCompleteWidth; }
+        int completionListHeight() const override { return view.settings().autoCompleteHeight; }
+        const GenericEditorView& view;
+    };
+
     // The matching-tag highlight of a page at the caret; true when a tag was found.
     bool updateTagHighlight(int caret);
     wxAuiMDIParentFrame* parentFrame() const;
 
     GenericEditorWindow* window_ = nullptr;
+    SettingsListSize listSize_{*this};
 
     wxDECLARE_DYNAMIC_CLASS(GenericEditorView);
 };

@@ -1,5 +1,6 @@
 #include "editors/wx/JavaBaseView.h"
 
+#include "core/ResourceStrings.h"
 #include "editors/TagCompletionAtCaret.h"
 #include "editors/assist/BraceAutoIndenter.h"
 #include "editors/language/LanguageKeywords.h"
@@ -9,8 +10,11 @@
 #include "editors/wx/OverviewRuler.h"
 
 #include "platform/SingleLock.h"
+#include "resources/StringTable.h"
 #include "symbols/SymbolsLockState.h"
+#include "ui/CommandIds.h"
 
+#include <wx/menu.h>
 #include <wx/stc/stc.h>
 
 namespace talvor {
@@ -172,10 +176,41 @@ void JavaBaseView::onCharAdded(wxStyledTextEvent& event) {
     c.GotoPos(indenter.autoIndentLines(line, line, caret));
 }
 
+bool JavaBaseView::showFoldPreview(const wxStyledTextEvent& event) {
+    EditorControl& c = control();
+    // Over the box the text has no positions of its own (the box is wider than the text it stands
+    // for): the box painted there names its block.
+    int position = event.GetPosition();
+    if (const int header = c.placeholderAt(wxPoint(event.GetX(), event.GetY())); header >= 0)
+        position = c.foldData().foldStart(header);
+    if (position < 0)
+        return false;
+    int at = -1;
+    const std::optional<std::string> preview = foldPreviewAt(position, at);
+    if (!preview)
+        return false;
+    cancelCallTip();
+    c.CallTipShow(at, wxString::FromUTF8(*preview));
+    tipShown_ = true;
+    return true;
+}
+
+void JavaBaseView::appendCommandItem(wxMenu& menu, unsigned id, unsigned textId) {
+    menu.Append(windowIdOfCommand(id), wxString::FromUTF8(loadResourceString(textId)));
+    menu.Enable(windowIdOfCommand(id), commandEnabled(id));
+}
+
+void JavaBaseView::appendContextMenuItems(wxMenu& menu) {
+    if (language() != LanguageView::Java && language() != LanguageView::Jsp)
+        return;
+    menu.AppendSeparator();
+    appendCommandItem(menu, kGoToDefinitionCommand, resources::IDS_GO_TO_DEFINITION_33536);
+}
+
 void JavaBaseView::onDwellStart(wxStyledTextEvent& event) {
     GenericEditorView::onDwellStart(event);
     EditorControl& c = control();
-    if (event.GetPosition() < 0 || !c.HasFocus())
+    if (!c.HasFocus() || showFoldPreview(event) || event.GetPosition() < 0)
         return;
     const std::string tip = errors_.tipAt(c, event.GetPosition());
     if (tip.empty()) {

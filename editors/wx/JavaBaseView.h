@@ -5,6 +5,8 @@
 #include "editors/wx/SyntaxErrorMarks.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace talvor {
 
@@ -35,6 +37,8 @@ public:
     // Null before the set-up.
     JavaCodeAssist* codeAssist() { return assist_.get(); }
 
+    // A dwell on a collapsed block's placeholder previews the block; elsewhere an error's tip, else
+    // the model's tip on what the mouse rests on.
     void onDwellStart(wxStyledTextEvent& event) override;
     void onDwellEnd(wxStyledTextEvent& event) override;
     // A typed line end or "}" re-indents the caret's line from the braces of the code (Java, or the
@@ -49,14 +53,24 @@ public:
     // Ctrl+click goes to the definition of what is clicked.
     void onMousePress(wxMouseEvent& event) override;
     void cancelCallTip() override;
+    // A separator and Go To Definition in the Java and JSP views.
+    void appendContextMenuItems(wxMenu& menu) override;
 
 protected:
+    // The preview of the collapsed block at `position` and where to show it; none by default.
+    virtual std::optional<std::string> foldPreviewAt(int /*position*/, int& /*tipPosition*/) {
+        return std::nullopt;
+    }
+    // Appends a command of the view to a context menu, enabled as the command is now.
+    void appendCommandItem(wxMenu& menu, unsigned id, unsigned textId);
     GenericEditorWindow* createWindow(wxWindow* parent) override;
     void addCommands() override;
 
 private:
     void stopAssist();
     void completeTagAtCaret();
+    // Shows the preview of the collapsed block under the dwelling mouse; true when one was shown.
+    bool showFoldPreview(const wxStyledTextEvent& event);
 
     SyntaxErrorMarks errors_;
     std::unique_ptr<JavaCodeAssist> assist_;

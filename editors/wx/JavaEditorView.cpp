@@ -1,17 +1,28 @@
 #include "editors/wx/JavaEditorView.h"
 
 #include "core/ResourceStrings.h"
+#include "editors/EditorPaneLinks.h"
 #include "editors/EditorServices.h"
 #include "editors/EditorShell.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/language/AdjacentMethod.h"
 #include "editors/language/FoldByKind.h"
+#include "editors/wx/EditorDoc.h"
+#include "langservices/OrganizeImports.h"
 #include "platform/Clock.h"
+#include "platform/SingleLock.h"
+#include "project/model/AdmFile.h"
 #include "project/settings/CGlobalSetting.h"
 #include "resources/StringTable.h"
+#include "sourcemodel/JavaSourceFile.h"
+#include "symbols/SymbolsLockState.h"
 
 #include <wx/app.h>
+#include <wx/menu.h>
 #include <wx/stc/stc.h>
 
 #include <optional>
+#include <sstream>
 
 namespace talvor {
 
@@ -52,6 +63,12 @@ bool JavaEditorView::reparse() {
 }
 
 void JavaEditorView::setUp() {
+    if (!folding_)
+        control().Bind(EVT_EDITOR_FOLDS_RESTORED, [this](EditorControlEvent& event) {
+            event.Skip();
+            if (folding_)
+                folding_->foldsRestored();
+        });
     folding_ = std::make_unique<JavaFoldingController>(control());
     JavaBaseView::setUp();
 }
@@ -69,8 +86,11 @@ void JavaEditorView::onIdle() {
                 progressShown_ = true;
             }
             shell.stepProgress(folding_->colouredLines());
-            if (!more)
+            if (!more) {
                 shell.endProgress();
+                shell.setStatusText(EditorStatusPane::Message,
+                                    loadResourceString(resources::IDS_INITIALIZING_STYLE_COMPLETED));
+            }
         }
         // The next slice at the next idle time, without waiting for an event to come.
         if (more)
@@ -94,19 +114,92 @@ void JavaEditorView::onDoubleClick(wxStyledTextEvent& event) {
     GenericEditorView::onDoubleClick(event);
 }
 
-void JavaEditorView::onDwellStart(wxStyledTextEvent& event) {
-    EditorControl& c = control();
+std::optional<std::string> JavaEditorView::foldPreviewAt(int position, int& tipPosition) {
     std::string preview;
-    int at = -1;
-    if (folding_ && event.GetPosition() >= 0 && c.HasFocus() &&
-        folding_->previewAt(event.GetPosition(), preview, at)) {
-        cancelCallTip();
-        c.CallTipShow(at, wxString::FromUTF8(preview));
-        tipShown_ = true;
-        GenericEditorView::onDwellStart(event);
-        return;
+    if (!folding_ || !folding_->previewAt(position, preview, tipPosition))
+        return std::nullopt;
+    return preview;
+}
+
+void JavaEditorView::addCommands() {
+    JavaBaseView::addCommands();
+    addCommand(
+        kOrganizeImportsCommand, [this] { organizeImportsCommand(); },
+        [this] { return folding_ && !control().GetReadOnly(); });
+    // Collapse and Expand All JavaDoc, All Java Comment: blocks inside a chosen one stay as they are.
+    const struct {
+        unsigned id;
+        bool collapse;
+        int mask;
+    } folds[] = {
+        {33163, true, FoldByKind::kDocComments},
+        {33165, false, FoldByKind::kDocComments},
+        {33166, true, FoldByKind::kDocComments | FoldByKind::kComments},
+        {33167, false, FoldByKind::kDocComments | FoldByKind::kComments},
+    };
+    for (const auto& fold : folds)
+        addCommand(
+            fold.id,
+            [this, collapse = fold.collapse, mask = fold.mask] {
+                if (folding_)
+                    foldBlocksByKind(collapse, mask);
+            },
+            [this] { return folding_ != nullptr; });
+    addCommand(kNextMethodCommand, [this] { gotoAdjacentMethod(true); });
+    addCommand(kPreviousMethodCommand, [this] { gotoAdjacentMethod(false); });
+}
+
+void JavaEditorView::appendContextMenuItems(wxMenu& menu) {
+    JavaBaseView::appendContextMenuItems(menu);
+    appendCommandItem(menu, kOrganizeImportsCommand, resources::IDS_ORGANIZE_IMPORTS);
+}
+
+JavaSourceFile* JavaEditorView::currentModel() {
+    EditorDoc* doc = editorDoc();
+    AdmFile* item = doc != nullptr ? services().registry.item(doc->id()) : nullptr;
+    if (item == nullptr || item->getProject() == nullptr)
+        return nullptr;
+    auto* model = dynamic_cast<JavaSourceFile*>(item->getSourceModel().get());
+    if (model == nullptr)
+        return nullptr;
+    if (modelTick_ != changeTick_) {
+        // What the command works on is the text as the user sees it, not the last parse of it.
+        EditorControl& c = control();
+        std::istringstream in{std::string(c.textModel().characters())};
+        model->parseEditorText(in, c.GetTabWidth(), nullptr, 0, 0);
+        modelTick_ = changeTick_;
     }
-    JavaBaseView::onDwellStart(event);
+    return model;
+}
+
+void JavaEditorView::organizeImportsCommand() {
+    JavaSourceFile* model = currentModel();
+    if (model == nullptr || model->getPackageManager() == nullptr || !folding_)
+        return;
+    std::string imports;
+    int flags = 0;
+    std::vector<std::string> missing;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        OrganizeImports organize(*model, *model->getPackageManager());
+        flags = organize.buildMissingImports(imports);
+        missing = organize.missingNames();
+    }
+    const std::vector<std::string> report = organizeImports(imports, flags, missing);
+    if (services().panes != nullptr)
+        services().panes->showBuildReport(report);
+}
+
+void JavaEditorView::gotoAdjacentMethod(bool next) {
+    JavaSourceFile* model = currentModel();
+    if (model == nullptr)
+        return;
+    EditorControl& c = control();
+    const int target = AdjacentMethod::target(*model, c.textModel(), c.GetCurrentPos(), next);
+    if (target < 0)
+        return;
+    c.EnsureVisibleEnforcePolicy(c.LineFromPosition(target));
+    c.GotoPos(target);
 }
 
 std::vector<std::string> JavaEditorView::organizeImports(const std::string& imports, int flags,

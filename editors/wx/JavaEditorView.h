@@ -6,10 +6,13 @@
 #include "editors/wx/JavaFoldingController.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace talvor {
+
+class JavaSourceFile;
 
 // The view of Java sources: our Java styler colours and folds by kind with placeholders; a new
 // document is coloured in idle slices and then collapsed as the settings ask; edits never leave text
@@ -24,7 +27,8 @@ public:
     void onIdle() override;
     void onModified(wxStyledTextEvent& event) override;
     void onDoubleClick(wxStyledTextEvent& event) override;
-    void onDwellStart(wxStyledTextEvent& event) override;
+    // Go To Definition and Organize Imports after the clipboard's entries.
+    void appendContextMenuItems(wxMenu& menu) override;
     // Checks the syntax again: the errors' columns count tabs at the tab width of the check.
     bool reparse() override;
     // Syntax checks started since the view opened.
@@ -37,13 +41,29 @@ public:
     // build output pane.
     std::vector<std::string> organizeImports(const std::string& imports, int flags,
                                              const std::vector<std::string>& unresolved);
+    // The command: the file of a project parsed from the text as it is, its imports computed and
+    // written as one undo step, the outcome reported in the Build pane. Nothing for another file.
+    void organizeImportsCommand();
+    // Next Method and Previous Method: the caret to the nearest method after (before) the caret's.
+    void gotoAdjacentMethod(bool next);
     // JDK Reference: selects the word at the caret and answers the API page of the JDK class it
     // names (empty when it names none).
     ApiDocPage::Page getApiDocPageAtCaret();
 
+    static constexpr unsigned kOrganizeImportsCommand = 33169;
+    static constexpr unsigned kPreviousMethodCommand = 33391;
+    static constexpr unsigned kNextMethodCommand = 33392;
+
+protected:
+    void addCommands() override;
+    std::optional<std::string> foldPreviewAt(int position, int& tipPosition) override;
+
 private:
     // Starts a syntax check of the text once it rested a moment; shows the errors of the text shown.
     void checkSyntax();
+    // The project file's Java model parsed from the view's text as it is now; null for a file
+    // outside the projects.
+    JavaSourceFile* currentModel();
 
     std::unique_ptr<JavaFoldingController> folding_;
     SyntaxCheck syntaxCheck_;
@@ -51,6 +71,7 @@ private:
     std::uint64_t checkedTick_ = 0;
     bool progressShown_ = false;
     int checksStarted_ = 0;
+    std::uint64_t modelTick_ = 0; // the change tick the model was last parsed from here
 
     wxDECLARE_DYNAMIC_CLASS(JavaEditorView);
 };

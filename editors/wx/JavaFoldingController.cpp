@@ -35,8 +35,14 @@ void JavaFoldingController::apply(const FoldChangeMemory::Action& action) {
     if (action.line >= control_.GetLineCount())
         return;
     if (action.kind == FoldChangeMemory::Action::ShowBlock) {
+        // What the vanished header hid shows again, except what a collapsed block inside it still
+        // hides: shown, that block's box would stand over lines in plain view.
         control_.SetFoldExpanded(action.line, true);
-        control_.ShowLines(action.line, std::min(action.lastChild, control_.GetLineCount() - 1));
+        const FoldCaretRules rules = control_.foldRules();
+        const int last = std::min(action.lastChild, control_.GetLineCount() - 1);
+        for (int line = action.line; line <= last; ++line)
+            if (!control_.GetLineVisible(line) && rules.visible(line))
+                control_.ShowLines(line, line);
         return;
     }
     if (control_.GetLineVisible(action.line))
@@ -63,8 +69,8 @@ void JavaFoldingController::modified(const wxStyledTextEvent& event, std::uint64
 }
 
 bool JavaFoldingController::doubleClick(int position) {
-    const auto block =
-        FoldPlaceholderHit::foldedBlockAt(control_.textModel(), control_.foldData(), folds_, position);
+    const auto block = FoldPlaceholderHit::foldedBlockAt(control_.textModel(), control_.foldData(),
+                                                         control_.foldState(), position);
     if (!block)
         return false;
     control_.expand(block->header);
@@ -73,8 +79,8 @@ bool JavaFoldingController::doubleClick(int position) {
 }
 
 bool JavaFoldingController::previewAt(int position, std::string& text, int& tipPosition) {
-    const auto preview = FoldPlaceholderHit::javaPreviewAt(control_.textModel(), control_.foldData(), folds_,
-                                                           position, tipPosition);
+    const auto preview = FoldPlaceholderHit::javaPreviewAt(control_.textModel(), control_.foldData(),
+                                                           control_.foldState(), position, tipPosition);
     if (!preview)
         return false;
     text = *preview;
@@ -82,8 +88,8 @@ bool JavaFoldingController::previewAt(int position, std::string& text, int& tipP
 }
 
 void JavaFoldingController::foldBlocksByKind(bool collapse, int mask, bool recursive) {
-    for (const int header : FoldByKind::headersToToggle(control_.textModel(), control_.foldData(), folds_,
-                                                        collapse, mask, recursive)) {
+    for (const int header : FoldByKind::headersToToggle(control_.textModel(), control_.foldData(),
+                                                        control_.foldState(), collapse, mask, recursive)) {
         if (collapse)
             control_.collapse(header);
         else

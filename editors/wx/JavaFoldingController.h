@@ -31,6 +31,9 @@ public:
 
     // A modification notification of the control.
     void modified(const wxStyledTextEvent& event, std::uint64_t nowMs);
+    // The control folded blocks back as an undo restored them: the level changes recorded meanwhile
+    // are no edit that should open them.
+    void foldsRestored() { memory_.clear(); }
     // A double click at `position`: answers true when it opened a collapsed block (caret at its start).
     bool doubleClick(int position);
     void foldBlocksByKind(bool collapse, int mask, bool recursive);
@@ -44,15 +47,9 @@ public:
                                              const std::vector<std::string>& unresolved);
 
 private:
-    struct ControlFolds : FoldState {
-        explicit ControlFolds(const EditorControl& c) : control(c) {}
-        bool expanded(int line) const override { return control.GetFoldExpanded(line); }
-        const EditorControl& control;
-    };
     void apply(const FoldChangeMemory::Action& action);
 
     EditorControl& control_;
-    ControlFolds folds_{control_};
     FoldChangeMemory memory_;
     ImportRegion region_;
     bool colouringPending_ = true;

@@ -10,16 +10,6 @@
 
 namespace talvor {
 
-namespace {
-
-struct ControlFolds : FoldState {
-    explicit ControlFolds(const EditorControl& c) : control(c) {}
-    bool expanded(int line) const override { return control.GetFoldExpanded(line); }
-    const EditorControl& control;
-};
-
-} // namespace
-
 LanguageEditorView::LanguageEditorView(LanguageView language) : language_(language) {
     if (language == LanguageView::Xml || language == LanguageView::Html || language == LanguageView::Jsp)
         reparser_ = std::make_unique<MarkupReparser>(*this);
@@ -87,9 +77,8 @@ bool LanguageEditorView::expandAndSelect(EditorControl& control, int position) {
         return false;
     // The stock lexers' blocks get their fold data when asked.
     control.refreshBlockFolds(control.LineFromPosition(position));
-    const ControlFolds folds(control);
-    const auto block =
-        FoldPlaceholderHit::expandAndSelectAt(control.textModel(), control.foldData(), folds, position);
+    const auto block = FoldPlaceholderHit::expandAndSelectAt(control.textModel(), control.foldData(),
+                                                             control.foldState(), position);
     if (!block)
         return false;
     control.expand(block->header);

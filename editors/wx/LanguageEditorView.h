@@ -27,6 +27,8 @@ public:
     void setupKeywords() override;
     BracketScanner::StyleFilter bracketStyleFilter() const override;
     void onDoubleClick(wxStyledTextEvent& event) override;
+    // The CSS and JavaScript views indent nothing on their own; the others replace this again.
+    void onCharAdded(wxStyledTextEvent&) override {}
     bool OnClose(bool deleteWindow) override;
     void onModified(wxStyledTextEvent& event) override;
     void onIdle() override;

@@ -33,6 +33,7 @@ constexpr unsigned kBackFirst = 33311;
 constexpr unsigned kForwardFirst = 33321;
 constexpr unsigned kSearchNext = 33236;
 constexpr unsigned kSearchPrevious = 33237;
+constexpr unsigned kFindCommand = 32991; // Search > Find: the search dialog
 } // namespace cmd
 
 } // namespace
@@ -179,15 +180,22 @@ bool CChildFrame::search(const std::string& text, int start, bool forward) {
     if (view == nullptr || view->window() == nullptr)
         return false;
     ControlSearchView target(*view);
-    ViewSearch search(nullptr, services_.status);
-    const bool found = search.findNext(target, true, text, start, forward) == ViewSearch::NextResult::Found;
+    // Search Next says when nothing more is found; a search as the box is typed in only colours it.
+    ViewSearch search(start == -1 ? &view->services().prompter : nullptr, services_.status);
+    const ViewSearch::NextResult result = search.findNext(target, true, text, start, forward);
+    if (result == ViewSearch::NextResult::OpenSearchDialog) {
+        services_.commands.execute(cmd::kFindCommand);
+        return false;
+    }
+    const bool found = result == ViewSearch::NextResult::Found;
     showFound(found);
     return found;
 }
 
 bool CChildFrame::searchNext(bool forward) {
-    if (findCombo_ == nullptr || findCombo_->GetValue().empty())
+    if (findCombo_ == nullptr)
         return false;
+    // An empty box opens the search dialog.
     return search(findCombo_->GetValue().utf8_string(), -1, forward);
 }
 

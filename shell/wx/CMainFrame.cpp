@@ -7,6 +7,7 @@
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/SaveFilesPrompt.h"
+#include "panes/ProjectTreeBuilder.h"
 #include "panes/wx/PanAntView.h"
 #include "panes/wx/PanBookmark.h"
 #include "panes/wx/PanOutlines.h"
@@ -797,11 +798,15 @@ void CMainFrame::setStatusText(EditorStatusPane pane, const std::string& value) 
     case EditorStatusPane::Overtype:
         field = kOverwriteField;
         break;
+    case EditorStatusPane::Message:
+        field = kMessageField;
+        break;
     }
     // The views report from the editing control's update notice, which can come while a window
     // paints; the bar repaints at once on each change (GTK), and a repaint inside a paint crashes in
     // cairo. So the texts are shown after the event, the last one of each field only.
-    pendingStatus_[field] = wxString::FromUTF8(value);
+    pendingStatus_[field] =
+        pane == EditorStatusPane::Message && value.empty() ? wxString("Ready") : wxString::FromUTF8(value);
     if (!statusFlushQueued_) {
         statusFlushQueued_ = true;
         CallAfter([this] { flushStatusTexts(); });
@@ -991,6 +996,22 @@ void CMainFrame::updateBookmarkRow(const Bookmark& bookmark) {
 void CMainFrame::removeBookmarkRow(const Bookmark& bookmark) {
     if (bookmarks_ != nullptr)
         bookmarks_->removeBookmarkRow(bookmark);
+}
+
+void CMainFrame::showBuildReport(const std::vector<std::string>& lines) {
+    panes().showPane(pane::kOutputs);
+    OutputSink& output = context_.tools.output();
+    output.show(OutputPane::Build);
+    for (const std::string& line : lines)
+        output.append(OutputPane::Build, ">" + line + "\n", TextKind::Success);
+}
+
+void CMainFrame::showFolderOfSavedFile(AdmFolder& folder) {
+    if (projectManager_ == nullptr)
+        return;
+    ProjectTreeBuilder& tree = projectManager_->builder();
+    if (const TreePort::Node node = tree.ensureTreeItem(folder); node != TreePort::kNone)
+        tree.expandNode(node);
 }
 
 void CMainFrame::refreshExternalFiles() {

@@ -172,6 +172,8 @@ public:
     void updateBookmarkRow(const Bookmark& bookmark) override;
     void removeBookmarkRow(const Bookmark& bookmark) override;
     void refreshExternalFiles() override;
+    void showBuildReport(const std::vector<std::string>& lines) override;
+    void showFolderOfSavedFile(AdmFolder& folder) override;
 
     // ---- editor windows, view and window commands ----
     wxAuiMDIChildFrame* makeEditorFrame(wxDocument* document, wxView* view) override;

@@ -115,8 +115,11 @@ public:
         case EditCommand::Copy:
             return selection;
         case EditCommand::Cut:
-        case EditCommand::Delete:
             return selection && !control->GetReadOnly();
+        case EditCommand::Delete:
+            // Without a selection Delete takes the character after the caret.
+            return !control->GetReadOnly() && control->GetLength() > 0 &&
+                   control->GetSelectionStart() != control->GetLength();
         case EditCommand::Paste:
             return control->CanPaste();
         case EditCommand::SelectAll:

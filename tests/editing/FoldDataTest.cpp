@@ -88,18 +88,12 @@ TEST(FoldDataTest, MovesWithTheText) {
     text.removeListener(&feed);
 }
 
-TEST(FoldDataTest, FoldedHeaderAndLastChildFromStoredLevels) {
+TEST(FoldDataTest, LastChildFromStoredLevels) {
     // 0 header(1024)  1 body(1025)  2 header(1025)  3 body(1026)  4 closes both  5 white  6 top
     MemoryTextModel text("h0\nb1\nh2\nb3\nc4\n\nt6\n");
     const int levels[] = {0x2400, 0x401, 0x2401, 0x402, 0x402, 0x1400, 0x400, 0x400};
     for (int line = 0; line < text.lineCount(); ++line)
         text.setFoldLevel(line, levels[line]);
-    FoldData folds;
-    folds.setFoldEnd(4, 12, 1);
-    folds.setFoldEnd(4, 13, 0);
-    EXPECT_EQ(folds.findFoldedHeader(text, 12), 2);
-    EXPECT_EQ(folds.findFoldedHeader(text, 14), 0);
-    EXPECT_EQ(folds.findFoldedHeader(text, 11), -1);
     EXPECT_EQ(FoldData::lastChild(text, 2), 4);
     // A blank line before a line of the header's own level stays in the block; before a line of a
     // lower level (as for line 2) it goes to the enclosing block.

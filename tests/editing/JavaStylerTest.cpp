@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -98,6 +99,40 @@ TEST(JavaStylerTest, LineStatesMarkImportsHeadersAndClassNames) {
     const std::string first = java.dump();
     java.styleAll();
     EXPECT_EQ(java.dump(), first);
+}
+
+// An import line stays one whatever follows "import"; a method declared without a modifier of list 1
+// is a method header by its shape (a type, a name, "("), which no statement has.
+TEST(JavaStylerTest, StaticImportsAndMethodsWithoutModifiers) {
+    const struct {
+        const char* line;
+        int state;
+    } lines[] = {
+        {"import static a.B.c;", 100},
+        {"import static a.B.d;", 100},
+        {"import a.C;", 100},
+        {"class K {", 102},
+        {"    int size() {", 101},
+        {"    java.util.List<String> all(int n) {", 101},
+        {"    String[] names() {", 101},
+        {"        int n = count(x);", 0},
+        {"        a.b(c);", 0},
+        {"        return size();", 0},
+        {"        Object o = new Object() {", 0},
+        {"        if (n > 0) {", 0},
+        {"}", 0},
+    };
+    std::string text;
+    for (const auto& l : lines)
+        text += std::string(l.line) + "\n";
+    StyledJava java(text, kAllFolds);
+    java.styleAll();
+    for (int line = 0; line < static_cast<int>(std::size(lines)); ++line)
+        EXPECT_EQ(java.model.lineState(line), lines[line].state) << lines[line].line;
+    // The run of imports folds as imports, its first line a static one.
+    EXPECT_EQ(java.folds.foldKind(0), FoldKind::kImports);
+    EXPECT_EQ(java.folds.foldKind(4), FoldKind::kMethod);
+    EXPECT_EQ(java.folds.foldKind(5), FoldKind::kMethod);
 }
 
 TEST(JavaStylerTest, FoldsMethodsBlocksCommentsAndImportRuns) {

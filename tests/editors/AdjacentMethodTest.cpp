@@ -40,6 +40,7 @@ TEST(AdjacentMethod, NextAndPreviousFromMethodsAndTheClassBody) {
         {"previous from the last method", "int y", false, "{}"},
         {"from the class body: the next after the caret", "int f", true, "{}"},
         {"from the class body: the previous before the caret", "int f", false, "{\n        int x"},
+        {"previous from where Next Method left the caret", "{\n        int y", false, "{}"},
         {"outside every class", "}\n", true, nullptr},
     };
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@ using testsupport::TemporaryFolder;
 
 namespace {
 
+// The reload question names its file on a line of its own.
 const std::string kReload = loadResourceString(resources::IDS_RELOAD_CHANGED_FILE);
 
 std::string saveQuestion(const std::string& title) {
@@ -190,7 +191,7 @@ TEST(EditorDocumentTest, ChangedOutsideByStamp) {
     // Same second, only the size differs.
     f.folder.write("a.txt", "one two");
     setModifiedSecond(path, 1700000000);
-    f.prompter.expectQuestion(kReload, PromptAnswer::Yes);
+    f.prompter.expectQuestion(kReload + "\n\n" + path, PromptAnswer::Yes);
     EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Reloaded);
     EXPECT_EQ(std::string(f.text.characters()), "one two");
 
@@ -198,13 +199,13 @@ TEST(EditorDocumentTest, ChangedOutsideByStamp) {
     const std::string other = f.folder.write("b.txt", "ONE TWO");
     setModifiedSecond(other, 1700000000);
     std::filesystem::rename(other, path);
-    f.prompter.expectQuestion(kReload, PromptAnswer::No);
+    f.prompter.expectQuestion(kReload + "\n\n" + path, PromptAnswer::No);
     EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Declined);
     EXPECT_EQ(std::string(f.text.characters()), "one two");
     // Declined: the same state asks nothing again, a further change asks again.
     EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Declined);
     f.folder.write("a.txt", "third");
-    f.prompter.expectQuestion(kReload, PromptAnswer::No);
+    f.prompter.expectQuestion(kReload + "\n\n" + path, PromptAnswer::No);
     EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Declined);
 
     // Our own save records the new state: no question.
@@ -225,7 +226,7 @@ TEST(EditorDocumentTest, SilentReloadOnlyForAnUnmodifiedDocument) {
 
     f.type(0, "typed ");
     f.folder.write("a.txt", "outside again");
-    f.prompter.expectQuestion(kReload, PromptAnswer::No);
+    f.prompter.expectQuestion(kReload + "\n\n" + path, PromptAnswer::No);
     EXPECT_EQ(f.document.checkFileChangedOutside(true), EditorDocument::OutsideChange::Declined);
     EXPECT_EQ(std::string(f.text.characters()), "typed outside");
     EXPECT_TRUE(f.document.isModified());

@@ -172,7 +172,8 @@ TEST(OpenDocumentRegistryTest, OutsideChangesAskOncePerChange) {
     const std::string path = f.bed.folderRoot.write("a.txt", "one");
     const auto id = f.registry.open(path, "", nullptr);
     f.bed.folderRoot.write("a.txt", "two, longer");
-    f.bed.prompter.expectQuestion(loadResourceString(resources::IDS_RELOAD_CHANGED_FILE), PromptAnswer::No);
+    f.bed.prompter.expectQuestion(loadResourceString(resources::IDS_RELOAD_CHANGED_FILE) + "\n\n" + path,
+                                  PromptAnswer::No);
     f.registry.checkFilesChangedOutside();
     f.registry.checkFilesChangedOutside(); // declined: no second question
     EXPECT_TRUE(f.registry.reloadDeclined(id));
@@ -240,11 +241,17 @@ TEST(OpenDocumentRegistryTest, SaveAsFollowsTheWorkspace) {
     f.bed.folderRoot.write("src/pkg/Old.java", "class Old {}");
     f.addWorkspaceProject(workspace);
 
+    // The project tree is asked to show the folder a file was saved into.
+    struct FolderLinks : EditorPaneLinks {
+        std::vector<std::string> shown;
+        void showFolderOfSavedFile(AdmFolder& folder) override { shown.push_back(folder.getPath()); }
+    } links;
+    f.registry.setPaneLinks(&links);
     const auto id = f.registry.open(f.bed.folderRoot.write("notes.txt", "text"), "", nullptr);
     ASSERT_EQ(workspace.getLooseFiles().getFiles().size(), 1u);
     FakeEditor& editor = f.editorOf(id);
 
-    // Into the source folder: the external item goes, a project item is linked.
+    // Into the source folder: the external item goes, a project item is linked, the tree shows it.
     const std::string inSource = f.bed.folder("src/pkg/Notes.txt");
     f.bed.prompter.expectSavePath(inSource);
     ASSERT_TRUE(editor.doc.save(true));
@@ -254,6 +261,7 @@ TEST(OpenDocumentRegistryTest, SaveAsFollowsTheWorkspace) {
     EXPECT_EQ(item->getPath(), inSource);
     EXPECT_EQ(item->getKind(), AdmFile::kSourceFile);
     EXPECT_EQ(item->getDocument(), id);
+    EXPECT_EQ(links.shown, std::vector<std::string>{f.bed.folder("src/pkg")});
 
     // Over a project file that is open: its document closes, the old file goes to the trash.
     const std::string old = f.bed.folder("src/pkg/Old.java");
@@ -275,6 +283,8 @@ TEST(OpenDocumentRegistryTest, SaveAsFollowsTheWorkspace) {
     ASSERT_TRUE(editor.doc.save(true));
     ASSERT_EQ(workspace.getLooseFiles().getFiles().size(), 1u);
     EXPECT_EQ(workspace.getLooseFiles().getFiles()[0]->getDocument(), id);
+    EXPECT_EQ(links.shown.size(), 2u) << "no project folder to show";
+    f.registry.setPaneLinks(nullptr);
     f.registry.setWorkspace(nullptr);
 }
 

@@ -19,30 +19,43 @@ using guitest::typeChar;
 
 class CompletionListTest : public GuiTest {};
 
+// A fill-up character commits only the entry the typed word selects: the entry it names, or the one
+// entry it begins (case as typed); otherwise the list closes and the character is typed, so a guess
+// never replaces what the user typed. Tab, Enter and a command commit the list's choice.
 TEST_F(CompletionListTest, FillUpsTabEnterAndCommandsCloseTheListAsTheTableSays) {
     enum How { Type, Key, Command };
     const struct {
         const char* name;
+        const char* typed; // the word before the caret, in "x = WORD"
         How how;
         int what;              // the character typed or the key pressed
         bool consume;          // what the handler of the chosen entry does with a fill-up
         std::optional<int> ch; // the character the chosen entry reports; none: no entry was chosen
+        const char* chosen;
         const char* text;
     } cases[] = {
-        {"fill-up consumed by the handler", Type, '.', true, '.', "x = obj"},
-        {"fill-up left to the control", Type, '.', false, '.', "x = obj."},
-        {"other fill-up", Type, '(', false, '(', "x = obj("},
-        {"no fill-up: typed into the word", Type, 'j', false, std::nullopt, "x = obj"},
-        {"Tab", Key, WXK_TAB, true, '\t', "x = obj"},
-        {"Enter", Key, WXK_RETURN, true, '\n', "x = obj"},
-        {"command", Command, 0, true, 0, "x = obj"},
+        {"fill-up after an entry's name, consumed by the handler", "obj", Type, '.', true, '.', "obj",
+         "x = obj"},
+        {"fill-up after an entry's name, left to the control", "obj", Type, '.', false, '.', "obj",
+         "x = obj."},
+        {"other fill-up", "obj", Type, '(', false, '(', "obj", "x = obj("},
+        {"the one entry the word begins", "oth", Type, '.', false, '.', "other", "x = other."},
+        {"a word two entries begin: typed, not guessed", "ob", Type, '.', false, std::nullopt, "", "x = ob."},
+        {"a word of another case: typed", "Obj", Type, '.', false, std::nullopt, "", "x = Obj."},
+        {"nothing typed: typed", "", Type, '.', false, std::nullopt, "", "x = ."},
+        {"no fill-up: typed into the word", "ob", Type, 'j', false, std::nullopt, "", "x = obj"},
+        {"Tab", "ob", Key, WXK_TAB, true, '\t', "obj", "x = obj"},
+        {"Enter", "ob", Key, WXK_RETURN, true, '\n', "obj", "x = obj"},
+        {"command", "ob", Command, 0, true, 0, "obj", "x = obj"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EditorControl& control = newEditor("x = ob");
+        EditorControl& control = newEditor(std::string("x = ") + c.typed);
         control.SetFocus();
         control.GotoPos(control.GetLength());
         control.setFillUps(".(");
+        // As the editors show their lists: a word of another case still finds its entries.
+        control.AutoCompSetIgnoreCase(true);
         std::optional<int> chosenCh;
         std::string chosenText;
         control.Bind(EVT_EDITOR_COMPLETION_CHOSEN, [&](EditorControlEvent& event) {
@@ -51,7 +64,7 @@ TEST_F(CompletionListTest, FillUpsTabEnterAndCommandsCloseTheListAsTheTableSays)
             if (c.consume)
                 event.consumeFillUp();
         });
-        control.showCompletionList(2, "obj objects other");
+        control.showCompletionList(static_cast<int>(std::string(c.typed).size()), "obj objects other");
         ASSERT_TRUE(control.AutoCompActive());
         if (c.how == Type)
             typeChar(control, c.what);
@@ -60,10 +73,11 @@ TEST_F(CompletionListTest, FillUpsTabEnterAndCommandsCloseTheListAsTheTableSays)
         else
             control.AutoCompComplete();
         EXPECT_EQ(chosenCh, c.ch);
-        if (c.ch) {
-            EXPECT_EQ(chosenText, "obj");
-        }
+        EXPECT_EQ(chosenText, c.chosen);
         EXPECT_EQ(std::string(control.GetText().utf8_str()), c.text);
+        if (c.how == Type && !c.ch && c.what == '.') {
+            EXPECT_FALSE(control.AutoCompActive()) << "the list closed";
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #include "GuiTest.h"
 #include "GuiTestSupport.h"
 
+#include "editing/BracketScanner.h"
 #include "editing/CppFolder.h"
 #include "editing/FoldData.h"
+#include "editing/FoldDisplayText.h"
 #include "editing/FoldKind.h"
 #include "editing/JavaStylingSupport.h"
 #include "editing/LexerProperties.h"
@@ -105,7 +107,8 @@ TEST_F(EditorControlTest, ViewsOfOneDocumentShareFoldDataShiftedOnce) {
     EXPECT_EQ(first.foldData().lineCount(), lines + 1);
 }
 
-// The bracket scans on the stock C-family lexer's styles: comments and strings hold no brackets.
+// The bracket scans with the C-family filter on the stock lexer's styles: comments and strings hold
+// no brackets.
 TEST_F(EditorControlTest, BracketScansSkipCommentsAndStringsOfTheStockLexer) {
     enum Scan { Back, Forward, OutBack, OutForward };
     const struct {
@@ -131,19 +134,20 @@ TEST_F(EditorControlTest, BracketScansSkipCommentsAndStringsOfTheStockLexer) {
         SCOPED_TRACE(c.name);
         control.SetText(c.text);
         control.styleAll();
+        const BracketScanner scanner(control.textModel(), BracketScanner::cFamilyFilter());
         int found = -2;
         switch (c.scan) {
         case Back:
-            found = control.enclosingBracketBack(c.position);
+            found = scanner.enclosingBack(c.position);
             break;
         case Forward:
-            found = control.enclosingBracketForward(c.position);
+            found = scanner.enclosingForward(c.position);
             break;
         case OutBack:
-            found = control.findBracketBack(c.position);
+            found = scanner.findBack(c.position);
             break;
         case OutForward:
-            found = control.findBracketForward(c.position);
+            found = scanner.findForward(c.position);
             break;
         }
         EXPECT_EQ(found, c.expected);
@@ -181,6 +185,33 @@ TEST_F(EditorControlTest, MarkupFoldDataOverTheStockLexer) {
     EXPECT_EQ(whole.foldKind(9), FoldKind::kInnerClass);
     EXPECT_EQ(whole.foldStart(9), at("{"));
     EXPECT_EQ(whole.foldEnd(10, 1), at("}"));
+}
+
+// Over the stock CSS lexer our folder records where a rule's braces and a comment open and close: a
+// collapsed rule keeps its selector in view, its placeholder at the "{".
+TEST_F(EditorControlTest, CssFoldDataOverTheStockLexer) {
+    const std::string text = "body {\n  color: red;\n}\n/* a\n b */\np {\n  margin: 0; }\n";
+    EditorControl& control = newEditor(text);
+    control.useLexer(EditorLexer::Css);
+    control.setLexerProperties("fold=1,fold.comment=1");
+    control.styleAll();
+    auto at = [&](const char* what) { return static_cast<int>(text.find(what)); };
+    const FoldData& folds = control.foldData();
+    EXPECT_EQ(control.refreshBlockFolds(1), 0);
+    EXPECT_EQ(folds.foldStart(0), at("{"));
+    EXPECT_EQ(folds.foldKind(0), FoldKind::kBlock);
+    EXPECT_EQ(folds.foldEnd(2, 0), at("}"));
+    EXPECT_EQ(control.refreshBlockFolds(3), 3);
+    EXPECT_EQ(folds.foldStart(3), at("/*"));
+    EXPECT_EQ(folds.foldKind(3), FoldKind::kComment);
+    EXPECT_EQ(control.refreshBlockFolds(6), 5);
+    EXPECT_EQ(folds.foldStart(5), at("p {") + 2);
+    EXPECT_EQ(folds.foldEnd(6, 0), static_cast<int>(text.rfind('}')));
+    control.setFoldPlaceholders(true);
+    control.setFoldPlaceholderText(FoldKind::kBlock, "{ ... }");
+    control.collapse(0);
+    EXPECT_FALSE(control.GetLineVisible(1));
+    EXPECT_EQ(foldHiddenFrom(control.textModel(), folds, 0), at("{"));
 }
 
 // Over the stock C-family lexer our folder records the braces and comments, and the levels the stock

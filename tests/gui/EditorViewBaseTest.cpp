@@ -1,14 +1,12 @@
 #include "GuiTest.h"
 #include "GuiTestSupport.h"
 
-#include "FixedListSize.h"
 #include "editing/wx/EditorControl.h"
 #include "editing/wx/EditorControlEvent.h"
 #include "editing/wx/EditorViewBase.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/scrolbar.h>
 #include <wx/sizer.h>
 
 #include <functional>
@@ -113,53 +111,6 @@ TEST_F(EditorViewBaseTest, TheViewHearsItsControlsNotificationsAndEntriesChosen)
     control.showCompletionList(0, "alpha beta");
     control.AutoCompComplete();
     EXPECT_EQ(view.heard.front(), "chosen alpha");
-}
-
-TEST_F(EditorViewBaseTest, AReportedListSizeIsRemembered) {
-    RecordingView& view = newView();
-    FixedListSize size;
-    view.setCompletionListSize(&size);
-    EditorControlEvent resized(EVT_EDITOR_COMPLETION_RESIZED);
-    resized.SetEventObject(&view.control());
-    resized.setSize(320, 180);
-    view.control().ProcessWindowEvent(resized);
-    EXPECT_EQ(size.width, 320);
-    EXPECT_EQ(size.height, 180);
-    resized.setSize(0, 180); // a list collapsed to nothing is no size to keep
-    view.control().ProcessWindowEvent(resized);
-    EXPECT_EQ(size.width, 320);
-}
-
-TEST_F(EditorViewBaseTest, TheViewsOwnScrollBarTracksTheTextBothWays) {
-    RecordingView& view = newView();
-    auto* bar = new wxScrollBar(view.GetParent(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
-    view.GetParent()->GetSizer()->Add(bar, 0, wxEXPAND);
-    view.GetParent()->Layout();
-    view.setScrollBars(bar, nullptr);
-    EditorControl& control = view.control();
-    std::string text;
-    for (int i = 0; i < 300; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    control.SetText(text);
-    guitest::settle();
-    control.ScrollToLine(120);
-    guitest::settle();
-    EXPECT_EQ(control.GetFirstVisibleLine(), 120);
-    EXPECT_EQ(bar->GetThumbPosition(), 120);
-    EXPECT_GT(bar->GetRange(), 200);
-
-    // The bar moved by the user scrolls the text.
-    bar->SetThumbPosition(40);
-    wxScrollEvent moved(wxEVT_SCROLL_THUMBTRACK, bar->GetId(), 40, wxVERTICAL);
-    moved.SetEventObject(bar);
-    bar->ProcessWindowEvent(moved);
-    guitest::settle();
-    EXPECT_EQ(control.GetFirstVisibleLine(), 40);
-    wxScrollEvent down(wxEVT_SCROLL_LINEDOWN, bar->GetId(), 41, wxVERTICAL);
-    down.SetEventObject(bar);
-    bar->ProcessWindowEvent(down);
-    guitest::settle();
-    EXPECT_EQ(control.GetFirstVisibleLine(), 41);
 }
 
 } // namespace

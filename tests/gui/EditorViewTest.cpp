@@ -166,7 +166,7 @@ TEST_F(EditorViewTest, SetUpReadBack) {
     EXPECT_EQ(open(crlf).editorView()->control().GetEOLMode(), wxSTC_EOL_CRLF);
 }
 
-TEST_F(EditorViewTest, UnexpectedCharactersOnlyInTheFirst4096Bytes) {
+TEST_F(EditorViewTest, UnexpectedCharactersOnlyInTheFirst4096BytesAndTheWorkspaceForgetsSuchFiles) {
     const struct {
         const char* name;
         std::string bytes;
@@ -186,6 +186,8 @@ TEST_F(EditorViewTest, UnexpectedCharactersOnlyInTheFirst4096Bytes) {
             prompter.expectMessage(loadResourceString(resources::IDS_UNEXPECTED_CHARACTERS));
         EditorDoc& doc = open(folder.write(std::string(c.name) + ".txt", c.bytes));
         EXPECT_EQ(doc.document().isTextFile(), !c.informs);
+        // The workspace reopens only the documents that hold text.
+        EXPECT_EQ(registry.holdsText(doc.id()), !c.informs);
         EXPECT_TRUE(prompter.done());
     }
 }
@@ -367,6 +369,69 @@ TEST_F(EditorViewTest, ContextMenusAndStatusTexts) {
     shell.line = 2;
     view.runCommand(32995);
     EXPECT_EQ(c.GetCurrentLine(), 1);
+    // After it the caret keys move the caret: they select nothing, so the next key typed replaces
+    // nothing (End then a line break kept "second line" whole).
+    c.LineEnd();
+    EXPECT_EQ(c.GetSelectionStart(), c.GetSelectionEnd());
+    EXPECT_EQ(c.GetCurrentPos(), c.GetLineEndPosition(1));
+    c.NewLine();
+    EXPECT_EQ(c.GetText(), "hello world\nsecond line\n\n");
+
+    // Insert shows OVR at once, without a caret move.
+    c.SetOvertype(false);
+    guitest::settle();
+    wxKeyEvent insert(wxEVT_KEY_DOWN);
+    insert.m_keyCode = WXK_INSERT;
+    insert.SetEventObject(&c);
+    c.ProcessWindowEvent(insert);
+    guitest::settle();
+    EXPECT_TRUE(c.GetOvertype());
+    EXPECT_EQ(shell.status[EditorStatusPane::Overtype], "OVR");
+}
+
+// A case change replaces the selected lines, which carried the current-line marker off the caret's
+// line: the band is put back on the caret's line.
+TEST_F(EditorViewTest, TheCurrentLineBandFollowsTheCaretAfterACaseChange) {
+    EditorDoc& doc = open(folder.write("lines.txt", "one\ntwo\nthree\nfour\n"));
+    GenericEditorView& view = *doc.editorView();
+    EditorControl& c = view.control();
+    c.SetSelection(c.PositionFromLine(1), c.GetLineEndPosition(3));
+    guitest::settle();
+    const unsigned band = 1u << GenericEditorView::kCurrentLineMarker;
+    ASSERT_EQ(c.MarkerGet(3) & band, band);
+    for (const unsigned command : {32940u, 32942u}) { // Upper Case, Capitalize
+        SCOPED_TRACE(command);
+        c.SetSelection(c.PositionFromLine(1), c.GetLineEndPosition(3));
+        guitest::settle();
+        view.runCommand(command);
+        guitest::settle();
+        const int caretLine = c.LineFromPosition(c.GetCurrentPos());
+        for (int line = 0; line < c.GetLineCount(); ++line)
+            EXPECT_EQ((c.MarkerGet(line) & band) != 0, line == caretLine) << "line " << line;
+    }
+    EXPECT_EQ(c.GetText(), "one\nTwo\nThree\nFour\n");
+}
+
+// A tip stays where it was drawn while the text scrolls: once its place scrolled off the screen it
+// goes, and so it does when the text loses the focus.
+TEST_F(EditorViewTest, ATipGoesWhenItsPlaceScrollsAwayOrTheFocusLeaves) {
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    EditorDoc& doc = open(folder.write("long.txt", text));
+    GenericEditorView& view = *doc.editorView();
+    EditorControl& c = view.control();
+    guitest::settle();
+    c.CallTipShow(c.PositionFromLine(2), "a tip");
+    c.ScrollToLine(1);
+    guitest::settle();
+    EXPECT_TRUE(c.CallTipActive()) << "its line is still on the screen";
+    c.ScrollToLine(150);
+    guitest::settle();
+    EXPECT_FALSE(c.CallTipActive());
+    c.CallTipShow(c.PositionFromLine(151), "a tip");
+    view.onKillFocus();
+    EXPECT_FALSE(c.CallTipActive());
 }
 
 TEST_F(EditorViewTest, BookmarksFollowEditsIntoTheWorkspaceInfo) {
@@ -428,7 +493,8 @@ TEST_F(EditorViewTest, OneQuestionPerOutsideChangeAndActivateOrOpen) {
     EXPECT_EQ(&open(path), &doc);
     EXPECT_EQ(manager->GetDocumentsVector().size(), 1u);
     folder.write("a.txt", "changed outside");
-    prompter.expectQuestion(loadResourceString(resources::IDS_RELOAD_CHANGED_FILE), PromptAnswer::Yes);
+    prompter.expectQuestion(loadResourceString(resources::IDS_RELOAD_CHANGED_FILE) + "\n\n" + path,
+                            PromptAnswer::Yes);
     registry.checkFilesChangedOutside();
     registry.checkFilesChangedOutside();
     EXPECT_EQ(doc.editorView()->control().GetText(), "changed outside");

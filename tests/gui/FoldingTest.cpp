@@ -100,8 +100,9 @@ TEST_F(FoldingTest, BackspaceAfterABlockExpandsItThenDeletes) {
     EXPECT_EQ(text(e).substr(static_cast<std::size_t>(e.PositionFromLine(3)), 15), "    }    void g");
 }
 
-// Delete on a collapsed header takes the block, once and undoably; the stock control pulled the first
-// hidden line onto the header instead.
+// Delete on a collapsed header takes the block, once and undoably, and says how many lines went; one
+// undo brings it back collapsed as it was (an inner collapsed block too). The stock control pulled the
+// first hidden line onto the header instead.
 TEST_F(FoldingTest, DeleteOnACollapsedHeaderRemovesTheBlockInOneUndoStep) {
     EditorControl& e = newJavaEditor();
     e.SetFocus();
@@ -116,6 +117,8 @@ TEST_F(FoldingTest, DeleteOnACollapsedHeaderRemovesTheBlockInOneUndoStep) {
     } cases[] = {
         {"at the fold start", -1, "    void f() \n    void g() {\n"},
     };
+    int deletedLines = 0;
+    e.Bind(EVT_EDITOR_BLOCK_DELETED, [&](EditorControlEvent& event) { deletedLines = event.lines(); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         e.collapse(1);
@@ -124,11 +127,31 @@ TEST_F(FoldingTest, DeleteOnACollapsedHeaderRemovesTheBlockInOneUndoStep) {
         EXPECT_EQ(
             text(e).substr(static_cast<std::size_t>(e.PositionFromLine(1)), std::string(c.after).size()),
             c.after);
+        EXPECT_EQ(deletedLines, 3);
         e.Undo();
         EXPECT_EQ(text(e), before);
-        e.styleAll();
+        guitest::settle();
+        EXPECT_FALSE(e.GetFoldExpanded(1)) << "collapsed again";
+        EXPECT_FALSE(e.GetLineVisible(2));
+        EXPECT_TRUE(e.GetLineVisible(4));
+        EXPECT_EQ(e.GetCurrentPos(), e.foldData().foldStart(1)) << "the caret where Delete was pressed";
         e.expand(1);
     }
+    // A block holding a collapsed block: both come back collapsed.
+    e.collapse(5);
+    e.collapse(4);
+    e.SetEmptySelection(e.foldData().foldStart(4));
+    key(e, WXK_DELETE);
+    EXPECT_EQ(deletedLines, 5);
+    e.Undo();
+    guitest::settle();
+    EXPECT_EQ(text(e), before);
+    EXPECT_FALSE(e.GetFoldExpanded(4));
+    EXPECT_FALSE(e.GetFoldExpanded(5));
+    e.expand(4);
+    EXPECT_TRUE(e.GetLineVisible(5));
+    EXPECT_FALSE(e.GetLineVisible(6)) << "the inner block stays collapsed";
+    e.expand(5);
     // Fold data that no longer fits the text: the plain deletion of one character.
     e.collapse(1);
     e.foldData().setFoldStart(1, e.PositionFromLine(2) + 1);
@@ -347,8 +370,11 @@ TEST_F(FoldingTest, PlaceholdersTakeTheColoursOfTheirFoldKind) {
     e.setLexerProperties("fold=1,fold.compact=0,fold.comment=1,fold.method=1");
     e.styleAll();
     e.setFoldPlaceholders(true);
-    ASSERT_TRUE(e.setFoldPlaceholderColours(FoldKind::kComment, *wxBLACK, commentBack));
-    ASSERT_TRUE(e.setFoldPlaceholderColours(FoldKind::kMethod, *wxWHITE, methodBack));
+    // The box of a kind is drawn in the style of that number.
+    e.StyleSetForeground(FoldKind::kComment, *wxBLACK);
+    e.StyleSetBackground(FoldKind::kComment, commentBack);
+    e.StyleSetForeground(FoldKind::kMethod, *wxWHITE);
+    e.StyleSetBackground(FoldKind::kMethod, methodBack);
     ASSERT_EQ(e.foldData().foldKind(1), FoldKind::kComment);
     ASSERT_EQ(e.foldData().foldKind(3), FoldKind::kMethod);
     e.collapse(1);
@@ -369,6 +395,10 @@ TEST_F(FoldingTest, PlaceholdersTakeTheColoursOfTheirFoldKind) {
         EXPECT_GE(found.GetLeft(), e.PointFromPosition(e.foldData().foldStart(line)).x);
         EXPECT_LE(found.GetLeft(), e.PointFromPosition(e.foldData().foldStart(line)).x + 2);
         EXPECT_EQ(guitest::countPixels(shot, other, row), 0);
+        // The whole box answers for its block, its right part (past the text's end) too.
+        EXPECT_EQ(e.placeholderAt(wxPoint(found.GetRight() - 1, top + height / 2)), line);
+        EXPECT_EQ(e.placeholderAt(wxPoint(found.GetLeft() + 1, top + height / 2)), line);
+        EXPECT_EQ(e.placeholderAt(wxPoint(found.GetRight() + 20, top + height / 2)), -1);
     }
     // No box elsewhere: the rows of the other lines hold neither colour.
     const int methodTop = e.PointFromPosition(e.PositionFromLine(3)).y;

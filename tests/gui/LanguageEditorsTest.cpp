@@ -16,7 +16,9 @@
 
 #include <wx/sizer.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace talvor {
 
@@ -232,28 +234,55 @@ TEST_F(LanguageEditorsTest, NewJavaFileColoursInSlicesThenCollapsesByTheMask) {
     EXPECT_FALSE(folding.idle(2000, 0, mask)) << "done once";
 }
 
-// Deleting the "{" of a collapsed method: its header is gone, and its lines show within the next
-// idle calls; the caret's line never stays hidden.
-TEST_F(LanguageEditorsTest, DeletingTheBraceOfACollapsedMethodShowsItsLines) {
-    EditorControl& e =
-        newEditor("class A {\n    void f() {\n        int x;\n        int y;\n    }\n    int z;\n}\n");
-    LanguageControlSetup::apply(e, LanguageView::Java, &fixture.sets);
-    JavaFoldingController folding(e);
-    std::uint64_t now = 10000;
-    e.Bind(wxEVT_STC_MODIFIED, [&](wxStyledTextEvent& event) {
-        folding.modified(event, now);
-        event.Skip();
-    });
-    while (folding.idle(now, 0, 0)) {
+// Edits that take a collapsed block's header away: the lines it hid show within the next idle calls
+// (the caret's line never stays hidden), but a block collapsed inside it stays collapsed, or its box
+// would stand over lines in plain view.
+TEST_F(LanguageEditorsTest, AHeaderThatGoesShowsItsLinesButNotThoseOfItsCollapsedBlocks) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<int> collapse; // in this order
+        std::function<void(EditorControl&)> edit;
+        std::vector<int> shown;
+        std::vector<int> hidden;
+    } cases[] = {
+        {"the brace of a collapsed method deleted",
+         "class A {\n    void f() {\n        int x;\n        int y;\n    }\n    int z;\n}\n",
+         {1},
+         [](EditorControl& e) { e.DeleteRange(at(e, "{", e.PositionFromLine(1)), 1); },
+         {1, 2, 3, 4},
+         {}},
+        {"a line break before a collapsed class's brace",
+         "class A {\n    void f() {\n        int x;\n    }\n    int z;\n}\n",
+         {1, 0},
+         [](EditorControl& e) { e.InsertText(at(e, "{"), "\n"); },
+         {1, 2, 5, 6},
+         {3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorControl& e = newEditor(c.text);
+        LanguageControlSetup::apply(e, LanguageView::Java, &fixture.sets);
+        JavaFoldingController folding(e);
+        std::uint64_t now = 10000;
+        e.Bind(wxEVT_STC_MODIFIED, [&](wxStyledTextEvent& event) {
+            folding.modified(event, now);
+            event.Skip();
+        });
+        while (folding.idle(now, 0, 0)) {
+        }
+        for (const int header : c.collapse)
+            e.collapse(header);
+        ASSERT_FALSE(e.GetLineVisible(2));
+        c.edit(e);
+        e.styleAll();
+        folding.idle(now + 20, now, 0);
+        folding.idle(now + 60, now, 0);
+        for (const int line : c.shown)
+            EXPECT_TRUE(e.GetLineVisible(line)) << "line " << line;
+        for (const int line : c.hidden)
+            EXPECT_FALSE(e.GetLineVisible(line)) << "line " << line;
     }
-    e.collapse(1);
-    ASSERT_FALSE(e.GetLineVisible(2));
-    e.DeleteRange(at(e, "{", e.PositionFromLine(1)), 1);
-    e.styleAll();
-    folding.idle(now + 20, now, 0);
-    folding.idle(now + 60, now, 0);
-    EXPECT_TRUE(e.GetLineVisible(2));
-    EXPECT_TRUE(e.GetLineVisible(3));
 }
 
 TEST_F(LanguageEditorsTest, DoubleClickOnAPlaceholderOpensTheBlock) {

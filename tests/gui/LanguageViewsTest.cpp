@@ -21,6 +21,7 @@
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/docmdi.h>
+#include <wx/menu.h>
 
 namespace talvor {
 
@@ -104,6 +105,84 @@ TEST_F(LanguageViewsTest, JavaViewCollapsesOnOpenAndHasARuler) {
     ASSERT_NE(view->ruler(), nullptr);
     EXPECT_TRUE(view->ruler()->IsShown());
     EXPECT_EQ(view->ruler()->GetSize().GetWidth(), OverviewRuler::kWidth);
+}
+
+// A click on a fold box toggles its block once (the control folds, the view adds nothing); Shift+click
+// the same; Ctrl+click folds every block inside as the block goes.
+TEST_F(LanguageViewsTest, OneClickOnAFoldBoxIsOneToggleAndCtrlClickFoldsTheBlocksInside) {
+    GenericEditorView* view = open("s.css", "body {\n  color: red;\n}\np {\n  margin: 0;\n}\n");
+    ASSERT_NE(view, nullptr);
+    EditorControl& c = view->control();
+    c.styleAll();
+    const auto click = [](EditorControl& control, int line, int modifiers) {
+        wxStyledTextEvent event(wxEVT_STC_MARGINCLICK, control.GetId());
+        event.SetEventObject(&control);
+        event.SetMargin(GenericEditorView::kFoldMargin);
+        event.SetPosition(control.PositionFromLine(line));
+        event.SetModifiers(modifiers);
+        control.ProcessWindowEvent(event);
+    };
+    click(c, 0, 0);
+    EXPECT_FALSE(c.GetFoldExpanded(0));
+    EXPECT_FALSE(c.GetLineVisible(1));
+    click(c, 0, wxSTC_KEYMOD_SHIFT);
+    EXPECT_TRUE(c.GetFoldExpanded(0));
+    EXPECT_TRUE(c.GetLineVisible(1));
+
+    auto* java = dynamic_cast<JavaEditorView*>(
+        open("C.java", "class C {\n    void f() {\n        int x;\n    }\n    void g() {\n    }\n}\n"));
+    ASSERT_NE(java, nullptr);
+    EditorControl& j = java->control();
+    j.styleAll();
+    click(j, 0, wxSTC_KEYMOD_CTRL);
+    EXPECT_FALSE(j.GetFoldExpanded(0));
+    EXPECT_FALSE(j.GetFoldExpanded(1));
+    EXPECT_FALSE(j.GetFoldExpanded(4));
+    click(j, 0, wxSTC_KEYMOD_CTRL);
+    EXPECT_TRUE(j.GetFoldExpanded(0));
+    EXPECT_TRUE(j.GetFoldExpanded(1));
+    EXPECT_TRUE(j.GetLineVisible(2));
+}
+
+// The Java view's fold commands reach the blocks of their kinds, and its context menu holds Go To
+// Definition and Organize Imports (the JSP view's, Go To Definition), after the clipboard's entries.
+TEST_F(LanguageViewsTest, JavaFoldCommandsAndTheContextMenusOfTheJavaAndJspViews) {
+    auto* java = dynamic_cast<JavaEditorView*>(open(
+        "D.java", "class D {\n    /**\n     * doc\n     */\n    /* note\n       more */\n    int x;\n}\n"));
+    ASSERT_NE(java, nullptr);
+    EditorControl& c = java->control();
+    c.styleAll();
+    const struct {
+        unsigned command;
+        bool docCollapsed;
+        bool commentCollapsed;
+    } steps[] = {
+        {33163, true, false},  // Collapse All JavaDoc
+        {33166, true, true},   // Collapse All Java Comment
+        {33165, false, true},  // Expand All JavaDoc
+        {33167, false, false}, // Expand All Java Comment
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        ASSERT_TRUE(java->commandEnabled(step.command));
+        java->runCommand(step.command);
+        EXPECT_EQ(!c.GetFoldExpanded(1), step.docCollapsed);
+        EXPECT_EQ(!c.GetFoldExpanded(4), step.commentCollapsed);
+    }
+    auto labels = [](wxMenu& menu) {
+        std::vector<std::string> out;
+        for (wxMenuItem* item : menu.GetMenuItems())
+            out.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string());
+        return out;
+    };
+    const wxPoint inText(c.GetClientSize().x - 20, c.PointFromPosition(0).y + 2);
+    EXPECT_EQ(
+        labels(*java->buildContextMenu(inText)),
+        (std::vector<std::string>{"Cut", "Copy", "Paste", "-", "Go To Definition", "Organize Imports"}));
+    GenericEditorView* jsp = open("p.jsp", "<p><% int x = 1; %></p>\n");
+    ASSERT_NE(jsp, nullptr);
+    EXPECT_EQ(labels(*jsp->buildContextMenu(inText)),
+              (std::vector<std::string>{"Cut", "Copy", "Paste", "-", "Go To Definition"}));
 }
 
 } // namespace

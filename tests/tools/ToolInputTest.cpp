@@ -1,9 +1,12 @@
 #include "support/ProgramRun.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,24 @@ TEST(ToolInputTest, PathsThatAreNoSourceFileGiveOneLineAndAFailure) {
         EXPECT_EQ(run.errors, "talvor-jsym: " + sourceFolder + ": Is a directory\n") << request;
     }
 }
+
+#ifdef TALVOR_EDIT
+// With --screenshot no one is there to answer a message box: its text goes to standard error and the
+// run goes on to its picture (a file holding a NUL byte is no text file, which is said).
+TEST(ToolInputTest, EditScreenshotRunsThroughAMessage) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "talvor-edit needs a display";
+    testsupport::ScopedEnvironment environment;
+    environment.set("LSAN_OPTIONS", std::string("suppressions=") + TALVOR_FIXTURES_DIR + "/../gui/lsan.supp");
+    testsupport::TemporaryFolder folder;
+    const std::string file = folder.write("nul.txt", std::string("a\0b\n", 4));
+    const std::string picture = folder / "shot.png";
+    const ProgramRun run = runProgram({TALVOR_EDIT, "--screenshot", picture, file}, 60000);
+    EXPECT_EQ(run.status.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("Unexpected characters detected."), std::string::npos) << run.errors;
+    EXPECT_TRUE(std::filesystem::is_regular_file(picture));
+}
+#endif
 
 } // namespace
 

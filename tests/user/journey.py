@@ -296,6 +296,22 @@ class Node:
         column = offset - (before.rfind("\n") + 1) + 1
         return line, column
 
+    def character_extents(self, offset):
+        """(x, y, w, h) on the screen of the character at `offset`, as it is drawn; all 0 when it is
+        drawn nowhere (scrolled away, or hidden in a collapsed block)."""
+        pyatspi = _atspi()
+        return tuple(self.acc.queryText().getCharacterExtents(offset, pyatspi.DESKTOP_COORDS))
+
+    def line_extents(self, line):
+        """(x, y, w, h) of the first character of the 1-based line, as character_extents."""
+        text = self.text()
+        offset = 0
+        for _ in range(line - 1):
+            offset = text.find("\n", offset) + 1
+            if offset == 0:
+                return (0, 0, 0, 0)  # no such line
+        return self.character_extents(offset)
+
     def current_line_text(self):
         text = self.text()
         offset = self.caret()
@@ -470,6 +486,12 @@ class App:
             if i < len(path) - 2:
                 entry.expect_enabled()
                 entry.click()
+                # A click on a submenu's entry may only select it (GTK): Right opens it, as a
+                # person using the keyboard would.
+                try:
+                    wait_for(lambda: any(c.showing for c in entry.children()), "the submenu to open", 1.5)
+                except JourneyFailure:
+                    self.session.key("Right")
             current = entry
         return current
 
@@ -538,6 +560,26 @@ class App:
             return None
 
         return wait_for(find, "a focused editor", timeout, describe=self.describe)
+
+    def go_to_line(self, line):
+        """Search > Goto > Go To Line by its key (Ctrl+G), the 1-based number typed and Enter."""
+        self.session.key("ctrl+g")
+        self.dialog("Goto")
+        self.session.type(str(line))
+        self.session.key("Return")
+        wait_for(lambda: not any(w.name == "Goto" for w in self.windows()), "the Goto dialog to close",
+                 describe=self.describe)
+
+    def exit_discarding_changes(self, timeout=DEFAULT_TIMEOUT):
+        """File > Exit, the changed files discarded in the Save Files dialog; returns the exit status."""
+        self.menu("File", "Exit")
+        self.dialog("Save Files", timeout=timeout).wait("push button", "Discard All").click()
+        return self.wait_exit(timeout=timeout)
+
+    def status_texts(self):
+        """The texts of the main window's status-bar fields, in order."""
+        bar = self.main_window().find("status bar")
+        return [] if bar is None else [field.name for field in bar.children()]
 
     def stderr(self):
         try:
@@ -932,6 +974,25 @@ def copy_tree(source, target):
 def read(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         return f.read()
+
+
+def write_workspace(folder, name, projects):
+    """Writes the workspace `name`.cws in `folder` listing the project files `projects` (relative to it),
+    the first one active; returns its path."""
+    entries = "".join(f"            <proj>./{p}</proj>\n" for p in projects)
+    active = os.path.splitext(os.path.basename(projects[0]))[0]
+    return write(os.path.join(folder, f"{name}.cws"), f"""<?xml version="1.0" encoding="UTF-8" ?>
+<project version="010100">
+    <target name="workspace">
+        <property name="name" value="{name}" />
+        <projs>
+{entries}        </projs>
+        <setting>
+            <activeproj>{active}</activeproj>
+        </setting>
+    </target>
+</project>
+""")
 
 
 def write(path, text):

@@ -43,7 +43,8 @@ public:
     FrameShell(EditorParentFrame& frame, UserPrompter& prompter) : frame_(frame), prompter_(prompter) {}
 
     void setStatusText(EditorStatusPane pane, const std::string& text) override {
-        frame_.SetStatusText(wxString::FromUTF8(text), 1 + static_cast<int>(pane));
+        const int field = pane == EditorStatusPane::Message ? 0 : 1 + static_cast<int>(pane);
+        frame_.SetStatusText(wxString::FromUTF8(text), field);
     }
     void startProgress(const std::string& text, int) override {
         frame_.SetStatusText(wxString::FromUTF8(text), 0);
@@ -67,6 +68,27 @@ private:
     UserPrompter& prompter_;
 };
 
+// With --screenshot nobody is there to answer: messages go to standard error and questions take
+// their default (No, Cancel), so that the run never waits on a window.
+class StderrPrompter : public UserPrompter {
+public:
+    PromptAnswer ask(const std::string& message, PromptButtons buttons, PromptIcon) override {
+        std::cerr << "talvor-edit: " << message << '\n';
+        return buttons == PromptButtons::Ok ? PromptAnswer::Ok
+               : buttons == PromptButtons::OkCancel || buttons == PromptButtons::YesNoCancel
+                   ? PromptAnswer::Cancel
+                   : PromptAnswer::No;
+    }
+    PromptWithCheckBox askWithCheckBox(const std::string& message, const std::string&, PromptIcon) override {
+        std::cerr << "talvor-edit: " << message << '\n';
+        return {};
+    }
+    std::optional<std::string> chooseSavePath(const SaveDialogRequest&) override { return std::nullopt; }
+    void inform(const std::string& message, PromptIcon) override {
+        std::cerr << "talvor-edit: " << message << '\n';
+    }
+};
+
 class EditApp : public wxApp {
 public:
     EditApp(std::vector<std::string> files, std::string screenshot, int caret)
@@ -77,7 +99,10 @@ public:
         frame_ = new EditorParentFrame(manager_, nullptr, wxID_ANY, "TALVOR Vare", wxPoint(0, 0),
                                        wxSize(900, 600));
         SetTopWindow(frame_);
-        prompter_ = std::make_unique<WxUserPrompter>(frame_);
+        if (screenshot_.empty())
+            prompter_ = std::make_unique<WxUserPrompter>(frame_);
+        else
+            prompter_ = std::make_unique<StderrPrompter>();
         registry_ = std::make_unique<OpenDocumentRegistry>(*prompter_);
         services_ = std::make_unique<EditorServices>(*registry_, *prompter_);
         shell_ = std::make_unique<FrameShell>(*frame_, *prompter_);
@@ -145,7 +170,7 @@ private:
     EditorParentFrame* frame_ = nullptr;
     CommandRegistry commands_;
     UiState ui_;
-    std::unique_ptr<WxUserPrompter> prompter_;
+    std::unique_ptr<UserPrompter> prompter_;
     std::unique_ptr<OpenDocumentRegistry> registry_;
     std::unique_ptr<EditorServices> services_;
     std::unique_ptr<FrameShell> shell_;

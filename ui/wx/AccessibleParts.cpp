@@ -2,6 +2,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/listctrl.h>
+#include <wx/statusbr.h>
 #include <wx/treectrl.h>
 
 #include <memory>
@@ -160,6 +161,31 @@ private:
     wxListCtrl* list_;
 };
 
+class StatusFieldParts : public AccessibleParts {
+public:
+    explicit StatusFieldParts(wxStatusBar* bar) : bar_(bar) {}
+
+    wxWindow* window() const override { return bar_; }
+    Kind kind() const override { return Kind::Fields; }
+    int count(Key parent) const override { return parent == 0 ? bar_->GetFieldsCount() : 0; }
+    Key child(Key parent, int index) const override { return parent == 0 ? keyOfIndex(index) : 0; }
+    bool exists(Key key) const override { return key != 0 && indexOfKey(key) < bar_->GetFieldsCount(); }
+    Key parentOf(Key) const override { return 0; }
+
+    Part describe(Key key) const override {
+        Part part;
+        const int field = static_cast<int>(indexOfKey(key));
+        part.name = bar_->GetStatusText(field);
+        wxRect rect;
+        if (bar_->GetFieldRect(field, rect))
+            part.rect = rect;
+        return part;
+    }
+
+private:
+    wxStatusBar* bar_;
+};
+
 } // namespace
 
 std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
@@ -169,6 +195,8 @@ std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
         return std::make_unique<TreeParts>(tree);
     if (auto* list = dynamic_cast<wxListCtrl*>(window))
         return std::make_unique<ListParts>(list);
+    if (auto* bar = dynamic_cast<wxStatusBar*>(window))
+        return std::make_unique<StatusFieldParts>(bar);
     return nullptr;
 }
 

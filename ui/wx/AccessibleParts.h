@@ -8,9 +8,9 @@
 
 class wxWindow;
 
-// The parts of a self-drawn window that a person names and clicks: the tabs of an AUI tab strip,
-// the rows of a generic tree or list control. The accessible objects over such a window ask it
-// through this, so they never keep a part the window no longer has. UI thread only.
+// The parts of a self-drawn window that a person names, reads and clicks: the tabs of an AUI tab
+// strip, the rows of a generic tree or list control, the fields of a status bar. The accessible objects over
+// such a window ask it through this, so they never keep a part the window no longer has. UI thread only.
 namespace talvor {
 
 class AccessibleParts {
@@ -33,8 +33,9 @@ public:
     // The parts of one kind this window shows, or null.
     static std::unique_ptr<AccessibleParts> of(wxWindow* window);
 
-    // What the window is: a strip of page tabs, a tree of rows, a list of rows.
-    enum class Kind { Tabs, Tree, List };
+    // What the window is: a strip of page tabs, a tree of rows, a list of rows, a status bar of
+    // fields (each a label named by its text).
+    enum class Kind { Tabs, Tree, List, Fields };
 
     virtual wxWindow* window() const = 0;
     virtual Kind kind() const = 0;

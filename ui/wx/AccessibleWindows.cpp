@@ -175,6 +175,29 @@ gchar* editorTextAt(AtkText* text, gint offset, AtkTextBoundary boundary, gint* 
     }
 }
 
+// Where a character is drawn, as a person sees it: its left edge, its line's top and height. A
+// character a collapsed block hides is drawn nowhere (all zero).
+void editorCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height,
+                            AtkCoordType coords) {
+    *x = *y = *width = *height = 0;
+    wxStyledTextCtrl* control = controlOf(text);
+    if (control == nullptr)
+        return;
+    const int position = positionOf(control, offset);
+    const int line = control->LineFromPosition(position);
+    if (!control->GetLineVisible(line))
+        return;
+    wxPoint at = control->PointFromPosition(position);
+    const int next = control->PointFromPosition(control->PositionAfter(position)).x;
+    *width = next > at.x ? next - at.x : control->TextWidth(wxSTC_STYLE_DEFAULT, "n");
+    *height = control->TextHeight(line);
+    at = control->ClientToScreen(at);
+    if (coords == ATK_XY_WINDOW)
+        at = control->GetParent() != nullptr ? wxGetTopLevelParent(control)->ScreenToClient(at) : at;
+    *x = at.x;
+    *y = at.y;
+}
+
 AtkStateSet* editorStates(AtkObject* object) {
     AtkObjectClass* base = ATK_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)));
     AtkStateSet* states = base->ref_state_set(object);
@@ -202,6 +225,7 @@ void editorTextInit(gpointer table, gpointer) {
     iface->get_character_at_offset = editorCharacterAt;
     iface->get_string_at_offset = editorStringAt;
     iface->get_text_at_offset = editorTextAt;
+    iface->get_character_extents = editorCharacterExtents;
 }
 
 GType editorAccessibleType() {
@@ -254,6 +278,8 @@ AtkRole roleOfParts(AccessibleParts::Kind kind) {
         return ATK_ROLE_TREE_ITEM;
     case AccessibleParts::Kind::List:
         return ATK_ROLE_LIST_ITEM;
+    case AccessibleParts::Kind::Fields:
+        return ATK_ROLE_LABEL;
     }
     return ATK_ROLE_UNKNOWN;
 }
@@ -266,6 +292,8 @@ AtkRole roleOfWindow(AccessibleParts::Kind kind) {
         return ATK_ROLE_TREE;
     case AccessibleParts::Kind::List:
         return ATK_ROLE_LIST;
+    case AccessibleParts::Kind::Fields:
+        return ATK_ROLE_STATUSBAR;
     }
     return ATK_ROLE_UNKNOWN;
 }

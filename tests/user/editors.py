@@ -1,0 +1,191 @@
+#!/usr/bin/python3
+"""Editing a text file as a new user does: the go-to-line dialog, Enter, the Edit menu, the status bar
+and the find box, the indentation Enter gives in a file indented with blanks, and Save As into a project."""
+import os
+import subprocess
+
+import journey
+from journey import case, expect, expect_equal
+
+NOTES = "first\nblock {\n    inner\n    }\nlast\n"
+
+
+def band_lines(s, editor, lines, name):
+    """The 1-based lines whose row, at the text area's right end, is not the colour of the empty area
+    below the text: the lines a line band is drawn on."""
+    x, y, w, h = editor.extents()
+    picture = s.screenshot(name, (x, y, w, h))
+    column = w - 30
+    empty = picture.pixel(column, h - 5)
+    found = []
+    for line in lines:
+        _, top, _, height = editor.line_extents(line)
+        if height > 0 and picture.pixel(column, top - y + height // 2) != empty:
+            found.append(line)
+    return found
+
+
+@case
+def go_to_line_then_typing_keeps_the_text(s):
+    path = journey.write(s.path("work", "notes.txt"), NOTES)
+    app = s.start(path)
+    editor = app.editor()
+
+    # Line 4 holds "    }". End and Enter there must not take the brace with them, and the new line
+    # keeps the indentation of the line before it; the keys go to the text without a click.
+    app.go_to_line(4)
+    s.key("End", "Return")
+    s.type("x")
+    journey.wait_for(lambda: "x" in editor.text(), "the typed letter in the text", describe=app.describe)
+    expect_equal(editor.text(), "first\nblock {\n    inner\n    }\n    x\nlast\n", "the text after End, Enter, x")
+    expect_equal(editor.selected_text(), "", "the selection after typing")
+    # The caret keys move the caret and select nothing.
+    s.key("Up", "End")
+    expect_equal(editor.caret_line(), (4, 6), "the caret after Up, End")
+    expect_equal(editor.selected_text(), "", "the selection after Up, End")
+
+    # Edit > Undo follows the editor: there is something to undo.
+    enabled, _ = app.menu_state("Edit", "Undo")
+    expect(enabled, "Edit > Undo is enabled after typing")
+
+    # Insert switches to overtype, and the status bar says so at once.
+    s.key("Insert")
+    journey.wait_for(lambda: "OVR" in app.status_texts(), "OVR in the status bar",
+                     describe=lambda: repr(app.status_texts()))
+    s.key("Insert")
+    journey.wait_for(lambda: "OVR" not in app.status_texts(), "OVR to leave the status bar",
+                     describe=lambda: repr(app.status_texts()))
+
+    # F3 with an empty find box opens the search dialog.
+    s.key("F3")
+    search = app.dialog("Search")
+    s.key("Escape")
+    journey.wait_for(lambda: not search.showing, "the Search dialog to close", describe=app.describe)
+    # F3 with a text that is not there says so.
+    s.key("ctrl+i")
+    s.type("absent")
+    s.key("F3")
+    question = app.question()
+    expect("No more match found" in question.text(), f"the message says what happened: {question.text()!r}")
+    question.press("OK")
+    # Escape closes the Replace dialog too.
+    s.key("ctrl+h")
+    replace = app.dialog("Search")
+    s.key("Escape")
+    journey.wait_for(lambda: not replace.showing, "the Replace dialog to close", describe=app.describe)
+
+    # Upper Case over three lines: the current-line band is drawn on the caret's line only.
+    app.go_to_line(2)
+    s.key("Home", "shift+Down", "shift+Down", "shift+End")
+    s.key("ctrl+u")
+    journey.wait_for(lambda: "BLOCK {\n    INNER\n    }" in editor.text(), "the lines in upper case",
+                     describe=lambda: editor.text())
+    journey.journey_pause(0.5)
+    expect_equal(band_lines(s, editor, range(1, 7), "upper-case"), [editor.caret_line()[0]],
+                 "the lines drawn with the current-line band")
+
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+    expect_equal(journey.read(path), NOTES, "the file on disk (not saved)")
+    s.check_stderr(app)
+
+
+# A Java file indented with blanks; the settings keep their default (tab characters).
+SPACES = "class Spaces {\n    void f() {\n        int x;\n    }\n}\n"
+
+
+@case
+def indentation_and_the_status_across_tabs(s):
+    notes = journey.write(s.path("work", "notes.txt"), NOTES)
+    java = journey.write(s.path("work", "Spaces.java"), SPACES)
+    app = s.start(notes, java)
+    journey.wait_for(lambda: "Spaces.java" in app.document_tabs(), "the Spaces.java tab", describe=app.describe)
+
+    # Enter in a file indented with blanks indents the new line with blanks, as the file does.
+    editor = app.editor()
+    app.go_to_line(3)
+    s.key("End", "Return")
+    s.type("y")
+    journey.wait_for(lambda: "y" in editor.text(), "the typed letter in the text", describe=app.describe)
+    expect("\t" not in editor.text(), f"no tab character in the text: {editor.text()!r}")
+    expect("        int x;\n        y\n" in editor.text(), f"the new line's indentation: {editor.text()!r}")
+
+    # What the find box found in one file is not said over another.
+    s.key("ctrl+i")
+    s.type("}")
+    journey.wait_for(lambda: "Incremental Search string found" in app.status_texts(),
+                     "the status bar to say the text was found", describe=lambda: repr(app.status_texts()))
+    tab = app.page_tab("notes.txt")
+    tab.click()
+    journey.wait_for(lambda: tab.selected, "the notes.txt tab to be chosen", describe=app.describe)
+    journey.wait_for(lambda: "Incremental Search string found" not in app.status_texts(),
+                     "the found message to leave the status bar", describe=lambda: repr(app.status_texts()))
+
+    # Spaces.java, changed here, changes on disk while the user is in another program: back in this one
+    # the question over the notes.txt tab says which file it means.
+    changed = SPACES + "// changed elsewhere\n"
+    journey.write(java, changed)
+    elsewhere = subprocess.Popen(["xmessage", "-center", "another program"], env=s.env)
+    try:
+        journey.journey_pause(1.5)
+    finally:
+        elsewhere.terminate()
+        elsewhere.wait()
+    x, y, w, h = app.main_window().extents()
+    s.click_at(x + w // 2, y + h // 3)
+    question = app.question()
+    expect(java in question.text(), f"the question names the file: {question.text()!r}")
+    question.press("No")
+
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+    expect_equal(journey.read(java), changed, "the file on disk (as changed elsewhere)")
+    s.check_stderr(app)
+
+
+PROJECT = """<?xml version="1.0" encoding="UTF-8" ?>
+<project version="010100" type="0">
+    <target name="compile_project">
+        <javac outputpath="./output">
+            <src path="./src" />
+        </javac>
+    </target>
+    <target name="proj">
+    </target>
+</project>
+"""
+
+
+
+@case
+def save_as_into_a_project_folder_shows_it_in_the_tree(s):
+    root = s.path("work", "App")
+    journey.write(os.path.join(root, "App.cpj"), PROJECT)
+    workspace = journey.write_workspace(root, "App", ["App.cpj"])
+    journey.write(os.path.join(root, "src", "web", "Handler.java"), "package web;\nclass Handler {}\n")
+    notes = journey.write(s.path("work", "notes.txt"), NOTES)
+    app = s.start(workspace, notes)
+    app.page_tab("notes.txt")
+    frame = app.main_window()
+    frame.wait("tree item", "notes.txt")  # under External Files
+    expect(frame.find("tree item", "web") is None, "the source folder is closed")
+
+    # Save As into the project's source folder: the tree opens that folder and shows the file.
+    app.editor()
+    app.menu("File", "Save notes.txt as")
+    chooser = app.dialog("Select a file")
+    target = os.path.join(root, "src", "web", "Notes.txt")
+    s.key("ctrl+a")
+    s.type(target)
+    s.key("Return")
+    journey.wait_for(lambda: not chooser.showing, "the file chooser to close", describe=app.describe)
+    journey.wait_for(lambda: os.path.isfile(target), "the saved file", describe=app.describe)
+    expect_equal(journey.read(target), NOTES, "the saved text")
+    item = journey.wait_for(lambda: frame.find("tree item", "Notes.txt"), "Notes.txt shown in the project tree",
+                            describe=app.describe)
+    expect(item.showing, "the saved file's tree row is in view")
+
+    expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+if __name__ == "__main__":
+    journey.main()
