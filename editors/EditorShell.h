@@ -11,8 +11,8 @@
 // implements it; tests fake it. UI thread only.
 namespace talvor {
 
-// The status-bar panes an active editor view fills.
-enum class EditorStatusPane { Position, Style, FoldLevel, Overtype };
+// The status-bar panes an active editor view fills; Message is the bar's first pane ("Ready").
+enum class EditorStatusPane { Position, Style, FoldLevel, Overtype, Message };
 
 class EditorShell {
 public:

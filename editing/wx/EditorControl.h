@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace talvor {
@@ -121,6 +122,8 @@ public:
     void setCompletionListSize(CompletionListSize* size) { listSize_ = size; }
     void setFillUps(std::string_view characters) { fillUps_ = characters; }
     void showCompletionList(int lengthEntered, const wxString& items);
+    // The entries of the completion list shown last, as they read (without their image numbers).
+    const std::vector<wxString>& completionEntries() const { return completionEntries_; }
 
     // The stock lexer 99 is never chosen (it is refused): the number is easily taken for our own Java
     // lexer, which runs as container lexing.
@@ -216,6 +219,7 @@ private:
     bool lineEndMarks_ = false;
     std::optional<wxColour> whitespaceFore_;
     std::map<int, std::string> placeholderTexts_;
+    std::vector<wxString> completionEntries_;
     std::map<int, std::pair<wxColour, wxColour>> placeholderColours_; // kind -> fore, back
 
     CompletionListSize* listSize_ = nullptr;

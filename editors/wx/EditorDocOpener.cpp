@@ -8,7 +8,8 @@ namespace talvor {
 CSharedDocTemplate* EditorDocOpener::templateFor(const std::string& path) const {
     CSharedDocTemplate* plain = nullptr;
     for (wxObject* object : manager_.GetTemplates()) {
-        auto* shared = wxDynamicCast(object, CSharedDocTemplate);
+        // A C++ cast: the template classes declare no wx type information of their own.
+        auto* shared = dynamic_cast<CSharedDocTemplate*>(object);
         if (shared == nullptr)
             continue;
         if (shared->matchesExtension(path))

@@ -978,7 +978,9 @@ void GenericEditorView::onSetFocus() {
         services().panes->showDocumentProperties(doc->id());
 }
 void GenericEditorView::onKillFocus() {}
-void GenericEditorView::onMousePress(wxMouseEvent&) {}
+bool GenericEditorView::onMousePress(wxMouseEvent&) {
+    return false;
+}
 
 void GenericEditorView::addBookmarkMarker(Bookmark& bookmark) {
     EditorControl& c = control();

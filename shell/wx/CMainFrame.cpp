@@ -797,6 +797,9 @@ void CMainFrame::setStatusText(EditorStatusPane pane, const std::string& value) 
     case EditorStatusPane::Overtype:
         field = kOverwriteField;
         break;
+    case EditorStatusPane::Message:
+        field = kMessageField;
+        break;
     }
     // The views report from the editing control's update notice, which can come while a window
     // paints; the bar repaints at once on each change (GTK), and a repaint inside a paint crashes in

@@ -175,6 +175,25 @@ gchar* editorTextAt(AtkText* text, gint offset, AtkTextBoundary boundary, gint* 
     }
 }
 
+// Where a character is drawn, so that a tool (or a test) can point at a word of the text.
+void editorCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height,
+                            AtkCoordType coords) {
+    *x = *y = *width = *height = 0;
+    wxStyledTextCtrl* control = controlOf(text);
+    if (control == nullptr)
+        return;
+    const int position = positionOf(control, offset);
+    const wxPoint at = control->PointFromPosition(position);
+    const wxPoint next = control->PointFromPosition(control->PositionAfter(position));
+    wxPoint origin = control->ClientToScreen(at);
+    if (coords == ATK_XY_WINDOW)
+        origin -= wxGetTopLevelParent(control)->GetScreenPosition();
+    *x = origin.x;
+    *y = origin.y;
+    *width = next.y == at.y && next.x > at.x ? next.x - at.x : control->TextWidth(0, "x");
+    *height = control->TextHeight(control->LineFromPosition(position));
+}
+
 AtkStateSet* editorStates(AtkObject* object) {
     AtkObjectClass* base = ATK_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)));
     AtkStateSet* states = base->ref_state_set(object);
@@ -202,6 +221,7 @@ void editorTextInit(gpointer table, gpointer) {
     iface->get_character_at_offset = editorCharacterAt;
     iface->get_string_at_offset = editorStringAt;
     iface->get_text_at_offset = editorTextAt;
+    iface->get_character_extents = editorCharacterExtents;
 }
 
 GType editorAccessibleType() {
