@@ -511,7 +511,8 @@ class App:
         frame = self.main_window()
         for tabs in frame.find_all("page tab list"):
             names = [c for c in tabs.children() if c.role == "page tab"]
-            if any(n.name.endswith(".java") or n.name.endswith(".jsp") for n in names):
+            # A changed document's tab reads "NAME*".
+            if any(n.name.rstrip("*").endswith((".java", ".jsp")) for n in names):
                 chosen = [n.name for n in names if n.selected]
                 if chosen:
                     return chosen[0]
@@ -559,7 +560,7 @@ class App:
             frame = self.main_window()
             for tabs in frame.find_all("page tab list"):
                 names = [c.name for c in tabs.children() if c.role == "page tab"]
-                if not any(n.endswith((".java", ".jsp", ".html", ".xml", ".txt")) for n in names):
+                if not any(n.rstrip("*").endswith((".java", ".jsp", ".html", ".xml", ".txt")) for n in names):
                     continue
                 for node in tabs.parent().walk():
                     if node.role == "text" and node.has("editable") and node.parent().role == "scroll pane":

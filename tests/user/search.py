@@ -76,14 +76,21 @@ def read_only_replace(s):
     # Over the whole project: asked first.
     message(app, "Replace all 'count' by 'total'").press("Yes")
     report = message(app, "replaced")
-    text = report.text()
+    # The message box wraps its lines where it likes.
+    text = " ".join(report.text().split())
     expect("1 file(s) were skipped" in text, f"the report counts the file skipped: {text!r}")
     expect(f"Cannot write {locked}: Permission denied" in text, f"the report names the file: {text!r}")
     report.press("OK")
+    dialog.wait("push button", "Cancel").click()
     expect_equal(journey.read(locked), "class B { int count; }\n", "the read-only file's text")
     expect_equal(stat.S_IMODE(os.stat(locked).st_mode), 0o444, "the read-only file's mode")
     expect_equal(journey.read(os.path.join(root, "src", "A.java")), "class A { int total; }\n", "the other file")
-    app.exit({"Save current workspace?": "No", "Save file": "No"})
+    # The open file was replaced in its editor: saved, it holds the new text.
+    app.document_text().click()
+    s.key("ctrl+s")
+    journey.wait_for(lambda: "int total = args.length" in journey.read(os.path.join(root, "src", "Main.java")),
+                     "Main.java saved with the replacement")
+    app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
 
