@@ -28,7 +28,9 @@ namespace {
 // The chunked form: 4096 bytes of storage refilled from the snapshot, the last 8 read kept.
 class ChunkedText : public std::streambuf {
 public:
-    explicit ChunkedText(std::string_view text) : text_(text) { setg(storage_.data(), storage_.data(), storage_.data()); }
+    explicit ChunkedText(std::string_view text) : text_(text) {
+        setg(storage_.data(), storage_.data(), storage_.data());
+    }
 
 protected:
     int_type underflow() override {
@@ -81,8 +83,8 @@ std::size_t deliverChunked(std::string_view text) {
 using namespace talvor;
 
 int main() {
-    std::printf("%-9s %14s %14s %7s %14s %14s %7s\n", "lines", "copy ms", "chunked ms", "ratio", "reparse copy",
-                "reparse chunk", "ratio");
+    std::printf("%-9s %14s %14s %7s %14s %14s %7s\n", "lines", "copy ms", "chunked ms", "ratio",
+                "reparse copy", "reparse chunk", "ratio");
     for (const int lines : {10000, 100000}) {
         const std::string text = generated(lines);
         std::size_t sink = 0;

@@ -775,7 +775,8 @@ void ExpressionValue::newStep(ModelNode* creation) {
     generic = GenericType::ofClass(GenericType::ClassRef(cls));
     genericReady = true;
     ModelNode* arguments = typeArgumentsOfCreation(creation);
-    for (ModelNode* argument = firstChildOf(arguments); argument != nullptr; argument = nextSiblingOf(argument)) {
+    for (ModelNode* argument = firstChildOf(arguments); argument != nullptr;
+         argument = nextSiblingOf(argument)) {
         if (typeOf(argument) != T::TYPE_ARGUMENT)
             continue;
         ModelNode* written = firstChildOf(argument);

@@ -29,7 +29,8 @@ void collectImports(std::string_view directive, std::vector<std::string>& import
     std::size_t at = directive.find_first_not_of(" \t\r\n");
     if (at == std::string_view::npos || directive.substr(at, 4) != "page")
         return;
-    for (at = directive.find("import", at); at != std::string_view::npos; at = directive.find("import", at + 6)) {
+    for (at = directive.find("import", at); at != std::string_view::npos;
+         at = directive.find("import", at + 6)) {
         std::size_t p = at + 6;
         while (p < directive.size() && isBlank(directive[p]))
             ++p;
@@ -76,8 +77,9 @@ PageJavaText::PageJavaText(std::string_view page) {
         if (comment) {
             span.block = Block::None;
         } else if (rest.substr(0, 3) == "<%@") {
-            collectImports(page.substr(at + 3, (close == std::string_view::npos ? page.size() : close) - at - 3),
-                           imports);
+            collectImports(
+                page.substr(at + 3, (close == std::string_view::npos ? page.size() : close) - at - 3),
+                imports);
             span.block = Block::None;
         } else if (rest.substr(0, 3) == "<%!") {
             span.block = Block::Declaration;
@@ -123,7 +125,8 @@ PageJavaText::PageJavaText(std::string_view page) {
             const auto end = static_cast<std::size_t>(span.end);
             blank(next, start);
             next = end;
-            const bool kept = declarations ? span.block == Block::Declaration : span.block != Block::Declaration;
+            const bool kept =
+                declarations ? span.block == Block::Declaration : span.block != Block::Declaration;
             const std::size_t open = span.block == Block::Scriptlet ? 2 : 3;
             const bool closed = span.closed;
             const std::size_t codeEnd = closed ? end - 2 : end;

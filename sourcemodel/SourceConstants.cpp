@@ -99,7 +99,8 @@ std::string javaReal(double value, bool isFloat) {
         return std::signbit(value) ? "-0.0" : "0.0";
     char buffer[64];
     const std::to_chars_result written =
-        isFloat ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value), std::chars_format::scientific)
+        isFloat ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
+                                std::chars_format::scientific)
                 : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     std::string scientific(buffer, written.ptr);
     std::string sign;
@@ -166,14 +167,30 @@ bool unescape(const std::string& quoted, std::string& out, std::uint32_t* firstC
             const char c = body[i + 1];
             length = 2;
             switch (c) {
-            case 'n': code = '\n'; break;
-            case 't': code = '\t'; break;
-            case 'b': code = '\b'; break;
-            case 'r': code = '\r'; break;
-            case 'f': code = '\f'; break;
-            case '\'': code = '\''; break;
-            case '"': code = '"'; break;
-            case '\\': code = '\\'; break;
+            case 'n':
+                code = '\n';
+                break;
+            case 't':
+                code = '\t';
+                break;
+            case 'b':
+                code = '\b';
+                break;
+            case 'r':
+                code = '\r';
+                break;
+            case 'f':
+                code = '\f';
+                break;
+            case '\'':
+                code = '\'';
+                break;
+            case '"':
+                code = '"';
+                break;
+            case '\\':
+                code = '\\';
+                break;
             case 'u': {
                 std::size_t at = i + 1;
                 while (at < body.size() && body[at] == 'u')
@@ -190,7 +207,8 @@ bool unescape(const std::string& quoted, std::string& out, std::uint32_t* firstC
                 code = 0;
                 length = 1;
                 while (length < 4 && i + length < body.size() && body[i + length] >= '0' &&
-                       body[i + length] <= '7' && code * 8 + static_cast<std::uint32_t>(body[i + length] - '0') <= 0377) {
+                       body[i + length] <= '7' &&
+                       code * 8 + static_cast<std::uint32_t>(body[i + length] - '0') <= 0377) {
                     code = code * 8 + static_cast<std::uint32_t>(body[i + length] - '0');
                     ++length;
                 }
@@ -233,7 +251,8 @@ Value literal(int type, const std::string& text) {
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), bits, base);
         if (error != std::errc() || end != digits.data() + digits.size())
             return none();
-        return type == T::NUM_LONG ? ofLong(static_cast<std::int64_t>(bits)) : ofInt(static_cast<std::int64_t>(bits));
+        return type == T::NUM_LONG ? ofLong(static_cast<std::int64_t>(bits))
+                                   : ofInt(static_cast<std::int64_t>(bits));
     }
     case T::NUM_FLOAT:
     case T::NUM_DOUBLE: {
@@ -292,21 +311,30 @@ Value arithmetic(int op, const Value& a, const Value& b) {
         const double x = a.asReal();
         const double y = b.asReal();
         switch (op) {
-        case T::PLUS: return ofReal(kind, x + y);
-        case T::MINUS: return ofReal(kind, x - y);
-        case T::STAR: return ofReal(kind, x * y);
-        case T::DIV: return ofReal(kind, x / y);
-        case T::MOD: return ofReal(kind, std::fmod(x, y));
-        default: return none();
+        case T::PLUS:
+            return ofReal(kind, x + y);
+        case T::MINUS:
+            return ofReal(kind, x - y);
+        case T::STAR:
+            return ofReal(kind, x * y);
+        case T::DIV:
+            return ofReal(kind, x / y);
+        case T::MOD:
+            return ofReal(kind, std::fmod(x, y));
+        default:
+            return none();
         }
     }
     // Two's complement wrapping, as the language defines it.
     const auto x = static_cast<std::uint64_t>(a.integer);
     const auto y = static_cast<std::uint64_t>(b.integer);
     switch (op) {
-    case T::PLUS: return integral(kind, static_cast<std::int64_t>(x + y));
-    case T::MINUS: return integral(kind, static_cast<std::int64_t>(x - y));
-    case T::STAR: return integral(kind, static_cast<std::int64_t>(x * y));
+    case T::PLUS:
+        return integral(kind, static_cast<std::int64_t>(x + y));
+    case T::MINUS:
+        return integral(kind, static_cast<std::int64_t>(x - y));
+    case T::STAR:
+        return integral(kind, static_cast<std::int64_t>(x * y));
     case T::DIV:
     case T::MOD: {
         if (b.integer == 0)
@@ -317,10 +345,14 @@ Value arithmetic(int op, const Value& a, const Value& b) {
             return integral(kind, op == T::DIV ? static_cast<std::int64_t>(0 - x) : 0);
         return integral(kind, op == T::DIV ? left / right : left % right);
     }
-    case T::BAND: return integral(kind, a.integer & b.integer);
-    case T::BOR: return integral(kind, a.integer | b.integer);
-    case T::BXOR: return integral(kind, a.integer ^ b.integer);
-    default: return none();
+    case T::BAND:
+        return integral(kind, a.integer & b.integer);
+    case T::BOR:
+        return integral(kind, a.integer | b.integer);
+    case T::BXOR:
+        return integral(kind, a.integer ^ b.integer);
+    default:
+        return none();
     }
 }
 
@@ -332,16 +364,22 @@ Value shift(int op, const Value& a, const Value& b) {
     if (isLong) {
         const auto bits = static_cast<std::uint64_t>(a.integer);
         switch (op) {
-        case T::SL: return ofLong(static_cast<std::int64_t>(bits << distance));
-        case T::SR: return ofLong(a.integer >> distance);
-        default: return ofLong(static_cast<std::int64_t>(bits >> distance));
+        case T::SL:
+            return ofLong(static_cast<std::int64_t>(bits << distance));
+        case T::SR:
+            return ofLong(a.integer >> distance);
+        default:
+            return ofLong(static_cast<std::int64_t>(bits >> distance));
         }
     }
     const auto bits = static_cast<std::uint32_t>(a.integer);
     switch (op) {
-    case T::SL: return ofInt(static_cast<std::int32_t>(bits << distance));
-    case T::SR: return ofInt(static_cast<std::int32_t>(bits) >> distance);
-    default: return ofInt(static_cast<std::int32_t>(bits >> distance));
+    case T::SL:
+        return ofInt(static_cast<std::int32_t>(bits << distance));
+    case T::SR:
+        return ofInt(static_cast<std::int32_t>(bits) >> distance);
+    default:
+        return ofInt(static_cast<std::int32_t>(bits >> distance));
     }
 }
 
@@ -356,12 +394,18 @@ Value comparison(int op, const Value& a, const Value& b) {
     const double y = b.asReal();
     const auto compare = [&](auto left, auto right) {
         switch (op) {
-        case T::EQUAL: return left == right;
-        case T::NOT_EQUAL: return left != right;
-        case T::LT_: return left < right;
-        case T::GT: return left > right;
-        case T::LE: return left <= right;
-        default: return left >= right;
+        case T::EQUAL:
+            return left == right;
+        case T::NOT_EQUAL:
+            return left != right;
+        case T::LT_:
+            return left < right;
+        case T::GT:
+            return left > right;
+        case T::LE:
+            return left <= right;
+        default:
+            return left >= right;
         }
     };
     return ofBool(real ? compare(x, y) : compare(a.integer, b.integer));
@@ -468,8 +512,9 @@ Value evaluate(const ModelNode* node, int depth) {
         const Value a = operand(node, 0, depth);
         const Value b = operand(node, 1, depth);
         if (a.kind == Value::Bool && b.kind == Value::Bool)
-            return ofBool(type == T::BAND ? (a.integer & b.integer) != 0
-                                          : type == T::BOR ? (a.integer | b.integer) != 0 : a.integer != b.integer);
+            return ofBool(type == T::BAND  ? (a.integer & b.integer) != 0
+                          : type == T::BOR ? (a.integer | b.integer) != 0
+                                           : a.integer != b.integer);
         return a.integral() && b.integral() ? arithmetic(type, a, b) : none();
     }
     case T::SL:
@@ -482,7 +527,8 @@ Value evaluate(const ModelNode* node, int depth) {
         const Value b = operand(node, 1, depth);
         if (a.kind != Value::Bool || b.kind != Value::Bool)
             return none();
-        return ofBool(type == T::LAND ? (a.integer != 0 && b.integer != 0) : (a.integer != 0 || b.integer != 0));
+        return ofBool(type == T::LAND ? (a.integer != 0 && b.integer != 0)
+                                      : (a.integer != 0 || b.integer != 0));
     }
     case T::EQUAL:
     case T::NOT_EQUAL:
@@ -505,7 +551,7 @@ Value evaluate(const ModelNode* node, int depth) {
         const Value::Kind kind = promoted(a, b);
         const Value& chosen = condition.integer != 0 ? a : b;
         return kind == Value::Float || kind == Value::Double ? ofReal(kind, chosen.asReal())
-                                                              : integral(kind, chosen.integer);
+                                                             : integral(kind, chosen.integer);
     }
     case T::TYPECAST: {
         const NodeRef typeNode = node->getFirstChild();
@@ -559,7 +605,8 @@ void fillClass(ClassInfo& cls, int depth) {
 
 } // namespace
 
-std::unique_ptr<PrimitiveTypeValue> SourceConstants::fold(const ModelNode* expression, const TypeSpec& declared) {
+std::unique_ptr<PrimitiveTypeValue> SourceConstants::fold(const ModelNode* expression,
+                                                          const TypeSpec& declared) {
     if (expression == nullptr)
         return nullptr;
     const Value value = evaluate(expression, 0);

@@ -12,11 +12,11 @@
 // constructors it stands among ("  " first).
 // The code-assistance engine's own answers, as an editor view would show them: --list gives the
 // member list text as stored (after a ".", else what is visible there), one entry per line with its
-// "?" image digit (the lists of several places apart by an empty line); --hover the hover tip; --calltip (at a call's name or its "(") the call-tip pages,
-// one per line, the arrow characters shown as \001 and \002; --definition where go to definition
-// lands: "project|archive|stub PATH LINE:COLUMN" (an archive entry as ARCHIVE!/ENTRY), or "none".
-// Lines and columns count from 1. In a JSP page (".jsp") the requests answer in its scriptlets,
-// expressions and declarations, as its editor does.
+// "?" image digit (the lists of several places apart by an empty line); --hover the hover tip; --calltip (at
+// a call's name or its "(") the call-tip pages, one per line, the arrow characters shown as \001 and \002;
+// --definition where go to definition lands: "project|archive|stub PATH LINE:COLUMN" (an archive entry as
+// ARCHIVE!/ENTRY), or "none". Lines and columns count from 1. In a JSP page (".jsp") the requests answer in
+// its scriptlets, expressions and declarations, as its editor does.
 // --accessors FILE:CLASS.FIELD prints the file as Generate Getters and Setters leaves it for that
 // field. --project FILE.cpj adds the project's source folders to the source path.
 
@@ -567,8 +567,9 @@ int main(int argc, char** argv) {
             done = accessorsFor(where, *tabWidth, manager, sources ? &*sources : nullptr) && done;
     } else if (done && !engineRequest.empty()) {
         for (std::size_t i = 0; i < arguments.files().size(); ++i)
-            done = engineAt(arguments.files()[i], engineRequest, *tabWidth, manager, sources ? &*sources : nullptr,
-                            jdkHome.value_or(""), i + 1 == arguments.files().size()) &&
+            done = engineAt(arguments.files()[i], engineRequest, *tabWidth, manager,
+                            sources ? &*sources : nullptr, jdkHome.value_or(""),
+                            i + 1 == arguments.files().size()) &&
                    done;
     } else if (done) {
         Totals totals;

@@ -44,12 +44,15 @@ std::string AccessorGenerator::getterSource(const FieldInfo& field, const std::s
 std::string AccessorGenerator::setterSource(const FieldInfo& field, const std::string& lineEnd,
                                             bool braceOnOwnLine) {
     const std::string name = utf8OrEmpty(field.name);
-    return "public void " + setterName(name) + "(" + utf8OrEmpty(field.type.sourceString()) + " " + name + ")" +
-           (braceOnOwnLine ? lineEnd : " ") + "{" + lineEnd + "this." + name + " = " + name + ";" + lineEnd + "}";
+    return "public void " + setterName(name) + "(" + utf8OrEmpty(field.type.sourceString()) + " " + name +
+           ")" + (braceOnOwnLine ? lineEnd : " ") + "{" + lineEnd + "this." + name + " = " + name + ";" +
+           lineEnd + "}";
 }
 
-std::optional<AccessorGenerator::EditPlan> AccessorGenerator::plan(const ClassInfo& cls, const FieldInfo& field,
-                                                                  const std::string& lineEnd, bool braceOnOwnLine) {
+std::optional<AccessorGenerator::EditPlan> AccessorGenerator::plan(const ClassInfo& cls,
+                                                                   const FieldInfo& field,
+                                                                   const std::string& lineEnd,
+                                                                   bool braceOnOwnLine) {
     const JavaModifiers& modifiers = field.getModifiers();
     if (!modifiers.test(JavaModifiers::Private) || modifiers.test(JavaModifiers::Static) ||
         modifiers.test(JavaModifiers::Final))
@@ -92,7 +95,8 @@ bool AccessorGenerator::apply(const EditPlan& plan, TextModel& text, bool readOn
     int last = first + (text.lineCount() - linesBefore);
     // A member right after the accessors is set apart by a blank line, as they are.
     const int next = last;
-    const std::string following = next < text.lineCount() ? text.textRange(text.lineStart(next), text.lineEnd(next)) : "";
+    const std::string following =
+        next < text.lineCount() ? text.textRange(text.lineStart(next), text.lineEnd(next)) : "";
     const std::size_t firstChar = following.find_first_not_of(" \t");
     if (firstChar != std::string::npos && following[firstChar] != '}') {
         text.insertText(text.lineStart(next), lineEndOf(text));

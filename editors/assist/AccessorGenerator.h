@@ -35,8 +35,8 @@ public:
 
     // The plan for a field of the class, lines ended by `lineEnd`. Empty for a field that is not
     // private or is static or final. Callers hold the database write lock.
-    static std::optional<EditPlan> plan(const ClassInfo& cls, const FieldInfo& field, const std::string& lineEnd,
-                                        bool braceOnOwnLine = false);
+    static std::optional<EditPlan> plan(const ClassInfo& cls, const FieldInfo& field,
+                                        const std::string& lineEnd, bool braceOnOwnLine = false);
     // Inserts the plan's text, re-indents the lines it added (leaving blank lines empty) and keeps a
     // blank line before a member that follows; `restyle` brings the text's styles up to date before
     // the indentation reads them. False for a read-only text or a line outside it.

@@ -225,9 +225,9 @@ bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int 
         MemberCompletion::keepUsable(items, model, fromClass, evaluation);
         for (const SymbolResultSet::Item& item : items)
             pending.listSymbols.push_back(item.symbol);
-        MemberCompletion::buildCompletionList(items, evaluation.prefixLength, pending.listText,
-                                              pending.suggestions, MemberCompletion::isInStaticImport(node.get()),
-                                              &evaluation.receiverType);
+        MemberCompletion::buildCompletionList(
+            items, evaluation.prefixLength, pending.listText, pending.suggestions,
+            MemberCompletion::isInStaticImport(node.get()), &evaluation.receiverType);
         pending.storeList = true;
         return true;
     }

@@ -47,7 +47,8 @@ CompletionInsertion::Edit CompletionInsertion::choose(const TextModel& text, int
     const int after = caret;
     edit.requestsCallTip =
         (text.charAt(after) == ')' && edit.caret == wordStart + static_cast<int>(edit.inserted.size())) ||
-        (entry.caretOffset < 0 && !greater && edit.caret < wordStart + static_cast<int>(edit.inserted.size()));
+        (entry.caretOffset < 0 && !greater &&
+         edit.caret < wordStart + static_cast<int>(edit.inserted.size()));
     return edit;
 }
 

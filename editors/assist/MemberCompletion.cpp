@@ -79,8 +79,8 @@ bool protectedUsable(const LSymbol& member, const ClassInfo& owner, const std::u
          enclosing = dynamic_cast<const ClassInfo*>(enclosing->getParent())) {
         if (!isSubclass(*enclosing, owner))
             continue;
-        if (member.getModifiers().test(JavaModifiers::Static) || receiver == nullptr || evaluation.receiverIsOwn || evaluation.receiverIsType ||
-            isSubclass(*receiver, *enclosing))
+        if (member.getModifiers().test(JavaModifiers::Static) || receiver == nullptr ||
+            evaluation.receiverIsOwn || evaluation.receiverIsType || isSubclass(*receiver, *enclosing))
             return true;
     }
     return false;
@@ -89,7 +89,8 @@ bool protectedUsable(const LSymbol& member, const ClassInfo& owner, const std::u
 // A static method of an interface is not inherited: only the interface named directly offers it.
 bool staticOfAnotherInterface(const LSymbol& member, const ClassInfo& owner,
                               const MemberCompletion::Evaluation& evaluation) {
-    if ((owner.getKind() & symbolkind::kInterface) == 0 || dynamic_cast<const MethodInfo*>(&member) == nullptr ||
+    if ((owner.getKind() & symbolkind::kInterface) == 0 ||
+        dynamic_cast<const MethodInfo*>(&member) == nullptr ||
         !member.getModifiers().test(JavaModifiers::Static) || !evaluation.receiverClass)
         return false;
     return !(evaluation.receiverIsType && evaluation.receiverClass.get() == &owner);
@@ -125,8 +126,9 @@ void MemberCompletion::keepUsable(std::vector<SymbolResultSet::Item>& items, con
     // The receiver's type, raw when nothing more is known: its supertypes still bind theirs.
     auto* receiverClass = dynamic_cast<ClassInfo*>(evaluation.receiverClass.get());
     const GenericType receiver = evaluation.receiverType.isClassValue() ? evaluation.receiverType
-                                 : receiverClass != nullptr ? GenericType::ofClass(GenericType::ClassRef(receiverClass))
-                                                            : GenericType();
+                                 : receiverClass != nullptr
+                                     ? GenericType::ofClass(GenericType::ClassRef(receiverClass))
+                                     : GenericType();
     std::map<ClassInfo*, GenericType::Bindings> bindingsOf;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const LSymbol* member = items[i].symbol.get();
@@ -205,7 +207,8 @@ bool MemberCompletion::evaluateAtNode(const NodeRef& node, int stepCount, bool c
     evaluation.receiverType = value.receiver;
     evaluation.receiverIsType = accessFlags == lookupflag::kTypeNamedDirectly;
     const int written = node ? node->getType() : 0;
-    evaluation.receiverIsOwn = written == ModelTokenTypes::LITERAL_this || written == ModelTokenTypes::LITERAL_super;
+    evaluation.receiverIsOwn =
+        written == ModelTokenTypes::LITERAL_this || written == ModelTokenTypes::LITERAL_super;
     if (isInStaticImport(node.get())) {
         // Only static members can be imported, and the enclosing scopes have nothing to offer.
         collectVisibleMembers(target.get(), results, value.line, value.column,
@@ -317,10 +320,10 @@ std::optional<BoundEntry> boundEntry(LSymbol& symbol, const GenericType& receive
 
 } // namespace
 
-void MemberCompletion::buildCompletionList(const std::vector<SymbolResultSet::Item>& items, int prefixLength,
-                                           std::string& listText,
-                                           std::vector<std::unique_ptr<CodeCompletionSuggestion>>& suggestions,
-                                           bool inStaticImport, const GenericType* receiver) {
+void MemberCompletion::buildCompletionList(
+    const std::vector<SymbolResultSet::Item>& items, int prefixLength, std::string& listText,
+    std::vector<std::unique_ptr<CodeCompletionSuggestion>>& suggestions, bool inStaticImport,
+    const GenericType* receiver) {
     std::map<ClassInfo*, Bindings> bindingsOf;
     for (const SymbolResultSet::Item& item : items) {
         if (!item.symbol)

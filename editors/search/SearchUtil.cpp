@@ -448,7 +448,8 @@ int SearchUtil::replaceAll() {
     }
     std::string message = formatResourceString(resources::IDS_OCCURRENCE_S_REPLACED, {std::to_string(total)});
     if (!skipped.empty())
-        message += "\n" + formatResourceString(resources::IDS_REPLACE_FILES_SKIPPED, {std::to_string(skipped.size())});
+        message += "\n" + formatResourceString(resources::IDS_REPLACE_FILES_SKIPPED,
+                                               {std::to_string(skipped.size())});
     for (const std::string& line : skipped)
         message += "\n" + line;
     if (!failure.empty())

@@ -168,7 +168,8 @@ void JavaBaseView::gotoDefinitionAt(int position) {
     if (position < 0)
         position = c.GetCurrentPos();
     // At the end of a name: the name before.
-    if (position > 0 && c.GetStyleAt(position) != identifierStyle() && c.GetStyleAt(position - 1) == identifierStyle())
+    if (position > 0 && c.GetStyleAt(position) != identifierStyle() &&
+        c.GetStyleAt(position - 1) == identifierStyle())
         --position;
     const JavaCodeAssist::Definition done = assist_->gotoDefinition(position);
     if (done == JavaCodeAssist::Definition::Opened)

@@ -85,7 +85,8 @@ bool JavaCodeAssist::classPathReady() {
 void JavaCodeAssist::sayReading() {
     saidReading_ = true;
     if (EditorShell* shell = view_.services().shell)
-        shell->setStatusText(EditorStatusPane::Message, loadResourceString(resources::IDS_READING_CLASS_PATH));
+        shell->setStatusText(EditorStatusPane::Message,
+                             loadResourceString(resources::IDS_READING_CLASS_PATH));
 }
 
 void JavaCodeAssist::sayReadyWhenRead() {

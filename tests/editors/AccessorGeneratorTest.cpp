@@ -163,10 +163,11 @@ TEST_F(AccessorGeneratorTest, TheTextsLineEndsAndAClassWithoutMethods) {
     const std::string all(text->characters());
     // After the class's first line, every line ended as the text's are, and a blank line before the
     // field that follows.
-    EXPECT_NE(all.find("class Bare {\r\n\r\n    public int getSize() {\r\n        return size;\r\n    }\r\n\r\n"
-                       "    public void setSize(int size) {\r\n        this.size = size;\r\n    }\r\n\r\n"
-                       "    private int size;\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        all.find("class Bare {\r\n\r\n    public int getSize() {\r\n        return size;\r\n    }\r\n\r\n"
+                 "    public void setSize(int size) {\r\n        this.size = size;\r\n    }\r\n\r\n"
+                 "    private int size;\r\n"),
+        std::string::npos)
         << all;
     EXPECT_EQ(all.find("\r\r"), std::string::npos);
     std::size_t bare = 0;

@@ -101,8 +101,13 @@ TEST(ExpressionEndScanTest, TellsCallsFromStatementsAndCasts) {
         bool call;
     };
     const std::vector<CallCase> cases = {
-        {"^foo|(1)", true},   {"a.^bar |(x)", true},    {"new ^Thing|()", true}, {"if |(x)", false},
-        {"while|(x)", false}, {"(|(String) o)", false}, {"^foo(1|)", true},
+        {"^foo|(1)", true},
+        {"a.^bar |(x)", true},
+        {"new ^Thing|()", true},
+        {"if |(x)", false},
+        {"while|(x)", false},
+        {"(|(String) o)", false},
+        {"^foo(1|)", true},
         // A generic instance creation: the class's name before its type arguments.
         {"new ^ArrayList<String>|()", true},
         {"new java.util.^HashMap<String, List<Integer>> |()", true},

@@ -50,11 +50,14 @@ TEST(SourceConstantsTest, ConstantFieldsKeepTheirValue) {
     file.parseStream(in, "Constants.java", 4, nullptr, 0, 0);
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     const auto valueOf = [&](const char* cls, const std::string& name) {
-        auto* found = dynamic_cast<ClassInfo*>(file.classes.find(SymbolsTable::Key{String(cls), nullptr, 0}).get());
+        auto* found =
+            dynamic_cast<ClassInfo*>(file.classes.find(SymbolsTable::Key{String(cls), nullptr, 0}).get());
         EXPECT_NE(found, nullptr);
-        auto* field = dynamic_cast<FieldInfo*>(found->fieldTable.find(SymbolsTable::Key{String(name), nullptr, 0}).get());
+        auto* field = dynamic_cast<FieldInfo*>(
+            found->fieldTable.find(SymbolsTable::Key{String(name), nullptr, 0}).get());
         EXPECT_NE(field, nullptr) << name;
-        return field != nullptr && field->initialValue ? utf8OrEmpty(field->initialValue->toString()) : std::string();
+        return field != nullptr && field->initialValue ? utf8OrEmpty(field->initialValue->toString())
+                                                       : std::string();
     };
     char name = 'A';
     for (const auto& c : cases) {

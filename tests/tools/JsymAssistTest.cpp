@@ -231,14 +231,6 @@ TEST(JsymAccessorsTest, AccessorsGoAfterTheFirstMethodAndRefusedFieldsSayWhy) {
     }
 }
 
-} // namespace
-
-} // namespace talvor
-
-namespace talvor {
-
-namespace {
-
 // The receivers a member list is read for, and what it offers there: a type written fully
 // qualified, a generic instance creation (members read through its type arguments), each
 // signature once, nothing the place cannot use (static interface methods on a value, another
@@ -252,14 +244,24 @@ TEST(JsymEngineTest, ReceiversAndWhatTheirListsOffer) {
         std::vector<std::string> present; // entries the list holds
         std::vector<std::string> absent;  // no entry begins with these
     } cases[] = {
-        {"24:15", {"add(java.lang.String)  -  boolean?4", "get(int)  -  java.lang.String?4"}, {"copyOf(", "of(", "clone()", "finalize()"}},
+        {"24:15",
+         {"add(java.lang.String)  -  boolean?4", "get(int)  -  java.lang.String?4"},
+         {"copyOf(", "of(", "clone()", "finalize()"}},
         {"29:16", {"add(java.lang.Integer)  -  boolean?4"}, {"copyOf("}},
-        {"31:11", {"getTime()  -  long?4", "compareTo(java.util.Date)  -  int?4"}, {"finalize()", "compareTo(java.lang.Object)"}},
-        {"35:33", {"add(java.lang.String)  -  boolean?4", "size()  -  int?4", "clone()  -  java.lang.Object?4"}, {}},
+        {"31:11",
+         {"getTime()  -  long?4", "compareTo(java.util.Date)  -  int?4"},
+         {"finalize()", "compareTo(java.lang.Object)"}},
+        {"35:33",
+         {"add(java.lang.String)  -  boolean?4", "size()  -  int?4", "clone()  -  java.lang.Object?4"},
+         {}},
         {"36:43", {"add(java.lang.String)  -  boolean?4"}, {}},
-        {"37:31", {"add(java.lang.String object)  -  boolean?4", "grow()  -  void?3"}, {"add(java.lang.Object)", "add(E"}},
+        {"37:31",
+         {"add(java.lang.String object)  -  boolean?4", "grow()  -  void?3"},
+         {"add(java.lang.Object)", "add(E"}},
         {"41:14", {"size()  -  int?4"}, {"copyOf(", "of("}},
-        {"42:11", {"length()  -  int?4", "compareTo(java.lang.String)  -  int?4"}, {"compare(", "compareTo(java.lang.Object)"}},
+        {"42:11",
+         {"length()  -  int?4", "compareTo(java.lang.String)  -  int?4"},
+         {"compare(", "compareTo(java.lang.Object)"}},
         {"43:11", {"hashCode()  -  int?4"}, {"clone()", "finalize()"}},
         {"44:14", {"clone()  -  java.lang.Object?3", "finalize()  -  void?3"}, {}},
     };
@@ -312,8 +314,7 @@ TEST(JsymEngineTest, APageScriptletListsItsValuesMembers) {
     ASSERT_EQ(run.status.exitCode, 0) << run.errors;
     const std::vector<std::string> lines = testsupport::linesOf(run.output);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "getTime()  -  long?4"), 2) << run.output;
-    const testsupport::ProgramRun markup =
-        testsupport::runProgram({TALVOR_JSYM, "--list", page + ":2:3"});
+    const testsupport::ProgramRun markup = testsupport::runProgram({TALVOR_JSYM, "--list", page + ":2:3"});
     EXPECT_EQ(markup.status.exitCode, 1);
     EXPECT_NE(markup.errors.find("not in the page's Java"), std::string::npos) << markup.errors;
 }
