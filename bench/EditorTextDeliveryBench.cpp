@@ -91,6 +91,7 @@ int main() {
         const double copy = bench::bestSeconds([&] { sink += deliverCopied(text); }, 5);
         const double chunked = bench::bestSeconds([&] { sink += deliverChunked(text); }, 5);
         JavaSourceFile file;
+        file.setPath(String("/bench/Big.java")); // a re-parse names the file it reads
         const double parseCopy = bench::bestSeconds(
             [&] {
                 std::istringstream in{std::string(text)};
