@@ -179,37 +179,50 @@ void TaglibRegistry::readTldFile(const std::string& path, bool settle) {
 }
 
 void TaglibRegistry::readTldUri(const TiXmlElement* first, const std::string& location) {
-    for (const TiXmlElement* element = first; element != nullptr; element = element->NextSiblingElement()) {
-        if (!TldDescription::sameName(element->Value(), "uri"))
-            continue;
-        const std::string uri = TldDescription::trimmed(element->GetText());
-        if (!uri.empty())
-            addTldUri(uri, location);
-        return;
-    }
+    const std::string uri = tldUriOf(first);
+    if (!uri.empty())
+        addTldUri(uri, location);
+}
+
+std::string TaglibRegistry::tldUriOf(const TiXmlElement* first) {
+    for (const TiXmlElement* element = first; element != nullptr; element = element->NextSiblingElement())
+        if (TldDescription::sameName(element->Value(), "uri"))
+            return TldDescription::trimmed(element->GetText());
+    return {};
 }
 
 void TaglibRegistry::scanJarTaglibs(const std::string& archive) {
-    JarLease lease = manager.acquireJar(String(archive));
-    JarReader& reader = lease.reader();
-    if (!reader.open())
-        return;
-    reader.goToFirstEntry();
-    std::string bytes;
-    while ((reader.getStatus() & JarReader::noCurrentEntry) == 0 && !manager.isStopping()) {
-        const std::string name = reader.getCurrentEntryNameBytes();
-        if (startsWithIgnoringCase(name, "META-INF/") && endsWithIgnoringCase(name, ".tld") &&
-            reader.readCurrentEntry(bytes, kTldEntryLimit)) {
-            TiXmlDocument document;
-            const talvor::XmlLoadResult parsed = talvor::parseXmlText(bytes, document);
-            if (parsed.loaded())
-                readTldUri(document.RootElement()->FirstChildElement(), archive + "/" + name);
-            else
-                addProblem(archive + "/" + name + ": " + parsed.error);
+    // The registry's lock is taken only after the archive is given back: a class-path load holds
+    // the symbols' lock while it waits for archives, so holding both the other way round deadlocks.
+    std::vector<std::pair<std::string, std::string>> found; // uri, location
+    std::vector<std::string> unread;
+    {
+        JarLease lease = manager.acquireJar(String(archive));
+        JarReader& reader = lease.reader();
+        if (!reader.open())
+            return;
+        reader.goToFirstEntry();
+        std::string bytes;
+        while ((reader.getStatus() & JarReader::noCurrentEntry) == 0 && !manager.isStopping()) {
+            const std::string name = reader.getCurrentEntryNameBytes();
+            if (startsWithIgnoringCase(name, "META-INF/") && endsWithIgnoringCase(name, ".tld") &&
+                reader.readCurrentEntry(bytes, kTldEntryLimit)) {
+                TiXmlDocument document;
+                const talvor::XmlLoadResult parsed = talvor::parseXmlText(bytes, document);
+                if (!parsed.loaded())
+                    unread.push_back(archive + "/" + name + ": " + parsed.error);
+                else if (std::string uri = tldUriOf(document.RootElement()->FirstChildElement());
+                         !uri.empty())
+                    found.emplace_back(std::move(uri), archive + "/" + name);
+            }
+            reader.goToNextEntry();
         }
-        reader.goToNextEntry();
+        reader.close();
     }
-    reader.close();
+    for (const std::string& problem : unread)
+        addProblem(problem);
+    for (const auto& [uri, location] : found)
+        addTldUri(uri, location);
 }
 
 void TaglibRegistry::onWebFileChanged(const std::string& path) {

@@ -76,6 +76,8 @@ private:
     void addProblem(const std::string& problem);
     // Registers the text of the first "uri" element from `first` on.
     void readTldUri(const TiXmlElement* first, const std::string& location);
+    // The uri a descriptor's first elements name; empty without one.
+    static std::string tldUriOf(const TiXmlElement* first);
     std::string webInf() const { return webRoot + "/WEB-INF"; }
     std::string webXmlPath() const { return webRoot + "/WEB-INF/web.xml"; }
 

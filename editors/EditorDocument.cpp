@@ -142,6 +142,9 @@ bool EditorDocument::saveTo(const std::string& path, std::string* error) {
 
 bool EditorDocument::save(bool askName) {
     std::string target = path_;
+    // A file the user may not write is never replaced in place: the save asks for another name.
+    if (!askName && !target.empty() && !platform::mayReplaceFile(target))
+        askName = true;
     if (askName || target.empty()) {
         SaveDialogRequest request;
         request.initialPath = path_.empty() ? title_ : path_;

@@ -491,6 +491,11 @@ void OpenDocumentRegistry::gotoLine(DocumentId document, int line) {
         open->gotoLine(line);
 }
 
+void OpenDocumentRegistry::gotoLineColumn(DocumentId document, int line, int column) {
+    if (OpenEditor* open = editor(document))
+        open->gotoLineColumn(line, column);
+}
+
 bool OpenDocumentRegistry::isActive(DocumentId document) {
     OpenEditor* open = editor(document);
     return open != nullptr && open->isActive();

@@ -90,6 +90,7 @@ public:
     bool holdsText(DocumentId document) override;
     int caretLine(DocumentId document) override;
     void gotoLine(DocumentId document, int line) override;
+    void gotoLineColumn(DocumentId document, int line, int column) override;
     bool isActive(DocumentId document) override;
     bool isModified(DocumentId document) override;
     void setModified(DocumentId document, bool modified) override;

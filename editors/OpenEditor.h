@@ -20,8 +20,15 @@ public:
     // The caret's line, from 0; the caret goes to the start of the line, which is made visible.
     virtual int caretLine() = 0;
     virtual void gotoLine(int line) = 0;
+    // The caret to the column of the line (tabs expanded); nothing when either is negative.
+    virtual void gotoLineColumn(int line, int /*column*/) { gotoLine(line); }
     // Selects [start, end) (positions of the document's text) and makes it visible.
     virtual void selectRange(int /*start*/, int /*end*/) {}
+    // How the editor indents a level: its width in columns and whether with tabs.
+    virtual int indentWidth() { return 4; }
+    virtual bool indentsWithTabs() { return false; }
+    // Brings the styles of the whole text up to date (an edit about to read them).
+    virtual void restyle() {}
     virtual bool isActive() = 0;
     virtual void activate() = 0;
     // Closes the editor's frames and deletes it, without asking (the registry asked before).

@@ -58,6 +58,21 @@ ModelNode* nextOperand(const ModelNode* node) {
     return next;
 }
 
+// The type arguments of an instance creation: after the class name, or inside the dotted name of
+// a qualified one (new java.util.ArrayList<String>()); the last list written. Null when none.
+ModelNode* typeArgumentsOfCreation(const ModelNode* creation) {
+    ModelNode* found = nullptr;
+    ModelNode* name = firstChildOf(creation);
+    for (ModelNode* child = name; child != nullptr; child = nextSiblingOf(child))
+        if (typeOf(child) == T::TYPE_ARGUMENTS)
+            found = child;
+    if (found == nullptr && typeOf(name) == T::DOT)
+        for (ModelNode* child = firstChildOf(name); child != nullptr; child = nextSiblingOf(child))
+            if (typeOf(child) == T::TYPE_ARGUMENTS)
+                found = child;
+    return found;
+}
+
 // The first ancestor that is not a DOT.
 ModelNode* firstNonDotAncestor(const ModelNode* node) {
     ModelNode* up = parentOf(node);
@@ -284,12 +299,17 @@ SymbolRef ExpressionValue::resolveToSymbol(const NodeRef& node, int& flagsOut) {
 
 SymbolRef ExpressionValue::resolveForCompletion(int count, const NodeRef& node, int& flagsOut, bool asCall) {
     initContext(node, *this);
-    if (!node || !prepareChain(node.get(), nullptr))
+    if (!node)
         return SymbolRef();
     if (asCall && isInNewExpression(node)) {
-        // new Foo(...). : the created instance, not the class named.
+        // new Foo(...). : the created instance, not the class named. The chain is the creation's:
+        // the parts of a qualified name (new java.util.ArrayList<String>()) are the creation's own.
         ModelNode* creation = firstNonDotAncestor(node.get());
+        if (!prepareChain(creation, nullptr))
+            return SymbolRef();
         evaluateNode(creation, kVariableOrTypeMode, nullptr);
+    } else if (!prepareChain(node.get(), nullptr)) {
+        return SymbolRef();
     } else {
         const int mode = asCall ? kMethodMode : count < 1 ? modeOfNode(node) : kVariableMode;
         evaluateNode(node.get(), mode, nullptr);
@@ -457,7 +477,7 @@ void ExpressionValue::evaluateNode(ModelNode* node, int mode, EvaluationCache* c
         callStep();
         break;
     case T::LITERAL_new:
-        newStep();
+        newStep(node);
         break;
     default:
         // Assignments keep the left operand's value.
@@ -740,7 +760,7 @@ void ExpressionValue::classLiteralStep(ModelNode* node) {
         state = kThisValue;
 }
 
-void ExpressionValue::newStep() {
+void ExpressionValue::newStep(ModelNode* creation) {
     // The value becomes an instance of the class named, as this is one of its own class.
     ClassInfo* cls = classOfSymbol(symbol.get());
     if (cls == nullptr || state != kPlainValue) {
@@ -750,6 +770,21 @@ void ExpressionValue::newStep() {
     }
     symbolStep(SymbolRef(cls));
     state = kThisValue;
+    // With the type arguments written after the name (new ArrayList<String>()), which its members
+    // are read through.
+    generic = GenericType::ofClass(GenericType::ClassRef(cls));
+    genericReady = true;
+    ModelNode* arguments = typeArgumentsOfCreation(creation);
+    for (ModelNode* argument = firstChildOf(arguments); argument != nullptr;
+         argument = nextSiblingOf(argument)) {
+        if (typeOf(argument) != T::TYPE_ARGUMENT)
+            continue;
+        ModelNode* written = firstChildOf(argument);
+        generic.arguments.push_back(
+            typeOf(written) == T::TYPE
+                ? GenericType::fromTypeSpec(TypeSpec::fromTypeNode(NodeRef(written), false), scope.get(), {})
+                : GenericType());
+    }
 }
 
 void ExpressionValue::memberAccessStep() {
@@ -765,7 +800,10 @@ void ExpressionValue::memberAccessStep() {
     context = memberContext(newAccessFlags);
     accessFlags = newAccessFlags;
     if (symbol && (symbol->getKind() & symbolkind::kType) != 0)
-        receiver = GenericType::ofClass(GenericType::ClassRef(classOfSymbol(symbol.get())));
+        // A created instance keeps the type arguments it was created with.
+        receiver = state == kThisValue && generic.isClassValue()
+                       ? generic
+                       : GenericType::ofClass(GenericType::ClassRef(classOfSymbol(symbol.get())));
     else
         receiver = valueType();
     clearValue();

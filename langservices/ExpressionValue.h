@@ -133,7 +133,8 @@ private:
     // Whether the operand of a "+" is a String (a literal, a String value, another concatenation).
     bool isStringValue(ModelNode* node) const;
     void classLiteralStep(ModelNode* node);
-    void newStep();
+    // `creation` is the new expression's node.
+    void newStep(ModelNode* creation);
     void memberAccessStep();
     // The class a member name after the value is looked up in, with the access flags it gives.
     UnitRef memberContext(int& newAccessFlags);

@@ -261,6 +261,29 @@ Bindings withoutOwnParameters(const Bindings& bindings, const std::vector<std::u
     return result;
 }
 
+// A class-file method's generic signature read through `bindings` (its own type variables take their
+// bounds): the parameters' types and the result's; false when the text cannot be read.
+bool readMethodSignature(const std::u16string& text, ClassInfo& cls, const Bindings& bindings,
+                         std::vector<GenericType>& parameters, GenericType& result) {
+    const Formals ofClass = classFormals(cls);
+    SignatureReader formalsReader(text, &cls, bindings, {}, 0);
+    const Formals ofMethod = formalsReader.formals();
+    std::vector<std::u16string> own;
+    for (const Formal& formal : ofMethod)
+        own.push_back(formal.name);
+    const Bindings outer = withoutOwnParameters(bindings, own);
+    SignatureReader reader(text, &cls, outer, {&ofMethod, &ofClass}, 0);
+    reader.formals();
+    if (!reader.expect(u'('))
+        return false;
+    while (!reader.failed() && !reader.atEnd() && !reader.peek(u')'))
+        parameters.push_back(reader.type());
+    if (!reader.expect(u')'))
+        return false;
+    result = reader.type();
+    return !reader.failed();
+}
+
 std::vector<std::u16string> sourceTypeParameterNames(const CommonInfo& symbol) {
     std::vector<std::u16string> names;
     for (std::int32_t i = 0; i < symbol.typeParameterCount(); ++i) {
@@ -470,23 +493,10 @@ GenericType memberValueType(LSymbol& member, const Bindings& bindings) {
                 if (!reader.failed() && type.known())
                     return type;
             } else {
-                SignatureReader formalsReader(text, cls, bindings, {}, 0);
-                const Formals ofMethod = formalsReader.formals();
-                std::vector<std::u16string> own;
-                for (const Formal& formal : ofMethod)
-                    own.push_back(formal.name);
-                const Bindings outer = withoutOwnParameters(bindings, own);
-                SignatureReader reader(text, cls, outer, {&ofMethod, &ofClass}, 0);
-                reader.formals();
-                if (reader.expect(u'(')) {
-                    while (!reader.failed() && !reader.atEnd() && !reader.peek(u')'))
-                        reader.type();
-                    if (reader.expect(u')')) {
-                        GenericType result = reader.type();
-                        if (!reader.failed() && result.known())
-                            return result;
-                    }
-                }
+                std::vector<GenericType> parameters;
+                GenericType result;
+                if (readMethodSignature(text, *cls, bindings, parameters, result) && result.known())
+                    return result;
             }
         }
     }
@@ -494,6 +504,29 @@ GenericType memberValueType(LSymbol& member, const Bindings& bindings) {
         return GenericType::fromTypeSpec(field->type, declaredAt, bindings);
     const Bindings outer = withoutOwnParameters(bindings, sourceTypeParameterNames(*method));
     return GenericType::fromTypeSpec(method->returnType, declaredAt, outer);
+}
+
+std::vector<GenericType> memberParameterTypes(LSymbol& member, const Bindings& bindings) {
+    std::vector<GenericType> types;
+    auto* method = dynamic_cast<MethodInfo*>(&member);
+    if (method == nullptr)
+        return types;
+    const int count = method->getParameterCount();
+    ClassInfo* cls = classOf(member);
+    if (isFromClassFile(member) && cls != nullptr) {
+        const String signature = classFileSignature(member);
+        GenericType result;
+        // An inner class's constructor may carry fewer signature types than descriptor ones.
+        if (!signature.isNull() && signature.length() > 0 &&
+            readMethodSignature(signature.value(), *cls, bindings, types, result) &&
+            static_cast<int>(types.size()) == count)
+            return types;
+        types.clear();
+    }
+    const Bindings outer = withoutOwnParameters(bindings, sourceTypeParameterNames(*method));
+    for (int i = 0; i < count; ++i)
+        types.push_back(GenericType::fromTypeSpec(*method->getParameterType(i), method, outer));
+    return types;
 }
 
 } // namespace talvor

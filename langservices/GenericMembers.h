@@ -38,6 +38,10 @@ GenericType::Bindings bindingsFromScope(CodeUnit* scope, ClassInfo* declaring);
 // symbols.
 GenericType memberValueType(LSymbol& member, const GenericType::Bindings& bindings);
 
+// The types of a method's parameters read through `bindings` (the method's own type variables take
+// their bounds); unknown where a type cannot be read.
+std::vector<GenericType> memberParameterTypes(LSymbol& method, const GenericType::Bindings& bindings);
+
 // The Signature attribute's text of a symbol read from a class file, or empty.
 String classFileSignature(LSymbol& symbol);
 

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace talvor::platform {
 
@@ -38,13 +41,24 @@ mode_t modeForNewFile() {
     return 0666 & ~mask;
 }
 
-} // namespace
+// Whether the user may give a file this group: the superuser any, others one of their own groups.
+bool mayUseGroup(gid_t group) {
+    if (::geteuid() == 0 || ::getegid() == group)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int listed = ::getgroups(count, groups.data());
+    for (int i = 0; i < listed; ++i)
+        if (groups[static_cast<std::size_t>(i)] == group)
+            return true;
+    return false;
+}
 
-bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* error) {
-    if (path.empty())
-        return fail(error, path, ENOENT);
-
-    std::string target = path;
+// The file a write of `path` replaces: a link is written through to the file it names.
+bool resolveTarget(const std::string& path, std::string& target, std::string* error) {
+    target = path;
     struct stat linkInfo {};
     if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
         char resolved[PATH_MAX];
@@ -52,11 +66,60 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
             return fail(error, path, errno);
         target = resolved;
     }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// mayReplaceFile for the resolved target and its status.
+bool mayReplace(const std::string& target, const struct stat& existing, std::string* error) {
+    const bool superuser = ::geteuid() == 0;
+    if (::access(target.c_str(), W_OK) != 0)
+        return fail(error, target, errno);
+    if (superuser && (existing.st_mode & 0222) == 0)
+        return fail(error, target, EACCES);
+    // The new file is made and renamed in the folder.
+    if (::access(folderOf(target).c_str(), W_OK | X_OK) != 0)
+        return fail(error, target, errno);
+    if ((!superuser && existing.st_uid != ::geteuid()) || !mayUseGroup(existing.st_gid)) {
+        if (error != nullptr)
+            *error = target + ": its owner and group could not be kept";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool mayReplaceFile(const std::string& path, std::string* error) {
+    std::string target;
+    if (!resolveTarget(path, target, error))
+        return false;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) != 0 || S_ISDIR(existing.st_mode))
+        return true; // nothing to replace: the write itself says what is wrong
+    return mayReplace(target, existing, error);
+}
+
+bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* error) {
+    if (path.empty())
+        return fail(error, path, ENOENT);
+
+    std::string target;
+    if (!resolveTarget(path, target, error))
+        return false;
 
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         return fail(error, target, EISDIR);
+    if (exists && !mayReplace(target, existing, error))
+        return false;
     const mode_t mode = exists ? (existing.st_mode & 07777) : modeForNewFile();
 
     std::string temporary = target + ".tmp-XXXXXX";
@@ -79,6 +142,20 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
         }
         written += static_cast<std::size_t>(n);
     }
+    if (exists) {
+        struct stat made {};
+        if (::fstat(fd, &made) != 0)
+            return abandon(errno);
+        if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+            ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            if (error != nullptr)
+                *error = target + ": its owner and group could not be kept";
+            return false;
+        }
+    }
+    // After the owner: a change of owner clears the set-id bits the mode may carry.
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
         return abandon(errno);
     if (::close(fd) != 0) {

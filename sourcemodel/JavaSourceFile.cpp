@@ -12,6 +12,7 @@
 #include "parsers/java/JavaTreeParser.hpp"
 #include "platform/SingleLock.h"
 #include "sourcemodel/JavaSourceParse.h"
+#include "sourcemodel/SourceConstants.h"
 #include "symbols/ParseInstallLock.h"
 #include "symbols/SymbolsLockState.h"
 
@@ -82,6 +83,7 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
             markMembersStale();
             treeParser.compilationUnit(tree);
             removeStaleMembers();
+            SourceConstants::fill(*this);
             installed = true;
         } catch (const antlr::ANTLRException& ex) {
             // The errors and the tree built so far are installed all the same.

@@ -10,9 +10,15 @@ ToolArguments::ToolArguments(std::set<std::string, std::less<>> flags,
     : knownFlags_(std::move(flags)), knownValued_(std::move(valuedOptions)) {}
 
 bool ToolArguments::parse(int argc, const char* const* argv) {
+    bool options = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (knownFlags_.contains(arg)) {
+        if (!options) {
+            files_.emplace_back(arg);
+        } else if (arg == "--") {
+            // The end of the options: what follows is a file even when it looks like an option.
+            options = false;
+        } else if (knownFlags_.contains(arg)) {
             flags_.emplace(arg);
         } else if (knownValued_.contains(arg)) {
             if (++i == argc)

@@ -10,7 +10,7 @@
 namespace talvor {
 
 // The command line of a developer tool: flags ("--summary"), options with one value ("--tab 4")
-// and the files or folders to work on.
+// and the files or folders to work on; "--" ends the options, so a file may begin with "--".
 class ToolArguments {
 public:
     ToolArguments(std::set<std::string, std::less<>> flags, std::set<std::string, std::less<>> valuedOptions);

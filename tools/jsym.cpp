@@ -12,10 +12,11 @@
 // constructors it stands among ("  " first).
 // The code-assistance engine's own answers, as an editor view would show them: --list gives the
 // member list text as stored (after a ".", else what is visible there), one entry per line with its
-// "?" image digit; --hover the hover tip; --calltip (at a call's name or its "(") the call-tip pages,
-// one per line, the arrow characters shown as \001 and \002; --definition where go to definition
-// lands: "project|archive|stub PATH LINE:COLUMN" (an archive entry as ARCHIVE!/ENTRY), or "none".
-// Lines and columns count from 1.
+// "?" image digit (the lists of several places apart by an empty line); --hover the hover tip; --calltip (at
+// a call's name or its "(") the call-tip pages, one per line, the arrow characters shown as \001 and \002;
+// --definition where go to definition lands: "project|archive|stub PATH LINE:COLUMN" (an archive entry as
+// ARCHIVE!/ENTRY), or "none". Lines and columns count from 1. In a JSP page (".jsp") the requests answer in
+// its scriptlets, expressions and declarations, as its editor does.
 // --accessors FILE:CLASS.FIELD prints the file as Generate Getters and Setters leaves it for that
 // field. --project FILE.cpj adds the project's source folders to the source path.
 
@@ -41,6 +42,8 @@
 #include "project/model/UserPrompter.h"
 #include "project/settings/ProfileRegistry.h"
 #include "sourcemodel/JavaSourceFile.h"
+#include "sourcemodel/PageJavaSource.h"
+#include "sourcemodel/PageJavaText.h"
 #include "sourcemodel/SourcePathModel.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
@@ -259,14 +262,42 @@ std::string definitionOf(const talvor::CodeAssistContext::SymbolRef& symbol, con
 
 // Every request at FILE:LINE:COLUMN through the code-assistance engine.
 bool engineAt(const std::string& where, const std::string& request, int tabWidth, PackageManager* manager,
-              const SourcePathModel* sources, const std::string& jdkHome) {
+              const SourcePathModel* sources, const std::string& jdkHome, bool last) {
     std::string path;
     int line = 0;
     int column = 0;
     std::string bytes;
     if (!readPlace(where, path, line, column, bytes))
         return false;
-    const FileRef held = modelOf(path, tabWidth, manager, sources);
+    const bool page = path.size() > 4 && path.compare(path.size() - 4, 4, ".jsp") == 0;
+    if (page) {
+        // A page's Java, as its editor asks: the place moves to the line of the Java text it is in.
+        MemoryTextModel pageText(bytes);
+        pageText.setTabWidth(tabWidth);
+        if (line > pageText.lineCount()) {
+            std::cerr << "talvor-jsym: " << where << ": the file has " << pageText.lineCount() << " lines\n";
+            return false;
+        }
+        const talvor::PageJavaText java(bytes);
+        const talvor::PageJavaText::Block block = java.blockAt(pageText.findColumn(line - 1, column - 1));
+        if (block == talvor::PageJavaText::Block::None) {
+            std::cerr << "talvor-jsym: " << where << ": not in the page's Java\n";
+            return false;
+        }
+        line = java.javaLine(line - 1, block) + 1;
+        bytes = java.java();
+    }
+    FileRef held;
+    if (page) {
+        antlr_improved::RefCount<talvor::PageJavaSource> model(new talvor::PageJavaSource());
+        model->setPackageManager(manager);
+        model->setPath(String(std::filesystem::absolute(path).string()));
+        std::istringstream in(bytes);
+        model->parseStream(in, path, tabWidth, nullptr, 0, 0);
+        held = FileRef(model.get());
+    } else {
+        held = modelOf(path, tabWidth, manager, sources);
+    }
     if (!held)
         return false;
     MemoryTextModel text(bytes);
@@ -294,6 +325,8 @@ bool engineAt(const std::string& where, const std::string& request, int tabWidth
         }
         const std::string list = context.getCompletionText();
         std::cout << list << (list.empty() ? "" : "\n");
+        // The lists of several places one after the other, an empty line between two.
+        std::cout << (last ? "" : "\n");
         return true;
     }
     if (request == "--definition") {
@@ -390,7 +423,8 @@ bool accessorsFor(const std::string& where, int tabWidth, PackageManager* manage
                       << '\n';
             return false;
         }
-        plan = talvor::AccessorGenerator::plan(*cls, *field, talvor::AccessorGenerator::lineEndOf(text));
+        plan = talvor::AccessorGenerator::plan(*cls, *field, talvor::AccessorGenerator::lineEndOf(text),
+                                               talvor::AccessorGenerator::bracesOnOwnLine(text));
     }
     if (!plan || (!plan->getter && !plan->setter)) {
         std::cerr
@@ -532,9 +566,10 @@ int main(int argc, char** argv) {
         for (const std::string& where : arguments.files())
             done = accessorsFor(where, *tabWidth, manager, sources ? &*sources : nullptr) && done;
     } else if (done && !engineRequest.empty()) {
-        for (const std::string& where : arguments.files())
-            done = engineAt(where, engineRequest, *tabWidth, manager, sources ? &*sources : nullptr,
-                            jdkHome.value_or("")) &&
+        for (std::size_t i = 0; i < arguments.files().size(); ++i)
+            done = engineAt(arguments.files()[i], engineRequest, *tabWidth, manager,
+                            sources ? &*sources : nullptr, jdkHome.value_or(""),
+                            i + 1 == arguments.files().size()) &&
                    done;
     } else if (done) {
         Totals totals;

@@ -222,6 +222,9 @@ void DlgFindReplace::lookInFocused() {
 }
 
 void DlgFindReplace::shown() {
+    // The list follows the active document each time the page shows ("Current Method" in Java); a
+    // later change of document refills it when the list takes the focus.
+    fillLookIn(dialog_.host().javaDocumentActive && dialog_.host().javaDocumentActive());
     writeControls();
     find_->SetFocus();
     if (SearchView* view = dialog_.host().activeView ? dialog_.host().activeView() : nullptr) {

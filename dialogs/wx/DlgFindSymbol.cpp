@@ -58,8 +58,6 @@ DlgFindSymbol::DlgFindSymbol(DlgFindBase& dialog, SymbolSearchOptions& options, 
     row->Add(buttons, 0, wxALL, 6);
     SetSizerAndFit(row);
 
-    // Whole word is the page's default; the name carried in stays.
-    SearchDialogRules::setWholeWord(options_, true);
     writeControls();
     updateButtons();
 

@@ -61,8 +61,8 @@ EditorViewBase::EditorViewBase(wxWindow* parent, wxWindowID id) : wxPanel(parent
     // Bound handlers run before the control's own table: the view hears of a press before the
     // control turns it into a margin click or a caret move.
     c.Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-        onMousePress(event);
-        event.Skip();
+        if (!onMousePress(event))
+            event.Skip();
     });
     c.Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         if (!onKeyDown(event))

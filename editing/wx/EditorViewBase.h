@@ -46,8 +46,9 @@ protected:
     virtual void onAutoCompleteSelection(EditorControlEvent&) {}
     // The hovered fold block changed: repaints the view at once.
     virtual void onFoldHover(EditorControlEvent& event);
-    // The left button went down in the text or a margin, before the control acts on it.
-    virtual void onMousePress(wxMouseEvent&) {}
+    // The left button went down in the text or a margin, before the control acts on it; true
+    // consumes the press (the control neither moves the caret nor takes the focus).
+    virtual bool onMousePress(wxMouseEvent&) { return false; }
     // A key went down, before the control acts on it; true consumes the key.
     virtual bool onKeyDown(wxKeyEvent&) { return false; }
 

@@ -34,20 +34,25 @@ bool AccessorGenerator::hasMethod(const ClassInfo& cls, const std::string& name)
     return false;
 }
 
-std::string AccessorGenerator::getterSource(const FieldInfo& field, const std::string& lineEnd) {
+std::string AccessorGenerator::getterSource(const FieldInfo& field, const std::string& lineEnd,
+                                            bool braceOnOwnLine) {
     const std::string name = utf8OrEmpty(field.name);
-    return "public " + utf8OrEmpty(field.type.sourceString()) + " " + getterName(name) + "()" + lineEnd +
-           "{" + lineEnd + "return " + name + ";" + lineEnd + "}";
+    return "public " + utf8OrEmpty(field.type.sourceString()) + " " + getterName(name) + "()" +
+           (braceOnOwnLine ? lineEnd : " ") + "{" + lineEnd + "return " + name + ";" + lineEnd + "}";
 }
 
-std::string AccessorGenerator::setterSource(const FieldInfo& field, const std::string& lineEnd) {
+std::string AccessorGenerator::setterSource(const FieldInfo& field, const std::string& lineEnd,
+                                            bool braceOnOwnLine) {
     const std::string name = utf8OrEmpty(field.name);
     return "public void " + setterName(name) + "(" + utf8OrEmpty(field.type.sourceString()) + " " + name +
-           ")" + lineEnd + "{" + lineEnd + "this." + name + " = " + name + ";" + lineEnd + "}";
+           ")" + (braceOnOwnLine ? lineEnd : " ") + "{" + lineEnd + "this." + name + " = " + name + ";" +
+           lineEnd + "}";
 }
 
-std::optional<AccessorGenerator::EditPlan>
-AccessorGenerator::plan(const ClassInfo& cls, const FieldInfo& field, const std::string& lineEnd) {
+std::optional<AccessorGenerator::EditPlan> AccessorGenerator::plan(const ClassInfo& cls,
+                                                                   const FieldInfo& field,
+                                                                   const std::string& lineEnd,
+                                                                   bool braceOnOwnLine) {
     const JavaModifiers& modifiers = field.getModifiers();
     if (!modifiers.test(JavaModifiers::Private) || modifiers.test(JavaModifiers::Static) ||
         modifiers.test(JavaModifiers::Final))
@@ -56,12 +61,11 @@ AccessorGenerator::plan(const ClassInfo& cls, const FieldInfo& field, const std:
     EditPlan plan;
     plan.getter = !hasMethod(cls, getterName(name));
     plan.setter = !hasMethod(cls, setterName(name));
+    // Each method after one blank line; apply keeps one before what follows.
     if (plan.getter)
-        plan.text += lineEnd + getterSource(field, lineEnd) + lineEnd;
+        plan.text += lineEnd + getterSource(field, lineEnd, braceOnOwnLine) + lineEnd;
     if (plan.setter)
-        plan.text += lineEnd + setterSource(field, lineEnd) + lineEnd + lineEnd + lineEnd;
-    else if (plan.getter)
-        plan.text += lineEnd + lineEnd;
+        plan.text += lineEnd + setterSource(field, lineEnd, braceOnOwnLine) + lineEnd;
     // After the last line of the first method in the source; model lines count from 1, so that
     // line's number is the editor's index of the line after it.
     if (const SymbolsTable::SymbolRef first = cls.methodTable.firstDeclared()) {
@@ -87,11 +91,45 @@ bool AccessorGenerator::apply(const EditPlan& plan, TextModel& text, bool readOn
     text.insertText(position, plan.text);
     if (restyle)
         restyle();
-    const int first = text.lineFromPosition(position);
-    const int last = first + (text.lineCount() - linesBefore);
+    int first = text.lineFromPosition(position);
+    int last = first + (text.lineCount() - linesBefore);
+    // A member right after the accessors is set apart by a blank line, as they are.
+    const int next = last;
+    const std::string following =
+        next < text.lineCount() ? text.textRange(text.lineStart(next), text.lineEnd(next)) : "";
+    const std::size_t firstChar = following.find_first_not_of(" \t");
+    if (firstChar != std::string::npos && following[firstChar] != '}') {
+        text.insertText(text.lineStart(next), lineEndOf(text));
+        ++last;
+        if (restyle)
+            restyle();
+    }
     indenter.autoIndentLines(first, last, -1);
+    // The indentation leaves no blanks on the empty lines it went over.
+    for (int line = first; line <= last && line < text.lineCount(); ++line) {
+        const int start = text.lineStart(line);
+        const int end = text.lineEnd(line);
+        if (end > start && text.textRange(start, end).find_first_not_of(" \t") == std::string::npos)
+            text.deleteRange(start, end - start);
+    }
     text.endUndoGroup();
     return true;
+}
+
+bool AccessorGenerator::bracesOnOwnLine(const TextModel& text) {
+    int own = 0;
+    int afterHead = 0;
+    for (int line = 0; line < text.lineCount(); ++line) {
+        const std::string content = text.textRange(text.lineStart(line), text.lineEnd(line));
+        const std::size_t last = content.find_last_not_of(" \t");
+        if (last == std::string::npos || content[last] != '{')
+            continue;
+        if (content.find_first_not_of(" \t") == last)
+            ++own;
+        else
+            ++afterHead;
+    }
+    return own > afterHead;
 }
 
 std::string AccessorGenerator::lineEndOf(const TextModel& text) {

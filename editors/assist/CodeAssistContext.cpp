@@ -8,6 +8,7 @@
 #include "platform/PumpHook.h"
 #include "platform/SingleLock.h"
 #include "sourcemodel/HtmlSource.h"
+#include "symbols/ClassInfo.h"
 #include "symbols/MemberCollection.h"
 #include "symbols/SymbolKinds.h"
 #include "symbols/SymbolResultSet.h"
@@ -218,12 +219,15 @@ bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int 
             return false;
         std::vector<SymbolResultSet::Item> items;
         results.toSortedArray(items);
-        MemberCompletion::keepUsable(items, model);
+        // The class whose code asks: what it may reach decides what is offered.
+        CodeUnit* at = model.findInnermostCodeUnitAt(modelLine, modelColumn, true);
+        const auto* fromClass = at != nullptr ? dynamic_cast<const ClassInfo*>(at->getClass()) : nullptr;
+        MemberCompletion::keepUsable(items, model, fromClass, evaluation);
         for (const SymbolResultSet::Item& item : items)
             pending.listSymbols.push_back(item.symbol);
-        MemberCompletion::buildCompletionList(items, evaluation.prefixLength, pending.listText,
-                                              pending.suggestions,
-                                              MemberCompletion::isInStaticImport(node.get()));
+        MemberCompletion::buildCompletionList(
+            items, evaluation.prefixLength, pending.listText, pending.suggestions,
+            MemberCompletion::isInStaticImport(node.get()), &evaluation.receiverType);
         pending.storeList = true;
         return true;
     }

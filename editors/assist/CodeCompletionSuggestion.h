@@ -7,8 +7,8 @@ namespace talvor {
 // One member-list entry: entry i of a context's list text belongs to suggestion i.
 struct CodeCompletionSuggestion {
     std::string text;       // stays empty
-    std::string insertText; // what choosing the entry inserts (UTF-8)
-    int caretOffset = 0;
+    std::string insertText; // what choosing the entry inserts (UTF-8): a method's name with "()"
+    int caretOffset = 0;    // from the end of the inserted text: -1 inside a call's parentheses
 };
 
 } // namespace talvor

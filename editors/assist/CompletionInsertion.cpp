@@ -22,6 +22,15 @@ CompletionInsertion::Edit CompletionInsertion::choose(const TextModel& text, int
     edit.removed = typed;
     const bool greater = !insert.empty() && insert.back() == '>' && closing == '>';
     edit.consumed = greater;
+    if (closing == '.' && entry.caretOffset < 0) {
+        // A method that takes arguments: its call goes in with the caret inside, the "." is dropped
+        // and the call tip shows what to type.
+        edit.consumed = true;
+        edit.inserted = insert;
+        edit.caret = wordStart + static_cast<int>(insert.size()) + entry.caretOffset;
+        edit.requestsCallTip = true;
+        return edit;
+    }
     if (closing == '.') {
         edit.consumed = true;
         const std::size_t dot = insert.find('.', static_cast<std::size_t>(typed));
@@ -33,10 +42,13 @@ CompletionInsertion::Edit CompletionInsertion::choose(const TextModel& text, int
         edit.inserted = insert;
         edit.caret = wordStart + static_cast<int>(insert.size()) + (greater ? 0 : entry.caretOffset);
     }
-    // The character after the caret once the edit is made: what follows the removed word.
+    // The character after the caret once the edit is made: what follows the removed word, or the
+    // ")" of a call inserted with the caret inside.
     const int after = caret;
     edit.requestsCallTip =
-        text.charAt(after) == ')' && edit.caret == wordStart + static_cast<int>(edit.inserted.size());
+        (text.charAt(after) == ')' && edit.caret == wordStart + static_cast<int>(edit.inserted.size())) ||
+        (entry.caretOffset < 0 && !greater &&
+         edit.caret < wordStart + static_cast<int>(edit.inserted.size()));
     return edit;
 }
 

@@ -9,8 +9,10 @@ namespace talvor {
 
 // What choosing a member-list entry does to the text: the typed part of the word is replaced by
 // the entry (nothing when it already equals it); closed with "." the entry goes in up to its first
-// "." after the typed part (or with a "." added) and the next member list is asked for; an entry
-// ending in ">" closed with ">" consumes that character; a ")" at the caret afterwards opens a call tip.
+// "." after the typed part (or with a "." added) and the next member list is asked for, except for
+// a method call whose caret goes inside its parentheses (it takes arguments): that goes in as it is,
+// the "." dropped; an entry ending in ">" closed with ">" consumes that character; a ")" at the
+// caret afterwards opens a call tip.
 class CompletionInsertion {
 public:
     // The longest typed word compared with the entry before it is taken as already complete.

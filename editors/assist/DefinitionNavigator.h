@@ -5,6 +5,7 @@
 #include "editors/assist/CodeAssistContext.h"
 #include "editors/assist/DefinitionLocator.h"
 
+#include <functional>
 #include <string>
 
 namespace talvor {
@@ -23,6 +24,13 @@ public:
 
     void recordNavigationPoint(int line) override;
     void gotoSymbolDefinition(const CodeAssistContext::SymbolRef& symbol) override;
+
+    // The declarations of `model` stand in its file on other lines than the model's (a page's Java):
+    // `line` gives the file's line (from 1) of a model line (from 1), 0 or less for none.
+    void setModelLines(const SourceFileInfo* model, std::function<int(int)> line) {
+        linesOf_ = model;
+        fileLine_ = std::move(line);
+    }
 
     // The document opened by the last request (0: none) and the place kind it came from.
     DocumentId opened() const { return opened_; }
@@ -43,6 +51,8 @@ private:
     std::string fromPath_;
     int tabWidth_;
     NavigationPort* history_;
+    const SourceFileInfo* linesOf_ = nullptr;
+    std::function<int(int)> fileLine_;
     DocumentId opened_ = 0;
     DefinitionLocator::Kind kind_ = DefinitionLocator::Kind::None;
 };

@@ -34,6 +34,38 @@ int backOverBlanks(const TextModel& text, int position) {
     return p;
 }
 
+// Before the "(" of a generic instance creation (new ArrayList<String>(), new a.b.Map<K, List<V>>()):
+// the position of the type-argument list's "<" when `close` is its ">" and the class's name is
+// written after "new"; -1 otherwise, so that a comparison (a < b && c > (d)) never counts.
+int typeArgumentsStart(const TextModel& text, int close) {
+    int depth = 0;
+    for (int p = close; p >= 0 && close - p < 512; --p) {
+        const char c = text.charAt(p);
+        if (c == '>') {
+            ++depth;
+        } else if (c == '<') {
+            if (--depth == 0) {
+                // The name, dotted or not, then the keyword.
+                int q = backOverBlanks(text, p);
+                while (q >= 0 && ExpressionEndScan::isIdentifierChar(text.charAt(q))) {
+                    q = backOverBlanks(text, ExpressionEndScan::identifierStart(text, q + 1));
+                    if (q < 0 || text.charAt(q) != '.')
+                        break;
+                    q = backOverBlanks(text, q);
+                }
+                if (q < 2 || text.textRange(q - 2, q + 1) != "new" ||
+                    (q > 2 && ExpressionEndScan::isIdentifierChar(text.charAt(q - 3))))
+                    return -1;
+                return p;
+            }
+        } else if (!ExpressionEndScan::isIdentifierChar(c) && !isBlank(c) && c != '.' && c != ',' &&
+                   c != '?' && c != '[' && c != ']') {
+            return -1;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 bool ExpressionEndScan::isIdentifierChar(char c) {
@@ -56,7 +88,13 @@ bool ExpressionEndScan::findCallName(const TextModel& text, int openParen, int* 
     }
     if (openParen < 0 || text.charAt(openParen) != '(')
         return false;
-    const int last = backOverBlanks(text, openParen);
+    int last = backOverBlanks(text, openParen);
+    if (last >= 0 && text.charAt(last) == '>') {
+        const int open = typeArgumentsStart(text, last);
+        if (open < 0)
+            return false;
+        last = backOverBlanks(text, open);
+    }
     if (last < 0 || !isIdentifierChar(text.charAt(last)))
         return false;
     const int start = identifierStart(text, last + 1);

@@ -2,6 +2,7 @@
 
 #include "classpath/PackageInfo.h"
 #include "langservices/ExpressionValue.h"
+#include "langservices/GenericMembers.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/JavaModifiers.h"
@@ -9,6 +10,9 @@
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SymbolKinds.h"
+
+#include <map>
+#include <optional>
 
 namespace talvor {
 
@@ -58,39 +62,109 @@ bool usableFrom(const LSymbol& member, const ClassInfo& owner, const SourceFileI
     return packageOf(owner) == fromPackage;
 }
 
-// Whether `nearer` is a subclass (or subinterface) of `farther`.
-bool overrides(const ClassInfo& nearer, const ClassInfo& farther) {
-    return &nearer != &farther && ClassInfo::isAssignableTo(farther, nearer);
+// Whether `cls` is `ancestor` or inherits from it.
+bool isSubclass(const ClassInfo& cls, const ClassInfo& ancestor) {
+    return &cls == &ancestor || ClassInfo::isAssignableTo(ancestor, cls);
+}
+
+// A protected member of another package's class: code of a subclass reaches it on itself (this,
+// super, no receiver), through a static member, or on a value of that subclass.
+bool protectedUsable(const LSymbol& member, const ClassInfo& owner, const std::u16string& fromPackage,
+                     const ClassInfo* fromClass, const MemberCompletion::Evaluation& evaluation) {
+    if (!member.getModifiers().test(JavaModifiers::Protected) || packageOf(owner) == fromPackage ||
+        fromClass == nullptr)
+        return true;
+    const auto* receiver = dynamic_cast<const ClassInfo*>(evaluation.receiverClass.get());
+    for (const ClassInfo* enclosing = fromClass; enclosing != nullptr;
+         enclosing = dynamic_cast<const ClassInfo*>(enclosing->getParent())) {
+        if (!isSubclass(*enclosing, owner))
+            continue;
+        if (member.getModifiers().test(JavaModifiers::Static) || receiver == nullptr ||
+            evaluation.receiverIsOwn || evaluation.receiverIsType || isSubclass(*receiver, *enclosing))
+            return true;
+    }
+    return false;
+}
+
+// A static method of an interface is not inherited: only the interface named directly offers it.
+bool staticOfAnotherInterface(const LSymbol& member, const ClassInfo& owner,
+                              const MemberCompletion::Evaluation& evaluation) {
+    if ((owner.getKind() & symbolkind::kInterface) == 0 ||
+        dynamic_cast<const MethodInfo*>(&member) == nullptr ||
+        !member.getModifiers().test(JavaModifiers::Static) || !evaluation.receiverClass)
+        return false;
+    return !(evaluation.receiverIsType && evaluation.receiverClass.get() == &owner);
+}
+
+// The method's parameter types as the receiver sees them (its type variables read through what the
+// receiver binds them to, the others erased), as one text: "(java.util.Date, int)". Two methods
+// with one such text are one method to the receiver (Comparable<Date>.compareTo and
+// Date.compareTo).
+std::u16string receivedParameters(MethodInfo& method, const GenericType::Bindings& bindings) {
+    const std::vector<GenericType> types = memberParameterTypes(method, bindings);
+    std::u16string text = u"(";
+    const int count = method.getParameterCount();
+    for (int i = 0; i < count; ++i) {
+        const TypeSpec* type = method.getParameterType(i);
+        const String shown = i < static_cast<int>(types.size()) && types[static_cast<std::size_t>(i)].known()
+                                 ? types[static_cast<std::size_t>(i)].typeText()
+                                 : type->sourceString();
+        if (i > 0)
+            text += u", ";
+        text += shown.isNull() ? std::u16string() : shown.value();
+    }
+    return text + u")";
 }
 
 } // namespace
 
-void MemberCompletion::keepUsable(std::vector<SymbolResultSet::Item>& items, const SourceFileInfo& from) {
+void MemberCompletion::keepUsable(std::vector<SymbolResultSet::Item>& items, const SourceFileInfo& from,
+                                  const ClassInfo* fromClass, const Evaluation& evaluation) {
     const std::u16string fromPackage = from.packageName.toString(true).value();
     std::vector<bool> dropped(items.size(), false);
+    std::vector<std::u16string> erased(items.size());
+    // The receiver's type, raw when nothing more is known: its supertypes still bind theirs.
+    auto* receiverClass = dynamic_cast<ClassInfo*>(evaluation.receiverClass.get());
+    const GenericType receiver = evaluation.receiverType.isClassValue() ? evaluation.receiverType
+                                 : receiverClass != nullptr
+                                     ? GenericType::ofClass(GenericType::ClassRef(receiverClass))
+                                     : GenericType();
+    std::map<ClassInfo*, GenericType::Bindings> bindingsOf;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const LSymbol* member = items[i].symbol.get();
         const auto* owner = member != nullptr ? dynamic_cast<const ClassInfo*>(member->getParent()) : nullptr;
         if (owner == nullptr)
             continue;
-        if (!usableFrom(*member, *owner, from, fromPackage)) {
+        if (!usableFrom(*member, *owner, from, fromPackage) ||
+            !protectedUsable(*member, *owner, fromPackage, fromClass, evaluation) ||
+            staticOfAnotherInterface(*member, *owner, evaluation)) {
             dropped[i] = true;
             continue;
         }
-        const auto* method = dynamic_cast<const MethodInfo*>(member);
+        auto* method = dynamic_cast<MethodInfo*>(items[i].symbol.get());
         if (method == nullptr || method->isConstructor())
             continue;
-        // Overloads of one name lie together in the sorted list.
+        auto* declaring = const_cast<ClassInfo*>(owner);
+        auto known = bindingsOf.find(declaring);
+        if (known == bindingsOf.end())
+            known = bindingsOf.emplace(declaring, bindingsThrough(receiver, declaring)).first;
+        erased[i] = receivedParameters(*method, known->second);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (dropped[i] || erased[i].empty())
+            continue;
+        const auto* owner = dynamic_cast<const ClassInfo*>(items[i].symbol->getParent());
+        // Overloads of one name lie together in the sorted list; of two with one signature after
+        // erasure the nearer override stays, else the first.
         for (std::size_t j = i + 1; j < items.size() && items[j].name == items[i].name; ++j) {
-            const auto* other = dynamic_cast<const MethodInfo*>(items[j].symbol.get());
-            const auto* otherOwner =
-                other != nullptr ? dynamic_cast<const ClassInfo*>(other->getParent()) : nullptr;
-            if (otherOwner == nullptr || !(other->getParametersText() == method->getParametersText()))
+            if (dropped[j] || erased[j] != erased[i])
                 continue;
-            if (overrides(*owner, *otherOwner))
-                dropped[j] = true;
-            else if (overrides(*otherOwner, *owner))
+            const auto* otherOwner = dynamic_cast<const ClassInfo*>(items[j].symbol->getParent());
+            if (owner != otherOwner && otherOwner != nullptr && isSubclass(*otherOwner, *owner)) {
                 dropped[i] = true;
+                break;
+            }
+            dropped[j] = true;
         }
     }
     std::size_t kept = 0;
@@ -129,6 +203,12 @@ bool MemberCompletion::evaluateAtNode(const NodeRef& node, int stepCount, bool c
     }
     if (!target)
         return false;
+    evaluation.receiverClass = target;
+    evaluation.receiverType = value.receiver;
+    evaluation.receiverIsType = accessFlags == lookupflag::kTypeNamedDirectly;
+    const int written = node ? node->getType() : 0;
+    evaluation.receiverIsOwn =
+        written == ModelTokenTypes::LITERAL_this || written == ModelTokenTypes::LITERAL_super;
     if (isInStaticImport(node.get())) {
         // Only static members can be imported, and the enclosing scopes have nothing to offer.
         collectVisibleMembers(target.get(), results, value.line, value.column,
@@ -167,9 +247,84 @@ int MemberCompletion::completionImage(const LSymbol& symbol) {
     return -1;
 }
 
+namespace {
+
+using Bindings = GenericType::Bindings;
+
+String typeTextOf(const GenericType& type) {
+    const String text = type.typeText();
+    return text.isNull() ? makeEmptyString() : text;
+}
+
+// The entry of a field or method read through the receiver's type (its arguments, or what its
+// supertypes bind): the display name and
+// the value type's text; empty when the receiver binds none of its types.
+struct BoundEntry {
+    String display;
+    String valueType;
+};
+
+std::optional<BoundEntry> boundEntry(LSymbol& symbol, const GenericType& receiver,
+                                     std::map<ClassInfo*, Bindings>& bindingsOf) {
+    auto* owner = dynamic_cast<ClassInfo*>(symbol.getParent());
+    auto* method = dynamic_cast<MethodInfo*>(&symbol);
+    if (owner == nullptr || (method == nullptr && dynamic_cast<FieldInfo*>(&symbol) == nullptr) ||
+        (method != nullptr && method->isConstructor()))
+        return std::nullopt;
+    auto known = bindingsOf.find(owner);
+    if (known == bindingsOf.end())
+        known = bindingsOf.emplace(owner, bindingsThrough(receiver, owner)).first;
+    const Bindings& bindings = known->second;
+    if (bindings.empty())
+        return std::nullopt;
+    bool changed = false;
+    BoundEntry entry;
+    const GenericType value = memberValueType(symbol, bindings);
+    const GenericType erasedValue = memberValueType(symbol, {});
+    entry.valueType = typeTextOf(value);
+    changed = value.known() && !(entry.valueType == typeTextOf(erasedValue));
+    if (method == nullptr) {
+        if (!changed)
+            return std::nullopt;
+        entry.display = symbol.getDisplayName();
+        return entry;
+    }
+    const std::vector<GenericType> bound = memberParameterTypes(symbol, bindings);
+    const std::vector<GenericType> erased = memberParameterTypes(symbol, {});
+    std::u16string display = method->name.isNull() ? std::u16string() : method->name.value();
+    display += u'(';
+    for (std::size_t i = 0; i < bound.size(); ++i) {
+        String text = typeTextOf(bound[i]);
+        const String declared = i < erased.size() ? typeTextOf(erased[i]) : makeEmptyString();
+        if (text.length() == 0)
+            text = declared;
+        if (text.length() == 0)
+            return std::nullopt;
+        if (!(text == declared))
+            changed = true;
+        if (i > 0)
+            display += u", ";
+        display += text.value();
+        const auto parameter = method->getParameter(static_cast<int>(i));
+        if (parameter && !parameter->name.isNull())
+            display += u" " + parameter->name.value();
+    }
+    display += u')';
+    if (!changed || bound.size() != static_cast<std::size_t>(method->getParameterCount()))
+        return std::nullopt;
+    entry.display = String(std::move(display));
+    if (!value.known())
+        entry.valueType = String();
+    return entry;
+}
+
+} // namespace
+
 void MemberCompletion::buildCompletionList(
     const std::vector<SymbolResultSet::Item>& items, int prefixLength, std::string& listText,
-    std::vector<std::unique_ptr<CodeCompletionSuggestion>>& suggestions, bool inStaticImport) {
+    std::vector<std::unique_ptr<CodeCompletionSuggestion>>& suggestions, bool inStaticImport,
+    const GenericType* receiver) {
+    std::map<ClassInfo*, Bindings> bindingsOf;
     for (const SymbolResultSet::Item& item : items) {
         if (!item.symbol)
             continue;
@@ -182,15 +337,28 @@ void MemberCompletion::buildCompletionList(
             continue;
         String display = symbol.getDisplayName();
         const bool isPackage = dynamic_cast<const PackageInfo*>(&symbol) != nullptr;
+        const std::optional<BoundEntry> bound = receiver != nullptr && receiver->isClassValue()
+                                                    ? boundEntry(*item.symbol, *receiver, bindingsOf)
+                                                    : std::nullopt;
         if (isPackage) {
             display = prefixLength < display.length() ? display.substring(prefixLength) : String("");
             display += String("?8");
+        } else if (bound) {
+            display = bound->display;
+            if (!bound->valueType.isNull() && bound->valueType.length() > 0)
+                display += String("  -  ") + bound->valueType;
         } else if (const TypeSpec* type = shownType(symbol)) {
             if (type->kind() != TypeSpec::None && type->dimensions() >= 0)
                 display += String("  -  ") + type->sourceString();
         }
         auto suggestion = std::make_unique<CodeCompletionSuggestion>();
         suggestion->insertText = utf8OrEmpty(item.name.isNull() ? display : item.name);
+        // A method goes in called: its name and "()", the caret between them when it takes arguments.
+        if (const auto* method = dynamic_cast<const MethodInfo*>(&symbol);
+            method != nullptr && !method->isConstructor() && !item.name.isNull()) {
+            suggestion->insertText += "()";
+            suggestion->caretOffset = method->getParameterCount() > 0 ? -1 : 0;
+        }
         // A package goes in after the prefix already typed ("util" after "java."), as it is shown.
         if (isPackage && prefixLength > 0 && !item.name.isNull() && prefixLength < item.name.length())
             suggestion->insertText = utf8OrEmpty(item.name.substring(prefixLength));

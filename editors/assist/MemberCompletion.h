@@ -2,6 +2,7 @@
 
 #include "core/RefCount.h"
 #include "editors/assist/CodeCompletionSuggestion.h"
+#include "langservices/GenericType.h"
 #include "symbols/LSymbol.h"
 #include "symbols/ModelNode.h"
 #include "symbols/SourceFileInfo.h"
@@ -25,6 +26,13 @@ public:
         bool isPackage = false;
         int prefixLength = 0; // completion after a package prefix: its length in characters
         bool callTip = false; // tip mode: constructors were asked for (may be changed by the resolution)
+        // Completion mode: the class whose members are listed (empty for what is visible at a
+        // place), its type with the type arguments the value has, and how it was named: a type
+        // named directly (its static members), or this or super.
+        SymbolRef receiverClass;
+        GenericType receiverType;
+        bool receiverIsType = false;
+        bool receiverIsOwn = false;
     };
 
     // Completion mode fills `results` with the members to list; tip mode resolves the node into
@@ -32,16 +40,23 @@ public:
     static bool evaluateAtNode(const NodeRef& node, int stepCount, bool completion, bool endsWithCall,
                                SymbolResultSet& results, Evaluation& evaluation);
     static bool isInStaticImport(const ModelNode* node);
-    // Drops from a member list what code of `from` cannot use: private members of classes outside
-    // the file, package-private members of another package's classes, and a method that a class
-    // nearer the expression's type overrides (the same name and parameters).
-    static void keepUsable(std::vector<SymbolResultSet::Item>& items, const SourceFileInfo& from);
+    // Drops from a member list what code of class `fromClass` (may be null) in `from` cannot use
+    // through the receiver of `evaluation`: private members of classes outside the file,
+    // package-private members of another package's classes, protected members of another package
+    // unless the code is in a subclass and the receiver is of that subclass (or this, super, or a
+    // static member), a static method of an interface unless that interface is named directly, and
+    // every method whose signature (parameters after erasure) an entry before it or a nearer
+    // override already offers.
+    static void keepUsable(std::vector<SymbolResultSet::Item>& items, const SourceFileInfo& from,
+                           const ClassInfo* fromClass, const Evaluation& evaluation);
     // Appends one entry per item (skipping JSP servlet classes, and private and protected members
-    // inside a static import): "display[  -  type][?image]", entries joined by "\n".
+    // inside a static import): "display[  -  type][?image]", entries joined by "\n". With a
+    // receiver type that binds type variables, a member shows its parameter and value types read
+    // through it ("add(java.lang.String)  -  boolean" on a List<String>).
     static void buildCompletionList(const std::vector<SymbolResultSet::Item>& items, int prefixLength,
                                     std::string& listText,
                                     std::vector<std::unique_ptr<CodeCompletionSuggestion>>& suggestions,
-                                    bool inStaticImport);
+                                    bool inStaticImport, const GenericType* receiver = nullptr);
     // 1 type; 2, 3, 4 private, protected, other method; 5, 6, 7 likewise field or variable; -1 none.
     static int completionImage(const LSymbol& symbol);
 };

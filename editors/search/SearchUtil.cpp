@@ -430,10 +430,15 @@ int SearchUtil::replaceAll() {
         replaced.append(text.substr(copied));
         // A file changed since it was read keeps the change: nothing is replaced in it.
         if (AdmFile::stampOfPath(target.path) != before) {
-            skipped.push_back(target.path);
+            skipped.push_back(formatResourceString(resources::IDS_REPLACE_FILE_CHANGED, {target.path}));
             continue;
         }
+        // A file the user may not write (or not replace keeping its owner and group) is passed over.
         std::string error;
+        if (!platform::mayReplaceFile(target.path, &error)) {
+            skipped.push_back(formatResourceString(resources::IDS_REPLACE_FILE_NOT_WRITTEN, {error}));
+            continue;
+        }
         if (!platform::writeFileSafely(target.path, replaced, &error)) {
             failure = formatResourceString(resources::IDS_REPLACE_WRITE_FAILED,
                                            {target.path, error, std::to_string(total)});
@@ -442,8 +447,11 @@ int SearchUtil::replaceAll() {
         total += hits;
     }
     std::string message = formatResourceString(resources::IDS_OCCURRENCE_S_REPLACED, {std::to_string(total)});
-    for (const std::string& path : skipped)
-        message += "\n" + formatResourceString(resources::IDS_REPLACE_FILE_CHANGED, {path});
+    if (!skipped.empty())
+        message += "\n" + formatResourceString(resources::IDS_REPLACE_FILES_SKIPPED,
+                                               {std::to_string(skipped.size())});
+    for (const std::string& line : skipped)
+        message += "\n" + line;
     if (!failure.empty())
         prompter_.inform(failure + (skipped.empty() ? std::string() : message.substr(message.find('\n'))),
                          PromptIcon::Error);

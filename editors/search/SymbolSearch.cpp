@@ -116,7 +116,8 @@ std::size_t SymbolSearch::searchPackages(PackageManager& packages, int tabWidth,
 }
 
 void SymbolSearch::searchClass(ClassInfo& cls, const std::atomic<bool>& stop) {
-    const std::string className = utf8OrEmpty(cls.getName());
+    // The plain name: lines show "Box.value", never the type parameters ("Box<T>.value").
+    const std::string className = utf8OrEmpty(cls.name);
     const std::string path = cls.getSourceFile() != nullptr ? cls.getSourceFilePath() : std::string();
     if (options_.includeClass && nameMatches(className, options_.pattern, options_)) {
         std::string text = "Class: \"" + className + "\"";

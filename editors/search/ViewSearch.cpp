@@ -68,31 +68,6 @@ ViewSearch::NextResult ViewSearch::findNext(SearchView& view, bool matchCase, co
     return NextResult::NotFound;
 }
 
-bool ViewSearch::findWithOptions(SearchView& view, const FindOptions& options) {
-    const std::unique_ptr<TextMatcher> matcher = TextMatcher::compile(options.findText, options.matchFlags());
-    if (!matcher)
-        return false;
-    const int length = view.text().length();
-    const bool selection = options.scope == SearchScope::Selection;
-    const int rangeStart = options.rangeStart < 0 ? 0 : std::min(options.rangeStart, length);
-    const int rangeEnd = options.rangeEnd < 0 ? length : std::min(options.rangeEnd, length);
-    std::optional<MatchSpan> match;
-    if (!options.searchBackward)
-        match = findFrom(view, *matcher, view.selectionEnd(), selection ? rangeEnd : length);
-    else
-        match = findFrom(view, *matcher, view.selectionStart(), selection ? rangeStart : 0);
-    if (!match && options.wrapAround && (options.scope == SearchScope::Document || selection)) {
-        const int low = selection ? rangeStart : 0;
-        const int high = selection ? rangeEnd : length;
-        match = options.searchBackward ? matcher->find(view.text().characters(), high, low)
-                                       : matcher->find(view.text().characters(), low, high);
-    }
-    if (!match)
-        return false;
-    select(view, *match);
-    return true;
-}
-
 bool ViewSearch::replaceNext(SearchView& view, const FindOptions& options) {
     if (options.findText.empty() || view.readOnly())
         return false;
@@ -210,26 +185,6 @@ void ViewSearch::gotoLine(SearchView& view, int line) {
     const TextModel& text = view.text();
     const int position = text.lineStart(std::min(line, text.lineCount() - 1));
     view.setSelection(position, position);
-}
-
-void ViewSearch::selectWordAt(SearchView& view, int position) {
-    const std::string_view text = view.text().characters();
-    if (position < 0)
-        position = view.caret();
-    auto at = static_cast<std::size_t>(std::min<int>(position, static_cast<int>(text.size())));
-    // Word characters as the editing component counts them: letters, digits, '_' and every byte of
-    // a character of several bytes.
-    const auto isWord = [&text](std::size_t i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        return c >= 0x80 || std::isalnum(c) != 0 || c == '_';
-    };
-    std::size_t start = at;
-    while (start > 0 && isWord(start - 1))
-        --start;
-    std::size_t end = at;
-    while (end < text.size() && isWord(end))
-        ++end;
-    view.setSelection(static_cast<int>(start), static_cast<int>(end));
 }
 
 void ViewSearch::gotoLineColumn(SearchView& view, int line, int column) {

@@ -32,9 +32,6 @@ public:
     // Search Next (F3) with the find box's text, from `start` (-1: from the selection, in the
     // direction). An empty text asks for the search dialog.
     NextResult findNext(SearchView& view, bool matchCase, const std::string& text, int start, bool forward);
-    // The view's part of Find Next: from the selection to the end (selection scope: to the range's
-    // end), wrapping once for the document and selection scopes when asked. Selects the match.
-    bool findWithOptions(SearchView& view, const FindOptions& options);
     // Replaces the first match inside the range (the whole text without one). False for none, an
     // empty find text or a read-only view.
     bool replaceNext(SearchView& view, const FindOptions& options);
@@ -49,9 +46,6 @@ public:
     static void gotoLine(SearchView& view, int line);
     // The caret to the column of the line (tabs expanded); nothing when either is negative.
     static void gotoLineColumn(SearchView& view, int line, int column);
-    // Selects the word that holds the position (or ends at it), for go to definition; a position
-    // in no word just takes the caret there. A negative position means the caret.
-    static void selectWordAt(SearchView& view, int position);
     // The position of a column in a line, tabs expanded; the line's end when the line is shorter.
     static int findColumn(const TextModel& text, int line, int column);
 

@@ -1,5 +1,8 @@
 #include "editors/wx/EditorDoc.h"
 
+#include "editors/search/ViewSearch.h"
+#include "editors/wx/ControlSearchView.h"
+
 #include "core/FileUtils.h"
 #include "core/ResourceStrings.h"
 #include "editors/EditorServices.h"
@@ -137,6 +140,15 @@ void EditorDoc::gotoLine(int line) {
     control.GotoLine(line);
 }
 
+void EditorDoc::gotoLineColumn(int line, int column) {
+    if (view_ == nullptr || line < 0 || column < 0)
+        return;
+    view_->control().EnsureVisibleEnforcePolicy(line);
+    ControlSearchView search(*view_);
+    ViewSearch::gotoLineColumn(search, line, column);
+    view_->control().EnsureCaretVisible();
+}
+
 bool EditorDoc::foldBlockAt(int line, bool collapse) {
     return view_ != nullptr && view_->editorCommands().foldBlockAt(line, collapse);
 }
@@ -167,6 +179,23 @@ void EditorDoc::selectRange(int start, int end) {
     control.EnsureVisibleEnforcePolicy(control.LineFromPosition(start));
     control.SetSelection(start, end);
     control.EnsureCaretVisible();
+}
+
+int EditorDoc::indentWidth() {
+    if (view_ == nullptr)
+        return 4;
+    EditorControl& control = view_->control();
+    // The control indents by its tab width when no indent of its own is set.
+    return control.GetIndent() > 0 ? control.GetIndent() : control.GetTabWidth();
+}
+
+bool EditorDoc::indentsWithTabs() {
+    return view_ != nullptr && view_->control().GetUseTabs();
+}
+
+void EditorDoc::restyle() {
+    if (view_ != nullptr)
+        view_->control().Colourise(0, -1);
 }
 
 bool EditorDoc::isActive() {

@@ -43,9 +43,13 @@ public:
     EditorDocument& document() override { return *document_; }
     int caretLine() override;
     void gotoLine(int line) override;
+    void gotoLineColumn(int line, int column) override;
     bool gotoReportedPosition(int position, std::uint64_t timeMs) override;
     bool gotoReportedLine(int line, std::uint64_t timeMs) override;
     void selectRange(int start, int end) override;
+    int indentWidth() override;
+    bool indentsWithTabs() override;
+    void restyle() override;
     bool foldBlockAt(int line, bool collapse) override;
     bool reparse() override;
     bool isActive() override;

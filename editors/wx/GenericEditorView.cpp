@@ -1026,7 +1026,9 @@ void GenericEditorView::onKillFocus() {
     // A tip belongs to the text the user is in; it does not stay over another window.
     cancelCallTip();
 }
-void GenericEditorView::onMousePress(wxMouseEvent&) {}
+bool GenericEditorView::onMousePress(wxMouseEvent&) {
+    return false;
+}
 
 void GenericEditorView::addBookmarkMarker(Bookmark& bookmark) {
     EditorControl& c = control();

@@ -130,7 +130,8 @@ public:
     virtual void onDwellEnd(wxStyledTextEvent& event);
     virtual void onSetFocus();
     virtual void onKillFocus();
-    virtual void onMousePress(wxMouseEvent& event);
+    // True consumes the press.
+    virtual bool onMousePress(wxMouseEvent& event);
     // A key went down, before the control acts on it; true consumes it.
     virtual bool onKeyDown(wxKeyEvent&) { return false; }
     // A completion list closed with an entry; the language views insert it themselves.

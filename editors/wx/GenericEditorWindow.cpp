@@ -41,8 +41,8 @@ void GenericEditorWindow::onDwellStart(wxStyledTextEvent& event) {
 void GenericEditorWindow::onDwellEnd(wxStyledTextEvent& event) {
     view_.onDwellEnd(event);
 }
-void GenericEditorWindow::onMousePress(wxMouseEvent& event) {
-    view_.onMousePress(event);
+bool GenericEditorWindow::onMousePress(wxMouseEvent& event) {
+    return view_.onMousePress(event);
 }
 
 bool GenericEditorWindow::onKeyDown(wxKeyEvent& event) {

@@ -28,7 +28,7 @@ protected:
     void onNeedShown(wxStyledTextEvent& event) override;
     void onDwellStart(wxStyledTextEvent& event) override;
     void onDwellEnd(wxStyledTextEvent& event) override;
-    void onMousePress(wxMouseEvent& event) override;
+    bool onMousePress(wxMouseEvent& event) override;
     bool onKeyDown(wxKeyEvent& event) override;
     void onAutoCompleteSelection(EditorControlEvent& event) override;
     void onCallTipClick(wxStyledTextEvent& event) override;

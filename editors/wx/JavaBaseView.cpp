@@ -1,6 +1,8 @@
 #include "editors/wx/JavaBaseView.h"
 
 #include "core/ResourceStrings.h"
+#include "editing/JavaStyler.h"
+#include "editors/EditorServices.h"
 #include "editors/TagCompletionAtCaret.h"
 #include "editors/assist/BraceAutoIndenter.h"
 #include "editors/language/LanguageKeywords.h"
@@ -17,9 +19,13 @@
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace talvor {
 
 JavaBaseView::~JavaBaseView() {
+    definitionWait_.Stop();
     stopAssist();
 }
 
@@ -39,6 +45,18 @@ bool JavaBaseView::OnClose(bool deleteWindow) {
 void JavaBaseView::setUp() {
     LanguageEditorView::setUp();
     if (!assist_) {
+        definitionWait_.SetOwner(this);
+        Bind(
+            wxEVT_TIMER,
+            [this](wxTimerEvent&) {
+                if (!assist_ || !assist_->classPathReady())
+                    return;
+                definitionWait_.Stop();
+                const int position = std::exchange(waitingDefinition_, -1);
+                if (position >= 0 && assist_->tick() == waitingTick_ && position <= control().GetLength())
+                    gotoDefinitionAt(position);
+            },
+            definitionWait_.GetId());
         assist_ = std::make_unique<JavaCodeAssist>(
             *this,
             language() == LanguageView::Java ? CallTipScanner::javaStyles() : CallTipScanner::jspStyles(),
@@ -46,7 +64,8 @@ void JavaBaseView::setUp() {
                 GenericEditorView::cancelCallTip();
                 control().CallTipShow(position, wxString::FromUTF8(text));
                 tipShown_ = true;
-            });
+            },
+            language() == LanguageView::Jsp);
     }
     // The member list's kind images (the language set-up cleared the control's images).
     MemberListImages::registerAll(control());
@@ -57,13 +76,10 @@ void JavaBaseView::setUp() {
 void JavaBaseView::addCommands() {
     LanguageEditorView::addCommands();
     const auto assisted = [this] { return assist_ && assist_->hasModel(); };
+    // Enabled on a name of the code at or just before the caret.
     addCommand(
-        kGoToDefinitionCommand,
-        [this] {
-            if (assist_)
-                assist_->gotoDefinition(control().GetCurrentPos());
-        },
-        assisted);
+        kGoToDefinitionCommand, [this] { gotoDefinitionAt(-1); },
+        [this] { return assist_ && assist_->hasModel() && onIdentifier(control().GetCurrentPos()); });
     addCommand(
         kCallTipCommand,
         [this] {
@@ -123,13 +139,68 @@ void JavaBaseView::onCallTipClick(wxStyledTextEvent& event) {
         assist_->callTipClicked(event.GetPosition());
 }
 
-void JavaBaseView::onMousePress(wxMouseEvent& event) {
-    LanguageEditorView::onMousePress(event);
-    if (!assist_ || !event.ControlDown())
+int JavaBaseView::identifierStyle() const {
+    switch (language()) {
+    case LanguageView::Java:
+        return JavaStyle::kIdentifier;
+    case LanguageView::Jsp:
+        return 61; // the page's server-side script word
+    default:
+        return -1;
+    }
+}
+
+bool JavaBaseView::onIdentifier(int position) {
+    const int style = identifierStyle();
+    if (style < 0 || position < 0)
+        return false;
+    EditorControl& c = control();
+    // The styles up to the position may not be made yet.
+    if (c.GetEndStyled() <= position)
+        c.Colourise(c.PositionFromLine(c.LineFromPosition(c.GetEndStyled())),
+                    std::min(c.GetLength(), position + 1));
+    return (position < c.GetLength() && c.GetStyleAt(position) == style) ||
+           (position > 0 && c.GetStyleAt(position - 1) == style);
+}
+
+void JavaBaseView::gotoDefinitionAt(int position) {
+    if (!assist_)
         return;
+    EditorControl& c = control();
+    if (position < 0)
+        position = c.GetCurrentPos();
+    // At the end of a name: the name before.
+    if (position > 0 && c.GetStyleAt(position) != identifierStyle() &&
+        c.GetStyleAt(position - 1) == identifierStyle())
+        --position;
+    const JavaCodeAssist::Definition done = assist_->gotoDefinition(position);
+    if (done == JavaCodeAssist::Definition::Opened)
+        return;
+    // Nothing opened: the text keeps the focus (a Ctrl+click left it where it was).
+    c.SetFocus();
+    if (done == JavaCodeAssist::Definition::NotReady) {
+        waitingDefinition_ = position;
+        waitingTick_ = assist_->tick();
+        definitionWait_.Start(200);
+        return;
+    }
+    const int start = c.WordStartPosition(position, true);
+    const int end = c.WordEndPosition(position, true);
+    const std::string name = c.GetTextRange(start, end).utf8_string();
+    services().prompter.inform(formatResourceString(resources::IDS_NO_DEFINITION_FOUND, {name}),
+                               PromptIcon::Information);
+}
+
+bool JavaBaseView::onMousePress(wxMouseEvent& event) {
+    LanguageEditorView::onMousePress(event);
+    if (!assist_ || !event.ControlDown() || event.ShiftDown() || event.AltDown())
+        return false;
     const int position = control().PositionFromPointClose(event.GetX(), event.GetY());
-    if (position >= 0)
-        assist_->gotoDefinition(position);
+    if (position < 0 || !onIdentifier(position))
+        return false;
+    // After the press is over: the control would otherwise take the click (caret, focus) back.
+    CallAfter([this, position] { gotoDefinitionAt(position); });
+    return true;
 }
 
 void JavaBaseView::cancelCallTip() {

@@ -4,6 +4,9 @@
 #include "editors/wx/LanguageEditorView.h"
 #include "editors/wx/SyntaxErrorMarks.h"
 
+#include <wx/timer.h>
+
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +21,8 @@ class OverviewRuler;
 // command).
 class JavaBaseView : public LanguageEditorView {
 public:
-    // The commands the Java-aware views add.
-    static constexpr unsigned kGoToDefinitionCommand = 33273;
+    // The commands the Java-aware views add (Search > Goto > Go To Definition; the context menu's).
+    static constexpr unsigned kGoToDefinitionCommand = 33115;
     static constexpr unsigned kCallTipCommand = 33350;
     // Alt+/ in a page: the word characters of prefixed names in a tag (TagCompletionAtCaret).
     static constexpr unsigned kTagCompletionCommand = 33118;
@@ -50,11 +53,22 @@ public:
     bool onKeyDown(wxKeyEvent& event) override;
     void onAutoCompleteSelection(EditorControlEvent& event) override;
     void onCallTipClick(wxStyledTextEvent& event) override;
-    // Ctrl+click goes to the definition of what is clicked.
-    void onMousePress(wxMouseEvent& event) override;
+    // Ctrl+click on a name of the code goes to its definition: the press is the view's (the control
+    // neither moves the caret nor takes the focus) and the declaration's editor comes to the front
+    // with the name selected.
+    bool onMousePress(wxMouseEvent& event) override;
     void cancelCallTip() override;
     // A separator and Go To Definition in the Java and JSP views.
     void appendContextMenuItems(wxMenu& menu) override;
+
+    // Go to definition at the position (-1: the caret), as the command and Ctrl+click do: on the
+    // name at or just before it; says so in a message box when nothing could be opened.
+    void gotoDefinitionAt(int position);
+    // The style of a name in the view's Java (the identifier style of Java, of a page's server
+    // script); -1 in a view without go to definition.
+    int identifierStyle() const;
+    // Whether the position (or the one before it) holds such a name.
+    bool onIdentifier(int position);
 
 protected:
     // The preview of the collapsed block at `position` and where to show it; none by default.
@@ -74,6 +88,11 @@ private:
 
     SyntaxErrorMarks errors_;
     std::unique_ptr<JavaCodeAssist> assist_;
+    // A go to definition asked for while the class path is still read: done once it is, unless
+    // the text changed meanwhile.
+    wxTimer definitionWait_;
+    int waitingDefinition_ = -1;
+    std::uint64_t waitingTick_ = 0;
 };
 
 } // namespace talvor

@@ -1,11 +1,14 @@
 #include "editors/wx/JavaCodeAssist.h"
 
+#include "classpath/PackageManager.h"
 #include "core/CurrentFailureText.h"
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
+#include "core/ResourceStrings.h"
 #include "editing/MemoryTextModel.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/EditorServices.h"
+#include "editors/EditorShell.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/assist/CompletionInsertion.h"
 #include "editors/wx/EditorDoc.h"
@@ -14,6 +17,8 @@
 #include "project/model/AdmProject.h"
 #include "project/model/ProjectServices.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
+#include "sourcemodel/HtmlSource.h"
 #include "sourcemodel/JavaSourceFile.h"
 
 #include <wx/stc/stc.h>
@@ -24,8 +29,8 @@
 namespace talvor {
 
 JavaCodeAssist::JavaCodeAssist(GenericEditorView& view, CallTipScanner::StylePredicates styles,
-                               ShowTip showTip)
-    : view_(view), styles_(std::move(styles)), showTip_(std::move(showTip)) {}
+                               ShowTip showTip, bool page)
+    : view_(view), styles_(std::move(styles)), showTip_(std::move(showTip)), page_(page) {}
 
 JavaCodeAssist::~JavaCodeAssist() {
     stop();
@@ -55,12 +60,41 @@ bool JavaCodeAssist::hasModel() {
     if (item == nullptr || item->getProject() == nullptr)
         return false;
     const AssistDocument::FileRef& model = item->getSourceModel();
-    if (dynamic_cast<JavaSourceFile*>(model.get()) == nullptr)
+    if (auto* java = dynamic_cast<JavaSourceFile*>(model.get())) {
+        packages_ = java->getPackageManager();
+        document_ = std::make_unique<SourceFileDocument>(model, 0);
+    } else if (page_ && dynamic_cast<HtmlSource*>(model.get()) != nullptr) {
+        // The page's Java gets a model of its own over the project's classes, filed nowhere.
+        packages_ = &item->getProject()->getPackageManager();
+        pageModel_ = antlr_improved::RefCount<PageJavaSource>(new PageJavaSource());
+        pageModel_->setPackageManager(packages_);
+        pageModel_->setPath(String(item->getPath()));
+        document_ = std::make_unique<SourceFileDocument>(AssistDocument::FileRef(pageModel_.get()), 0);
+    } else {
         return false;
-    document_ = std::make_unique<SourceFileDocument>(model, 0);
+    }
     context_ = std::make_unique<CodeAssistContext>(*document_, &states_, &sync_);
     requests_ = std::make_unique<AssistRequests>(*context_, sync_, poster_, &states_);
     return true;
+}
+
+bool JavaCodeAssist::classPathReady() {
+    return hasModel() && (packages_ == nullptr || packages_->getCorePackagesReady().wait(0));
+}
+
+void JavaCodeAssist::sayReading() {
+    saidReading_ = true;
+    if (EditorShell* shell = view_.services().shell)
+        shell->setStatusText(EditorStatusPane::Message,
+                             loadResourceString(resources::IDS_READING_CLASS_PATH));
+}
+
+void JavaCodeAssist::sayReadyWhenRead() {
+    if (!saidReading_ || !classPathReady())
+        return;
+    saidReading_ = false;
+    if (EditorShell* shell = view_.services().shell)
+        shell->setStatusText(EditorStatusPane::Message, loadResourceString(resources::IDS_READY));
 }
 
 AssistRequests::Snapshot JavaCodeAssist::snapshot() {
@@ -68,6 +102,21 @@ AssistRequests::Snapshot JavaCodeAssist::snapshot() {
     auto text = std::make_shared<MemoryTextModel>(c.textModel().characters());
     text->setTabWidth(c.GetTabWidth());
     return AssistRequests::Snapshot{std::move(text), tick_};
+}
+
+std::optional<JavaCodeAssist::Place> JavaCodeAssist::placeAt(int position) {
+    EditorControl& c = view_.control();
+    if (!page_ || pageModel_.get() == nullptr)
+        return Place{snapshot(), c.LineFromPosition(position), c.GetColumn(position)};
+    const PageJavaText java(c.textModel().characters());
+    const PageJavaText::Block block = java.blockAt(position);
+    if (block == PageJavaText::Block::None)
+        return std::nullopt;
+    auto text = std::make_shared<MemoryTextModel>(java.java());
+    text->setTabWidth(c.GetTabWidth());
+    // The copies keep the page's columns: only the line moves.
+    return Place{AssistRequests::Snapshot{std::move(text), tick_},
+                 java.javaLine(c.LineFromPosition(position), block), c.GetColumn(position)};
 }
 
 CallTipScanner JavaCodeAssist::scanner() {
@@ -107,17 +156,22 @@ void JavaCodeAssist::charAdded(int ch) {
 }
 
 void JavaCodeAssist::requestMemberList(int caret) {
-    EditorControl& c = view_.control();
+    std::optional<Place> place = placeAt(caret);
+    if (!place)
+        return;
     int idle = 0;
     if (!states_.completionState.compare_exchange_strong(idle, 1))
         return;
-    context_->completionLine = c.LineFromPosition(caret);
-    context_->completionColumn = c.GetColumn(caret);
+    context_->completionLine = place->line;
+    context_->completionColumn = place->column;
     context_->scopeOnly = false;
     context_->afterDot = true;
     completionCaret_ = caret;
     completionWordStart_ = caret;
-    if (!requests_->startMemberList(snapshot(),
+    // The worker waits for the class path; the list shows once it is read.
+    if (!classPathReady())
+        sayReading();
+    if (!requests_->startMemberList(std::move(place->snapshot),
                                     [this](const AssistRequests::Outcome& o) { memberListDone(o); }))
         states_.completionState = 0;
 }
@@ -125,6 +179,7 @@ void JavaCodeAssist::requestMemberList(int caret) {
 void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome) {
     if (stopped_)
         return;
+    sayReadyWhenRead();
     if (outcome.failed) {
         TLOG_WARNING(logcat::UserTriggerCodeSensing, outcome.failure);
         states_.completionState = 0;
@@ -193,9 +248,17 @@ void JavaCodeAssist::requestCallTip(bool direct, char typed) {
     const int open = (!direct && typed == '(') ? caret - 1 : scan.findOpenParen(caret);
     if (open < 0)
         return;
+    // On the UI thread nothing waits for the class path.
+    if (!classPathReady()) {
+        sayReading();
+        return;
+    }
+    const std::optional<Place> place = placeAt(open);
+    if (!place)
+        return;
     context_->setCallTipPage(0);
-    context_->run(CodeAssistContext::kTip, true, *snapshot().text, tick_, c.LineFromPosition(open),
-                  c.GetColumn(open), 1, false, false, false, 0);
+    context_->run(CodeAssistContext::kTip, true, *place->snapshot.text, tick_, place->line, place->column, 1,
+                  false, false, false, 0);
     context_->splitCallTipPages();
     callTipPages_ = context_->getCallTipPages();
     if (callTipPages_.empty())
@@ -236,6 +299,7 @@ void JavaCodeAssist::cancelCallTip() {
 }
 
 void JavaCodeAssist::caretMoved() {
+    sayReadyWhenRead();
     EditorControl& c = view_.control();
     const int caret = c.GetCurrentPos();
     if (caret != completionCaret_ && !c.AutoCompActive())
@@ -276,11 +340,30 @@ void JavaCodeAssist::callTipClicked(int arrow) {
 bool JavaCodeAssist::dwell(int position) {
     if (stopped_ || !hoverTips || position < 0 || callTipInProgress_ || !hasModel())
         return false;
-    EditorControl& c = view_.control();
-    context_->requestHover(c.LineFromPosition(position), c.GetColumn(position));
+    if (!classPathReady())
+        return false;
+    std::optional<Place> place = placeAt(position);
+    if (!place)
+        return false;
     hoverAnchor_ = position;
     dwelling_ = true;
-    return requests_->startHover(snapshot(), [this](const AssistRequests::Outcome& o) { hoverDone(o); });
+    // A model parsed from the text as it is answers at once; else a worker parses first.
+    if (context_->isModelCurrent(tick_) && states_.hoverState.load() == 0) {
+        context_->requestHover(place->line, place->column);
+        try {
+            context_->runHoverNow(true, *place->snapshot.text, tick_);
+        } catch (...) {
+            TLOG_WARNING(logcat::UserTriggerCodeSensing, takeCurrentFailureText());
+        }
+        states_.hoverState = 0;
+        const std::string text = context_->getTipText();
+        if (!text.empty() && !view_.control().AutoCompActive() && !callTipInProgress_)
+            showTip_(hoverAnchor_, text);
+        return true;
+    }
+    context_->requestHover(place->line, place->column);
+    return requests_->startHover(std::move(place->snapshot),
+                                 [this](const AssistRequests::Outcome& o) { hoverDone(o); });
 }
 
 void JavaCodeAssist::hoverDone(const AssistRequests::Outcome& outcome) {
@@ -300,16 +383,23 @@ void JavaCodeAssist::hoverDone(const AssistRequests::Outcome& outcome) {
         showTip_(hoverAnchor_, text);
 }
 
-bool JavaCodeAssist::gotoDefinition(int position) {
+JavaCodeAssist::Definition JavaCodeAssist::gotoDefinition(int position) {
     definitionKind_ = DefinitionLocator::Kind::None;
     if (stopped_ || position < 0 || !hasModel())
-        return false;
+        return Definition::NothingFound;
+    if (!classPathReady()) {
+        sayReading();
+        return Definition::NotReady;
+    }
     EditorDoc* doc = view_.editorDoc();
     OpenDocumentRegistry& registry = view_.services().registry;
     AdmFile* item = registry.item(doc->id());
     AdmProject* project = item != nullptr ? item->getProject() : nullptr;
     if (project == nullptr)
-        return false;
+        return Definition::NothingFound;
+    const std::optional<Place> place = placeAt(position);
+    if (!place)
+        return Definition::NothingFound;
     if (!locator_) {
         // The item's project first, then the workspace's others.
         std::vector<AdmProject*> projects{project};
@@ -326,17 +416,22 @@ bool JavaCodeAssist::gotoDefinition(int position) {
         doc->document().path().empty() ? doc->document().title() : doc->document().path();
     DefinitionNavigator navigator(registry, *locator_, from, c.GetTabWidth(),
                                   history_ != nullptr ? history_ : view_.services().navigation);
+    if (pageModel_.get() != nullptr) {
+        // A declaration of the page's own code lies in the page, on the line its Java came from.
+        const PageJavaText java(c.textModel().characters());
+        navigator.setModelLines(pageModel_.get(), [java](int line) { return java.pageLine(line - 1) + 1; });
+    }
     context_->setDefinitionPort(&navigator);
     try {
-        context_->run(CodeAssistContext::kDefinition, true, *snapshot().text, tick_,
-                      c.LineFromPosition(position), c.GetColumn(position), 0, false, false, false, 0);
+        context_->run(CodeAssistContext::kDefinition, true, *place->snapshot.text, tick_, place->line,
+                      place->column, 0, false, false, false, 0);
     } catch (...) {
         // A failing model leaves nothing open; the handler that asked goes on.
         TLOG_WARNING(logcat::GotoDefinition, takeCurrentFailureText());
     }
     context_->setDefinitionPort(nullptr);
     definitionKind_ = navigator.openedKind();
-    return navigator.opened() != 0;
+    return navigator.opened() != 0 ? Definition::Opened : Definition::NothingFound;
 }
 
 } // namespace talvor

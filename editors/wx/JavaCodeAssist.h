@@ -10,10 +10,13 @@
 #include "editors/assist/DefinitionNavigator.h"
 #include "editors/assist/SourceFileDocument.h"
 #include "platform/wx/WxUiPoster.h"
+#include "sourcemodel/PageJavaSource.h"
+#include "sourcemodel/PageJavaText.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,14 +27,22 @@ class GenericEditorView;
 // The code assistance of one Java-aware view: member lists after a "." typed in code (computed on a
 // worker over a snapshot of the text, shown when the text is still the one asked about), call tips
 // paged through overloads with the current parameter highlighted, hover tips on a dwell, and go to
-// definition. Works only for a file of a project (the linked item's source model). UI thread only;
-// `stop` (the view closing) ends and joins every worker, after which nothing reaches the view.
+// definition. Works for a file of a project: a Java file through its item's source model, a JSP
+// page through the Java of its code (PageJavaText). While the project's class path is still being
+// read the status bar says so; a member list asked for meanwhile comes once it is read, the
+// requests answered on the UI thread wait for nothing and answer nothing. UI thread only; `stop`
+// (the view closing) ends and joins every worker, after which nothing reaches the view.
 class JavaCodeAssist {
 public:
     // Shows a tip the way the view shows its tips (position, UTF-8 text).
     using ShowTip = std::function<void(int position, const std::string& text)>;
 
-    JavaCodeAssist(GenericEditorView& view, CallTipScanner::StylePredicates styles, ShowTip showTip);
+    // What go to definition did.
+    enum class Definition { Opened, NotReady, NothingFound };
+
+    // `page`: the view shows a JSP page, whose scriptlets, expressions and declarations hold Java.
+    JavaCodeAssist(GenericEditorView& view, CallTipScanner::StylePredicates styles, ShowTip showTip,
+                   bool page = false);
     JavaCodeAssist(const JavaCodeAssist&) = delete;
     JavaCodeAssist& operator=(const JavaCodeAssist&) = delete;
     ~JavaCodeAssist();
@@ -63,11 +74,13 @@ public:
     // direct).
     void requestCallTip(bool direct, char typed);
     void cancelCallTip();
-    // Opens the declaration of what the position names; false when nothing opened.
-    bool gotoDefinition(int position);
+    // Opens the declaration of what the position names.
+    Definition gotoDefinition(int position);
 
     // For the view and tests.
     bool hasModel();
+    // The project's class path (with the JDK's classes) is read, so that requests can be answered.
+    bool classPathReady();
     bool callTipInProgress() const { return callTipInProgress_; }
     int callTipPage() const { return callTipPage_; }
     const std::vector<std::string>& callTipPages() const { return callTipPages_; }
@@ -78,7 +91,18 @@ public:
     DefinitionLocator::Kind lastDefinitionKind() const { return definitionKind_; }
 
 private:
+    // What the engine is asked about at a view position: the text (the view's, or the Java of a
+    // page) and the place in it; nothing at a page's markup.
+    struct Place {
+        AssistRequests::Snapshot snapshot;
+        int line = 0;
+        int column = 0;
+    };
+    std::optional<Place> placeAt(int position);
     AssistRequests::Snapshot snapshot();
+    // The status bar says the class path is being read, until it is.
+    void sayReading();
+    void sayReadyWhenRead();
     void requestMemberList(int caret);
     void memberListDone(const AssistRequests::Outcome& outcome);
     void hoverDone(const AssistRequests::Outcome& outcome);
@@ -90,8 +114,12 @@ private:
     ShowTip showTip_;
     NavigationPort* history_ = nullptr;
 
+    bool page_ = false;
+    bool saidReading_ = false;
     bool stopped_ = false;
     bool modelLooked_ = false;
+    antlr_improved::RefCount<PageJavaSource> pageModel_;
+    PackageManager* packages_ = nullptr;
     std::uint64_t tick_ = 1;
     // Declared in the order they are made; the destructor stops and joins before any goes.
     ThreadStopSync sync_;

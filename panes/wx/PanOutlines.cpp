@@ -26,7 +26,7 @@ PanOutlines::PanOutlines(wxWindow* parent, DocumentHost* documents, bool inPacka
     actions.focusStep = [this] { focusStep(); };
     actions.generateAccessors = [this](LSymbol& field, ClassInfo& owner) { generateAccessors(field, owner); };
     classView_->setActions(std::move(actions));
-    tagView_->setJump([this](int line, int) { jumpTo(line); });
+    tagView_->setJump([this](int line, int column) { jumpTo(line, column); });
     if (following_)
         Bind(wxEVT_IDLE, &PanOutlines::onIdle, this);
 }
@@ -120,16 +120,23 @@ void PanOutlines::generateAccessors(LSymbol& field, ClassInfo& owner) {
     if (editor == nullptr || declared == nullptr)
         return;
     TextModel& text = editor->document().text();
-    const auto plan = AccessorGenerator::plan(owner, *declared, AccessorGenerator::lineEndOf(text));
+    const auto plan = AccessorGenerator::plan(owner, *declared, AccessorGenerator::lineEndOf(text),
+                                              AccessorGenerator::bracesOnOwnLine(text));
     if (!plan)
         return;
-    BraceAutoIndenter indenter(text, BraceAutoIndenter::javaProfile(), 0, false);
-    AccessorGenerator::apply(*plan, text, false, indenter, {});
+    // Indented as the editor indents, over styles brought up to date.
+    BraceAutoIndenter indenter(text, BraceAutoIndenter::javaProfile(), editor->indentWidth(),
+                               editor->indentsWithTabs());
+    editor->restyle();
+    if (!AccessorGenerator::apply(*plan, text, false, indenter, [editor] { editor->restyle(); }))
+        return;
+    // The outline shows the new methods once the text is parsed again (after this command's turn).
+    CallAfter([this] { focusStep(); });
 }
 
-void PanOutlines::jumpTo(int line) {
+void PanOutlines::jumpTo(int line, int column) {
     if (documents_ != nullptr && shown_ != 0)
-        documents_->gotoLine(shown_, line);
+        documents_->gotoLineColumn(shown_, line, column);
 }
 
 void PanOutlines::clear() {

@@ -54,7 +54,7 @@ public:
 
 private:
     void onIdle(wxIdleEvent& event);
-    void jumpTo(int line);
+    void jumpTo(int line, int column);
     void generateAccessors(LSymbol& field, ClassInfo& owner);
     void foldDefinition(LSymbol& method, bool collapse);
 

@@ -50,6 +50,9 @@ public:
     virtual bool holdsText(DocumentId document) = 0;
     virtual int caretLine(DocumentId document) = 0; // from 0
     virtual void gotoLine(DocumentId document, int line) = 0;
+    // The caret to a column of a line (both from 0; tabs expanded); a document that cannot goes to
+    // the line.
+    virtual void gotoLineColumn(DocumentId document, int line, int /*column*/) { gotoLine(document, line); }
     // Puts the caret on a position (a byte offset) reported at `timeMs` (platform::monotonicMilliseconds,
     // the time the searched text was taken), moved by the edits made since; false when the document
     // cannot (then gotoLine is the fallback).

@@ -41,7 +41,8 @@ protected:
 
     // Generates the accessors of `field` of `className` into the text; the plan's flags, or nothing.
     std::optional<AccessorGenerator::EditPlan> generate(const std::string& className,
-                                                        const std::string& field, bool readOnly = false) {
+                                                        const std::string& field, bool readOnly = false,
+                                                        int indentWidth = 4) {
         std::optional<AccessorGenerator::EditPlan> plan;
         {
             platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
@@ -51,13 +52,14 @@ protected:
             auto* found = dynamic_cast<FieldInfo*>(
                 cls->fieldTable.find(SymbolsTable::Key{String(field), nullptr, 0}).get());
             EXPECT_NE(found, nullptr) << field;
-            plan = AccessorGenerator::plan(*cls, *found, AccessorGenerator::lineEndOf(*text));
+            plan = AccessorGenerator::plan(*cls, *found, AccessorGenerator::lineEndOf(*text),
+                                           AccessorGenerator::bracesOnOwnLine(*text));
         }
         if (!plan)
             return plan;
         const auto restyle = [this] { styler.style(*text, folds, 0, text->length()); };
         restyle();
-        BraceAutoIndenter indenter(*text, BraceAutoIndenter::javaProfile(), 4, false, &folds);
+        BraceAutoIndenter indenter(*text, BraceAutoIndenter::javaProfile(), indentWidth, false, &folds);
         if (!AccessorGenerator::apply(*plan, *text, readOnly, indenter, restyle))
             return std::nullopt;
         return plan;
@@ -84,22 +86,49 @@ TEST_F(AccessorGeneratorTest, BothAccessorsGoAfterTheFirstMethodIndented) {
     EXPECT_TRUE(plan->getter && plan->setter);
     // The constructor ends on model line 12: the text goes to the start of the thirteenth line.
     EXPECT_EQ(plan->line, 12);
-    EXPECT_EQ(after("    public Person() {", 16), "    public Person() {\n"
+    // Braces as the file places them (after the head), one blank line between members, no blanks
+    // left on the empty lines.
+    EXPECT_EQ(after("    public Person() {", 12), "    public Person() {\n"
                                                   "    }\n"
-                                                  "    \n"
-                                                  "    public String getName()\n"
-                                                  "    {\n"
+                                                  "\n"
+                                                  "    public String getName() {\n"
                                                   "        return Name;\n"
                                                   "    }\n"
-                                                  "    \n"
-                                                  "    public void setName(String Name)\n"
-                                                  "    {\n"
+                                                  "\n"
+                                                  "    public void setName(String Name) {\n"
                                                   "        this.Name = Name;\n"
                                                   "    }\n"
-                                                  "    \n"
-                                                  "    \n"
-                                                  "    \n"
+                                                  "\n"
                                                   "    public void speak() {");
+}
+
+// A file that puts an opening brace on a line of its own gets its accessors so, indented by the
+// width the editor indents with.
+TEST_F(AccessorGeneratorTest, BracesFollowTheFilesStyleAndTheIndentWidth) {
+    std::string source;
+    std::string error;
+    ASSERT_TRUE(readRegularFile(std::string(TALVOR_FIXTURES_DIR) + "/assist/Person.java", source, &error));
+    std::string ownLines;
+    for (char c : source) {
+        if (c == '{' && !ownLines.empty() && ownLines.back() == ' ') {
+            // "head {" becomes "head" and a line holding the brace at the head's indentation.
+            ownLines.pop_back();
+            const std::size_t lineStart = ownLines.rfind('\n') + 1;
+            const std::size_t indent = ownLines.find_first_not_of(' ', lineStart) - lineStart;
+            ownLines += "\n" + std::string(indent, ' ') + "{";
+        } else {
+            ownLines += c;
+        }
+    }
+    text.emplace(ownLines);
+    document.reparse(*text, 1, false, nullptr);
+    styler.useJavaKeywords();
+    ASSERT_TRUE(AccessorGenerator::bracesOnOwnLine(*text));
+    const auto plan = generate("Bare", "size", false, 2);
+    ASSERT_TRUE(plan);
+    EXPECT_NE(std::string(text->characters()).find("  public int getSize()\n  {\n    return size;\n  }\n\n"),
+              std::string::npos)
+        << text->characters();
 }
 
 TEST_F(AccessorGeneratorTest, AnExistingAccessorIsNotWrittenAgainButAnotherClasssIsNoObstacle) {
@@ -109,7 +138,7 @@ TEST_F(AccessorGeneratorTest, AnExistingAccessorIsNotWrittenAgainButAnotherClass
     EXPECT_FALSE(plan->getter);
     EXPECT_TRUE(plan->setter);
     EXPECT_EQ(std::string(text->characters()).find("int getAge()\n"), std::string::npos);
-    EXPECT_NE(std::string(text->characters()).find("public void setAge(int age)\n"), std::string::npos);
+    EXPECT_NE(std::string(text->characters()).find("public void setAge(int age) {\n"), std::string::npos);
     // Other declares getWeight: Person still gets its own.
     plan = generate("Person", "weight");
     ASSERT_TRUE(plan);
@@ -132,9 +161,12 @@ TEST_F(AccessorGeneratorTest, TheTextsLineEndsAndAClassWithoutMethods) {
     const auto plan = generate("Bare", "size");
     ASSERT_TRUE(plan);
     const std::string all(text->characters());
-    // After the class's first line, every line ended as the text's are.
+    // After the class's first line, every line ended as the text's are, and a blank line before the
+    // field that follows.
     EXPECT_NE(
-        all.find("class Bare {\r\n    \r\n    public int getSize()\r\n    {\r\n        return size;\r\n"),
+        all.find("class Bare {\r\n\r\n    public int getSize() {\r\n        return size;\r\n    }\r\n\r\n"
+                 "    public void setSize(int size) {\r\n        this.size = size;\r\n    }\r\n\r\n"
+                 "    private int size;\r\n"),
         std::string::npos)
         << all;
     EXPECT_EQ(all.find("\r\r"), std::string::npos);

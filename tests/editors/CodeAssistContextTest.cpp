@@ -111,14 +111,19 @@ TEST_F(CodeAssistContextTest, MemberListsCarryTypesAndImagesEntryByEntry) {
             EXPECT_TRUE(contains(entries, entry)) << entry << " in\n" << context.getCompletionText();
         for (const std::string& prefix : c.absentPrefixes)
             EXPECT_FALSE(anyStartsWith(entries, prefix)) << prefix << " in\n" << context.getCompletionText();
-        // Entry i belongs to suggestion i, which inserts the member's name.
+        // Entry i belongs to suggestion i, which inserts the member's name; a method's with "()",
+        // the caret between them when it takes arguments.
         const std::vector<CodeCompletionSuggestion> suggestions = context.getSuggestions();
         ASSERT_EQ(suggestions.size(), entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const std::string name = suggestions[i].insertText;
-            EXPECT_EQ(entries[i].rfind(name, 0), 0U) << entries[i] << " / " << name;
+            std::string name = suggestions[i].insertText;
+            const bool call = name.size() > 2 && name.compare(name.size() - 2, 2, "()") == 0;
+            if (call)
+                name.resize(name.size() - 2);
+            EXPECT_EQ(entries[i].rfind(name + (call ? "(" : ""), 0), 0U) << entries[i] << " / " << name;
             EXPECT_TRUE(suggestions[i].text.empty());
-            EXPECT_EQ(suggestions[i].caretOffset, 0);
+            const bool arguments = call && entries[i].rfind(name + "()", 0) != 0;
+            EXPECT_EQ(suggestions[i].caretOffset, arguments ? -1 : 0) << entries[i];
         }
         EXPECT_EQ(context.getTypeSeparator(), '?');
     }

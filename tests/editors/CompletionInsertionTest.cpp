@@ -23,7 +23,14 @@ TEST(CompletionInsertionTest, EntriesReplaceTheTypedWord) {
         bool consumed;
         bool list;
         bool callTip;
+        int caretOffset = 0;
     } cases[] = {
+        // A method goes in called; with arguments to type the caret stays inside, a "." is dropped
+        // and the call tip opens; without, a "." follows the call and lists what it returns.
+        {"x.^toStr|", "toString()", '.', "x.toString().|", true, true, false},
+        {"x.^subs|", "substring()", '.', "x.substring(|)", true, false, true, -1},
+        {"x.^subs|", "substring()", 0, "x.substring(|)", false, false, true, -1},
+        {"x.^si|;", "size()", 0, "x.size()|;", false, false, false},
         {"x.^co|;", "count", 0, "x.count|;", false, false, false},
         {"x.^|", "self", '.', "x.self.|", true, true, false},
         // A package closed with ".": up to the entry's first "." after what was typed.
@@ -42,7 +49,7 @@ TEST(CompletionInsertionTest, EntriesReplaceTheTypedWord) {
         source.erase(static_cast<std::size_t>(caret), 1);
         MemoryTextModel text(source);
         const CompletionInsertion::Edit edit = CompletionInsertion::choose(
-            text, caret, wordStart, CodeCompletionSuggestion{"", c.entry, 0}, c.closing);
+            text, caret, wordStart, CodeCompletionSuggestion{"", c.entry, c.caretOffset}, c.closing);
         CompletionInsertion::apply(text, edit);
         std::string after(text.characters());
         after.insert(static_cast<std::size_t>(edit.caret), "|");

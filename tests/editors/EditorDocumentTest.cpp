@@ -152,6 +152,27 @@ TEST(EditorDocumentTest, FailedSaveKeepsOldFileAndModifiedBuffer) {
     }
 }
 
+// Saving a file the user may not write asks for another name, as Save As does; it never replaces
+// the read-only file.
+TEST(EditorDocumentTest, SavingAReadOnlyFileAsksForAnotherName) {
+    Fixture f;
+    const std::string path = f.folder.write("Locked.java", "class Locked {}\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+    f.type(0, "x");
+    f.prompter.expectSavePath(std::nullopt);
+    EXPECT_FALSE(f.document.save(false));
+    EXPECT_EQ(testsupport::readFileBytes(path), "class Locked {}\n");
+    EXPECT_TRUE(f.document.isModified());
+
+    const std::string copy = f.folder / "Copy.java";
+    f.prompter.expectSavePath(copy);
+    ASSERT_TRUE(f.document.save(false));
+    EXPECT_EQ(testsupport::readFileBytes(copy), "xclass Locked {}\n");
+    EXPECT_EQ(testsupport::readFileBytes(path), "class Locked {}\n");
+    EXPECT_EQ(f.document.path(), copy);
+}
+
 TEST(EditorDocumentTest, CloseAsksOnlyForAModifiedDocument) {
     const struct {
         PromptAnswer answer;

@@ -53,6 +53,7 @@ TEST(ExpressionEndScanTest, FindsTheNameBeforeTheDotWithItsCallAndIndexSteps) {
         {"  a.^row(c)[0].|", true, 1},
         {"  ^\"lit\".|", false, 0},
         {"  ^values\n      [0]\n      .|", false, 1},
+        {"  new ^ArrayList<String>().|", true, 0},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -100,8 +101,19 @@ TEST(ExpressionEndScanTest, TellsCallsFromStatementsAndCasts) {
         bool call;
     };
     const std::vector<CallCase> cases = {
-        {"^foo|(1)", true},   {"a.^bar |(x)", true},    {"new ^Thing|()", true}, {"if |(x)", false},
-        {"while|(x)", false}, {"(|(String) o)", false}, {"^foo(1|)", true},
+        {"^foo|(1)", true},
+        {"a.^bar |(x)", true},
+        {"new ^Thing|()", true},
+        {"if |(x)", false},
+        {"while|(x)", false},
+        {"(|(String) o)", false},
+        {"^foo(1|)", true},
+        // A generic instance creation: the class's name before its type arguments.
+        {"new ^ArrayList<String>|()", true},
+        {"new java.util.^HashMap<String, List<Integer>> |()", true},
+        {"new ^Box<?>|()", true},
+        {"if (a < b && c >|(d))", false},
+        {"x = a < b ? c : d >|(e)", false},
     };
     for (const CallCase& c : cases) {
         SCOPED_TRACE(c.text);

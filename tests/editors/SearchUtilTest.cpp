@@ -237,6 +237,26 @@ TEST(SearchUtilTest, ReplaceAllRewritesFilesSafelyAndViewsInPlace) {
     EXPECT_EQ(readFileBytes(bed.folder("src/d.one")), "");
 }
 
+// Replace All passes over a file the user may not write and says so; the others are replaced.
+TEST(SearchUtilTest, ReplaceAllSkipsAFileTheUserMayNotWrite) {
+    SearchBed bed;
+    bed.write("src/a.txt", "x x");
+    bed.write("src/b.txt", "x");
+    ASSERT_EQ(::chmod(bed.folder("src/b.txt").c_str(), 0444), 0);
+    bed.list();
+    FindOptions options = bed.find("x");
+    options.replaceText = "y";
+    bed.engine.prepareSearch(options);
+    bed.prompter.expectMessage("2 occurrence(s) replaced.\n1 file(s) were skipped:\nCannot write " +
+                               bed.folder("src/b.txt") + ": Permission denied; nothing was replaced in it.");
+    EXPECT_EQ(bed.engine.replaceAll(), 2);
+    EXPECT_EQ(readFileBytes(bed.folder("src/a.txt")), "y y");
+    EXPECT_EQ(readFileBytes(bed.folder("src/b.txt")), "x");
+    struct stat info {};
+    ASSERT_EQ(::stat(bed.folder("src/b.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
 TEST(SearchUtilTest, FindNextWalksTargetsAndComesRoundToTheFirstMatch) {
     SearchBed bed;
     bed.write("src/a.txt", "one x");

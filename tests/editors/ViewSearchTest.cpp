@@ -85,27 +85,6 @@ TEST(ViewSearchTest, FindsNextInBothDirectionsWrapsAndSaysWhenDone) {
     EXPECT_EQ(search.findNext(view, true, "one", 9, true), ViewSearch::NextResult::NotFound);
     EXPECT_EQ(status.back(), "Search string not found");
     EXPECT_EQ(search.findNext(view, true, "", -1, true), ViewSearch::NextResult::OpenSearchDialog);
-
-    // Selection scope with wrapping finds the match before the selection inside the range.
-    FindOptions o = options("o");
-    o.scope = SearchScope::Selection;
-    o.rangeStart = 4;
-    o.rangeEnd = 11; // "two one"
-    o.wrapAround = true;
-    view.setSelection(9, 10);
-    EXPECT_TRUE(search.findWithOptions(view, o));
-    EXPECT_EQ(view.selectionStart(), 6);
-    o.wrapAround = false;
-    view.setSelection(9, 10);
-    EXPECT_FALSE(search.findWithOptions(view, o));
-
-    // Repeated searches for an empty match move on instead of standing still.
-    MemorySearchView lines("/p/b.txt", "a\nb\nc");
-    FindOptions start = options("^", "", true);
-    std::vector<int> found;
-    while (search.findWithOptions(lines, start) && found.size() < 10)
-        found.push_back(lines.caret());
-    EXPECT_EQ(found, (std::vector<int>{2, 4}));
 }
 
 TEST(ViewSearchTest, MarksAllAndMovesToLines) {
@@ -134,32 +113,6 @@ TEST(ViewSearchTest, MarksAllAndMovesToLines) {
     EXPECT_EQ(view.caret(), 9);
     ViewSearch::gotoLine(view, 99);
     EXPECT_EQ(view.caret(), 6);
-}
-
-// Go to definition selects the word at a position: inside it, at either end, never the word before
-// when the position is a word's start; between words only the caret moves.
-TEST(ViewSearchTest, SelectsTheWordAtAPosition) {
-    const struct {
-        int position;
-        int anchor;
-        int caret;
-    } cases[] = {
-        {5, 4, 12},   // inside "String_1"
-        {4, 4, 12},   // at its start: not "new"
-        {12, 4, 12},  // at its end
-        {3, 0, 3},    // right after "new"
-        {14, 14, 14}, // between "(" and ")"
-        {17, 16, 21}, // inside the two bytes of the "ü" of "über"
-        {-1, 0, 3},   // the caret's word
-        {99, 16, 21}, // past the end: the last word
-    };
-    for (const auto& c : cases) {
-        MemorySearchView view("/p/a.java", "new String_1 () über");
-        view.setSelection(1, 1);
-        ViewSearch::selectWordAt(view, c.position);
-        EXPECT_EQ(view.anchor(), c.anchor) << c.position;
-        EXPECT_EQ(view.caret(), c.caret) << c.position;
-    }
 }
 
 namespace {

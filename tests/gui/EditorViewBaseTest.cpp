@@ -24,7 +24,10 @@ public:
     std::function<void()> onMargin;
 
 protected:
-    void onMousePress(wxMouseEvent&) override { heard.push_back("press"); }
+    bool onMousePress(wxMouseEvent&) override {
+        heard.push_back("press");
+        return false;
+    }
     void onMarginClick(wxStyledTextEvent& event) override {
         heard.push_back("margin " + std::to_string(event.GetMargin()));
         if (onMargin)

@@ -224,12 +224,13 @@ TEST_F(JavaCodeAssistTest, ADotListsMembersAcceptingWithADotListsTheNextAndADoub
     const std::string next = view.codeAssist()->context()->getCompletionText();
     EXPECT_NE(next.find("reversed()"), std::string::npos) << next;
 
-    // A double click (the list's own completion, closed without a character) takes the entry.
+    // A double click (the list's own completion, closed without a character) takes the entry: a
+    // method goes in called.
     c.AutoCompSelect("reversed()");
     c.AutoCompComplete();
     guitest::settle();
     EXPECT_FALSE(c.AutoCompActive());
-    EXPECT_EQ(lineText(c, line), "        s.CASE_INSENSITIVE_ORDER.reversed/*.dot*/");
+    EXPECT_EQ(lineText(c, line), "        s.CASE_INSENSITIVE_ORDER.reversed()/*.dot*/");
 
     // In a comment a "." lists nothing.
     c.GotoPos(c.GetLineEndPosition(line) - 3);

@@ -75,9 +75,13 @@ TEST_F(SearchDialogTest, TheTextGoesAlongToTheOtherTabAndBack) {
     dialog.notebook().SetSelection(0);
     guitest::settle();
     EXPECT_EQ(dialog.findPage().findCombo().GetValue(), "Person");
-    // Whole word and prefix exclude each other on the symbol tab.
+    // Whole word is off at first; it and prefix exclude each other on the symbol tab.
     DlgFindSymbol& symbols = dialog.symbolPage();
-    EXPECT_TRUE(symbols.wholeWord().GetValue());
+    EXPECT_FALSE(symbols.wholeWord().GetValue());
+    symbols.wholeWord().SetValue(true);
+    wxCommandEvent whole(wxEVT_CHECKBOX, symbols.wholeWord().GetId());
+    whole.SetEventObject(&symbols.wholeWord());
+    symbols.wholeWord().ProcessWindowEvent(whole);
     symbols.prefix().SetValue(true);
     wxCommandEvent clicked(wxEVT_CHECKBOX, symbols.prefix().GetId());
     clicked.SetEventObject(&symbols.prefix());
@@ -89,8 +93,7 @@ TEST_F(SearchDialogTest, CurrentMethodForAJavaViewDisablesTheFileTypes) {
     open("Alpha");
     pick(32991);
     DlgFindReplace& page = frame->viewCommands().findDialog()->findPage();
-    EXPECT_EQ(page.lookIn().FindString("Current Method"), wxNOT_FOUND);
-    page.lookInFocused();
+    // Offered as the dialog shows, before the list ever had the focus.
     const int method = page.lookIn().FindString("Current Method");
     ASSERT_NE(method, wxNOT_FOUND);
     EXPECT_LT(method, page.lookIn().FindString("Current Project"));

@@ -68,6 +68,36 @@ TEST(SafeFileWriteTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(testsupport::readFileBytes(file), "old contents");
 }
 
+// A file without write permission is never replaced, also for the superuser; a replaced file keeps
+// its owner and group (checked where the test may give the file another owner).
+TEST(SafeFileWriteTest, AReadOnlyFileStaysAndAReplacedOneKeepsItsOwner) {
+    testsupport::TemporaryFolder folder;
+    const std::string file = folder.write("locked.txt", "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    std::string error;
+    EXPECT_FALSE(platform::mayReplaceFile(file, &error));
+    EXPECT_EQ(error, file + ": Permission denied");
+    error.clear();
+    EXPECT_FALSE(platform::writeFileSafely(file, "new", &error));
+    EXPECT_EQ(error, file + ": Permission denied");
+    EXPECT_EQ(testsupport::readFileBytes(file), "old");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(entriesIn(folder.path()), 1u) << "a temporary file was left behind";
+    EXPECT_TRUE(platform::mayReplaceFile(folder / "new.txt")) << "a file not there yet";
+
+    const std::string owned = folder.write("owned.txt", "old");
+    constexpr uid_t kOther = 4321;
+    if (::chown(owned.c_str(), kOther, kOther) != 0)
+        GTEST_SKIP() << "files cannot be given to another user here";
+    ASSERT_TRUE(platform::writeFileSafely(owned, "new", &error)) << error;
+    ASSERT_EQ(::stat(owned.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kOther);
+    EXPECT_EQ(info.st_gid, kOther);
+    EXPECT_EQ(testsupport::readFileBytes(owned), "new");
+}
+
 } // namespace
 
 } // namespace talvor

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 namespace talvor {
 
 namespace {
@@ -49,6 +51,43 @@ TEST(FindToolTest, PrintsThePaneAndReplaces) {
                               src +
                               "/p/B.java(2,15)\n"
                               "1 occurrence(s) have been found.Completed in 0 sec(s)\n");
+
+    // A generic class is named without its type parameters, and found by that name as a whole word.
+    folder.write("src/p/Box.java", "package p;\nclass Box<T> { T held; }\n");
+    run = runProgram({TALVOR_FIND, "--symbols", "--word", "Box", src});
+    EXPECT_EQ(run.output, ">Find Symbol in Project\n"
+                          "Class: \"Box\" - " +
+                              src +
+                              "/p/Box.java(2,7)\n"
+                              "1 occurrence(s) have been found.Completed in 0 sec(s)\n");
+    run = runProgram({TALVOR_FIND, "--symbols", "held", src});
+    EXPECT_NE(run.output.find("Field: T \"Box.held\" - "), std::string::npos) << run.output;
+
+    // "--" ends the options: a pattern may begin with "--".
+    folder.write("src/run.sh", "java --verbose Main\n");
+    run = runProgram({TALVOR_FIND, "--types", "*.sh", "--", "--verbose", src});
+    EXPECT_EQ(run.status.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("/run.sh\"(1,5):java --verbose Main\n"), std::string::npos) << run.output;
+}
+
+// Replace All over a folder with a file the user may not write: that file keeps its text and mode and
+// is named in the report; the others are replaced.
+TEST(FindToolTest, ReplaceAllSkipsAReadOnlyFileAndSaysSo) {
+    testsupport::TemporaryFolder folder;
+    folder.write("src/A.java", "int count;\n");
+    const std::string locked = folder.write("src/B.java", "int count;\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    const testsupport::ProgramRun run =
+        runProgram({TALVOR_FIND, "--replace", "total", "count", folder / "src"});
+    EXPECT_EQ(run.output, "1 occurrence(s) replaced.\n"
+                          "1 file(s) were skipped:\n"
+                          "Cannot write " +
+                              locked + ": Permission denied; nothing was replaced in it.\n");
+    EXPECT_EQ(testsupport::readFileBytes(folder / "src/A.java"), "int total;\n");
+    EXPECT_EQ(testsupport::readFileBytes(locked), "int count;\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(locked.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
 }
 
 } // namespace

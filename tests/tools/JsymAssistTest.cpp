@@ -183,7 +183,8 @@ TEST(JsymEngineTest, ListHoverAndCallTipAsAnEditorShowsThem) {
         {"--list", "4:13", {"util?8", "lang?8"}},
         {"--list",
          "10:13",
-         {"put(java.lang.Object, java.lang.Object)  -  java.lang.Object?4", "size()  -  int?4"}},
+         // Read through the field's type arguments.
+         {"put(java.lang.String, java.lang.Integer)  -  java.lang.Integer?4", "size()  -  int?4"}},
         {"--hover", "12:13", {"int java.util.HashMap.size()"}},
         {"--calltip",
          "11:20",
@@ -239,18 +240,19 @@ TEST(JsymAccessorsTest, AccessorsGoAfterTheFirstMethodAndRefusedFieldsSayWhy) {
     const ProgramRun run = runProgram({TALVOR_JSYM, "--accessors", file + ":Person.weight"});
     ASSERT_EQ(run.status.exitCode, 0) << run.errors;
     // Other.getWeight is another class's: Person still gets its own.
+    // The file puts its braces after the heads: so do the accessors, one blank line apart.
     EXPECT_NE(run.output.find("    public Person() {\n"
                               "    }\n"
-                              "    \n"
-                              "    public double getWeight()\n"
-                              "    {\n"
+                              "\n"
+                              "    public double getWeight() {\n"
                               "        return weight;\n"
                               "    }\n"
-                              "    \n"
-                              "    public void setWeight(double weight)\n"
-                              "    {\n"
+                              "\n"
+                              "    public void setWeight(double weight) {\n"
                               "        this.weight = weight;\n"
-                              "    }\n"),
+                              "    }\n"
+                              "\n"
+                              "    public void speak() {\n"),
               std::string::npos)
         << run.output;
     const struct {
@@ -269,6 +271,94 @@ TEST(JsymAccessorsTest, AccessorsGoAfterTheFirstMethodAndRefusedFieldsSayWhy) {
         EXPECT_EQ(failed.output, "") << c.spec;
         EXPECT_NE(failed.errors.find(c.error), std::string::npos) << c.spec << ": " << failed.errors;
     }
+}
+
+// The receivers a member list is read for, and what it offers there: a type written fully
+// qualified, a generic instance creation (members read through its type arguments), each
+// signature once, nothing the place cannot use (static interface methods on a value, another
+// class's protected members), and a source constant's value in its hover.
+TEST(JsymEngineTest, ReceiversAndWhatTheirListsOffer) {
+    TALVOR_REQUIRE_JDK();
+    const std::string file = std::string(TALVOR_FIXTURES_DIR) + "/assist/Receivers.java";
+    const std::string jdk = testsupport::machineJdk()->home;
+    const struct {
+        const char* position;
+        std::vector<std::string> present; // entries the list holds
+        std::vector<std::string> absent;  // no entry begins with these
+    } cases[] = {
+        {"24:15",
+         {"add(java.lang.String)  -  boolean?4", "get(int)  -  java.lang.String?4"},
+         {"copyOf(", "of(", "clone()", "finalize()"}},
+        {"29:16", {"add(java.lang.Integer)  -  boolean?4"}, {"copyOf("}},
+        {"31:11",
+         {"getTime()  -  long?4", "compareTo(java.util.Date)  -  int?4"},
+         {"finalize()", "compareTo(java.lang.Object)"}},
+        {"35:33",
+         {"add(java.lang.String)  -  boolean?4", "size()  -  int?4", "clone()  -  java.lang.Object?4"},
+         {}},
+        {"36:43", {"add(java.lang.String)  -  boolean?4"}, {}},
+        {"37:31",
+         {"add(java.lang.String object)  -  boolean?4", "grow()  -  void?3"},
+         {"add(java.lang.Object)", "add(E"}},
+        {"41:14", {"size()  -  int?4"}, {"copyOf(", "of("}},
+        {"42:11",
+         {"length()  -  int?4", "compareTo(java.lang.String)  -  int?4"},
+         {"compare(", "compareTo(java.lang.Object)"}},
+        {"43:11", {"hashCode()  -  int?4"}, {"clone()", "finalize()"}},
+        {"44:14", {"clone()  -  java.lang.Object?3", "finalize()  -  void?3"}, {}},
+    };
+    std::vector<std::string> argv{TALVOR_JSYM, "--jdk", jdk, "--list"};
+    for (const auto& c : cases)
+        argv.push_back(file + ":" + c.position);
+    const testsupport::ProgramRun run = testsupport::runProgram(argv);
+    ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+    // One list after the other, an empty line between two.
+    std::vector<std::vector<std::string>> lists(1);
+    for (const std::string& line : testsupport::linesOf(run.output)) {
+        if (line.empty())
+            lists.emplace_back();
+        else
+            lists.back().push_back(line);
+    }
+    ASSERT_EQ(lists.size(), std::size(cases)) << run.output;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(cases[i].position);
+        const std::vector<std::string>& list = lists[i];
+        for (const std::string& entry : cases[i].present)
+            EXPECT_EQ(std::count(list.begin(), list.end(), entry), 1) << entry;
+        for (const std::string& prefix : cases[i].absent)
+            EXPECT_EQ(std::count_if(list.begin(), list.end(),
+                                    [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }),
+                      0)
+                << prefix;
+        for (std::size_t k = 1; k < list.size(); ++k)
+            EXPECT_NE(list[k], list[k - 1]) << "an entry twice";
+    }
+
+    const testsupport::ProgramRun hover =
+        testsupport::runProgram({TALVOR_JSYM, "--jdk", jdk, "--hover", file + ":45:30", file + ":46:31"});
+    ASSERT_EQ(hover.status.exitCode, 0) << hover.errors;
+    const std::vector<std::string> tips = testsupport::linesOf(hover.output);
+    ASSERT_EQ(tips.size(), 2U) << hover.output;
+    EXPECT_NE(tips[0].find("LIMIT = 42"), std::string::npos) << tips[0];
+    EXPECT_NE(tips[1].find("NAME = bag42"), std::string::npos) << tips[1];
+}
+
+// A JSP page's scriptlet gets the list its Java's value has.
+TEST(JsymEngineTest, APageScriptletListsItsValuesMembers) {
+    TALVOR_REQUIRE_JDK();
+    testsupport::TemporaryFolder folder;
+    const std::string page = folder.write("index.jsp", "<%@ page import=\"java.util.*\" %>\n"
+                                                       "<html><% Date g = new Date();\n"
+                                                       "   g.getTime(); %><%= g.getTime() %></html>\n");
+    const testsupport::ProgramRun run = testsupport::runProgram(
+        {TALVOR_JSYM, "--jdk", testsupport::machineJdk()->home, "--list", page + ":3:6", page + ":3:25"});
+    ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+    const std::vector<std::string> lines = testsupport::linesOf(run.output);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "getTime()  -  long?4"), 2) << run.output;
+    const testsupport::ProgramRun markup = testsupport::runProgram({TALVOR_JSYM, "--list", page + ":2:3"});
+    EXPECT_EQ(markup.status.exitCode, 1);
+    EXPECT_NE(markup.errors.find("not in the page's Java"), std::string::npos) << markup.errors;
 }
 
 } // namespace

@@ -159,7 +159,7 @@ PROJECT = """<?xml version="1.0" encoding="UTF-8" ?>
 def save_as_into_a_project_folder_shows_it_in_the_tree(s):
     root = s.path("work", "App")
     journey.write(os.path.join(root, "App.cpj"), PROJECT)
-    workspace = journey.write_workspace(root, "App", ["App.cpj"])
+    workspace = journey.write_workspace_of(root, "App", ["App.cpj"])
     journey.write(os.path.join(root, "src", "web", "Handler.java"), "package web;\nclass Handler {}\n")
     notes = journey.write(s.path("work", "notes.txt"), NOTES)
     app = s.start(workspace, notes)

@@ -74,7 +74,7 @@ def java_commands_member_list_and_organize_imports(s):
     root = s.path("work", "App")
     make_library(s, os.path.join(root, "lib", "servlet.jar"))
     journey.write(os.path.join(root, "App.cpj"), PROJECT)
-    workspace = journey.write_workspace(root, "App", ["App.cpj"])
+    workspace = journey.write_workspace_of(root, "App", ["App.cpj"])
     handler = journey.write(os.path.join(root, "src", "web", "Handler.java"), HANDLER)
     app = s.start(workspace, handler)
     journey.wait_for(lambda: "Handler.java" in app.document_tabs(), "the Handler.java tab",

@@ -302,6 +302,8 @@ class Node:
         pyatspi = _atspi()
         return tuple(self.acc.queryText().getCharacterExtents(offset, pyatspi.DESKTOP_COORDS))
 
+    character_box = character_extents
+
     def line_extents(self, line):
         """(x, y, w, h) of the first character of the 1-based line, as character_extents."""
         text = self.text()
@@ -311,6 +313,21 @@ class Node:
             if offset == 0:
                 return (0, 0, 0, 0)  # no such line
         return self.character_extents(offset)
+
+    def click_text(self, text, occurrence=0, modifiers=(), count=1, into=1):
+        """Clicks `into` characters into the `occurrence`-th appearance of `text` in a text object,
+        as a person points at a word."""
+        whole = self.text()
+        at = -1
+        for _ in range(occurrence + 1):
+            at = whole.find(text, at + 1)
+            if at < 0:
+                raise JourneyFailure(f"{text!r} (occurrence {occurrence}) is not in the text:\n{whole}")
+        x, y, w, h = self.character_extents(at + into)
+        if w <= 0 or h <= 0:
+            raise JourneyFailure(f"the character {into} into {text!r} is not on screen ({x},{y} {w}x{h})")
+        self.session.click_at(x + max(1, w // 3), y + h // 2, count=count, modifiers=modifiers)
+        return at
 
     def current_line_text(self):
         text = self.text()
@@ -486,10 +503,11 @@ class App:
             if i < len(path) - 2:
                 entry.expect_enabled()
                 entry.click()
-                # A click on a submenu's entry may only select it (GTK): Right opens it, as a
-                # person using the keyboard would.
+                # A submenu opens on the click or, if it did not, on the Right key as a person goes on.
+                opened = entry
                 try:
-                    wait_for(lambda: any(c.showing for c in entry.children()), "the submenu to open", 1.5)
+                    wait_for(lambda: any(_safe(lambda c=c: c.showing, False) for c in opened.children()),
+                             f"the submenu {label!r} to open", 2)
                 except JourneyFailure:
                     self.session.key("Right")
             current = entry
@@ -529,6 +547,33 @@ class App:
         root = within or self.main_window()
         return root.wait("page tab", name, timeout=timeout)
 
+    def active_document_tab(self):
+        """The name of the chosen document tab."""
+        frame = self.main_window()
+        for tabs in frame.find_all("page tab list"):
+            names = [c for c in tabs.children() if c.role == "page tab"]
+            # A changed document's tab reads "NAME*".
+            if any(n.name.rstrip("*").endswith((".java", ".jsp")) for n in names):
+                chosen = [n.name for n in names if n.selected]
+                if chosen:
+                    return chosen[0]
+        return None
+
+    def member_list(self, timeout=DEFAULT_TIMEOUT):
+        """The entries of the editor's member list once it shows."""
+
+        def rows():
+            for window in self.windows():
+                if window.role in ("window", "frame") and not _has_menu_bar(window):
+                    lists = window.find_all("list")
+                    for found in lists:
+                        names = [c.name for c in found.children() if c.role == "list item"]
+                        if names and any(names):
+                            return names
+            return None
+
+        return wait_for(rows, "a member list", timeout, describe=self.describe)
+
     def document_tabs(self):
         """The names of the document tabs, in order."""
         frame = self.main_window()
@@ -548,6 +593,22 @@ class App:
             tab.click()
             wait_for(lambda: tab.selected, f"the {name} tab to be chosen", timeout, describe=self.describe)
         return tab.wait("text", timeout=timeout)
+
+    def document_text(self, timeout=DEFAULT_TIMEOUT):
+        """The text object of the editor in front, focused or not (a person then clicks into it)."""
+
+        def find():
+            frame = self.main_window()
+            for tabs in frame.find_all("page tab list"):
+                names = [c.name for c in tabs.children() if c.role == "page tab"]
+                if not any(n.rstrip("*").endswith((".java", ".jsp", ".html", ".xml", ".txt")) for n in names):
+                    continue
+                for node in tabs.parent().walk():
+                    if node.role == "text" and node.has("editable") and node.parent().role == "scroll pane":
+                        return node
+            return None
+
+        return wait_for(find, "the editor in front", timeout, describe=self.describe)
 
     def editor(self, timeout=DEFAULT_TIMEOUT):
         """The focused editor's text object."""
@@ -971,12 +1032,45 @@ def copy_tree(source, target):
     return target
 
 
+def write_workspace(root, name, sources, open_files, web_pages=None, classpath=()):
+    """A workspace of one project under `root`: sources (relative path -> text) in its src folder,
+    pages in its web folder (a web project then), the jars of `classpath` on its class path, and
+    `open_files` (paths relative to the project) open, the first one active. Returns the .cws path."""
+    project_type = 2 if web_pages is not None else 0
+    entries = ['            <src path="./src" />']
+    entries += [f'            <classpath path="{jar}" />' for jar in classpath]
+    if web_pages is not None:
+        entries.append('            <webpages path="./web" />')
+    write(os.path.join(root, name + ".cpj"),
+          f'<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100" type="{project_type}">\n'
+          '    <target name="compile_project">\n        <javac outputpath="./output">\n'
+          + "\n".join(entries) + '\n        </javac>\n    </target>\n'
+          '    <target name="proj">\n    </target>\n</project>\n')
+    write(os.path.join(root, name + ".cws"),
+          f'<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100">\n    <target name="workspace">\n'
+          f'        <property name="name" value="{name}" />\n        <projs>\n            <proj>./{name}.cpj</proj>\n'
+          f'        </projs>\n        <setting>\n            <activeproj>{name}</activeproj>\n        </setting>\n'
+          '    </target>\n</project>\n')
+    opened = "".join(f"            <file>\n                <path>./{path}</path>\n                <lineno>1</lineno>\n"
+                     "            </file>\n" for path in reversed(open_files))
+    write(os.path.join(root, name + ".cwi"),
+          '<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100">\n    <target name="workspacelayout">\n'
+          f'        <openeddocuments>\n{opened}        </openeddocuments>\n'
+          f'        <activedocument>./{open_files[0]}</activedocument>\n    </target>\n'
+          '    <target name="bookmarks" nextnewbookmarkid="0">\n    </target>\n</project>\n')
+    for relative, text in sources.items():
+        write(os.path.join(root, "src", relative), text)
+    for relative, text in (web_pages or {}).items():
+        write(os.path.join(root, "web", relative), text)
+    return os.path.join(root, name + ".cws")
+
+
 def read(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         return f.read()
 
 
-def write_workspace(folder, name, projects):
+def write_workspace_of(folder, name, projects):
     """Writes the workspace `name`.cws in `folder` listing the project files `projects` (relative to it),
     the first one active; returns its path."""
     entries = "".join(f"            <proj>./{p}</proj>\n" for p in projects)

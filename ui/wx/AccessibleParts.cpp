@@ -1,9 +1,12 @@
 #include "ui/wx/AccessibleParts.h"
 
+#include "editing/wx/EditorControl.h"
+
 #include <wx/aui/auibook.h>
 #include <wx/listctrl.h>
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
+#include <wx/vlbox.h>
 
 #include <memory>
 #include <unordered_set>
@@ -21,20 +24,25 @@ long indexOfKey(AccessibleParts::Key key) {
     return static_cast<long>(key) - 1;
 }
 
-class TabParts : public AccessibleParts {
+// Parts that are rows or tabs of one level, keyed by their index + 1.
+class IndexedParts : public AccessibleParts {
+public:
+    int count(Key parent) const override { return parent == 0 ? rows() : 0; }
+    Key child(Key parent, int index) const override { return parent == 0 ? keyOfIndex(index) : 0; }
+    bool exists(Key key) const override { return key != 0 && indexOfKey(key) < rows(); }
+    Key parentOf(Key) const override { return 0; }
+
+protected:
+    virtual int rows() const = 0;
+};
+
+class TabParts : public IndexedParts {
 public:
     explicit TabParts(wxAuiTabCtrl* strip) : strip_(strip) {}
 
     wxWindow* window() const override { return strip_; }
     Kind kind() const override { return Kind::Tabs; }
-    int count(Key parent) const override {
-        return parent == 0 ? static_cast<int>(strip_->GetPageCount()) : 0;
-    }
-    Key child(Key parent, int index) const override { return parent == 0 ? keyOfIndex(index) : 0; }
-    bool exists(Key key) const override {
-        return key != 0 && indexOfKey(key) < static_cast<long>(strip_->GetPageCount());
-    }
-    Key parentOf(Key) const override { return 0; }
+    int rows() const override { return static_cast<int>(strip_->GetPageCount()); }
 
     Part describe(Key key) const override {
         Part part;
@@ -128,16 +136,13 @@ private:
     std::shared_ptr<std::unordered_set<Key>> known_;
 };
 
-class ListParts : public AccessibleParts {
+class ListParts : public IndexedParts {
 public:
     explicit ListParts(wxListCtrl* list) : list_(list) {}
 
     wxWindow* window() const override { return list_; }
     Kind kind() const override { return Kind::List; }
-    int count(Key parent) const override { return parent == 0 ? list_->GetItemCount() : 0; }
-    Key child(Key parent, int index) const override { return parent == 0 ? keyOfIndex(index) : 0; }
-    bool exists(Key key) const override { return key != 0 && indexOfKey(key) < list_->GetItemCount(); }
-    Key parentOf(Key) const override { return 0; }
+    int rows() const override { return list_->GetItemCount(); }
 
     Part describe(Key key) const override {
         Part part;
@@ -161,16 +166,13 @@ private:
     wxListCtrl* list_;
 };
 
-class StatusFieldParts : public AccessibleParts {
+class StatusFieldParts : public IndexedParts {
 public:
     explicit StatusFieldParts(wxStatusBar* bar) : bar_(bar) {}
 
     wxWindow* window() const override { return bar_; }
     Kind kind() const override { return Kind::Fields; }
-    int count(Key parent) const override { return parent == 0 ? bar_->GetFieldsCount() : 0; }
-    Key child(Key parent, int index) const override { return parent == 0 ? keyOfIndex(index) : 0; }
-    bool exists(Key key) const override { return key != 0 && indexOfKey(key) < bar_->GetFieldsCount(); }
-    Key parentOf(Key) const override { return 0; }
+    int rows() const override { return bar_->GetFieldsCount(); }
 
     Part describe(Key key) const override {
         Part part;
@@ -186,6 +188,34 @@ private:
     wxStatusBar* bar_;
 };
 
+// The rows of an editor's completion list: the control's own list box draws them; their texts are
+// those the editor last showed.
+class CompletionListParts : public IndexedParts {
+public:
+    CompletionListParts(wxVListBox* list, EditorControl* editor) : list_(list), editor_(editor) {}
+
+    wxWindow* window() const override { return list_; }
+    Kind kind() const override { return Kind::List; }
+    int rows() const override { return static_cast<int>(list_->GetItemCount()); }
+
+    Part describe(Key key) const override {
+        Part part;
+        const auto row = static_cast<std::size_t>(indexOfKey(key));
+        const std::vector<wxString>& entries = editor_->completionEntries();
+        if (row < entries.size() && entries.size() == list_->GetItemCount())
+            part.name = entries[row];
+        part.selected = list_->IsSelected(row);
+        const wxRect rect = list_->GetItemRect(row);
+        if (list_->IsVisible(row) && rect.Intersects(wxRect(list_->GetClientSize())))
+            part.rect = rect;
+        return part;
+    }
+
+private:
+    wxVListBox* list_;
+    EditorControl* editor_;
+};
+
 } // namespace
 
 std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
@@ -197,6 +227,12 @@ std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
         return std::make_unique<ListParts>(list);
     if (auto* bar = dynamic_cast<wxStatusBar*>(window))
         return std::make_unique<StatusFieldParts>(bar);
+    if (auto* rows = dynamic_cast<wxVListBox*>(window)) {
+        // An editor's completion list sits in a popup window whose parent is the editor.
+        for (wxWindow* up = rows->GetParent(); up != nullptr; up = up->GetParent())
+            if (auto* editor = dynamic_cast<EditorControl*>(up))
+                return std::make_unique<CompletionListParts>(rows, editor);
+    }
     return nullptr;
 }
 

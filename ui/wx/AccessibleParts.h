@@ -9,8 +9,9 @@
 class wxWindow;
 
 // The parts of a self-drawn window that a person names, reads and clicks: the tabs of an AUI tab
-// strip, the rows of a generic tree or list control, the fields of a status bar. The accessible objects over
-// such a window ask it through this, so they never keep a part the window no longer has. UI thread only.
+// strip, the rows of a generic tree or list control, the fields of a status bar, the entries of an
+// editor's completion list. The accessible objects over such a window ask it through this, so they
+// never keep a part the window no longer has. UI thread only.
 namespace talvor {
 
 class AccessibleParts {

@@ -1,0 +1,184 @@
+#!/usr/bin/python3
+"""Code assistance as a Java developer meets it: go to definition by Ctrl+click and from the Search
+menu, member lists after a ".", and the same in a JSP page's scriptlet."""
+import journey
+from journey import case, expect, expect_equal
+
+USE = """package demo;
+
+import java.util.ArrayList;
+
+public class Use {
+    private int total;
+
+    int twice(int n) {
+        return n * 2;
+    }
+
+    void run() {
+        ArrayList<String> names = new ArrayList<String>();
+        total = twice(Helper.compute()) + missing;
+    }
+
+    void take(java.util.List<String> names) {
+        
+    }
+}
+"""
+
+HELPER = """package demo;
+
+public class Helper {
+    public static int compute() {
+        return 42;
+    }
+}
+"""
+
+
+def open_demo(s):
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Use.java": USE, "demo/Helper.java": HELPER},
+                                   ["src/demo/Use.java", "src/demo/Helper.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Use.java", "Use.java in front", describe=app.describe)
+    # A person starts by clicking into the text.
+    app.document_text().click()
+    app.editor()
+    return app
+
+
+def to_front(app, tab):
+    """Chooses the document tab and clicks into its text, as a person does."""
+    app.page_tab(tab).click()
+    journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
+    app.document_text().click()
+
+
+def focused_editor(app):
+    for node in app.main_window().walk():
+        if node.role == "text" and node.has("focused") and node.has("editable"):
+            return node
+    return None
+
+
+def in_front_with_selected(app, tab, name):
+    """Waits for the tab to be in front with its editor focused and the name selected there."""
+
+    def shown():
+        # A JDK source opens from its archive: its tab reads ARCHIVE!/ENTRY.
+        front = app.active_document_tab() or ""
+        if front != tab and not front.endswith("/" + tab):
+            return False
+        editor = focused_editor(app)
+        return editor is not None and editor.selected_text() == name and editor
+
+    return journey.wait_for(shown, f"{tab} in front with {name!r} selected", timeout=60,
+                            describe=lambda: f"in front: {app.active_document_tab()!r}\n" + app.describe())
+
+
+@case
+def ctrl_click(s):
+    """Ctrl+click on a name brings its declaration's editor to the front with the name selected."""
+    app = open_demo(s)
+    # A method of another file of the project.
+    app.editor().click_text("compute", modifiers=("ctrl",))
+    helper = in_front_with_selected(app, "Helper.java", "compute")
+    expect("public class Helper" in helper.text(), "the editor in front shows Helper.java")
+    # A method of the same file: its declaration selected, not the place clicked.
+    to_front(app, "Use.java")
+    editor = app.editor()
+    editor.click_text("twice(Helper", modifiers=("ctrl",))
+    use = in_front_with_selected(app, "Use.java", "twice")
+    expect_equal(use.selection()[0], use.text().index("twice(int n)"), "the selection's start (the declaration)")
+    # A class of the JDK: its source in front, the class's name selected.
+    use.click_text("ArrayList<String> names", modifiers=("ctrl",))
+    jdk = in_front_with_selected(app, "ArrayList.java", "ArrayList")
+    expect("class ArrayList" in jdk.text(), "the JDK's ArrayList source is shown")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def definition_menu(s):
+    """Search > Goto > Go To Definition on a name; on a name without a declaration, a message."""
+    app = open_demo(s)
+    editor = app.editor()
+    editor.click_text("compute")
+    app.menu("Search", "Goto", "Go To Definition")
+    in_front_with_selected(app, "Helper.java", "compute")
+    # A name that declares nothing: the user is told so.
+    to_front(app, "Use.java")
+    app.editor().click_text("missing")
+    app.menu("Search", "Goto", "Go To Definition")
+    question = app.question()
+    expect('No declaration of "missing"' in question.text(), f"the message says so: {question.text()!r}")
+    question.press("OK")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def member_lists(s):
+    """Member lists after a qualified parameter and a generic instance creation; a method chosen."""
+    app = open_demo(s)
+    editor = app.editor()
+    # Inside take(java.util.List<String> names): its members, read through <String>, each once,
+    # without what a List value cannot use there.
+    editor.click_text("        \n    }\n}", into=0)
+    s.key("End")
+    s.type("names.")
+    entries = app.member_list(timeout=90)
+    expect("add(java.lang.String)  -  boolean" in entries, f"add reads through <String>: {entries}")
+    expect("get(int)  -  java.lang.String" in entries, f"get gives a String: {entries}")
+    expect(len(entries) == len(set(entries)), f"each entry once: {entries}")
+    for absent in ("copyOf", "of(", "clone()", "finalize()"):
+        expect(not any(e.startswith(absent) for e in entries), f"{absent} is not offered on a List value: {entries}")
+    # The unfinished "names." goes again before the next statement.
+    s.key("Escape", *["BackSpace"] * len("names."))
+    s.type("new ArrayList<String>().")
+    entries = app.member_list()
+    expect("size()  -  int" in entries, f"the created list's members: {entries}")
+    # A method chosen with "." goes in called, and the next list is of its result.
+    s.type("toStri")
+    s.type(".")
+    journey.wait_for(lambda: app.editor().current_line_text().strip() == "new ArrayList<String>().toString().",
+                     "the call inserted", describe=lambda: repr(app.editor().current_line_text()))
+    entries = app.member_list()
+    expect("length()  -  int" in entries, f"the String's members: {entries}")
+    s.key("Escape", "ctrl+s")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+PAGE = """<%@ page import="java.util.*" %>
+<html><body>
+<%
+    Date g = new Date();
+    
+%>
+<p><%= g %></p>
+</body></html>
+"""
+
+
+@case
+def jsp_list(s):
+    """A member list in a JSP page's scriptlet."""
+    path = journey.write_workspace(s.path("work", "Site"), "Site", {"site/Page.java": "package site;\nclass Page {}\n"},
+                                   ["web/index.jsp"], web_pages={"index.jsp": PAGE})
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "index.jsp", "index.jsp in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("    \n%>", into=0)
+    s.key("End")
+    s.type("g.")
+    entries = app.member_list(timeout=90)
+    expect("getTime()  -  long" in entries, f"a Date's members: {entries}")
+    s.key("Escape", "ctrl+s")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+if __name__ == "__main__":
+    journey.main()
