@@ -8,7 +8,8 @@ namespace talvor {
 CSharedDocTemplate* EditorDocOpener::templateFor(const std::string& path) const {
     CSharedDocTemplate* plain = nullptr;
     for (wxObject* object : manager_.GetTemplates()) {
-        auto* shared = wxDynamicCast(object, CSharedDocTemplate);
+        // The language's own cast: the page templates share wx's class record of every template.
+        auto* shared = dynamic_cast<CSharedDocTemplate*>(object);
         if (shared == nullptr)
             continue;
         if (shared->matchesExtension(path))

@@ -245,6 +245,14 @@ class Node:
     def caret(self):
         return self.acc.queryText().caretOffset
 
+    def character_point(self, offset):
+        """The on-screen middle of the character at the offset, to click on a line of a text."""
+        pyatspi = _atspi()
+        x, y, w, h = self.acc.queryText().getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+        if w <= 0 and h <= 0:
+            raise JourneyFailure(f"{self!r} shows no character at offset {offset}")
+        return x + max(w, 1) // 2, y + max(h, 1) // 2
+
     def selection(self):
         """(start, end) character offsets of the first selection, or None."""
         t = self.acc.queryText()

@@ -2,11 +2,10 @@
 
 #include "ui/wx/ZemitComboBox.h"
 
-#include <wx/bitmap.h>
-
-// A combo box whose rows can be marked: a bold text and an icon at the left (rows keep a 17 pixel
-// indent for it). The marks travel with their items, so a sorted list may grow after marking. With
-// completion on, text typed into the edit completes to the first item beginning with it.
+// A combo box whose rows can be marked bold (rows keep a 17 pixel indent at the left, where the
+// scalable-font mark of another platform would be; every face here is scalable). The marks travel
+// with their items, so a sorted list may grow after marking. With completion on, text typed into
+// the edit completes to the first item beginning with it.
 namespace talvor {
 
 class CComboBoxBold : public ZemitComboBox {
@@ -15,8 +14,6 @@ public:
 
     void setBold(unsigned item, bool bold);
     bool isBold(unsigned item) const;
-    // An icon drawn at its own size; keeps the item's bold mark.
-    void setIcon(unsigned item, const wxBitmap& icon);
 
     void setCompletion(bool on) { completion_ = on; }
     // The first item beginning with `prefix` (without regard to case), searching from the item after
