@@ -608,7 +608,10 @@ def _safe(fn, default):
 # ---------------------------------------------------------------------------------------------
 # The session
 
-GTK_WARNINGS = re.compile(r"Gtk-CRITICAL|GLib-GObject-WARNING|GLib-GObject-CRITICAL|GLib-CRITICAL")
+# What fails a journey: toolkit criticals, object-system warnings, and widgets drawn with less room
+# than their content needs.
+GTK_WARNINGS = re.compile(r"Gtk-CRITICAL|GLib-GObject-WARNING|GLib-GObject-CRITICAL|GLib-CRITICAL|"
+                          r"Negative content width")
 SANITIZER_REPORTS = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|WARNING: ThreadSanitizer")
 # Known toolkit lines that are not the program's: wx shows a top-level window the first time with a
 # 2x1 allocation while it waits for the window manager's frame extents, and GTK's box complains.
