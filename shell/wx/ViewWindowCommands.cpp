@@ -359,10 +359,9 @@ CChildFrame* ViewWindowCommands::makeChildFrame(wxDocument* document, wxView* vi
 
 std::vector<CChildFrame*> ViewWindowCommands::childFrames() const {
     std::vector<CChildFrame*> frames;
-    if (wxAuiNotebook* notebook = tabs())
-        for (size_t page = 0; page < notebook->GetPageCount(); ++page)
-            if (auto* child = dynamic_cast<CChildFrame*>(notebook->GetPage(page)))
-                frames.push_back(child);
+    for (wxAuiMDIChildFrame* window : windows())
+        if (auto* child = dynamic_cast<CChildFrame*>(window))
+            frames.push_back(child);
     return frames;
 }
 

@@ -86,6 +86,21 @@ protected:
         return frame;
     }
     AdmProject& project() { return *frameWorkspace()->getActiveProject(); }
+    // The active run profile runs a program that prints a line and then sleeps two minutes.
+    bool runsSleeper() {
+        folder.write("Hello/src/Sleeper.java",
+                     "public class Sleeper {\n"
+                     "    public static void main(String[] args) throws Exception {\n"
+                     "        System.out.println(\"sleeping\");\n"
+                     "        Thread.sleep(120000);\n"
+                     "    }\n"
+                     "}\n");
+        auto* profile = dynamic_cast<AdmAppRunProfile*>(project().getActiveRunProfile());
+        if (profile == nullptr)
+            return false;
+        profile->setMainClass("Sleeper");
+        return true;
+    }
     // The command as the menu sends it, after the menus were brought up to date.
     bool enabled(CMainFrame& frame, unsigned id) {
         frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -172,15 +187,7 @@ TEST_F(FrameCommandsTest, ASleepingProgramIsRestartedAndTerminatedFromTheRunMenu
     TALVOR_REQUIRE_JDK();
     createDefaultJdkProfile(model.profiles(), settings);
     CMainFrame& frame = frameWithSample();
-    folder.write("Hello/src/Sleeper.java", "public class Sleeper {\n"
-                                           "    public static void main(String[] args) throws Exception {\n"
-                                           "        System.out.println(\"sleeping\");\n"
-                                           "        Thread.sleep(120000);\n"
-                                           "    }\n"
-                                           "}\n");
-    auto* profile = dynamic_cast<AdmAppRunProfile*>(project().getActiveRunProfile());
-    ASSERT_NE(profile, nullptr);
-    profile->setMainClass("Sleeper");
+    ASSERT_TRUE(runsSleeper());
     post(frame, 32850);
     ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Build); }, 60000));
     ASSERT_NE(pane(frame, OutputPane::Build).find(">Build Process Completed"), std::string::npos)
@@ -450,15 +457,7 @@ TEST_F(FrameCommandsTest, AStaleRunRebuildsThenRunsInTheRunLayout) {
     TALVOR_REQUIRE_JDK();
     createDefaultJdkProfile(model.profiles(), settings);
     CMainFrame& frame = frameWithSample();
-    folder.write("Hello/src/Sleeper.java", "public class Sleeper {\n"
-                                           "    public static void main(String[] args) throws Exception {\n"
-                                           "        System.out.println(\"sleeping\");\n"
-                                           "        Thread.sleep(120000);\n"
-                                           "    }\n"
-                                           "}\n");
-    auto* profile = dynamic_cast<AdmAppRunProfile*>(project().getActiveRunProfile());
-    ASSERT_NE(profile, nullptr);
-    profile->setMainClass("Sleeper");
+    ASSERT_TRUE(runsSleeper());
     tools.builder().setPromptForBuild(true);
     prompter.expectQuestion("Updated class files not found. Rebuild?", PromptAnswer::Yes);
     post(frame, 33078);

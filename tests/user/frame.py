@@ -26,6 +26,16 @@ def the_title_names_the_active_document(s):
     journey.wait_for(lambda: app.title().startswith("Start Page"), "the title to name the start page",
                      describe=lambda: f"the title is {app.title()!r}")
     expect("TALVOR Vare" in app.title(), f"the title names the program too: {app.title()!r}")
+
+    # The Window menu lists every window, the start page too; each entry brings its window forward.
+    tabs = app.document_tabs()
+    # The window entries are made as the menu first opens and it grows under the pointer then; the
+    # choice is made on the second opening.
+    app.menu_state("Window", "Maximized Edit")
+    for name in ("Hello.java", "Start Page"):
+        app.menu("Window", f"{tabs.index(name) + 1} {name}")
+        journey.wait_for(lambda: app.title().startswith(name), f"Window > {name} to bring it forward",
+                         describe=lambda: f"the title is {app.title()!r}")
     expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
 
