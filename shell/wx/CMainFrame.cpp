@@ -599,6 +599,10 @@ void CMainFrame::onIdle(wxIdleEvent& event) {
 
 void CMainFrame::activeDocumentChanged(DocumentHost::DocumentId active) {
     updateTitle();
+    if (auto* child = dynamic_cast<CChildFrame*>(GetActiveChild()))
+        child->broughtForward();
+    if (viewCommands_ != nullptr)
+        viewCommands_->refreshWindowMenu();
     const bool editor = active != 0 && context_.documents.kind(active) == DocumentHost::Kind::Editor;
     // The properties follow the window brought forward, by a tab as well as by the keyboard focus.
     if (properties_ != nullptr) {

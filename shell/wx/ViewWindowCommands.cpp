@@ -327,6 +327,14 @@ void ViewWindowCommands::onWindowSlot(wxCommandEvent& event) {
         activateWindow(*index);
 }
 
+void ViewWindowCommands::refreshWindowMenu() {
+    if (wxMenuBar* bar = frame_.GetMenuBar())
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            if (wxMenu* menu = bar->GetMenu(i);
+                menu != nullptr && menu->FindItem(windowIdOfCommand(WindowMenuSlots::kFirstId)) != nullptr)
+                fillWindowMenu(*menu);
+}
+
 std::vector<wxAuiMDIChildFrame*> ViewWindowCommands::windows() const {
     std::vector<wxAuiMDIChildFrame*> frames;
     if (wxAuiNotebook* notebook = tabs())

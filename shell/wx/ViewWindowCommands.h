@@ -94,6 +94,8 @@ public:
     void closePages();
     // The Window menu's slots as the menu opens.
     void fillWindowMenu(wxMenu& menu);
+    // The same for the menu bar's Window menu, before it opens: it does not grow while opening.
+    void refreshWindowMenu();
 
 private:
     // The page template of that id, connected to this frame; null when the manager has none.

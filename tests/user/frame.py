@@ -16,9 +16,14 @@ def focused_text(app):
 
 
 @case
-def the_title_names_the_active_document(s):
+def the_title_names_the_active_document_and_the_window_menu_reaches_every_window(s):
     app = s.start()
     journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    # Window > Split is there for the editor in front from the start, and splits it, then joins it.
+    for split in (True, False):
+        app.menu("Window", "Split")
+        journey.wait_for(lambda: app.menu_state("Window", "Split") == (True, split),
+                         f"Split to be {'checked' if split else 'unchecked'}", describe=app.describe)
     app.page_tab("Hello.java").click()
     journey.wait_for(lambda: app.title().startswith("Hello.java"), "the title to name Hello.java",
                      describe=lambda: f"the title is {app.title()!r}")
@@ -29,9 +34,6 @@ def the_title_names_the_active_document(s):
 
     # The Window menu lists every window, the start page too; each entry brings its window forward.
     tabs = app.document_tabs()
-    # The window entries are made as the menu first opens and it grows under the pointer then; the
-    # choice is made on the second opening.
-    app.menu_state("Window", "Maximized Edit")
     for name in ("Hello.java", "Start Page"):
         app.menu("Window", f"{tabs.index(name) + 1} {name}")
         journey.wait_for(lambda: app.title().startswith(name), f"Window > {name} to bring it forward",
