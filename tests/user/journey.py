@@ -536,7 +536,8 @@ class App:
         while time.monotonic() < deadline:
             if not self.running():
                 return self.process.returncode
-            question = self._open_question()
+            # A program busy ending (or gone meanwhile) answers the tree late or not at all.
+            question = _safe(self._open_question, None)
             if question is not None:
                 text = question.text()
                 button = next((b for t, b in answers.items() if t in text), None)
