@@ -20,6 +20,7 @@
 #include "symbols/SourceFileInfo.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace talvor {
 
@@ -85,6 +86,20 @@ OpenDocumentRegistry::DocumentId OpenDocumentRegistry::add(OpenEditor& editor) {
 }
 
 void OpenDocumentRegistry::remove(DocumentId document) {
+    if (Entry* entry = find(document); entry != nullptr && closedListener_) {
+        const EditorDocument& closing = entry->editor->document();
+        std::error_code error;
+        if (!closing.isInMemory() && !closing.path().empty() &&
+            std::filesystem::is_regular_file(closing.path(), error)) {
+            std::string project;
+            for (const AdmFile* item : entry->items)
+                if (item->getProject() != nullptr && item->getKind() != AdmFile::kLooseFile) {
+                    project = item->getProject()->getName();
+                    break;
+                }
+            closedListener_(closing.path(), project);
+        }
+    }
     // A model last parsed from the closing editor's text goes back to the file on disk, parsed by
     // its project's background workers.
     if (Entry* entry = find(document)) {

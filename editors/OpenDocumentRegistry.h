@@ -38,6 +38,13 @@ public:
         saveDialog_ = std::move(dialog);
     }
 
+    // Told of an editor of a file on disk that closes: its path and the name of its project (empty
+    // for none). The recent-file list takes them.
+    void
+    setClosedListener(std::function<void(const std::string& path, const std::string& project)> listener) {
+        closedListener_ = std::move(listener);
+    }
+
     // Called by each editor when it is made and when it is about to be deleted.
     DocumentId add(OpenEditor& editor);
     void remove(DocumentId document);
@@ -124,6 +131,7 @@ private:
     EditorPaneLinks* links_ = nullptr;
     bool silentReload_ = false;
     std::function<bool(const std::vector<DocumentId>&)> saveDialog_;
+    std::function<void(const std::string&, const std::string&)> closedListener_;
     std::vector<std::unique_ptr<Entry>> entries_;
     DocumentId nextId_ = 1;
 };

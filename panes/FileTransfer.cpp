@@ -47,6 +47,14 @@ bool isDirectory(const std::string& path) {
     return fs::is_directory(fs::symlink_status(path, error));
 }
 
+// Why the folder cannot receive files (it went, or is a file), naming it; empty when it can.
+std::string unusableFolder(const std::string& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error))
+        return {};
+    return folder + ": " + std::strerror(entryExists(folder) ? ENOTDIR : ENOENT);
+}
+
 // A name in the folder that nothing holds yet, hidden, for the steps of a replacement.
 std::string temporaryNameIn(const std::string& folder, const std::string& name) {
     static thread_local std::mt19937 random{std::random_device{}()};
@@ -133,6 +141,8 @@ FileTransfer::collectSelectedPaths(const std::vector<AdmBase*>& items) {
 
 bool FileTransfer::copyDroppedItems(const std::vector<std::string>& paths, const std::string& targetFolder) {
     const std::string target = withoutTrailingSlash(targetFolder);
+    if (!paths.empty() && !reportUnusableTarget(withoutTrailingSlash(paths.front()), target))
+        return false;
     for (const std::string& dropped : paths) {
         const std::string source = withoutTrailingSlash(dropped);
         const std::string destination = target + "/" + lastComponent(source);
@@ -166,6 +176,8 @@ bool FileTransfer::copyDroppedItems(const std::vector<std::string>& paths, const
 
 bool FileTransfer::moveDroppedItems(const std::vector<std::string>& paths, const std::string& targetFolder) {
     const std::string target = withoutTrailingSlash(targetFolder);
+    if (!paths.empty() && !reportUnusableTarget(withoutTrailingSlash(paths.front()), target))
+        return false;
     for (const std::string& dropped : paths) {
         const std::string source = withoutTrailingSlash(dropped);
         const std::string destination = target + "/" + lastComponent(source);
@@ -207,6 +219,15 @@ bool FileTransfer::moveDroppedItems(const std::vector<std::string>& paths, const
         }
     }
     return true;
+}
+
+bool FileTransfer::reportUnusableTarget(const std::string& source, const std::string& target) {
+    const std::string why = unusableFolder(target);
+    if (why.empty())
+        return true;
+    // The folder is what is missing, not the file that was to go there.
+    prompter_.inform(formatResourceString(resources::IDS_TRANSFER_FAILED, {source, why}), PromptIcon::Error);
+    return false;
 }
 
 std::vector<std::string> FileTransfer::importFiles(const std::vector<std::string>& files,

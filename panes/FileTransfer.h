@@ -54,6 +54,8 @@ public:
     std::size_t pendingFolderCopies() const { return jobs_.size(); }
 
 private:
+    // False, with the message, when the target folder is gone or no folder.
+    bool reportUnusableTarget(const std::string& source, const std::string& target);
     bool copyFolderInBackground(const std::string& source, const std::string& destination);
     void finishJob(FolderCopyJob* job, const std::string& source, bool succeeded,
                    const std::vector<std::string>& failures);

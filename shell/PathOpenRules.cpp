@@ -22,6 +22,10 @@ bool PathOpenRules::isProjectFile(std::string_view path) {
     return hasExtension(path, ".cpj");
 }
 
+bool PathOpenRules::isClassFile(std::string_view path) {
+    return hasExtension(path, ".class");
+}
+
 std::string PathOpenRules::workspaceFileFor(std::string_view path) {
     if (!hasExtension(path, ".cwi")) {
         return std::string(path);

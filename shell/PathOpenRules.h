@@ -14,6 +14,8 @@ public:
     // ".cws", ".cpj" or ".cwi", in any case.
     static bool isWorkspaceFile(std::string_view path);
     static bool isProjectFile(std::string_view path);
+    // A compiled class: it opens as the read-only source the program makes of it.
+    static bool isClassFile(std::string_view path);
     // The workspace a path opens: a ".cwi" becomes the ".cws" beside it (only the extension
     // changes); other paths stay as they are.
     static std::string workspaceFileFor(std::string_view path);

@@ -1,5 +1,6 @@
 #include "shell/SymbolChangeRouter.h"
 
+#include "classpath/PackageInfo.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/CommonInfo.h"
@@ -13,14 +14,10 @@ namespace talvor {
 
 namespace {
 
-// The source file of the class that is or declares the symbol; empty for other symbols.
-std::string sourcePathOf(LSymbol& symbol) {
+// The class that is or declares the symbol; null for other symbols.
+const ClassInfo* classOf(LSymbol& symbol) {
     auto* declaration = dynamic_cast<CommonInfo*>(&symbol);
-    if (declaration == nullptr) {
-        return {};
-    }
-    const auto* owner = dynamic_cast<const ClassInfo*>(declaration->getClass());
-    return owner != nullptr ? owner->getSourceFilePath() : std::string();
+    return declaration != nullptr ? dynamic_cast<const ClassInfo*>(declaration->getClass()) : nullptr;
 }
 
 } // namespace
@@ -66,14 +63,25 @@ bool SymbolChangeRouter::applyOldest() {
     };
     for (const auto& [set, change] : order) {
         for (const Delta::SymbolRef& symbol : *set) {
-            const std::string path = sourcePathOf(*symbol);
-            if (path.empty()) {
+            if (auto* package = dynamic_cast<PackageInfo*>(symbol.get())) {
+                if (change == SymbolChangeTarget::Change::Remove && packageTarget_ != nullptr) {
+                    packageTarget_->packageRemoved(*package);
+                }
                 continue;
             }
+            const ClassInfo* owner = classOf(*symbol);
+            if (owner == nullptr) {
+                continue;
+            }
+            const std::string path = owner->getSourceFilePath();
             for (SymbolChangeTarget* target : targets_) {
-                if (target->shownSourcePath() == path) {
+                if (!path.empty() && target->shownSourcePath() == path) {
                     target->symbolChanged(change, symbol);
                 }
+            }
+            if (packageTarget_ != nullptr && packageTarget_->shownPackage() != nullptr &&
+                owner->getPackage() == packageTarget_->shownPackage()) {
+                packageTarget_->symbolChanged(change, symbol);
             }
         }
     }

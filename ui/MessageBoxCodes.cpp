@@ -16,6 +16,8 @@ MessageBoxButtons messageBoxButtonsOf(PromptButtons buttons) {
         return MessageBoxButtons::OkCancel;
     case PromptButtons::YesNoNoToAll:
         return MessageBoxButtons::YesNoNoToAll;
+    case PromptButtons::YesNoNoToAllCancel:
+        return MessageBoxButtons::YesNoNoToAllCancel;
     }
     return MessageBoxButtons::Ok;
 }
@@ -52,6 +54,8 @@ std::vector<int> answersOf(MessageBoxButtons buttons) {
         return {kAnswerRetry, kAnswerCancel};
     case MessageBoxButtons::YesNoNoToAll:
         return {kAnswerYes, kAnswerNo, kAnswerNoToAll};
+    case MessageBoxButtons::YesNoNoToAllCancel:
+        return {kAnswerYes, kAnswerNo, kAnswerNoToAll, kAnswerCancel};
     }
     return {kAnswerOk};
 }

@@ -15,7 +15,8 @@ enum class MessageBoxButtons {
     YesNoCancel,
     YesNo,
     RetryCancel,
-    YesNoNoToAll
+    YesNoNoToAll,
+    YesNoNoToAllCancel
 };
 
 enum MessageBoxAnswer : int {

@@ -90,6 +90,12 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
         directoryIndex_ = new wxTextCtrl(general, 1395, wxString::FromUTF8(initial.directoryIndex));
         general->placeControlDlu(directoryIndex_, 80, 40, 204, 14, keep);
     }
+    // Read-only with a reason: the built-in profile is changed through a copy of it.
+    if (!editable) {
+        auto* why = new wxStaticText(general, wxID_ANY, wxString::FromUTF8(text(36143)));
+        general->placeControlDlu(why, 4, 64, 280, 40, keep);
+        why->Wrap(why->GetSize().GetWidth());
+    }
     addPage(general);
 
     if (kind_ != 2) {

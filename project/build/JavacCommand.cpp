@@ -25,10 +25,8 @@ namespace {
 constexpr std::size_t kMaxCommandArguments = 4096;
 
 void appendUsable(std::vector<std::string>& list, const std::vector<std::string>& entries) {
-    // A drive-letter entry means nothing here, and its ':' would split the path list; the JDK's own
-    // classes come from its modules, and a module file is no class-path entry for javac.
     for (const std::string& entry : entries)
-        if (!isDriveLetterPath(entry) && getFileExtension(entry) != ".jmod")
+        if (isUsableClassPathEntry(entry))
             list.push_back(entry);
 }
 

@@ -49,6 +49,12 @@ public:
 
     // The shell's properties dialog, once it exists (the builder is made before the frame).
     void setEditJdkProfile(std::function<bool(AdmProject&)> edit) { hooks_.editJdkProfile = std::move(edit); }
+    // The frame's part of a run (saving, the active project, the run layout, the queue), set while
+    // the frame lives; the builder is made before it.
+    void setRunHooks(Hooks hooks) {
+        hooks.editJdkProfile = std::move(hooks_.editJdkProfile);
+        hooks_ = std::move(hooks);
+    }
 
     // "promptForBuild" of the settings: ask before rebuilding a project whose classes are outdated.
     void setPromptForBuild(bool prompt) { promptForBuild_ = prompt; }

@@ -144,6 +144,14 @@ DocumentHost::DocumentId AdmFile::open(ProjectServices& services) {
                                  PromptIcon::Exclamation);
         return 0;
     }
+    if (getFileExtension(path) == ".class") {
+        if (!services.openClassFile) {
+            services.prompter.inform(loadResourceString(resources::IDS_FILE_CANNOT_BE_EDITED),
+                                     PromptIcon::Exclamation);
+            return 0;
+        }
+        return services.openClassFile(path);
+    }
     DocumentHost* documents = services.documents;
     if (documents == nullptr)
         return 0;

@@ -443,15 +443,10 @@ RunCommand AdmProject::buildJavaCommand(const std::string& exe, const std::strin
     }
     std::vector<std::string> runClassPath;
     runClassPath.push_back(fromBackup ? getProjectFolder() + "/backupBuild" : getClassesDir());
-    // A drive-letter entry means nothing here, and its ':' would split the class path.
-    for (const std::string& entry : getResolvedClasspath()) {
-        if (!isDriveLetterPath(entry))
-            runClassPath.push_back(entry);
-    }
-    for (const std::string& entry : jdk->getResolvedClasspath()) {
-        if (!isDriveLetterPath(entry))
-            runClassPath.push_back(entry);
-    }
+    for (const std::vector<std::string>& entries : {getResolvedClasspath(), jdk->getResolvedClasspath()})
+        for (const std::string& entry : entries)
+            if (isUsableClassPathEntry(entry))
+                runClassPath.push_back(entry);
     const std::string joined = joinClassPath(runClassPath);
 
     CommandSpec spec;

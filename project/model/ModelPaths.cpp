@@ -27,6 +27,11 @@ bool isDriveLetterPath(std::string_view path) {
     return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
 }
 
+bool isUsableClassPathEntry(std::string_view entry) {
+    constexpr std::string_view kModule = ".jmod";
+    return !isDriveLetterPath(entry) && !(entry.size() >= kModule.size() && entry.ends_with(kModule));
+}
+
 std::string readModelPath(std::string_view stored, std::string_view folder) {
     if (isDriveLetterPath(stored))
         return std::string(stored);

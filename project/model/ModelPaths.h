@@ -19,6 +19,10 @@ std::string writeModelPath(std::string_view path, std::string_view folder);
 // A class-path entry of a profile or project: absolute (or drive-letter) entries unchanged, others
 // resolved against the owner's folder ("../x.jar" is in the folder's parent).
 std::string resolveClasspathEntry(std::string_view entry, std::string_view ownerFolder);
+// Whether a resolved entry can stand on a "-classpath" of javac or java: a drive-letter entry means
+// nothing here (and its ':' would split the list), and a JDK's module file (".jmod") is no class-path
+// entry (the JDK's own classes come from its runtime).
+bool isUsableClassPathEntry(std::string_view entry);
 // The entries joined by ':', empty ones left out (so no trailing ':').
 std::string joinClassPath(const std::vector<std::string>& entries);
 // "/a/b" for "a/b", "/a/b" or "/a/b/": the tail that makes an item's path below a folder; empty for

@@ -2,6 +2,7 @@
 
 #include "project/model/MainClassFinder.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,6 +61,9 @@ struct ProjectServices {
     std::string defaultFolder;
     // The recent-file list takes the path.
     std::function<void(const std::string&)> addRecentFile;
+    // A compiled class of a project opens as the source the program makes of it (read-only); the
+    // document, or 0. Without it a class file is refused like an archive.
+    std::function<std::uint64_t(const std::string&)> openClassFile;
     // The JDK and server profiles of a newly active project become those of the symbol database.
     std::function<void(AdmCompiler*, AdmServer*)> activateProfiles;
     // The workspace's active project changed (the Ant view lists the new one's targets).

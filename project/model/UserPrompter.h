@@ -8,8 +8,9 @@
 namespace talvor {
 
 enum class PromptIcon { Information, Exclamation, Question, Error };
-// YesNoNoToAll: No to all answers No for the questions of the same kind that would follow.
-enum class PromptButtons { Ok, YesNo, YesNoCancel, OkCancel, YesNoNoToAll };
+// YesNoNoToAll: No to all answers No for the questions of the same kind that would follow;
+// YesNoNoToAllCancel adds Cancel, which stops what asked.
+enum class PromptButtons { Ok, YesNo, YesNoCancel, OkCancel, YesNoNoToAll, YesNoNoToAllCancel };
 enum class PromptAnswer { Ok, Yes, No, Cancel, NoToAll };
 
 struct PromptWithCheckBox {

@@ -67,4 +67,44 @@ std::optional<OutputLocation> parseAntOutputLine(std::string_view line) {
     return location;
 }
 
+std::optional<OutputLocation> parseStackTraceLine(std::string_view line) {
+    line = trimmed(line);
+    if (!line.starts_with("at "))
+        return std::nullopt;
+    line.remove_prefix(3);
+    const std::size_t open = line.find('(');
+    const std::size_t close = line.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+        return std::nullopt;
+    std::string_view method = trimmed(line.substr(0, open));
+    if (const std::size_t slash = method.rfind('/'); slash != std::string_view::npos)
+        method.remove_prefix(slash + 1);
+    // "a.b.C$D.m": the class is all before the method's name, its package all before the class.
+    const std::size_t methodDot = method.rfind('.');
+    if (methodDot == std::string_view::npos || methodDot == 0)
+        return std::nullopt;
+    const std::string_view className = method.substr(0, methodDot);
+    const std::size_t classDot = className.rfind('.');
+    const std::string_view packageName =
+        classDot == std::string_view::npos ? std::string_view() : className.substr(0, classDot);
+    const std::string_view place = line.substr(open + 1, close - open - 1);
+    const std::size_t colon = place.rfind(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view file = place.substr(0, colon);
+    const long long number = readDecimal(place.substr(colon + 1));
+    if (!file.ends_with(".java") || file.size() <= 5 || file.find('/') != std::string_view::npos ||
+        number <= 0)
+        return std::nullopt;
+    OutputLocation location;
+    for (const char c : packageName)
+        location.path += c == '.' ? '/' : c;
+    if (!location.path.empty())
+        location.path += '/';
+    location.path += file;
+    location.line = static_cast<int>(number);
+    location.belowSourceRoot = true;
+    return location;
+}
+
 } // namespace talvor

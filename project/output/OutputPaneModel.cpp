@@ -254,6 +254,8 @@ std::optional<OutputLocation> OutputPaneModel::locationAtCaret() const {
         location = parseBuildOutputLine(line);
     else if (pane_ == OutputPane::Ant)
         location = parseAntOutputLine(line);
+    else if (pane_ == OutputPane::Run)
+        location = parseStackTraceLine(line);
     if (location)
         location->commandStartMs = commandStartMs_;
     return location;

@@ -71,8 +71,9 @@ public:
     bool paste(std::string_view text);
     bool deleteSelection();
 
-    // The build and Ant panes: the start of the last command, and the location the line under the
-    // caret names (the line holding the selection's start), with that start time.
+    // The build, Ant and run panes: the start of the last command, and the location the line under
+    // the caret names (the line holding the selection's start), with that start time: a compiler
+    // message of the build and Ant panes, a stack frame of the run pane.
     void noteCommandStart(std::uint64_t startMs) { commandStartMs_ = startMs; }
     std::uint64_t commandStartMs() const { return commandStartMs_; }
     std::optional<OutputLocation> locationAtCaret() const;

@@ -42,7 +42,7 @@ void OutputTabHost::show(OutputPane which) {
 }
 
 void OutputTabHost::toolStarting(OutputPane which) {
-    if (which == OutputPane::Build || which == OutputPane::Ant)
+    if (which == OutputPane::Build || which == OutputPane::Ant || which == OutputPane::Run)
         pane(which).noteCommandStart(clockMs_());
     // A program may ask for input before it prints anything: its console takes typing at once.
     if (which == OutputPane::Run)

@@ -514,43 +514,50 @@ void AdmWorkspace::selectBookmark(Bookmark* bookmark) {
 // ---- closing ----
 
 bool AdmWorkspace::closeWithPrompts() {
-    ToolRunner* tools = services_.tools;
     DocumentHost* documents = services_.documents;
-    if (tools != nullptr && tools->isRunning(OutputPane::Ant))
-        tools->stop(OutputPane::Ant);
 
-    // Named documents are only looked at here; new, unnamed ones are asked about one by one.
-    std::vector<DocumentHost::DocumentId> modified;
+    // Every question is answered before anything closes: a Cancel anywhere, or a save that did not
+    // happen (a cancelled file name), leaves every document open with its changes.
+    std::vector<DocumentHost::DocumentId> named;
+    std::vector<DocumentHost::DocumentId> dropped;
+    const auto keepAll = [&] {
+        for (const DocumentHost::DocumentId document : dropped)
+            documents->setModified(document, true);
+        // The save-files dialog marks the documents the user chose not to save.
+        for (const DocumentHost::DocumentId document : named)
+            if (documents->isModified(document))
+                documents->setModified(document, true);
+    };
     if (documents != nullptr) {
         bool noToAll = false;
         for (const DocumentHost::DocumentId document : documents->documents()) {
-            const DocumentHost::Kind kind = documents->kind(document);
-            if (kind == DocumentHost::Kind::Browser)
+            if (documents->kind(document) != DocumentHost::Kind::Editor || !documents->isModified(document))
                 continue;
-            if (kind != DocumentHost::Kind::Editor) {
-                documents->close(document);
-                continue;
-            }
+            // Named documents are listed together below; new, unnamed ones are asked about one by one.
             if (documents->item(document) != nullptr || !documents->path(document).empty()) {
-                if (documents->isModified(document))
-                    modified.push_back(document);
+                named.push_back(document);
                 continue;
             }
-            PromptAnswer answer = PromptAnswer::No;
-            // An unnamed document with nothing changed has nothing to lose.
-            if (!noToAll && documents->isModified(document)) {
-                answer = services_.prompter.ask(
-                    formatResourceString(resources::IDS_SAVE_FILE_QUESTION, {documents->title(document)}),
-                    PromptButtons::YesNoNoToAll, PromptIcon::Question);
-                noToAll = answer == PromptAnswer::NoToAll;
+            const PromptAnswer answer =
+                noToAll ? PromptAnswer::No
+                        : services_.prompter.ask(formatResourceString(resources::IDS_SAVE_FILE_QUESTION,
+                                                                      {documents->title(document)}),
+                                                 PromptButtons::YesNoNoToAllCancel, PromptIcon::Question);
+            noToAll = noToAll || answer == PromptAnswer::NoToAll;
+            if (answer == PromptAnswer::Cancel ||
+                (answer == PromptAnswer::Yes && !documents->save(document, true))) {
+                keepAll();
+                return false;
             }
-            if (answer == PromptAnswer::Yes && documents->save(document, true))
-                continue;
-            documents->setModified(document, false);
-            documents->close(document);
+            if (answer != PromptAnswer::Yes) {
+                documents->discardChanges(document);
+                dropped.push_back(document);
+            }
         }
-        if (!modified.empty() && !documents->saveModifiedWithDialog(modified))
+        if (!named.empty() && !documents->saveModifiedWithDialog(named)) {
+            keepAll();
             return false;
+        }
     }
 
     for (const auto& project : projects_) {
@@ -559,34 +566,44 @@ bool AdmWorkspace::closeWithPrompts() {
         const PromptAnswer answer = services_.prompter.ask(
             formatResourceString(resources::IDS_SAVE_PROJECT_QUESTION, {project->getName()}),
             PromptButtons::YesNoCancel, PromptIcon::Question);
-        if (answer == PromptAnswer::Cancel)
+        if (answer == PromptAnswer::Cancel || (answer == PromptAnswer::Yes && !project->save(false))) {
+            keepAll();
             return false;
-        if (answer == PromptAnswer::Yes && !project->save(false))
-            return false;
+        }
     }
 
     if (isModified() || untitled_ || !std::filesystem::exists(getPath())) {
         if (services_.saveBeforeExit && !untitled_) {
-            if (!save(false))
+            if (!save(false)) {
+                keepAll();
                 return false;
+            }
         } else {
             const PromptAnswer answer =
                 services_.prompter.ask(loadResourceString(resources::IDS_SAVE_WORKSPACE_QUESTION),
                                        PromptButtons::YesNoCancel, PromptIcon::Question);
-            if (answer == PromptAnswer::Cancel) {
-                // The save-files dialog cleared the marks of documents the user kept unsaved.
-                if (documents != nullptr) {
-                    for (const DocumentHost::DocumentId document : modified)
-                        documents->setModified(document, true);
-                }
+            if (answer == PromptAnswer::Cancel || (answer == PromptAnswer::Yes && !save(false))) {
+                keepAll();
                 return false;
             }
-            if (answer == PromptAnswer::Yes && !save(false))
-                return false;
         }
     }
 
-    // From here on the workspace closes.
+    return closeNow();
+}
+
+bool AdmWorkspace::closeNow() {
+    DocumentHost* documents = services_.documents;
+    ToolRunner* tools = services_.tools;
+    if (tools != nullptr && tools->isRunning(OutputPane::Ant))
+        tools->stop(OutputPane::Ant);
+    // Pages other than web pages go with the workspace.
+    if (documents != nullptr) {
+        for (const DocumentHost::DocumentId document : documents->documents())
+            if (documents->kind(document) == DocumentHost::Kind::Other)
+                documents->close(document);
+    }
+
     for (const auto& server : services_.profiles.servers()) {
         if (!server->isStarted())
             continue;

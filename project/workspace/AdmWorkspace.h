@@ -103,6 +103,10 @@ public:
     // the program's tools and servers and writes the ".cwi". False when the user cancelled: the
     // workspace stays open. The caller deletes the workspace afterwards.
     bool closeWithPrompts();
+    // The closing part alone, asking nothing: the tools and servers stop, the ".cwi" is written and
+    // the editors close (documents still modified are asked about by their own close). False when
+    // the ".cwi" could not be written.
+    bool closeNow();
 
 private:
     // Documents that the layout records: editor documents with a path and text, shown through an

@@ -171,7 +171,10 @@ void WorkspaceTaskQueue::archiveEnded(const ToolEnd& end) {
     // No archive: nothing is deployed and the page does not open.
     if (auto* web = dynamic_cast<AdmJspProject*>(step.project))
         web->setRunInProgress(false);
-    cancelTasks();
+    if (end.stopped)
+        cancelTasks();
+    else
+        dropTasks();
 }
 
 void WorkspaceTaskQueue::onProcessEnded(const ToolEnd& end) {
@@ -184,7 +187,11 @@ void WorkspaceTaskQueue::onProcessEnded(const ToolEnd& end) {
         if (finished.kind == WorkspaceTask::kCompileItem && finished.item != nullptr)
             unloadPackageOf(*finished.item);
         if (isCompile(finished.kind) && !end.succeeded()) {
-            cancelTasks();
+            // A failed compile ends the chain; only a user's stop says the user ended it.
+            if (end.stopped)
+                cancelTasks();
+            else
+                dropTasks();
             return;
         }
         runNextTask();
@@ -200,14 +207,18 @@ void WorkspaceTaskQueue::onProcessEnded(const ToolEnd& end) {
 }
 
 void WorkspaceTaskQueue::cancelTasks() {
+    dropTasks();
+    append(OutputPane::Build, loadResourceString(resources::IDS_USER_REQUEST_TERMINATED) + "\n",
+           TextKind::Success);
+}
+
+void WorkspaceTaskQueue::dropTasks() {
     tasks_.clear();
     if (archiveStep_) {
         if (auto* web = dynamic_cast<AdmJspProject*>(archiveStep_->project))
             web->setRunInProgress(false);
         archiveStep_.reset();
     }
-    append(OutputPane::Build, loadResourceString(resources::IDS_USER_REQUEST_TERMINATED) + "\n",
-           TextKind::Success);
     if (auto* web = dynamic_cast<AdmJspProject*>(workspace_.getActiveProject())) {
         web->setRunInProgress(false);
         web->setServerReady(false);

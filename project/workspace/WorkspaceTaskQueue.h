@@ -74,6 +74,8 @@ public:
     // Drops every step (the one in flight runs on), writes "User request terminated." to the
     // build pane and ends the active web project's run (and that of a waiting archive step).
     void cancelTasks();
+    // The same without the line: a step failed, nobody cancelled.
+    void dropTasks();
     // The kind of the head step; 0 when the queue is empty.
     int getPendingTaskKind() const;
     std::size_t size() const { return tasks_.size(); }

@@ -50,6 +50,10 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
         texts_[i]->Bind(wxEVT_TEXT, [this, pane](wxCommandEvent&) { refresh(pane); });
         // The middle button's paste of the primary selection would pass the model by.
         texts_[i]->Bind(wxEVT_MIDDLE_DOWN, [](wxMouseEvent&) {});
+        // A double click opens the place the line names, and selects no word.
+        if (pane != OutputPane::Server)
+            texts_[i]->Bind(wxEVT_LEFT_DCLICK,
+                            [this, pane](wxMouseEvent& event) { openLocationAt(pane, event); });
         tabs_->AddPage(texts_[i], kTitles[i]);
         refresh(kPanes[i]);
     }
@@ -65,6 +69,19 @@ int OutputsView::indexOf(OutputPane pane) {
         }
     }
     return 0;
+}
+
+void OutputsView::openLocationAt(OutputPane pane, wxMouseEvent& event) {
+    wxTextCtrl* text = texts_[indexOf(pane)];
+    long position = 0;
+    if (text->HitTest(event.GetPosition(), &position) == wxTE_HT_UNKNOWN)
+        return;
+    OutputPaneModel& model = host_.pane(pane);
+    const std::size_t at = bytesBefore(model.text(), position);
+    model.setSelection(at, at);
+    refresh(pane);
+    if (const std::optional<OutputLocation> location = model.locationAtCaret(); location && opener_)
+        opener_(*location);
 }
 
 void OutputsView::refresh(OutputPane pane) {

@@ -5,8 +5,10 @@
 #include <wx/panel.h>
 
 #include <array>
+#include <functional>
 
 class wxKeyEvent;
+class wxMouseEvent;
 class wxNotebook;
 class wxTextCtrl;
 
@@ -26,6 +28,10 @@ public:
     std::string shownText(OutputPane pane) const;
     wxTextCtrl& textControl(OutputPane pane) const { return *texts_[indexOf(pane)]; }
 
+    // Opens the place a double-clicked line names (a compiler message of the Build and Ant panes,
+    // a stack frame of the Run pane).
+    void setLocationOpener(std::function<void(const OutputLocation&)> opener) { opener_ = std::move(opener); }
+
     // OutputSink: forwarded to the host, then shown.
     void append(OutputPane pane, std::string_view text, TextKind kind) override;
     void clear(OutputPane pane) override;
@@ -42,12 +48,14 @@ private:
     // The control's selection becomes the model's, before a key acts on it.
     void takeSelection(OutputPane pane);
     void onChar(OutputPane pane, wxKeyEvent& event);
+    void openLocationAt(OutputPane pane, wxMouseEvent& event);
     void pasteClipboard(OutputPane pane);
     void cutToClipboard(OutputPane pane);
 
     OutputTabHost& host_;
     wxNotebook* tabs_;
     std::array<wxTextCtrl*, 4> texts_{};
+    std::function<void(const OutputLocation&)> opener_;
 };
 
 } // namespace talvor

@@ -85,11 +85,40 @@ BuildCommands::BuildCommands(CMainFrame& frame, ShellContext& context, FileComma
         }
     };
     context_.tools.ends().setFrame(std::move(ends));
+
+    ProjectBuilder::Hooks run;
+    run.saveAll = [this] { files_.saveAll(true); };
+    run.activate = [this](AdmProject& project) {
+        if (AdmWorkspace* workspace = frame_.workspace())
+            workspace->setActiveProject(&project);
+    };
+    // A run of an application or applet shows the run layout until it ends.
+    run.showRunLayout = [this] {
+        if (frame_.layoutId() != DockLayout::kRun && !frame_.isMaximizedEdit())
+            frame_.loadDockingLayout(DockLayout::kRun);
+    };
+    const auto runTask = [](AdmProject& project, AdmRunProfile& profile, bool debug) {
+        return WorkspaceTask{debug ? WorkspaceTask::kDebug : WorkspaceTask::kRun, &project, &profile, nullptr,
+                             nullptr};
+    };
+    // The compile and the run after it go through the workspace's queue: the compile's end starts
+    // the run, a failed compile drops it.
+    run.queueRebuildAndRun = [this, runTask](AdmProject& project, AdmRunProfile& profile, bool debug) {
+        AdmWorkspace* workspace = frame_.workspace();
+        if (workspace == nullptr)
+            return;
+        context_.tools.output().show(OutputPane::Build);
+        context_.tools.output().clear(OutputPane::Build);
+        workspace->tasks().append({WorkspaceTask::kCompileProject, &project, nullptr, nullptr, nullptr});
+        workspace->tasks().submit(runTask(project, profile, debug));
+    };
+    context_.tools.builder().setRunHooks(std::move(run));
 }
 
 BuildCommands::~BuildCommands() {
     // Ends after the frame only show their pane.
     context_.tools.ends().setFrame({});
+    context_.tools.builder().setRunHooks({});
 }
 
 AdmProject* BuildCommands::activeProject() const {

@@ -34,6 +34,7 @@ constexpr unsigned kForwardFirst = 33321;
 constexpr unsigned kSearchNext = 33236;
 constexpr unsigned kSearchPrevious = 33237;
 constexpr unsigned kFindCommand = 32991; // Search > Find: the search dialog
+constexpr unsigned kSplit = 57653;
 } // namespace cmd
 
 } // namespace
@@ -307,6 +308,12 @@ void CChildFrame::registerCommands(bool active) {
         cmd::kSearchNext, this, [this] { searchNext(true); }, hasText);
     r.add(
         cmd::kSearchPrevious, this, [this] { searchNext(false); }, hasText);
+    // Window > Split: the view in two panes one above the other, or one again.
+    r.add(
+        cmd::kSplit, this, [this] { splitView(!isSplit()); },
+        [this](const UiState&) {
+            return CommandState{editorView() != nullptr, isSplit(), {}};
+        });
 }
 
 void CChildFrame::onActivate(wxActivateEvent& event) {

@@ -73,6 +73,9 @@ public:
     void splitView(bool split);
     bool isSplit() const;
     wxStyledTextCtrl* secondPane() const { return second_; }
+    // The frame came to the front without an activation event (a tab chosen while documents were
+    // still being opened): its commands go live all the same.
+    void broughtForward() { registerCommands(true); }
 
 private:
     // The commands the active document does not allow (a loose file, not Java) are off whatever

@@ -1,11 +1,17 @@
 #include "shell/wx/CMainFrame.h"
 
+#include "classpath/PackageManager.h"
 #include "core/LogLine.h"
 #include "core/ResourceStrings.h"
 #include "core/Version.h"
 #include "core/WorkerRegistry.h"
+#include "dialogs/FileTemplateCatalog.h"
+#include "editing/TextModel.h"
+#include "editors/EditorDocument.h"
 #include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/DocumentChildFrame.h"
 #include "editors/wx/EditorDoc.h"
+#include "editors/wx/GenericEditorView.h"
 #include "editors/wx/SaveFilesPrompt.h"
 #include "panes/ProjectTreeBuilder.h"
 #include "panes/wx/PanAntView.h"
@@ -29,12 +35,15 @@
 #include "project/wx/OutputsView.h"
 #include "project/wx/SearchResultsView.h"
 #include "resources/CommandTable.h"
+#include "shell/ClassFileStub.h"
 #include "shell/PathOpenRules.h"
+#include "shell/RecoveryStore.h"
 #include "shell/wx/BuildCommands.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/DynamicMenus.h"
 #include "shell/wx/FileCommands.h"
 #include "shell/wx/OutlineSwitches.h"
+#include "shell/wx/PackagePaneChanges.h"
 #include "shell/wx/PaneGroups.h"
 #include "shell/wx/PlaceholderPane.h"
 #include "shell/wx/ProfileCommands.h"
@@ -47,6 +56,7 @@
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
 #include "ui/wx/DlgGotoLine.h"
+#include "ui/wx/DlgProgressBar.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -136,6 +146,7 @@ CMainFrame::~CMainFrame() {
         outline_->setSymbolPass(nullptr);
         outline_->setSwitchPane(nullptr);
     }
+    symbolChanges_->setPackageTarget(nullptr);
     if (packagePane_ != nullptr) {
         packagePane_->outline().setSymbolPass(nullptr);
         packagePane_->outline().setSwitchPane(nullptr);
@@ -154,6 +165,7 @@ CMainFrame::~CMainFrame() {
     context_.documents.setSaveModifiedDialog(nullptr);
     context_.documents.setPaneLinks(nullptr);
     context_.services.activeProjectChanged = nullptr;
+    context_.services.openClassFile = nullptr;
     if (projectManager_ != nullptr && context_.services.observer == &projectManager_->builder()) {
         context_.services.observer = nullptr;
     }
@@ -180,6 +192,11 @@ void CMainFrame::applyFrameOptions() {
 bool CMainFrame::create() {
     manager_.SetManagedWindow(this);
     panes_ = std::make_unique<PaneGroups>(*this, manager_);
+    // A pane shown in maximized edit ends it, without a layout reloaded.
+    panes_->setBeforeShow([this] {
+        maximizedEdit_ = false;
+        context_.settings.isFullScreenMode = false;
+    });
     createPanes();
     // Saves ask about several documents in one dialog; the watcher's reports of our own saves are
     // dropped before they reach the model.
@@ -215,6 +232,7 @@ bool CMainFrame::create() {
     viewCommands_ = std::make_unique<ViewWindowCommands>(*this, context_, projectManager_, searchResults_);
     addCommandAreas();
     Bind(wxEVT_MENU_OPEN, &CMainFrame::onMenuOpen, this);
+    Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
     Bind(wxEVT_TIMER, &CMainFrame::onTimer, this, kTimerId);
     timer_.Start(kTimerPeriodMs);
     return true;
@@ -236,6 +254,8 @@ void CMainFrame::createPanes() {
         } else if (p.id == pane::kOutputs) {
             auto* outputs = new OutputsView(this, context_.tools.host());
             context_.tools.setOutput(outputs);
+            outputs->setLocationOpener(
+                [this](const OutputLocation& location) { openOutputLocation(location); });
             window = outputs;
         } else if (p.id == pane::kSearch) {
             searchResults_ = new SearchResultsView(this);
@@ -251,6 +271,8 @@ void CMainFrame::createPanes() {
                 AdmWorkspace* open = workspace();
                 return open != nullptr ? open->getActiveProject() : nullptr;
             });
+            packageChanges_ = std::make_unique<PackagePaneChanges>(*packagePane_);
+            symbolChanges_->setPackageTarget(packageChanges_.get());
         } else if (p.id == pane::kBookmarks) {
             window = bookmarks_ =
                 new PanBookmark(this, context_.documents, [this] { context_.commands.execute(32996); });
@@ -366,9 +388,12 @@ void CMainFrame::addCommands() {
     r.add(
         cmd::kOpen, this,
         [this] {
-            wxFileDialog dialog(this, wxString::FromUTF8(text(33299)), wxEmptyString, wxEmptyString,
-                                "Java Files (*.java)|*.java|Workspaces (*.cws)|*.cws|Projects (*.cpj)|*.cpj|"
-                                "All Files|*",
+            wxFileDialog dialog(this, wxString::FromUTF8(text(33299)),
+                                wxString::FromUTF8(context_.settings.getDefaultFolder()), wxEmptyString,
+                                "TALVOR Compatible Files (*.cpj;*.cws;*.java;*.jsp;*.html;*.htm;*.txt;*.xml)|"
+                                "*.cpj;*.cws;*.java;*.jsp;*.html;*.htm;*.txt;*.xml|"
+                                "TALVOR Documents (*.java;*.jsp;*.txt)|*.java;*.jsp;*.txt|"
+                                "TALVOR Project/Workspaces (*.cpj,*.cws)|*.cpj;*.cws|ALL Files (*.*)|*",
                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
             if (dialog.ShowModal() == wxID_OK) {
                 wxArrayString paths;
@@ -382,9 +407,9 @@ void CMainFrame::addCommands() {
     r.add(
         cmd::kOpenWorkspace, this,
         [this] {
-            wxFileDialog dialog(this, wxString::FromUTF8(text(32983)), wxEmptyString, wxEmptyString,
-                                "Workspaces and projects (*.cws;*.cpj)|*.cws;*.cpj",
-                                wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+            wxFileDialog dialog(this, wxString::FromUTF8(text(32983)),
+                                wxString::FromUTF8(context_.settings.getDefaultFolder()), wxEmptyString,
+                                "Text Files (*.cws,*.cpj)|*.cws;*.cpj", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
             if (dialog.ShowModal() == wxID_OK) {
                 openWorkspaceFile(dialog.GetPath().utf8_string());
             }
@@ -450,6 +475,7 @@ void CMainFrame::addCommandAreas() {
         wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CMainFrame::onActivateApp, this);
     }
     symbolChanges_->listenToSymbolChanges(true);
+    context_.services.openClassFile = [this](const std::string& path) { return openClassFile(path); };
     if (projectManager_ != nullptr) {
         ProjectTreeCommands::Host host{
             .services = context_.services,
@@ -465,7 +491,10 @@ void CMainFrame::addCommandAreas() {
             .reopenWorkspace =
                 [this] {
                     if (AdmWorkspace* open = workspace(); open != nullptr && !open->isUntitled()) {
-                        openWorkspaceFile(open->getPath());
+                        const std::string path = open->getPath();
+                        if (closeWorkspace()) {
+                            openWorkspaceFile(path);
+                        }
                     }
                 },
             .showOutline = [this] { panes_->showPane(pane::kOutline); },
@@ -502,6 +531,10 @@ void CMainFrame::openRecent(RecentList& list, std::size_t index, bool asWorkspac
         openPath(path);
         return;
     }
+    // The open workspace closes with its prompts first; a cancel there keeps it.
+    if (!closeWorkspace()) {
+        return;
+    }
     const bool opened = openWorkspaceFile(path);
     if (!opened && !fileExists(PathOpenRules::documentPath(path, fileExists))) {
         list.remove(path);
@@ -534,16 +567,77 @@ void CMainFrame::showWorkspace(AdmWorkspace* shown) {
     if (antView_ != nullptr) {
         antView_->refresh();
     }
-    SetTitle(wxString::FromUTF8(shown != nullptr ? shown->getName() + " - " + kProductName : kProductName));
+    updateTitle();
+}
+
+void CMainFrame::updateTitle() {
+    // The active window's document names the frame.
+    wxString document;
+    if (auto* child = dynamic_cast<DocumentChildFrame*>(GetActiveChild())) {
+        if (wxDocument* doc = child->GetDocument())
+            document = doc->GetUserReadableName();
+        if (document.empty())
+            document = child->GetTitle();
+    }
+    const wxString title = document.empty() ? wxString::FromUTF8(kProductName)
+                                            : document + " - " + wxString::FromUTF8(kProductName);
+    if (GetTitle() != title)
+        SetTitle(title);
+}
+
+void CMainFrame::onIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (fileCommands_ == nullptr || closing_)
+        return;
+    const DocumentHost::DocumentId active = fileCommands_->activeDocument();
+    const wxWindow* child = GetActiveChild();
+    if (active == shownActive_ && child == shownChild_)
+        return;
+    shownActive_ = active;
+    shownChild_ = child;
+    activeDocumentChanged(active);
+}
+
+void CMainFrame::activeDocumentChanged(DocumentHost::DocumentId active) {
+    updateTitle();
+    if (auto* child = dynamic_cast<CChildFrame*>(GetActiveChild()))
+        child->broughtForward();
+    if (viewCommands_ != nullptr)
+        viewCommands_->refreshWindowMenu();
+    const bool editor = active != 0 && context_.documents.kind(active) == DocumentHost::Kind::Editor;
+    // The properties follow the window brought forward, by a tab as well as by the keyboard focus.
+    if (properties_ != nullptr) {
+        if (!editor) {
+            properties_->showItemProperties(nullptr);
+        } else if (AdmFile* item = context_.documents.item(active)) {
+            properties_->showItemProperties(item);
+        } else {
+            properties_->showDocumentProperties(context_.documents.path(active));
+        }
+    }
+    // The editor's fields say nothing without an editor.
+    if (!editor) {
+        for (const EditorStatusPane pane : {EditorStatusPane::Position, EditorStatusPane::Style,
+                                            EditorStatusPane::FoldLevel, EditorStatusPane::Overtype})
+            setStatusText(pane, "");
+    }
 }
 
 bool CMainFrame::openWorkspaceFile(const std::string& requested) {
     const std::string path = PathOpenRules::workspaceFileFor(requested);
-    if (maximizedEdit_) {
-        setMaximizedEdit(false);
+    // A workspace with something to lose (changes, or a file of its own) goes only when the user
+    // agrees; with saveBeforeExit on, its close saves without asking.
+    if (AdmWorkspace* open = workspace(); open != nullptr && !context_.settings.saveBeforeExit &&
+                                          (open->isModified() || fileExists(open->getPath())) &&
+                                          context_.prompter.ask(text(33515), PromptButtons::OkCancel,
+                                                                PromptIcon::Question) != PromptAnswer::Ok) {
+        return false;
     }
     if (!closeWorkspace()) {
         return false;
+    }
+    if (maximizedEdit_) {
+        setMaximizedEdit(false);
     }
     auto opened = std::make_unique<AdmWorkspace>(context_.services);
     if (PathOpenRules::isProjectFile(path)) {
@@ -553,6 +647,8 @@ bool CMainFrame::openWorkspaceFile(const std::string& requested) {
             context_.prompter.inform(formatMessageString(text(33493), {path}), PromptIcon::Error);
             return false;
         }
+        // The project only opened: nothing of the new workspace is changed yet.
+        opened->setModified(false);
     } else {
         opened->setFullPath(path);
         if (!fileExists(path) || !opened->load()) {
@@ -578,12 +674,19 @@ bool CMainFrame::openWorkspaceFile(const std::string& requested) {
 }
 
 bool CMainFrame::closeWorkspace() {
+    return closeWorkspace(true);
+}
+
+bool CMainFrame::closeWorkspace(bool ask) {
     AdmWorkspace* open = workspace();
     if (open == nullptr) {
         return true;
     }
-    if (!open->closeWithPrompts()) {
-        return false;
+    if (ask ? !open->closeWithPrompts() : !open->closeNow()) {
+        if (ask) {
+            return false;
+        }
+        TLOG_WARNING(logcat::GuiConsistency, "the workspace's interface file was not written");
     }
     if (!open->isUntitled()) {
         context_.recentWorkspaces.add(open->getPath());
@@ -600,6 +703,13 @@ bool CMainFrame::closeWorkspace() {
     context_.model.setWorkspace(nullptr);
     if (viewCommands_ != nullptr) {
         viewCommands_->history().clear();
+    }
+    // What the panes said was about the workspace that went.
+    for (const OutputPane pane : {OutputPane::Build, OutputPane::Run, OutputPane::Ant}) {
+        context_.tools.output().clear(pane);
+    }
+    if (searchResults_ != nullptr) {
+        searchResults_->clearOutput();
     }
     return true;
 }
@@ -699,6 +809,13 @@ wxTextEntryBase* CMainFrame::getFocusedOutputEdit() const {
 }
 
 bool CMainFrame::closeAllDocuments() {
+    if (quietClose_) {
+        // Their changes were kept apart: the documents close without a question.
+        for (DocumentHost::DocumentId id : context_.documents.documents()) {
+            context_.documents.close(id);
+        }
+        return true;
+    }
     std::vector<DocumentHost::DocumentId> modified;
     for (DocumentHost::DocumentId id : context_.documents.documents()) {
         if (context_.documents.isModified(id)) {
@@ -723,11 +840,85 @@ bool CMainFrame::openPath(const std::string& path) {
         context_.prompter.inform(formatMessageString(text(33493), {file}), PromptIcon::Error);
         return false;
     }
+    if (PathOpenRules::isClassFile(file)) {
+        return openClassFile(file) != 0;
+    }
     const DocumentHost::DocumentId id = context_.documents.open(file, "", nullptr);
     if (id != 0) {
         TLOG_INFO(logcat::GuiConsistency, "document opened: " << file);
     }
     return id != 0;
+}
+
+void CMainFrame::openOutputLocation(const OutputLocation& location) {
+    std::string path;
+    AdmWorkspace* open = workspace();
+    if (location.belowSourceRoot) {
+        // A stack frame: the class's source in one of the projects, the active one first.
+        std::vector<AdmProject*> projects;
+        if (open != nullptr) {
+            if (open->getActiveProject() != nullptr) {
+                projects.push_back(open->getActiveProject());
+            }
+            for (const auto& project : open->getProjects()) {
+                projects.push_back(project.get());
+            }
+        }
+        for (AdmProject* project : projects) {
+            for (const auto& root : project->getSourceRoots()) {
+                const std::string candidate =
+                    (std::filesystem::path(root->getPath()) / location.path).string();
+                if (path.empty() && fileExists(candidate)) {
+                    path = candidate;
+                }
+            }
+        }
+    } else if (std::filesystem::path(location.path).is_absolute()) {
+        path = location.path;
+    } else if (open != nullptr && open->getActiveProject() != nullptr) {
+        // A tool ran in its project's folder.
+        path = (std::filesystem::path(open->getActiveProject()->getProjectFolder()) / location.path).string();
+    }
+    if (path.empty() || !fileExists(path)) {
+        return;
+    }
+    const DocumentHost::DocumentId id = context_.documents.open(path, "", nullptr);
+    OpenEditor* editor = context_.documents.editor(id);
+    if (editor == nullptr) {
+        return;
+    }
+    // The line as it is now, moved by the lines typed or deleted since the command started.
+    editor->gotoReportedLine(location.line - 1, location.commandStartMs);
+    editor->activate();
+}
+
+DocumentHost::DocumentId CMainFrame::openClassFile(const std::string& path) {
+    // The index the class's types resolve in: the active project's, else the shared one.
+    AdmWorkspace* open = workspace();
+    AdmProject* project = open != nullptr ? open->getActiveProject() : nullptr;
+    PackageManager& index = project != nullptr ? project->getPackageManager() : PackageManager::shared();
+    const std::string name = ClassFileStub::documentName(path);
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        if (context_.documents.title(id) == name) {
+            activate(id);
+            return id;
+        }
+    }
+    std::string error;
+    const std::optional<std::string> source = ClassFileStub::sourceOf(path, index, &error);
+    if (!source) {
+        context_.prompter.inform(error, PromptIcon::Error);
+        return 0;
+    }
+    const DocumentHost::DocumentId id = context_.documents.openFromMemory(*source, name);
+    auto* doc = dynamic_cast<EditorDoc*>(context_.documents.editor(id));
+    if (doc == nullptr || doc->editorView() == nullptr) {
+        return 0;
+    }
+    // Made from the class file: nothing typed there could be saved back into it.
+    doc->editorView()->control().SetReadOnly(true);
+    TLOG_INFO(logcat::GuiConsistency, "class file opened as source: " << path);
+    return id;
 }
 
 void CMainFrame::receiveHandOver(const std::vector<std::string>& paths) {
@@ -738,6 +929,10 @@ void CMainFrame::receiveHandOver(const std::vector<std::string>& paths) {
     Raise();
     TLOG_INFO(logcat::GuiConsistency, "hand-over of " << paths.size() << " paths");
     for (const std::string& path : paths) {
+        // A workspace handed over replaces the open one after its prompts.
+        if (PathOpenRules::isWorkspaceFile(path)) {
+            closeWorkspace();
+        }
         openPath(path);
     }
 }
@@ -847,6 +1042,9 @@ void CMainFrame::setTabText(DocumentHost::DocumentId document, const std::string
     if (doc != nullptr && doc->GetFirstView() != nullptr && doc->GetFirstView()->GetFrame() != nullptr) {
         doc->GetFirstView()->GetFrame()->SetLabel(wxString::FromUTF8(value));
     }
+    // A document saved under a new name renames the frame too.
+    if (context_.documents.isActive(document))
+        updateTitle();
 }
 
 void CMainFrame::activate(DocumentHost::DocumentId document) {
@@ -890,19 +1088,114 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         placement.normalPosition = WindowRect{rect.x, rect.y, rect.GetRight() + 1, rect.GetBottom() + 1};
     }
     // A cancel in either prompt keeps the program open, as it was.
-    if (!closeWorkspace() || !closeAllDocuments()) {
+    if (!closeWorkspace(!quietClose_) || !closeAllDocuments()) {
         closing_ = false;
         event.Veto();
         return;
+    }
+    if (viewCommands_ != nullptr) {
+        viewCommands_->closePages();
     }
     if (!maximizedEdit_) {
         saveDockingLayout();
     }
     timer_.Stop();
     // Running tools, searches, copies and browser steps end now, while the panes they write to exist.
-    WorkerRegistry::global().drain(kWorkerDrainMs);
+    WorkerRegistry& workers = WorkerRegistry::global();
+    if (workers.runningCount() > 0 && !quietClose_) {
+        // Asked to stop; the wait shows as it goes.
+        workers.drain(0);
+        DlgProgressBar progress(this);
+        progress.setMessage(wxString::FromUTF8(text(34051)));
+        progress.Show();
+        progress.runReleaseSteps([&workers] { return !workers.waitUntilEmpty(200); });
+    }
+    workers.drain(kWorkerDrainMs);
     TLOG_INFO(logcat::GuiConsistency, "main frame closed");
     Destroy();
+}
+
+void CMainFrame::endSession() {
+    if (quietClose_) {
+        return;
+    }
+    TLOG_INFO(logcat::GuiConsistency, "the session ends: closing without questions");
+    // What the user typed and did not save waits for the next start.
+    std::vector<RecoveryStore::Document> kept;
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        if (context_.documents.kind(id) != DocumentHost::Kind::Editor || !context_.documents.isModified(id)) {
+            continue;
+        }
+        if (const std::optional<DocumentText> text = context_.documents.textSnapshot(id);
+            text && text->text) {
+            kept.push_back({context_.documents.path(id), context_.documents.title(id), *text->text});
+        }
+    }
+    std::string error;
+    if (!RecoveryStore(RecoveryStore::defaultFolder()).keep(kept, &error)) {
+        TLOG_ERROR(logcat::GuiConsistency, "unsaved documents not kept: " << error);
+    }
+    // The workspace and its projects are written as they are; the documents' own files are not.
+    if (AdmWorkspace* open = workspace()) {
+        if (!open->isUntitled() && open->isModified() && !open->save(false)) {
+            TLOG_ERROR(logcat::GuiConsistency, "workspace not saved: " << open->getPath());
+        }
+        for (const auto& project : open->getProjects()) {
+            if (project->isModified() && !project->save(false)) {
+                TLOG_ERROR(logcat::GuiConsistency, "project not saved: " << project->getPath());
+            }
+        }
+    }
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        if (context_.documents.isModified(id)) {
+            context_.documents.discardChanges(id);
+        }
+    }
+    quietClose_ = true;
+    closing_ = false;
+    Close(true);
+}
+
+void CMainFrame::offerRecoveredDocuments() {
+    RecoveryStore store(RecoveryStore::defaultFolder());
+    const std::vector<RecoveryStore::Document> documents = store.read();
+    if (documents.empty()) {
+        return;
+    }
+    std::string names;
+    for (const RecoveryStore::Document& document : documents) {
+        names += "\n    " + (document.path.empty() ? document.title : document.path);
+    }
+    const PromptAnswer answer =
+        context_.prompter.ask(formatMessageString(text(36141), {std::to_string(documents.size()), names}),
+                              PromptButtons::YesNo, PromptIcon::Question);
+    if (answer == PromptAnswer::Yes) {
+        for (const RecoveryStore::Document& document : documents) {
+            reopenRecovered(document);
+        }
+    }
+    store.clear();
+}
+
+void CMainFrame::reopenRecovered(const RecoveryStore::Document& document) {
+    DocumentHost::DocumentId id = 0;
+    if (!document.path.empty() && fileExists(document.path)) {
+        id = context_.documents.open(document.path, "", nullptr);
+    } else if (fileCommands_ != nullptr) {
+        const std::string extension = std::filesystem::path(document.title).extension().string();
+        id = fileCommands_->newUntitledDocument(FileTemplateCatalog::kindFor(extension), extension);
+    }
+    OpenEditor* editor = context_.documents.editor(id);
+    if (editor == nullptr) {
+        context_.prompter.inform(formatMessageString(text(33493), {document.path}), PromptIcon::Error);
+        return;
+    }
+    // The kept text replaces the file's as one change, which Undo takes back.
+    TextModel& shown = editor->document().text();
+    shown.beginUndoGroup();
+    shown.deleteRange(0, shown.length());
+    shown.insertText(0, document.text);
+    shown.endUndoGroup();
 }
 
 void CMainFrame::fillRecentMenu(wxMenu& opened, int firstId, int lastId, const RecentList& list, int max,

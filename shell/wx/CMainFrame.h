@@ -4,9 +4,11 @@
 #include "editors/EditorShell.h"
 #include "editors/OwnSaveFilter.h"
 #include "editors/wx/EditorFrameMaker.h"
+#include "project/output/OutputLocation.h"
 #include "shell/AutoSaveScheduler.h"
 #include "shell/DockLayout.h"
 #include "shell/LayoutFile.h"
+#include "shell/RecoveryStore.h"
 #include "shell/StatusFieldWidths.h"
 #include "shell/SymbolChangeRouter.h"
 #include "shell/wx/ShellContext.h"
@@ -25,6 +27,7 @@
 
 class wxGauge;
 class wxTextEntryBase;
+class wxIdleEvent;
 class wxMenuEvent;
 
 // The main window: menus and toolbars from the command table, the tool panes in their docked groups
@@ -84,8 +87,19 @@ public:
     bool openWorkspaceFile(const std::string& path);
     // Closes the workspace with its prompts; false when the user cancelled.
     bool closeWorkspace();
+    // The desktop session ends (SIGTERM, SIGHUP): the program ends as File > Exit does but asks
+    // nothing. The text of every modified document is kept for the next start; the workspace, its
+    // projects and ".cwi", the layout and the settings are written.
+    void endSession();
+    // At start: the documents the last session could not ask about are offered back with their text.
+    void offerRecoveredDocuments();
     // Opens a path as a workspace or a document by its extension; false when nothing opened.
     bool openPath(const std::string& path);
+    // A place an output pane's line names: the file at the line, moved by the edits made since the
+    // command started; a stack frame's source is looked for below the projects' source roots.
+    void openOutputLocation(const OutputLocation& location);
+    // A compiled class opens as the read-only source made of it; 0 when it could not be read.
+    DocumentHost::DocumentId openClassFile(const std::string& path);
     // A later start handed its paths over: come to the front, then open them in order.
     void receiveHandOver(const std::vector<std::string>& paths);
     AdmWorkspace* workspace() const;
@@ -190,10 +204,18 @@ private:
     void fitStatusFields();
     void showWorkspace(AdmWorkspace* workspace);
     bool closeAllDocuments();
+    // With ask false nothing is asked: the workspace closes as it is (the session ends).
+    bool closeWorkspace(bool ask);
+    void reopenRecovered(const RecoveryStore::Document& document);
     void fillRecentMenu(wxMenu& menu, int firstId, int lastId, const RecentList& list, int max,
                         const std::string& emptyText);
     void openRecent(RecentList& list, std::size_t index, bool workspace);
 
+    // The frame's title: the active window's document and the program.
+    void updateTitle();
+    // Another window came to the front (or the last went): title, properties and status fields.
+    void activeDocumentChanged(DocumentHost::DocumentId active);
+    void onIdle(wxIdleEvent& event);
     void onClose(wxCloseEvent& event);
     void onMenuOpen(wxMenuEvent& event);
     void onTimer(wxTimerEvent& event);
@@ -223,8 +245,14 @@ private:
     int layoutId_ = DockLayout::kNormal;
     bool maximizedEdit_ = false;
     bool closing_ = false;
+    // The session ends: the close asks nothing.
+    bool quietClose_ = false;
+    // The document whose window was in front at the last idle time (0: none).
+    DocumentHost::DocumentId shownActive_ = 0;
+    const wxWindow* shownChild_ = nullptr; // compared only, never used
     DeltaQueue deltaQueue_;
     std::unique_ptr<SymbolChangeRouter> symbolChanges_;
+    std::unique_ptr<PackageChangeTarget> packageChanges_;
     std::unique_ptr<AutoSaveScheduler> autoSave_;
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<BuildCommands> buildCommands_;

@@ -25,6 +25,7 @@
 #include "platform/ProfileStore.h"
 #include "platform/PumpHook.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "platform/wx/WxUiPoster.h"
 #include "project/files/FileTypesXml.h"
 #include "project/model/AdmCompiler.h"
@@ -48,6 +49,7 @@
 #include "ui/wx/WxUserPrompter.h"
 
 #include <tinyxml.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/evtloop.h>
@@ -112,8 +114,10 @@ bool CQuixGuiApp::OnInit() {
     step("settings");
     CGlobalSetting& settings = CGlobalSetting::getInstance();
     settings.load();
-    // The stored flag arrives inverted: true unless the last run ended in maximized edit.
+    // The stored flag arrives inverted: true unless the last run ended in maximized edit. From here
+    // on it says what the frame shows: the normal layout until the mode of the last run is restored.
     const bool maximizedAtExit = !settings.isFullScreenMode;
+    settings.isFullScreenMode = false;
 
     step("project model");
     model_ = std::make_unique<ProjectModelRoot>();
@@ -121,6 +125,7 @@ bool CQuixGuiApp::OnInit() {
 
     services_ = std::make_unique<ProjectServices>(model_->profiles(), *prompter_);
     services_->ui = ui_.get();
+    // Help pages, addresses and the trash go through the desktop.
     platform::DesktopProgram program;
     program.executable = wxStandardPaths::Get().GetExecutablePath().utf8_string();
     desktop_ = std::make_unique<PlatformDesktopIntegration>(program);
@@ -137,6 +142,10 @@ bool CQuixGuiApp::OnInit() {
     };
     documents_ = std::make_unique<OpenDocumentRegistry>(*prompter_);
     documents_->setSilentReload(settings.silentReload);
+    // A closed editor's file, with its project, goes first in File > Recent Files.
+    documents_->setClosedListener([this](const std::string& path, const std::string& project) {
+        recentFiles_.add(project.empty() ? path : path + ";" + project);
+    });
     services_->documents = documents_.get();
     tools_ = std::make_unique<ProjectTools>(
         *services_, *prompter_, *ui_, [this] { return dynamic_cast<AdmWorkspace*>(model_->workspace()); });
@@ -167,11 +176,12 @@ bool CQuixGuiApp::OnInit() {
     if (!arguments_.bench) {
         CSplashDlg::showSplashScreen();
     }
-    step("documents");
-    openStartupDocuments();
+    // The mode of the last run comes back first: opening a workspace then leaves it, as always.
     if (maximizedAtExit) {
         frame_->setMaximizedEdit(true);
     }
+    step("documents");
+    openStartupDocuments();
     applyPlacement();
     frame_->Show();
     if (instance_ != nullptr) {
@@ -183,8 +193,35 @@ bool CQuixGuiApp::OnInit() {
             });
         });
     }
+    // The desktop session ends: the program ends as File > Exit does, asking nothing.
+    signals_ = std::make_unique<platform::TerminationSignals>([this](int signal) {
+        CallAfter([this, signal] {
+            TLOG_INFO(logcat::GuiConsistency, "signal " << signal << ": the session ends");
+            endSession();
+        });
+    });
     CallAfter([this] { onReady(); });
     return true;
+}
+
+void CQuixGuiApp::endSession() {
+    if (frame_ == nullptr) {
+        ExitMainLoop();
+        return;
+    }
+    // An open question is answered Cancel first; the frame closes once its loop has returned.
+    bool waiting = false;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+            waiting = true;
+        }
+    }
+    if (waiting || wxEventLoopBase::GetActive() != GetMainLoop()) {
+        CallAfter([this] { endSession(); });
+        return;
+    }
+    frame_->endSession();
 }
 
 void CQuixGuiApp::loadProfiles() {
@@ -264,6 +301,9 @@ void CQuixGuiApp::onReady() {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
             .count();
     TLOG_INFO(logcat::GuiConsistency, "ready after " << ms << " ms");
+    if (frame_ != nullptr && !arguments_.bench) {
+        frame_->offerRecoveredDocuments();
+    }
     if (arguments_.bench) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
@@ -321,6 +361,7 @@ int CQuixGuiApp::FilterEvent(wxEvent& event) {
 
 int CQuixGuiApp::OnExit() {
     step("exit");
+    signals_.reset();
     if (instance_ != nullptr) {
         instance_->stopListening();
     }
@@ -330,6 +371,7 @@ int CQuixGuiApp::OnExit() {
         editorServices_->panes = nullptr;
     }
     setUserReporter(nullptr);
+    setHelpDesktop(nullptr);
     model_->setWorkspace(nullptr);
     shutdownPackageIndex(10000);
     recentWorkspaces_.write(*profile_);
@@ -342,7 +384,6 @@ int CQuixGuiApp::OnExit() {
     commands_->removeOwner(this);
     tools_.reset();
     services_.reset();
-    setHelpDesktop(nullptr);
     desktop_.reset();
     model_.reset();
     CGlobalSetting::removeInstance();

@@ -13,6 +13,7 @@ class wxDocManager;
 namespace talvor::platform {
 class ProfileStore;
 class SingleInstance;
+class TerminationSignals;
 class WxUiPoster;
 } // namespace talvor::platform
 
@@ -58,6 +59,8 @@ private:
     void applyPlacement();
     void onReady();
     void showAbout();
+    // SIGTERM or SIGHUP arrived: open questions are cancelled, then the frame ends the session.
+    void endSession();
     // Help > About.
     static constexpr unsigned kAboutCommand = 57664;
 
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<ProjectModelRoot> model_;
     std::unique_ptr<WxUserPrompter> prompter_;
     std::unique_ptr<platform::WxUiPoster> ui_;
+    std::unique_ptr<platform::TerminationSignals> signals_;
     std::unique_ptr<PostingUserReporter> reporter_;
     std::unique_ptr<CommandRegistry> commands_;
     std::unique_ptr<OpenDocumentRegistry> documents_;

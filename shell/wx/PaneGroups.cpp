@@ -167,6 +167,8 @@ DockLayout PaneGroups::capture() const {
 }
 
 void PaneGroups::showPane(int id) {
+    if (beforeShow_)
+        beforeShow_();
     DockLayout layout = capture();
     if (PaneState* state = layout.find(id)) {
         state->shown = true;

@@ -2,6 +2,7 @@
 
 #include "shell/DockLayout.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -28,6 +29,8 @@ public:
     DockLayout capture() const;
     // Shows a pane's tab (its group docked as last arranged) and selects it.
     void showPane(int id);
+    // Told before a pane is shown (maximized edit ends then).
+    void setBeforeShow(std::function<void()> beforeShow) { beforeShow_ = std::move(beforeShow); }
     // Takes a pane's tab down (its place in the group is kept for the next showPane).
     void hidePane(int id);
     // Whether a pane's tab is up.
@@ -49,6 +52,7 @@ private:
     std::map<int, Pane> panes_;
     std::map<int, wxAuiNotebook*> notebooks_;
     DockLayout current_;
+    std::function<void()> beforeShow_;
 };
 
 } // namespace talvor

@@ -4,10 +4,14 @@
 #include "shell/wx/CBrowserFrm.h"
 #include "ui/CommandIds.h"
 
-#include <wx/filename.h>
+#include <wx/filesys.h>
 #include <wx/html/htmlwin.h>
+#include <wx/imaggif.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace talvor {
 
@@ -27,6 +31,16 @@ public:
     void OnLinkClicked(const wxHtmlLinkInfo& link) override {
         frame_.linkClicked(link.GetHref().utf8_string());
     }
+    // The page is handed over as text: read as a file, a type lookup could take it for plain text
+    // and show its source. Its images are found beside the file.
+    bool showFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return false;
+        const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        m_FS->ChangePathTo(wxString::FromUTF8(path), false);
+        return SetPage(wxString::FromUTF8(page));
+    }
 
 private:
     StartPageFrame& frame_;
@@ -38,6 +52,9 @@ StartPageFrame::StartPageFrame(wxDocument* document, wxView* view, wxAuiMDIParen
                                Generator generate, CommandRunner run)
     : DocumentChildFrame(document, view, parent, "Start Page"), generate_(std::move(generate)),
       run_(std::move(run)) {
+    // The page's pictures are GIF files.
+    if (wxImage::FindHandler(wxBITMAP_TYPE_GIF) == nullptr)
+        wxImage::AddHandler(new wxGIFHandler);
     html_ = new StartPageHtml(this, *this);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(html_, 1, wxEXPAND);
@@ -59,12 +76,12 @@ StartPageFrame::StartPageFrame(wxDocument* document, wxView* view, wxAuiMDIParen
 
 void StartPageFrame::showPage(const std::string& path) {
     path_ = path;
-    html_->LoadFile(wxFileName(wxString::FromUTF8(path_)));
+    static_cast<StartPageHtml*>(html_)->showFile(path_);
 }
 
 void StartPageFrame::refreshPage() {
     if (!path_.empty() && generate_ && generate_(path_))
-        html_->LoadFile(wxFileName(wxString::FromUTF8(path_)));
+        static_cast<StartPageHtml*>(html_)->showFile(path_);
 }
 
 void StartPageFrame::linkClicked(const std::string& address) {

@@ -276,7 +276,6 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
     frame_.Bind(wxEVT_MENU_OPEN, &ViewWindowCommands::onMenuOpen, this);
     // A help request that no window inside took (F1 on a web page) is the frame's Help Contents.
     frame_.Bind(wxEVT_HELP, &ViewWindowCommands::onHelp, this);
-    frame_.Bind(wxEVT_CLOSE_WINDOW, &ViewWindowCommands::onFrameClose, this);
     frame_.Bind(wxEVT_MENU, &ViewWindowCommands::onWindowSlot, this,
                 windowIdOfCommand(WindowMenuSlots::kFirstId),
                 windowIdOfCommand(WindowMenuSlots::kFirstId + WindowMenuSlots::kSlotCount - 1));
@@ -291,7 +290,6 @@ ViewWindowCommands::~ViewWindowCommands() {
     }
     frame_.Unbind(wxEVT_MENU_OPEN, &ViewWindowCommands::onMenuOpen, this);
     frame_.Unbind(wxEVT_HELP, &ViewWindowCommands::onHelp, this);
-    frame_.Unbind(wxEVT_CLOSE_WINDOW, &ViewWindowCommands::onFrameClose, this);
     frame_.Unbind(wxEVT_MENU, &ViewWindowCommands::onWindowSlot, this,
                   windowIdOfCommand(WindowMenuSlots::kFirstId),
                   windowIdOfCommand(WindowMenuSlots::kFirstId + WindowMenuSlots::kSlotCount - 1));
@@ -307,10 +305,7 @@ void ViewWindowCommands::onPageChanged(wxAuiNotebookEvent& event) {
                 book->SetPageToolTip(page, doc->GetFilename());
 }
 
-void ViewWindowCommands::onFrameClose(wxCloseEvent& event) {
-    event.Skip();
-    // Pages have nothing to ask about: they go first, so that no child frame is left when the main
-    // frame goes.
+void ViewWindowCommands::closePages() {
     if (wxAuiNotebook* notebook = tabs())
         for (size_t page = notebook->GetPageCount(); page-- > 0;)
             if (wxWindow* window = notebook->GetPage(page);
@@ -331,10 +326,31 @@ void ViewWindowCommands::onMenuOpen(wxMenuEvent& event) {
 }
 
 void ViewWindowCommands::onWindowSlot(wxCommandEvent& event) {
-    const auto index = WindowMenuSlots::documentIndex(static_cast<int>(commandOfWindowId(event.GetId())));
-    const std::vector<CChildFrame*> frames = childFrames();
-    if (index && *index < frames.size())
-        frames[*index]->Activate();
+    if (const auto index = WindowMenuSlots::documentIndex(static_cast<int>(commandOfWindowId(event.GetId()))))
+        activateWindow(*index);
+}
+
+void ViewWindowCommands::refreshWindowMenu() {
+    if (wxMenuBar* bar = frame_.GetMenuBar())
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            if (wxMenu* menu = bar->GetMenu(i);
+                menu != nullptr && menu->FindItem(windowIdOfCommand(WindowMenuSlots::kFirstId)) != nullptr)
+                fillWindowMenu(*menu);
+}
+
+std::vector<wxAuiMDIChildFrame*> ViewWindowCommands::windows() const {
+    std::vector<wxAuiMDIChildFrame*> frames;
+    if (wxAuiNotebook* notebook = tabs())
+        for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+            if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(notebook->GetPage(page)))
+                frames.push_back(child);
+    return frames;
+}
+
+void ViewWindowCommands::activateWindow(std::size_t index) {
+    const std::vector<wxAuiMDIChildFrame*> frames = windows();
+    if (index < frames.size())
+        frames[index]->Activate();
 }
 
 wxAuiNotebook* ViewWindowCommands::tabs() const {
@@ -354,10 +370,9 @@ CChildFrame* ViewWindowCommands::makeChildFrame(wxDocument* document, wxView* vi
 
 std::vector<CChildFrame*> ViewWindowCommands::childFrames() const {
     std::vector<CChildFrame*> frames;
-    if (wxAuiNotebook* notebook = tabs())
-        for (size_t page = 0; page < notebook->GetPageCount(); ++page)
-            if (auto* child = dynamic_cast<CChildFrame*>(notebook->GetPage(page)))
-                frames.push_back(child);
+    for (wxAuiMDIChildFrame* window : windows())
+        if (auto* child = dynamic_cast<CChildFrame*>(window))
+            frames.push_back(child);
     return frames;
 }
 
@@ -492,9 +507,10 @@ wxTextEntryBase* ViewWindowCommands::getFocusedOutputEdit() const {
 }
 
 void ViewWindowCommands::fillWindowMenu(wxMenu& menu) {
+    // Every window of the tabs, the start page and web pages too.
     std::vector<std::string> titles;
-    for (CChildFrame* child : childFrames())
-        titles.push_back(child->GetTitle().utf8_string());
+    for (wxAuiMDIChildFrame* window : windows())
+        titles.push_back(window->GetTitle().utf8_string());
     for (const WindowMenuSlots::Slot& slot : WindowMenuSlots::fill(titles)) {
         const int id = windowIdOfCommand(static_cast<unsigned>(slot.commandId));
         wxMenuItem* item = menu.FindItem(id);
@@ -688,7 +704,9 @@ void ViewWindowCommands::runStartPageCommand(const StartPageCommand& command) {
         frame_.openPath(command.argument);
         break;
     case Kind::OpenProject:
-        frame_.openWorkspaceFile(command.argument);
+        // The open workspace closes with its prompts first; a cancel there keeps it.
+        if (frame_.closeWorkspace())
+            frame_.openWorkspaceFile(command.argument);
         break;
     case Kind::None:
         break;
@@ -697,6 +715,12 @@ void ViewWindowCommands::runStartPageCommand(const StartPageCommand& command) {
 
 void ViewWindowCommands::addCommands() {
     addCommand(33111, [this] { showStartPage(); });
+    // The Window menu's first slot is a row of the menu table; the others are added as it opens.
+    addCommand(
+        WindowMenuSlots::kFirstId, [this] { activateWindow(0); },
+        [this](const UiState&) {
+            return CommandState{tabs() != nullptr && tabs()->GetPageCount() > 0, false, {}};
+        });
     addCommand(32991, [this] { find(); });
     addCommand(32994, [this] { find(); });
     for (const auto& [command, paneId] : kPaneToggles) {

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class wxAuiMDIChildFrame;
 class wxAuiNotebook;
 class wxTextEntryBase;
 class wxAuiNotebookEvent;
@@ -51,6 +52,10 @@ public:
 
     // Every editor child frame, in the order of the tabs.
     std::vector<CChildFrame*> childFrames() const;
+    // Every window of the tabs (editors, the start page, web pages), in their order.
+    std::vector<wxAuiMDIChildFrame*> windows() const;
+    // The Window menu's slot of that index: its window comes to the front.
+    void activateWindow(std::size_t index);
     // The view of the selected tab; nullptr when none is an editor.
     GenericEditorView* activeView() const;
     void applyChildFrameToolbarSetting();
@@ -84,8 +89,13 @@ public:
     // could not be opened.
     CBrowserFrm* openInBrowser(const std::string& path);
     static std::string startPagePath();
+    // The start page and the web pages close (they have nothing to ask about): the frame closes
+    // them once its questions were answered, so that no child frame is left when it goes.
+    void closePages();
     // The Window menu's slots as the menu opens.
     void fillWindowMenu(wxMenu& menu);
+    // The same for the menu bar's Window menu, before it opens: it does not grow while opening.
+    void refreshWindowMenu();
 
 private:
     // The page template of that id, connected to this frame; null when the manager has none.
@@ -103,7 +113,6 @@ private:
     void onPageChanged(wxAuiNotebookEvent& event);
     void onHelp(wxHelpEvent& event);
     void onMenuOpen(wxMenuEvent& event);
-    void onFrameClose(wxCloseEvent& event);
     void onWindowSlot(wxCommandEvent& event);
     wxAuiNotebook* tabs() const;
 

@@ -23,6 +23,7 @@
 #include "panes/wx/PanOutlines.h"
 #include "panes/wx/PanPackageFrame.h"
 #include "panes/wx/PanProjectManager.h"
+#include "panes/wx/PanProperties.h"
 #include "panes/wx/WxTreePort.h"
 #include "platform/SingleLock.h"
 #include "project/model/AdmAppRunProfile.h"
@@ -49,6 +50,7 @@
 
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 
 #include <algorithm>
 #include <chrono>
@@ -84,6 +86,21 @@ protected:
         return frame;
     }
     AdmProject& project() { return *frameWorkspace()->getActiveProject(); }
+    // The active run profile runs a program that prints a line and then sleeps two minutes.
+    bool runsSleeper() {
+        folder.write("Hello/src/Sleeper.java",
+                     "public class Sleeper {\n"
+                     "    public static void main(String[] args) throws Exception {\n"
+                     "        System.out.println(\"sleeping\");\n"
+                     "        Thread.sleep(120000);\n"
+                     "    }\n"
+                     "}\n");
+        auto* profile = dynamic_cast<AdmAppRunProfile*>(project().getActiveRunProfile());
+        if (profile == nullptr)
+            return false;
+        profile->setMainClass("Sleeper");
+        return true;
+    }
     // The command as the menu sends it, after the menus were brought up to date.
     bool enabled(CMainFrame& frame, unsigned id) {
         frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -170,15 +187,7 @@ TEST_F(FrameCommandsTest, ASleepingProgramIsRestartedAndTerminatedFromTheRunMenu
     TALVOR_REQUIRE_JDK();
     createDefaultJdkProfile(model.profiles(), settings);
     CMainFrame& frame = frameWithSample();
-    folder.write("Hello/src/Sleeper.java", "public class Sleeper {\n"
-                                           "    public static void main(String[] args) throws Exception {\n"
-                                           "        System.out.println(\"sleeping\");\n"
-                                           "        Thread.sleep(120000);\n"
-                                           "    }\n"
-                                           "}\n");
-    auto* profile = dynamic_cast<AdmAppRunProfile*>(project().getActiveRunProfile());
-    ASSERT_NE(profile, nullptr);
-    profile->setMainClass("Sleeper");
+    ASSERT_TRUE(runsSleeper());
     post(frame, 32850);
     ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Build); }, 60000));
     ASSERT_NE(pane(frame, OutputPane::Build).find(">Build Process Completed"), std::string::npos)
@@ -398,6 +407,73 @@ TEST_F(FrameCommandsTest, NewFileOpensAnUntitledClassAndTheToolbarsDocumentsCoun
         textDocument = textDocument || documents.title(id) == "Untitled2.txt";
     }
     EXPECT_TRUE(textDocument);
+    close(frame);
+}
+
+// The Window menu lists every window of the tabs and brings the chosen one forward; the frame's
+// title, the properties and the status fields follow the window in front; Close All leaves no
+// output of the workspace behind.
+TEST_F(FrameCommandsTest, TheWindowMenuAndTheFrameFollowTheWindowInFront) {
+    CMainFrame& frame = frameWithSample();
+    const fs::path hello = folder.path() / "Hello/src/Hello.java";
+    DocumentHost::DocumentId named = documents.findOpen(hello.string());
+    if (named == 0)
+        named = documents.open(hello.string(), "", nullptr);
+    ASSERT_NE(named, 0u);
+    const DocumentHost::DocumentId unnamed =
+        frame.fileCommands().newUntitledDocument(NewDocumentKind::Java, ".java");
+    ASSERT_NE(unnamed, 0u);
+    guitest::settle();
+    EXPECT_EQ(frame.GetTitle(), "Untitled1.java - TALVOR Vare");
+
+    wxMenu* window = openMenu(frame, "Window", 32861);
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> slots;
+    for (wxMenuItem* item : window->GetMenuItems())
+        if (item->GetItemLabelText().StartsWith("1 ") || item->GetItemLabelText().StartsWith("2 "))
+            slots.push_back(item->GetItemLabelText().utf8_string());
+    EXPECT_EQ(slots, (std::vector<std::string>{"1 Hello.java", "2 Untitled1.java"}));
+    EXPECT_TRUE(enabled(frame, 32861));
+    post(frame, 32861);
+    guitest::settle();
+    EXPECT_TRUE(documents.isActive(named));
+    EXPECT_EQ(frame.GetTitle(), "Hello.java - TALVOR Vare");
+    EXPECT_EQ(frame.properties()->currentItem(), documents.item(named));
+
+    tools.output().append(OutputPane::Run, "a run of the workspace\n", TextKind::Plain);
+    frame.GetStatusBar()->SetStatusText("Line: 3, Col: 1, Character: 1", CMainFrame::kPositionField);
+    post(frame, 32985); // Close All
+    guitest::settle();
+    EXPECT_EQ(frameWorkspace(), nullptr);
+    EXPECT_EQ(pane(frame, OutputPane::Run), "");
+    EXPECT_EQ(frame.GetTitle(), "TALVOR Vare");
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(CMainFrame::kPositionField), "");
+    close(frame);
+}
+
+// A run whose classes are stale asks to rebuild; after Yes the build runs and then the program, in
+// the run layout, whose end brings the normal layout back. The run's class path holds no module file.
+TEST_F(FrameCommandsTest, AStaleRunRebuildsThenRunsInTheRunLayout) {
+    TALVOR_REQUIRE_JDK();
+    createDefaultJdkProfile(model.profiles(), settings);
+    CMainFrame& frame = frameWithSample();
+    ASSERT_TRUE(runsSleeper());
+    tools.builder().setPromptForBuild(true);
+    prompter.expectQuestion("Updated class files not found. Rebuild?", PromptAnswer::Yes);
+    post(frame, 33078);
+    ASSERT_TRUE(
+        waitFor([&] { return pane(frame, OutputPane::Run).find("sleeping") != std::string::npos; }, 90000))
+        << pane(frame, OutputPane::Build) << pane(frame, OutputPane::Run);
+    EXPECT_TRUE(prompter.done());
+    EXPECT_NE(pane(frame, OutputPane::Build).find(">Build Process Completed"), std::string::npos)
+        << pane(frame, OutputPane::Build);
+    EXPECT_EQ(pane(frame, OutputPane::Run).find(".jmod"), std::string::npos) << pane(frame, OutputPane::Run);
+    EXPECT_EQ(frame.layoutId(), DockLayout::kRun);
+
+    post(frame, 33102); // Terminate
+    ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Run); }, 30000));
+    guitest::settle();
+    EXPECT_EQ(frame.layoutId(), DockLayout::kNormal);
     close(frame);
 }
 

@@ -17,6 +17,7 @@
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <cstring>
@@ -256,6 +257,18 @@ TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGene
             EXPECT_FALSE(editor.mainClassCombo()->IsEnabled());
             EXPECT_EQ(editor.mainClassCombo()->GetValue(), "");
             EXPECT_FALSE(editor.customEditBox()->IsEnabled());
+            // It says why, and where a changeable copy comes from.
+            std::function<bool(wxWindow&)> explains = [&explains](wxWindow& window) {
+                if (auto* label = dynamic_cast<wxStaticText*>(&window);
+                    label != nullptr && label->GetLabel().Contains("built-in") &&
+                    label->GetLabel().Contains("Duplicate") && label->IsShownOnScreen())
+                    return true;
+                for (wxWindow* child : window.GetChildren())
+                    if (explains(*child))
+                        return true;
+                return false;
+            };
+            EXPECT_TRUE(explains(editor));
             EXPECT_TRUE(editor.OnOK());
         });
         dialog.OnEdit();

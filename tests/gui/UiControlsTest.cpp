@@ -210,28 +210,19 @@ void backspace(CComboBoxBold& combo) {
 } // namespace
 
 // Marked rows of the drop-down in test colours: the bold row of the same text has wider and more
-// ink than the plain one, the icon sits at the row's left; the marks follow their items when the
-// sorted list grows in front of them.
-TEST_F(UiControlsTest, BoldComboMarksRowsByInkAndIcon) {
+// ink than the plain one; the marks follow their items when the sorted list grows in front of them.
+TEST_F(UiControlsTest, BoldComboMarksRowsByInk) {
     wxFrame& frame = newFrame(wxSize(320, 300));
     auto* combo = new CComboBoxBold(&frame, wxID_ANY, wxCB_READONLY | wxCB_SORT);
     combo->SetSize(0, 0, 300, -1);
     const wxColour ink(0x20, 0x30, 0xA0);
     const wxColour paper(0xF0, 0xF8, 0xD0);
-    const wxColour iconColour(0xE0, 0x20, 0x20);
     combo->SetForegroundColour(ink);
     combo->SetBackgroundColour(paper);
     combo->Append("WWWW Mono face");
     combo->Append("WWWW Mono face");
     combo->setBold(1, true);
     combo->Append("Aaaa"); // sorts in front of both
-    wxBitmap icon(16, 16);
-    {
-        wxMemoryDC dc(icon);
-        dc.SetBackground(wxBrush(iconColour));
-        dc.Clear();
-    }
-    combo->setIcon(0, icon);
     frame.Show();
     EXPECT_EQ(combo->GetString(0), "Aaaa");
     EXPECT_FALSE(combo->isBold(0));
@@ -251,15 +242,11 @@ TEST_F(UiControlsTest, BoldComboMarksRowsByInkAndIcon) {
     const wxRect plain = guitest::boundsOf(shot, ink, row(1), 60);
     const wxRect bold = guitest::boundsOf(shot, ink, row(2), 60);
     ASSERT_FALSE(plain.IsEmpty());
-    EXPECT_GE(plain.x, 17); // the icon's room stays free
+    EXPECT_GE(plain.x, 17); // the indent stays free
     EXPECT_EQ(bold.x, plain.x);
     EXPECT_GT(bold.width, plain.width + 3);
     EXPECT_GT(guitest::countPixels(shot, ink, row(2), 60),
               guitest::countPixels(shot, ink, row(1), 60) * 6 / 5);
-    // The icon at its natural size, only on its own row.
-    EXPECT_GE(guitest::countPixels(shot, iconColour, row(0)), 14 * 14);
-    EXPECT_EQ(guitest::countPixels(shot, iconColour, row(1)), 0);
-    EXPECT_EQ(guitest::countPixels(shot, iconColour, row(2)), 0);
 }
 
 // Typing completes to the first item beginning with all of the typed text (any case) and selects the

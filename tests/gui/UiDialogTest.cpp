@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/panel.h>
 
 #include <array>
@@ -146,6 +147,29 @@ TEST_F(UiDialogTest, ResizeWithoutRecords) {
     dialog.placeControl(late, 10, 10, 50, 50, 15);
     resize(dialog, wxSize(343, 232));
     EXPECT_EQ(late->GetRect(), wxRect(10, 10, 60, 60));
+}
+
+// A "..." button in a small dialog rectangle sheds the theme's padding: it fits its place and its
+// label is drawn there, in the test's colour.
+TEST_F(UiDialogTest, ASmallBrowseButtonKeepsRoomForItsLabel) {
+    auto& dialog = make<ZemitDialog>("browse");
+    dialog.setClientSizeDlu(60, 30);
+    const wxColour label(0xD0, 0x10, 0x10);
+    auto* browse = new wxButton(&dialog, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    browse->SetForegroundColour(label);
+    auto* wide = new wxButton(&dialog, wxID_ANY, "OK");
+    dialog.placeControlDlu(browse, 4, 4, 12, 12, 0);
+    dialog.placeControlDlu(wide, 4, 16, 50, 14, 0);
+    dialog.Show();
+    guitest::settle();
+    const wxRect place = browse->GetRect();
+    EXPECT_LE(browse->GetBestSize().x, place.width);
+    EXPECT_LE(browse->GetBestSize().y, place.height);
+    const wxImage shot = guitest::capture(*browse);
+    guitest::keepScreenshot(shot, "browse-button");
+    EXPECT_GE(guitest::countPixels(shot, label, wxRect(0, 0, shot.GetWidth(), shot.GetHeight()), 60), 3);
+    // A button with room keeps the theme's look.
+    EXPECT_LE(wide->GetBestSize().x, wide->GetRect().width);
 }
 
 TEST_F(UiDialogTest, DefaultButtonAndHelp) {

@@ -115,6 +115,29 @@ TEST(FileTransferTest, MoveRules) {
     }
 }
 
+// A paste into a folder that went (or into a file) names that folder, and nothing is copied or moved.
+TEST(FileTransferTest, AnUnusableTargetIsNamed) {
+    TransferBed bed;
+    struct Case {
+        const char* target;
+        const char* reason;
+    };
+    for (const Case c : {Case{"gone", "No such file or directory"}, Case{"b/one.txt", "Not a directory"}}) {
+        for (const bool move : {false, true}) {
+            const std::string target = bed.path(c.target);
+            bed.prompter.expectMessage("Error: " + bed.path("a/one.txt") +
+                                       " was not copied or moved: " + target + ": " + c.reason);
+            EXPECT_FALSE(move ? bed.transfer.moveDroppedItems({bed.path("a/one.txt")}, target)
+                              : bed.transfer.copyDroppedItems({bed.path("a/one.txt")}, target))
+                << c.target << (move ? " move" : " copy");
+            EXPECT_TRUE(bed.prompter.done()) << c.target;
+            EXPECT_EQ(readFileBytes(bed.path("a/one.txt")), "one");
+            EXPECT_EQ(readFileBytes(bed.path("b/one.txt")), "old one");
+            EXPECT_FALSE(std::filesystem::exists(bed.path("gone")));
+        }
+    }
+}
+
 // A background folder copy that cannot copy an entry (a file onto a folder of its name) reports
 // that entry to the failure handler, else in a message.
 TEST(FileTransferTest, BackgroundCopyFailuresGoToTheHandler) {

@@ -103,7 +103,8 @@ TEST(BuildQueueIntegrationTest, BuildAllGoesOnAfterNotesAndStopsAtAnError) {
     EXPECT_NE(lines.find(">Build Process Completed with Warning"), std::string::npos) << lines;
     EXPECT_NE(lines.find(">Build Process Failed: the compiler exited with code 1"), std::string::npos)
         << lines;
-    EXPECT_NE(lines.find("User request terminated."), std::string::npos) << lines;
+    // Nobody cancelled: the chain ends without the cancel's line.
+    EXPECT_EQ(lines.find("User request terminated."), std::string::npos) << lines;
     EXPECT_FALSE(std::filesystem::exists(bed.folder("gamma") + "/output/classes/demo/Main.class"));
 }
 

@@ -44,6 +44,32 @@ TEST(OutputLocationTest, ParsesCompilerLinesOfTheBuildAndAntPanes) {
     }
 }
 
+TEST(OutputLocationTest, ParsesStackFramesOfTheRunPane) {
+    const auto below = [](const char* path, int line) {
+        OutputLocation location{path, line};
+        location.belowSourceRoot = true;
+        return std::optional<OutputLocation>(location);
+    };
+    struct Case {
+        const char* line;
+        std::optional<OutputLocation> frame;
+    } cases[] = {
+        {"\tat a.b.C.m(C.java:42)", below("a/b/C.java", 42)},
+        {"    at a.b.C$Inner.run(C.java:7)", below("a/b/C.java", 7)},
+        {"at Hello.main(Hello.java:3)", below("Hello.java", 3)},
+        {"\tat java.base/java.lang.Thread.run(Thread.java:833)", below("java/lang/Thread.java", 833)},
+        {"\tat app//a.C.<init>(C.java:5)", below("a/C.java", 5)},
+        {"\tat a.b.C.m(Native Method)", std::nullopt},
+        {"\tat a.b.C.m(Unknown Source)", std::nullopt},
+        {"\tat a.b.C.m(C.java:0)", std::nullopt},
+        {"\tat a.b.C.m(../C.java:3)", std::nullopt},
+        {"Exception in thread \"main\" java.lang.IllegalStateException: at x(C.java:3)", std::nullopt},
+        {"/src/a/B.java:7: error: x", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(talvor::parseStackTraceLine(c.line), c.frame) << c.line;
+}
+
 // A pane whose tool wrote "out\n" and whose user typed "ab" behind it.
 OutputPaneModel paneWithInput(OutputPane pane) {
     OutputPaneModel model(pane);
@@ -263,12 +289,13 @@ TEST(OutputTabHostTest, ShowsOnePaneAndActsOnIt) {
     EXPECT_EQ(host.pane(OutputPane::Build).selectionEnd(), 11u); // the caret after the append, untouched
     EXPECT_EQ(host.pane(OutputPane::Build).selectionStart(), 11u);
 
-    // Starts of builds and Ant runs are noted; a compiler line gives its location with that time.
+    // Starts of builds, runs and Ant runs are noted; a compiler line or a stack frame gives its
+    // location with that time.
     host.toolStarting(OutputPane::Build);
     now = 2000;
     host.toolStarting(OutputPane::Run);
     EXPECT_EQ(host.pane(OutputPane::Build).commandStartMs(), 1000u);
-    EXPECT_EQ(host.pane(OutputPane::Run).commandStartMs(), 0u);
+    EXPECT_EQ(host.pane(OutputPane::Run).commandStartMs(), 2000u);
     host.appendToolOutput(OutputPane::Build, "/p/src/A.java:3: error: x\n", TextKind::ToolError);
     host.pane(OutputPane::Build).setSelection(14, 14);
     EXPECT_EQ(host.pane(OutputPane::Build).locationAtCaret(), (OutputLocation{"/p/src/A.java", 3, 1000}));

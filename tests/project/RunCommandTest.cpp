@@ -157,6 +157,21 @@ TEST_F(RunCommandTest, JdkHomeWithBlanksStaysOneArgument) {
     EXPECT_EQ(command.command->display.substr(0, 23), "'/opt/my jdk/bin/java' ");
 }
 
+TEST_F(RunCommandTest, TheJdksModuleFilesStayOffTheClassPath) {
+    // A JDK 9+ profile lists its jmods for the symbol index; java takes them from its runtime.
+    AdmCompiler& jdk = *bed.profiles.defaultCompiler();
+    jdk.addClasspathEntry("/opt/jdk17/jmods/java.base.jmod");
+    jdk.addClasspathEntry("/opt/jdk17/jmods/java.sql.jmod");
+    appProfile().setMainClass("demo.Main");
+    const RunCommand command = appProfile().getCommandLine(false, false);
+    ASSERT_TRUE(command.command);
+    EXPECT_EQ(command.command->argv,
+              (Argv{"/opt/jdk17/bin/java", "-classpath", runClassPath(), "demo.Main"}));
+    EXPECT_TRUE(isUsableClassPathEntry("/opt/lib/x.jar"));
+    EXPECT_FALSE(isUsableClassPathEntry("/opt/jdk17/jmods/java.base.jmod"));
+    EXPECT_FALSE(isUsableClassPathEntry("C:\\jdk\\rt.jar"));
+}
+
 TEST_F(RunCommandTest, WithoutJdkOrMainClassNothingRuns) {
     appProfile().setMainClass("");
     RunCommand command = appProfile().getCommandLine(false, false);

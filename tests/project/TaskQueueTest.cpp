@@ -91,6 +91,16 @@ TEST(TaskQueueTest, BuildAllStopsAtTheFirstCompileThatFails) {
     bed.runner.end(bed.workspace, OutputPane::Build, 1);
     EXPECT_EQ(bed.actions.log.back(), "compile beta");
     EXPECT_EQ(bed.workspace.tasks().getPendingTaskKind(), 0);
+    // Nobody cancelled: the chain ends without saying the user ended it.
+    EXPECT_EQ(bed.output.text(OutputPane::Build, TextKind::Success), "");
+
+    // A build the user stopped says so.
+    bed.workspace.tasks().buildAll();
+    talvor::ToolEnd stopped = bed.runner.finish(OutputPane::Build, -1);
+    stopped.signal = 15;
+    stopped.stopped = true;
+    bed.workspace.onProcessEnded(stopped);
+    EXPECT_EQ(bed.workspace.tasks().getPendingTaskKind(), 0);
     EXPECT_EQ(bed.output.text(OutputPane::Build, TextKind::Success), "User request terminated.\n");
 }
 

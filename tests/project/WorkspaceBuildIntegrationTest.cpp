@@ -72,9 +72,9 @@ TEST(WorkspaceBuildIntegrationTest, BuildAllCompilesEachProjectInTurnAndStopsAtA
         EXPECT_TRUE(std::filesystem::exists(bed.folder("first/output/classes/a/A.class"))) << broken;
         EXPECT_EQ(std::filesystem::exists(bed.folder("third/output/classes/c/C.class")), !broken) << broken;
         EXPECT_EQ(bed.sink.ends.size(), broken ? 2u : 3u) << broken;
-        EXPECT_EQ(bed.sink.text(OutputPane::Build, TextKind::Success).find("User request terminated.") !=
-                      std::string::npos,
-                  broken)
+        // The chain ends at the error; nobody cancelled it, and nothing says so.
+        EXPECT_EQ(bed.sink.text(OutputPane::Build, TextKind::Success).find("User request terminated."),
+                  std::string::npos)
             << broken;
         bed.builder.waitForBackup(30000);
     }

@@ -239,14 +239,16 @@ TEST(WorkspaceTest, RemovingTheActiveProjectActivatesTheFirstLeft) {
     EXPECT_TRUE(workspace.isModified());
 }
 
-TEST(WorkspaceTest, ClosingAsksAndACancelKeepsTheWorkspaceOpen) {
-    enum class Stop { None, UnnamedDocument, SaveFiles, Project, Workspace };
+TEST(WorkspaceTest, ClosingAsksEverythingFirstAndACancelKeepsEveryDocument) {
+    enum class Stop { None, UnnamedDocument, UnnamedFileName, SaveFiles, Project, Workspace };
     struct Case {
         const char* name;
         Stop cancelAt;
         bool saveBeforeExit;
     };
     const Case cases[] = {
+        {"cancel at the unnamed document's question", Stop::UnnamedDocument, false},
+        {"Yes there, then no file name chosen", Stop::UnnamedFileName, false},
         {"cancel at the save-files dialog", Stop::SaveFiles, false},
         {"cancel at the project", Stop::Project, false},
         {"cancel at the workspace", Stop::Workspace, false},
@@ -263,6 +265,9 @@ TEST(WorkspaceTest, ClosingAsksAndACancelKeepsTheWorkspaceOpen) {
         std::filesystem::remove(bed.folder("ws/main.cws")); // comes back only when the close saves it
         workspace.setModified(true);
         workspace.getProjects()[0]->setModified(true);
+        FakeDocumentHost::Document page;
+        page.kind = DocumentHost::Kind::Other; // the start page
+        const auto pageId = bed.documents.add(page);
         FakeDocumentHost::Document named;
         named.path = bed.folderRoot.write("ws/alpha/N.java", "class N {}");
         named.modified = true;
@@ -270,27 +275,38 @@ TEST(WorkspaceTest, ClosingAsksAndACancelKeepsTheWorkspaceOpen) {
         FakeDocumentHost::Document unnamed;
         unnamed.title = "Untitled1";
         unnamed.modified = true;
+        unnamed.saveSucceeds = c.cancelAt != Stop::UnnamedFileName;
         const auto unnamedId = bed.documents.add(unnamed);
 
-        bed.prompter.expectQuestion("Save file: Untitled1?", PromptAnswer::No);
+        const bool pastUnnamed = c.cancelAt != Stop::UnnamedDocument && c.cancelAt != Stop::UnnamedFileName;
+        bed.prompter.expectQuestion("Save file: Untitled1?",
+                                    c.cancelAt == Stop::UnnamedDocument   ? PromptAnswer::Cancel
+                                    : c.cancelAt == Stop::UnnamedFileName ? PromptAnswer::Yes
+                                                                          : PromptAnswer::No);
         bed.documents.dialogAnswer = c.cancelAt != Stop::SaveFiles;
-        if (c.cancelAt != Stop::SaveFiles)
+        const bool pastDialog = pastUnnamed && c.cancelAt != Stop::SaveFiles;
+        if (pastDialog)
             bed.prompter.expectQuestion("Save Project alpha?", c.cancelAt == Stop::Project
                                                                    ? PromptAnswer::Cancel
                                                                    : PromptAnswer::Yes);
-        if (c.cancelAt != Stop::SaveFiles && c.cancelAt != Stop::Project && !c.saveBeforeExit)
+        if (pastDialog && c.cancelAt != Stop::Project && !c.saveBeforeExit)
             bed.prompter.expectQuestion("Save current workspace?", c.cancelAt == Stop::Workspace
                                                                        ? PromptAnswer::Cancel
                                                                        : PromptAnswer::Yes);
         const bool closed = workspace.closeWithPrompts();
         EXPECT_EQ(closed, c.cancelAt == Stop::None) << c.name;
         EXPECT_TRUE(bed.prompter.done()) << c.name;
-        EXPECT_FALSE(bed.documents.doc(unnamedId).open) << c.name; // answered No: closed unsaved
-        EXPECT_EQ(bed.documents.dialogShown, std::vector<DocumentHost::DocumentId>{namedId}) << c.name;
-        EXPECT_EQ(bed.documents.doc(namedId).open, !closed) << c.name;
-        if (c.cancelAt == Stop::Workspace) {
+        // Nothing closes before the last answer; a cancel keeps every document with its changes.
+        for (const auto id : {pageId, namedId, unnamedId})
+            EXPECT_EQ(bed.documents.doc(id).open, !closed) << c.name << " document " << id;
+        if (!closed) {
+            EXPECT_TRUE(bed.documents.doc(unnamedId).modified) << c.name;
             EXPECT_TRUE(bed.documents.doc(namedId).modified) << c.name;
         }
+        EXPECT_EQ(bed.documents.doc(unnamedId).saves, c.cancelAt == Stop::UnnamedFileName ? 1 : 0) << c.name;
+        EXPECT_EQ(bed.documents.dialogShown, pastUnnamed ? std::vector<DocumentHost::DocumentId>{namedId}
+                                                         : std::vector<DocumentHost::DocumentId>{})
+            << c.name;
         EXPECT_EQ(std::filesystem::exists(bed.folder("ws/main.cws")), closed) << c.name;
         if (closed) {
             EXPECT_TRUE(std::filesystem::exists(bed.folder("ws/main.cwi"))) << c.name;

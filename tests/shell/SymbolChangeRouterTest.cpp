@@ -1,5 +1,6 @@
 #include "shell/SymbolChangeRouter.h"
 
+#include "classpath/PackageInfo.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/Delta.h"
 #include "symbols/DeltaQueue.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,56 @@ TEST(SymbolChangeRouterTest, ChangesReachTheTargetsThatShowExactlyTheirClassFile
     queue.onDelta(&delta);
     ASSERT_TRUE(router.applyOldest());
     EXPECT_EQ(outline.seen.size(), 3u);
+}
+
+// The package pane: its class list shows one package.
+class RecordingPackagePane : public PackageChangeTarget {
+public:
+    const LSymbol* shownPackage() const override { return shown; }
+    void symbolChanged(SymbolChangeTarget::Change change, const Delta::SymbolRef& symbol) override {
+        seen.push_back((change == SymbolChangeTarget::Change::Add ? "add " : "other ") +
+                       utf8OrEmpty(symbol->name));
+    }
+    void packageRemoved(const PackageInfo& package) override {
+        seen.push_back("drop " + utf8OrEmpty(package.name));
+    }
+    const LSymbol* shown = nullptr;
+    std::vector<std::string> seen;
+};
+
+TEST(SymbolChangeRouterTest, ThePackagePaneTakesTheChangesOfItsPackageAndLosesRemovedPackages) {
+    antlr_improved::RefCount<PackageInfo> listed(new PackageInfo(nullptr));
+    listed->name = String("a.b");
+    antlr_improved::RefCount<PackageInfo> other(new PackageInfo(nullptr));
+    other->name = String("c");
+    auto inListed = classAt("A", "/w/src/a/b/A.java");
+    inListed->package = listed.get();
+    auto inOther = classAt("C", "/w/src/c/C.java");
+    inOther->package = other.get();
+    // A class of a class file has no source file: the list takes its changes all the same.
+    auto fromClassFile = classAt("L", "");
+    fromClassFile->package = listed.get();
+
+    DeltaQueue queue;
+    SymbolChangeRouter router(queue);
+    RecordingPackagePane pane;
+    router.setPackageTarget(&pane);
+    Delta delta;
+    delta.added = {fieldOf(*inListed, "count"), fieldOf(*inOther, "elsewhere"),
+                   fieldOf(*fromClassFile, "loaded")};
+    delta.removed = {SymbolRef(other.get())};
+    queue.onDelta(&delta);
+    ASSERT_TRUE(router.applyOldest());
+    // Nothing listed: only the removed package reaches the tree.
+    EXPECT_EQ(pane.seen, (std::vector<std::string>{"drop c"}));
+
+    pane.seen.clear();
+    pane.shown = listed.get();
+    queue.onDelta(&delta);
+    ASSERT_TRUE(router.applyOldest());
+    std::vector<std::string> seen = pane.seen;
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"add count", "add loaded", "drop c"}));
 }
 
 } // namespace

@@ -100,6 +100,10 @@ TEST(MessageBoxCodesTest, AnswersMapToPromptAnswers) {
 
     EXPECT_EQ(answersOf(messageBoxButtonsOf(PromptButtons::YesNoNoToAll)),
               (std::vector<int>{kAnswerYes, kAnswerNo, kAnswerNoToAll}));
+    // The exit question over an unsaved document: Cancel is offered, and Esc is Cancel, never No.
+    EXPECT_EQ(answersOf(messageBoxButtonsOf(PromptButtons::YesNoNoToAllCancel)),
+              (std::vector<int>{kAnswerYes, kAnswerNo, kAnswerNoToAll, kAnswerCancel}));
+    EXPECT_EQ(escapeAnswerOf(MessageBoxButtons::YesNoNoToAllCancel), kAnswerCancel);
     EXPECT_EQ(escapeAnswerOf(MessageBoxButtons::YesNoCancel), kAnswerCancel);
     EXPECT_EQ(escapeAnswerOf(MessageBoxButtons::YesNo), kAnswerNo);
     EXPECT_EQ(escapeAnswerOf(MessageBoxButtons::Ok), kAnswerOk);

@@ -273,6 +273,13 @@ class Node:
     def caret(self):
         return self.acc.queryText().caretOffset
 
+    def character_point(self, offset):
+        """The on-screen middle of the character at the offset, to click on a line of a text."""
+        x, y, w, h = self.character_extents(offset)
+        if w <= 0 and h <= 0:
+            raise JourneyFailure(f"{self!r} shows no character at offset {offset}")
+        return x + max(w, 1) // 2, y + max(h, 1) // 2
+
     def selection(self):
         """(start, end) character offsets of the first selection, or None."""
         t = self.acc.queryText()
@@ -659,7 +666,8 @@ class App:
         while time.monotonic() < deadline:
             if not self.running():
                 return self.process.returncode
-            question = self._open_question()
+            # A program busy ending (or gone meanwhile) answers the tree late or not at all.
+            question = _safe(self._open_question, None)
             if question is not None:
                 text = question.text()
                 button = next((b for t, b in answers.items() if t in text), None)

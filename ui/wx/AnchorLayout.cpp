@@ -1,5 +1,7 @@
 #include "ui/wx/AnchorLayout.h"
 
+#include "ui/wx/CompactButton.h"
+
 #include <algorithm>
 
 namespace talvor {
@@ -27,6 +29,9 @@ void AnchorLayout::move(wxWindow* control, const UiRect& rect) {
 void AnchorLayout::place(wxWindow* control, const UiRect& pixels, int flags) {
     if (control == nullptr)
         return;
+    // A small button ("...") keeps room for its label.
+    if (auto* button = dynamic_cast<wxButton*>(control))
+        CompactButton::fitInto(*button, wxSize(pixels.width(), pixels.height()));
     move(control, pixels);
     for (Record& record : records_) {
         if (record.control == control) {

@@ -17,7 +17,6 @@ constexpr int kTextIndent = 17;
 class CComboBoxBold::ItemMark : public wxClientData {
 public:
     bool bold = false;
-    wxBitmap icon;
 };
 
 CComboBoxBold::CComboBoxBold(wxWindow* parent, wxWindowID id, long style) : ZemitComboBox(parent, id, style) {
@@ -50,13 +49,6 @@ void CComboBoxBold::setBold(unsigned item, bool bold) {
 bool CComboBoxBold::isBold(unsigned item) const {
     const ItemMark* mark = findMark(item);
     return mark != nullptr && mark->bold;
-}
-
-void CComboBoxBold::setIcon(unsigned item, const wxBitmap& icon) {
-    if (item >= GetCount())
-        return;
-    markOf(item).icon = icon;
-    Refresh();
 }
 
 int CComboBoxBold::findPrefix(const wxString& prefix, int after) const {
@@ -163,8 +155,6 @@ void CComboBoxBold::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags
     wxRect inner = rect;
     inner.Deflate(1);
     const ItemMark* mark = findMark(static_cast<unsigned>(item));
-    if (mark != nullptr && mark->icon.IsOk())
-        dc.DrawBitmap(mark->icon, inner.GetTopLeft(), true);
     inner.x += kTextIndent;
     inner.width -= kTextIndent;
     wxFont font = GetFont();

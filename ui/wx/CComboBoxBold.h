@@ -2,13 +2,12 @@
 
 #include "ui/wx/ZemitComboBox.h"
 
-#include <wx/bitmap.h>
-
-// A combo box whose rows can be marked: a bold text and an icon at the left (rows keep a 17 pixel
-// indent for it). The marks travel with their items, so a sorted list may grow after marking. With
-// completion on, text typed at the end of the edit completes to the first item beginning with all of
-// it (any case), the completed rest selected so the next key replaces it; a text no item begins with
-// stays as typed. Each key is taken whole, in order, so fast typing loses none.
+// A combo box whose rows can be marked bold (rows keep a 17 pixel indent at the left, where the
+// scalable-font mark of another platform would be; every face here is scalable). The marks travel
+// with their items, so a sorted list may grow after marking. With completion on, text typed at the
+// end of the edit completes to the first item beginning with all of it (any case), the completed
+// rest selected so the next key replaces it; a text no item begins with stays as typed. Each key is
+// taken whole, in order, so fast typing loses none.
 namespace talvor {
 
 class CComboBoxBold : public ZemitComboBox {
@@ -17,8 +16,6 @@ public:
 
     void setBold(unsigned item, bool bold);
     bool isBold(unsigned item) const;
-    // An icon drawn at its own size; keeps the item's bold mark.
-    void setIcon(unsigned item, const wxBitmap& icon);
 
     void setCompletion(bool on) { completion_ = on; }
     // The first item beginning with `prefix` (without regard to case), searching from the item after

@@ -31,7 +31,7 @@ DlgSave::DlgSave(wxWindow* parent, DocumentHost& host) : ZemitDialog(parent, "Sa
         int row = list_->Append(wxString::FromUTF8(entry.title));
         list_->Check(static_cast<unsigned>(row), entry.checked);
     }
-    list_->SetToolTip("CheckListbox");
+    // The tip shows the full path of the entry under the mouse; over no entry it shows nothing.
     setDefaultButton(ok);
 
     auto checkAll = [this](bool checked) {

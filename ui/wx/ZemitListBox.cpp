@@ -184,6 +184,8 @@ wxCoord ZemitListBox::OnMeasureItem(size_t) const {
 }
 
 void ZemitListBox::onRightDown(wxMouseEvent& event) {
+    // The press goes on to the toolkit, which makes the context-menu event of it.
+    event.Skip();
     if (!isIdle())
         return;
     int item = VirtualHitTest(event.GetPosition().y);

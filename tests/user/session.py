@@ -1,0 +1,136 @@
+#!/usr/bin/python3
+"""A user's sessions over several starts: the panes stay where they were, the way out asks before
+anything unsaved is lost, and a desktop session that ends keeps the unsaved text for the next start."""
+import os
+import signal
+
+import journey
+from journey import case, expect, expect_equal
+
+
+def panes_shown(app):
+    frame = app.main_window()
+    return all(frame.find("page tab", name) is not None for name in ("Project Manager", "Outputs"))
+
+
+def new_untitled_java_document(s, app):
+    """File > New > File... (Ctrl+N), the Java class the wizard offers first, OK."""
+    app.editor()
+    s.key("ctrl+n")
+    wizard = app.dialog("New File", timeout=60)
+    wizard.wait("push button", "OK").click()
+    journey.wait_for(lambda: any(t.startswith("Untitled") for t in app.document_tabs()),
+                     "an untitled document's tab", timeout=60, describe=app.describe)
+    return next(t for t in app.document_tabs() if t.startswith("Untitled"))
+
+
+def focus_editor(app):
+    """Clicks into the editor of the tab in front, as a person does after choosing a tab."""
+
+    def find():
+        for node in app.main_window().walk():
+            if node.role == "text" and node.has("editable") and node.parent().role == "scroll pane":
+                return node
+        return None
+
+    journey.wait_for(find, "an editor to click into", describe=app.describe).click()
+    return app.editor()
+
+
+def type_at_end(s, app, text):
+    editor = app.editor()
+    s.key("ctrl+End")
+    s.type(text)
+    journey.wait_for(lambda: text in editor.text(), "the typed text in the editor", describe=app.describe)
+    return editor
+
+
+@case
+def three_starts_keep_the_panes_and_maximized_edit_off(s):
+    for start in (1, 2, 3):
+        app = s.start()
+        journey.wait_for(lambda: panes_shown(app), f"the panes shown on start {start}", describe=app.describe)
+        expect(not app.menu_state("Window", "Maximized Edit")[1], f"Maximized Edit is off on start {start}")
+        if start == 3:
+            # Showing a pane in maximized edit ends it.
+            app.menu("Window", "Maximized Edit")
+            journey.wait_for(lambda: app.main_window().find("page tab", "Outputs") is None,
+                             "the panes to hide in maximized edit", describe=app.describe)
+            app.menu("View", "Outline")
+            app.page_tab("Outline")
+            expect(not app.menu_state("Window", "Maximized Edit")[1],
+                   "Maximized Edit is off once a pane is shown")
+        expect_equal(app.exit(), 0, f"the exit status of start {start}")
+        s.check_stderr(app)
+
+
+@case
+def the_exit_question_offers_cancel_and_nothing_closes_before_the_last_answer(s):
+    app = s.start()
+    title = new_untitled_java_document(s, app)
+    type_at_end(s, app, "// kept")
+    tabs = app.document_tabs()
+
+    # Esc is Cancel: the program, the document, its text and every other tab stay.
+    app.menu("File", "Exit")
+    question = app.question()
+    expect("Save file" in question.text(), f"the question names the file: {question.text()!r}")
+    expect("Cancel" in question.buttons(), f"the question offers Cancel: {question.buttons()}")
+    s.key("Escape")
+    journey.wait_for(lambda: app._open_question() is None, "the question to go", describe=app.describe)
+    journey.journey_pause(1)
+    expect(app.running(), "the program still runs after Esc")
+    expect_equal(app.document_tabs(), tabs, "the tabs after Esc")
+    app.page_tab(title).click()
+    expect("// kept" in focus_editor(app).text(), "the document keeps its text after Esc")
+
+    # Yes, then Cancel in the file dialog: the close stops there, and nothing is lost.
+    app.menu("File", "Exit")
+    app.question().press("Yes")
+    app.window(role="file chooser", timeout=60)
+    s.key("Escape")
+    journey.wait_for(lambda: not any(w.role == "file chooser" for w in app.windows()),
+                     "the file dialog to go", describe=app.describe)
+    journey.journey_pause(1)
+    expect(app.running(), "the program still runs after the file dialog's Cancel")
+    expect_equal(app.document_tabs(), tabs, "the tabs after the file dialog's Cancel")
+    expect("// kept" in app.editor().text(), "the document keeps its text after the file dialog's Cancel")
+
+    # Cancel pressed: the same.
+    app.menu("File", "Exit")
+    app.question().press("Cancel")
+    journey.journey_pause(1)
+    expect(app.running() and app.document_tabs() == tabs, "Cancel keeps the program and its tabs")
+
+    expect_equal(app.exit({"Save file": "No", "Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def a_session_that_ends_keeps_the_unsaved_text_for_the_next_start(s):
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    type_at_end(s, app, "// typed before the session ended")
+    sample = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "src", "Hello.java")
+    on_disk = journey.read(sample)
+
+    s.signal(app, signal.SIGTERM)
+    expect_equal(app.wait_exit(timeout=60), 0, "the exit status after SIGTERM")
+    s.check_stderr(app)
+    expect_equal(journey.read(sample), on_disk, "the file on disk, unchanged by the ending session")
+
+    again = s.start()
+    question = again.question(timeout=60)
+    expect("Hello.java" in question.text(), f"the next start names the document: {question.text()!r}")
+    question.press("Yes")
+    journey.wait_for(lambda: "Hello.java*" in again.document_tabs() or "Hello.java" in again.document_tabs(),
+                     "Hello.java offered back", timeout=60, describe=again.describe)
+    again.page_tab(next(t for t in again.document_tabs() if t.startswith("Hello.java"))).click()
+    expect("// typed before the session ended" in focus_editor(again).text(), "the unsaved text is back")
+    expect_equal(journey.read(sample), on_disk, "the file on disk, still unchanged")
+    again.process.terminate()
+    again.wait_exit(timeout=60)
+
+
+if __name__ == "__main__":
+    journey.main()
