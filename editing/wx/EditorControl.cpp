@@ -490,15 +490,6 @@ void EditorControl::showCompletionList(int lengthEntered, const wxString& items)
         AutoCompSetMaxWidth(0);
         AutoCompSetMaxHeight(5);
     }
-    completionEntries_.clear();
-    const wxChar separator = static_cast<wxChar>(AutoCompGetSeparator());
-    const wxChar typeSeparator = static_cast<wxChar>(AutoCompGetTypeSeparator());
-    for (const wxString& entry : wxSplit(items, separator, 0)) {
-        // "name?4": the image number goes.
-        const std::size_t length = entry.length();
-        const bool image = length >= 2 && entry[length - 2] == typeSeparator && wxIsdigit(entry[length - 1]);
-        completionEntries_.push_back(image ? entry.Left(length - 2) : entry);
-    }
     AutoCompShow(lengthEntered, items);
 }
 

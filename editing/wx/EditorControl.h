@@ -123,7 +123,7 @@ public:
     void setFillUps(std::string_view characters) { fillUps_ = characters; }
     void showCompletionList(int lengthEntered, const wxString& items);
     // The entries of the completion list shown last, as they read (without their image numbers).
-    const std::vector<wxString>& completionEntries() const { return completionEntries_; }
+    const std::vector<std::string>& completionEntries() const { return listEntries_; }
 
     // Tips (call tips, hover tips, previews) are shown here so that the control knows where each one
     // stands: the position given, -1 when no tip is up.
@@ -245,7 +245,6 @@ private:
     std::vector<std::pair<int, wxRect>> placeholderBoxes_;
 
     int callTipPosition_ = -1;
-    std::vector<wxString> completionEntries_;
 
     CompletionListSize* listSize_ = nullptr;
     std::vector<std::string> listEntries_; // the shown list's entries, without their images

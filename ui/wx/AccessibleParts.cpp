@@ -201,9 +201,9 @@ public:
     Part describe(Key key) const override {
         Part part;
         const auto row = static_cast<std::size_t>(indexOfKey(key));
-        const std::vector<wxString>& entries = editor_->completionEntries();
+        const std::vector<std::string>& entries = editor_->completionEntries();
         if (row < entries.size() && entries.size() == list_->GetItemCount())
-            part.name = entries[row];
+            part.name = wxString::FromUTF8(entries[row]);
         part.selected = list_->IsSelected(row);
         const wxRect rect = list_->GetItemRect(row);
         if (list_->IsVisible(row) && rect.Intersects(wxRect(list_->GetClientSize())))
