@@ -9,8 +9,8 @@
 class wxWindow;
 
 // The parts of a self-drawn window that a person names and clicks: the tabs of an AUI tab strip,
-// the rows of a generic tree or list control. The accessible objects over such a window ask it
-// through this, so they never keep a part the window no longer has. UI thread only.
+// the rows of a generic tree or list control, the tools of an AUI tool bar. The accessible objects over such
+// a window ask it through this, so they never keep a part the window no longer has. UI thread only.
 namespace talvor {
 
 class AccessibleParts {
@@ -26,6 +26,10 @@ public:
         bool expandable = false;
         bool expanded = false;
         bool focused = false;
+        // Tools: a check tool is a toggle button; greyed tools are not enabled.
+        bool checkable = false;
+        bool checked = false;
+        bool enabled = true;
     };
 
     virtual ~AccessibleParts() = default;
@@ -33,8 +37,8 @@ public:
     // The parts of one kind this window shows, or null.
     static std::unique_ptr<AccessibleParts> of(wxWindow* window);
 
-    // What the window is: a strip of page tabs, a tree of rows, a list of rows.
-    enum class Kind { Tabs, Tree, List };
+    // What the window is: a strip of page tabs, a tree of rows, a list of rows, a bar of tools.
+    enum class Kind { Tabs, Tree, List, Tools };
 
     virtual wxWindow* window() const = 0;
     virtual Kind kind() const = 0;
