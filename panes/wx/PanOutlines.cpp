@@ -1,5 +1,6 @@
 #include "panes/wx/PanOutlines.h"
 
+#include "classpath/PackageManager.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/TagHighlighter.h"
 #include "editors/assist/AccessorGenerator.h"
@@ -63,8 +64,16 @@ bool PanOutlines::parseShownText(bool afterRest) {
     OpenEditor* editor = registry->editor(shown_);
     AdmFile* item = registry->item(shown_);
     SourceFileInfo* model = item != nullptr ? item->getSourceModel().get() : nullptr;
-    if (editor == nullptr || dynamic_cast<JavaSourceFile*>(model) == nullptr)
+    auto* java = dynamic_cast<JavaSourceFile*>(model);
+    if (editor == nullptr || java == nullptr)
         return false;
+    // The parse waits for the runtime's packages: on this thread it waits for nothing, it tries
+    // again once they are there.
+    if (PackageManager* packages = java->getPackageManager();
+        packages != nullptr && !packages->getCorePackagesReady().isSet()) {
+        packages->startLoading();
+        return false;
+    }
     const std::uint64_t changed = editor->document().changedAtMs();
     if (changed == parsedChange_ || (afterRest && platform::monotonicMilliseconds() < changed + kQuietMs))
         return false;

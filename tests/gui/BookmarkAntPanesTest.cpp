@@ -187,7 +187,7 @@ TEST_F(BookmarkAntPanesTest, RowsFollowTheWorkspaceFile) {
     ASSERT_TRUE(frame->openWorkspaceFile(path));
     guitest::settle();
     EXPECT_EQ(rows(pane.grid()),
-              (std::vector<std::string>{"Bookmarks1|Alpha.java|3", "Bookmarks2|Alpha.java|8"}));
+              (std::vector<std::string>{"Bookmarks1|Alpha.java|3", "*Bookmarks2|Alpha.java|8"}));
     EXPECT_EQ(frameWorkspace()->getNextNewBookmarkId(), 2);
     // The last one added was current: it still is, and bold.
     ASSERT_EQ(frameWorkspace()->getBookmarks().size(), 2u);
