@@ -90,12 +90,6 @@ def new_project_takes_imported_and_moved_files_into_view(s):
     source = tree_item(app, re.compile(r"^Source "), timeout=60)
     expect(not source.has("expandable"), "the new project's Source folder is empty: no expand button yet")
 
-    # An untitled workspace has no file to read again.
-    workspace = tree_item(app, re.compile(r"^Workspace "))
-    entries, menu = context_entries(app, workspace, "Refresh")
-    expect(not entries["Refresh"], f"Refresh is greyed on an untitled workspace: {entries}")
-    close_menu(s, app, menu)
-
     entries, menu = context_entries(app, source, "Import Folder")
     expect(entries["Import Folder"], f"Import Folder is offered on the Source folder: {entries}")
     menu.wait("menu item", "Import Folder").click()
@@ -134,6 +128,12 @@ def new_project_takes_imported_and_moved_files_into_view(s):
     moved = tree_item(app, "Alpha.java")
     expect_equal(moved.parent().name if moved.parent() is not None else None, "empty",
                  "the folder that shows the moved file")
+
+    # An untitled workspace has no file to read again.
+    workspace = tree_item(app, re.compile(r"^Workspace "))
+    entries, menu = context_entries(app, workspace, "Refresh")
+    expect(not entries["Refresh"], f"Refresh is greyed on an untitled workspace: {entries}")
+    close_menu(s, app, menu)
     app.exit({"Save": "No"})
     s.check_stderr(app)
 
