@@ -116,13 +116,34 @@ std::string ProjectTreeBuilder::projectText(const AdmProject& project) const {
     return loadResourceString(resources::IDS_TREE_PROJECT) + " " + project.getName();
 }
 
+std::string ProjectTreeBuilder::rootFolderText(const std::string& kind, const std::string& path) {
+    // A whole path is cut at the pane's width: the name comes first, the path after it (and in the
+    // item's tooltip).
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    const std::size_t slash = trimmed.rfind('/');
+    const std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    if (name.empty() || name == trimmed)
+        return kind + " " + path;
+    return kind + " " + name + " (" + path + ")";
+}
+
+std::string ProjectTreeBuilder::tooltipOf(Node node) const {
+    const AdmBase* item = itemOf(node);
+    if (item == nullptr || dynamic_cast<const AdmWorkspace*>(item) != nullptr)
+        return {};
+    return item->getPath();
+}
+
 std::string ProjectTreeBuilder::workspaceText(const AdmWorkspace& workspace) const {
     return formatMessageString("%1 %2",
                                {loadResourceString(resources::IDS_TREE_WORKSPACE), workspace.getName()});
 }
 
 bool ProjectTreeBuilder::isShownFile(const std::string& fileName) const {
-    if (!showCompatibleOnly_ || fileTypes_ == nullptr)
+    // With no type registered at all there is nothing to tell compatible files by.
+    if (!showCompatibleOnly_ || fileTypes_ == nullptr || fileTypes_->types().empty())
         return true;
     return isAssociatedFileType(getFileExtension(fileName), [this](std::string_view extension) {
         return fileTypes_->hasExtension(std::string(extension));
@@ -272,7 +293,8 @@ void ProjectTreeBuilder::fillSourceItems(Node projectNode, AdmProject& project) 
         AdmSource& root = *held;
         if (std::find(kept.begin(), kept.end(), &root) != kept.end())
             continue;
-        const std::string text = loadResourceString(resources::IDS_TREE_SOURCE) + " " + root.getPath();
+        const std::string text =
+            rootFolderText(loadResourceString(resources::IDS_TREE_SOURCE), root.getPath());
         // Each new root follows the one before it, so that they keep the project's order.
         const Node node = tree_.insert(projectNode, lastKept, text, kImageFolder);
         lastKept = node;
@@ -319,7 +341,8 @@ void ProjectTreeBuilder::fillClasspathItems(Node projectNode, AdmProject& projec
         AdmClasspath& entry = *held;
         if (std::find(kept.begin(), kept.end(), &entry) != kept.end())
             continue;
-        const std::string text = loadResourceString(resources::IDS_TREE_CLASSPATH) + " " + entry.getPath();
+        const std::string text =
+            rootFolderText(loadResourceString(resources::IDS_TREE_CLASSPATH), entry.getPath());
         bind(tree_.insert(projectNode, TreePort::kLast, text, kImageFolder), entry);
         if (active)
             tree_.expand(projectNode);
@@ -338,7 +361,8 @@ void ProjectTreeBuilder::addOutputFolderItem(Node projectNode, AdmProject& proje
     if (project.getOutputPath().empty())
         return;
     AdmOutput& output = project.getOutput();
-    const std::string text = loadResourceString(resources::IDS_TREE_OUTPUT) + " " + project.getOutputPath();
+    const std::string text =
+        rootFolderText(loadResourceString(resources::IDS_TREE_OUTPUT), project.getOutputPath());
     const Node node = tree_.insert(projectNode, TreePort::kLast, text, kImageFolder);
     bind(node, output);
     setTreeItemHasChildren(node);
@@ -358,7 +382,8 @@ void ProjectTreeBuilder::addWebFolderItem(Node projectNode, AdmProject& project)
     AdmWeb* web = webRootOf(project);
     if (web == nullptr || web->getPath().empty())
         return;
-    const Node node = tree_.insert(projectNode, TreePort::kLast, "Webpages " + web->getPath(), kImageFolder);
+    const Node node =
+        tree_.insert(projectNode, TreePort::kLast, rootFolderText("Webpages", web->getPath()), kImageFolder);
     bind(node, *web);
     setTreeItemHasChildren(node);
     web->loadFromDisk();
@@ -732,6 +757,8 @@ void ProjectTreeBuilder::inserted(const AdmBase& parent, const AdmBase& item, co
 }
 
 void ProjectTreeBuilder::removed(const AdmBase& item) {
+    if (removal_)
+        removal_(item);
     const Node node = nodeOf(item);
     if (node == TreePort::kNone)
         return;
@@ -763,6 +790,11 @@ void ProjectTreeBuilder::childrenReordered(const AdmBase& parent) {
 
 void ProjectTreeBuilder::select(const AdmBase& item) {
     selectItemOf(item);
+}
+
+void ProjectTreeBuilder::gotFirstChild(const AdmBase& folder) {
+    // Its children get nodes when it is expanded; until then the button shows there are some.
+    setTreeItemHasChildren(nodeOf(folder));
 }
 
 bool ProjectTreeBuilder::isExpanded(const AdmBase& folder) const {

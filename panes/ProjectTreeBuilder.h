@@ -48,6 +48,9 @@ public:
     ~ProjectTreeBuilder() override;
 
     void setHooks(RefreshHooks hooks) { hooks_ = std::move(hooks); }
+    // Told of every item the model is about to delete (before its node goes), so that panes beside
+    // the tree let go of it.
+    void setRemovalListener(std::function<void(const AdmBase&)> listener) { removal_ = std::move(listener); }
     // The registered file types the "compatible files only" filter asks; nullptr: every file shows.
     void setFileTypes(const AdmFileTypes* fileTypes) { fileTypes_ = fileTypes; }
     void setShowCompatibleOnly(bool only) { showCompatibleOnly_ = only; }
@@ -83,6 +86,12 @@ public:
     void collapseItemReset(Node node);
     void setTreeItemHasChildren(Node node);
     void clearTreeItemHasChildren(Node node);
+
+    // The text of a source, output or web folder's or a class-path entry's node: the kind, the
+    // folder's (or archive's) name, then its whole path in parentheses.
+    static std::string rootFolderText(const std::string& kind, const std::string& path);
+    // The node's tooltip: its item's whole path; empty for the workspace and nodes without an item.
+    std::string tooltipOf(Node node) const;
 
     // ---- the map ----
     AdmBase* itemOf(Node node) const;
@@ -133,6 +142,7 @@ public:
     void childrenReordered(const AdmBase& parent) override;
     void select(const AdmBase& item) override;
     bool isExpanded(const AdmBase& folder) const override;
+    void gotFirstChild(const AdmBase& folder) override;
 
 private:
     void bind(Node node, AdmBase& item);
@@ -153,6 +163,7 @@ private:
     TreePort& tree_;
     UserPrompter& prompter_;
     RefreshHooks hooks_;
+    std::function<void(const AdmBase&)> removal_;
     const AdmFileTypes* fileTypes_ = nullptr;
     bool showCompatibleOnly_ = false;
     bool showExternalFiles_ = true;

@@ -150,7 +150,7 @@ int showProject(const std::string& path, const std::optional<std::string>& packa
         std::cerr << "talvor-outline: a root folder of " << project->getName() << " could not be listed\n";
     parseSources(*project);
     MemoryTreePort packageTree;
-    PackageTreeModel packages(packageTree, std::string(kDefaultPackageText), text(33628), text(33812));
+    PackageTreeModel packages(packageTree, text(resources::IDS_DEFAULT_PACKAGE), text(33628), text(33812));
     int status = 0;
     {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
@@ -163,7 +163,8 @@ int showProject(const std::string& path, const std::optional<std::string>& packa
         }
         std::cout << packages.dump();
         if (packageName) {
-            const std::string shown = packageName->empty() ? std::string(kDefaultPackageText) : *packageName;
+            const std::string shown =
+                packageName->empty() ? text(resources::IDS_DEFAULT_PACKAGE) : *packageName;
             PackageTreeModel::PackageRef package;
             for (TreePort::Node item : packageTree.children(packages.projectItem())) {
                 if (packageTree.text(item) == shown && packages.packageOf(item) != nullptr)

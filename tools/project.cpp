@@ -563,6 +563,7 @@ public:
     }
     void select(const AdmBase&) override {}
     bool isExpanded(const AdmBase&) const override { return true; }
+    void gotFirstChild(const AdmBase&) override {}
 };
 
 std::atomic<bool> interrupted{false};

@@ -154,7 +154,12 @@ bool PanAntView::runCommand(unsigned command) {
 void PanAntView::runSelected() {
     // Only a target runs: the placeholder's text is no target name.
     const AntTarget* target = selectedTarget();
-    if (target != nullptr && hooks_.runTarget)
+    if (target == nullptr)
+        return;
+    // Shown first, also while an earlier run goes on: that run is what the user then sees.
+    if (hooks_.showAntOutput)
+        hooks_.showAntOutput();
+    if (hooks_.runTarget)
         hooks_.runTarget(target->name);
 }
 

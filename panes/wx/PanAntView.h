@@ -34,7 +34,9 @@ public:
     struct Hooks {
         // The open workspace's active project, nullptr for none.
         std::function<AdmProject*()> activeProject;
-        // Shows the Ant pane and runs the target there unless Ant is still running.
+        // Brings the output panes up (also when they were closed) with the Ant pane in front.
+        std::function<void()> showAntOutput;
+        // Runs the target in the Ant pane unless Ant is still running.
         std::function<void(const std::string& target)> runTarget;
         std::function<bool()> antRunning;
     };

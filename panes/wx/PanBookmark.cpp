@@ -67,9 +67,13 @@ void PanBookmark::createGrid() {
     const unsigned titles[] = {resources::IDS_BOOKMARKS_33761, resources::IDS_FILE_LOCATION,
                                resources::IDS_LINE_NUMBER_33806};
     const int widths[] = {200, 600, 80};
+    const wxFont labelFont = grid_->GetLabelFont();
     for (int column = 0; column < 3; ++column) {
         grid_->SetColLabelValue(column, text(titles[column]));
-        grid_->SetColSize(column, widths[column]);
+        // Never narrower than its header: "Line Number" is wider than 80 pixels in most fonts.
+        int titleWidth = 0;
+        grid_->GetTextExtent(text(titles[column]), &titleWidth, nullptr, nullptr, nullptr, &labelFont);
+        grid_->SetColSize(column, std::max(widths[column], titleWidth + 16));
     }
     // The header in light grey; cells, the grid's ground and its lines white, so no line shows.
     grid_->SetLabelBackgroundColour(wxColour(0xEE, 0xEE, 0xEE));

@@ -38,6 +38,7 @@ PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
     tree_->Bind(wxEVT_KEY_UP, &PanClassView::onKeyUp, this);
     tree_->Bind(wxEVT_SET_FOCUS, &PanClassView::onFocus, this);
     toolbar_->Bind(wxEVT_TOOL, &PanClassView::onTool, this);
+    toolbar_->Bind(wxEVT_UPDATE_UI, &PanClassView::onUpdateUI, this);
     Bind(wxEVT_HELP, [this](wxHelpEvent&) { showHelp(); });
     syncToolbar();
 }
@@ -69,6 +70,21 @@ void PanClassView::syncToolbar() {
                                  OutlineCommands::classViewState(row->id, *model_, TreePort::kNone).checked);
     }
     toolbar_->Refresh();
+}
+
+void PanClassView::onUpdateUI(wxUpdateUIEvent& event) {
+    // The tools' states are the view's: answered here, the frame's pass (which knows none of these
+    // commands) never greys or unchecks them.
+    for (const CommandRow* row : childRows(kToolbarClassView)) {
+        if (row->id == 0 || CommandBars::windowId(row->id) != event.GetId())
+            continue;
+        const CommandState state = OutlineCommands::classViewState(row->id, *model_, TreePort::kNone);
+        event.Enable(state.enabled);
+        if (row->kind == CommandKind::Check)
+            event.Check(state.checked);
+        return;
+    }
+    event.Skip();
 }
 
 void PanClassView::refreshFromSourceFile(SourceFileInfo* file) {
@@ -104,57 +120,79 @@ void PanClassView::selectTreeItem(TreePort::Node item) {
 
 void PanClassView::runCommand(unsigned command) {
     using C = OutlineCommands;
-    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-    ClassTreeModel& model = *model_;
-    const TreePort::Node item = selected();
-    LSymbol* symbol = item == TreePort::kNone ? nullptr : model.symbolOf(item);
+    antlr_improved::RefCount<LSymbol> symbol;
+    antlr_improved::RefCount<ClassInfo> owner;
+    bool accessors = false;
+    bool method = false;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        ClassTreeModel& model = *model_;
+        const TreePort::Node item = selected();
+        symbol = antlr_improved::RefCount<LSymbol>(item == TreePort::kNone ? nullptr : model.symbolOf(item));
+        switch (command) {
+        case C::kShowOnlyPublic:
+            model.setShowOnlyPublic(!model.showOnlyPublic());
+            break;
+        case C::kShowFields:
+            model.setShowFields(!model.showFields());
+            break;
+        case C::kShowStatic:
+            model.setShowStatic(!model.showStatic());
+            break;
+        case C::kClassifiedView:
+            model.setClassifiedView(!model.classifiedView());
+            break;
+        case C::kSortByName:
+            model.setSortMode(ClassTreeModel::kByName);
+            break;
+        case C::kSortBySource:
+            model.setSortMode(ClassTreeModel::kBySource);
+            break;
+        case C::kExpandAll:
+        case C::kCollapseAll:
+            for (TreePort::Node root : port_->children(TreePort::kNone))
+                tree_->expandSubtree(WxTreePort::itemOf(root), command == C::kExpandAll);
+            break;
+        case C::kCollapseDefinition:
+        case C::kExpandDefinition:
+            method = C::kindOf(model, item) == C::ItemKind::Method;
+            break;
+        case C::kGenerateAccessors:
+            accessors = C::classViewState(command, model, item).enabled;
+            if (accessors)
+                owner = antlr_improved::RefCount<ClassInfo>(model.classOf(item));
+            break;
+        default:
+            break;
+        }
+    }
+    syncToolbar();
+    // The jumps and edits run with the symbol database let go: opening a file may parse it.
+    if (!symbol)
+        return;
     switch (command) {
-    case C::kShowOnlyPublic:
-        model.setShowOnlyPublic(!model.showOnlyPublic());
-        break;
-    case C::kShowFields:
-        model.setShowFields(!model.showFields());
-        break;
-    case C::kShowStatic:
-        model.setShowStatic(!model.showStatic());
-        break;
-    case C::kClassifiedView:
-        model.setClassifiedView(!model.classifiedView());
-        break;
-    case C::kSortByName:
-        model.setSortMode(ClassTreeModel::kByName);
-        break;
-    case C::kSortBySource:
-        model.setSortMode(ClassTreeModel::kBySource);
-        break;
-    case C::kExpandAll:
-    case C::kCollapseAll:
-        for (TreePort::Node root : port_->children(TreePort::kNone))
-            tree_->expandSubtree(WxTreePort::itemOf(root), command == C::kExpandAll);
-        break;
     case C::kGoToDefinition:
-        if (symbol != nullptr && actions_.gotoDefinition)
+        if (actions_.gotoDefinition)
             actions_.gotoDefinition(*symbol);
         break;
     case C::kCollapseDefinition:
     case C::kExpandDefinition:
-        if (symbol != nullptr && C::kindOf(model, item) == C::ItemKind::Method && actions_.foldDefinition)
+        if (method && actions_.foldDefinition)
             actions_.foldDefinition(*symbol, command == C::kCollapseDefinition);
         break;
     case C::kGenerateAccessors:
-        if (C::classViewState(command, model, item).enabled && actions_.generateAccessors)
-            actions_.generateAccessors(*symbol, *model.classOf(item));
+        if (accessors && owner && actions_.generateAccessors)
+            actions_.generateAccessors(*symbol, *owner);
         break;
     case C::kSwitchToProjectManager:
     case C::kSwitchToOutline:
     case C::kSwitchToPackageView:
-        if (symbol != nullptr && actions_.switchPane)
+        if (actions_.switchPane)
             actions_.switchPane(*symbol, command);
         break;
     default:
         break;
     }
-    syncToolbar();
 }
 
 void PanClassView::onTool(wxCommandEvent& event) {
@@ -214,15 +252,21 @@ void PanClassView::onFocus(wxFocusEvent& event) {
 
 void PanClassView::onActivated(wxTreeEvent& event) {
     // The jump replaces the tree's own expand or collapse on a symbol's item.
-    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-    LSymbol* symbol = model_->symbolOf(WxTreePort::nodeOf(event.GetItem()));
-    if (symbol == nullptr) {
+    antlr_improved::RefCount<LSymbol> symbol;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        symbol = antlr_improved::RefCount<LSymbol>(model_->symbolOf(WxTreePort::nodeOf(event.GetItem())));
+    }
+    if (!symbol) {
         event.Skip();
         return;
     }
     tree_->SelectItem(event.GetItem());
-    if (actions_.gotoDefinition)
-        actions_.gotoDefinition(*symbol);
+    // After the click is over, so the editor the jump activates keeps the focus.
+    CallAfter([this, symbol] {
+        if (actions_.gotoDefinition)
+            actions_.gotoDefinition(*symbol);
+    });
 }
 
 void PanClassView::onItemMenu(wxTreeEvent& event) {

@@ -58,6 +58,7 @@ public:
 private:
     void buildToolbar();
     void syncToolbar();
+    void onUpdateUI(wxUpdateUIEvent& event);
     TreePort::Node selected() const;
     void onActivated(wxTreeEvent& event);
     void onItemMenu(wxTreeEvent& event);

@@ -1,17 +1,34 @@
 #include "panes/wx/PanOutlines.h"
 
+#include "classpath/PackageManager.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/TagHighlighter.h"
 #include "editors/assist/AccessorGenerator.h"
+#include "editors/assist/DefinitionLocator.h"
+#include "editors/assist/DefinitionNavigator.h"
+#include "platform/Clock.h"
 #include "platform/SingleLock.h"
 #include "project/model/AdmFile.h"
+#include "project/model/AdmProject.h"
+#include "project/model/ProjectServices.h"
+#include "project/workspace/AdmWorkspace.h"
 #include "sourcemodel/HtmlSource.h"
 #include "sourcemodel/JavaSourceFile.h"
 #include "symbols/CommonInfo.h"
 #include "symbols/JavaStatementBlock.h"
 #include "symbols/SymbolsLockState.h"
 
+#include <sstream>
+
 namespace talvor {
+
+namespace {
+
+// How often the shown editor is looked at, and how long its text rests before it is parsed.
+constexpr int kFollowPeriodMs = 250;
+constexpr std::uint64_t kQuietMs = 600;
+
+} // namespace
 
 PanOutlines::PanOutlines(wxWindow* parent, DocumentHost* documents, bool inPackagePane, wxWindowID id)
     : wxSimplebook(parent, id), documents_(documents), following_(documents != nullptr && !inPackagePane) {
@@ -27,18 +44,89 @@ PanOutlines::PanOutlines(wxWindow* parent, DocumentHost* documents, bool inPacka
     actions.generateAccessors = [this](LSymbol& field, ClassInfo& owner) { generateAccessors(field, owner); };
     classView_->setActions(std::move(actions));
     tagView_->setJump([this](int line, int column) { jumpTo(line, column); });
-    if (following_)
+    if (following_) {
         Bind(wxEVT_IDLE, &PanOutlines::onIdle, this);
+        followTimer_.SetOwner(this);
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { followEdits(); });
+        followTimer_.Start(kFollowPeriodMs);
+    }
+}
+
+void PanOutlines::followEdits() {
+    if (parseShownText(true) && symbolPass_)
+        symbolPass_();
+}
+
+bool PanOutlines::parseShownText(bool afterRest) {
+    auto* registry = dynamic_cast<OpenDocumentRegistry*>(documents_);
+    if (registry == nullptr || shown_ == 0)
+        return false;
+    OpenEditor* editor = registry->editor(shown_);
+    AdmFile* item = registry->item(shown_);
+    SourceFileInfo* model = item != nullptr ? item->getSourceModel().get() : nullptr;
+    auto* java = dynamic_cast<JavaSourceFile*>(model);
+    if (editor == nullptr || java == nullptr)
+        return false;
+    // The parse waits for the runtime's packages: on this thread it waits for nothing, it tries
+    // again once they are there.
+    if (PackageManager* packages = java->getPackageManager();
+        packages != nullptr && !packages->getCorePackagesReady().isSet()) {
+        packages->startLoading();
+        return false;
+    }
+    const std::uint64_t changed = editor->document().changedAtMs();
+    if (changed == parsedChange_ || (afterRest && platform::monotonicMilliseconds() < changed + kQuietMs))
+        return false;
+    parsedChange_ = changed;
+    const TextModel& text = editor->document().text();
+    std::istringstream in{std::string(text.characters())};
+    try {
+        model->parseEditorText(in, text.tabWidth(), nullptr, 0, 0);
+    } catch (const std::exception&) {
+        return false; // the model stays as it was; the next change tries again
+    }
+    return true;
+}
+
+void PanOutlines::recordJumpOrigin() {
+    if (navigation_ == nullptr || documents_ == nullptr)
+        return;
+    // The editor the outline follows; while the outline has the focus no view counts as active.
+    DocumentHost::DocumentId origin = shown_;
+    if (origin == 0) {
+        for (DocumentHost::DocumentId document : documents_->documents()) {
+            if (documents_->isActive(document))
+                origin = document;
+        }
+    }
+    const std::string path = origin != 0 ? documents_->path(origin) : std::string();
+    if (!path.empty())
+        navigation_->addNavigationEntry(path, documents_->caretLine(origin));
 }
 
 void PanOutlines::gotoDefinition(LSymbol& symbol) {
-    SourceFileInfo* file = symbol.getSourceFile();
-    const std::string path = file != nullptr ? utf8OrEmpty(file->path) : std::string();
-    if (documents_ == nullptr || path.empty() || symbol.getLine() <= 0)
+    auto* registry = dynamic_cast<OpenDocumentRegistry*>(documents_);
+    if (registry == nullptr)
         return;
-    const DocumentHost::DocumentId opened = documents_->open(path, std::string(), nullptr);
-    if (opened != 0)
-        documents_->gotoLine(opened, symbol.getLine() - 1);
+    // The projects of the open workspace, the active one first, and its JDK for classes of the runtime.
+    std::vector<AdmProject*> projects;
+    AdmProject* active = nullptr;
+    if (AdmWorkspace* workspace = registry->workspace()) {
+        active = workspace->getActiveProject();
+        if (active != nullptr)
+            projects.push_back(active);
+        for (const auto& project : workspace->getProjects())
+            if (project.get() != active)
+                projects.push_back(project.get());
+    }
+    DefinitionLocator locator(
+        std::move(projects),
+        DefinitionLocator::jdkHome(active, active != nullptr ? &active->services().profiles : nullptr));
+    OpenEditor* shown = shown_ != 0 ? registry->editor(shown_) : nullptr;
+    const int tabWidth = shown != nullptr ? shown->document().text().tabWidth() : 4;
+    DefinitionNavigator navigator(*registry, locator, std::string(), tabWidth, nullptr);
+    recordJumpOrigin();
+    navigator.gotoSymbolDefinition(antlr_improved::RefCount<LSymbol>(&symbol));
 }
 
 void PanOutlines::foldDefinition(LSymbol& method, bool collapse) {
@@ -57,7 +145,7 @@ void PanOutlines::setSwitchPane(std::function<void(LSymbol& symbol, unsigned com
 
 void PanOutlines::focusStep() {
     if (documents_ != nullptr && shown_ != 0 && !documents_->path(shown_).empty() &&
-        documents_->item(shown_) != nullptr && documents_->isModified(shown_))
+        documents_->item(shown_) != nullptr && !parseShownText(false) && documents_->isModified(shown_))
         documents_->reparse(shown_);
     if (symbolPass_)
         symbolPass_();
@@ -135,8 +223,13 @@ void PanOutlines::generateAccessors(LSymbol& field, ClassInfo& owner) {
 }
 
 void PanOutlines::jumpTo(int line, int column) {
-    if (documents_ != nullptr && shown_ != 0)
-        documents_->gotoLineColumn(shown_, line, column);
+    auto* registry = dynamic_cast<OpenDocumentRegistry*>(documents_);
+    OpenEditor* editor = registry != nullptr && shown_ != 0 ? registry->editor(shown_) : nullptr;
+    if (editor == nullptr)
+        return;
+    recordJumpOrigin();
+    editor->activate();
+    editor->gotoLineColumn(line, column);
 }
 
 void PanOutlines::clear() {
@@ -168,6 +261,13 @@ void PanOutlines::showSourceModel(SourceFileInfo* model, const std::string& path
 
 void PanOutlines::showDocument(DocumentHost::DocumentId document) {
     shown_ = document;
+    // An unmodified text is what the model holds; a modified one is parsed when it rests.
+    {
+        auto* registry = dynamic_cast<OpenDocumentRegistry*>(documents_);
+        OpenEditor* editor = registry != nullptr && document != 0 ? registry->editor(document) : nullptr;
+        parsedChange_ =
+            editor != nullptr && !editor->document().isModified() ? editor->document().changedAtMs() : 0;
+    }
     AdmFile* item = documents_ != nullptr && document != 0 ? documents_->item(document) : nullptr;
     if (item == nullptr || !item->getSourceModel()) {
         shownPath_.clear();

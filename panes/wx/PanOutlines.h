@@ -1,11 +1,13 @@
 #pragma once
 
+#include "editors/NavigationPort.h"
 #include "panes/SymbolChangeTarget.h"
 #include "panes/wx/PanClassView.h"
 #include "panes/wx/PanTagView.h"
 #include "project/workspace/DocumentHost.h"
 
 #include <wx/simplebook.h>
+#include <wx/timer.h>
 
 #include <functional>
 
@@ -36,8 +38,11 @@ public:
     // The document's model was parsed again from its editor's text: shown, it is shown anew.
     void pageReparsed(DocumentHost::DocumentId document);
     void selectItem(TreePort::Node item);
-    // Opens the symbol's declaring file (or brings its editor forward) at the declaration.
+    // Opens the symbol's declaring file (or brings its editor forward) with its name selected, after
+    // the place left went into the navigation history.
     void gotoDefinition(LSymbol& symbol);
+    // Where jumps from the views record the place they leave (the frame's history); null: none.
+    void setNavigation(NavigationPort* navigation) { navigation_ = navigation; }
     // The Switch commands of the class view's menu, carried out by the frame.
     void setSwitchPane(std::function<void(LSymbol& symbol, unsigned command)> switchPane);
     // The frame's pass that applies the pending symbol changes, run by the focus step.
@@ -54,7 +59,16 @@ public:
 
 private:
     void onIdle(wxIdleEvent& event);
+    // The class view follows typing: once the shown Java editor's text has rested a moment after a
+    // change, it is parsed into the file's model and the changes are applied at once.
+    void followEdits();
+    // Parses the shown Java editor's text into its model when it changed since the last such parse
+    // (with afterRest, only once it has rested); true when it parsed.
+    bool parseShownText(bool afterRest);
+    // The tag view's jump: the caret to the line and column (from 0) of the shown page.
     void jumpTo(int line, int column);
+    // The active editor's place goes into the navigation history before a jump.
+    void recordJumpOrigin();
     void generateAccessors(LSymbol& field, ClassInfo& owner);
     void foldDefinition(LSymbol& method, bool collapse);
 
@@ -66,6 +80,10 @@ private:
     std::string shownPath_;
     bool following_ = false;
     std::function<void()> symbolPass_;
+    NavigationPort* navigation_ = nullptr;
+    wxTimer followTimer_;
+    // The shown document's change (its clock) that the model was last parsed for; 0: none yet.
+    std::uint64_t parsedChange_ = 0;
 };
 
 } // namespace talvor

@@ -7,7 +7,6 @@
 #include "platform/SingleLock.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
-#include "project/model/ProjectModelRoot.h"
 #include "resources/StringTable.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
@@ -26,8 +25,8 @@ PanPackageView::PanPackageView(wxWindow* parent, PanOutlines& outline, wxWindowI
     tree_ = new PackageManagerTreeCtrl(this, kTreeId, wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
     tree_->AssignImageList(makeOutlineImages(OutlineStrip::PackagePane));
     port_ = std::make_unique<WxTreePort>(*tree_, nullptr);
-    model_ = std::make_unique<PackageTreeModel>(*port_, kDefaultPackageText, loadResourceString(33628),
-                                                loadResourceString(33812));
+    model_ = std::make_unique<PackageTreeModel>(*port_, loadResourceString(resources::IDS_DEFAULT_PACKAGE),
+                                                loadResourceString(33628), loadResourceString(33812));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(tree_, 1, wxEXPAND);
     SetSizer(sizer);
@@ -135,6 +134,23 @@ void PanPackageView::runCommand(unsigned command) {
             model_->refreshPackages();
         }
         outline_.clear();
+        break;
+    }
+    case OutlineCommands::kSwitchToProjectManager: {
+        const TreePort::Node item = port_->caret();
+        const AdmBase* target = nullptr;
+        {
+            platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+            if (item != TreePort::kNone && item == model_->projectItem())
+                target = model_->project();
+            else if (const PackageInfo* package = model_->packageOf(item))
+                for (const AdmFolder* folder : model_->sourceFoldersOf(*package)) {
+                    target = folder;
+                    break;
+                }
+        }
+        if (toProjectManager_)
+            toProjectManager_(target);
         break;
     }
     case OutlineCommands::kNewClass:

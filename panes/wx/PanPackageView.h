@@ -43,6 +43,10 @@ public:
     void setNewTypeHandler(NewTypeHandler handler) { newType_ = std::move(handler); }
     // That folder; nullptr without a project or source root.
     AdmFolder* newTypeTarget() const;
+    // Switch to Project Manager: the project pane is shown with the item selected there (the
+    // project, or the package's source folder; nullptr: nothing to select).
+    using ProjectManagerSwitch = std::function<void(const AdmBase* item)>;
+    void setProjectManagerSwitch(ProjectManagerSwitch handler) { toProjectManager_ = std::move(handler); }
 
     PackageTreeModel& model() { return *model_; }
     PackageManagerTreeCtrl& tree() { return *tree_; }
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<WxTreePort> port_;
     std::unique_ptr<PackageTreeModel> model_;
     NewTypeHandler newType_;
+    ProjectManagerSwitch toProjectManager_;
 };
 
 } // namespace talvor

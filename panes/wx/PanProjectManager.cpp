@@ -45,6 +45,9 @@ PanProjectManager::PanProjectManager(wxWindow* parent, UserPrompter& prompter, p
     tree_->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &PanProjectManager::onRightClick, this);
     tree_->Bind(wxEVT_TREE_KEY_DOWN, &PanProjectManager::onKeyDown, this);
     tree_->Bind(wxEVT_LEFT_DOWN, &PanProjectManager::onLeftDown, this);
+    tree_->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, [this](wxTreeEvent& event) {
+        event.SetToolTip(wxString::FromUTF8(builder_->tooltipOf(nodeOf(event.GetItem()))));
+    });
 }
 
 PanProjectManager::~PanProjectManager() {

@@ -68,6 +68,10 @@ public:
 
     // A click on an item: the properties pane shows it.
     void setItemClickHandler(std::function<void(AdmBase*)> handler) { onItemClick_ = std::move(handler); }
+    // An item the model is about to delete (the properties pane lets go of it).
+    void setItemRemovedHandler(std::function<void(const AdmBase&)> handler) {
+        builder_->setRemovalListener(std::move(handler));
+    }
     // A right click on a uniform selection: the context menu for the first item, at the point (in
     // the tree's coordinates).
     void setContextMenuHandler(std::function<void(AdmBase&, const wxPoint&)> handler) {

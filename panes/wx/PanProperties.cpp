@@ -1,5 +1,9 @@
 #include "panes/wx/PanProperties.h"
 
+#include "project/model/AdmFile.h"
+#include "project/workspace/DocumentHost.h"
+
+#include <wx/filefn.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
@@ -14,9 +18,14 @@ PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowI
     sizer->Add(grid_, 1, wxEXPAND);
     SetSizer(sizer);
     grid_->Bind(wxEVT_PG_CHANGING, &PanProperties::onChanging, this);
+    refresh_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { refreshModified(); });
+    refresh_.Start(500);
 }
 
 void PanProperties::fill(const std::vector<PropertyRow>& rows) {
+    filePath_.clear();
+    modifiedRow_ = -1;
     grid_->Clear();
     grid_->AddPage();
     wxPGProperty* general = nullptr;
@@ -43,12 +52,50 @@ void PanProperties::fill(const std::vector<PropertyRow>& rows) {
 
 void PanProperties::showItemProperties() {
     showingDocument_ = false;
-    fill(propertiesOf(currentItem_, context_));
+    const std::vector<PropertyRow> rows = propertiesOf(currentItem_, context_);
+    fill(rows);
+    if (dynamic_cast<const AdmFile*>(currentItem_) == nullptr)
+        return;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].category && rows[i].caption == "Modified") {
+            filePath_ = currentItem_->getPath();
+            modifiedRow_ = static_cast<int>(i);
+            modifiedShown_ = rows[i].value;
+        }
+    }
 }
 
 void PanProperties::showDocumentProperties(const std::string& path) {
     showingDocument_ = true;
     fill(documentPropertiesOf(path));
+}
+
+void PanProperties::itemRemoved(const AdmBase& item) {
+    for (const AdmBase* at = currentItem_; at != nullptr;) {
+        if (at == &item) {
+            currentItem_ = nullptr;
+            if (!showingDocument_)
+                showItemProperties();
+            return;
+        }
+        const auto* custom = dynamic_cast<const AdmCustomFile*>(at);
+        at = custom != nullptr ? custom->getParent() : nullptr;
+    }
+}
+
+void PanProperties::refreshModified() {
+    // Never under the user's edit of a value, nor while nobody sees the pane.
+    if (modifiedRow_ < 0 || context_.documents == nullptr || !IsShownOnScreen() ||
+        grid_->GetGrid()->IsEditorFocused())
+        return;
+    const DocumentHost::DocumentId document = context_.documents->findOpen(filePath_);
+    const bool modified =
+        document != 0 && context_.documents->isModified(document) && wxFileExists(filePath_);
+    const std::string value = modified ? "Yes" : "No";
+    if (value == modifiedShown_)
+        return;
+    modifiedShown_ = value;
+    grid_->SetPropertyValue(wxString::Format("row%d", modifiedRow_), wxString::FromUTF8(value));
 }
 
 void PanProperties::onChanging(wxPropertyGridEvent& event) {

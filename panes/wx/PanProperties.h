@@ -5,6 +5,7 @@
 #include "project/model/UserPrompter.h"
 
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include <string>
 
@@ -37,6 +38,12 @@ public:
     }
     // The rows of a document (its path, empty for an unnamed one); the current item stays.
     void showDocumentProperties(const std::string& path);
+    // The item is about to be deleted: when it is the current item or holds it, the grid lets go
+    // and empties.
+    void itemRemoved(const AdmBase& item);
+    // A file's "Modified" row follows its editor (a save, an edit) without a click: checked while the
+    // pane shows, twice a second, by the file's path alone.
+    void refreshModified();
 
     wxPropertyGridManager& grid() { return *grid_; }
 
@@ -50,6 +57,11 @@ private:
     AdmBase* currentItem_ = nullptr;
     // Whether the grid shows a document's rows (nothing there renames).
     bool showingDocument_ = false;
+    // The file whose rows are shown, the row of its "Modified" and the value shown there.
+    std::string filePath_;
+    int modifiedRow_ = -1;
+    std::string modifiedShown_;
+    wxTimer refresh_;
 };
 
 } // namespace talvor

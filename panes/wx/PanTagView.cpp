@@ -48,8 +48,11 @@ void PanTagView::onActivated(wxTreeEvent& event) {
         return;
     }
     tree_->SelectItem(event.GetItem());
-    if (jump_)
-        jump_(line, column);
+    // After the click is over, so the editor the jump activates keeps the focus.
+    CallAfter([this, line, column] {
+        if (jump_)
+            jump_(line, column);
+    });
 }
 
 } // namespace talvor

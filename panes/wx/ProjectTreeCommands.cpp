@@ -91,6 +91,9 @@ bool clipboardHasFiles() {
 
 ProjectTreeCommands::ProjectTreeCommands(PanProjectManager& pane, Host host)
     : pane_(pane), host_(std::move(host)) {
+    // The tree shows what the workspace options say from the first workspace on.
+    pane_.builder().setShowCompatibleOnly(host_.settings.showCompatibleFiles);
+    pane_.builder().setShowExternalFiles(host_.settings.showExternalFiles);
     pane_.Bind(wxEVT_UPDATE_UI, &ProjectTreeCommands::onUpdate, this);
     pane_.setContextMenuHandler([this](AdmBase&, const wxPoint& point) {
         // The tree's point, in the pane that shows the menu.
@@ -193,7 +196,9 @@ void ProjectTreeCommands::showMenu(const wxPoint& point) {
     std::unique_ptr<wxMenu> menu = createMenu();
     if (menu == nullptr)
         return;
-    // The update events run for the menu before it opens (wxEVT_UPDATE_UI on the pane).
+    // The rules decide each entry's state and text before the menu opens: the toolkit's popup on
+    // GTK runs no update pass of its own that reaches the pane.
+    menu->UpdateUI(&pane_);
     const int chosen = pane_.GetPopupMenuSelectionFromUser(*menu, point);
     if (chosen != wxID_NONE)
         run(commandOfWindowId(chosen));

@@ -230,9 +230,13 @@ int AdmFolder::childKindForFile() const {
 void AdmFolder::notifyInserted(std::size_t index) {
     AdmProject* project = getProject();
     ItemObserver* observer = project != nullptr ? project->services().observer : nullptr;
-    if (observer == nullptr || !observer->isExpanded(*this))
+    if (observer == nullptr)
         return;
-    observer->inserted(*this, *children_[index], index == 0 ? nullptr : children_[index - 1].get());
+    if (observer->isExpanded(*this))
+        observer->inserted(*this, *children_[index], index == 0 ? nullptr : children_[index - 1].get());
+    else if (children_.size() == 1)
+        // A folder listed empty gets its button with its first entry, or what arrives stays unseen.
+        observer->gotFirstChild(*this);
 }
 
 AdmFolder* AdmFolder::addSubfolder(const std::string& name, std::uint64_t* counter) {

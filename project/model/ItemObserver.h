@@ -20,6 +20,8 @@ public:
     virtual void select(const AdmBase& item) = 0;
     // Whether the folder's node is expanded, so that new children get nodes at once.
     virtual bool isExpanded(const AdmBase& folder) const = 0;
+    // A folder whose node is not expanded got its first child: the node shows an expand button.
+    virtual void gotFirstChild(const AdmBase& folder) = 0;
 };
 
 } // namespace talvor

@@ -280,6 +280,9 @@ TiXmlElement AdmWorkspace::writeBookmarksElement() const {
         element.SetAttribute("name", bookmark->name);
         element.SetAttribute("filelocation", bookmark->fileLocation);
         element.SetAttribute("line", bookmark->line);
+        // Ours: the bookmark drawn bold stays the current one after a restart.
+        if (bookmark.get() == currentBookmark_)
+            element.SetAttribute("current", 1);
         section.InsertEndChild(element);
     }
     return section;
@@ -317,7 +320,9 @@ void AdmWorkspace::loadWorkspaceInfo() {
             bookmark.fileLocation = fromWindowsPath(xmlAttribute(*element, "filelocation").value_or(""));
             bookmark.line = static_cast<int>(std::clamp<long long>(
                 leadingNumber(xmlAttribute(*element, "line").value_or("1"), 1), 1, 1 << 30));
-            addBookmark(bookmark);
+            Bookmark& added = addBookmark(bookmark);
+            if (xmlAttribute(*element, "current").value_or("0") == "1")
+                selectBookmark(&added);
         }
     }
     DocumentHost* documents = services_.documents;

@@ -88,11 +88,8 @@ bool removeProjectItemByPath(AdmFolder& container, const std::string& path) {
     }
 }
 
-void addProjectItemForPath(AdmFolder& container, const std::string& path,
-                           const std::function<void(const AdmFolder&)>& showsChildren) {
+void addProjectItemForPath(AdmFolder& container, const std::string& path) {
     for (AdmFolder* folder = &container; folder != nullptr;) {
-        if (showsChildren && folder->hasEntriesOnDisk())
-            showsChildren(*folder);
         const std::string folderPart = getDirectoryPart(path);
         if (folderPart == folder->getPath() + "/") {
             const std::string name = path.substr(folderPart.size());
@@ -151,8 +148,8 @@ void relistProjectItems(AdmFolder& container) {
         relistProjectItems(*sub);
 }
 
-CZemitDirectoryChangeHandler::CZemitDirectoryChangeHandler(Projects projects, TreeHooks hooks)
-    : projects_(std::move(projects)), hooks_(std::move(hooks)) {}
+CZemitDirectoryChangeHandler::CZemitDirectoryChangeHandler(Projects projects)
+    : projects_(std::move(projects)) {}
 
 void CZemitDirectoryChangeHandler::onFileAdded(const std::string& path) {
     notify({Kind::Added, path, {}});
@@ -182,8 +179,6 @@ void CZemitDirectoryChangeHandler::onOverflow() {
             }
         }
     }
-    if (hooks_.refreshProperties)
-        hooks_.refreshProperties();
 }
 
 void CZemitDirectoryChangeHandler::handle(const platform::FolderChange& change) {
@@ -201,17 +196,17 @@ void CZemitDirectoryChangeHandler::apply(AdmFolder& container, const platform::F
         if (getDirectoryPart(change.path) == getDirectoryPart(change.newPath)) {
             // An entry renamed before its own addition was handled has no item to rename yet.
             if (!renameProjectItemByPath(container, change.path, change.newPath))
-                addProjectItemForPath(container, change.newPath, hooks_.showsChildren);
+                addProjectItemForPath(container, change.newPath);
         } else {
             removeProjectItemByPath(container, change.path);
-            addProjectItemForPath(container, change.newPath, hooks_.showsChildren);
+            addProjectItemForPath(container, change.newPath);
         }
         break;
     case Kind::Removed:
         removeProjectItemByPath(container, change.path);
         break;
     case Kind::Added:
-        addProjectItemForPath(container, change.path, hooks_.showsChildren);
+        addProjectItemForPath(container, change.path);
         break;
     case Kind::Modified:
         refreshProjectItemByPath(container, change.path);
@@ -267,8 +262,6 @@ void CZemitDirectoryChangeHandler::notify(const platform::FolderChange& change) 
             break;
         }
     }
-    if (change.kind == Kind::Removed && hooks_.refreshProperties)
-        hooks_.refreshProperties();
 }
 
 } // namespace talvor

@@ -19,8 +19,9 @@ class AdmProject;
 // The tree updates for one container (a root folder item) and a path of the event.
 bool renameProjectItemByPath(AdmFolder& container, const std::string& oldPath, const std::string& newPath);
 bool removeProjectItemByPath(AdmFolder& container, const std::string& path);
-void addProjectItemForPath(AdmFolder& container, const std::string& path,
-                           const std::function<void(const AdmFolder&)>& showsChildren = {});
+// The item of a new entry; a folder that held nothing shown gets its expand button from the model
+// (ItemObserver::gotFirstChild).
+void addProjectItemForPath(AdmFolder& container, const std::string& path);
 bool refreshProjectItemByPath(AdmFolder& container, const std::string& path);
 // Brings the container's items in line with the disk (after lost events): vanished entries go,
 // new ones come, items still there stay as they are.
@@ -29,15 +30,10 @@ void relistProjectItems(AdmFolder& container);
 class CZemitDirectoryChangeHandler {
 public:
     using Projects = std::function<std::vector<AdmProject*>()>;
-    struct TreeHooks {
-        // The folder now has entries: its tree entry gets an expand button.
-        std::function<void(const AdmFolder&)> showsChildren;
-        // After a removal: the properties pane lets go of its item and shows the current one.
-        std::function<void()> refreshProperties;
-    };
 
-    // `projects` answers the open workspace's projects in order (none without a workspace).
-    CZemitDirectoryChangeHandler(Projects projects, TreeHooks hooks = {});
+    // `projects` answers the open workspace's projects in order (none without a workspace). The
+    // tree and the panes beside it learn of the items' changes through the model's ItemObserver.
+    explicit CZemitDirectoryChangeHandler(Projects projects);
 
     // Which notifications are let through: added, removed, modified, renamed.
     static bool filterNotification(int action) { return action >= 1 && action <= 4; }
@@ -56,7 +52,6 @@ private:
     void apply(AdmFolder& container, const platform::FolderChange& change);
 
     Projects projects_;
-    TreeHooks hooks_;
 };
 
 } // namespace talvor

@@ -91,6 +91,10 @@ CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame
 
     Bind(wxEVT_ACTIVATE, &CChildFrame::onActivate, this);
     Bind(wxEVT_CHAR_HOOK, &CChildFrame::onCharHook, this);
+    // The frame was made the active child while it was being created, before the binding above:
+    // its commands (Back, Forward, ...) are registered now, not at the next tab change.
+    if (GetMDIParentFrame() != nullptr && GetMDIParentFrame()->GetActiveChild() == this)
+        registerCommands(true);
 }
 
 bool CChildFrame::TryBefore(wxEvent& event) {

@@ -230,6 +230,11 @@ bool CMainFrame::create() {
                                                      << GetStatusBar()->GetFieldsCount() << " status fields");
     addCommands();
     viewCommands_ = std::make_unique<ViewWindowCommands>(*this, context_, projectManager_, searchResults_);
+    // Jumps from the outlines go into the navigation history, as go to definition's do.
+    if (outline_ != nullptr)
+        outline_->setNavigation(&viewCommands_->history());
+    if (packagePane_ != nullptr)
+        packagePane_->outline().setNavigation(&viewCommands_->history());
     addCommandAreas();
     Bind(wxEVT_MENU_OPEN, &CMainFrame::onMenuOpen, this);
     Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
@@ -247,6 +252,11 @@ void CMainFrame::createPanes() {
             projectManager_->setItemClickHandler([this](AdmBase* item) {
                 if (properties_ != nullptr) {
                     properties_->showItemProperties(item);
+                }
+            });
+            projectManager_->setItemRemovedHandler([this](const AdmBase& item) {
+                if (properties_ != nullptr) {
+                    properties_->itemRemoved(item);
                 }
             });
             context_.services.observer = &projectManager_->builder();
@@ -282,6 +292,10 @@ void CMainFrame::createPanes() {
             hooks.activeProject = [this]() -> AdmProject* {
                 AdmWorkspace* open = workspace();
                 return open != nullptr ? open->getActiveProject() : nullptr;
+            };
+            hooks.showAntOutput = [this] {
+                panes_->showPane(pane::kOutputs);
+                context_.tools.output().show(OutputPane::Ant);
             };
             hooks.runTarget = [this](const std::string& target) {
                 if (buildCommands_ != nullptr) {

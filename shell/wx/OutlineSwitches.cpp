@@ -24,9 +24,17 @@ void OutlineSwitches::install() {
     if (frame_.outline() != nullptr)
         frame_.outline()->setSwitchPane(
             [this](LSymbol& symbol, unsigned command) { run(symbol, command, false); });
-    if (frame_.packagePane() != nullptr)
+    if (frame_.packagePane() != nullptr) {
         frame_.packagePane()->outline().setSwitchPane(
             [this](LSymbol& symbol, unsigned command) { run(symbol, command, true); });
+        frame_.packagePane()->packageView().setProjectManagerSwitch([this](const AdmBase* item) {
+            if (frame_.projectManager() == nullptr)
+                return;
+            frame_.panes().showPane(pane::kProjectManager);
+            if (item != nullptr)
+                frame_.projectManager()->selectItemOf(*item);
+        });
+    }
 }
 
 void OutlineSwitches::run(LSymbol& symbol, unsigned command, bool inPackagePane) {

@@ -424,6 +424,7 @@ void ViewWindowCommands::applyOptions(unsigned changes) {
     if ((changes & kOptionsChangeProjectTree) && projectManager_ != nullptr &&
         frame_.workspace() != nullptr) {
         projectManager_->builder().setShowCompatibleOnly(context_.settings.showCompatibleFiles);
+        projectManager_->builder().setShowExternalFiles(context_.settings.showExternalFiles);
         projectManager_->refreshExpandedFolders();
         projectManager_->refreshExternalFiles();
     }

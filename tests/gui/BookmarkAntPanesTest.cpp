@@ -187,8 +187,21 @@ TEST_F(BookmarkAntPanesTest, RowsFollowTheWorkspaceFile) {
     ASSERT_TRUE(frame->openWorkspaceFile(path));
     guitest::settle();
     EXPECT_EQ(rows(pane.grid()),
-              (std::vector<std::string>{"Bookmarks1|Alpha.java|3", "Bookmarks2|Alpha.java|8"}));
+              (std::vector<std::string>{"Bookmarks1|Alpha.java|3", "*Bookmarks2|Alpha.java|8"}));
     EXPECT_EQ(frameWorkspace()->getNextNewBookmarkId(), 2);
+    // The last one added was current: it still is, and bold.
+    ASSERT_EQ(frameWorkspace()->getBookmarks().size(), 2u);
+    EXPECT_EQ(frameWorkspace()->getCurrentBookmark(), frameWorkspace()->getBookmarks()[1].get());
+    EXPECT_EQ(pane.grid().GetCellFont(1, 0).GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(pane.grid().GetCellFont(0, 0).GetWeight(), wxFONTWEIGHT_NORMAL);
+    // Every header has room for its whole title.
+    for (int column = 0; column < pane.grid().GetNumberCols(); ++column) {
+        int width = 0;
+        const wxFont font = pane.grid().GetLabelFont();
+        pane.grid().GetTextExtent(pane.grid().GetColLabelValue(column), &width, nullptr, nullptr, nullptr,
+                                  &font);
+        EXPECT_GT(pane.grid().GetColSize(column), width) << pane.grid().GetColLabelValue(column);
+    }
 }
 
 // The current row's name is bold: darker and wider than the same text in normal weight; the grid
@@ -297,6 +310,8 @@ TEST_F(BookmarkAntPanesTest, DoubleClickOnATargetRunsIt) {
     TALVOR_REQUIRE(testsupport::runProgram({"ant", "-version"}, 60000).succeeded(), "no ant on PATH");
     createDefaultJdkProfile(model.profiles(), settings);
     frame->panes().showPane(pane::kAntView);
+    // The output panes were closed: running a target brings them up.
+    frame->panes().hidePane(pane::kOutputs);
     writeBuildFile("<project name=\"Hello\" default=\"hello\">\n"
                    "  <target name=\"hello\"><echo message=\"hi from the Ant view\"/></target>\n"
                    "</project>\n");
@@ -307,6 +322,7 @@ TEST_F(BookmarkAntPanesTest, DoubleClickOnATargetRunsIt) {
     view.tree().SelectItem(item);
     wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, &view.tree(), item);
     view.tree().ProcessWindowEvent(activated);
+    EXPECT_TRUE(frame->panes().isShown(pane::kOutputs));
     auto* outputs = dynamic_cast<OutputsView*>(frame->panes().paneWindow(pane::kOutputs));
     ASSERT_NE(outputs, nullptr);
     std::string shown;

@@ -870,7 +870,7 @@ TEST_F(FrameCommandsTest, TheClassViewFoldsInTheEditorAndSwitchesPanes) {
     PanPackageFrame& packagePane = *frame.packagePane();
     EXPECT_EQ(frameWorkspace()->getActiveProject(), &project());
     EXPECT_EQ(packagePane.packageView().project(), &project());
-    EXPECT_EQ(selectedText(packagePane.packageView().tree()), "(Default package)");
+    EXPECT_EQ(selectedText(packagePane.packageView().tree()), "(Default Package)");
     PanClassView& packageClasses = packagePane.outline().classView();
     EXPECT_EQ(selectedText(packageClasses.tree()), "Shapes");
 

@@ -145,7 +145,8 @@ TEST_F(ProjectPropertiesTest, ApplicationPropertiesApplyANewSourceFolderToTheTre
 
     EXPECT_EQ(labels, (std::vector<std::string>{"General", "Source", "Classpath", "JDK"}));
     EXPECT_EQ(shownPage, "General");
-    EXPECT_NE(std::find(treeAfterApply.begin(), treeAfterApply.end(), "Source " + projectFolder + "/extra"),
+    EXPECT_NE(std::find(treeAfterApply.begin(), treeAfterApply.end(),
+                        ProjectTreeBuilder::rootFolderText("Source", projectFolder + "/extra")),
               treeAfterApply.end());
     // The javac command of the model's own builder, with the new root on its source path.
     EXPECT_TRUE(preview.starts_with("/usr/lib/jvm/default-java/bin/javac -encoding utf8 -g ")) << preview;

@@ -4,6 +4,8 @@
 #include "GuiTest.h"
 #include "GuiTestSupport.h"
 #include "PanesTestBed.h"
+#include "editors/MemoryEditors.h"
+#include "project/ScriptedPrompter.h"
 
 #include "panes/OutlineCommands.h"
 #include "panes/wx/OutlineImages.h"
@@ -23,16 +25,12 @@ namespace {
 
 const std::string kFixtures = std::string(TALVOR_FIXTURES_DIR) + "/panes/";
 
-// Jumps recorded instead of opened.
-class RecordingDocuments : public testsupport::FakeDocumentHost {
-public:
-    DocumentId open(const std::string& path, const std::string& project, AdmFile* item) override {
-        lastOpened = path;
-        return FakeDocumentHost::open(path, project, item);
+// The places the jumps leave, as the frame's history takes them.
+struct RecordedHistory : NavigationPort {
+    void addNavigationEntry(const std::string& path, int line) override {
+        entries.push_back(path.substr(path.rfind('/') + 1) + ":" + std::to_string(line));
     }
-    void gotoLine(DocumentId, int line) override { lastLine = line; }
-    std::string lastOpened;
-    int lastLine = -1;
+    std::vector<std::string> entries;
 };
 
 template <typename Model>
@@ -45,7 +43,10 @@ antlr_improved::RefCount<Model> parsed(const std::string& path) {
 
 class OutlinePanesGuiTest : public GuiTest {
 protected:
-    OutlinePanesGuiTest() { documents.open(kFixtures + "Members.java", "", nullptr); }
+    OutlinePanesGuiTest() {
+        documents.setOpener(&opener);
+        documents.open(kFixtures + "Members.java", "", nullptr);
+    }
 
     PanOutlines& newOutline() {
         wxFrame& frame = newFrame(wxSize(360, 620));
@@ -72,7 +73,9 @@ protected:
         return counts;
     }
 
-    RecordingDocuments documents;
+    testsupport::ScriptedPrompter prompter;
+    OpenDocumentRegistry documents{prompter};
+    testsupport::FakeOpener opener{documents, prompter};
 };
 
 } // namespace
@@ -134,10 +137,18 @@ TEST_F(OutlinePanesGuiTest, ViewsShowTheirTreesInTheirImages) {
     EXPECT_EQ(guitest::childTexts(classTree), (std::vector<std::string>{"(No valid document selected)"}));
 }
 
-// A double-click on a member opens its file at the declaration; on a tag, the caret goes to the
-// tag's line (from 0).
+// A double-click on a member opens its file with the name selected; on a tag, the caret goes to the
+// tag's line and column (from 0) of the shown editor. Each jump leaves its origin in the history.
 TEST_F(OutlinePanesGuiTest, DoubleClicksJumpToDeclarationsAndTags) {
     PanOutlines& outline = newOutline();
+    // The document shown is the active editor, its caret on line 3: the place a jump leaves.
+    const DocumentHost::DocumentId members = documents.findOpen(kFixtures + "Members.java");
+    auto& editor = static_cast<testsupport::FakeEditor&>(*documents.editor(members));
+    editor.active = true;
+    editor.caret = 2;
+    outline.showDocument(members);
+    RecordedHistory history;
+    outline.setNavigation(&history);
     const auto java = parsed<JavaSourceFile>(kFixtures + "Members.java");
     outline.showSourceModel(java.get(), kFixtures + "Members.java");
     wxTreeCtrl& tree = outline.classView().tree();
@@ -158,12 +169,17 @@ TEST_F(OutlinePanesGuiTest, DoubleClicksJumpToDeclarationsAndTags) {
     ASSERT_TRUE(zeta.IsOk());
     wxTreeEvent activate(wxEVT_TREE_ITEM_ACTIVATED, &tree, zeta);
     tree.ProcessWindowEvent(activate);
-    EXPECT_EQ(documents.lastOpened, kFixtures + "Members.java");
-    EXPECT_EQ(documents.lastLine, 35) << "zeta is declared on line 36";
+    guitest::settle();
     EXPECT_EQ(tree.GetSelection(), zeta);
+    // The name is selected on its line, so the outline follows the caret to the member.
+    EXPECT_EQ(editor.caret, 35) << "zeta is declared on line 36";
+    EXPECT_EQ(editor.text.characters().substr(
+                  static_cast<std::size_t>(editor.selection.first),
+                  static_cast<std::size_t>(editor.selection.second - editor.selection.first)),
+              "zeta");
+    EXPECT_EQ(history.entries, std::vector<std::string>{"Members.java:2"});
 
     const auto page = parsed<HtmlSource>(kFixtures + "page.jsp");
-    outline.showDocument(documents.findOpen(kFixtures + "Members.java"));
     outline.showSourceModel(page.get(), kFixtures + "page.jsp");
     wxTreeCtrl& tags = outline.tagView().tree();
     wxTreeItemId paragraph;
@@ -179,10 +195,13 @@ TEST_F(OutlinePanesGuiTest, DoubleClicksJumpToDeclarationsAndTags) {
             open.push_back(child);
     }
     ASSERT_TRUE(paragraph.IsOk());
-    documents.lastLine = -1;
     wxTreeEvent jump(wxEVT_TREE_ITEM_ACTIVATED, &tags, paragraph);
     tags.ProcessWindowEvent(jump);
-    EXPECT_EQ(documents.lastLine, 11) << "the tag on line 12 puts the caret on line index 11";
+    guitest::settle();
+    // The shown editor holds Members.java's text: the tag's line and column are found in it.
+    EXPECT_EQ(editor.caret, 11) << "the tag on line 12 puts the caret on line index 11";
+    EXPECT_EQ(editor.selection.first, editor.text.findColumn(11, 4)) << "at the tag's column";
+    EXPECT_EQ(history.entries, (std::vector<std::string>{"Members.java:2", "Members.java:35"}));
 }
 
 // The package pane lists the project's packages; a click on a package runs its warning rule and

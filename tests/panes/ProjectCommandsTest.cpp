@@ -336,7 +336,8 @@ TEST(ProjectCommandsTest, DeleteSendsToTheTrashAndExcludeKeepsTheFolder) {
         ProjectItemWalks::exclude(ProjectItemWalks::excludePlan({&missing}), *bed.workspace, bed.services);
     EXPECT_EQ(outcome.done, 1);
     EXPECT_TRUE(outcome.failures.empty());
-    EXPECT_EQ(bed.find("Source " + bed.folder("ws/alpha/missing")), TreePort::kNone);
+    EXPECT_EQ(bed.find(ProjectTreeBuilder::rootFolderText("Source", bed.folder("ws/alpha/missing"))),
+              TreePort::kNone);
     std::unique_ptr<AdmProject> reread = openProjectFile(bed.folder("ws/alpha/alpha.cpj"), bed.services);
     ASSERT_NE(reread, nullptr);
     ASSERT_EQ(reread->getSourceRoots().size(), 1u);
@@ -379,8 +380,10 @@ TEST(ProjectCommandsTest, ExcludeClasspathAsksForEachEntry) {
     EXPECT_EQ(outcome.done, 1);
     ASSERT_EQ(bed.alpha->getClasspathEntries().size(), 1u);
     EXPECT_EQ(bed.alpha->getClasspathEntries()[0]->getPath(), bed.folder("ws/alpha/lib/x.jar"));
-    EXPECT_NE(bed.find("Classpath " + bed.folder("ws/alpha/lib/x.jar")), TreePort::kNone);
-    EXPECT_EQ(bed.find("Classpath " + bed.folder("ws/alpha/lib/y.jar")), TreePort::kNone);
+    EXPECT_NE(bed.find(ProjectTreeBuilder::rootFolderText("Classpath", bed.folder("ws/alpha/lib/x.jar"))),
+              TreePort::kNone);
+    EXPECT_EQ(bed.find(ProjectTreeBuilder::rootFolderText("Classpath", bed.folder("ws/alpha/lib/y.jar"))),
+              TreePort::kNone);
     std::unique_ptr<AdmProject> reread = openProjectFile(bed.folder("ws/alpha/alpha.cpj"), bed.services);
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->getClasspathEntries().size(), 1u);

@@ -125,7 +125,9 @@ protected:
         return rect;
     }
     AdmSource& src() { return *bed_->alpha->getSourceRoots()[0]; }
-    std::string srcText() { return "Source " + bed_->folder("ws/alpha/src"); }
+    std::string srcText() {
+        return ProjectTreeBuilder::rootFolderText("Source", bed_->folder("ws/alpha/src"));
+    }
 
     std::unique_ptr<testsupport::PanesTestBed> bed_;
     WindowDocumentHost documents_;
@@ -145,7 +147,9 @@ TEST_F(ProjectPaneGuiTest, TreeShowsTheWorkspaceInItsImages) {
     EXPECT_EQ(tree().GetItemImage(alpha), kImageApplicationProject);
     EXPECT_EQ(tree().GetItemImage(find("Project delta")), kImageBroken);
     EXPECT_EQ(tree().GetItemImage(find("Project gamma")), kImageWebProject);
-    EXPECT_EQ(tree().GetItemImage(find("Source " + bed().folder("ws/alpha/missing"))), kImageBroken);
+    EXPECT_EQ(tree().GetItemImage(
+                  find(ProjectTreeBuilder::rootFolderText("Source", bed().folder("ws/alpha/missing")))),
+              kImageBroken);
 
     // Each row's image is drawn in its colour, left of its text.
     const std::vector<wxColour> colours = imageColours();
@@ -386,6 +390,43 @@ TEST_F(ProjectPaneGuiTest, GridEditOfTheFileNameRenames) {
             EXPECT_TRUE((*it)->HasFlag(wxPG_PROP_READONLY));
         }
     }
+}
+
+// A file's "Modified" row follows its editor without another click, and the grid lets go of an item
+// the model deletes (the file, or a folder holding it).
+TEST_F(ProjectPaneGuiTest, PropertiesFollowTheEditorAndLetGoOfDeletedItems) {
+    pane->setItemRemovedHandler([this](const AdmBase& item) { properties->itemRemoved(item); });
+    auto* java = dynamic_cast<AdmFile*>(src().findChildByName("A.java"));
+    ASSERT_NE(java, nullptr);
+    const DocumentHost::DocumentId document = documents_.open(java->getPath(), "alpha", java);
+    documents_.doc(document).modified = true;
+    properties->showItemProperties(java);
+    guitest::settle();
+    const auto modifiedRow = [this] {
+        for (wxPropertyGridIterator it = properties->grid().GetGrid()->GetIterator(); !it.AtEnd(); ++it)
+            if ((*it)->GetLabel() == "Modified")
+                return (*it)->GetValueAsString().utf8_string();
+        return std::string("(none)");
+    };
+    EXPECT_EQ(modifiedRow(), "Yes");
+    documents_.doc(document).modified = false; // saved
+    properties->refreshModified();
+    EXPECT_EQ(modifiedRow(), "No");
+
+    // Another item shown: its removal elsewhere changes nothing; its own empties the grid.
+    auto* notes = dynamic_cast<AdmFile*>(src().findChildByName("notes.txt"));
+    src().removeChild(*notes);
+    EXPECT_EQ(properties->currentItem(), java);
+    src().removeChild(*java);
+    EXPECT_EQ(properties->currentItem(), nullptr);
+    EXPECT_EQ(modifiedRow(), "(none)");
+    // A folder's removal lets go of the file it holds.
+    auto* main = dynamic_cast<AdmFolder*>(src().findChildByName("com"))
+                     ->findChild(bed().folder("ws/alpha/src/com/acme/Main.java"));
+    ASSERT_NE(main, nullptr);
+    properties->showItemProperties(main);
+    src().removeChild(*src().findChildByName("com"));
+    EXPECT_EQ(properties->currentItem(), nullptr);
 }
 
 TEST_F(ProjectPaneGuiTest, KeypadStarExpandsThePackageTree) {

@@ -3,9 +3,12 @@
 #include "panes/ProjectTreeRules.h"
 #include "project/model/AdmFile.h"
 #include "project/model/AdmFileTypes.h"
+#include "project/model/AdmSource.h"
 #include "project/model/ProjectParseThreads.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace talvor {
 
@@ -19,13 +22,13 @@ TEST(ProjectTreeTest, ShapeOfTheTree) {
     bed.builder.refreshTree(bed.workspace.get());
     EXPECT_EQ(bed.withTmp(bed.tree.dump()), "Workspace Demo [0] (open)\n"
                                             "  Project alpha [1] * (open)\n"
-                                            "    Source @/ws/alpha/src [2] +\n"
-                                            "    Source @/ws/alpha/missing [5]\n"
-                                            "    Output @/ws/alpha/out [2] +\n"
-                                            "    Classpath @/ws/alpha/lib/x.jar [2]\n"
+                                            "    Source src (@/ws/alpha/src) [2] +\n"
+                                            "    Source missing (@/ws/alpha/missing) [5]\n"
+                                            "    Output out (@/ws/alpha/out) [2] +\n"
+                                            "    Classpath x.jar (@/ws/alpha/lib/x.jar) [2]\n"
                                             "  Project beta [9]\n"
                                             "  Project gamma [10]\n"
-                                            "    Webpages @/ws/gamma/web [2] +\n"
+                                            "    Webpages web (@/ws/gamma/web) [2] +\n"
                                             "  Project delta [5]\n"
                                             "  External Files [2] (open)\n"
                                             "    notes.txt [4]\n");
@@ -60,7 +63,8 @@ TEST(ProjectTreeTest, RefreshReconcilesProjectsRootsAndEntries) {
     PanesTestBed bed;
     bed.builder.refreshTree(bed.workspace.get());
     const TreePort::Node alphaNode = bed.find("Project alpha");
-    const TreePort::Node srcNode = bed.find("Source " + bed.folder("ws/alpha/src"));
+    const TreePort::Node srcNode =
+        bed.find(ProjectTreeBuilder::rootFolderText("Source", bed.folder("ws/alpha/src")));
     std::filesystem::create_directories(bed.folder("ws/alpha/gen"));
     std::filesystem::create_directories(bed.folder("ws/alpha/test"));
     bed.alpha->addSourceRoot(bed.folder("ws/alpha/gen"));
@@ -69,14 +73,15 @@ TEST(ProjectTreeTest, RefreshReconcilesProjectsRootsAndEntries) {
     bed.builder.refreshTree(bed.workspace.get());
     // Kept nodes stay; new roots follow the last kept root in the project's order; entries append.
     EXPECT_EQ(bed.find("Project alpha"), alphaNode);
-    EXPECT_EQ(bed.find("Source " + bed.folder("ws/alpha/src")), srcNode);
+    EXPECT_EQ(bed.find(ProjectTreeBuilder::rootFolderText("Source", bed.folder("ws/alpha/src"))), srcNode);
     std::vector<std::string> texts;
     for (TreePort::Node child : bed.tree.children(alphaNode))
         texts.push_back(bed.withTmp(bed.tree.text(child)));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Source @/ws/alpha/src", "Source @/ws/alpha/missing",
-                                               "Source @/ws/alpha/gen", "Source @/ws/alpha/test",
-                                               "Output @/ws/alpha/out", "Classpath @/ws/alpha/lib/x.jar",
-                                               "Classpath @/ws/alpha/lib/y.jar"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Source src (@/ws/alpha/src)", "Source missing (@/ws/alpha/missing)",
+                         "Source gen (@/ws/alpha/gen)", "Source test (@/ws/alpha/test)",
+                         "Output out (@/ws/alpha/out)", "Classpath x.jar (@/ws/alpha/lib/x.jar)",
+                         "Classpath y.jar (@/ws/alpha/lib/y.jar)"}));
 
     // A removed project's node goes with it (the model tells the tree first).
     ASSERT_TRUE(bed.workspace->removeProject(*bed.beta));
@@ -104,7 +109,8 @@ TEST(ProjectTreeTest, FoldersFillOnFirstExpansion) {
     bed.builder.setFileTypes(&types);
     bed.builder.setShowCompatibleOnly(true);
     bed.builder.refreshTree(bed.workspace.get());
-    const TreePort::Node src = bed.find("Source " + bed.folder("ws/alpha/src"));
+    const TreePort::Node src =
+        bed.find(ProjectTreeBuilder::rootFolderText("Source", bed.folder("ws/alpha/src")));
     EXPECT_TRUE(bed.tree.children(src).empty());
     bed.builder.expandNode(src);
     std::string shown;
@@ -114,7 +120,8 @@ TEST(ProjectTreeTest, FoldersFillOnFirstExpansion) {
     EXPECT_EQ(shown, "com[2] empty[2] A.java[3] lib.jar[8] notes.txt[4] ");
     EXPECT_EQ(bed.tree.image(src), kImageOpenFolder);
     // A missing root keeps its broken image.
-    const TreePort::Node missing = bed.find("Source " + bed.folder("ws/alpha/missing"));
+    const TreePort::Node missing =
+        bed.find(ProjectTreeBuilder::rootFolderText("Source", bed.folder("ws/alpha/missing")));
     bed.builder.expandNode(missing);
     EXPECT_EQ(bed.tree.image(missing), kImageBroken);
 
@@ -165,6 +172,72 @@ TEST(ProjectTreeTest, FoldersFillOnFirstExpansion) {
     EXPECT_EQ(bed.builder.getSelectedFolder()->getFileName(), "acme");
 }
 
+// A folder listed while empty (a new project's source root, a folder just made) has no button; its
+// first entry gives it one, also while it is closed, and what arrived shows when it opens.
+TEST(ProjectTreeTest, AFolderListedEmptyGetsItsButtonWithItsFirstEntry) {
+    PanesTestBed bed;
+    std::filesystem::create_directories(bed.folder("ws/alpha/fresh"));
+    bed.alpha->addSourceRoot(bed.folder("ws/alpha/fresh"));
+    bed.builder.refreshTree(bed.workspace.get());
+    const TreePort::Node fresh =
+        bed.find(ProjectTreeBuilder::rootFolderText("Source", bed.folder("ws/alpha/fresh")));
+    ASSERT_NE(fresh, TreePort::kNone);
+    EXPECT_FALSE(bed.tree.hasButton(fresh));
+    AdmSource& root = *bed.alpha->getSourceRoots().back();
+
+    // A folder copied in, with what it holds.
+    bed.folderRoot.write("ws/alpha/fresh/org/demo/Alpha.java", "package org.demo; class Alpha {}");
+    ASSERT_NE(root.addDiskEntry("org"), nullptr);
+    EXPECT_TRUE(bed.tree.hasButton(fresh));
+    EXPECT_FALSE(bed.tree.isExpanded(fresh));
+    EXPECT_TRUE(bed.tree.children(fresh).empty()) << "listed at its first expansion";
+    bed.builder.expandNode(fresh);
+    const TreePort::Node org = bed.find("org", fresh);
+    ASSERT_NE(org, TreePort::kNone);
+    EXPECT_TRUE(bed.tree.hasButton(org));
+
+    // An empty folder made in an open one, then a file moved into it while it is closed.
+    bed.builder.expandNode(org);
+    std::filesystem::create_directories(bed.folder("ws/alpha/fresh/org/empty"));
+    auto* orgFolder = dynamic_cast<AdmFolder*>(root.findChildByName("org"));
+    ASSERT_NE(orgFolder->addDiskEntry("empty"), nullptr);
+    const TreePort::Node empty = bed.find("empty", org);
+    ASSERT_NE(empty, TreePort::kNone);
+    EXPECT_FALSE(bed.tree.hasButton(empty));
+    bed.folderRoot.write("ws/alpha/fresh/org/empty/Moved.java", "class Moved {}");
+    ASSERT_NE(dynamic_cast<AdmFolder*>(orgFolder->findChildByName("empty"))->addDiskEntry("Moved.java"),
+              nullptr);
+    EXPECT_TRUE(bed.tree.hasButton(empty));
+    bed.builder.expandNode(empty);
+    EXPECT_NE(bed.find("Moved.java", empty), TreePort::kNone);
+}
+
+// A root folder's node shows the folder's name first, the whole path after it and in its tooltip.
+TEST(ProjectTreeTest, RootFolderTextsPutTheNameFirst) {
+    const struct {
+        const char* kind;
+        const char* path;
+        const char* text;
+    } cases[] = {
+        {"Source", "/home/u/junit4/src/main/java", "Source java (/home/u/junit4/src/main/java)"},
+        {"Output", "/home/u/demo/output/", "Output output (/home/u/demo/output/)"},
+        {"Classpath", "/opt/lib/hamcrest-core-1.3.jar",
+         "Classpath hamcrest-core-1.3.jar (/opt/lib/hamcrest-core-1.3.jar)"},
+        {"Source", "src", "Source src"},
+        {"Source", "/", "Source /"},
+        {"Output", "", "Output "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProjectTreeBuilder::rootFolderText(c.kind, c.path), c.text) << c.path;
+
+    PanesTestBed bed;
+    bed.builder.refreshTree(bed.workspace.get());
+    const TreePort::Node src =
+        bed.find(ProjectTreeBuilder::rootFolderText("Source", bed.folder("ws/alpha/src")));
+    EXPECT_EQ(bed.builder.tooltipOf(src), bed.folder("ws/alpha/src"));
+    EXPECT_EQ(bed.builder.tooltipOf(bed.tree.root()), "") << "the workspace's node names it already";
+}
+
 TEST(ProjectTreeTest, SortOrder) {
     AdmFolder parent(nullptr, nullptr, AdmFolder::kSourceFolder);
     auto folder = [&](const std::string& name) {
@@ -201,7 +274,8 @@ TEST(ProjectTreeTest, SortOrder) {
 TEST(ProjectTreeTest, LabelEditsRenameOnDisk) {
     PanesTestBed bed;
     bed.builder.refreshTree(bed.workspace.get());
-    const TreePort::Node src = bed.find("Source " + bed.folder("ws/alpha/src"));
+    const TreePort::Node src =
+        bed.find(ProjectTreeBuilder::rootFolderText("Source", bed.folder("ws/alpha/src")));
     bed.builder.expandNode(src);
     auto* root = bed.alpha->getSourceRoots()[0].get();
 
@@ -209,7 +283,8 @@ TEST(ProjectTreeTest, LabelEditsRenameOnDisk) {
     EXPECT_FALSE(bed.builder.canEditLabel(bed.tree.root()));
     EXPECT_FALSE(bed.builder.canEditLabel(bed.find("Project alpha")));
     EXPECT_FALSE(bed.builder.canEditLabel(src));
-    EXPECT_FALSE(bed.builder.canEditLabel(bed.find("Output " + bed.folder("ws/alpha/out"))));
+    EXPECT_FALSE(bed.builder.canEditLabel(
+        bed.find(ProjectTreeBuilder::rootFolderText("Output", bed.folder("ws/alpha/out")))));
     EXPECT_TRUE(bed.builder.canEditLabel(bed.find("com", src)));
     EXPECT_TRUE(bed.builder.canEditLabel(bed.find("A.java", src)));
 
@@ -266,7 +341,8 @@ TEST(ProjectTreeTest, NewItemsAreCreatedOrDropped) {
     PanesTestBed bed;
     bed.builder.refreshTree(bed.workspace.get());
     auto* root = bed.alpha->getSourceRoots()[0].get();
-    const TreePort::Node src = bed.find("Source " + bed.folder("ws/alpha/src"));
+    const TreePort::Node src =
+        bed.find(ProjectTreeBuilder::rootFolderText("Source", bed.folder("ws/alpha/src")));
 
     // Escape drops the proposed folder.
     TreePort::Node proposed = bed.builder.beginNewItem(*root, false, "NewFolder");
@@ -313,9 +389,11 @@ TEST(ProjectTreeTest, SelectionQueries) {
     const Case cases[] = {
         {"Workspace Demo", bed.alpha, "src", true},
         {"Project beta", bed.beta, "", true},
-        {"Source " + bed.folder("ws/alpha/missing"), bed.alpha, "missing", false},
-        {"Output " + bed.folder("ws/alpha/out"), nullptr, "out", true},
-        {"Classpath " + bed.folder("ws/alpha/lib/x.jar"), nullptr, "", true},
+        {ProjectTreeBuilder::rootFolderText("Source", bed.folder("ws/alpha/missing")), bed.alpha, "missing",
+         false},
+        {ProjectTreeBuilder::rootFolderText("Output", bed.folder("ws/alpha/out")), nullptr, "out", true},
+        {ProjectTreeBuilder::rootFolderText("Classpath", bed.folder("ws/alpha/lib/x.jar")), nullptr, "",
+         true},
     };
     for (const Case& c : cases) {
         bed.tree.select(bed.find(c.node));

@@ -63,6 +63,7 @@ struct RecordingObserver : ItemObserver {
     void childrenReordered(const AdmBase& parent) override { events.push_back("^" + parent.getFileName()); }
     void select(const AdmBase&) override {}
     bool isExpanded(const AdmBase&) const override { return true; }
+    void gotFirstChild(const AdmBase& folder) override { events.push_back("*" + folder.getFileName()); }
     std::vector<std::string> events;
 };
 

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,13 @@ struct TreeRecorder : ItemObserver {
     void renamed(const AdmBase& item) override { events.push_back("~" + item.getFileName()); }
     void childrenReordered(const AdmBase&) override {}
     void select(const AdmBase&) override {}
-    bool isExpanded(const AdmBase&) const override { return true; }
+    // Every folder's node is expanded but those named in `collapsed`.
+    bool isExpanded(const AdmBase& folder) const override {
+        return collapsed.count(folder.getFileName()) == 0;
+    }
+    void gotFirstChild(const AdmBase& folder) override { events.push_back("*" + folder.getFileName()); }
     std::vector<std::string> events;
+    std::set<std::string> collapsed;
 };
 
 // A web project on disk: src/p/A.java, web/index.jsp, web/WEB-INF, out/; its items listed.
@@ -70,17 +76,12 @@ struct WebProjectOnDisk : testsupport::ProjectTestBed {
         return nullptr;
     }
     CZemitDirectoryChangeHandler handler() {
-        CZemitDirectoryChangeHandler::TreeHooks hooks;
-        hooks.showsChildren = [this](const AdmFolder& folder) { expandable.push_back(folder.getFileName()); };
-        hooks.refreshProperties = [this] { ++propertyRefreshes; };
-        return CZemitDirectoryChangeHandler([this] { return std::vector<AdmProject*>{&project}; }, hooks);
+        return CZemitDirectoryChangeHandler([this] { return std::vector<AdmProject*>{&project}; });
     }
     TaglibRegistry& taglibs() { return *project.getPackageManager().getTaglibRegistry(); }
 
     TreeRecorder tree;
     AdmJspProject project;
-    std::vector<std::string> expandable;
-    int propertyRefreshes = 0;
 };
 
 TEST(FolderChangeTest, EventsUpdateTheItemsOfEveryContainer) {
@@ -90,9 +91,6 @@ TEST(FolderChangeTest, EventsUpdateTheItemsOfEveryContainer) {
     bed.folderRoot.write("src/p/B.java", "package p; class B {}");
     handler.onFileAdded(bed.folder("src/p/B.java"));
     EXPECT_TRUE(bed.hasItem("src/p/B.java"));
-    // Every folder on the way down that holds entries shows an expand button, as does every root
-    // that holds any (the empty output folder does not).
-    EXPECT_EQ(bed.expandable, (std::vector<std::string>{"src", "p", "web"}));
     handler.onFileAdded(bed.folder("src/p/B.java")); // already shown: nothing more
     EXPECT_EQ(bed.tree.events, std::vector<std::string>{"+B.java"});
 
@@ -121,17 +119,38 @@ TEST(FolderChangeTest, EventsUpdateTheItemsOfEveryContainer) {
     handler.onFileRemoved(bed.folder("src/q"));
     EXPECT_FALSE(bed.hasItem("src/q"));
     EXPECT_FALSE(bed.hasItem("src/q/D.java"));
-    EXPECT_EQ(bed.propertyRefreshes, 1);
 
     // A file written in place changes no item.
     bed.tree.events.clear();
     bed.folderRoot.write("src/p/A.java", "package p; class A { int x; }");
     handler.onFileModified(bed.folder("src/p/A.java"));
     EXPECT_TRUE(bed.tree.events.empty());
-    // A path of no project changes nothing, but the properties pane still lets go after a removal.
+    // A path of no project changes nothing.
     handler.onFileRemoved("/nowhere/x.java");
     EXPECT_TRUE(bed.tree.events.empty());
-    EXPECT_EQ(bed.propertyRefreshes, 2);
+}
+
+// A folder listed while it held nothing has no expand button: its first entry gives it one, whether
+// it arrives by a copy or by a move out of another folder; entries after the first change nothing.
+TEST(FolderChangeTest, AFolderThatHeldNothingGetsItsButtonWithItsFirstEntry) {
+    WebProjectOnDisk bed;
+    CZemitDirectoryChangeHandler handler = bed.handler();
+    bed.tree.collapsed = {"out", "empty"};
+
+    bed.folderRoot.write("out/A.class", "x");
+    handler.onFileAdded(bed.folder("out/A.class"));
+    bed.folderRoot.write("out/B.class", "x");
+    handler.onFileAdded(bed.folder("out/B.class"));
+    EXPECT_EQ(bed.tree.events, std::vector<std::string>{"*out"});
+
+    // A new empty folder in an expanded one gets its node; a file moved into it, its button.
+    bed.tree.events.clear();
+    fs::create_directories(bed.folder("src/empty"));
+    handler.onFileAdded(bed.folder("src/empty"));
+    fs::rename(bed.folder("src/p/A.java"), bed.folder("src/empty/A.java"));
+    handler.onFileNameChanged(bed.folder("src/p/A.java"), bed.folder("src/empty/A.java"));
+    EXPECT_EQ(bed.tree.events, (std::vector<std::string>{"+empty", "-A.java", "*empty"}));
+    EXPECT_TRUE(bed.hasItem("src/empty/A.java"));
 }
 
 // A folder that was listed (with its parent, say) before its own watch was in place: entries made

@@ -89,6 +89,8 @@ TEST(WorkspaceTest, WorkspaceAndInterfaceFilesMatchTheirGoldens) {
     workspace.addBookmark({"two", bed.folder("ws/alpha/src/A.java"), 7});
     workspace.addBookmark({"three", bed.folder("beta/src/B.java"), 3});
     workspace.setNextNewBookmarkId(3);
+    // The current bookmark (drawn bold) is marked, so it is the current one after a restart.
+    workspace.selectBookmark(workspace.getBookmarks()[1].get());
     ASSERT_TRUE(workspace.saveWorkspaceInfo());
     testsupport::expectGolden(bed.portable(readFileBytes(bed.folder("ws/main.cwi"))), "workspace.cwi");
 }
@@ -154,6 +156,7 @@ TEST(WorkspaceTest, FilesLoadBackWithTheirProjectsDocumentsAndBookmarks) {
     EXPECT_EQ(workspace.getBookmarks()[1]->name, "two");
     EXPECT_EQ(workspace.getBookmarks()[1]->line, 7);
     EXPECT_EQ(workspace.getNextNewBookmarkId(), 3);
+    EXPECT_EQ(workspace.getCurrentBookmark(), workspace.getBookmarks()[1].get());
     const DocumentHost::DocumentId opened = bed.documents.findOpen(bed.folder("ws/alpha/src/A.java"));
     ASSERT_NE(opened, 0u);
     EXPECT_EQ(bed.documents.doc(opened).caretLine, 4);

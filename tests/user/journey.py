@@ -505,8 +505,17 @@ class App:
         current = top
         for i, label in enumerate(path[1:]):
             parent = current
-            entry = wait_for(lambda: _menu_child(parent, label), f"menu entry {label!r} under {parent.name!r}",
-                             timeout, describe=lambda: self._menu_dump(parent))
+            entry = _menu_child(parent, label)
+            if entry is None and i > 0:
+                # A submenu the pointer's hover had opened closes again at the click: the key opens
+                # the highlighted submenu as a person would.
+                try:
+                    entry = wait_for(lambda: _menu_child(parent, label), f"menu entry {label!r}", 3)
+                except JourneyFailure:
+                    self.session.key("Right")
+            if entry is None:
+                entry = wait_for(lambda: _menu_child(parent, label), f"menu entry {label!r} under {parent.name!r}",
+                                 timeout, describe=lambda: self._menu_dump(parent))
             if i < len(path) - 2:
                 entry.expect_enabled()
                 entry.click()
@@ -931,6 +940,23 @@ class Session:
         for modifier in reversed(modifiers):
             args += ["keyup", modifier]
         self._xdotool(*args)
+
+    def point_at(self, x, y):
+        """Moves the pointer there without clicking (out of the way of hover tips, say)."""
+        self._xdotool("mousemove", "--sync", str(x), str(y))
+
+    def drag(self, start, end, steps=12):
+        """Presses the left button at start (x, y), moves to end in steps, as a hand does, and lets
+        go there."""
+        (x0, y0), (x1, y1) = start, end
+        self._xdotool("mousemove", "--sync", str(x0), str(y0), "mousedown", "1")
+        for i in range(1, steps + 1):
+            x = x0 + (x1 - x0) * i // steps
+            y = y0 + (y1 - y0) * i // steps
+            self._xdotool("mousemove", "--sync", str(x), str(y))
+            time.sleep(0.05)
+        time.sleep(0.3)
+        self._xdotool("mouseup", "1")
 
     def signal(self, app, number):
         os.kill(app.pid, number)

@@ -2,6 +2,7 @@
 
 #include "editing/wx/EditorControl.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/listctrl.h>
 #include <wx/statusbr.h>
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 namespace talvor {
 
@@ -216,6 +218,57 @@ private:
     EditorControl* editor_;
 };
 
+class ToolParts : public AccessibleParts {
+public:
+    explicit ToolParts(wxAuiToolBar* bar) : bar_(bar) {}
+
+    wxWindow* window() const override { return bar_; }
+    Kind kind() const override { return Kind::Tools; }
+    // Separators and spacers are no tools a person clicks.
+    int count(Key parent) const override { return parent == 0 ? static_cast<int>(tools().size()) : 0; }
+    Key child(Key parent, int index) const override {
+        const std::vector<int> ids = tools();
+        return parent == 0 && index >= 0 && index < static_cast<int>(ids.size()) ? keyOfIndex(ids[index]) : 0;
+    }
+    bool exists(Key key) const override {
+        return key != 0 && bar_->FindTool(static_cast<int>(indexOfKey(key))) != nullptr;
+    }
+    Key parentOf(Key) const override { return 0; }
+
+    Part describe(Key key) const override {
+        Part part;
+        const int id = static_cast<int>(indexOfKey(key));
+        const wxAuiToolBarItem* tool = bar_->FindTool(id);
+        if (tool == nullptr)
+            return part;
+        part.name = tool->GetLabel().empty() ? tool->GetShortHelp() : tool->GetLabel();
+        part.description = tool->GetLongHelp();
+        part.checkable = tool->GetKind() == wxITEM_CHECK || tool->GetKind() == wxITEM_RADIO;
+        part.checked = part.checkable && bar_->GetToolToggled(id);
+        part.enabled = bar_->GetToolEnabled(id);
+        const wxRect rect = bar_->GetToolRect(id);
+        if (bar_->GetToolFits(id) && rect.Intersects(wxRect(bar_->GetClientSize())))
+            part.rect = rect;
+        return part;
+    }
+
+private:
+    // Tools are keyed by their id + 1 (ids stay with a tool; negative ids are the toolkit's own).
+    std::vector<int> tools() const {
+        std::vector<int> ids;
+        for (size_t i = 0; i < bar_->GetToolCount(); ++i) {
+            const wxAuiToolBarItem* tool = bar_->FindToolByIndex(static_cast<int>(i));
+            if (tool != nullptr && tool->GetId() >= 0 &&
+                (tool->GetKind() == wxITEM_NORMAL || tool->GetKind() == wxITEM_CHECK ||
+                 tool->GetKind() == wxITEM_RADIO || tool->GetKind() == wxITEM_DROPDOWN))
+                ids.push_back(tool->GetId());
+        }
+        return ids;
+    }
+
+    wxAuiToolBar* bar_;
+};
+
 } // namespace
 
 std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
@@ -233,6 +286,8 @@ std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
             if (auto* editor = dynamic_cast<EditorControl*>(up))
                 return std::make_unique<CompletionListParts>(rows, editor);
     }
+    if (auto* bar = dynamic_cast<wxAuiToolBar*>(window))
+        return std::make_unique<ToolParts>(bar);
     return nullptr;
 }
 

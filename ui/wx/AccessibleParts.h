@@ -10,8 +10,8 @@ class wxWindow;
 
 // The parts of a self-drawn window that a person names, reads and clicks: the tabs of an AUI tab
 // strip, the rows of a generic tree or list control, the fields of a status bar, the entries of an
-// editor's completion list. The accessible objects over such a window ask it through this, so they
-// never keep a part the window no longer has. UI thread only.
+// editor's completion list, the tools of an AUI tool bar. The accessible objects over such a window
+// ask it through this, so they never keep a part the window no longer has. UI thread only.
 namespace talvor {
 
 class AccessibleParts {
@@ -27,6 +27,10 @@ public:
         bool expandable = false;
         bool expanded = false;
         bool focused = false;
+        // Tools: a check tool is a toggle button; greyed tools are not enabled.
+        bool checkable = false;
+        bool checked = false;
+        bool enabled = true;
     };
 
     virtual ~AccessibleParts() = default;
@@ -35,8 +39,8 @@ public:
     static std::unique_ptr<AccessibleParts> of(wxWindow* window);
 
     // What the window is: a strip of page tabs, a tree of rows, a list of rows, a status bar of
-    // fields (each a label named by its text).
-    enum class Kind { Tabs, Tree, List, Fields };
+    // fields (each a label named by its text), a bar of tools.
+    enum class Kind { Tabs, Tree, List, Fields, Tools };
 
     virtual wxWindow* window() const = 0;
     virtual Kind kind() const = 0;

@@ -13,8 +13,8 @@
 
 // Every wx window's client area is one GTK widget type, "wxPizza", whose accessible is a plain
 // container. install() takes over that type's get_accessible: for the widget of an editor control
-// it makes a text object, for a tab strip, tree or list control an object whose children are its
-// tabs or rows (kept on the widget); for every other widget it answers as GTK did.
+// it makes a text object, for a tab strip, tree, list control or AUI tool bar an object whose
+// children are its tabs, rows or tools (kept on the widget); for every other widget it answers as GTK did.
 namespace talvor {
 
 namespace {
@@ -280,6 +280,8 @@ AtkRole roleOfParts(AccessibleParts::Kind kind) {
         return ATK_ROLE_LIST_ITEM;
     case AccessibleParts::Kind::Fields:
         return ATK_ROLE_LABEL;
+    case AccessibleParts::Kind::Tools:
+        return ATK_ROLE_PUSH_BUTTON;
     }
     return ATK_ROLE_UNKNOWN;
 }
@@ -294,6 +296,8 @@ AtkRole roleOfWindow(AccessibleParts::Kind kind) {
         return ATK_ROLE_LIST;
     case AccessibleParts::Kind::Fields:
         return ATK_ROLE_STATUSBAR;
+    case AccessibleParts::Kind::Tools:
+        return ATK_ROLE_TOOL_BAR;
     }
     return ATK_ROLE_UNKNOWN;
 }
@@ -310,7 +314,10 @@ AtkObject* objectOf(PartsAccessible* owner, AccessibleParts::Key key) {
     g_object_add_weak_pointer(G_OBJECT(owner), reinterpret_cast<gpointer*>(&part->owner));
     part->key = key;
     AtkObject* object = ATK_OBJECT(part);
-    atk_object_set_role(object, roleOfParts(owner->parts->kind()));
+    // A check tool is a toggle button.
+    const bool toggle =
+        owner->parts->kind() == AccessibleParts::Kind::Tools && owner->parts->describe(key).checkable;
+    atk_object_set_role(object, toggle ? ATK_ROLE_TOGGLE_BUTTON : roleOfParts(owner->parts->kind()));
     g_hash_table_insert(owner->objects, reinterpret_cast<gpointer>(key), part);
     return object;
 }
@@ -346,8 +353,11 @@ AtkStateSet* partStates(AtkObject* object) {
         return states;
     }
     const AccessibleParts::Part described = parts->describe(part->key);
-    for (AtkStateType state :
-         {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_SELECTABLE, ATK_STATE_VISIBLE})
+    if (described.enabled) {
+        atk_state_set_add_state(states, ATK_STATE_ENABLED);
+        atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
+    }
+    for (AtkStateType state : {ATK_STATE_SELECTABLE, ATK_STATE_VISIBLE})
         atk_state_set_add_state(states, state);
     if (!described.rect.IsEmpty() && parts->window()->IsShownOnScreen())
         atk_state_set_add_state(states, ATK_STATE_SHOWING);
@@ -359,6 +369,10 @@ AtkStateSet* partStates(AtkObject* object) {
         atk_state_set_add_state(states, ATK_STATE_EXPANDABLE);
     if (described.expanded)
         atk_state_set_add_state(states, ATK_STATE_EXPANDED);
+    if (described.checkable)
+        atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
+    if (described.checked)
+        atk_state_set_add_state(states, ATK_STATE_CHECKED);
     return states;
 }
 
@@ -453,15 +467,29 @@ GType partAccessibleType() {
     return type;
 }
 
+// A tool bar's own controls (a combo box among its tools) are widgets: they follow its tools.
+AtkObjectClass* containerClass() {
+    return ATK_OBJECT_CLASS(g_type_class_peek(GTK_TYPE_CONTAINER_ACCESSIBLE));
+}
+
+bool holdsWidgets(const PartsAccessible* owner) {
+    return owner->parts != nullptr && owner->parts->kind() == AccessibleParts::Kind::Tools;
+}
+
 gint partsChildCount(AtkObject* object) {
     auto* owner = reinterpret_cast<PartsAccessible*>(object);
-    return owner->parts == nullptr ? 0 : owner->parts->count(0);
+    if (owner->parts == nullptr)
+        return 0;
+    return owner->parts->count(0) + (holdsWidgets(owner) ? containerClass()->get_n_children(object) : 0);
 }
 
 AtkObject* partsChild(AtkObject* object, gint index) {
     auto* owner = reinterpret_cast<PartsAccessible*>(object);
-    if (owner->parts == nullptr || index < 0 || index >= owner->parts->count(0))
+    if (owner->parts == nullptr || index < 0)
         return nullptr;
+    if (index >= owner->parts->count(0))
+        return holdsWidgets(owner) ? containerClass()->ref_child(object, index - owner->parts->count(0))
+                                   : nullptr;
     const AccessibleParts::Key key = owner->parts->child(0, index);
     return key == 0 ? nullptr : ATK_OBJECT(g_object_ref(objectOf(owner, key)));
 }

@@ -71,6 +71,28 @@ std::string_view drawingOf(unsigned id) {
     case 32931: // Save All: two disks
         return R"(<rect x="1" y="1" width="10" height="10" fill="#1f5fbf"/><rect x="5" y="5" width="10" height="10" fill="#1f5fbf" stroke="#ffffff"/>)"
                R"(<rect x="8" y="6" width="4" height="3" fill="#ffffff"/>)";
+    case 33342: // Classified view: a group bar with its members' bars indented below it
+        return R"(<rect x="1" y="1" width="10" height="4" fill="#966ec8"/><path d="M3.5 5v9M3.5 8.5h3M3.5 13.5h3" stroke="#424242"/>)"
+               R"(<rect x="7" y="7" width="8" height="3" fill="#1ea03c"/><rect x="7" y="12" width="8" height="3" fill="#2846dc"/>)";
+    case 33271: // Show only public members: the public member's green ball alone
+        return R"(<circle cx="8" cy="8" r="6.5" fill="#1ea03c" stroke="#145a23"/><circle cx="6" cy="6" r="2" fill="#a5e6b4"/>)";
+    case 33339: // Show static members: an S
+        return R"(<path d="M12.5 3.5C11 1.5 4 1.5 4 5s8.5 2.5 8.5 6S5 14.5 3.5 12.5" stroke="#7b1fa2" stroke-width="2.2" fill="none"/>)";
+    case 33338: // Show fields: the field's blue diamond
+        return R"(<path d="M8 1l7 7-7 7-7-7z" fill="#2846dc" stroke="#14236e"/>)";
+    case 33340: // Sort by name: bars growing down beside a downward arrow
+        return R"(<path d="M3.5 1v12M1 10.5l2.5 3 2.5-3" stroke="#1f5fbf" stroke-width="1.6" fill="none"/>)"
+               R"(<rect x="8" y="2" width="3" height="2.5" fill="#424242"/><rect x="8" y="7" width="5" height="2.5" fill="#424242"/>)"
+               R"(<rect x="8" y="12" width="7" height="2.5" fill="#424242"/>)";
+    case 33341: // Sort by source: indented lines of a text beside a downward arrow
+        return R"(<path d="M3.5 1v12M1 10.5l2.5 3 2.5-3" stroke="#1f5fbf" stroke-width="1.6" fill="none"/>)"
+               R"(<path d="M8 2.5h7M10 6h5M10 9.5h4M8 13h7" stroke="#c27c0e" stroke-width="1.6"/>)";
+    case 33402: // Expand all: two boxes with a plus, one below the other
+        return R"(<rect x="1.5" y="1.5" width="7" height="7" fill="#ffffff" stroke="#424242"/><path d="M3 5h4M5 3v4" stroke="#1f5fbf" stroke-width="1.4"/>)"
+               R"(<rect x="7.5" y="7.5" width="7" height="7" fill="#ffffff" stroke="#424242"/><path d="M9 11h4M11 9v4" stroke="#1f5fbf" stroke-width="1.4"/>)";
+    case 33403: // Collapse all: two boxes with a minus
+        return R"(<rect x="1.5" y="1.5" width="7" height="7" fill="#ffffff" stroke="#424242"/><path d="M3 5h4" stroke="#1f5fbf" stroke-width="1.4"/>)"
+               R"(<rect x="7.5" y="7.5" width="7" height="7" fill="#ffffff" stroke="#424242"/><path d="M9 11h4" stroke="#1f5fbf" stroke-width="1.4"/>)";
     default: // any other command: a plain tile, so a button never goes without a picture
         return R"(<rect x="2" y="2" width="12" height="12" rx="2" fill="#757575"/>)";
     }

@@ -1,0 +1,130 @@
+#!/usr/bin/python3
+"""The outline and the package pane as a person meets them: following typing, jumps and Back, the
+class view's toolbar, the switch to the project tree."""
+import journey
+from journey import case, expect, expect_equal
+
+
+def show_outline(app):
+    """Chooses the Outline tab; answers the main window, where its rows are found."""
+    frame = app.main_window()
+    tab = frame.wait("page tab", "Outline")
+    if not tab.selected:
+        tab.click()
+        journey.wait_for(lambda: tab.selected, "the Outline tab to be chosen", describe=app.describe)
+    return frame
+
+
+def editor_of(app):
+    """The editor of the active document (the largest editable text), clicked into."""
+    frame = app.main_window()
+    text = journey.wait_for(
+        lambda: max((n for n in frame.find_all("text") if n.has("editable")), key=lambda n: n.extents()[3],
+                    default=None),
+        "the editor", describe=app.describe)
+    text.click()
+    return app.editor()
+
+
+@case
+def outline_follows_typing_and_its_jumps_go_back(s):
+    app = s.start()
+    outline = show_outline(app)
+    outline.wait("tree item", "Hello")
+    main = outline.wait("tree item", "main(String[])")
+    editor = editor_of(app)
+    # The pointer rests away from the text, so no hover tip reads the text meanwhile.
+    x, y, w, h = main.extents()
+    s.point_at(x + w + 40, y)
+    # A method typed into the class, after main's closing brace (line 10).
+    s.key("ctrl+Home")
+    for _ in range(9):
+        s.key("Down")
+    s.key("End", "Return")
+    s.type("public int zeta() { return 1; }")
+    outline.wait("tree item", "zeta()", timeout=5)
+
+    # A jump from the class view is a place Back returns to.
+    s.key("ctrl+End")
+    left = editor.caret_line()[0]
+    main.click(count=2)
+    journey.wait_for(lambda: editor.caret_line()[0] == 5, "the caret on main's line", describe=app.describe)
+    expect("main" in editor.current_line_text(), f"the caret's line declares main: {editor.current_line_text()!r}")
+    journey.wait_for(lambda: main.selected, "the outline to select main, the member at the caret",
+                     describe=app.describe)
+    back = app.main_window().wait("push button", "Navigate Backward")
+    # A person's pointer comes to the button first; the tool bar brings its states up to date then.
+    s.point_at(*back.center())
+    journey.wait_for(lambda: back.enabled, "Navigate Backward to be offered", timeout=10, describe=app.describe)
+    back.click()
+    journey.wait_for(lambda: editor.caret_line()[0] == left, f"Back to return the caret to line {left}",
+                     describe=app.describe)
+    # The typed method is not kept.
+    app.menu("File", "Exit")
+    app.dialog("Save Files").wait("push button", "Discard All").click()
+    app.wait_exit()
+    s.check_stderr(app)
+
+
+@case
+def class_view_toolbar_draws_each_button_and_its_checked_state(s):
+    app = s.start()
+    outline = show_outline(app)
+    outline.wait("tree item", "Hello")
+    bar = journey.wait_for(
+        lambda: next((b for b in outline.find_all("tool bar") if b.find(None, "Show fields") is not None), None),
+        "the class view's tool bar", describe=app.describe)
+    names = ["Show classified view", "Show only public members", "Show static members", "Show fields",
+             "Sort by name", "Sort by source", "Expand all", "Collapse all"]
+    tools = {name: bar.wait(("toggle button", "push button"), name) for name in names}
+    x, y, w, h = bar.extents()
+    picture = s.screenshot("class-view-toolbar", (x, y, w, h))
+
+    def crop(node, shot, origin):
+        tx, ty, tw, th = node.extents()
+        return tuple(shot.pixel(px - origin[0], py - origin[1]) for py in range(ty, ty + th) for px in range(tx, tx + tw))
+
+    crops = {name: crop(tool, picture, (x, y)) for name, tool in tools.items()}
+    expect_equal(len(set(crops.values())), len(names), "the number of different button pictures")
+    # Fields are shown at first: the button is checked, and looks it.
+    fields = tools["Show fields"]
+    expect(fields.checked, "Show fields starts checked")
+    fields.click()
+    journey.wait_for(lambda: not fields.checked, "Show fields to be unchecked", describe=app.describe)
+    # The pointer leaves the button: over it, a button is drawn lit whatever its state.
+    s.point_at(x + w // 2, y + h + 80)
+    journey.journey_pause(0.5)
+    after = s.screenshot("class-view-toolbar-fields-off", (x, y, w, h))
+    changed = sum(1 for a, b in zip(crops["Show fields"], crop(fields, after, (x, y))) if a != b)
+    expect(changed > 20, f"the checked and unchecked Show fields look different ({changed} pixels differ)")
+    app.exit()
+    s.check_stderr(app)
+
+
+@case
+def package_pane_switches_to_the_project_manager(s):
+    app = s.start()
+    # The pane is one of the left group's tabs, beyond the strip's width: the View menu brings it
+    # forward (shown already, its entry hides it first).
+    if app.menu_state("View", "Package View")[1]:
+        app.menu("View", "Package View")
+    app.menu("View", "Package View")
+    frame = app.main_window()
+    # Its tab may lie past the strip's end, out of sight: chosen all the same.
+    tab = frame.wait("page tab", "Package View", only_showing=False)
+    journey.wait_for(lambda: tab.selected, "the Package View tab to be chosen", describe=app.describe)
+    project = frame.wait("tree item", "Hello")
+    project.click()
+    project.click(button=3)
+    menu = app.context_menu()
+    menu.wait("menu item", "Switch to Project Manager").click()
+    manager = frame.wait("page tab", "Project Manager")
+    journey.wait_for(lambda: manager.selected, "the Project Manager tab to be chosen", describe=app.describe)
+    item = frame.wait("tree item", "Project Hello")
+    journey.wait_for(lambda: item.selected, "the project's row to be selected", describe=app.describe)
+    app.exit()
+    s.check_stderr(app)
+
+
+if __name__ == "__main__":
+    journey.main()

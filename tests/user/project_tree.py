@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+"""The project tree as a person meets it: a new project's first files, its context menus."""
+import os
+import re
+
+import journey
+from journey import case, expect, expect_equal
+
+
+def tree_item(app, name, timeout=journey.DEFAULT_TIMEOUT):
+    """A row of the project tree, found by its text (a string or a pattern)."""
+    return app.main_window().wait("tree item", name, timeout=timeout)
+
+
+def click_row(item, button=1, count=1):
+    """Clicks a row on its text's start: a long text runs past the pane's edge."""
+    _, _, _, h = item.extents()
+    item.click(button=button, count=count, at=(24, h // 2))
+
+
+def expand(s, app, item):
+    """Selects the row and opens it with the Right key."""
+    click_row(item)
+    journey.wait_for(lambda: item.selected, f"{item.name!r} to be selected", describe=app.describe)
+    s.key("Right")
+    journey.wait_for(lambda: item.has("expanded"), f"{item.name!r} to open", describe=app.describe)
+
+
+def context_entries(app, item, expected):
+    """Right-clicks the row and answers the entries of the menu that opens, one of which is
+    `expected`, as {label: enabled}, with the menu."""
+    click_row(item, button=3)
+
+    def entries():
+        # Among the popup menus the tree shows (a closed one may linger there), the one just opened.
+        for window in app.accessible().children():
+            for menu in [window] + window.children():
+                if menu.role != "menu" or not journey._safe(lambda: menu.showing, False):
+                    continue
+                found = {c.name: c.enabled for c in menu.children() if c.role in ("menu item", "check menu item")}
+                if expected in found and len(found) > 1:
+                    return found, menu
+        return None
+
+    return journey.wait_for(entries, f"a context menu with {expected!r}", describe=app.describe)
+
+
+def close_menu(s, app, menu):
+    s.key("Escape")
+    journey.wait_for(lambda: not journey._safe(lambda: menu.showing, False), "the context menu to close",
+                     describe=app.describe)
+
+
+def choose_folder(s, app, title, path):
+    """Answers the folder chooser titled so with the folder at path, typed as its location."""
+    chooser = app.dialog(title)
+    chooser.wait("push button", "Cancel")
+    s.key("ctrl+l")
+    journey.journey_pause(0.5)
+    s.type(path)
+    journey.journey_pause(1.0)
+    # The chooser completes a folder with a single subfolder in place: that completion goes.
+    s.key("Delete")
+    s.key("Return")
+    journey.wait_for(lambda: not any(w.name == title for w in app.windows()), "the folder chooser to close",
+                     describe=app.describe)
+
+
+@case
+def new_project_takes_imported_and_moved_files_into_view(s):
+    # The fixture: a small tree of sources somewhere outside every project.
+    fixture = s.path("fixture", "org")
+    journey.write(os.path.join(fixture, "demo", "Alpha.java"), "package org.demo;\npublic class Alpha {}\n")
+    journey.write(os.path.join(fixture, "demo", "Beta.java"), "package org.demo;\npublic class Beta {}\n")
+    journey.write(os.path.join(fixture, "demo", "util", "Gamma.java"),
+                  "package org.demo.util;\npublic class Gamma {}\n")
+    app = s.start()
+    app.menu("File", "New", "Project...")
+    wizard = app.dialog("New Project")
+    wizard.wait("list item", "Empty Project").click()
+    wizard.wait("push button", "Next >").click()
+    name = wizard.wait("text")
+    name.click()
+    s.key("ctrl+a")
+    s.type("Demo")
+    wizard.wait("push button", "OK").expect_enabled().click()
+    journey.wait_for(lambda: not any(w.name == "New Project" for w in app.windows()),
+                     "the wizard to close", describe=app.describe)
+    # A question about the sample's workspace may come first: it is kept as it is.
+    source = tree_item(app, re.compile(r"^Source "), timeout=60)
+    expect(not source.has("expandable"), "the new project's Source folder is empty: no expand button yet")
+
+    entries, menu = context_entries(app, source, "Import Folder")
+    expect(entries["Import Folder"], f"Import Folder is offered on the Source folder: {entries}")
+    menu.wait("menu item", "Import Folder").click()
+    choose_folder(s, app, "Select the folder", fixture)
+
+    # The copy lands in the background; the Source folder gets its button with its first entry.
+    journey.wait_for(lambda: source.has("expandable"), "the Source folder to get an expand button",
+                     timeout=30, describe=app.describe)
+    expand(s, app, source)
+    org = tree_item(app, "org")
+    expand(s, app, org)
+    demo = tree_item(app, "demo")
+    expand(s, app, demo)
+    tree_item(app, "Alpha.java")
+    tree_item(app, "Beta.java")
+    tree_item(app, "util")
+
+    # A new empty folder, and a file dragged onto it: the file stays in view under it.
+    entries, menu = context_entries(app, demo, "Create New Folder")
+    menu.wait("menu item", "Create New Folder").click()
+    journey.journey_pause(1.0)
+    s.key("ctrl+a")
+    s.type("empty\n")
+    empty = tree_item(app, "empty", timeout=30)
+    expect(not empty.has("expandable"), "the new folder is empty: no expand button")
+    alpha = tree_item(app, "Alpha.java")
+    s.drag(alpha.center(), empty.center())
+    journey.wait_for(lambda: os.path.exists(os.path.join(s.home, "TALVOR Pro", "Demo", "src", "org", "demo",
+                                                         "empty", "Alpha.java"))
+                     or any(os.path.basename(r) == "empty" and os.path.exists(os.path.join(r, "Alpha.java"))
+                            for r, _, _ in os.walk(s.home)),
+                     "Alpha.java to move into the new folder on disk", timeout=30, describe=app.describe)
+    journey.wait_for(lambda: empty.has("expandable"), "the new folder to get an expand button",
+                     timeout=30, describe=app.describe)
+    expand(s, app, empty)
+    moved = tree_item(app, "Alpha.java")
+    expect_equal(moved.parent().name if moved.parent() is not None else None, "empty",
+                 "the folder that shows the moved file")
+
+    # An untitled workspace has no file to read again.
+    workspace = tree_item(app, re.compile(r"^Workspace "))
+    entries, menu = context_entries(app, workspace, "Refresh")
+    expect(not entries["Refresh"], f"Refresh is greyed on an untitled workspace: {entries}")
+    close_menu(s, app, menu)
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def context_menus_follow_their_rules(s):
+    app = s.start()
+    workspace = tree_item(app, "Workspace Hello")
+    entries, menu = context_entries(app, workspace, "Refresh")
+    expect("Save Hello.cws" in entries, f"the workspace's Save names its file: {list(entries)}")
+    expect(any(e.startswith("Save Hello.cws") and e != "Save Hello.cws" for e in entries),
+           f"the workspace's Save As names its file: {list(entries)}")
+    expect(entries["Refresh"], f"Refresh is offered on a saved workspace: {entries}")
+    close_menu(s, app, menu)
+
+    project = tree_item(app, "Project Hello")
+    entries, menu = context_entries(app, project, "Set as Active")
+    for greyed in ("Set as Active", "Remove from Workspace"):
+        expect(greyed in entries and not entries[greyed], f"{greyed} is greyed on the active project: {entries}")
+    close_menu(s, app, menu)
+
+    # Nothing on the clipboard: Paste is greyed on a folder.
+    source = tree_item(app, re.compile(r"^Source "))
+    entries, menu = context_entries(app, source, "Paste")
+    expect(not entries["Paste"], f"Paste is greyed with an empty clipboard: {entries}")
+    close_menu(s, app, menu)
+    app.exit()
+    s.check_stderr(app)
+
+
+if __name__ == "__main__":
+    journey.main()
