@@ -97,6 +97,7 @@ private:
             ++line_;
             lineState_ = 0;
             lastToken_ = beforeLastToken_ = kNoToken;
+            shapeBroken_ = false;
         }
     }
 
@@ -187,6 +188,9 @@ private:
         if (!importLine && !afterClass &&
             std::binary_search(facts_.classNames.begin(), facts_.classNames.end(), word))
             lineState_ = JavaLineState::kMethodHeader;
+        // A statement's keyword ("if", "return", "new") means the line declares no method.
+        if (style != kIdentifier && !isTypeKeyword(word))
+            shapeBroken_ = true;
         pushToken(style == kIdentifier  ? (word.find('.') == std::string_view::npos ? kName : kDottedName)
                   : isTypeKeyword(word) ? kTypeKeyword
                                         : kOtherToken);
@@ -353,10 +357,15 @@ private:
         lastToken_ = token;
     }
     void operatorMet(int c) {
-        if (c == '(' && lineState_ == 0 && lastToken_ == kName &&
+        if (c == '(' && !shapeBroken_ && lineState_ == 0 && lastToken_ == kName &&
             (beforeLastToken_ == kName || beforeLastToken_ == kDottedName ||
              beforeLastToken_ == kTypeKeyword || beforeLastToken_ == kTypeEnd))
             lineState_ = JavaLineState::kMethodHeader;
+        // Only the line's first parenthesis can open parameters, and only after a type's own
+        // characters: "a > size()" or "x = y(" is no declaration.
+        static constexpr std::string_view kTypeChars = "<>,?[]&.";
+        if (kTypeChars.find(static_cast<char>(c)) == std::string_view::npos)
+            shapeBroken_ = true;
         pushToken(c == '>' || c == ']' ? kTypeEnd : kOtherToken);
     }
 
@@ -409,6 +418,7 @@ private:
     std::string previousWord_;
     Token lastToken_ = kNoToken;
     Token beforeLastToken_ = kNoToken;
+    bool shapeBroken_ = false; // the line so far is no type, name and "(" of a declaration
     bool allowDollars_ = true;
     bool stylingWithinPreprocessor_ = false;
 };

@@ -120,6 +120,10 @@ TEST(JavaStylerTest, StaticImportsAndMethodsWithoutModifiers) {
         {"        return size();", 0},
         {"        Object o = new Object() {", 0},
         {"        if (n > 0) {", 0},
+        {"        if (index < 0 || index > size())", 0},
+        {"        boolean b = a > max(c);", 0},
+        {"        return x > y(z);", 0},
+        {"    <T> T first(List<T> items) {", 101},
         {"}", 0},
     };
     std::string text;

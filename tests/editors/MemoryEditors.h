@@ -21,6 +21,10 @@ struct FakeEditor : OpenEditor {
     EditorDocument& document() override { return doc; }
     int caretLine() override { return caret; }
     void gotoLine(int line) override { caret = line; }
+    void gotoLineColumn(int line, int column) override {
+        const int position = text.findColumn(line, column);
+        selectRange(position, position);
+    }
     bool isActive() override { return active; }
     void activate() override {
         ++activations;

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Folding as a person uses it: the fold box in the margin, the placeholder of a collapsed block, the
 folds a Java file opens with, Delete on a collapsed block and its undo, Collapse All."""
+import time
+
 import journey
 from journey import case, expect, expect_equal
 
@@ -60,8 +62,19 @@ def fold_box(s, editor, line, colour):
     return x + (min(xs) + max(xs)) // 2, top + (min(ys) + max(ys)) // 2
 
 
-def placeholder_rows(s, editor, lines, name):
-    """The shown lines among `lines` whose row holds a placeholder box (a run of its frame colour)."""
+def placeholder_rows(s, editor, lines, name, wanted=None, timeout=5):
+    """The shown lines among `lines` whose row holds a placeholder box (a run of its frame colour);
+    with `wanted`, read again until they are those or the timeout passes (the control paints after
+    its fold state changed)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        found = _placeholder_rows_once(s, editor, lines, name)
+        if wanted is None or found == wanted or time.monotonic() > deadline:
+            return found
+        time.sleep(0.2)
+
+
+def _placeholder_rows_once(s, editor, lines, name):
     x, y, w, h = editor.extents()
     picture = s.screenshot(name, (x, y, w, h))
     found = []
@@ -94,7 +107,7 @@ def fold_box_folds_a_css_rule(s):
     expect(not shown(editor, 3) and not shown(editor, 4), "the whole body is hidden")
     expect(editor.line_extents(5)[1] < below, "the rows below moved up")
     # The header stays readable and its placeholder box stands for the body.
-    expect_equal(placeholder_rows(s, editor, [1, 5], "css-collapsed"), [1],
+    expect_equal(placeholder_rows(s, editor, [1, 5], "css-collapsed", [1]), [1],
                  "the lines drawn with a placeholder box")
 
     # A second click shows it again.
@@ -156,7 +169,7 @@ def java_blocks_fold_delete_and_undo(s):
                      "the line break before the class's brace", describe=app.describe)
     journey.journey_pause(0.5)  # the folds settle after an edit
     # The blocks inside stay collapsed: their boxes drawn, their lines hidden.
-    expect_equal(placeholder_rows(s, editor, range(1, 18), "collapse-all-enter"), [1, 7, 10, 14],
+    expect_equal(placeholder_rows(s, editor, range(1, 18), "collapse-all-enter", [1, 7, 10, 14]), [1, 7, 10, 14],
                  "the lines drawn with a placeholder box")
     for line in (8, 9, 11, 12, 15, 16):
         expect(not shown(editor, line), f"line {line} stays hidden in its collapsed block")
@@ -165,7 +178,8 @@ def java_blocks_fold_delete_and_undo(s):
     s.key("ctrl+z")
     journey.wait_for(lambda: editor.text() == JAVA, "the text back", describe=app.describe)
     journey.journey_pause(0.5)
-    expect_equal(placeholder_rows(s, editor, range(1, 17), "collapse-all-enter-undo"), [1, 6, 9, 13],
+    expect_equal(placeholder_rows(s, editor, range(1, 17), "collapse-all-enter-undo", [1, 6, 9, 13]),
+                 [1, 6, 9, 13],
                  "the lines drawn with a placeholder box after undo")
     for line in (7, 8, 10, 11, 14, 15):
         expect(not shown(editor, line), f"after undo line {line} stays hidden in its collapsed block")

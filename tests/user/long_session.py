@@ -50,7 +50,11 @@ def new_project(s, app, template, name):
     name_field.click()
     s.type(name)
     journey.wait_for(lambda: name_field.text() == name, f"the name {name!r} in its field", timeout=20)
-    dialog.wait("push button", "OK").expect_enabled().click()
+    ok = dialog.wait("push button", "OK")
+    # A name the model refuses greys OK and says why in the wizard.
+    if not ok.enabled and any(n.role == "label" and n.name.startswith("Error:") for n in dfs(dialog)):
+        return dialog
+    ok.expect_enabled().click()
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline:
         if not any(w.name == "New Project" for w in app.windows()):
