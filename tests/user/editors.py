@@ -141,24 +141,13 @@ def indentation_and_the_status_across_tabs(s):
     s.check_stderr(app)
 
 
-PROJECT = """<?xml version="1.0" encoding="UTF-8" ?>
-<project version="010100" type="0">
-    <target name="compile_project">
-        <javac outputpath="./output">
-            <src path="./src" />
-        </javac>
-    </target>
-    <target name="proj">
-    </target>
-</project>
-"""
 
 
 
 @case
 def save_as_into_a_project_folder_shows_it_in_the_tree(s):
     root = s.path("work", "App")
-    journey.write(os.path.join(root, "App.cpj"), PROJECT)
+    journey.write(os.path.join(root, "App.cpj"), journey.project_xml())
     workspace = journey.write_workspace_of(root, "App", ["App.cpj"])
     journey.write(os.path.join(root, "src", "web", "Handler.java"), "package web;\nclass Handler {}\n")
     notes = journey.write(s.path("work", "notes.txt"), NOTES)

@@ -37,18 +37,6 @@ public class Handler {
 }
 """
 
-PROJECT = """<?xml version="1.0" encoding="UTF-8" ?>
-<project version="010100" type="0">
-    <target name="compile_project">
-        <javac outputpath="./output">
-            <src path="./src" />
-            <classpath path="./lib/servlet.jar" />
-        </javac>
-    </target>
-    <target name="proj">
-    </target>
-</project>
-"""
 
 
 def make_library(s, jar):
@@ -73,7 +61,7 @@ def line_of(text, start):
 def java_commands_member_list_and_organize_imports(s):
     root = s.path("work", "App")
     make_library(s, os.path.join(root, "lib", "servlet.jar"))
-    journey.write(os.path.join(root, "App.cpj"), PROJECT)
+    journey.write(os.path.join(root, "App.cpj"), journey.project_xml(classpath=("./lib/servlet.jar",)))
     workspace = journey.write_workspace_of(root, "App", ["App.cpj"])
     handler = journey.write(os.path.join(root, "src", "web", "Handler.java"), HANDLER)
     app = s.start(workspace, handler)

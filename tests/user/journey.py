@@ -1066,20 +1066,26 @@ def copy_tree(source, target):
     return target
 
 
+def project_xml(source="./src", classpath=(), web_pages=None):
+    """The text of a project file compiling `source` into ./output with the jars of `classpath`; a web
+    project when it has `web_pages`."""
+    entries = [f'            <src path="{source}" />']
+    entries += [f'            <classpath path="{jar}" />' for jar in classpath]
+    if web_pages is not None:
+        entries.append(f'            <webpages path="{web_pages}" />')
+    project_type = 2 if web_pages is not None else 0
+    return (f'<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100" type="{project_type}">\n'
+            '    <target name="compile_project">\n        <javac outputpath="./output">\n'
+            + "\n".join(entries) + '\n        </javac>\n    </target>\n'
+            '    <target name="proj">\n    </target>\n</project>\n')
+
+
 def write_workspace(root, name, sources, open_files, web_pages=None, classpath=()):
     """A workspace of one project under `root`: sources (relative path -> text) in its src folder,
     pages in its web folder (a web project then), the jars of `classpath` on its class path, and
     `open_files` (paths relative to the project) open, the first one active. Returns the .cws path."""
-    project_type = 2 if web_pages is not None else 0
-    entries = ['            <src path="./src" />']
-    entries += [f'            <classpath path="{jar}" />' for jar in classpath]
-    if web_pages is not None:
-        entries.append('            <webpages path="./web" />')
     write(os.path.join(root, name + ".cpj"),
-          f'<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100" type="{project_type}">\n'
-          '    <target name="compile_project">\n        <javac outputpath="./output">\n'
-          + "\n".join(entries) + '\n        </javac>\n    </target>\n'
-          '    <target name="proj">\n    </target>\n</project>\n')
+          project_xml(classpath=classpath, web_pages="./web" if web_pages is not None else None))
     write(os.path.join(root, name + ".cws"),
           f'<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100">\n    <target name="workspace">\n'
           f'        <property name="name" value="{name}" />\n        <projs>\n            <proj>./{name}.cpj</proj>\n'
