@@ -69,6 +69,20 @@ def new_project(s, app, template, name):
     return dialog
 
 
+def fill_new_class(s, dialog, name, superclass):
+    """Types the class's name and its superclass into the New Class wizard."""
+    def fields():
+        # In reading order: the name, the package's box, the superclass.
+        texts = [n for n in dfs(dialog) if n.role == "text"]
+        return texts[:3] if len(texts) >= 3 else None
+
+    journey.wait_for(fields, "the New Class wizard's fields", describe=dialog.dump)[0].click()
+    s.type(name)
+    # Read again: the superclass box may be made anew while the name is typed.
+    journey.wait_for(fields, "the New Class wizard's fields", describe=dialog.dump)[-1].click()
+    s.type(superclass)
+
+
 def message_box(app, besides):
     """The open message box other than the named window, or None."""
     for window in app.windows():
@@ -119,16 +133,7 @@ def projects_one_after_another_then_a_class_from_abstract_list(s):
     menu = app.context_menu()
     menu.wait("menu item", "Create New Class").click()
     dialog = app.dialog("New Class", timeout=60)
-    # The fields in reading order: the name, the package's box, the superclass.
-    texts = journey.wait_for(lambda: [n for n in dfs(dialog) if n.role == "text"][:3] if len(
-        [n for n in dfs(dialog) if n.role == "text"]) >= 3 else None, "the New Class wizard's fields",
-                             describe=dialog.dump)
-    name_field = texts[0]
-    name_field.click()
-    s.type("Tally")
-    extends = texts[-1]
-    extends.click()
-    s.type("java.util.AbstractList")
+    fill_new_class(s, dialog, "Tally", "java.util.AbstractList")
     dialog.wait("check box", "Create constructors from superclass").click()
     dialog.wait("push button", "OK").expect_enabled().click()
     journey.wait_for(lambda: "Tally.java" in app.document_tabs(), "a document tab named Tally.java",

@@ -16,7 +16,7 @@ import time
 
 import journey
 from journey import case, expect
-from long_session import dfs
+from long_session import dfs, fill_new_class
 
 CORPUS = "/work/shared/corpora/junit4-71c33ce.tar.xz"
 HAMCREST = "/usr/share/java/hamcrest-2.2.jar"
@@ -134,15 +134,7 @@ def new_class(s, app, project_name, name, source_root):
     frame.wait("tree item", f"Project {project_name}", timeout=60).click(button=3)
     app.context_menu().wait("menu item", "Create New Class").click()
     dialog = app.dialog("New Class", timeout=60)
-    # The fields in reading order: the name, the package's box, the superclass.
-    texts = journey.wait_for(lambda: [n for n in dfs(dialog) if n.role == "text"][:3] if len(
-        [n for n in dfs(dialog) if n.role == "text"]) >= 3 else None, "the New Class wizard's fields",
-                             describe=dialog.dump)
-    name_field = texts[0]
-    name_field.click()
-    s.type(name)
-    texts[-1].click()
-    s.type("java.util.AbstractList")
+    fill_new_class(s, dialog, name, "java.util.AbstractList")
     dialog.wait("check box", "Create constructors from superclass").click()
     dialog.wait("push button", "OK").expect_enabled().click()
     journey.wait_for(lambda: f"{name}.java" in app.document_tabs(), f"a document tab named {name}.java",
