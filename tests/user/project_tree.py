@@ -21,7 +21,16 @@ def click_row(item, button=1, count=1):
 def expand(s, app, item):
     """Selects the row and opens it with the Right key."""
     click_row(item)
-    journey.wait_for(lambda: item.selected, f"{item.name!r} to be selected", describe=app.describe)
+
+    def selected():
+        journey.journey_pause(0.6)  # longer than a double-click
+        if item.selected:
+            return True
+        # The tree lays its rows out again while folders fill; a person clicks the row where it is now.
+        click_row(item)
+        return False
+
+    journey.wait_for(selected, f"{item.name!r} to be selected", describe=app.describe)
     s.key("Right")
     journey.wait_for(lambda: item.has("expanded"), f"{item.name!r} to open", describe=app.describe)
 

@@ -48,7 +48,9 @@ def machine_javac():
 @case
 def new_project_name_refused(s):
     app = s.start()
-    title = app.title()
+    # The start settles with the sample's file in front; its title is the one that must stay.
+    title = journey.wait_for(lambda: (lambda t: t if t.startswith("Hello.java") else None)(app.title()),
+                             "the sample's file in front", describe=app.describe)
     s.key("ctrl+shift+n")  # File > New > Project...
     wizard = app.dialog("New Project")
     row(wizard, "Java Application").click()
