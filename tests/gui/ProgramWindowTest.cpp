@@ -165,12 +165,19 @@ TEST_F(ProgramWindowTest, StartsWithTheSampleOpenTakesAHandOverAndClosesCleanly)
             wxMilliSleep(100);
     }
     ASSERT_NE(window, 0u) << "no window of pid " << program.pid();
-    wxMilliSleep(500);
-    const wxImage shot = shoot(display, window);
+    // The sample's keywords in the editor, right of the left pane group, once the window is painted
+    // (a busy machine paints later).
+    wxImage shot;
+    wxRect editor;
+    for (int i = 0; i < 20; ++i) {
+        wxMilliSleep(500);
+        shot = shoot(display, window);
+        editor = wxRect(shot.GetWidth() / 4, 0, shot.GetWidth() * 3 / 4, shot.GetHeight() * 2 / 3);
+        if (guitest::countPixels(shot, kKeyword, editor, 24) > 150)
+            break;
+    }
     guitest::keepScreenshot(shot, "program-start");
     const wxRect all(0, 0, shot.GetWidth(), shot.GetHeight());
-    // The sample's keywords in the editor, right of the left pane group.
-    const wxRect editor(shot.GetWidth() / 4, 0, shot.GetWidth() * 3 / 4, shot.GetHeight() * 2 / 3);
     EXPECT_GT(guitest::countPixels(shot, kKeyword, editor, 24), 150);
     EXPECT_EQ(guitest::countPixels(shot, kKeyword,
                                    wxRect(0, shot.GetHeight() * 2 / 3, shot.GetWidth(), shot.GetHeight() / 3),
