@@ -54,13 +54,6 @@ def to_front(app, tab):
     app.document_text().click()
 
 
-def focused_editor(app):
-    for node in app.main_window().walk():
-        if node.role == "text" and node.has("focused") and node.has("editable"):
-            return node
-    return None
-
-
 def in_front_with_selected(app, tab, name):
     """Waits for the tab to be in front with its editor focused and the name selected there."""
 
@@ -69,7 +62,7 @@ def in_front_with_selected(app, tab, name):
         front = app.active_document_tab() or ""
         if front != tab and not front.endswith("/" + tab):
             return False
-        editor = focused_editor(app)
+        editor = app.focused_editor()
         return editor is not None and editor.selected_text() == name and editor
 
     return journey.wait_for(shown, f"{tab} in front with {name!r} selected", timeout=60,

@@ -8,13 +8,6 @@ import journey
 from journey import case, expect, expect_equal
 
 
-def focused_text(app):
-    for node in app.main_window().walk():
-        if node.role in ("text", "editbar") and node.has("focused"):
-            return node
-    return None
-
-
 @case
 def the_title_names_the_active_document_and_the_window_menu_reaches_every_window(s):
     app = s.start()
@@ -58,14 +51,14 @@ def a_class_file_handed_over_opens_as_read_only_source(s):
     journey.wait_for(lambda: any("Greeting" in t for t in app.document_tabs()), "a tab for Greeting",
                      timeout=60, describe=app.describe)
     stub = journey.wait_for(lambda: (lambda n: n if n is not None and "class Greeting" in n.text() else None)(
-        focused_text(app)), "the source of Greeting in front", timeout=60, describe=app.describe)
+        app.focused_editor(editable=False)), "the source of Greeting in front", timeout=60, describe=app.describe)
     text = stub.text()
     expect("package greet;" in text and "String text()" in text, f"the source shows the class:\n{text}")
     expect(not stub.has("editable"), "the source of a class file is read-only")
     s.key("ctrl+End")
     s.type("x")
     journey.journey_pause(1)
-    expect_equal(focused_text(app).text(), text, "the text after typing")
+    expect_equal(app.focused_editor(editable=False).text(), text, "the text after typing")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 

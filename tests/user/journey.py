@@ -626,17 +626,16 @@ class App:
 
         return wait_for(find, "the editor in front", timeout, describe=self.describe)
 
+    def focused_editor(self, editable=True):
+        """The focused editor's text object now, or None; with editable False, a read-only one too."""
+        for node in self.main_window().walk():
+            if node.role in ("text", "editbar") and node.has("focused") and (node.has("editable") or not editable):
+                return node
+        return None
+
     def editor(self, timeout=DEFAULT_TIMEOUT):
-        """The focused editor's text object."""
-
-        def find():
-            frame = self.main_window()
-            for node in frame.walk():
-                if node.role in ("text", "editbar") and node.has("focused") and node.has("editable"):
-                    return node
-            return None
-
-        return wait_for(find, "a focused editor", timeout, describe=self.describe)
+        """The focused editor's text object, once there is one."""
+        return wait_for(self.focused_editor, "a focused editor", timeout, describe=self.describe)
 
     def go_to_line(self, line):
         """Search > Goto > Go To Line by its key (Ctrl+G), the 1-based number typed and Enter."""
