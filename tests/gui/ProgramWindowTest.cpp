@@ -137,6 +137,12 @@ protected:
 };
 
 TEST_F(ProgramWindowTest, StartsWithTheSampleOpenTakesAHandOverAndClosesCleanly) {
+    // The pointer rests outside the window: a row's tip under it would cover the text the test reads.
+    Display* display = wxGetX11Display();
+    const Window root = DefaultRootWindow(display);
+    XWarpPointer(display, None, root, 0, 0, 0, 0, DisplayWidth(display, DefaultScreen(display)) - 1,
+                 DisplayHeight(display, DefaultScreen(display)) - 1);
+    XSync(display, False);
     platform::Process program;
     platform::Process::Options options;
     options.argv = {TALVOR_PROGRAM};
@@ -157,7 +163,6 @@ TEST_F(ProgramWindowTest, StartsWithTheSampleOpenTakesAHandOverAndClosesCleanly)
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << log;
     EXPECT_NE(log.find("Samples/Hello/src/Hello.java"), std::string::npos);
 
-    Display* display = wxGetX11Display();
     Window window = 0;
     for (int i = 0; i < 100 && window == 0; ++i) {
         window = findWindowOf(display, program.pid());
