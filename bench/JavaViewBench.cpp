@@ -40,6 +40,8 @@ struct Figures {
     double sliceMean = 0;
     int calls = 0;
     double keystroke = 0;
+    int over16 = 0;
+    std::string longest; // where the calls over 16 ms fell
 };
 
 void summarise(const std::vector<double>& times, Figures& figures) {
@@ -49,6 +51,14 @@ void summarise(const std::vector<double>& times, Figures& figures) {
     for (double t : times)
         sum += t;
     figures.sliceMean = sum / static_cast<double>(times.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        if (times[i] <= 16.0)
+            continue;
+        ++figures.over16;
+        char one[48];
+        std::snprintf(one, sizeof one, " #%zu %.1f ms", i + 1, times[i]);
+        figures.longest += one;
+    }
 }
 
 // A keystroke: the insertion with every listener, then the restyle of the 60 lines a screen shows.
@@ -61,6 +71,7 @@ double keystroke(EditorControl& editor, int line) {
 
 Figures javaView(wxFrame& frame, const std::string& text, int keyLine) {
     auto* editor = new EditorControl(&frame);
+    editor->SetSize(frame.GetClientSize());
     editor->AppendTextRaw(text.data(), static_cast<int>(text.size()));
     editor->EmptyUndoBuffer();
     talvor::LanguageControlSetup::apply(*editor, talvor::LanguageView::Java, nullptr);
@@ -83,6 +94,7 @@ Figures javaView(wxFrame& frame, const std::string& text, int keyLine) {
 
 Figures stockCpp(wxFrame& frame, const std::string& text, int keyLine) {
     auto* editor = new EditorControl(&frame);
+    editor->SetSize(frame.GetClientSize());
     editor->useLexer(EditorLexer::Cpp);
     editor->setLexerProperties("fold=1,fold.comment=1");
     editor->AppendTextRaw(text.data(), static_cast<int>(text.size()));
@@ -102,6 +114,7 @@ Figures stockCpp(wxFrame& frame, const std::string& text, int keyLine) {
 void print(const char* what, const Figures& f) {
     std::printf("%-42s %3d idle calls: max %6.2f ms, mean %5.2f ms; keystroke at 50k: %7.3f ms\n", what,
                 f.calls, f.sliceMax, f.sliceMean, f.keystroke);
+    std::printf("%-42s calls over 16 ms: %d%s\n", "", f.over16, f.longest.c_str());
 }
 
 } // namespace
@@ -120,6 +133,9 @@ int main(int argc, char** argv) {
     const std::string text = generateJava(lines);
     std::printf("generated Java: %d lines, %zu bytes\n", lines, text.size());
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    // A window's size, so that the rows on screen are those of a view.
+    frame->SetClientSize(1000, 700);
+    frame->Show();
     const Figures view = javaView(*frame, text, lines / 2);
     const Figures stock = stockCpp(*frame, text, lines / 2);
     print("Java view (styler, folds, view layer)", view);

@@ -86,7 +86,7 @@ void JavaEditorView::onIdle() {
                 progressShown_ = true;
             }
             shell.stepProgress(folding_->colouredLines());
-            if (!more) {
+            if (!folding_->colouringPending()) {
                 shell.endProgress();
                 shell.setStatusText(EditorStatusPane::Message,
                                     loadResourceString(resources::IDS_INITIALIZING_STYLE_COMPLETED));

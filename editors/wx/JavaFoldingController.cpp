@@ -7,6 +7,8 @@
 #include "editors/language/ImportEditPlan.h"
 #include "editors/language/ImportRegionScanner.h"
 
+#include <algorithm>
+
 namespace talvor {
 
 bool JavaFoldingController::idle(std::uint64_t nowMs, std::uint64_t lastModifyMs, int foldOnOpenMask) {
@@ -22,13 +24,75 @@ bool JavaFoldingController::idle(std::uint64_t nowMs, std::uint64_t lastModifyMs
             control_.Colourise(start, -1);
             colouredLines_ = lines;
             colouringPending_ = false;
-            foldBlocksByKind(true, foldOnOpenMask, true);
+            startCollapse(foldOnOpenMask);
         }
         scanImportRegion();
+    } else if (collapsePending_) {
+        stepCollapse();
     }
     for (const FoldChangeMemory::Action& action : memory_.takeDue(nowMs, lastModifyMs))
         apply(action);
-    return colouringPending_;
+    return colouringPending_ || collapsePending_;
+}
+
+int JavaFoldingController::topLine() {
+    return control_.DocLineFromVisible(control_.GetFirstVisibleLine());
+}
+
+void JavaFoldingController::startCollapse(int mask) {
+    const std::vector<int> headers = FoldByKind::headersToToggle(control_.textModel(), control_.foldData(),
+                                                                 control_.foldState(), true, mask, true);
+    collapseMask_ = mask;
+    collapsePending_ = true;
+    textChangedWhileCollapsing_ = false;
+    if (static_cast<int>(headers.size()) <= kCollapsesPerCall) {
+        finishCollapse();
+        return;
+    }
+    // A block that reaches the screen or holds the selection waits for the last call.
+    collapseTop_ = topLine();
+    collapseRows_ = control_.LinesOnScreen();
+    const int bottom = control_.DocLineFromVisible(control_.GetFirstVisibleLine() + collapseRows_);
+    const int caretLine = control_.LineFromPosition(control_.GetCurrentPos());
+    const int anchorLine = control_.LineFromPosition(control_.GetAnchor());
+    offscreenHeaders_.clear();
+    for (const int header : headers) {
+        const int last = std::max(header, control_.GetLastChild(header, -1));
+        const bool onScreen = header <= bottom && last >= collapseTop_;
+        const bool holdsSelection =
+            (caretLine >= header && caretLine <= last) || (anchorLine >= header && anchorLine <= last);
+        if (!onScreen && !holdsSelection)
+            offscreenHeaders_.push_back(header);
+    }
+}
+
+void JavaFoldingController::stepCollapse() {
+    // Scrolled, enlarged or edited meanwhile: the rest at once, as the user sees more than was planned
+    // (a scroll bar that comes takes a row, which shows less).
+    if (textChangedWhileCollapsing_ || topLine() != collapseTop_ ||
+        control_.LinesOnScreen() > collapseRows_ || offscreenHeaders_.empty()) {
+        finishCollapse();
+        return;
+    }
+    // The control's first fold of a document sets up its line tables: that one alone in its call.
+    const std::size_t count =
+        collapsedOne_ ? std::min<std::size_t>(kCollapsesPerCall, offscreenHeaders_.size()) : 1;
+    collapsedOne_ = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        control_.collapse(offscreenHeaders_.back());
+        offscreenHeaders_.pop_back();
+    }
+    // Blocks collapsed above the screen would move its rows up.
+    if (topLine() != collapseTop_)
+        control_.SetFirstVisibleLine(control_.VisibleFromDocLine(collapseTop_));
+    // The collapse's own level changes are no edit.
+    memory_.clear();
+}
+
+void JavaFoldingController::finishCollapse() {
+    collapsePending_ = false;
+    offscreenHeaders_.clear();
+    foldBlocksByKind(true, collapseMask_, true);
 }
 
 void JavaFoldingController::apply(const FoldChangeMemory::Action& action) {
@@ -59,6 +123,8 @@ void JavaFoldingController::apply(const FoldChangeMemory::Action& action) {
 
 void JavaFoldingController::modified(const wxStyledTextEvent& event, std::uint64_t nowMs) {
     const int type = event.GetModificationType();
+    if ((type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0)
+        textChangedWhileCollapsing_ = true;
     if ((type & wxSTC_MOD_CHANGEFOLD) != 0) {
         memory_.record(control_.textModel(), event.GetLine(), event.GetFoldLevelNow() & 0xFFFF,
                        event.GetFoldLevelPrev() & 0xFFFF, nowMs);
@@ -88,6 +154,9 @@ bool JavaFoldingController::previewAt(int position, std::string& text, int& tipP
 }
 
 void JavaFoldingController::foldBlocksByKind(bool collapse, int mask, bool recursive) {
+    // A fold command while the collapse on open is under way acts on the finished collapse.
+    if (collapsePending_)
+        finishCollapse();
     for (const int header : FoldByKind::headersToToggle(control_.textModel(), control_.foldData(),
                                                         control_.foldState(), collapse, mask, recursive)) {
         if (collapse)

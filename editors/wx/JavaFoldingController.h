@@ -13,19 +13,24 @@ class wxStyledTextEvent;
 namespace talvor {
 
 // The Java view's folding on its control: the first colouring of a new document in slices of 2000
-// lines per idle call, then the collapse by kind the settings ask for; the memory of fold changes
+// lines per idle call, then the collapse by kind the settings ask for, spread over idle calls: the
+// blocks off the screen a slice a call with the rows on screen kept as they are, then the blocks on
+// the screen in one call, so that no paint shows a half-folded screen; the memory of fold changes
 // that keeps edited text from staying hidden; the double click on a placeholder; the import region
 // and Organize Imports' edit. UI thread only.
 class JavaFoldingController {
 public:
     static constexpr int kSliceLines = 2000;
+    // Each collapse resets the control's scroll bar (about 30 us in a release build).
+    static constexpr int kCollapsesPerCall = 200;
 
     explicit JavaFoldingController(EditorControl& control) : control_(control) {}
 
-    // One idle call; answers true while the first colouring needs more calls. `foldOnOpenMask` is
-    // applied (recursively) when the colouring reaches the end.
+    // One idle call; answers true while the first colouring or the collapse after it needs more
+    // calls. `foldOnOpenMask` is applied (recursively) when the colouring reaches the end.
     bool idle(std::uint64_t nowMs, std::uint64_t lastModifyMs, int foldOnOpenMask);
     bool colouringPending() const { return colouringPending_; }
+    bool collapsePending() const { return collapsePending_; }
     // The line the colouring reached, for a progress display.
     int colouredLines() const { return colouredLines_; }
 
@@ -48,6 +53,10 @@ public:
 
 private:
     void apply(const FoldChangeMemory::Action& action);
+    void startCollapse(int mask);
+    void stepCollapse();
+    void finishCollapse();
+    int topLine();
 
     EditorControl& control_;
     FoldChangeMemory memory_;
@@ -55,6 +64,15 @@ private:
     bool colouringPending_ = true;
     int colouredLines_ = 0;
     bool organizing_ = false;
+    // The fold-on-open collapse under way: the headers off the screen still to collapse (bottom
+    // last), the document line at the top and the rows the screen showed when it began.
+    bool collapsePending_ = false;
+    bool textChangedWhileCollapsing_ = false;
+    bool collapsedOne_ = false;
+    int collapseMask_ = 0;
+    std::vector<int> offscreenHeaders_;
+    int collapseTop_ = 0;
+    int collapseRows_ = 0;
 };
 
 } // namespace talvor

@@ -210,28 +210,83 @@ std::string javaMethods(int methods) {
     return text + "}\n";
 }
 
-// 4500 lines colour in three idle calls; the collapse the settings ask for comes only after the third.
-TEST_F(LanguageEditorsTest, NewJavaFileColoursInSlicesThenCollapsesByTheMask) {
-    EditorControl& e = newEditor(javaMethods(1124)); // 4 + 4 * 1124 + 1 lines
-    LanguageControlSetup::apply(e, LanguageView::Java, &fixture.sets);
-    ASSERT_GE(e.GetLineCount(), 4500);
-    ASSERT_LT(e.GetLineCount(), 6000);
-    JavaFoldingController folding(e);
-    const int mask = FoldByKind::kImports | FoldByKind::kMethods;
-    int calls = 0;
-    while (folding.idle(1000, 0, mask)) {
-        ++calls;
-        EXPECT_TRUE(e.GetFoldExpanded(4 + 4 * 900 + 1)) << "nothing collapses before the end";
+// 4500 lines colour in three idle calls; the collapse the settings ask for comes after the third,
+// spread over the following calls: the blocks off the screen first with the rows on screen as they
+// were, then those on the screen in one call. Scrolled meanwhile, the rest collapses at once.
+TEST_F(LanguageEditorsTest, NewJavaFileColoursInSlicesThenCollapsesOffscreenBlocksFirst) {
+    const struct {
+        const char* name;
+        int top;         // first row shown, -1: the top of the file
+        int caretLine;   // a method header the caret stands on
+        int scrollAfter; // scroll to this line after this many collapse calls, -1: never
+    } cases[] = {
+        {"at the top of the file", -1, 0, -1},
+        {"scrolled to method 500", 2000, 5 + 4 * 500, -1},
+        {"scrolled by the user during the collapse", -1, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorControl& e = newEditor(javaMethods(1124)); // 4 + 4 * 1124 + 1 lines
+        LanguageControlSetup::apply(e, LanguageView::Java, &fixture.sets);
+        ASSERT_GE(e.GetLineCount(), 4500);
+        ASSERT_LT(e.GetLineCount(), 6000);
+        guitest::settle();
+        e.GotoLine(c.caretLine);
+        if (c.top >= 0)
+            e.SetFirstVisibleLine(c.top);
+        const int top = e.GetFirstVisibleLine();
+        const int rows = e.LinesOnScreen();
+        ASSERT_GT(rows, 5);
+        JavaFoldingController folding(e);
+        const int mask = FoldByKind::kImports | FoldByKind::kMethods;
+        int colouring = 0;
+        int collapsing = 0;
+        bool more = true;
+        while (more) {
+            const bool colouringBefore = folding.colouringPending();
+            more = folding.idle(1000, 0, mask);
+            if (colouringBefore) {
+                ++colouring;
+                if (folding.colouringPending()) {
+                    EXPECT_TRUE(e.GetFoldExpanded(4 + 4 * 900 + 1))
+                        << "nothing collapses before the colouring ends";
+                }
+            } else {
+                ++collapsing;
+            }
+            if (!more)
+                break;
+            ASSERT_LT(collapsing, 100);
+            if (collapsing == c.scrollAfter) {
+                e.SetFirstVisibleLine(3000);
+                continue;
+            }
+            // What a paint would show now: the rows of before, every header on them open.
+            const int first = e.GetFirstVisibleLine();
+            for (int row = 0; row <= rows; ++row) {
+                ASSERT_EQ(e.DocLineFromVisible(first + row), top + row) << "call " << collapsing;
+                ASSERT_TRUE(e.GetFoldExpanded(top + row)) << "call " << collapsing << " row " << row;
+            }
+        }
+        // Scrolled down, the control styled the lines up to the screen itself.
+        if (c.top < 0) {
+            EXPECT_EQ(colouring, 3);
+        }
+        if (c.scrollAfter >= 0)
+            EXPECT_EQ(collapsing, c.scrollAfter + 1) << "the rest in the call after the scroll";
+        else
+            EXPECT_GT(collapsing, 3) << "spread over calls";
+        EXPECT_FALSE(e.GetFoldExpanded(0)) << "imports";
+        EXPECT_FALSE(e.GetFoldExpanded(5)) << "the first method";
+        EXPECT_FALSE(e.GetFoldExpanded(4 + 4 * 1123 + 1)) << "the last method";
+        EXPECT_FALSE(e.GetFoldExpanded(5 + 4 * 500)) << "method 500";
+        EXPECT_TRUE(e.GetFoldExpanded(4)) << "a documentation comment stays open";
+        EXPECT_EQ(e.LineFromPosition(e.GetCurrentPos()), c.caretLine) << "the caret stays";
+        EXPECT_TRUE(e.GetLineVisible(c.caretLine));
+        EXPECT_EQ(folding.importRegion().firstImportLine, 0);
+        EXPECT_EQ(folding.importRegion().lastImportLine, 1);
+        EXPECT_FALSE(folding.idle(2000, 0, mask)) << "done once";
     }
-    ++calls;
-    EXPECT_EQ(calls, 3);
-    EXPECT_FALSE(e.GetFoldExpanded(0)) << "imports";
-    EXPECT_FALSE(e.GetFoldExpanded(5)) << "the first method";
-    EXPECT_FALSE(e.GetFoldExpanded(4 + 4 * 1123 + 1)) << "the last method";
-    EXPECT_TRUE(e.GetFoldExpanded(4)) << "a documentation comment stays open";
-    EXPECT_EQ(folding.importRegion().firstImportLine, 0);
-    EXPECT_EQ(folding.importRegion().lastImportLine, 1);
-    EXPECT_FALSE(folding.idle(2000, 0, mask)) << "done once";
 }
 
 // Edits that take a collapsed block's header away: the lines it hid show within the next idle calls
