@@ -188,5 +188,32 @@ def java_blocks_fold_delete_and_undo(s):
     s.check_stderr(app)
 
 
+
+@case
+def a_long_file_opens_folded(s):
+    """A Java file of 1,500 methods opens with each of them folded, from the first screen to the end
+    of the file (the collapse runs over several idle calls), and the status bar says the colouring
+    completed."""
+    journey.write(s.path("home", ".config", "talvor", "settings.xml"), SETTINGS)
+    methods = 1500
+    text = "import java.util.List;\n\npublic class Long {\n" + "".join(
+        f"    int m{i}() {{\n        return {i};\n    }}\n\n" for i in range(methods)) + "}\n"
+    app = s.start(journey.write(s.path("work", "Long.java"), text))
+    editor = app.editor()
+    journey.wait_for(lambda: "Initializing style... Completed" in app.status_texts(),
+                     "the status bar to say the colouring completed", describe=lambda: repr(app.status_texts()))
+    # Method i's header is line 4 + 4 i, its body the line after.
+    journey.wait_for(lambda: not shown(editor, 5), "the first method to fold", describe=app.describe)
+    for i in (0, 1, 2):
+        expect(shown(editor, 4 + 4 * i) and not shown(editor, 5 + 4 * i), f"method {i} shows folded")
+    last = 4 + 4 * (methods - 1)
+    app.go_to_line(last)
+    journey.wait_for(lambda: shown(editor, last), "the last method's header in view", describe=app.describe)
+    expect(not shown(editor, last + 1), "the last method is folded too")
+    expect(shown(editor, last + 3), "the blank line after it shows")
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
