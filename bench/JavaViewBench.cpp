@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,10 @@ Figures javaView(wxFrame& frame, const std::string& text, int keyLine) {
     editor->AppendTextRaw(text.data(), static_cast<int>(text.size()));
     editor->EmptyUndoBuffer();
     talvor::LanguageControlSetup::apply(*editor, talvor::LanguageView::Java, nullptr);
-    JavaFoldingController folding(*editor);
+    std::unique_ptr<JavaFoldingController> made;
+    const double setUpMs = millis([&] { made = std::make_unique<JavaFoldingController>(*editor); });
+    std::printf("Java view's folding set up with the open (not an idle call): %.2f ms\n", setUpMs);
+    JavaFoldingController& folding = *made;
     std::uint64_t now = 0;
     editor->Bind(wxEVT_STC_MODIFIED, [&](wxStyledTextEvent& event) {
         folding.modified(event, now);

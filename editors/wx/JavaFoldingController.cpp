@@ -11,6 +11,18 @@
 
 namespace talvor {
 
+JavaFoldingController::JavaFoldingController(EditorControl& control) : control_(control) {
+    // The control builds its tables of shown lines at the first fold and the first hidden line, in
+    // time with the lines (about 25 ms for 100,000): with the opening of the text, not in the idle
+    // call of the first collapse.
+    if (control_.GetLineCount() > 1 && control_.GetFoldExpanded(0) && control_.GetLineVisible(1)) {
+        control_.SetFoldExpanded(0, false);
+        control_.SetFoldExpanded(0, true);
+        control_.HideLines(1, 1);
+        control_.ShowLines(1, 1);
+    }
+}
+
 bool JavaFoldingController::idle(std::uint64_t nowMs, std::uint64_t lastModifyMs, int foldOnOpenMask) {
     if (colouringPending_) {
         const int lines = control_.GetLineCount();

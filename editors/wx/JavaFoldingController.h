@@ -24,7 +24,8 @@ public:
     // Each collapse resets the control's scroll bar (about 30 us in a release build).
     static constexpr int kCollapsesPerCall = 200;
 
-    explicit JavaFoldingController(EditorControl& control) : control_(control) {}
+    // Made when the view is set up, after the text was read in.
+    explicit JavaFoldingController(EditorControl& control);
 
     // One idle call; answers true while the first colouring or the collapse after it needs more
     // calls. `foldOnOpenMask` is applied (recursively) when the colouring reaches the end.
