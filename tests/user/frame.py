@@ -34,6 +34,10 @@ def the_title_names_the_active_document_and_the_window_menu_reaches_every_window
             journey.wait_for(lambda: all("// in both panes" in n.text() for n in (upper, lower)),
                              "the typed line in both panes", describe=app.describe)
             s.screenshot("split")
+            # The lower pane draws in the upper's font: each character of the line as wide in both.
+            widths = [[n.character_extents(n.text().index("// in both panes") + i)[2] for i in range(16)]
+                      for n in (upper, lower)]
+            expect_equal(widths[1], widths[0], "the widths of the typed line's characters, lower and upper")
             s.key("ctrl+z")
             journey.wait_for(lambda: "// in both panes" not in upper.text(), "the undo", describe=app.describe)
     app.page_tab("Hello.java").click()

@@ -145,16 +145,14 @@ def a_stale_run_builds_then_runs_in_the_run_layout(s):
     journey.wait_for(lambda: next((n for n in profiles.find_all(("table cell", "list item")) if n.name == "Run"),
                                   None), "the row of the built-in profile", describe=profiles.dump).click()
     profiles.wait("push button", "Edit").click()
-    editor = journey.wait_for(lambda: next((w for w in app.windows() if w.role == "dialog" and
-                                            w.name != "Run Profiles"), None),
-                              "the profile's own dialog", describe=app.describe)
+    editor = app.dialog("Run Profile")
     journey.wait_for(lambda: editor.find("label", match=lambda n: re.search(r"built-in\s+run\s+profile.*Duplicate",
                                                                             n.name, re.S)),
                      "the reason it cannot be changed", describe=editor.dump)
     s.screenshot("built-in-profile")
     s.key("Escape")
-    journey.wait_for(lambda: not any(w.role == "dialog" and w.name not in ("Run Profiles",) for w in app.windows()),
-                     "the profile's dialog to close", describe=app.describe)
+    journey.wait_for(lambda: not any(w.name == "Run Profile" for w in app.windows()), "the profile's dialog to close",
+                     describe=app.describe)
     profiles.wait("push button", "Close").click()
     journey.wait_for(lambda: not any(w.name == "Run Profiles" for w in app.windows()), "Run Profiles to close",
                      describe=app.describe)

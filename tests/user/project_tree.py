@@ -179,6 +179,7 @@ def context_menus_follow_their_rules(s):
     # Hello.java dragged onto the output folder, which no build has made yet: the move fails, and its
     # message names the folder that is missing, not the file that is there.
     expand(s, app, source)
+    app.page_tab("Hello.java").click()
     app.menu("File", "Close Hello.java")
     journey.wait_for(lambda: "Hello.java" not in app.document_tabs(), "Hello.java to close", describe=app.describe)
     sample = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
