@@ -77,12 +77,14 @@ def double_click_until(s, pane, text, done, what):
     return None
 
 
+# The program runs until the journey lets it go on (a file appears), for at most a minute.
 MAIN = """package demo;
 
 public class Main {
     public static void main(String[] args) throws Exception {
         System.out.println("started");
-        Thread.sleep(4000);
+        for (int i = 0; i < 600 && !new java.io.File("%s").exists(); i++)
+            Thread.sleep(100);
         Helper.fail();
     }
 }
@@ -100,7 +102,8 @@ class Helper {
 @case
 def a_stale_run_builds_then_runs_in_the_run_layout(s):
     work = s.path("work")
-    workspace = journey.write_workspace(work, "Demo", {"demo/Main.java": MAIN, "demo/Helper.java": HELPER},
+    go = s.path("go")
+    workspace = journey.write_workspace(work, "Demo", {"demo/Main.java": MAIN % go, "demo/Helper.java": HELPER},
                                         ["src/demo/Main.java"])
     app = s.start(workspace)
     journey.wait_for(lambda: "Main.java" in app.document_tabs(), "Main.java open", describe=app.describe)
@@ -122,6 +125,7 @@ def a_stale_run_builds_then_runs_in_the_run_layout(s):
     # While it runs the outputs have the bottom to themselves; its end brings the other tabs back.
     expect(frame.find("page tab", "Search") is None and frame.find("page tab", "Bookmarks") is None,
            "the run layout hides Search and Bookmarks while the program runs")
+    journey.write(go, "")
     pane = journey.wait_for(lambda: (lambda p: p if "Helper.java:5)" in p.text() else None)(app.output_pane("Run")),
                             "the stack trace", timeout=60, describe=app.describe)
     journey.wait_for(lambda: frame.find("page tab", "Search") is not None, "the Search tab back after the run",
