@@ -57,6 +57,11 @@ def context_entries(app, item, expected):
                     return found, menu
         return None
 
+    # A loaded machine may lose the click while a menu that closed still goes: a person clicks again.
+    try:
+        return journey.wait_for(entries, f"a context menu with {expected!r}", timeout=10)
+    except journey.JourneyFailure:
+        click_row(item, button=3)
     return journey.wait_for(entries, f"a context menu with {expected!r}", describe=app.describe)
 
 
