@@ -341,16 +341,26 @@ void CChildFrame::splitView(bool split) {
     EditorControl& control = view->control();
     second_ = new wxStyledTextCtrl(splitter_, wxID_ANY);
     second_->SetDocPointer(control.GetDocPointer());
-    // Style definitions belong to a control, not to the document: the lower pane shows the same.
+    wxStyledTextCtrl& source = control;
+    // Style definitions belong to a control, not to the document: the lower pane shows the same. The
+    // face goes by its name: a font object made of it may resolve to another face.
     for (int style = 0; style <= wxSTC_STYLE_MAX; ++style) {
-        second_->StyleSetForeground(style, control.StyleGetForeground(style));
-        second_->StyleSetBackground(style, control.StyleGetBackground(style));
-        second_->StyleSetFont(style, control.StyleGetFont(style));
+        second_->StyleSetForeground(style, source.StyleGetForeground(style));
+        second_->StyleSetBackground(style, source.StyleGetBackground(style));
+        second_->StyleSetFaceName(style, source.StyleGetFaceName(style));
+        second_->StyleSetSizeFractional(style, source.StyleGetSizeFractional(style));
+        second_->StyleSetWeight(style, source.StyleGetWeight(style));
+        second_->StyleSetItalic(style, source.StyleGetItalic(style));
     }
+    // The margins show the same markers, drawn alike; an undefined marker would draw as a circle.
     for (int margin = 0; margin < 5; ++margin) {
-        second_->SetMarginWidth(margin, control.GetMarginWidth(margin));
-        second_->SetMarginType(margin, control.GetMarginType(margin));
+        second_->SetMarginWidth(margin, source.GetMarginWidth(margin));
+        second_->SetMarginType(margin, source.GetMarginType(margin));
+        second_->SetMarginMask(margin, source.GetMarginMask(margin));
     }
+    for (int marker = 0; marker <= wxSTC_MARKER_MAX; ++marker)
+        second_->MarkerDefine(marker, source.GetMarkerSymbolDefined(marker));
+    second_->SetTabWidth(source.GetTabWidth());
     second_->SetReadOnly(control.GetReadOnly());
     splitter_->SplitHorizontally(first, second_);
     splitter_->SetSashPosition(splitter_->GetClientSize().GetHeight() / 2);

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""The main window around the documents: its title names the document in front, and a compiled
-class handed to it opens as read-only source."""
+"""The main window around the documents: its title names the document in front, a compiled class
+handed to it opens as read-only source, closed files come back from File > Recent Files, and opening
+a project asks before it replaces the open workspace."""
 import os
+import re
 import subprocess
 
 import journey
@@ -17,6 +19,27 @@ def the_title_names_the_active_document_and_the_window_menu_reaches_every_window
         app.menu("Window", "Split")
         journey.wait_for(lambda: app.menu_state("Window", "Split") == (True, split),
                          f"Split to be {'checked' if split else 'unchecked'}", describe=app.describe)
+        if split:
+            # Two editors of one text: what is typed in the lower one shows in both.
+            def panes():
+                found = [n for n in app.main_window().walk() if n.role == "text" and n.has("editable")
+                         and "Hello" in journey._safe(n.text, "")]
+                return found if len(found) == 2 else None
+
+            upper, lower = sorted(journey.wait_for(panes, "two editors of Hello.java", describe=app.describe),
+                                  key=lambda n: n.extents()[1])
+            lower.click()
+            s.key("ctrl+End")
+            s.type("// in both panes")
+            journey.wait_for(lambda: all("// in both panes" in n.text() for n in (upper, lower)),
+                             "the typed line in both panes", describe=app.describe)
+            s.screenshot("split")
+            # The lower pane draws in the upper's font: each character of the line as wide in both.
+            widths = [[n.character_extents(n.text().index("// in both panes") + i)[2] for i in range(16)]
+                      for n in (upper, lower)]
+            expect_equal(widths[1], widths[0], "the widths of the typed line's characters, lower and upper")
+            s.key("ctrl+z")
+            journey.wait_for(lambda: "// in both panes" not in upper.text(), "the undo", describe=app.describe)
     app.page_tab("Hello.java").click()
     journey.wait_for(lambda: app.title().startswith("Hello.java"), "the title to name Hello.java",
                      describe=lambda: f"the title is {app.title()!r}")
@@ -24,6 +47,9 @@ def the_title_names_the_active_document_and_the_window_menu_reaches_every_window
     journey.wait_for(lambda: app.title().startswith("Start Page"), "the title to name the start page",
                      describe=lambda: f"the title is {app.title()!r}")
     expect("TALVOR Vare" in app.title(), f"the title names the program too: {app.title()!r}")
+    # The editor's fields of the status bar say nothing while no editor is in front.
+    journey.wait_for(lambda: not any(t.startswith(("Line:", "Style:", "Folding level:")) for t in app.status_texts()),
+                     "the editor's status fields to clear", describe=lambda: repr(app.status_texts()))
 
     # The Window menu lists every window, the start page too; each entry brings its window forward.
     tabs = app.document_tabs()
@@ -60,6 +86,83 @@ def a_class_file_handed_over_opens_as_read_only_source(s):
     journey.journey_pause(1)
     expect_equal(app.focused_editor(editable=False).text(), text, "the text after typing")
     app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+def open_through_the_file_dialog(s, app, path):
+    """File > Open, the path typed as the location and Enter; answers the dialog."""
+    app.menu("File", "Open...")
+    chooser = app.window(role="file chooser", timeout=60)
+    chooser.wait("table", "Files")
+    s.key("ctrl+l")
+    location = journey.wait_for(lambda: chooser.find("text", match=lambda n: n.has("focused")),
+                                "the dialog's location box", describe=chooser.dump)
+    s.type(path)
+    journey.wait_for(lambda: location.text().endswith(os.path.basename(path)), "the typed location",
+                     describe=chooser.dump)
+    journey.journey_pause(0.5)
+    s.screenshot("file-dialog")
+    chooser.wait("push button", "Open").click()
+    journey.wait_for(lambda: not journey._safe(lambda: chooser.showing, False), "the file dialog to close",
+                     describe=app.describe)
+
+
+@case
+def recent_files_and_a_project_opened_over_a_workspace(s):
+    work = s.path("work")
+    workspace = journey.write_workspace(os.path.join(work, "a"), "Alpha",
+                                        {"Main.java": "class Main {}\n", "Other.java": "class Other {}\n"},
+                                        ["src/Main.java", "src/Other.java"])
+    other_project = journey.write(os.path.join(work, "b", "Beta.cpj"), journey.project_xml())
+    journey.write(os.path.join(work, "b", "src", "Bee.java"), "class Bee {}\n")
+    # The settings' default folder, as the first start's sample made it.
+    os.makedirs(os.path.join(s.home, "TALVOR Pro"))
+    app = s.start(workspace)
+    journey.wait_for(lambda: {"Main.java", "Other.java"} <= set(app.document_tabs()), "both files open",
+                     describe=app.describe)
+
+    # A closed file goes first in File > Recent Files, and its entry opens it again.
+    app.page_tab("Other.java").click()
+    journey.wait_for(lambda: app.title().startswith("Other.java"), "Other.java in front", describe=app.describe)
+    app.menu("File", "Close Other.java")
+    journey.wait_for(lambda: "Other.java" not in app.document_tabs(), "Other.java to close", describe=app.describe)
+    app.menu("File", "Recent Files", "1 Other.java [Alpha]")
+    journey.wait_for(lambda: "Other.java" in app.document_tabs(), "Other.java back from Recent Files",
+                     describe=app.describe)
+
+    # File > Open starts in the default folder, on the filter of every file the program opens.
+    app.menu("File", "Open...")
+    chooser = app.window(role="file chooser", timeout=60)
+    journey.wait_for(lambda: chooser.find("toggle button", "TALVOR Pro", match=lambda n: n.checked),
+                     "the dialog in the default folder", describe=chooser.dump)
+    journey.wait_for(lambda: chooser.find("combo box", re.compile("^TALVOR Compatible Files")),
+                     "the compatible files' filter chosen", describe=chooser.dump)
+    s.key("Escape")
+    journey.wait_for(lambda: not journey._safe(lambda: chooser.showing, False), "the file dialog to close",
+                     describe=app.describe)
+
+    # A project opened over a workspace with a file asks first; Cancel keeps the workspace.
+    for answer in ("Cancel", "OK"):
+        open_through_the_file_dialog(s, app, other_project)
+        question = app.question()
+        expect_equal(question.text().strip().splitlines()[-1], "Close current workspace?", "the question")
+        question.press(answer)
+        journey.journey_pause(1)
+    frame = app.main_window()
+    frame.wait("tree item", "Project Beta", timeout=60)
+    expect(frame.find("tree item", "Workspace Alpha") is None, "the workspace Alpha is closed")
+
+    # The project only opened: nothing of its workspace changed, so opening Alpha asks nothing of it but
+    # whether to save the workspace that has no file yet.
+    open_through_the_file_dialog(s, app, workspace)
+    question = app.question()
+    expect("Close current workspace?" not in question.text(), f"an unchanged workspace is closed without the "
+                                                               f"question: {question.text()!r}")
+    expect("Save current workspace?" in question.text(), f"the untitled workspace's question: {question.text()!r}")
+    question.press("No")
+    journey.wait_for(lambda: "Main.java" in app.document_tabs(), "Alpha open again", timeout=60,
+                     describe=app.describe)
+    expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
 
 

@@ -1,5 +1,9 @@
 #!/usr/bin/python3
-"""The output panes as a user reads them: a compiler message double-clicked opens its place."""
+"""The output panes as a user reads them: a compiler message or a stack-trace line double-clicked
+opens its place; a run of stale classes builds first and shows the run layout while it runs."""
+import os
+import re
+
 import journey
 from journey import case, expect, expect_equal
 
@@ -55,6 +59,108 @@ def double_clicking_an_error_of_a_failed_compile_opens_its_line(s):
     s.key("ctrl+z")
     journey.wait_for(lambda: not app.editor().text().startswith("\n"), "the undo", describe=app.describe)
     expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+def double_click_until(s, pane, text, done, what):
+    """Double-clicks near the start of the line of the pane that holds `text` until `done()` answers;
+    a loaded machine may take two clicks apart, and a person then double-clicks again."""
+    whole = pane.text()
+    x, y = pane.character_point(whole.rindex("\n", 0, whole.index(text)) + 3)
+    for attempt in range(3):
+        s.click_at(x, y, count=2)
+        try:
+            return journey.wait_for(done, what, timeout=10)
+        except journey.JourneyFailure:
+            if attempt == 2:
+                raise
+    return None
+
+
+# The program runs until the journey lets it go on (a file appears), for at most a minute.
+MAIN = """package demo;
+
+public class Main {
+    public static void main(String[] args) throws Exception {
+        System.out.println("started");
+        for (int i = 0; i < 600 && !new java.io.File("%s").exists(); i++)
+            Thread.sleep(100);
+        Helper.fail();
+    }
+}
+"""
+HELPER = """package demo;
+
+class Helper {
+    static void fail() {
+        throw new IllegalStateException("boom");
+    }
+}
+"""
+
+
+@case
+def a_stale_run_builds_then_runs_in_the_run_layout(s):
+    work = s.path("work")
+    go = s.path("go")
+    workspace = journey.write_workspace(work, "Demo", {"demo/Main.java": MAIN % go, "demo/Helper.java": HELPER},
+                                        ["src/demo/Main.java"])
+    app = s.start(workspace)
+    journey.wait_for(lambda: "Main.java" in app.document_tabs(), "Main.java open", describe=app.describe)
+    frame = app.main_window()
+    expect(frame.find("page tab", "Search") is not None, "the Search tab shows before the run")
+
+    # Nothing was built: the run asks, and Yes builds, then runs.
+    app.menu("Run", "Execute")
+    question = app.question(timeout=60)
+    expect("Rebuild?" in question.text(), f"the run asks to rebuild: {question.text()!r}")
+    question.press("Yes")
+    journey.wait_for(lambda: "started" in app.output_pane("Run").text(), "the run after the build", timeout=180,
+                     describe=app.describe)
+    expect(os.path.exists(os.path.join(work, "output", "classes", "demo", "Main.class")), "the build made Main.class")
+    run = app.output_pane("Run").text()
+    command = next((line for line in run.splitlines() if line.startswith(">Command:")), "")
+    expect("java" in command and ".jmod" not in command, f"the run's class path holds no JDK module file: {command}")
+
+    # While it runs the outputs have the bottom to themselves; its end brings the other tabs back.
+    expect(frame.find("page tab", "Search") is None and frame.find("page tab", "Bookmarks") is None,
+           "the run layout hides Search and Bookmarks while the program runs")
+    journey.write(go, "")
+    pane = journey.wait_for(lambda: (lambda p: p if "Helper.java:5)" in p.text() else None)(app.output_pane("Run")),
+                            "the stack trace", timeout=60, describe=app.describe)
+    journey.wait_for(lambda: frame.find("page tab", "Search") is not None, "the Search tab back after the run",
+                     describe=app.describe)
+    s.screenshot("after-run")
+
+    # The trace's line of Helper opens Helper.java on the line that threw.
+    def helper_on_line_five():
+        editor = app.focused_editor()
+        if editor is None or app.active_document_tab() != "Helper.java":
+            return None
+        return editor if editor.caret_line()[0] == 5 else None
+
+    double_click_until(s, pane, "at demo.Helper.fail(Helper.java:5)", helper_on_line_five,
+                       "Helper.java in front with the caret on line 5")
+    expect("IllegalStateException" in app.editor().current_line_text(), "the caret's line is the throw")
+
+    # The project's built-in run profile opens read-only, and says why and what to do instead.
+    app.menu("Run", "Profiles...")
+    profiles = app.dialog("Run Profiles")
+    journey.wait_for(lambda: next((n for n in profiles.find_all(("table cell", "list item")) if n.name == "Run"),
+                                  None), "the row of the built-in profile", describe=profiles.dump).click()
+    profiles.wait("push button", "Edit").click()
+    editor = app.dialog("Run Profile")
+    journey.wait_for(lambda: editor.find("label", match=lambda n: re.search(r"built-in\s+run\s+profile.*Duplicate",
+                                                                            n.name, re.S)),
+                     "the reason it cannot be changed", describe=editor.dump)
+    s.screenshot("built-in-profile")
+    s.key("Escape")
+    journey.wait_for(lambda: not any(w.name == "Run Profile" for w in app.windows()), "the profile's dialog to close",
+                     describe=app.describe)
+    profiles.wait("push button", "Close").click()
+    journey.wait_for(lambda: not any(w.name == "Run Profiles" for w in app.windows()), "Run Profiles to close",
+                     describe=app.describe)
+    expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
     s.check_stderr(app)
 
 

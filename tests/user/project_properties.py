@@ -46,6 +46,18 @@ def output_folder_and_run_profiles(s):
     s.type(wanted)
     journey.wait_for(lambda: output.text() == wanted, "the output path typed", timeout=10,
                      describe=lambda: repr(output.text()))
+    # The list of source folders has its own menu under the right button.
+    journey.wait_for(lambda: properties.find(("tree item", "list item", "page tab"), "Source"),
+                     "the Source page's entry", describe=properties.dump).click()
+    row = journey.wait_for(lambda: properties.find(("list item", "table cell"), match=lambda n: "src" in n.name),
+                           "the row of the source folder", describe=properties.dump)
+    row.click(button=3)
+    menu = app.context_menu()
+    for entry in ("Add Folder...", "New", "Copy"):
+        menu.wait("menu item", entry)
+    s.key("Escape")
+    journey.wait_for(lambda: not journey._safe(lambda: menu.showing, False), "the list's menu to close",
+                     describe=app.describe)
     title = properties.name  # asked before it closes: a closed window answers no more
     properties.wait("push button", "OK").click()
     journey.wait_for(lambda: not any(w.name == title for w in app.windows()),

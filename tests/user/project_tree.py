@@ -18,6 +18,12 @@ def click_row(item, button=1, count=1):
     item.click(button=button, count=count, at=(24, h // 2))
 
 
+def row_start(item):
+    """The point near the start of a row's text, on screen."""
+    x, y, _, h = item.extents()
+    return x + 24, y + h // 2
+
+
 def expand(s, app, item):
     """Selects the row and opens it with the Right key."""
     click_row(item)
@@ -51,6 +57,11 @@ def context_entries(app, item, expected):
                     return found, menu
         return None
 
+    # A loaded machine may lose the click while a menu that closed still goes: a person clicks again.
+    try:
+        return journey.wait_for(entries, f"a context menu with {expected!r}", timeout=10)
+    except journey.JourneyFailure:
+        click_row(item, button=3)
     return journey.wait_for(entries, f"a context menu with {expected!r}", describe=app.describe)
 
 
@@ -169,6 +180,21 @@ def context_menus_follow_their_rules(s):
     entries, menu = context_entries(app, source, "Paste")
     expect(not entries["Paste"], f"Paste is greyed with an empty clipboard: {entries}")
     close_menu(s, app, menu)
+
+    # Hello.java dragged onto the output folder, which no build has made yet: the move fails, and its
+    # message names the folder that is missing, not the file that is there.
+    expand(s, app, source)
+    app.page_tab("Hello.java").click()
+    app.menu("File", "Close Hello.java")
+    journey.wait_for(lambda: "Hello.java" not in app.document_tabs(), "Hello.java to close", describe=app.describe)
+    sample = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
+    output = tree_item(app, re.compile(r"^Output "))
+    s.drag(row_start(tree_item(app, "Hello.java")), row_start(output))
+    message = app.question().text()
+    folder = os.path.join(sample, "output")
+    expect(f"{folder}: No such file or directory" in message, f"the message names the missing folder: {message!r}")
+    expect(os.path.isfile(os.path.join(sample, "src", "Hello.java")), "Hello.java stays where it was")
+    app.question().press("OK")
     app.exit()
     s.check_stderr(app)
 

@@ -1,6 +1,7 @@
 #include "ui/wx/AccessibleParts.h"
 
 #include "editing/wx/EditorControl.h"
+#include "ui/wx/ZemitListBox.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
@@ -9,6 +10,7 @@
 #include <wx/treectrl.h>
 #include <wx/vlbox.h>
 
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -190,11 +192,12 @@ private:
     wxStatusBar* bar_;
 };
 
-// The rows of an editor's completion list: the control's own list box draws them; their texts are
-// those the editor last showed.
-class CompletionListParts : public IndexedParts {
+// The rows of a list box drawn by its owner: an editor's completion list (its texts those the editor
+// last showed) or a list of paths.
+class TextRowParts : public IndexedParts {
 public:
-    CompletionListParts(wxVListBox* list, EditorControl* editor) : list_(list), editor_(editor) {}
+    TextRowParts(wxVListBox* list, std::function<std::vector<std::string>()> texts)
+        : list_(list), texts_(std::move(texts)) {}
 
     wxWindow* window() const override { return list_; }
     Kind kind() const override { return Kind::List; }
@@ -203,7 +206,7 @@ public:
     Part describe(Key key) const override {
         Part part;
         const auto row = static_cast<std::size_t>(indexOfKey(key));
-        const std::vector<std::string>& entries = editor_->completionEntries();
+        const std::vector<std::string> entries = texts_();
         if (row < entries.size() && entries.size() == list_->GetItemCount())
             part.name = wxString::FromUTF8(entries[row]);
         part.selected = list_->IsSelected(row);
@@ -215,7 +218,7 @@ public:
 
 private:
     wxVListBox* list_;
-    EditorControl* editor_;
+    std::function<std::vector<std::string>()> texts_;
 };
 
 class ToolParts : public AccessibleParts {
@@ -280,11 +283,13 @@ std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
         return std::make_unique<ListParts>(list);
     if (auto* bar = dynamic_cast<wxStatusBar*>(window))
         return std::make_unique<StatusFieldParts>(bar);
+    if (auto* paths = dynamic_cast<ZemitListBox*>(window))
+        return std::make_unique<TextRowParts>(paths, [paths] { return paths->items(); });
     if (auto* rows = dynamic_cast<wxVListBox*>(window)) {
         // An editor's completion list sits in a popup window whose parent is the editor.
         for (wxWindow* up = rows->GetParent(); up != nullptr; up = up->GetParent())
             if (auto* editor = dynamic_cast<EditorControl*>(up))
-                return std::make_unique<CompletionListParts>(rows, editor);
+                return std::make_unique<TextRowParts>(rows, [editor] { return editor->completionEntries(); });
     }
     if (auto* bar = dynamic_cast<wxAuiToolBar*>(window))
         return std::make_unique<ToolParts>(bar);
