@@ -60,5 +60,51 @@ def an_ant_target_run_brings_the_closed_outputs_up(s):
     s.check_stderr(app)
 
 
+PAGE = """<html>
+<body>
+    <div>
+        <p>one</p>
+    </div>
+</body>
+</html>
+"""
+
+
+@case
+def tag_view_jumps_to_the_tag_and_its_keypad_keys_fold_the_tree(s):
+    root = s.path("work", "Site")
+    workspace = journey.write_workspace(root, "Site", {}, ["web/page.jsp"], web_pages={"page.jsp": PAGE})
+    app = s.start(workspace)
+    frame = app.main_window()
+    editor = app.document_text()
+    # The tags show once the page is edited (at open the view says no document is chosen).
+    editor.click()
+    s.key("ctrl+End")
+    s.type(" ")
+    outline = frame.wait("page tab", "Outline")
+    outline.click()
+    journey.wait_for(lambda: outline.selected, "the Outline tab to be chosen", describe=app.describe)
+    tag = frame.wait("tree item", "<p>")
+    # A double-click on a tag puts the caret on its "<", in its line and column.
+    tag.click(count=2)
+    journey.wait_for(lambda: editor.caret_line() == (4, 9), "the caret at the <p> tag (line 4, column 9)",
+                     describe=lambda: repr(editor.caret_line()))
+    # With Num Lock on, keypad "-" closes the whole tree and keypad "*" opens it all again, whichever
+    # row is chosen.
+    tag.click()
+    journey.wait_for(lambda: tag.selected, "the p row to be chosen", describe=app.describe)
+    s.key("Num_Lock")
+    s.key("KP_Subtract")
+    journey.wait_for(lambda: frame.find("tree item", "<body>") is None, "the tree to close to its first tag",
+                     describe=app.describe)
+    expect(frame.find("tree item", "<html>") is not None, "the first tag stays in view")
+    s.key("KP_Multiply")
+    journey.wait_for(lambda: frame.find("tree item", "<p>") is not None, "the whole tree to open",
+                     describe=app.describe)
+    s.key("Num_Lock")
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
