@@ -27,8 +27,56 @@ def clicking_a_pane_group_tab_shows_its_pane(s):
     frame.wait("page tab", "Search").click()
     journey.wait_for(lambda: frame.find("page tab", "Search").selected, "the Search tab to be chosen",
                      describe=app.describe)
+    # The bookmark pane's headers read whole: no column cuts its title.
+    bookmarks = frame.wait("page tab", "Bookmarks")
+    bookmarks.click()
+    journey.wait_for(lambda: bookmarks.selected, "the Bookmarks tab to be chosen", describe=app.describe)
+    journey.journey_pause(0.5)
+    tx, ty, _, _ = bookmarks.extents()
+
+    def grid_below_the_tab():
+        below = [n for n in frame.find_all("scroll pane")
+                 if n.extents()[1] > ty and n.extents()[0] <= tx < n.extents()[0] + n.extents()[2]]
+        return min(below, key=lambda n: n.extents()[1], default=None)
+
+    grid = journey.wait_for(grid_below_the_tab, "the bookmark grid", describe=app.describe)
+    x, y, w, h = grid.extents()
+    # The last column lies past the pane's right edge: the wheel sideways brings it into view.
+    for _ in range(10):
+        s.click_at(x + w // 2, y + h // 2, button=7)
+    journey.journey_pause(0.5)
+    picture = s.screenshot("bookmark-headers", (x, y, w, min(h, 40)))
+    header = [row for row in range(picture.height) if picture.pixel(w // 2, row) == HEADER]
+    expect(header, "the grid's header row in its grey")
+    top, bottom = min(header), max(header)
+    titles = _header_titles(picture, top, bottom)
+    expect(len(titles) >= 2, f"titles drawn in the header: {titles}")
+    for left, right, first, last in titles:
+        expect(first - left >= 3 and right - last >= 3,
+               f"a title drawn whole inside its column (columns {left}..{right}, ink {first}..{last})")
     app.exit()
     s.check_stderr(app)
+
+
+# The grid header's ground, as the bookmark pane paints it.
+HEADER = (0xEE, 0xEE, 0xEE)
+
+
+def _header_titles(picture, top, bottom):
+    """(column left, column right, first ink, last ink) of each column of the header with a title: the
+    columns are bounded by lines drawn the header's whole height, the titles are the ink between."""
+    rows = range(top + 2, bottom - 1)
+    dark = [any(max(picture.pixel(px, py)) < 120 for py in rows) for px in range(picture.width)]
+    edge = [all(picture.pixel(px, py) != HEADER for py in rows) for px in range(picture.width)]
+    titles = []
+    left = 0
+    for px in range(picture.width + 1):
+        if px == picture.width or edge[px]:
+            ink = [c for c in range(left, px) if dark[c] and not edge[c]]
+            if ink:
+                titles.append((left, px, min(ink), max(ink)))
+            left = px + 1
+    return titles
 
 
 @case
