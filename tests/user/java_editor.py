@@ -1,8 +1,11 @@
 #!/usr/bin/python3
 """The Java editor on a project's file as a person uses it: its context menu, Next Method, the member
-list while a qualified name is typed, and Organize Imports from the Edit menu."""
+list while a qualified name is typed, Organize Imports from the Edit menu, and the tips over the text:
+the preview of a collapsed block under the pointer (Java and JSP), the call tip after "(" and when it
+goes."""
 import os
 import subprocess
+import time
 
 import journey
 from journey import case, expect, expect_equal
@@ -110,6 +113,152 @@ def java_commands_member_list_and_organize_imports(s):
 
     expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     expect_equal(journey.read(handler), HANDLER, "the file on disk (not saved)")
+    s.check_stderr(app)
+
+
+NOTES = """public class Notes {
+    /**
+     * The first line of the comment.
+     * The second line of the comment.
+     */
+    int area(int w, int h) {
+        return w * h;
+    }
+
+    int use() {
+        return 0;
+    }
+""" + "".join(f"    int filler{n};\n" for n in range(60)) + "}\n"
+
+PAGE = """<html>
+<body>
+<%
+    int n = 0;
+    if (n == 0) {
+        n = 1;
+    }
+%>
+<p>done</p>
+</body>
+</html>
+"""
+
+# The colours the editors' set-up chose: the call tip's ground, the placeholder box's frame.
+TIP = (255, 255, 204)
+PLACEHOLDER = (128, 128, 128)
+
+
+def tip_lines(s, editor, name):
+    """The call tip over the editor as a person reads it: None when none is drawn, else (lines, width)
+    of its text, the rows of ink counted as lines and the width the ink spans in pixels."""
+    x, y, w, h = editor.extents()
+    picture = s.screenshot(name, (x, y, w, h))
+    ground = [(px, py) for py in range(0, h, 2) for px in range(0, w, 2) if picture.pixel(px, py) == TIP]
+    if len(ground) < 50:
+        return None
+    left, right = min(p[0] for p in ground), max(p[0] for p in ground)
+    top, bottom = min(p[1] for p in ground), max(p[1] for p in ground)
+    ink_rows, ink_columns = [], []
+    for py in range(top + 1, bottom):
+        for px in range(left + 1, right):
+            if max(picture.pixel(px, py)) < 160:
+                ink_rows.append(py)
+                ink_columns.append(px)
+    lines = sum(1 for i, row in enumerate(sorted(set(ink_rows))) if i == 0 or row - sorted(set(ink_rows))[i - 1] > 2)
+    return lines, (max(ink_columns) - min(ink_columns)) if ink_columns else 0
+
+
+def wait_tip(s, editor, name, wanted=True, timeout=8):
+    """Waits for a call tip to be drawn (or, with wanted False, to be gone); answers what tip_lines saw."""
+    deadline = time.monotonic() + timeout
+    while True:
+        seen = tip_lines(s, editor, name)
+        if (seen is not None) == wanted:
+            return seen
+        if time.monotonic() > deadline:
+            raise journey.JourneyFailure(f"after {timeout} s a call tip is {'not ' if wanted else ''}drawn "
+                                         f"over the editor (see {name}.png)")
+        time.sleep(0.3)
+
+
+def rest_on_placeholder(s, editor, line):
+    """Rests the pointer over the right end of the placeholder box drawn on the 1-based line, as a hand
+    comes to it: from the left, then still."""
+    x, y, w, h = editor.extents()
+    left, top, _, height = editor.line_extents(line)
+    picture = s.screenshot(f"placeholder-{line}", (left, top, x + w - left, height))
+    frame = [px for py in range(picture.height) for px in range(picture.width)
+             if picture.pixel(px, py) == PLACEHOLDER]
+    expect(frame, f"a placeholder box drawn on line {line}")
+    end = left + max(frame) - 3
+    s.point_at(end - 12, top + height // 2)
+    time.sleep(0.2)
+    s.point_at(end, top + height // 2)
+
+
+@case
+def tips_over_the_text_come_and_go(s):
+    # A web project's class and page, both open: the call tips come from the project's model.
+    workspace = journey.write_workspace(s.path("work", "Web"), "Web", {"Notes.java": NOTES}, ["src/Notes.java", "web/page.jsp"],
+                                        web_pages={"page.jsp": PAGE})
+    app = s.start(workspace)
+    journey.wait_for(lambda: app.active_document_tab() == "Notes.java", "the Notes.java tab in front",
+                     describe=app.describe)
+    editor = app.editor()
+
+    # The collapsed doc comment's box, the pointer resting over its right end: the hidden comment
+    # shows in a tip, its four lines, as wide as its longest.
+    app.menu("Edit", "Folding", "Collapse All JavaDoc")
+    journey.wait_for(lambda: editor.line_extents(3)[3] == 0, "the doc comment to fold", describe=app.describe)
+    journey.journey_pause(0.5)
+    rest_on_placeholder(s, editor, 2)
+    lines, width = wait_tip(s, editor, "doc-preview")
+    expect_equal(lines, 4, "the lines of text in the preview")
+    # The tip's letters are a little narrower than the editor's.
+    character = editor.line_extents(1)[2]
+    expect(width >= 0.7 * len("* The second line of the comment.") * character,
+           f"the preview is about as wide as the comment's longest line ({width} pixels)")
+    # The pointer goes on: the preview goes.
+    x, y, w, h = editor.extents()
+    s.point_at(x + w - 20, y + h - 20)
+    wait_tip(s, editor, "doc-preview-gone", wanted=False)
+
+    # A call tip after "(" goes when its line scrolls out of view ...
+    use = line_of(NOTES, "return 0;")
+    app.go_to_line(use)
+    s.key("Home")
+    s.type("area(")
+    wait_tip(s, editor, "call-tip")
+    s.point_at(x + w // 2, y + h // 2)
+    for _ in range(6):
+        s.click_at(x + w // 2, y + h // 2, button=5)
+    journey.wait_for(lambda: editor.line_extents(use)[3] == 0 or editor.line_extents(use)[1] < y,
+                     "the tip's line to scroll out of view", describe=lambda: repr(editor.line_extents(use)))
+    wait_tip(s, editor, "call-tip-scrolled", wanted=False)
+    # ... and when the focus goes to another pane.
+    app.go_to_line(use)
+    s.key("End", "Return")
+    s.type("area(")
+    wait_tip(s, editor, "call-tip-again")
+    app.main_window().wait("page tab", "Project Manager").click()
+    journey.wait_for(lambda: app.focused_editor() is None, "the focus to leave the editor", describe=app.describe)
+    wait_tip(s, editor, "call-tip-focus-gone", wanted=False)
+
+    # The JSP editor previews a collapsed block the same way: all twelve lines of the page.
+    app.main_window().wait("page tab", "page.jsp").click()
+    journey.wait_for(lambda: app.active_document_tab() == "page.jsp", "the page.jsp tab in front",
+                     describe=app.describe)
+    jsp = app.document_text()
+    jsp.click_text("done")
+    journey.wait_for(lambda: app.focused_editor() is not None, "the focus in the page", describe=app.describe)
+    app.menu("Edit", "Folding", "Collapse All")
+    journey.wait_for(lambda: jsp.line_extents(2)[3] == 0, "the page to fold", describe=app.describe)
+    journey.journey_pause(0.5)
+    rest_on_placeholder(s, jsp, 1)
+    lines, width = wait_tip(s, jsp, "jsp-preview")
+    expect_equal(lines, len(PAGE.strip().split("\n")), "the lines of text in the page's preview")
+
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     s.check_stderr(app)
 
 

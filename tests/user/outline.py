@@ -114,6 +114,8 @@ def package_pane_switches_to_the_project_manager(s):
     tab = frame.wait("page tab", "Package View", only_showing=False)
     journey.wait_for(lambda: tab.selected, "the Package View tab to be chosen", describe=app.describe)
     project = frame.wait("tree item", "Hello")
+    # Hello.java declares no package: its row reads as the pane names the unnamed package.
+    frame.wait("tree item", "(Default Package)", timeout=10)
     project.click()
     project.click(button=3)
     menu = app.context_menu()

@@ -1,7 +1,17 @@
 #!/usr/bin/python3
-"""The docked panes as a person reaches them: their group tabs."""
+"""The docked panes as a person reaches them: their group tabs, the Ant view's runs, the tag view."""
+import os
+
 import journey
-from journey import case, expect
+from journey import case, expect, expect_equal
+
+BUILD_XML = """<?xml version="1.0" encoding="UTF-8"?>
+<project name="Demo" default="hello">
+    <target name="hello">
+        <echo message="hello from the ant view"/>
+    </target>
+</project>
+"""
 
 
 @case
@@ -17,7 +27,130 @@ def clicking_a_pane_group_tab_shows_its_pane(s):
     frame.wait("page tab", "Search").click()
     journey.wait_for(lambda: frame.find("page tab", "Search").selected, "the Search tab to be chosen",
                      describe=app.describe)
+    # The bookmark pane's headers read whole: no column cuts its title.
+    bookmarks = frame.wait("page tab", "Bookmarks")
+    bookmarks.click()
+    journey.wait_for(lambda: bookmarks.selected, "the Bookmarks tab to be chosen", describe=app.describe)
+    journey.journey_pause(0.5)
+    tx, ty, _, _ = bookmarks.extents()
+
+    def grid_below_the_tab():
+        below = [n for n in frame.find_all("scroll pane")
+                 if n.extents()[1] > ty and n.extents()[0] <= tx < n.extents()[0] + n.extents()[2]]
+        return min(below, key=lambda n: n.extents()[1], default=None)
+
+    grid = journey.wait_for(grid_below_the_tab, "the bookmark grid", describe=app.describe)
+    x, y, w, h = grid.extents()
+    # The last column lies past the pane's right edge: the wheel sideways brings it into view.
+    for _ in range(10):
+        s.click_at(x + w // 2, y + h // 2, button=7)
+    journey.journey_pause(0.5)
+    picture = s.screenshot("bookmark-headers", (x, y, w, min(h, 40)))
+    header = [row for row in range(picture.height) if picture.pixel(w // 2, row) == HEADER]
+    expect(header, "the grid's header row in its grey")
+    top, bottom = min(header), max(header)
+    titles = _header_titles(picture, top, bottom)
+    expect(len(titles) >= 2, f"titles drawn in the header: {titles}")
+    for left, right, first, last in titles:
+        expect(first - left >= 3 and right - last >= 3,
+               f"a title drawn whole inside its column (columns {left}..{right}, ink {first}..{last})")
     app.exit()
+    s.check_stderr(app)
+
+
+# The grid header's ground, as the bookmark pane paints it.
+HEADER = (0xEE, 0xEE, 0xEE)
+
+
+def _header_titles(picture, top, bottom):
+    """(column left, column right, first ink, last ink) of each column of the header with a title: the
+    columns are bounded by lines drawn the header's whole height, the titles are the ink between."""
+    rows = range(top + 2, bottom - 1)
+    dark = [any(max(picture.pixel(px, py)) < 120 for py in rows) for px in range(picture.width)]
+    edge = [all(picture.pixel(px, py) != HEADER for py in rows) for px in range(picture.width)]
+    titles = []
+    left = 0
+    for px in range(picture.width + 1):
+        if px == picture.width or edge[px]:
+            ink = [c for c in range(left, px) if dark[c] and not edge[c]]
+            if ink:
+                titles.append((left, px, min(ink), max(ink)))
+            left = px + 1
+    return titles
+
+
+@case
+def an_ant_target_run_brings_the_closed_outputs_up(s):
+    root = s.path("work", "Demo")
+    workspace = journey.write_workspace(root, "Demo", {"Demo.java": "public class Demo {\n}\n"}, ["src/Demo.java"])
+    journey.write(os.path.join(root, "output", "build.xml"), BUILD_XML)
+    app = s.start(workspace)
+    frame = app.main_window()
+    # The Outputs pane closed, the Ant view shown.
+    if app.menu_state("View", "Other Windows", "Outputs")[1]:
+        app.menu("View", "Other Windows", "Outputs")
+    journey.wait_for(lambda: frame.find("page tab", "Build") is None, "the Outputs pane to close",
+                     describe=app.describe)
+    # Shown already, its entry hides it first; shown, it is chosen in its group.
+    if app.menu_state("View", "Ant View")[1]:
+        app.menu("View", "Ant View")
+    app.menu("View", "Ant View")
+    target = frame.wait("tree item", "hello")
+    target.click()
+    target.click(count=2)
+    # The run's output is in front, in its own page.
+    ant = frame.wait("page tab", "Ant", timeout=10)
+    journey.wait_for(lambda: ant.selected, "the Ant page to be in front", describe=app.describe)
+    journey.wait_for(lambda: "hello from the ant view" in app.output_pane("Ant").text(), "the target's echo",
+                     timeout=60, describe=lambda: app.output_pane("Ant").text())
+    s.screenshot("ant-output")
+    app.exit(answers={"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+PAGE = """<html>
+<body>
+    <div>
+        <p>one</p>
+    </div>
+</body>
+</html>
+"""
+
+
+@case
+def tag_view_jumps_to_the_tag_and_its_keypad_keys_fold_the_tree(s):
+    root = s.path("work", "Site")
+    workspace = journey.write_workspace(root, "Site", {}, ["web/page.jsp"], web_pages={"page.jsp": PAGE})
+    app = s.start(workspace)
+    frame = app.main_window()
+    editor = app.document_text()
+    # The tags show once the page is edited (at open the view says no document is chosen).
+    editor.click()
+    s.key("ctrl+End")
+    s.type(" ")
+    outline = frame.wait("page tab", "Outline")
+    outline.click()
+    journey.wait_for(lambda: outline.selected, "the Outline tab to be chosen", describe=app.describe)
+    tag = frame.wait("tree item", "<p>")
+    # A double-click on a tag puts the caret on its "<", in its line and column.
+    tag.click(count=2)
+    journey.wait_for(lambda: editor.caret_line() == (4, 9), "the caret at the <p> tag (line 4, column 9)",
+                     describe=lambda: repr(editor.caret_line()))
+    # With Num Lock on, keypad "-" closes the whole tree and keypad "*" opens it all again, whichever
+    # row is chosen.
+    tag.click()
+    journey.wait_for(lambda: tag.selected, "the p row to be chosen", describe=app.describe)
+    s.key("Num_Lock")
+    s.key("KP_Subtract")
+    journey.wait_for(lambda: frame.find("tree item", "<body>") is None, "the tree to close to its first tag",
+                     describe=app.describe)
+    expect(frame.find("tree item", "<html>") is not None, "the first tag stays in view")
+    s.key("KP_Multiply")
+    journey.wait_for(lambda: frame.find("tree item", "<p>") is not None, "the whole tree to open",
+                     describe=app.describe)
+    s.key("Num_Lock")
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     s.check_stderr(app)
 
 
