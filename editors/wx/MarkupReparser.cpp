@@ -43,8 +43,10 @@ bool MarkupReparser::ensureModel() {
     if (inFlight_)
         return false; // the model changed under a running worker: the next check takes the new one
     requests_.reset();
-    // The model holds the text as it was when the view took it.
-    document_ = std::make_unique<SourceFileDocument>(model, tick_);
+    // A parsed model holds the text as it was when the view took it. One never parsed (the project's
+    // walk leaves an open page to its editor) is parsed by the first check, or the tag view and
+    // the tag highlight stay empty until the user edits.
+    document_ = std::make_unique<SourceFileDocument>(model, model->parsedSince(1) ? tick_ : 0);
     context_ = std::make_unique<CodeAssistContext>(*document_, nullptr, &sync_);
     requests_ = std::make_unique<AssistRequests>(*context_, sync_, poster_);
     return true;

@@ -125,10 +125,7 @@ def tag_view_jumps_to_the_tag_and_its_keypad_keys_fold_the_tree(s):
     app = s.start(workspace)
     frame = app.main_window()
     editor = app.document_text()
-    # The tags show once the page is edited (at open the view says no document is chosen).
-    editor.click()
-    s.key("ctrl+End")
-    s.type(" ")
+    # The page opened with the workspace shows its tags without being edited first.
     outline = frame.wait("page tab", "Outline")
     outline.click()
     journey.wait_for(lambda: outline.selected, "the Outline tab to be chosen", describe=app.describe)
@@ -150,7 +147,7 @@ def tag_view_jumps_to_the_tag_and_its_keypad_keys_fold_the_tree(s):
     journey.wait_for(lambda: frame.find("tree item", "<p>") is not None, "the whole tree to open",
                      describe=app.describe)
     s.key("Num_Lock")
-    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+    expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
 
 
