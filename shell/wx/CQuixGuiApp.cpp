@@ -53,6 +53,7 @@
 #include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/evtloop.h>
+#include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 
 #include <filesystem>
@@ -210,8 +211,10 @@ bool CQuixGuiApp::OnInit() {
 }
 
 void CQuixGuiApp::watchFirstPaint() {
-    // The window the user looks at first: the editor in front, else the frame.
-    wxWindow* first = frame_;
+    // The window the user looks at first: the editor in front, else the status bar, which paints
+    // with every frame (the frame itself is covered by its children and may never paint).
+    wxWindow* first =
+        frame_->GetStatusBar() != nullptr ? static_cast<wxWindow*>(frame_->GetStatusBar()) : frame_;
     if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(frame_->GetActiveChild()))
         if (auto* view = dynamic_cast<GenericEditorView*>(child->GetView());
             view != nullptr && view->window())
