@@ -314,8 +314,11 @@ int main(int argc, char** argv) {
     std::printf("  main frame  p50 %7.2f ms  p95 %7.2f ms\n", percentile(ours, 0.5), percentile(ours, 0.95));
     std::printf(
         "  then the properties and outline panes on the file after idle calls: p50 %.2f ms, p95 %.2f ms "
-        "from the activation; longest idle call %.2f ms (panes on the file: %d of %d)\n",
-        percentile(panesDone, 0.5), percentile(panesDone, 0.95), longestIdle, panesShown, kSwitches);
+        "from the activation; longest idle call %.2f ms, %.2f ms once every file was shown before (panes on "
+        "the "
+        "file: %d of %d)\n",
+        percentile(panesDone, 0.5), percentile(panesDone, 0.95), longestIdle, longestIdleShownBefore,
+        panesShown, kSwitches);
     std::printf("  bare MDI    p50 %7.2f ms  p95 %7.2f ms\n", percentile(bare, 0.5), percentile(bare, 0.95));
     std::printf("  ratio       p50 %7.2f     p95 %7.2f\n", percentile(ours, 0.5) / percentile(bare, 0.5),
                 percentile(ours, 0.95) / percentile(bare, 0.95));
