@@ -195,6 +195,7 @@ std::optional<double> waitUntil(const std::function<bool()>& condition, std::chr
 struct Sample {
     double ms = 0;
     long peakKb = 0;
+    std::string output;
 };
 
 // Exec until the child prints a line starting with `ready`, then until it exits by itself.
@@ -233,7 +234,7 @@ std::optional<Sample> untilFirstIdle(const std::vector<std::string>& argv,
     close(child.output);
     if (!ms)
         return std::nullopt;
-    return Sample{*ms, usage.ru_maxrss};
+    return Sample{*ms, usage.ru_maxrss, output};
 }
 
 // Exec until a viewable window of the child is in X; the child is ended then.
@@ -280,11 +281,14 @@ std::map<std::string, std::string> freshHome(const fs::path& home) {
 struct Figures {
     std::vector<double> ms;
     long peakKb = 0;
+    // The program's own lines of its median-like round (the last one added).
+    std::string output;
     void add(const std::optional<Sample>& sample) {
         if (!sample)
             return;
         ms.push_back(sample->ms);
         peakKb = std::max(peakKb, sample->peakKb);
+        output = sample->output;
     }
     double best() const { return ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
     double median() const {
@@ -339,7 +343,16 @@ int main() {
     // The first start copies the sample and fills the page cache: not counted.
     untilFirstIdle({TALVOR_PROGRAM, "--bench"}, ours, "shown-ms");
     untilFirstIdle({TALVOR_BARE_FRAME, "--exit"}, bare, "ready");
+    // Later starts show the start page; the sample's workspace given as the argument shows it again.
+    fs::path helloCws;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(ours.at("HOME"), fs::directory_options::skip_permission_denied))
+        if (entry.path().filename() == "Hello.cws")
+            helloCws = entry.path();
+    Figures sampleIdle;
     for (int round = 0; round < kRounds; ++round) {
+        if (!helloCws.empty())
+            sampleIdle.add(untilFirstIdle({TALVOR_PROGRAM, "--bench", helloCws.string()}, ours, "shown-ms"));
         // Alternating order, so that neither always runs after the other.
         if (round % 2 == 0) {
             oursIdle.add(untilFirstIdle({TALVOR_PROGRAM, "--bench"}, ours, "shown-ms"));
@@ -356,7 +369,8 @@ int main() {
                 geanyHome));
     }
     std::printf("exec to first idle after show:\n");
-    print("  talvor --bench (sample, JDK)", oursIdle);
+    print("  talvor --bench (start page, JDK)", oursIdle);
+    print("  talvor --bench Hello.cws (sample, JDK)", sampleIdle);
     print("  bench-bare-frame --exit", bareIdle);
     if (bareIdle.best() > 0)
         std::printf("  ratio talvor / bare frame: best %.2f, median %.2f\n",
@@ -371,9 +385,20 @@ int main() {
     if (bareShown.best() > 0)
         std::printf("  ratio talvor / bare frame: best %.2f, median %.2f\n",
                     oursShown.best() / bareShown.best(), oursShown.median() / bareShown.median());
-    if (geany && geanyShown.best() > 0)
+    if (geany && geanyShown.best() > 0) {
         std::printf("  ratio talvor / geany: best %.2f, median %.2f\n", oursShown.best() / geanyShown.best(),
                     oursShown.median() / geanyShown.median());
+        std::printf(
+            "  ratio talvor's first idle with the sample / geany's viewable window: best %.2f, median "
+            "%.2f\n",
+            sampleIdle.best() / geanyShown.best(), sampleIdle.median() / geanyShown.median());
+    }
+    // Where the start spends its time: the program's own phases, of its last round with the sample.
+    std::printf("talvor's start phases (last round with the sample):\n");
+    std::istringstream lines(sampleIdle.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("phase ", 0) == 0 || line.rfind("memory ", 0) == 0)
+            std::printf("  %s\n", line.c_str());
 
     // Without a JDK: a private mount hides the JDK folders from discovery.
     auto noJdk = freshHome(root / "nojdk");
@@ -422,12 +447,6 @@ int main() {
                 oursCpu.value_or(-1), bareCpu.value_or(-1));
 
     // The hand-over: the running program opens the workspace a second start was given.
-    const fs::path sample = fs::path(ours.at("HOME"));
-    fs::path helloCws;
-    for (const auto& entry :
-         fs::recursive_directory_iterator(sample, fs::directory_options::skip_permission_denied))
-        if (entry.path().filename() == "Hello.cws")
-            helloCws = entry.path();
     std::vector<double> handOvers;
     if (!helloCws.empty()) {
         const fs::path other = root / "Other";

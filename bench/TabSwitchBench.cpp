@@ -1,9 +1,9 @@
 // Tab switches in the real main frame: ten open 5,000-line Java documents of the sample workspace,
-// 20 switches, each from the activation until the window has painted and the properties pane shows
-// the file, beside bare MDI children holding bare editing controls with the same texts (p50 and
-// p95 of each, as ratios). Then Back to a closed file (opened again, caret placed) beside the
-// document registry's open of the same file alone. Runs on an X display (xvfb-run -a); never
-// asserted.
+// 20 switches, each from the activation until its events are handled and the window has painted,
+// then the idle calls until the properties and outline panes show the file (each call timed), beside bare MDI
+// children holding bare editing controls with the same texts (p50 and p95 of each, as ratios). Then Back to a
+// closed file (opened again, caret placed) beside the document registry's open of the same file alone. Runs
+// on an X display (xvfb-run -a); never asserted.
 //
 //   xvfb-run -a ./build/bench/bench/bench-tab-switch
 
@@ -17,6 +17,7 @@
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
 #include "editors/wx/LanguageTemplates.h"
+#include "panes/wx/PanOutlines.h"
 #include "panes/wx/PanProperties.h"
 #include "platform/ProfileStore.h"
 #include "platform/wx/WxUiPoster.h"
@@ -200,19 +201,44 @@ int main(int argc, char** argv) {
     };
     std::vector<double> ours;
     std::vector<double> bare;
-    int propertiesShown = 0;
+    std::vector<double> panesDone;
+    double longestIdle = 0;
+    // Once every file was shown: the first show of a file colours it and fills its outline.
+    double longestIdleShownBefore = 0;
+    int panesShown = 0;
+    const auto documentOf = [&](const std::string& path) -> DocumentHost::DocumentId {
+        for (const auto id : program->documents.documents())
+            if (program->documents.path(id) == path)
+                return id;
+        return 0;
+    };
     for (int round = 0; round < kSwitches; ++round) {
         const std::size_t index = static_cast<std::size_t>(round * 3 + 1) % children.size();
         AdmBase* item = itemOf(paths[index]);
+        const DocumentHost::DocumentId document = documentOf(paths[index]);
+        const auto panesOnFile = [&] {
+            return frame->properties() != nullptr && frame->properties()->currentItem() == item &&
+                   frame->outline() != nullptr && frame->outline()->shownDocument() == document;
+        };
         const Clock::time_point start = Clock::now();
         children[index]->Activate();
         focus(children[index]->editorView()->control());
-        settleAndPaint(*frame, [&] {
-            return frame->properties() != nullptr && frame->properties()->currentItem() == item;
-        });
+        // What the user waits for: the events of the switch handled, the window painted.
+        settleAndPaint(*frame, [] { return true; });
         ours.push_back(millisSince(start));
-        propertiesShown +=
-            frame->properties() != nullptr && frame->properties()->currentItem() == item ? 1 : 0;
+        // Then the panes follow on idle calls, each timed: none may hold the window for a frame.
+        for (int call = 0; call < 200 && !panesOnFile(); ++call) {
+            const Clock::time_point idle = Clock::now();
+            wxTheApp->ProcessIdle();
+            while (wxTheApp->Pending())
+                wxTheApp->Dispatch();
+            longestIdle = std::max(longestIdle, millisSince(idle));
+            if (round >= kDocuments)
+                longestIdleShownBefore = std::max(longestIdleShownBefore, millisSince(idle));
+        }
+        frame->Update();
+        panesDone.push_back(millisSince(start));
+        panesShown += panesOnFile() ? 1 : 0;
     }
 
     // The peer: bare MDI children with bare controls, the same texts, the same size.
@@ -285,8 +311,14 @@ int main(int argc, char** argv) {
 
     std::printf("%d tab switches among %d open %d-line Java documents, activation to painted:\n", kSwitches,
                 kDocuments, kLines);
-    std::printf("  main frame  p50 %7.2f ms  p95 %7.2f ms  (properties pane on the file: %d of %d)\n",
-                percentile(ours, 0.5), percentile(ours, 0.95), propertiesShown, kSwitches);
+    std::printf("  main frame  p50 %7.2f ms  p95 %7.2f ms\n", percentile(ours, 0.5), percentile(ours, 0.95));
+    std::printf(
+        "  then the properties and outline panes on the file after idle calls: p50 %.2f ms, p95 %.2f ms "
+        "from the activation; longest idle call %.2f ms, %.2f ms once every file was shown before (panes on "
+        "the "
+        "file: %d of %d)\n",
+        percentile(panesDone, 0.5), percentile(panesDone, 0.95), longestIdle, longestIdleShownBefore,
+        panesShown, kSwitches);
     std::printf("  bare MDI    p50 %7.2f ms  p95 %7.2f ms\n", percentile(bare, 0.5), percentile(bare, 0.95));
     std::printf("  ratio       p50 %7.2f     p95 %7.2f\n", percentile(ours, 0.5) / percentile(bare, 0.5),
                 percentile(ours, 0.95) / percentile(bare, 0.95));

@@ -8,6 +8,8 @@
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace talvor {
 
 PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowID id)
@@ -23,9 +25,32 @@ PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowI
     refresh_.Start(500);
 }
 
+namespace {
+
+// Whether two lists of rows differ in their values alone.
+bool sameRowsBesideValues(const std::vector<PropertyRow>& a, const std::vector<PropertyRow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const PropertyRow& x, const PropertyRow& y) {
+        return x.category == y.category && x.caption == y.caption && x.editable == y.editable &&
+               x.descriptionId == y.descriptionId && x.description == y.description;
+    });
+}
+
+} // namespace
+
 void PanProperties::fill(const std::vector<PropertyRow>& rows) {
     filePath_.clear();
     modifiedRow_ = -1;
+    // Another file, or the same one again, has the rows shown: only the values that differ change.
+    // Building the grid anew on every editor activation costs more than the switch itself.
+    if (!shownRows_.empty() && grid_->GetPageCount() > 0 && sameRowsBesideValues(rows, shownRows_)) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i].category && rows[i].value != shownRows_[i].value)
+                grid_->SetPropertyValue(wxString::Format("row%zu", i), wxString::FromUTF8(rows[i].value));
+        }
+        shownRows_ = rows;
+        return;
+    }
+    shownRows_ = rows;
     grid_->Clear();
     grid_->AddPage();
     wxPGProperty* general = nullptr;
@@ -95,6 +120,7 @@ void PanProperties::refreshModified() {
     if (value == modifiedShown_)
         return;
     modifiedShown_ = value;
+    shownRows_[static_cast<std::size_t>(modifiedRow_)].value = value;
     grid_->SetPropertyValue(wxString::Format("row%d", modifiedRow_), wxString::FromUTF8(value));
 }
 

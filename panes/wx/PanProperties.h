@@ -61,6 +61,8 @@ private:
     std::string filePath_;
     int modifiedRow_ = -1;
     std::string modifiedShown_;
+    // The rows the grid shows, as last filled.
+    std::vector<PropertyRow> shownRows_;
     wxTimer refresh_;
 };
 

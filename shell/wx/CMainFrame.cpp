@@ -65,6 +65,7 @@
 #include <wx/statusbr.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace talvor {
@@ -251,6 +252,8 @@ void CMainFrame::createPanes() {
             projectManager_->setFileTypes(&context_.model.fileTypes());
             projectManager_->setItemClickHandler([this](AdmBase* item) {
                 if (properties_ != nullptr) {
+                    // A click after an editor's focus wins over the editor's rows still to come.
+                    propertiesOf_ = 0;
                     properties_->showItemProperties(item);
                 }
             });
@@ -605,11 +608,12 @@ void CMainFrame::onIdle(wxIdleEvent& event) {
         return;
     const DocumentHost::DocumentId active = fileCommands_->activeDocument();
     const wxWindow* child = GetActiveChild();
-    if (active == shownActive_ && child == shownChild_)
-        return;
-    shownActive_ = active;
-    shownChild_ = child;
-    activeDocumentChanged(active);
+    if (active != shownActive_ || child != shownChild_) {
+        shownActive_ = active;
+        shownChild_ = child;
+        activeDocumentChanged(active);
+    }
+    showPendingProperties();
 }
 
 void CMainFrame::activeDocumentChanged(DocumentHost::DocumentId active) {
@@ -674,8 +678,12 @@ bool CMainFrame::openWorkspaceFile(const std::string& requested) {
     context_.model.setWorkspace(std::move(opened));
     showWorkspace(shown);
     TLOG_INFO(logcat::GuiConsistency, "workspace opened: " << path);
+    if (startPhase_)
+        startPhase_("workspace open");
     if (!shown->isUntitled()) {
         shown->loadWorkspaceInfo();
+        if (startPhase_)
+            startPhase_("editor creation");
         if (bookmarks_ != nullptr) {
             bookmarks_->reloadRows();
         }
@@ -1276,12 +1284,28 @@ void CMainFrame::pageReparsed(DocumentHost::DocumentId document) {
 }
 
 void CMainFrame::showItemProperties(AdmFile* item) {
-    if (properties_ != nullptr)
-        properties_->showItemProperties(item);
+    for (const DocumentHost::DocumentId document : context_.documents.documents())
+        if (context_.documents.item(document) == item)
+            showDocumentProperties(document);
 }
 
 void CMainFrame::showDocumentProperties(DocumentHost::DocumentId document) {
-    if (properties_ != nullptr)
+    // An editor asks on its focus, in the middle of a tab switch: the rows follow on the next idle
+    // call, once the switched-to text is painted.
+    propertiesOf_ = document;
+}
+
+void CMainFrame::showPendingProperties() {
+    const DocumentHost::DocumentId document = propertiesOf_;
+    propertiesOf_ = 0;
+    if (document == 0 || properties_ == nullptr)
+        return;
+    const std::vector<DocumentHost::DocumentId> open = context_.documents.documents();
+    if (std::find(open.begin(), open.end(), document) == open.end())
+        return;
+    if (AdmFile* item = context_.documents.item(document))
+        properties_->showItemProperties(item);
+    else
         properties_->showDocumentProperties(context_.documents.path(document));
 }
 

@@ -85,6 +85,9 @@ public:
     // Opens a ".cws" (a ".cwi" opens its ".cws") or a ".cpj" in a new untitled workspace, after
     // closing the open one. False when the open one stays or the file does not open.
     bool openWorkspaceFile(const std::string& path);
+    // Told when a part of a workspace's opening ends ("workspace open", "editor creation"): the
+    // start's log of where its time goes. Empty: nobody listens.
+    void setStartPhase(std::function<void(const char*)> ended) { startPhase_ = std::move(ended); }
     // Closes the workspace with its prompts; false when the user cancelled.
     bool closeWorkspace();
     // The desktop session ends (SIGTERM, SIGHUP): the program ends as File > Exit does but asks
@@ -215,6 +218,7 @@ private:
     void updateTitle();
     // Another window came to the front (or the last went): title, properties and status fields.
     void activeDocumentChanged(DocumentHost::DocumentId active);
+    void showPendingProperties();
     void onIdle(wxIdleEvent& event);
     void onClose(wxCloseEvent& event);
     void onMenuOpen(wxMenuEvent& event);
@@ -249,6 +253,9 @@ private:
     bool quietClose_ = false;
     // The document whose window was in front at the last idle time (0: none).
     DocumentHost::DocumentId shownActive_ = 0;
+    std::function<void(const char*)> startPhase_;
+    // The document whose rows the properties pane shows on the next idle call; 0: none asked.
+    DocumentHost::DocumentId propertiesOf_ = 0;
     const wxWindow* shownChild_ = nullptr; // compared only, never used
     DeltaQueue deltaQueue_;
     std::unique_ptr<SymbolChangeRouter> symbolChanges_;

@@ -53,25 +53,19 @@
 #include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/evtloop.h>
+#include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sys/resource.h>
 
 namespace talvor {
 
-namespace {
-
-void step(const char* what) {
-    TLOG_INFO(logcat::GuiConsistency, "start-up: " << what);
-}
-
-} // namespace
-
 CQuixGuiApp::CQuixGuiApp(StartupArguments arguments, platform::SingleInstance* instance,
                          std::chrono::steady_clock::time_point started)
-    : arguments_(std::move(arguments)), instance_(instance), started_(started),
+    : arguments_(std::move(arguments)), phases_(started), instance_(instance), started_(started),
       recentWorkspaces_("My Recent Workspaces", "Workspace"), recentFiles_("My Recent Files", "File") {}
 
 CQuixGuiApp::~CQuixGuiApp() = default;
@@ -87,7 +81,14 @@ std::string CQuixGuiApp::dataFolder() {
     return (exe / "data").string();
 }
 
+void CQuixGuiApp::step(const char* name) {
+    phases_.end(name);
+    TLOG_INFO(logcat::GuiConsistency,
+              "start-up: " << name << " done at " << phases_.phases().back().endMs << " ms");
+}
+
 bool CQuixGuiApp::OnInit() {
+    step("toolkit");
     SetAppName("talvor");
     SetAppDisplayName(kProductName);
     // Waits on this thread let posted calls through, and nothing else: no command runs inside a wait.
@@ -103,23 +104,22 @@ bool CQuixGuiApp::OnInit() {
     reporter_ = std::make_unique<PostingUserReporter>();
     setUserReporter(reporter_.get());
 
-    step("profile and language");
     profile_ = std::make_unique<platform::ProfileStore>(platform::ProfileStore::defaultPath());
     language_ = std::make_unique<UiLanguageSelector>(*profile_, UiLanguageSelector::defaultLanguageFolder(),
                                                      UiLanguageSelector::defaultBaseName());
     language_->loadStartupLanguage();
     recentWorkspaces_.read(*profile_);
     recentFiles_.read(*profile_);
+    step("profile and language");
 
-    step("settings");
     CGlobalSetting& settings = CGlobalSetting::getInstance();
     settings.load();
+    step("settings");
     // The stored flag arrives inverted: true unless the last run ended in maximized edit. From here
     // on it says what the frame shows: the normal layout until the mode of the last run is restored.
     const bool maximizedAtExit = !settings.isFullScreenMode;
     settings.isFullScreenMode = false;
 
-    step("project model");
     model_ = std::make_unique<ProjectModelRoot>();
     loadProfiles();
 
@@ -153,11 +153,11 @@ bool CQuixGuiApp::OnInit() {
     context_ = std::make_unique<ShellContext>(ShellContext{settings, *model_, *services_, *profile_,
                                                            recentWorkspaces_, recentFiles_, *commands_,
                                                            *documents_, *prompter_, *ui_, *tools_});
+    step("services");
 
-    step("document templates");
     createTemplates();
+    step("document templates");
 
-    step("main frame");
     frame_ = new CMainFrame(docManager_.get(), *context_, LayoutFile(LayoutFile::defaultPath()));
     if (!frame_->create()) {
         TLOG_ERROR(logcat::GuiConsistency, "the main frame could not be made");
@@ -172,6 +172,8 @@ bool CQuixGuiApp::OnInit() {
     editorServices_->panes = frame_;
     editorServices_->navigation = &frame_->viewCommands().history();
     commands_->add(kAboutCommand, this, [this] { showAbout(); });
+    frame_->setStartPhase([this](const char* name) { step(name); });
+    step("main frame");
 
     if (!arguments_.bench) {
         CSplashDlg::showSplashScreen();
@@ -180,10 +182,14 @@ bool CQuixGuiApp::OnInit() {
     if (maximizedAtExit) {
         frame_->setMaximizedEdit(true);
     }
-    step("documents");
     openStartupDocuments();
+    frame_->setStartPhase(nullptr);
+    step("documents");
     applyPlacement();
     frame_->Show();
+    shownAt_ = std::chrono::steady_clock::now();
+    step("show");
+    watchFirstPaint();
     if (instance_ != nullptr) {
         instance_->listen([this](platform::HandOver handOver) {
             CallAfter([this, paths = std::move(handOver.paths)] {
@@ -200,8 +206,41 @@ bool CQuixGuiApp::OnInit() {
             endSession();
         });
     });
-    CallAfter([this] { onReady(); });
+    Bind(wxEVT_IDLE, &CQuixGuiApp::onIdleBeforeReady, this);
     return true;
+}
+
+void CQuixGuiApp::watchFirstPaint() {
+    // The window the user looks at first: the editor in front, else the status bar, which paints
+    // with every frame (the frame itself is covered by its children and may never paint).
+    wxWindow* first =
+        frame_->GetStatusBar() != nullptr ? static_cast<wxWindow*>(frame_->GetStatusBar()) : frame_;
+    if (auto* child = dynamic_cast<wxDocChildFrameAnyBase*>(frame_->GetActiveChild()))
+        if (auto* view = dynamic_cast<GenericEditorView*>(child->GetView());
+            view != nullptr && view->window())
+            first = &view->control();
+    first->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        event.Skip();
+        if (!phases_.ended("first paint"))
+            step("first paint");
+    });
+}
+
+void CQuixGuiApp::onIdleBeforeReady(wxIdleEvent& event) {
+    event.Skip();
+    if (ready_)
+        return;
+    // The first idle once the window painted; a window that never paints (no screen to show it on)
+    // is ready a few seconds after it was shown.
+    if (!phases_.ended("first paint") &&
+        std::chrono::steady_clock::now() - shownAt_ < std::chrono::seconds(3)) {
+        event.RequestMore();
+        return;
+    }
+    ready_ = true;
+    Unbind(wxEVT_IDLE, &CQuixGuiApp::onIdleBeforeReady, this);
+    step("first idle");
+    CallAfter([this] { onReady(); });
 }
 
 void CQuixGuiApp::endSession() {
@@ -229,17 +268,18 @@ void CQuixGuiApp::loadProfiles() {
     ProfileRegistry& profiles = model_->profiles();
     settings.loadCompilers(profiles);
     settings.loadServers(profiles);
-    step("file types");
+    step("profiles");
     TiXmlDocument document;
     const bool read = loadXmlFile(CGlobalSetting::defaultSettingsPath(), document).loaded();
     FileTypesXml::load(model_->fileTypes(), read ? &document : nullptr);
-    step("JDK profile");
+    step("file types");
     AdmCompiler* jdk = profiles.defaultCompiler();
     if (jdk == nullptr) {
         jdk = createDefaultJdkProfile(profiles, settings);
     }
     // The class archives load on the loader's own thread.
     activateJdkAndServerProfiles(profiles, jdk, nullptr);
+    step("JDK activation");
 }
 
 void CQuixGuiApp::openStartupDocuments() {
@@ -251,6 +291,7 @@ void CQuixGuiApp::openStartupDocuments() {
     if (arguments_.paths.empty()) {
         if (CGlobalSetting::getInstance().showStartUpPage) {
             frame_->viewCommands().showStartPage();
+            step("start page");
             openSample();
         }
         return;
@@ -301,13 +342,21 @@ void CQuixGuiApp::onReady() {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
             .count();
     TLOG_INFO(logcat::GuiConsistency, "ready after " << ms << " ms");
+    TLOG_INFO(logcat::GuiConsistency, "start-up phases:\n" << phases_.report());
     if (frame_ != nullptr && !arguments_.bench) {
         frame_->offerRecoveredDocuments();
     }
     if (arguments_.bench) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::cout << "shown-ms " << ms << "\npeak-rss-kb " << usage.ru_maxrss << std::endl;
+        // What the resident set holds now: the heap (anonymous) beside the mapped libraries and files.
+        std::ifstream status("/proc/self/status");
+        std::string resident;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Rss", 0) == 0 || line.rfind("VmRSS", 0) == 0)
+                resident += "memory " + line + "\n";
+        std::cout << phases_.report() << resident << "shown-ms " << ms << "\npeak-rss-kb " << usage.ru_maxrss
+                  << std::endl;
         frame_->Close();
     }
 }
@@ -360,7 +409,7 @@ int CQuixGuiApp::FilterEvent(wxEvent& event) {
 }
 
 int CQuixGuiApp::OnExit() {
-    step("exit");
+    TLOG_INFO(logcat::GuiConsistency, "start-up: exit");
     signals_.reset();
     if (instance_ != nullptr) {
         instance_->stopListening();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/RecentList.h"
+#include "shell/StartPhases.h"
 #include "shell/StartupArguments.h"
 
 #include <wx/app.h>
@@ -58,6 +59,10 @@ private:
     void openSample();
     void applyPlacement();
     void onReady();
+    // The start's phase `name` ended: logged, and printed at the first idle under --bench.
+    void step(const char* name);
+    void watchFirstPaint();
+    void onIdleBeforeReady(wxIdleEvent& event);
     void showAbout();
     // SIGTERM or SIGHUP arrived: open questions are cancelled, then the frame ends the session.
     void endSession();
@@ -65,6 +70,9 @@ private:
     static constexpr unsigned kAboutCommand = 57664;
 
     StartupArguments arguments_;
+    StartPhases phases_;
+    bool ready_ = false;
+    std::chrono::steady_clock::time_point shownAt_;
     platform::SingleInstance* instance_;
     std::chrono::steady_clock::time_point started_;
     std::unique_ptr<platform::ProfileStore> profile_;

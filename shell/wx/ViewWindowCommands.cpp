@@ -32,6 +32,7 @@
 #include "shell/wx/StartPageFrame.h"
 #include "ui/CommandIds.h"
 #include "ui/DataFolder.h"
+#include "ui/wx/ClipboardWatch.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
 
@@ -121,7 +122,7 @@ public:
             return !control->GetReadOnly() && control->GetLength() > 0 &&
                    control->GetSelectionStart() != control->GetLength();
         case EditCommand::Paste:
-            return control->CanPaste();
+            return !control->GetReadOnly() && ClipboardWatch::hasText();
         case EditCommand::SelectAll:
             return true;
         }

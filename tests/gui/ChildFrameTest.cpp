@@ -141,6 +141,11 @@ TEST_F(ChildFrameTest, TheFocusedEditorShowsItsFileInThePropertiesPaneAndALooseF
     const DocumentHost::DocumentId beta = documents.findOpen(source("Beta"));
     ASSERT_NE(documents.item(beta), nullptr);
     EXPECT_EQ(properties->currentItem(), documents.item(beta));
+    EXPECT_EQ(shownPath(), source("Beta"));
+    // Back to the other file: the same rows, each with that file's value.
+    open("Alpha");
+    focusView();
+    EXPECT_EQ(shownPath(), source("Alpha"));
 
     // A file no project holds: the pane shows the document, and the tree's external files list it.
     const fs::path loose = folder.path() / "Loose.java";
