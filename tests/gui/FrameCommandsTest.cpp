@@ -975,14 +975,18 @@ TEST_F(FrameCommandsTest, TheXmlViewReparsesAProjectFileInTheBackground) {
     ASSERT_NE(view->reparser(), nullptr);
     MarkupReparser& reparser = *view->reparser();
     std::uint64_t now = 1'000'000;
-    reparser.check(now); // the text as loaded: nothing to parse
-    EXPECT_EQ(reparser.finished(), 0);
+    // The model was never parsed (the project's walk leaves an open file to its editor): the first
+    // check parses the text as loaded, so the tag view has the page before any edit.
+    ASSERT_TRUE(reparser.check(now));
+    ASSERT_TRUE(waitFor([&] { return reparser.finished() == 1; }, 10000)) << "the first parse never ended";
+    EXPECT_TRUE(tagged("target"));
+    EXPECT_FALSE(reparser.check(now += MarkupReparser::kIntervalMs + 1)) << "parsed already";
 
     view->control().InsertText(view->control().GetLength(), "<extra/>\n");
     EXPECT_FALSE(reparser.check(now + 1000)) << "within the interval";
     ASSERT_TRUE(reparser.check(now += MarkupReparser::kIntervalMs + 1));
     EXPECT_FALSE(reparser.check(now += MarkupReparser::kIntervalMs + 1)) << "one run at a time";
-    ASSERT_TRUE(waitFor([&] { return reparser.finished() == 1; }, 10000)) << "the re-parse never ended";
+    ASSERT_TRUE(waitFor([&] { return reparser.finished() == 2; }, 10000)) << "the re-parse never ended";
     EXPECT_TRUE(tagged("extra"));
     EXPECT_FALSE(reparser.check(now += MarkupReparser::kIntervalMs + 1)) << "parsed already";
 
