@@ -153,10 +153,12 @@ TEST_F(ProgramWindowTest, StartsWithTheSampleOpenTakesAHandOverAndClosesCleanly)
 
     const std::string log = readFile(logFile());
     std::vector<std::size_t> at;
-    for (const char* step : {"start-up: profile and language", "start-up: settings",
-                             "start-up: project model", "start-up: JDK profile", "start-up: main frame",
-                             "main frame: 8 panes in 3 groups, 10 status fields", "start-up: documents",
-                             "start page opened:", "workspace opened:", "document opened:", "ready after"}) {
+    // Each phase is logged as it ends.
+    for (const char* step :
+         {"start-up: profile and language done", "start-up: settings done", "start-up: profiles done",
+          "start-up: JDK activation done", "main frame: 8 panes in 3 groups, 10 status fields",
+          "start-up: main frame done", "start page opened:", "workspace opened:", "document opened:",
+          "start-up: documents done", "ready after"}) {
         at.push_back(log.find(step));
         ASSERT_NE(at.back(), std::string::npos) << step << "\n" << log;
     }
