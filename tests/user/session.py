@@ -24,19 +24,6 @@ def new_untitled_java_document(s, app):
     return next(t for t in app.document_tabs() if t.startswith("Untitled"))
 
 
-def focus_editor(app):
-    """Clicks into the editor of the tab in front, as a person does after choosing a tab."""
-
-    def find():
-        for node in app.main_window().walk():
-            if node.role == "text" and node.has("editable") and node.parent().role == "scroll pane":
-                return node
-        return None
-
-    journey.wait_for(find, "an editor to click into", describe=app.describe).click()
-    return app.editor()
-
-
 def type_at_end(s, app, text):
     editor = app.editor()
     s.key("ctrl+End")
@@ -82,7 +69,7 @@ def the_exit_question_offers_cancel_and_nothing_closes_before_the_last_answer(s)
     expect(app.running(), "the program still runs after Esc")
     expect_equal(app.document_tabs(), tabs, "the tabs after Esc")
     app.page_tab(title).click()
-    expect("// kept" in focus_editor(app).text(), "the document keeps its text after Esc")
+    expect("// kept" in app.focus_editor().text(), "the document keeps its text after Esc")
 
     # Yes, then Cancel in the file dialog: the close stops there, and nothing is lost.
     app.menu("File", "Exit")
@@ -126,7 +113,7 @@ def a_session_that_ends_keeps_the_unsaved_text_for_the_next_start(s):
     journey.wait_for(lambda: "Hello.java*" in again.document_tabs() or "Hello.java" in again.document_tabs(),
                      "Hello.java offered back", timeout=60, describe=again.describe)
     again.page_tab(next(t for t in again.document_tabs() if t.startswith("Hello.java"))).click()
-    expect("// typed before the session ended" in focus_editor(again).text(), "the unsaved text is back")
+    expect("// typed before the session ended" in again.focus_editor().text(), "the unsaved text is back")
     expect_equal(journey.read(sample), on_disk, "the file on disk, still unchanged")
     again.process.terminate()
     again.wait_exit(timeout=60)
