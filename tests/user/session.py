@@ -32,12 +32,38 @@ def type_at_end(s, app, text):
     return editor
 
 
+def bookmark_rows(app):
+    """The bookmark pane's rows, each (name, drawn bold), once its tab is chosen."""
+    app.page_tab("Bookmarks").click()
+    journey.wait_for(lambda: app.page_tab("Bookmarks").selected, "the Bookmarks tab to be chosen",
+                     describe=app.describe)
+    rows = journey.wait_for(lambda: app.main_window().find_all("list item"), "the bookmark rows",
+                            describe=app.describe)
+    return [(row.name, row.attributes().get("weight") == "bold") for row in rows]
+
+
 @case
 def three_starts_keep_the_panes_and_maximized_edit_off(s):
     for start in (1, 2, 3):
-        app = s.start()
+        # The first start opens the sample; the second reopens it as a person does from its file.
+        sample = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "Hello.cws")
+        app = s.start(*([sample] if start == 2 else []))
         journey.wait_for(lambda: panes_shown(app), f"the panes shown on start {start}", describe=app.describe)
         expect(not app.menu_state("Window", "Maximized Edit")[1], f"Maximized Edit is off on start {start}")
+        if start == 1:
+            # Two bookmarks; Previous Bookmark makes the first the current one, drawn bold.
+            app.focus_editor()
+            s.key("ctrl+Home")
+            s.key("ctrl+F2")
+            s.key("Down", "Down")
+            s.key("ctrl+F2")
+            s.key("shift+F2")
+            journey.wait_for(lambda: [bold for _, bold in bookmark_rows(app)] == [True, False],
+                             "the first of two bookmarks to be the bold one", describe=app.describe)
+            current = bookmark_rows(app)[0][0]
+        if start == 2:
+            expect_equal([(name, bold) for name, bold in bookmark_rows(app) if bold], [(current, True)],
+                         "the current bookmark after a restart")
         if start == 3:
             # Showing a pane in maximized edit ends it.
             app.menu("Window", "Maximized Edit")
