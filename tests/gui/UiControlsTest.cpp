@@ -6,6 +6,7 @@
 #include "project/ScriptedPrompter.h"
 #include "support/TemporaryFolder.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/AccessibleParts.h"
 #include "ui/wx/CColorStatic.h"
 #include "ui/wx/CComboBoxBold.h"
 #include "ui/wx/CLBEditorWnd.h"
@@ -19,6 +20,9 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
+#include <wx/grid.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
 #include <wx/settings.h>
 #include <wx/treectrl.h>
 
@@ -409,6 +413,52 @@ TEST_F(UiControlsTest, ReportListTellsItsOwner) {
     ASSERT_EQ(owner.rightClicks.size(), 1u);
     EXPECT_EQ(owner.rightClicks[0], list->ScreenToClient(items->ClientToScreen(wxPoint(12, 7))));
     EXPECT_GT(owner.rightClicks[0].y, 7); // below the header row
+}
+
+// A grid's and a property grid's rows, as the accessibility tree reads them: named by their first
+// cell, described by the others; a bold row says so.
+TEST_F(UiControlsTest, GridRowsReadByTheirCells) {
+    wxFrame& frame = newFrame(wxSize(400, 300));
+    auto* grid = new wxGrid(&frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 120));
+    grid->CreateGrid(2, 3);
+    grid->SetCellValue(0, 0, "First");
+    grid->SetCellValue(0, 1, "A.java");
+    grid->SetCellValue(0, 2, "3");
+    grid->SetCellValue(1, 0, "Second");
+    wxFont bold = grid->GetDefaultCellFont();
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    grid->SetCellFont(1, 0, bold);
+    auto* properties = new wxPropertyGrid(&frame, wxID_ANY, wxPoint(0, 130), wxSize(400, 160));
+    properties->Append(new wxPropertyCategory("General"));
+    properties->Append(new wxStringProperty("Modified", "row1", "Yes"));
+    frame.Layout();
+    wxYield();
+
+    const auto gridRows = AccessibleParts::of(grid);
+    ASSERT_NE(gridRows, nullptr);
+    ASSERT_EQ(gridRows->count(0), 2);
+    const AccessibleParts::Part first = gridRows->describe(gridRows->child(0, 0));
+    EXPECT_EQ(first.name, "First");
+    EXPECT_EQ(first.description, "A.java\t3");
+    EXPECT_FALSE(first.bold);
+    EXPECT_FALSE(first.rect.IsEmpty());
+    EXPECT_TRUE(gridRows->describe(gridRows->child(0, 1)).bold);
+    EXPECT_FALSE(gridRows->exists(gridRows->child(0, 1) + 1));
+
+    const auto propertyRows = AccessibleParts::of(properties);
+    ASSERT_NE(propertyRows, nullptr);
+    ASSERT_EQ(propertyRows->count(0), 2);
+    const AccessibleParts::Part category = propertyRows->describe(propertyRows->child(0, 0));
+    EXPECT_EQ(category.name, "General");
+    EXPECT_EQ(category.description, "");
+    EXPECT_TRUE(category.expanded);
+    const AccessibleParts::Part modified = propertyRows->describe(propertyRows->child(0, 1));
+    EXPECT_EQ(modified.name, "Modified");
+    EXPECT_EQ(modified.description, "Yes");
+    EXPECT_FALSE(modified.rect.IsEmpty());
+    // A collapsed category hides its rows.
+    properties->Collapse("General");
+    EXPECT_EQ(propertyRows->count(0), 1);
 }
 
 } // namespace talvor

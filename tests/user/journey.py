@@ -97,6 +97,10 @@ class Node:
         return self.acc.name or ""
 
     @property
+    def description(self):
+        return self.acc.description or ""
+
+    @property
     def role(self):
         return self.acc.getRoleName()
 
@@ -107,6 +111,11 @@ class Node:
 
     def has(self, state):
         return state in self.states()
+
+    def attributes(self):
+        """What no state says, e.g. {"weight": "bold"} for a row drawn in bold."""
+        pairs = (a.split(":", 1) for a in (self.acc.getAttributes() or []) if ":" in a)
+        return {key: value for key, value in pairs}
 
     @property
     def showing(self):
@@ -636,6 +645,18 @@ class App:
     def editor(self, timeout=DEFAULT_TIMEOUT):
         """The focused editor's text object, once there is one."""
         return wait_for(self.focused_editor, "a focused editor", timeout, describe=self.describe)
+
+    def focus_editor(self):
+        """Clicks into the editor of the tab in front, as a person does after choosing a tab."""
+
+        def find():
+            for node in self.main_window().walk():
+                if node.role == "text" and node.has("editable") and node.parent().role == "scroll pane":
+                    return node
+            return None
+
+        wait_for(find, "an editor to click into", describe=self.describe).click()
+        return self.editor()
 
     def go_to_line(self, line):
         """Search > Goto > Go To Line by its key (Ctrl+G), the 1-based number typed and Enter."""

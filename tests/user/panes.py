@@ -58,6 +58,34 @@ def clicking_a_pane_group_tab_shows_its_pane(s):
     s.check_stderr(app)
 
 
+def property_value(pane, caption):
+    """The value a row of the Properties pane shows beside its caption (rows are named by it)."""
+    row = pane.find("list item", caption)
+    return row.description if row is not None else None
+
+
+@case
+def the_properties_modified_row_follows_typing_and_saving(s):
+    app = s.start()
+    app.menu("View", "Other Windows", "Properties")
+    app.page_tab("Properties")
+    pane = app.main_window()
+    app.focus_editor()
+    journey.wait_for(lambda: property_value(pane, "File Name") == "Hello.java",
+                     "the Properties pane to show Hello.java", describe=app.describe)
+    expect_equal(property_value(pane, "Modified"), "No", "Modified before any edit")
+    s.key("ctrl+End")
+    s.type("x")
+    journey.wait_for(lambda: property_value(pane, "Modified") == "Yes", "Modified to read Yes after a keystroke",
+                     describe=app.describe)
+    s.key("ctrl+s")
+    journey.wait_for(lambda: property_value(pane, "Modified") == "No", "Modified to read No after Ctrl+S",
+                     describe=app.describe)
+    # No check of the standard error here: the property grid's first layout in the toolkit library
+    # itself sizes its description box at an unset width and GTK warns once.
+    app.exit()
+
+
 # The grid header's ground, as the bookmark pane paints it.
 HEADER = (0xEE, 0xEE, 0xEE)
 

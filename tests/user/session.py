@@ -24,19 +24,6 @@ def new_untitled_java_document(s, app):
     return next(t for t in app.document_tabs() if t.startswith("Untitled"))
 
 
-def focus_editor(app):
-    """Clicks into the editor of the tab in front, as a person does after choosing a tab."""
-
-    def find():
-        for node in app.main_window().walk():
-            if node.role == "text" and node.has("editable") and node.parent().role == "scroll pane":
-                return node
-        return None
-
-    journey.wait_for(find, "an editor to click into", describe=app.describe).click()
-    return app.editor()
-
-
 def type_at_end(s, app, text):
     editor = app.editor()
     s.key("ctrl+End")
@@ -45,12 +32,38 @@ def type_at_end(s, app, text):
     return editor
 
 
+def bookmark_rows(app):
+    """The bookmark pane's rows, each (name, drawn bold), once its tab is chosen."""
+    app.page_tab("Bookmarks").click()
+    journey.wait_for(lambda: app.page_tab("Bookmarks").selected, "the Bookmarks tab to be chosen",
+                     describe=app.describe)
+    rows = journey.wait_for(lambda: app.main_window().find_all("list item"), "the bookmark rows",
+                            describe=app.describe)
+    return [(row.name, row.attributes().get("weight") == "bold") for row in rows]
+
+
 @case
 def three_starts_keep_the_panes_and_maximized_edit_off(s):
     for start in (1, 2, 3):
-        app = s.start()
+        # The first start opens the sample; the second reopens it as a person does from its file.
+        sample = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "Hello.cws")
+        app = s.start(*([sample] if start == 2 else []))
         journey.wait_for(lambda: panes_shown(app), f"the panes shown on start {start}", describe=app.describe)
         expect(not app.menu_state("Window", "Maximized Edit")[1], f"Maximized Edit is off on start {start}")
+        if start == 1:
+            # Two bookmarks; Previous Bookmark makes the first the current one, drawn bold.
+            app.focus_editor()
+            s.key("ctrl+Home")
+            s.key("ctrl+F2")
+            s.key("Down", "Down")
+            s.key("ctrl+F2")
+            s.key("shift+F2")
+            journey.wait_for(lambda: [bold for _, bold in bookmark_rows(app)] == [True, False],
+                             "the first of two bookmarks to be the bold one", describe=app.describe)
+            current = bookmark_rows(app)[0][0]
+        if start == 2:
+            expect_equal([(name, bold) for name, bold in bookmark_rows(app) if bold], [(current, True)],
+                         "the current bookmark after a restart")
         if start == 3:
             # Showing a pane in maximized edit ends it.
             app.menu("Window", "Maximized Edit")
@@ -82,7 +95,7 @@ def the_exit_question_offers_cancel_and_nothing_closes_before_the_last_answer(s)
     expect(app.running(), "the program still runs after Esc")
     expect_equal(app.document_tabs(), tabs, "the tabs after Esc")
     app.page_tab(title).click()
-    expect("// kept" in focus_editor(app).text(), "the document keeps its text after Esc")
+    expect("// kept" in app.focus_editor().text(), "the document keeps its text after Esc")
 
     # Yes, then Cancel in the file dialog: the close stops there, and nothing is lost.
     app.menu("File", "Exit")
@@ -126,7 +139,7 @@ def a_session_that_ends_keeps_the_unsaved_text_for_the_next_start(s):
     journey.wait_for(lambda: "Hello.java*" in again.document_tabs() or "Hello.java" in again.document_tabs(),
                      "Hello.java offered back", timeout=60, describe=again.describe)
     again.page_tab(next(t for t in again.document_tabs() if t.startswith("Hello.java"))).click()
-    expect("// typed before the session ended" in focus_editor(again).text(), "the unsaved text is back")
+    expect("// typed before the session ended" in again.focus_editor().text(), "the unsaved text is back")
     expect_equal(journey.read(sample), on_disk, "the file on disk, still unchanged")
     again.process.terminate()
     again.wait_exit(timeout=60)

@@ -5,7 +5,9 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
+#include <wx/grid.h>
 #include <wx/listctrl.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
 #include <wx/vlbox.h>
@@ -140,34 +142,129 @@ private:
     std::shared_ptr<std::unordered_set<Key>> known_;
 };
 
-class ListParts : public IndexedParts {
+// Rows of cells: the first cell names the row, the others, as a person reads the row, describe it.
+class CellRowParts : public IndexedParts {
 public:
-    explicit ListParts(wxListCtrl* list) : list_(list) {}
-
-    wxWindow* window() const override { return list_; }
     Kind kind() const override { return Kind::List; }
-    int rows() const override { return list_->GetItemCount(); }
 
     Part describe(Key key) const override {
         Part part;
         const long row = indexOfKey(key);
-        part.name = list_->GetItemText(row);
-        // The other columns, as a person reads the row.
-        for (int column = 1; column < list_->GetColumnCount(); ++column) {
+        part.name = cell(row, 0);
+        for (int column = 1; column < columns(); ++column) {
             if (column > 1)
                 part.description += '\t';
-            part.description += list_->GetItemText(row, column);
+            part.description += cell(row, column);
         }
+        describeRow(row, part);
+        return part;
+    }
+
+protected:
+    virtual int columns() const = 0;
+    virtual wxString cell(long row, int column) const = 0;
+    // The row's states and where it is drawn.
+    virtual void describeRow(long row, Part& part) const = 0;
+};
+
+class ListParts : public CellRowParts {
+public:
+    explicit ListParts(wxListCtrl* list) : list_(list) {}
+
+    wxWindow* window() const override { return list_; }
+    int rows() const override { return list_->GetItemCount(); }
+
+protected:
+    int columns() const override { return list_->GetColumnCount(); }
+    wxString cell(long row, int column) const override { return list_->GetItemText(row, column); }
+    void describeRow(long row, Part& part) const override {
         part.selected = list_->GetItemState(row, wxLIST_STATE_SELECTED) != 0;
         part.focused = list_->GetItemState(row, wxLIST_STATE_FOCUSED) != 0;
         wxRect rect;
         if (list_->GetItemRect(row, rect) && rect.Intersects(wxRect(list_->GetClientSize())))
             part.rect = rect;
-        return part;
     }
 
 private:
     wxListCtrl* list_;
+};
+
+class GridParts : public CellRowParts {
+public:
+    explicit GridParts(wxGrid* grid) : grid_(grid) {}
+
+    wxWindow* window() const override { return grid_; }
+    int rows() const override { return grid_->GetNumberRows(); }
+
+protected:
+    int columns() const override { return grid_->GetNumberCols(); }
+    wxString cell(long row, int column) const override {
+        return grid_->GetCellValue(static_cast<int>(row), column);
+    }
+    void describeRow(long row, Part& part) const override {
+        const int at = static_cast<int>(row);
+        part.selected = grid_->IsInSelection(at, 0) || grid_->GetGridCursorRow() == at;
+        part.bold = grid_->GetCellFont(at, 0).GetWeight() >= wxFONTWEIGHT_BOLD;
+        // Cells are placed in the scrolled cell window, which sits beside the labels.
+        wxRect rect = grid_->CellToRect(at, 0);
+        if (columns() > 1)
+            rect.Union(grid_->CellToRect(at, columns() - 1));
+        rect.SetPosition(grid_->CalcScrolledPosition(rect.GetPosition()) +
+                         grid_->GetGridWindow()->GetPosition());
+        if (rect.Intersects(wxRect(grid_->GetClientSize())))
+            part.rect = rect;
+    }
+
+private:
+    wxGrid* grid_;
+};
+
+// The properties a person sees (collapsed categories hide theirs): a category names its row alone.
+class PropertyRowParts : public CellRowParts {
+public:
+    explicit PropertyRowParts(wxPropertyGrid* grid) : grid_(grid) {}
+
+    wxWindow* window() const override { return grid_; }
+    int rows() const override {
+        int count = 0;
+        for (auto it = grid_->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+            ++count;
+        return count;
+    }
+
+protected:
+    int columns() const override { return 2; }
+    wxString cell(long row, int column) const override {
+        const wxPGProperty* property = at(row);
+        if (property == nullptr)
+            return {};
+        if (column == 0)
+            return property->GetLabel();
+        return property->IsCategory() ? wxString() : property->GetValueAsString();
+    }
+    void describeRow(long row, Part& part) const override {
+        wxPGProperty* property = at(row);
+        if (property == nullptr)
+            return;
+        part.selected = grid_->GetSelection() == property;
+        part.bold = property->IsCategory();
+        part.expandable = property->GetChildCount() > 0;
+        part.expanded = part.expandable && property->IsExpanded();
+        wxRect rect = grid_->GetPropertyRect(property, property);
+        rect.SetPosition(grid_->CalcScrolledPosition(rect.GetPosition()));
+        if (rect.Intersects(wxRect(grid_->GetClientSize())))
+            part.rect = rect;
+    }
+
+private:
+    wxPGProperty* at(long row) const {
+        auto it = grid_->GetIterator(wxPG_ITERATE_VISIBLE);
+        for (long i = 0; i < row && !it.AtEnd(); ++i)
+            ++it;
+        return it.AtEnd() ? nullptr : *it;
+    }
+
+    wxPropertyGrid* grid_;
 };
 
 class StatusFieldParts : public IndexedParts {
@@ -281,6 +378,10 @@ std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
         return std::make_unique<TreeParts>(tree);
     if (auto* list = dynamic_cast<wxListCtrl*>(window))
         return std::make_unique<ListParts>(list);
+    if (auto* grid = dynamic_cast<wxGrid*>(window))
+        return std::make_unique<GridParts>(grid);
+    if (auto* properties = dynamic_cast<wxPropertyGrid*>(window))
+        return std::make_unique<PropertyRowParts>(properties);
     if (auto* bar = dynamic_cast<wxStatusBar*>(window))
         return std::make_unique<StatusFieldParts>(bar);
     if (auto* paths = dynamic_cast<ZemitListBox*>(window))

@@ -9,9 +9,9 @@
 class wxWindow;
 
 // The parts of a self-drawn window that a person names, reads and clicks: the tabs of an AUI tab
-// strip, the rows of a generic tree or list control, the fields of a status bar, the entries of an
-// editor's completion list, the tools of an AUI tool bar. The accessible objects over such a window
-// ask it through this, so they never keep a part the window no longer has. UI thread only.
+// strip, the rows of a generic tree or list control, of a grid or a property grid, the fields of a status
+// bar, the entries of an editor's completion list, the tools of an AUI tool bar. The accessible objects over
+// such a window ask it through this, so they never keep a part the window no longer has. UI thread only.
 namespace talvor {
 
 class AccessibleParts {
@@ -31,6 +31,8 @@ public:
         bool checkable = false;
         bool checked = false;
         bool enabled = true;
+        // Drawn in bold, as the current one of a list or a heading is.
+        bool bold = false;
     };
 
     virtual ~AccessibleParts() = default;

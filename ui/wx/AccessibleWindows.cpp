@@ -13,8 +13,9 @@
 
 // Every wx window's client area is one GTK widget type, "wxPizza", whose accessible is a plain
 // container. install() takes over that type's get_accessible: for the widget of an editor control
-// it makes a text object, for a tab strip, tree, list control or AUI tool bar an object whose
-// children are its tabs, rows or tools (kept on the widget); for every other widget it answers as GTK did.
+// it makes a text object, for a tab strip, tree, list control, grid, property grid or AUI tool bar an object
+// whose children are its tabs, rows or tools (kept on the widget); for every other widget it answers as GTK
+// did.
 namespace talvor {
 
 namespace {
@@ -376,6 +377,18 @@ AtkStateSet* partStates(AtkObject* object) {
     return states;
 }
 
+// What a state cannot say: a row drawn in bold carries "weight:bold".
+AtkAttributeSet* partAttributes(AtkObject* object) {
+    auto* part = reinterpret_cast<PartAccessible*>(object);
+    AccessibleParts* parts = partsOf(part);
+    if (parts == nullptr || !parts->describe(part->key).bold)
+        return nullptr;
+    auto* weight = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+    weight->name = g_strdup("weight");
+    weight->value = g_strdup("bold");
+    return g_slist_append(nullptr, weight);
+}
+
 gint partChildCount(AtkObject* object) {
     auto* part = reinterpret_cast<PartAccessible*>(object);
     AccessibleParts* parts = partsOf(part);
@@ -448,6 +461,7 @@ void partClassInit(gpointer klass, gpointer) {
     atk->get_name = partName;
     atk->get_description = partDescription;
     atk->ref_state_set = partStates;
+    atk->get_attributes = partAttributes;
     atk->get_n_children = partChildCount;
     atk->ref_child = partChild;
     atk->get_parent = partParent;
