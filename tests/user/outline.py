@@ -102,7 +102,7 @@ def class_view_toolbar_draws_each_button_and_its_checked_state(s):
 
 
 @case
-def package_pane_switches_to_the_project_manager(s):
+def package_pane_follows_typing_and_switches_to_the_project_manager(s):
     app = s.start()
     # The pane is one of the left group's tabs, beyond the strip's width: the View menu brings it
     # forward (shown already, its entry hides it first).
@@ -115,7 +115,19 @@ def package_pane_switches_to_the_project_manager(s):
     journey.wait_for(lambda: tab.selected, "the Package View tab to be chosen", describe=app.describe)
     project = frame.wait("tree item", "Hello")
     # Hello.java declares no package: its row reads as the pane names the unnamed package.
-    frame.wait("tree item", "(Default Package)", timeout=10)
+    package = frame.wait("tree item", "(Default Package)", timeout=10)
+    # Its class list, below the packages, follows typing in a class of the chosen package.
+    package.click()
+    main = frame.wait("tree item", "main(String[])")
+    editor_of(app)
+    x, y, w, h = main.extents()
+    s.point_at(x + w + 40, y)
+    s.key("ctrl+Home")
+    for _ in range(9):
+        s.key("Down")
+    s.key("End", "Return")
+    s.type("public int omega() { return 2; }")
+    frame.wait("tree item", "omega()", timeout=10)
     project.click()
     project.click(button=3)
     menu = app.context_menu()
@@ -124,7 +136,10 @@ def package_pane_switches_to_the_project_manager(s):
     journey.wait_for(lambda: manager.selected, "the Project Manager tab to be chosen", describe=app.describe)
     item = frame.wait("tree item", "Project Hello")
     journey.wait_for(lambda: item.selected, "the project's row to be selected", describe=app.describe)
-    app.exit()
+    # The typed method is not kept.
+    app.menu("File", "Exit")
+    app.dialog("Save Files").wait("push button", "Discard All").click()
+    app.wait_exit()
     s.check_stderr(app)
 
 
