@@ -95,6 +95,12 @@ GenericEditorView::~GenericEditorView() {
     if (EditorDoc* doc = editorDoc(); doc != nullptr && doc->GetDocumentTemplate() != nullptr)
         if (CommandRegistry* registry = services().commands)
             registry->removeOwner(this);
+    if (window_ != nullptr) {
+        // The window goes later, with its frame at idle time: until then the control's timers (the
+        // mouse dwell) and posted calls must not reach this view.
+        window_->control().SetEvtHandlerEnabled(false);
+        window_->SetEvtHandlerEnabled(false);
+    }
 }
 
 EditorControl& GenericEditorView::control() {

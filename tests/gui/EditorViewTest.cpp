@@ -132,6 +132,27 @@ TEST_F(EditorViewTest, CommandTableOnTheControl) {
     });
 }
 
+// A closed view's window lives on until idle time; what its control says meanwhile (a dwell timer
+// firing, a posted call) reaches no view.
+TEST_F(EditorViewTest, AClosedViewHearsNothingFromItsWindowBeforeItGoes) {
+    const std::string path = folder.write("late.css", "body {\n  color: red;\n}\n");
+    EditorDoc& doc = open(path);
+    EditorControl* control = &doc.editorView()->control();
+    manager->CloseDocuments(true);
+    ASSERT_TRUE(registry.documents().empty());
+    wxStyledTextEvent dwell(wxEVT_STC_DWELLSTART, control->GetId());
+    dwell.SetEventObject(control);
+    dwell.SetPosition(0);
+    dwell.SetX(5);
+    dwell.SetY(5);
+    control->ProcessWindowEvent(dwell);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_INSERT;
+    key.SetEventObject(control);
+    control->ProcessWindowEvent(key);
+    guitest::settle();
+}
+
 TEST_F(EditorViewTest, SetUpReadBack) {
     const std::string path = folder.write("cr.txt", "one\rtwo\r");
     EditorDoc& doc = open(path);
