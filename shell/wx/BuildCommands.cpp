@@ -164,6 +164,9 @@ void BuildCommands::fillState(UiState& state) {
         state.projectIsApplication = dynamic_cast<const AdmAppProject*>(project) != nullptr;
         state.projectHasRunProfile = project->getActiveRunProfile() != nullptr;
         state.backupHasClasses = state.projectIsApplication && backupHasClasses(*project);
+        // A build or copy under way changes the folder: the first look after it reads it again.
+        if (state.building || state.backupRunning)
+            backupChecked_.clear();
     }
 }
 
