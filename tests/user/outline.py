@@ -26,22 +26,27 @@ def editor_of(app):
     return app.editor()
 
 
+def type_method_after_main(s, app, main, method):
+    """Clicks into the editor, rests the pointer beside the `main` row (so no hover tip reads the
+    text meanwhile) and types the method after main's closing brace (line 10); answers the editor."""
+    editor = editor_of(app)
+    x, y, w, h = main.extents()
+    s.point_at(x + w + 40, y)
+    s.key("ctrl+Home")
+    for _ in range(9):
+        s.key("Down")
+    s.key("End", "Return")
+    s.type(method)
+    return editor
+
+
 @case
 def outline_follows_typing_and_its_jumps_go_back(s):
     app = s.start()
     outline = show_outline(app)
     outline.wait("tree item", "Hello")
     main = outline.wait("tree item", "main(String[])")
-    editor = editor_of(app)
-    # The pointer rests away from the text, so no hover tip reads the text meanwhile.
-    x, y, w, h = main.extents()
-    s.point_at(x + w + 40, y)
-    # A method typed into the class, after main's closing brace (line 10).
-    s.key("ctrl+Home")
-    for _ in range(9):
-        s.key("Down")
-    s.key("End", "Return")
-    s.type("public int zeta() { return 1; }")
+    editor = type_method_after_main(s, app, main, "public int zeta() { return 1; }")
     outline.wait("tree item", "zeta()", timeout=5)
 
     # A jump from the class view is a place Back returns to.
@@ -119,14 +124,7 @@ def package_pane_follows_typing_and_switches_to_the_project_manager(s):
     # Its class list, below the packages, follows typing in a class of the chosen package.
     package.click()
     main = frame.wait("tree item", "main(String[])")
-    editor_of(app)
-    x, y, w, h = main.extents()
-    s.point_at(x + w + 40, y)
-    s.key("ctrl+Home")
-    for _ in range(9):
-        s.key("Down")
-    s.key("End", "Return")
-    s.type("public int omega() { return 2; }")
+    type_method_after_main(s, app, main, "public int omega() { return 2; }")
     frame.wait("tree item", "omega()", timeout=10)
     project.click()
     project.click(button=3)
