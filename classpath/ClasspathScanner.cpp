@@ -23,7 +23,7 @@ namespace {
 
 // Archive scans look whether it is time to let other threads in after this many classes, or this
 // many other entries.
-constexpr std::uint64_t kYieldEvery = 1024;
+constexpr std::uint64_t kYieldEvery = 64;
 
 bool folderIdentity(const std::string& folder, std::pair<std::uint64_t, std::uint64_t>& identity) {
     struct stat info {};

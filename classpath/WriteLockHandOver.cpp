@@ -21,7 +21,11 @@ WriteLockHandOver::WriteLockHandOver(std::chrono::milliseconds period)
     : period_(period), last_(std::chrono::steady_clock::now()) {}
 
 bool WriteLockHandOver::due() const {
-    return std::chrono::steady_clock::now() - last_ >= period_;
+    const auto held = std::chrono::steady_clock::now() - last_;
+    if (held >= period_)
+        return true;
+    return held >= kWaiterPeriod &&
+           (SymbolsLockState::global().hasWaiters() || JarAccessMutex().hasWaiters());
 }
 
 bool WriteLockHandOver::handOver(platform::SingleLock& writeLock) {

@@ -4,6 +4,7 @@
 #include "core/LogLine.h"
 #include "core/Logger.h"
 #include "core/ResourceStrings.h"
+#include "shell/wx/WebEngine.h"
 #include "ui/CommandIds.h"
 
 #include <wx/artprov.h>
@@ -12,7 +13,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/webview.h>
 
 #include <filesystem>
 
@@ -43,30 +43,23 @@ CBrowserFrm::CBrowserFrm(wxDocument* document, wxView* view, wxAuiMDIParentFrame
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(toolbar_, 0, wxEXPAND);
-    if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
-        web_ = wxWebView::New(this, wxID_ANY, kBlank);
+    WebPage::Listener listener;
+    listener.navigating = [this] { setBusy(true); };
+    listener.loaded = [this](const wxString& url) { onLoaded(url); };
+    // The document carries the page's own title; the tab keeps the file's name.
+    listener.titleChanged = [this](const wxString& title) {
+        if (GetDocument() != nullptr && !title.empty())
+            GetDocument()->SetTitle(title);
+    };
+    listener.failed = [this](const wxString& url, const wxString& message) {
+        TLOG_WARNING(logcat::GuiConsistency, "page " << url.utf8_string() << ": " << message.utf8_string());
+        setBusy(false);
+    };
+    web_ = WebEngine::createPage(this, kBlank, listener);
     if (web_ != nullptr) {
-        web_->EnableContextMenu(false);
-        column->Add(web_, 1, wxEXPAND);
-        web_->Bind(wxEVT_WEBVIEW_NAVIGATING, [this](wxWebViewEvent& event) {
-            event.Skip();
-            setBusy(true);
-        });
-        web_->Bind(wxEVT_WEBVIEW_LOADED, &CBrowserFrm::onLoaded, this);
-        // The document carries the page's own title; the tab keeps the file's name.
-        web_->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, [this](wxWebViewEvent& event) {
-            event.Skip();
-            if (GetDocument() != nullptr && !event.GetString().empty())
-                GetDocument()->SetTitle(event.GetString());
-        });
-        web_->Bind(wxEVT_WEBVIEW_ERROR, [this](wxWebViewEvent& event) {
-            event.Skip();
-            TLOG_WARNING(logcat::GuiConsistency,
-                         "page " << event.GetURL().utf8_string() << ": " << event.GetString().utf8_string());
-            setBusy(false);
-        });
+        column->Add(web_->window(), 1, wxEXPAND);
         // The engine's own menu never shows; a right click offers Refresh alone.
-        web_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+        web_->window()->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
             std::unique_ptr<wxMenu> menu = contextMenu();
             PopupMenu(menu.get());
         });
@@ -131,35 +124,34 @@ void CBrowserFrm::navigate(const std::string& path) {
         return;
     }
     if (isFileMissingOrEmpty(path)) {
-        web_->LoadURL(kBlank);
+        web_->load(kBlank);
         pageShown(wxString::FromUTF8(path), path);
         return;
     }
-    web_->LoadURL(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(path))));
+    web_->load(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(path))));
 }
 
 void CBrowserFrm::refreshPage() {
     if (web_ != nullptr)
-        web_->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+        web_->reload();
 }
 
 void CBrowserFrm::stop() {
     if (web_ != nullptr)
-        web_->Stop();
+        web_->stop();
     setBusy(false);
 }
 
-void CBrowserFrm::onLoaded(wxWebViewEvent& event) {
-    event.Skip();
+void CBrowserFrm::onLoaded(const wxString& url) {
     setBusy(false);
-    if (event.GetURL() != kBlank)
-        pageShown(event.GetURL(), path_);
+    if (url != kBlank)
+        pageShown(url, path_);
 }
 
 void CBrowserFrm::pageShown(const wxString& url, const std::string& path) {
     address_->ChangeValue(url);
-    if (GetDocument() != nullptr && web_ != nullptr && !web_->GetCurrentTitle().empty())
-        GetDocument()->SetTitle(web_->GetCurrentTitle());
+    if (GetDocument() != nullptr && web_ != nullptr && !web_->title().empty())
+        GetDocument()->SetTitle(web_->title());
     SetTitle(wxString::FromUTF8(std::filesystem::path(path).filename().string()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/wx/DocumentChildFrame.h"
+#include "shell/wx/WebPage.h"
 
 #include <wx/aui/aui.h>
 
@@ -11,8 +12,6 @@
 class wxMenu;
 class wxStaticText;
 class wxTextCtrl;
-class wxWebView;
-class wxWebViewEvent;
 
 // The window of a web page: a toolbar with Refresh, Stop and the page's address (shown, not
 // editable) over the system's web engine. The engine's own context menu is replaced by one that
@@ -35,7 +34,7 @@ public:
     void stop();
 
     // Null when no web engine could be started.
-    wxWebView* web() const { return web_; }
+    WebPage* web() const { return web_.get(); }
     wxTextCtrl& address() const { return *address_; }
     wxAuiToolBar& toolbar() const { return *toolbar_; }
     // Between a navigation's start and its end.
@@ -50,12 +49,12 @@ private:
     void setBusy(bool busy);
     // The page at `url` arrived: the address box, the document's title and the tab follow it.
     void pageShown(const wxString& url, const std::string& path);
-    void onLoaded(wxWebViewEvent& event);
+    void onLoaded(const wxString& url);
 
     std::function<void(bool)> reportBusy_;
     wxAuiToolBar* toolbar_ = nullptr;
     wxTextCtrl* address_ = nullptr;
-    wxWebView* web_ = nullptr;
+    std::unique_ptr<WebPage> web_;
     wxStaticText* noEngine_ = nullptr;
     std::string path_;
     bool busy_ = false;

@@ -199,6 +199,7 @@ bool CMainFrame::create() {
         context_.settings.isFullScreenMode = false;
     });
     createPanes();
+    endStartPhase("panes");
     // Saves ask about several documents in one dialog; the watcher's reports of our own saves are
     // dropped before they reach the model.
     SaveFilesPrompt::install(context_.documents, [this]() -> wxWindow* { return this; });
@@ -219,13 +220,16 @@ bool CMainFrame::create() {
     if (GetStatusBar() == nullptr || GetStatusBar()->GetFieldsCount() != kStatusFieldCount) {
         return false;
     }
+    endStartPhase("status bar");
     createBars();
     if (GetMenuBar() == nullptr) {
         return false;
     }
+    endStartPhase("menus and tool bars");
     manager_.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
     const DockLayout layout = layoutFile_.readOrDefault(DockLayout::kNormal);
     panes_->apply(layout);
+    endStartPhase("pane layout");
     TLOG_INFO(logcat::GuiConsistency, "main frame: " << DockLayout::paneIds().size() << " panes in "
                                                      << layout.groups().size() << " groups, "
                                                      << GetStatusBar()->GetFieldsCount() << " status fields");
@@ -237,11 +241,17 @@ bool CMainFrame::create() {
     if (packagePane_ != nullptr)
         packagePane_->outline().setNavigation(&viewCommands_->history());
     addCommandAreas();
+    endStartPhase("commands");
     Bind(wxEVT_MENU_OPEN, &CMainFrame::onMenuOpen, this);
     Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
     Bind(wxEVT_TIMER, &CMainFrame::onTimer, this, kTimerId);
     timer_.Start(kTimerPeriodMs);
     return true;
+}
+
+void CMainFrame::endStartPhase(const char* name) {
+    if (startPhase_)
+        startPhase_(name);
 }
 
 void CMainFrame::createPanes() {
@@ -678,12 +688,10 @@ bool CMainFrame::openWorkspaceFile(const std::string& requested) {
     context_.model.setWorkspace(std::move(opened));
     showWorkspace(shown);
     TLOG_INFO(logcat::GuiConsistency, "workspace opened: " << path);
-    if (startPhase_)
-        startPhase_("workspace open");
+    endStartPhase("workspace open");
     if (!shown->isUntitled()) {
         shown->loadWorkspaceInfo();
-        if (startPhase_)
-            startPhase_("editor creation");
+        endStartPhase("editor creation");
         if (bookmarks_ != nullptr) {
             bookmarks_->reloadRows();
         }

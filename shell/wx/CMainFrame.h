@@ -85,8 +85,8 @@ public:
     // Opens a ".cws" (a ".cwi" opens its ".cws") or a ".cpj" in a new untitled workspace, after
     // closing the open one. False when the open one stays or the file does not open.
     bool openWorkspaceFile(const std::string& path);
-    // Told when a part of a workspace's opening ends ("workspace open", "editor creation"): the
-    // start's log of where its time goes. Empty: nobody listens.
+    // Told when a part of the frame's making or of a workspace's opening ends ("panes", "workspace
+    // open", "editor creation"): the start's log of where its time goes. Empty: nobody listens.
     void setStartPhase(std::function<void(const char*)> ended) { startPhase_ = std::move(ended); }
     // Closes the workspace with its prompts; false when the user cancelled.
     bool closeWorkspace();
@@ -254,6 +254,7 @@ private:
     // The document whose window was in front at the last idle time (0: none).
     DocumentHost::DocumentId shownActive_ = 0;
     std::function<void(const char*)> startPhase_;
+    void endStartPhase(const char* name);
     // The document whose rows the properties pane shows on the next idle call; 0: none asked.
     DocumentHost::DocumentId propertiesOf_ = 0;
     const wxWindow* shownChild_ = nullptr; // compared only, never used

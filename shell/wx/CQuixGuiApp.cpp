@@ -159,6 +159,8 @@ bool CQuixGuiApp::OnInit() {
     step("document templates");
 
     frame_ = new CMainFrame(docManager_.get(), *context_, LayoutFile(LayoutFile::defaultPath()));
+    step("frame window");
+    frame_->setStartPhase([this](const char* name) { step(name); });
     if (!frame_->create()) {
         TLOG_ERROR(logcat::GuiConsistency, "the main frame could not be made");
         frame_->Destroy();
@@ -172,7 +174,6 @@ bool CQuixGuiApp::OnInit() {
     editorServices_->panes = frame_;
     editorServices_->navigation = &frame_->viewCommands().history();
     commands_->add(kAboutCommand, this, [this] { showAbout(); });
-    frame_->setStartPhase([this](const char* name) { step(name); });
     step("main frame");
 
     if (!arguments_.bench) {

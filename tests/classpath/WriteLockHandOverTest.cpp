@@ -48,6 +48,29 @@ TEST(WriteLockHandOverTest, AWaitingThreadGetsTheLockAtAHandOver) {
     waiter.join();
 }
 
+// A thread waiting for the lock (the user interface opening a project) is let in long before the
+// job's period is out.
+TEST(WriteLockHandOverTest, IsDueSoonWhileAThreadWaits) {
+    platform::SingleLock writing(writeMutex(), true);
+    WriteLockHandOver hourly(std::chrono::hours(1));
+    std::this_thread::sleep_for(WriteLockHandOver::kWaiterPeriod * 2);
+    EXPECT_FALSE(hourly.due()) << "nobody waits";
+    std::atomic<bool> gotIn{false};
+    std::thread waiter([&] {
+        platform::SingleLock mine(writeMutex(), true);
+        gotIn.store(mine.isLocked());
+    });
+    for (int i = 0; i < 2000 && !SymbolsLockState::global().hasWaiters(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(SymbolsLockState::global().hasWaiters());
+    EXPECT_TRUE(hourly.due());
+    ASSERT_TRUE(hourly.handOver(writing));
+    EXPECT_FALSE(hourly.due()) << "the period starts again at the hand-over";
+    writing.unlock();
+    waiter.join();
+    EXPECT_TRUE(gotIn.load());
+}
+
 TEST(WriteLockHandOverTest, ALockHeldFurtherOutStaysHeld) {
     platform::SingleLock outer(writeMutex(), true);
     platform::SingleLock inner(writeMutex(), true);

@@ -21,7 +21,6 @@
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
-#include <wx/webview.h>
 
 namespace talvor {
 namespace {
@@ -73,7 +72,7 @@ TEST_F(BrowserPageTest, APageShowsInItsOwnWindowWithItsAddressAndRefreshAlone) {
     wxImage image;
     for (int i = 0; i < 40; ++i) {
         guitest::settle();
-        image = guitest::capture(*page->web());
+        image = guitest::capture(*page->web()->window());
         if (guitest::countPixels(image, wxColour(0x12, 0xAB, 0x34), wxRect(image.GetSize()), 6) >
             image.GetWidth() * image.GetHeight() / 2)
             break;
@@ -85,7 +84,7 @@ TEST_F(BrowserPageTest, APageShowsInItsOwnWindowWithItsAddressAndRefreshAlone) {
               image.GetWidth() * image.GetHeight() * 9 / 10);
 
     // A right click offers Refresh and nothing of the engine's own.
-    EXPECT_FALSE(page->web()->IsContextMenuEnabled());
+    EXPECT_FALSE(page->web()->contextMenuEnabled());
     const std::unique_ptr<wxMenu> menu = page->contextMenu();
     ASSERT_EQ(menu->GetMenuItemCount(), 1u);
     EXPECT_EQ(commandOfWindowId(menu->FindItemByPosition(0)->GetId()), CBrowserFrm::kRefresh);
@@ -100,7 +99,7 @@ TEST_F(BrowserPageTest, APageShowsInItsOwnWindowWithItsAddressAndRefreshAlone) {
     bool reloaded = false;
     for (int i = 0; i < 100 && !reloaded; ++i) {
         guitest::settle();
-        image = guitest::capture(*page->web());
+        image = guitest::capture(*page->web()->window());
         reloaded = guitest::countPixels(image, wxColour(0x22, 0x44, 0xEE), wxRect(image.GetSize()), 6) >
                    image.GetWidth() * image.GetHeight() / 2;
         wxMilliSleep(50);
@@ -120,14 +119,14 @@ TEST_F(BrowserPageTest, AnEmptyOrMissingFileOpensBlankUnderItsName) {
     for (const fs::path& file : {empty, folder.path() / "Hello/gone.html"}) {
         CBrowserFrm* page = frame->viewCommands().openInBrowser(file.string());
         ASSERT_NE(page, nullptr) << file;
-        for (int i = 0; i < 200 && (page->busy() || page->web()->GetCurrentURL() != "about:blank"); ++i) {
+        for (int i = 0; i < 200 && (page->busy() || page->web()->url() != "about:blank"); ++i) {
             guitest::settle();
             wxMilliSleep(20);
         }
         const wxAuiNotebook& tabs = *frame->GetNotebook();
         EXPECT_EQ(tabs.GetPageText(tabs.GetPageIndex(page)), file.filename().string());
         EXPECT_EQ(page->address().GetValue(), file.string());
-        EXPECT_EQ(page->web()->GetCurrentURL(), "about:blank");
+        EXPECT_EQ(page->web()->url(), "about:blank");
     }
     EXPECT_EQ(browserWindows(*frame), 2);
 }
@@ -144,11 +143,11 @@ TEST_F(BrowserPageTest, F1OnAPageOpensTheFramesHelp) {
     wxKeyEvent withControl(wxEVT_CHAR_HOOK);
     withControl.m_keyCode = WXK_F1;
     withControl.m_controlDown = true;
-    withControl.SetEventObject(page->web());
-    page->web()->ProcessWindowEvent(withControl);
+    withControl.SetEventObject(page->web()->window());
+    page->web()->window()->ProcessWindowEvent(withControl);
     EXPECT_TRUE(desktop.opened.empty()) << desktop.opened.front();
     // Pressed where the page has the focus: the key rises from the engine's window.
-    uitest::pressKey(*page->web(), WXK_F1);
+    uitest::pressKey(*page->web()->window(), WXK_F1);
     guitest::settle();
     setHelpDesktop(nullptr);
     ASSERT_EQ(desktop.opened.size(), 1u);

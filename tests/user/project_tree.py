@@ -2,6 +2,7 @@
 """The project tree as a person meets it: a new project's first files, its context menus."""
 import os
 import re
+import urllib.parse
 
 import journey
 from journey import case, expect, expect_equal
@@ -195,6 +196,37 @@ def context_menus_follow_their_rules(s):
     expect(f"{folder}: No such file or directory" in message, f"the message names the missing folder: {message!r}")
     expect(os.path.isfile(os.path.join(sample, "src", "Hello.java")), "Hello.java stays where it was")
     app.question().press("OK")
+    app.exit()
+    s.check_stderr(app)
+
+
+@case
+def a_page_opens_in_a_window_of_its_own(s):
+    # The web engine is a module the program loads when the first page opens: the page shows.
+    app = s.start()
+    source = tree_item(app, re.compile(r"^Source "))
+    page = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "src", "page.html")
+    journey.write(page, "<html><head><title>Blue Page</title></head>"
+                        "<body style=\"background:#3456CD; margin:0\"></body></html>")
+    expand(s, app, source)
+    row = tree_item(app, "page.html", timeout=30)
+    entries, menu = context_entries(app, row, "View as static page")
+    expect(entries["View as static page"], f"View as static page is offered on a page: {entries}")
+    menu.wait("menu item", "View as static page").click()
+    journey.wait_for(lambda: "page.html" in app.document_tabs(), "the page's tab", describe=app.describe)
+
+    window = app.main_window()
+    x, y, w, h = window.extents()
+    blue = (0x34, 0x56, 0xCD)
+
+    def shown():
+        picture = s.screenshot("static-page", (x, y, w, h))
+        grid = [(px, py) for py in range(0, h, 8) for px in range(0, w, 8)]
+        return sum(picture.pixel(px, py) == blue for px, py in grid) > len(grid) // 8
+
+    journey.wait_for(shown, "the page's own colour to fill its window", timeout=30, describe=app.describe)
+    address = window.wait("text", match=lambda t: t.text().startswith("file://"))
+    expect_equal(address.text(), "file://" + urllib.parse.quote(page), "the address box names the page")
     app.exit()
     s.check_stderr(app)
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "shell/wx/WebPage.h"
+
+class wxWebView;
+class wxWebViewEvent;
+
+// A page over wxWebView: the only code of the program that touches the web engine.
+namespace talvor {
+
+class WxWebPage final : public WebPage {
+public:
+    // Null when no engine is available or it would not start.
+    static WxWebPage* create(wxWindow* parent, const wxString& url, const Listener& listener);
+    ~WxWebPage() override;
+
+    wxWindow* window() override;
+    void load(const wxString& url) override;
+    void reload() override;
+    void stop() override;
+    wxString url() const override;
+    wxString title() const override;
+    bool contextMenuEnabled() const override;
+
+private:
+    WxWebPage(wxWebView* web, const Listener& listener);
+
+    wxWebView* web_;
+    Listener listener_;
+};
+
+} // namespace talvor
