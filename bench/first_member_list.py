@@ -7,7 +7,7 @@ list shows, read through the accessibility tree as the user-path journeys read i
 fields are read when the window shows, before typing. Screenshots of the status bar meanwhile go to the output folder.
 No peer fits (no other IDE is on the machine): the figures stand alone.
 
-usage: bench/first_member_list.py --program build/release/shell/wx/talvor [--runs N] [--out DIR]
+usage: bench/first_member_list.py --program build/release/shell/wx/talvor [--runs N] [--out DIR] [--in-running]
 """
 import argparse
 import os
@@ -89,7 +89,7 @@ def make_jar(folder):
     return jar
 
 
-def one_run(program, out, run, jar):
+def one_run(program, out, run, jar, in_running):
     session = journey.Session(f"firstlist{run}", program, out)
     try:
         sources = {"app/Use.java": USE}
@@ -98,8 +98,25 @@ def one_run(program, out, run, jar):
                 sources[f"p{package:02d}/C{index:03d}.java"] = generated_class(package, index)
         path = journey.write_workspace(session.path("work", "Big"), "Big", sources, ["src/app/Use.java"],
                                        classpath=[jar])
-        started = time.monotonic()
-        app = session.start(path)
+        if in_running:
+            # The program runs already (on its sample, the splash gone); the workspace file is handed to
+            # it as a file manager does.
+            app = session.start()
+            started = time.monotonic()
+            status, _, err = session.run_program(path)
+            if status != 0:
+                raise journey.JourneyFailure(f"the hand-over failed: {err}")
+            # A question about the open workspace, should the program ask one, is answered OK.
+            def arrived():
+                question = app._open_question()
+                if question is not None:
+                    question.press("OK")
+                return app.active_document_tab() == "Use.java"
+
+            journey.wait_for(arrived, "Use.java in front", describe=app.describe)
+        else:
+            started = time.monotonic()
+            app = session.start(path)
         journey.wait_for(lambda: app.active_document_tab() == "Use.java", "Use.java in front", describe=app.describe)
         shown = time.monotonic()
         status = " | ".join(t for t in app.status_texts() if t)
@@ -123,13 +140,15 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--out", default="/tmp/talvor-bench-first-list")
+    parser.add_argument("--in-running", action="store_true",
+                        help="open the workspace in the running program (a hand-over) instead of starting on it")
     options = parser.parse_args()
     jar = make_jar(os.path.join(options.out, "library"))
     print(f"project: {PACKAGES * CLASSES} generated classes + 1 file, a jar of {JAR_PACKAGES * JAR_CLASSES} "
           f"classes; load {os.getloadavg()[0]:.1f}")
     print(f"{'run':>3} {'window s':>9} {'typed->list s':>14} {'start->list s':>14} list  status when the window showed")
     for run in range(options.runs):
-        window, after_typing, total, ok, status = one_run(options.program, options.out, run, jar)
+        window, after_typing, total, ok, status = one_run(options.program, options.out, run, jar, options.in_running)
         print(f"{run:>3} {window:9.1f} {after_typing:14.2f} {total:14.2f} {'ok' if ok else 'WRONG':5} {status}",
               flush=True)
 
