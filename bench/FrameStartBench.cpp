@@ -11,7 +11,7 @@
 //   where unprivileged namespaces allow it;
 // - CPU time in 10 idle seconds after the window is shown, talvor beside the bare frame;
 // - the hand-over: a second talvor given a workspace file, from its exec until the running one's
-//   title names that workspace.
+//   title names the document that workspace opens.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -452,8 +452,17 @@ int main() {
         const fs::path other = root / "Other";
         fs::copy(helloCws.parent_path(), other, fs::copy_options::recursive);
         fs::rename(other / "Hello.cws", other / "Other.cws");
-        if (fs::exists(other / "Hello.cwi"))
-            fs::rename(other / "Hello.cwi", other / "Other.cwi");
+        // The title names the document in front: the other workspace shows Other.java.
+        fs::copy_file(other / "src/Hello.java", other / "src/Other.java");
+        if (fs::exists(other / "Hello.cwi")) {
+            std::ifstream in(other / "Hello.cwi");
+            std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::size_t at = layout.find("Hello.java"); at != std::string::npos;
+                 at = layout.find("Hello.java", at))
+                layout.replace(at, 5, "Other");
+            std::ofstream(other / "Other.cwi") << layout;
+            fs::remove(other / "Hello.cwi");
+        }
         Child first = spawn({TALVOR_PROGRAM}, ours);
         if (first.pid >= 0 &&
             waitUntil([&] { return viewableWindowOf(display, first.pid); }, std::chrono::seconds(60))) {
@@ -465,7 +474,7 @@ int main() {
                 const auto start = Clock::now();
                 Child second = spawn({TALVOR_PROGRAM, workspace.string()}, ours);
                 const std::optional<double> named =
-                    waitUntil([&] { return titleStartsWith(display, first.pid, name + " "); },
+                    waitUntil([&] { return titleStartsWith(display, first.pid, name + ".java "); },
                               std::chrono::seconds(30));
                 if (named)
                     handOvers.push_back(
@@ -485,13 +494,15 @@ int main() {
         }
     }
     if (handOvers.empty()) {
-        std::printf("hand-over: not measured (the running program's title never named the workspace)\n");
+        std::printf(
+            "hand-over: not measured (the running program's title never named the workspace's document)\n");
     } else {
         std::sort(handOvers.begin(), handOvers.end());
-        std::printf(
-            "hand-over, exec of the second start until the first's title names the workspace: best %.1f ms, "
-            "median %.1f ms (%zu of %d)\n",
-            handOvers.front(), handOvers[handOvers.size() / 2], handOvers.size(), kRounds);
+        std::printf("hand-over, exec of the second start until the first's title names the workspace's "
+                    "document: best "
+                    "%.1f ms, "
+                    "median %.1f ms (%zu of %d)\n",
+                    handOvers.front(), handOvers[handOvers.size() / 2], handOvers.size(), kRounds);
     }
 
     XCloseDisplay(display);
