@@ -203,6 +203,8 @@ private:
     void addCommands();
     void addCommandAreas();
     void placeGauge();
+    // Tells the start-phase listener, if any, that the phase `name` has ended.
+    void endStartPhase(const char* name);
     // The fixed fields' widths at the bar's width, the message field keeping a quarter of the bar.
     void fitStatusFields();
     void showWorkspace(AdmWorkspace* workspace);
@@ -254,7 +256,6 @@ private:
     // The document whose window was in front at the last idle time (0: none).
     DocumentHost::DocumentId shownActive_ = 0;
     std::function<void(const char*)> startPhase_;
-    void endStartPhase(const char* name);
     // The document whose rows the properties pane shows on the next idle call; 0: none asked.
     DocumentHost::DocumentId propertiesOf_ = 0;
     const wxWindow* shownChild_ = nullptr; // compared only, never used
