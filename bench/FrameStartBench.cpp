@@ -1,8 +1,8 @@
 // The program's start beside the toolkit's floor and beside another GTK editor, in one run on one
 // X display (xvfb-run -a). Two figures per program, alternating order, best and median of the rounds:
-// - exec to the first idle after the window was shown: `talvor --bench` prints "shown-ms" there and
-//   exits, the bare frame (`bench-bare-frame --exit`) prints "ready" there and exits; peak resident
-//   memory from the child's usage at its exit;
+// - exec to the first idle after the window was shown: `talvor --bench` prints "shown-ms" there, and
+//   its memory and exits once the JDK's classes are indexed; the bare frame (`bench-bare-frame --exit`)
+//   prints "ready" at its first idle and exits; peak resident memory from the child's usage at its exit;
 // - exec to a viewable top-level window of the child's pid (_NET_WM_PID, polled every millisecond),
 //   for talvor, the bare frame and geany alike; peak resident memory (VmHWM) then.
 // Each program gets a fresh HOME and XDG folders; talvor opens its sample (copied in on the first
@@ -208,14 +208,16 @@ std::optional<Sample> untilFirstIdle(const std::vector<std::string>& argv,
         return std::nullopt;
     std::string output;
     std::optional<double> ms;
-    while (!ms && Clock::now() - start < kTimeout) {
+    // The figure is the arrival of the ready line; what the child prints after it (the memory, once the
+    // JDK's classes are indexed) is read until it ends.
+    while (Clock::now() - start < kTimeout) {
         pollfd waiting{child.output, POLLIN, 0};
         poll(&waiting, 1, 100);
         char buffer[4096];
         ssize_t got = 0;
         while ((got = read(child.output, buffer, sizeof buffer)) > 0)
             output.append(buffer, static_cast<std::size_t>(got));
-        if (output.find(ready) != std::string::npos)
+        if (!ms && output.find(ready) != std::string::npos)
             ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (got == 0)
             break;
@@ -397,7 +399,8 @@ int main() {
     std::printf("talvor's start phases (last round with the sample):\n");
     std::istringstream lines(sampleIdle.output);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("phase ", 0) == 0 || line.rfind("memory ", 0) == 0)
+        if (line.rfind("phase ", 0) == 0 || line.rfind("memory ", 0) == 0 ||
+            line.rfind("jdk-indexed-ms ", 0) == 0)
             std::printf("  %s\n", line.c_str());
 
     // Without a JDK: a private mount hides the JDK folders from discovery.

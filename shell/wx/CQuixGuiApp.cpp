@@ -1,6 +1,7 @@
 #include "shell/wx/CQuixGuiApp.h"
 
 #include "classpath/BootstrapLoader.h"
+#include "classpath/PackageManager.h"
 #include "core/BoundedXml.h"
 #include "core/LogLine.h"
 #include "core/Logger.h"
@@ -55,6 +56,7 @@
 #include <wx/evtloop.h>
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 #include <fstream>
@@ -348,18 +350,38 @@ void CQuixGuiApp::onReady() {
         frame_->offerRecoveredDocuments();
     }
     if (arguments_.bench) {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        // What the resident set holds now: the heap (anonymous) beside the mapped libraries and files.
-        std::ifstream status("/proc/self/status");
-        std::string resident;
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("Rss", 0) == 0 || line.rfind("VmRSS", 0) == 0)
-                resident += "memory " + line + "\n";
-        std::cout << phases_.report() << resident << "shown-ms " << ms << "\npeak-rss-kb " << usage.ru_maxrss
-                  << std::endl;
-        frame_->Close();
+        // The time goes out at once; the memory once the JDK's classes are indexed, which their
+        // loader does on its own thread after the first idle.
+        std::cout << phases_.report() << "shown-ms " << ms << std::endl;
+        reportBenchMemory();
     }
+}
+
+void CQuixGuiApp::reportBenchMemory() {
+    const bool jdk = !BootstrapLoader::global().getBootstrapClassPath().empty();
+    const bool indexed =
+        BootstrapLoader::global().loadsStarted() > 0 && PackageManager::core().getCorePackagesReady().isSet();
+    if (jdk && !indexed && std::chrono::steady_clock::now() - started_ < std::chrono::seconds(30)) {
+        CallAfter([this] {
+            wxMilliSleep(10);
+            reportBenchMemory();
+        });
+        return;
+    }
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_)
+            .count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    // What the resident set holds now: the heap (anonymous) beside the mapped libraries and files.
+    std::ifstream status("/proc/self/status");
+    std::string resident;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Rss", 0) == 0 || line.rfind("VmRSS", 0) == 0)
+            resident += "memory " + line + "\n";
+    std::cout << (jdk ? "jdk-indexed-ms " + std::to_string(ms) + "\n" : std::string()) << resident
+              << "peak-rss-kb " << usage.ru_maxrss << std::endl;
+    frame_->Close();
 }
 
 void CQuixGuiApp::createTemplates() {

@@ -59,6 +59,9 @@ private:
     void openSample();
     void applyPlacement();
     void onReady();
+    // Under --bench: the memory, once the JDK's classes are indexed (at most 30 s after the start),
+    // then the program ends.
+    void reportBenchMemory();
     // The start's phase `name` ended: logged, and printed at the first idle under --bench.
     void step(const char* name);
     void watchFirstPaint();
