@@ -2,6 +2,8 @@
 
 #include <wx/webview.h>
 
+#include <type_traits>
+
 namespace talvor {
 
 WxWebPage* WxWebPage::create(wxWindow* parent, const wxString& url, const Listener& listener) {
