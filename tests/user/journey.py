@@ -605,7 +605,8 @@ class App:
         lists = [n for n in frame.find_all("page tab list") if n.has("showing")]
         for tabs in lists:
             names = [c.name for c in tabs.children() if c.role == "page tab"]
-            if any(n.endswith(".java") or n.startswith("Untitled") or n == "Start Page" for n in names):
+            # Documents are files (a name with an extension); the panes' tabs have none.
+            if any("." in n or n.startswith("Untitled") or n == "Start Page" for n in names):
                 return names
         return []
 
