@@ -116,6 +116,7 @@ public:
     // The changes stay in the buffer, marked to be dropped: the document still counts as modified
     // (a close that goes on drops them without asking; one stopped later loses nothing).
     void discardChanges(DocumentId document) override;
+    bool isDiscarded(DocumentId document) override;
 
 private:
     class Writes;

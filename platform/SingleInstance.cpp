@@ -332,7 +332,8 @@ void SingleInstance::serveOne(int client) {
     }
     std::string message;
     HandOver handOver;
-    if (!readAll(client, message, kMaxMessageBytes, kPeerReadTimeoutMs) || !decode(message, handOver)) {
+    if (refusing_ || !readAll(client, message, kMaxMessageBytes, kPeerReadTimeoutMs) ||
+        !decode(message, handOver)) {
         return;
     }
     writeAll(client, "ok\n");

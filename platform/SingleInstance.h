@@ -48,6 +48,9 @@ public:
     bool listen(std::function<void(HandOver)> receiver);
     // Ends the listener thread (waits for it).
     void stopListening();
+    // The first instance is ending: later hand-overs get no answer, so that their start waits for
+    // it to go and then opens its paths itself. Any thread; returns at once.
+    void refuseHandOvers() { refusing_ = true; }
 
     std::filesystem::path lockPath() const { return folder_ / "instance.lock"; }
     std::filesystem::path socketPath() const { return folder_ / "instance.sock"; }
@@ -70,6 +73,7 @@ private:
     int listenFd_ = -1;
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> refusing_{false};
     std::function<void(HandOver)> receiver_;
     std::thread listener_;
     std::string error_;

@@ -67,6 +67,9 @@ public:
     // host that closes documents itself overrides it; by default the document stops counting as
     // modified.
     virtual void discardChanges(DocumentId document) { setModified(document, false); }
+    // The user already chose to drop the document's changes: it counts as modified but is not asked
+    // about again.
+    virtual bool isDiscarded(DocumentId /*document*/) { return false; }
     // Saves the document (with askName a dialog chooses the file first); false when it was not saved.
     virtual bool save(DocumentId document, bool askName) = 0;
     virtual void close(DocumentId document) = 0;

@@ -1,6 +1,7 @@
 #include "shell/wx/CMainFrame.h"
 
 #include "classpath/PackageManager.h"
+#include "core/BoundedXml.h"
 #include "core/FileUtils.h"
 #include "core/LogLine.h"
 #include "core/ResourceStrings.h"
@@ -63,6 +64,7 @@
 #include "ui/wx/DlgGotoLine.h"
 #include "ui/wx/DlgProgressBar.h"
 
+#include <tinyxml.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
@@ -665,8 +667,22 @@ void CMainFrame::activeDocumentChanged(DocumentHost::DocumentId active) {
     }
 }
 
+bool CMainFrame::workspaceFileReadable(const std::string& path) {
+    // A file that is not there or holds no XML is refused before the open workspace closes for it.
+    TiXmlDocument document;
+    const XmlLoadResult loaded = regularFileExists(path) ? loadXmlFile(path, document) : XmlLoadResult{};
+    if (regularFileExists(path) && loaded.loaded()) {
+        return true;
+    }
+    context_.prompter.inform(notOpenedText(path, loaded.error), PromptIcon::Error);
+    return false;
+}
+
 bool CMainFrame::openWorkspaceFile(const std::string& requested) {
     const std::string path = PathOpenRules::workspaceFileFor(requested);
+    if (!workspaceFileReadable(path)) {
+        return false;
+    }
     // A workspace with something to lose (changes, or a file of its own) goes only when the user
     // agrees; with saveBeforeExit on, its close saves without asking.
     if (AdmWorkspace* open = workspace(); open != nullptr && !context_.settings.saveBeforeExit &&
@@ -981,8 +997,12 @@ void CMainFrame::receiveHandOver(const std::vector<std::string>& paths, std::siz
     Raise();
     TLOG_INFO(logcat::GuiConsistency, "hand-over of " << paths.size() << " paths");
     for (const std::string& path : paths) {
-        // A workspace handed over replaces the open one after its prompts.
+        // A workspace handed over replaces the open one after its prompts; one that cannot be read
+        // leaves it open.
         if (PathOpenRules::isWorkspaceFile(path)) {
+            if (!workspaceFileReadable(PathOpenRules::workspaceFileFor(path))) {
+                continue;
+            }
             closeWorkspace();
         }
         openPath(path);

@@ -218,6 +218,8 @@ private:
     // With ask false nothing is asked: the workspace closes as it is (the session ends).
     bool closeWorkspace(bool ask);
     void reopenRecovered(const RecoveryStore::Document& document);
+    // A workspace or project file that can be read as XML; otherwise the user hears why, false.
+    bool workspaceFileReadable(const std::string& path);
     void fillRecentMenu(wxMenu& menu, int firstId, int lastId, const RecentList& list, int max,
                         const std::string& emptyText);
     void openRecent(RecentList& list, std::size_t index, bool workspace);

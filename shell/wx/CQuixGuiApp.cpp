@@ -34,6 +34,7 @@
 #include "project/model/AdmCompiler.h"
 #include "project/model/ProjectModelRoot.h"
 #include "project/model/ProjectServices.h"
+#include "project/output/OutputSink.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/JdkProfileActivation.h"
 #include "project/workspace/AdmWorkspace.h"
@@ -180,6 +181,10 @@ bool CQuixGuiApp::OnInit() {
         return false;
     }
     SetTopWindow(frame_);
+    // A class-path archive that cannot be read, and the like: a line in the Build pane.
+    reporter_->setNoticeSink([this](const std::string& text) {
+        tools_->output().append(OutputPane::Build, text + "\n", TextKind::Notice);
+    });
     AccessibleWindows::install();
     frame_->dynamicMenus().setLanguages(language_.get());
     editorServices_->shell = frame_;
@@ -227,6 +232,9 @@ bool CQuixGuiApp::OnInit() {
         ::_exit(kept_ ? 0 : 1);
     });
     signals_ = std::make_unique<platform::TerminationSignals>([this](int signal) {
+        // From now on a later start waits for this one to go instead of handing its paths over.
+        if (instance_ != nullptr)
+            instance_->refuseHandOvers();
         if (!deadline_->armed())
             deadline_->arm(platform::ExitDeadline::Clock::now() + std::chrono::milliseconds(1800));
         CallAfter([this, signal] {
@@ -278,8 +286,10 @@ void CQuixGuiApp::endSession() {
     if (!ending_) {
         ending_ = true;
         // No more hand-overs: a later start waits for this one to go, then opens its paths itself.
-        if (instance_ != nullptr)
+        if (instance_ != nullptr) {
+            instance_->refuseHandOvers();
             instance_->stopListening();
+        }
         // Whatever asks from here on is answered as Esc answers, unseen.
         CMessageBoxDialog::setRefusing(true);
         journalTimer_.Stop();
@@ -541,6 +551,7 @@ int CQuixGuiApp::OnExit() {
         editorServices_->panes = nullptr;
     }
     setUserReporter(nullptr);
+    reporter_->setNoticeSink(nullptr);
     setHelpDesktop(nullptr);
     model_->setWorkspace(nullptr);
     shutdownPackageIndex(10000);

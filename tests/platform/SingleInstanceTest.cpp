@@ -106,6 +106,12 @@ TEST_F(SingleInstanceTest, AKilledFirstLeavesNothingThatBlocksTheNextStart) {
     SingleInstance other(runtime());
     ASSERT_TRUE(other.handOver({"/b.java"})) << other.error();
     EXPECT_EQ(received.waitFor(1).at(0), std::vector<std::string>{"/b.java"});
+
+    // Ending: a later start is not answered, so it does not hand its paths to a program that goes.
+    next.refuseHandOvers();
+    SingleInstance during(runtime());
+    EXPECT_FALSE(during.handOver({"/c.java"}, 300));
+    EXPECT_EQ(received.waitFor(1).size(), 1u);
 }
 
 TEST_F(SingleInstanceTest, GarbageAndSilentPeersLeaveTheListenerServing) {

@@ -164,5 +164,33 @@ def a_stale_run_builds_then_runs_in_the_run_layout(s):
     s.check_stderr(app)
 
 
+@case
+def a_damaged_jar_on_the_class_path_is_named_once_in_the_build_pane(s):
+    root = s.path("work", "lib")
+    cut = os.path.join(root, "lib", "cut.jar")
+    os.makedirs(os.path.dirname(cut), exist_ok=True)
+    # A jar cut short, as a broken download leaves it.
+    import zipfile
+
+    with zipfile.ZipFile(cut, "w") as jar:
+        for i in range(20):
+            jar.writestr(f"p/C{i}.class", b"\xca\xfe\xba\xbe" + bytes(2000))
+    with open(cut, "r+b") as f:
+        f.truncate(os.path.getsize(cut) // 2)
+    cws = journey.write_workspace(root, "Lib", {"A.java": "class A {}\n"}, ["src/A.java"], classpath=("./lib/cut.jar",))
+    app = s.start(cws)
+    journey.wait_for(lambda: "A.java" in app.document_tabs(), "A.java", describe=app.describe)
+    text = journey.wait_for(lambda: (lambda t: t if "cut.jar" in t else None)(app.output_pane("Build").text()),
+                            "the Build pane to name the jar", timeout=60, describe=app.describe)
+    line = next(line for line in text.splitlines() if "cut.jar" in line)
+    expect("cannot be read" in line and "cut short" in line, f"the line says why: {line!r}")
+    # Once, however often the jar is looked at.
+    journey.journey_pause(3)
+    expect_equal(app.output_pane("Build").text().count("cut.jar"), 1, "lines naming the jar")
+    app.process.terminate()
+    app.wait_exit(timeout=30)
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

@@ -2,6 +2,7 @@
 """The project tree as a person meets it: a new project's first files, its context menus."""
 import os
 import re
+import time
 import urllib.parse
 
 import journey
@@ -228,6 +229,47 @@ def a_page_opens_in_a_window_of_its_own(s):
     address = window.wait("text", match=lambda t: t.text().startswith("file://"))
     expect_equal(address.text(), "file://" + urllib.parse.quote(page), "the address box names the page")
     app.exit()
+    s.check_stderr(app)
+
+
+@case
+def a_refused_project_file_is_told_once(s):
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    root = s.path("work", "newer")
+    cws = journey.write_workspace(root, "Newer", {"A.java": "class A {}\n"}, ["src/A.java"])
+    newer = journey.write(cws.replace(".cws", ".cpj"),
+                          journey.read(cws.replace(".cws", ".cpj")).replace('"010100"', '"020000"'))
+
+    def told_once(how):
+        question = app.question(timeout=60)
+        expect("newer version" in question.text(), f"{how}: the message says why: {question.text()!r}")
+        question.press("OK")
+        second = None
+        deadline = time.monotonic() + 3
+        while second is None and time.monotonic() < deadline:
+            second = journey._safe(app._open_question, None)
+            journey.journey_pause(0.2)
+        expect(second is None, f"{how}: no second message ({second and second.text()!r})")
+
+    # Through the workspace's Add Existing Project.
+    entries, menu = context_entries(app, tree_item(app, "Workspace Hello"), "Refresh")
+    label = next(e for e in entries if e.startswith("Add Existing Project"))
+    next(c for c in menu.children() if c.name == label).click()
+    chooser = app.window(role="file chooser", timeout=60)
+    chooser.wait("table", "Files")
+    s.key("ctrl+l")
+    s.type(newer)
+    s.key("Return")
+    told_once("Add Existing Project")
+
+    # Handed over, as a file manager opens it.
+    status, _, err = s.run_program(newer, without_display=True)
+    expect_equal(status, 0, f"the hand-over's exit status ({err!r})")
+    told_once("a hand-over")
+    expect(app.running(), "the program runs on")
+    app.process.terminate()
+    app.wait_exit(timeout=30)
     s.check_stderr(app)
 
 

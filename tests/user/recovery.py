@@ -68,6 +68,25 @@ def sigterm_with_about_open_then_with_the_recovery_question_open(s):
 
 
 @case
+def a_start_while_the_program_ends_opens_its_file_itself(s):
+    app = start_and_type(s)
+    app.menu("Help", "About TALVOR...")
+    app.dialog("About TALVOR")
+    greeting = journey.write(s.path("work", "Greeting.java"), "public class Greeting {}\n")
+    s.signal(app, signal.SIGTERM)
+    # Started at once, as a file manager does: it waits for the ending program to go, then opens it.
+    again = s.start(greeting)
+    expect_equal(app.wait_exit(timeout=15), 0, "the exit status of the program that ended")
+    question = again.question(timeout=60)
+    expect("Hello.java" in question.text(), f"the kept text is offered: {question.text()!r}")
+    question.press("Yes")
+    journey.wait_for(lambda: "Greeting.java" in again.document_tabs(), "Greeting.java opened by the new start",
+                     timeout=60, describe=again.describe)
+    again.process.terminate()
+    again.wait_exit(timeout=30)
+
+
+@case
 def sigterm_with_the_save_question_of_exit_open(s):
     app = start_and_type(s)
     # A new, unnamed document with its own text: kept as well.
@@ -132,6 +151,17 @@ def the_display_gone_keeps_the_text(s):
     status = app.wait_exit(timeout=30)
     expect(status != 0, f"the program ends with a failure status when its display is gone: {status}")
     expect("keeping the unsaved text" in app.stderr(), f"it says so: {app.stderr()[-400:]!r}")
+    offered_back(s).exit_discarding_changes()
+
+
+@case
+def a_config_folder_that_takes_nothing_keeps_the_text_elsewhere(s):
+    # The config folder cannot hold the copies (a file stands where their folder would be, as a full
+    # or broken disk leaves it): they go to the runtime folder, and the next start finds them there.
+    blocker = journey.write(os.path.join(s.config, "talvor", "recovery"), "not a folder")
+    app = start_and_type(s)
+    ended(s, app, signal.SIGTERM)
+    expect_equal(journey.read(blocker), "not a folder", "what stood in the config folder")
     offered_back(s).exit_discarding_changes()
 
 
