@@ -555,6 +555,11 @@ std::optional<DocumentText> OpenDocumentRegistry::textSnapshot(DocumentId docume
     return DocumentText{open->document().text().snapshot(), open->document().changedAtMs()};
 }
 
+std::uint64_t OpenDocumentRegistry::changedAtMs(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr ? open->document().changedAtMs() : 0;
+}
+
 bool OpenDocumentRegistry::reparse(DocumentId document) {
     OpenEditor* open = editor(document);
     return open != nullptr && open->reparse();

@@ -106,6 +106,7 @@ public:
     void setPath(DocumentId document, const std::string& newPath) override;
     std::optional<FileStamp> recordedStamp(DocumentId document) override;
     std::optional<DocumentText> textSnapshot(DocumentId document) override;
+    std::uint64_t changedAtMs(DocumentId document) override;
     bool reparse(DocumentId document) override;
     bool reload(DocumentId document) override;
     bool reloadDeclined(DocumentId document) override;

@@ -76,6 +76,11 @@ public:
     virtual std::optional<FileStamp> recordedStamp(DocumentId document) = 0;
     // The document's text as it is now; nothing when the document holds no text.
     virtual std::optional<DocumentText> textSnapshot(DocumentId document) = 0;
+    // When the text last changed, as textSnapshot tells it, without copying the text.
+    virtual std::uint64_t changedAtMs(DocumentId document) {
+        const std::optional<DocumentText> text = textSnapshot(document);
+        return text ? text->changedAtMs : 0;
+    }
     // An editor's re-parse of its text into the item's model; false when it failed.
     virtual bool reparse(DocumentId document) = 0;
     // Reads the file again and records its new state.

@@ -159,6 +159,10 @@ TEST_F(SingleInstanceTest, DecodeAcceptsOnlyWellFormedMessages) {
         {"talvor-open 2\n/a" + std::string(1, '\0'), false, 0},
         {hundredOne, false, 0},
         {header + std::string(SingleInstance::kMaxMessageBytes, '/'), false, 0},
+        {header + "/a" + '\0' + "+7" + '\0', true, 1},  // and seven paths more, not sent
+        {header + "+7" + '\0' + "/a" + '\0', false, 0}, // the count comes last
+        {header + "+" + '\0', false, 0},
+        {header + "+7x" + '\0', false, 0},
     };
     for (const Case& c : cases) {
         HandOver out;
@@ -166,15 +170,16 @@ TEST_F(SingleInstanceTest, DecodeAcceptsOnlyWellFormedMessages) {
         EXPECT_EQ(out.paths.size(), c.paths);
     }
 
-    // The sender keeps the first hundred paths.
+    // The sender keeps the first hundred paths and counts the rest, with those its start left out.
     std::vector<std::string> many;
     for (int i = 0; i < 150; ++i) {
         many.push_back("/f" + std::to_string(i));
     }
     HandOver out;
-    ASSERT_TRUE(SingleInstance::decode(SingleInstance::encode(many), out));
+    ASSERT_TRUE(SingleInstance::decode(SingleInstance::encode(many, 900), out));
     ASSERT_EQ(out.paths.size(), SingleInstance::kMaxPaths);
     EXPECT_EQ(out.paths.back(), "/f99");
+    EXPECT_EQ(out.dropped, 950u);
 }
 
 } // namespace

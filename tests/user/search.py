@@ -80,7 +80,7 @@ def read_only_replace(s):
     # The message box wraps its lines where it likes.
     text = " ".join(report.text().split())
     expect("1 file(s) were skipped" in text, f"the report counts the file skipped: {text!r}")
-    expect(f"Cannot write {locked}: Permission denied" in text, f"the report names the file: {text!r}")
+    expect(f"Cannot write {locked}: the file is read-only" in text, f"the report names the file: {text!r}")
     report.press("OK")
     dialog.wait("push button", "Cancel").click()
     expect_equal(journey.read(locked), "class B { int count; }\n", "the read-only file's text")
