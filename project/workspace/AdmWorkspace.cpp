@@ -259,6 +259,8 @@ TiXmlElement AdmWorkspace::writeLayoutElement() const {
     const std::string folder = getFolder();
     std::string active;
     DocumentHost* documents = services_.documents;
+    // The first opened first: reopening the workspace opens them in the same order again, where
+    // newest first would reverse their order at every reopen.
     for (const std::uint64_t document : recordedDocuments()) {
         TiXmlElement file("file");
         const std::string path = writeModelPath(documents->path(document), folder);
