@@ -271,8 +271,10 @@ def a_refused_project_file_is_told_once(s):
     expect(app.running(), "the program runs on")
     app.process.terminate()
     app.wait_exit(timeout=30)
+    s.check_stderr(app)
 
 
+@case
 def a_refused_project_save_keeps_the_output_folder_in_view(s):
     """Properties applied while the project file no longer reads as XML: the file stays as it is, and
     the tree shows what the project now holds, its Output folder too."""
