@@ -366,9 +366,9 @@ int EditorControl::rowTop(int line) {
     return PointFromPosition(PositionFromLine(line)).y;
 }
 
-std::optional<FoldRowLayout> EditorControl::rowLayout(const FoldCaretRules::Block& block) {
+FoldRowLayout EditorControl::rowLayout(const FoldCaretRules::Block& block) {
     const int kind = folds_->foldKind(block.header);
-    const wxString placeholder = wxString::FromUTF8(foldPlaceholderText(kind)).Strip(wxString::both);
+    const wxString placeholder = shownPlaceholder(kind);
     // The box: the placeholder with a little room inside its frame, and one blank column after it
     // where a caret before the tail stands.
     const int boxWidth = TextWidth(placeholderStyle(kind), placeholder) + 5;
@@ -416,14 +416,13 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
         int right = end.x;
         if (const std::optional<FoldCaretRules::Block> block = rules.collapsedBlock(line)) {
             paintCollapsedRow(dc, line, *block);
-            if (const std::optional<FoldRowLayout> layout = rowLayout(*block))
-                right = std::max(layout->right(), layout->boxLeft());
+            right = rowLayout(*block).right();
         } else {
             // Fold data that does not fit the header (yet): the header stays whole, and a box after
             // it says that lines are hidden below.
             const int kind = folds_->foldKind(line);
             const int style = placeholderStyle(kind);
-            const wxString text = wxString::FromUTF8(foldPlaceholderText(kind)).Strip(wxString::both);
+            const wxString text = shownPlaceholder(kind);
             const wxRect box(end.x + gap, end.y + 1, TextWidth(style, text) + 4, height - 2);
             dc.SetPen(wxPen(StyleGetForeground(style)));
             dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -442,6 +441,10 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
     dc.DestroyClippingRegion();
 }
 
+wxString EditorControl::shownPlaceholder(int kind) const {
+    return wxString::FromUTF8(foldPlaceholderText(kind)).Strip(wxString::both);
+}
+
 int EditorControl::placeholderStyle(int kind) const {
     // The box takes the style numbered as its fold kind (the plain block's for a kind without a
     // placeholder of its own).
@@ -451,14 +454,12 @@ int EditorControl::placeholderStyle(int kind) const {
 }
 
 void EditorControl::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::Block& block) {
-    const std::optional<FoldRowLayout> layout = rowLayout(block);
-    if (!layout)
-        return;
+    const FoldRowLayout layout = rowLayout(block);
     const int top = rowTop(line);
     const int height = TextHeight(line);
     const int gap = std::max(1, TextWidth(wxSTC_STYLE_DEFAULT, "n"));
     const int headerEnd = PointFromPosition(GetLineEndPosition(line)).x;
-    const int right = std::max(headerEnd, layout->right()) + gap;
+    const int right = std::max(headerEnd, layout.right()) + gap;
     const int caret = GetCurrentPos();
     const bool caretInTail = block.tailStart >= 0 && caret >= block.tailStart && caret <= block.tailEnd &&
                              LineFromPosition(caret) == block.lastLine;
@@ -499,13 +500,13 @@ void EditorControl::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::
     // The header's own text from the fold start on is covered; the box takes the fold start's
     // background.
     dc.SetBrush(wxBrush(backOf(block.foldStart, model_.styleAt(block.foldStart))));
-    dc.DrawRectangle(wxRect(layout->boxLeft(), top, right - layout->boxLeft(), height));
+    dc.DrawRectangle(wxRect(layout.boxLeft(), top, right - layout.boxLeft(), height));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
     const int kind = folds_->foldKind(line);
     const int style = placeholderStyle(kind);
-    const wxString placeholder = wxString::FromUTF8(foldPlaceholderText(kind)).Strip(wxString::both);
-    const wxRect box(layout->boxLeft(), top + 1, layout->boxRight() - layout->boxLeft() - 1, height - 2);
+    const wxString placeholder = shownPlaceholder(kind);
+    const wxRect box(layout.boxLeft(), top + 1, layout.boxRight() - layout.boxLeft() - 1, height - 2);
     dc.SetPen(wxPen(StyleGetForeground(style)));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(box);
@@ -514,7 +515,7 @@ void EditorControl::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::
     dc.DrawText(placeholder, box.x + 2, top + (height - dc.GetCharHeight()) / 2);
 
     // The tail in its own styles, a selected part as the selection shows.
-    for (const FoldRowLayout::Run& run : layout->runs()) {
+    for (const FoldRowLayout::Run& run : layout.runs()) {
         std::vector<int> cuts{run.start};
         for (int cut : {selStart, selEnd})
             if (cut > run.start && cut < run.end)
@@ -524,8 +525,8 @@ void EditorControl::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::
         for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
             const int from = cuts[i];
             const int to = cuts[i + 1];
-            const int left = layout->caretX(from);
-            const int width = layout->caretX(to) - left;
+            const int left = layout.caretX(from);
+            const int width = layout.caretX(to) - left;
             const bool selected = from >= selStart && from < selEnd;
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(backOf(from, run.style)));
@@ -546,7 +547,7 @@ void EditorControl::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::
     if (!translucent.empty()) {
         // Drawn as the stock control draws them, across the whole row (its edges included), here
         // only where this row was drawn over.
-        const wxDCClipper clip(dc, wxRect(layout->boxLeft(), top, right - layout->boxLeft(), height));
+        const wxDCClipper clip(dc, wxRect(layout.boxLeft(), top, right - layout.boxLeft(), height));
         const int textLeft =
             GetMarginWidth(0) + GetMarginWidth(1) + GetMarginWidth(2) + GetMarginWidth(3) + GetMarginWidth(4);
         dc.SetPen(*wxTRANSPARENT_PEN);
@@ -567,7 +568,7 @@ void EditorControl::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::
     dc.SetPen(*wxTRANSPARENT_PEN);
     // The caret in the tail: the stock control draws none on a hidden line.
     if (caretInTail && caretOn_ && HasFocus()) {
-        const int x = layout->caretX(caret);
+        const int x = layout.caretX(caret);
         dc.SetBrush(wxBrush(GetCaretForeground()));
         dc.DrawRectangle(wxRect(x - 1, top, std::max(1, GetCaretWidth()), height));
     }
@@ -710,49 +711,48 @@ bool EditorControl::collapsedNow(int line) {
            !GetLineVisible(line + 1);
 }
 
+int EditorControl::afterBlock(const FoldCaretRules::Block& block) {
+    return block.lastLine + 1 < GetLineCount() ? PositionFromLine(block.lastLine + 1) : GetLength();
+}
+
+std::optional<FoldCaretRules::Block> EditorControl::collapsedRowAt(int line) {
+    if (!placeholders_ || line < 0 || line >= GetLineCount() || !GetLineVisible(line) || !collapsedNow(line))
+        return std::nullopt;
+    return foldRules().collapsedBlock(line);
+}
+
+int EditorControl::lineAtPoint(const wxPoint& point) {
+    if (point.y < 0)
+        return -1;
+    return DocLineFromVisible(GetFirstVisibleLine() + point.y / std::max(1, TextHeight(0)));
+}
+
 int EditorControl::positionInRow(int line, int x) {
-    const int top = rowTop(line);
-    const int height = TextHeight(line);
-    if (collapsedNow(line))
-        if (const std::optional<FoldCaretRules::Block> block = foldRules().collapsedBlock(line))
-            if (const std::optional<FoldRowLayout> layout = rowLayout(*block);
-                layout && x >= layout->boxLeft()) {
-                const int after = block->lastLine + 1 < GetLineCount() ? PositionFromLine(block->lastLine + 1)
-                                                                       : GetLength();
-                return layout->positionAt(x, after);
-            }
-    const int position = PositionFromPoint(wxPoint(x, top + height / 2));
+    if (const std::optional<FoldCaretRules::Block> block = collapsedRowAt(line)) {
+        const FoldRowLayout layout = rowLayout(*block);
+        if (x >= layout.boxLeft())
+            return layout.positionAt(x, afterBlock(*block));
+    }
+    const int position = PositionFromPoint(wxPoint(x, rowTop(line) + TextHeight(line) / 2));
     return std::clamp(position, PositionFromLine(line), GetLineEndPosition(line));
 }
 
 std::optional<int> EditorControl::positionOnCollapsedRow(const wxPoint& point) {
-    if (!placeholders_ || point.y < 0)
-        return std::nullopt;
-    const int lineHeight = std::max(1, TextHeight(0));
-    const int line = DocLineFromVisible(GetFirstVisibleLine() + point.y / lineHeight);
-    if (line < 0 || line >= GetLineCount() || !GetLineVisible(line) || !collapsedNow(line))
-        return std::nullopt;
-    const std::optional<FoldCaretRules::Block> block = foldRules().collapsedBlock(line);
+    const std::optional<FoldCaretRules::Block> block = collapsedRowAt(lineAtPoint(point));
     if (!block)
         return std::nullopt;
-    const std::optional<FoldRowLayout> layout = rowLayout(*block);
-    if (!layout || point.x < layout->boxLeft())
+    const FoldRowLayout layout = rowLayout(*block);
+    if (point.x < layout.boxLeft())
         return std::nullopt;
-    const int after =
-        block->lastLine + 1 < GetLineCount() ? PositionFromLine(block->lastLine + 1) : GetLength();
-    return layout->positionAt(point.x, after);
+    return layout.positionAt(point.x, afterBlock(*block));
 }
 
 int EditorControl::placeholderAt(const wxPoint& point) {
-    if (!placeholders_ || point.y < 0)
+    const std::optional<FoldCaretRules::Block> block = collapsedRowAt(lineAtPoint(point));
+    if (!block)
         return -1;
-    const int lineHeight = std::max(1, TextHeight(0));
-    const int line = DocLineFromVisible(GetFirstVisibleLine() + point.y / lineHeight);
-    if (line < 0 || line >= GetLineCount() || !collapsedNow(line))
-        return -1;
-    const std::optional<FoldCaretRules::Block> block = foldRules().collapsedBlock(line);
-    const std::optional<FoldRowLayout> layout = block ? rowLayout(*block) : std::nullopt;
-    return layout && point.x >= layout->boxLeft() && point.x < layout->boxRight() ? line : -1;
+    const FoldRowLayout layout = rowLayout(*block);
+    return point.x >= layout.boxLeft() && point.x < layout.boxRight() ? block->header : -1;
 }
 
 std::optional<wxRect> EditorControl::characterBox(int position) {
@@ -765,9 +765,9 @@ std::optional<wxRect> EditorControl::characterBox(int position) {
     case FoldCaretRules::Place::Tail:
     case FoldCaretRules::Place::Header: {
         const std::optional<FoldCaretRules::Block> block = rules.collapsedBlock(place.header);
-        const std::optional<FoldRowLayout> layout = block ? rowLayout(*block) : std::nullopt;
-        if (!layout)
+        if (!block)
             return std::nullopt;
+        const FoldRowLayout layout = rowLayout(*block);
         const int top = rowTop(place.header);
         const int height = TextHeight(place.header);
         if (place.kind == FoldCaretRules::Place::Header && position < block->foldStart) {
@@ -776,9 +776,9 @@ std::optional<wxRect> EditorControl::characterBox(int position) {
         }
         // The fold start's character is the box.
         if (position == block->foldStart)
-            return wxRect(layout->boxLeft(), top, layout->boxRight() - layout->boxLeft(), height);
-        const int x = layout->caretX(position);
-        const int next = position < block->tailEnd ? layout->caretX(PositionAfter(position)) : -1;
+            return wxRect(layout.boxLeft(), top, layout.boxRight() - layout.boxLeft(), height);
+        const int x = layout.caretX(position);
+        const int next = position < block->tailEnd ? layout.caretX(PositionAfter(position)) : -1;
         return wxRect(x, top, next > x ? next - x : n, height);
     }
     case FoldCaretRules::Place::Plain:
@@ -1038,10 +1038,13 @@ void EditorControl::onModified(wxStyledTextEvent& event) {
     else
         takePendingShown();
     // A change on a hidden line is drawn on its collapsed header's row, which the stock control does
-    // not repaint for it.
-    if (placeholders_ && (type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0 &&
-        !GetLineVisible(LineFromPosition(event.GetPosition())))
-        Refresh(false);
+    // not repaint for it; one on the header moves the box and the tail, which the stock control
+    // repaints only in part.
+    if (placeholders_ && (type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0) {
+        const int line = LineFromPosition(event.GetPosition());
+        if (!GetLineVisible(line) || collapsedNow(line))
+            Refresh(false);
+    }
     bool check = false;
     if ((type & wxSTC_MOD_CHANGEFOLD) != 0) {
         const bool wasHeader = (event.GetFoldLevelPrev() & wxSTC_FOLDLEVELHEADERFLAG) != 0;

@@ -206,6 +206,8 @@ private:
 
     int lastLineOf(int header);
     int placeholderStyle(int kind) const;
+    // The placeholder as the box shows it.
+    wxString shownPlaceholder(int kind) const;
     void showHidden(int firstLine, int lastLine);
     void onMarginClick(wxStyledTextEvent& event);
     // The stock painting, then the placeholder boxes of the collapsed headers shown.
@@ -218,7 +220,12 @@ private:
     void paintHoveredBlock(wxDC& dc);
     void paintFoldMarker(wxDC& dc, const MarkerLook& look, const wxRect& cell, int part);
     // The layout of a collapsed row after the header's text, in client coordinates.
-    std::optional<FoldRowLayout> rowLayout(const FoldCaretRules::Block& block);
+    FoldRowLayout rowLayout(const FoldCaretRules::Block& block);
+    // The position after a collapsed block's last line.
+    int afterBlock(const FoldCaretRules::Block& block);
+    // The block of the line when the line is a collapsed row on the screen.
+    std::optional<FoldCaretRules::Block> collapsedRowAt(int line);
+    int lineAtPoint(const wxPoint& point);
     int rowTop(int line);
     // The caret position at x on the line's row, as the row shows it.
     int positionInRow(int line, int x);

@@ -50,6 +50,12 @@ protected:
         c.ProcessWindowEvent(down);
     }
     static std::string text(EditorControl& c) { return std::string(c.GetTextRaw().data()); }
+    // Whether the control has the keyboard focus once asked for it (a display may give none).
+    static bool focused(EditorControl& c) {
+        c.SetFocus();
+        guitest::settle();
+        return c.HasFocus();
+    }
 };
 
 TEST_F(FoldingTest, KeysMoveAroundACollapsedBlockAsTheTableSays) {
@@ -105,9 +111,7 @@ TEST_F(FoldingTest, BackspaceAfterABlockExpandsItThenDeletes) {
 // first hidden line onto the header instead.
 TEST_F(FoldingTest, DeleteOnACollapsedHeaderRemovesTheBlockInOneUndoStep) {
     EditorControl& e = newJavaEditor();
-    e.SetFocus();
-    guitest::settle();
-    if (!e.HasFocus())
+    if (!focused(e))
         GTEST_SKIP() << "the display gives no keyboard focus";
     const std::string before = text(e);
     const struct {
@@ -166,9 +170,7 @@ TEST_F(FoldingTest, DeleteOnACollapsedHeaderRemovesTheBlockInOneUndoStep) {
 // their fold starts on their headers.
 TEST_F(FoldingTest, FoldDataMovesBeforeTheViewsHearOfAChange) {
     EditorControl& e = newJavaEditor();
-    e.SetFocus();
-    guitest::settle();
-    if (!e.HasFocus())
+    if (!focused(e))
         GTEST_SKIP() << "the display gives no keyboard focus";
     const std::string before = text(e);
     // As a view binds, after the control was made: styles all while the change is told.
@@ -222,9 +224,7 @@ TEST_F(FoldingTest, DeleteOnACollapsedHeaderTakesTheBlockOrOpensIt) {
         e.useLexer(EditorLexer::Java);
         e.setLexerProperties("fold=1,fold.compact=0");
         e.styleAll();
-        e.SetFocus();
-        guitest::settle();
-        if (!e.HasFocus())
+        if (!focused(e))
             GTEST_SKIP() << "the display gives no keyboard focus";
         e.collapse(1);
         ASSERT_FALSE(e.GetFoldExpanded(1));
@@ -619,10 +619,15 @@ TEST_F(FoldingTest, ClicksKeysAndTypingOnACollapsedRow) {
     EXPECT_EQ(text(e).substr(static_cast<std::size_t>(e.PositionFromLine(8)), 7), "    };x");
     ASSERT_TRUE(e.characterBox(e.GetLineEndPosition(8) - 1));
     EXPECT_EQ(e.characterBox(e.GetLineEndPosition(8) - 1)->y, box->y);
-    // Typed before the box: the same.
-    e.SetEmptySelection(block->foldStart);
+    // Typed before the box: the same, the box after the new text.
+    const int foldStart = e.foldRules().collapsedBlock(4)->foldStart;
+    e.SetEmptySelection(foldStart);
     e.AddText("y");
     EXPECT_FALSE(e.GetFoldExpanded(4));
+    e.styleAll();
+    ASSERT_TRUE(e.foldRules().collapsedBlock(4));
+    EXPECT_EQ(e.foldRules().collapsedBlock(4)->foldStart, foldStart + 1);
+    EXPECT_EQ(e.characterBox(foldStart + 1)->x, e.PointFromPosition(foldStart + 1).x);
     // Typed into hidden text (as an edit of the program might): the block opens first.
     e.SetEmptySelection(e.GetLineEndPosition(4));
     e.AddText("z");

@@ -170,11 +170,12 @@ def member_list_resized_by_its_corner(s):
     s.drag((x + w - 3, y + h - 3), (x + w + 117, y + h + 77))
     journey.wait_for(lambda: shown_list(app).extents()[2:] == (w + 120, h + 80), "the list to grow by the drag",
                      describe=lambda: f"{shown_list(app).extents()} from {(x, y, w, h)}")
+    s.screenshot("member-list-resized", (x - 20, y - 30, w + 180, h + 140))
     expect(editor.current_line_text().strip() == "names.", f"no entry chosen: {editor.current_line_text()!r}")
     s.key("Escape", "BackSpace")
     s.type(".")
     expect_equal(shown_list(app).extents()[2:], (w + 120, h + 80), "the next list's size")
-    s.key("Escape", *["BackSpace"] * len("names."))
+    s.key("Escape", *["BackSpace"] * len("names."), "ctrl+s")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
@@ -186,7 +187,7 @@ def member_list_resized_by_its_corner(s):
     s.key("End")
     s.type("names.")
     expect_equal(shown_list(app).extents()[2:], (w + 120, h + 80), "the list's size after a restart")
-    s.key("Escape", *["BackSpace"] * len("names."))
+    s.key("Escape", *["BackSpace"] * len("names."), "ctrl+s")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 

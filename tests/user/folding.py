@@ -53,10 +53,14 @@ def fold_box(s, editor, line, colour):
     beside an expanded header, CLOSED_BOX beside a collapsed one."""
     x, y, w, h = editor.extents()
     text_left, top, _, height = editor.line_extents(line)
-    picture = s.screenshot(f"margin-{line}", (x, top, text_left - x, height))
-    points = [(px, py) for py in range(picture.height) for px in range(picture.width)
-              if picture.pixel(px, py) == colour]
-    expect(points, f"a fold box of {colour} beside line {line}")
+
+    def drawn():
+        picture = s.screenshot(f"margin-{line}", (x, top, text_left - x, height))
+        return [(px, py) for py in range(picture.height) for px in range(picture.width)
+                if picture.pixel(px, py) == colour]
+
+    # Read until it shows: the control paints after a fold or a move of the pointer.
+    points = journey.wait_for(drawn, f"a fold box of {colour} beside line {line}", timeout=5)
     xs = [p[0] for p in points]
     ys = [p[1] for p in points]
     return x + (min(xs) + max(xs)) // 2, top + (min(ys) + max(ys)) // 2
@@ -83,9 +87,12 @@ def _placeholder_rows_once(s, editor, lines, name):
         if height == 0:
             continue
         for row in range(top - y, top - y + height):
+            # A frame's edge: a run of one grey (tinted where a line band is drawn over it).
             run = 0
             for column in range(left - x, w):
-                run = run + 1 if picture.pixel(column, row) == PLACEHOLDER else 0
+                pixel = picture.pixel(column, row)
+                same = run > 0 and pixel == picture.pixel(column - 1, row)
+                run = run + 1 if frame_grey(pixel) and (same or run == 0) else (1 if frame_grey(pixel) else 0)
                 if run >= 10:
                     break
             if run >= 10:
@@ -110,7 +117,9 @@ def fold_box_folds_a_css_rule(s):
     expect_equal(placeholder_rows(s, editor, [1, 5], "css-collapsed", [1]), [1],
                  "the lines drawn with a placeholder box")
 
-    # A second click shows it again.
+    # A second click shows it again. (While the pointer rests on the margin the block's box is drawn
+    # in the hover colour: it moves into the text first.)
+    s.point_at(*editor.center())
     s.click_at(*fold_box(s, editor, 1, CLOSED_BOX))
     journey.wait_for(lambda: shown(editor, 2), "the rule's body to show", describe=app.describe)
     expect_equal(editor.line_extents(5)[1], below, "the last rule's row")
@@ -265,6 +274,11 @@ def dark(pixel):
     return sum(pixel) < 300
 
 
+def frame_grey(pixel):
+    """PLACEHOLDER, also under a translucent line band."""
+    return all(abs(c - g) <= 40 for c, g in zip(pixel, PLACEHOLDER)) and max(pixel) - min(pixel) <= 40
+
+
 def open_fold(s):
     journey.write(s.path("home", ".config", "talvor", "settings.xml"), NO_FOLDS)
     path = journey.write(s.path("work", "Fold.java"), FOLD)
@@ -275,9 +289,16 @@ def open_fold(s):
     return app, editor, path
 
 
+def go_to(app, editor, line):
+    """Go To Line, then the caret there in the focused editor, as a person waits to see it."""
+    app.go_to_line(line)
+    journey.wait_for(lambda: app.focused_editor() is not None and editor.caret_line() == (line, 1),
+                     f"the caret at the start of line {line}", describe=lambda: f"caret at {editor.caret_line()}")
+
+
 def collapse(s, app, editor, line):
     """Edit > Folding > Toggle Fold by its key on the 1-based header line."""
-    app.go_to_line(line)
+    go_to(app, editor, line)
     s.key("alt+comma")
     journey.wait_for(lambda: not shown(editor, line + 1), f"the block of line {line} to fold", describe=app.describe)
 
@@ -291,13 +312,20 @@ class Row:
         self.text_left, self.top, _, self.height = editor.line_extents(line)
         self.x = x
         self.picture = s.screenshot(name, (x, self.top, w, max(self.height, 1)))
+        # The frame's top and bottom edges: runs of one grey, PLACEHOLDER itself or tinted by the
+        # current line's band that is drawn over it.
         self.box = None
         for row in range(self.picture.height):
-            xs = [px for px in range(self.picture.width) if self.picture.pixel(px, row) == PLACEHOLDER]
-            if len(xs) >= 10:
-                left, right = min(xs) + x, max(xs) + x
-                if self.box is None or right - left > self.box[1] - self.box[0]:
-                    self.box = (left, right)
+            start = 0
+            for px in range(1, self.picture.width + 1):
+                if px < self.picture.width and self.picture.pixel(px, row) == self.picture.pixel(start, row):
+                    continue
+                colour = self.picture.pixel(start, row)
+                if px - start >= 10 and frame_grey(colour):
+                    left, right = start + x, px - 1 + x
+                    if self.box is None or right - left > self.box[1] - self.box[0]:
+                        self.box = (left, right)
+                start = px
 
     def ink(self, left, right):
         """Dark pixels (text, the caret) between two screen x."""
@@ -347,9 +375,10 @@ def delete_a_collapsed_block_among_others_then_save_and_undo(s):
     app, editor, path = open_fold(s)
     for line in (28, 22, 16):
         collapse(s, app, editor, line)
-    app.go_to_line(16)
+    go_to(app, editor, 16)
     s.key("End", "Left")
-    expect_equal(editor.caret(), offset_in(FOLD, 16, "{"), "the caret at the block's start")
+    journey.wait_for(lambda: editor.caret() == offset_in(FOLD, 16, "{"), "the caret at the block's start",
+                     describe=lambda: f"caret at {editor.caret_line()}")
     s.key("Delete")
     after = FOLD.replace("(int a) {\n        int b = a * 2;\n        return b + 1;\n    }", "(int a) ")
     journey.wait_for(lambda: editor.text() == after, "the block to go", describe=app.describe)
@@ -379,10 +408,10 @@ def a_click_on_each_half_of_a_box_then_a_key(s):
     journey.wait_for(lambda: editor.caret() == offset_in(FOLD, 16, "{"), "the caret at the block's start",
                      describe=lambda: f"caret at {editor.caret_line()}")
     s.type("Q")
-    journey.wait_for(lambda: editor.text() == FOLD.replace("(int a) {", "(int a) Q{"), "Q before the block",
-                     describe=lambda: repr(editor.text()[:400]))
-    typed = collapsed_row(s, editor, 16, "click-left-typed")
-    expect(typed.box[0] > left, f"the box moved right for the Q before it: {typed.box} after {row.box}")
+    journey.wait_for(lambda: editor.text() == FOLD.replace("(int a) {", "(int a) Q{", 1), "Q before the block",
+                     describe=lambda: repr(editor.text()))
+    journey.wait_for(lambda: collapsed_row(s, editor, 16, "click-left-typed").box[0] > left,
+                     "the box to move right for the Q before it", timeout=5)
     s.key("ctrl+z")
     journey.wait_for(lambda: editor.text() == FOLD, "the text back", describe=app.describe)
     row = collapsed_row(s, editor, 16, "click-undone")
@@ -407,9 +436,10 @@ def end_then_a_key_and_shift_home_on_a_collapsed_header(s):
     start."""
     app, editor, _ = open_fold(s)
     collapse(s, app, editor, 9)
-    app.go_to_line(9)
+    go_to(app, editor, 9)
     s.key("End")
-    expect_equal(editor.caret_line(), (13, 7), "the caret's line and column (after the tail's ';')")
+    journey.wait_for(lambda: editor.caret_line() == (13, 7), "the caret after the tail's ';' (line 13, column 7)",
+                     describe=lambda: f"caret at {editor.caret_line()}")
     caret_after_box(s, editor, 9, "end-caret")
     s.type("x")
     typed = FOLD.replace("        }\n    };\n", "        }\n    };x\n")
