@@ -81,7 +81,34 @@ std::optional<FoldCaretRules::Block> FoldCaretRules::collapsedBlock(int header) 
     block.lastLine = FoldData::lastChild(text_, header);
     block.end = blockEnd(block.lastLine, FoldLevel::depth(text_.foldLevel(header)), block.storedEnd);
     block.markupGap = block.storedEnd && text_.charAt(block.end) == '<';
+    if (block.storedEnd) {
+        block.tailStart = block.markupGap ? block.end : block.end + 1;
+        block.tailEnd = text_.lineEnd(block.lastLine);
+        // A closing brace as the text's last character: no tail.
+        if (block.tailStart > block.tailEnd)
+            block.tailStart = block.tailEnd = -1;
+    }
     return block;
+}
+
+FoldCaretRules::Place FoldCaretRules::placeOf(int position) const {
+    const int line = text_.lineFromPosition(position);
+    if (const int hiding = hidingHeader(line); hiding >= 0) {
+        const std::optional<Block> block = collapsedBlock(hiding);
+        if (block && line == block->lastLine && block->tailStart >= 0 && position >= block->tailStart &&
+            position <= block->tailEnd)
+            return {Place::Tail, hiding};
+        return {Place::Hidden, hiding};
+    }
+    const std::optional<Block> block = collapsedBlock(line);
+    if (!block)
+        return {};
+    return {position <= block->foldStart ? Place::Header : Place::Hidden, line};
+}
+
+int FoldCaretRules::expandBeforeInsert(int position) const {
+    const Place place = placeOf(position);
+    return place.kind == Place::Hidden ? place.header : -1;
 }
 
 int FoldCaretRules::firstShownAfter(const Block& block) const {

@@ -29,6 +29,22 @@ public:
         int end = -1;       // E
         bool storedEnd = false;
         bool markupGap = false; // the block ends at the "<" of a closing tag, which stays outside
+        // The tail: what follows the block's end on its last line, drawn after the box; the caret
+        // stands at [tailStart, tailEnd]. -1 without a stored end (no tail).
+        int tailStart = -1;
+        int tailEnd = -1;
+    };
+
+    // Where a position is drawn, as far as collapsed blocks decide it.
+    struct Place {
+        enum Kind {
+            Plain,  // no collapsed block has a say
+            Header, // on a collapsed header's row before its box (at most the fold start)
+            Tail,   // in a collapsed block's tail, after its box
+            Hidden, // inside a collapsed block: not drawn, no caret position
+        };
+        Kind kind = Plain;
+        int header = -1; // the collapsed header whose row it is on (for Hidden: the one to expand)
     };
 
     FoldCaretRules(const TextModel& text, const FoldData& folds, const FoldState& state);
@@ -43,6 +59,11 @@ public:
     std::vector<bool> visibleLines() const;
     // The nearest header above `line` whose level is lower than the line's; -1 when none.
     int parent(int line) const;
+
+    Place placeOf(int position) const;
+    // Before text goes in at `position`: the collapsed header to expand first, -1 when the insertion
+    // shows where it goes (before a box, in a tail, elsewhere).
+    int expandBeforeInsert(int position) const;
 
     // The caret after a keyboard move from `from` to `to`: into a block (after its fold start, at or
     // before its end) backward, its fold start; forward, the position after its end.

@@ -27,8 +27,9 @@ struct EditorServices {
     NavigationPort* navigation = nullptr;
     // Where the active view registers its commands; nullptr: the view's commands stay unregistered.
     CommandRegistry* commands = nullptr;
-    // The settings the views take their options from; nullptr: the defaults.
-    const CGlobalSetting* settings = nullptr;
+    // The settings the views take their options from and keep what the user sizes in (the
+    // completion list); nullptr: the defaults, nothing kept.
+    CGlobalSetting* settings = nullptr;
 };
 
 } // namespace talvor

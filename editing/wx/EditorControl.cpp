@@ -4,13 +4,14 @@
 #include "editing/CppFolder.h"
 #include "editing/CssFolder.h"
 #include "editing/FoldData.h"
-#include "editing/FoldDisplayText.h"
 #include "editing/FoldKind.h"
 #include "editing/MarkupFolder.h"
+#include "editing/wx/CompletionListGrip.h"
 #include "editing/wx/EditorControlEvent.h"
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
+#include <wx/popupwin.h>
 
 #include <algorithm>
 #include <array>
@@ -60,7 +61,7 @@ int shifted(int position, const TextChange& change) {
 
 EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                              long style)
-    : wxStyledTextCtrl(parent, id, pos, size, style), model_(*this) {
+    : wxStyledTextCtrl(parent, id, pos, size, style), model_(*this, false) {
     model_.addListener(&feed_);
     model_.addListener(&styler_);
     styler_.useJavaKeywords();
@@ -70,12 +71,9 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     // Folding goes through the views' own path; the stock automatic folding stays off.
     SetAutomaticFold(0);
     FoldDisplayTextSetStyle(wxSTC_FOLDDISPLAYTEXT_HIDDEN);
-    MarkerDefine(kFoldHoverMarker, wxSTC_MARK_FULLRECT, wxColour(255, 128, 0), wxColour(255, 128, 0));
-    SetMarginType(kFoldHoverMargin, wxSTC_MARGIN_SYMBOL);
-    SetMarginMask(kFoldHoverMargin, 1 << kFoldHoverMarker);
-    SetMarginWidth(kFoldHoverMargin, 3);
-    for (int margin = 0; margin < kFoldHoverMargin; ++margin)
-        SetMarginMask(margin, GetMarginMask(margin) & ~(1 << kFoldHoverMarker));
+    // The stock markers' shapes until a view defines them.
+    for (int marker = 0; marker < static_cast<int>(markers_.size()); ++marker)
+        markers_[static_cast<std::size_t>(marker)].symbol = GetMarkerSymbolDefined(marker);
     IndicatorSetStyle(kTagIndicator, wxSTC_INDIC_STRAIGHTBOX);
     IndicatorSetForeground(kTagIndicator, wxColour(0x00, 0x80, 0xC0));
     IndicatorSetAlpha(kTagIndicator, 80);
@@ -99,12 +97,27 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     // Bound handlers run before the control's own: these see keys and moves first.
     Bind(wxEVT_KEY_DOWN, &EditorControl::onKeyDownFirst, this);
     Bind(wxEVT_MOTION, &EditorControl::onMotion, this);
+    Bind(wxEVT_LEFT_DOWN, &EditorControl::onLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &EditorControl::onLeftUp, this);
+    Bind(wxEVT_STC_UPDATEUI, &EditorControl::onUpdateUi, this);
+    caretBlink_.SetOwner(this);
+    Bind(wxEVT_TIMER, &EditorControl::onCaretBlink, this, caretBlink_.GetId());
 }
+
+const wxColour EditorControl::kFoldHoverColour(255, 128, 0);
 
 EditorControl::~EditorControl() {
     detachFolds();
     model_.removeListener(&styler_);
     model_.removeListener(&feed_);
+}
+
+bool EditorControl::TryBefore(wxEvent& event) {
+    // The text model, and through it the fold data and the styler, hears of a change before any
+    // handler (the views' included, whatever the order they bound in) reads them.
+    if (event.GetEventType() == wxEVT_STC_MODIFIED)
+        model_.modified(static_cast<const wxStyledTextEvent&>(event));
+    return wxStyledTextCtrl::TryBefore(event);
 }
 
 void EditorControl::SetLexer(int lexer) {
@@ -327,16 +340,13 @@ void EditorControl::SetWhitespaceForeground(bool useSetting, const wxColour& for
 
 void EditorControl::onPaint(wxPaintEvent& event) {
     wxStyledTextCtrl::OnPaint(event);
-    if (!placeholders_)
+    if (!placeholders_ && hovered_ < 0)
         return;
     wxPaintDC dc(this);
-    paintPlaceholders(dc);
-}
-
-wxColour EditorControl::backgroundAt(int line, int position) {
-    if (GetCaretLineVisible() && GetCurrentLine() == line)
-        return GetCaretLineBackground();
-    return StyleGetBackground(position < GetLength() ? GetStyleAt(position) : wxSTC_STYLE_DEFAULT);
+    if (placeholders_)
+        paintPlaceholders(dc);
+    if (hovered_ >= 0)
+        paintHoveredBlock(dc);
 }
 
 void EditorControl::paintLineEndArrow(wxDC& dc, int x0, int top, int height) {
@@ -350,6 +360,26 @@ void EditorControl::paintLineEndArrow(wxDC& dc, int x0, int top, int height) {
     dc.DrawLine(x0 + 1, y, x0 + 1 + 2 * w / 3, y + dy);
     dc.DrawLine(x0 + 1, y, x0 + 1 + w, y);
     dc.DrawLine(x0 + 1 + w, y, x0 + 1 + w, y - 2 * dy);
+}
+
+int EditorControl::rowTop(int line) {
+    return PointFromPosition(PositionFromLine(line)).y;
+}
+
+FoldRowLayout EditorControl::rowLayout(const FoldCaretRules::Block& block) {
+    const int kind = folds_->foldKind(block.header);
+    const wxString placeholder = shownPlaceholder(kind);
+    // The box: the placeholder with a little room inside its frame, and one blank column after it
+    // where a caret before the tail stands.
+    const int boxWidth = TextWidth(placeholderStyle(kind), placeholder) + 5;
+    const int origin = PointFromPosition(PositionFromLine(block.header)).x;
+    const int tab = GetTabWidth() * TextWidth(wxSTC_STYLE_DEFAULT, " ");
+    return FoldRowLayout(
+        model_, block, PointFromPosition(block.foldStart).x, boxWidth,
+        [this](int style, std::string_view text) {
+            return TextWidth(style, wxString::FromUTF8(text.data(), text.size()));
+        },
+        tab, origin);
 }
 
 void EditorControl::paintPlaceholders(wxDC& dc) {
@@ -367,7 +397,7 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
         return ch == '\r' || ch == '\n';
     };
     dc.SetClippingRegion(wxRect(textLeft, 0, client.x - textLeft, client.y));
-    placeholderBoxes_.clear();
+    const FoldCaretRules rules = foldRules();
     int previous = -1;
     for (int row = first; row <= last; ++row) {
         const int line = DocLineFromVisible(row);
@@ -377,48 +407,30 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
         previous = line;
         const int lineEnd = GetLineEndPosition(line);
         const wxPoint end = PointFromPosition(lineEnd);
+        const int height = TextHeight(line);
         if (!collapsedNow(line)) {
             if (lineEndMarks_ && endsWithLineEnd(line))
-                paintLineEndArrow(dc, end.x, end.y, TextHeight(line));
+                paintLineEndArrow(dc, end.x, end.y, height);
             continue;
         }
-        // The box takes the style numbered as its fold kind (the plain block's for a kind without
-        // a placeholder of its own).
-        const int kind = folds_->foldKind(line);
-        const bool own = std::any_of(kPlaceholders.begin(), kPlaceholders.end(),
-                                     [&](const Placeholder& p) { return p.kind == kind; });
-        const int style = own ? kind : wxSTC_STYLE_FOLDDISPLAYTEXT;
-        const wxColour fore = StyleGetForeground(style);
-        const wxColour back = StyleGetBackground(style);
-        dc.SetFont(StyleGetFont(style));
-        const wxString text =
-            wxString::FromUTF8(foldDisplayText(model_, *folds_, line, foldPlaceholderText(kind)));
-        // The header's text from its fold start on stands for the block: covered, the box drawn there.
-        const int hiddenFrom = foldHiddenFrom(model_, *folds_, line);
-        const bool boxed = hiddenFrom >= 0 && folds_->foldStart(line) == hiddenFrom;
-        int x = end.x + gap;
-        if (hiddenFrom >= 0) {
-            const wxPoint from = PointFromPosition(hiddenFrom);
-            x = from.x;
-            const wxColour cover = backgroundAt(line, hiddenFrom);
-            dc.SetPen(wxPen(cover));
-            dc.SetBrush(wxBrush(cover));
-            dc.DrawRectangle(wxRect(from.x, from.y, std::max(0, end.x - from.x) + gap, TextHeight(line)));
-        }
-        const int height = TextHeight(line);
-        int right = x;
-        if (!text.empty()) {
-            const wxSize extent = dc.GetTextExtent(text);
-            const wxRect box(x, end.y, extent.x + 4, height);
-            placeholderBoxes_.emplace_back(line, box);
-            if (boxed) {
-                dc.SetPen(wxPen(fore));
-                dc.SetBrush(wxBrush(back));
-                dc.DrawRectangle(box);
-                dc.SetTextBackground(back);
-            }
-            dc.SetTextForeground(boxed ? fore : StyleGetForeground(wxSTC_STYLE_DEFAULT));
-            dc.DrawText(text, box.x + 2, box.y + (box.height - extent.y) / 2);
+        int right = end.x;
+        if (const std::optional<FoldCaretRules::Block> block = rules.collapsedBlock(line)) {
+            paintCollapsedRow(dc, line, *block);
+            right = rowLayout(*block).right();
+        } else {
+            // Fold data that does not fit the header (yet): the header stays whole, and a box after
+            // it says that lines are hidden below.
+            const int kind = folds_->foldKind(line);
+            const int style = placeholderStyle(kind);
+            const wxString text = shownPlaceholder(kind);
+            const wxRect box(end.x + gap, end.y + 1, TextWidth(style, text) + 4, height - 2);
+            dc.SetPen(wxPen(StyleGetForeground(style)));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(box);
+            dc.SetFont(StyleGetFont(style));
+            dc.SetTextForeground(StyleGetForeground(style));
+            dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+            dc.DrawText(text, box.x + 2, end.y + (height - dc.GetCharHeight()) / 2);
             right = box.GetRight() + 1;
         }
         // The block's last line decides whether a line end follows the composed line.
@@ -429,6 +441,269 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
     dc.DestroyClippingRegion();
 }
 
+wxString EditorControl::shownPlaceholder(int kind) const {
+    return wxString::FromUTF8(foldPlaceholderText(kind)).Strip(wxString::both);
+}
+
+int EditorControl::placeholderStyle(int kind) const {
+    // The box takes the style numbered as its fold kind (the plain block's for a kind without a
+    // placeholder of its own).
+    const bool own = std::any_of(kPlaceholders.begin(), kPlaceholders.end(),
+                                 [&](const Placeholder& p) { return p.kind == kind; });
+    return own ? kind : wxSTC_STYLE_FOLDDISPLAYTEXT;
+}
+
+void EditorControl::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::Block& block) {
+    const FoldRowLayout layout = rowLayout(block);
+    const int top = rowTop(line);
+    const int height = TextHeight(line);
+    const int gap = std::max(1, TextWidth(wxSTC_STYLE_DEFAULT, "n"));
+    const int headerEnd = PointFromPosition(GetLineEndPosition(line)).x;
+    const int right = std::max(headerEnd, layout.right()) + gap;
+    const int caret = GetCurrentPos();
+    const bool caretInTail = block.tailStart >= 0 && caret >= block.tailStart && caret <= block.tailEnd &&
+                             LineFromPosition(caret) == block.lastLine;
+    // What the stock control lays under a row's text: an opaque line background (a marker, the caret
+    // line) or each character's style; translucent ones go over the text afterwards.
+    int lineMarkers = 0;
+    for (int margin = 0; margin < 5; ++margin)
+        if (GetMarginWidth(margin) > 0)
+            lineMarkers |= GetMarginMask(margin);
+    lineMarkers &= MarkerGet(line);
+    std::optional<wxColour> opaque;
+    std::vector<std::pair<wxColour, int>> translucent;
+    for (int marker = 0; marker < static_cast<int>(markers_.size()); ++marker) {
+        const MarkerLook& look = markers_[static_cast<std::size_t>(marker)];
+        if ((lineMarkers & (1 << marker)) == 0 || look.symbol != wxSTC_MARK_BACKGROUND)
+            continue;
+        if (look.alpha >= wxSTC_ALPHA_NOALPHA)
+            opaque = look.back;
+        else
+            translucent.emplace_back(look.back, look.alpha);
+    }
+    const bool caretRow = LineFromPosition(caret) == line || caretInTail;
+    if (GetCaretLineVisible() && caretRow) {
+        if (GetCaretLineBackAlpha() >= wxSTC_ALPHA_NOALPHA)
+            opaque = GetCaretLineBackground();
+        else
+            translucent.emplace_back(GetCaretLineBackground(), GetCaretLineBackAlpha());
+    }
+    const int selStart = GetSelectionStart();
+    const int selEnd = GetSelectionEnd();
+    const bool selectionOpaque = selectionBack_ && GetSelAlpha() >= wxSTC_ALPHA_NOALPHA;
+    const auto backOf = [&](int position, int style) {
+        if (selectionOpaque && position >= selStart && position < selEnd)
+            return *selectionBack_;
+        return opaque ? *opaque : StyleGetBackground(style);
+    };
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    // The header's own text from the fold start on is covered; the box takes the fold start's
+    // background.
+    dc.SetBrush(wxBrush(backOf(block.foldStart, model_.styleAt(block.foldStart))));
+    dc.DrawRectangle(wxRect(layout.boxLeft(), top, right - layout.boxLeft(), height));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+
+    const int kind = folds_->foldKind(line);
+    const int style = placeholderStyle(kind);
+    const wxString placeholder = shownPlaceholder(kind);
+    const wxRect box(layout.boxLeft(), top + 1, layout.boxRight() - layout.boxLeft() - 1, height - 2);
+    dc.SetPen(wxPen(StyleGetForeground(style)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(box);
+    dc.SetFont(StyleGetFont(style));
+    dc.SetTextForeground(StyleGetForeground(style));
+    dc.DrawText(placeholder, box.x + 2, top + (height - dc.GetCharHeight()) / 2);
+
+    // The tail in its own styles, a selected part as the selection shows.
+    for (const FoldRowLayout::Run& run : layout.runs()) {
+        std::vector<int> cuts{run.start};
+        for (int cut : {selStart, selEnd})
+            if (cut > run.start && cut < run.end)
+                cuts.push_back(cut);
+        cuts.push_back(run.end);
+        std::sort(cuts.begin(), cuts.end());
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            const int from = cuts[i];
+            const int to = cuts[i + 1];
+            const int left = layout.caretX(from);
+            const int width = layout.caretX(to) - left;
+            const bool selected = from >= selStart && from < selEnd;
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(backOf(from, run.style)));
+            dc.DrawRectangle(wxRect(left, top, width, height));
+            if (model_.charAt(from) == '\t')
+                continue;
+            dc.SetFont(StyleGetFont(run.style));
+            dc.SetTextForeground(selected && selectionFore_ ? *selectionFore_
+                                                            : StyleGetForeground(run.style));
+            const std::string piece = model_.textRange(from, to);
+            dc.DrawText(wxString::FromUTF8(piece.data(), piece.size()), left,
+                        top + (height - dc.GetCharHeight()) / 2);
+        }
+    }
+    // Translucent line backgrounds over it all, as the stock control draws them over its text.
+    if (!selectionOpaque && selectionBack_ && block.foldStart >= selStart && block.foldStart < selEnd)
+        translucent.emplace_back(*selectionBack_, GetSelAlpha());
+    if (!translucent.empty()) {
+        // Drawn as the stock control draws them, across the whole row (its edges included), here
+        // only where this row was drawn over.
+        const wxDCClipper clip(dc, wxRect(layout.boxLeft(), top, right - layout.boxLeft(), height));
+        const int textLeft =
+            GetMarginWidth(0) + GetMarginWidth(1) + GetMarginWidth(2) + GetMarginWidth(3) + GetMarginWidth(4);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        for (const auto& [colour, alpha] : translucent) {
+            const auto tinted = [&](int a) {
+                return wxBrush(
+                    wxColour(colour.Red(), colour.Green(), colour.Blue(), static_cast<unsigned char>(a)));
+            };
+            const int width = GetClientSize().x - textLeft;
+            dc.SetBrush(tinted(alpha));
+            dc.DrawRectangle(wxRect(textLeft, top, width, height));
+            // The stock rectangle's frame lies half on the row's first and last pixel rows.
+            dc.SetBrush(tinted(alpha / 2));
+            dc.DrawRectangle(wxRect(textLeft, top, width, 1));
+            dc.DrawRectangle(wxRect(textLeft, top + height - 1, width, 1));
+        }
+    }
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    // The caret in the tail: the stock control draws none on a hidden line.
+    if (caretInTail && caretOn_ && HasFocus()) {
+        const int x = layout.caretX(caret);
+        dc.SetBrush(wxBrush(GetCaretForeground()));
+        dc.DrawRectangle(wxRect(x - 1, top, std::max(1, GetCaretWidth()), height));
+    }
+}
+
+void EditorControl::paintHoveredBlock(wxDC& dc) {
+    if (hovered_ < 0 || hovered_ >= GetLineCount())
+        return;
+    const int last =
+        GetFoldExpanded(hovered_) ? std::max(hovered_, FoldData::lastChild(model_, hovered_)) : hovered_;
+    const auto marker = [&](int number) -> const MarkerLook& {
+        return markers_[static_cast<std::size_t>(number)];
+    };
+    // As the stock margin chooses them: the connected forms stand in for the plain ones when defined.
+    const int openMid = marker(wxSTC_MARKNUM_FOLDEROPENMID).symbol == wxSTC_MARK_EMPTY
+                            ? wxSTC_MARKNUM_FOLDEROPEN
+                            : wxSTC_MARKNUM_FOLDEROPENMID;
+    const int closedMid = marker(wxSTC_MARKNUM_FOLDEREND).symbol == wxSTC_MARK_EMPTY
+                              ? wxSTC_MARKNUM_FOLDER
+                              : wxSTC_MARKNUM_FOLDEREND;
+    const int base = wxSTC_FOLDLEVELBASE;
+    int left = 0;
+    for (int margin = 0; margin < 5; ++margin) {
+        const int width = GetMarginWidth(margin);
+        const int mask = GetMarginMask(margin);
+        if (width > 0 && (mask & wxSTC_MASK_FOLDERS) != 0 && GetMarginType(margin) == wxSTC_MARGIN_SYMBOL) {
+            for (int line = hovered_; line <= last; ++line) {
+                if (!GetLineVisible(line))
+                    continue;
+                const int level = GetFoldLevel(line);
+                const int number = level & wxSTC_FOLDLEVELNUMBERMASK;
+                const int next =
+                    line + 1 < GetLineCount() ? GetFoldLevel(line + 1) & wxSTC_FOLDLEVELNUMBERMASK : base;
+                int shown = -1;
+                if ((level & wxSTC_FOLDLEVELHEADERFLAG) != 0) {
+                    if (number < next) {
+                        if (GetFoldExpanded(line))
+                            shown = number == base ? wxSTC_MARKNUM_FOLDEROPEN : openMid;
+                        else
+                            shown = number == base ? wxSTC_MARKNUM_FOLDER : closedMid;
+                    } else if (number > base) {
+                        shown = wxSTC_MARKNUM_FOLDERSUB;
+                    }
+                } else if (number > base) {
+                    if (next < number)
+                        shown = next > base ? wxSTC_MARKNUM_FOLDERMIDTAIL : wxSTC_MARKNUM_FOLDERTAIL;
+                    else
+                        shown = wxSTC_MARKNUM_FOLDERSUB;
+                }
+                if (shown < 0 || (mask & (1 << shown)) == 0)
+                    continue;
+                const int part = line == hovered_ ? 0 : (line == last ? 2 : 1);
+                paintFoldMarker(dc, marker(shown), wxRect(left, rowTop(line), width, TextHeight(line)), part);
+            }
+        }
+        left += width;
+    }
+}
+
+void EditorControl::paintFoldMarker(wxDC& dc, const MarkerLook& look, const wxRect& cell, int part) {
+    // The stock box-tree shapes, with the lines of the hovered block (head, body, tail) in the hover
+    // colour: what lies outside the block keeps the marker's own.
+    wxColour head = look.back;
+    wxColour body = look.back;
+    wxColour tail = look.back;
+    if (part == 0)
+        head = tail = kFoldHoverColour;
+    else if (part == 1)
+        head = body = kFoldHoverColour;
+    else
+        body = tail = kFoldHoverColour;
+    const int wholeTop = cell.GetTop();
+    const int wholeBottom = cell.GetTop() + cell.GetHeight();
+    const int top = wholeTop + 1;
+    const int bottom = wholeBottom - 1;
+    const int leftEdge = cell.GetLeft();
+    const int rightEdge = cell.GetLeft() + cell.GetWidth();
+    const int minDim = std::min(rightEdge - leftEdge, bottom - top) - 1;
+    const int centreX = (rightEdge + leftEdge) / 2;
+    const int centreY = (bottom + top) / 2;
+    const int blob = minDim / 2 - 1;
+    const auto line = [&](const wxColour& colour, int x1, int y1, int x2, int y2) {
+        dc.SetPen(wxPen(colour));
+        dc.DrawLine(x1, y1, x2, y2);
+    };
+    const auto box = [&] {
+        dc.SetPen(wxPen(head));
+        dc.SetBrush(wxBrush(look.fore));
+        dc.DrawRectangle(wxRect(centreX - blob, centreY - blob, 2 * blob + 1, 2 * blob + 1));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(tail));
+        dc.DrawRectangle(wxRect(centreX - blob + 2, centreY, 2 * blob - 3, 1));
+    };
+    const auto plus = [&] {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(tail));
+        dc.DrawRectangle(wxRect(centreX, centreY - blob + 2, 1, 2 * blob - 3));
+    };
+    switch (look.symbol) {
+    case wxSTC_MARK_VLINE:
+        line(body, centreX, wholeTop, centreX, wholeBottom);
+        break;
+    case wxSTC_MARK_LCORNER:
+        line(tail, centreX, wholeTop, centreX, centreY);
+        line(tail, centreX, centreY, rightEdge - 1, centreY);
+        break;
+    case wxSTC_MARK_TCORNER:
+        line(tail, centreX, centreY, rightEdge - 1, centreY);
+        line(body, centreX, wholeTop, centreX, centreY + 1);
+        line(head, centreX, centreY + 1, centreX, wholeBottom);
+        break;
+    case wxSTC_MARK_BOXPLUS:
+        box();
+        plus();
+        break;
+    case wxSTC_MARK_BOXPLUSCONNECTED:
+        line(body, centreX, centreY + blob, centreX, wholeBottom);
+        line(body, centreX, wholeTop, centreX, centreY - blob);
+        box();
+        plus();
+        break;
+    case wxSTC_MARK_BOXMINUS:
+        box();
+        line(head, centreX, centreY + blob, centreX, wholeBottom);
+        break;
+    case wxSTC_MARK_BOXMINUSCONNECTED:
+        box();
+        line(head, centreX, centreY + blob, centreX, wholeBottom);
+        line(body, centreX, wholeTop, centreX, centreY - blob);
+        break;
+    default:
+        break; // other shapes keep their stock look
+    }
+}
+
 bool EditorControl::collapsedNow(int line) {
     if (line < 0 || line + 1 >= GetLineCount())
         return false;
@@ -436,11 +711,85 @@ bool EditorControl::collapsedNow(int line) {
            !GetLineVisible(line + 1);
 }
 
+int EditorControl::afterBlock(const FoldCaretRules::Block& block) {
+    return block.lastLine + 1 < GetLineCount() ? PositionFromLine(block.lastLine + 1) : GetLength();
+}
+
+std::optional<FoldCaretRules::Block> EditorControl::collapsedRowAt(int line) {
+    if (!placeholders_ || line < 0 || line >= GetLineCount() || !GetLineVisible(line) || !collapsedNow(line))
+        return std::nullopt;
+    return foldRules().collapsedBlock(line);
+}
+
+int EditorControl::lineAtPoint(const wxPoint& point) {
+    if (point.y < 0)
+        return -1;
+    return DocLineFromVisible(GetFirstVisibleLine() + point.y / std::max(1, TextHeight(0)));
+}
+
+int EditorControl::positionInRow(int line, int x) {
+    if (const std::optional<FoldCaretRules::Block> block = collapsedRowAt(line)) {
+        const FoldRowLayout layout = rowLayout(*block);
+        if (x >= layout.boxLeft())
+            return layout.positionAt(x, afterBlock(*block));
+    }
+    const int position = PositionFromPoint(wxPoint(x, rowTop(line) + TextHeight(line) / 2));
+    return std::clamp(position, PositionFromLine(line), GetLineEndPosition(line));
+}
+
+std::optional<int> EditorControl::positionOnCollapsedRow(const wxPoint& point) {
+    const std::optional<FoldCaretRules::Block> block = collapsedRowAt(lineAtPoint(point));
+    if (!block)
+        return std::nullopt;
+    const FoldRowLayout layout = rowLayout(*block);
+    if (point.x < layout.boxLeft())
+        return std::nullopt;
+    return layout.positionAt(point.x, afterBlock(*block));
+}
+
 int EditorControl::placeholderAt(const wxPoint& point) {
-    for (const auto& [line, box] : placeholderBoxes_)
-        if (box.Contains(point))
-            return collapsedNow(line) ? line : -1;
-    return -1;
+    const std::optional<FoldCaretRules::Block> block = collapsedRowAt(lineAtPoint(point));
+    if (!block)
+        return -1;
+    const FoldRowLayout layout = rowLayout(*block);
+    return point.x >= layout.boxLeft() && point.x < layout.boxRight() ? block->header : -1;
+}
+
+std::optional<wxRect> EditorControl::characterBox(int position) {
+    const FoldCaretRules rules = foldRules();
+    const FoldCaretRules::Place place = placeholders_ ? rules.placeOf(position) : FoldCaretRules::Place{};
+    const int n = TextWidth(wxSTC_STYLE_DEFAULT, "n");
+    switch (place.kind) {
+    case FoldCaretRules::Place::Hidden:
+        return std::nullopt;
+    case FoldCaretRules::Place::Tail:
+    case FoldCaretRules::Place::Header: {
+        const std::optional<FoldCaretRules::Block> block = rules.collapsedBlock(place.header);
+        if (!block)
+            return std::nullopt;
+        const FoldRowLayout layout = rowLayout(*block);
+        const int top = rowTop(place.header);
+        const int height = TextHeight(place.header);
+        if (place.kind == FoldCaretRules::Place::Header && position < block->foldStart) {
+            const int x = PointFromPosition(position).x;
+            return wxRect(x, top, std::max(1, PointFromPosition(PositionAfter(position)).x - x), height);
+        }
+        // The fold start's character is the box.
+        if (position == block->foldStart)
+            return wxRect(layout.boxLeft(), top, layout.boxRight() - layout.boxLeft(), height);
+        const int x = layout.caretX(position);
+        const int next = position < block->tailEnd ? layout.caretX(PositionAfter(position)) : -1;
+        return wxRect(x, top, next > x ? next - x : n, height);
+    }
+    case FoldCaretRules::Place::Plain:
+        break;
+    }
+    const int line = LineFromPosition(position);
+    if (!GetLineVisible(line))
+        return std::nullopt;
+    const wxPoint at = PointFromPosition(position);
+    const int next = PointFromPosition(PositionAfter(position)).x;
+    return wxRect(at.x, at.y, next > at.x ? next - at.x : n, TextHeight(line));
 }
 
 bool EditorControl::setFoldPlaceholderText(int kind, std::string_view text) {
@@ -477,20 +826,41 @@ void EditorControl::showCompletionList(int lengthEntered, const wxString& items)
         listEntries_.push_back(std::move(entry));
         from = to + 1;
     }
+    AutoCompSetMaxWidth(0);
+    AutoCompSetMaxHeight(5);
+    AutoCompShow(lengthEntered, items);
+    wxWindow* popup = completionPopup();
+    if (popup == nullptr)
+        return;
     const int width = listSize_ != nullptr ? listSize_->completionListWidth() : 0;
     const int height = listSize_ != nullptr ? listSize_->completionListHeight() : 0;
     if (width > 0 && height > 0) {
-        // The stock list takes its size in rows and characters.
-        const wxString sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        const int charWidth = std::max(1, TextWidth(wxSTC_STYLE_DEFAULT, sample) / 52);
-        const int rowHeight = std::max(1, TextHeight(GetCurrentLine()));
-        AutoCompSetMaxWidth(std::max(1, width / charWidth));
-        AutoCompSetMaxHeight(std::max(1, height / rowHeight));
-    } else {
-        AutoCompSetMaxWidth(0);
-        AutoCompSetMaxHeight(5);
+        // The size the user left the last list at. Below the caret's line as the stock list opens,
+        // or above it when the stock list went there for want of room.
+        const wxRect stock = popup->GetScreenRect();
+        const wxPoint caret = ClientToScreen(PointFromPosition(GetCurrentPos()));
+        const bool above = stock.GetBottom() < caret.y;
+        const int top = above ? caret.y - height : caret.y + TextHeight(GetCurrentLine());
+        popup->SetSize(stock.x, top, width, height);
+        popup->Layout();
     }
-    AutoCompShow(lengthEntered, items);
+    auto* grip = new CompletionListGrip(popup, [this](const wxSize& size) { completionResized(size); });
+    grip->place();
+}
+
+wxWindow* EditorControl::completionPopup() {
+    if (!AutoCompActive())
+        return nullptr;
+    // The stock list is a popup window whose parent is the control.
+    for (wxWindow* child : GetChildren())
+        if (dynamic_cast<wxPopupWindow*>(child) != nullptr && child->IsShown())
+            return child;
+    return nullptr;
+}
+
+void EditorControl::completionResized(const wxSize& size) {
+    if (listSize_ != nullptr)
+        listSize_->rememberCompletionListSize(size.x, size.y);
 }
 
 void EditorControl::onCompletionSelection(wxStyledTextEvent& event) {
@@ -614,10 +984,8 @@ void EditorControl::collapse(int header) {
         return;
     const int last = lastLineOf(header);
     const int depth = (GetFoldLevel(header) & wxSTC_FOLDLEVELNUMBERMASK) - wxSTC_FOLDLEVELBASE;
-    // The text is kept per line; the view's display switch decides whether it is shown.
-    const std::string text =
-        foldDisplayText(model_, *folds_, header, foldPlaceholderText(folds_->foldKind(header)));
-    ToggleFoldShowText(header, wxString::FromUTF8(text));
+    // The stock fold text stays hidden: the control draws the box and the tail itself.
+    ToggleFoldShowText(header, wxString::FromUTF8(foldPlaceholderText(folds_->foldKind(header))));
     folds_->markFoldEnd(last, depth, false);
     // The stock collapse leaves the caret where it was, possibly on a hidden line.
     const auto [anchor, caret] = foldRules().selectionAfterCollapse(header, GetAnchor(), GetCurrentPos());
@@ -665,8 +1033,18 @@ void EditorControl::onModified(wxStyledTextEvent& event) {
         recollapseAfterUndo(event.GetToken());
     if ((type & wxSTC_MOD_BEFOREDELETE) != 0)
         showForDeletion(event.GetPosition(), event.GetLength());
+    else if ((type & wxSTC_MOD_BEFOREINSERT) != 0)
+        showForInsertion(event.GetPosition());
     else
         takePendingShown();
+    // A change on a hidden line is drawn on its collapsed header's row, which the stock control does
+    // not repaint for it; one on the header moves the box and the tail, which the stock control
+    // repaints only in part.
+    if (placeholders_ && (type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0) {
+        const int line = LineFromPosition(event.GetPosition());
+        if (!GetLineVisible(line) || collapsedNow(line))
+            Refresh(false);
+    }
     bool check = false;
     if ((type & wxSTC_MOD_CHANGEFOLD) != 0) {
         const bool wasHeader = (event.GetFoldLevelPrev() & wxSTC_FOLDLEVELHEADERFLAG) != 0;
@@ -730,11 +1108,35 @@ void EditorControl::takePendingShown() {
     showHidden(LineFromPosition(position), LineFromPosition(position + length));
 }
 
+void EditorControl::showForInsertion(int position) {
+    pendingShown_ = {-1, 0};
+    // Text that goes before a box or into a tail shows where it went; into hidden text, the block
+    // opens first.
+    for (int header = foldRules().expandBeforeInsert(position); header >= 0;
+         header = foldRules().expandBeforeInsert(position)) {
+        expand(header);
+        if (!GetFoldExpanded(header))
+            break;
+    }
+}
+
 void EditorControl::showForDeletion(int position, int length) {
     pendingShown_ = {-1, 0};
+    const FoldCaretRules rules = foldRules();
+    const FoldCaretRules::Place from = rules.placeOf(position);
+    const FoldCaretRules::Place to = rules.placeOf(position + length);
+    // Within a tail the deletion shows where it went.
+    if (from.kind == FoldCaretRules::Place::Tail && to.kind == FoldCaretRules::Place::Tail &&
+        from.header == to.header)
+        return;
     const int first = LineFromPosition(position);
     const int last = LineFromPosition(position + length);
     showHidden(first, last);
+    // Hidden text of a collapsed header's own line.
+    for (const FoldCaretRules::Place& place : {from, to})
+        if (place.kind == FoldCaretRules::Place::Hidden && place.header >= 0 &&
+            !GetFoldExpanded(place.header))
+            expand(place.header);
     // A deletion that reaches into a collapsed header's line past its fold start takes hidden text.
     if (last != first && (GetFoldLevel(last) & wxSTC_FOLDLEVELHEADERFLAG) != 0 && !GetFoldExpanded(last)) {
         const int foldStart = folds_->foldStart(last);
@@ -771,13 +1173,38 @@ void EditorControl::onKeyDownFirst(wxKeyEvent& event) {
             return;
         }
     }
+    const bool vertical =
+        (key == WXK_UP || key == WXK_DOWN) && (plain || event.GetModifiers() == wxMOD_SHIFT) && placeholders_;
+    std::optional<wxRect> from;
+    if (vertical) {
+        // Up and down go by the rows as they show, from the column the caret is drawn at: from a
+        // tail, the row is its header's (the stock control takes the hidden line's place instead).
+        from = characterBox(caret);
+        const FoldCaretRules::Place place = rules.placeOf(caret);
+        if (from && place.kind == FoldCaretRules::Place::Tail) {
+            const int row = VisibleFromDocLine(place.header) + (key == WXK_UP ? -1 : 1);
+            if (row >= 0 && row < GetLineCount() && VisibleFromDocLine(GetLineCount() - 1) >= row) {
+                const int target = positionInRow(DocLineFromVisible(row), from->x);
+                if (event.ShiftDown())
+                    SetCurrentPos(target);
+                else
+                    SetEmptySelection(target);
+                EnsureCaretVisible();
+            }
+            return;
+        }
+    }
     // The stock handling, then the caret is kept out of collapsed blocks.
     const int anchor = GetAnchor();
     wxStyledTextCtrl::OnKeyDown(event);
     const int moved = GetCurrentPos();
     if (moved == caret)
         return;
-    const int corrected = foldRules().afterMove(caret, moved);
+    int corrected = foldRules().afterMove(caret, moved);
+    const FoldCaretRules::Place landed = foldRules().placeOf(moved);
+    if (vertical && from && landed.kind == FoldCaretRules::Place::Hidden &&
+        LineFromPosition(moved) == landed.header)
+        corrected = positionInRow(landed.header, from->x);
     if (corrected == moved)
         return;
     if (GetAnchor() == anchor && anchor != moved)
@@ -835,7 +1262,6 @@ void EditorControl::recollapseAfterUndo(int token) {
 }
 
 void EditorControl::onMotion(wxMouseEvent& event) {
-    event.Skip();
     const wxPoint at = event.GetPosition();
     bool inFoldMargin = false;
     int left = 0;
@@ -850,24 +1276,135 @@ void EditorControl::onMotion(wxMouseEvent& event) {
     const int line = at.y < 0 ? -1 : DocLineFromVisible(GetFirstVisibleLine() + at.y / lineHeight);
     if (inFoldMargin && line >= 0 && line < GetLineCount())
         header = (GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0 ? line : GetFoldParent(line);
-    if (header == hovered_)
+    if (header != hovered_) {
+        hovered_ = header;
+        EditorControlEvent hover(EVT_EDITOR_FOLD_HOVER, GetId());
+        hover.SetEventObject(this);
+        hover.setLine(header);
+        ProcessWindowEvent(hover);
+    }
+    // A drag that selects: the stock move first, then the caret where the row shows the point.
+    if (placeholders_ && event.Dragging() && event.LeftIsDown() && HasCapture()) {
+        wxStyledTextCtrl::OnMouseMove(event);
+        placeCaretAt(at, true);
         return;
-    hovered_ = header;
-    markHovered();
-    EditorControlEvent hover(EVT_EDITOR_FOLD_HOVER, GetId());
-    hover.SetEventObject(this);
-    hover.setLine(header);
-    ProcessWindowEvent(hover);
+    }
+    event.Skip();
 }
 
-void EditorControl::markHovered() {
-    MarkerDeleteAll(kFoldHoverMarker);
-    if (hovered_ < 0)
+void EditorControl::onLeftDown(wxMouseEvent& event) {
+    const std::optional<int> target = positionOnCollapsedRow(event.GetPosition());
+    if (!target) {
+        event.Skip();
         return;
-    // From the stored levels only: hovering styles nothing.
-    const int last = FoldData::lastChild(model_, hovered_);
-    for (int line = hovered_; line <= last; ++line)
-        MarkerAdd(line, kFoldHoverMarker);
+    }
+    // The stock press (focus, the click count, the capture for a drag), then the caret where the
+    // collapsed row shows the point: the stock control takes the point for the header's hidden text.
+    wxStyledTextCtrl::OnMouseLeftDown(event);
+    if (event.ShiftDown())
+        SetCurrentPos(*target);
+    else
+        SetEmptySelection(*target);
+    Refresh(false);
+}
+
+void EditorControl::onLeftUp(wxMouseEvent& event) {
+    if (!placeholders_ || !HasCapture()) {
+        event.Skip();
+        return;
+    }
+    wxStyledTextCtrl::OnMouseLeftUp(event);
+    placeCaretAt(event.GetPosition(), true);
+}
+
+void EditorControl::placeCaretAt(const wxPoint& point, bool extend) {
+    const int caret = GetCurrentPos();
+    int target = caret;
+    if (const std::optional<int> onRow = positionOnCollapsedRow(point)) {
+        target = *onRow;
+    } else {
+        const FoldCaretRules rules = foldRules();
+        if (rules.placeOf(caret).kind == FoldCaretRules::Place::Hidden)
+            target = rules.afterMove(GetAnchor(), caret);
+    }
+    if (target == caret)
+        return;
+    if (extend)
+        SetCurrentPos(target);
+    else
+        SetEmptySelection(target);
+    Refresh(false);
+}
+
+void EditorControl::onUpdateUi(wxStyledTextEvent& event) {
+    event.Skip();
+    const FoldCaretRules::Place place =
+        placeholders_ ? foldRules().placeOf(GetCurrentPos()) : FoldCaretRules::Place{};
+    const int row = place.kind == FoldCaretRules::Place::Tail ? place.header : -1;
+    if (row >= 0 || tailCaretRow_ >= 0) {
+        // Shown at once where it went, then blinking as the stock caret does.
+        caretOn_ = true;
+        Refresh(false);
+    }
+    tailCaretRow_ = row;
+    if (row >= 0 && GetCaretPeriod() > 0)
+        caretBlink_.Start(GetCaretPeriod());
+    else
+        caretBlink_.Stop();
+}
+
+void EditorControl::onCaretBlink(wxTimerEvent&) {
+    if (tailCaretRow_ < 0 || !GetLineVisible(tailCaretRow_)) {
+        caretBlink_.Stop();
+        return;
+    }
+    caretOn_ = !caretOn_;
+    const int textLeft =
+        GetMarginWidth(0) + GetMarginWidth(1) + GetMarginWidth(2) + GetMarginWidth(3) + GetMarginWidth(4);
+    RefreshRect(
+        wxRect(textLeft, rowTop(tailCaretRow_), GetClientSize().x - textLeft, TextHeight(tailCaretRow_)),
+        false);
+}
+
+void EditorControl::MarkerDefine(int markerNumber, int markerSymbol, const wxColour& foreground,
+                                 const wxColour& background) {
+    wxStyledTextCtrl::MarkerDefine(markerNumber, markerSymbol, foreground, background);
+    if (markerNumber < 0 || markerNumber >= static_cast<int>(markers_.size()))
+        return;
+    MarkerLook& look = markers_[static_cast<std::size_t>(markerNumber)];
+    look.symbol = markerSymbol;
+    if (foreground.IsOk())
+        look.fore = foreground;
+    if (background.IsOk())
+        look.back = background;
+}
+
+void EditorControl::MarkerSetForeground(int markerNumber, const wxColour& fore) {
+    wxStyledTextCtrl::MarkerSetForeground(markerNumber, fore);
+    if (markerNumber >= 0 && markerNumber < static_cast<int>(markers_.size()))
+        markers_[static_cast<std::size_t>(markerNumber)].fore = fore;
+}
+
+void EditorControl::MarkerSetBackground(int markerNumber, const wxColour& back) {
+    wxStyledTextCtrl::MarkerSetBackground(markerNumber, back);
+    if (markerNumber >= 0 && markerNumber < static_cast<int>(markers_.size()))
+        markers_[static_cast<std::size_t>(markerNumber)].back = back;
+}
+
+void EditorControl::MarkerSetAlpha(int markerNumber, int alpha) {
+    wxStyledTextCtrl::MarkerSetAlpha(markerNumber, alpha);
+    if (markerNumber >= 0 && markerNumber < static_cast<int>(markers_.size()))
+        markers_[static_cast<std::size_t>(markerNumber)].alpha = alpha;
+}
+
+void EditorControl::SetSelBackground(bool useSetting, const wxColour& back) {
+    wxStyledTextCtrl::SetSelBackground(useSetting, back);
+    selectionBack_ = useSetting ? std::optional<wxColour>(back) : std::nullopt;
+}
+
+void EditorControl::SetSelForeground(bool useSetting, const wxColour& fore) {
+    wxStyledTextCtrl::SetSelForeground(useSetting, fore);
+    selectionFore_ = useSetting ? std::optional<wxColour>(fore) : std::nullopt;
 }
 
 } // namespace talvor

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "editing/FoldCaretRules.h"
+#include "editing/FoldRowLayout.h"
 #include "editing/JavaDocumentStyler.h"
 #include "editing/LexerProperties.h"
 #include "editing/wx/StcTextModel.h"
 
 #include <wx/stc/stc.h>
+#include <wx/timer.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,10 +42,8 @@ public:
     static constexpr int kBraceBadStyle = 35;
     static constexpr int kTagLightStyle = 134;
     static constexpr int kTagBadStyle = 135;
-    // The hovered fold block is marked with this marker in this margin (beside the fold margin); other
-    // margins must leave the marker out of their masks.
-    static constexpr int kFoldHoverMarker = 20;
-    static constexpr int kFoldHoverMargin = 3;
+    // The tree lines and signs of the hovered fold block are drawn in this colour.
+    static const wxColour kFoldHoverColour;
 
     explicit EditorControl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                            const wxSize& size = wxDefaultSize, long style = 0);
@@ -98,9 +99,17 @@ public:
     // Whether the header's block is collapsed now: the header is contracted and the line after it
     // hidden (a header whose lines an edit showed again is not).
     bool collapsedNow(int line);
-    // The collapsed header whose placeholder box was last painted under the point (client
-    // coordinates); -1 when none.
+    // The collapsed header whose placeholder box is drawn under the point (client coordinates); -1
+    // when none.
     int placeholderAt(const wxPoint& point);
+    // Where the character at `position` is drawn (client coordinates: left edge, row top, width and
+    // height), collapsed rows as they show: the header's text up to the fold start, the box, the
+    // block's tail. Nothing for a position that a collapsed block hides.
+    std::optional<wxRect> characterBox(int position);
+    // The caret position a click at the point gives when the point lies on a collapsed header's row
+    // at or after its box (the box's left half: the fold start, its right half and the tail: a tail
+    // position); nothing elsewhere, where the stock mapping holds.
+    std::optional<int> positionOnCollapsedRow(const wxPoint& point);
 
     // Fold placeholders: the text shown for a collapsed block of a fold kind (copied; a kind without a
     // text uses the plain block's).
@@ -114,11 +123,21 @@ public:
     bool GetViewEOL() const { return lineEndMarks_; }
     // The colour of visible whitespace, which the line-end arrows take too.
     void SetWhitespaceForeground(bool useSetting, const wxColour& fore);
+    // The stock control keeps these colours to itself; the rows the control draws over (collapsed
+    // headers, the hovered fold block) need them too.
+    void MarkerDefine(int markerNumber, int markerSymbol, const wxColour& foreground = wxNullColour,
+                      const wxColour& background = wxNullColour);
+    void MarkerSetForeground(int markerNumber, const wxColour& fore);
+    void MarkerSetBackground(int markerNumber, const wxColour& back);
+    void MarkerSetAlpha(int markerNumber, int alpha);
+    void SetSelBackground(bool useSetting, const wxColour& back);
+    void SetSelForeground(bool useSetting, const wxColour& fore);
 
     // Completion list. Its size comes from `size` (not owned; null: the list sizes itself) when a list
-    // opens. A fill-up character closes it with the entry the typed word selects exactly (its name)
-    // or alone by prefix, as typed (EVT_EDITOR_COMPLETION_CHOSEN); when the word selects no entry
-    // for sure the list closes and the character is typed: a guess never replaces typed text.
+    // opens; the user resizes it by the grip in its corner, and `size` remembers each size so given. A
+    // fill-up character closes it with the entry the typed word selects exactly (its name) or alone by
+    // prefix, as typed (EVT_EDITOR_COMPLETION_CHOSEN); when the word selects no entry for sure the list
+    // closes and the character is typed: a guess never replaces typed text.
     void setCompletionListSize(CompletionListSize* size) { listSize_ = size; }
     void setFillUps(std::string_view characters) { fillUps_ = characters; }
     void showCompletionList(int lengthEntered, const wxString& items);
@@ -137,6 +156,9 @@ public:
     void SetLexer(int lexer);
     // Raw messages could send the numbers hidden below.
     wxIntPtr SendMsg(int msg, wxUIntPtr wp = 0, wxIntPtr lp = 0) const = delete;
+
+protected:
+    bool TryBefore(wxEvent& event) override;
 
 private:
     // Stock calls whose message numbers the editor's own features reuse with another meaning: the
@@ -175,19 +197,56 @@ private:
         const EditorControl& control;
     };
 
+    struct MarkerLook {
+        int symbol = -1;
+        wxColour fore{0, 0, 0};
+        wxColour back{255, 255, 255};
+        int alpha = wxSTC_ALPHA_NOALPHA;
+    };
+
     int lastLineOf(int header);
+    int placeholderStyle(int kind) const;
+    // The placeholder as the box shows it.
+    wxString shownPlaceholder(int kind) const;
     void showHidden(int firstLine, int lastLine);
     void onMarginClick(wxStyledTextEvent& event);
     // The stock painting, then the placeholder boxes of the collapsed headers shown.
     void onPaint(wxPaintEvent& event);
     void paintPlaceholders(wxDC& dc);
+    // A collapsed header's row from its fold start on: the background as the stock control draws it
+    // there, the box, the block's tail in its styles, the caret when it stands in the tail.
+    void paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::Block& block);
+    // The fold markers of the hovered block's rows again, their lines and signs in the hover colour.
+    void paintHoveredBlock(wxDC& dc);
+    void paintFoldMarker(wxDC& dc, const MarkerLook& look, const wxRect& cell, int part);
+    // The layout of a collapsed row after the header's text, in client coordinates.
+    FoldRowLayout rowLayout(const FoldCaretRules::Block& block);
+    // The position after a collapsed block's last line.
+    int afterBlock(const FoldCaretRules::Block& block);
+    // The block of the line when the line is a collapsed row on the screen.
+    std::optional<FoldCaretRules::Block> collapsedRowAt(int line);
+    int lineAtPoint(const wxPoint& point);
+    int rowTop(int line);
+    // The caret position at x on the line's row, as the row shows it.
+    int positionInRow(int line, int x);
+    // The tail caret blinks as the stock caret does; a move shows it at once.
+    void onCaretBlink(wxTimerEvent& event);
+    void onUpdateUi(wxStyledTextEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    // After the stock handling of a click or a drag: a caret the stock put into a collapsed block's
+    // hidden text goes where the point shows it.
+    void placeCaretAt(const wxPoint& point, bool extend);
+    // The list shown now, for its size and grip.
+    wxWindow* completionPopup();
+    void completionResized(const wxSize& size);
     void paintLineEndArrow(wxDC& dc, int x, int top, int height);
-    // The background a collapsed header's hidden text is covered with at `position`.
-    wxColour backgroundAt(int line, int position);
     void onNeedShown(wxStyledTextEvent& event);
     void onModified(wxStyledTextEvent& event);
     // Shows the hidden lines of the range the last need-shown notice gave, once.
     void takePendingShown();
+    // Before an insertion: the block it would go into unseen is expanded.
+    void showForInsertion(int position);
     // Before a deletion: the hidden lines it reaches are shown (its own range, not the stock one).
     void showForDeletion(int position, int length);
     // Shows every hidden line that no collapsed header hides any more.
@@ -202,7 +261,6 @@ private:
     // none exactly or alone by prefix.
     int fillUpEntry();
     void onMotion(wxMouseEvent& event);
-    void markHovered();
     void attachFolds();
     void detachFolds();
     void paintRanges();
@@ -241,8 +299,12 @@ private:
     };
     std::map<int, DeletedBlock> deletedBlocks_;
     int lastBlockToken_ = 0;
-    // Where the placeholder boxes were painted: header line and box.
-    std::vector<std::pair<int, wxRect>> placeholderBoxes_;
+    std::array<MarkerLook, 32> markers_;
+    std::optional<wxColour> selectionBack_{wxColour(0xC0, 0xC0, 0xC0)}; // the stock default
+    std::optional<wxColour> selectionFore_;
+    wxTimer caretBlink_;
+    bool caretOn_ = true;
+    int tailCaretRow_ = -1; // the collapsed header whose tail held the caret at the last update
 
     int callTipPosition_ = -1;
 

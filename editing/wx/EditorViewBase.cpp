@@ -75,7 +75,9 @@ void EditorViewBase::setCompletionListSize(CompletionListSize* size) {
 }
 
 void EditorViewBase::onFoldHover(EditorControlEvent&) {
+    // The control draws the hovered block's tree over the stock fold margin when it paints.
     Refresh();
+    control_->Refresh(false);
     Update();
 }
 

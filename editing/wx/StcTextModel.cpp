@@ -7,12 +7,14 @@
 
 namespace talvor {
 
-StcTextModel::StcTextModel(wxStyledTextCtrl& control) : control_(control) {
-    control_.Bind(wxEVT_STC_MODIFIED, &StcTextModel::onModified, this);
+StcTextModel::StcTextModel(wxStyledTextCtrl& control, bool listen) : control_(control), listening_(listen) {
+    if (listening_)
+        control_.Bind(wxEVT_STC_MODIFIED, &StcTextModel::onModified, this);
 }
 
 StcTextModel::~StcTextModel() {
-    control_.Unbind(wxEVT_STC_MODIFIED, &StcTextModel::onModified, this);
+    if (listening_)
+        control_.Unbind(wxEVT_STC_MODIFIED, &StcTextModel::onModified, this);
 }
 
 int StcTextModel::length() const {
@@ -148,6 +150,10 @@ void StcTextModel::redo() {
 
 void StcTextModel::onModified(wxStyledTextEvent& event) {
     event.Skip();
+    modified(event);
+}
+
+void StcTextModel::modified(const wxStyledTextEvent& event) {
     const int type = event.GetModificationType();
     const bool inserted = (type & wxSTC_MOD_INSERTTEXT) != 0;
     if (!inserted && (type & wxSTC_MOD_DELETETEXT) == 0)

@@ -12,7 +12,9 @@ namespace talvor {
 // Lives no longer than the control; UI thread only.
 class StcTextModel : public TextModel {
 public:
-    explicit StcTextModel(wxStyledTextCtrl& control);
+    // With `listen` the model hears the control's changes by itself; without, its owner hands each
+    // change notice to modified() (to hear it before any other handler does).
+    explicit StcTextModel(wxStyledTextCtrl& control, bool listen = true);
     ~StcTextModel() override;
     StcTextModel(const StcTextModel&) = delete;
     StcTextModel& operator=(const StcTextModel&) = delete;
@@ -51,10 +53,13 @@ public:
     void undo() override;
     void redo() override;
 
+    void modified(const wxStyledTextEvent& event);
+
 private:
     void onModified(wxStyledTextEvent& event);
 
     wxStyledTextCtrl& control_;
+    bool listening_;
 };
 
 } // namespace talvor

@@ -120,6 +120,13 @@ const CGlobalSetting& GenericEditorView::settings() const {
     return settings != nullptr ? *settings : defaultSettings();
 }
 
+void GenericEditorView::SettingsListSize::rememberCompletionListSize(int width, int height) {
+    if (CGlobalSetting* settings = view.services().settings) {
+        settings->autoCompleteWidth = width;
+        settings->autoCompleteHeight = height;
+    }
+}
+
 wxAuiMDIParentFrame* GenericEditorView::parentFrame() const {
     return wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
 }

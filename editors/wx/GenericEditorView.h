@@ -245,6 +245,8 @@ private:
         explicit SettingsListSize(const GenericEditorView& v) : view(v) {}
         int completionListWidth() const override { return view.settings().autoCompleteWidth; }
         int completionListHeight() const override { return view.settings().autoCompleteHeight; }
+        // Written with the settings' view part when the program ends.
+        void rememberCompletionListSize(int width, int height) override;
         const GenericEditorView& view;
     };
 

@@ -3,8 +3,8 @@
 #include "JavaStylingSupport.h"
 
 #include "editing/FoldData.h"
-#include "editing/FoldDisplayText.h"
 #include "editing/FoldKind.h"
+#include "editing/FoldRowLayout.h"
 #include "editing/MemoryTextModel.h"
 
 #include <gtest/gtest.h>
@@ -213,34 +213,53 @@ TEST_F(FoldCaretRulesTest, ACollapseMovesTheSelectionOutOfTheBlock) {
     EXPECT_EQ(rules().selectionAfterCollapse(1, end(3), end(3)), (std::pair{F, F}));
 }
 
-TEST(FoldDisplayTextTest, PlaceholderThenTheTailOfTheBlocksLastLine) {
+// Where each position is drawn around collapsed blocks, and which insertions open a block first: the
+// header up to its fold start, nothing from there through the block's end, the tail after it.
+TEST(FoldPlacesTest, HeaderHiddenTextAndTail) {
+    // Lines:    0                 1            2        3
+    StyledJava java("Runnable r = new R() {\n  void f() {}\n  int x;\n};\nint y;\n", "fold=1,fold.compact=0");
+    java.styleAll();
+    Collapsed state;
+    state.lines = {0};
+    const FoldCaretRules rules(java.model, java.folds, state);
+    const TextModel& t = java.model;
+    const auto find = [&](const char* what) { return static_cast<int>(t.characters().find(what)); };
+    const int F = find("{");
+    const int E = find("};");
+    const auto block = rules.collapsedBlock(0);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->tailStart, E + 1);
+    EXPECT_EQ(block->tailEnd, t.lineEnd(3));
+    using Place = FoldCaretRules::Place;
     const struct {
         const char* name;
-        const char* text;
-        const char* properties;
-        const char* placeholder;
-        const char* expected;
+        int position;
+        Place::Kind kind;
+        int header;
+        int expands; // the header expandBeforeInsert answers
     } cases[] = {
-        {"brace alone on its line", "void f() {\n  x();\n}\n", "fold=1", " ... } ", "... }"},
-        {"semicolon after the brace", "int[] a = {\n  1,\n};\n", "fold=1,fold.compact=0", "... }", "... };"},
-        // Without folding at "else" the catch clause is inside the block, whose tail is then empty.
-        {"a catch clause inside the block", "try {\n  x();\n} catch (E e) {\n  y();\n}\n",
-         "fold=1,fold.compact=0", "... }", "... }"},
-        {"a long tail is cut",
-         "f() {\n  x();\n} // a trailing comment that goes on and on and on, well beyond what fits\n",
-         "fold=1,fold.compact=0", "... }", "... } // a trailing comment that goes on and on and on, w..."},
-        {"a trailing blank line belongs to the block", "int[] a = {\n  1,\n};\n", "fold=1", "... }", "... }"},
+        {"before the box", F - 1, Place::Header, 0, -1},
+        {"at the fold start", F, Place::Header, 0, -1},
+        {"after the fold start on the header", F + 1, Place::Hidden, 0, 0},
+        {"the header's end", t.lineEnd(0), Place::Hidden, 0, 0},
+        {"a hidden line", t.lineStart(1) + 2, Place::Hidden, 0, 0},
+        {"the block's closing brace", E, Place::Hidden, 0, 0},
+        {"the tail's start", E + 1, Place::Tail, 0, -1},
+        {"the tail's end", t.lineEnd(3), Place::Tail, 0, -1},
+        {"the line after", t.lineStart(4), Place::Plain, -1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StyledJava java(c.text, c.properties);
-        java.styleAll();
-        EXPECT_EQ(foldDisplayText(java.model, java.folds, 0, c.placeholder), c.expected);
+        const Place place = rules.placeOf(c.position);
+        EXPECT_EQ(place.kind, c.kind);
+        EXPECT_EQ(place.header, c.header);
+        EXPECT_EQ(rules.expandBeforeInsert(c.position), c.expands);
     }
-}
-
-TEST(FoldDisplayTextTest, MarkupGapAndFoldStartsOffTheHeader) {
-    // A closing tag at the block's end stays whole after the box.
+    // Without a stored end the block has no tail: its last line is hidden whole.
+    java.folds.replaceFoldEnds(3, {});
+    EXPECT_EQ(rules.collapsedBlock(0)->tailStart, -1);
+    EXPECT_EQ(rules.placeOf(t.lineEnd(3)).kind, Place::Hidden);
+    // A block ending at a closing tag keeps the tag in its tail.
     MemoryTextModel markup("<div>\n<p>x</p>\n</div> <br>\n");
     markup.setFoldLevel(0, 0x2400);
     markup.setFoldLevel(1, 0x401);
@@ -249,39 +268,85 @@ TEST(FoldDisplayTextTest, MarkupGapAndFoldStartsOffTheHeader) {
     folds.setFoldStart(0, 5);
     const int close = static_cast<int>(markup.characters().find("</div>"));
     folds.setFoldEnd(2, close, 0);
-    // The closing tag's line is the block's last line only when its level is still inside.
-    EXPECT_EQ(foldDisplayText(markup, folds, 0, "..."), "... </div> <br>");
-    // A fold start never stored on the header: the box holds the tail alone.
-    folds.setFoldStart(0, -1);
-    EXPECT_EQ(foldDisplayText(markup, folds, 0, "..."), "</div> <br>");
-    // No end stored: the placeholder alone.
-    folds.setFoldStart(0, 5);
-    folds.replaceFoldEnds(2, {});
-    EXPECT_EQ(foldDisplayText(markup, folds, 0, "..."), "...");
+    const FoldCaretRules tags(markup, folds, state);
+    ASSERT_TRUE(tags.collapsedBlock(0));
+    EXPECT_TRUE(tags.collapsedBlock(0)->markupGap);
+    EXPECT_EQ(tags.collapsedBlock(0)->tailStart, close);
+    EXPECT_EQ(tags.placeOf(close).kind, Place::Tail);
+    EXPECT_EQ(tags.placeOf(close - 1).kind, Place::Hidden);
 }
 
-TEST(FoldDisplayTextTest, TheHeadersTextIsHiddenFromItsFoldStart) {
-    MemoryTextModel text("x\nvoid f() {\n  y();\n}\n");
-    const int header = 1;
-    const int lineStart = text.lineStart(header);
-    const int brace = static_cast<int>(text.characters().find('{'));
+// The row after a header's text: the box at the fold start, then the tail's runs of one style each,
+// measured from their own start; a click's half of the box and its nearest tail boundary.
+TEST(FoldRowLayoutTest, BoxThenTheTailInItsStyles) {
+    // Lines:              0          1         2
+    MemoryTextModel text("f() {\n  x();\n} catch\t(E e) {\n");
+    text.setFoldLevel(0, 0x2400);
+    text.setFoldLevel(1, 0x401);
+    text.setFoldLevel(2, 0x401);
+    const int F = static_cast<int>(text.characters().find('{'));
+    const int E = static_cast<int>(text.characters().find('}'));
+    // The tail: " catch" in style 5, the tab, "(E e) {" in style 0.
+    std::string styles(text.characters().size(), '\0');
+    for (int p = E + 1; p < E + 7; ++p)
+        styles[static_cast<std::size_t>(p)] = 5;
+    text.setStyles(0, styles);
+    FoldData folds;
+    folds.setFoldStart(0, F);
+    folds.setFoldEnd(2, E, 0);
+    struct : FoldState {
+        bool expanded(int line) const override { return line != 0; }
+    } state;
+    const auto block = FoldCaretRules(text, folds, state).collapsedBlock(0);
+    ASSERT_TRUE(block);
+    // Style 5 is 10 pixels a character, style 0 is 7; a tab stop every 40 pixels from 0.
+    const FoldRowLayout layout(
+        text, *block, 100, 30,
+        [](int style, std::string_view piece) {
+            return static_cast<int>(piece.size()) * (style == 5 ? 10 : 7);
+        },
+        40, 0);
+    EXPECT_EQ(layout.boxLeft(), 100);
+    EXPECT_EQ(layout.boxRight(), 130);
+    ASSERT_EQ(layout.runs().size(), 3u);
+    EXPECT_EQ(layout.runs()[0].style, 5);
+    EXPECT_EQ(layout.runs()[0].left, 130);
+    EXPECT_EQ(layout.runs()[0].right, 190); // " catch"
+    EXPECT_EQ(layout.runs()[1].right, 200); // the tab, to the stop at 200
+    EXPECT_EQ(layout.runs()[2].right, 200 + 7 * 7);
+    EXPECT_EQ(layout.right(), 249);
+    EXPECT_EQ(layout.caretX(F), 100);
+    EXPECT_EQ(layout.caretX(E + 1), 130);
+    EXPECT_EQ(layout.caretX(E + 3), 150);
+    EXPECT_EQ(layout.caretX(text.lineEnd(2)), 249);
+    EXPECT_EQ(layout.caretX(E), -1) << "the block's end is hidden";
+    EXPECT_EQ(layout.caretX(F + 1), -1);
+    const int after = text.lineStart(3);
     const struct {
         const char* name;
-        int foldStart;
-        int hiddenFrom;
-    } cases[] = {
-        {"at the opening brace", brace, brace},
-        {"at the header's end, after an opening tag", text.lineEnd(header), text.lineEnd(header)},
-        {"never stored: the whole header", -1, lineStart},
-        {"on the line before: the whole header", 0, lineStart},
-        {"on a later line: the header whole", text.lineStart(2) + 1, -1},
+        int x;
+        int position;
+    } clicks[] = {
+        {"the box's left edge", 100, F},
+        {"the box's left half", 114, F},
+        {"the box's right half", 115, E + 1},
+        {"the box's right edge", 130, E + 1},
+        {"nearer the tail's second boundary", 136, E + 2},
+        {"past the tail", 400, text.lineEnd(2)},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : clicks) {
         SCOPED_TRACE(c.name);
-        FoldData folds;
-        folds.setFoldStart(header, c.foldStart);
-        EXPECT_EQ(foldHiddenFrom(text, folds, header), c.hiddenFrom);
+        EXPECT_EQ(layout.positionAt(c.x, after), c.position);
     }
+    // A block without a tail: the right half is after the block.
+    folds.replaceFoldEnds(2, {});
+    const auto bare = FoldCaretRules(text, folds, state).collapsedBlock(0);
+    const FoldRowLayout plain(
+        text, *bare, 100, 30, [](int, std::string_view) { return 7; }, 40, 0);
+    EXPECT_TRUE(plain.runs().empty());
+    EXPECT_EQ(plain.right(), 130);
+    EXPECT_EQ(plain.positionAt(120, after), after);
+    EXPECT_EQ(plain.positionAt(101, after), F);
 }
 
 } // namespace

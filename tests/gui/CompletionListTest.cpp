@@ -2,10 +2,13 @@
 #include "GuiTestSupport.h"
 
 #include "FixedListSize.h"
+#include "editing/wx/CompletionListGrip.h"
 #include "editing/wx/EditorControl.h"
 #include "editing/wx/EditorControlEvent.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/popupwin.h>
 
 #include <optional>
 #include <string>
@@ -107,23 +110,64 @@ TEST_F(CompletionListTest, TheWheelOverTheTextMovesTheList) {
     EXPECT_EQ(std::string(control.GetText().utf8_str()), "x = ");
 }
 
-// The remembered size becomes the list's rows and characters; none leaves the stock sizing.
-TEST_F(CompletionListTest, TheRememberedSizeSetsRowsAndWidth) {
+wxWindow* shownList(EditorControl& control) {
+    for (wxWindow* child : control.GetChildren())
+        if (dynamic_cast<wxPopupWindow*>(child) != nullptr && child->IsShown())
+            return child;
+    return nullptr;
+}
+
+// A list opens at the remembered size, below the caret's line; its grip resizes it and each size is
+// remembered for the next list. No size remembered: the stock sizing.
+TEST_F(CompletionListTest, TheGripResizesTheListAndTheSizeIsRemembered) {
     EditorControl& control = newEditor("x");
     FixedListSize size;
+    size.width = 300;
+    size.height = 150;
     control.setCompletionListSize(&size);
-    const int row = control.TextHeight(0);
-    const int charWidth = control.TextWidth(wxSTC_STYLE_DEFAULT, "m");
-    size.width = 40 * charWidth;
-    size.height = 12 * row;
     control.showCompletionList(0, "a b c");
-    EXPECT_EQ(control.AutoCompGetMaxHeight(), 12);
-    EXPECT_EQ(control.AutoCompGetMaxWidth(), 40);
+    wxWindow* list = shownList(control);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetSize(), wxSize(300, 150));
+    const int lineBottom = control.ClientToScreen(control.PointFromPosition(0)).y + control.TextHeight(0);
+    EXPECT_EQ(list->GetScreenPosition().y, lineBottom);
+
+    CompletionListGrip* grip = nullptr;
+    for (wxWindow* child : list->GetChildren())
+        if (auto* found = dynamic_cast<CompletionListGrip*>(child))
+            grip = found;
+    ASSERT_NE(grip, nullptr);
+    EXPECT_EQ(grip->GetPosition() + grip->GetSize(),
+              wxPoint(list->GetClientSize().x, list->GetClientSize().y));
+    const auto mouse = [&](wxEventType type, wxPoint at, bool down) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.m_leftDown = down;
+        event.SetEventObject(grip);
+        grip->ProcessWindowEvent(event);
+    };
+    mouse(wxEVT_LEFT_DOWN, {2, 2}, true);
+    mouse(wxEVT_MOTION, {22, 12}, true);
+    EXPECT_EQ(size.width, 320) << "each size step is remembered";
+    // The grip moved with the corner: the next step is measured on the screen, not in the grip.
+    mouse(wxEVT_MOTION, {2 + 40 - 20, 2 + 30 - 10}, true);
+    mouse(wxEVT_LEFT_UP, {2 + 40 - 20, 2 + 30 - 10}, false);
+    EXPECT_EQ(list->GetSize(), wxSize(340, 180));
+    EXPECT_EQ(size.width, 340);
+    EXPECT_EQ(size.height, 180);
+    EXPECT_EQ(control.AutoCompGetCurrent(), 0) << "no entry chosen by the drag";
+    EXPECT_TRUE(control.AutoCompActive());
+
+    control.AutoCompCancel();
+    control.showCompletionList(0, "a b c");
+    ASSERT_NE(shownList(control), nullptr);
+    EXPECT_EQ(shownList(control)->GetSize(), wxSize(340, 180));
     control.AutoCompCancel();
     size.width = 0;
     control.showCompletionList(0, "a b c");
-    EXPECT_EQ(control.AutoCompGetMaxHeight(), 5);
-    EXPECT_EQ(control.AutoCompGetMaxWidth(), 0);
+    ASSERT_NE(shownList(control), nullptr);
+    EXPECT_NE(shownList(control)->GetSize().x, 340);
+    control.AutoCompCancel();
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "editing/BracketScanner.h"
 #include "editing/CppFolder.h"
 #include "editing/FoldData.h"
-#include "editing/FoldDisplayText.h"
 #include "editing/FoldKind.h"
 #include "editing/JavaStylingSupport.h"
 #include "editing/LexerProperties.h"
@@ -211,7 +210,9 @@ TEST_F(EditorControlTest, CssFoldDataOverTheStockLexer) {
     control.setFoldPlaceholderText(FoldKind::kBlock, "{ ... }");
     control.collapse(0);
     EXPECT_FALSE(control.GetLineVisible(1));
-    EXPECT_EQ(foldHiddenFrom(control.textModel(), folds, 0), at("{"));
+    const auto block = control.foldRules().collapsedBlock(0);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->foldStart, at("{"));
 }
 
 // Over the stock C-family lexer our folder records the braces and comments, and the levels the stock

@@ -10,6 +10,10 @@ struct FixedListSize : CompletionListSize {
     int height = 0;
     int completionListWidth() const override { return width; }
     int completionListHeight() const override { return height; }
+    void rememberCompletionListSize(int w, int h) override {
+        width = w;
+        height = h;
+    }
 };
 
 } // namespace talvor

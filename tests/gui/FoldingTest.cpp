@@ -50,6 +50,12 @@ protected:
         c.ProcessWindowEvent(down);
     }
     static std::string text(EditorControl& c) { return std::string(c.GetTextRaw().data()); }
+    // Whether the control has the keyboard focus once asked for it (a display may give none).
+    static bool focused(EditorControl& c) {
+        c.SetFocus();
+        guitest::settle();
+        return c.HasFocus();
+    }
 };
 
 TEST_F(FoldingTest, KeysMoveAroundACollapsedBlockAsTheTableSays) {
@@ -105,9 +111,7 @@ TEST_F(FoldingTest, BackspaceAfterABlockExpandsItThenDeletes) {
 // first hidden line onto the header instead.
 TEST_F(FoldingTest, DeleteOnACollapsedHeaderRemovesTheBlockInOneUndoStep) {
     EditorControl& e = newJavaEditor();
-    e.SetFocus();
-    guitest::settle();
-    if (!e.HasFocus())
+    if (!focused(e))
         GTEST_SKIP() << "the display gives no keyboard focus";
     const std::string before = text(e);
     const struct {
@@ -160,9 +164,47 @@ TEST_F(FoldingTest, DeleteOnACollapsedHeaderRemovesTheBlockInOneUndoStep) {
     EXPECT_EQ(e.GetLength(), static_cast<int>(before.size()) - 1);
 }
 
-// Delete on a collapsed header takes the block only when it deletes the block's start; from the
-// header's tail it deletes one character and the block stays collapsed.
-TEST_F(FoldingTest, DeleteOnACollapsedHeadersTailDeletesOneCharacter) {
+// Whoever hears of a change after the control (a view whose handler paints, and so styles, while
+// the change is told: the tab of a file just modified gets its "*") finds the fold data moved with
+// the text: the collapsed blocks below a widened Delete, and the block itself after the undo, keep
+// their fold starts on their headers.
+TEST_F(FoldingTest, FoldDataMovesBeforeTheViewsHearOfAChange) {
+    EditorControl& e = newJavaEditor();
+    if (!focused(e))
+        GTEST_SKIP() << "the display gives no keyboard focus";
+    const std::string before = text(e);
+    // As a view binds, after the control was made: styles all while the change is told.
+    e.Bind(wxEVT_STC_MODIFIED, [&](wxStyledTextEvent& event) {
+        event.Skip();
+        if ((event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0)
+            e.styleAll();
+    });
+    e.collapse(5);
+    e.collapse(1);
+    e.SetEmptySelection(e.foldData().foldStart(1));
+    key(e, WXK_DELETE);
+    ASSERT_EQ(text(e).substr(0, 30), "class A {\n    void f() \n    vo");
+    // "    void g() {" is line 2 now, "        if (x) {" line 3.
+    for (int line : {2, 3}) {
+        SCOPED_TRACE(line);
+        const int start = e.foldData().foldStart(line);
+        EXPECT_EQ(e.LineFromPosition(start), line);
+        EXPECT_EQ(e.GetCharAt(start), '{');
+    }
+    EXPECT_TRUE(e.foldRules().collapsedBlock(3));
+    e.Undo();
+    guitest::settle();
+    EXPECT_EQ(text(e), before);
+    const auto block = e.foldRules().collapsedBlock(1);
+    ASSERT_TRUE(block) << "collapsed again with its fold start on its header";
+    EXPECT_EQ(e.GetCharAt(block->foldStart), '{');
+    EXPECT_EQ(e.LineFromPosition(block->foldStart), 1);
+}
+
+// Delete on a collapsed header takes the block only when it deletes the block's start; a deletion
+// in the header's text behind the box (where no key or click puts the caret, but a program's edit
+// may reach) deletes one character and opens the block, so that it shows where it went.
+TEST_F(FoldingTest, DeleteOnACollapsedHeaderTakesTheBlockOrOpensIt) {
     const char* const java = "class A {\n    void f() { // go\n        int x = 1;\n    }\n    int z;\n}\n";
     const struct {
         const char* name;
@@ -171,8 +213,8 @@ TEST_F(FoldingTest, DeleteOnACollapsedHeadersTailDeletesOneCharacter) {
         bool collapsed;
     } cases[] = {
         {"at the fold start", 13, "    void f() \n", false},
-        {"in the middle of the tail", 16, "    void f() { / go\n", true},
-        {"at the tail's last character", 19, "    void f() { // g\n", true},
+        {"in the hidden text", 16, "    void f() { / go\n", false},
+        {"at the hidden text's last character", 19, "    void f() { // g\n", false},
         {"at the header's line end: the lines join, shown", 20, "    void f() { // go        int x = 1;\n",
          false},
     };
@@ -182,9 +224,7 @@ TEST_F(FoldingTest, DeleteOnACollapsedHeadersTailDeletesOneCharacter) {
         e.useLexer(EditorLexer::Java);
         e.setLexerProperties("fold=1,fold.compact=0");
         e.styleAll();
-        e.SetFocus();
-        guitest::settle();
-        if (!e.HasFocus())
+        if (!focused(e))
             GTEST_SKIP() << "the display gives no keyboard focus";
         e.collapse(1);
         ASSERT_FALSE(e.GetFoldExpanded(1));
@@ -361,8 +401,8 @@ TEST_F(FoldingTest, PlaceholderTextsAreCopiedWithAFallbackKind) {
 // A collapsed comment and a collapsed method show their placeholders in their kinds' colours, each
 // box on its own header's row where its block starts.
 TEST_F(FoldingTest, PlaceholdersTakeTheColoursOfTheirFoldKind) {
-    const wxColour commentBack(0x20, 0xC0, 0x40);
-    const wxColour methodBack(0xC0, 0x30, 0xB0);
+    const wxColour commentInk(0x20, 0xC0, 0x40);
+    const wxColour methodInk(0xC0, 0x30, 0xB0);
     EditorControl& e =
         newEditor("class A {\n    /* one\n       two */\n    void f() {\n        int x;\n    }\n"
                   "    int z;\n}\n");
@@ -370,11 +410,9 @@ TEST_F(FoldingTest, PlaceholdersTakeTheColoursOfTheirFoldKind) {
     e.setLexerProperties("fold=1,fold.compact=0,fold.comment=1,fold.method=1");
     e.styleAll();
     e.setFoldPlaceholders(true);
-    // The box of a kind is drawn in the style of that number.
-    e.StyleSetForeground(FoldKind::kComment, *wxBLACK);
-    e.StyleSetBackground(FoldKind::kComment, commentBack);
-    e.StyleSetForeground(FoldKind::kMethod, *wxWHITE);
-    e.StyleSetBackground(FoldKind::kMethod, methodBack);
+    // The box of a kind is drawn in the style of that number: its frame and text.
+    e.StyleSetForeground(FoldKind::kComment, commentInk);
+    e.StyleSetForeground(FoldKind::kMethod, methodInk);
     ASSERT_EQ(e.foldData().foldKind(1), FoldKind::kComment);
     ASSERT_EQ(e.foldData().foldKind(3), FoldKind::kMethod);
     e.collapse(1);
@@ -385,65 +423,72 @@ TEST_F(FoldingTest, PlaceholdersTakeTheColoursOfTheirFoldKind) {
     guitest::keepScreenshot(shot, "fold-kind-colours");
     const int height = e.TextHeight(0);
     for (const auto& [line, colour, other] :
-         {std::tuple{1, commentBack, methodBack}, std::tuple{3, methodBack, commentBack}}) {
+         {std::tuple{1, commentInk, methodInk}, std::tuple{3, methodInk, commentInk}}) {
         SCOPED_TRACE(line);
         const int top = e.PointFromPosition(e.PositionFromLine(line)).y;
         const wxRect row(0, top, shot.GetWidth(), height);
-        const wxRect found = guitest::boundsOf(shot, colour, row);
+        const wxRect found = guitest::boundsOf(shot, colour, row, 0);
         EXPECT_GT(found.GetWidth(), 10);
-        // The box stands where the block starts on its header.
-        EXPECT_GE(found.GetLeft(), e.PointFromPosition(e.foldData().foldStart(line)).x);
-        EXPECT_LE(found.GetLeft(), e.PointFromPosition(e.foldData().foldStart(line)).x + 2);
-        EXPECT_EQ(guitest::countPixels(shot, other, row), 0);
-        // The whole box answers for its block, its right part (past the text's end) too.
+        // The box stands where the block starts on its header, its frame a line below the row's top.
+        EXPECT_EQ(found.GetLeft(), e.PointFromPosition(e.foldData().foldStart(line)).x);
+        EXPECT_EQ(found.GetTop(), top + 1);
+        EXPECT_EQ(found.GetBottom(), top + height - 2);
+        EXPECT_EQ(guitest::countPixels(shot, other, row, 0), 0);
+        // The whole box answers for its block, nothing after it.
         EXPECT_EQ(e.placeholderAt(wxPoint(found.GetRight() - 1, top + height / 2)), line);
         EXPECT_EQ(e.placeholderAt(wxPoint(found.GetLeft() + 1, top + height / 2)), line);
         EXPECT_EQ(e.placeholderAt(wxPoint(found.GetRight() + 20, top + height / 2)), -1);
     }
-    // No box elsewhere: the rows of the other lines hold neither colour.
-    const int methodTop = e.PointFromPosition(e.PositionFromLine(3)).y;
-    const wxRect between(0, e.PointFromPosition(e.PositionFromLine(1)).y + height, shot.GetWidth(),
-                         methodTop - e.PointFromPosition(e.PositionFromLine(1)).y - height);
-    EXPECT_EQ(guitest::countPixels(shot, commentBack, between), 0);
-    const wxRect below(0, methodTop + height, shot.GetWidth(), shot.GetHeight() - methodTop - height);
-    EXPECT_EQ(guitest::countPixels(shot, methodBack, below), 0);
 }
 
-// A collapsed method on the screen: its header, the box in style 39's colours at the header's fold
-// start, and the line after the block on the next row; a hovered block marked on its rows only.
-TEST_F(FoldingTest, ScreenshotsOfACollapsedAndAHoveredBlock) {
-    const wxColour box(0x30, 0x90, 0xE0);
+// A hovered block: its fold markers' lines and signs in orange, in the fold margin only, from its
+// header's row through its last line's; the rows above and below keep the stock colours.
+TEST_F(FoldingTest, TheHoveredBlockIsDrawnInOrangeInTheFoldMargin) {
     EditorControl& e = newJavaEditor();
-    e.StyleSetBackground(wxSTC_STYLE_FOLDDISPLAYTEXT, box);
-    e.StyleSetForeground(wxSTC_STYLE_FOLDDISPLAYTEXT, *wxBLACK);
-    e.setFoldPlaceholders(true);
-    e.setFoldPlaceholderText(FoldKind::kBlock, "... }");
-    e.collapse(1);
-    wxImage shot = guitest::capture(e);
-    guitest::keepScreenshot(shot, "fold-collapsed");
+    const wxColour tree(0, 0, 0);
+    e.MarkerDefine(wxSTC_MARKNUM_FOLDEROPEN, wxSTC_MARK_BOXMINUS, *wxWHITE, tree);
+    e.MarkerDefine(wxSTC_MARKNUM_FOLDER, wxSTC_MARK_BOXPLUS, *wxWHITE, tree);
+    e.MarkerDefine(wxSTC_MARKNUM_FOLDERSUB, wxSTC_MARK_VLINE, *wxWHITE, tree);
+    e.MarkerDefine(wxSTC_MARKNUM_FOLDERTAIL, wxSTC_MARK_LCORNER, *wxWHITE, tree);
+    e.MarkerDefine(wxSTC_MARKNUM_FOLDEREND, wxSTC_MARK_BOXPLUSCONNECTED, *wxWHITE, tree);
+    e.MarkerDefine(wxSTC_MARKNUM_FOLDEROPENMID, wxSTC_MARK_BOXMINUSCONNECTED, *wxWHITE, tree);
+    e.MarkerDefine(wxSTC_MARKNUM_FOLDERMIDTAIL, wxSTC_MARK_TCORNER, *wxWHITE, tree);
+    const int margin = e.GetMarginWidth(0) + e.GetMarginWidth(1);
+    const int width = e.GetMarginWidth(2);
     const int height = e.TextHeight(0);
-    const int headerTop = e.PointFromPosition(e.PositionFromLine(1)).y;
-    const wxRect header(0, headerTop, shot.GetWidth(), height);
-    const wxRect found = guitest::boundsOf(shot, box, header);
-    EXPECT_GT(found.GetWidth(), 10);
-    EXPECT_GE(found.GetLeft(), e.PointFromPosition(e.foldData().foldStart(1)).x);
-    EXPECT_EQ(
-        guitest::countPixels(shot, box, wxRect(0, headerTop + height, shot.GetWidth(), shot.GetHeight())), 0);
-    EXPECT_EQ(e.PointFromPosition(e.PositionFromLine(4)).y, headerTop + height);
+    const auto top = [&](int line) { return e.PointFromPosition(e.PositionFromLine(line)).y; };
+    const auto treeRows = [&](const wxImage& shot, const wxColour& colour) {
+        std::vector<int> lines;
+        for (int line = 0; line < e.GetLineCount() - 1; ++line)
+            if (guitest::countPixels(shot, colour, wxRect(margin, top(line), width, height), 0) > 0)
+                lines.push_back(line);
+        return lines;
+    };
+    wxImage shot = guitest::capture(e);
+    EXPECT_TRUE(treeRows(shot, EditorControl::kFoldHoverColour).empty());
 
-    e.expand(1);
-    e.MarkerDefine(EditorControl::kFoldHoverMarker, wxSTC_MARK_FULLRECT, wxColour(255, 128, 0),
-                   wxColour(255, 128, 0));
     wxMouseEvent motion(wxEVT_MOTION);
-    motion.SetPosition(wxPoint(e.GetMarginWidth(0) + e.GetMarginWidth(1) + 8, headerTop + 2));
+    motion.SetPosition(wxPoint(margin + width / 2, top(4) + 2));
     motion.SetEventObject(&e);
     e.ProcessWindowEvent(motion);
+    ASSERT_EQ(e.hoveredFoldHeader(), 4);
+    e.Refresh();
+    guitest::settle();
     shot = guitest::capture(e);
     guitest::keepScreenshot(shot, "fold-hovered");
-    const wxColour orange(255, 128, 0);
-    const wxRect marked = guitest::boundsOf(shot, orange, wxRect(0, 0, shot.GetWidth(), shot.GetHeight()));
-    EXPECT_EQ(marked.GetTop(), headerTop);
-    EXPECT_EQ(marked.GetBottom() + 1, e.PointFromPosition(e.PositionFromLine(4)).y);
+    // The block of "void g() {" runs from line 4 to line 8; its tree is orange there, black above.
+    EXPECT_EQ(treeRows(shot, EditorControl::kFoldHoverColour), (std::vector<int>{4, 5, 6, 7, 8}));
+    const wxRect text(margin + width, 0, shot.GetWidth() - margin - width, shot.GetHeight());
+    EXPECT_EQ(guitest::countPixels(shot, EditorControl::kFoldHoverColour, text, 0), 0);
+    EXPECT_GT(guitest::countPixels(shot, tree, wxRect(margin, top(1), width, height), 0), 0);
+    // The header's box: an orange frame and minus, the white inside kept.
+    const wxRect header(margin, top(4), width, height);
+    EXPECT_GT(guitest::countPixels(shot, EditorControl::kFoldHoverColour, header, 0), 10);
+    EXPECT_GT(guitest::countPixels(shot, *wxWHITE, header, 0), 0);
+    // A line inside the block is orange whole; the header keeps black only where it joins the
+    // class's tree above its box.
+    EXPECT_EQ(guitest::countPixels(shot, tree, wxRect(margin, top(6), width, height), 0), 0);
+    EXPECT_EQ(guitest::countPixels(shot, tree, wxRect(margin, top(4) + height / 2, width, height / 2), 0), 0);
 }
 
 // The header's text from its fold start on is covered by the box; a fold start before the header
@@ -479,9 +524,12 @@ TEST_F(FoldingTest, HiddenHeaderTextAndLineEndArrows) {
     guitest::settle();
     shot = guitest::capture(e);
     guitest::keepScreenshot(shot, "fold-start-before-header");
-    const int textLeft = e.GetMarginWidth(0) + e.GetMarginWidth(1) + e.GetMarginWidth(2);
-    EXPECT_EQ(guitest::countPixels(shot, ink, rowOf(1, textLeft, shot)), 0);
-    EXPECT_GT(guitest::countPixels(shot, ink, rowOf(0, textLeft, shot)), 0);
+    // Fold data that does not fit the header: its text stays whole (the caret can reach all of it),
+    // a box after its end says that the block is collapsed.
+    const int endX = e.PointFromPosition(e.GetLineEndPosition(1)).x;
+    EXPECT_GT(guitest::countPixels(shot, ink, wxRect(braceX, rowOf(1, 0, shot).y, endX - braceX, height)), 0);
+    const wxColour frame = e.StyleGetForeground(wxSTC_STYLE_FOLDDISPLAYTEXT);
+    EXPECT_GE(guitest::boundsOf(shot, frame, rowOf(1, endX, shot), 0).GetLeft(), endX);
 
     e.SetWhitespaceForeground(true, arrow);
     e.SetViewEOL(true);
@@ -509,6 +557,142 @@ TEST_F(FoldingTest, HiddenHeaderTextAndLineEndArrows) {
     guitest::settle();
     shot = guitest::capture(e);
     EXPECT_EQ(guitest::countPixels(shot, arrow, wxRect(0, 0, shot.GetWidth(), shot.GetHeight())), 0);
+}
+
+// A collapsed row as it shows: the header's text up to the fold start, the box, the block's tail. A
+// click on the box's halves and keys put the caret where the row shows it; text typed into the tail
+// goes there with the block still collapsed, text typed into hidden text opens the block first.
+TEST_F(FoldingTest, ClicksKeysAndTypingOnACollapsedRow) {
+    EditorControl& e = newJavaEditor();
+    e.setFoldPlaceholders(true);
+    e.collapse(4); // "    void g() {" through "    };"
+    guitest::settle();
+    const auto block = e.foldRules().collapsedBlock(4);
+    ASSERT_TRUE(block);
+    ASSERT_EQ(e.GetCharAt(block->end), '}');
+    ASSERT_EQ(block->tailStart, block->end + 1);
+    const std::optional<wxRect> box = e.characterBox(block->foldStart);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->x, e.PointFromPosition(block->foldStart).x);
+    EXPECT_EQ(box->y, e.PointFromPosition(e.PositionFromLine(4)).y);
+    // The tail's ";" right after the box, on the header's row; hidden text nowhere.
+    const std::optional<wxRect> semicolon = e.characterBox(block->tailStart);
+    ASSERT_TRUE(semicolon);
+    EXPECT_EQ(semicolon->x, box->GetRight() + 1);
+    EXPECT_EQ(semicolon->y, box->y);
+    EXPECT_FALSE(e.characterBox(block->foldStart + 1));
+    EXPECT_FALSE(e.characterBox(e.PositionFromLine(6)));
+
+    const auto click = [&](int x) {
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent event(type);
+            event.SetPosition(wxPoint(x, box->y + box->height / 2));
+            event.m_leftDown = type == wxEVT_LEFT_DOWN;
+            event.SetEventObject(&e);
+            e.ProcessWindowEvent(event);
+        }
+    };
+    click(box->x + box->width / 4);
+    EXPECT_EQ(e.GetCurrentPos(), block->foldStart) << "the left half: the fold start";
+    click(box->GetRight() - box->width / 4);
+    EXPECT_EQ(e.GetCurrentPos(), block->tailStart) << "the right half: after the block";
+    click(semicolon->GetRight() + 40);
+    EXPECT_EQ(e.GetCurrentPos(), e.GetLineEndPosition(8)) << "past the tail: its end";
+    EXPECT_FALSE(e.GetFoldExpanded(4));
+
+    // Up and down from the tail go to the rows above and below the header's.
+    key(e, WXK_UP);
+    EXPECT_EQ(e.LineFromPosition(e.GetCurrentPos()), 3);
+    e.SetEmptySelection(e.GetLineEndPosition(8));
+    key(e, WXK_DOWN);
+    EXPECT_EQ(e.LineFromPosition(e.GetCurrentPos()), 9);
+    // Up onto the collapsed row from below: the column the row shows there.
+    e.SetEmptySelection(e.PositionFromLine(9) + 5);
+    key(e, WXK_UP);
+    EXPECT_EQ(e.GetCurrentPos(), e.PositionFromLine(4) + 5);
+
+    // Typed into the tail: the block stays collapsed, the text goes after the box.
+    e.SetEmptySelection(e.GetLineEndPosition(8));
+    e.AddText("x");
+    EXPECT_FALSE(e.GetFoldExpanded(4));
+    EXPECT_FALSE(e.GetLineVisible(6));
+    EXPECT_EQ(text(e).substr(static_cast<std::size_t>(e.PositionFromLine(8)), 7), "    };x");
+    ASSERT_TRUE(e.characterBox(e.GetLineEndPosition(8) - 1));
+    EXPECT_EQ(e.characterBox(e.GetLineEndPosition(8) - 1)->y, box->y);
+    // Typed before the box: the same, the box after the new text.
+    const int foldStart = e.foldRules().collapsedBlock(4)->foldStart;
+    e.SetEmptySelection(foldStart);
+    e.AddText("y");
+    EXPECT_FALSE(e.GetFoldExpanded(4));
+    e.styleAll();
+    ASSERT_TRUE(e.foldRules().collapsedBlock(4));
+    EXPECT_EQ(e.foldRules().collapsedBlock(4)->foldStart, foldStart + 1);
+    EXPECT_EQ(e.characterBox(foldStart + 1)->x, e.PointFromPosition(foldStart + 1).x);
+    // Typed into hidden text (as an edit of the program might): the block opens first.
+    e.SetEmptySelection(e.GetLineEndPosition(4));
+    e.AddText("z");
+    EXPECT_TRUE(e.GetFoldExpanded(4));
+    EXPECT_TRUE(e.GetLineVisible(6));
+}
+
+// The row is drawn as the stock control draws a line: a translucent line marker (the current line's
+// band) runs on unbroken under the box and the tail, also under a header whose text the box covers
+// from its first column; the caret in the tail is drawn after the box.
+TEST_F(FoldingTest, TheBandAndTheCaretOnACollapsedRow) {
+    EditorControl& e = newEditor("/* a\n   b */\nint x;\n");
+    e.useLexer(EditorLexer::Java);
+    e.setLexerProperties("fold=1,fold.compact=0,fold.comment=1");
+    e.styleAll();
+    e.setFoldPlaceholders(true);
+    const wxColour band(0x20, 0x60, 0xF0);
+    e.MarkerDefine(5, wxSTC_MARK_BACKGROUND, band, band);
+    e.MarkerSetAlpha(5, 50);
+    e.SetMarginMask(1, e.GetMarginMask(1) | (1 << 5));
+    e.SetMarginWidth(1, 8);
+    e.MarkerAdd(0, 5);
+    e.collapse(0);
+    ASSERT_FALSE(e.GetLineVisible(1));
+    ASSERT_EQ(e.foldData().foldStart(0), 0) << "the comment's block starts at its first column";
+    e.SetFocus();
+    e.SetCaretPeriod(0);                          // a steady caret for the picture
+    e.SetEmptySelection(e.GetLineEndPosition(1)); // after "*/": the tail's end
+    guitest::settle();
+    wxImage shot = guitest::capture(e);
+    guitest::keepScreenshot(shot, "fold-band-caret");
+    const int top = e.PointFromPosition(0).y;
+    const int height = e.TextHeight(0);
+    const int textLeft = e.PointFromPosition(0).x;
+    // Each pixel row of the band reads as the stock control drew it far right on the row, but for the
+    // box and the caret.
+    const std::optional<wxRect> box = e.characterBox(0);
+    const std::optional<wxRect> end = e.characterBox(e.GetCurrentPos());
+    ASSERT_TRUE(box && end);
+    const auto pixel = [&](int x, int y) {
+        return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
+    };
+    for (int y : {top, top + height / 2, top + height - 1}) {
+        const wxColour drawn = pixel(shot.GetWidth() - 30, y);
+        ASSERT_NE(drawn, *wxWHITE);
+        for (int x = textLeft; x < shot.GetWidth() - 30; ++x) {
+            if ((x >= box->x && x <= box->GetRight()) ||
+                (x >= end->x - 1 && x < end->x - 1 + std::max(1, e.GetCaretWidth())))
+                continue;
+            SCOPED_TRACE(wxString::Format("%d, %d", x, y).ToStdString());
+            // Within a unit or two where the stock frame's antialiasing rounds its own way.
+            const wxColour at = pixel(x, y);
+            ASSERT_LE(std::abs(at.Red() - drawn.Red()) + std::abs(at.Green() - drawn.Green()) +
+                          std::abs(at.Blue() - drawn.Blue()),
+                      6);
+        }
+    }
+    if (!e.HasFocus())
+        GTEST_SKIP() << "the display gives no keyboard focus: no caret drawn";
+    // The caret: a column of the caret's colour over the row's height, after the box.
+    int caretColumn = -1;
+    for (int x = box->x + 1; x < end->x + 3 && caretColumn < 0; ++x)
+        if (guitest::countPixels(shot, e.GetCaretForeground(), wxRect(x, top, 1, height), 0) == height)
+            caretColumn = x;
+    EXPECT_EQ(caretColumn, end->x - 1);
 }
 
 } // namespace

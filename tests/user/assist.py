@@ -143,6 +143,55 @@ def member_lists(s):
     s.check_stderr(app)
 
 
+def shown_list(app):
+    """The member list's list object once it shows entries."""
+
+    def find():
+        for window in app.windows():
+            if window.role in ("window", "frame") and not journey._has_menu_bar(window):
+                for found in window.find_all("list"):
+                    if any(c.role == "list item" and c.name for c in found.children()):
+                        return found
+        return None
+
+    return journey.wait_for(find, "a member list", 90, describe=app.describe)
+
+
+@case
+def member_list_resized_by_its_corner(s):
+    """The member list's lower right corner resizes it as it is dragged, without choosing an entry;
+    the next list opens at that size, and so does a list after a restart."""
+    app = open_demo(s)
+    editor = app.editor()
+    editor.click_text("        \n    }\n}", into=0)
+    s.key("End")
+    s.type("names.")
+    x, y, w, h = shown_list(app).extents()
+    s.drag((x + w - 3, y + h - 3), (x + w + 117, y + h + 77))
+    journey.wait_for(lambda: shown_list(app).extents()[2:] == (w + 120, h + 80), "the list to grow by the drag",
+                     describe=lambda: f"{shown_list(app).extents()} from {(x, y, w, h)}")
+    s.screenshot("member-list-resized", (x - 20, y - 30, w + 180, h + 140))
+    expect(editor.current_line_text().strip() == "names.", f"no entry chosen: {editor.current_line_text()!r}")
+    s.key("Escape", "BackSpace")
+    s.type(".")
+    expect_equal(shown_list(app).extents()[2:], (w + 120, h + 80), "the next list's size")
+    s.key("Escape", *["BackSpace"] * len("names."), "ctrl+s")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+    app = s.start(s.path("work", "Demo", "Demo.cws"))
+    journey.wait_for(lambda: app.active_document_tab() == "Use.java", "Use.java in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n    }\n}", into=0)
+    s.key("End")
+    s.type("names.")
+    expect_equal(shown_list(app).extents()[2:], (w + 120, h + 80), "the list's size after a restart")
+    s.key("Escape", *["BackSpace"] * len("names."), "ctrl+s")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 PAGE = """<%@ page import="java.util.*" %>
 <html><body>
 <%

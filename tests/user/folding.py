@@ -53,10 +53,14 @@ def fold_box(s, editor, line, colour):
     beside an expanded header, CLOSED_BOX beside a collapsed one."""
     x, y, w, h = editor.extents()
     text_left, top, _, height = editor.line_extents(line)
-    picture = s.screenshot(f"margin-{line}", (x, top, text_left - x, height))
-    points = [(px, py) for py in range(picture.height) for px in range(picture.width)
-              if picture.pixel(px, py) == colour]
-    expect(points, f"a fold box of {colour} beside line {line}")
+
+    def drawn():
+        picture = s.screenshot(f"margin-{line}", (x, top, text_left - x, height))
+        return [(px, py) for py in range(picture.height) for px in range(picture.width)
+                if picture.pixel(px, py) == colour]
+
+    # Read until it shows: the control paints after a fold or a move of the pointer.
+    points = journey.wait_for(drawn, f"a fold box of {colour} beside line {line}", timeout=5)
     xs = [p[0] for p in points]
     ys = [p[1] for p in points]
     return x + (min(xs) + max(xs)) // 2, top + (min(ys) + max(ys)) // 2
@@ -83,9 +87,12 @@ def _placeholder_rows_once(s, editor, lines, name):
         if height == 0:
             continue
         for row in range(top - y, top - y + height):
+            # A frame's edge: a run of one grey (tinted where a line band is drawn over it).
             run = 0
             for column in range(left - x, w):
-                run = run + 1 if picture.pixel(column, row) == PLACEHOLDER else 0
+                pixel = picture.pixel(column, row)
+                same = run > 0 and pixel == picture.pixel(column - 1, row)
+                run = run + 1 if frame_grey(pixel) and (same or run == 0) else (1 if frame_grey(pixel) else 0)
                 if run >= 10:
                     break
             if run >= 10:
@@ -110,7 +117,9 @@ def fold_box_folds_a_css_rule(s):
     expect_equal(placeholder_rows(s, editor, [1, 5], "css-collapsed", [1]), [1],
                  "the lines drawn with a placeholder box")
 
-    # A second click shows it again.
+    # A second click shows it again. (While the pointer rests on the margin the block's box is drawn
+    # in the hover colour: it moves into the text first.)
+    s.point_at(*editor.center())
     s.click_at(*fold_box(s, editor, 1, CLOSED_BOX))
     journey.wait_for(lambda: shown(editor, 2), "the rule's body to show", describe=app.describe)
     expect_equal(editor.line_extents(5)[1], below, "the last rule's row")
@@ -212,6 +221,238 @@ def a_long_file_opens_folded(s):
     expect(not shown(editor, last + 1), "the last method is folded too")
     expect(shown(editor, last + 3), "the blank line after it shows")
     expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+FOLD = """package demo;
+
+import java.util.ArrayList;
+import java.util.List;
+
+public class Fold {
+    private final List<String> names = new ArrayList<String>();
+
+    private final Runnable task = new Runnable() {
+        public void run() {
+            names.clear();
+        }
+    };
+
+    /** First. */
+    public int method(int a) {
+        int b = a * 2;
+        return b + 1;
+    }
+
+    /** Second. */
+    public int second(int a) {
+        int c = a - 1;
+        return c;
+    }
+
+    /** Third. */
+    public int third(int a) {
+        return a;
+    }
+}
+"""
+
+# Nothing folds when the file opens: the journeys fold what they need.
+NO_FOLDS = SETTINGS.replace('foldMethods="1"', 'foldMethods="0"').replace('foldImports="1"', 'foldImports="0"')
+
+
+def offset_in(text, line, what, after=False):
+    """The offset of `what` on the 1-based line of the text (just after it with `after`)."""
+    start = 0
+    for _ in range(line - 1):
+        start = text.index("\n", start) + 1
+    at = text.index(what, start)
+    return at + len(what) if after else at
+
+
+def dark(pixel):
+    return sum(pixel) < 300
+
+
+def frame_grey(pixel):
+    """PLACEHOLDER, also under a translucent line band."""
+    return all(abs(c - g) <= 40 for c, g in zip(pixel, PLACEHOLDER)) and max(pixel) - min(pixel) <= 40
+
+
+def open_fold(s):
+    journey.write(s.path("home", ".config", "talvor", "settings.xml"), NO_FOLDS)
+    path = journey.write(s.path("work", "Fold.java"), FOLD)
+    app = s.start(path)
+    editor = app.editor()
+    journey.wait_for(lambda: "Initializing style... Completed" in app.status_texts(),
+                     "the status bar to say the colouring completed", describe=lambda: repr(app.status_texts()))
+    return app, editor, path
+
+
+def go_to(app, editor, line):
+    """Go To Line, then the caret there in the focused editor, as a person waits to see it."""
+    app.go_to_line(line)
+    journey.wait_for(lambda: app.focused_editor() is not None and editor.caret_line() == (line, 1),
+                     f"the caret at the start of line {line}", describe=lambda: f"caret at {editor.caret_line()}")
+
+
+def collapse(s, app, editor, line):
+    """Edit > Folding > Toggle Fold by its key on the 1-based header line."""
+    go_to(app, editor, line)
+    s.key("alt+comma")
+    journey.wait_for(lambda: not shown(editor, line + 1), f"the block of line {line} to fold", describe=app.describe)
+
+
+class Row:
+    """What a collapsed header's row shows: its picture, the placeholder box's left and right edges
+    (screen x, None without a box) and the row's top and height."""
+
+    def __init__(self, s, editor, line, name):
+        x, y, w, h = editor.extents()
+        self.text_left, self.top, _, self.height = editor.line_extents(line)
+        self.x = x
+        self.picture = s.screenshot(name, (x, self.top, w, max(self.height, 1)))
+        # The frame's top and bottom edges: runs of one grey, PLACEHOLDER itself or tinted by the
+        # current line's band that is drawn over it.
+        self.box = None
+        for row in range(self.picture.height):
+            start = 0
+            for px in range(1, self.picture.width + 1):
+                if px < self.picture.width and self.picture.pixel(px, row) == self.picture.pixel(start, row):
+                    continue
+                colour = self.picture.pixel(start, row)
+                if px - start >= 10 and frame_grey(colour):
+                    left, right = start + x, px - 1 + x
+                    if self.box is None or right - left > self.box[1] - self.box[0]:
+                        self.box = (left, right)
+                start = px
+
+    def ink(self, left, right):
+        """Dark pixels (text, the caret) between two screen x."""
+        return sum(1 for row in range(self.picture.height)
+                   for px in range(max(0, left - self.x), min(self.picture.width, right - self.x))
+                   if dark(self.picture.pixel(px, row)))
+
+    def caret_columns(self, left):
+        """The screen x right of `left` whose column is dark over the whole row but for two pixels: a
+        caret (a glyph's stroke is shorter than the line)."""
+        found = []
+        for px in range(max(0, left - self.x), self.picture.width):
+            if sum(1 for row in range(self.picture.height) if dark(self.picture.pixel(px, row))) >= self.height - 2:
+                found.append(px + self.x)
+        return found
+
+
+def collapsed_row(s, editor, line, name):
+    """The row of a collapsed header with its box, its text before the box and the line after it
+    hidden, read until it shows so (the control paints after its fold state changed)."""
+    def whole():
+        row = Row(s, editor, line, name)
+        return row if row.box and row.ink(row.text_left, row.box[0]) > 30 and not shown(editor, line + 1) else None
+
+    def describe():
+        row = Row(s, editor, line, name)
+        text = row.ink(row.text_left, row.box[0]) if row.box else None
+        return f"box {row.box}, dark pixels before it {text}, line {line + 1} shown {shown(editor, line + 1)}"
+
+    return journey.wait_for(whole, f"line {line} drawn collapsed: its text, its box", timeout=5, describe=describe)
+
+
+def caret_after_box(s, editor, line, name):
+    """The x of the caret drawn on a collapsed header's row after its box (it blinks: read until seen)."""
+    def seen():
+        row = Row(s, editor, line, name)
+        columns = row.caret_columns(row.box[1] + 1) if row.box else []
+        return columns[0] if columns else None
+
+    return journey.wait_for(seen, f"the caret drawn after the box of line {line}", timeout=5)
+
+
+@case
+def delete_a_collapsed_block_among_others_then_save_and_undo(s):
+    """Delete at a collapsed block's start takes it; the collapsed blocks below keep their header text
+    and their box, and so does the block itself once Ctrl+Z brings it back after a save."""
+    app, editor, path = open_fold(s)
+    for line in (28, 22, 16):
+        collapse(s, app, editor, line)
+    go_to(app, editor, 16)
+    s.key("End", "Left")
+    journey.wait_for(lambda: editor.caret() == offset_in(FOLD, 16, "{"), "the caret at the block's start",
+                     describe=lambda: f"caret at {editor.caret_line()}")
+    s.key("Delete")
+    after = FOLD.replace("(int a) {\n        int b = a * 2;\n        return b + 1;\n    }", "(int a) ")
+    journey.wait_for(lambda: editor.text() == after, "the block to go", describe=app.describe)
+    for line in (19, 25):
+        collapsed_row(s, editor, line, f"after-delete-{line}")
+    s.key("ctrl+s")
+    journey.wait_for(lambda: journey.read(path) == after, "the file saved", describe=app.describe)
+    s.key("ctrl+z")
+    journey.wait_for(lambda: editor.text() == FOLD, "the text back", describe=app.describe)
+    for line in (16, 22, 28):
+        collapsed_row(s, editor, line, f"after-undo-{line}")
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+@case
+def a_click_on_each_half_of_a_box_then_a_key(s):
+    """The left half of a box puts the caret at the block's start, the right half after the block's
+    end: a key typed there goes in where the screen shows the caret, and the block stays collapsed."""
+    app, editor, _ = open_fold(s)
+    collapse(s, app, editor, 16)
+    row = collapsed_row(s, editor, 16, "click-before")
+    left, right = row.box
+    middle = row.top + row.height // 2
+
+    s.click_at(left + (right - left) // 4, middle)
+    journey.wait_for(lambda: editor.caret() == offset_in(FOLD, 16, "{"), "the caret at the block's start",
+                     describe=lambda: f"caret at {editor.caret_line()}")
+    s.type("Q")
+    journey.wait_for(lambda: editor.text() == FOLD.replace("(int a) {", "(int a) Q{", 1), "Q before the block",
+                     describe=lambda: repr(editor.text()))
+    journey.wait_for(lambda: collapsed_row(s, editor, 16, "click-left-typed").box[0] > left,
+                     "the box to move right for the Q before it", timeout=5)
+    s.key("ctrl+z")
+    journey.wait_for(lambda: editor.text() == FOLD, "the text back", describe=app.describe)
+    row = collapsed_row(s, editor, 16, "click-undone")
+
+    s.click_at(row.box[0] + 3 * (row.box[1] - row.box[0]) // 4, middle)
+    journey.wait_for(lambda: editor.caret() == offset_in(FOLD, 19, "}", after=True),
+                     "the caret after the block's end", describe=lambda: f"caret at {editor.caret_line()}")
+    s.type("Q")
+    journey.wait_for(lambda: editor.text() == FOLD.replace("return b + 1;\n    }", "return b + 1;\n    }Q"),
+                     "Q after the block", describe=lambda: repr(editor.text()[:400]))
+    typed = collapsed_row(s, editor, 16, "click-right-typed")
+    expect(typed.ink(typed.box[1] + 1, typed.box[1] + 40) > 10, "the Q drawn after the box")
+    caret_after_box(s, editor, 16, "click-right-caret")
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+@case
+def end_then_a_key_and_shift_home_on_a_collapsed_header(s):
+    """End on a collapsed header goes after the block's tail, shown after the box with the caret; a key
+    typed there goes into the tail without opening the block; Shift+Home selects back to the block's
+    start."""
+    app, editor, _ = open_fold(s)
+    collapse(s, app, editor, 9)
+    go_to(app, editor, 9)
+    s.key("End")
+    journey.wait_for(lambda: editor.caret_line() == (13, 7), "the caret after the tail's ';' (line 13, column 7)",
+                     describe=lambda: f"caret at {editor.caret_line()}")
+    caret_after_box(s, editor, 9, "end-caret")
+    s.type("x")
+    typed = FOLD.replace("        }\n    };\n", "        }\n    };x\n")
+    journey.wait_for(lambda: editor.text() == typed, "x after the tail", describe=lambda: repr(editor.text()[:400]))
+    row = collapsed_row(s, editor, 9, "end-typed")
+    expect(row.ink(row.box[1] + 1, row.box[1] + 40) > 10, "the tail ';x' drawn after the box")
+    caret_after_box(s, editor, 9, "end-typed-caret")
+    s.key("shift+Home")
+    start = offset_in(typed, 9, "{")
+    journey.wait_for(lambda: editor.caret() == start, "the caret at the block's start",
+                     describe=lambda: f"caret at {editor.caret_line()}")
+    expect_equal(editor.selection(), (start, offset_in(typed, 13, "};x", after=True)), "the selection")
+    app.exit_discarding_changes()
     s.check_stderr(app)
 
 

@@ -2,6 +2,8 @@
 
 #include "ui/wx/AccessibleParts.h"
 
+#include "editing/wx/EditorControl.h"
+
 #include <wx/stc/stc.h>
 #include <wx/toplevel.h>
 
@@ -10,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 // Every wx window's client area is one GTK widget type, "wxPizza", whose accessible is a plain
 // container. install() takes over that type's get_accessible: for the widget of an editor control
@@ -185,14 +188,26 @@ void editorCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* 
     if (control == nullptr)
         return;
     const int position = positionOf(control, offset);
-    const int line = control->LineFromPosition(position);
-    if (!control->GetLineVisible(line))
-        return;
-    wxPoint at = control->PointFromPosition(position);
-    const int next = control->PointFromPosition(control->PositionAfter(position)).x;
-    *width = next > at.x ? next - at.x : control->TextWidth(wxSTC_STYLE_DEFAULT, "n");
-    *height = control->TextHeight(line);
-    at = control->ClientToScreen(at);
+    wxRect box;
+    if (auto* editor = dynamic_cast<EditorControl*>(control)) {
+        // Collapsed rows show the header up to its box, the box, then the block's tail.
+        const std::optional<wxRect> drawn = editor->characterBox(position);
+        if (!drawn)
+            return;
+        box = *drawn;
+    } else {
+        const int line = control->LineFromPosition(position);
+        if (!control->GetLineVisible(line))
+            return;
+        const wxPoint point = control->PointFromPosition(position);
+        const int next = control->PointFromPosition(control->PositionAfter(position)).x;
+        box = wxRect(point.x, point.y,
+                     next > point.x ? next - point.x : control->TextWidth(wxSTC_STYLE_DEFAULT, "n"),
+                     control->TextHeight(line));
+    }
+    *width = box.width;
+    *height = box.height;
+    wxPoint at = control->ClientToScreen(box.GetTopLeft());
     if (coords == ATK_XY_WINDOW)
         at = control->GetParent() != nullptr ? wxGetTopLevelParent(control)->ScreenToClient(at) : at;
     *x = at.x;
