@@ -964,11 +964,12 @@ void GenericEditorView::onModified(wxStyledTextEvent& event) {
     // The page's tag tree no longer matches the text until it is parsed again.
     modelCurrent_ = false;
     lastModifyMs_ = clock_();
+    const int changeLine = control().LineFromPosition(event.GetPosition());
     modifications_.record(
         {static_cast<unsigned>(type) & (DocumentModification::kInsertion | DocumentModification::kDeletion |
                                         DocumentModification::kUndo),
-         event.GetPosition(), event.GetLength(), control().LineFromPosition(event.GetPosition()),
-         event.GetLinesAdded(), lastModifyMs_});
+         event.GetPosition(), event.GetLength(), changeLine, event.GetLinesAdded(), lastModifyMs_,
+         control().PositionFromLine(changeLine) == event.GetPosition()});
     lastCaretPos_ = -1;
     if (EditorDoc* doc = editorDoc())
         doc->document().textChanged();

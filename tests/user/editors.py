@@ -25,6 +25,19 @@ def band_lines(s, editor, lines, name):
     return found
 
 
+def margin_menu_entry(s, app, editor, name):
+    """Whether the entry of the menu a right-click in the editor's left margin shows is enabled; the
+    menu is closed again."""
+    x, _, _, _ = editor.extents()
+    _, top, _, height = editor.line_extents(1)
+    s.click_at(x + 3, top + height // 2, button=3)
+    entry = app.context_menu().wait("menu item", name)
+    enabled = entry.enabled
+    s.key("Escape")
+    journey.journey_pause()
+    return enabled
+
+
 @case
 def go_to_line_then_typing_keeps_the_text(s):
     path = journey.write(s.path("work", "notes.txt"), NOTES)
@@ -157,8 +170,12 @@ def save_as_into_a_project_folder_shows_it_in_the_tree(s):
     frame.wait("tree item", "notes.txt")  # under External Files
     expect(frame.find("tree item", "web") is None, "the source folder is closed")
 
+    # A file outside every project takes no bookmark: the margin's menu offers it greyed.
+    editor = app.editor()
+    expect_equal(margin_menu_entry(s, app, editor, "Toggle Bookmark"), False,
+                 "Toggle Bookmark enabled in the margin menu of a file outside every project")
+
     # Save As into the project's source folder: the tree opens that folder and shows the file.
-    app.editor()
     app.menu("File", "Save notes.txt as")
     chooser = app.dialog("Select a file")
     target = os.path.join(root, "src", "web", "Notes.txt")
@@ -171,6 +188,9 @@ def save_as_into_a_project_folder_shows_it_in_the_tree(s):
     item = journey.wait_for(lambda: frame.find("tree item", "Notes.txt"), "Notes.txt shown in the project tree",
                             describe=app.describe)
     expect(item.showing, "the saved file's tree row is in view")
+    # Now a file of the project, it takes bookmarks.
+    expect_equal(margin_menu_entry(s, app, app.editor(), "Toggle Bookmark"), True,
+                 "Toggle Bookmark enabled in the margin menu of a file of the project")
 
     expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
     s.check_stderr(app)
