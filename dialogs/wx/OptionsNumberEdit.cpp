@@ -22,6 +22,12 @@ void OptionsNumberEdit::place(int left, int top, int width, int height) {
     // GTK draws the spin's two buttons side by side: it needs room of its own beside the edit.
     page_->placeControlDlu(edit_, left, top, width, height, 3);
     page_->placeControlDlu(spin_, left + width + 2, top, kSpinWidth, height, 3);
+    // The theme's spin keeps an entry beside its buttons; given less width than that needs, GTK
+    // warns at every measure. It gets what it asks for.
+    const wxRect placed = spin_->GetRect();
+    const int wanted = spin_->GetBestSize().x;
+    if (placed.width < wanted)
+        page_->placeControl(spin_, placed.x, placed.y, wanted, placed.height, 3);
 }
 
 void OptionsNumberEdit::setText(const std::string& text) {

@@ -206,6 +206,7 @@ bool GenericEditorView::OnClose(bool deleteWindow) {
 
 void GenericEditorView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
     wxView::OnActivateView(activate, activeView, deactiveView);
+    active_ = activate;
     registerCommands(activate);
     if (!activate) {
         cancelCallTip();
@@ -621,7 +622,9 @@ SearchView& GenericEditorView::searchView() {
 
 void GenericEditorView::updateStatusTexts() {
     EditorShell* shell = services().shell;
-    if (shell == nullptr)
+    // Only the view in front speaks for the status bar: a view behind it (one restored with the
+    // workspace, say) has its caret moved and is painted later, and would put its line there.
+    if (shell == nullptr || !active_)
         return;
     EditorControl& c = control();
     const int pos = c.GetCurrentPos();

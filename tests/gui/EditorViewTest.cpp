@@ -460,10 +460,17 @@ TEST_F(EditorViewTest, BookmarksFollowEditsIntoTheWorkspaceInfo) {
     ProjectServices project{profiles, prompter};
     AdmWorkspace workspace(project);
     workspace.setFullPath(folder / "ws.cws");
+    // Bookmarks are kept in the files of a project.
+    auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(project));
+    owned->setFullPath(folder / "demo.cpj");
+    const std::string path = folder.write("src/a.txt", "l1\nl2\nl3\nl4\n");
+    owned->addSourceRoot(folder / "src");
+    ASSERT_TRUE(owned->getSourceRoots().front()->loadFromDisk());
+    ASSERT_TRUE(workspace.addProject(owned, true));
     registry.setWorkspace(&workspace);
     testsupport::FakeBookmarkLinks links(registry);
     registry.setPaneLinks(&links);
-    EditorDoc& doc = open(folder.write("a.txt", "l1\nl2\nl3\nl4\n"));
+    EditorDoc& doc = open(path);
     GenericEditorView& view = *doc.editorView();
     EditorControl& c = view.control();
 
@@ -528,11 +535,17 @@ TEST_F(EditorViewTest, ScreenshotShowsTheViewsMarks) {
     ProfileRegistry profiles;
     ProjectServices project{profiles, prompter};
     AdmWorkspace workspace(project);
+    workspace.setFullPath(folder / "ws.cws");
+    auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(project));
+    owned->setFullPath(folder / "demo.cpj");
+    const std::string path = folder.write("src/marks.css", "a { color: red; }\nb (x) word\nword again\n\n");
+    owned->addSourceRoot(folder / "src");
+    ASSERT_TRUE(owned->getSourceRoots().front()->loadFromDisk());
+    ASSERT_TRUE(workspace.addProject(owned, true));
     registry.setWorkspace(&workspace);
     testsupport::FakeBookmarkLinks links(registry);
     registry.setPaneLinks(&links);
     settings.showOccurrenceMarker = true;
-    const std::string path = folder.write("marks.css", "a { color: red; }\nb (x) word\nword again\n\n");
     EditorDoc& doc = open(path);
     GenericEditorView& view = *doc.editorView();
     EditorControl& c = view.control();

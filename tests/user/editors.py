@@ -25,6 +25,20 @@ def band_lines(s, editor, lines, name):
     return found
 
 
+def menu_keys(s, app, *path):
+    """The key a menu entry shows beside its text, as the toolkit names it ("<Primary>u"; "" for none);
+    the menus are closed again."""
+    entry = app.menu_entry(*path)
+    expect(entry.enabled, f"{' > '.join(path)} is enabled")
+    action = entry.acc.queryAction()
+    binding = action.getKeyBinding(0) if action.nActions > 0 else ""
+    for _ in path:
+        s.key("Escape")
+    journey.journey_pause()
+    # "mnemonic;sequence;accelerator"
+    return binding.split(";")[-1]
+
+
 def margin_menu_entry(s, app, editor, name):
     """Whether the entry of the menu a right-click in the editor's left margin shows is enabled; the
     menu is closed again."""
@@ -96,6 +110,13 @@ def go_to_line_then_typing_keeps_the_text(s):
     journey.journey_pause(0.5)
     expect_equal(band_lines(s, editor, range(1, 7), "upper-case"), [editor.caret_line()[0]],
                  "the lines drawn with the current-line band")
+
+    # The Format menu shows only keys that do what it says (with lines selected, its entries are
+    # on): Ctrl+I goes to the find box, so Increase Indent shows no key; Ctrl+Shift+I is Decrease
+    # Indent's.
+    expect_equal(menu_keys(s, app, "Edit", "Format", "Increase Indent"), "", "the key Increase Indent shows")
+    expect_equal(menu_keys(s, app, "Edit", "Format", "Decrease Indent"), "<Primary><Shift>i",
+                 "the key Decrease Indent shows")
 
     expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     expect_equal(journey.read(path), NOTES, "the file on disk (not saved)")
