@@ -1,5 +1,7 @@
 #include "classpath/ArchiveClassReads.h"
 
+#include "classpath/ArchiveFailureLog.h"
+
 #include "classpath/ClassFileReader.h"
 #include "classpath/JarReader.h"
 #include "core/CurrentFailureText.h"
@@ -116,6 +118,10 @@ void ArchiveClassReads::readItem(Reader& reader, std::size_t index) {
             const bool read = archive->readCurrentEntryStream(
                 [&](std::istream& in) { contents = readClassFileContents(in, item.parsed); });
             item.read = read && contents;
+            if (read && !contents)
+                ArchiveFailureLog::report(archives_[item.archive].path.toStdString(),
+                                          archives_[item.archive].version.identity,
+                                          "its class file " + item.entryName + " cannot be read");
             // Filing the class releases its constant pool; let go of it here, on the thread that
             // made it, so its many small blocks go back to this thread's heap.
             if (item.parsed.cls)
@@ -143,6 +149,9 @@ void ArchiveClassReads::readItem(Reader& reader, std::size_t index) {
         const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable
         TLOG_ERROR(talvor::logcat::LoadClasses,
                    "Cannot read class file " << item.fileName << ": " << failure);
+        ArchiveFailureLog::report(archives_[item.archive].path.toStdString(),
+                                  archives_[item.archive].version.identity,
+                                  "its class file " + item.entryName + " cannot be read (" + failure + ")");
     }
     done_[index].store(true, std::memory_order_release);
 }

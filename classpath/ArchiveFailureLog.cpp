@@ -1,5 +1,9 @@
 #include "classpath/ArchiveFailureLog.h"
 
+#include "core/ResourceStrings.h"
+#include "core/UserReporter.h"
+#include "resources/StringTable.h"
+
 #include <map>
 #include <mutex>
 
@@ -16,6 +20,14 @@ bool ArchiveFailureLog::firstFailure(const std::string& path, const ArchiveIdent
     if (at->second == version)
         return false;
     at->second = version;
+    return true;
+}
+
+bool ArchiveFailureLog::report(const std::string& path, const ArchiveIdentity& version,
+                               const std::string& reason) {
+    if (!firstFailure(path, version))
+        return false;
+    reportToUser(ReportKind::Notice, formatResourceString(resources::IDS_ARCHIVE_UNREADABLE, {path, reason}));
     return true;
 }
 

@@ -13,6 +13,10 @@ class ArchiveFailureLog {
 public:
     // True the first time for the archive in this version: the caller reports the failure now.
     static bool firstFailure(const std::string& path, const ArchiveIdentity& version);
+    // The first failure of the archive in this version is told to the user, once, as a note that
+    // needs no answer: `reason` says what is wrong in the user's words. True then: the caller logs
+    // the failure with its detail.
+    static bool report(const std::string& path, const ArchiveIdentity& version, const std::string& reason);
 };
 
 } // namespace talvor

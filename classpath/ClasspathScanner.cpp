@@ -1,4 +1,5 @@
 #include "classpath/ClasspathScanner.h"
+#include "classpath/ArchiveFailureLog.h"
 
 #include "classpath/JarAccessMutex.h"
 #include "classpath/JarReader.h"
@@ -20,6 +21,23 @@
 namespace talvor {
 
 namespace {
+
+// An entry name that stays inside the archive's folders: no absolute path, no "." or ".." step, no
+// empty step, no backslash. Others name no package of it.
+bool isPlainEntryName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view step(name.data() + start, end - start);
+        // A trailing "/" (a folder entry) leaves an empty last step, which is fine.
+        if ((step.empty() && end != name.size()) || step == "." || step == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 // Archive scans look whether it is time to let other threads in after this many classes, or this
 // many other entries.
@@ -136,6 +154,7 @@ bool ClasspathScanner::walkJar(JarReader& reader, SymbolsTable& table, SymbolsTa
     fresh.clear();
     std::uint64_t classCount = 0;
     std::uint64_t skippedCount = 0;
+    std::uint64_t strayCount = 0;
     const std::uint64_t start = platform::monotonicMilliseconds();
     // A cached reader records every entry's position during the walk, so later reads seek by name.
     reader.setIndexRecording(reader.isIndexEnabled());
@@ -163,7 +182,10 @@ bool ClasspathScanner::walkJar(JarReader& reader, SymbolsTable& table, SymbolsTa
         const std::size_t slash = entryName.rfind('/');
         const std::size_t baseLength =
             slash == std::string::npos ? entryName.size() : entryName.size() - slash - 1;
-        if (baseLength <= 6 || !entryName.ends_with(".class")) { // ".class" alone names no class
+        const bool plain = isPlainEntryName(entryName);
+        if (!plain)
+            ++strayCount;
+        if (!plain || baseLength <= 6 || !entryName.ends_with(".class")) { // ".class" alone names no class
             if (++skippedCount % kYieldEvery == 0 && !yieldLocks())
                 break;
         } else {
@@ -188,6 +210,15 @@ bool ClasspathScanner::walkJar(JarReader& reader, SymbolsTable& table, SymbolsTa
     TLOG_INFO(talvor::logcat::ScanClassDirectories,
               "Scanned " << fresh.count() << " packages, " << classCount << " classes in " << archivePath
                          << ", in " << (platform::monotonicMilliseconds() - start) << "ms.");
+    if (strayCount > 0) {
+        const std::string file = archivePath.toStdString();
+        if (ArchiveFailureLog::report(file, ArchiveIdentity::ofPath(file).value_or(ArchiveIdentity{}),
+                                      std::to_string(strayCount) +
+                                          " of its entries are named outside its folders (\"..\" or \"/\" in "
+                                          "their path) and are left out"))
+            TLOG_WARNING(talvor::logcat::ScanClassDirectories,
+                         archivePath << ": " << strayCount << " entries named outside the archive left out");
+    }
     return current && (reader.getStatus() & JarReader::archiveChanged) == 0;
 }
 

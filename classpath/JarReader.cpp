@@ -12,6 +12,7 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 #include <string_view>
 
@@ -92,9 +93,30 @@ void JarReader::logError(int code, const char* operation) {
     const std::string file = stringToStdString(path, kCodePageUtf8);
     const ArchiveIdentity failing =
         zipHandle != nullptr ? version.identity : ArchiveIdentity::ofPath(file).value_or(ArchiveIdentity{});
-    if (ArchiveFailureLog::firstFailure(file, failing))
+    if (ArchiveFailureLog::report(file, failing, failureText(file, code, operation)))
         TLOG_ERROR(talvor::logcat::LoadClasses,
                    "Error (" << code << ") reading jar " << file << ", at " << operation);
+}
+
+std::string JarReader::failureText(const std::string& file, int code, const char* operation) {
+    const std::string_view step(operation);
+    if (step == "unzOpen") {
+        std::ifstream in(file, std::ios::binary);
+        return in ? "it is no zip archive, or it is cut short" : "it cannot be opened for reading";
+    }
+    if (step == "close")
+        return "it could not be closed";
+    switch (code) {
+    case UNZ_BADZIPFILE:
+        return "it is damaged (its directory does not match its entries)";
+    case UNZ_CRCERROR:
+        return "an entry is damaged (its checksum is wrong)";
+    case UNZ_ERRNO:
+        return std::string("it could not be read from disk (") + operation + ")";
+    default:
+        break;
+    }
+    return "zip error " + std::to_string(code) + " at " + operation;
 }
 
 bool JarReader::adoptOpenedVersion() {
@@ -383,6 +405,10 @@ bool JarReader::refuseLargeEntry(std::size_t limit) {
     status |= errorLogged;
     TLOG_ERROR(talvor::logcat::LoadClasses,
                "Entry " << entryName << " is larger than " << limit << " bytes, reading jar");
+    const std::string file = stringToStdString(path, kCodePageUtf8);
+    ArchiveFailureLog::report(file, version.identity,
+                              "its entry " + entryName + " is larger than " + std::to_string(limit) +
+                                  " bytes unpacked, and is left out");
     return false;
 }
 

@@ -156,6 +156,8 @@ public:
     // once for each version of an archive (ArchiveFailureLog). When the file was written anew under
     // the open reader the failure is its change, not a bad archive: archiveChanged, nothing logged.
     void logError(int code, const char* operation);
+    // What a zip error means to the user.
+    static std::string failureText(const std::string& file, int code, const char* operation);
 
     const String& getPath() const { return path; }
     bool isOpen() const { return zipHandle != nullptr; }

@@ -36,6 +36,8 @@ if(wxWidgets_FOUND AND NOT TARGET Talvor::wx)
   add_library(Talvor::wx ALIAS talvor_wx_flags)
   # The toolkit underneath, for what wx does not reach on GTK (accessibility).
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+  # The X library, for the program's own end when the display goes away.
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 endif()
 
 # The search's regular expressions (editors/search).

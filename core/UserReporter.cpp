@@ -22,6 +22,8 @@ void reportToUser(ReportKind kind, const std::string& text) {
     case ReportKind::Warning:
         TLOG_WARNING(logcat::Unspecified, text);
         break;
+    case ReportKind::Notice:
+        break;
     case ReportKind::Information:
         TLOG_INFO(logcat::Unspecified, text);
         break;

@@ -5,7 +5,8 @@
 // How headless code tells the user something (the shell shows a message box; tests record it).
 namespace talvor {
 
-enum class ReportKind { Information, Warning, Error };
+// Notice: a note that needs no answer, shown where it does not stop the user's work.
+enum class ReportKind { Information, Warning, Error, Notice };
 
 class UserReporter {
 public:
@@ -18,7 +19,8 @@ public:
 // reporter alive until it is replaced.
 void setUserReporter(UserReporter* reporter);
 
-// Hands the text to the installed reporter, and logs it.
+// Hands the text to the installed reporter, and logs it (a Notice is not logged: its caller logs the
+// failure with its detail).
 void reportToUser(ReportKind kind, const std::string& text);
 
 } // namespace talvor

@@ -13,6 +13,11 @@ namespace talvor {
 GeneralOptions GeneralOptions::fromSettings(const CGlobalSetting& settings) {
     GeneralOptions values;
     values.defaultPath = settings.getDefaultFolder();
+    // With no folder of the user's own the page shows the program's documents folder, which a start
+    // with a file to open has not made yet: it is made now, as Restore Defaults does, so that the
+    // path shown is one Apply takes.
+    if (trimmed(settings.defaultpath).empty())
+        platform::UserFolders::create(values.defaultPath);
     values.showStartUpPage = settings.showStartUpPage;
     values.useZemitDockingStyle = settings.useZemitDockingStyle;
     values.enableTabCloseButton = settings.enableTabCloseButton;

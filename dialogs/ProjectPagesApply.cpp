@@ -280,12 +280,14 @@ ProjectApplyOutcome applyProjectPages(AdmProject& project, const ProjectPageValu
     assignProjectProfiles(project, values);
 
     project.setModified(true);
+    // The model holds the new values whether or not its file takes them: the tree shows them, and a
+    // folder that left the tree above comes back in its place.
+    if (refreshTree)
+        refreshTree(project);
     if (!project.save(false)) {
         outcome.result = ProjectApplyResult::SaveFailed;
         return outcome;
     }
-    if (refreshTree)
-        refreshTree(project);
     outcome.result = ProjectApplyResult::Applied;
     return outcome;
 }

@@ -11,6 +11,12 @@ namespace talvor {
 
 namespace {
 
+// A failure's reason without the path it begins with ("PATH: why"): the message names the file.
+std::string reasonOf(const std::string& error, const std::string& path) {
+    const std::string prefix = path + ": ";
+    return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+}
+
 std::string fileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -27,7 +33,13 @@ EditorDocument::OpenResult EditorDocument::open(const std::string& path, std::st
     std::string bytes;
     if (!readRegularFile(path, bytes, error))
         return OpenResult::Failed;
-    replaceText(bytes);
+    TextEncoding::Decoded decoded = TextEncoding::decode(bytes);
+    encoding_ = decoded.wellFormed ? decoded.kind : TextEncoding::Kind::Bytes;
+    // Typing into text whose bytes its mark does not describe would make a file of two encodings.
+    readOnlyReason_ = decoded.wellFormed ? std::string()
+                                         : formatResourceString(resources::IDS_MALFORMED_ENCODING,
+                                                                {path, TextEncoding::name(decoded.kind)});
+    replaceText(decoded.text);
     bindToFile(path);
     markLoaded();
     return OpenResult::Opened;
@@ -46,6 +58,8 @@ void EditorDocument::openFromMemory(std::string_view bytes, const std::string& n
     path_.clear();
     title_ = name;
     inMemory_ = true;
+    encoding_ = TextEncoding::Kind::Bytes;
+    readOnlyReason_.clear();
     stamp_.reset();
     markLoaded();
 }
@@ -121,9 +135,18 @@ void EditorDocument::textChanged() {
 }
 
 bool EditorDocument::write(const std::string& path, std::string* error) {
+    std::string encoded;
+    if (encoding_ != TextEncoding::Kind::Bytes &&
+        !TextEncoding::encode(text_.characters(), encoding_, encoded)) {
+        if (error != nullptr)
+            *error = path + ": the text holds bytes that are no characters, which " +
+                     TextEncoding::name(encoding_) + " cannot hold";
+        return false;
+    }
     if (writes_ != nullptr)
         writes_->beforeWrite(path);
-    const bool written = platform::writeFileSafely(path, text_.characters(), error);
+    const bool written = platform::writeFileSafely(
+        path, encoding_ == TextEncoding::Kind::Bytes ? text_.characters() : std::string_view(encoded), error);
     if (writes_ != nullptr)
         writes_->afterWrite(path, written, written ? readFileStamp(path) : std::nullopt);
     return written;
@@ -140,11 +163,52 @@ bool EditorDocument::saveTo(const std::string& path, std::string* error) {
     return true;
 }
 
+bool EditorDocument::changedOutsideUnseen() const {
+    if (inMemory_ || path_.empty() || !stamp_)
+        return false;
+    const std::optional<FileStamp> now = readFileStamp(path_);
+    // Gone from disk: the save makes it again; a folder in its place: the write says so. Declined
+    // once: the user chose the editor's text.
+    return now && *now != *stamp_ && !isDirectory(path_) &&
+           !(reloadDeclined_ && declinedStamp_ && *declinedStamp_ == *now);
+}
+
+bool EditorDocument::confirmOverwrite(bool& reloaded) {
+    reloaded = false;
+    if (!changedOutsideUnseen())
+        return true;
+    const PromptAnswer answer =
+        prompter_.ask(formatResourceString(resources::IDS_SAVE_CHANGED_OUTSIDE, {path_}),
+                      PromptButtons::YesNoCancel, PromptIcon::Exclamation);
+    if (answer == PromptAnswer::Yes)
+        return true;
+    if (answer == PromptAnswer::No) {
+        std::string error;
+        reloaded = reload(&error);
+        if (!reloaded)
+            prompter_.inform(formatResourceString(resources::IDS_OPEN_FAILED, {path_, error}),
+                             PromptIcon::Error);
+    }
+    return false;
+}
+
 bool EditorDocument::save(bool askName) {
     std::string target = path_;
-    // A file the user may not write is never replaced in place: the save asks for another name.
-    if (!askName && !target.empty() && !platform::mayReplaceFile(target))
-        askName = true;
+    if (!askName && !target.empty()) {
+        std::string why;
+        if (!platform::mayReplaceFile(target, &why)) {
+            // A file the user may not write is never replaced in place: the user hears why, then
+            // chooses another name.
+            prompter_.inform(
+                formatResourceString(resources::IDS_SAVE_ELSEWHERE, {target, reasonOf(why, target)}),
+                PromptIcon::Exclamation);
+            askName = true;
+        } else {
+            bool reloaded = false;
+            if (!confirmOverwrite(reloaded))
+                return reloaded; // the text now is the file's: nothing is left to save
+        }
+    }
     if (askName || target.empty()) {
         SaveDialogRequest request;
         request.initialPath = path_.empty() ? title_ : path_;
@@ -160,8 +224,9 @@ bool EditorDocument::save(bool askName) {
         return false;
     std::string error;
     if (!saveTo(target, &error)) {
-        prompter_.inform(formatResourceString(resources::IDS_SAVE_FAILED, {target, error}),
-                         PromptIcon::Error);
+        prompter_.inform(
+            formatResourceString(resources::IDS_DOCUMENT_NOT_SAVED, {target, reasonOf(error, target)}),
+            PromptIcon::Error);
         return false;
     }
     if (saveAs && writes_ != nullptr)
@@ -172,16 +237,15 @@ bool EditorDocument::save(bool askName) {
 bool EditorDocument::writeBackup(const std::string& path, std::string* error) {
     if (inMemory_ || !changedSinceBackup_)
         return false;
+    // One try per change: a failure is told once and tried again after the next change.
+    changedSinceBackup_ = false;
     const std::string folder = getDirectoryPart(path);
     if (!folder.empty() && !createDirectoryTree(folder)) {
         if (error != nullptr)
             *error = folder + ": the folder cannot be made";
         return false;
     }
-    if (!write(path, error))
-        return false;
-    changedSinceBackup_ = false;
-    return true;
+    return write(path, error);
 }
 
 EditorDocument::OutsideChange EditorDocument::checkFileChangedOutside(bool silentReload) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextEncoding.h"
 #include "editing/TextModel.h"
 #include "project/model/UserPrompter.h"
 #include "project/workspace/FileStamp.h"
@@ -12,8 +13,10 @@
 
 // One open file of an editor: its text (held by the view's text model), its path, its own modified
 // state and what the file looked like on disk when the text last matched it. Reads and writes the
-// bytes unchanged (UTF-8 or not, NUL included), writes only through a temporary file that replaces
-// the old one, and keeps the buffer and its modified state whenever a write fails. UI thread only.
+// bytes unchanged (UTF-8 or not, NUL included), except a file with a UTF-16 or UTF-32 byte order mark,
+// which is edited as UTF-8 and written back in its encoding with its mark. Writes only through a
+// temporary file that replaces the old one, never over a file that changed on disk since it was read
+// without asking, and keeps the buffer and its modified state whenever a write fails. UI thread only.
 namespace talvor {
 
 // What the document tells the one who shows it.
@@ -115,6 +118,12 @@ public:
     // fails keeps it open.
     bool queryClose();
 
+    // The file's encoding, as its byte order mark told it when it was read.
+    TextEncoding::Kind encoding() const { return encoding_; }
+    // Why the text must not be edited (a file whose mark promises an encoding its bytes do not
+    // keep); empty when it may. The view makes itself read-only and says so.
+    const std::string& readOnlyReason() const { return readOnlyReason_; }
+
     // Cleared by the view when the text holds characters a text file would not.
     bool isTextFile() const { return textFile_; }
     void setTextFile(bool textFile) { textFile_ = textFile; }
@@ -128,6 +137,11 @@ private:
     void recordStamp();
     void notifyTitle();
     bool write(const std::string& path, std::string* error);
+    // The file on disk is not what was read or written last, and the user has not seen it yet.
+    bool changedOutsideUnseen() const;
+    // Before a save over the file in place: asks when it changed on disk; false stops the save
+    // (`reloaded` tells whether the user took the disk's text instead).
+    bool confirmOverwrite(bool& reloaded);
 
     TextModel& text_;
     UserPrompter& prompter_;
@@ -146,6 +160,8 @@ private:
     std::optional<FileStamp> declinedStamp_;
     bool reloadDeclined_ = false;
     bool textFile_ = true;
+    TextEncoding::Kind encoding_ = TextEncoding::Kind::Bytes;
+    std::string readOnlyReason_;
 };
 
 } // namespace talvor

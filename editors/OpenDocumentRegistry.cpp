@@ -557,6 +557,11 @@ std::optional<DocumentText> OpenDocumentRegistry::textSnapshot(DocumentId docume
     return DocumentText{open->document().text().snapshot(), open->document().changedAtMs()};
 }
 
+std::uint64_t OpenDocumentRegistry::changedAtMs(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr ? open->document().changedAtMs() : 0;
+}
+
 bool OpenDocumentRegistry::reparse(DocumentId document) {
     OpenEditor* open = editor(document);
     return open != nullptr && open->reparse();
@@ -589,6 +594,11 @@ void OpenDocumentRegistry::discardChanges(DocumentId document) {
         open->document().setModified(EditorDocument::kDiscarded);
 }
 
+bool OpenDocumentRegistry::isDiscarded(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr && open->document().modifiedState() == EditorDocument::kDiscarded;
+}
+
 bool OpenDocumentRegistry::gotoReportedPosition(DocumentId document, std::int64_t position,
                                                 std::uint64_t timeMs) {
     OpenEditor* open = editor(document);
@@ -597,13 +607,19 @@ bool OpenDocumentRegistry::gotoReportedPosition(DocumentId document, std::int64_
     return open->gotoReportedPosition(static_cast<int>(position), timeMs);
 }
 
-bool OpenDocumentRegistry::saveModifiedWithDialog(const std::vector<DocumentId>& modified) {
+bool OpenDocumentRegistry::saveModifiedWithDialog(const std::vector<DocumentId>& listed) {
+    // A document the user already chose not to save is not asked about again.
+    std::vector<DocumentId> modified;
+    for (const DocumentId id : listed)
+        if (OpenEditor* open = editor(id);
+            open != nullptr && open->document().modifiedState() == EditorDocument::kModified)
+            modified.push_back(id);
+    if (modified.empty())
+        return true;
     if (saveDialog_)
         return saveDialog_(modified);
     for (const DocumentId id : modified) {
         OpenEditor* open = editor(id);
-        if (open == nullptr || !open->document().isModified())
-            continue;
         const PromptAnswer answer =
             prompter_.ask(formatResourceString(resources::IDS_SAVE_FILE_QUESTION, {open->document().title()}),
                           PromptButtons::YesNoCancel, PromptIcon::Question);

@@ -106,6 +106,7 @@ public:
     void setPath(DocumentId document, const std::string& newPath) override;
     std::optional<FileStamp> recordedStamp(DocumentId document) override;
     std::optional<DocumentText> textSnapshot(DocumentId document) override;
+    std::uint64_t changedAtMs(DocumentId document) override;
     bool reparse(DocumentId document) override;
     bool reload(DocumentId document) override;
     bool reloadDeclined(DocumentId document) override;
@@ -115,6 +116,7 @@ public:
     // The changes stay in the buffer, marked to be dropped: the document still counts as modified
     // (a close that goes on drops them without asking; one stopped later loses nothing).
     void discardChanges(DocumentId document) override;
+    bool isDiscarded(DocumentId document) override;
 
 private:
     class Writes;

@@ -18,9 +18,35 @@ namespace talvor::platform {
 
 namespace {
 
-bool fail(std::string* error, const std::string& path, int code) {
-    if (error != nullptr)
-        *error = path + ": " + getSystemErrorText(code);
+// What stands in the way, in the user's words where the system's would puzzle: a refusal of the file
+// itself, of its folder, or of the data written.
+enum class Where { File, Folder, Data };
+
+bool fail(std::string* error, const std::string& path, int code, Where where = Where::Data) {
+    if (error == nullptr)
+        return false;
+    std::string why;
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        why = where == Where::File     ? "the file is read-only"
+              : where == Where::Folder ? "its folder is read-only: no file can be made there"
+                                       : getSystemErrorText(code);
+        break;
+    case EROFS:
+        why = "the file system is read-only";
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        why = "the disk is full";
+        break;
+    case EFBIG:
+        why = "the file is too large for the disk or for this program's file size limit";
+        break;
+    default:
+        why = getSystemErrorText(code);
+    }
+    *error = path + ": " + why;
     return false;
 }
 
@@ -80,12 +106,12 @@ std::string folderOf(const std::string& path) {
 bool mayReplace(const std::string& target, const struct stat& existing, std::string* error) {
     const bool superuser = ::geteuid() == 0;
     if (::access(target.c_str(), W_OK) != 0)
-        return fail(error, target, errno);
+        return fail(error, target, errno, Where::File);
     if (superuser && (existing.st_mode & 0222) == 0)
-        return fail(error, target, EACCES);
+        return fail(error, target, EACCES, Where::File);
     // The new file is made and renamed in the folder.
     if (::access(folderOf(target).c_str(), W_OK | X_OK) != 0)
-        return fail(error, target, errno);
+        return fail(error, target, errno, Where::Folder);
     if ((!superuser && existing.st_uid != ::geteuid()) || !mayUseGroup(existing.st_gid)) {
         if (error != nullptr)
             *error = target + ": its owner and group could not be kept";
@@ -125,7 +151,7 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
     std::string temporary = target + ".tmp-XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return fail(error, target, errno);
+        return fail(error, target, errno, Where::Folder);
 
     auto abandon = [&](int code) {
         ::close(fd);

@@ -4,6 +4,7 @@
 #include "platform/UserFolders.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -150,11 +151,16 @@ bool SingleInstance::tryBecomeFirst() {
     return false;
 }
 
-std::string SingleInstance::encode(const std::vector<std::string>& paths) {
+std::string SingleInstance::encode(const std::vector<std::string>& paths, std::size_t dropped) {
     std::string message = kHeader;
     const std::size_t count = std::min(paths.size(), kMaxPaths);
     for (std::size_t i = 0; i < count; ++i) {
         message += paths[i];
+        message += '\0';
+    }
+    dropped += paths.size() - count;
+    if (dropped > 0) {
+        message += '+' + std::to_string(dropped);
         message += '\0';
     }
     return message;
@@ -166,9 +172,22 @@ bool SingleInstance::decode(const std::string& message, HandOver& out) {
     if (message.size() > kMaxMessageBytes || message.compare(0, header.size(), header) != 0) {
         return false;
     }
+    out.dropped = 0;
     std::size_t at = header.size();
     while (at < message.size()) {
         const std::size_t end = message.find('\0', at);
+        const bool count = end != std::string::npos && message[at] == '+' && end + 1 == message.size();
+        if (count) {
+            const std::string digits = message.substr(at + 1, end - at - 1);
+            const auto [rest, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), out.dropped);
+            if (digits.empty() || error != std::errc() || rest != digits.data() + digits.size()) {
+                out.paths.clear();
+                out.dropped = 0;
+                return false;
+            }
+            return true;
+        }
         if (end == std::string::npos || end == at || message[at] != '/' || out.paths.size() == kMaxPaths) {
             out.paths.clear();
             return false;
@@ -179,13 +198,13 @@ bool SingleInstance::decode(const std::string& message, HandOver& out) {
     return true;
 }
 
-bool SingleInstance::handOver(const std::vector<std::string>& paths, int timeoutMs) {
+bool SingleInstance::handOver(const std::vector<std::string>& paths, int timeoutMs, std::size_t dropped) {
     sockaddr_un address{};
     if (!fillAddress(socketPath(), address)) {
         error_ = "socket path too long: " + socketPath().string();
         return false;
     }
-    const std::string message = encode(paths);
+    const std::string message = encode(paths, dropped);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     // The first instance may hold the lock and not listen yet: try again until the time is up.
     for (;;) {
@@ -313,7 +332,8 @@ void SingleInstance::serveOne(int client) {
     }
     std::string message;
     HandOver handOver;
-    if (!readAll(client, message, kMaxMessageBytes, kPeerReadTimeoutMs) || !decode(message, handOver)) {
+    if (refusing_ || !readAll(client, message, kMaxMessageBytes, kPeerReadTimeoutMs) ||
+        !decode(message, handOver)) {
         return;
     }
     writeAll(client, "ok\n");

@@ -16,6 +16,8 @@ namespace talvor::platform {
 // What a later start asks of the first: bring the window up, then open the paths in order.
 struct HandOver {
     std::vector<std::string> paths;
+    // How many more paths the later start was given than one hand-over takes.
+    std::size_t dropped = 0;
 };
 
 class SingleInstance {
@@ -38,22 +40,28 @@ public:
 
     // A later instance: sends the paths (the first kMaxPaths of them) and waits for the first to
     // confirm. False when no first instance answered within the time given.
-    bool handOver(const std::vector<std::string>& paths, int timeoutMs = 3000);
+    // `dropped`: paths the start was given beyond those, which the first is told of by their count.
+    bool handOver(const std::vector<std::string>& paths, int timeoutMs = 3000, std::size_t dropped = 0);
 
     // The first instance: accepts hand-overs on a thread of its own and calls `receiver` there for
     // each well-formed message from a peer of the same user. False when the socket cannot be made.
     bool listen(std::function<void(HandOver)> receiver);
     // Ends the listener thread (waits for it).
     void stopListening();
+    // The first instance is ending: later hand-overs get no answer, so that their start waits for
+    // it to go and then opens its paths itself. Any thread; returns at once.
+    void refuseHandOvers() { refusing_ = true; }
 
     std::filesystem::path lockPath() const { return folder_ / "instance.lock"; }
     std::filesystem::path socketPath() const { return folder_ / "instance.sock"; }
     const std::string& error() const { return error_; }
 
-    // The wire form: a header line, then each path ended by a NUL byte. Exposed for tests.
-    static std::string encode(const std::vector<std::string>& paths);
+    // The wire form: a header line, then each path ended by a NUL byte, then, when paths beyond
+    // kMaxPaths were left out, "+" and their count ended by a NUL byte. Exposed for tests.
+    static std::string encode(const std::vector<std::string>& paths, std::size_t dropped = 0);
     // False for anything malformed: a wrong header, a path without its NUL, an empty or relative
-    // path, more than kMaxPaths paths, more than kMaxMessageBytes bytes.
+    // path, more than kMaxPaths paths, a count that is not the last entry, more than
+    // kMaxMessageBytes bytes.
     static bool decode(const std::string& message, HandOver& out);
 
 private:
@@ -65,6 +73,7 @@ private:
     int listenFd_ = -1;
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> refusing_{false};
     std::function<void(HandOver)> receiver_;
     std::thread listener_;
     std::string error_;

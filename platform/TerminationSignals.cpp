@@ -10,7 +10,7 @@ namespace talvor::platform {
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // The write end the handler uses; -1 while no object is installed.
 std::atomic<int> signalPipe{-1};
 

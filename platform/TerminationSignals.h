@@ -3,10 +3,10 @@
 #include <functional>
 #include <thread>
 
-// SIGTERM and SIGHUP, with which a desktop session asks its programs to end, turned into a call on a
-// thread of its own: the signal handler only writes the signal's number into a pipe, and the
-// thread reads it and calls the handler, which may post to the UI thread. One object at a time; the
-// default actions come back when it goes.
+// SIGTERM and SIGHUP, with which a desktop session asks its programs to end, and SIGINT (Ctrl+C in the
+// terminal that started the program), turned into a call on a thread of its own: the signal handler only
+// writes the signal's number into a pipe, and the thread reads it and calls the handler, which may post to
+// the UI thread. One object at a time; the default actions come back when it goes.
 namespace talvor::platform {
 
 class TerminationSignals {

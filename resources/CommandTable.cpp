@@ -38,6 +38,7 @@ bool isCommandRoot(unsigned container) {
     switch (container) {
     case kMenuMain:
     case kMenuTab:
+    case kMenuOutput:
     case kMenuPathList:
     case kToolbarFile:
     case kToolbarDebug:

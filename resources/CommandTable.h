@@ -12,6 +12,7 @@ namespace talvor {
 enum CommandContainer : unsigned {
     kMenuMain = 0x10000 + 127,
     kMenuTab = 0x10000 + 169,
+    kMenuOutput = 0x10000 + 171,
     kMenuPathList = 0x10000 + 235,
     kToolbarFile = 0x20000 + 127,
     kToolbarDebug = 0x20000 + 218,

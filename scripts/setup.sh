@@ -22,7 +22,7 @@ run_packages=(
 packages=("${run_packages[@]}"
   clang clang-format
   # The user-path tests: the accessibility tree from Python, keys and clicks, a window manager.
-  python3-pyatspi python3-gi gir1.2-gtk-3.0 at-spi2-core dbus-daemon dbus-x11 xdotool openbox
+  python3-pyatspi python3-gi gir1.2-gtk-3.0 at-spi2-core dbus-daemon dbus-x11 xdotool openbox x11-utils
   libgtest-dev libgmock-dev xvfb xauth
   libbenchmark-dev openjdk-17-source universal-ctags ripgrep
   tomcat10 ccache

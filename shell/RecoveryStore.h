@@ -4,10 +4,16 @@
 #include <string>
 #include <vector>
 
-// The text of documents the program could not ask about: when the desktop session ends (SIGTERM,
-// SIGHUP) the program ends without questions and keeps each modified document here, beside the
-// settings; the next start offers them back. One text file per document and an index naming each
-// document's file (empty for a new, unnamed one) and title. Files are written safely.
+// The text of documents the program could not ask about. While the program runs, each modified
+// document's text is copied here when the typing pauses; when the desktop session ends it (SIGTERM,
+// SIGHUP, SIGINT, the display gone) every modified document is copied before it goes. An orderly
+// exit forgets them all, so whatever the next start finds was left by an end that asked nothing (a
+// signal, a kill, a crash, power loss), and is offered back.
+//
+// One file per document, named by a key the caller chooses, holding the document's file (empty for
+// a new, unnamed one), its title and its text. Copies go to the first folder that takes them: the
+// config folder's "recovery", else (a full or read-only disk) the runtime folder's, else the
+// temporary folder's; reading looks in every one. Files are written safely.
 namespace talvor {
 
 class RecoveryStore {
@@ -19,19 +25,34 @@ public:
         bool operator==(const Document&) const = default;
     };
 
+    // Copies go to the first folder that takes them; all are read.
+    explicit RecoveryStore(std::vector<std::filesystem::path> folders);
     explicit RecoveryStore(std::filesystem::path folder);
-    // "recovery" in the user's config folder.
-    static std::filesystem::path defaultFolder();
+    // "recovery" in the user's config folder, then in the runtime and the temporary folders.
+    static std::vector<std::filesystem::path> defaultFolders();
 
-    // Replaces what was kept by these documents; false with the reason when one was not written.
+    // Keeps one document's text under `key` (letters, digits, '-' and '_'), replacing what the key
+    // kept before; false with the reason when no folder took it.
+    bool put(const std::string& key, const Document& document, std::string* error = nullptr);
+    // Forgets what the key kept, wherever it is.
+    void remove(const std::string& key);
+    // Replaces everything kept by these documents; false with the reason when one was not kept.
     bool keep(const std::vector<Document>& documents, std::string* error = nullptr);
-    // What was kept, in the order kept; documents whose text file is gone are left out.
+    // What was kept, oldest copy first; for a file kept twice only its newest copy.
     std::vector<Document> read() const;
-    // Forgets everything kept.
+    // Forgets everything kept, in every folder.
     void clear();
 
+    // The folder the last successful put wrote to; empty before one.
+    const std::filesystem::path& lastFolder() const { return lastFolder_; }
+
+    // A copy's bytes and back; a malformed copy reads as nothing. Exposed for tests.
+    static std::string encode(const Document& document);
+    static bool decode(const std::string& bytes, Document& out);
+
 private:
-    std::filesystem::path folder_;
+    std::vector<std::filesystem::path> folders_;
+    std::filesystem::path lastFolder_;
 };
 
 } // namespace talvor

@@ -4,7 +4,9 @@ namespace talvor {
 
 SaveFilesPlan::SaveFilesPlan(DocumentHost& host) : host_(host) {
     for (DocumentHost::DocumentId document : host_.documents()) {
-        if (host_.kind(document) != DocumentHost::Kind::Editor || !host_.isModified(document))
+        // Asked about already, and declined: not offered again.
+        if (host_.kind(document) != DocumentHost::Kind::Editor || !host_.isModified(document) ||
+            host_.isDiscarded(document))
             continue;
         entries_.push_back({document, host_.title(document), host_.path(document), true});
     }

@@ -7,13 +7,14 @@
 #include "dialogs/AboutInformation.h"
 #include "dialogs/wx/CSplashDlg.h"
 #include "resources/StringTable.h"
+#include "ui/MessageBoxCodes.h"
+#include "ui/wx/CMessageBoxDialog.h"
 #include "ui/wx/HelpOpener.h"
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/hyperlink.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -85,7 +86,9 @@ void DlgAboutBox::onCopy(wxCommandEvent&) {
         return;
     }
     if (!wxTheClipboard->SetData(new wxTextDataObject(information_->GetValue()))) {
-        wxMessageBox(wxString::FromUTF8(loadResourceString(33453)), wxEmptyString, wxOK | wxICON_ERROR, this);
+        CMessageBoxDialog(this, wxString::FromUTF8(loadResourceString(33453)), {}, PromptIcon::Error,
+                          MessageBoxButtons::Ok)
+            .ShowModal();
     }
 }
 
@@ -98,8 +101,10 @@ void DlgAboutBox::onExport(wxCommandEvent&) {
     const std::string target = AboutInformation::exportTarget(chosen);
     // The dialog asked about the name as typed; a file the added ".log" names is asked about here.
     if (target != chosen && fileExists(target) &&
-        wxMessageBox(wxString::FromUTF8(target + " already exists.\nDo you want to replace it?"),
-                     "Log Export", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
+        promptAnswerOf(CMessageBoxDialog(
+                           this, wxString::FromUTF8(target + " already exists.\nDo you want to replace it?"),
+                           "Log Export", PromptIcon::Question, MessageBoxButtons::YesNo, 1)
+                           .ShowModal()) != PromptAnswer::Yes)
         return;
     exportLogTo(target);
 }
@@ -109,8 +114,9 @@ bool DlgAboutBox::exportLogTo(const std::string& target) {
     if (AboutInformation::exportLog(logPath_, target, &error)) {
         return true;
     }
-    wxMessageBox(wxString::FromUTF8(loadResourceString(33456) + "\n" + error), wxEmptyString,
-                 wxOK | wxICON_ERROR, this);
+    CMessageBoxDialog(this, wxString::FromUTF8(loadResourceString(33456) + "\n" + error), {},
+                      PromptIcon::Error, MessageBoxButtons::Ok)
+        .ShowModal();
     return false;
 }
 

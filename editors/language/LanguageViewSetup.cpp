@@ -144,6 +144,10 @@ LanguageViewSetup::styles(LanguageView view, const EditorTextStylesInDocuments& 
         for (int style = 40; style <= 67; ++style)
             out.push_back({style, defaults, StyleApplication::BackgroundEolFill});
         out.push_back({20, shared(sets, 6)});
+        // The page's own JavaScript (<script> blocks) in the colours an HTML page gives it, not in
+        // plain text; its keywords are those the page's Java shares with it (if, for, new ...).
+        appendCommonStyles(out, sets, ClientScript);
+        ownStyles(out, sets, kDocJs);
         break;
     }
     case LanguageView::Java:

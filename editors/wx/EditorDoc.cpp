@@ -74,6 +74,10 @@ bool EditorDoc::OnOpenDocument(const wxString& path) {
     wxDocument::Modify(false);
     view_->setUp();
     services().registry.linkItems(id_);
+    if (!document_->readOnlyReason().empty()) {
+        view_->control().SetReadOnly(true);
+        services().prompter.inform(document_->readOnlyReason(), PromptIcon::Exclamation);
+    }
     return true;
 }
 

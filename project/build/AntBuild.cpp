@@ -129,6 +129,9 @@ bool AntBuild::writeBuildXml(AdmProject& project) {
             if (closeDocument_)
                 closeDocument_(path);
         }
+    } else if (!isDirectory(project.getOutputPath())) {
+        // A new web project has no output folder until its first run: the file needs one to go in.
+        createDirectoryTree(project.getOutputPath());
     }
     std::string error;
     if (!platform::writeFileSafely(path, buildXmlFor(project), &error)) {

@@ -60,6 +60,8 @@ std::string desktopBuildXml(const AntBuildValues& values, bool applet) {
     if (!applet) {
         text += "\t<target name=\"execute\" " + depends + " description=\"Executes project\">\r\n";
         text += "\t\t<echo>Executing project</echo>\r\n";
+        // failonerror: a forked program that ends with an error fails the target; without it Ant
+        // reports "BUILD SUCCESSFUL" whatever the program's exit status was.
         text += "\t\t<java\r\n\t\t\tclassname=\"${mainClass}\" failonerror=\"true\"\r\n";
         text +=
             "\t\t\tclasspath=\"${projectClasspaths}" + output + "/classes:\" \r\n\t\t\tfork=\"true\" >\r\n";

@@ -30,6 +30,9 @@ void appendUsable(std::vector<std::string>& list, const std::vector<std::string>
             list.push_back(entry);
 }
 
+// The JDK profile's own command stands in for javac only while its Custom Edit is on, for a
+// project, a folder and a single file alike: with it off the profile shows the JDK's javac command,
+// and the text it keeps for a later Custom Edit must not decide what compiles.
 std::vector<std::string> compilerArguments(const AdmCompiler& jdk) {
     std::vector<std::string> argv;
     if (jdk.isCustomEdit() && !jdk.getCustomCommand().empty())

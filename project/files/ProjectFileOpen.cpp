@@ -37,7 +37,9 @@ std::unique_ptr<AdmProject> newProjectOfType(long long type, ProjectServices& se
 }
 
 std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServices& services,
-                                            std::string* error) {
+                                            std::string* error, bool* answered) {
+    if (answered != nullptr)
+        *answered = false;
     const auto fail = [&](const std::string& reason) -> std::unique_ptr<AdmProject> {
         if (error != nullptr)
             *error = reason;
@@ -48,7 +50,9 @@ std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServ
     if (const XmlLoadResult loaded = loadXmlFile(path, document); !loaded.loaded())
         return fail(loaded.error);
     const TiXmlElement* root = document.RootElement();
-    if (root == nullptr || std::string(root->Value()) != "project")
+    if (root == nullptr)
+        return fail(path + ": no project file (it holds no element)");
+    if (std::string(root->Value()) != "project")
         return fail(path + ": no project file (its root element is <" + std::string(root->Value()) +
                     ">, not <project>)");
 
@@ -58,14 +62,19 @@ std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServ
     if (fileVersion > programVersion) {
         services.prompter.inform(formatResourceString(resources::IDS_PROJECT_NEWER_VERSION, {baseName}),
                                  PromptIcon::Exclamation);
+        if (answered != nullptr)
+            *answered = true;
         return fail(path + ": written by a newer version of the program");
     }
     if (fileVersion < programVersion) {
         const PromptWithCheckBox answer = services.prompter.askWithCheckBox(
             formatResourceString(resources::IDS_PROJECT_OLDER_VERSION, {baseName}),
             loadResourceString(resources::IDS_OPEN_READ_ONLY), PromptIcon::Question);
-        if (answer.answer != PromptAnswer::Yes)
+        if (answer.answer != PromptAnswer::Yes) {
+            if (answered != nullptr)
+                *answered = true;
             return fail(path + ": written by an older version, and opening it was declined");
+        }
         readOnly = answer.checked;
     }
     // Read as a number (leading blanks skipped): an empty or non-numeric type is 0, an application

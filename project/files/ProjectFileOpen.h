@@ -17,8 +17,10 @@ long long projectFileVersion(const char* versionText);
 
 // The project, or nullptr: the file cannot be read, is no project file, is newer, the user declined
 // or its "type" is unknown; `error` then says which ("PATH: reason", with the line where there is one).
+// `answered` is set when the user has already heard of it (a newer file) or declined (an older one):
+// there is nothing more to tell.
 std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServices& services,
-                                            std::string* error = nullptr);
+                                            std::string* error = nullptr, bool* answered = nullptr);
 
 // A new project object of the type (0, 1, 2; anything else gives nullptr) that has no file yet.
 std::unique_ptr<AdmProject> newProjectOfType(long long type, ProjectServices& services);

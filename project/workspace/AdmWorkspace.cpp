@@ -113,11 +113,13 @@ bool AdmWorkspace::load() {
                     continue;
                 const std::string path = readModelPath(proj->GetText(), folder);
                 std::string reason;
-                std::unique_ptr<AdmProject> project = openProjectFile(path, services_, &reason);
+                bool answered = false;
+                std::unique_ptr<AdmProject> project = openProjectFile(path, services_, &reason, &answered);
                 if (!project) {
-                    // The workspace opens without it; the user learns which and why.
+                    // The workspace opens without it; the user learns which and why, once.
                     const std::string message = "The project " + path + " could not be opened: " + reason;
-                    messages.push_back(message);
+                    if (!answered)
+                        messages.push_back(message);
                     unopened_.push_back(message);
                     continue;
                 }
@@ -257,6 +259,8 @@ TiXmlElement AdmWorkspace::writeLayoutElement() const {
     const std::string folder = getFolder();
     std::string active;
     DocumentHost* documents = services_.documents;
+    // The first opened first: reopening the workspace opens them in the same order again, where
+    // newest first would reverse their order at every reopen.
     for (const std::uint64_t document : recordedDocuments()) {
         TiXmlElement file("file");
         const std::string path = writeModelPath(documents->path(document), folder);

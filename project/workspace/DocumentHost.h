@@ -67,6 +67,9 @@ public:
     // host that closes documents itself overrides it; by default the document stops counting as
     // modified.
     virtual void discardChanges(DocumentId document) { setModified(document, false); }
+    // The user already chose to drop the document's changes: it counts as modified but is not asked
+    // about again.
+    virtual bool isDiscarded(DocumentId /*document*/) { return false; }
     // Saves the document (with askName a dialog chooses the file first); false when it was not saved.
     virtual bool save(DocumentId document, bool askName) = 0;
     virtual void close(DocumentId document) = 0;
@@ -76,6 +79,11 @@ public:
     virtual std::optional<FileStamp> recordedStamp(DocumentId document) = 0;
     // The document's text as it is now; nothing when the document holds no text.
     virtual std::optional<DocumentText> textSnapshot(DocumentId document) = 0;
+    // When the text last changed, as textSnapshot tells it, without copying the text.
+    virtual std::uint64_t changedAtMs(DocumentId document) {
+        const std::optional<DocumentText> text = textSnapshot(document);
+        return text ? text->changedAtMs : 0;
+    }
     // An editor's re-parse of its text into the item's model; false when it failed.
     virtual bool reparse(DocumentId document) = 0;
     // Reads the file again and records its new state.

@@ -1,5 +1,10 @@
 #include "project/wx/OutputsView.h"
 
+#include "core/ResourceStrings.h"
+#include "project/wx/OutputContextMenu.h"
+#include "resources/StringTable.h"
+
+#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -37,7 +42,11 @@ std::size_t bytesBefore(const std::string& text, long characters) {
 
 OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
     : wxPanel(parent, wxID_ANY), host_(host),
+      clear_(new wxButton(this, wxID_ANY, wxString::FromUTF8(loadResourceString(resources::IDS_CLEAR)),
+                          wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT)),
       tabs_(new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM)) {
+    clear_->SetToolTip(wxString::FromUTF8(loadResourceString(resources::IDS_CLEAR_CURRENT_OUTPUT)));
+    clear_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { clear(shownPane()); });
     for (int i = 0; i < 4; ++i) {
         texts_[i] = new wxTextCtrl(tabs_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                    wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
@@ -50,6 +59,9 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
         texts_[i]->Bind(wxEVT_TEXT, [this, pane](wxCommandEvent&) { refresh(pane); });
         // The middle button's paste of the primary selection would pass the model by.
         texts_[i]->Bind(wxEVT_MIDDLE_DOWN, [](wxMouseEvent&) {});
+        // Ours in place of the toolkit's text menu, whose commands would pass the model by too.
+        texts_[i]->Bind(wxEVT_CONTEXT_MENU,
+                        [this, pane](wxContextMenuEvent& event) { showContextMenu(pane, event); });
         // A double click opens the place the line names, and selects no word.
         if (pane != OutputPane::Server)
             texts_[i]->Bind(wxEVT_LEFT_DCLICK,
@@ -57,9 +69,66 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
         tabs_->AddPage(texts_[i], kTitles[i]);
         refresh(kPanes[i]);
     }
+    auto* bar = new wxBoxSizer(wxHORIZONTAL);
+    bar->Add(clear_, 0, wxALL, 1);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(bar, 0, wxEXPAND);
     sizer->Add(tabs_, 1, wxEXPAND);
     SetSizer(sizer);
+}
+
+OutputPane OutputsView::shownPane() const {
+    const int shown = tabs_->GetSelection();
+    return shown >= 0 && shown < 4 ? kPanes[shown] : OutputPane::Build;
+}
+
+void OutputsView::showContextMenu(OutputPane pane, wxContextMenuEvent& event) {
+    takeSelection(pane);
+    OutputPaneModel& model = host_.pane(pane);
+    OutputContextMenu::Target target;
+    target.enabled = [&model](OutputContextMenu::Command command) {
+        switch (command) {
+        case OutputContextMenu::kCut:
+            return model.canCut();
+        case OutputContextMenu::kCopy:
+            return model.canCopy();
+        case OutputContextMenu::kPaste:
+            return model.canPaste();
+        case OutputContextMenu::kDelete:
+            return model.canDelete();
+        case OutputContextMenu::kClear:
+        case OutputContextMenu::kSelectAll:
+            return true;
+        }
+        return false;
+    };
+    target.run = [this, pane, &model](OutputContextMenu::Command command) {
+        switch (command) {
+        case OutputContextMenu::kClear:
+            clear(pane);
+            return;
+        case OutputContextMenu::kCut:
+            cutToClipboard(pane);
+            return;
+        case OutputContextMenu::kCopy:
+            if (wxTheClipboard->Open()) {
+                wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(model.copy())));
+                wxTheClipboard->Close();
+            }
+            return;
+        case OutputContextMenu::kPaste:
+            pasteClipboard(pane);
+            return;
+        case OutputContextMenu::kDelete:
+            model.deleteSelection();
+            break;
+        case OutputContextMenu::kSelectAll:
+            model.selectAll();
+            break;
+        }
+        refresh(pane);
+    };
+    OutputContextMenu::show(*texts_[indexOf(pane)], event.GetPosition(), target);
 }
 
 int OutputsView::indexOf(OutputPane pane) {

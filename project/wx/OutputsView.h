@@ -7,12 +7,15 @@
 #include <array>
 #include <functional>
 
+class wxButton;
+class wxContextMenuEvent;
 class wxKeyEvent;
 class wxMouseEvent;
 class wxNotebook;
 class wxTextCtrl;
 
-// The "Outputs" pane: one tab per command pane of the tab host (Build, Run, Ant, Server). Builds and
+// The "Outputs" pane: one tab per command pane of the tab host (Build, Run, Ant, Server), and a Clear
+// button above them that empties the pane in front; each pane's context menu clears it too. Builds and
 // runs write through it: each write goes to the host's pane model, then the tab shows the model's
 // text, so the view never needs to poll. What the user types, pastes or cuts goes to the model too,
 // which decides by the pane's rules (the Run and Ant panes send typed lines to their tool); the
@@ -48,11 +51,15 @@ private:
     // The control's selection becomes the model's, before a key acts on it.
     void takeSelection(OutputPane pane);
     void onChar(OutputPane pane, wxKeyEvent& event);
+    void showContextMenu(OutputPane pane, wxContextMenuEvent& event);
+    // The pane whose tab is in front.
+    OutputPane shownPane() const;
     void openLocationAt(OutputPane pane, wxMouseEvent& event);
     void pasteClipboard(OutputPane pane);
     void cutToClipboard(OutputPane pane);
 
     OutputTabHost& host_;
+    wxButton* clear_;
     wxNotebook* tabs_;
     std::array<wxTextCtrl*, 4> texts_{};
     std::function<void(const OutputLocation&)> opener_;

@@ -1,5 +1,7 @@
 #include "project/wx/SearchResultsView.h"
 
+#include "project/wx/OutputContextMenu.h"
+
 namespace talvor {
 
 SearchResultsView::SearchResultsView(wxWindow* parent, wxWindowID id)
@@ -16,6 +18,26 @@ SearchResultsView::SearchResultsView(wxWindow* parent, wxWindowID id)
     MarkerDefine(kBandMarker, wxSTC_MARK_BACKGROUND, wxColour(0x78, 0x78, 0x78), wxColour(0x78, 0x78, 0x78));
     MarkerSetAlpha(kBandMarker, 0x64);
     Bind(wxEVT_LEFT_DCLICK, &SearchResultsView::onDoubleClick, this);
+    UsePopUp(wxSTC_POPUP_NEVER);
+    Bind(wxEVT_CONTEXT_MENU, &SearchResultsView::onContextMenu, this);
+}
+
+void SearchResultsView::onContextMenu(wxContextMenuEvent& event) {
+    // Read-only: nothing to cut, paste or delete.
+    OutputContextMenu::Target target;
+    target.enabled = [this](OutputContextMenu::Command command) {
+        return command == OutputContextMenu::kClear || command == OutputContextMenu::kSelectAll ||
+               (command == OutputContextMenu::kCopy && GetSelectionStart() != GetSelectionEnd());
+    };
+    target.run = [this](OutputContextMenu::Command command) {
+        if (command == OutputContextMenu::kClear)
+            clearOutput();
+        else if (command == OutputContextMenu::kCopy)
+            Copy();
+        else if (command == OutputContextMenu::kSelectAll)
+            SelectAll();
+    };
+    OutputContextMenu::show(*this, event.GetPosition(), target);
 }
 
 void SearchResultsView::appendText(std::string_view text) {

@@ -9,6 +9,7 @@
 // The search results pane's text: a read-only editing control showing the lines the search writes
 // into its model. A double click on a result line opens the file at the match through the opener
 // and marks the line with a translucent band; headers and summaries do nothing. No word selection.
+// Its context menu is the output panes' one, Clear emptying text and records.
 // UI thread only.
 namespace talvor {
 
@@ -34,6 +35,8 @@ public:
 
 private:
     void onDoubleClick(wxMouseEvent& event);
+    // Clear, Copy and Select All of the output panes' menu.
+    void onContextMenu(wxContextMenuEvent& event);
     void showBand();
 
     SearchResultsModel model_;

@@ -102,13 +102,13 @@ BuildCommands::BuildCommands(CMainFrame& frame, ShellContext& context, FileComma
                              nullptr};
     };
     // The compile and the run after it go through the workspace's queue: the compile's end starts
-    // the run, a failed compile drops it.
+    // the run, a failed compile drops it. The clean before it has just emptied the build pane and
+    // written its own line there, which stays.
     run.queueRebuildAndRun = [this, runTask](AdmProject& project, AdmRunProfile& profile, bool debug) {
         AdmWorkspace* workspace = frame_.workspace();
         if (workspace == nullptr)
             return;
         context_.tools.output().show(OutputPane::Build);
-        context_.tools.output().clear(OutputPane::Build);
         workspace->tasks().append({WorkspaceTask::kCompileProject, &project, nullptr, nullptr, nullptr});
         workspace->tasks().submit(runTask(project, profile, debug));
     };

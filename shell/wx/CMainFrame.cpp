@@ -1,8 +1,11 @@
 #include "shell/wx/CMainFrame.h"
 
 #include "classpath/PackageManager.h"
+#include "core/BoundedXml.h"
+#include "core/FileUtils.h"
 #include "core/LogLine.h"
 #include "core/ResourceStrings.h"
+#include "core/TextEncoding.h"
 #include "core/Version.h"
 #include "core/WorkerRegistry.h"
 #include "dialogs/FileTemplateCatalog.h"
@@ -35,9 +38,11 @@
 #include "project/wx/OutputsView.h"
 #include "project/wx/SearchResultsView.h"
 #include "resources/CommandTable.h"
+#include "resources/StringTable.h"
 #include "shell/ClassFileStub.h"
 #include "shell/PathOpenRules.h"
 #include "shell/RecoveryStore.h"
+#include "shell/StartupArguments.h"
 #include "shell/wx/BuildCommands.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/DynamicMenus.h"
@@ -55,9 +60,11 @@
 #include "symbols/SymbolsDatabase.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
+#include "ui/wx/CMessageBoxDialog.h"
 #include "ui/wx/DlgGotoLine.h"
 #include "ui/wx/DlgProgressBar.h"
 
+#include <tinyxml.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
@@ -112,13 +119,22 @@ CommandState enabledWhen(bool enabled, bool checked = false) {
     return state;
 }
 
-bool fileExists(const std::string& path) {
+bool regularFileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
 }
 
 std::string text(unsigned id) {
     return loadResourceString(id);
+}
+
+// Why a path did not open, as the user sees it: a folder, a missing file, or the reason it gave.
+std::string notOpenedText(const std::string& path, const std::string& reason) {
+    if (isDirectory(path))
+        return formatResourceString(resources::IDS_PATH_IS_FOLDER, {path});
+    if (!fileExists(path) || reason.empty())
+        return formatMessageString(text(33493), {path});
+    return formatResourceString(resources::IDS_FILE_NOT_OPENED, {path, reason});
 }
 
 } // namespace
@@ -563,7 +579,7 @@ void CMainFrame::openRecent(RecentList& list, std::size_t index, bool asWorkspac
         return;
     }
     const bool opened = openWorkspaceFile(path);
-    if (!opened && !fileExists(PathOpenRules::documentPath(path, fileExists))) {
+    if (!opened && !regularFileExists(PathOpenRules::documentPath(path, regularFileExists))) {
         list.remove(path);
     }
 }
@@ -651,12 +667,26 @@ void CMainFrame::activeDocumentChanged(DocumentHost::DocumentId active) {
     }
 }
 
+bool CMainFrame::workspaceFileReadable(const std::string& path) {
+    // A file that is not there or holds no XML is refused before the open workspace closes for it.
+    TiXmlDocument document;
+    const XmlLoadResult loaded = regularFileExists(path) ? loadXmlFile(path, document) : XmlLoadResult{};
+    if (regularFileExists(path) && loaded.loaded()) {
+        return true;
+    }
+    context_.prompter.inform(notOpenedText(path, loaded.error), PromptIcon::Error);
+    return false;
+}
+
 bool CMainFrame::openWorkspaceFile(const std::string& requested) {
     const std::string path = PathOpenRules::workspaceFileFor(requested);
+    if (!workspaceFileReadable(path)) {
+        return false;
+    }
     // A workspace with something to lose (changes, or a file of its own) goes only when the user
     // agrees; with saveBeforeExit on, its close saves without asking.
     if (AdmWorkspace* open = workspace(); open != nullptr && !context_.settings.saveBeforeExit &&
-                                          (open->isModified() || fileExists(open->getPath())) &&
+                                          (open->isModified() || regularFileExists(open->getPath())) &&
                                           context_.prompter.ask(text(33515), PromptButtons::OkCancel,
                                                                 PromptIcon::Question) != PromptAnswer::Ok) {
         return false;
@@ -669,18 +699,25 @@ bool CMainFrame::openWorkspaceFile(const std::string& requested) {
     }
     auto opened = std::make_unique<AdmWorkspace>(context_.services);
     if (PathOpenRules::isProjectFile(path)) {
+        std::string error;
+        bool answered = false;
         std::unique_ptr<AdmProject> project =
-            fileExists(path) ? openProjectFile(path, context_.services) : nullptr;
-        if (project == nullptr || !opened->addProject(project, true)) {
-            context_.prompter.inform(formatMessageString(text(33493), {path}), PromptIcon::Error);
+            regularFileExists(path) ? openProjectFile(path, context_.services, &error, &answered) : nullptr;
+        if (project == nullptr) {
+            // A newer file was refused, an older one declined: the user has heard of it already.
+            if (!answered)
+                context_.prompter.inform(notOpenedText(path, error), PromptIcon::Error);
+            return false;
+        }
+        if (!opened->addProject(project, true)) {
             return false;
         }
         // The project only opened: nothing of the new workspace is changed yet.
         opened->setModified(false);
     } else {
         opened->setFullPath(path);
-        if (!fileExists(path) || !opened->load()) {
-            context_.prompter.inform(formatMessageString(text(33493), {path}), PromptIcon::Error);
+        if (!regularFileExists(path) || !opened->load()) {
+            context_.prompter.inform(notOpenedText(path, opened->getLoadError()), PromptIcon::Error);
             return false;
         }
     }
@@ -778,11 +815,12 @@ int CMainFrame::addExistingProjects(const std::vector<std::string>& paths) {
     int added = 0;
     for (const std::string& path : paths) {
         std::string error;
+        bool answered = false;
         std::unique_ptr<AdmProject> project =
-            fileExists(path) ? openProjectFile(path, context_.services, &error) : nullptr;
+            regularFileExists(path) ? openProjectFile(path, context_.services, &error, &answered) : nullptr;
         if (project == nullptr) {
-            context_.prompter.inform(error.empty() ? formatMessageString(text(33493), {path}) : error,
-                                     PromptIcon::Error);
+            if (!answered)
+                context_.prompter.inform(notOpenedText(path, error), PromptIcon::Error);
             continue;
         }
         // The workspace refuses a name it has, and says so.
@@ -865,9 +903,9 @@ bool CMainFrame::openPath(const std::string& path) {
     if (PathOpenRules::isWorkspaceFile(path)) {
         return openWorkspaceFile(path);
     }
-    const std::string file = PathOpenRules::documentPath(path, fileExists);
-    if (!fileExists(file)) {
-        context_.prompter.inform(formatMessageString(text(33493), {file}), PromptIcon::Error);
+    const std::string file = PathOpenRules::documentPath(path, regularFileExists);
+    if (!regularFileExists(file)) {
+        context_.prompter.inform(notOpenedText(file, {}), PromptIcon::Error);
         return false;
     }
     if (PathOpenRules::isClassFile(file)) {
@@ -898,7 +936,7 @@ void CMainFrame::openOutputLocation(const OutputLocation& location) {
             for (const auto& root : project->getSourceRoots()) {
                 const std::string candidate =
                     (std::filesystem::path(root->getPath()) / location.path).string();
-                if (path.empty() && fileExists(candidate)) {
+                if (path.empty() && regularFileExists(candidate)) {
                     path = candidate;
                 }
             }
@@ -909,7 +947,7 @@ void CMainFrame::openOutputLocation(const OutputLocation& location) {
         // A tool ran in its project's folder.
         path = (std::filesystem::path(open->getActiveProject()->getProjectFolder()) / location.path).string();
     }
-    if (path.empty() || !fileExists(path)) {
+    if (path.empty() || !regularFileExists(path)) {
         return;
     }
     const DocumentHost::DocumentId id = context_.documents.open(path, "", nullptr);
@@ -951,7 +989,7 @@ DocumentHost::DocumentId CMainFrame::openClassFile(const std::string& path) {
     return id;
 }
 
-void CMainFrame::receiveHandOver(const std::vector<std::string>& paths) {
+void CMainFrame::receiveHandOver(const std::vector<std::string>& paths, std::size_t dropped) {
     if (IsIconized()) {
         Iconize(false);
     }
@@ -959,12 +997,29 @@ void CMainFrame::receiveHandOver(const std::vector<std::string>& paths) {
     Raise();
     TLOG_INFO(logcat::GuiConsistency, "hand-over of " << paths.size() << " paths");
     for (const std::string& path : paths) {
-        // A workspace handed over replaces the open one after its prompts.
+        // A workspace handed over replaces the open one after its prompts; one that cannot be read
+        // leaves it open.
         if (PathOpenRules::isWorkspaceFile(path)) {
+            if (!workspaceFileReadable(PathOpenRules::workspaceFileFor(path))) {
+                continue;
+            }
             closeWorkspace();
         }
         openPath(path);
     }
+    tellPathsNotOpened(dropped);
+}
+
+void CMainFrame::tellPathsNotOpened(std::size_t dropped) {
+    if (dropped == 0) {
+        return;
+    }
+    TLOG_WARNING(logcat::GuiConsistency,
+                 dropped << " paths beyond the first " << StartupArguments::kMaxPaths << " not opened");
+    context_.prompter.inform(
+        formatResourceString(resources::IDS_PATHS_NOT_OPENED,
+                             {std::to_string(dropped), std::to_string(StartupArguments::kMaxPaths)}),
+        PromptIcon::Exclamation);
 }
 
 // ---- layout ----
@@ -1145,26 +1200,7 @@ void CMainFrame::onClose(wxCloseEvent& event) {
     Destroy();
 }
 
-void CMainFrame::endSession() {
-    if (quietClose_) {
-        return;
-    }
-    TLOG_INFO(logcat::GuiConsistency, "the session ends: closing without questions");
-    // What the user typed and did not save waits for the next start.
-    std::vector<RecoveryStore::Document> kept;
-    for (DocumentHost::DocumentId id : context_.documents.documents()) {
-        if (context_.documents.kind(id) != DocumentHost::Kind::Editor || !context_.documents.isModified(id)) {
-            continue;
-        }
-        if (const std::optional<DocumentText> text = context_.documents.textSnapshot(id);
-            text && text->text) {
-            kept.push_back({context_.documents.path(id), context_.documents.title(id), *text->text});
-        }
-    }
-    std::string error;
-    if (!RecoveryStore(RecoveryStore::defaultFolder()).keep(kept, &error)) {
-        TLOG_ERROR(logcat::GuiConsistency, "unsaved documents not kept: " << error);
-    }
+void CMainFrame::saveWorkspaceQuietly() {
     // The workspace and its projects are written as they are; the documents' own files are not.
     if (AdmWorkspace* open = workspace()) {
         if (!open->isUntitled() && open->isModified() && !open->save(false)) {
@@ -1176,6 +1212,13 @@ void CMainFrame::endSession() {
             }
         }
     }
+}
+
+void CMainFrame::endSession() {
+    if (quietClose_) {
+        return;
+    }
+    TLOG_INFO(logcat::GuiConsistency, "the session ends: closing without questions");
     for (DocumentHost::DocumentId id : context_.documents.documents()) {
         if (context_.documents.isModified(id)) {
             context_.documents.discardChanges(id);
@@ -1186,10 +1229,16 @@ void CMainFrame::endSession() {
     Close(true);
 }
 
-void CMainFrame::offerRecoveredDocuments() {
-    RecoveryStore store(RecoveryStore::defaultFolder());
-    const std::vector<RecoveryStore::Document> documents = store.read();
+void CMainFrame::offerRecoveredDocuments(RecoveryStore& store) {
+    std::vector<RecoveryStore::Document> documents = store.read();
+    // A copy whose file holds the same text now (saved after all, or kept twice) is nothing to offer.
+    std::erase_if(documents, [](const RecoveryStore::Document& document) {
+        std::string onDisk;
+        return !document.path.empty() && readRegularFile(document.path, onDisk, nullptr) &&
+               TextEncoding::decode(onDisk).text == document.text;
+    });
     if (documents.empty()) {
+        store.clear();
         return;
     }
     std::string names;
@@ -1199,6 +1248,9 @@ void CMainFrame::offerRecoveredDocuments() {
     const PromptAnswer answer =
         context_.prompter.ask(formatMessageString(text(36141), {std::to_string(documents.size()), names}),
                               PromptButtons::YesNo, PromptIcon::Question);
+    // Not answered: the program is ending again before the user could. The copies wait.
+    if (CMessageBoxDialog::refusing())
+        return;
     if (answer == PromptAnswer::Yes) {
         for (const RecoveryStore::Document& document : documents) {
             reopenRecovered(document);
@@ -1209,7 +1261,7 @@ void CMainFrame::offerRecoveredDocuments() {
 
 void CMainFrame::reopenRecovered(const RecoveryStore::Document& document) {
     DocumentHost::DocumentId id = 0;
-    if (!document.path.empty() && fileExists(document.path)) {
+    if (!document.path.empty() && regularFileExists(document.path)) {
         id = context_.documents.open(document.path, "", nullptr);
     } else if (fileCommands_ != nullptr) {
         const std::string extension = std::filesystem::path(document.title).extension().string();

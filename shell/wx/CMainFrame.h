@@ -90,12 +90,15 @@ public:
     void setStartPhase(std::function<void(const char*)> ended) { startPhase_ = std::move(ended); }
     // Closes the workspace with its prompts; false when the user cancelled.
     bool closeWorkspace();
-    // The desktop session ends (SIGTERM, SIGHUP): the program ends as File > Exit does but asks
-    // nothing. The text of every modified document is kept for the next start; the workspace, its
-    // projects and ".cwi", the layout and the settings are written.
+    // The program ends without questions (a signal, the display gone): the workspace and its
+    // projects are written as they are; the documents' own files are not. Neither draws nor asks.
+    void saveWorkspaceQuietly();
+    // The desktop session ends: the program ends as File > Exit does but asks nothing; the text of
+    // every modified document was kept for the next start. The layout and settings are written.
     void endSession();
-    // At start: the documents the last session could not ask about are offered back with their text.
-    void offerRecoveredDocuments();
+    // At start: the documents a program that ended without asking left in the store are offered back
+    // with their text (those whose file now holds the same text are not); the store is emptied.
+    void offerRecoveredDocuments(RecoveryStore& store);
     // Opens a path as a workspace or a document by its extension; false when nothing opened.
     bool openPath(const std::string& path);
     // A place an output pane's line names: the file at the line, moved by the edits made since the
@@ -103,8 +106,11 @@ public:
     void openOutputLocation(const OutputLocation& location);
     // A compiled class opens as the read-only source made of it; 0 when it could not be read.
     DocumentHost::DocumentId openClassFile(const std::string& path);
-    // A later start handed its paths over: come to the front, then open them in order.
-    void receiveHandOver(const std::vector<std::string>& paths);
+    // A later start handed its paths over: come to the front, then open them in order; `dropped`
+    // more were given than one hand-over takes.
+    void receiveHandOver(const std::vector<std::string>& paths, std::size_t dropped = 0);
+    // Says how many paths given at once were left unopened beyond the limit; nothing for none.
+    void tellPathsNotOpened(std::size_t dropped);
     AdmWorkspace* workspace() const;
     // The chosen project files join the open workspace (the first of an empty one active); a file that
     // does not open, or a project whose name the workspace has, is left out and said. Answers how
@@ -212,6 +218,8 @@ private:
     // With ask false nothing is asked: the workspace closes as it is (the session ends).
     bool closeWorkspace(bool ask);
     void reopenRecovered(const RecoveryStore::Document& document);
+    // A workspace or project file that can be read as XML; otherwise the user hears why, false.
+    bool workspaceFileReadable(const std::string& path);
     void fillRecentMenu(wxMenu& menu, int firstId, int lastId, const RecentList& list, int max,
                         const std::string& emptyText);
     void openRecent(RecentList& list, std::size_t index, bool workspace);

@@ -23,6 +23,8 @@
 #include "editors/wx/JavaScriptEditorView.h"
 #include "editors/wx/JspEditorView.h"
 #include "editors/wx/XmlEditorView.h"
+#include "platform/Clock.h"
+#include "platform/ExitDeadline.h"
 #include "platform/ProfileStore.h"
 #include "platform/PumpHook.h"
 #include "platform/SingleInstance.h"
@@ -32,13 +34,17 @@
 #include "project/model/AdmCompiler.h"
 #include "project/model/ProjectModelRoot.h"
 #include "project/model/ProjectServices.h"
+#include "project/output/OutputSink.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/JdkProfileActivation.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/PlatformDesktopIntegration.h"
+#include "shell/RecoveryJournal.h"
+#include "shell/RecoveryStore.h"
 #include "shell/SampleInstaller.h"
 #include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CMainFrame.h"
+#include "shell/wx/DisplayLossHandler.h"
 #include "shell/wx/DynamicMenus.h"
 #include "shell/wx/PostingUserReporter.h"
 #include "shell/wx/ProjectTools.h"
@@ -46,6 +52,7 @@
 #include "shell/wx/ViewWindowCommands.h"
 #include "ui/CommandRegistry.h"
 #include "ui/wx/AccessibleWindows.h"
+#include "ui/wx/CMessageBoxDialog.h"
 #include "ui/wx/FrameFirstShow.h"
 #include "ui/wx/HelpOpener.h"
 #include "ui/wx/WxUserPrompter.h"
@@ -63,6 +70,7 @@
 #include <fstream>
 #include <iostream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace talvor {
 
@@ -153,6 +161,9 @@ bool CQuixGuiApp::OnInit() {
             TLOG_WARNING(logcat::GuiConsistency, "recent files not written: " << profile_->lastError());
     });
     services_->documents = documents_.get();
+    recovery_ = std::make_unique<RecoveryStore>(RecoveryStore::defaultFolders());
+    journal_ = std::make_unique<RecoveryJournal>(*documents_, *recovery_,
+                                                 [] { return platform::monotonicMilliseconds(); });
     tools_ = std::make_unique<ProjectTools>(
         *services_, *prompter_, *ui_, [this] { return dynamic_cast<AdmWorkspace*>(model_->workspace()); });
     tools_->builder().setPromptForBuild(settings.promptForBuild);
@@ -174,6 +185,10 @@ bool CQuixGuiApp::OnInit() {
         return false;
     }
     SetTopWindow(frame_);
+    // A class-path archive that cannot be read, and the like: a line in the Build pane.
+    reporter_->setNoticeSink([this](const std::string& text) {
+        tools_->output().append(OutputPane::Build, text + "\n", TextKind::Notice);
+    });
     AccessibleWindows::install();
     frame_->dynamicMenus().setLanguages(language_.get());
     editorServices_->shell = frame_;
@@ -200,20 +215,41 @@ bool CQuixGuiApp::OnInit() {
     watchFirstPaint();
     if (instance_ != nullptr) {
         instance_->listen([this](platform::HandOver handOver) {
-            CallAfter([this, paths = std::move(handOver.paths)] {
-                if (frame_ != nullptr) {
-                    frame_->receiveHandOver(paths);
+            CallAfter([this, paths = std::move(handOver.paths), dropped = handOver.dropped] {
+                if (frame_ != nullptr && !ending_) {
+                    frame_->receiveHandOver(paths, dropped);
                 }
             });
         });
     }
-    // The desktop session ends: the program ends as File > Exit does, asking nothing.
+    // The desktop session ends (or Ctrl+C in the terminal): the program ends as File > Exit does,
+    // asking nothing, within two seconds whatever it was doing.
+    deadline_ = std::make_unique<platform::ExitDeadline>([this] {
+        static bool extended = false;
+        if (!kept_ && !extended) {
+            // The unsaved text is not kept yet: the UI thread is busy, and gets a little longer.
+            extended = true;
+            deadline_->arm(platform::ExitDeadline::Clock::now() + std::chrono::seconds(3));
+            return;
+        }
+        static const char message[] = "talvor: the program did not end in time; ended now\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+        ::_exit(kept_ ? 0 : 1);
+    });
     signals_ = std::make_unique<platform::TerminationSignals>([this](int signal) {
+        // From now on a later start waits for this one to go instead of handing its paths over.
+        if (instance_ != nullptr)
+            instance_->refuseHandOvers();
+        if (!deadline_->armed())
+            deadline_->arm(platform::ExitDeadline::Clock::now() + std::chrono::milliseconds(1800));
         CallAfter([this, signal] {
             TLOG_INFO(logcat::GuiConsistency, "signal " << signal << ": the session ends");
             endSession();
         });
     });
+    DisplayLossHandler::install([this] { keepForNextStart(); });
+    journalTimer_.Bind(wxEVT_TIMER, &CQuixGuiApp::onJournalTimer, this);
+    endTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { finishEnding(); });
     Bind(wxEVT_IDLE, &CQuixGuiApp::onIdleBeforeReady, this);
     return true;
 }
@@ -252,23 +288,82 @@ void CQuixGuiApp::onIdleBeforeReady(wxIdleEvent& event) {
 }
 
 void CQuixGuiApp::endSession() {
+    if (!ending_) {
+        ending_ = true;
+        // No more hand-overs: a later start waits for this one to go, then opens its paths itself.
+        if (instance_ != nullptr) {
+            instance_->refuseHandOvers();
+            instance_->stopListening();
+        }
+        // Whatever asks from here on is answered as Esc answers, unseen.
+        CMessageBoxDialog::setRefusing(true);
+        journalTimer_.Stop();
+        keepForNextStart();
+    }
+    finishEnding();
+}
+
+void CQuixGuiApp::finishEnding() {
     if (frame_ == nullptr) {
         ExitMainLoop();
         return;
     }
-    // An open question is answered Cancel first; the frame closes once its loop has returned.
+    // Open dialogs go first; the frame closes once their loops have returned. Checked again on a
+    // timer, never in a busy loop.
     bool waiting = false;
     for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal()) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog == nullptr || !dialog->IsModal())
+            continue;
+        waiting = true;
+        if (auto* box = dynamic_cast<CMessageBoxDialog*>(dialog))
+            box->dismiss();
+        else
             dialog->EndModal(wxID_CANCEL);
-            waiting = true;
-        }
     }
-    if (waiting || wxEventLoopBase::GetActive() != GetMainLoop()) {
-        CallAfter([this] { endSession(); });
+    wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    if (active != nullptr && active != GetMainLoop()) {
+        // Another nested loop (a popup menu, a wait with progress) is told to return as well.
+        if (!waiting)
+            active->ScheduleExit();
+        waiting = true;
+    }
+    if (waiting) {
+        endTimer_.StartOnce(50);
         return;
     }
     frame_->endSession();
+}
+
+bool CQuixGuiApp::keepForNextStart() {
+    bool kept = true;
+    std::string error;
+    if (journal_ != nullptr && !journal_->keepAll(&error)) {
+        TLOG_ERROR(logcat::GuiConsistency, "unsaved documents not kept: " << error);
+        std::cerr << "talvor: unsaved text not kept for the next start: " << error << '\n';
+        kept = false;
+    } else if (recovery_ != nullptr && !recovery_->lastFolder().empty() &&
+               recovery_->lastFolder() != RecoveryStore::defaultFolders().front()) {
+        TLOG_WARNING(logcat::GuiConsistency,
+                     "unsaved documents kept in " << recovery_->lastFolder().string());
+    }
+    if (frame_ != nullptr)
+        frame_->saveWorkspaceQuietly();
+    kept_ = true;
+    return kept;
+}
+
+void CQuixGuiApp::onJournalTimer(wxTimerEvent&) {
+    if (ending_ || journal_ == nullptr)
+        return;
+    const std::string failure = journal_->update();
+    // One word per cause: the copy is tried again at the next change.
+    if (!failure.empty() && failure != journalFailure_) {
+        TLOG_WARNING(logcat::GuiConsistency, "unsaved text not copied for recovery: " << failure);
+        if (frame_ != nullptr && frame_->GetStatusBar() != nullptr)
+            frame_->SetStatusText(wxString::FromUTF8("Unsaved text not copied for recovery: " + failure), 0);
+    }
+    journalFailure_ = failure;
 }
 
 void CQuixGuiApp::loadProfiles() {
@@ -291,11 +386,6 @@ void CQuixGuiApp::loadProfiles() {
 }
 
 void CQuixGuiApp::openStartupDocuments() {
-    if (arguments_.dropped != 0) {
-        TLOG_WARNING(logcat::GuiConsistency, arguments_.dropped << " paths beyond the first "
-                                                                << StartupArguments::kMaxPaths
-                                                                << " not opened");
-    }
     if (arguments_.paths.empty()) {
         if (CGlobalSetting::getInstance().showStartUpPage) {
             frame_->viewCommands().showStartPage();
@@ -307,6 +397,7 @@ void CQuixGuiApp::openStartupDocuments() {
     for (const std::string& path : arguments_.paths) {
         frame_->openPath(path);
     }
+    frame_->tellPathsNotOpened(arguments_.dropped);
 }
 
 void CQuixGuiApp::openSample() {
@@ -352,8 +443,11 @@ void CQuixGuiApp::onReady() {
     TLOG_INFO(logcat::GuiConsistency, "ready after " << ms << " ms");
     TLOG_INFO(logcat::GuiConsistency, "start-up phases:\n" << phases_.report());
     if (frame_ != nullptr && !arguments_.bench) {
-        frame_->offerRecoveredDocuments();
+        frame_->offerRecoveredDocuments(*recovery_);
     }
+    // From here on the unsaved text of every document is copied as the typing pauses.
+    if (!ending_)
+        journalTimer_.Start(1000);
     if (arguments_.bench) {
         // The time goes out at once; the memory once the JDK's classes are indexed, which their
         // loader does on its own thread after the first idle.
@@ -433,11 +527,25 @@ void CQuixGuiApp::showAbout() {
 
 int CQuixGuiApp::FilterEvent(wxEvent& event) {
     CSplashDlg::preTranslateAppMessage(event);
+    // A dialog never comes up under the splash: the splash goes first.
+    if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() &&
+        dynamic_cast<wxDialog*>(event.GetEventObject()) != nullptr) {
+        CSplashDlg::hideSplashScreen();
+        // One that comes up while the program ends goes again.
+        if (ending_)
+            CallAfter([this] { finishEnding(); });
+    }
     return Event_Skip;
 }
 
 int CQuixGuiApp::OnExit() {
     TLOG_INFO(logcat::GuiConsistency, "start-up: exit");
+    journalTimer_.Stop();
+    endTimer_.Stop();
+    // Every document was saved or its changes declined: nothing waits for the next start. An end
+    // without questions keeps what it kept.
+    if (!ending_ && journal_ != nullptr)
+        journal_->clear();
     signals_.reset();
     if (instance_ != nullptr) {
         instance_->stopListening();
@@ -448,6 +556,7 @@ int CQuixGuiApp::OnExit() {
         editorServices_->panes = nullptr;
     }
     setUserReporter(nullptr);
+    reporter_->setNoticeSink(nullptr);
     setHelpDesktop(nullptr);
     model_->setWorkspace(nullptr);
     shutdownPackageIndex(10000);
@@ -465,9 +574,13 @@ int CQuixGuiApp::OnExit() {
     model_.reset();
     CGlobalSetting::removeInstance();
     language_.reset();
+    journal_.reset();
+    recovery_.reset();
     platform::removePumpHook();
     platform::clearMainThread();
     TLOG_INFO(logcat::GuiConsistency, "exit done");
+    // Ended in order; the deadline's thread is joined here.
+    deadline_.reset();
     return wxApp::OnExit();
 }
 

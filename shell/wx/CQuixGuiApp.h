@@ -5,13 +5,16 @@
 #include "shell/StartupArguments.h"
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 
 class wxDocManager;
 
 namespace talvor::platform {
+class ExitDeadline;
 class ProfileStore;
 class SingleInstance;
 class TerminationSignals;
@@ -30,6 +33,8 @@ class EditorDocOpener;
 class OpenDocumentRegistry;
 class PostingUserReporter;
 class ProjectTools;
+class RecoveryJournal;
+class RecoveryStore;
 class WxUserPrompter;
 struct EditorServices;
 class ProjectModelRoot;
@@ -67,8 +72,17 @@ private:
     void watchFirstPaint();
     void onIdleBeforeReady(wxIdleEvent& event);
     void showAbout();
-    // SIGTERM or SIGHUP arrived: open questions are cancelled, then the frame ends the session.
+    // SIGTERM, SIGHUP or SIGINT arrived: what is unsaved is kept for the next start at once, then
+    // open dialogs are dismissed and the frame closes without questions. The exit deadline ends the
+    // process if a loop never returns.
     void endSession();
+    // Dismisses what is still open, every 50 ms, until the frame can close.
+    void finishEnding();
+    // Every modified document's text and the workspace as they are, for the next start; it neither
+    // draws nor asks, so it also serves when the display is gone.
+    bool keepForNextStart();
+    // The frame's turn on the journal of unsaved text.
+    void onJournalTimer(wxTimerEvent& event);
     // Help > About.
     static constexpr unsigned kAboutCommand = 57664;
 
@@ -84,6 +98,15 @@ private:
     std::unique_ptr<WxUserPrompter> prompter_;
     std::unique_ptr<platform::WxUiPoster> ui_;
     std::unique_ptr<platform::TerminationSignals> signals_;
+    std::unique_ptr<platform::ExitDeadline> deadline_;
+    std::unique_ptr<RecoveryStore> recovery_;
+    std::unique_ptr<RecoveryJournal> journal_;
+    wxTimer journalTimer_;
+    wxTimer endTimer_;
+    std::string journalFailure_;
+    // The program ends without questions; the unsaved text was kept.
+    bool ending_ = false;
+    std::atomic<bool> kept_{false};
     std::unique_ptr<PostingUserReporter> reporter_;
     std::unique_ptr<CommandRegistry> commands_;
     std::unique_ptr<OpenDocumentRegistry> documents_;

@@ -231,10 +231,8 @@ void FileCommands::closeCurrentItem() {
             if (dynamic_cast<AdmWorkspace*>(item) != nullptr) {
                 frame_.closeWorkspace();
             } else if (dynamic_cast<AdmFile*>(item) != nullptr) {
-                if (const DocumentHost::DocumentId open = documentOfItem(*item);
-                    open != 0 && documents.saveModifiedWithDialog(
-                                     documents.isModified(open) ? std::vector<DocumentHost::DocumentId>{open}
-                                                                : std::vector<DocumentHost::DocumentId>{})) {
+                // The document asks about itself alone ("Save file: ... ?") as it closes.
+                if (const DocumentHost::DocumentId open = documentOfItem(*item); open != 0) {
                     documents.close(open);
                 }
             }
@@ -242,11 +240,7 @@ void FileCommands::closeCurrentItem() {
         }
     }
     if (const DocumentHost::DocumentId id = activeDocument()) {
-        if (documents.saveModifiedWithDialog(documents.isModified(id)
-                                                 ? std::vector<DocumentHost::DocumentId>{id}
-                                                 : std::vector<DocumentHost::DocumentId>{})) {
-            documents.close(id);
-        }
+        documents.close(id);
     }
 }
 

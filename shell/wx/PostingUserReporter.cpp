@@ -1,7 +1,8 @@
 #include "shell/wx/PostingUserReporter.h"
 
+#include "ui/wx/CMessageBoxDialog.h"
+
 #include <wx/app.h>
-#include <wx/msgdlg.h>
 
 namespace talvor {
 
@@ -10,12 +11,16 @@ void PostingUserReporter::report(ReportKind kind, const std::string& text) {
     if (app == nullptr) {
         return;
     }
-    const long icon = kind == ReportKind::Error     ? wxICON_ERROR
-                      : kind == ReportKind::Warning ? wxICON_WARNING
-                                                    : wxICON_INFORMATION;
-    app->CallAfter([text, icon] {
-        wxMessageBox(wxString::FromUTF8(text), wxEmptyString, wxOK | icon,
-                     wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    app->CallAfter([this, kind, text] {
+        if (kind == ReportKind::Notice && notice_) {
+            notice_(text);
+            return;
+        }
+        const PromptIcon icon = kind == ReportKind::Error     ? PromptIcon::Error
+                                : kind == ReportKind::Warning ? PromptIcon::Exclamation
+                                                              : PromptIcon::Information;
+        CMessageBoxDialog box(nullptr, wxString::FromUTF8(text), {}, icon, MessageBoxButtons::Ok);
+        box.ShowModal();
     });
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 namespace talvor {
 
@@ -56,12 +57,20 @@ int main(int argc, char** argv) {
     if (!first && !instance.error().empty()) {
         std::cerr << "talvor: " << instance.error() << "; running without the single-instance check\n";
     } else if (!first) {
-        if (instance.handOver(arguments.paths)) {
+        if (instance.handOver(arguments.paths, 3000, arguments.dropped)) {
             return 0;
         }
-        std::cerr << "talvor: another TALVOR Vare holds " << instance.lockPath().string()
-                  << " but did not take the paths: " << instance.error() << '\n';
-        return 1;
+        // A program that is ending takes no paths: once it has gone (it ends within a few seconds
+        // of being asked), this start is the first and opens them itself.
+        for (int waited = 0; waited < 100 && !first; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            first = instance.tryBecomeFirst();
+        }
+        if (!first) {
+            std::cerr << "talvor: another TALVOR Vare holds " << instance.lockPath().string()
+                      << " but did not take the paths: " << instance.error() << '\n';
+            return 1;
+        }
     }
 
     if (!hasDisplay()) {

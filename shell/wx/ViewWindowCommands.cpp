@@ -261,12 +261,12 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
     targets_ = std::make_unique<EditorTargetProvider>(*this, context_);
     if (searchResults_ != nullptr)
         searchResults_->setOpener([this](const OutputSearchLine& place) {
-            SearchView* view = targets_->activateOrOpen(place.path, nullptr);
-            if (view == nullptr)
+            const DocumentHost::DocumentId id = context_.documents.open(place.path, "", nullptr);
+            // The match where it is now: moved by what was typed or deleted before it since the search.
+            if (id == 0 || !context_.documents.gotoReportedPosition(id, place.position, place.timeMs))
                 return false;
-            const int position = std::clamp<int>(static_cast<int>(place.position), 0, view->text().length());
-            view->setSelection(position, position);
-            view->focus();
+            if (SearchView* view = targets_->activeView())
+                view->focus();
             return true;
         });
     addCommands();

@@ -18,8 +18,7 @@
 #include "shell/wx/ProfileCommands.h"
 #include "shell/wx/ShellContext.h"
 #include "ui/DataFolder.h"
-
-#include <wx/msgdlg.h>
+#include "ui/wx/CMessageBoxDialog.h"
 
 namespace talvor {
 
@@ -32,9 +31,10 @@ WizardCommands::WizardCommands(CMainFrame& frame, ShellContext& context)
                 if (AdmFolder* target = newTypeTarget())
                     runNewClassDialog(id == 33038u, *target);
                 else
-                    wxMessageBox("The project has no source folder.",
-                                 wxString::FromUTF8(loadResourceString(id == 33038u ? 33657 : 33656)),
-                                 wxOK | wxICON_ERROR, &frame_);
+                    CMessageBoxDialog(&frame_, "The project has no source folder.",
+                                      wxString::FromUTF8(loadResourceString(id == 33038u ? 33657 : 33656)),
+                                      PromptIcon::Error, MessageBoxButtons::Ok)
+                        .ShowModal();
             },
             FrameCommandRules::update(id));
     }

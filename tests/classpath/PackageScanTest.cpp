@@ -1,6 +1,7 @@
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/ClassStub.h"
 #include "classpath/PackageManager.h"
+#include "core/UserReporter.h"
 
 #include "PackageIndexFixture.h"
 #include "ZipFixture.h"
@@ -150,6 +151,35 @@ TEST_F(PackageScanTest, ArchiveEntriesAndFolderShapes) {
     EXPECT_EQ(locationOf(manager, "com.x", "Y"), folder / "tree");
     EXPECT_FALSE(manager.findPackage(String("com")));
     EXPECT_TRUE(manager.findPackage(String("com.x"))->isLoaded()); // folder packages need no bulk load
+}
+
+// Entries named outside the archive's folders make no package; the user hears of them once.
+TEST_F(PackageScanTest, EntriesNamedOutsideTheArchiveAreLeftOutAndToldOnce) {
+    struct Notes : UserReporter {
+        std::vector<std::string> texts;
+        void report(ReportKind kind, const std::string& text) override {
+            if (kind == ReportKind::Notice)
+                texts.push_back(text);
+        }
+    } notes;
+    setUserReporter(&notes);
+    const std::string stray = folder / "stray.jar";
+    zipfixture::writeZip(stray, {{"../evil/X.class", "x"},
+                                 {"/abs/Y.class", "y"},
+                                 {"a//b/Z.class", "z"},
+                                 {"a/./b/W.class", "w"},
+                                 {"a\\b\\V.class", "v"},
+                                 {"fine/Ok.class", "k"}});
+    setClasspath({stray});
+    manager.setClasspath(paths({stray, first}), 0);
+    setUserReporter(nullptr);
+
+    EXPECT_EQ(locationOf(manager, "fine", "Ok"), stray);
+    for (const char* name : {"...evil", "..evil", "evil", ".abs", "abs", "a..b", "a.b", "a...b", "a\\b\\V"})
+        EXPECT_FALSE(manager.findPackage(String(name))) << name;
+    ASSERT_EQ(notes.texts.size(), 1u);
+    EXPECT_NE(notes.texts[0].find("stray.jar"), std::string::npos) << notes.texts[0];
+    EXPECT_NE(notes.texts[0].find("5 of its entries"), std::string::npos) << notes.texts[0];
 }
 
 TEST_F(PackageScanTest, JmodClassesLoseTheirFolderPrefix) {

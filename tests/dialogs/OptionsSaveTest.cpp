@@ -6,6 +6,7 @@
 #include "project/settings/DocumentKeywords.h"
 #include "project/settings/DocumentTypes.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,29 @@ TEST(OptionsSaveTest, ARefusingPageChangesNothingAndWritesNothing) {
         EXPECT_EQ(readFileBytes(bed.settings.settingsPath()), fileBefore) << c.name;
         EXPECT_TRUE(bed.desktop.associated.empty()) << c.name;
     }
+}
+
+// Settings that name no folder of their own show the user's data folder, which a first start with a
+// file to open has not made: the page makes it, and Apply takes it.
+TEST(OptionsSaveTest, TheDefaultFolderShownIsMadeAndTaken) {
+    Bed bed;
+    testsupport::ScopedEnvironment environment;
+    environment.set("HOME", bed.folder / "home");
+    environment.set("XDG_CONFIG_HOME", bed.folder / "home/.config");
+    bed.settings.defaultpath = "  ";
+    const std::string data = bed.folder / "home/TALVOR Pro";
+    OptionsPages pages(bed.settings, bed.types, bed.desktop);
+    EXPECT_EQ(pages.general.defaultPath, data);
+    EXPECT_TRUE(std::filesystem::is_directory(data));
+    const OptionsSaveResult result = OptionsSave::run(pages.inOrder(), bed.settings);
+    EXPECT_EQ(result.outcome, OptionsSaveResult::Outcome::Saved) << result.message;
+    EXPECT_EQ(bed.settings.getDefaultFolder(), data);
+
+    // A folder of the user's own that is missing is still refused, and not made.
+    bed.settings.defaultpath = bed.folder / "gone";
+    OptionsPages own(bed.settings, bed.types, bed.desktop);
+    EXPECT_EQ(OptionsSave::run(own.inOrder(), bed.settings).outcome, OptionsSaveResult::Outcome::Refused);
+    EXPECT_FALSE(std::filesystem::exists(bed.folder / "gone"));
 }
 
 TEST(OptionsSaveTest, AFailedWriteNamesTheFileKeepsItAndKeepsTheAppliedValues) {

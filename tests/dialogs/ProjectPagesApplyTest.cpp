@@ -152,6 +152,29 @@ TEST(ProjectPagesApplyTest, AnEmptyOutputBecomesTheOutputFolderOfThePath) {
     }
 }
 
+// A file that no longer reads as XML is kept as it is; the tree still shows what the model now holds,
+// the new output folder too.
+TEST(ProjectPagesApplyTest, ASaveTheFileRefusesStillRefreshesTheTree) {
+    ProjectTestBed bed;
+    auto project = savedProject(bed);
+    const std::string folder = project->getProjectFolder();
+    bed.folderRoot.write("demo/demo.cpj", "not XML <<<");
+    ProjectPageValues values = shownValues(*project);
+    values.outputPath = folder + "/classes-out";
+    int refreshed = 0;
+    std::string outputWhenRefreshed;
+    bed.prompter.expectMessage("");
+    const ProjectApplyOutcome outcome = applyProjectPages(*project, values, [&](AdmProject& applied) {
+        ++refreshed;
+        outputWhenRefreshed = applied.getOutputPath();
+    });
+    EXPECT_EQ(outcome.result, ProjectApplyResult::SaveFailed);
+    EXPECT_NE(bed.prompter.lastMessage(), "");
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(outputWhenRefreshed, folder + "/classes-out");
+    EXPECT_EQ(readFileBytes(project->getPath()), "not XML <<<");
+}
+
 TEST(ProjectPagesApplyTest, ARefusalChangesNothingAndSavesNothing) {
     struct Case {
         const char* name;

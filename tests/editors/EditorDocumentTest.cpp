@@ -152,21 +152,30 @@ TEST(EditorDocumentTest, FailedSaveKeepsOldFileAndModifiedBuffer) {
     }
 }
 
-// Saving a file the user may not write asks for another name, as Save As does; it never replaces
-// the read-only file.
+// Saving a file the user may not write says why, then asks for another name, as Save As does; it
+// never replaces the read-only file.
 TEST(EditorDocumentTest, SavingAReadOnlyFileAsksForAnotherName) {
     Fixture f;
     const std::string path = f.folder.write("Locked.java", "class Locked {}\n");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
     f.type(0, "x");
-    f.prompter.expectSavePath(std::nullopt);
+    f.prompter
+        .expectMessage(formatResourceString(resources::IDS_SAVE_ELSEWHERE, {path, "the file is read-only"}))
+        .expectSavePath(std::nullopt);
     EXPECT_FALSE(f.document.save(false));
     EXPECT_EQ(testsupport::readFileBytes(path), "class Locked {}\n");
     EXPECT_TRUE(f.document.isModified());
 
+    // The same name chosen again: refused with its reason, the text kept.
+    f.prompter.expectMessage("").expectSavePath(path).expectMessage(
+        formatResourceString(resources::IDS_DOCUMENT_NOT_SAVED, {path, "the file is read-only"}));
+    EXPECT_FALSE(f.document.save(false));
+    EXPECT_TRUE(f.document.isModified());
+    EXPECT_EQ(testsupport::readFileBytes(path), "class Locked {}\n");
+
     const std::string copy = f.folder / "Copy.java";
-    f.prompter.expectSavePath(copy);
+    f.prompter.expectMessage("").expectSavePath(copy);
     ASSERT_TRUE(f.document.save(false));
     EXPECT_EQ(testsupport::readFileBytes(copy), "xclass Locked {}\n");
     EXPECT_EQ(testsupport::readFileBytes(path), "class Locked {}\n");
@@ -236,6 +245,98 @@ TEST(EditorDocumentTest, ChangedOutsideByStamp) {
     EXPECT_FALSE(f.document.reloadDeclined());
 }
 
+// A save in place after another program changed the file asks first: overwrite, reload or neither.
+TEST(EditorDocumentTest, SaveAfterAnOutsideChangeAsksBeforeWriting) {
+    const struct {
+        PromptAnswer answer;
+        bool result;
+        const char* file;
+        const char* text;
+        bool modified;
+    } cases[] = {
+        {PromptAnswer::Yes, true, "mine one", "mine one", false},
+        {PromptAnswer::No, true, "one appended", "one appended", false},
+        {PromptAnswer::Cancel, false, "one appended", "mine one", true},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        const std::string path = f.folder.write("A.java", "one");
+        ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+        f.type(0, "mine ");
+        f.folder.write("A.java", "one appended");
+        f.prompter.expectQuestion(formatResourceString(resources::IDS_SAVE_CHANGED_OUTSIDE, {path}),
+                                  c.answer);
+        EXPECT_EQ(f.document.save(false), c.result);
+        EXPECT_EQ(testsupport::readFileBytes(path), c.file);
+        EXPECT_EQ(std::string(f.text.characters()), c.text);
+        EXPECT_EQ(f.document.isModified(), c.modified);
+    }
+
+    // Once the user declined to reload that state, the editor's text is what they chose: no question.
+    Fixture f;
+    const std::string path = f.folder.write("A.java", "one");
+    ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+    f.type(0, "mine ");
+    f.folder.write("A.java", "theirs");
+    f.prompter.expectQuestion(kReload + "\n\n" + path, PromptAnswer::No);
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Declined);
+    EXPECT_TRUE(f.document.save(false));
+    EXPECT_EQ(testsupport::readFileBytes(path), "mine one");
+}
+
+// Files with a UTF-16 or UTF-32 mark are edited as characters and written back in their encoding.
+TEST(EditorDocumentTest, ByteOrderMarkedFilesKeepTheirEncoding) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string typedAfter; // the file after "é" typed in front
+    } cases[] = {
+        {"UTF-16LE",
+         std::string("\xFF\xFE"
+                     "a\0\n\0",
+                     6),
+         std::string("\xFF\xFE\xE9\0"
+                     "a\0\n\0",
+                     8)},
+        {"UTF-16BE", std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00", 8),
+         std::string("\xFE\xFF\0\xE9\0a\xD8\x3D\xDE\x00", 10)},
+        {"UTF-32LE",
+         std::string("\xFF\xFE\0\0"
+                     "a\0\0\0",
+                     8),
+         std::string("\xFF\xFE\0\0\xE9\0\0\0"
+                     "a\0\0\0",
+                     12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const std::string path = f.folder.write("u.txt", c.bytes);
+        ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+        EXPECT_STREQ(TextEncoding::name(f.document.encoding()), c.name);
+        EXPECT_TRUE(f.document.readOnlyReason().empty());
+        EXPECT_EQ(std::string(f.text.characters()).find('\0'), std::string::npos) << "decoded to characters";
+        f.type(0, "\xC3\xA9");
+        ASSERT_TRUE(f.document.save(false));
+        EXPECT_EQ(testsupport::readFileBytes(path), c.typedAfter);
+        // The backup copy is the file as it would be saved.
+        f.type(0, "");
+        f.document.textChanged();
+        ASSERT_TRUE(f.document.writeBackup(f.folder / "backup/u.txt"));
+        EXPECT_EQ(testsupport::readFileBytes(f.folder / "backup/u.txt"), c.typedAfter);
+    }
+
+    // An odd number of bytes after a UTF-16 mark is no UTF-16: shown as read, and read-only.
+    Fixture f;
+    const std::string odd("\xFF\xFE"
+                          "a\0b",
+                          5);
+    const std::string path = f.folder.write("odd.txt", odd);
+    ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+    EXPECT_EQ(std::string(f.text.characters()), odd);
+    EXPECT_NE(f.document.readOnlyReason().find("UTF-16LE"), std::string::npos) << f.document.readOnlyReason();
+}
+
 TEST(EditorDocumentTest, SilentReloadOnlyForAnUnmodifiedDocument) {
     Fixture f;
     const std::string path = f.folder.write("a.txt", "one");
@@ -275,6 +376,20 @@ TEST(EditorDocumentTest, BackupOncePerChangeLeavesSavePointAndPath) {
     f.type(0, "final ");
     EXPECT_TRUE(f.document.writeBackup(backup));
     EXPECT_EQ(testsupport::readFileBytes(backup), "final public class A {}");
+
+    // A copy that cannot be written (a full disk) is tried once per change, not at every idle turn.
+    f.type(0, std::string(64 * 1024, ' '));
+    std::string error;
+    {
+        testsupport::FileSizeLimit limit(1024);
+        EXPECT_FALSE(f.document.writeBackup(backup, &error));
+        EXPECT_NE(error.find("too large"), std::string::npos) << error;
+        error.clear();
+        EXPECT_FALSE(f.document.writeBackup(backup, &error));
+        EXPECT_EQ(error, "") << "tried again without a change";
+    }
+    f.type(0, "x");
+    EXPECT_TRUE(f.document.writeBackup(backup, &error)) << error;
 }
 
 TEST(EditorDocumentTest, SaveAsFollowsThePathAndTitle) {

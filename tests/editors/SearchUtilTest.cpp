@@ -248,7 +248,8 @@ TEST(SearchUtilTest, ReplaceAllSkipsAFileTheUserMayNotWrite) {
     options.replaceText = "y";
     bed.engine.prepareSearch(options);
     bed.prompter.expectMessage("2 occurrence(s) replaced.\n1 file(s) were skipped:\nCannot write " +
-                               bed.folder("src/b.txt") + ": Permission denied; nothing was replaced in it.");
+                               bed.folder("src/b.txt") +
+                               ": the file is read-only; nothing was replaced in it.");
     EXPECT_EQ(bed.engine.replaceAll(), 2);
     EXPECT_EQ(readFileBytes(bed.folder("src/a.txt")), "y y");
     EXPECT_EQ(readFileBytes(bed.folder("src/b.txt")), "x");

@@ -76,10 +76,10 @@ TEST(SafeFileWriteTest, AReadOnlyFileStaysAndAReplacedOneKeepsItsOwner) {
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     std::string error;
     EXPECT_FALSE(platform::mayReplaceFile(file, &error));
-    EXPECT_EQ(error, file + ": Permission denied");
+    EXPECT_EQ(error, file + ": the file is read-only");
     error.clear();
     EXPECT_FALSE(platform::writeFileSafely(file, "new", &error));
-    EXPECT_EQ(error, file + ": Permission denied");
+    EXPECT_EQ(error, file + ": the file is read-only");
     EXPECT_EQ(testsupport::readFileBytes(file), "old");
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);

@@ -106,6 +106,12 @@ TEST_F(SingleInstanceTest, AKilledFirstLeavesNothingThatBlocksTheNextStart) {
     SingleInstance other(runtime());
     ASSERT_TRUE(other.handOver({"/b.java"})) << other.error();
     EXPECT_EQ(received.waitFor(1).at(0), std::vector<std::string>{"/b.java"});
+
+    // Ending: a later start is not answered, so it does not hand its paths to a program that goes.
+    next.refuseHandOvers();
+    SingleInstance during(runtime());
+    EXPECT_FALSE(during.handOver({"/c.java"}, 300));
+    EXPECT_EQ(received.waitFor(1).size(), 1u);
 }
 
 TEST_F(SingleInstanceTest, GarbageAndSilentPeersLeaveTheListenerServing) {
@@ -159,6 +165,10 @@ TEST_F(SingleInstanceTest, DecodeAcceptsOnlyWellFormedMessages) {
         {"talvor-open 2\n/a" + std::string(1, '\0'), false, 0},
         {hundredOne, false, 0},
         {header + std::string(SingleInstance::kMaxMessageBytes, '/'), false, 0},
+        {header + "/a" + '\0' + "+7" + '\0', true, 1},  // and seven paths more, not sent
+        {header + "+7" + '\0' + "/a" + '\0', false, 0}, // the count comes last
+        {header + "+" + '\0', false, 0},
+        {header + "+7x" + '\0', false, 0},
     };
     for (const Case& c : cases) {
         HandOver out;
@@ -166,15 +176,16 @@ TEST_F(SingleInstanceTest, DecodeAcceptsOnlyWellFormedMessages) {
         EXPECT_EQ(out.paths.size(), c.paths);
     }
 
-    // The sender keeps the first hundred paths.
+    // The sender keeps the first hundred paths and counts the rest, with those its start left out.
     std::vector<std::string> many;
     for (int i = 0; i < 150; ++i) {
         many.push_back("/f" + std::to_string(i));
     }
     HandOver out;
-    ASSERT_TRUE(SingleInstance::decode(SingleInstance::encode(many), out));
+    ASSERT_TRUE(SingleInstance::decode(SingleInstance::encode(many, 900), out));
     ASSERT_EQ(out.paths.size(), SingleInstance::kMaxPaths);
     EXPECT_EQ(out.paths.back(), "/f99");
+    EXPECT_EQ(out.dropped, 950u);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 namespace talvor::platform {
 namespace {
 
-TEST(TerminationSignalsTest, TermAndHangUpReachTheHandlerOnItsOwnThread) {
+TEST(TerminationSignalsTest, TermHangUpAndInterruptReachTheHandlerOnItsOwnThread) {
     std::mutex mutex;
     std::condition_variable arrived;
     std::vector<int> seen;
@@ -31,9 +31,10 @@ TEST(TerminationSignalsTest, TermAndHangUpReachTheHandlerOnItsOwnThread) {
 
         ASSERT_EQ(std::raise(SIGTERM), 0);
         ASSERT_EQ(std::raise(SIGHUP), 0);
+        ASSERT_EQ(std::raise(SIGINT), 0);
         std::unique_lock<std::mutex> hold(mutex);
-        ASSERT_TRUE(arrived.wait_for(hold, std::chrono::seconds(10), [&] { return seen.size() == 2; }));
-        EXPECT_EQ(seen, (std::vector<int>{SIGTERM, SIGHUP}));
+        ASSERT_TRUE(arrived.wait_for(hold, std::chrono::seconds(10), [&] { return seen.size() == 3; }));
+        EXPECT_EQ(seen, (std::vector<int>{SIGTERM, SIGHUP, SIGINT}));
         EXPECT_NE(where, std::this_thread::get_id());
     }
     // Gone: the default actions are back.
@@ -41,6 +42,8 @@ TEST(TerminationSignalsTest, TermAndHangUpReachTheHandlerOnItsOwnThread) {
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
     ASSERT_EQ(::sigaction(SIGHUP, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    ASSERT_EQ(::sigaction(SIGINT, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 

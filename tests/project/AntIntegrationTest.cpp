@@ -80,11 +80,10 @@ TEST(AntIntegrationTest, GeneratedFilesBuildRunAndPack) {
     EXPECT_TRUE(bed.waitForEnds(2).succeeded()) << bed.antOutput();
     EXPECT_TRUE(fs::exists(bed.folder("app") + "/output/app.jar"));
 
-    // A web project packs its web root into a WAR.
+    // A web project packs its web root into a WAR; its output folder is made for the build file.
     bed.folderRoot.write("site/web/WEB-INF/web.xml", "<web-app/>\n");
     bed.folderRoot.write("site/web/index.html", "<p>hi</p>\n");
     bed.folderRoot.write("site/web/WEB-INF/lib/.keep", "");
-    bed.folderRoot.write("site/output/.keep", "");
     AdmJspProject web(bed.services);
     web.setFullPath(bed.folder("site") + "/site.cpj");
     web.setOutputPath(bed.folder("site") + "/output");

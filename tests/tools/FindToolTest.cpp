@@ -82,7 +82,7 @@ TEST(FindToolTest, ReplaceAllSkipsAReadOnlyFileAndSaysSo) {
     EXPECT_EQ(run.output, "1 occurrence(s) replaced.\n"
                           "1 file(s) were skipped:\n"
                           "Cannot write " +
-                              locked + ": Permission denied; nothing was replaced in it.\n");
+                              locked + ": the file is read-only; nothing was replaced in it.\n");
     EXPECT_EQ(testsupport::readFileBytes(folder / "src/A.java"), "int total;\n");
     EXPECT_EQ(testsupport::readFileBytes(locked), "int count;\n");
     struct stat info {};

@@ -82,11 +82,12 @@ TEST(CommandTableTest, MenusAndToolbarsHoldTheirCommands) {
         CommandKind kind;
     };
     const Case cases[] = {
-        {kMenuMain, 32982, CommandKind::Item},       {kMenuMain, 33082, CommandKind::Check},
-        {kMenuMain, 33291, CommandKind::Item},       {kMenuTab, 33087, CommandKind::Item},
-        {kMenuPathList, 33305, CommandKind::Item},   {kToolbarFile, 33247, CommandKind::DropDown},
-        {kToolbarFile, 33302, CommandKind::Item},    {kToolbarDebug, 33028, CommandKind::DropDown},
-        {kToolbarBuild, 33198, CommandKind::Button}, {kKeysMain, 33287, CommandKind::Key},
+        {kMenuMain, 32982, CommandKind::Item},         {kMenuMain, 33082, CommandKind::Check},
+        {kMenuMain, 33291, CommandKind::Item},         {kMenuTab, 33087, CommandKind::Item},
+        {kMenuPathList, 33305, CommandKind::Item},     {kMenuOutput, 33064, CommandKind::Item},
+        {kToolbarFile, 33247, CommandKind::DropDown},  {kToolbarFile, 33302, CommandKind::Item},
+        {kToolbarDebug, 33028, CommandKind::DropDown}, {kToolbarBuild, 33198, CommandKind::Button},
+        {kKeysMain, 33287, CommandKind::Key},
     };
     for (const Case& c : cases) {
         const CommandRow* row = findCommandRow(c.root, c.id);

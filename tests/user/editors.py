@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Editing a text file as a new user does: the go-to-line dialog, Enter, the Edit menu, the status bar
-and the find box, the indentation Enter gives in a file indented with blanks, and Save As into a project."""
+and the find box, the indentation Enter gives in a file indented with blanks, Save As into a project,
+and a page's script in its colours."""
 import os
 import subprocess
 
@@ -214,6 +215,49 @@ def save_as_into_a_project_folder_shows_it_in_the_tree(s):
                  "Toggle Bookmark enabled in the margin menu of a file of the project")
 
     expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+PAGE = """<html>
+<body>
+<script>
+// a comment of the script
+var greeting = "a string of the script";
+</script>
+</body>
+</html>
+"""
+
+
+@case
+def a_pages_script_shows_in_its_colours(s):
+    """The JavaScript of a .jsp page is coloured as in a .html page: its comment green, its string
+    purple (the shared styles' comment and string colours)."""
+    html = journey.write(s.path("work", "page.html"), PAGE)
+    jsp = journey.write(s.path("work", "page.jsp"), PAGE)
+    app = s.start(html, jsp)
+    green, purple = (0x00, 0x80, 0x00), (0x80, 0x00, 0x80)
+    counts = {}
+    for name in ("page.html", "page.jsp"):
+        app.page_tab(name).click()
+        journey.wait_for(lambda: app.active_document_tab() == name, f"{name} in front", describe=app.describe)
+        editor = app.document_text()
+        journey.wait_for(lambda: "a string of the script" in editor.text(), f"{name}'s text", describe=app.describe)
+        journey.journey_pause(1.0)  # styled and drawn
+        x, y, w, _ = editor.extents()
+        lines = []
+        for line in (4, 5):
+            _, top, _, height = editor.line_extents(line)
+            lines.append((x, top, w, height))
+        picture = s.screenshot(name.replace(".", "-"), (x, lines[0][1], w, lines[1][1] + lines[1][3] - lines[0][1]))
+        comment = (0, 0, w, lines[0][3])
+        string = (0, lines[1][1] - lines[0][1], w, lines[1][3])
+        counts[name] = (picture.count(green, comment), picture.count(purple, string), picture.path)
+    for name, (comment, string, path) in counts.items():
+        expect(comment > 20, f"{name}: the script's comment is green ({comment} pixels; {path})")
+        expect(string > 20, f"{name}: the script's string is purple ({string} pixels; {path})")
+    app.menu("File", "Exit")
+    expect_equal(app.wait_exit(), 0, "the exit status")
     s.check_stderr(app)
 
 

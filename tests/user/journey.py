@@ -605,7 +605,8 @@ class App:
         lists = [n for n in frame.find_all("page tab list") if n.has("showing")]
         for tabs in lists:
             names = [c.name for c in tabs.children() if c.role == "page tab"]
-            if any(n.endswith(".java") or n.startswith("Untitled") or n == "Start Page" for n in names):
+            # Documents are files (a name with an extension); the panes' tabs have none.
+            if any("." in n or n.startswith("Untitled") or n == "Start Page" for n in names):
                 return names
         return []
 
@@ -857,9 +858,11 @@ class Session:
         self._children.append(process)
         return process
 
-    def _start_display(self):
+    @staticmethod
+    def _xvfb_server():
+        """Starts an Xvfb server; returns (process, ":N")."""
         read_fd, write_fd = os.pipe()
-        self._xvfb = subprocess.Popen(
+        server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{screen_size()}x24", "-nolisten", "tcp",
              "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
@@ -873,9 +876,45 @@ class Session:
         os.close(read_fd)
         if not number.strip():
             raise JourneyFailure("Xvfb did not start")
-        self.display = ":" + number.decode().strip()
+        return server, ":" + number.decode().strip()
+
+    def _start_display(self):
+        self._xvfb, self.display = self._xvfb_server()
         self.env["DISPLAY"] = self.display
         os.environ["DISPLAY"] = self.display
+
+    def second_display(self):
+        """Another display with its own window manager, which the journey may take away (the
+        journey's own screenshots stay on the first); returns its Xvfb process and its name. Keys
+        and clicks go to it inside `with session.on_display(name)`."""
+        server, name = self._xvfb_server()
+        self._children.append(server)
+        env = dict(self.env, DISPLAY=name)
+        self._children.append(subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+        def managed():
+            done = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
+                                  text=True)
+            return "window id" in done.stdout
+
+        wait_for(managed, f"the window manager on {name}", 20)
+        return server, name
+
+    class _OnDisplay:
+        def __init__(self, session, name):
+            self.session = session
+            self.name = name
+
+        def __enter__(self):
+            self.saved = self.session.env["DISPLAY"]
+            self.session.env["DISPLAY"] = self.name
+
+        def __exit__(self, *exc):
+            self.session.env["DISPLAY"] = self.saved
+
+    def on_display(self, name):
+        return Session._OnDisplay(self, name)
 
     def _start_bus(self):
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -910,8 +949,10 @@ class Session:
                  "the window manager", 20)
 
     # Starting the program
-    def start(self, *args, wait_window=True, cwd=None, extra_env=None):
-        """Starts the program with these arguments; waits for its main window unless told not to."""
+    def start(self, *args, wait_window=True, cwd=None, extra_env=None, file_size_limit=None):
+        """Starts the program with these arguments; waits for its main window unless told not to.
+        file_size_limit: no file the program writes may grow beyond these bytes (a write past it
+        fails as on a full disk)."""
         index = len(self.apps)
         stderr_path = self.path(f"talvor-{index}.stderr")
         stdout_path = self.path(f"talvor-{index}.stdout")
@@ -926,9 +967,16 @@ class Session:
                 env["G_DEBUG"] = "fatal-criticals"
             argv = ["gdb", "-batch", *(["-x", commands] if os.path.isfile(commands) else ["-ex", "run", "-ex", "bt"]),
                     "--args", *argv]
+        limit = None
+        if file_size_limit is not None:
+            def limit():
+                import resource
+
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
         with open(stderr_path, "w") as err, open(stdout_path, "w") as out:
             process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=out,
-                                       stderr=err, cwd=cwd or self.home)
+                                       stderr=err, cwd=cwd or self.home, preexec_fn=limit)
         app = App(self, process, stderr_path, stdout_path)
         self.apps.append(app)
         if wait_window:

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""The Options dialog opened from the Tools menu, its File Association page read row by row, and left with
-Cancel."""
+"""The Options dialog opened from the Tools menu: its File Association page read row by row, left with
+Cancel, and applied on a first start that opened a file."""
+import os
+
 import journey
-from journey import case, expect
+from journey import case, expect, expect_equal
 
 
 @case
@@ -31,6 +33,36 @@ def options_lists_its_pages_and_cancel_closes_it(s):
     expect(app.running(), "the program still runs")
     app.menu("File", "Exit")
     app.wait_exit()
+    s.check_stderr(app)
+
+
+@case
+def a_first_start_with_a_file_applies_the_default_folder(s):
+    # The first start opens the file given: no sample is copied, nothing makes the documents folder.
+    source = journey.write(s.path("work", "Note.java"), "class Note {}\n")
+    data = os.path.join(s.home, "TALVOR Pro")
+    app = s.start(source)
+    journey.wait_for(lambda: "Note.java" in app.document_tabs(), "Note.java open", describe=app.describe)
+    app.menu("Tools", "Options...")
+    dialog = app.dialog("Options")
+    # The General page names the documents folder, which no step of this start had to make.
+    dialog.wait("text", match=lambda n: n.text().rstrip("/") == data)
+    dialog.wait("push button", "OK").click()
+    # Taken: no message, the dialog closes, and the folder it names is there.
+    def message_or_closed():
+        windows = app.windows()
+        for window in windows:
+            if window.name != "Options" and window.role in ("alert", "dialog", "frame") and \
+                    window.find("menu bar") is None and window.find("push button") is not None:
+                return journey.Question(window)
+        return "closed" if not any(w.name == "Options" for w in windows) else None
+
+    outcome = journey.wait_for(message_or_closed, "the Options dialog to close or a message",
+                               describe=app.describe)
+    expect(outcome == "closed", f"OK takes the default folder, yet it says {getattr(outcome, 'text', str)()!r}")
+    expect(os.path.isdir(data), f"the default folder {data} exists")
+    app.menu("File", "Exit")
+    expect_equal(app.wait_exit(), 0, "the exit status")
     s.check_stderr(app)
 
 

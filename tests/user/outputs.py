@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The output panes as a user reads them: a compiler message or a stack-trace line double-clicked
-opens its place; a run of stale classes builds first and shows the run layout while it runs."""
+opens its place; a run of stale classes builds first and shows the run layout while it runs; Clear,
+from the pane's button or its menu, empties a pane."""
 import os
 import re
 
@@ -91,6 +92,94 @@ def double_click_until(s, pane, text, done, what):
     return None
 
 
+def clear_button(app):
+    """The Clear button of the output panes: the one beside their tabs."""
+    node = app.main_window().wait("page tab", "Build").parent()
+    while node is not None:
+        button = node.find("push button", "Clear")
+        if button is not None:
+            return button
+        node = node.parent()
+    raise journey.JourneyFailure("no Clear button beside the output tabs")
+
+
+def pane_menu(s, app, pane):
+    """Right-clicks the pane's text and answers the menu that opens, as {label: enabled}, with it."""
+    x, y, w, h = pane.extents()
+    s.click_at(x + w // 2, y + h // 2, button=3)
+    menu = app.context_menu()
+    entries = journey.wait_for(
+        lambda: {c.name: c.enabled for c in menu.children() if c.role == "menu item"} or None,
+        "the menu's entries", describe=app.describe)
+    return entries, menu
+
+
+@case
+def clear_empties_the_pane_in_front(s):
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    app.menu("Build", "Build Project")
+    journey.wait_for(lambda: ">Build Process Completed" in app.output_pane("Build").text(),
+                     "the Build pane to say the build completed", timeout=180, describe=app.describe)
+    app.menu("Run", "Execute")
+    journey.wait_for(lambda: "Hello, world!" in app.output_pane("Run").text(),
+                     "the Run pane to show the program's greeting", timeout=120, describe=app.describe)
+
+    # The button clears the pane in front only.
+    clear_button(app).click()
+    journey.wait_for(lambda: app.output_pane("Run").text() == "", "the Run pane to be empty",
+                     describe=lambda: repr(app.output_pane("Run").text()))
+    expect(">Build Process Completed" in app.output_pane("Build").text(), "the Build pane keeps its text")
+
+    # The pane's own menu, not the toolkit's: nothing of the build's text can be cut or deleted.
+    build = app.output_pane("Build")
+    entries, menu = pane_menu(s, app, build)
+    expect_equal(list(entries), ["Clear", "Cut", "Copy", "Paste", "Delete", "Select All"], "the menu's entries")
+    expect(entries["Clear"] and entries["Select All"], f"Clear and Select All are offered: {entries}")
+    expect(not entries["Cut"] and not entries["Paste"] and not entries["Delete"],
+           f"the build's output cannot be changed: {entries}")
+    menu.wait("menu item", "Clear").click()
+    journey.wait_for(lambda: build.text() == "", "the Build pane to be empty", describe=lambda: repr(build.text()))
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def a_new_web_projects_ant_script_and_server_line_clear_too(s):
+    # A web project as the wizard leaves it: nothing built, no output folder yet.
+    folder = s.path("work", "Shop")
+    workspace = journey.write_workspace(folder, "Shop", {}, ["web/index.jsp"],
+                                        web_pages={"index.jsp": "<html><body>Shop</body></html>\n",
+                                                   "WEB-INF/web.xml": "<web-app/>\n"})
+    app = s.start(workspace)
+    project = app.main_window().wait("tree item", "Project Shop", timeout=60)
+
+    # Its build file goes into the output folder, made for it.
+    project.click(button=3)
+    app.context_menu().wait("menu item", "Generate Ant Script").expect_enabled().click()
+    build_xml = os.path.join(folder, "output", "build.xml")
+    ant = journey.wait_for(lambda: (lambda p: p if "generated" in p.text() or "No such" in p.text() else None)(
+        app.output_pane("Ant")), "the Ant pane's report", describe=app.describe)
+    expect(f">{build_xml} is generated sucessfully." in ant.text(), f"the Ant pane reports the file: {ant.text()!r}")
+    expect("<war destfile=" in journey.read(build_xml), "build.xml is the web project's")
+    entries, menu = pane_menu(s, app, ant)
+    expect(entries.get("Clear"), f"the Ant pane's menu offers Clear: {entries}")
+    menu.wait("menu item", "Clear").click()
+    journey.wait_for(lambda: ant.text() == "", "the Ant pane to be empty", describe=lambda: repr(ant.text()))
+
+    # A run without a server profile packs the archive, and says in the Server pane that there is no
+    # server to start; the button clears that pane.
+    app.menu("Run", "Execute")
+    journey.wait_for(lambda: ">Build Process Completed" in app.output_pane("Build").text(),
+                     "the archive to be packed", timeout=120, describe=app.describe)
+    server = app.output_pane("Server")
+    expect("Invalid Server profile" in server.text(), f"the Server pane's line: {server.text()!r}")
+    clear_button(app).click()
+    journey.wait_for(lambda: server.text() == "", "the Server pane to be empty", describe=lambda: repr(server.text()))
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
 # The program runs until the journey lets it go on (a file appears), for at most a minute.
 MAIN = """package demo;
 
@@ -132,6 +221,10 @@ def a_stale_run_builds_then_runs_in_the_run_layout(s):
     journey.wait_for(lambda: "started" in app.output_pane("Run").text(), "the run after the build", timeout=180,
                      describe=app.describe)
     expect(os.path.exists(os.path.join(work, "output", "classes", "demo", "Main.class")), "the build made Main.class")
+    # The clean that goes first says so, and its line stays above the compile's.
+    build = app.output_pane("Build").text()
+    expect(">Start cleaning project Demo ..." in build and build.index(">Start cleaning project Demo ...")
+           < build.index(">Start compiling [Demo]"), f"the Build pane shows the clean, then the compile:\n{build}")
     run = app.output_pane("Run").text()
     command = next((line for line in run.splitlines() if line.startswith(">Command:")), "")
     expect("java" in command and ".jmod" not in command, f"the run's class path holds no JDK module file: {command}")
@@ -175,6 +268,34 @@ def a_stale_run_builds_then_runs_in_the_run_layout(s):
     journey.wait_for(lambda: not any(w.name == "Run Profiles" for w in app.windows()), "Run Profiles to close",
                      describe=app.describe)
     expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def a_damaged_jar_on_the_class_path_is_named_once_in_the_build_pane(s):
+    root = s.path("work", "lib")
+    cut = os.path.join(root, "lib", "cut.jar")
+    os.makedirs(os.path.dirname(cut), exist_ok=True)
+    # A jar cut short, as a broken download leaves it.
+    import zipfile
+
+    with zipfile.ZipFile(cut, "w") as jar:
+        for i in range(20):
+            jar.writestr(f"p/C{i}.class", b"\xca\xfe\xba\xbe" + bytes(2000))
+    with open(cut, "r+b") as f:
+        f.truncate(os.path.getsize(cut) // 2)
+    cws = journey.write_workspace(root, "Lib", {"A.java": "class A {}\n"}, ["src/A.java"], classpath=("./lib/cut.jar",))
+    app = s.start(cws)
+    journey.wait_for(lambda: "A.java" in app.document_tabs(), "A.java", describe=app.describe)
+    text = journey.wait_for(lambda: (lambda t: t if "cut.jar" in t else None)(app.output_pane("Build").text()),
+                            "the Build pane to name the jar", timeout=60, describe=app.describe)
+    line = next(line for line in text.splitlines() if "cut.jar" in line)
+    expect("cannot be read" in line and "cut short" in line, f"the line says why: {line!r}")
+    # Once, however often the jar is looked at.
+    journey.journey_pause(3)
+    expect_equal(app.output_pane("Build").text().count("cut.jar"), 1, "lines naming the jar")
+    app.process.terminate()
+    app.wait_exit(timeout=30)
     s.check_stderr(app)
 
 

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""The project tree as a person meets it: a new project's first files, its context menus."""
+"""The project tree as a person meets it: a new project's first files, its context menus, and what it
+shows after the project's file refused a save."""
 import os
 import re
+import time
 import urllib.parse
 
 import journey
@@ -228,6 +230,87 @@ def a_page_opens_in_a_window_of_its_own(s):
     address = window.wait("text", match=lambda t: t.text().startswith("file://"))
     expect_equal(address.text(), "file://" + urllib.parse.quote(page), "the address box names the page")
     app.exit()
+    s.check_stderr(app)
+
+
+@case
+def a_refused_project_file_is_told_once(s):
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    root = s.path("work", "newer")
+    cws = journey.write_workspace(root, "Newer", {"A.java": "class A {}\n"}, ["src/A.java"])
+    newer = journey.write(cws.replace(".cws", ".cpj"),
+                          journey.read(cws.replace(".cws", ".cpj")).replace('"010100"', '"020000"'))
+
+    def told_once(how):
+        question = app.question(timeout=60)
+        expect("newer version" in question.text(), f"{how}: the message says why: {question.text()!r}")
+        question.press("OK")
+        second = None
+        deadline = time.monotonic() + 3
+        while second is None and time.monotonic() < deadline:
+            second = journey._safe(app._open_question, None)
+            journey.journey_pause(0.2)
+        expect(second is None, f"{how}: no second message ({second and second.text()!r})")
+
+    # Through the workspace's Add Existing Project.
+    entries, menu = context_entries(app, tree_item(app, "Workspace Hello"), "Refresh")
+    label = next(e for e in entries if e.startswith("Add Existing Project"))
+    next(c for c in menu.children() if c.name == label).click()
+    chooser = app.window(role="file chooser", timeout=60)
+    chooser.wait("table", "Files")
+    s.key("ctrl+l")
+    s.type(newer)
+    s.key("Return")
+    told_once("Add Existing Project")
+
+    # Handed over, as a file manager opens it.
+    status, _, err = s.run_program(newer, without_display=True)
+    expect_equal(status, 0, f"the hand-over's exit status ({err!r})")
+    told_once("a hand-over")
+    expect(app.running(), "the program runs on")
+    app.process.terminate()
+    app.wait_exit(timeout=30)
+    s.check_stderr(app)
+
+
+@case
+def a_refused_project_save_keeps_the_output_folder_in_view(s):
+    """Properties applied while the project file no longer reads as XML: the file stays as it is, and
+    the tree shows what the project now holds, its Output folder too."""
+    app = s.start()
+    tree_item(app, re.compile(r"^Output "))
+    # Meanwhile the project file was spoiled outside the program: a save must not overwrite it.
+    spoiled = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "Hello.cpj")
+    journey.write(spoiled, "no project file <")
+    entries, menu = context_entries(app, tree_item(app, "Project Hello"), "Properties")
+    menu.wait("menu item", "Properties").click()
+    dialog = app.dialog("Project Properties")
+    # Another output folder: the old one's row leaves the tree, the new one's must come.
+    output = dialog.edit_by_label("Output Path")
+    output.click()
+    s.key("ctrl+a")
+    s.type("./classes-out")
+    journey.wait_for(lambda: output.text() == "./classes-out", "the new output path typed", describe=dialog.dump)
+    dialog.wait("push button", "OK").click()
+
+    def message():
+        for window in app.windows():
+            if window.name != "Project Properties" and window.role in ("alert", "dialog", "frame") and \
+                    window.find("menu bar") is None and window.find("push button") is not None:
+                return journey.Question(window)
+        return None
+
+    refusal = journey.wait_for(message, "the save's refusal", describe=app.describe)
+    expect("Hello.cpj" in refusal.text(), f"the refusal names the file: {refusal.text()!r}")
+    refusal.press("OK")
+    dialog.wait("push button", "Cancel").click()
+    journey.wait_for(lambda: not any(w.name == "Project Properties" for w in app.windows()),
+                     "the properties to close", describe=app.describe)
+    expect(app.main_window().find("tree item", re.compile(r"^Output classes-out ")) is not None,
+           "the project's Output folder shows in the tree, the one the project now holds")
+    expect_equal(journey.read(spoiled), "no project file <", "the spoiled file, kept")
+    app.exit({"Save": "No"})
     s.check_stderr(app)
 
 

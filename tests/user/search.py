@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The Search dialog as a user meets it: the places "Look in" offers inside a Java method, and
-Replace All over a folder holding a file the user may not write."""
+"""The Search dialog as a user meets it: the places "Look in" offers inside a Java method, Replace All
+over a folder holding a file the user may not write, and Find All's results, which follow the edits
+made since and are cleared from their pane's menu."""
 import os
 import stat
 
@@ -79,7 +80,7 @@ def read_only_replace(s):
     # The message box wraps its lines where it likes.
     text = " ".join(report.text().split())
     expect("1 file(s) were skipped" in text, f"the report counts the file skipped: {text!r}")
-    expect(f"Cannot write {locked}: Permission denied" in text, f"the report names the file: {text!r}")
+    expect(f"Cannot write {locked}: the file is read-only" in text, f"the report names the file: {text!r}")
     report.press("OK")
     dialog.wait("push button", "Cancel").click()
     expect_equal(journey.read(locked), "class B { int count; }\n", "the read-only file's text")
@@ -91,6 +92,74 @@ def read_only_replace(s):
     journey.wait_for(lambda: "int total = args.length" in journey.read(os.path.join(root, "src", "Main.java")),
                      "Main.java saved with the replacement")
     app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+def results_pane(app):
+    """The text of the Search results pane, its tab chosen first as a person would to read it."""
+    tab = app.main_window().wait("page tab", "Search")
+    if not tab.selected:
+        tab.click()
+        journey.wait_for(lambda: tab.selected, "the Search tab to be chosen", describe=app.describe)
+    return tab.parent().parent().wait("text", match=lambda n: n.parent().role == "scroll pane")
+
+
+@case
+def a_result_lands_on_its_match_after_an_edit_above_it(s):
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"Main.java": MAIN}, ["src/Main.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
+    app.document_text().click_text("args.length")
+    app.menu("Search", "Find...")
+    dialog = app.dialog("Search")
+    page = dialog.wait("page tab", "Find Text").children()[0]
+    find_what = next(c for c in page.children() if c.role == "combo box")
+    find_what.click()
+    s.key("ctrl+a")
+    s.type("count")
+    dialog.wait("push button", "Find All").click()
+    results = journey.wait_for(lambda: (lambda p: p if "int count = args.length" in p.text() else None)(
+        results_pane(app)), "the match among the results", timeout=60, describe=app.describe)
+    if any(w.name == "Search" for w in app.windows()):
+        dialog.wait("push button", "Cancel").click()
+
+    # Two lines typed above the match since the search.
+    editor = app.focus_editor()
+    s.key("ctrl+Home")
+    s.type("// one\n// two\n")
+    journey.wait_for(lambda: editor.text().startswith("// one\n// two\n"), "the lines typed", describe=app.describe)
+    s.key("ctrl+End")
+
+    # Near the start of the result's line: its path may run past the pane's right edge.
+    text = results.text()
+    x, y = results.character_point(text.rindex("\n", 0, text.index("int count = args.length")) + 3)
+
+    def on_the_match():
+        editor = app.focused_editor()
+        return editor if editor is not None and editor.caret_line() == (5, 13) else None
+
+    for attempt in range(3):
+        s.click_at(x, y, count=2)
+        try:
+            journey.wait_for(on_the_match, "the caret on the match, two lines down", timeout=10)
+            break
+        except journey.JourneyFailure:
+            if attempt == 2:
+                raise journey.JourneyFailure(
+                    f"the caret is at {journey._safe(lambda: app.focused_editor().caret_line(), None)}, "
+                    "not on the match at line 5, column 13")
+    expect(app.editor().text()[app.editor().caret():].startswith("count = args.length"),
+           "the caret stands before the match")
+
+    # The pane's menu clears its results.
+    results = results_pane(app)
+    rx, ry, rw, rh = results.extents()
+    s.click_at(rx + rw // 2, ry + rh // 2, button=3)
+    menu = app.context_menu()
+    menu.wait("menu item", "Clear").expect_enabled().click()
+    journey.wait_for(lambda: results.text() == "", "the results pane to be empty",
+                     describe=lambda: repr(results.text()))
+    app.exit_discarding_changes()
     s.check_stderr(app)
 
 

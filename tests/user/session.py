@@ -3,6 +3,7 @@
 anything unsaved is lost, and a desktop session that ends keeps the unsaved text for the next start."""
 import os
 import signal
+import time
 
 import journey
 from journey import case, expect, expect_equal
@@ -206,6 +207,46 @@ def a_restart_shows_the_caret_line_and_a_closed_file_stays_recent(s):
     s.key("Escape", "Escape", "Escape")
     expect_equal(again.exit({"Save current workspace?": "No"}), 0, "the exit status")
     s.check_stderr(again)
+
+
+@case
+def each_modified_document_is_asked_about_once(s):
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    type_at_end(s, app, "// in Hello")
+    title = new_untitled_java_document(s, app).rstrip("*")
+    type_at_end(s, app, "// in the new one")
+
+    # File > Close of one document asks about that one alone.
+    app.menu("File", f"Close {title}")
+    question = app.question()
+    expect(title in question.text() and "Hello.java" not in question.text(),
+           f"the close asks about {title} alone: {question.text()!r}")
+    expect(not any(w.name == "Save Files" for w in app.windows()), "no list of other documents")
+    question.press("Cancel")
+    journey.journey_pause(1)
+    expect(any(t.startswith(title) for t in app.document_tabs()), "Cancel keeps it open")
+
+    # File > Exit: the unnamed one is asked about once, by itself; the list then offers Hello.java only.
+    app.menu("File", "Exit")
+    question = app.question()
+    expect(title in question.text(), f"the unnamed document is asked about: {question.text()!r}")
+    question.press("No")
+    listing = app.dialog("Save Files", timeout=60)
+    rows = [n.name for n in listing.walk() if n.role in ("check box", "list item", "table cell") and n.name]
+    expect(any("Hello.java" in r for r in rows), f"the list offers Hello.java: {rows}")
+    expect(not any(title in r for r in rows), f"the list does not ask about {title} again: {rows}")
+    listing.wait("push button", "Discard All").click()
+    deadline = time.monotonic() + 30
+    while app.running() and time.monotonic() < deadline:
+        question = journey._safe(app._open_question, None)
+        if question is not None:
+            text = question.text()
+            expect(title not in text, f"asked about {title} a second time: {text!r}")
+            question.press("No")
+        journey.journey_pause(0.3)
+    expect_equal(app.wait_exit(timeout=30), 0, "the exit status")
+    s.check_stderr(app)
 
 
 if __name__ == "__main__":

@@ -36,5 +36,54 @@ def first_start_shows_the_sample_and_exit_ends_cleanly(s):
     s.check_stderr(app, only_log=True)
 
 
+def half_of(path):
+    """The file cut in the middle, as a full disk or a crash leaves it."""
+    text = journey.read(path)
+    journey.write(path, text[: len(text) // 2])
+    return path
+
+
+@case
+def starts_with_a_bad_path_say_why_and_keep_running(s):
+    work = s.path("work")
+    # Each: the path given, a piece of the message or question shown, the answer.
+    older = journey.write_workspace(os.path.join(work, "older"), "Older", {"A.java": "class A {}\n"}, ["src/A.java"])
+    older_cpj = journey.write(older.replace(".cws", ".cpj"),
+                              journey.read(older.replace(".cws", ".cpj")).replace('"010100"', '"010000"'))
+    newer = journey.write_workspace(os.path.join(work, "newer"), "Newer", {"A.java": "class A {}\n"}, ["src/A.java"])
+    newer_cpj = journey.write(newer.replace(".cws", ".cpj"),
+                              journey.read(newer.replace(".cws", ".cpj")).replace('"010100"', '"020000"'))
+    gone = journey.write_workspace(os.path.join(work, "gone"), "Gone", {"A.java": "class A {}\n"},
+                                   ["src/Gone.java", "src/A.java"])
+    cut_cws = half_of(journey.write_workspace(os.path.join(work, "cutcws"), "CutCws", {"A.java": "class A {}\n"},
+                                              ["src/A.java"]))
+    cut_cpj = half_of(journey.write_workspace(os.path.join(work, "cutcpj"), "CutCpj", {"A.java": "class A {}\n"},
+                                              ["src/A.java"]).replace(".cws", ".cpj"))
+    missing = "/nonexistent/Missing.java"
+    cases = [
+        (missing, f"{missing} not found", "OK"),
+        (cut_cws, "CutCws.cws", "OK"),
+        (cut_cpj, "CutCpj.cpj", "OK"),
+        (gone, "Gone.java not found", "OK"),
+        (older_cpj, "older version", "Yes"),
+        (newer_cpj, "newer version", "OK"),
+    ]
+    for path, shown, answer in cases:
+        app = s.start(path, wait_window=False)
+        if shown is not None:
+            question = app.question(timeout=90)
+            expect(shown in question.text(), f"starting with {path}: the message says {shown!r}: {question.text()!r}")
+            question.press(answer)
+        app.main_window(timeout=90)
+        # The splash goes, the program stays: a person goes on working.
+        journey.journey_pause(3)
+        expect(app.running(), f"the program still runs after a start with {path}")
+        app.wait_splash_gone()
+        app.main_window()
+        app.process.terminate()
+        expect_equal(app.wait_exit(timeout=30), 0, f"the exit status after a start with {path}")
+        s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

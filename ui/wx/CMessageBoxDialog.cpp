@@ -6,6 +6,7 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/splash.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/stockitem.h>
@@ -144,6 +145,35 @@ void CMessageBoxDialog::answer(int code) {
     SetReturnCode(code);
 }
 
+int CMessageBoxDialog::escapeAnswer() const {
+    const int code = escapeAnswerOf(buttons_);
+    return code != kAnswerNone ? code : kAnswerCancel;
+}
+
+int CMessageBoxDialog::ShowModal() {
+    if (refusing()) {
+        SetReturnCode(escapeAnswer());
+        return GetReturnCode();
+    }
+    return wxDialog::ShowModal();
+}
+
+void CMessageBoxDialog::dismiss() {
+    answer(escapeAnswer());
+}
+
+namespace {
+bool refusingBoxes = false;
+} // namespace
+
+void CMessageBoxDialog::setRefusing(bool refusing) {
+    refusingBoxes = refusing;
+}
+
+bool CMessageBoxDialog::refusing() {
+    return refusingBoxes;
+}
+
 void CMessageBoxDialog::onCharHook(wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_ESCAPE) {
         int code = escapeAnswerOf(buttons_);
@@ -165,7 +195,10 @@ void CMessageBoxDialog::onClose(wxCloseEvent& event) {
 
 wxWindow* CMessageBoxDialog::defaultOwner() {
     if (wxWindow* active = wxGetActiveWindow()) {
-        if (wxWindow* top = wxGetTopLevelParent(active); top != nullptr && top->IsShown())
+        // The splash goes by its timer, and a box it owned would go with it.
+        if (wxWindow* top = wxGetTopLevelParent(active); top != nullptr && top->IsShown() &&
+                                                         !top->IsBeingDeleted() &&
+                                                         dynamic_cast<wxSplashScreen*>(top) == nullptr)
             return top;
     }
     wxWindow* lastModal = nullptr;

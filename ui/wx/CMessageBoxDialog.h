@@ -23,7 +23,16 @@ public:
     // The button of the answer; nullptr when the set has none.
     wxWindow* buttonOf(int answer) const;
 
-    // The active top-level window; else the main window's last modal dialog; else the main window.
+    // Shown modally; while boxes are refused (the program is ending) it answers at once as Esc does.
+    int ShowModal() override;
+    // Closes an open box with the answer Esc gives.
+    void dismiss();
+    // The program is ending without questions: every box answers as Esc does, unseen.
+    static void setRefusing(bool refusing);
+    static bool refusing();
+
+    // The active top-level window (never the start's splash picture, which goes by itself); else the
+    // main window's last modal dialog; else the main window.
     static wxWindow* defaultOwner();
     // The message box shown last and still open (tests answer it); nullptr when none is.
     static CMessageBoxDialog* openBox();
@@ -32,6 +41,7 @@ public:
 
 private:
     void answer(int code);
+    int escapeAnswer() const;
     void onCharHook(wxKeyEvent& event);
     void onClose(wxCloseEvent& event);
 

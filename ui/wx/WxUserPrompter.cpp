@@ -39,6 +39,8 @@ void WxUserPrompter::inform(const std::string& message, PromptIcon icon) {
 }
 
 std::optional<std::string> WxUserPrompter::askPassword(const std::string& message) {
+    if (CMessageBoxDialog::refusing())
+        return std::nullopt;
     wxPasswordEntryDialog dialog(owner_ != nullptr ? owner_ : CMessageBoxDialog::defaultOwner(),
                                  wxString::FromUTF8(message), wxGetPasswordFromUserPromptStr);
     if (dialog.ShowModal() != wxID_OK)
@@ -60,6 +62,9 @@ std::string WxUserPrompter::withDefaultExtension(const std::string& path, const 
 }
 
 std::optional<std::string> WxUserPrompter::chooseSavePath(const SaveDialogRequest& request) {
+    // The program is ending without questions.
+    if (CMessageBoxDialog::refusing())
+        return std::nullopt;
     std::string folder = getDirectoryPart(request.initialPath);
     std::string name = request.initialPath.substr(folder.size());
     wxFileDialog dialog(owner_ != nullptr ? owner_ : CMessageBoxDialog::defaultOwner(),

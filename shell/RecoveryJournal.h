@@ -1,0 +1,53 @@
+#pragma once
+
+#include "project/workspace/DocumentHost.h"
+#include "shell/RecoveryStore.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+// Keeps the recovery store in step with the open documents while the program runs, so that an end
+// that asks nothing (a kill, a crash, the display gone) loses at most the last pause's typing: each
+// modified editor document is copied once its typing pauses (and at least every few seconds while it
+// goes on), and forgotten once saved, reverted or closed. UI thread only.
+namespace talvor {
+
+class RecoveryJournal {
+public:
+    // A document is copied when its text has rested this long since its last change...
+    static constexpr std::uint64_t kPauseMs = 1000;
+    // ...or when its last copy is this old while the typing goes on.
+    static constexpr std::uint64_t kLongestMs = 10000;
+
+    // `now`: milliseconds on the clock of DocumentText::changedAtMs.
+    RecoveryJournal(DocumentHost& documents, RecoveryStore& store, std::function<std::uint64_t()> now);
+
+    // Copies what is due and forgets what is no longer modified or open. A copy that fails is tried
+    // again at the next change; its reason is returned once (empty otherwise) for the caller to show.
+    std::string update();
+    // Copies every modified document now, whatever the pauses (the program ends without asking);
+    // false with the first reason when one was not kept.
+    bool keepAll(std::string* error = nullptr);
+    // Everything was asked about or saved: nothing is kept any more.
+    void clear();
+
+private:
+    struct Copied {
+        std::uint64_t changedAtMs = 0; // the change the copy holds
+        std::uint64_t copiedAtMs = 0;
+        bool failed = false;
+    };
+
+    std::string keyOf(DocumentHost::DocumentId id) const;
+    bool copy(DocumentHost::DocumentId id, const DocumentText& text, std::string* error);
+
+    DocumentHost& documents_;
+    RecoveryStore& store_;
+    std::function<std::uint64_t()> now_;
+    std::string session_;
+    std::map<DocumentHost::DocumentId, Copied> copied_;
+};
+
+} // namespace talvor

@@ -1,0 +1,42 @@
+#include "shell/wx/DisplayLossHandler.h"
+
+#include <X11/Xlib.h>
+
+#include <unistd.h>
+#include <utility>
+
+namespace talvor {
+
+namespace {
+
+std::function<void()>& keeper() {
+    static std::function<void()> keep;
+    return keep;
+}
+
+int onIoError(Display* /*display*/) {
+    static bool once = false;
+    if (!once) {
+        once = true;
+        static const char message[] =
+            "talvor: the display is gone; keeping the unsaved text for the next start\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+        try {
+            if (keeper())
+                keeper()();
+        } catch (...) {
+            // Whatever happened, the process ends here.
+        }
+    }
+    // The X library ends the process if this returns; end it as it would, without its message.
+    ::_exit(1);
+}
+
+} // namespace
+
+void DisplayLossHandler::install(std::function<void()> keep) {
+    keeper() = std::move(keep);
+    XSetIOErrorHandler(onIoError);
+}
+
+} // namespace talvor

@@ -1,0 +1,113 @@
+#include "shell/RecoveryJournal.h"
+
+#include "project/FakeDocumentHost.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace talvor {
+namespace {
+
+using testsupport::FakeDocumentHost;
+using testsupport::TemporaryFolder;
+
+struct Bed {
+    TemporaryFolder folder;
+    FakeDocumentHost documents;
+    RecoveryStore store{folder.path() / "recovery"};
+    std::uint64_t now = 100000;
+    RecoveryJournal journal{documents, store, [this] { return now; }};
+
+    DocumentHost::DocumentId edited(const std::string& path, const std::string& text) {
+        FakeDocumentHost::Document document;
+        document.path = path;
+        document.title = path.empty() ? "Untitled1.java" : path.substr(path.rfind('/') + 1);
+        document.contents = text;
+        document.modified = true;
+        document.changedAtMs = now;
+        return documents.add(document);
+    }
+    void type(DocumentHost::DocumentId id, const std::string& text) {
+        ++now;
+        documents.doc(id).contents = text;
+        documents.doc(id).changedAtMs = now;
+    }
+    std::string keptOf(const std::string& path) const {
+        for (const RecoveryStore::Document& document : store.read())
+            if (document.path == path)
+                return document.text;
+        return {};
+    }
+    std::vector<std::string> kept() const {
+        std::vector<std::string> texts;
+        for (const RecoveryStore::Document& document : store.read())
+            texts.push_back(document.text);
+        return texts;
+    }
+};
+
+TEST(RecoveryJournalTest, CopiesModifiedTextOnceTheTypingRestsAndForgetsItOnceSaved) {
+    Bed bed;
+    const auto a = bed.edited("/w/A.java", "a1");
+    const auto untitled = bed.edited("", "u1");
+    FakeDocumentHost::Document clean;
+    clean.path = "/w/Clean.java";
+    clean.contents = "unchanged";
+    bed.documents.add(clean);
+
+    EXPECT_EQ(bed.journal.update(), "");
+    EXPECT_TRUE(bed.kept().empty()) << "still typing";
+    bed.now += RecoveryJournal::kPauseMs;
+    bed.journal.update();
+    EXPECT_EQ(bed.kept(), (std::vector<std::string>{"a1", "u1"}));
+
+    // Typing that never rests is copied all the same, kLongestMs after the last copy.
+    for (int i = 0; i < 12; ++i) {
+        bed.now += 900;
+        bed.type(a, "a" + std::to_string(i + 2));
+        bed.journal.update();
+    }
+    EXPECT_NE(bed.keptOf("/w/A.java"), "a1");
+    EXPECT_EQ(bed.keptOf("/w/A.java").substr(0, 1), "a");
+
+    // Saved, or closed: its copy goes; the untitled one stays.
+    bed.documents.doc(a).modified = false;
+    bed.journal.update();
+    EXPECT_EQ(bed.kept(), (std::vector<std::string>{"u1"}));
+    bed.documents.close(untitled);
+    bed.journal.update();
+    EXPECT_TRUE(bed.kept().empty());
+}
+
+TEST(RecoveryJournalTest, KeepAllCopiesEverythingNowAndClearForgetsThisRunsCopies) {
+    Bed bed;
+    const auto a = bed.edited("/w/A.java", "a1");
+    bed.edited("/w/B.java", "b1");
+    // A copy an earlier run left stays until the start that offers it clears the store.
+    ASSERT_TRUE(bed.store.put("1-1", {"/w/Old.java", "Old.java", "from before"}));
+    ASSERT_TRUE(bed.journal.keepAll());
+    EXPECT_EQ(bed.kept().size(), 3u);
+    bed.type(a, "a2");
+    ASSERT_TRUE(bed.journal.keepAll());
+    EXPECT_EQ(bed.kept(), (std::vector<std::string>{"from before", "b1", "a2"}));
+    bed.journal.clear();
+    EXPECT_EQ(bed.kept(), (std::vector<std::string>{"from before"}));
+}
+
+TEST(RecoveryJournalTest, AFailedCopyIsToldOnceAndTriedAgainAfterTheNextChange) {
+    Bed bed;
+    bed.folder.write("recovery", "a file where the folder should be");
+    const auto a = bed.edited("/w/A.java", "a1");
+    bed.now += RecoveryJournal::kPauseMs;
+    EXPECT_NE(bed.journal.update(), "");
+    bed.now += RecoveryJournal::kLongestMs;
+    EXPECT_EQ(bed.journal.update(), "") << "no new change, no new try";
+    std::filesystem::remove(bed.folder.path() / "recovery");
+    bed.type(a, "a2");
+    bed.now += RecoveryJournal::kPauseMs;
+    EXPECT_EQ(bed.journal.update(), "");
+    EXPECT_EQ(bed.kept(), (std::vector<std::string>{"a2"}));
+}
+
+} // namespace
+} // namespace talvor

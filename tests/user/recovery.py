@@ -1,0 +1,169 @@
+#!/usr/bin/python3
+"""However the program ends, what was typed is not lost: a signal while a dialog, a question or a file
+chooser is open, Ctrl+C in its terminal, a kill after a pause, the display going away. Each time the
+next start offers the typed text back."""
+import os
+import signal
+import time
+
+import journey
+from journey import case, expect, expect_equal
+
+TYPED = "// typed before the program ended"
+
+
+def sample_path(s):
+    return os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "src", "Hello.java")
+
+
+def start_and_type(s, text=TYPED, **start):
+    """The sample's Hello.java, with a line typed at its end and not saved."""
+    app = s.start(**start)
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java",
+                     describe=app.describe)
+    editor = app.focus_editor()
+    s.key("ctrl+End")
+    s.type(text)
+    journey.wait_for(lambda: text in editor.text(), "the typed text in the editor", describe=app.describe)
+    return app
+
+
+def ended(s, app, number, status=0):
+    s.signal(app, number)
+    expect_equal(app.wait_exit(timeout=15), status, f"the exit status after signal {number}")
+    s.check_stderr(app)
+
+
+def offered_back(s, text=TYPED, names=("Hello.java",)):
+    """The next start asks about the kept documents; Yes brings the text back. The file on disk was
+    never written."""
+    on_disk = journey.read(sample_path(s))
+    app = s.start()
+    question = app.question(timeout=60)
+    for name in names:
+        expect(name in question.text(), f"the question names {name}: {question.text()!r}")
+    question.press("Yes")
+    journey.wait_for(lambda: any(t.startswith("Hello.java") for t in app.document_tabs()), "Hello.java offered back",
+                     timeout=60, describe=app.describe)
+    app.page_tab(next(t for t in app.document_tabs() if t.startswith("Hello.java"))).click()
+    expect(text in app.focus_editor().text(), "the typed text is back in Hello.java")
+    expect(TYPED not in on_disk, "the file on disk holds none of it")
+    return app
+
+
+@case
+def sigterm_with_about_open_then_with_the_recovery_question_open(s):
+    app = start_and_type(s)
+    app.menu("Help", "About TALVOR...")
+    app.dialog("About TALVOR")
+    ended(s, app, signal.SIGTERM)
+
+    # Ended again while the next start's question waits: the copies wait for a later start.
+    again = s.start()
+    again.question(timeout=60)
+    ended(s, again, signal.SIGTERM)
+
+    app = offered_back(s)
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+
+
+@case
+def a_start_while_the_program_ends_opens_its_file_itself(s):
+    app = start_and_type(s)
+    app.menu("Help", "About TALVOR...")
+    app.dialog("About TALVOR")
+    greeting = journey.write(s.path("work", "Greeting.java"), "public class Greeting {}\n")
+    s.signal(app, signal.SIGTERM)
+    # Started at once, as a file manager does: it waits for the ending program to go, then opens it.
+    again = s.start(greeting)
+    expect_equal(app.wait_exit(timeout=15), 0, "the exit status of the program that ended")
+    question = again.question(timeout=60)
+    expect("Hello.java" in question.text(), f"the kept text is offered: {question.text()!r}")
+    question.press("Yes")
+    journey.wait_for(lambda: "Greeting.java" in again.document_tabs(), "Greeting.java opened by the new start",
+                     timeout=60, describe=again.describe)
+    again.process.terminate()
+    again.wait_exit(timeout=30)
+
+
+@case
+def sigterm_with_the_save_question_of_exit_open(s):
+    app = start_and_type(s)
+    # A new, unnamed document with its own text: kept as well.
+    s.key("ctrl+n")
+    app.dialog("New File", timeout=60).wait("push button", "OK").click()
+    journey.wait_for(lambda: any(t.startswith("Untitled") for t in app.document_tabs()), "an untitled document",
+                     timeout=60, describe=app.describe)
+    untitled = next(t for t in app.document_tabs() if t.startswith("Untitled"))
+    editor = app.focus_editor()
+    s.key("ctrl+End")
+    s.type("// in the untitled one")
+    journey.wait_for(lambda: "// in the untitled one" in editor.text(), "the text typed in it", describe=app.describe)
+    app.menu("File", "Exit")
+    journey.wait_for(lambda: app._open_question() is not None or
+                     any(w.name == "Save Files" for w in app.windows()), "the exit's question about saving",
+                     describe=app.describe)
+    ended(s, app, signal.SIGTERM)
+
+    app = offered_back(s, names=("Hello.java", untitled.rstrip("*")))
+    tab = next(t for t in app.document_tabs() if t.startswith("Untitled"))
+    app.page_tab(tab).click()
+    expect("// in the untitled one" in app.focus_editor().text(), "the untitled document's text is back")
+    app.process.terminate()
+    app.wait_exit(timeout=30)
+
+
+@case
+def sigterm_with_the_save_as_chooser_open(s):
+    app = start_and_type(s)
+    app.menu("File", "Save Hello.java as")
+    chooser = app.window(role="file chooser", timeout=60)
+    files = chooser.wait("table", "Files")
+    journey.wait_for(lambda: files.find("table cell") is not None, "the folder listed", describe=chooser.dump)
+    ended(s, app, signal.SIGTERM)
+    offered_back(s).exit_discarding_changes()
+
+
+@case
+def ctrl_c_in_the_terminal_keeps_the_text(s):
+    app = start_and_type(s)
+    ended(s, app, signal.SIGINT)
+    offered_back(s).exit_discarding_changes()
+
+
+@case
+def a_kill_after_a_pause_keeps_the_text(s):
+    app = start_and_type(s)
+    # A person's pause: the text is copied aside once the typing rests.
+    time.sleep(3)
+    s.signal(app, signal.SIGKILL)
+    app.wait_exit(timeout=15)
+    offered_back(s).exit_discarding_changes()
+
+
+@case
+def the_display_gone_keeps_the_text(s):
+    server, display = s.second_display()
+    with s.on_display(display):
+        app = start_and_type(s, extra_env={"DISPLAY": display})
+    server.kill()
+    server.wait(timeout=10)
+    status = app.wait_exit(timeout=30)
+    expect(status != 0, f"the program ends with a failure status when its display is gone: {status}")
+    expect("keeping the unsaved text" in app.stderr(), f"it says so: {app.stderr()[-400:]!r}")
+    offered_back(s).exit_discarding_changes()
+
+
+@case
+def a_config_folder_that_takes_nothing_keeps_the_text_elsewhere(s):
+    # The config folder cannot hold the copies (a file stands where their folder would be, as a full
+    # or broken disk leaves it): they go to the runtime folder, and the next start finds them there.
+    blocker = journey.write(os.path.join(s.config, "talvor", "recovery"), "not a folder")
+    app = start_and_type(s)
+    ended(s, app, signal.SIGTERM)
+    expect_equal(journey.read(blocker), "not a folder", "what stood in the config folder")
+    offered_back(s).exit_discarding_changes()
+
+
+if __name__ == "__main__":
+    journey.main()

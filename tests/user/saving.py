@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""Saving as a person meets it on a real disk: a file another program changed meanwhile, a file or
+folder that cannot be written, a disk that is full, a file in UTF-16. Nothing is overwritten without
+a question, nothing typed is lost, and every refusal says why."""
+import os
+import stat
+import subprocess
+import time
+
+import journey
+from journey import case, expect, expect_equal
+
+
+def sample_file(s):
+    return os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "src", "Hello.java")
+
+
+def open_sample(s):
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    return app, app.focus_editor()
+
+
+def type_at_end(s, app, editor, text):
+    s.key("ctrl+End")
+    s.type(text)
+    journey.wait_for(lambda: text in editor.text(), f"{text!r} in the editor", describe=app.describe)
+
+
+def no_question_for(app, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        question = journey._safe(app._open_question, None)
+        if question is not None:
+            return question
+        time.sleep(0.2)
+    return None
+
+
+@case
+def ctrl_s_after_another_program_appended_asks_first(s):
+    app, editor = open_sample(s)
+    path = sample_file(s)
+    type_at_end(s, app, editor, "// mine")
+
+    # Another program appends while the window keeps the focus; Ctrl+S asks, Cancel keeps both.
+    with open(path, "a") as f:
+        f.write("// theirs\n")
+    theirs = journey.read(path)
+    s.key("ctrl+s")
+    question = app.question()
+    expect("changed by another program" in question.text(), f"the question says why: {question.text()!r}")
+    question.press("Cancel")
+    journey.journey_pause(1)
+    expect_equal(journey.read(path), theirs, "the file after Cancel")
+    expect("// mine" in editor.text(), "the editor keeps its text after Cancel")
+
+    # Yes overwrites with the editor's text.
+    s.key("ctrl+s")
+    app.question().press("Yes")
+    journey.wait_for(lambda: "// mine" in journey.read(path), "the editor's text on disk", describe=app.describe)
+    expect("// theirs" not in journey.read(path), "the outside line is replaced, as asked")
+
+    # No takes the disk's text instead.
+    type_at_end(s, app, editor, "// typed again")
+    with open(path, "a") as f:
+        f.write("// theirs again\n")
+    s.key("ctrl+s")
+    app.question().press("No")
+    journey.wait_for(lambda: "// theirs again" in app.editor().text(), "the disk's text in the editor",
+                     describe=app.describe)
+    expect("// typed again" not in journey.read(path), "the file keeps the other program's text")
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the tab without its modified mark",
+                     describe=app.describe)
+    expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def a_read_only_file_says_why_and_keeps_the_text(s):
+    app, editor = open_sample(s)
+    path = sample_file(s)
+    original = journey.read(path)
+    os.chmod(path, 0o444)
+    type_at_end(s, app, editor, "// kept")
+    s.key("ctrl+s")
+    question = app.question()
+    expect("read-only" in question.text() and "Hello.java" in question.text(),
+           f"the message names the file and why: {question.text()!r}")
+    question.press("OK")
+
+    # The chooser follows; the same name again is refused with the reason, the text stays.
+    chooser = app.window(role="file chooser", timeout=60)
+    files = chooser.wait("table", "Files")
+    journey.wait_for(lambda: files.find("table cell") is not None, "the folder listed", describe=chooser.dump)
+    s.key("ctrl+a")
+    s.type(path)
+    s.key("Return")
+    confirm = journey.wait_for(lambda: next((w for w in app.windows() if w.find("push button", "Replace")), None),
+                               "the chooser's question about the existing file", describe=app.describe)
+    confirm.wait("push button", "Replace").click()
+    refused = app.question(timeout=60)
+    expect("was not saved" in refused.text() and "read-only" in refused.text(),
+           f"the refusal says why: {refused.text()!r}")
+    refused.press("OK")
+    journey.journey_pause(1)
+    expect_equal(journey.read(path), original, "the read-only file")
+    expect("Hello.java*" in app.document_tabs(), f"the tab keeps its modified mark: {app.document_tabs()}")
+    app.page_tab("Hello.java*").click()
+    expect("// kept" in app.focus_editor().text(), "the typed text is still there")
+    os.chmod(path, 0o644)
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def a_full_disk_is_told_once_per_change(s):
+    # No file the program writes may grow beyond 64 KiB: the backup copy of a larger file fails as
+    # on a full disk, while the small files of the session (settings, workspace, log) are written.
+    root = s.path("work", "big")
+    body = "".join(f"    int field{i} = {i};\n" for i in range(4000))
+    cws = journey.write_workspace(root, "Big", {"Big.java": "public class Big {\n" + body + "}\n"},
+                                  ["src/Big.java"])
+    app = s.start(cws, file_size_limit=64 * 1024)
+    journey.wait_for(lambda: "Big.java" in app.document_tabs(), "Big.java", describe=app.describe)
+    editor = app.focus_editor()
+    s.key("ctrl+Home")
+    s.type("/* a */")
+    question = app.question(timeout=60)
+    expect("backup" in question.text() and "Big.java" in question.text(),
+           f"the message names the backup copy: {question.text()!r}")
+    question.press("OK")
+    editor = app.focus_editor()
+    again = no_question_for(app, 10)
+    expect(again is None, f"no second box without a change: {again and again.text()!r}")
+    s.type("/* b */")
+    app.question(timeout=60).press("OK")
+    app.focus_editor()
+    expect("/* b */" in app.editor().text(), "the text typed stays in the editor")
+    app.process.terminate()
+    app.wait_exit(timeout=30)
+
+
+@case
+def a_utf16_file_is_saved_as_utf16(s):
+    path = s.path("work", "Notes.txt")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write("\ufeffcafé notes\n".encode("utf-16-le"))
+    app = s.start(path)
+    journey.wait_for(lambda: "Notes.txt" in app.document_tabs(), "Notes.txt", describe=app.describe)
+    editor = app.focus_editor()
+    expect("café notes" in editor.text(), f"the text shows as characters: {editor.text()!r}")
+    s.key("ctrl+End")
+    s.type("naive")
+    journey.wait_for(lambda: "naive" in editor.text(), "the typed text", describe=app.describe)
+    s.key("ctrl+s")
+    journey.wait_for(lambda: "Notes.txt" in app.document_tabs(), "the saved tab", describe=app.describe)
+    with open(path, "rb") as f:
+        saved = f.read()
+    expect(saved.startswith(b"\xff\xfe"), f"the file keeps its byte order mark: {saved[:4]!r}")
+    decoded = subprocess.run(["iconv", "-f", "UTF-16", "-t", "UTF-8", path], capture_output=True)
+    expect_equal(decoded.returncode, 0, f"iconv reads the file as UTF-16 ({decoded.stderr!r})")
+    expect_equal(decoded.stdout.decode("utf-8"), "café notes\nnaive", "the text iconv reads")
+    expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+if __name__ == "__main__":
+    journey.main()
