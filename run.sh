@@ -9,6 +9,9 @@ cd "$(dirname "$0")"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "run.sh: no display. Run it from a desktop session, or under a virtual display:" >&2
   echo "    xvfb-run -a ./run.sh $*" >&2
+  if ! command -v xvfb-run >/dev/null; then
+    echo "xvfb-run is not installed: it comes with Debian's package xvfb (sudo apt-get install xvfb)." >&2
+  fi
   exit 1
 fi
 

@@ -63,7 +63,7 @@ void stopLocked() {
 } // namespace
 
 std::filesystem::path defaultLogFilePath() {
-    return platform::UserFolders::state() / "$log_tmp.txt";
+    return platform::UserFolders::state() / "talvor.log";
 }
 
 bool initLogger(const std::filesystem::path& logFile) {

@@ -10,9 +10,10 @@
 #include <string>
 #include <string_view>
 
-// The process-wide log: "$log_tmp.txt" in the user's state folder, rewritten at each start. Information
-// lines go to the file only; warnings and errors to the file and the standard error stream. Each line
-// is whole and flushed when written. Write statements through the macros of core/LogLine.h.
+// The process-wide log: "talvor.log" in the user's state folder ($XDG_STATE_HOME/talvor, by default
+// ~/.local/state/talvor), rewritten at each start. Information lines go to the file only; warnings
+// and errors to the file and the standard error stream. Each line is whole and flushed when written.
+// Write statements through the macros of core/LogLine.h.
 namespace talvor {
 
 enum LogLevel : int { kLogError = 0, kLogWarning = 1, kLogInformation = 2 };
@@ -28,7 +29,7 @@ extern LogSink logFileSink;  // copies buffered alert lines into the file
 extern LogSink logInfoSink;  // information statements: the file
 extern LogSink logAlertSink; // warnings and errors: a buffer copied to the file and the error stream
 
-// "$log_tmp.txt" in the state folder.
+// "talvor.log" in the state folder.
 std::filesystem::path defaultLogFilePath();
 
 // Starts the logger on `logFile` (default: defaultLogFilePath(), its folder made when missing),

@@ -46,12 +46,13 @@ int ModificationLog::reportedPosition(int position, std::uint64_t timeMs) const 
 }
 
 int ModificationLog::reportedLine(int line, std::uint64_t timeMs) const {
-    // The change's own line keeps its start (the change lies inside it); the lines after it move,
-    // and those a deletion joined into it went.
+    // The lines after a change move, and those a deletion joined into its line went. A change on
+    // the line itself moves or removes it only when it begins at the line's start: one further in
+    // leaves the line's start where it was.
     for (const DocumentModification& change : since(timeMs)) {
         if (line == -1)
             break;
-        if (change.line >= line)
+        if (change.line > line || (change.line == line && !change.atLineStart))
             continue;
         if ((change.flags & DocumentModification::kInsertion) != 0)
             line += change.linesAdded;

@@ -19,6 +19,7 @@ struct DocumentModification {
     int line = 0;   // 0-based line of the change
     int linesAdded = 0;
     std::uint64_t timeMs = 0;
+    bool atLineStart = false; // the change begins at the start of its line
 };
 
 class ModificationLog {

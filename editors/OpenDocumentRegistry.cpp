@@ -369,10 +369,12 @@ const std::vector<AdmFile*>& OpenDocumentRegistry::linkedItems(DocumentId docume
 bool OpenDocumentRegistry::canToggleBookmark(DocumentId document) const {
     Entry* entry = find(document);
     if (entry == nullptr || workspace_ == nullptr || links_ == nullptr ||
-        entry->editor->document().path().empty())
+        entry->editor->document().path().empty() || entry->externalItem != nullptr)
         return false;
-    return std::any_of(entry->items.begin(), entry->items.end(),
-                       [](const AdmFile* file) { return file->getKind() != AdmFile::kLooseFile; });
+    // Only a file of a project: one outside every project (the external files, a loose file) has none.
+    return std::any_of(entry->items.begin(), entry->items.end(), [](const AdmFile* file) {
+        return file->getKind() != AdmFile::kLooseFile && file->getKind() != AdmFile::kExternalFile;
+    });
 }
 
 void OpenDocumentRegistry::toggleBookmark(DocumentId document, int line) {

@@ -4,6 +4,7 @@
 #include "platform/Process.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace talvor::platform {
 
@@ -12,11 +13,33 @@ FreedesktopDesktopIntegration::FreedesktopDesktopIntegration(DesktopProgram prog
 
 // An opener gets a moment to hand the address on; one that still runs then ends with the program.
 FreedesktopDesktopIntegration::~FreedesktopDesktopIntegration() {
+    {
+        std::lock_guard lock(openersMutex_);
+        closing_ = true;
+    }
+    openersChanged_.notify_all();
+    if (reaper_.joinable())
+        reaper_.join();
     std::lock_guard lock(openersMutex_);
     for (auto& opener : openers_) {
         if (opener->isRunning())
             opener->wait(1000);
     }
+}
+
+void FreedesktopDesktopIntegration::reapOpeners() {
+    std::unique_lock lock(openersMutex_);
+    try {
+        while (!closing_) {
+            std::erase_if(openers_, [](const auto& held) { return !held->isRunning(); });
+            if (openers_.empty())
+                break;
+            openersChanged_.wait_for(lock, std::chrono::milliseconds(100));
+        }
+    } catch (...) {
+        // Reaping is best effort: what is left is reaped at the next address or at the end.
+    }
+    reaperRunning_ = false;
 }
 
 bool FreedesktopDesktopIntegration::openUrl(const std::string& url, std::string* error) {
@@ -38,6 +61,13 @@ bool FreedesktopDesktopIntegration::openUrl(const std::string& url, std::string*
     std::lock_guard lock(openersMutex_);
     std::erase_if(openers_, [](const auto& held) { return !held->isRunning(); });
     openers_.push_back(std::move(opener));
+    if (!reaperRunning_ && !closing_) {
+        // A reaper that found nothing left has ended, or is about to: it takes this lock no more.
+        if (reaper_.joinable())
+            reaper_.join();
+        reaperRunning_ = true;
+        reaper_ = std::thread([this] { reapOpeners(); });
+    }
     return true;
 }
 

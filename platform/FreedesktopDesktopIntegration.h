@@ -2,9 +2,11 @@
 
 #include "platform/FreedesktopAssociations.h"
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The desktop integration of a Linux desktop: per-user associations after the shared conventions;
@@ -30,11 +32,19 @@ public:
     FreedesktopAssociations& associations() { return associations_; }
 
 private:
+    // The reaper's loop: reaps each opener as it ends, and ends when none is left.
+    void reapOpeners();
+
     FreedesktopAssociations associations_;
     std::string opener_;
-    // Openers started and not yet reaped; a browser started by one may outlive it.
+    // Openers started and not yet reaped; a browser started by one may outlive it. The reaper thread
+    // runs while there are any, so that none stays a zombie until the program ends.
     std::mutex openersMutex_;
+    std::condition_variable openersChanged_;
     std::vector<std::unique_ptr<Process>> openers_;
+    std::thread reaper_;
+    bool reaperRunning_ = false;
+    bool closing_ = false;
 };
 
 } // namespace talvor::platform

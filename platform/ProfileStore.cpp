@@ -58,16 +58,44 @@ bool ProfileStore::setInt(std::string_view section, std::string_view key, int va
 
 bool ProfileStore::setString(std::string_view section, std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
-    if (!IniFile::isStorableSection(section) || !IniFile::isStorableKey(key)) {
-        lastError_ =
-            "cannot store the name \"" + std::string(key) + "\" in section \"" + std::string(section) + "\"";
+    return storeLocked(section, {{std::string(key), std::string(value)}}, false);
+}
+
+bool ProfileStore::setStrings(std::string_view section,
+                              const std::vector<std::pair<std::string, std::string>>& values) {
+    std::lock_guard lock(mutex_);
+    return storeLocked(section, values, true);
+}
+
+bool ProfileStore::storeLocked(std::string_view section,
+                               const std::vector<std::pair<std::string, std::string>>& values,
+                               bool emptyRemoves) {
+    if (!IniFile::isStorableSection(section)) {
+        lastError_ = "cannot store the section \"" + std::string(section) + "\"";
         return false;
     }
-    std::optional<std::string> old;
-    if (const std::string* previous = contents_.find(section, key))
-        old = *previous;
-    contents_.set(section, key, value);
-
+    for (const auto& [key, value] : values) {
+        if (!IniFile::isStorableKey(key)) {
+            lastError_ = "cannot store the name \"" + key + "\" in section \"" + std::string(section) + "\"";
+            return false;
+        }
+    }
+    const IniFile before = contents_;
+    bool changed = false;
+    for (const auto& [key, value] : values) {
+        const std::string* old = contents_.find(section, key);
+        if (emptyRemoves && value.empty()) {
+            if (old != nullptr) {
+                contents_.erase(section, key);
+                changed = true;
+            }
+        } else if (old == nullptr || *old != value) {
+            contents_.set(section, key, value);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return true;
     const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
     std::string error;
     if (!folder.empty() && !UserFolders::create(folder))
@@ -77,10 +105,7 @@ bool ProfileStore::setString(std::string_view section, std::string_view key, std
     if (error.empty())
         return true;
     lastError_ = error;
-    if (old)
-        contents_.set(section, key, *old);
-    else
-        contents_.erase(section, key);
+    contents_ = before;
     return false;
 }
 

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace talvor::platform {
 
@@ -31,10 +33,18 @@ public:
     // value is kept in memory only when it was written.
     bool setInt(std::string_view section, std::string_view key, int value);
     bool setString(std::string_view section, std::string_view key, std::string_view value);
+    // Several values of one section in one write of the file; an empty value removes its key. All or
+    // none are kept, as for setString.
+    bool setStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);
 
     std::string lastError() const;
 
 private:
+    // Sets (or, with emptyRemoves, removes) the values and writes the file when anything changed;
+    // on a failure the contents stay as they were.
+    bool storeLocked(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
+                     bool emptyRemoves);
+
     std::string path_;
     mutable std::mutex mutex_;
     IniFile contents_;

@@ -21,16 +21,11 @@ void RecentList::read(const platform::ProfileStore& store) {
 }
 
 bool RecentList::write(platform::ProfileStore& store) const {
-    bool written = true;
-    for (std::size_t i = 1; i <= kCapacity; ++i) {
-        const std::string key = prefix_ + std::to_string(i);
-        if (i <= entries_.size()) {
-            written = store.setString(section_, key, entries_[i - 1]) && written;
-        } else if (!store.getString(section_, key, "").empty()) {
-            written = store.setString(section_, key, "") && written;
-        }
-    }
-    return written;
+    std::vector<std::pair<std::string, std::string>> values;
+    for (std::size_t i = 1; i <= kCapacity; ++i)
+        values.emplace_back(prefix_ + std::to_string(i),
+                            i <= entries_.size() ? entries_[i - 1] : std::string());
+    return store.setStrings(section_, values);
 }
 
 void RecentList::add(const std::string& path) {

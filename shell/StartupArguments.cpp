@@ -14,6 +14,8 @@ StartupArguments StartupArguments::parse(const std::vector<std::string>& args,
                 optionsEnded = true;
             } else if (arg == "--version") {
                 result.version = true;
+            } else if (arg == "--help") {
+                result.help = true;
             } else if (arg == "--bench") {
                 result.bench = true;
             } else {

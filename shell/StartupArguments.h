@@ -13,6 +13,7 @@ struct StartupArguments {
     // At most this many paths are opened; the rest are counted in `dropped` and logged.
     static constexpr std::size_t kMaxPaths = 100;
 
+    bool help = false;    // --help: print the usage and the options and end
     bool version = false; // --version: print the version and end
     bool bench = false;   // --bench: end once the window is shown and the sample is open
     std::vector<std::string> paths;

@@ -33,7 +33,10 @@ DlgOptionsFileAssociation::DlgOptionsFileAssociation(wxWindow* parent, AdmFileTy
         new wxStaticText(this, 1247, wxString::FromUTF8(loadResourceString(resources::IDS_TYPES)));
     list_ = new wxTreeListCtrl(this, 1077, wxDefaultPosition, wxDefaultSize,
                                wxTL_SINGLE | wxTL_CHECKBOX | wxTL_3STATE | wxTL_USER_3STATE | wxTL_NO_HEADER);
-    list_->AppendColumn(wxString::FromUTF8(loadResourceString(resources::IDS_TYPES)), 300);
+    // The check box stands in a column of its own and the name beside it as plain text: the toolkit
+    // reads a row's name to assistive tools only from a text column.
+    list_->AppendColumn(wxString(), 28);
+    list_->AppendColumn(wxString::FromUTF8(loadResourceString(resources::IDS_TYPES)), 400);
     auto* extensionLabel =
         new wxStaticText(this, 1241, wxString::FromUTF8(loadResourceString(resources::IDS_EXTENSION)));
     extensions_ = new wxTextCtrl(this, 271, wxString());
@@ -96,7 +99,8 @@ void DlgOptionsFileAssociation::showValues() {
     for (std::size_t row = 0; row < values_.rows().size(); ++row) {
         const FileAssociationRow& data = values_.rows()[row];
         const wxTreeListItem item =
-            list_->AppendItem(list_->GetRootItem(), wxString::FromUTF8(data.name), -1, -1, new RowData(row));
+            list_->AppendItem(list_->GetRootItem(), wxString(), -1, -1, new RowData(row));
+        list_->SetItemText(item, 1, wxString::FromUTF8(data.name));
         list_->CheckItem(item, checkOf(data.state));
     }
     extensions_->ChangeValue(wxString());

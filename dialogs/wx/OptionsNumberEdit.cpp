@@ -1,6 +1,8 @@
 #include "dialogs/wx/OptionsNumberEdit.h"
 
 #include "dialogs/ClampedNumber.h"
+#include "ui/wx/NativeMinimum.h"
+#include <algorithm>
 
 namespace talvor {
 
@@ -22,6 +24,15 @@ void OptionsNumberEdit::place(int left, int top, int width, int height) {
     // GTK draws the spin's two buttons side by side: it needs room of its own beside the edit.
     page_->placeControlDlu(edit_, left, top, width, height, 3);
     page_->placeControlDlu(spin_, left + width + 2, top, kSpinWidth, height, 3);
+    // The theme's spin keeps an entry beside its buttons, and is taller than a dialog line; given less
+    // room than it needs, GTK warns at every measure. It gets what it asks for, centred on the edit.
+    const wxRect placed = spin_->GetRect();
+    const wxSize wanted = NativeMinimum::of(*spin_);
+    if (placed.width < wanted.x || placed.height < wanted.y) {
+        const int height = std::max(placed.height, wanted.y);
+        page_->placeControl(spin_, placed.x, placed.y - (height - placed.height) / 2,
+                            std::max(placed.width, wanted.x), height, 3);
+    }
 }
 
 void OptionsNumberEdit::setText(const std::string& text) {

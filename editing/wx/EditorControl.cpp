@@ -1084,11 +1084,13 @@ void EditorControl::showOrphanedLines() {
 
 void EditorControl::onMarginClick(wxStyledTextEvent& event) {
     event.Skip();
-    // A plain (or Shift) click toggles the block; Ctrl+click is the view's, which toggles every
-    // block inside it too.
+    // A plain (or Shift) click beside a fold header toggles its block; Ctrl+click is the view's,
+    // which toggles every block inside it too. Beside any other line the click folds nothing.
+    const int line = LineFromPosition(event.GetPosition());
     if ((GetMarginMask(event.GetMargin()) & wxSTC_MASK_FOLDERS) != 0 &&
-        (event.GetModifiers() & wxSTC_KEYMOD_CTRL) == 0)
-        toggle(LineFromPosition(event.GetPosition()));
+        (event.GetModifiers() & wxSTC_KEYMOD_CTRL) == 0 &&
+        (GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0)
+        toggle(line);
 }
 
 void EditorControl::onNeedShown(wxStyledTextEvent& event) {

@@ -213,6 +213,7 @@ bool GenericEditorView::OnClose(bool deleteWindow) {
 
 void GenericEditorView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
     wxView::OnActivateView(activate, activeView, deactiveView);
+    active_ = activate;
     registerCommands(activate);
     if (!activate) {
         cancelCallTip();
@@ -628,7 +629,9 @@ SearchView& GenericEditorView::searchView() {
 
 void GenericEditorView::updateStatusTexts() {
     EditorShell* shell = services().shell;
-    if (shell == nullptr)
+    // Only the view in front speaks for the status bar: a view behind it (one restored with the
+    // workspace, say) has its caret moved and is painted later, and would put its line there.
+    if (shell == nullptr || !active_)
         return;
     EditorControl& c = control();
     const int pos = c.GetCurrentPos();
@@ -971,11 +974,12 @@ void GenericEditorView::onModified(wxStyledTextEvent& event) {
     // The page's tag tree no longer matches the text until it is parsed again.
     modelCurrent_ = false;
     lastModifyMs_ = clock_();
+    const int changeLine = control().LineFromPosition(event.GetPosition());
     modifications_.record(
         {static_cast<unsigned>(type) & (DocumentModification::kInsertion | DocumentModification::kDeletion |
                                         DocumentModification::kUndo),
-         event.GetPosition(), event.GetLength(), control().LineFromPosition(event.GetPosition()),
-         event.GetLinesAdded(), lastModifyMs_});
+         event.GetPosition(), event.GetLength(), changeLine, event.GetLinesAdded(), lastModifyMs_,
+         control().PositionFromLine(changeLine) == event.GetPosition()});
     lastCaretPos_ = -1;
     if (EditorDoc* doc = editorDoc())
         doc->document().textChanged();

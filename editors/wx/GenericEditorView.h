@@ -226,6 +226,8 @@ protected:
     std::string occurrenceWord_;
     std::function<std::uint64_t()> clock_;
     bool modelCurrent_ = true;
+    // The view is the one in front (between its activation and its deactivation).
+    bool active_ = false;
     std::unique_ptr<ControlViewState> viewState_;
     ModificationLog modifications_;
     std::unique_ptr<ControlSearchView> searchView_;

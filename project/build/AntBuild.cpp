@@ -11,6 +11,7 @@
 #include "project/model/AdmRunProfile.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
+#include "project/servers/AdmServer.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,8 +41,13 @@ AntBuildValues AntBuild::valuesFor(const AdmProject& project) {
             values.mainClass = mainClass.empty() ? project.getName() : mainClass;
         }
     }
-    if (project.getProjectType() == 2)
+    if (const auto* web = dynamic_cast<const AdmJspProject*>(&project)) {
         values.webRoot = project.getWebRootPath().toStdString();
+        if (web->getServerProfile() != nullptr && !web->isExternalServer())
+            values.serverClasspath = web->getServerProfile()->getResolvedClasspath();
+        const AdmCompiler* jdk = project.getCompiler();
+        values.libraries = web->deployedLibraries(jdk != nullptr ? jdk->getHomePath() : std::string());
+    }
     values.classesDir = project.getClassesDir();
     return values;
 }

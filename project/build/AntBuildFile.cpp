@@ -9,11 +9,11 @@ using platform::escapeXml;
 
 namespace {
 
-// Each entry followed by ";", escaped.
+// Each entry followed by ":", the path separator here, escaped.
 std::string joinedEntries(const std::vector<std::string>& entries) {
     std::string joined;
     for (const std::string& entry : entries)
-        joined += escapeXml(entry) + ";";
+        joined += escapeXml(entry) + ":";
     return joined;
 }
 
@@ -45,14 +45,14 @@ std::string desktopBuildXml(const AntBuildValues& values, bool applet) {
         text += "\t<property name=\"mainClass\" value=\"" + escapeXml(*values.mainClass) + "\" />\r\n";
     text += "\t<target name=\"init\">\r\n\t\t<tstamp/>\r\n";
     text += "\t\t<mkdir dir=\"${output}\"/>\r\n";
-    text += "\t\t<mkdir dir=\"${output}\\classes\"/>\r\n";
-    text += "\t\t<mkdir dir=\"${output}\\lib\"/>\r\n";
+    text += "\t\t<mkdir dir=\"${output}/classes\"/>\r\n";
+    text += "\t\t<mkdir dir=\"${output}/lib\"/>\r\n";
     text += "\t</target>\r\n\r\n";
     if (values.hasJdk) {
         text += "\t<target name=\"compile\" depends=\"init\" description=\"Compile project\">\r\n";
         text += "\t\t<echo>Compiling project</echo>\r\n";
-        text += "\t\t<javac srcdir=\"${src}\" destdir=\"${output}\\classes\" includes=\"**/*.java\" \r\n";
-        text += "\t\tclasspath=\"${output};${projectClasspaths}\" \r\n";
+        text += "\t\t<javac srcdir=\"${src}\" destdir=\"${output}/classes\" includes=\"**/*.java\" \r\n";
+        text += "\t\tclasspath=\"${output}:${projectClasspaths}\" \r\n";
         text += " \t\tdebug=\"on\" />\r\n";
         text += "\t</target>\r\n\r\n";
     }
@@ -64,24 +64,23 @@ std::string desktopBuildXml(const AntBuildValues& values, bool applet) {
         // reports "BUILD SUCCESSFUL" whatever the program's exit status was.
         text += "\t\t<java\r\n\t\t\tclassname=\"${mainClass}\" failonerror=\"true\"\r\n";
         text +=
-            "\t\t\tclasspath=\"${projectClasspaths}" + output + "\\classes;\" \r\n\t\t\tfork=\"true\" >\r\n";
+            "\t\t\tclasspath=\"${projectClasspaths}" + output + "/classes:\" \r\n\t\t\tfork=\"true\" >\r\n";
         text += "\t\t\t</java>\r\n\t";
         text += "</target>\r\n\r\n";
     }
     text += "\t<target name=\"archive\" " + depends + " description=\"Creates the JAR file\">\r\n";
     text += "\t\t<property name=\"manifest.mf\" \r\n";
-    text += applet ? "\t\t\tlocation=\"${output}/manifest.mf\" />\r\n"
-                   : "\t\t\tlocation=\"${output}\\manifest.mf\" />\r\n";
+    text += "\t\t\tlocation=\"${output}/manifest.mf\" />\r\n";
     text += "\t\t<manifest file=\"${manifest.mf}\" >\r\n";
     text += "\t\t\t<attribute name=\"Built-By\" value=\"${user.name}\"/>\r\n";
     text += "\t\t\t<attribute name=\"Sealed\" value=\"true\"/>\r\n";
     if (!applet)
         text += "\t\t\t<attribute name=\"Main-Class\" value=\"${mainClass}\"/>\r\n";
     text += "\t\t</manifest>\r\n";
-    text += "\t\t<jar destfile=\"${output}\\" + name +
+    text += "\t\t<jar destfile=\"${output}/" + name +
             ".jar\" duplicate=\"preserve\" manifest=\"${manifest.mf}\">\r\n";
     text += applet ? "\t\t\t<fileset dir=\"${output}/classes\" includes=\"*.*\" /> \r\n"
-                   : "\t\t\t<fileset dir=\"${output}\\classes\" includes=\"**/*.*\" /> \r\n";
+                   : "\t\t\t<fileset dir=\"${output}/classes\" includes=\"**/*.*\" /> \r\n";
     const char* folderTail = applet ? "\" includes=\"**/*.*\" /> \r\n" : "\" includes=\"*.*\" /> \r\n";
     for (const std::string& entry : values.classpath)
         text += entryLine(entry, "fileset", folderTail);
@@ -89,7 +88,7 @@ std::string desktopBuildXml(const AntBuildValues& values, bool applet) {
     text += "\t\t</jar>\r\n";
     text += "\t</target>\r\n\r\n";
     text += "\t<target name=\"clean\" description=\"Cleaning project\">\r\n";
-    text += "\t\t<delete verbose=\"true\">\r\n\t\t\t<fileset dir=\"${output}\\classes\" "
+    text += "\t\t<delete verbose=\"true\">\r\n\t\t\t<fileset dir=\"${output}/classes\" "
             "includes=\"**/*.class\"/>\r\n";
     text += "\t\t</delete>\r\n\t</target>\r\n\r\n";
     text += "</project>";
@@ -116,6 +115,9 @@ std::string webBuildXml(const AntBuildValues& values) {
     text += "\t<property name=\"web\"   value=\"" + escapeXml(values.webRoot) + "\" />\r\n";
     text += "\t<property name=\"classdir\" value=\"${web}/WEB-INF/classes\"/>\r\n";
     text += "\t<property name=\"projectClasspaths\" value=\"" + joinedEntries(values.classpath) + "\" />\r\n";
+    // The server's own archives (its servlet API) serve the compile; the server has them at run time.
+    text += "\t<property name=\"serverClasspaths\" value=\"" + joinedEntries(values.serverClasspath) +
+            "\" />\r\n";
     // The descriptor lies in the web root, wherever that is.
     text += "\t<property name=\"deploymentdescription\" value=\"${web}/WEB-INF\"/>\r\n\r\n";
     text += "\t<target name=\"init\">\r\n\t\t<tstamp/>\r\n";
@@ -126,7 +128,9 @@ std::string webBuildXml(const AntBuildValues& values) {
         text += "\t<!-- Compile Java Files and store in /build/src directory -->\r\n";
         text += "\t<target name=\"compile\" depends=\"init\" description=\"Compile project\">\r\n";
         text += "\t\t<echo>Compiling project</echo>\r\n";
-        text += "\t\t<javac \r\n\t\tdestdir=\"${classdir}\" \r\n\t\t classpath=\"${projectClasspaths}\" \r\n";
+        text += "\t\t<javac \r\n\t\tdestdir=\"${classdir}\" \r\n\t\t "
+                "classpath=\"${projectClasspaths}${serverClasspaths}\" "
+                "\r\n";
         text += "\t\tincludes=\"**/*.java\" >\r\n\t";
         for (const std::string& root : values.sourceRoots)
             text += " <src path=\"" + escapeXml(root) + "\"/>\r\n";
@@ -137,7 +141,7 @@ std::string webBuildXml(const AntBuildValues& values) {
     text += "\t\t<war destfile=\"" + name + ".war\" webxml=\"${deploymentdescription}/web.xml\"> \r\n";
     text += "\t\t\t<fileset  dir=\"${web}\"/>\r\n";
     // The JDK's and the server's classes are not packed into the archive.
-    for (const std::string& entry : values.classpath)
+    for (const std::string& entry : values.libraries)
         text += entryLine(entry, "lib", "\" includes=\"**/*.*\" /> \r\n");
     text += "\t\t\t<lib dir=\"${web}/WEB-INF/lib\" />\r\n";
     text += "\t\t\t<classes dir=\"${web}/WEB-INF/classes\"/>\r\n";

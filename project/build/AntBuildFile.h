@@ -10,14 +10,16 @@
 namespace talvor {
 
 struct AntBuildValues {
-    std::string name;                     // the project's name
-    std::string output;                   // the output folder, as stored
-    std::vector<std::string> sourceRoots; // in list order
-    std::vector<std::string> classpath;   // the project's class-path entries, as stored
-    bool hasJdk = false;                  // the project has a JDK profile
-    std::optional<std::string> mainClass; // the active run profile's, when that is an application one
-    std::string webRoot;                  // web projects
-    std::string classesDir;               // the simple file: the project's classes folder
+    std::string name;                         // the project's name
+    std::string output;                       // the output folder, as stored
+    std::vector<std::string> sourceRoots;     // in list order
+    std::vector<std::string> classpath;       // the project's class-path entries, as stored
+    bool hasJdk = false;                      // the project has a JDK profile
+    std::optional<std::string> mainClass;     // the active run profile's, when that is an application one
+    std::string webRoot;                      // web projects
+    std::vector<std::string> serverClasspath; // web: the server profile's entries, for the compile only
+    std::vector<std::string> libraries;       // web: the project's entries packed into the archive
+    std::string classesDir;                   // the simple file: the project's classes folder
 };
 
 std::string applicationBuildXml(const AntBuildValues& values);

@@ -26,6 +26,7 @@
 #include "project/workspace/WorkspaceTaskQueue.h"
 #include "resources/StringTable.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -70,9 +71,21 @@ bool isWebAddress(const std::string& address) {
     return startsWithNoCase(address, "http://") || startsWithNoCase(address, "https://");
 }
 
+// Through symbolic links: a distribution's server keeps its archives as links to shared ones.
 bool isBelow(const std::string& path, const std::string& folder) {
-    return !folder.empty() && isPathWithin(fs::path(path).lexically_normal().string(),
-                                           fs::path(folder).lexically_normal().string());
+    if (folder.empty())
+        return false;
+    std::error_code error;
+    const fs::path realPath = fs::weakly_canonical(path, error);
+    const fs::path realFolder = fs::weakly_canonical(folder, error);
+    return isPathWithin(fs::path(path).lexically_normal().string(),
+                        fs::path(folder).lexically_normal().string()) ||
+           (!realPath.empty() && !realFolder.empty() && isPathWithin(realPath.string(), realFolder.string()));
+}
+
+bool isSameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error) && !error;
 }
 
 } // namespace
@@ -246,17 +259,33 @@ bool AdmJspProject::execute(ProjectBuilder& builder, AdmRunProfile& profile, boo
     return packed;
 }
 
+std::vector<std::string> AdmJspProject::deployedLibraries(const std::string& jdkHome) const {
+    // The JDK's and the server's own archives are there at run time; packing them breaks the application.
+    std::vector<std::string> provided;
+    std::string serverHome;
+    if (serverProfile_ != nullptr && !isExt_) {
+        provided = serverProfile_->getResolvedClasspath();
+        serverHome = serverProfile_->getHomePath();
+    }
+    const std::string lib = getLibDir();
+    std::vector<std::string> deployed;
+    for (const std::string& entry : getResolvedClasspath()) {
+        if (isBelow(entry, jdkHome) || isBelow(entry, serverHome) || isBelow(entry, lib) ||
+            std::any_of(provided.begin(), provided.end(),
+                        [&entry](const std::string& own) { return isSameFile(entry, own); }))
+            continue;
+        deployed.push_back(entry);
+    }
+    return deployed;
+}
+
 bool AdmJspProject::copyLibraries(OutputSink& panes, const std::string& jdkHome) {
     const std::string lib = getLibDir();
     if (!createDirectoryTree(lib) && !isDirectory(lib)) {
         panes.append(OutputPane::Build, "Error: cannot create the folder " + lib + "\n", TextKind::Notice);
         return false;
     }
-    const std::string serverHome = serverProfile_ != nullptr ? serverProfile_->getHomePath() : std::string();
-    for (const std::string& entry : getResolvedClasspath()) {
-        // The JDK's and the server's own archives are there at run time; packing them breaks the application.
-        if (isBelow(entry, jdkHome) || isBelow(entry, serverHome) || isBelow(entry, lib))
-            continue;
+    for (const std::string& entry : deployedLibraries(jdkHome)) {
         std::error_code error;
         const fs::file_status status = fs::status(entry, error);
         if (fs::is_directory(status))

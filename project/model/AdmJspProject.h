@@ -115,6 +115,11 @@ public:
     const std::string& getServerHomePath() const { return externalServerAddress_; }
     void setServerHomePath(const std::string& address) { externalServerAddress_ = address; }
 
+    // The project's class-path entries that go into WEB-INF/lib: those the JDK or the server profile
+    // provides (its own class-path entries, anything in its home; compared through symbolic links)
+    // serve the compile only.
+    std::vector<std::string> deployedLibraries(const std::string& jdkHome) const;
+
 private:
     // The workspace's queue; nullptr outside a workspace.
     WorkspaceTaskQueue* taskQueue() const;

@@ -3,8 +3,10 @@
 #include "classpath/PackageManager.h"
 #include "core/ArrayBase.h"
 #include "core/FileUtils.h"
+#include "core/PathUtils.h"
 #include "project/build/ProjectBuilder.h"
 #include "project/model/AdmProject.h"
+#include "symbols/ClassInfo.h"
 #include "symbols/CodeUnit.h"
 #include "symbols/LSymbol.h"
 #include "symbols/SymbolsDatabase.h"
@@ -86,6 +88,26 @@ std::string packageOf(const LSymbol& symbol) {
     return package != nullptr ? stringToStdString(package->getName()) : std::string();
 }
 
+// Whether the project's own sources hold the class: its source file lies in a source root, or a root
+// holds the file named after it. A library on the class path shares the project's package index, and
+// its classes may have main methods too (a test runner's, say): those are not the project's to run.
+bool inProjectSources(const AdmProject& project, const LSymbol& cls, const std::string& packageName,
+                      const std::string& name) {
+    const auto* info = dynamic_cast<const ClassInfo*>(&cls);
+    const std::string sourcePath = info != nullptr && !info->fromClassFile ? info->getSourceFilePath() : "";
+    std::string relative = packageName;
+    std::replace(relative.begin(), relative.end(), '.', '/');
+    relative += (relative.empty() ? "" : "/") + name + ".java";
+    for (const auto& root : project.getSourceRoots()) {
+        if (!sourcePath.empty() && isPathWithin(sourcePath, root->getPath()))
+            return true;
+        std::error_code error;
+        if (fs::is_regular_file(fs::path(root->getPath()) / relative, error))
+            return true;
+    }
+    return false;
+}
+
 std::optional<std::string> fromSymbols(const AdmProject& project) {
     PackageManager& manager = const_cast<AdmProject&>(project).getPackageManager();
     const ArrayBase mains = SymbolsDatabase::global().findMainMethods();
@@ -97,6 +119,8 @@ std::optional<std::string> fromSymbols(const AdmProject& project) {
             continue;
         const std::string packageName = packageOf(*cls);
         const std::string name = stringToStdString(cls->getName());
+        if (!inProjectSources(project, *cls, packageName, name))
+            continue;
         return packageName.empty() ? name : packageName + "." + name;
     }
     return std::nullopt;

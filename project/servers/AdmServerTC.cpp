@@ -64,9 +64,8 @@ CommandSpec AdmServerTC::getShutdownCommandExpanded() const {
     return withCatalinaFolders(expand(getShutdownCommand()));
 }
 
-std::string AdmServerTC::contextFileText(const std::string& projectName, const std::string& docBase) {
-    return "<Context path=\"/" + platform::escapeXml(projectName) + "\" docBase=\"" +
-           platform::escapeXml(docBase) + "\"/>";
+std::string AdmServerTC::contextFileText(const std::string& docBase) {
+    return "<Context docBase=\"" + platform::escapeXml(docBase) + "\"/>";
 }
 
 bool AdmServerTC::start(const std::string& folder, const std::string& projectName, ServerRunContext& run) {
@@ -76,7 +75,7 @@ bool AdmServerTC::start(const std::string& folder, const std::string& projectNam
     std::string error;
     if (!createDirectoryTree(contextFolder())) {
         error = contextFolder() + ": the folder cannot be made";
-    } else if (platform::writeFileSafely(contextFile, contextFileText(projectName, folder), &error)) {
+    } else if (platform::writeFileSafely(contextFile, contextFileText(folder), &error)) {
         error.clear();
     } else if (error.empty()) {
         error = contextFile + ": not written";

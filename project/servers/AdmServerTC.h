@@ -34,8 +34,9 @@ public:
     // CATALINA_BASE: the instance folder, else the home.
     std::string basePath() const { return instanceFolder_.empty() ? getHomePath() : instanceFolder_; }
 
-    // The context file's text: the project's path and its document base, XML-escaped.
-    static std::string contextFileText(const std::string& projectName, const std::string& docBase);
+    // The context file's text: the document base, XML-escaped. It names no path: Tomcat takes the
+    // path from the file's name, "NAME.xml", and warns about a path attribute there.
+    static std::string contextFileText(const std::string& docBase);
     // The folder of the base where context files go.
     std::string contextFolder() const { return basePath() + "/conf/Catalina/localhost"; }
 

@@ -53,6 +53,7 @@
 #include "ui/CommandRegistry.h"
 #include "ui/wx/AccessibleWindows.h"
 #include "ui/wx/CMessageBoxDialog.h"
+#include "ui/wx/FrameFirstShow.h"
 #include "ui/wx/HelpOpener.h"
 #include "ui/wx/WxUserPrompter.h"
 
@@ -152,9 +153,12 @@ bool CQuixGuiApp::OnInit() {
     };
     documents_ = std::make_unique<OpenDocumentRegistry>(*prompter_);
     documents_->setSilentReload(settings.silentReload);
-    // A closed editor's file, with its project, goes first in File > Recent Files.
+    // A closed editor's file, with its project, goes first in File > Recent Files, and the list is
+    // written at once: a session that never reaches its exit keeps it too.
     documents_->setClosedListener([this](const std::string& path, const std::string& project) {
         recentFiles_.add(project.empty() ? path : path + ";" + project);
+        if (!recentFiles_.write(*profile_))
+            TLOG_WARNING(logcat::GuiConsistency, "recent files not written: " << profile_->lastError());
     });
     services_->documents = documents_.get();
     recovery_ = std::make_unique<RecoveryStore>(RecoveryStore::defaultFolders());
@@ -204,6 +208,7 @@ bool CQuixGuiApp::OnInit() {
     frame_->setStartPhase(nullptr);
     step("documents");
     applyPlacement();
+    FrameFirstShow::prepare(*frame_);
     frame_->Show();
     shownAt_ = std::chrono::steady_clock::now();
     step("show");

@@ -1,8 +1,10 @@
 // The program: the single-instance check and the log before the toolkit, then the application.
 #include "core/Logger.h"
+#include "core/ResourceStrings.h"
 #include "core/Version.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
+#include "resources/StringTable.h"
 #include "shell/StartupArguments.h"
 #include "shell/wx/CQuixGuiApp.h"
 
@@ -36,12 +38,16 @@ int main(int argc, char** argv) {
     std::error_code error;
     const std::string here = std::filesystem::current_path(error).string();
     talvor::StartupArguments arguments = talvor::StartupArguments::parse(args, here);
+    if (arguments.help) {
+        std::cout << talvor::loadResourceString(talvor::resources::IDS_COMMAND_LINE_USAGE);
+        return 0;
+    }
     if (arguments.version) {
         std::cout << talvor::productNameAndVersion() << '\n';
         return 0;
     }
     for (const std::string& option : arguments.unknownOptions) {
-        std::cerr << "talvor: unknown option " << option << " (known: --version, --bench)\n";
+        std::cerr << talvor::formatResourceString(talvor::resources::IDS_UNKNOWN_OPTION, {option}) << '\n';
         return 2;
     }
 

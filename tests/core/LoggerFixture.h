@@ -60,7 +60,7 @@ protected:
         errors.reset();
     }
 
-    std::filesystem::path logFile() const { return folder.path() / "$log_tmp.txt"; }
+    std::filesystem::path logFile() const { return folder.path() / "talvor.log"; }
 
     static std::vector<std::string> linesOf(const std::string& text) {
         std::vector<std::string> lines;

@@ -145,7 +145,7 @@ TEST_F(LoggerTest, AMessageThatThrowsStillEndsItsLine) {
 
 TEST_F(LoggerTest, AnUnopenableFileIsReportedOnceAndTheProgramRunsOn) {
     shutdownLogger();
-    const std::filesystem::path unopenable = folder.path() / "missing/folder/$log_tmp.txt";
+    const std::filesystem::path unopenable = folder.path() / "missing/folder/talvor.log";
     EXPECT_FALSE(initLogger(unopenable));
     TLOG_INFO(logcat::LoadFile, "lost");
     TLOG_WARNING(logcat::LoadFile, "still seen");
@@ -161,14 +161,14 @@ TEST(LoggerDefaultPathTest, LogLivesInTheStateFolder) {
     testsupport::TemporaryFolder state;
     testsupport::ScopedEnvironment environment;
     environment.set("XDG_STATE_HOME", state.path().string());
-    EXPECT_EQ(defaultLogFilePath(), state.path() / "talvor" / "$log_tmp.txt");
+    EXPECT_EQ(defaultLogFilePath(), state.path() / "talvor" / "talvor.log");
 
     testsupport::StderrCapture errors;
     ASSERT_TRUE(initLogger());
     TLOG_INFO(logcat::ProjectManager, "opened");
     shutdownLogger();
-    EXPECT_TRUE(std::filesystem::is_regular_file(state.path() / "talvor" / "$log_tmp.txt"));
-    EXPECT_GT(std::filesystem::file_size(state.path() / "talvor" / "$log_tmp.txt"), 0u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(state.path() / "talvor" / "talvor.log"));
+    EXPECT_GT(std::filesystem::file_size(state.path() / "talvor" / "talvor.log"), 0u);
 }
 
 } // namespace

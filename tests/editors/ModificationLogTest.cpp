@@ -9,6 +9,7 @@ namespace talvor {
 
 namespace {
 
+// The texts of these cases have a line start every ten positions: line 5 begins at 50.
 DocumentModification insertion(int position, int length, int line, int linesAdded, std::uint64_t time,
                                bool undo = false) {
     return {DocumentModification::kInsertion | (undo ? DocumentModification::kUndo : 0u),
@@ -16,7 +17,8 @@ DocumentModification insertion(int position, int length, int line, int linesAdde
             length,
             line,
             linesAdded,
-            time};
+            time,
+            position == line * 10};
 }
 
 DocumentModification deletion(int position, int length, int line, int linesAdded, std::uint64_t time,
@@ -26,7 +28,8 @@ DocumentModification deletion(int position, int length, int line, int linesAdded
             length,
             line,
             linesAdded,
-            time};
+            time,
+            position == line * 10};
 }
 
 } // namespace
@@ -53,6 +56,9 @@ TEST(ModificationLogTest, MapsReportedPlacesOntoTheTextNow) {
         {"deletion holding the place", {deletion(45, 10, 3, -3, 110)}, 50, -1, 5, -1},
         {"deletion ending at the place", {deletion(45, 5, 3, -2, 110)}, 50, 45, 5, 3},
         {"deletion inside the reported line", {deletion(51, 2, 5, 0, 110)}, 50, 50, 5, 5},
+        {"the reported line deleted", {deletion(50, 10, 5, -1, 110)}, 50, -1, 5, -1},
+        {"the reported line's text deleted, its end kept", {deletion(50, 9, 5, 0, 110)}, 50, -1, 5, 5},
+        {"lines inserted at the reported line's start", {insertion(50, 20, 5, 2, 110)}, 50, 70, 5, 7},
         {"insertion then deletion", {insertion(0, 20, 0, 3, 110), deletion(0, 5, 0, -1, 120)}, 50, 65, 5, 7},
         {"undone insertion", {insertion(10, 7, 1, 2, 110), deletion(10, 7, 1, -2, 120, true)}, 50, 50, 5, 5},
         {"undone deletion of the place",

@@ -136,9 +136,9 @@ TEST(OpenDocumentRegistryTest, OutsideChangesAskOncePerChange) {
 
 TEST(OpenDocumentRegistryTest, ExternalItemsAndBookmarksFollowTheWorkspace) {
     Fixture f;
+    const std::string source = f.bed.folderRoot.write("src/A.java", "class A {\n}\n");
     AdmWorkspace workspace(f.bed.services);
-    workspace.setFullPath(f.bed.folder("ws.cws"));
-    f.registry.setWorkspace(&workspace);
+    f.addWorkspaceProject(workspace);
     const std::string path = f.bed.folderRoot.write("notes.txt", "a\nb\nc\n");
     Bookmark kept;
     kept.name = "Bookmark0";
@@ -148,29 +148,33 @@ TEST(OpenDocumentRegistryTest, ExternalItemsAndBookmarksFollowTheWorkspace) {
 
     const auto id = f.registry.open(path, "", nullptr);
     FakeEditor& editor = f.editorOf(id);
-    // Without the bookmark pane no bookmark can be made.
-    EXPECT_FALSE(f.registry.canToggleBookmark(id));
-    testsupport::FakeBookmarkLinks links(f.registry);
-    f.registry.setPaneLinks(&links);
     // A file of no project joins the external-files group; its bookmarks are shown.
     ASSERT_EQ(workspace.getLooseFiles().getFiles().size(), 1u);
     EXPECT_EQ(workspace.getLooseFiles().getFiles()[0]->getDocument(), id);
     EXPECT_EQ(editor.shown.size(), 1u);
     EXPECT_EQ(f.registry.item(id), nullptr); // an external document has no project item
 
-    ASSERT_TRUE(f.registry.canToggleBookmark(id));
+    // Bookmarks are made in the files of a project, and only with the bookmark pane there.
+    const auto projectFile = f.registry.open(source, "", nullptr);
+    EXPECT_FALSE(f.registry.canToggleBookmark(projectFile));
+    testsupport::FakeBookmarkLinks links(f.registry);
+    f.registry.setPaneLinks(&links);
+    EXPECT_FALSE(f.registry.canToggleBookmark(id));
     f.registry.toggleBookmark(id, 1);
+    EXPECT_EQ(workspace.getBookmarks().size(), 1u);
+    ASSERT_TRUE(f.registry.canToggleBookmark(projectFile));
+    f.registry.toggleBookmark(projectFile, 1);
     ASSERT_EQ(workspace.getBookmarks().size(), 2u);
     EXPECT_EQ(workspace.getBookmarks()[1]->line, 1);
-    EXPECT_EQ(editor.shown.size(), 2u);
-    f.registry.toggleBookmark(id, 3);
+    EXPECT_EQ(f.editorOf(projectFile).shown.size(), 1u);
+    f.registry.toggleBookmark(projectFile, 1);
     ASSERT_EQ(workspace.getBookmarks().size(), 1u);
-    EXPECT_EQ(workspace.getBookmarks()[0]->line, 1);
-    EXPECT_EQ(editor.shown.size(), 1u);
+    EXPECT_EQ(f.editorOf(projectFile).shown.size(), 0u);
+    f.registry.toggleBookmark(projectFile, 2);
 
     ASSERT_TRUE(workspace.saveWorkspaceInfo());
     const std::string info = testsupport::readFileBytes(workspace.getInfoPath());
-    EXPECT_NE(info.find("line=\"1\""), std::string::npos) << info;
+    EXPECT_NE(info.find("line=\"2\""), std::string::npos) << info;
 
     // Closing unlinks the items and removes the external item again.
     f.registry.close(id);
@@ -180,7 +184,9 @@ TEST(OpenDocumentRegistryTest, ExternalItemsAndBookmarksFollowTheWorkspace) {
     // A memory document's loose item allows no bookmark.
     const auto memory = f.registry.openFromMemory("x", "/a.zip!/X.java");
     EXPECT_FALSE(f.registry.canToggleBookmark(memory));
+    f.registry.close(projectFile);
     f.registry.setPaneLinks(nullptr);
+    f.registry.setWorkspace(nullptr);
 }
 
 // Save As into a source folder links the new item; over a project's file it trashes that file first

@@ -99,6 +99,18 @@ protected:
         return *dynamic_cast<EditorDoc*>(registry.editor(id));
     }
 
+    // The workspace's one project, with the source root src/ (its files written before), set as the
+    // registry's workspace.
+    void addProjectWithSources(AdmWorkspace& workspace, ProjectServices& services) {
+        workspace.setFullPath(folder / "ws.cws");
+        auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(services));
+        owned->setFullPath(folder / "demo.cpj");
+        owned->addSourceRoot(folder / "src");
+        ASSERT_TRUE(owned->getSourceRoots().front()->loadFromDisk());
+        ASSERT_TRUE(workspace.addProject(owned, true));
+        registry.setWorkspace(&workspace);
+    }
+
     testsupport::TemporaryFolder folder;
     testsupport::ScriptedPrompter prompter;
     CGlobalSetting settings{std::string()};
@@ -459,11 +471,12 @@ TEST_F(EditorViewTest, BookmarksFollowEditsIntoTheWorkspaceInfo) {
     ProfileRegistry profiles;
     ProjectServices project{profiles, prompter};
     AdmWorkspace workspace(project);
-    workspace.setFullPath(folder / "ws.cws");
-    registry.setWorkspace(&workspace);
+    // Bookmarks are kept in the files of a project.
+    const std::string path = folder.write("src/a.txt", "l1\nl2\nl3\nl4\n");
+    addProjectWithSources(workspace, project);
     testsupport::FakeBookmarkLinks links(registry);
     registry.setPaneLinks(&links);
-    EditorDoc& doc = open(folder.write("a.txt", "l1\nl2\nl3\nl4\n"));
+    EditorDoc& doc = open(path);
     GenericEditorView& view = *doc.editorView();
     EditorControl& c = view.control();
 
@@ -528,11 +541,11 @@ TEST_F(EditorViewTest, ScreenshotShowsTheViewsMarks) {
     ProfileRegistry profiles;
     ProjectServices project{profiles, prompter};
     AdmWorkspace workspace(project);
-    registry.setWorkspace(&workspace);
+    const std::string path = folder.write("src/marks.css", "a { color: red; }\nb (x) word\nword again\n\n");
+    addProjectWithSources(workspace, project);
     testsupport::FakeBookmarkLinks links(registry);
     registry.setPaneLinks(&links);
     settings.showOccurrenceMarker = true;
-    const std::string path = folder.write("marks.css", "a { color: red; }\nb (x) word\nword again\n\n");
     EditorDoc& doc = open(path);
     GenericEditorView& view = *doc.editorView();
     EditorControl& c = view.control();
@@ -591,14 +604,8 @@ TEST_F(EditorViewTest, BackupCopyOncePerChangeAfterTypingPauses) {
     ProfileRegistry profiles;
     ProjectServices projectServices{profiles, prompter};
     AdmWorkspace workspace(projectServices);
-    workspace.setFullPath(folder / "ws.cws");
-    auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(projectServices));
-    owned->setFullPath(folder / "demo.cpj");
     const std::string path = folder.write("src/css/site.css", "a { }\n");
-    owned->addSourceRoot(folder / "src");
-    ASSERT_TRUE(owned->getSourceRoots().front()->loadFromDisk());
-    ASSERT_TRUE(workspace.addProject(owned, true));
-    registry.setWorkspace(&workspace);
+    addProjectWithSources(workspace, projectServices);
 
     EditorDoc& doc = open(path);
     GenericEditorView& view = *doc.editorView();

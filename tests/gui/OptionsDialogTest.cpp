@@ -335,7 +335,7 @@ TEST(OptionsPagesTest, EveryPageShowsAndTheSyntaxSampleTakesTheChosenColours) {
     std::map<std::string, wxCheckBoxState> checks;
     for (wxTreeListItem item = associations->list()->GetFirstItem(); item.IsOk();
          item = associations->list()->GetNextItem(item))
-        checks[associations->list()->GetItemText(item).utf8_string()] =
+        checks[associations->list()->GetItemText(item, 1).utf8_string()] =
             associations->list()->GetCheckedState(item);
     EXPECT_EQ(checks["Java Source Code"], wxCHK_CHECKED);
     EXPECT_EQ(checks["HTML Page"], wxCHK_UNDETERMINED);

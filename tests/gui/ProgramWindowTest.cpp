@@ -116,7 +116,7 @@ protected:
                 {"XDG_RUNTIME_DIR", (home.path() / "run").string()},
                 {"NO_AT_BRIDGE", "1"}};
     }
-    fs::path logFile() const { return home.path() / "state/talvor/$log_tmp.txt"; }
+    fs::path logFile() const { return home.path() / "state/talvor/talvor.log"; }
 
     // Reads the program's output meanwhile, so that it never blocks on a full pipe.
     bool waitForLog(platform::Process& program, const std::string& line, int seconds) {

@@ -38,6 +38,14 @@ TEST(ProfileStoreTest, KeepsTypedValuesAcrossReloads) {
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first, "LanguageId=2055");
+
+    // Several values in one write: an empty one removes its key.
+    ASSERT_TRUE(reloaded.setStrings("Recent File List",
+                                    {{"File1", "/w/b.java"}, {"File2", "/w/a.java"}, {"Odd", ""}}));
+    ProfileStore third(path);
+    EXPECT_EQ(third.getString("Recent File List", "File1", ""), "/w/b.java");
+    EXPECT_EQ(third.getString("Recent File List", "File2", ""), "/w/a.java");
+    EXPECT_FALSE(third.contains("Recent File List", "Odd"));
 }
 
 TEST(ProfileStoreTest, ReadsHandWrittenFilesAndSkipsDamagedLines) {
@@ -71,6 +79,10 @@ TEST(ProfileStoreTest, RefusesWhatItCannotStore) {
     EXPECT_FALSE(broken.setInt("", "LanguageId", 7));
     EXPECT_FALSE(broken.contains("", "LanguageId"));
     EXPECT_FALSE(broken.lastError().empty());
+    EXPECT_FALSE(broken.setStrings("S", {{"a", "1"}, {"b", "2"}}));
+    EXPECT_FALSE(broken.contains("S", "a"));
+    EXPECT_FALSE(store.setStrings("S", {{"a", "1"}, {"b=c", "2"}})) << "no value of a refused set is kept";
+    EXPECT_FALSE(store.contains("S", "a"));
 }
 
 TEST(ProfileStoreTest, DefaultPathFollowsTheConfigFolder) {

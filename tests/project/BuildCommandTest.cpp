@@ -211,6 +211,8 @@ TEST(BuildCommandTest, GeneratedBuildFiles) {
     values.hasJdk = true;
     values.mainClass = "demo.Main";
     values.webRoot = "/w/demo/web";
+    values.serverClasspath = {"/opt/tomcat/lib/servlet-api.jar"};
+    values.libraries = {"/w/demo/lib", "/w/demo/lib/a&b.jar"};
     values.classesDir = "/w/demo/output/classes";
     testsupport::expectGolden(applicationBuildXml(values), "ant-application.xml");
     testsupport::expectGolden(appletBuildXml(values), "ant-applet.xml");

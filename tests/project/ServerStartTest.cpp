@@ -98,20 +98,20 @@ struct ServerBed : talvor::ToolEndListener {
     }
 };
 
-TEST(TomcatContextTest, ContextFileGivesThePathAndTheEscapedDocumentBase) {
+// The file's name gives the context's path: the text names only the document base.
+TEST(TomcatContextTest, ContextFileGivesTheEscapedDocumentBase) {
     struct Case {
         const char* name;
-        const char* project;
         const char* docBase;
         const char* text;
     } cases[] = {
-        {"plain", "shop", "/w/shop/web", R"(<Context path="/shop" docBase="/w/shop/web"/>)"},
-        {"blank", "my shop", "/w/my shop/web", R"(<Context path="/my shop" docBase="/w/my shop/web"/>)"},
-        {"markup in the folder", "shop", "/w/a\"b&c<d>'e",
-         R"(<Context path="/shop" docBase="/w/a&quot;b&amp;c&lt;d&gt;&apos;e"/>)"},
+        {"plain", "/w/shop/web", R"(<Context docBase="/w/shop/web"/>)"},
+        {"blank", "/w/my shop/web", R"(<Context docBase="/w/my shop/web"/>)"},
+        {"markup in the folder", "/w/a\"b&c<d>'e",
+         R"(<Context docBase="/w/a&quot;b&amp;c&lt;d&gt;&apos;e"/>)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AdmServerTC::contextFileText(c.project, c.docBase), c.text) << c.name;
+        EXPECT_EQ(AdmServerTC::contextFileText(c.docBase), c.text) << c.name;
 }
 
 TEST(TomcatStartTest, WritesTheContextAndStartsFromTheInstallWithTheBase) {

@@ -77,8 +77,12 @@ TEST(WebArchiveIntegrationTest, TheArchiveHoldsTheWebRootAndOnlyTheProjectsOwnLi
     bed.folderRoot.write("shop/web/WEB-INF/web.xml", "<web-app/>\n");
     bed.folderRoot.write("shop/lib/util.jar", "not really a jar");
     bed.folderRoot.write("tomcat/lib/servlet-api.jar", "the server's");
+    // A distribution's server keeps its API as links to shared archives, which a user may name too.
+    bed.folderRoot.write("shared/tomcat-jsp-api.jar", "the server's, shared");
+    fs::create_symlink(bed.folder("shared/tomcat-jsp-api.jar"), bed.folder("tomcat/lib/jsp-api.jar"));
     bed.project.addClasspathEntry(bed.folder("shop/lib/util.jar"));
     bed.project.addClasspathEntry(bed.folder("tomcat/lib/servlet-api.jar"));
+    bed.project.addClasspathEntry(bed.folder("shared/tomcat-jsp-api.jar"));
     bed.project.addClasspathEntry(bed.jdk + "/lib/jrt-fs.jar");
     bed.project.addClasspathEntry(bed.folder("shop/lib/missing.jar"));
 

@@ -26,6 +26,33 @@ def band_lines(s, editor, lines, name):
     return found
 
 
+def menu_keys(s, app, *path):
+    """The key a menu entry shows beside its text, as the toolkit names it ("<Primary>u"; "" for none);
+    the menus are closed again."""
+    entry = app.menu_entry(*path)
+    expect(entry.enabled, f"{' > '.join(path)} is enabled")
+    action = entry.acc.queryAction()
+    binding = action.getKeyBinding(0) if action.nActions > 0 else ""
+    for _ in path:
+        s.key("Escape")
+    journey.journey_pause()
+    # "mnemonic;sequence;accelerator"
+    return binding.split(";")[-1]
+
+
+def margin_menu_entry(s, app, editor, name):
+    """Whether the entry of the menu a right-click in the editor's left margin shows is enabled; the
+    menu is closed again."""
+    x, _, _, _ = editor.extents()
+    _, top, _, height = editor.line_extents(1)
+    s.click_at(x + 3, top + height // 2, button=3)
+    entry = app.context_menu().wait("menu item", name)
+    enabled = entry.enabled
+    s.key("Escape")
+    journey.journey_pause()
+    return enabled
+
+
 @case
 def go_to_line_then_typing_keeps_the_text(s):
     path = journey.write(s.path("work", "notes.txt"), NOTES)
@@ -84,6 +111,13 @@ def go_to_line_then_typing_keeps_the_text(s):
     journey.journey_pause(0.5)
     expect_equal(band_lines(s, editor, range(1, 7), "upper-case"), [editor.caret_line()[0]],
                  "the lines drawn with the current-line band")
+
+    # The Format menu shows only keys that do what it says (with lines selected, its entries are
+    # on): Ctrl+I goes to the find box, so Increase Indent shows no key; Ctrl+Shift+I is Decrease
+    # Indent's.
+    expect_equal(menu_keys(s, app, "Edit", "Format", "Increase Indent"), "", "the key Increase Indent shows")
+    expect_equal(menu_keys(s, app, "Edit", "Format", "Decrease Indent"), "<Primary><Shift>i",
+                 "the key Decrease Indent shows")
 
     expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     expect_equal(journey.read(path), NOTES, "the file on disk (not saved)")
@@ -158,8 +192,12 @@ def save_as_into_a_project_folder_shows_it_in_the_tree(s):
     frame.wait("tree item", "notes.txt")  # under External Files
     expect(frame.find("tree item", "web") is None, "the source folder is closed")
 
+    # A file outside every project takes no bookmark: the margin's menu offers it greyed.
+    editor = app.editor()
+    expect_equal(margin_menu_entry(s, app, editor, "Toggle Bookmark"), False,
+                 "Toggle Bookmark enabled in the margin menu of a file outside every project")
+
     # Save As into the project's source folder: the tree opens that folder and shows the file.
-    app.editor()
     app.menu("File", "Save notes.txt as")
     chooser = app.dialog("Select a file")
     target = os.path.join(root, "src", "web", "Notes.txt")
@@ -172,6 +210,9 @@ def save_as_into_a_project_folder_shows_it_in_the_tree(s):
     item = journey.wait_for(lambda: frame.find("tree item", "Notes.txt"), "Notes.txt shown in the project tree",
                             describe=app.describe)
     expect(item.showing, "the saved file's tree row is in view")
+    # Now a file of the project, it takes bookmarks.
+    expect_equal(margin_menu_entry(s, app, app.editor(), "Toggle Bookmark"), True,
+                 "Toggle Bookmark enabled in the margin menu of a file of the project")
 
     expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
     s.check_stderr(app)

@@ -124,6 +124,15 @@ def fold_box_folds_a_css_rule(s):
     journey.wait_for(lambda: shown(editor, 2), "the rule's body to show", describe=app.describe)
     expect_equal(editor.line_extents(5)[1], below, "the last rule's row")
     expect_equal(editor.text(), CSS, "the text")
+
+    # A click in the fold margin beside a line of the rule's body, not its header, folds nothing.
+    box_x, _ = fold_box(s, editor, 1, OPEN_BOX)
+    _, top, _, height = editor.line_extents(3)
+    s.click_at(box_x, top + height // 2)
+    journey.journey_pause(0.5)
+    expect(shown(editor, 2) and shown(editor, 3) and shown(editor, 4),
+           "the rule's body stays shown after a click beside its second line")
+    expect_equal(editor.line_extents(5)[1], below, "the last rule's row after that click")
     app.exit()
     s.check_stderr(app)
 

@@ -1,8 +1,27 @@
 #!/usr/bin/python3
 """Help as a user reaches it: the Help menu and F1 open their pages through the desktop (a stand-in
 for xdg-open records what was asked)."""
+import os
+
 import journey
 from journey import case, expect
+
+
+def zombie_children(app):
+    """The program's children that ended and were never reaped, as `ps` shows them (state Z)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                name, rest = f.read().rsplit(")", 1)
+        except OSError:
+            continue
+        fields = rest.split()
+        if fields[0] == "Z" and int(fields[1]) == app.pid:
+            found.append(name.split("(", 1)[1])
+    return found
 
 
 def wait_opened(s, app, count, what):
@@ -17,6 +36,9 @@ def help_contents_and_f1_open_help_pages(s):
     opened = wait_opened(s, app, 1, "Help > Contents to open a page")
     expect(opened[0].startswith("file://") and opened[0].endswith("/help/Welcome.html"),
            f"Help > Contents opens the welcome page: {opened}")
+    # The opener has done its work and ended: it does not linger as a zombie of the program.
+    journey.wait_for(lambda: not zombie_children(app), "no unreaped child of the program", timeout=10,
+                     describe=lambda: f"zombies: {zombie_children(app)}")
 
     # F1 in the editor: the page on editing.
     app.editor()

@@ -769,16 +769,22 @@ def _safe(fn, default):
 # ---------------------------------------------------------------------------------------------
 # The session
 
-# What fails a journey: toolkit criticals, object-system warnings, and widgets drawn with less room
-# than their content needs.
-GTK_WARNINGS = re.compile(r"Gtk-CRITICAL|GLib-GObject-WARNING|GLib-GObject-CRITICAL|GLib-CRITICAL|"
-                          r"Negative content width")
+# What fails a journey: any critical or warning of the toolkit's libraries (GTK, GDK, GLib and its
+# object system, ATK, pixman), and widgets drawn with less room than their content needs. None is
+# ignored by its text: each has a cause in the program to mend.
+GTK_WARNINGS = re.compile(r"\b(Gtk|Gdk|GLib|GLib-GObject|GLib-GIO|Atk|Pango|GdkPixbuf)-(CRITICAL|WARNING)|"
+                          r"pixman_\w+: |Negative content width")
 SANITIZER_REPORTS = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|WARNING: ThreadSanitizer")
-# Known toolkit lines that are not the program's: wx shows a top-level window the first time with a
-# 2x1 allocation while it waits for the window manager's frame extents, and GTK's box complains.
-TOOLKIT_NOISE = re.compile(r"gtk_distribute_natural_allocation: assertion 'extra_space >= 0' failed")
 # The program's own log lines: "HH:MM:SS.mmm TID| ..." (errors and warnings also go to stderr).
 LOG_LINE = re.compile(r"^\d\d:\d\d:\d\d\.\d{3} \d+\| ")
+
+
+def screen_size():
+    """The virtual display's size, "WIDTHxHEIGHT": 1280x1024 unless JOURNEY_SCREEN names another."""
+    size = os.environ.get("JOURNEY_SCREEN", "1280x1024")
+    if not re.fullmatch(r"\d{3,5}x\d{3,5}", size):
+        raise JourneyFailure(f"JOURNEY_SCREEN is not WIDTHxHEIGHT: {size!r}")
+    return size
 
 
 class Session:
@@ -857,7 +863,7 @@ class Session:
         """Starts an Xvfb server; returns (process, ":N")."""
         read_fd, write_fd = os.pipe()
         server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{screen_size()}x24", "-nolisten", "tcp",
              "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         number = b""
@@ -1056,7 +1062,7 @@ class Session:
         only_log, on any line that is not the program's own log either."""
         problems = []
         for line in app.stderr().splitlines():
-            if TOOLKIT_NOISE.search(line) or not line.strip():
+            if not line.strip():
                 continue
             if GTK_WARNINGS.search(line) or SANITIZER_REPORTS.search(line):
                 problems.append(line)

@@ -14,10 +14,12 @@ def double_clicking_an_error_of_a_failed_compile_opens_its_line(s):
     app = s.start()
     journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
     editor = app.editor()
-    # Line 12, after the sample's eleven lines: a class that does not compile.
+    # Line 12, after the sample's eleven lines: a class that does not compile, and one more after it.
     s.key("ctrl+End")
     s.type("class Broken { int x = ; }")
-    journey.wait_for(lambda: "class Broken" in editor.text(), "the typed class", describe=app.describe)
+    s.key("Return")
+    s.type("class After {}")
+    journey.wait_for(lambda: "class After {}" in editor.text(), "the typed classes", describe=app.describe)
 
     app.menu("Build", "Compile Hello.java")
     build = journey.wait_for(lambda: (lambda t: t if "Hello.java:12:" in t and "Failed" in t else None)(
@@ -59,7 +61,19 @@ def double_clicking_an_error_of_a_failed_compile_opens_its_line(s):
     # The line typed is taken back; the file is as the compile saved it.
     s.key("ctrl+z")
     journey.wait_for(lambda: not app.editor().text().startswith("\n"), "the undo", describe=app.describe)
-    expect_equal(app.exit(), 0, "the exit status")
+
+    # The error's line deleted since the compile: its message leads nowhere, and the caret stays on
+    # its line rather than going to the line that took the deleted one's place.
+    app.go_to_line(12)
+    s.key("Home", "shift+Down", "Delete")
+    journey.wait_for(lambda: "class Broken" not in app.editor().text(), "the error's line deleted",
+                     describe=app.describe)
+    s.key("ctrl+Home")
+    double_click_until(s, app.output_pane("Build"), "Hello.java:12:", lambda: app.focused_editor(),
+                       "the editor in front again")
+    journey.journey_pause(0.5)
+    expect_equal(app.editor().caret_line()[0], 1, "the caret's line after the deleted line's message")
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     s.check_stderr(app)
 
 

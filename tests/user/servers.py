@@ -44,6 +44,7 @@ def make_web_project(folder, port):
     <target name="compile_project">
         <javac outputpath="./output">
             <src path="./src" />
+            <classpath path="/usr/share/java/tomcat10-servlet-api.jar" />
             <webpages path="./web" />
         </javac>
     </target>
@@ -56,8 +57,18 @@ def make_web_project(folder, port):
     </target>
 </project>
 """)
-    os.makedirs(os.path.join(folder, "src"), exist_ok=True)
+    # A servlet: its API comes from the server, which the project names only as its server profile.
+    journey.write(os.path.join(folder, "src", "shop", "Hello.java"), SERVLET)
     return os.path.join(folder, "shop.cpj")
+
+
+SERVLET = """package shop;
+
+import jakarta.servlet.http.HttpServlet;
+
+public class Hello extends HttpServlet {
+}
+"""
 
 
 def stop_servers_of(base):
@@ -150,6 +161,10 @@ def tomcat_instance_serves_project(s):
         journey.wait_for(lambda: app.main_window().find("tree item", "Project shop"), "the project to open",
                          timeout=60, describe=app.describe)
         app.menu("Run", "Execute")
+        # Nothing was built yet: Yes builds the servlet first.
+        question = app.question(timeout=60)
+        expect("Rebuild?" in question.text(), f"the run asks to build: {question.text()!r}")
+        question.press("Yes")
         page = f"http://127.0.0.1:{port}/shop/index.html"
         journey.wait_for(lambda: page in s.opened(), f"the page {page} to be opened", timeout=120,
                          describe=lambda: f"opened: {s.opened()}\n" + app.describe())
@@ -157,8 +172,20 @@ def tomcat_instance_serves_project(s):
         with urllib.request.urlopen(page, timeout=30) as answer:
             expect_equal(answer.status, 200, "the page's status")
             expect("Hello from the shop" in answer.read().decode("utf-8", "replace"), "the page's text")
-        expect(os.path.isfile(os.path.join(base, "conf", "Catalina", "localhost", "shop.xml")),
-               "the context file lies in the instance folder")
+        context = os.path.join(base, "conf", "Catalina", "localhost", "shop.xml")
+        expect(os.path.isfile(context), "the context file lies in the instance folder")
+        # The file's name gives the context's path: Tomcat warns about a path attribute there.
+        expect(" path=" not in journey.read(context), f"the context file sets no path: {journey.read(context)!r}")
+        server = app.output_pane("Server").text()
+        expect("path attribute" not in server, f"Tomcat ignored nothing of the context file:\n{server}")
+        # The servlet compiled against the server's API, which stays the server's: nothing of it is
+        # deployed with the application.
+        shop = os.path.dirname(project)
+        expect(os.path.isfile(os.path.join(shop, "web", "WEB-INF", "classes", "shop", "Hello.class")),
+               "the servlet compiled")
+        lib = os.path.join(shop, "web", "WEB-INF", "lib")
+        deployed = os.listdir(lib) if os.path.isdir(lib) else []
+        expect(not any("servlet" in name for name in deployed), f"the server's API deployed: {deployed}")
         expect(not any(w.role == "alert" for w in app.windows()), "no error message came")
     finally:
         stop_servers_of(base)

@@ -150,6 +150,65 @@ def a_session_that_ends_keeps_the_unsaved_text_for_the_next_start(s):
     again.wait_exit(timeout=60)
 
 
+def java_lines(name, count):
+    """A Java class of `count` lines."""
+    body = "".join(f"    int f{n};\n" for n in range(count - 2))
+    return f"class {name} {{\n{body}}}\n"
+
+
+@case
+def a_restart_shows_the_caret_line_and_a_closed_file_stays_recent(s):
+    root = s.path("work", "lab")
+    journey.write(os.path.join(root, "src", "Short.java"), java_lines("Short", 12))
+    journey.write(os.path.join(root, "src", "Long.java"), java_lines("Long", 20))
+    journey.write(os.path.join(root, "lab.cpj"), journey.project_xml())
+    workspace = journey.write_workspace_of(root, "lab", ["lab.cpj"])
+    # As the last session left them: Short.java on line 10 in front, Long.java on line 14 behind it.
+    journey.write(os.path.join(root, "lab.cwi"), """<?xml version="1.0" encoding="UTF-8" ?>
+<project version="010100">
+    <target name="workspacelayout">
+        <openeddocuments>
+            <file>
+                <path>./src/Short.java</path>
+                <lineno>9</lineno>
+            </file>
+            <file>
+                <path>./src/Long.java</path>
+                <lineno>13</lineno>
+            </file>
+        </openeddocuments>
+        <activedocument>./src/Short.java</activedocument>
+    </target>
+    <target name="bookmarks" nextnewbookmarkid="0">
+    </target>
+</project>
+""")
+    app = s.start(workspace)
+    journey.wait_for(lambda: app.active_document_tab() == "Short.java", "Short.java in front", timeout=60,
+                     describe=app.describe)
+    editor = app.document_text()
+    expect_equal(editor.caret_line()[0], 10, "the caret's line in Short.java")
+    journey.wait_for(lambda: any(t.startswith("Line: 10,") for t in app.status_texts()),
+                     "the status bar to give the caret's line", timeout=10,
+                     describe=lambda: repr(app.status_texts()))
+
+    # Closed, the file goes into File > Recent Files at once: a session that ends without its exit
+    # (here: killed) keeps it there for the next start.
+    app.menu("File", "Close Short.java")
+    journey.wait_for(lambda: "Short.java" not in app.document_tabs(), "Short.java to close",
+                     describe=app.describe)
+    journey.journey_pause(0.5)
+    s.signal(app, signal.SIGKILL)
+    app.wait_exit(timeout=30)
+    s.check_stderr(app)
+    again = s.start(workspace)
+    entry = again.menu_entry("File", "Recent Files", "1 Short.java [lab]")
+    expect(entry.enabled, "the closed file is the first recent file")
+    s.key("Escape", "Escape", "Escape")
+    expect_equal(again.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(again)
+
+
 @case
 def each_modified_document_is_asked_about_once(s):
     app = s.start()

@@ -18,15 +18,18 @@ import journey
 from journey import case, expect
 from long_session import dfs, fill_new_class
 
-CORPUS = "/work/shared/corpora/junit4-71c33ce.tar.xz"
+CORPUS = "junit4-71c33ce.tar.xz"
 HAMCREST = "/usr/share/java/hamcrest-2.2.jar"
 LOG_LEVEL = re.compile(r"\*\*\* [A-Za-z]+: (ERROR|WARNING|INFO|DEBUG|[A-Z]+):")
 
 
 def corpus_path():
-    here = os.path.dirname(os.path.abspath(__file__))
-    for candidate in (CORPUS, os.path.join(here, "..", "..", "..", "..", "shared", "corpora",
-                                           os.path.basename(CORPUS))):
+    """The corpus in ../shared/corpora/ beside the checkout (or beside a folder above it, as for a
+    worktree kept in a folder of its own)."""
+    folder = journey.SOURCE_DIR
+    for _ in range(3):
+        folder = os.path.dirname(folder)
+        candidate = os.path.join(folder, "shared", "corpora", CORPUS)
         if os.path.exists(candidate):
             return candidate
     return None
@@ -51,7 +54,7 @@ def resident_kb(pid):
 def log_levels(s):
     counts = {}
     errors = []
-    path = os.path.join(s.state, "talvor", "$log_tmp.txt")
+    path = os.path.join(s.state, "talvor", "talvor.log")
     if not os.path.exists(path):
         return counts, errors
     for line in journey.read(path).splitlines():
