@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -30,6 +32,24 @@ bool isUtf8(unsigned codePage) {
 bool isRealDirectory(const fs::directory_entry& entry) {
     std::error_code error;
     return entry.is_directory(error) && !entry.is_symlink(error);
+}
+
+std::string reasonOf(int error) {
+    return std::strerror(error);
+}
+
+// Whether a new entry can be made in the folder: the superuser passes every permission test, so
+// it makes (and removes) a hidden folder there.
+std::optional<std::string> entriesRefused(const std::string& folder) {
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return folder + ": " + reasonOf(errno);
+    if (::geteuid() != 0)
+        return std::nullopt;
+    std::string probe = folder + (folder.back() == '/' ? "" : "/") + ".talvor-probe-XXXXXX";
+    if (::mkdtemp(probe.data()) == nullptr)
+        return folder + ": " + reasonOf(errno);
+    ::rmdir(probe.c_str());
+    return std::nullopt;
 }
 
 bool deleteTree(const fs::path& folder, const std::string& extension) {
@@ -81,6 +101,38 @@ bool isFileMissingOrEmpty(const std::string& path) {
     std::error_code error;
     const auto size = fs::file_size(path, error);
     return error || size == 0;
+}
+
+std::optional<std::string> pathSyntaxProblem(const std::string& path) {
+    if (path.empty() || path.front() != '/')
+        return std::string("not an absolute path");
+    if (path.size() >= PATH_MAX || path.find('\0') != std::string::npos)
+        return reasonOf(ENAMETOOLONG);
+    std::size_t start = 1;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end - start > NAME_MAX)
+            return reasonOf(ENAMETOOLONG);
+        start = end + 1;
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && (errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG))
+        return reasonOf(errno);
+    return std::nullopt;
+}
+
+std::optional<std::string> folderProblem(const std::string& path) {
+    if (std::optional<std::string> syntax = pathSyntaxProblem(path))
+        return syntax;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode) ? std::nullopt : std::optional<std::string>(reasonOf(ENOTDIR));
+    const std::string nearest = getNearestExistingFolder(path);
+    if (nearest.empty() || !isDirectory(nearest))
+        return reasonOf(ENOTDIR);
+    return entriesRefused(nearest);
 }
 
 bool createDirectoryTree(const std::string& folder) {

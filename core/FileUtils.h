@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,14 @@ bool isFileMissingOrEmpty(const std::string& path);
 
 // Creates the folder and every missing ancestor; true when the folder exists afterwards.
 bool createDirectoryTree(const std::string& folder);
+// Why no file could ever be made at the path (not absolute, a name too long, an ancestor that is a
+// file); nothing for a path that exists or could.
+std::optional<std::string> pathSyntaxProblem(const std::string& path);
+// Why the folder can neither be used nor made with createDirectoryTree: the path's problem, a
+// file in its place or above it, or a nearest existing folder that refuses new entries (tried for
+// real where permissions cannot tell, as for the superuser on /proc); nothing otherwise. Makes
+// nothing that stays.
+std::optional<std::string> folderProblem(const std::string& path);
 // The number of entries other than folders in the folder and all its subfolders; 0 when the folder
 // cannot be listed.
 std::uint64_t countFilesInTree(const std::string& folder);

@@ -5,8 +5,10 @@
 #include "dialogs/TemplateText.h"
 #include "editors/assist/StubGenerator.h"
 #include "platform/SingleLock.h"
+#include "symbols/ImportDeclaration.h"
 #include "symbols/JavaModifiers.h"
 #include "symbols/MethodInfo.h"
+#include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
@@ -87,6 +89,21 @@ void addImport(const std::string& qualified, ImportList& imports) {
 // name and imported by the one it stands for there: a class read from source names its types as
 // its own imports let it ("File"), a class file by their qualified names. A name that names no
 // class (a primitive, a type variable, an unknown class) stays as written.
+// The name a single-type import of the context's source file gives the simple name; empty when
+// none does.
+std::string importedName(const CodeUnit* context, const std::string& simpleName) {
+    const SourceFileInfo* file = context != nullptr ? context->getSourceFile() : nullptr;
+    if (file == nullptr)
+        return {};
+    for (const auto& import : file->importDeclarations) {
+        if (!import || import->isStatic() || import->isOnDemand() || import->getNameParts().empty())
+            continue;
+        if (utf8OrEmpty(import->getNameParts().back()) == simpleName)
+            return utf8OrEmpty(import->getName());
+    }
+    return {};
+}
+
 std::string writtenType(std::string text, CodeUnit* context, ImportList& imports) {
     // A class file's internal names ("java/io/IOException") as source writes them.
     std::replace(text.begin(), text.end(), '/', '.');
@@ -96,9 +113,30 @@ std::string writtenType(std::string text, CodeUnit* context, ImportList& imports
             name = nameOf(*cls);
             // A member class is imported by its outer class's name and its own.
             std::replace(name.begin(), name.end(), '$', '.');
+        } else if (name.find('.') == std::string::npos) {
+            // Not in the index (yet): the file's own import still says what the name stands for.
+            if (std::string imported = importedName(context, name); !imported.empty())
+                name = std::move(imported);
         }
         return StubGenerator::shortName(name, &imports);
     });
+}
+
+// A method of an interface read from source: public, its types written as its file names them,
+// its body returning the type's default value.
+std::string sourceMethodStub(const MethodInfo& method, ImportList& imports) {
+    auto* context = const_cast<MethodInfo*>(&method);
+    std::string parameters;
+    for (int i = 0; i < method.getParameterCount(); ++i) {
+        const TypeSpec* type = method.getParameterType(i);
+        parameters += (i > 0 ? ", " : "") +
+                      (type != nullptr ? writtenType(utf8OrEmpty(type->toSourceString()), context, imports)
+                                       : std::string("Object")) +
+                      " a" + std::to_string(i + 1);
+    }
+    const std::string result = writtenType(utf8OrEmpty(method.returnType.toSourceString()), context, imports);
+    return "\tpublic " + result + " " + utf8OrEmpty(method.name) + "(" + parameters + ") {\n\t\treturn " +
+           utf8OrEmpty(TypeSpec::defaultValueText(method.returnType.kind())) + ";\n\t}";
 }
 
 // One stub per accessible constructor: a private one cannot be called from the subclass.
@@ -130,6 +168,15 @@ std::string constructorStub(const MethodInfo& constructor, const std::string& cl
     return text + "\n\t}";
 }
 
+// A class file marks every abstract method; source carries only the modifiers written, and an
+// interface's method without a body that is neither static nor private is abstract all the same.
+bool isAbstractMember(const ClassInfo& owner, const MethodInfo& method) {
+    if (method.modifiers.test(JavaModifiers::Abstract))
+        return true;
+    return !owner.fromClassFile && (owner.getKind() & symbolkind::kInterface) != 0 && !method.body &&
+           !method.modifiers.test(JavaModifiers::Static) && !method.modifiers.test(JavaModifiers::Private);
+}
+
 // The abstract methods of an interface and of all its super-interfaces, depth first; static,
 // default and private methods have bodies, and Object's methods are implemented already.
 // A super-interface that cannot be read is noted in `unread` (the first one only).
@@ -139,14 +186,15 @@ void collectInterfaceMethods(const ClassInfo& face, TypeLookup& types, std::set<
     if (!seenTypes.insert(nameOf(face)).second)
         return;
     for (const MethodInfo* method : methodsOf(face)) {
-        if (method->isConstructor() || !method->modifiers.test(JavaModifiers::Abstract) ||
+        if (method->isConstructor() || !isAbstractMember(face, *method) ||
             method->modifiers.test(JavaModifiers::Static))
             continue;
         const std::string key = parameterKey(*method);
         if (isObjectMethod(key) || !seenMethods.insert(key).second)
             continue;
-        pieces.push_back(
-            TemplateText::unixLineEnds(StubGenerator::generateMethodSource(*method, &imports, false)));
+        pieces.push_back(face.fromClassFile ? TemplateText::unixLineEnds(StubGenerator::generateMethodSource(
+                                                  *method, &imports, false))
+                                            : sourceMethodStub(*method, imports));
     }
     for (const QualifiedName& superName : face.interfaceNames) {
         std::string name = utf8OrEmpty(superName.toString(false));

@@ -97,8 +97,9 @@ unsigned EditorOptions::applyTo(CGlobalSetting& settings) {
 void EditorOptions::restoreDefaults() {
     useSpace = false;
     backspaceUnindent = false;
-    tabWidth = "4";
-    indentWidth = "4";
+    // The page's own defaults are wider than the first run's 4 and 4.
+    tabWidth = "8";
+    indentWidth = "8";
     curlineHighlight = 0xAAF56E;
     breakpointHighlight = 0x8080FF;
 }

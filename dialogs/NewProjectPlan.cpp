@@ -1,5 +1,6 @@
 #include "dialogs/NewProjectPlan.h"
 
+#include "core/FileUtils.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "dialogs/JavaNames.h"
@@ -91,6 +92,10 @@ bool NewProjectPlan::prepare(const Request& request, std::string* error) {
     for (const ProjectTemplates::File& file : files_)
         if (std::filesystem::is_directory(file.path, failure))
             return fail(error, file.path + " is a folder, not a file.");
+    // Asked before anything is closed or written: a folder that cannot be made stops the plan here.
+    for (const std::string& made : folders_)
+        if (const std::optional<std::string> problem = folderProblem(made))
+            return fail(error, "Cannot create the folder " + made + ": " + *problem);
     request_ = request;
     request_.name = name;
     return true;

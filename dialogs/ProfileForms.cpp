@@ -157,8 +157,12 @@ CommandSpec jdkCommandPreview(const JdkProfileForm& form) {
 
 std::string ProfileProblem::text() const {
     std::string message = formatResourceString(stringId, {insert});
-    if (!insert.empty() && loadResourceString(stringId).find("%1") == std::string::npos)
+    if (!insert.empty() && loadResourceString(stringId).find("%1") == std::string::npos) {
+        // "Directory index file not exist." names its file as "...not exist: name", not ".: name".
+        while (!message.empty() && (message.back() == '.' || message.back() == ' '))
+            message.pop_back();
         message += ": " + insert;
+    }
     return message;
 }
 

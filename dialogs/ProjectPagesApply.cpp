@@ -11,7 +11,6 @@
 #include "resources/StringTable.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -29,43 +28,6 @@ std::string withoutTrailingSlashes(std::string path) {
 
 std::string reasonOf(int error) {
     return std::strerror(error);
-}
-
-// Why no file could ever be made at the path (the invalid name of other systems); nothing for a
-// path that exists or could.
-std::optional<std::string> pathSyntaxProblem(const std::string& path) {
-    if (path.empty() || path.front() != '/')
-        return std::string("not an absolute path");
-    if (path.size() >= PATH_MAX || path.find('\0') != std::string::npos)
-        return reasonOf(ENAMETOOLONG);
-    std::size_t start = 1;
-    while (start < path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end - start > NAME_MAX)
-            return reasonOf(ENAMETOOLONG);
-        start = end + 1;
-    }
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 && (errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG))
-        return reasonOf(errno);
-    return std::nullopt;
-}
-
-// Why the folder can neither be used nor made.
-std::optional<std::string> folderProblem(const std::string& path) {
-    if (std::optional<std::string> syntax = pathSyntaxProblem(path))
-        return syntax;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0)
-        return S_ISDIR(info.st_mode) ? std::nullopt : std::optional<std::string>(reasonOf(ENOTDIR));
-    const std::string nearest = getNearestExistingFolder(path);
-    if (nearest.empty() || !isDirectory(nearest))
-        return reasonOf(ENOTDIR);
-    if (::access(nearest.c_str(), W_OK | X_OK) != 0)
-        return nearest + ": " + reasonOf(errno);
-    return std::nullopt;
 }
 
 // Why the project file cannot be written in place.

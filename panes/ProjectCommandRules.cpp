@@ -26,12 +26,13 @@ CommandState withText(bool enabled, std::string text) {
     return state;
 }
 
+// An untitled workspace has no file name: the menu names its kind instead.
 std::string saveText(const std::string& fileName) {
-    return loadResourceString(33428) + " " + fileName;
+    return loadResourceString(33428) + " " + (fileName.empty() ? loadResourceString(33771) : fileName);
 }
 
 std::string saveAsText(const std::string& fileName) {
-    return loadResourceStringWithName(33733, fileName);
+    return loadResourceStringWithName(33733, fileName.empty() ? loadResourceString(33771) : fileName);
 }
 
 // Exactly one item; a project unless read-only; anything else when on disk.

@@ -117,16 +117,7 @@ std::string ProjectTreeBuilder::projectText(const AdmProject& project) const {
 }
 
 std::string ProjectTreeBuilder::rootFolderText(const std::string& kind, const std::string& path) {
-    // A whole path is cut at the pane's width: the name comes first, the path after it (and in the
-    // item's tooltip).
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
-    const std::size_t slash = trimmed.rfind('/');
-    const std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-    if (name.empty() || name == trimmed)
-        return kind + " " + path;
-    return kind + " " + name + " (" + path + ")";
+    return kind + " " + path;
 }
 
 std::string ProjectTreeBuilder::tooltipOf(Node node) const {
@@ -620,6 +611,12 @@ bool ProjectTreeBuilder::isUniformSelection() const {
     return true;
 }
 
+void ProjectTreeBuilder::selectRoot() {
+    tree_.unselectAll();
+    if (tree_.root() != TreePort::kNone)
+        tree_.select(tree_.root());
+}
+
 bool ProjectTreeBuilder::selectItemOf(const AdmBase& item) {
     const Node node = ensureTreeItem(item);
     tree_.unselectAll();
@@ -650,7 +647,7 @@ TreePort::Node ProjectTreeBuilder::beginNewItem(AdmFolder& parent, bool file,
         removeNode(newItemNode_);
     expandNode(parentNode);
     newItemNode_ =
-        tree_.insert(parentNode, TreePort::kLast, proposedName, file ? kImageOtherFile : kImageFolder);
+        tree_.insert(parentNode, TreePort::kNone, proposedName, file ? kImageOtherFile : kImageFolder);
     newItemIsFile_ = file;
     tree_.select(newItemNode_);
     return newItemNode_;
@@ -659,16 +656,14 @@ TreePort::Node ProjectTreeBuilder::beginNewItem(AdmFolder& parent, bool file,
 ProjectTreeBuilder::EditOutcome ProjectTreeBuilder::endLabelEdit(Node node, const std::string& label,
                                                                  bool cancelled) {
     const bool creating = node != TreePort::kNone && node == newItemNode_;
-    if (cancelled) {
-        // Escape on a new item proposes nothing to create.
-        if (creating)
-            removeNode(node);
+    // The control reports an edit ended with the text unchanged as cancelled, as it does Escape:
+    // a new item is then made under its proposed name.
+    if (cancelled && !creating)
         return EditOutcome::Done;
-    }
     // An emptied label keeps the item's name.
     if (label.empty() && !creating)
         return EditOutcome::Done;
-    const std::string& name = label;
+    const std::string name = cancelled || label.empty() ? tree_.text(node) : label;
     auto* parentFolder = dynamic_cast<AdmFolder*>(itemOf(tree_.parent(node)));
     if (parentFolder == nullptr)
         return EditOutcome::Done;

@@ -87,8 +87,8 @@ public:
     void setTreeItemHasChildren(Node node);
     void clearTreeItemHasChildren(Node node);
 
-    // The text of a source, output or web folder's or a class-path entry's node: the kind, the
-    // folder's (or archive's) name, then its whole path in parentheses.
+    // The text of a source, output or web folder's or a class-path entry's node: the kind and the
+    // recorded path.
     static std::string rootFolderText(const std::string& kind, const std::string& path);
     // The node's tooltip: its item's whole path; empty for the workspace and nodes without an item.
     std::string tooltipOf(Node node) const;
@@ -117,6 +117,8 @@ public:
     std::vector<AdmBase*> selectedItems() const;
     // Makes the item's node the only selection; false when it has none.
     bool selectItemOf(const AdmBase& item);
+    // Only the root selected (after Refresh).
+    void selectRoot();
 
     // ---- label edits ----
     // Whether the node's label may be edited: files and folders that are no source root or output

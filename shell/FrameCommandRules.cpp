@@ -158,8 +158,7 @@ CommandState FrameCommandRules::saveAs(const UiState& ui) {
 CommandState FrameCommandRules::close(const UiState& ui) {
     if (treeDecides(ui)) {
         if (ui.treeSelection.kind == TreeKind::Workspace) {
-            // "Close " and the word joined by one more blank: two in all.
-            return withText(true, text(33427) + "  " + text(33771));
+            return withText(true, text(33427) + " " + text(33771));
         }
         if (ui.treeSelection.kind == TreeKind::File) {
             return withText(ui.treeSelection.hasOpenDocument, text(33427) + " " + ui.treeSelection.fileName);

@@ -58,6 +58,8 @@ DlgFindSymbol::DlgFindSymbol(DlgFindBase& dialog, SymbolSearchOptions& options, 
     row->Add(buttons, 0, wxALL, 6);
     SetSizerAndFit(row);
 
+    // The page opens matching whole words (and so not prefixes).
+    SearchDialogRules::setWholeWord(options_, true);
     writeControls();
     updateButtons();
 

@@ -6,8 +6,7 @@
 #include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "project/model/AdmSource.h"
-
-#include <wx/msgdlg.h>
+#include "ui/wx/CMessageBoxDialog.h"
 
 namespace talvor {
 
@@ -58,7 +57,9 @@ bool DlgNewClass::onOK() {
         return true;
     }
     if (!quiet_)
-        wxMessageBox(wxString::FromUTF8(lastError_), GetTitle(), wxOK | wxICON_ERROR, this);
+        CMessageBoxDialog(this, wxString::FromUTF8(lastError_), GetTitle(), PromptIcon::Error,
+                          MessageBoxButtons::Ok)
+            .ShowModal();
     general_->validate();
     return false;
 }

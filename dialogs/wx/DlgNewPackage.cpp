@@ -5,8 +5,7 @@
 #include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "project/model/AdmSource.h"
-
-#include <wx/msgdlg.h>
+#include "ui/wx/CMessageBoxDialog.h"
 
 namespace talvor {
 
@@ -36,7 +35,9 @@ bool DlgNewPackage::onOK() {
     std::filesystem::path folder;
     std::string error;
     if (!NewPackagePath::create(root->getPath(), page_->packageName(), folder, &error)) {
-        wxMessageBox(wxString::FromUTF8(error), GetTitle(), wxOK | wxICON_ERROR, this);
+        CMessageBoxDialog(this, wxString::FromUTF8(error), GetTitle(), PromptIcon::Error,
+                          MessageBoxButtons::Ok)
+            .ShowModal();
         return false;
     }
     NewPackagePath::addItems(*root, folder);

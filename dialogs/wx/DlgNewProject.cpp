@@ -6,8 +6,7 @@
 #include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "project/settings/ProfileRegistry.h"
-
-#include <wx/msgdlg.h>
+#include "ui/wx/CMessageBoxDialog.h"
 
 #include <filesystem>
 
@@ -47,10 +46,13 @@ DlgNewProject::DlgNewProject(wxWindow* parent, std::string templatesFolder, std:
         std::string list;
         for (const std::string& path : existing)
             list += "\n" + path;
-        wxMessageDialog ask(this, wxString::FromUTF8("These files are there already:" + list), GetTitle(),
-                            wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION);
-        ask.SetYesNoLabels("Keep", "Replace");
-        return ask.ShowModal() != wxID_NO;
+        CMessageBoxDialog ask(this, wxString::FromUTF8("These files are there already:" + list), GetTitle(),
+                              PromptIcon::Question, MessageBoxButtons::YesNoCancel);
+        ask.buttonOf(kAnswerYes)->SetLabel("Keep");
+        ask.buttonOf(kAnswerNo)->SetLabel("Replace");
+        // Esc cancels: nothing is replaced by a key that means "not now".
+        const int answer = ask.ShowModal();
+        return answer == kAnswerCancel ? std::nullopt : std::optional<bool>(answer == kAnswerYes);
     };
 }
 
@@ -176,14 +178,19 @@ bool DlgNewProject::onOK() {
         lastError_ = loadResourceString(34025);
     } else if (plan.prepare(asked, &lastError_)) {
         const std::vector<std::string> existing = plan.existingFiles();
-        const bool replace = !existing.empty() && askKeep_ && !askKeep_(existing);
-        if (create_ && create_(plan, replace, &lastError_)) {
+        const std::optional<bool> keep =
+            !existing.empty() && askKeep_ ? askKeep_(existing) : std::optional<bool>(true);
+        if (!keep)
+            return false;
+        if (create_ && create_(plan, !*keep, &lastError_)) {
             endDialog(wxID_OK);
             return true;
         }
     }
     if (!lastError_.empty() && !quiet_)
-        wxMessageBox(wxString::FromUTF8(lastError_), GetTitle(), wxOK | wxICON_ERROR, this);
+        CMessageBoxDialog(this, wxString::FromUTF8(lastError_), GetTitle(), PromptIcon::Error,
+                          MessageBoxButtons::Ok)
+            .ShowModal();
     return false;
 }
 

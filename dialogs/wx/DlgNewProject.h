@@ -12,6 +12,7 @@
 #include "ui/wx/DlgWizard1.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,8 @@ class DlgNewProject : public DlgWizard1 {
 public:
     // False (with the reason, or none when the user cancelled) keeps the wizard open.
     using Create = std::function<bool(const NewProjectPlan& plan, bool replaceExisting, std::string* error)>;
-    // Answers whether the listed files are kept.
-    using AskKeep = std::function<bool(const std::vector<std::string>& existing)>;
+    // Answers whether the listed files are kept; nothing when the user cancelled the creation.
+    using AskKeep = std::function<std::optional<bool>(const std::vector<std::string>& existing)>;
 
     // defaultFolder: the settings' default folder (an empty path puts the project there).
     DlgNewProject(wxWindow* parent, std::string templatesFolder, std::string defaultFolder,

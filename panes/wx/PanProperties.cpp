@@ -129,15 +129,24 @@ void PanProperties::onChanging(wxPropertyGridEvent& event) {
     // veto is no failure to show (the rename reports its own).
     event.SetValidationFailureBehavior(0);
     event.Veto();
-    if (showingDocument_ || currentItem_ == nullptr || event.GetProperty() == nullptr)
+    // The editor that lost its focus to the refusal's message commits the same text once more.
+    if (renaming_ || showingDocument_ || currentItem_ == nullptr || event.GetProperty() == nullptr)
         return;
     const std::string caption = event.GetProperty()->GetLabel().utf8_string();
     const std::string value = event.GetValue().GetString().utf8_string();
     AdmBase* item = currentItem_;
+    renaming_ = true;
     CallAfter([this, item, caption, value] {
-        if (item != currentItem_)
+        if (item != currentItem_) {
+            renaming_ = false;
             return;
-        if (renameFromProperty(*item, caption, value, prompter_))
+        }
+        // The editor shows the item's name again before any refusal is told.
+        grid_->GetGrid()->RefreshEditor();
+        grid_->GetGrid()->EditorsValueWasNotModified();
+        const bool renamed = renameFromProperty(*item, caption, value, prompter_);
+        renaming_ = false;
+        if (renamed)
             showItemProperties();
     });
 }

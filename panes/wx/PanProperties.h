@@ -57,6 +57,8 @@ private:
     AdmBase* currentItem_ = nullptr;
     // Whether the grid shows a document's rows (nothing there renames).
     bool showingDocument_ = false;
+    // A rename from a value is being made (its refusal may be on screen).
+    bool renaming_ = false;
     // The file whose rows are shown, the row of its "Modified" and the value shown there.
     std::string filePath_;
     int modifiedRow_ = -1;

@@ -224,6 +224,7 @@ bool ProjectTreeCommands::run(unsigned command) {
         break;
     case kCmdRefreshWorkspace:
         host_.reopenWorkspace();
+        pane_.builder().selectRoot();
         break;
     case kCmdNewClass:
     case kCmdNewInterface:
@@ -280,8 +281,12 @@ bool ProjectTreeCommands::run(unsigned command) {
         break;
     case kCmdGenerateAntScript:
         if (auto* shown = dynamic_cast<AdmProject*>(caret);
-            shown != nullptr && host_.ant.writeBuildXml(*shown))
+            shown != nullptr && host_.ant.writeBuildXml(*shown)) {
+            // The watcher awaits a missing output folder and misses what was written into it before
+            // it watched: the folder is listed now, and its items come in through the model.
+            shown->getOutput().loadFromDisk();
             builder.expandNode(builder.ensureTreeItem(shown->getOutput()));
+        }
         break;
     case kCmdCopy:
     case kCmdCut:

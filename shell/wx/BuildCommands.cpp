@@ -19,6 +19,7 @@
 #include "shell/wx/FileCommands.h"
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ShellContext.h"
+#include "ui/CommandIds.h"
 #include "ui/wx/DlgProjectList.h"
 
 #include <filesystem>
@@ -144,6 +145,19 @@ bool BuildCommands::backupHasClasses(const AdmProject& project) {
         }
     }
     return backupHadClasses_;
+}
+
+void BuildCommands::menuOpened(wxMenu& menu) {
+    std::size_t compilePosition = 0;
+    // The Build menu is the one that holds Compile File; Cancel Build follows it.
+    if (menu.FindChildItem(windowIdOfCommand(32851), &compilePosition) == nullptr)
+        return;
+    const bool building = frame_.uiState().building;
+    wxMenuItem* cancel = menu.FindChildItem(windowIdOfCommand(33291));
+    if (!building && cancel != nullptr)
+        cancelEntry_.reset(menu.Remove(cancel));
+    else if (building && cancel == nullptr && cancelEntry_)
+        menu.Insert(compilePosition + 1, cancelEntry_.release());
 }
 
 void BuildCommands::fillState(UiState& state) {

@@ -4,7 +4,10 @@
 #include "ui/CommandRegistry.h"
 #include "ui/UiState.h"
 
+#include <wx/menu.h>
+
 #include <chrono>
+#include <memory>
 #include <string>
 
 // The main frame's Build and Run commands: build, rebuild and clean of the active project or the
@@ -42,6 +45,8 @@ public:
 
     // What the Build and Run commands read: the panes' tools, the active project, the backup copy.
     void fillState(UiState& state);
+    // A menu opens: the Build menu lists Cancel Build only while a build runs.
+    void menuOpened(wxMenu& menu);
 
 private:
     AdmProject* activeProject() const;
@@ -56,6 +61,8 @@ private:
     std::string backupChecked_;
     bool backupHadClasses_ = false;
     std::chrono::steady_clock::time_point backupCheckedAt_;
+    // Cancel Build while it is out of the Build menu.
+    std::unique_ptr<wxMenuItem> cancelEntry_;
 };
 
 } // namespace talvor

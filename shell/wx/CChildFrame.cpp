@@ -231,9 +231,10 @@ bool CChildFrame::handleKey(int keyCode, bool shift, bool control) {
         return true;
     }
     if (keyCode == WXK_F1) {
-        // Help on editing; with Ctrl held nothing opens.
-        if (!control)
-            openHelpTopic("CodeEditing.html");
+        // Ctrl+F1 goes on to the frame's key table: the JDK Reference.
+        if (control)
+            return false;
+        openHelpTopic("CodeEditing.html");
         return true;
     }
     if ((keyCode == 'I' || keyCode == 'i') && control && !shift && findCombo_ != nullptr) {

@@ -257,6 +257,10 @@ bool CMainFrame::create() {
     if (packagePane_ != nullptr)
         packagePane_->outline().setNavigation(&viewCommands_->history());
     addCommandAreas();
+    // Nothing builds yet: the Build menu starts without Cancel Build.
+    for (std::size_t i = 0; i < GetMenuBar()->GetMenuCount(); ++i) {
+        buildCommands_->menuOpened(*GetMenuBar()->GetMenu(i));
+    }
     endStartPhase("commands");
     Bind(wxEVT_MENU_OPEN, &CMainFrame::onMenuOpen, this);
     Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
@@ -1315,6 +1319,9 @@ void CMainFrame::onMenuOpen(wxMenuEvent& event) {
     }
     if (menu != nullptr && dynamicMenus_ != nullptr) {
         dynamicMenus_->menuOpened(*menu);
+    }
+    if (menu != nullptr && buildCommands_ != nullptr) {
+        buildCommands_->menuOpened(*menu);
     }
     event.Skip();
 }

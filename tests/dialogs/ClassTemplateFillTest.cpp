@@ -6,11 +6,16 @@
 #include "WizardFixtureJar.h"
 #include "core/FileUtils.h"
 #include "dialogs/ArchiveTypeLookup.h"
+#include "dialogs/TypeLookup.h"
+#include "platform/SingleLock.h"
+#include "sourcemodel/JavaSourceFile.h"
+#include "symbols/SymbolsLockState.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace talvor {
 namespace {
@@ -116,6 +121,62 @@ TEST_F(ClassTemplateFillTest, TextsMatchTheirGoldensAndCompile) {
     }
     const testsupport::ProgramRun compiled = testsupport::runProgram(javac, 120000);
     EXPECT_TRUE(compiled.succeeded()) << compiled.errors;
+}
+
+// The types of one source file as the project's index holds them once parsed.
+class SourceTypes : public TypeLookup {
+public:
+    SourceTypes(const std::string& path, const std::string& text) {
+        file_.setPath(String(path));
+        std::istringstream in(text);
+        parsed_ = file_.parseStream(in, path, 8, nullptr, 0, 0);
+    }
+    bool parsed() const { return parsed_; }
+    antlr_improved::RefCount<ClassInfo> findClass(const std::string& qualifiedName) override {
+        for (const auto& symbol : file_.classes.symbols())
+            if (auto* cls = dynamic_cast<ClassInfo*>(symbol.get());
+                cls != nullptr && utf8OrEmpty(cls->qualifiedName.toString(false)) == qualifiedName)
+                return antlr_improved::RefCount<ClassInfo>(cls);
+        return {};
+    }
+
+private:
+    JavaSourceFile file_;
+    bool parsed_ = false;
+};
+
+// An interface of the project's own sources says "public" nowhere and marks nothing abstract: its
+// abstract methods still get their stubs, public, and javac takes the class.
+TEST_F(ClassTemplateFillTest, AnInterfaceFromSourceGetsPublicStubs) {
+    const std::string face = "package lab;\n\n"
+                             "import java.io.IOException;\n"
+                             "import java.util.List;\n\n"
+                             "public interface TestRunListener {\n"
+                             "    void testStarted(String name);\n"
+                             "    int failures(List<String> names) throws IOException;\n"
+                             "    default void done() {}\n"
+                             "    static TestRunListener none() { return null; }\n"
+                             "}\n";
+    SourceTypes sources(folder / "src/lab/TestRunListener.java", face);
+    ASSERT_TRUE(sources.parsed());
+    ClassSpec spec = classSpec("Recorder", "lab");
+    spec.interfaces = {"lab.TestRunListener"};
+    spec.inheritedAbstractMethods = true;
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(ClassTemplateFill::expand(readText(kDataFolder + "jTemplates/class.cft"), spec, sources, text,
+                                          &error))
+        << error;
+    EXPECT_NE(text.find("public class Recorder implements TestRunListener"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tpublic void testStarted(String"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tpublic int failures(List<String>"), std::string::npos) << text;
+    for (const char* left : {"done(", "none("})
+        EXPECT_EQ(text.find(left), std::string::npos) << left << "\n" << text;
+    const testsupport::ProgramRun compiled = testsupport::runProgram(
+        {testsupport::machineJdk()->home + "/bin/javac", "-d", folder / "out",
+         folder.write("src/lab/TestRunListener.java", face), folder.write("src/lab/Recorder.java", text)},
+        120000);
+    EXPECT_TRUE(compiled.succeeded()) << compiled.errors << "\n" << text;
 }
 
 TEST_F(ClassTemplateFillTest, ConstructorStubsNameTheirParametersAndImportWhatTheyThrow) {

@@ -363,6 +363,7 @@ TEST(OptionsSaveTest, RestoreGivesEachPageItsDefaults) {
     Bed bed;
     OptionsPages pages(bed.settings, bed.types, bed.desktop);
     changeEverything(pages, bed.folder.path().string());
+    pages.editor.tabWidth = "3";
     for (OptionsPageValues* page : pages.inOrder())
         if (page != &pages.general) // the General page makes the user's data folder
             page->restoreDefaults();
@@ -374,9 +375,12 @@ TEST(OptionsSaveTest, RestoreGivesEachPageItsDefaults) {
     EXPECT_STREQ(workspace->Attribute("saveDocumentInterval"), "15");
     EXPECT_STREQ(workspace->Attribute("showCompatibleFiles"), "0"); // left as it was
 
-    EXPECT_EQ(pages.editor.tabWidth, "4");
-    EXPECT_EQ(pages.editor.indentWidth, "4");
+    EXPECT_EQ(pages.editor.tabWidth, "8");
+    EXPECT_EQ(pages.editor.indentWidth, "8");
     EXPECT_FALSE(pages.editor.useSpace);
+    EXPECT_FALSE(pages.editor.backspaceUnindent);
+    EXPECT_EQ(pages.editor.curlineHighlight, 0xAAF56Eu);
+    EXPECT_EQ(pages.editor.breakpointHighlight, 0x8080FFu);
     EXPECT_FALSE(pages.editor.smartHome); // left as it was
     EXPECT_TRUE(pages.editor.foldMethods);
 

@@ -316,6 +316,10 @@ TEST(ProfileFormsTest, RunProfileFormsApplyByKind) {
         const std::optional<ProfileProblem> problem = validateRunProfile(webForm, webProfile);
         EXPECT_EQ(problem ? problem->stringId : 0u, c.expected) << c.index;
     }
+    RunProfileForm missing = RunProfileForm::of(webProfile);
+    missing.directoryIndex = "missing.jsp";
+    // The sentence's full stop gives way to the name it refuses.
+    EXPECT_EQ(validateRunProfile(missing, webProfile)->text(), "Directory index file not exist: missing.jsp");
     EXPECT_EQ(webProfile.getName(), "Run");
     EXPECT_EQ(webProfile.getDirectoryIndex(), "index.jsp");
     EXPECT_EQ(runCommandPreview(RunProfileForm::of(webProfile), webProfile), "");

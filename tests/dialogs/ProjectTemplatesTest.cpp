@@ -181,6 +181,35 @@ TEST_F(NewProjectPlanTest, ARefusedPlanWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(folder / "Demo/src"));
 }
 
+// A folder that cannot be made is refused by prepare, before anything is closed or written.
+TEST_F(NewProjectPlanTest, AFolderThatCannotBeMadeIsRefusedBeforeWriting) {
+    folder.write("taken/src", "a file where the sources would go");
+    folder.write("file", "a file where the project would go");
+    struct Case {
+        const char* what;
+        std::string projectFolder;
+        std::string sources;
+        std::string named; // a folder the message names
+    };
+    const Case cases[] = {
+        {"a folder below /proc", "/proc/nope/x", "src", "/proc/nope/x"},
+        {"the sources where a file is", folder / "taken", "src", folder / "taken/src"},
+        {"the sources below a file", folder / "taken", "src/main", folder / "taken/src/main"},
+        {"the project below a file", folder / "file/Demo", "src", folder / "file/Demo"},
+    };
+    for (const Case& c : cases) {
+        NewProjectPlan plan;
+        NewProjectPlan::Request asked = request("Demo", "Java Application", "3 Application");
+        asked.folder = c.projectFolder;
+        asked.sourceFolders = {c.sources};
+        std::string error;
+        EXPECT_FALSE(plan.prepare(asked, &error)) << c.what;
+        EXPECT_NE(error.find(c.named), std::string::npos) << c.what << ": " << error;
+        EXPECT_FALSE(std::filesystem::exists(c.projectFolder + "/Demo.cpj")) << c.what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "taken/output"));
+}
+
 TEST_F(NewProjectPlanTest, ExistingFilesAreListedAndKeptUnlessReplaced) {
     NewProjectPlan plan;
     std::string error;

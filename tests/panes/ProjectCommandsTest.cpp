@@ -158,6 +158,9 @@ TEST(ProjectCommandsTest, UpdateRules) {
     AdmWorkspace untitled(bed.services);
     context.workspace = &untitled;
     EXPECT_FALSE(state(kCmdRefreshWorkspace).enabled);
+    // No file name yet: the texts name the workspace, never "Save " or "Save  as".
+    EXPECT_EQ(state(kCmdSaveWorkspace).text, "Save Workspace");
+    EXPECT_EQ(state(kCmdSaveWorkspaceAs).text, "Save Workspace as");
     context.workspace = bed.workspace.get();
 
     struct Case {

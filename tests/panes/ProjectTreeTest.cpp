@@ -22,13 +22,13 @@ TEST(ProjectTreeTest, ShapeOfTheTree) {
     bed.builder.refreshTree(bed.workspace.get());
     EXPECT_EQ(bed.withTmp(bed.tree.dump()), "Workspace Demo [0] (open)\n"
                                             "  Project alpha [1] * (open)\n"
-                                            "    Source src (@/ws/alpha/src) [2] +\n"
-                                            "    Source missing (@/ws/alpha/missing) [5]\n"
-                                            "    Output out (@/ws/alpha/out) [2] +\n"
-                                            "    Classpath x.jar (@/ws/alpha/lib/x.jar) [2]\n"
+                                            "    Source @/ws/alpha/src [2] +\n"
+                                            "    Source @/ws/alpha/missing [5]\n"
+                                            "    Output @/ws/alpha/out [2] +\n"
+                                            "    Classpath @/ws/alpha/lib/x.jar [2]\n"
                                             "  Project beta [9]\n"
                                             "  Project gamma [10]\n"
-                                            "    Webpages web (@/ws/gamma/web) [2] +\n"
+                                            "    Webpages @/ws/gamma/web [2] +\n"
                                             "  Project delta [5]\n"
                                             "  External Files [2] (open)\n"
                                             "    notes.txt [4]\n");
@@ -77,11 +77,10 @@ TEST(ProjectTreeTest, RefreshReconcilesProjectsRootsAndEntries) {
     std::vector<std::string> texts;
     for (TreePort::Node child : bed.tree.children(alphaNode))
         texts.push_back(bed.withTmp(bed.tree.text(child)));
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "Source src (@/ws/alpha/src)", "Source missing (@/ws/alpha/missing)",
-                         "Source gen (@/ws/alpha/gen)", "Source test (@/ws/alpha/test)",
-                         "Output out (@/ws/alpha/out)", "Classpath x.jar (@/ws/alpha/lib/x.jar)",
-                         "Classpath y.jar (@/ws/alpha/lib/y.jar)"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Source @/ws/alpha/src", "Source @/ws/alpha/missing",
+                                               "Source @/ws/alpha/gen", "Source @/ws/alpha/test",
+                                               "Output @/ws/alpha/out", "Classpath @/ws/alpha/lib/x.jar",
+                                               "Classpath @/ws/alpha/lib/y.jar"}));
 
     // A removed project's node goes with it (the model tells the tree first).
     ASSERT_TRUE(bed.workspace->removeProject(*bed.beta));
@@ -212,19 +211,16 @@ TEST(ProjectTreeTest, AFolderListedEmptyGetsItsButtonWithItsFirstEntry) {
     EXPECT_NE(bed.find("Moved.java", empty), TreePort::kNone);
 }
 
-// A root folder's node shows the folder's name first, the whole path after it and in its tooltip.
-TEST(ProjectTreeTest, RootFolderTextsPutTheNameFirst) {
+// A root folder's node shows its kind and its recorded path; the tooltip has the path too.
+TEST(ProjectTreeTest, RootFolderTextsNameTheKindAndThePath) {
     const struct {
         const char* kind;
         const char* path;
         const char* text;
     } cases[] = {
-        {"Source", "/home/u/junit4/src/main/java", "Source java (/home/u/junit4/src/main/java)"},
-        {"Output", "/home/u/demo/output/", "Output output (/home/u/demo/output/)"},
-        {"Classpath", "/opt/lib/hamcrest-core-1.3.jar",
-         "Classpath hamcrest-core-1.3.jar (/opt/lib/hamcrest-core-1.3.jar)"},
-        {"Source", "src", "Source src"},
-        {"Source", "/", "Source /"},
+        {"Source", "/home/u/junit4/src/main/java", "Source /home/u/junit4/src/main/java"},
+        {"Output", "/home/u/demo/output/", "Output /home/u/demo/output/"},
+        {"Classpath", "/opt/lib/hamcrest-core-1.3.jar", "Classpath /opt/lib/hamcrest-core-1.3.jar"},
         {"Output", "", "Output "},
     };
     for (const auto& c : cases)
@@ -344,14 +340,19 @@ TEST(ProjectTreeTest, NewItemsAreCreatedOrDropped) {
     const TreePort::Node src =
         bed.find(ProjectTreeBuilder::rootFolderText("Source", bed.folder("ws/alpha/src")));
 
-    // Escape drops the proposed folder.
+    // The proposed folder is the folder's first row. The control reports Enter on the unchanged name
+    // as it reports Escape, cancelled with no text: either makes the folder under that name.
     TreePort::Node proposed = bed.builder.beginNewItem(*root, false, "NewFolder");
     ASSERT_NE(proposed, TreePort::kNone);
+    EXPECT_EQ(bed.tree.children(src).front(), proposed);
     EXPECT_TRUE(bed.builder.canEditLabel(proposed));
-    EXPECT_EQ(bed.builder.endLabelEdit(proposed, "NewFolder", true), ProjectTreeBuilder::EditOutcome::Done);
-    EXPECT_FALSE(std::filesystem::exists(bed.folder("ws/alpha/src/NewFolder")));
-    EXPECT_EQ(bed.find("NewFolder"), TreePort::kNone);
+    EXPECT_EQ(bed.builder.endLabelEdit(proposed, "", true), ProjectTreeBuilder::EditOutcome::Done);
+    EXPECT_TRUE(std::filesystem::is_directory(bed.folder("ws/alpha/src/NewFolder")));
+    EXPECT_EQ(bed.find("NewFolder"), TreePort::kNone); // until the watcher's item comes
     EXPECT_FALSE(bed.builder.isCreatingNewItem());
+    proposed = bed.builder.beginNewItem(*root, true, "NewFile.txt");
+    EXPECT_EQ(bed.builder.endLabelEdit(proposed, "", true), ProjectTreeBuilder::EditOutcome::Done);
+    EXPECT_TRUE(std::filesystem::is_regular_file(bed.folder("ws/alpha/src/NewFile.txt")));
 
     // A file that exists is not replaced: the edit stays open.
     proposed = bed.builder.beginNewItem(*root, true, "NewFile");

@@ -75,7 +75,7 @@ TEST(FrameCommandRulesTest, SaveSaveAsAndCloseFollowTheTreeWhileItHasTheFocusEls
     }
 
     const TextCase closes[] = {
-        {"workspace: two blanks", treeFocused(Tree::Workspace, "w.cws"), true, "Close  Workspace"},
+        {"workspace", treeFocused(Tree::Workspace, "w.cws"), true, "Close Workspace"},
         {"file with its editor", treeFocused(Tree::File, "A.java", false, true), true, "Close A.java"},
         {"file without one", treeFocused(Tree::File, "A.java"), false, "Close A.java"},
         {"project", treeFocused(Tree::Project, "app.cpj"), false, "Close selected item..."},

@@ -61,6 +61,57 @@ def the_title_names_the_active_document_and_the_window_menu_reaches_every_window
     s.check_stderr(app)
 
 
+def build_menu_entries(app):
+    """The entries of the Build menu, opened and closed again."""
+    entry = app.menu_entry("Build", "Build Project")
+    names = [c.name for c in entry.parent().children()]
+    app.session.key("Escape")
+    return names
+
+
+@case
+def cancel_build_is_listed_only_while_a_build_runs(s):
+    # A project large enough that javac works on it for a while.
+    sources = {f"big/C{i}.java": f"package big;\n\npublic class C{i} {{\n"
+               + "".join(f"    public int m{k}(int x) {{ return x * {k} + {i}; }}\n" for k in range(12))
+               + "}\n" for i in range(3000)}
+    sources["big/Main.java"] = "package big;\n\npublic class Main {\n    public static void main(String[] a) {}\n}\n"
+    workspace = journey.write_workspace(s.path("Big"), "Big", sources, ["src/big/Main.java"])
+    app = s.start(workspace)
+    journey.wait_for(lambda: app.title().startswith("Main.java"), "Main.java in front", timeout=60,
+                     describe=lambda: f"the title is {app.title()!r}")
+    names = build_menu_entries(app)
+    expect("Build Project" in names and "Cancel Build" not in names,
+           f"nothing builds: the Build menu lists no Cancel Build: {names}")
+
+    # The workspace's row in front: File > Close names it with one blank.
+    workspace_row = app.main_window().wait("tree item", "Workspace Big", timeout=60)
+    workspace_row.click()
+    journey.wait_for(lambda: workspace_row.selected, "the workspace's row selected", describe=app.describe)
+    app.menu_entry("File", "Close Workspace")
+    s.key("Escape")
+    s.key("Escape")
+
+    app.menu("Build", "Build Project")
+    def open_cancel():
+        entry = app.menu_entry("Build", "Build Project")
+        found = next((c for c in entry.parent().children() if c.name == "Cancel Build"), None)
+        if found is None:
+            s.key("Escape")
+        return found
+
+    cancel = journey.wait_for(open_cancel, "Cancel Build in the Build menu while the build runs", timeout=60,
+                              describe=app.describe)
+    expect(cancel.enabled, "Cancel Build is enabled while the build runs")
+    cancel.click()
+    journey.wait_for(lambda: ">Build cancelled." in app.output_pane("Build").text(), "the build to be cancelled",
+                     timeout=60, describe=lambda: app.output_pane("Build").text())
+    journey.wait_for(lambda: "Cancel Build" not in build_menu_entries(app),
+                     "Cancel Build to leave the Build menu after the build", timeout=30, describe=app.describe)
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
 @case
 def a_class_file_handed_over_opens_as_read_only_source(s):
     work = s.path("work")

@@ -63,6 +63,14 @@ def help_contents_and_f1_open_help_pages(s):
         before = len(s.opened())
         app.menu("Help", entry)
         wait_opened(s, app, before + 1, f"Help > {entry} to open a page")
+    # Ctrl+F1 in the editor opens the JDK reference, the page its menu entry opens.
+    app.focus_editor()
+    before = len(s.opened())
+    s.key("ctrl+F1")
+    by_key = wait_opened(s, app, before + 1, "Ctrl+F1 in the editor to open the JDK reference")[before]
+    app.menu("Help", "JDK Reference")
+    by_menu = wait_opened(s, app, before + 2, "Help > JDK Reference to open a page")[before + 1]
+    expect(by_key == by_menu, f"Ctrl+F1 opens what the menu entry opens: {by_key!r}, {by_menu!r}")
     expect(app.running(), "the program still runs")
     app.exit()
     s.check_stderr(app)

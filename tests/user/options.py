@@ -37,6 +37,33 @@ def options_lists_its_pages_and_cancel_closes_it(s):
 
 
 @case
+def restore_to_default_on_the_editor_page(s):
+    app = s.start()
+    app.menu("Tools", "Options...")
+    dialog = app.dialog("Options")
+    tree = dialog.wait(("tree", "tree table"))
+    tree.find(("tree item", "table cell"), "Editor").click()
+    tab = dialog.edit_by_label("Tab Width")
+    indent = dialog.edit_by_label("Indent Width")
+    journey.wait_for(lambda: tab.text() == "4", "the first run's tab width", describe=lambda: repr(tab.text()))
+    space = dialog.wait("check box", "Insert space instead of tab")
+    if not space.checked:
+        space.click()
+    journey.wait_for(lambda: space.checked, "spaces for tabs", timeout=10)
+    dialog.wait("push button", "Restore to default").click()
+    journey.wait_for(lambda: (tab.text(), indent.text()) == ("8", "8"), "the page's default widths, 8 and 8",
+                     timeout=10, describe=lambda: repr((tab.text(), indent.text())))
+    expect(not space.checked, "Restore clears \"Insert space instead of tab\"")
+    expect(not indent.enabled, "the indent width is greyed with tabs")
+    expect(not dialog.wait("check box", "Backspace unindent").checked, "Restore clears \"Backspace unindent\"")
+    dialog.wait("push button", "Cancel").click()
+    journey.wait_for(lambda: not any(w.name == "Options" for w in app.windows()), "the Options dialog to close",
+                     describe=app.describe)
+    app.exit()
+    s.check_stderr(app)
+
+
+@case
 def a_first_start_with_a_file_applies_the_default_folder(s):
     # The first start opens the file given: no sample is copied, nothing makes the documents folder.
     source = journey.write(s.path("work", "Note.java"), "class Note {}\n")

@@ -86,6 +86,44 @@ def the_properties_modified_row_follows_typing_and_saving(s):
     app.exit()
 
 
+@case
+def a_rename_refused_in_the_properties_pane_is_told_once_and_keeps_the_name(s):
+    app = s.start()
+    hello = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "src", "Hello.java")
+    app.menu("View", "Other Windows", "Properties")
+    app.page_tab("Properties")
+    frame = app.main_window()
+    source = journey.wait_for(lambda: next((n for n in frame.find_all("tree item")
+                                            if n.name.startswith("Source ")), None),
+                              "the Source row", timeout=60, describe=app.describe)
+    source.click()
+    s.key("Right")
+    row = frame.wait("tree item", "Hello.java")
+    row.click()
+    journey.wait_for(lambda: property_value(frame, "File Name") == "Hello.java",
+                     "the Properties pane to show Hello.java", describe=app.describe)
+    x, y, w, h = frame.find("list item", "File Name").extents()
+    s.click_at(x + w * 3 // 4, y + h // 2)
+    journey.journey_pause(0.8)
+    s.key("ctrl+a")
+    s.type("bad/name")
+    s.key("Return")
+    box = app.question()
+    expect("Invalid" in box.text() or "invalid" in box.text(), f"the refusal says why: {box.text()!r}")
+
+    def refused_shown():
+        return [n for n in frame.walk() if n.role == "text" and journey._safe(n.text, "") == "bad/name"]
+
+    expect(not refused_shown(), "the refused name is not shown while the refusal is told")
+    box.press("OK")
+    journey.journey_pause(2.0)
+    expect(app._open_question() is None, "the refusal is told once")
+    expect_equal(property_value(frame, "File Name"), "Hello.java", "the File Name row after the refusal")
+    expect(not refused_shown(), "the refused name is gone from the pane")
+    expect(os.path.isfile(hello), "Hello.java keeps its name on disk")
+    app.exit()
+
+
 # The grid header's ground, as the bookmark pane paints it.
 HEADER = (0xEE, 0xEE, 0xEE)
 

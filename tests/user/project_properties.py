@@ -53,11 +53,28 @@ def output_folder_and_run_profiles(s):
                            "the row of the source folder", describe=properties.dump)
     row.click(button=3)
     menu = app.context_menu()
-    for entry in ("Add Folder...", "New", "Copy"):
+    for entry in ("Add", "New", "Browse", "Copy"):
         menu.wait("menu item", entry)
+    for entry in ("Browse", "Copy"):
+        expect(menu.wait("menu item", entry).enabled, f"{entry} is offered for the clicked row")
     s.key("Escape")
     journey.wait_for(lambda: not journey._safe(lambda: menu.showing, False), "the list's menu to close",
                      describe=app.describe)
+    # Below the last row: the selection goes, and with it Browse and Copy.
+    lx, ly, lw, lh = row.parent().extents()
+    rx, ry, rw, rh = row.extents()
+    below = ry + 2 * rh + rh // 2
+    expect(below < ly + lh - 2, f"the list has room below its row ({row.parent().extents()}, {row.extents()})")
+    s.click_at(rx + 20, below, button=3)
+    menu = app.context_menu()
+    for entry in ("Browse", "Copy"):
+        expect(not menu.wait("menu item", entry).enabled,
+               f"{entry} is greyed with no row selected: " + app._menu_dump(menu))
+    expect(menu.wait("menu item", "Add").enabled, "Add is always offered")
+    s.key("Escape")
+    journey.wait_for(lambda: not journey._safe(lambda: menu.showing, False), "the list's menu to close",
+                     describe=app.describe)
+    expect(not row.selected, "the row is no longer selected")
     title = properties.name  # asked before it closes: a closed window answers no more
     properties.wait("push button", "OK").click()
     journey.wait_for(lambda: not any(w.name == title for w in app.windows()),

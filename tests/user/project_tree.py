@@ -156,7 +156,66 @@ def new_project_takes_imported_and_moved_files_into_view(s):
     workspace = tree_item(app, re.compile(r"^Workspace "))
     entries, menu = context_entries(app, workspace, "Refresh")
     expect(not entries["Refresh"], f"Refresh is greyed on an untitled workspace: {entries}")
+    # Without a file name the entries name the workspace.
+    for entry in ("Save Workspace", "Save Workspace as"):
+        expect(entry in entries, f"{entry!r} on an untitled workspace: {list(entries)}")
     close_menu(s, app, menu)
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
+def new_item(s, app, folder_row, entry, name, path):
+    """Creates a new folder or file on the row's folder by the menu entry, accepting the proposed name
+    with Enter; the proposed row is the folder's first row while it is edited."""
+    entries, menu = context_entries(app, folder_row, entry)
+    menu.wait("menu item", entry).click()
+    proposed = tree_item(app, name, timeout=30)
+    first = folder_row.children()[0] if folder_row.children() else None
+    expect(first is not None and first.name == name,
+           f"the proposed {name!r} is the folder's first row: {[c.name for c in folder_row.children()]}")
+    journey.journey_pause(1.0)  # the label's edit is open
+    s.key("Return")
+    journey.wait_for(lambda: os.path.exists(path), f"{name} to be made on disk by Enter", timeout=30,
+                     describe=app.describe)
+    return proposed
+
+
+@case
+def new_items_the_ant_script_and_refresh_show_in_the_tree(s):
+    app = s.start()
+    hello = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
+    # The root rows name their kind and their path.
+    source = tree_item(app, f"Source {hello}/src", timeout=60)
+    output = tree_item(app, f"Output {hello}/output")
+    expand(s, app, source)
+    tree_item(app, "Hello.java")
+
+    new_item(s, app, source, "Create New Folder", "NewFolder", os.path.join(hello, "src", "NewFolder"))
+    expect(os.path.isdir(os.path.join(hello, "src", "NewFolder")), "NewFolder is a folder")
+    new_item(s, app, source, "Create New File", "NewFile.txt", os.path.join(hello, "src", "NewFile.txt"))
+    expect(os.path.isfile(os.path.join(hello, "src", "NewFile.txt")), "NewFile.txt is a file")
+    journey.wait_for(lambda: {"NewFolder", "NewFile.txt", "Hello.java"} <= {c.name for c in source.children()},
+                     "the new rows under Source", timeout=30, describe=app.describe)
+
+    # The Ant script: the output folder opens on what was written into it.
+    project = tree_item(app, "Project Hello")
+    entries, menu = context_entries(app, project, "Generate Ant Script")
+    menu.wait("menu item", "Generate Ant Script").click()
+    journey.wait_for(lambda: os.path.isfile(os.path.join(hello, "output", "build.xml")), "build.xml on disk",
+                     timeout=30, describe=app.describe)
+    journey.wait_for(lambda: {"build.xml", "classes", "lib"} <= {c.name for c in output.children()},
+                     "build.xml, classes and lib under Output", timeout=30,
+                     describe=lambda: repr([c.name for c in output.children()]))
+    expect(output.has("expanded"), "the Output row is open")
+    expect(output.has("expandable"), "the Output row keeps its expand button")
+
+    # Refresh reads the workspace again and selects its row.
+    workspace = tree_item(app, "Workspace Hello")
+    entries, menu = context_entries(app, workspace, "Refresh")
+    menu.wait("menu item", "Refresh").click()
+    root = tree_item(app, "Workspace Hello", timeout=30)
+    journey.wait_for(lambda: root.selected, "the workspace's row selected after Refresh", timeout=30,
+                     describe=app.describe)
     app.exit({"Save": "No"})
     s.check_stderr(app)
 

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The Search dialog as a user meets it: the places "Look in" offers inside a Java method, Replace All
+"""The Search dialog as a user meets it: the places "Look in" offers inside a Java method, the symbol
+page's first switches, Replace All
 over a folder holding a file the user may not write, and Find All's results, which follow the edits
 made since and are cleared from their pane's menu."""
 import os
@@ -47,6 +48,12 @@ def look_in(s):
     dialog = app.dialog("Search")
     choices = look_in_choices(dialog)
     expect("Current Method" in choices, f"Look in offers Current Method: {choices}")
+    # The symbol page opens matching whole words, not prefixes.
+    dialog.wait("page tab", "Find Symbol").click()
+    whole = dialog.wait("check box", "Match Whole Word")
+    expect(whole.checked, "Match Whole Word starts checked")
+    expect(not dialog.wait("check box", "Match Prefix").checked, "Match Prefix starts unchecked")
+    dialog.wait("page tab", "Find Text").click()
     dialog.wait("push button", "Cancel").click()
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)

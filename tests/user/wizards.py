@@ -106,6 +106,87 @@ def new_project_name_refused(s):
     s.check_stderr(app)
 
 
+@case
+def new_project_where_no_folder_can_be_made(s):
+    taken = s.path("Taken")
+    journey.write(os.path.join(taken, "src"), "a file where the sources would go\n")
+    app = s.start()
+    title = journey.wait_for(lambda: (lambda t: t if t.startswith("Hello.java") else None)(app.title()),
+                             "the sample's file in front", describe=app.describe)
+    for place, named in (("/proc/nope/x", "/proc/nope/x"), (taken, os.path.join(taken, "src"))):
+        s.key("ctrl+shift+n")  # File > New > Project...
+        wizard = app.dialog("New Project")
+        row(wizard, "Java Application").click()
+        wizard.wait("push button", "Next >").click()
+        replace_text(s, wizard.edit_by_label("Name"), "Probe")
+        replace_text(s, wizard.edit_by_label("Path"), place)
+        ok = wizard.wait("push button", "OK")
+        journey.wait_for(lambda: ok.enabled, "OK enabled", timeout=10, describe=lambda: wizard.dump())
+        ok.click()
+        # The refusal comes while the workspace is still open, and names the folder.
+        box = app.question()
+        expect(named in box.text(), f"the message names {named!r}: {box.text()!r}")
+        expect_equal(app.title(), title, f"the main window's title while {place} is refused")
+        box.press("OK")
+        expect(any(w.name == "New Project" for w in app.windows()), "the wizard stays open for another path")
+        wizard.wait("push button", "Cancel").click()
+        dialog_closed(app, "New Project")
+        expect_equal(app.title(), title, "the main window's title after Cancel")
+        expect(app.main_window().find("tree item", "Workspace Hello") is not None, "the workspace stays open")
+    expect(not os.path.exists(os.path.join(taken, "Probe.cpj")), "no project file was written")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+def write_interface_project(folder):
+    journey.write(os.path.join(folder, "src", "lab", "TestRunListener.java"),
+                  "package lab;\n\n"
+                  "import java.io.IOException;\n"
+                  "import java.util.List;\n\n"
+                  "public interface TestRunListener {\n"
+                  "    void testStarted(String name);\n\n"
+                  "    int failures(List<String> names) throws IOException;\n"
+                  "}\n")
+    return journey.write(os.path.join(folder, "Lab.cpj"), journey.project_xml())
+
+
+@case
+def a_class_implementing_a_project_interface_compiles(s):
+    folder = s.path("Lab")
+    project = write_interface_project(folder)
+    app = s.start(project)
+    frame = app.main_window()
+    row(frame, "Project Lab", timeout=60).click(button=3)
+    app.context_menu().wait("menu item", "Create New Class").click()
+    wizard = app.dialog("New Class")
+    replace_text(s, wizard.edit_by_label("Class name"), "Recorder")
+    replace_text(s, wizard.edit_by_label("Package"), "lab")
+    wizard.wait("push button", "Next >").click()
+    package = row(wizard, "lab", timeout=60)
+    package.click()
+    s.key("Right")
+    listener = row(wizard, "TestRunListener", timeout=60)
+    listener.click()
+    s.key("space")
+    journey.journey_pause(0.5)
+    ok = wizard.wait("push button", "OK")
+    journey.wait_for(lambda: ok.enabled, "OK enabled", timeout=10, describe=lambda: wizard.dump())
+    ok.click()
+    dialog_closed(app, "New Class")
+    recorder = os.path.join(folder, "src", "lab", "Recorder.java")
+    journey.wait_for(lambda: os.path.isfile(recorder), "Recorder.java to be written", timeout=20)
+    text = journey.read(recorder)
+    expect("implements TestRunListener" in text, "the class implements the interface:\n" + text)
+    for stub in ("public void testStarted(String", "public int failures(List<String>"):
+        expect(stub in text, f"the stub {stub!r}:\n" + text)
+    compiled = subprocess.run([machine_javac(), "-d", s.path("classes"),
+                               os.path.join(folder, "src", "lab", "TestRunListener.java"), recorder],
+                              capture_output=True, text=True, timeout=180)
+    expect(compiled.returncode == 0, "javac compiles the new class:\n" + compiled.stderr + "\n" + text)
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
 def write_project_with_base(folder):
     journey.write(os.path.join(folder, "src", "com", "acme", "Base.java"),
                   "package com.acme;\n\n"

@@ -199,6 +199,10 @@ void ZemitListBox::onContextMenu(wxContextMenuEvent& event) {
     std::unique_ptr<wxMenu> menu(CommandBars::createMenu(kMenuPathList));
     if (mode_ == PathListMode::Sources)
         menu->Destroy(kAddArchive);
+    // Set here as well: the toolkit may show a popup before it asks for the entries' states.
+    const bool selected = GetSelection() != wxNOT_FOUND;
+    menu->Enable(kBrowse, selected);
+    menu->Enable(kCopy, selected);
     wxPoint point = event.GetPosition();
     PopupMenu(menu.get(), point == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(point));
 }
