@@ -13,6 +13,7 @@
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
+#include "resources/CommandTable.h"
 #include "resources/StringTable.h"
 #include "shell/FrameCommandRules.h"
 #include "shell/wx/CMainFrame.h"
@@ -20,6 +21,7 @@
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ShellContext.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/CommandBars.h"
 #include "ui/wx/DlgProjectList.h"
 
 #include <filesystem>
@@ -147,23 +149,41 @@ bool BuildCommands::backupHasClasses(const AdmProject& project) {
     return backupHadClasses_;
 }
 
-void BuildCommands::menuOpened(wxMenu& menu) {
-    std::size_t compilePosition = 0;
-    // The Build menu is the one that holds Compile File; Cancel Build follows it.
-    if (menu.FindChildItem(windowIdOfCommand(32851), &compilePosition) == nullptr)
+bool BuildCommands::building() const {
+    ProjectTools& tools = context_.tools;
+    // Between two steps of a build the pane is idle while the index reads the last one's classes.
+    return tools.runner().isRunning(OutputPane::Build) || tools.builder().waitsForIndex();
+}
+
+void BuildCommands::updateBuildMenu(wxMenuBar& bar) {
+    if (buildMenuOpen_)
         return;
-    const bool building = frame_.uiState().building;
-    wxMenuItem* cancel = menu.FindChildItem(windowIdOfCommand(33291));
-    if (!building && cancel != nullptr)
-        cancelEntry_.reset(menu.Remove(cancel));
-    else if (building && cancel == nullptr && cancelEntry_)
-        menu.Insert(compilePosition + 1, cancelEntry_.release());
+    // The Build menu is the one that holds Compile File.
+    for (std::size_t index = 0; index < bar.GetMenuCount(); ++index) {
+        wxMenu* menu = bar.GetMenu(index);
+        if (menu == nullptr || menu->FindChildItem(windowIdOfCommand(32851)) == nullptr)
+            continue;
+        const bool building = this->building();
+        if ((menu->FindChildItem(windowIdOfCommand(33291)) != nullptr) == building)
+            return;
+        // A fresh menu: the toolkit keeps a shown menu's window at the size it first had, so an
+        // entry added to it later would lie outside.
+        wxMenu* fresh = CommandBars::createMenu(kSubmenuBuild);
+        if (!building)
+            fresh->Destroy(windowIdOfCommand(33291));
+        delete bar.Replace(index, fresh, bar.GetMenuLabel(index));
+        return;
+    }
+}
+
+void BuildCommands::menuShown(wxMenu& menu, bool shown) {
+    if (menu.FindChildItem(windowIdOfCommand(32851)) != nullptr)
+        buildMenuOpen_ = shown;
 }
 
 void BuildCommands::fillState(UiState& state) {
     ProjectTools& tools = context_.tools;
-    // Between two steps of a build the pane is idle while the index reads the last one's classes.
-    state.building = tools.runner().isRunning(OutputPane::Build) || tools.builder().waitsForIndex();
+    state.building = building();
     state.running = tools.runner().isRunning(OutputPane::Run);
     state.antRunning = tools.runner().isRunning(OutputPane::Ant);
     state.backupRunning = !tools.builder().waitForBackup(0);

@@ -7,7 +7,6 @@
 #include <wx/menu.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 
 // The main frame's Build and Run commands: build, rebuild and clean of the active project or the
@@ -45,8 +44,12 @@ public:
 
     // What the Build and Run commands read: the panes' tools, the active project, the backup copy.
     void fillState(UiState& state);
-    // A menu opens: the Build menu lists Cancel Build only while a build runs.
-    void menuOpened(wxMenu& menu);
+    // Whether the build pane's process runs (or a build waits between two steps).
+    bool building() const;
+    // The Build menu lists Cancel Build only while a build runs; kept in step while it is closed.
+    void updateBuildMenu(wxMenuBar& bar);
+    // A menu opened or closed: the Build menu is never replaced while it is open.
+    void menuShown(wxMenu& menu, bool shown);
 
 private:
     AdmProject* activeProject() const;
@@ -61,8 +64,7 @@ private:
     std::string backupChecked_;
     bool backupHadClasses_ = false;
     std::chrono::steady_clock::time_point backupCheckedAt_;
-    // Cancel Build while it is out of the Build menu.
-    std::unique_ptr<wxMenuItem> cancelEntry_;
+    bool buildMenuOpen_ = false;
 };
 
 } // namespace talvor

@@ -258,11 +258,15 @@ bool CMainFrame::create() {
         packagePane_->outline().setNavigation(&viewCommands_->history());
     addCommandAreas();
     // Nothing builds yet: the Build menu starts without Cancel Build.
-    for (std::size_t i = 0; i < GetMenuBar()->GetMenuCount(); ++i) {
-        buildCommands_->menuOpened(*GetMenuBar()->GetMenu(i));
-    }
+    buildCommands_->updateBuildMenu(*GetMenuBar());
     endStartPhase("commands");
     Bind(wxEVT_MENU_OPEN, &CMainFrame::onMenuOpen, this);
+    Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& event) {
+        if (event.GetMenu() != nullptr && buildCommands_ != nullptr) {
+            buildCommands_->menuShown(*event.GetMenu(), false);
+        }
+        event.Skip();
+    });
     Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
     Bind(wxEVT_TIMER, &CMainFrame::onTimer, this, kTimerId);
     timer_.Start(kTimerPeriodMs);
@@ -644,6 +648,9 @@ void CMainFrame::onIdle(wxIdleEvent& event) {
         activeDocumentChanged(active);
     }
     showPendingProperties();
+    if (buildCommands_ != nullptr && GetMenuBar() != nullptr) {
+        buildCommands_->updateBuildMenu(*GetMenuBar());
+    }
 }
 
 void CMainFrame::activeDocumentChanged(DocumentHost::DocumentId active) {
@@ -1321,7 +1328,7 @@ void CMainFrame::onMenuOpen(wxMenuEvent& event) {
         dynamicMenus_->menuOpened(*menu);
     }
     if (menu != nullptr && buildCommands_ != nullptr) {
-        buildCommands_->menuOpened(*menu);
+        buildCommands_->menuShown(*menu, true);
     }
     event.Skip();
 }

@@ -73,7 +73,7 @@ def build_menu_entries(app):
 def cancel_build_is_listed_only_while_a_build_runs(s):
     # A project large enough that javac works on it for a while.
     sources = {f"big/C{i}.java": f"package big;\n\npublic class C{i} {{\n"
-               + "".join(f"    public int m{k}(int x) {{ return x * {k} + {i}; }}\n" for k in range(12))
+               + "".join(f"    public int m{k}(int x) {{ return x * {k} + {i}; }}\n" for k in range(40))
                + "}\n" for i in range(3000)}
     sources["big/Main.java"] = "package big;\n\npublic class Main {\n    public static void main(String[] a) {}\n}\n"
     workspace = journey.write_workspace(s.path("Big"), "Big", sources, ["src/big/Main.java"])
@@ -103,9 +103,10 @@ def cancel_build_is_listed_only_while_a_build_runs(s):
     cancel = journey.wait_for(open_cancel, "Cancel Build in the Build menu while the build runs", timeout=60,
                               describe=app.describe)
     expect(cancel.enabled, "Cancel Build is enabled while the build runs")
+    s.screenshot("cancel-build-menu")
     cancel.click()
     journey.wait_for(lambda: ">Build cancelled." in app.output_pane("Build").text(), "the build to be cancelled",
-                     timeout=60, describe=lambda: app.output_pane("Build").text())
+                     timeout=60, describe=lambda: app.output_pane("Build").text()[-300:])
     journey.wait_for(lambda: "Cancel Build" not in build_menu_entries(app),
                      "Cancel Build to leave the Build menu after the build", timeout=30, describe=app.describe)
     app.exit(answers={"Save": "No"})
