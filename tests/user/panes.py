@@ -96,10 +96,14 @@ def a_rename_refused_in_the_properties_pane_is_told_once_and_keeps_the_name(s):
     source = journey.wait_for(lambda: next((n for n in frame.find_all("tree item")
                                             if n.name.startswith("Source ")), None),
                               "the Source row", timeout=60, describe=app.describe)
-    source.click()
+    # A click on the row's text start (the whole path runs past the pane), then Right opens it.
+    _, _, _, h = source.extents()
+    source.click(at=(24, h // 2))
+    journey.wait_for(lambda: source.selected, "the Source row selected", describe=app.describe)
     s.key("Right")
     row = frame.wait("tree item", "Hello.java")
-    row.click()
+    _, _, _, h = row.extents()
+    row.click(at=(24, h // 2))
     journey.wait_for(lambda: property_value(frame, "File Name") == "Hello.java",
                      "the Properties pane to show Hello.java", describe=app.describe)
     x, y, w, h = frame.find("list item", "File Name").extents()
@@ -109,7 +113,7 @@ def a_rename_refused_in_the_properties_pane_is_told_once_and_keeps_the_name(s):
     s.type("bad/name")
     s.key("Return")
     box = app.question()
-    expect("Invalid" in box.text() or "invalid" in box.text(), f"the refusal says why: {box.text()!r}")
+    expect("may not hold" in box.text(), f"the refusal says why: {box.text()!r}")
 
     def refused_shown():
         return [n for n in frame.walk() if n.role == "text" and journey._safe(n.text, "") == "bad/name"]
@@ -121,6 +125,7 @@ def a_rename_refused_in_the_properties_pane_is_told_once_and_keeps_the_name(s):
     expect_equal(property_value(frame, "File Name"), "Hello.java", "the File Name row after the refusal")
     expect(not refused_shown(), "the refused name is gone from the pane")
     expect(os.path.isfile(hello), "Hello.java keeps its name on disk")
+    # The standard error is not checked, as above: the property grid's first layout warns once.
     app.exit()
 
 
