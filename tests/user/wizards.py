@@ -113,7 +113,8 @@ def new_project_where_no_folder_can_be_made(s):
     app = s.start()
     title = journey.wait_for(lambda: (lambda t: t if t.startswith("Hello.java") else None)(app.title()),
                              "the sample's file in front", describe=app.describe)
-    for place, named in (("/proc/nope/x", "/proc/nope/x"), (taken, os.path.join(taken, "src"))):
+    below_file = os.path.join(taken, "src", "Probe")
+    for place, named in (("/proc/nope/x", "/proc/nope/x"), (below_file, below_file)):
         s.key("ctrl+shift+n")  # File > New > Project...
         wizard = app.dialog("New Project")
         row(wizard, "Java Application").click()
@@ -124,8 +125,16 @@ def new_project_where_no_folder_can_be_made(s):
         journey.wait_for(lambda: ok.enabled, "OK enabled", timeout=10, describe=lambda: wizard.dump())
         ok.click()
         # The refusal comes while the workspace is still open, and names the folder.
-        box = app.question()
-        expect(named in box.text(), f"the message names {named!r}: {box.text()!r}")
+        def refusal():
+            for window in app.windows():
+                # The box bears the wizard's title; it has OK alone.
+                if window.role in ("alert", "dialog", "frame") and window.find("push button", "OK") is not None \
+                        and window.find("push button", "Cancel") is None and window.find("label") is not None:
+                    return journey.Question(window)
+            return None
+
+        box = journey.wait_for(refusal, "the refusal's message", describe=app.describe)
+        expect(named in box.text().replace("\n", " "), f"the message names {named!r}: {box.text()!r}")
         expect_equal(app.title(), title, f"the main window's title while {place} is refused")
         box.press("OK")
         expect(any(w.name == "New Project" for w in app.windows()), "the wizard stays open for another path")
@@ -133,7 +142,7 @@ def new_project_where_no_folder_can_be_made(s):
         dialog_closed(app, "New Project")
         expect_equal(app.title(), title, "the main window's title after Cancel")
         expect(app.main_window().find("tree item", "Workspace Hello") is not None, "the workspace stays open")
-    expect(not os.path.exists(os.path.join(taken, "Probe.cpj")), "no project file was written")
+    expect(os.path.isfile(os.path.join(taken, "src")), "the file in the way is left as it was")
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 
