@@ -366,7 +366,7 @@ def a_refused_project_save_keeps_the_output_folder_in_view(s):
     dialog.wait("push button", "Cancel").click()
     journey.wait_for(lambda: not any(w.name == "Project Properties" for w in app.windows()),
                      "the properties to close", describe=app.describe)
-    expect(app.main_window().find("tree item", re.compile(r"^Output classes-out ")) is not None,
+    expect(app.main_window().find("tree item", re.compile(r"^Output /.*/classes-out$")) is not None,
            "the project's Output folder shows in the tree, the one the project now holds")
     expect_equal(journey.read(spoiled), "no project file <", "the spoiled file, kept")
     app.exit({"Save": "No"})
