@@ -415,8 +415,9 @@ TEST_F(ChildFrameTest, HelpFromTheEditorAndTheHelpMenu) {
     setHelpDesktop(&desktop);
     open("Alpha");
     ASSERT_NE(activeChild(), nullptr);
-    EXPECT_TRUE(activeChild()->handleKey(WXK_F1, false, true));
-    EXPECT_TRUE(desktop.opened.empty()) << "Ctrl+F1 in an editor opens no help";
+    // Ctrl+F1 is the frame's JDK Reference: the editor leaves it to the frame's keys.
+    EXPECT_FALSE(activeChild()->handleKey(WXK_F1, false, true));
+    EXPECT_TRUE(desktop.opened.empty()) << "Ctrl+F1 opens no help page of the editor";
     activeChild()->handleKey(WXK_F1, false, false);
     for (const unsigned id : {33361u, 33362u, 33386u})
         ASSERT_TRUE(commands.execute(id));

@@ -145,7 +145,7 @@ TEST_F(ProjectTreeCommandsTest, EachKindsMenuWithItsStates) {
     closeFrame(frame);
 }
 
-TEST_F(ProjectTreeCommandsTest, NewFolderProposesAFreeNameAndEscapeMakesNothing) {
+TEST_F(ProjectTreeCommandsTest, NewFolderProposesAFreeNameFirstAndTheUnchangedNameMakesIt) {
     for (const char* taken : {"NewFolder", "NewFolder2", "NewFolder3"})
         fs::create_directories(folder.path() / "Hello/src" / taken);
     CMainFrame& frame = frameWithSample();
@@ -155,7 +155,8 @@ TEST_F(ProjectTreeCommandsTest, NewFolderProposesAFreeNameAndEscapeMakesNothing)
     ProjectManagerTreeCtrl& tree = pane(frame).tree();
     EXPECT_TRUE(pane(frame).builder().isCreatingNewItem());
     const std::vector<std::string> shown = guitest::childTexts(tree, itemOf(frame, src()));
-    EXPECT_NE(std::find(shown.begin(), shown.end(), "NewFolder4"), shown.end());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "NewFolder4") << "the proposed folder is the first row";
     wxTextCtrl* edit = tree.GetEditControl();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->GetValue(), "NewFolder4");
@@ -166,12 +167,11 @@ TEST_F(ProjectTreeCommandsTest, NewFolderProposesAFreeNameAndEscapeMakesNothing)
         if (tree.GetItemText(child) == "NewFolder4")
             proposed = child;
     ASSERT_TRUE(proposed.IsOk());
-    tree.EndEditLabel(proposed, true); // Escape
+    // Enter on the unchanged name ends the edit as Escape does (cancelled): the folder is made.
+    tree.EndEditLabel(proposed, true);
     guitest::settle();
-    EXPECT_FALSE(fs::exists(folder.path() / "Hello/src/NewFolder4"));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "Hello/src/NewFolder4"));
     EXPECT_FALSE(pane(frame).builder().isCreatingNewItem());
-    const std::vector<std::string> after = guitest::childTexts(tree, itemOf(frame, src()));
-    EXPECT_EQ(std::find(after.begin(), after.end(), "NewFolder4"), after.end());
     closeFrame(frame);
 }
 

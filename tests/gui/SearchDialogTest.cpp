@@ -75,13 +75,10 @@ TEST_F(SearchDialogTest, TheTextGoesAlongToTheOtherTabAndBack) {
     dialog.notebook().SetSelection(0);
     guitest::settle();
     EXPECT_EQ(dialog.findPage().findCombo().GetValue(), "Person");
-    // Whole word is off at first; it and prefix exclude each other on the symbol tab.
+    // Whole word is on at first; it and prefix exclude each other on the symbol tab.
     DlgFindSymbol& symbols = dialog.symbolPage();
-    EXPECT_FALSE(symbols.wholeWord().GetValue());
-    symbols.wholeWord().SetValue(true);
-    wxCommandEvent whole(wxEVT_CHECKBOX, symbols.wholeWord().GetId());
-    whole.SetEventObject(&symbols.wholeWord());
-    symbols.wholeWord().ProcessWindowEvent(whole);
+    EXPECT_TRUE(symbols.wholeWord().GetValue());
+    EXPECT_FALSE(symbols.prefix().GetValue());
     symbols.prefix().SetValue(true);
     wxCommandEvent clicked(wxEVT_CHECKBOX, symbols.prefix().GetId());
     clicked.SetEventObject(&symbols.prefix());
