@@ -116,6 +116,73 @@ def java_commands_member_list_and_organize_imports(s):
     s.check_stderr(app)
 
 
+# A test class as JUnit's users write them: the annotation's import, and collections named without.
+NAMES_TEST = """package lab;
+
+import org.junit.Test;
+
+public class NamesTest {
+    @Test
+    public void collects() {
+        List<String> names = new ArrayList<String>();
+        names.add("a");
+    }
+}
+"""
+
+# The test library's annotation, as JUnit's archive holds it.
+JUNIT = {"org/junit/Test.java": "package org.junit;\nimport java.lang.annotation.*;\n"
+                                "@Retention(RetentionPolicy.RUNTIME) @Target(ElementType.METHOD)\n"
+                                "public @interface Test {}\n"}
+
+
+@case
+def organized_test_class_builds(s):
+    root = s.path("work", "Lab")
+    jar = os.path.join(root, "lib", "junit.jar")
+    sources = s.path("junit", "src")
+    classes = s.path("junit", "classes")
+    files = [journey.write(os.path.join(sources, name), text) for name, text in JUNIT.items()]
+    os.makedirs(classes, exist_ok=True)
+    os.makedirs(os.path.dirname(jar), exist_ok=True)
+    subprocess.run(["javac", "-d", classes, *files], check=True)
+    subprocess.run(["jar", "cf", jar, "-C", classes, "."], check=True)
+    journey.write(os.path.join(root, "Lab.cpj"), journey.project_xml(classpath=("./lib/junit.jar",)))
+    workspace = journey.write_workspace_of(root, "Lab", ["Lab.cpj"])
+    test = journey.write(os.path.join(root, "src", "lab", "NamesTest.java"), NAMES_TEST)
+    app = s.start(workspace, test)
+    journey.wait_for(lambda: "NamesTest.java" in app.document_tabs(), "the NamesTest.java tab",
+                     describe=app.describe)
+    editor = app.editor()
+
+    # Edit > Organize Imports: java.util's classes, the annotation's import kept.
+    app.menu("Edit", "Organize Imports")
+    journey.wait_for(lambda: "import java.util.List;" in editor.text(), "the import of List",
+                     describe=lambda: editor.text())
+    organized = editor.text()
+    for wanted in ("import org.junit.Test;", "import java.util.ArrayList;", "import java.util.List;"):
+        expect(wanted in organized, f"the organized text holds {wanted!r}:\n{organized}")
+    expect("com.sun" not in organized and "Arrays.ArrayList" not in organized,
+           f"no class of the JDK's internals, no private class:\n{organized}")
+    journey.wait_for(lambda: "Organize Imports done." in app.output_pane("Build").text(),
+                     "the Build pane's report", describe=app.describe)
+    s.screenshot("organized-test-class")
+
+    # Saved and built: javac compiles it.
+    s.key("ctrl+s")
+    journey.wait_for(lambda: "import java.util.List;" in journey.read(test), "the file saved",
+                     describe=lambda: journey.read(test))
+    app.menu("Build", "Build Project")
+    build = journey.wait_for(lambda: (lambda t: t if ">Build Process" in t else None)(app.output_pane("Build").text()),
+                             "the build's end", timeout=180, describe=app.describe)
+    expect(">Build Process Completed" in build and "error" not in build,
+           f"the build completed without errors:\n{build}")
+    expect(os.path.exists(os.path.join(root, "output", "lab", "NamesTest.class")), "the class file was written")
+
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+    s.check_stderr(app)
+
+
 NOTES = """public class Notes {
     /**
      * The first line of the comment.
