@@ -25,7 +25,8 @@ namespace tt = ModelTokenTypes;
 using EntrySet = std::set<CodeUnit::SymbolRef, SourceFileInfo::ClassEntryLess>;
 
 // Whether an identifier stands where a class name that may need an import is written: a declared
-// type, a created type, a thrown type, a supertype, or the first part of a dotted name.
+// type, a created type, a thrown type, a supertype, a bound, an array's element type, an
+// annotation, or the first part of a dotted name.
 bool namesImportableType(const NodeRef& node) {
     const auto* modelNode = node.get();
     const ModelNode* parent = modelNode != nullptr ? modelNode->getParentNode() : nullptr;
@@ -37,9 +38,12 @@ bool namesImportableType(const NodeRef& node) {
     case tt::LITERAL_throws:
     case tt::EXTENDS_CLAUSE:
     case tt::IMPLEMENTS_CLAUSE:
+    // The bounds of type parameters and wildcards name types as well.
+    case tt::TYPE_UPPER_BOUNDS:
+    case tt::TYPE_LOWER_BOUNDS:
         return true;
-    case tt::ANNOTATION:
-        // "@Test": the annotation's type, not the names of its values.
+    case tt::ARRAY_DECLARATOR: // "Annotation[]": the element type
+    case tt::ANNOTATION:       // "@Test": the annotation's type, not the names of its values
         return parent->getFirstChild().get() == node.get();
     case tt::DOT:
         return parent->getFirstChild().get() == node.get() && node->getText() != "sym";

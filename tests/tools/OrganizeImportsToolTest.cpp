@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -75,14 +74,18 @@ std::multiset<std::string> javacErrors(const fs::path& root, const fs::path& cla
         argv.push_back(file);
     const ProgramRun run = runProgram(argv, 600000);
     std::multiset<std::string> errors;
-    static const std::regex error("^(.*\\.java):[0-9]+: error: (.*)$");
+    // "path/File.java:LINE: error: message"
     for (const std::string& line : linesOf(run.output + run.errors)) {
-        std::smatch match;
-        if (std::regex_match(line, match, error))
-            errors.insert(fs::relative(match[1].str(), root).string() + ": " + match[2].str());
+        const std::size_t file = line.find(".java:");
+        const std::size_t error = line.find(": error: ");
+        if (file == std::string::npos || error == std::string::npos || error < file)
+            continue;
+        const std::string path = line.substr(0, file + 5);
+        errors.insert(fs::relative(path, root).string() + ": " + line.substr(error + 9));
     }
-    if (errors.empty())
+    if (errors.empty()) {
         EXPECT_TRUE(run.succeeded()) << run.errors;
+    }
     return errors;
 }
 
