@@ -147,9 +147,9 @@ TEST(ImportEditPlan, SyntaxErrorsKeepEveryImport) {
     EXPECT_EQ(
         result.text,
         "import q.Foo;\nimport w.Wanted;\nimport r.*;\nimport s.Bar;\nclass C { Foo f = new Foo<>(); }\n");
-    EXPECT_EQ(result.report,
-              (std::vector<std::string>{"Organize Imports done.",
-                                        "Warning: the file has syntax errors, so no import was removed."}));
+    EXPECT_EQ(result.report, (std::vector<std::string>{
+                                 "Organize Imports done.",
+                                 "Warning: parts of the file could not be read, so no import was removed."}));
 }
 
 TEST(ImportEditPlan, NothingToImportChangesNothing) {

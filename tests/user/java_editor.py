@@ -119,6 +119,8 @@ def java_commands_member_list_and_organize_imports(s):
 # A test class as JUnit's users write them: the annotation's import, and collections named without.
 NAMES_TEST = """package lab;
 
+import java.util.HashMap;
+import java.util.Map;
 import org.junit.Test;
 
 public class NamesTest {
@@ -126,6 +128,12 @@ public class NamesTest {
     public void collects() {
         List<String> names = new ArrayList<String>();
         names.add("a");
+    }
+
+    @Test
+    public void counts() {
+        Map<String, Integer> counts = new HashMap<>();
+        counts.put("a", 1);
     }
 }
 """
@@ -155,17 +163,21 @@ def organized_test_class_builds(s):
                      describe=app.describe)
     editor = app.editor()
 
-    # Edit > Organize Imports: java.util's classes, the annotation's import kept.
+    # Edit > Organize Imports: java.util's classes, the annotation's import kept, and those of the
+    # diamond's line, which the parser does not read: the Build pane says why.
     app.menu("Edit", "Organize Imports")
     journey.wait_for(lambda: "import java.util.List;" in editor.text(), "the import of List",
                      describe=lambda: editor.text())
     organized = editor.text()
-    for wanted in ("import org.junit.Test;", "import java.util.ArrayList;", "import java.util.List;"):
+    for wanted in ("import org.junit.Test;", "import java.util.ArrayList;", "import java.util.List;",
+                   "import java.util.HashMap;", "import java.util.Map;"):
         expect(wanted in organized, f"the organized text holds {wanted!r}:\n{organized}")
     expect("com.sun" not in organized and "Arrays.ArrayList" not in organized,
            f"no class of the JDK's internals, no private class:\n{organized}")
-    journey.wait_for(lambda: "Organize Imports done." in app.output_pane("Build").text(),
-                     "the Build pane's report", describe=app.describe)
+    report = journey.wait_for(lambda: (lambda t: t if "Organize Imports done." in t else None)(
+        app.output_pane("Build").text()), "the Build pane's report", describe=app.describe)
+    expect(">Warning: parts of the file could not be read, so no import was removed." in report,
+           f"the report says why the imports stay:\n{report}")
     s.screenshot("organized-test-class")
 
     # Saved and built: javac compiles it.
@@ -177,9 +189,9 @@ def organized_test_class_builds(s):
                              "the build's end", timeout=180, describe=app.describe)
     expect(">Build Process Completed" in build and "error" not in build,
            f"the build completed without errors:\n{build}")
-    expect(os.path.exists(os.path.join(root, "output", "lab", "NamesTest.class")), "the class file was written")
+    expect(os.path.exists(os.path.join(root, "output", "classes", "lab", "NamesTest.class")), "the class file was written")
 
-    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+    expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
 
 
