@@ -42,14 +42,30 @@ public class Handler {
 
 
 
-def make_library(s, jar):
-    sources = s.path("library", "src")
-    classes = s.path("library", "classes")
-    files = [journey.write(os.path.join(sources, name), text) for name, text in LIBRARY.items()]
+def make_library(s, jar, library, folder):
+    """The archive `jar` of the classes javac compiles from `library` (path -> source) in `folder`."""
+    sources = s.path(folder, "src")
+    classes = s.path(folder, "classes")
+    files = [journey.write(os.path.join(sources, name), text) for name, text in library.items()]
     os.makedirs(classes, exist_ok=True)
     os.makedirs(os.path.dirname(jar), exist_ok=True)
     subprocess.run(["javac", "-d", classes, *files], check=True)
     subprocess.run(["jar", "cf", jar, "-C", classes, "."], check=True)
+
+
+def start_on_project_file(s, project, jar, library, relative, text):
+    """A workspace of the project `project` with the archive `jar` of `library` on its class path and
+    the source `relative` (to its src folder) holding `text`, open in front; returns the project's
+    folder, the file's path and the program."""
+    root = s.path("work", project)
+    make_library(s, os.path.join(root, "lib", jar), library, project + "-library")
+    journey.write(os.path.join(root, project + ".cpj"), journey.project_xml(classpath=(f"./lib/{jar}",)))
+    workspace = journey.write_workspace_of(root, project, [project + ".cpj"])
+    path = journey.write(os.path.join(root, "src", relative), text)
+    app = s.start(workspace, path)
+    name = os.path.basename(relative)
+    journey.wait_for(lambda: name in app.document_tabs(), f"the {name} tab", describe=app.describe)
+    return root, path, app
 
 
 def line_of(text, start):
@@ -62,14 +78,7 @@ def line_of(text, start):
 
 @case
 def java_commands_member_list_and_organize_imports(s):
-    root = s.path("work", "App")
-    make_library(s, os.path.join(root, "lib", "servlet.jar"))
-    journey.write(os.path.join(root, "App.cpj"), journey.project_xml(classpath=("./lib/servlet.jar",)))
-    workspace = journey.write_workspace_of(root, "App", ["App.cpj"])
-    handler = journey.write(os.path.join(root, "src", "web", "Handler.java"), HANDLER)
-    app = s.start(workspace, handler)
-    journey.wait_for(lambda: "Handler.java" in app.document_tabs(), "the Handler.java tab",
-                     describe=app.describe)
+    _, handler, app = start_on_project_file(s, "App", "servlet.jar", LIBRARY, "web/Handler.java", HANDLER)
     editor = app.editor()
 
     # The context menu over the text holds Go To Definition and Organize Imports.
@@ -146,21 +155,7 @@ JUNIT = {"org/junit/Test.java": "package org.junit;\nimport java.lang.annotation
 
 @case
 def organized_test_class_builds(s):
-    root = s.path("work", "Lab")
-    jar = os.path.join(root, "lib", "junit.jar")
-    sources = s.path("junit", "src")
-    classes = s.path("junit", "classes")
-    files = [journey.write(os.path.join(sources, name), text) for name, text in JUNIT.items()]
-    os.makedirs(classes, exist_ok=True)
-    os.makedirs(os.path.dirname(jar), exist_ok=True)
-    subprocess.run(["javac", "-d", classes, *files], check=True)
-    subprocess.run(["jar", "cf", jar, "-C", classes, "."], check=True)
-    journey.write(os.path.join(root, "Lab.cpj"), journey.project_xml(classpath=("./lib/junit.jar",)))
-    workspace = journey.write_workspace_of(root, "Lab", ["Lab.cpj"])
-    test = journey.write(os.path.join(root, "src", "lab", "NamesTest.java"), NAMES_TEST)
-    app = s.start(workspace, test)
-    journey.wait_for(lambda: "NamesTest.java" in app.document_tabs(), "the NamesTest.java tab",
-                     describe=app.describe)
+    root, test, app = start_on_project_file(s, "Lab", "junit.jar", JUNIT, "lab/NamesTest.java", NAMES_TEST)
     editor = app.editor()
 
     # Edit > Organize Imports: java.util's classes, the annotation's import kept, and those of the
