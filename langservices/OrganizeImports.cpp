@@ -16,6 +16,8 @@
 #include "symbols/SymbolsLockState.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 namespace talvor {
 
@@ -88,22 +90,25 @@ bool isInternalPackage(const std::u16string& package) {
     return startsWith(dotted, u"jdk.") && dotted.find(u".internal.") != std::u16string::npos;
 }
 
-// The names "import a.b.C;" lines of the text import (commented alternatives apart).
-std::set<std::string> importedNamesOf(const std::string& text) {
-    std::set<std::string> names;
+// "a.b.C" for a line "import a.b.C;" of the text written here; empty for another line (a commented
+// alternative).
+std::string importedNameOf(std::string_view line) {
+    if (!line.starts_with("import "))
+        return "";
+    const std::size_t semicolon = line.find(';');
+    return std::string(line.substr(7, semicolon == std::string_view::npos ? 0 : semicolon - 7));
+}
+
+// Calls `visit` with each line of the text, its line end included.
+template <typename Visitor>
+void forEachLine(const std::string& text, Visitor&& visit) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        if (line.rfind("import ", 0) == 0) {
-            const std::size_t semicolon = line.find(';');
-            names.insert(line.substr(7, semicolon == std::string::npos ? std::string::npos : semicolon - 7));
-        }
-        start = end + 1;
+        end = end == std::string::npos ? text.size() : end + 1;
+        visit(std::string_view(text).substr(start, end - start));
+        start = end;
     }
-    return names;
 }
 
 } // namespace
@@ -145,10 +150,14 @@ int OrganizeImports::organize(const std::string& sourceText, std::string& text) 
     if (file_.syntaxErrorCount != 0)
         result |= kSyntaxErrors;
     const JavaNameScan scan(sourceText);
-    std::set<std::string> written = importedNamesOf(text);
+    std::set<std::string> written;
     std::set<std::string> writtenSimple;
-    for (const std::string& name : written)
-        writtenSimple.insert(afterLastDot(name));
+    forEachLine(text, [&](std::string_view line) {
+        if (std::string name = importedNameOf(line); !name.empty()) {
+            writtenSimple.insert(afterLastDot(name));
+            written.insert(std::move(name));
+        }
+    });
 
     std::set<std::string> keptSimple;
     for (const SourceFileInfo::ImportRef& import : file_.importDeclarations) {
@@ -193,20 +202,12 @@ int OrganizeImports::organize(const std::string& sourceText, std::string& text) 
     if (!keptSimple.empty()) {
         std::string filtered;
         bool skippingAlternatives = false;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            end = end == std::string::npos ? text.size() : end + 1;
-            const std::string line = text.substr(start, end - start);
-            if (line.rfind("import ", 0) == 0) {
-                const std::size_t semicolon = line.find(';');
-                const std::string name = line.substr(7, semicolon == std::string::npos ? 0 : semicolon - 7);
+        forEachLine(text, [&](std::string_view line) {
+            if (const std::string name = importedNameOf(line); !name.empty())
                 skippingAlternatives = keptSimple.count(afterLastDot(name)) != 0;
-            }
             if (!skippingAlternatives)
                 filtered += line;
-            start = end;
-        }
+        });
         text = filtered;
     }
     return result;

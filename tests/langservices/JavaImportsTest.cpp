@@ -324,6 +324,11 @@ TEST_F(JavaImportsTest, OrganizeKeepsWhatTheFileMayUseAndPicksAccessibleClasses)
          "import javax.lists.Lst;\r\n  // import aa.Lst;\r\n  // import zz.Lst;\r\n",
          {},
          false},
+        {"an import the index lacks stays, and no other class of its name comes beside it",
+         "package app;\nimport x.y.Lst;\nclass Main { Lst l; }\n",
+         "",
+         {"x.y.Lst"},
+         false},
         {"a member class and a type parameter need no import",
          "package app;\n"
          "class Main<Lst> { static class Holder {} Holder h; Lst l; }\n",
