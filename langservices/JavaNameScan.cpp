@@ -102,6 +102,23 @@ void JavaNameScan::scanDocComment(std::string_view comment) {
             ++start;
         if (start < comment.size() && startsIdentifier(comment[start]))
             docNames_.emplace(comment.substr(start, identifierEnd(comment, start) - start));
+        // "Assert#assertThrows(Class, ThrowingRunnable)": the parameter types are references too.
+        std::size_t end = start;
+        while (end < comment.size() && comment[end] != '(' && comment[end] != '}' && comment[end] != ' ' &&
+               comment[end] != '\t' && comment[end] != '\n')
+            ++end;
+        if (end >= comment.size() || comment[end] != '(')
+            continue;
+        const std::size_t close = comment.find(')', end);
+        for (std::size_t i = end + 1; i < close && i < comment.size();) {
+            if (startsIdentifier(comment[i])) {
+                const std::size_t wordEnd = identifierEnd(comment, i);
+                docNames_.emplace(comment.substr(i, wordEnd - i));
+                i = wordEnd;
+            } else {
+                ++i;
+            }
+        }
     }
 }
 

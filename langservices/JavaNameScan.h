@@ -9,7 +9,8 @@ namespace talvor {
 // The simple names a Java text writes, read from its characters alone, so that nothing the parser
 // skipped (newer syntax, errors) is missed: every identifier of the code outside comments, literals
 // and the package and import statements, and the names the documentation comments refer to
-// ({@link X}, {@linkplain X}, {@value X}, @see X, @throws X, @exception X: the first part of X).
+// ({@link X}, {@linkplain X}, {@value X}, @see X, @throws X, @exception X: the first part of X, and
+// the parameter types of a method X names).
 class JavaNameScan {
 public:
     explicit JavaNameScan(std::string_view text);

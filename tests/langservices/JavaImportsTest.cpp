@@ -301,11 +301,11 @@ TEST_F(JavaImportsTest, OrganizeKeepsWhatTheFileMayUseAndPicksAccessibleClasses)
          true},
         {"a documentation reference keeps its import, an unused one goes",
          "package app;\n"
-         "import a.b.Cache;\nimport a.b.Calendar;\nimport x1.Dup;\n"
-         "/** Holds a {@link Cache#get} and {@linkplain Dup a dup}.\n * @see a.b.C */\nclass Main { Problem "
-         "p; }\n",
+         "import a.b.Cache;\nimport a.b.Calendar;\nimport a.b.C;\nimport x1.Dup;\n"
+         "/** Holds a {@link Cache#get(Calendar[], int)} and {@linkplain Dup a dup}.\n * @see a.b.C */\n"
+         "class Main { Problem p; }\n",
          "import a.b.Problem;\r\n",
-         {"a.b.Cache", "x1.Dup"},
+         {"a.b.Cache", "a.b.Calendar", "x1.Dup"},
          false},
         {"an on-demand import gives way to the statements of its names",
          "package app;\nimport a.b.*;\n"
