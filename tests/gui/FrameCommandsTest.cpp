@@ -626,6 +626,7 @@ public:
     void symbolChanged(Change change, const Delta::SymbolRef& symbol) override {
         seen.push_back((change == Change::Add ? "add " : "other ") + utf8OrEmpty(symbol->name));
     }
+    void changesDropped() override { seen.push_back("dropped"); }
     std::vector<std::string> seen;
 
 private:
