@@ -444,6 +444,11 @@ TEST_F(ClassTreeModelTest, ChangeSetsBringTheTreeToAFreshFill) {
 TEST_F(ClassTreeModelTest, ChangeSetsQueuedBeforeAReloadAreDroppedUnapplied) {
     const std::string before = "package demo;\nclass Shop { int stock; }\n";
     const std::string after = "package demo;\nclass Shop { int stock; void sell() {} }\nclass Till {}\n";
+    using FileRef = antlr_improved::RefCount<JavaSourceFile>;
+    const auto freshFile = [this] {
+        file = FileRef(new JavaSourceFile());
+        file->setPath(String("/src/demo/Unit.java"));
+    };
     DeltaQueue deltas;
     ASSERT_TRUE(SymbolsDatabase::global().addDeltaListener(&deltas));
     auto manager = std::make_unique<PackageManager>();
@@ -454,9 +459,8 @@ TEST_F(ClassTreeModelTest, ChangeSetsQueuedBeforeAReloadAreDroppedUnapplied) {
     deltas.clear(); // the view shows that parse
     ASSERT_TRUE(parse(after));
 
-    // The view still shows the file when its model and packages go.
-    file->clear(false);
-    file->setPackageManager(nullptr);
+    // The reload: the file's model goes, then its package index.
+    freshFile();
     manager.reset();
     const DeltaQueue::DeltaRef stale = deltas.pop();
     if (stale)
@@ -475,9 +479,8 @@ TEST_F(ClassTreeModelTest, ChangeSetsQueuedBeforeAReloadAreDroppedUnapplied) {
     ASSERT_TRUE(delta);
     view.model.applyDelta(*delta);
     EXPECT_EQ(view.model.dump(), View(file.get()).model.dump());
-    EXPECT_EQ(view.model.dump(), "0 Shop\n  3 sell()\n  4 stock\n0 Till\n");
-    file->clear(false);
-    file->setPackageManager(nullptr);
+    EXPECT_EQ(view.model.dump(), "0 Shop\n  3 sell()\n  6 stock\n0 Till\n");
+    freshFile(); // let go while its index is there
     ASSERT_TRUE(SymbolsDatabase::global().removeDeltaListener(&deltas));
 }
 
