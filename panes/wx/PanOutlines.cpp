@@ -309,7 +309,7 @@ void PanOutlines::symbolChanged(Change change, const Delta::SymbolRef& symbol) {
 void PanOutlines::changesDropped() {
     // After the pass: showing a document may parse it, which waits for the lock held now.
     CallAfter([this] {
-        if (documents_ != nullptr)
+        if (following_)
             showDocument(shown_);
         else if (mode_ == kClassMode && classView_->getShownPackage())
             showPackage(classView_->getShownPackage());

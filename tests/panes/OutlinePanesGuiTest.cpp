@@ -248,4 +248,43 @@ TEST_F(OutlinePanesGuiTest, PackagePaneShowsPackagesWarningsAndClasses) {
               (std::vector<std::string>{"(No valid document selected)"}));
 }
 
+// Changes dropped unapplied (a reload voided them) leave the class list to read its package
+// afresh: a class that came meanwhile shows.
+TEST_F(OutlinePanesGuiTest, DroppedChangesMakeTheClassListReadItsPackageAfresh) {
+    testsupport::PanesTestBed bed;
+    bed.alpha->listRootFolders();
+    wxFrame& frame = newFrame(wxSize(360, 520));
+    auto* pane = new PanPackageFrame(&frame, &documents, [&bed]() -> AdmProject* { return bed.alpha; });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(pane, 1, wxEXPAND);
+    frame.SetSizer(sizer);
+    frame.Show();
+    frame.Layout();
+    guitest::settle();
+    wxTreeCtrl& tree = pane->packageView().tree();
+    TreePort::Node item = TreePort::kNone;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(tree.GetRootItem(), cookie); child.IsOk();
+         child = tree.GetNextChild(tree.GetRootItem(), cookie)) {
+        if (tree.GetItemText(child) == "com.acme")
+            item = reinterpret_cast<TreePort::Node>(child.GetID());
+    }
+    ASSERT_NE(item, TreePort::kNone);
+    pane->packageView().clickItem(item);
+    wxTreeCtrl& classes = pane->outline().classView().tree();
+    ASSERT_EQ(guitest::childTexts(classes), (std::vector<std::string>{"Main"}));
+
+    const std::string till =
+        bed.folderRoot.write("ws/alpha/src/com/acme/Till.java", "package com.acme; class Till {}");
+    // Parsed into the project's package index, its change reaching no view.
+    antlr_improved::RefCount<JavaSourceFile> added(new JavaSourceFile());
+    added->setPackageManager(&bed.alpha->getPackageManager());
+    added->setPath(String(till));
+    added->parseFile(4, nullptr, 0);
+    EXPECT_EQ(guitest::childTexts(classes), (std::vector<std::string>{"Main"})) << "no change reached it";
+    pane->outline().changesDropped();
+    guitest::settle();
+    EXPECT_EQ(guitest::childTexts(classes), (std::vector<std::string>{"Main", "Till"}));
+}
+
 } // namespace talvor
