@@ -122,9 +122,8 @@ std::string writtenType(std::string text, CodeUnit* context, ImportList& imports
     });
 }
 
-// A method of an interface read from source: public, its types written as its file names them,
-// its body returning the type's default value.
-std::string sourceMethodStub(const MethodInfo& method, ImportList& imports) {
+// "Type a1, Type a2": the parameters' types as writtenType writes them, named by their position.
+std::string writtenParameters(const MethodInfo& method, ImportList& imports) {
     auto* context = const_cast<MethodInfo*>(&method);
     std::string parameters;
     for (int i = 0; i < method.getParameterCount(); ++i) {
@@ -134,6 +133,14 @@ std::string sourceMethodStub(const MethodInfo& method, ImportList& imports) {
                                        : std::string("Object")) +
                       " a" + std::to_string(i + 1);
     }
+    return parameters;
+}
+
+// A method of an interface read from source: public, its types written as its file names them,
+// its body returning the type's default value.
+std::string sourceMethodStub(const MethodInfo& method, ImportList& imports) {
+    auto* context = const_cast<MethodInfo*>(&method);
+    const std::string parameters = writtenParameters(method, imports);
     const std::string result = writtenType(utf8OrEmpty(method.returnType.toSourceString()), context, imports);
     return "\tpublic " + result + " " + utf8OrEmpty(method.name) + "(" + parameters + ") {\n\t\treturn " +
            utf8OrEmpty(TypeSpec::defaultValueText(method.returnType.kind())) + ";\n\t}";
@@ -143,15 +150,7 @@ std::string sourceMethodStub(const MethodInfo& method, ImportList& imports) {
 std::string constructorStub(const MethodInfo& constructor, const std::string& className,
                             ImportList& imports) {
     auto* context = const_cast<MethodInfo*>(&constructor);
-    std::string parameters;
-    for (int i = 0; i < constructor.getParameterCount(); ++i) {
-        const TypeSpec* type = constructor.getParameterType(i);
-        parameters += (i > 0 ? ", " : "") +
-                      (type != nullptr ? writtenType(utf8OrEmpty(type->toSourceString()), context, imports)
-                                       : std::string("Object")) +
-                      " a" + std::to_string(i + 1);
-    }
-    std::string text = "\tpublic " + className + "(" + parameters + ") ";
+    std::string text = "\tpublic " + className + "(" + writtenParameters(constructor, imports) + ") ";
     std::string thrown;
     for (const std::string& name : constructor.thrownExceptions())
         thrown += ", " + writtenType(name, context, imports);

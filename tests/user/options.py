@@ -7,12 +7,17 @@ import journey
 from journey import case, expect, expect_equal
 
 
+def open_options(app):
+    """Tools > Options...: the dialog and its tree of pages."""
+    app.menu("Tools", "Options...")
+    dialog = app.dialog("Options")
+    return dialog, dialog.wait(("tree", "tree table"))
+
+
 @case
 def options_lists_its_pages_and_cancel_closes_it(s):
     app = s.start()
-    app.menu("Tools", "Options...")
-    dialog = app.dialog("Options")
-    tree = dialog.wait(("tree", "tree table"))
+    dialog, tree = open_options(app)
     pages = [n.name for n in tree.find_all(("table cell", "tree item", "list item")) if n.name]
     for page in ("General", "Editor", "Syntax"):
         expect(page in pages, f"the page tree lists {page!r}; it lists {pages}")
@@ -39,9 +44,7 @@ def options_lists_its_pages_and_cancel_closes_it(s):
 @case
 def restore_to_default_on_the_editor_page(s):
     app = s.start()
-    app.menu("Tools", "Options...")
-    dialog = app.dialog("Options")
-    tree = dialog.wait(("tree", "tree table"))
+    dialog, tree = open_options(app)
     tree.find(("tree item", "table cell"), "Editor").click()
     tab = dialog.edit_by_label("Tab Width")
     indent = dialog.edit_by_label("Indent Width")

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""A project's own settings as a person changes them: its run profiles and its output folder."""
+"""A project's own settings as a person changes them: its run profiles, its output folder and a web
+profile's directory index."""
 import os
 import re
 
@@ -87,6 +88,53 @@ def output_folder_and_run_profiles(s):
     # The output folder holds the classes in its "classes" folder.
     expect(os.path.isfile(os.path.join(wanted, "classes", "Hello.class")),
            "the build wrote its classes to the new folder")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def a_missing_directory_index_is_named_in_its_sentence(s):
+    workspace = journey.write_workspace(s.path("Shop"), "Shop", {}, ["web/index.jsp"],
+                                        web_pages={"index.jsp": "<html><body>shop</body></html>\n"})
+    app = s.start(workspace)
+    journey.wait_for(lambda: app.title().startswith("index.jsp"), "index.jsp in front", timeout=60,
+                     describe=lambda: f"the title is {app.title()!r}")
+    app.menu("Run", "Profiles...")
+    profiles = app.dialog("Run Profiles")
+    # The built-in profile is not changed: a new one is.
+    profiles.wait("push button", "Add").click()
+    editor = journey.wait_for(
+        lambda: next((w for w in app.windows() if w.find("label", "Directory Index") is not None), None),
+        "the profile's editor", describe=app.describe)
+    name = editor.edit_by_label("Name:")
+    name.click()
+    s.key("ctrl+a", "BackSpace")
+    s.type("Other")
+    index = editor.edit_by_label("Directory Index")
+    index.click()
+    s.key("ctrl+a", "BackSpace")
+    s.type("missing.jsp")
+    journey.wait_for(lambda: index.text() == "missing.jsp", "the index typed", timeout=10,
+                     describe=lambda: repr(index.text()))
+    editor.wait("push button", "OK").click()
+
+    def refusal():
+        for window in app.windows():
+            if window.find("push button", "OK") is not None and window.find("push button", "Cancel") is None:
+                shown = journey.Question(window)
+                if "missing.jsp" in shown.text():
+                    return shown
+        return None
+
+    box = journey.wait_for(refusal, "the refusal naming missing.jsp", describe=app.describe)
+    expect("Directory index file not exist: missing.jsp" in box.text().replace("\n", " "),
+           f"the sentence names the file after a colon: {box.text()!r}")
+    expect(".:" not in box.text(), f"no full stop before the colon: {box.text()!r}")
+    box.press("OK")
+    editor.wait("push button", "Cancel").click()
+    profiles.wait("push button", "Close").click()
+    journey.wait_for(lambda: not any(w.name == "Run Profiles" for w in app.windows()), "Run Profiles to close",
+                     describe=app.describe)
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 

@@ -39,6 +39,14 @@ def inside(node, box):
     return w > 0 and h > 0 and bx <= x and x + w <= bx + bw and by <= y and y + h <= by + bh
 
 
+def open_new_class_wizard(s, project_file, project_name):
+    """Starts the program on the project and opens Create New Class on its row."""
+    app = s.start(project_file)
+    row(app.main_window(), f"Project {project_name}", timeout=60).click(button=3)
+    app.context_menu().wait("menu item", "Create New Class").click()
+    return app, app.dialog("New Class")
+
+
 def machine_javac():
     for candidate in sorted(glob.glob("/usr/lib/jvm/*/bin/javac")):
         return candidate
@@ -162,12 +170,7 @@ def write_interface_project(folder):
 @case
 def a_class_implementing_a_project_interface_compiles(s):
     folder = s.path("Lab")
-    project = write_interface_project(folder)
-    app = s.start(project)
-    frame = app.main_window()
-    row(frame, "Project Lab", timeout=60).click(button=3)
-    app.context_menu().wait("menu item", "Create New Class").click()
-    wizard = app.dialog("New Class")
+    app, wizard = open_new_class_wizard(s, write_interface_project(folder), "Lab")
     replace_text(s, wizard.edit_by_label("Class name"), "Recorder")
     replace_text(s, wizard.edit_by_label("Package"), "lab")
     wizard.wait("push button", "Next >").click()
@@ -221,13 +224,7 @@ def write_project_with_base(folder):
 @case
 def new_class_compiles(s):
     folder = s.path("Shapes")
-    project = write_project_with_base(folder)
-    app = s.start(project)
-    frame = app.main_window()
-    tree_row = row(frame, "Project Shapes", timeout=60)
-    tree_row.click(button=3)
-    app.context_menu().wait("menu item", "Create New Class").click()
-    wizard = app.dialog("New Class")
+    app, wizard = open_new_class_wizard(s, write_project_with_base(folder), "Shapes")
     replace_text(s, wizard.edit_by_label("Class name"), "Derived")
     replace_text(s, wizard.edit_by_label("Package"), "com.acme.shapes")
     replace_text(s, wizard.edit_by_label("Extends"), "com.acme.Base")
