@@ -266,6 +266,11 @@ void mergeInto(ParsedClassFile& parsed, RefCount<ClassInfo>& target) {
     if (merged == nullptr)
         throw new ClassFileParseException(String("Class could not be merged"));
     target = RefCount<ClassInfo>(slot);
+    // A class read for the first time gets tables of just its members' size.
+    if (merged->fieldTable.empty())
+        merged->fieldTable.reserve(parsed.fields.size());
+    if (merged->methodTable.empty())
+        merged->methodTable.reserve(parsed.methods.size());
     CodeUnit::markMembersStale(merged->fieldTable);
     CodeUnit::markMembersStale(merged->methodTable);
     for (const RefCount<FieldInfo>& field : parsed.fields)
