@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Code assistance as a Java developer meets it: go to definition by Ctrl+click and from the Search
 menu, member lists after a ".", and the same in a JSP page's scriptlet."""
+import os
+
 import journey
 from journey import case, expect, expect_equal
 
@@ -218,6 +220,104 @@ def jsp_list(s):
     entries = app.member_list(timeout=90)
     expect("getTime()  -  long" in entries, f"a Date's members: {entries}")
     s.key("Escape", "ctrl+s")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+HAMCREST = "/usr/share/java/hamcrest-2.2.jar"
+
+OVERLOADS = """package demo;
+
+public class Helper {
+    public static int compute() {
+        return 42;
+    }
+
+    public static int compute(int n) {
+        return n;
+    }
+
+    public static int compute(int a, int b) {
+        return a + b;
+    }
+}
+"""
+
+CALLS = """package demo;
+
+import org.hamcrest.CoreMatchers;
+import org.hamcrest.Matcher;
+
+public class Calls {
+    void run(Matcher<String> elementMatcher) {
+        
+    }
+}
+"""
+
+CALLS_PAGE = """<%@ page import="demo.Helper, org.hamcrest.CoreMatchers, org.hamcrest.Matcher" %>
+<html><body>
+<%
+    Matcher<String> elementMatcher = CoreMatchers.equalTo("x");
+    
+%>
+</body></html>
+"""
+
+
+def type_calls(s, app, editor):
+    """On the caret's empty line: "Helper." and, once its list shows, "comp(1);" at 25 ms a key; then
+    the same with "CoreMatchers." and "everyItem(elementMatcher);". Each "(" goes in once, after the
+    entry's name: the three compute overloads share one name."""
+    s.type("Helper.")
+    entries = app.member_list(timeout=120)
+    expect(sum(e.startswith("compute(") for e in entries) == 3, f"the three compute overloads: {entries}")
+    s.type("comp(1);", delay_ms=25)
+    journey.wait_for(lambda: editor.current_line_text().strip() == "Helper.compute(1);", "one call of compute",
+                     describe=lambda: repr(editor.current_line_text()))
+    s.key("Return")
+    s.type("CoreMatchers.")
+    entries = app.member_list(timeout=60)
+    expect(any(e.startswith("everyItem(") for e in entries), f"everyItem is listed: {entries}")
+    s.type("everyItem(elementMatcher);", delay_ms=25)
+    journey.wait_for(lambda: editor.current_line_text().strip() == "CoreMatchers.everyItem(elementMatcher);",
+                     "one call of everyItem", describe=lambda: repr(editor.current_line_text()))
+
+
+@case
+def open_parenthesis_after_a_listed_name(s):
+    """A "(" typed while the member list is open, in a Java file: the name once, the "(" once."""
+    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Calls.java": CALLS, "demo/Helper.java": OVERLOADS},
+                                   ["src/demo/Calls.java", "src/demo/Helper.java"], classpath=[HAMCREST])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Calls.java", "Calls.java in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n    }\n}", into=0)
+    s.key("End")
+    type_calls(s, app, editor)
+    s.key("ctrl+s")
+    app.exit({"Save current workspace?": "No"})
+    saved = journey.read(s.path("work", "Demo", "src", "demo", "Calls.java"))
+    expect("Helper.compute(1);\n        CoreMatchers.everyItem(elementMatcher);" in saved, f"the file saved: {saved}")
+    s.check_stderr(app)
+
+
+@case
+def open_parenthesis_after_a_listed_name_in_a_page(s):
+    """The same in a JSP page's scriptlet."""
+    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
+    path = journey.write_workspace(s.path("work", "Site"), "Site", {"demo/Helper.java": OVERLOADS}, ["web/calls.jsp"],
+                                   web_pages={"calls.jsp": CALLS_PAGE}, classpath=[HAMCREST])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "calls.jsp", "calls.jsp in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("    \n%>", into=0)
+    s.key("End")
+    type_calls(s, app, editor)
+    s.key("ctrl+s")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
