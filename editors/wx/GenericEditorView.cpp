@@ -320,7 +320,8 @@ void GenericEditorView::setUp() {
     {
         const TabAndIndent fallback;
         const TabAndIndent& t = s.tabAndIndent ? *s.tabAndIndent : fallback;
-        editorCommands_->setIndent({t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, c.GetUseTabs()});
+        editorCommands_->setIndent(
+            {t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, c.GetUseTabs(), c.GetTabIndents()});
     }
     placeCurrentLineMarker(currentLine_, s.markCurrentLine);
     dwellEnded_ = true;
@@ -370,7 +371,8 @@ void GenericEditorView::applyEditorSettings(const SettingsChange& what) {
         applyIndentSettings();
         const TabAndIndent fallback;
         const TabAndIndent& t = s.tabAndIndent ? *s.tabAndIndent : fallback;
-        editorCommands_->setIndent({t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, c.GetUseTabs()});
+        editorCommands_->setIndent(
+            {t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, c.GetUseTabs(), c.GetTabIndents()});
         defineMarker(c, kBreakpointMarker, wxSTC_MARK_BACKGROUND, s.breakpointHighlight,
                      s.breakpointHighlight);
         if (s.markCurrentLine) {
