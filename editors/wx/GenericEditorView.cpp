@@ -32,6 +32,7 @@
 #include "symbols/SymbolsLockState.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
+#include "ui/wx/FocusedTextBox.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
@@ -747,10 +748,11 @@ void GenericEditorView::addCommands() {
         else
             showLineNumbers(!showLineNumbers_);
     });
+    // Ctrl+Z and Ctrl+Y in another text box (a field, a label editor) are that box's own.
     addCommand(
-        57643, [&c] { c.Undo(); }, [&c] { return c.CanUndo(); });
+        57643, [&c] { c.Undo(); }, [&c] { return c.CanUndo() && !FocusedTextBox::otherThan(&c); });
     addCommand(
-        57644, [&c] { c.Redo(); }, [&c] { return c.CanRedo(); });
+        57644, [&c] { c.Redo(); }, [&c] { return c.CanRedo() && !FocusedTextBox::otherThan(&c); });
     addCommand(
         57635, [&c] { c.Cut(); }, selection);
     addCommand(
