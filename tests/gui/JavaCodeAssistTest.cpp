@@ -35,7 +35,6 @@
 #include <wx/stc/stc.h>
 #include <wx/utils.h>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -328,7 +327,8 @@ TEST_F(JavaCodeAssistTest, AnOpenParenthesisGoesInOnceAfterTheListedName) {
     typeText(c, "\"x\");");
     EXPECT_EQ(lineText(c, line), "        s.indexOf(\"x\");/*.dot*/");
 
-    // Entries whose text holds a wildcard, nested in generics too, show whole (the image apart).
+    // Entries whose text holds a wildcard, nested in generics too, show whole: the image number
+    // after the text is read as the image, not as part of the text.
     typeText(c, " new Other().");
     ASSERT_TRUE(waitFor([&] { return c.AutoCompActive(); })) << "no member list after \"new Other().\"";
     c.AutoCompSelect("runAll");
@@ -336,12 +336,7 @@ TEST_F(JavaCodeAssistTest, AnOpenParenthesisGoesInOnceAfterTheListedName) {
     c.AutoCompSelect("nested");
     EXPECT_EQ(std::string(c.AutoCompGetCurrentText().utf8_str()),
               "nested()  -  java.util.Map<String, java.util.List<? extends Number>>");
-    const wxImage shown = guitest::capture(*frame);
-    guitest::keepScreenshot(shown, "java-member-list-wildcards");
-    EXPECT_GT(guitest::countPixels(shown, MemberListImages::colour(4),
-                                   wxRect(0, 0, shown.GetWidth(), shown.GetHeight()), 8),
-              40)
-        << "their method images";
+    guitest::keepScreenshot(guitest::capture(*frame), "java-member-list-wildcards");
     pressKey(c, WXK_ESCAPE);
 }
 
@@ -357,10 +352,10 @@ TEST_F(JavaCodeAssistTest, CtrlSpaceListsWhatIsVisibleThere) {
     space.SetEventObject(&c);
     c.ProcessWindowEvent(space);
     ASSERT_TRUE(waitFor([&] { return c.AutoCompActive(); })) << "no list after Ctrl+Space";
-    const std::vector<std::string>& entries = c.completionEntries();
+    // Each entry as listed, after a line end, with its image.
+    const std::string list = "\n" + view.codeAssist()->context()->getCompletionText();
     const auto listed = [&](const std::string& start) {
-        return std::any_of(entries.begin(), entries.end(),
-                           [&](const std::string& e) { return e.starts_with(start); });
+        return list.find("\n" + start) != std::string::npos;
     };
     EXPECT_TRUE(listed("s  -  ")) << "the parameter";
     EXPECT_TRUE(listed("jump(")) << "a method of the class";

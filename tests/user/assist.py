@@ -2,6 +2,7 @@
 """Code assistance as a Java developer meets it: go to definition by Ctrl+click and from the Search
 menu, member lists after a ".", and the same in a JSP page's scriptlet."""
 import os
+import re
 
 import journey
 from journey import case, expect, expect_equal
@@ -284,43 +285,43 @@ def type_calls(s, app, editor):
                      "one call of everyItem", describe=lambda: repr(editor.current_line_text()))
 
 
-@case
-def open_parenthesis_after_a_listed_name(s):
-    """A "(" typed while the member list is open, in a Java file: the name once, the "(" once."""
+# The two lines type_calls leaves, each call once.
+TWO_CALLS = r"\n[ \t]*Helper\.compute\(1\);\n[ \t]*CoreMatchers\.everyItem\(elementMatcher\);\n"
+
+
+def calls_typed_in(s, sources, opened, line_end, web_pages=None):
+    """Types the calls of type_calls on the empty line that `line_end` begins in the file `opened` (a
+    path in the project) of a project with Helper and the hamcrest jar; saves and answers the file's
+    text on disk."""
     expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
-    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Calls.java": CALLS, "demo/Helper.java": OVERLOADS},
-                                   ["src/demo/Calls.java", "src/demo/Helper.java"], classpath=[HAMCREST])
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", dict(sources, **{"demo/Helper.java": OVERLOADS}),
+                                   [opened], web_pages=web_pages, classpath=[HAMCREST])
     app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Calls.java", "Calls.java in front", describe=app.describe)
+    tab = os.path.basename(opened)
+    journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
     app.document_text().click()
     editor = app.editor()
-    editor.click_text("        \n    }\n}", into=0)
+    editor.click_text(line_end, into=0)
     s.key("End")
     type_calls(s, app, editor)
     s.key("ctrl+s")
     app.exit({"Save current workspace?": "No"})
-    saved = journey.read(s.path("work", "Demo", "src", "demo", "Calls.java"))
-    expect("Helper.compute(1);\n        CoreMatchers.everyItem(elementMatcher);" in saved, f"the file saved: {saved}")
     s.check_stderr(app)
+    return journey.read(s.path("work", "Demo", *opened.split("/")))
+
+
+@case
+def open_parenthesis_after_a_listed_name(s):
+    """A "(" typed while the member list is open, in a Java file: the name once, the "(" once."""
+    saved = calls_typed_in(s, {"demo/Calls.java": CALLS}, "src/demo/Calls.java", "        \n    }\n}")
+    expect(re.search(TWO_CALLS, saved) is not None, f"the file saved: {saved}")
 
 
 @case
 def open_parenthesis_after_a_listed_name_in_a_page(s):
     """The same in a JSP page's scriptlet."""
-    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
-    path = journey.write_workspace(s.path("work", "Site"), "Site", {"demo/Helper.java": OVERLOADS}, ["web/calls.jsp"],
-                                   web_pages={"calls.jsp": CALLS_PAGE}, classpath=[HAMCREST])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "calls.jsp", "calls.jsp in front", describe=app.describe)
-    app.document_text().click()
-    editor = app.editor()
-    editor.click_text("    \n%>", into=0)
-    s.key("End")
-    type_calls(s, app, editor)
-    s.key("ctrl+s")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
-
+    saved = calls_typed_in(s, {}, "web/calls.jsp", "    \n%>", web_pages={"calls.jsp": CALLS_PAGE})
+    expect(re.search(TWO_CALLS, saved) is not None, f"the page saved: {saved}")
 
 if __name__ == "__main__":
     journey.main()
