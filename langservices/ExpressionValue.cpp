@@ -293,8 +293,10 @@ SymbolRef ExpressionValue::resolveToSymbol(const NodeRef& node, int& flagsOut) {
     if (!node || !prepareChain(node.get(), nullptr))
         return SymbolRef();
     evaluateNode(node.get(), modeOfNode(node), nullptr);
+    // The member step sets the flags of what is reached: a type named directly offers its statics.
+    SymbolRef answer(contextClass());
     flagsOut = accessFlags;
-    return SymbolRef(contextClass());
+    return answer;
 }
 
 SymbolRef ExpressionValue::resolveForCompletion(int count, const NodeRef& node, int& flagsOut, bool asCall) {
