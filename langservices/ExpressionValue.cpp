@@ -493,6 +493,11 @@ SymbolsTable* ExpressionValue::packageTable() const {
     LSymbol* package = unit != nullptr ? unit->getPackage() : nullptr;
     if (package == nullptr && scope)
         package = scope->getPackage();
+    // Code filed in no package (a JSP page's) still names the JDK's packages.
+    const SymbolRef javaLang =
+        package == nullptr ? SymbolsDatabase::global().getJavaLangPackage() : SymbolRef();
+    if (package == nullptr)
+        package = javaLang.get();
     if (package == nullptr)
         return nullptr;
     PackageLayer* layer = SymbolsDatabase::global().layerOwning(*package);

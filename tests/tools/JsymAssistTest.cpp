@@ -419,18 +419,26 @@ TEST(JsymEngineTest, InterfacesNamedOfferTheirStaticsAndHoversShowInitialisers) 
         << hover.output;
 }
 
-// A JSP page's scriptlet gets the list its Java's value has.
+// A JSP page's scriptlet gets the list its Java's value has, also after a creation of a class
+// named with its package in an expression; go to definition on a scriptlet's local lands on the
+// page's line that declares it.
 TEST(JsymEngineTest, APageScriptletListsItsValuesMembers) {
     TALVOR_REQUIRE_JDK();
     testsupport::TemporaryFolder folder;
     const std::string page = folder.write("index.jsp", "<%@ page import=\"java.util.*\" %>\n"
                                                        "<html><% Date g = new Date();\n"
-                                                       "   g.getTime(); %><%= g.getTime() %></html>\n");
+                                                       "   g.getTime(); %><%= g.getTime() %></html>\n"
+                                                       "<%= new java.util.Date().getTime() %>\n");
+    const std::string jdk = testsupport::machineJdk()->home;
     const testsupport::ProgramRun run = testsupport::runProgram(
-        {TALVOR_JSYM, "--jdk", testsupport::machineJdk()->home, "--list", page + ":3:6", page + ":3:25"});
+        {TALVOR_JSYM, "--jdk", jdk, "--list", page + ":3:6", page + ":3:25", page + ":4:26"});
     ASSERT_EQ(run.status.exitCode, 0) << run.errors;
     const std::vector<std::string> lines = testsupport::linesOf(run.output);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "getTime()  -  long?4"), 2) << run.output;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "getTime()  -  long?4"), 3) << run.output;
+    const testsupport::ProgramRun definition =
+        testsupport::runProgram({TALVOR_JSYM, "--jdk", jdk, "--definition", page + ":3:4"});
+    ASSERT_EQ(definition.status.exitCode, 0) << definition.errors;
+    EXPECT_EQ(definition.output, "project " + page + " 2:15\n");
     const testsupport::ProgramRun markup = testsupport::runProgram({TALVOR_JSYM, "--list", page + ":2:3"});
     EXPECT_EQ(markup.status.exitCode, 1);
     EXPECT_NE(markup.errors.find("not in the page's Java"), std::string::npos) << markup.errors;

@@ -276,5 +276,28 @@ def jsp_list(s):
     s.check_stderr(app)
 
 
+@case
+def jsp_definition_and_creation_list(s):
+    """In a JSP page: go to definition on a scriptlet's local selects its declaration in the page; a
+    member list after a creation of a class named with its package in an expression."""
+    path = journey.write_workspace(s.path("work", "Site"), "Site", {"site/Page.java": "package site;\nclass Page {}\n"},
+                                   ["web/index.jsp"], web_pages={"index.jsp": PAGE})
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "index.jsp", "index.jsp in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("g %>", modifiers=("ctrl",))
+    page = in_front_with_selected(app, "index.jsp", "g")
+    expect_equal(page.selection()[0], page.text().index("g = new Date()"), "the selection's start (the declaration)")
+    page.click_text("    \n%>", into=0)
+    s.key("End")
+    s.type("%><%= new java.util.Date().")
+    entries = app.member_list(timeout=90)
+    expect("getTime()  -  long" in entries, f"a Date's members: {entries}")
+    s.key("Escape")
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
