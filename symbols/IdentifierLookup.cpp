@@ -134,7 +134,7 @@ std::u16string erasureOfTypeVariable(const MethodInfo& method, const std::u16str
     return std::u16string();
 }
 
-std::u16string overrideKey(const MethodInfo& method) {
+std::u16string overrideKey(const MethodInfo& method, bool erased = false) {
     const String text = method.getParametersText();
     std::u16string key;
     std::u16string part;
@@ -150,10 +150,11 @@ std::u16string overrideKey(const MethodInfo& method) {
             base.resize(base.size() - 3);
             dimensions += u"...";
         }
-        // A type variable counts by its erasure: "add(E)" of a source overrides "add(Object)".
-        const std::u16string erased = base.empty() ? std::u16string() : erasureOfTypeVariable(method, base);
-        if (!erased.empty()) {
-            key += erased + dimensions;
+        // Erased, a type variable counts by its bound: "add(E)" of a source is "add(Object)".
+        const std::u16string erasure =
+            !erased || base.empty() ? std::u16string() : erasureOfTypeVariable(method, base);
+        if (!erasure.empty()) {
+            key += erasure + dimensions;
         } else {
             const std::size_t dot = part.find_last_of(u".$");
             key += dot == std::u16string::npos ? part : part.substr(dot + 1);
@@ -412,8 +413,26 @@ SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, Co
             continue;
         byParameters[overrideKey(*method)].push_back(match.symbol);
     }
+    // A class file's method is erased: a source's declaration whose type variables erase to its
+    // parameter types is the same method ("put(K, V)" and "put(java.lang.Object, java.lang.Object)").
+    std::map<const LSymbol*, std::size_t> orderOf;
+    for (std::size_t i = 0; i < matches.size(); ++i)
+        orderOf.emplace(matches[i].symbol.get(), i);
+    for (auto& [parameters, methods] : byParameters) {
+        const auto* method = dynamic_cast<const MethodInfo*>(methods.front().get());
+        const std::u16string erased = overrideKey(*method, true);
+        const auto same = erased == parameters ? byParameters.end() : byParameters.find(erased);
+        if (same == byParameters.end() || same->second.empty())
+            continue;
+        methods.insert(methods.end(), same->second.begin(), same->second.end());
+        same->second.clear();
+        std::stable_sort(methods.begin(), methods.end(), [&](const SymbolRef& a, const SymbolRef& b) {
+            return orderOf[a.get()] < orderOf[b.get()];
+        });
+    }
     for (const auto& [parameters, methods] : byParameters)
-        results->insert(redeclarationBound(methods), 0);
+        if (!methods.empty())
+            results->insert(redeclarationBound(methods), 0);
     if (!answer && !results->empty())
         answer = results->symbols().front();
     return answer;

@@ -481,6 +481,24 @@ TEST_F(JavacOracleTest, ARealJava5LibraryBindsAsJavacBindsIt) {
     EXPECT_LE(report.intoJdk.wrong + report.intoCorpus.wrong, TALVOR_ORACLE_WRONG_CEILING);
 }
 
+// A collections library whose interfaces split a map's read and write sides, so that one method is
+// declared again in several superinterfaces (Get, Put, IterableGet, OrderedMap, MultiMap): Debian's
+// commons-collections4, its main sources.
+TEST_F(JavacOracleTest, ACollectionsLibraryBindsAsJavacBindsIt) {
+    const std::string cache = TALVOR_ORACLE_CORPUS_DIR;
+    const std::string fetched = talvor::runProcessCaptureOutput(
+        {"bash", TALVOR_FETCH_DEBIAN_SOURCE, "libcommons-collections4-java", cache + "/collections4"}, 600000,
+        1 << 20);
+    const fs::path sources = fs::path(cache) / "collections4/source/src/main/java";
+    ASSERT_TRUE(fs::is_directory(sources)) << "the corpus could not be fetched:\n" << fetched;
+    const Report report = compare("commons-collections4", {sources.string()});
+    // Floors at what is reached today, so that a change that loses bindings fails here. Most of the
+    // rest are calls javac binds through inference our model does not make (none bound).
+    EXPECT_GE(report.intoJdk.sameShare(), 0.93);
+    EXPECT_GE(report.intoCorpus.sameShare(), 0.96);
+    EXPECT_LE(report.intoJdk.wrong + report.intoCorpus.wrong, 7);
+}
+
 } // namespace
 
 } // namespace talvor
