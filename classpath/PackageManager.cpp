@@ -165,7 +165,10 @@ PackageManager::PackageRef PackageManager::findPackage(const String& name) const
 void PackageManager::removePackage(const PackageRef& package, SymbolsTable& secondTable) {
     if (!package)
         return;
-    DeltaSlot::global().recordRemoved(package.get());
+    // A removal no batch records leaves the package to no change set: sets already queued may hold
+    // its classes, which point at it.
+    if (!DeltaSlot::global().recordRemoved(package.get()))
+        DeltaSlot::global().dropEarlierChanges();
     package->clearClasses();
     sourceFileLists.erase(package->name.value());
     const SymbolsTable::SymbolRef symbol(package);
@@ -176,6 +179,9 @@ void PackageManager::removePackage(const PackageRef& package, SymbolsTable& seco
 
 void PackageManager::clearPackages() {
     platform::SingleLock writing(writeMutex(), true);
+    // Queued change sets hold classes whose package pointers would dangle once the packages go,
+    // here or with this manager.
+    DeltaSlot::global().dropEarlierChanges();
     // After shut-down no lock is granted, and every other user of the model has given up its work.
     if (!writing.isLocked() && !SymbolsLockState::global().isAborted())
         return;

@@ -18,6 +18,9 @@ public:
     virtual std::string shownSourcePath() const = 0;
     // Called on the UI thread with the database's write lock held.
     virtual void symbolChanged(Change change, const Delta::SymbolRef& symbol) = 0;
+    // Changes were dropped unapplied (symbols they named were freed by a reload): the view reads
+    // what it shows afresh. Called like symbolChanged; what may parse waits until the lock is let go.
+    virtual void changesDropped() = 0;
 };
 
 } // namespace talvor

@@ -17,6 +17,8 @@ public:
     // Called on the UI thread with the database's write lock held.
     virtual void symbolChanged(SymbolChangeTarget::Change change, const Delta::SymbolRef& symbol) = 0;
     virtual void packageRemoved(const PackageInfo& package) = 0;
+    // As SymbolChangeTarget::changesDropped: the class list reads its package afresh.
+    virtual void changesDropped() = 0;
 };
 
 } // namespace talvor

@@ -55,27 +55,41 @@ struct Found {
     std::string name;
 };
 
-void readLegacyIndex(const fs::path& folder, std::vector<Found>& found) {
+// Calls back with each entry of an earlier version's index: a plain name of a file in this folder
+// (the index is read back from disk), and the entry for its path and title.
+template <typename Callback>
+void forEachLegacyEntry(const fs::path& folder, Callback&& callback) {
     TiXmlDocument index;
     if (!loadXmlFile((folder / kLegacyIndex).string(), index).loaded() || index.RootElement() == nullptr)
         return;
     for (const TiXmlElement* entry = index.RootElement()->FirstChildElement("document"); entry != nullptr;
          entry = entry->NextSiblingElement("document")) {
-        // Only a plain name of a file in this folder: the index is read back from disk.
         const std::string file = entry->Attribute("file") != nullptr ? entry->Attribute("file") : "";
         if (file.empty() || file == "." || file == ".." || file.find('/') != std::string::npos)
             continue;
+        callback(file, *entry);
+    }
+}
+
+void readLegacyIndex(const fs::path& folder, std::vector<Found>& found) {
+    forEachLegacyEntry(folder, [&](const std::string& file, const TiXmlElement& entry) {
         Found one;
         if (!readRegularFile((folder / file).string(), one.document.text, nullptr))
-            continue;
-        if (const char* path = entry->Attribute("path"))
+            return;
+        if (const char* path = entry.Attribute("path"))
             one.document.path = path;
-        if (const char* title = entry->Attribute("title"))
+        if (const char* title = entry.Attribute("title"))
             one.document.title = title;
         one.writtenNs = modifiedNs(folder / file);
         one.name = file;
         found.push_back(std::move(one));
-    }
+    });
+}
+
+bool isOwnFolder(const fs::path& folder) {
+    std::error_code error;
+    // Not through a link: the folder is ours and private.
+    return fs::is_directory(fs::symlink_status(folder, error));
 }
 
 } // namespace
@@ -179,10 +193,9 @@ bool RecoveryStore::keep(const std::vector<Document>& documents, std::string* er
 std::vector<RecoveryStore::Document> RecoveryStore::read() const {
     std::vector<Found> found;
     for (const fs::path& folder : folders_) {
-        std::error_code error;
-        // Not through a link: the folder is ours and private.
-        if (!fs::is_directory(fs::symlink_status(folder, error)))
+        if (!isOwnFolder(folder))
             continue;
+        std::error_code error;
         readLegacyIndex(folder, found);
         for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
             const fs::path& file = it->path();
@@ -213,9 +226,25 @@ std::vector<RecoveryStore::Document> RecoveryStore::read() const {
 }
 
 void RecoveryStore::clear() {
+    // Only the copies this store writes: whatever else stands there (a file where the folder would be,
+    // a user's own file) is not ours to delete.
     for (const fs::path& folder : folders_) {
+        if (!isOwnFolder(folder))
+            continue;
         std::error_code error;
-        fs::remove_all(folder, error);
+        forEachLegacyEntry(folder, [&](const std::string& file, const TiXmlElement&) {
+            std::error_code ignored;
+            fs::remove(folder / file, ignored);
+        });
+        fs::remove(folder / kLegacyIndex, error);
+        std::vector<fs::path> copies;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            if (it->path().extension() == kExtension)
+                copies.push_back(it->path());
+        for (const fs::path& copy : copies)
+            fs::remove(copy, error);
+        // Gone when empty; kept when it holds anything else.
+        fs::remove(folder, error);
     }
 }
 

@@ -53,6 +53,14 @@ bool SymbolChangeRouter::applyOldest() {
         return false;
     }
     DeltaQueue::DeltaRef delta = queue_.pop();
+    if (queue_.takeDropped()) {
+        for (SymbolChangeTarget* target : targets_) {
+            target->changesDropped();
+        }
+        if (packageTarget_ != nullptr) {
+            packageTarget_->changesDropped();
+        }
+    }
     if (!delta) {
         return false;
     }

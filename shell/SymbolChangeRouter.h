@@ -10,7 +10,8 @@
 // member goes to every target that shows exactly its class's source file, and to the package pane
 // when its class list shows the class's package (removed, then added, then changed); a removed
 // package leaves the package pane's tree. UI thread only; the database's write lock is held while a
-// set is applied, so the symbols cannot change meanwhile.
+// set is applied, so the symbols cannot change meanwhile. A set the queue dropped as void (a reload
+// freed symbols it named) tells every target to read what it shows afresh.
 namespace talvor {
 
 class SymbolChangeRouter {
@@ -24,7 +25,8 @@ public:
     // With the database's write lock: registers the queue with the symbol database, or unregisters
     // and empties it (around a full re-read of what the views show).
     void listenToSymbolChanges(bool on);
-    // Applies the oldest queued set; false when none was queued or the lock could not be had.
+    // Applies the oldest queued set; false when none was queued (or it was void) or the lock could
+    // not be had.
     bool applyOldest();
 
 private:

@@ -1,5 +1,6 @@
 #include "symbols/Delta.h"
 
+#include "symbols/DeltaSlot.h"
 #include "symbols/LSymbol.h"
 
 namespace talvor {
@@ -23,7 +24,7 @@ void dropUnsettled(Delta::SymbolSet& set) {
 
 } // namespace
 
-Delta::Delta() = default;
+Delta::Delta() : generation(DeltaSlot::global().generation()) {}
 Delta::~Delta() = default;
 
 antlr_improved::RefCount<Object> Delta::clone() const {
@@ -32,6 +33,7 @@ antlr_improved::RefCount<Object> Delta::clone() const {
     copy->removed = removed;
     copy->changed = changed;
     copy->detachedBlocks = detachedBlocks;
+    copy->generation = generation;
     return antlr_improved::RefCount<Object>(copy);
 }
 

@@ -4,6 +4,7 @@
 #include "core/RefCount.h"
 #include "symbols/LSymbol.h"
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <vector>
@@ -23,6 +24,7 @@ public:
     };
     using SymbolSet = std::set<SymbolRef, AddressLess>;
 
+    // Stamped with the global slot's generation.
     Delta();
     ~Delta() override;
 
@@ -37,6 +39,9 @@ public:
     SymbolSet changed;
     // Bodies of methods that were replaced: kept alive until the views have let go of them.
     std::vector<antlr_improved::RefCount<Object>> detachedBlocks;
+    // The slot's generation when the batch began: a set from an older generation may point into
+    // symbols that have been freed since, and is never applied.
+    std::uint64_t generation = 0;
 };
 
 } // namespace talvor

@@ -23,6 +23,7 @@ void DeltaSlot::startNewDelta() {
     std::lock_guard<std::mutex> guard(deltaMutex_);
     dropped = std::move(current_);
     current_ = DeltaRef(new Delta());
+    current_->generation = generation_.load();
 }
 
 void DeltaSlot::publishCurrentDelta() {
@@ -54,24 +55,29 @@ bool DeltaSlot::hasCurrentDelta() {
     return static_cast<bool>(current_);
 }
 
-void DeltaSlot::record(Set set, LSymbol* symbol) {
+void DeltaSlot::dropEarlierChanges() {
+    ++generation_;
+}
+
+bool DeltaSlot::record(Set set, LSymbol* symbol) {
     if (symbol == nullptr || symbol->unpublished)
-        return;
+        return false;
     std::lock_guard<std::mutex> guard(deltaMutex_);
     if (!current_)
-        return;
+        return false;
     Delta::SymbolSet& target = set == Set::Added     ? current_->added
                                : set == Set::Removed ? current_->removed
                                                      : current_->changed;
     target.insert(Delta::SymbolRef(symbol));
+    return true;
 }
 
 void DeltaSlot::recordAdded(LSymbol* symbol) {
     record(Set::Added, symbol);
 }
 
-void DeltaSlot::recordRemoved(LSymbol* symbol) {
-    record(Set::Removed, symbol);
+bool DeltaSlot::recordRemoved(LSymbol* symbol) {
+    return record(Set::Removed, symbol);
 }
 
 void DeltaSlot::recordChanged(LSymbol* symbol) {

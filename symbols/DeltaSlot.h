@@ -4,6 +4,8 @@
 #include "core/RefCount.h"
 #include "symbols/Delta.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -35,9 +37,16 @@ public:
     void discardCurrentDelta();
     bool hasCurrentDelta();
 
-    // Each records into the current Delta; nothing happens while there is none.
+    // Symbols are about to be freed wholesale (a package index cleared on a reload): every change
+    // set begun before, published or not, is void, since its symbols may point into what goes.
+    // Called with the write lock held.
+    void dropEarlierChanges();
+    std::uint64_t generation() const { return generation_.load(); }
+
+    // Each records into the current Delta; nothing happens while there is none. False when nothing
+    // was recorded (no current Delta, or an unpublished symbol).
     void recordAdded(LSymbol* symbol);
-    void recordRemoved(LSymbol* symbol);
+    bool recordRemoved(LSymbol* symbol);
     void recordChanged(LSymbol* symbol);
     void recordDetachedBlock(antlr_improved::RefCount<Object> block);
 
@@ -49,8 +58,9 @@ public:
 
 private:
     enum class Set { Added, Removed, Changed };
-    void record(Set set, LSymbol* symbol);
+    bool record(Set set, LSymbol* symbol);
 
+    std::atomic<std::uint64_t> generation_{0};
     DeltaRef current_;
     std::mutex deltaMutex_;
     std::vector<DeltaListener*> listeners_;

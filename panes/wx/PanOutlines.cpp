@@ -306,6 +306,16 @@ void PanOutlines::symbolChanged(Change change, const Delta::SymbolRef& symbol) {
     classView_->applySymbolChanges(one);
 }
 
+void PanOutlines::changesDropped() {
+    // After the pass: showing a document may parse it, which waits for the lock held now.
+    CallAfter([this] {
+        if (following_)
+            showDocument(shown_);
+        else if (mode_ == kClassMode && classView_->getShownPackage())
+            showPackage(classView_->getShownPackage());
+    });
+}
+
 void PanOutlines::onIdle(wxIdleEvent& event) {
     event.Skip();
     DocumentHost::DocumentId active = 0;

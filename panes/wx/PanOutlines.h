@@ -56,6 +56,8 @@ public:
 
     std::string shownSourcePath() const override { return shownPath_; }
     void symbolChanged(Change change, const Delta::SymbolRef& symbol) override;
+    // The shown document, or package, is shown anew.
+    void changesDropped() override;
 
 private:
     void onIdle(wxIdleEvent& event);

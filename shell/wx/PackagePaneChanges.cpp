@@ -16,4 +16,8 @@ void PackagePaneChanges::packageRemoved(const PackageInfo& package) {
     pane_.packageView().model().removePackage(package);
 }
 
+void PackagePaneChanges::changesDropped() {
+    pane_.outline().changesDropped();
+}
+
 } // namespace talvor

@@ -15,6 +15,7 @@ public:
     const LSymbol* shownPackage() const override;
     void symbolChanged(SymbolChangeTarget::Change change, const Delta::SymbolRef& symbol) override;
     void packageRemoved(const PackageInfo& package) override;
+    void changesDropped() override;
 
 private:
     PanPackageFrame& pane_;

@@ -225,18 +225,22 @@ TEST_F(EditorViewTest, UnexpectedCharactersOnlyInTheFirst4096BytesAndTheWorkspac
     }
 }
 
-// What is read is written back unchanged.
+// What is read is written back unchanged; a file marked as UTF-16 is edited as its text.
 TEST_F(EditorViewTest, ByteIdenticalRoundTripThroughTheControl) {
     const struct {
         const char* name;
         std::string bytes;
+        std::string text; // what the control holds when it is not the bytes themselves
     } cases[] = {
-        {"nul", std::string("a\0b\n\0", 5)},
-        {"invalid", "\xFF\xFE x \xC3\x28\n"},
-        {"cr", "a\rb\rc"},
-        {"bom", "\xEF\xBB\xBF"
-                "class A {}\r\n"},
-        {"no final line end", "last"},
+        {"nul", std::string("a\0b\n\0", 5), ""},
+        {"invalid", "\xFF\xFD x \xC3\x28\n", ""},
+        {"cr", "a\rb\rc", ""},
+        {"bom",
+         "\xEF\xBB\xBF"
+         "class A {}\r\n",
+         ""},
+        {"no final line end", "last", ""},
+        {"utf-16", std::string("\xFF\xFEx\0\xE9\0\n\0", 8), "x\xC3\xA9\n"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -247,7 +251,8 @@ TEST_F(EditorViewTest, ByteIdenticalRoundTripThroughTheControl) {
         EditorDoc& doc = open(path);
         if (!prompter.done())
             prompter.inform("", PromptIcon::Information); // the text passed the check
-        EXPECT_EQ(std::string(doc.editorView()->control().textModel().characters()), c.bytes);
+        EXPECT_EQ(std::string(doc.editorView()->control().textModel().characters()),
+                  c.text.empty() ? c.bytes : c.text);
         EXPECT_FALSE(doc.IsModified());
         const std::string out = folder / ("out-" + name);
         prompter.expectSavePath(out);

@@ -626,7 +626,10 @@ public:
     void symbolChanged(Change change, const Delta::SymbolRef& symbol) override {
         seen.push_back((change == Change::Add ? "add " : "other ") + utf8OrEmpty(symbol->name));
     }
+    // Sets the sample's opening voided: not what these tests follow.
+    void changesDropped() override { ++dropped; }
     std::vector<std::string> seen;
+    int dropped = 0;
 
 private:
     std::string path_;

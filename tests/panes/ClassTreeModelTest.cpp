@@ -438,5 +438,51 @@ TEST_F(ClassTreeModelTest, ChangeSetsBringTheTreeToAFreshFill) {
     ASSERT_TRUE(SymbolsDatabase::global().removeDeltaListener(&deltas));
 }
 
+// A reload frees the sources' models and packages while a change set of the old sources still
+// waits for the view: that set is dropped unapplied (its classes would lead into the freed
+// packages), and the sets of the sources parsed afresh reach the view as before.
+TEST_F(ClassTreeModelTest, ChangeSetsQueuedBeforeAReloadAreDroppedUnapplied) {
+    const std::string before = "package demo;\nclass Shop { int stock; }\n";
+    const std::string after = "package demo;\nclass Shop { int stock; void sell() {} }\nclass Till {}\n";
+    using FileRef = antlr_improved::RefCount<JavaSourceFile>;
+    const auto freshFile = [this] {
+        file = FileRef(new JavaSourceFile());
+        file->setPath(String("/src/demo/Unit.java"));
+    };
+    DeltaQueue deltas;
+    ASSERT_TRUE(SymbolsDatabase::global().addDeltaListener(&deltas));
+    auto manager = std::make_unique<PackageManager>();
+    manager->getCorePackagesReady().set();
+    file->setPackageManager(manager.get());
+    ASSERT_TRUE(parse(before));
+    View view(file.get());
+    deltas.clear(); // the view shows that parse
+    ASSERT_TRUE(parse(after));
+
+    // The reload: the file's model goes, then its package index.
+    freshFile();
+    manager.reset();
+    const DeltaQueue::DeltaRef stale = deltas.pop();
+    if (stale)
+        view.model.applyDelta(*stale); // what the view did with it
+    EXPECT_FALSE(stale);
+    EXPECT_TRUE(deltas.takeDropped());
+
+    PackageManager reloaded;
+    reloaded.getCorePackagesReady().set();
+    file->setPackageManager(&reloaded);
+    ASSERT_TRUE(parse(before));
+    view.model.fillFromSourceFile(file.get());
+    deltas.clear();
+    ASSERT_TRUE(parse(after));
+    const DeltaQueue::DeltaRef delta = deltas.pop();
+    ASSERT_TRUE(delta);
+    view.model.applyDelta(*delta);
+    EXPECT_EQ(view.model.dump(), View(file.get()).model.dump());
+    EXPECT_EQ(view.model.dump(), "0 Shop\n  3 sell()\n  6 stock\n0 Till\n");
+    freshFile(); // let go while its index is there
+    ASSERT_TRUE(SymbolsDatabase::global().removeDeltaListener(&deltas));
+}
+
 } // namespace
 } // namespace talvor

@@ -61,6 +61,31 @@ protected:
         guitest::settle();
         return *outline;
     }
+    // The package pane of the bed's active project, alone in a frame.
+    PanPackageFrame& newPackagePane(testsupport::PanesTestBed& bed) {
+        wxFrame& frame = newFrame(wxSize(360, 520));
+        auto* pane = new PanPackageFrame(&frame, &documents, [&bed]() -> AdmProject* { return bed.alpha; });
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(pane, 1, wxEXPAND);
+        frame.SetSizer(sizer);
+        frame.Show();
+        frame.Layout();
+        pane->packageView().tree().SetBackgroundColour(*wxWHITE);
+        guitest::settle();
+        return *pane;
+    }
+    // The package's item below the project item; kNone when there is none.
+    static TreePort::Node packageItem(PanPackageFrame& pane, const std::string& name) {
+        wxTreeCtrl& tree = pane.packageView().tree();
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId project = tree.GetRootItem();
+        for (wxTreeItemId child = tree.GetFirstChild(project, cookie); child.IsOk();
+             child = tree.GetNextChild(project, cookie)) {
+            if (tree.GetItemText(child) == name)
+                return reinterpret_cast<TreePort::Node>(child.GetID());
+        }
+        return TreePort::kNone;
+    }
     // Image pixels of each index in the tree's window.
     static std::vector<int> imagePixels(wxWindow& tree, OutlineStrip strip, const std::string& screenshot) {
         guitest::settle();
@@ -210,28 +235,10 @@ TEST_F(OutlinePanesGuiTest, PackagePaneShowsPackagesWarningsAndClasses) {
     testsupport::PanesTestBed bed;
     bed.folderRoot.write("ws/alpha/src/com/acme/Stray.java", "package com.elsewhere; class Stray {}");
     bed.alpha->listRootFolders();
-    wxFrame& frame = newFrame(wxSize(360, 520));
-    auto* pane = new PanPackageFrame(&frame, &documents, [&bed]() -> AdmProject* { return bed.alpha; });
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(pane, 1, wxEXPAND);
-    frame.SetSizer(sizer);
-    frame.Show();
-    frame.Layout();
-    pane->packageView().tree().SetBackgroundColour(*wxWHITE);
-    guitest::settle();
+    PanPackageFrame* pane = &newPackagePane(bed);
     PackageTreeModel& model = pane->packageView().model();
     ASSERT_EQ(model.project(), bed.alpha) << "the active project is shown when idle";
-    TreePort::Node acme = TreePort::kNone;
-    {
-        wxTreeCtrl& tree = pane->packageView().tree();
-        wxTreeItemIdValue cookie;
-        const wxTreeItemId project = tree.GetRootItem();
-        for (wxTreeItemId child = tree.GetFirstChild(project, cookie); child.IsOk();
-             child = tree.GetNextChild(project, cookie)) {
-            if (tree.GetItemText(child) == "com.acme")
-                acme = reinterpret_cast<TreePort::Node>(child.GetID());
-        }
-    }
+    const TreePort::Node acme = packageItem(*pane, "com.acme");
     ASSERT_NE(acme, TreePort::kNone);
     pane->packageView().clickItem(acme);
     EXPECT_EQ(pane->outline().mode(), PanOutlines::kClassMode);
@@ -246,6 +253,31 @@ TEST_F(OutlinePanesGuiTest, PackagePaneShowsPackagesWarningsAndClasses) {
     pane->packageView().clickItem(model.projectItem());
     EXPECT_EQ(guitest::childTexts(pane->outline().classView().tree()),
               (std::vector<std::string>{"(No valid document selected)"}));
+}
+
+// Changes dropped unapplied (a reload voided them) leave the class list to read its package
+// afresh: a class that came meanwhile shows.
+TEST_F(OutlinePanesGuiTest, DroppedChangesMakeTheClassListReadItsPackageAfresh) {
+    testsupport::PanesTestBed bed;
+    bed.alpha->listRootFolders();
+    PanPackageFrame& pane = newPackagePane(bed);
+    const TreePort::Node acme = packageItem(pane, "com.acme");
+    ASSERT_NE(acme, TreePort::kNone);
+    pane.packageView().clickItem(acme);
+    wxTreeCtrl& classes = pane.outline().classView().tree();
+    ASSERT_EQ(guitest::childTexts(classes), (std::vector<std::string>{"Main"}));
+
+    const std::string till =
+        bed.folderRoot.write("ws/alpha/src/com/acme/Till.java", "package com.acme; class Till {}");
+    // Parsed into the project's package index, its change reaching no view.
+    antlr_improved::RefCount<JavaSourceFile> added(new JavaSourceFile());
+    added->setPackageManager(&bed.alpha->getPackageManager());
+    added->setPath(String(till));
+    added->parseFile(4, nullptr, 0);
+    EXPECT_EQ(guitest::childTexts(classes), (std::vector<std::string>{"Main"})) << "no change reached it";
+    pane.outline().changesDropped();
+    guitest::settle();
+    EXPECT_EQ(guitest::childTexts(classes), (std::vector<std::string>{"Main", "Till"}));
 }
 
 } // namespace talvor

@@ -75,6 +75,14 @@ TEST(RecoveryStoreTest, FallsBackToTheNextFolderAndReadsThemAll) {
     RecoveryStore nowhere({folder.path() / "config/recovery"});
     EXPECT_FALSE(nowhere.put("1-2", older, &error));
     EXPECT_NE(error.find("config/recovery"), std::string::npos) << error;
+
+    // Clearing takes the copies only: the file that stood in the way and a file of someone else's stay.
+    folder.write("run/recovery/notes.txt", "mine");
+    store.clear();
+    EXPECT_EQ(testsupport::readFileBytes(folder.path() / "config/recovery"),
+              "a file where the folder should be");
+    EXPECT_EQ(testsupport::readFileBytes(folder.path() / "run/recovery/notes.txt"), "mine");
+    EXPECT_TRUE(store.read().empty());
 }
 
 TEST(RecoveryStoreTest, CopiesFromDiskAreReadOnlyAsFarAsTheirBytesGo) {

@@ -4,6 +4,7 @@
 #include "symbols/ClassInfo.h"
 #include "symbols/Delta.h"
 #include "symbols/DeltaQueue.h"
+#include "symbols/DeltaSlot.h"
 #include "symbols/FieldInfo.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ public:
         const char* verb = change == Change::Remove ? "remove " : change == Change::Add ? "add " : "update ";
         seen.push_back(verb + utf8OrEmpty(symbol->name));
     }
+    void changesDropped() override { seen.push_back("dropped"); }
     std::vector<std::string> seen;
 
 private:
@@ -89,6 +91,7 @@ public:
     void packageRemoved(const PackageInfo& package) override {
         seen.push_back("drop " + utf8OrEmpty(package.name));
     }
+    void changesDropped() override { seen.push_back("dropped"); }
     const LSymbol* shown = nullptr;
     std::vector<std::string> seen;
 };
@@ -126,6 +129,36 @@ TEST(SymbolChangeRouterTest, ThePackagePaneTakesTheChangesOfItsPackageAndLosesRe
     std::vector<std::string> seen = pane.seen;
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{"add count", "add loaded", "drop c"}));
+}
+
+// A reload freed symbols while a set waited: the set is dropped unapplied, and every target, the
+// package pane too, is told once to read what it shows afresh.
+TEST(SymbolChangeRouterTest, ASetVoidedByAReloadReachesNoTargetButTellsEachToReadAfresh) {
+    auto shown = classAt("A", "/w/src/A.java");
+    DeltaQueue queue;
+    SymbolChangeRouter router(queue);
+    RecordingTarget outline("/w/src/A.java");
+    RecordingTarget elsewhere("/w/src/B.java");
+    RecordingPackagePane pane;
+    router.addTarget(outline);
+    router.addTarget(elsewhere);
+    router.setPackageTarget(&pane);
+    Delta delta;
+    delta.added = {fieldOf(*shown, "count")};
+    queue.onDelta(&delta);
+    DeltaSlot::global().dropEarlierChanges();
+    EXPECT_FALSE(router.applyOldest());
+    EXPECT_EQ(outline.seen, std::vector<std::string>{"dropped"});
+    EXPECT_EQ(elsewhere.seen, std::vector<std::string>{"dropped"});
+    EXPECT_EQ(pane.seen, std::vector<std::string>{"dropped"});
+    EXPECT_FALSE(router.applyOldest());
+    EXPECT_EQ(outline.seen.size(), 1u) << "told once";
+
+    Delta later; // made after the reload
+    later.added = {fieldOf(*shown, "count")};
+    queue.onDelta(&later);
+    ASSERT_TRUE(router.applyOldest());
+    EXPECT_EQ(outline.seen, (std::vector<std::string>{"dropped", "add count"}));
 }
 
 } // namespace

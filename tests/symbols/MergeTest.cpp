@@ -218,6 +218,46 @@ TEST(DeltaQueueTest, MergesBatchesAndDropsMembersOfUnsettledClasses) {
     EXPECT_FALSE(queue.pop());
 }
 
+// Symbols freed wholesale void every set begun before: the one waiting, one arriving late, and
+// the batch that was running; a batch begun after goes through.
+TEST(DeltaQueueTest, SetsBegunBeforeSymbolsAreFreedAreDroppedUnapplied) {
+    DeltaSlot slot;
+    DeltaQueue queue(slot);
+    slot.addListener(&queue);
+    SymbolRef symbol(new LSymbol());
+    symbol->name = String("s");
+    const auto publish = [&](auto during) {
+        slot.startNewDelta();
+        slot.recordAdded(symbol.get());
+        during();
+        slot.publishCurrentDelta();
+    };
+    const auto nothing = [] {};
+
+    publish(nothing);
+    slot.dropEarlierChanges();
+    EXPECT_FALSE(queue.pop()) << "waiting";
+    EXPECT_TRUE(queue.takeDropped());
+    EXPECT_FALSE(queue.takeDropped()) << "told once";
+
+    publish(nothing);
+    Delta late; // a set made before the drop
+    late.generation = slot.generation();
+    slot.dropEarlierChanges();
+    publish(nothing);
+    queue.onDelta(&late);
+    antlr_improved::RefCount<Delta> pending = queue.pop();
+    ASSERT_TRUE(pending) << "the fresh set replaces the void one and ignores the late one";
+    EXPECT_EQ(pending->generation, slot.generation());
+    EXPECT_TRUE(queue.takeDropped());
+
+    publish([&] { slot.dropEarlierChanges(); });
+    EXPECT_FALSE(queue.pop()) << "the batch that ran over the drop";
+    publish(nothing);
+    EXPECT_TRUE(queue.pop());
+    EXPECT_TRUE(slot.removeListener(&queue));
+}
+
 TEST(DeltaSlotTest, ListenersAreRegisteredOnceAndKeptDeltasStayAlive) {
     DeltaSlot slot;
     RecordingListener listener;

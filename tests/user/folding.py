@@ -92,7 +92,7 @@ def _placeholder_rows_once(s, editor, lines, name):
             for column in range(left - x, w):
                 pixel = picture.pixel(column, row)
                 same = run > 0 and pixel == picture.pixel(column - 1, row)
-                run = run + 1 if frame_grey(pixel) and (same or run == 0) else (1 if frame_grey(pixel) else 0)
+                run = run + 1 if journey.frame_grey(pixel, PLACEHOLDER) and (same or run == 0) else (1 if journey.frame_grey(pixel, PLACEHOLDER) else 0)
                 if run >= 10:
                     break
             if run >= 10:
@@ -126,6 +126,7 @@ def fold_box_folds_a_css_rule(s):
     expect_equal(editor.text(), CSS, "the text")
 
     # A click in the fold margin beside a line of the rule's body, not its header, folds nothing.
+    s.point_at(*editor.center())
     box_x, _ = fold_box(s, editor, 1, OPEN_BOX)
     _, top, _, height = editor.line_extents(3)
     s.click_at(box_x, top + height // 2)
@@ -283,11 +284,6 @@ def dark(pixel):
     return sum(pixel) < 300
 
 
-def frame_grey(pixel):
-    """PLACEHOLDER, also under a translucent line band."""
-    return all(abs(c - g) <= 40 for c, g in zip(pixel, PLACEHOLDER)) and max(pixel) - min(pixel) <= 40
-
-
 def open_fold(s):
     journey.write(s.path("home", ".config", "talvor", "settings.xml"), NO_FOLDS)
     path = journey.write(s.path("work", "Fold.java"), FOLD)
@@ -330,7 +326,7 @@ class Row:
                 if px < self.picture.width and self.picture.pixel(px, row) == self.picture.pixel(start, row):
                     continue
                 colour = self.picture.pixel(start, row)
-                if px - start >= 10 and frame_grey(colour):
+                if px - start >= 10 and journey.frame_grey(colour, PLACEHOLDER):
                     left, right = start + x, px - 1 + x
                     if self.box is None or right - left > self.box[1] - self.box[0]:
                         self.box = (left, right)

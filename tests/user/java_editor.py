@@ -188,7 +188,7 @@ def rest_on_placeholder(s, editor, line):
     left, top, _, height = editor.line_extents(line)
     picture = s.screenshot(f"placeholder-{line}", (left, top, x + w - left, height))
     frame = [px for py in range(picture.height) for px in range(picture.width)
-             if picture.pixel(px, py) == PLACEHOLDER]
+             if journey.frame_grey(picture.pixel(px, py), PLACEHOLDER)]
     expect(frame, f"a placeholder box drawn on line {line}")
     end = left + max(frame) - 3
     s.point_at(end - 12, top + height // 2)

@@ -1006,8 +1006,18 @@ class Session:
     def type(self, text, delay_ms=25):
         self._xdotool("type", "--delay", str(delay_ms), "--", text)
 
+    def _move(self, x, y):
+        """The xdotool words that bring the pointer to (x, y): none when it stands there already, where
+        a synchronous move would wait seconds for a motion that never comes."""
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, capture_output=True,
+                               text=True).stdout
+        fields = dict(word.split("=", 1) for word in where.split() if "=" in word)
+        if fields.get("X") == str(int(x)) and fields.get("Y") == str(int(y)):
+            return []
+        return ["mousemove", "--sync", str(x), str(y)]
+
     def click_at(self, x, y, button=1, count=1, modifiers=()):
-        args = ["mousemove", "--sync", str(x), str(y)]
+        args = self._move(x, y)
         for modifier in modifiers:
             args += ["keydown", modifier]
         args += ["click", "--repeat", str(count), "--delay", "80", str(button)]
@@ -1017,17 +1027,21 @@ class Session:
 
     def point_at(self, x, y):
         """Moves the pointer there without clicking (out of the way of hover tips, say)."""
-        self._xdotool("mousemove", "--sync", str(x), str(y))
+        args = self._move(x, y)
+        if args:
+            self._xdotool(*args)
 
     def drag(self, start, end, steps=12):
         """Presses the left button at start (x, y), moves to end in steps, as a hand does, and lets
         go there."""
         (x0, y0), (x1, y1) = start, end
-        self._xdotool("mousemove", "--sync", str(x0), str(y0), "mousedown", "1")
+        self._xdotool(*self._move(x0, y0), "mousedown", "1")
         for i in range(1, steps + 1):
             x = x0 + (x1 - x0) * i // steps
             y = y0 + (y1 - y0) * i // steps
-            self._xdotool("mousemove", "--sync", str(x), str(y))
+            args = self._move(x, y)
+            if args:
+                self._xdotool(*args)
             time.sleep(0.05)
         time.sleep(0.3)
         self._xdotool("mouseup", "1")
@@ -1177,6 +1191,11 @@ def write_workspace(root, name, sources, open_files, web_pages=None, classpath=(
     for relative, text in (web_pages or {}).items():
         write(os.path.join(root, "web", relative), text)
     return os.path.join(root, name + ".cws")
+
+
+def frame_grey(pixel, grey):
+    """The grey of a placeholder box's frame, also under a translucent line band."""
+    return all(abs(c - g) <= 40 for c, g in zip(pixel, grey)) and max(pixel) - min(pixel) <= 40
 
 
 def read(path):
