@@ -197,6 +197,26 @@ def member_lists(s):
     s.check_stderr(app)
 
 
+@case
+def interface_statics_list(s):
+    """After an interface named directly, its static members: java.util.List's of and copyOf."""
+    app = open_demo(s)
+    editor = app.editor()
+    editor.click_text("        \n    }\n}", into=0)
+    s.key("End")
+    s.type("java.util.List.")
+    entries = app.member_list(timeout=90)
+    for entry in ("of()  -  java.util.List", "copyOf(java.util.Collection)  -  java.util.List"):
+        expect(entry in entries, f"{entry!r} is offered: {entries}")
+    s.key("Escape", *["BackSpace"] * len("java.util.List."))
+    s.type("java.util.Comparator.")
+    entries = app.member_list()
+    expect(any(e.startswith("comparing(") for e in entries), f"Comparator's comparing is offered: {entries}")
+    s.key("Escape")
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
 def shown_list(app):
     """The member list's list object once it shows entries."""
 
