@@ -6,6 +6,7 @@
 #include "classpath/PackageManager.h"
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
+#include "langservices/JavaNameScan.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/IdentifierLookup.h"
@@ -15,6 +16,8 @@
 #include "symbols/SymbolsLockState.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 namespace talvor {
 
@@ -24,7 +27,8 @@ namespace tt = ModelTokenTypes;
 using EntrySet = std::set<CodeUnit::SymbolRef, SourceFileInfo::ClassEntryLess>;
 
 // Whether an identifier stands where a class name that may need an import is written: a declared
-// type, a created type, a thrown type, a supertype, or the first part of a dotted name.
+// type, a created type, a thrown type, a supertype, a bound, an array's element type, an
+// annotation, or the first part of a dotted name.
 bool namesImportableType(const NodeRef& node) {
     const auto* modelNode = node.get();
     const ModelNode* parent = modelNode != nullptr ? modelNode->getParentNode() : nullptr;
@@ -36,7 +40,13 @@ bool namesImportableType(const NodeRef& node) {
     case tt::LITERAL_throws:
     case tt::EXTENDS_CLAUSE:
     case tt::IMPLEMENTS_CLAUSE:
+    // The bounds of type parameters and wildcards name types as well.
+    case tt::TYPE_UPPER_BOUNDS:
+    case tt::TYPE_LOWER_BOUNDS:
         return true;
+    case tt::ARRAY_DECLARATOR: // "Annotation[]": the element type
+    case tt::ANNOTATION:       // "@Test": the annotation's type, not the names of its values
+        return parent->getFirstChild().get() == node.get();
     case tt::DOT:
         return parent->getFirstChild().get() == node.get() && node->getText() != "sym";
     default:
@@ -60,6 +70,47 @@ std::u16string afterLastDot(const std::u16string& text) {
     return dot == std::u16string::npos ? text : text.substr(dot + 1);
 }
 
+std::string afterLastDot(const std::string& text) {
+    const std::size_t dot = text.rfind('.');
+    return dot == std::string::npos ? text : text.substr(dot + 1);
+}
+
+bool startsWith(const std::u16string& text, std::u16string_view prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The packages of the JDK's own workings and its incubating modules: not exported to code outside
+// the JDK, or not resolved unless asked for.
+bool isInternalPackage(const std::u16string& package) {
+    const std::u16string dotted = package + u'.';
+    for (std::u16string_view prefix : {u"com.sun.", u"sun.", u"jdk.internal.", u"jdk.incubator."}) {
+        if (startsWith(dotted, prefix))
+            return true;
+    }
+    return startsWith(dotted, u"jdk.") && dotted.find(u".internal.") != std::u16string::npos;
+}
+
+// "a.b.C" for a line "import a.b.C;" of the text written here; empty for another line (a commented
+// alternative).
+std::string importedNameOf(std::string_view line) {
+    if (!line.starts_with("import "))
+        return "";
+    const std::size_t semicolon = line.find(';');
+    return std::string(line.substr(7, semicolon == std::string_view::npos ? 0 : semicolon - 7));
+}
+
+// Calls `visit` with each line of the text, its line end included.
+template <typename Visitor>
+void forEachLine(const std::string& text, Visitor&& visit) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        visit(std::string_view(text).substr(start, end - start));
+        start = end;
+    }
+}
+
 } // namespace
 
 int OrganizeImports::buildMissingImports(std::string& text) {
@@ -78,9 +129,109 @@ int OrganizeImports::buildMissingImports(std::string& text) {
         return 0;
     SourceFileInfo::ImportCandidates candidates;
     int result = 0;
-    for (const NodeRef& node : names)
-        result |= addImportCandidates(String(node->getText()), candidates);
+    for (const NodeRef& node : names) {
+        const String name(node->getText());
+        if (!name.isNull() && name.length() != 0 && declaredInScope(node, name))
+            result |= kNoImportNeeded;
+        else
+            result |= addImportCandidates(name, candidates);
+    }
     return result | buildImportText(candidates, text);
+}
+
+int OrganizeImports::organize(const std::string& sourceText, std::string& text) {
+    keptImports_.clear();
+    int result = buildMissingImports(text);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    if (!writing.isLocked())
+        return result;
+    // The recogniser's errors, not the model's findings about names: a part it skipped may use
+    // any import.
+    if (file_.syntaxErrorCount != 0)
+        result |= kSyntaxErrors;
+    const JavaNameScan scan(sourceText);
+    std::set<std::string> written;
+    std::set<std::string> writtenSimple;
+    forEachLine(text, [&](std::string_view line) {
+        if (std::string name = importedNameOf(line); !name.empty()) {
+            writtenSimple.insert(afterLastDot(name));
+            written.insert(std::move(name));
+        }
+    });
+
+    std::set<std::string> keptSimple;
+    for (const SourceFileInfo::ImportRef& import : file_.importDeclarations) {
+        if (!import || import->isStatic())
+            continue;
+        const std::string name = utf8OrEmpty(import->getName());
+        if (name.empty() || written.count(name) != 0)
+            continue;
+        bool keep = (result & kSyntaxErrors) != 0;
+        if (!import->isOnDemand()) {
+            const std::string simple = afterLastDot(name);
+            keep = keep || scan.mentions(simple);
+            if (keep)
+                keptSimple.insert(simple);
+        } else if (!keep) {
+            // An on-demand import goes only when every name of its package the text mentions is
+            // imported by its own statement now. While names are missing it may still supply them.
+            keep = (result & kNameMissing) != 0;
+            const String packageName(name.substr(0, name.size() - 2));
+            PackageManager::PackageRef package = manager_.findPackage(packageName);
+            if (!package) {
+                keep = true; // a class's member types, or a package the index lacks
+            } else {
+                for (const std::string& used : scan.codeNames()) {
+                    if (keep)
+                        break;
+                    ClassFileNameToInfoMap* entry = package->findEntry(String(used));
+                    keep = entry != nullptr && writtenSimple.count(used) == 0;
+                }
+                for (const std::string& used : scan.docNames()) {
+                    if (keep)
+                        break;
+                    keep = package->findEntry(String(used)) != nullptr && writtenSimple.count(used) == 0;
+                }
+            }
+        }
+        if (keep)
+            keptImports_.push_back(name);
+    }
+    // A name an import already written supplies keeps that import: a second one for the same
+    // simple name would not compile.
+    if (!keptSimple.empty()) {
+        std::string filtered;
+        bool skippingAlternatives = false;
+        forEachLine(text, [&](std::string_view line) {
+            if (const std::string name = importedNameOf(line); !name.empty())
+                skippingAlternatives = keptSimple.count(afterLastDot(name)) != 0;
+            if (!skippingAlternatives)
+                filtered += line;
+        });
+        text = filtered;
+    }
+    return result;
+}
+
+bool OrganizeImports::declaredInScope(const NodeRef& node, const String& name) {
+    const ModelNode* modelNode = node.get();
+    if (modelNode == nullptr)
+        return false;
+    CodeUnit* unit = file_.findInnermostCodeUnitAt(modelNode->getLine(), modelNode->getColumn(), true);
+    if (unit == nullptr || unit == &file_)
+        return false;
+    const CodeUnit::SymbolRef here = lookupIdentifier(symbolkind::kType, unit, modelNode->getLine(),
+                                                      modelNode->getColumn(), 0, true, name);
+    if (!here)
+        return false;
+    if ((here->getKind() & symbolkind::kTypeParameter) != 0)
+        return true;
+    auto* cls = dynamic_cast<ClassInfo*>(here.get());
+    if (cls == nullptr || cls->owner == nullptr || cls->owner == cls->package)
+        return false;
+    // A member class the file's imports give is found from the file itself as well.
+    const CodeUnit::SymbolRef atFile = lookupIdentifier(symbolkind::kType, &file_, 0, 0, 0, true, name);
+    return atFile.get() != here.get();
 }
 
 int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::ImportCandidates& candidates) {
@@ -108,7 +259,7 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
     else
         candidatesFromIndex(name, entries);
     if (!entries.empty()) {
-        candidates[String(importTextOf(**entries.begin()))] = entries;
+        candidates[String(importTextOf(*ranked(entries).front()))] = entries;
         return 0;
     }
     if (cls != nullptr)
@@ -146,6 +297,7 @@ void OrganizeImports::candidatesFromImports(const ClassInfo& cls, const String& 
 
 void OrganizeImports::candidatesFromIndex(const String& name, EntrySet& entries) {
     SymbolsTable::Range range = PackageManager::stubTable().equalRange(name);
+    std::vector<ClassFileNameToInfoMap*> found;
     for (SymbolsTable::Iterator position = range.first; !(position == range.last);) {
         const CodeUnit::SymbolRef symbol = SymbolsTable::nextSymbol(position);
         auto* stub = dynamic_cast<ClassStub*>(symbol.get());
@@ -156,15 +308,79 @@ void OrganizeImports::candidatesFromIndex(const String& name, EntrySet& entries)
         auto* package = dynamic_cast<PackageInfo*>(entry->getPackage());
         if (package == nullptr || manager_.findPackage(package->name).get() != package)
             continue;
-        entries.insert(CodeUnit::SymbolRef(entry));
+        found.push_back(entry);
+    }
+    // Reading a candidate's class may change the stub table: judged after the walk.
+    for (ClassFileNameToInfoMap* entry : found) {
+        if (isAccessible(*entry))
+            entries.insert(CodeUnit::SymbolRef(entry));
     }
 }
 
-int OrganizeImports::buildImportText(const SourceFileInfo::ImportCandidates& candidates, std::string& text) {
+bool OrganizeImports::isAccessible(ClassFileNameToInfoMap& entry) {
+    auto* package = dynamic_cast<PackageInfo*>(entry.getPackage());
+    if (package == nullptr || package->name.isNull() || package->name.length() == 0 ||
+        isInternalPackage(package->name.value()))
+        return false;
+    // Outer$Inner$Deep: each of Outer, Outer$Inner and Outer$Inner$Deep must be public.
+    const std::u16string& full = entry.name.value();
+    for (std::size_t end = full.find(u'$'); true; end = full.find(u'$', end + 1)) {
+        const std::u16string level = end == std::u16string::npos ? full : full.substr(0, end);
+        ClassFileNameToInfoMap* levelEntry = level == full ? &entry : package->findEntry(String(level));
+        if (levelEntry == nullptr)
+            return false;
+        const CodeUnit::SymbolRef info = levelEntry->getInfo() && !levelEntry->getInfo()->isPlaceholder()
+                                             ? levelEntry->getInfo()
+                                             : CodeUnit::SymbolRef(levelEntry->getClassInfo().get());
+        // A class that cannot be read is not held against the name: it may still be the one meant.
+        if (info && !info->getModifiers().test(JavaModifiers::Public))
+            return false;
+        if (end == std::u16string::npos)
+            return true;
+    }
+}
+
+int OrganizeImports::rankOf(const CodeUnit::SymbolRef& entry) const {
+    const LSymbol* package = entry ? entry->getPackage() : nullptr;
+    const std::u16string name = package != nullptr && !package->name.isNull() ? package->name.value() : u"";
+    if (startsWith(name + u'.', u"java.")) {
+        // The base module's classes before those of the desktop's (java.util.List, not java.awt.List);
+        // from one archive (rt.jar), java.lang and java.util first.
+        const auto* info = dynamic_cast<const PackageInfo*>(package);
+        const String path = info != nullptr ? info->getPath() : String();
+        if (!path.isNull() && path.value().find(u"java.base") != std::u16string::npos)
+            return 0;
+        if (startsWith(name + u'.', u"java.lang.") || startsWith(name + u'.', u"java.util."))
+            return 0;
+        return 1;
+    }
+    if (startsWith(name + u'.', u"javax."))
+        return 2;
+    const CodeUnit::SymbolRef info = dynamic_cast<ClassFileNameToInfoMap*>(entry.get()) != nullptr
+                                         ? static_cast<ClassFileNameToInfoMap*>(entry.get())->getInfo()
+                                         : CodeUnit::SymbolRef();
+    if (info && info->getSourceFile() != nullptr)
+        return 3;
+    if (package != nullptr && !PackageManager::core().ownsPackage(*package))
+        return 4;
+    return 5;
+}
+
+std::vector<CodeUnit::SymbolRef> OrganizeImports::ranked(const EntrySet& entries) const {
+    std::vector<CodeUnit::SymbolRef> order(entries.begin(), entries.end());
+    // Stable: within one rank the set's own order (by qualified name).
+    std::stable_sort(
+        order.begin(), order.end(),
+        [this](const CodeUnit::SymbolRef& a, const CodeUnit::SymbolRef& b) { return rankOf(a) < rankOf(b); });
+    return order;
+}
+
+int OrganizeImports::buildImportText(const SourceFileInfo::ImportCandidates& candidates,
+                                     std::string& text) const {
     int result = 0;
     for (const auto& [importText, entries] : candidates) {
         bool first = true;
-        for (const CodeUnit::SymbolRef& entry : entries) {
+        for (const CodeUnit::SymbolRef& entry : ranked(entries)) {
             if (!entry)
                 continue;
             // Two imports of one simple name would not compile: the alternatives stay comments.

@@ -8,6 +8,7 @@
 
 namespace talvor {
 
+class ClassFileNameToInfoMap;
 class PackageManager;
 
 // The computation behind "Organize Imports": for every simple class name a parsed source file uses,
@@ -21,30 +22,48 @@ public:
     static constexpr int kNameNotConsidered = 2;    // a name does not begin with an ASCII capital
     static constexpr int kNoImportNeeded = 4;       // declared in the file, its package or java.lang
     static constexpr int kCandidatesDuplicated = 8; // some name has more than one candidate
+    static constexpr int kSyntaxErrors = 16;        // the file has syntax errors: no import may go
 
     OrganizeImports(SourceFileInfo& file, PackageManager& manager) : file_(file), manager_(manager) {}
 
     // The import statements the file needs (UTF-8, lines ended by "\r\n"); empty when it needs none.
     int buildMissingImports(std::string& text);
+    // The whole command over the file's text (the one its model was parsed from): the statements
+    // to write, and in keptImports() the imports already written that must stay because the file
+    // may still use them. Adds kSyntaxErrors when the parse reported errors.
+    int organize(const std::string& sourceText, std::string& text);
     // The simple names the last buildMissingImports found nowhere (kNameMissing), in the order met.
     const std::vector<std::string>& missingNames() const { return missingNames_; }
+    // The imported names ("a.b.C", "a.b.*") of the file's imports that organize() keeps.
+    const std::vector<std::string>& keptImports() const { return keptImports_; }
     // Decides whether `name` needs an import and records its candidates in `candidates`.
     int addImportCandidates(const String& name, SourceFileInfo::ImportCandidates& candidates);
-    // One "import p.C;" line per import text, its first candidate; further candidates of the same
-    // name follow commented out and indented by two blanks, for the user to choose from.
-    static int buildImportText(const SourceFileInfo::ImportCandidates& candidates, std::string& text);
+    // One "import p.C;" line per import text: the candidate a Java developer means first (java.*,
+    // the base module's first, then javax.*, then the project's sources, its class path, the rest of the
+    // JDK); further candidates of the same name follow commented out and indented by two blanks.
+    int buildImportText(const SourceFileInfo::ImportCandidates& candidates, std::string& text) const;
+
+    // Whether code outside the entry's package may name its class: a public top-level class, or
+    // public nested classes of one, in no package of the JDK's internals.
+    static bool isAccessible(ClassFileNameToInfoMap& entry);
 
 private:
+    using EntrySet = std::set<CodeUnit::SymbolRef, SourceFileInfo::ClassEntryLess>;
+    // Whether the name at the node denotes a type declared where it is used (a member class of its
+    // class or a supertype, a type parameter) rather than one the file's imports give.
+    bool declaredInScope(const NodeRef& node, const String& name);
     // The entries that the names of the file's current imports give for class `cls`, if any.
-    void candidatesFromImports(const ClassInfo& cls, const String& name,
-                               std::set<CodeUnit::SymbolRef, SourceFileInfo::ClassEntryLess>& found);
-    // Every class-file entry of the index visible to this manager whose class bears the name.
-    void candidatesFromIndex(const String& name,
-                             std::set<CodeUnit::SymbolRef, SourceFileInfo::ClassEntryLess>& found);
+    void candidatesFromImports(const ClassInfo& cls, const String& name, EntrySet& found);
+    // Every accessible class-file entry of the index visible to this manager whose class bears the name.
+    void candidatesFromIndex(const String& name, EntrySet& found);
+    // Lower first: the order of preference among the candidates of one name.
+    int rankOf(const CodeUnit::SymbolRef& entry) const;
+    std::vector<CodeUnit::SymbolRef> ranked(const EntrySet& entries) const;
 
     SourceFileInfo& file_;
     PackageManager& manager_;
     std::vector<std::string> missingNames_;
+    std::vector<std::string> keptImports_;
 };
 
 } // namespace talvor

@@ -77,6 +77,7 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
             TLOG_INFO(talvor::logcat::ParseJavaCode, "Updating parsed file; seqId=" << seqId);
             treeParser.sourceFile = this;
             errors.assign(parse.errors.begin(), parse.errors.end());
+            syntaxErrorCount = errors.size();
             // The copies share their tokens' counts, which are not atomic: the parse's own go inside
             // the hold, or they would race with the next parse of this file clearing the copies.
             parse.errors.clear();
@@ -89,6 +90,7 @@ bool JavaSourceFile::parseStream(std::istream& in, const std::string& fileName, 
             // The errors and the tree built so far are installed all the same.
             TLOG_ERROR(talvor::logcat::ParseJavaCode, ex.toString());
             errors.emplace_back(ParseError::makeToken("", 0, 0), "tree parser exception: " + ex.toString());
+            ++syntaxErrorCount;
             installed = true;
         } catch (const KillThreadException&) {
             clear(false);
@@ -128,6 +130,7 @@ void JavaSourceFile::failParse(const std::string& message) {
     unlinkPackage();
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     errors.emplace_back(ParseError::makeToken("", 0, 0), message);
+    syntaxErrorCount = 1;
 }
 
 void JavaSourceFile::waitForCorePackages(const talvor::ThreadStopSync* stop) {

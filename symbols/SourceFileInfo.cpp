@@ -290,6 +290,7 @@ void SourceFileInfo::clear(bool keepStamps) {
         packageName.clear();
     packageSet = false;
     errors.clear();
+    syntaxErrorCount = 0;
     expressionErrors.clear();
 }
 

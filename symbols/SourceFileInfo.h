@@ -196,6 +196,9 @@ public:
 
     // Syntax errors and the model's findings at declarations and names.
     std::list<ParseError> errors;
+    // How many of them the recogniser reported (the rest are the model's findings): a file with
+    // syntax errors has parts its model lacks.
+    std::size_t syntaxErrorCount = 0;
     // Findings of the type checks of expressions.
     std::list<ParseError> expressionErrors;
 

@@ -19,6 +19,10 @@
 // its scriptlets, expressions and declarations, as its editor does.
 // --accessors FILE:CLASS.FIELD prints the file as Generate Getters and Setters leaves it for that
 // field. --project FILE.cpj adds the project's source folders to the source path.
+// --organize-imports FILE... prints each file as Edit > Organize Imports leaves it (the report lines to
+// stderr), against the JDK of --jdk or else the first one found as the program finds it, the archives
+// and class folders of --classpath (":" between them) and the source path; with --in-place each file
+// is rewritten instead (only when its text changes).
 
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
@@ -33,7 +37,11 @@
 #include "editors/assist/DefinitionLocator.h"
 #include "editors/assist/ExpressionEndScan.h"
 #include "editors/assist/SourceFileDocument.h"
+#include "editors/language/ImportEditPlan.h"
+#include "editors/language/ImportRegionScanner.h"
+#include "langservices/OrganizeImports.h"
 #include "parsers/java/SourceSymbolDump.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/SingleLock.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmProject.h"
@@ -458,6 +466,53 @@ bool accessorsFor(const std::string& where, int tabWidth, PackageManager* manage
     return true;
 }
 
+// --organize-imports: the file as the command leaves it in the editor, printed or written back.
+bool organizeImportsOf(const std::string& path, int tabWidth, PackageManager& manager,
+                       const SourcePathModel* sources, bool inPlace) {
+    std::string bytes;
+    std::string error;
+    if (!talvor::readRegularFile(path, bytes, &error)) {
+        std::cerr << "talvor-jsym: " << error << '\n';
+        return false;
+    }
+    // The source path's model of the file when it has one (parsed from this text), as a project's.
+    const FileRef held = modelOf(path, tabWidth, &manager, sources);
+    if (!held)
+        return false;
+    std::string imports;
+    int flags = 0;
+    std::vector<std::string> kept;
+    {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        talvor::OrganizeImports organize(*held, manager);
+        flags = organize.organize(bytes, imports);
+        kept = organize.keptImports();
+    }
+    MemoryTextModel text(bytes);
+    text.setTabWidth(tabWidth);
+    JavaDocumentStyler styler;
+    styler.useJavaKeywords();
+    FoldData folds;
+    styler.style(text, folds, 0, text.length());
+    const talvor::ImportRegion region = talvor::ImportRegionScanner::scan(text);
+    const talvor::ImportEditPlan plan = talvor::ImportEditPlan::make(
+        text, region, imports, flags, kept, talvor::ImportEditPlan::lineEndOf(text.characters()));
+    plan.apply(text);
+    for (const std::string& line : plan.report())
+        std::cerr << path << ": >" << line << '\n';
+    if (!inPlace) {
+        std::cout << text.characters();
+        return true;
+    }
+    if (text.characters() == bytes)
+        return true;
+    if (!platform::writeFileSafely(path, text.characters(), &error)) {
+        std::cerr << "talvor-jsym: " << path << ": " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
 // The source folders of a project file, ":" between them, for the source path.
 std::optional<std::string> projectSourcePath(const std::string& path) {
     talvor::ProfileRegistry profiles;
@@ -489,6 +544,9 @@ int usage() {
            "FILE:LINE:COLUMN...\n"
            "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --accessors "
            "FILE:CLASS.FIELD\n"
+           "       talvor-jsym [--tab N] [--jdk HOME] [--classpath PATH[:PATH...]] [--sourcepath "
+           "DIR[:DIR...]] "
+           "--organize-imports [--in-place] FILE...\n"
            "       (--project FILE.cpj adds the project's source folders to the source path)\n";
     return 2;
 }
@@ -528,13 +586,20 @@ using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments arguments({"--summary", "--scopes", "--complete", "--resolve", "--list", "--hover",
-                             "--calltip", "--definition", "--accessors"},
-                            {"--tab", "--jdk", "--sourcepath", "--project"});
+                             "--calltip", "--definition", "--accessors", "--organize-imports", "--in-place"},
+                            {"--tab", "--jdk", "--sourcepath", "--project", "--classpath"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
         return usage();
     const bool summary = arguments.has("--summary");
-    const std::optional<std::string> jdkHome = arguments.value("--jdk");
+    const bool organizing = arguments.has("--organize-imports");
+    std::optional<std::string> jdkHome = arguments.value("--jdk");
+    if (organizing && !jdkHome) {
+        // As the program does on a first start: the first JDK of the machine.
+        if (const std::optional<talvor::JdkLayout> first = talvor::findFirstJdk())
+            jdkHome = first->home;
+    }
+    const std::optional<std::string> classPath = arguments.value("--classpath");
     std::optional<std::string> sourcePath = arguments.value("--sourcepath");
     if (const std::optional<std::string> projectFile = arguments.value("--project")) {
         const std::optional<std::string> folders = projectSourcePath(*projectFile);
@@ -549,11 +614,22 @@ int main(int argc, char** argv) {
     // A project's index over the bootstrap classes and the source path, so that the file's imports
     // and the names of the other sources resolve.
     std::optional<PackageManager> project;
-    if (jdkHome || sourcePath) {
+    if (jdkHome || sourcePath || classPath || organizing) {
         project.emplace();
         // Without a JDK the project holds no core packages to wait for.
         if (!jdkHome)
             project->getCorePackagesReady().set();
+    }
+    if (classPath) {
+        PathList paths;
+        for (const std::string& entry : SourcePathModel::splitList(*classPath))
+            paths.push_back(String(std::filesystem::absolute(entry).string()).value());
+        project->setClasspath(paths, 0);
+        if (!project->waitForThreads(kLoadTimeoutMs)) {
+            std::cerr << "talvor-jsym: the class path did not load in time\n";
+            shutdownPackageIndex(kLoadTimeoutMs);
+            return 1;
+        }
     }
     std::optional<SourcePathModel> sources;
     bool done = true;
@@ -574,7 +650,12 @@ int main(int argc, char** argv) {
         if (arguments.has(request))
             engineRequest = request;
     }
-    if (done && arguments.has("--accessors")) {
+    if (done && organizing) {
+        for (const std::string& path : arguments.files())
+            done = organizeImportsOf(path, *tabWidth, *project, sources ? &*sources : nullptr,
+                                     arguments.has("--in-place")) &&
+                   done;
+    } else if (done && arguments.has("--accessors")) {
         for (const std::string& where : arguments.files())
             done = accessorsFor(where, *tabWidth, manager, sources ? &*sources : nullptr) && done;
     } else if (done && !engineRequest.empty()) {
@@ -596,7 +677,7 @@ int main(int argc, char** argv) {
     }
     sources.reset();
     project.reset();
-    if (jdkHome)
+    if (jdkHome || classPath)
         shutdownPackageIndex(kLoadTimeoutMs);
     return done ? 0 : 1;
 }

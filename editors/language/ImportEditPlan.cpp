@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kNameMissing = 1;          // OrganizeImports::kNameMissing
 constexpr int kCandidatesDuplicated = 8; // OrganizeImports::kCandidatesDuplicated
+constexpr int kSyntaxErrors = 16;        // OrganizeImports::kSyntaxErrors
 
 std::string_view trim(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -41,17 +42,27 @@ std::string_view importedName(std::string_view line, bool& isStatic) {
     return trim(line.substr(0, semicolon));
 }
 
-bool suppliesUnresolved(std::string_view name, const std::vector<std::string>& unresolved) {
+std::string withoutBlanks(std::string_view name) {
     std::string bare;
     for (char c : name) {
         if (c != ' ' && c != '\t')
             bare += c;
     }
-    if (bare.ends_with(".*"))
-        return true;
-    const std::size_t dot = bare.rfind('.');
-    const std::string simple = dot == std::string::npos ? bare : bare.substr(dot + 1);
-    return std::find(unresolved.begin(), unresolved.end(), simple) != unresolved.end();
+    return bare;
+}
+
+// The names the statements import, commented alternatives apart.
+std::vector<std::string> importedNames(std::string_view statements) {
+    std::vector<std::string> names;
+    while (!statements.empty()) {
+        const std::size_t end = statements.find('\n');
+        bool isStatic = false;
+        const std::string_view name = importedName(statements.substr(0, end), isStatic);
+        if (!name.empty())
+            names.push_back(withoutBlanks(name));
+        statements = end == std::string_view::npos ? std::string_view() : statements.substr(end + 1);
+    }
+    return names;
 }
 
 std::string withLineEnds(std::string_view crlfText, std::string_view lineEnd) {
@@ -82,8 +93,8 @@ std::string_view ImportEditPlan::lineEndOf(std::string_view text) {
 }
 
 ImportEditPlan ImportEditPlan::make(const TextModel& text, const ImportRegion& region,
-                                    std::string_view imports, int flags,
-                                    const std::vector<std::string>& unresolved, std::string_view lineEnd) {
+                                    std::string_view imports, int flags, const std::vector<std::string>& kept,
+                                    std::string_view lineEnd) {
     ImportEditPlan plan;
     if (imports.empty()) {
         plan.report_.push_back(loadResourceString(resources::IDS_NO_PACKAGE_IMPORTED));
@@ -94,9 +105,14 @@ ImportEditPlan ImportEditPlan::make(const TextModel& text, const ImportRegion& r
         plan.report_.push_back(loadResourceString(resources::IDS_IMPORTS_MAY_BE_MISSING));
     if ((flags & kCandidatesDuplicated) != 0)
         plan.report_.push_back(loadResourceString(resources::IDS_IMPORTS_MAY_BE_DUPLICATED));
+    if ((flags & kSyntaxErrors) != 0)
+        plan.report_.push_back(loadResourceString(resources::IDS_IMPORTS_KEPT_FOR_ERRORS));
 
     const std::string statements = withLineEnds(imports, lineEnd);
-    const bool keepSuppliers = (flags & kNameMissing) != 0;
+    const std::vector<std::string> written = importedNames(imports);
+    const auto among = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
     if (region.hasImports()) {
         for (int line = region.lastImportLine; line >= region.firstImportLine; --line) {
             if (text.lineState(line) != JavaLineState::kImport)
@@ -104,7 +120,11 @@ ImportEditPlan ImportEditPlan::make(const TextModel& text, const ImportRegion& r
             bool isStatic = false;
             const std::string lineText = text.textRange(text.lineStart(line), text.lineEnd(line));
             const std::string_view name = importedName(lineText, isStatic);
-            if (isStatic || (keepSuppliers && !name.empty() && suppliesUnresolved(name, unresolved)))
+            const std::string bare = withoutBlanks(name);
+            // A line the new text writes again goes; one it does not stays when it was kept, and
+            // whatever a file with syntax errors imports stays: its model may lack the uses.
+            if (isStatic || bare.empty() ||
+                (!among(written, bare) && ((flags & kSyntaxErrors) != 0 || among(kept, bare))))
                 continue;
             plan.deletedLines_.push_back(line);
         }

@@ -12,15 +12,15 @@ class TextModel;
 
 // The edit "Organize Imports" makes to a Java document and the lines it reports, from the scanned
 // import region and the import statements the source model computed. Import lines the new text does
-// not replace stay: every static import and, while some names are unresolved, the old imports that
-// could still supply them (single-type imports of those names, every on-demand import).
+// not replace stay when the computation kept them (the file may still use them), and so do every
+// static import and, in a file with syntax errors, every import.
 class ImportEditPlan {
 public:
     // `imports`: the statements, lines ended by "\r\n"; `flags`: OrganizeImports' result bits;
-    // `unresolved`: the simple names found nowhere; `lineEnd`: the document's line end.
+    // `kept`: the imported names ("a.b.C", "a.b.*") of the lines that stay; `lineEnd`: the
+    // document's line end.
     static ImportEditPlan make(const TextModel& text, const ImportRegion& region, std::string_view imports,
-                               int flags, const std::vector<std::string>& unresolved,
-                               std::string_view lineEnd);
+                               int flags, const std::vector<std::string>& kept, std::string_view lineEnd);
 
     // The messages for the build output pane, in order (string-table texts).
     const std::vector<std::string>& report() const { return report_; }

@@ -179,14 +179,15 @@ void JavaEditorView::organizeImportsCommand() {
         return;
     std::string imports;
     int flags = 0;
-    std::vector<std::string> missing;
+    std::vector<std::string> kept;
     {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
         OrganizeImports organize(*model, *model->getPackageManager());
-        flags = organize.buildMissingImports(imports);
-        missing = organize.missingNames();
+        // The model was parsed from this very text (currentModel).
+        flags = organize.organize(std::string(control().textModel().characters()), imports);
+        kept = organize.keptImports();
     }
-    const std::vector<std::string> report = organizeImports(imports, flags, missing);
+    const std::vector<std::string> report = organizeImports(imports, flags, kept);
     if (services().panes != nullptr)
         services().panes->showBuildReport(report);
 }
@@ -215,8 +216,8 @@ void JavaEditorView::gotoAdjacentMethod(bool next) {
 }
 
 std::vector<std::string> JavaEditorView::organizeImports(const std::string& imports, int flags,
-                                                         const std::vector<std::string>& unresolved) {
-    return folding_ ? folding_->organizeImports(imports, flags, unresolved) : std::vector<std::string>{};
+                                                         const std::vector<std::string>& kept) {
+    return folding_ ? folding_->organizeImports(imports, flags, kept) : std::vector<std::string>{};
 }
 
 ApiDocPage::Page JavaEditorView::getApiDocPageAtCaret() {

@@ -203,7 +203,7 @@ void JavaFoldingController::scanImportRegion() {
 }
 
 std::vector<std::string> JavaFoldingController::organizeImports(const std::string& imports, int flags,
-                                                                const std::vector<std::string>& unresolved) {
+                                                                const std::vector<std::string>& kept) {
     organizing_ = true;
     control_.Colourise(0, -1);
     scanImportRegion();
@@ -211,7 +211,7 @@ std::vector<std::string> JavaFoldingController::organizeImports(const std::strin
                           : control_.GetEOLMode() == wxSTC_EOL_CR ? "\r"
                                                                   : "\n";
     const ImportEditPlan plan =
-        ImportEditPlan::make(control_.textModel(), region_, imports, flags, unresolved, lineEnd);
+        ImportEditPlan::make(control_.textModel(), region_, imports, flags, kept, lineEnd);
     plan.apply(control_.textModel());
     control_.Colourise(0, -1);
     scanImportRegion();

@@ -48,9 +48,10 @@ public:
 
     const ImportRegion& importRegion() const { return region_; }
     void scanImportRegion();
-    // Replaces the imports by `imports` (OrganizeImports' text) as one undo step; answers the report.
+    // Replaces the imports by `imports` (OrganizeImports' text), the `kept` ones apart, as one undo
+    // step; answers the report.
     std::vector<std::string> organizeImports(const std::string& imports, int flags,
-                                             const std::vector<std::string>& unresolved);
+                                             const std::vector<std::string>& kept);
 
 private:
     void apply(const FoldChangeMemory::Action& action);

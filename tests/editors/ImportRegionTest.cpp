@@ -75,9 +75,9 @@ struct Organized {
 
 // Runs the edit as the Java view does: style, scan, plan, apply.
 Organized organize(StyledJava& java, const std::string& imports, int flags = 0,
-                   const std::vector<std::string>& unresolved = {}) {
+                   const std::vector<std::string>& kept = {}) {
     const ImportRegion region = scanned(java);
-    const ImportEditPlan plan = ImportEditPlan::make(java.model, region, imports, flags, unresolved,
+    const ImportEditPlan plan = ImportEditPlan::make(java.model, region, imports, flags, kept,
                                                      ImportEditPlan::lineEndOf(java.model.characters()));
     plan.apply(java.model);
     return {std::string(java.model.characters()), plan.report()};
@@ -121,20 +121,35 @@ TEST(ImportEditPlan, GoldenTextsTwiceEqualsOnceOneUndoRestores) {
     }
 }
 
-TEST(ImportEditPlan, KeepsTheImportsThatCouldSupplyUnresolvedNames) {
-    StyledJava java(
-        "import q.Foo;\nimport r.*;\nimport s.Bar;\nimport t.Baz;\nclass C { Foo f; Bar b; Baz z; }\n",
-        kProperties);
-    const Organized result =
-        organize(java, "import s.Bar;\r\nimport t.Baz;\r\n", 1 | 8, std::vector<std::string>{"Foo"});
-    EXPECT_EQ(result.text,
-              "import s.Bar;\nimport t.Baz;\nimport q.Foo;\nimport r.*;\nclass C { Foo f; Bar b; Baz z; }\n");
+// The lines the computation kept stay where they are (also when written with other blanks); a line
+// the new text writes again is replaced, not doubled.
+TEST(ImportEditPlan, KeepsTheImportsTheComputationKept) {
+    StyledJava java("import q.Foo;\nimport r . *;\nimport s.Bar;\nimport t.Baz;\nimport u.Gone;\n"
+                    "class C { Foo f; Bar b; Baz z; }\n",
+                    kProperties);
+    const Organized result = organize(java, "import s.Bar;\r\nimport t.Baz;\r\n  // import v.Baz;\r\n", 1 | 8,
+                                      std::vector<std::string>{"q.Foo", "r.*", "s.Bar"});
+    EXPECT_EQ(result.text, "import s.Bar;\nimport t.Baz;\n  // import v.Baz;\nimport q.Foo;\nimport r . *;\n"
+                           "class C { Foo f; Bar b; Baz z; }\n");
     EXPECT_EQ(result.report,
               (std::vector<std::string>{"Organize Imports done.", "Warning: some packages may be missing.",
                                         "Warning: some packages may be duplicated."}));
-    // Without unresolved names every old plain import gives way.
+    // Nothing kept: every old plain import gives way.
     StyledJava resolved("import q.Foo;\nimport r.*;\nclass C { Foo f; }\n", kProperties);
     EXPECT_EQ(organize(resolved, "import q.Foo;\r\n").text, "import q.Foo;\nclass C { Foo f; }\n");
+}
+
+// With syntax errors no import line goes but those written again, and the report says why.
+TEST(ImportEditPlan, SyntaxErrorsKeepEveryImport) {
+    StyledJava java("import q.Foo;\nimport r.*;\nimport s.Bar;\nclass C { Foo f = new Foo<>(); }\n",
+                    kProperties);
+    const Organized result = organize(java, "import q.Foo;\r\nimport w.Wanted;\r\n", 16);
+    EXPECT_EQ(
+        result.text,
+        "import q.Foo;\nimport w.Wanted;\nimport r.*;\nimport s.Bar;\nclass C { Foo f = new Foo<>(); }\n");
+    EXPECT_EQ(result.report, (std::vector<std::string>{
+                                 "Organize Imports done.",
+                                 "Warning: parts of the file could not be read, so no import was removed."}));
 }
 
 TEST(ImportEditPlan, NothingToImportChangesNothing) {

@@ -54,6 +54,21 @@ const std::map<std::string, std::string> kLibrary = {
     {"x1/Dup.java", "package x1; public class Dup {}\n"},
     {"x2/Dup.java", "package x2; public class Dup {}\n"},
     {"q/Outer.java", outerClasses("q")},
+    {"t/Test.java", "package t; public @interface Test {}\n"},
+    // Holder: a private and a package-private nested class, a package-private top-level one, one
+    // public nested class of a package-private class, and one a file may import.
+    {"n1/Lists.java", "package n1; public class Lists { private static class Holder {} }\n"},
+    {"n2/Maps.java", "package n2; public class Maps { static class Holder {} }\n"},
+    {"n3/Holder.java", "package n3; class Holder {}\n"},
+    {"n4/Hidden.java", "package n4; class Hidden { public static class Holder {} }\n"},
+    {"n5/Holder.java", "package n5; public class Holder {}\n"},
+    // Lst: a JDK-internal package, javax, and two others ranked by name.
+    {"com/sun/lists/Lst.java", "package com.sun.lists; public class Lst {}\n"},
+    {"jdk/internal/lists/Lst.java", "package jdk.internal.lists; public class Lst {}\n"},
+    {"sun/lists/Lst.java", "package sun.lists; public class Lst {}\n"},
+    {"zz/Lst.java", "package zz; public class Lst {}\n"},
+    {"javax/lists/Lst.java", "package javax.lists; public class Lst {}\n"},
+    {"aa/Lst.java", "package aa; public class Lst {}\n"},
 };
 
 class JavaImportsTest : public CompiledClassesSuite {
@@ -249,8 +264,90 @@ TEST_F(JavaImportsTest, OrganizeImportsOfAFileThatNeedsNone) {
 TEST_F(JavaImportsTest, ImportTextOfNestedClasses) {
     parse("package app;\nimport a.b.C.Inner;\nclass Main {}\n");
     std::string text;
-    EXPECT_EQ(OrganizeImports::buildImportText(file->importCandidates, text), 0);
+    EXPECT_EQ(OrganizeImports(*file, *manager).buildImportText(file->importCandidates, text), 0);
     EXPECT_EQ(text, "import a.b.C.Inner;\r\n");
+}
+
+// The whole command never drops an import the file may still use, and writes for each name the class
+// a developer means, accessible from the file.
+TEST_F(JavaImportsTest, OrganizeKeepsWhatTheFileMayUseAndPicksAccessibleClasses) {
+    const struct {
+        const char* name;
+        const char* source;
+        const char* text;              // the statements written
+        std::vector<std::string> kept; // the imports already written that stay
+        bool syntaxErrors;
+    } cases[] = {
+        {"an import used by an annotation only",
+         "package app;\nimport t.Test;\nimport a.b.Cache;\n"
+         "class Main { @Test void f() {} @t.Test void g() {} }\n",
+         "import t.Test;\r\n",
+         {},
+         false},
+        {"names on lines with newer syntax",
+         "package app;\nimport a.b.Cache;\nimport a.b.Calendar;\n"
+         "import x1.Dup;\nimport a.b.Problem;\nclass Main {\n"
+         "  Object m() { return new Cache<>(); }\n  Runnable r = () -> Calendar.class.getName();\n"
+         "  void n() { for (var d : new Dup[0]) {} }\n}\n",
+         // Dup's line parses: its import is written again; Problem is unused, but kept all the same.
+         "import x1.Dup;\r\n",
+         {"a.b.Cache", "a.b.Calendar", "a.b.Problem"},
+         true},
+        {"a file with a syntax error keeps every import",
+         "package app;\nimport a.b.Cache;\nimport a.b.*;\n"
+         "import x1.Dup;\nclass Main { Cache c; void f() { int x = ; } }\n",
+         "import a.b.Cache;\r\n",
+         {"a.b.*", "x1.Dup"},
+         true},
+        {"a documentation reference keeps its import, an unused one goes",
+         "package app;\n"
+         "import a.b.Cache;\nimport a.b.Calendar;\nimport a.b.C;\nimport x1.Dup;\n"
+         "/** Holds a {@link Cache#get(Calendar[], int)} and {@linkplain Dup a dup}.\n * @see a.b.C */\n"
+         "class Main { Problem p; }\n",
+         "import a.b.Problem;\r\n",
+         {"a.b.Cache", "a.b.Calendar", "x1.Dup"},
+         false},
+        {"an on-demand import gives way to the statements of its names",
+         "package app;\nimport a.b.*;\n"
+         "class Main { Cache c; Calendar d; }\n",
+         "import a.b.Cache;\r\nimport a.b.Calendar;\r\n",
+         {},
+         false},
+        {"private, package-private and nested in package-private never chosen",
+         "package app;\n"
+         "class Main { Holder h; }\n",
+         "import n5.Holder;\r\n",
+         {},
+         false},
+        {"javax first, then by name; internal packages never",
+         "package app;\nclass Main { Lst l; }\n",
+         "import javax.lists.Lst;\r\n  // import aa.Lst;\r\n  // import zz.Lst;\r\n",
+         {},
+         false},
+        {"an import the index lacks stays, and no other class of its name comes beside it",
+         "package app;\nimport x.y.Lst;\nclass Main { Lst l; }\n",
+         "",
+         {"x.y.Lst"},
+         false},
+        {"a member class and a type parameter need no import",
+         "package app;\n"
+         "class Main<Lst> { static class Holder {} Holder h; Lst l; }\n",
+         "",
+         {},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        parse(c.source);
+        OrganizeImports organize(*file, *manager);
+        std::string text;
+        const int result = organize.organize(c.source, text);
+        if (c.text != nullptr) {
+            EXPECT_EQ(text, c.text);
+        }
+        EXPECT_EQ(organize.keptImports(), c.kept);
+        EXPECT_EQ((result & OrganizeImports::kSyntaxErrors) != 0, c.syntaxErrors);
+    }
 }
 
 // Static imports of members of nested classes, at any depth, whether the classes come from class

@@ -42,14 +42,30 @@ public class Handler {
 
 
 
-def make_library(s, jar):
-    sources = s.path("library", "src")
-    classes = s.path("library", "classes")
-    files = [journey.write(os.path.join(sources, name), text) for name, text in LIBRARY.items()]
+def make_library(s, jar, library, folder):
+    """The archive `jar` of the classes javac compiles from `library` (path -> source) in `folder`."""
+    sources = s.path(folder, "src")
+    classes = s.path(folder, "classes")
+    files = [journey.write(os.path.join(sources, name), text) for name, text in library.items()]
     os.makedirs(classes, exist_ok=True)
     os.makedirs(os.path.dirname(jar), exist_ok=True)
     subprocess.run(["javac", "-d", classes, *files], check=True)
     subprocess.run(["jar", "cf", jar, "-C", classes, "."], check=True)
+
+
+def start_on_project_file(s, project, jar, library, relative, text):
+    """A workspace of the project `project` with the archive `jar` of `library` on its class path and
+    the source `relative` (to its src folder) holding `text`, open in front; returns the project's
+    folder, the file's path and the program."""
+    root = s.path("work", project)
+    make_library(s, os.path.join(root, "lib", jar), library, project + "-library")
+    journey.write(os.path.join(root, project + ".cpj"), journey.project_xml(classpath=(f"./lib/{jar}",)))
+    workspace = journey.write_workspace_of(root, project, [project + ".cpj"])
+    path = journey.write(os.path.join(root, "src", relative), text)
+    app = s.start(workspace, path)
+    name = os.path.basename(relative)
+    journey.wait_for(lambda: name in app.document_tabs(), f"the {name} tab", describe=app.describe)
+    return root, path, app
 
 
 def line_of(text, start):
@@ -62,14 +78,7 @@ def line_of(text, start):
 
 @case
 def java_commands_member_list_and_organize_imports(s):
-    root = s.path("work", "App")
-    make_library(s, os.path.join(root, "lib", "servlet.jar"))
-    journey.write(os.path.join(root, "App.cpj"), journey.project_xml(classpath=("./lib/servlet.jar",)))
-    workspace = journey.write_workspace_of(root, "App", ["App.cpj"])
-    handler = journey.write(os.path.join(root, "src", "web", "Handler.java"), HANDLER)
-    app = s.start(workspace, handler)
-    journey.wait_for(lambda: "Handler.java" in app.document_tabs(), "the Handler.java tab",
-                     describe=app.describe)
+    _, handler, app = start_on_project_file(s, "App", "servlet.jar", LIBRARY, "web/Handler.java", HANDLER)
     editor = app.editor()
 
     # The context menu over the text holds Go To Definition and Organize Imports.
@@ -113,6 +122,71 @@ def java_commands_member_list_and_organize_imports(s):
 
     expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     expect_equal(journey.read(handler), HANDLER, "the file on disk (not saved)")
+    s.check_stderr(app)
+
+
+# A test class as JUnit's users write them: the annotation's import, and collections named without.
+NAMES_TEST = """package lab;
+
+import java.util.HashMap;
+import java.util.Map;
+import org.junit.Test;
+
+public class NamesTest {
+    @Test
+    public void collects() {
+        List<String> names = new ArrayList<String>();
+        names.add("a");
+    }
+
+    @Test
+    public void counts() {
+        Map<String, Integer> counts = new HashMap<>();
+        counts.put("a", 1);
+    }
+}
+"""
+
+# The test library's annotation, as JUnit's archive holds it.
+JUNIT = {"org/junit/Test.java": "package org.junit;\nimport java.lang.annotation.*;\n"
+                                "@Retention(RetentionPolicy.RUNTIME) @Target(ElementType.METHOD)\n"
+                                "public @interface Test {}\n"}
+
+
+@case
+def organized_test_class_builds(s):
+    root, test, app = start_on_project_file(s, "Lab", "junit.jar", JUNIT, "lab/NamesTest.java", NAMES_TEST)
+    editor = app.editor()
+
+    # Edit > Organize Imports: java.util's classes, the annotation's import kept, and those of the
+    # diamond's line, which the parser does not read: the Build pane says why.
+    app.menu("Edit", "Organize Imports")
+    journey.wait_for(lambda: "import java.util.List;" in editor.text(), "the import of List",
+                     describe=lambda: editor.text())
+    organized = editor.text()
+    for wanted in ("import org.junit.Test;", "import java.util.ArrayList;", "import java.util.List;",
+                   "import java.util.HashMap;", "import java.util.Map;"):
+        expect(wanted in organized, f"the organized text holds {wanted!r}:\n{organized}")
+    expect("com.sun" not in organized and "Arrays.ArrayList" not in organized,
+           f"no class of the JDK's internals, no private class:\n{organized}")
+    report = journey.wait_for(lambda: (lambda t: t if "Organize Imports done." in t else None)(
+        app.output_pane("Build").text()), "the Build pane's report", describe=app.describe)
+    expect(">Warning: parts of the file could not be read, so no import was removed." in report,
+           f"the report says why the imports stay:\n{report}")
+    s.screenshot("organized-test-class")
+
+    # Saved and built: javac compiles it.
+    s.key("ctrl+s")
+    journey.wait_for(lambda: "import java.util.List;" in journey.read(test), "the file saved",
+                     describe=lambda: journey.read(test))
+    app.menu("Build", "Build Project")
+    build = journey.wait_for(lambda: (lambda t: t if ">Build Process" in t else None)(app.output_pane("Build").text()),
+                             "the build's end", timeout=180, describe=app.describe)
+    expect(">Build Process Completed" in build and "error" not in build,
+           f"the build completed without errors:\n{build}")
+    expect(os.path.exists(os.path.join(root, "output", "classes", "lab", "NamesTest.class")), "the class file was written")
+
+    expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
 
 

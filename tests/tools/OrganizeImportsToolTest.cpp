@@ -1,0 +1,250 @@
+// talvor-jsym --organize-imports against the machine's JDK: the classes a Java developer means, and
+// JUnit 4's main sources (with Debian's hamcrest jar) still compiling as before after the command ran
+// over every file, with their imports and with their imports deleted first.
+
+#include "support/ProgramRun.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
+#include "support/TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace talvor {
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::linesOf;
+using testsupport::ProgramRun;
+using testsupport::runProgram;
+
+constexpr int kToolTimeoutMs = 900000;
+const char* const kHamcrest = "/usr/share/java/hamcrest.jar";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// The corpus in shared/corpora beside the checkout (or beside a folder above it, as for a worktree).
+std::string corpusArchive() {
+    fs::path folder = TALVOR_SOURCE_DIR;
+    for (int up = 0; up < 3; ++up) {
+        folder = folder.parent_path();
+        const fs::path candidate = folder / "shared" / "corpora" / "junit4-71c33ce.tar.xz";
+        if (fs::exists(candidate))
+            return candidate.string();
+    }
+    return "";
+}
+
+std::vector<std::string> javaFilesBelow(const fs::path& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".java")
+            files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// javac's errors over the tree as "relative/File.java: message" (no line: imports move lines).
+std::multiset<std::string> javacErrors(const fs::path& root, const fs::path& classes) {
+    fs::create_directories(classes);
+    std::vector<std::string> argv{"javac", "-nowarn", "-encoding",      "UTF-8", "-Xmaxerrs",
+                                  "10000", "-d",      classes.string(), "-cp",   kHamcrest};
+    for (const std::string& file : javaFilesBelow(root))
+        argv.push_back(file);
+    const ProgramRun run = runProgram(argv, 600000);
+    std::multiset<std::string> errors;
+    // "path/File.java:LINE: error: message"
+    for (const std::string& line : linesOf(run.output + run.errors)) {
+        const std::size_t file = line.find(".java:");
+        const std::size_t error = line.find(": error: ");
+        if (file == std::string::npos || error == std::string::npos || error < file)
+            continue;
+        const std::string path = line.substr(0, file + 5);
+        errors.insert(fs::relative(path, root).string() + ": " + line.substr(error + 9));
+    }
+    if (errors.empty()) {
+        EXPECT_TRUE(run.succeeded()) << run.errors;
+    }
+    return errors;
+}
+
+// Runs the tool over every file of the tree in place; answers its report lines per file.
+std::map<std::string, std::vector<std::string>> organizeTree(const fs::path& root) {
+    std::vector<std::string> argv{TALVOR_JSYM,
+                                  "--jdk",
+                                  testsupport::machineJdk()->home,
+                                  "--classpath",
+                                  kHamcrest,
+                                  "--sourcepath",
+                                  root.string(),
+                                  "--organize-imports",
+                                  "--in-place"};
+    for (const std::string& file : javaFilesBelow(root))
+        argv.push_back(file);
+    const ProgramRun run = runProgram(argv, kToolTimeoutMs);
+    EXPECT_EQ(run.status.exitCode, 0) << run.errors;
+    std::map<std::string, std::vector<std::string>> reports;
+    for (const std::string& line : linesOf(run.errors)) {
+        const std::size_t mark = line.find(": >");
+        if (mark != std::string::npos)
+            reports[line.substr(0, mark)].push_back(line.substr(mark + 3));
+    }
+    return reports;
+}
+
+bool isPlainImport(const std::string& line) {
+    return line.rfind("import ", 0) == 0 && line.rfind("import static ", 0) != 0;
+}
+
+// The names the file's plain import lines import.
+std::set<std::string> importsOf(const std::string& text) {
+    std::set<std::string> names;
+    for (const std::string& line : linesOf(text)) {
+        if (!isPlainImport(line))
+            continue;
+        const std::size_t semicolon = line.find(';');
+        names.insert(line.substr(7, semicolon == std::string::npos ? std::string::npos : semicolon - 7));
+    }
+    return names;
+}
+
+class OrganizeImportsToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TALVOR_REQUIRE_JDK();
+        TALVOR_REQUIRE(fs::exists(kHamcrest), "no " << kHamcrest << " (libhamcrest-java)");
+    }
+};
+
+// The classes meant for the names of a test class: java.util's, not the JDK compiler's own List nor
+// the private ArrayList nested in Arrays; the annotation's import and those of a diamond line stay.
+TEST_F(OrganizeImportsToolTest, TheClassesADeveloperMeans) {
+    testsupport::TemporaryFolder folder;
+    const std::string source = "package lab;\n\n"
+                               "import java.util.HashMap;\n"
+                               "import java.util.Map;\n"
+                               "import org.hamcrest.Factory;\n\n"
+                               "public class NamesTest {\n"
+                               "    List<String> names = new ArrayList<String>();\n"
+                               "    Map<String, Integer> counts = new HashMap<>();\n"
+                               "    @Factory\n"
+                               "    public void names() {}\n"
+                               "}\n";
+    const std::string file = folder.write("src/lab/NamesTest.java", source);
+    const ProgramRun run = runProgram({TALVOR_JSYM, "--jdk", testsupport::machineJdk()->home, "--classpath",
+                                       kHamcrest, "--organize-imports", file},
+                                      kToolTimeoutMs);
+    ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+    const std::set<std::string> imports = importsOf(run.output);
+    for (const char* wanted : {"java.util.List", "java.util.ArrayList", "java.util.HashMap", "java.util.Map",
+                               "org.hamcrest.Factory"})
+        EXPECT_EQ(imports.count(wanted), 1u) << wanted << " in:\n" << run.output;
+    EXPECT_EQ(run.output.find("com.sun"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Arrays.ArrayList"), std::string::npos) << run.output;
+    EXPECT_NE(run.errors.find(">Organize Imports done."), std::string::npos) << run.errors;
+
+    // javac agrees.
+    const fs::path written = folder.path() / "out" / "NamesTest.java";
+    fs::create_directories(written.parent_path());
+    writeFile(written, run.output);
+    const ProgramRun javac =
+        runProgram({"javac", "-d", (folder.path() / "classes").string(), "-cp", kHamcrest, written.string()});
+    EXPECT_TRUE(javac.succeeded()) << javac.errors << run.output;
+}
+
+TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
+    const std::string archive = corpusArchive();
+    TALVOR_REQUIRE(!archive.empty(), "no shared/corpora/junit4-71c33ce.tar.xz beside the checkout");
+    testsupport::TemporaryFolder folder;
+    const ProgramRun unpack = runProgram({"tar", "xJf", archive, "-C", folder.path().string()}, 120000);
+    ASSERT_TRUE(unpack.succeeded()) << unpack.errors;
+    const fs::path original = folder.path() / "junit4" / "src" / "main" / "java";
+    ASSERT_TRUE(fs::is_directory(original));
+    const std::vector<std::string> files = javaFilesBelow(original);
+    ASSERT_GT(files.size(), 200u);
+    // Against hamcrest 2.2 one call of JUnit's does not compile: the same errors after as before.
+    const std::multiset<std::string> before = javacErrors(original, folder.path() / "classes-before");
+
+    // With their imports.
+    const fs::path organized = folder.path() / "organized";
+    fs::copy(original, organized, fs::copy_options::recursive);
+    organizeTree(organized);
+    int changed = 0;
+    for (const std::string& file : files)
+        changed += readFile(file) != readFile(organized / fs::relative(file, original));
+    EXPECT_EQ(javacErrors(organized, folder.path() / "classes-organized"), before);
+
+    // With every plain import deleted first: the files whose names each have one public candidate
+    // (no name missing, none with alternatives) must compile as they are; the others get their own
+    // imports back, so that the rest of the tree compiles around them.
+    const fs::path stripped = folder.path() / "stripped";
+    fs::copy(original, stripped, fs::copy_options::recursive);
+    int deleted = 0;
+    for (const std::string& file : files) {
+        std::string text;
+        for (const std::string& line : linesOf(readFile(file))) {
+            if (isPlainImport(line))
+                ++deleted;
+            else
+                text += line + "\n";
+        }
+        writeFile(stripped / fs::relative(file, original), text);
+    }
+    const std::map<std::string, std::vector<std::string>> reports = organizeTree(stripped);
+    int single = 0;
+    int restored = 0;
+    int importsOfSingle = 0;
+    for (const std::string& file : files) {
+        const fs::path copy = stripped / fs::relative(file, original);
+        const auto report = reports.find(copy.string());
+        const bool oneCandidateEach =
+            report != reports.end() &&
+            std::none_of(report->second.begin(), report->second.end(),
+                         [](const std::string& line) { return line.rfind("Warning:", 0) == 0; });
+        const std::set<std::string> wanted = importsOf(readFile(file));
+        if (!oneCandidateEach && !wanted.empty()) {
+            writeFile(copy, readFile(file));
+            continue;
+        }
+        single += !wanted.empty();
+        importsOfSingle += static_cast<int>(wanted.size());
+        const std::set<std::string> got = importsOf(readFile(copy));
+        for (const std::string& name : wanted)
+            restored += got.count(name) != 0;
+    }
+    EXPECT_EQ(javacErrors(stripped, folder.path() / "classes-stripped"), before);
+    // The figures, for the record.
+    std::cout << "files " << files.size() << ", javac errors before " << before.size()
+              << ", files changed with their imports " << changed << "; imports deleted " << deleted
+              << ", files with one public candidate per name " << single << " (of "
+              << std::count_if(files.begin(), files.end(),
+                               [](const std::string& file) { return !importsOf(readFile(file)).empty(); })
+              << " with imports), their imports " << importsOfSingle << ", restored as written " << restored
+              << '\n';
+    EXPECT_GT(single, 0);
+}
+
+} // namespace
+
+} // namespace talvor
