@@ -59,7 +59,18 @@ voidpf ArchiveFileAccess::open(voidpf opaque, const void* fileName, int mode) {
 }
 
 uLong ArchiveFileAccess::read(voidpf, voidpf stream, void* buffer, uLong size) {
-    return static_cast<uLong>(std::fread(buffer, 1, size, asFile(stream)->file));
+    // The library reads every field of the zip headers a byte at a time, some 120 calls per entry;
+    // a locked fread per byte was a tenth of inflating a JDK's classes. One thread at a time uses an
+    // open archive (its reader is leased), so the stream's own lock is not needed.
+    std::FILE* file = asFile(stream)->file;
+    if (size == 1) {
+        const int byte = getc_unlocked(file);
+        if (byte == EOF)
+            return 0;
+        *static_cast<unsigned char*>(buffer) = static_cast<unsigned char>(byte);
+        return 1;
+    }
+    return static_cast<uLong>(fread_unlocked(buffer, 1, size, file));
 }
 
 uLong ArchiveFileAccess::write(voidpf, voidpf, const void*, uLong) {
@@ -113,7 +124,7 @@ std::optional<ArchiveIdentity> ArchiveFileAccess::currentIdentity() const {
 }
 
 int ArchiveFileAccess::error(voidpf, voidpf stream) {
-    return std::ferror(asFile(stream)->file);
+    return ferror_unlocked(asFile(stream)->file);
 }
 
 } // namespace talvor

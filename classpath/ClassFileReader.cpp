@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -80,6 +81,17 @@ const AttributeNames& attributeNames() {
     return names;
 }
 
+// The Signature record of `text`: records never change once read, so the members of one signature
+// read lately on this thread share one ("()TE;", "Ljava/util/List<TE;>;" recur across a JDK).
+RefCount<AttributeInfo> signatureRecord(std::uint32_t name, const std::string& text) {
+    static constexpr std::size_t kRecentSlots = 1024;
+    thread_local std::vector<RefCount<AttributeInfo>> recent(kRecentSlots);
+    RefCount<AttributeInfo>& slot = recent[std::hash<std::string_view>()(text) % kRecentSlots];
+    if (!slot || slot->bytes() != text)
+        slot = AttributeInfo::make(InternedPoolText::textOf(name), text);
+    return slot;
+}
+
 // Deprecated and Synthetic mark the symbol; a Signature keeps its text (UTF-8), since the pool
 // its index points into is dropped once the class is read; any other attribute is kept raw.
 void readCommonAttribute(const ConstPool& pool, std::uint32_t name, std::uint32_t length, BytesReader& body,
@@ -90,8 +102,7 @@ void readCommonAttribute(const ConstPool& pool, std::uint32_t name, std::uint32_
     else if (name == names.synthetic)
         symbol.synthetic = true;
     else if (name == names.signature && length == 2)
-        symbol.addOtherAttribute(ArrayBase::Element(
-            AttributeInfo::make(InternedPoolText::textOf(name), pool.getUtf8Text(body.readU2()))));
+        symbol.addOtherAttribute(ArrayBase::Element(signatureRecord(name, pool.getUtf8Text(body.readU2()))));
     else
         symbol.addOtherAttribute(
             ArrayBase::Element(readOtherAttribute(InternedPoolText::textOf(name), length, body)));
@@ -266,6 +277,11 @@ void mergeInto(ParsedClassFile& parsed, RefCount<ClassInfo>& target) {
     if (merged == nullptr)
         throw new ClassFileParseException(String("Class could not be merged"));
     target = RefCount<ClassInfo>(slot);
+    // A class read for the first time gets tables of just its members' size.
+    if (merged->fieldTable.empty())
+        merged->fieldTable.reserve(parsed.fields.size());
+    if (merged->methodTable.empty())
+        merged->methodTable.reserve(parsed.methods.size());
     CodeUnit::markMembersStale(merged->fieldTable);
     CodeUnit::markMembersStale(merged->methodTable);
     for (const RefCount<FieldInfo>& field : parsed.fields)

@@ -287,46 +287,98 @@ void EditorCommands::setLineIndentation(int line, int indentation) {
     text_.insertText(start, blanks);
 }
 
+int EditorCommands::columnOf(int position) const {
+    const int tabWidth = std::max(1, indent_.tabWidth);
+    int column = 0;
+    for (int p = text_.lineStart(text_.lineFromPosition(position)); p < position; ++p)
+        column = text_.charAt(p) == '\t' ? (column / tabWidth + 1) * tabWidth : column + 1;
+    return column;
+}
+
+int EditorCommands::indentPosition(int line) const {
+    int p = text_.lineStart(line);
+    while (p < text_.lineEnd(line) && (text_.charAt(p) == ' ' || text_.charAt(p) == '\t'))
+        ++p;
+    return p;
+}
+
+void EditorCommands::indentCaretLine(bool forward) {
+    const int step = indent_.indentWidth > 0 ? indent_.indentWidth : indent_.tabWidth;
+    const int tabWidth = std::max(1, indent_.tabWidth);
+    int caret = view_.caret();
+    const int line = text_.lineFromPosition(caret);
+    text_.beginUndoGroup();
+    if (forward) {
+        // A selection within the line is replaced by the indentation, as a typed Tab replaces it.
+        const auto [start, end] = selectionRange();
+        if (end > start)
+            text_.deleteRange(start, end - start);
+        caret = start;
+        if (indent_.tabIndents && columnOf(caret) <= columnOf(indentPosition(line))) {
+            const int indentation = lineIndentation(line);
+            setLineIndentation(line, indentation + step - indentation % step);
+            caret = indentPosition(line);
+        } else {
+            const std::string blanks =
+                indent_.useTabs
+                    ? std::string("\t")
+                    : std::string(static_cast<std::size_t>(tabWidth - columnOf(caret) % tabWidth), ' ');
+            text_.insertText(caret, blanks);
+            caret += static_cast<int>(blanks.size());
+        }
+    } else if (indent_.tabIndents && columnOf(caret) <= lineIndentation(line)) {
+        setLineIndentation(line, lineIndentation(line) - step);
+        caret = indentPosition(line);
+    } else {
+        // In the text Shift+Tab only steps the caret back to the tab stop before it.
+        const int column = std::max(0, (columnOf(caret) - 1) / tabWidth * tabWidth);
+        while (caret > text_.lineStart(line) && columnOf(caret) > column)
+            --caret;
+    }
+    text_.endUndoGroup();
+    view_.setSelection(caret, caret);
+}
+
 void EditorCommands::indentLines(bool forward) {
     const int anchor = view_.anchor();
     const int caret = view_.caret();
-    const auto [start, end] = selectionRange();
-    const int top = text_.lineFromPosition(start);
-    int bottom = text_.lineFromPosition(end);
-    if (bottom > top && text_.lineStart(bottom) == end)
+    const int anchorLine = text_.lineFromPosition(anchor);
+    const int caretLine = text_.lineFromPosition(caret);
+    if (anchorLine == caretLine) {
+        indentCaretLine(forward);
+        return;
+    }
+    const bool caretAtLineStart = caret == text_.lineStart(caretLine);
+    const bool anchorAtLineStart = anchor == text_.lineStart(anchorLine);
+    const int top = std::min(anchorLine, caretLine);
+    int bottom = std::max(anchorLine, caretLine);
+    if (text_.lineStart(bottom) == anchor || text_.lineStart(bottom) == caret)
         --bottom; // a selection ending at a line's start leaves that line alone
     const int step = indent_.indentWidth > 0 ? indent_.indentWidth : indent_.tabWidth;
     text_.beginUndoGroup();
     for (int line = bottom; line >= top; --line) {
         const int indentation = lineIndentation(line);
-        if (forward) {
-            setLineIndentation(line, indentation + step - indentation % step);
-        } else {
-            const int change = indentation % step != 0 ? indentation % step : step;
-            setLineIndentation(line, indentation - change);
-        }
+        if (!forward)
+            setLineIndentation(line, indentation - step);
+        else if (text_.lineStart(line) < text_.lineEnd(line))
+            setLineIndentation(line, indentation + step); // empty lines stay empty
     }
     text_.endUndoGroup();
-    // The selection covers the lines changed, as the control leaves it.
-    const int from = text_.lineStart(top);
-    const int to = bottom + 1 < text_.lineCount() ? text_.lineStart(bottom + 1) : text_.length();
-    if (anchor <= caret)
-        view_.setSelection(from, to);
+    // The selection covers the lines changed, its ends at line starts, as Tab and Shift+Tab leave it.
+    const auto lineStart = [this](int line) {
+        return line < text_.lineCount() ? text_.lineStart(line) : text_.length();
+    };
+    if (anchorLine < caretLine)
+        view_.setSelection(lineStart(anchorLine), lineStart(caretAtLineStart ? caretLine : caretLine + 1));
     else
-        view_.setSelection(to, from);
+        view_.setSelection(lineStart(anchorAtLineStart ? anchorLine : anchorLine + 1), lineStart(caretLine));
 }
 
 void EditorCommands::increaseIndent(bool wholeLineWithoutSelection) {
+    // Without a selection the caret goes to its line's start first, so that Tab indents the line.
     if (!hasSelection() && wholeLineWithoutSelection) {
-        const int line = text_.lineFromPosition(view_.caret());
-        const int step = indent_.indentWidth > 0 ? indent_.indentWidth : indent_.tabWidth;
-        const int indentation = lineIndentation(line);
-        setLineIndentation(line, indentation + step - indentation % step);
-        int p = text_.lineStart(line);
-        while (p < text_.lineEnd(line) && (text_.charAt(p) == ' ' || text_.charAt(p) == '\t'))
-            ++p;
-        view_.setSelection(p, p);
-        return;
+        const int start = text_.lineStart(text_.lineFromPosition(view_.caret()));
+        view_.setSelection(start, start);
     }
     indentLines(true);
 }

@@ -27,6 +27,8 @@ struct IndentSettings {
     int tabWidth = 4;
     int indentWidth = 4;
     bool useTabs = true;
+    // Tab in a line's indentation indents the line (else it types a tab there).
+    bool tabIndents = true;
 };
 
 // What the caret update highlights: a pair, one bad brace, or nothing.
@@ -57,7 +59,11 @@ public:
     void duplicateLine();
     void duplicateSelection();
     void changeCase(Case change);
-    // Without a selection the whole caret line is indented (the caret first goes to its start).
+    // As Tab and Shift+Tab do in the control: the lines of a selection over several lines are indented
+    // or outdented and stay selected whole; on one line the selection is replaced as Tab replaces
+    // it, and in the indentation the line is indented or outdented with the caret after its
+    // indentation. Without a selection Increase Indent indents the whole caret line (the caret first
+    // goes to its start).
     void increaseIndent(bool wholeLineWithoutSelection);
     void decreaseIndent();
     void toggleFold();
@@ -98,6 +104,10 @@ private:
     int lineIndentation(int line) const;
     void setLineIndentation(int line, int indentation);
     void indentLines(bool forward);
+    void indentCaretLine(bool forward);
+    int indentPosition(int line) const;
+    // The column of a position, tabs to the next stop of the indentation settings' width.
+    int columnOf(int position) const;
 
     TextModel& text_;
     ViewState& view_;

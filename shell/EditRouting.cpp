@@ -5,7 +5,7 @@ namespace talvor {
 bool EditRouting::isEnabled(const EditFocus& focus, EditCommand command) {
     switch (focus.kind) {
     case EditFocusKind::Editor:
-    case EditFocusKind::Output:
+    case EditFocusKind::TextBox:
         return focus.text != nullptr && focus.text->canEdit(command);
     case EditFocusKind::ProjectTree:
         if (focus.tree == nullptr)

@@ -4,14 +4,15 @@
 #include "shell/TreeClipboardTarget.h"
 
 // Copy, Cut, Paste, Delete and Select All go to the window with the keyboard focus: an editor view,
-// the project tree or an output pane; with the focus anywhere else they are disabled.
+// any other text box (an output pane, a tree's label editor, the find box, a dialog's field) or the
+// project tree; with the focus anywhere else they are disabled.
 namespace talvor {
 
-enum class EditFocusKind { Editor, ProjectTree, Output, None };
+enum class EditFocusKind { Editor, ProjectTree, TextBox, None };
 
 struct EditFocus {
     EditFocusKind kind = EditFocusKind::None;
-    // The focused editor view or output text (kind Editor or Output).
+    // The focused editor view or text box (kind Editor or TextBox).
     EditTarget* text = nullptr;
     // The project tree (kind ProjectTree).
     TreeClipboardTarget* tree = nullptr;

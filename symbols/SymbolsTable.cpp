@@ -249,6 +249,11 @@ void SymbolsTable::clear() {
 
 // ---- small tables ----
 
+void SymbolsTable::reserve(std::size_t entries) {
+    if (!entries_ && entries <= kFlatMost && entries > flat_.capacity())
+        flat_.reserve(entries);
+}
+
 std::size_t SymbolsTable::flatLowerBound(const NameMap::NameView& name) const {
     const auto at = std::lower_bound(flat_.begin(), flat_.end(), name,
                                      [](const FlatEntry& entry, const NameMap::NameView& sought) {

@@ -142,6 +142,9 @@ public:
 
     int count() const { return count_; }
     bool empty() const { return count_ == 0; }
+    // Room for `entries` in all, when they fit the small block: a reader that knows how many
+    // members come saves the block's growth steps and the slack of the last one.
+    void reserve(std::size_t entries);
     SymbolsTable* chained() const { return chained_; }
     // Not owned.
     void setChained(SymbolsTable* table) { chained_ = table; }

@@ -923,22 +923,36 @@ int EditorControl::fillUpEntry() {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                c == '$' || (static_cast<unsigned char>(c) & 0x80) != 0;
     };
+    // An entry's name runs from the typed word on to the end of its word ("size" of "size  -  int",
+    // "get" of "get(int)").
+    const auto nameOf = [&](const std::string& entry) {
+        std::size_t end = typed.size();
+        while (end < entry.size() && wordChar(entry[end]))
+            ++end;
+        return std::string_view(entry).substr(0, end);
+    };
     int exact = -1;
     int byPrefix = -1;
-    int prefixed = 0;
+    std::string_view prefixedName;
+    bool oneName = true;
     for (std::size_t i = 0; i < listEntries_.size(); ++i) {
         const std::string& entry = listEntries_[i];
         if (entry.compare(0, typed.size(), typed) != 0)
             continue;
-        ++prefixed;
-        byPrefix = static_cast<int>(i);
-        // The entry's name is the typed word whole ("size  -  int", "get(int)").
-        if (exact < 0 && (entry.size() == typed.size() || !wordChar(entry[typed.size()])))
+        const std::string_view name = nameOf(entry);
+        if (exact < 0 && name.size() == typed.size())
             exact = static_cast<int>(i);
+        // Overloads share one name: they count as one entry.
+        if (byPrefix < 0) {
+            byPrefix = static_cast<int>(i);
+            prefixedName = name;
+        } else if (name != prefixedName) {
+            oneName = false;
+        }
     }
     if (exact >= 0)
         return exact;
-    return prefixed == 1 ? byPrefix : -1;
+    return oneName ? byPrefix : -1;
 }
 
 void EditorControl::CallTipShow(int position, const wxString& text) {

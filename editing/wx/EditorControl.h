@@ -136,8 +136,9 @@ public:
     // Completion list. Its size comes from `size` (not owned; null: the list sizes itself) when a list
     // opens; the user resizes it by the grip in its corner, and `size` remembers each size so given. A
     // fill-up character closes it with the entry the typed word selects exactly (its name) or alone by
-    // prefix, as typed (EVT_EDITOR_COMPLETION_CHOSEN); when the word selects no entry for sure the list
-    // closes and the character is typed: a guess never replaces typed text.
+    // prefix, entries of one name (overloads) counting as one, as typed (EVT_EDITOR_COMPLETION_CHOSEN);
+    // when the word selects no entry for sure the list closes and the character is typed: a guess
+    // never replaces typed text.
     void setCompletionListSize(CompletionListSize* size) { listSize_ = size; }
     void setFillUps(std::string_view characters) { fillUps_ = characters; }
     void showCompletionList(int lengthEntered, const wxString& items);
@@ -258,7 +259,7 @@ private:
     // The undo of such a deletion: its blocks collapse again once the undo is done.
     void recollapseAfterUndo(int token);
     // The entry a fill-up character may commit (index in the list), -1 when the typed word selects
-    // none exactly or alone by prefix.
+    // none exactly or alone by prefix (the first of entries that share one name).
     int fillUpEntry();
     void onMotion(wxMouseEvent& event);
     void attachFolds();

@@ -9,19 +9,29 @@ CompletionInsertion::Edit CompletionInsertion::choose(const TextModel& text, int
     Edit edit;
     caret = std::clamp(caret, 0, text.length());
     wordStart = std::clamp(wordStart, 0, caret);
-    const std::string& insert = entry.insertText;
+    const bool greater = !entry.insertText.empty() && entry.insertText.back() == '>' && closing == '>';
+    // Any other character typed while the list is open goes in after the entry's name, once, as
+    // typed: "(" after a method's name opens its arguments itself.
+    const bool typedAfterName =
+        closing != 0 && closing != '\t' && closing != '\n' && closing != '.' && !greater;
+    const std::string& insert = typedAfterName ? nameOf(entry) : entry.insertText;
     const int typed = caret - wordStart;
     if (typed > 0 && typed == static_cast<int>(insert.size()) && typed <= kMaxTypedCompare &&
         text.textRange(wordStart, caret) == insert) {
         edit.caret = caret;
-        edit.requestsCallTip = text.charAt(caret) == ')';
+        edit.requestsCallTip = !typedAfterName && text.charAt(caret) == ')';
         return edit;
     }
     edit.changes = true;
     edit.start = wordStart;
     edit.removed = typed;
-    const bool greater = !insert.empty() && insert.back() == '>' && closing == '>';
     edit.consumed = greater;
+    if (typedAfterName) {
+        edit.inserted = insert;
+        // What the typed character does next is the character's own (a "(" opens a call tip).
+        edit.caret = wordStart + static_cast<int>(insert.size());
+        return edit;
+    }
     if (closing == '.' && entry.caretOffset < 0) {
         // A method that takes arguments: its call goes in with the caret inside, the "." is dropped
         // and the call tip shows what to type.
@@ -50,6 +60,14 @@ CompletionInsertion::Edit CompletionInsertion::choose(const TextModel& text, int
         (entry.caretOffset < 0 && !greater &&
          edit.caret < wordStart + static_cast<int>(edit.inserted.size()));
     return edit;
+}
+
+std::string CompletionInsertion::nameOf(const CodeCompletionSuggestion& entry) {
+    const std::string& insert = entry.insertText;
+    // Only methods go in with "()".
+    if (insert.size() > 2 && insert.ends_with("()"))
+        return insert.substr(0, insert.size() - 2);
+    return insert;
 }
 
 void CompletionInsertion::apply(TextModel& text, const Edit& edit) {

@@ -11,8 +11,9 @@ namespace talvor {
 // the entry (nothing when it already equals it); closed with "." the entry goes in up to its first
 // "." after the typed part (or with a "." added) and the next member list is asked for, except for
 // a method call whose caret goes inside its parentheses (it takes arguments): that goes in as it is,
-// the "." dropped; an entry ending in ">" closed with ">" consumes that character; a ")" at the
-// caret afterwards opens a call tip.
+// the "." dropped; an entry ending in ">" closed with ">" consumes that character; any other typed
+// character (a "(", "[" or blank) puts the entry's name alone before it, so that the character is
+// typed once after the name; a ")" at the caret afterwards opens a call tip.
 class CompletionInsertion {
 public:
     // The longest typed word compared with the entry before it is taken as already complete.
@@ -34,6 +35,8 @@ public:
     // none, as with Enter or a double click).
     static Edit choose(const TextModel& text, int caret, int wordStart, const CodeCompletionSuggestion& entry,
                        char closing);
+    // The entry's name: its insert text without the "()" of a method.
+    static std::string nameOf(const CodeCompletionSuggestion& entry);
     // Applies the edit as one undo step.
     static void apply(TextModel& text, const Edit& edit);
 };

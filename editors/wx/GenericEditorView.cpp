@@ -32,6 +32,7 @@
 #include "symbols/SymbolsLockState.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
+#include "ui/wx/FocusedTextBox.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
@@ -320,7 +321,8 @@ void GenericEditorView::setUp() {
     {
         const TabAndIndent fallback;
         const TabAndIndent& t = s.tabAndIndent ? *s.tabAndIndent : fallback;
-        editorCommands_->setIndent({t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, c.GetUseTabs()});
+        editorCommands_->setIndent(
+            {t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, c.GetUseTabs(), c.GetTabIndents()});
     }
     placeCurrentLineMarker(currentLine_, s.markCurrentLine);
     dwellEnded_ = true;
@@ -370,7 +372,8 @@ void GenericEditorView::applyEditorSettings(const SettingsChange& what) {
         applyIndentSettings();
         const TabAndIndent fallback;
         const TabAndIndent& t = s.tabAndIndent ? *s.tabAndIndent : fallback;
-        editorCommands_->setIndent({t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, c.GetUseTabs()});
+        editorCommands_->setIndent(
+            {t.tabWidth, t.useSpace ? t.indentWidth : t.tabWidth, c.GetUseTabs(), c.GetTabIndents()});
         defineMarker(c, kBreakpointMarker, wxSTC_MARK_BACKGROUND, s.breakpointHighlight,
                      s.breakpointHighlight);
         if (s.markCurrentLine) {
@@ -745,10 +748,11 @@ void GenericEditorView::addCommands() {
         else
             showLineNumbers(!showLineNumbers_);
     });
+    // Ctrl+Z and Ctrl+Y in another text box (a field, a label editor) are that box's own.
     addCommand(
-        57643, [&c] { c.Undo(); }, [&c] { return c.CanUndo(); });
+        57643, [&c] { c.Undo(); }, [&c] { return c.CanUndo() && !FocusedTextBox::otherThan(&c); });
     addCommand(
-        57644, [&c] { c.Redo(); }, [&c] { return c.CanRedo(); });
+        57644, [&c] { c.Redo(); }, [&c] { return c.CanRedo() && !FocusedTextBox::otherThan(&c); });
     addCommand(
         57635, [&c] { c.Cut(); }, selection);
     addCommand(

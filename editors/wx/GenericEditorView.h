@@ -141,6 +141,8 @@ public:
     // A completion list closed with an entry; the language views insert it themselves.
     virtual void onAutoCompleteSelection(EditorControlEvent&) {}
     virtual void onCallTipClick(wxStyledTextEvent&) {}
+    // After each paint of the text (a scroll repaints it).
+    virtual void onPainted(wxStyledTextEvent&) {}
 
     // The editing commands (ids of the command table), run from menus, keys, toolbar and the
     // context menu; registered with the program's command registry while the view is active.

@@ -55,6 +55,10 @@ void GenericEditorWindow::onCallTipClick(wxStyledTextEvent& event) {
     view_.onCallTipClick(event);
 }
 
+void GenericEditorWindow::onPainted(wxStyledTextEvent& event) {
+    view_.onPainted(event);
+}
+
 void GenericEditorWindow::onFocus(wxFocusEvent& event) {
     event.Skip();
     view_.onSetFocus();

@@ -32,6 +32,7 @@ protected:
     bool onKeyDown(wxKeyEvent& event) override;
     void onAutoCompleteSelection(EditorControlEvent& event) override;
     void onCallTipClick(wxStyledTextEvent& event) override;
+    void onPainted(wxStyledTextEvent& event) override;
 
 private:
     void onFocus(wxFocusEvent& event);

@@ -126,7 +126,19 @@ void JavaBaseView::onUpdateUI(wxStyledTextEvent& event) {
 }
 
 bool JavaBaseView::onKeyDown(wxKeyEvent& event) {
-    return assist_ && event.GetModifiers() == wxMOD_NONE && assist_->keyDown(event.GetKeyCode());
+    if (!assist_)
+        return false;
+    if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == WXK_SPACE) {
+        assist_->requestScopeList();
+        return true;
+    }
+    return event.GetModifiers() == wxMOD_NONE && assist_->keyDown(event.GetKeyCode());
+}
+
+void JavaBaseView::onPainted(wxStyledTextEvent& event) {
+    LanguageEditorView::onPainted(event);
+    if (assist_)
+        assist_->painted();
 }
 
 void JavaBaseView::onAutoCompleteSelection(EditorControlEvent& event) {

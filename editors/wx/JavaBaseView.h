@@ -50,7 +50,10 @@ public:
     void onCharAdded(wxStyledTextEvent& event) override;
     void onModified(wxStyledTextEvent& event) override;
     void onUpdateUI(wxStyledTextEvent& event) override;
+    // Ctrl+Space lists what is visible at the caret; Escape, Up and Down act on a call tip.
     bool onKeyDown(wxKeyEvent& event) override;
+    // A call tip follows its anchor as the text scrolls.
+    void onPainted(wxStyledTextEvent& event) override;
     void onAutoCompleteSelection(EditorControlEvent& event) override;
     void onCallTipClick(wxStyledTextEvent& event) override;
     // Ctrl+click on a name of the code goes to its definition: the press is the view's (the control

@@ -11,6 +11,7 @@
 #include "editors/EditorShell.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/assist/CompletionInsertion.h"
+#include "editors/assist/MemberListText.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/GenericEditorView.h"
 #include "project/model/AdmFile.h"
@@ -155,7 +156,21 @@ void JavaCodeAssist::charAdded(int ch) {
     requestMemberList(caret);
 }
 
-void JavaCodeAssist::requestMemberList(int caret) {
+void JavaCodeAssist::requestScopeList() {
+    if (stopped_ || !codeAssist || !memberCompletion || !hasModel())
+        return;
+    EditorControl& c = view_.control();
+    if (c.AutoCompActive())
+        return;
+    const int caret = c.GetCurrentPos();
+    // Not in a comment or a string: the style before the caret (or at it, at a word's start) is code.
+    scanner();
+    if (caret > 0 && !styles_.isCode(c.GetStyleAt(caret - 1)) && !styles_.isCode(c.GetStyleAt(caret)))
+        return;
+    requestMemberList(caret, c.WordStartPosition(caret, true), true);
+}
+
+void JavaCodeAssist::requestMemberList(int caret, int wordStart, bool scopeOnly) {
     std::optional<Place> place = placeAt(caret);
     if (!place)
         return;
@@ -164,10 +179,10 @@ void JavaCodeAssist::requestMemberList(int caret) {
         return;
     context_->completionLine = place->line;
     context_->completionColumn = place->column;
-    context_->scopeOnly = false;
-    context_->afterDot = true;
+    context_->scopeOnly = scopeOnly;
+    context_->afterDot = !scopeOnly;
     completionCaret_ = caret;
-    completionWordStart_ = caret;
+    completionWordStart_ = wordStart < 0 ? caret : wordStart;
     // The worker waits for the class path; the list shows once it is read.
     if (!classPathReady())
         sayReading();
@@ -199,9 +214,10 @@ void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome) {
     c.AutoCompSetSeparator('\n');
     c.AutoCompSetIgnoreCase(true);
     const int previous = c.AutoCompGetTypeSeparator();
-    c.AutoCompSetTypeSeparator(context_->getTypeSeparator());
+    c.AutoCompSetTypeSeparator(MemberListText::kImageMark);
     c.setFillUps(" ([.>");
-    c.showCompletionList(caret - completionWordStart_, wxString::FromUTF8(text));
+    c.showCompletionList(caret - completionWordStart_, wxString::FromUTF8(MemberListText::withImageMark(
+                                                           text, '\n', context_->getTypeSeparator())));
     c.AutoCompSetTypeSeparator(previous);
 }
 
@@ -270,6 +286,16 @@ void JavaCodeAssist::requestCallTip(bool direct, char typed) {
     refreshCallTip();
 }
 
+void JavaCodeAssist::painted() {
+    if (!callTipInProgress_)
+        return;
+    EditorControl& c = view_.control();
+    // Shown again only where the anchor now stands elsewhere (a scroll): showing it repaints.
+    if (c.CallTipActive() && c.PointFromPosition(callTipAnchor_) == callTipShownAt_)
+        return;
+    refreshCallTip();
+}
+
 void JavaCodeAssist::refreshCallTip() {
     EditorControl& c = view_.control();
     if (!callTipInProgress_ || c.AutoCompActive())
@@ -279,11 +305,22 @@ void JavaCodeAssist::refreshCallTip() {
         cancelCallTip();
         return;
     }
+    // The argument list scrolled out of sight: the tip goes with it.
+    if (!c.lineOnScreen(c.LineFromPosition(openParen_))) {
+        cancelCallTip();
+        return;
+    }
     const int page = std::clamp(callTipPage_, 1, static_cast<int>(callTipPages_.size()));
     const std::string& text = callTipPages_[static_cast<std::size_t>(page - 1)];
     const std::optional<CallTipScanner::Span> span =
         CallTipScanner::highlightSpan(text, scanner().parameterIndex(openParen_, caret));
+    // The control leaves a tip that is up where it first stood: one whose anchor moved on the
+    // screen (the text scrolled) is shown afresh.
+    const wxPoint at = c.PointFromPosition(callTipAnchor_);
+    if (c.CallTipActive() && at != callTipShownAt_)
+        c.CallTipCancel();
     c.CallTipShow(callTipAnchor_, wxString::FromUTF8(text));
+    callTipShownAt_ = at;
     // The highlight counts bytes of the UTF-8 text, as the control does.
     if (span)
         c.CallTipSetHighlight(span->start, span->end);

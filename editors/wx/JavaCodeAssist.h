@@ -13,6 +13,8 @@
 #include "sourcemodel/PageJavaSource.h"
 #include "sourcemodel/PageJavaText.h"
 
+#include <wx/gdicmn.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +68,12 @@ public:
     bool keyDown(int keyCode);
     void completionChosen(EditorControlEvent& event);
     void callTipClicked(int arrow);
+    // The text was painted (perhaps scrolled): a call tip follows its anchor, or goes with its
+    // argument list out of sight.
+    void painted();
+    // Ctrl+Space: the list of what is visible at the caret (members of the scopes around it and the
+    // classes the file can name), completing the word before the caret.
+    void requestScopeList();
     // A dwell at the position: a hover tip when the model gives one.
     bool dwell(int position);
     void dwellEnded() { dwelling_ = false; }
@@ -103,7 +111,9 @@ private:
     // The status bar says the class path is being read, until it is.
     void sayReading();
     void sayReadyWhenRead();
-    void requestMemberList(int caret);
+    // A list for the caret: after a "." the members of what is before it, or (`scopeOnly`) what is
+    // visible there; the list completes the word from `wordStart` (-1: the caret).
+    void requestMemberList(int caret, int wordStart = -1, bool scopeOnly = false);
     void memberListDone(const AssistRequests::Outcome& outcome);
     void hoverDone(const AssistRequests::Outcome& outcome);
     void refreshCallTip();
@@ -138,6 +148,7 @@ private:
     bool callTipInProgress_ = false;
     int openParen_ = -1;
     int callTipAnchor_ = -1;
+    wxPoint callTipShownAt_;
     int callTipPage_ = 0;
     std::vector<std::string> callTipPages_;
     DefinitionLocator::Kind definitionKind_ = DefinitionLocator::Kind::None;

@@ -34,6 +34,7 @@
 #include "ui/DataFolder.h"
 #include "ui/wx/ClipboardWatch.h"
 #include "ui/wx/CommandBars.h"
+#include "ui/wx/FocusedTextBox.h"
 #include "ui/wx/HelpOpener.h"
 
 #include <wx/aui/auibook.h>
@@ -130,8 +131,8 @@ public:
     }
 };
 
-// An output pane's text.
-class ViewWindowCommands::OutputTarget : public EditTarget {
+// A text box other than an editor view: an output pane's text, a tree's label editor, a field.
+class ViewWindowCommands::TextBoxTarget : public EditTarget {
 public:
     wxTextEntryBase* text = nullptr;
     void runEdit(EditCommand command) override {
@@ -255,7 +256,7 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
                                        PromptIcon::Error);
           },
       }),
-      editorTarget_(std::make_unique<EditorTarget>()), outputTarget_(std::make_unique<OutputTarget>()) {
+      editorTarget_(std::make_unique<EditorTarget>()), textBoxTarget_(std::make_unique<TextBoxTarget>()) {
     if (projectManager_ != nullptr)
         treeTarget_ = std::make_unique<TreeTarget>(frame_, *projectManager_);
     targets_ = std::make_unique<EditorTargetProvider>(*this, context_);
@@ -491,15 +492,16 @@ EditFocus ViewWindowCommands::editFocus() {
                 return focus;
             }
     }
+    // Any other text box takes its own edits, also one inside the tree (its label editor).
+    if (auto* text = dynamic_cast<wxTextEntryBase*>(FocusedTextBox::get())) {
+        focus.kind = EditFocusKind::TextBox;
+        textBoxTarget_->text = text;
+        focus.text = textBoxTarget_.get();
+        return focus;
+    }
     if (projectManager_ != nullptr && treeTarget_ != nullptr && isWithin(focused, &projectManager_->tree())) {
         focus.kind = EditFocusKind::ProjectTree;
         focus.tree = treeTarget_.get();
-        return focus;
-    }
-    if (wxTextEntryBase* text = getFocusedOutputEdit()) {
-        focus.kind = EditFocusKind::Output;
-        outputTarget_->text = text;
-        focus.text = outputTarget_.get();
     }
     return focus;
 }

@@ -104,7 +104,7 @@ private:
     BrowserDocTemplate* pageTemplate(int id);
 
     class EditorTarget;
-    class OutputTarget;
+    class TextBoxTarget;
     class TreeTarget;
 
     void addCommands();
@@ -130,7 +130,7 @@ private:
     ProgressTenths progress_;
     int clickedTab_ = -1;
     std::unique_ptr<EditorTarget> editorTarget_;
-    std::unique_ptr<OutputTarget> outputTarget_;
+    std::unique_ptr<TextBoxTarget> textBoxTarget_;
     std::unique_ptr<TreeTarget> treeTarget_;
 };
 

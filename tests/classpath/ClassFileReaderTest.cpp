@@ -262,6 +262,41 @@ TEST(ClassFileReaderTest, FieldConstantsExceptionsAndOtherAttributes) {
     EXPECT_EQ(signatureOf(*odd), std::string("()La\0\xC3\xA9;", 8));
 }
 
+// More signatures than the reader keeps records for, each on two methods, and again in a second
+// class: every method keeps its own text, whether its record is new, repeated or displaced.
+TEST(ClassFileReaderTest, EveryMemberKeepsItsOwnSignatureText) {
+    constexpr int kSignatures = 3000;
+    const auto signatureText = [](int i) { return "()Lp/T" + std::to_string(i) + "<TE;>;"; };
+    const auto signatureOf = [](const MethodInfo& method) {
+        const antlr_improved::RefCount<AttributeInfo> signature(method.otherAttributes().at(0));
+        return std::string(signature->bytes());
+    };
+    for (const char* className : {"p/First", "p/Second"}) {
+        ClassFile file;
+        std::vector<ClassFile::Member> methods;
+        for (int i = 0; i < kSignatures; ++i) {
+            const std::string body = ClassFile::u2(file.utf8(signatureText(i)));
+            methods.push_back(
+                {0x0001, "m" + std::to_string(i), "()Ljava/lang/Object;", {{"Signature", body}}});
+            methods.push_back(
+                {0x0001, "n" + std::to_string(i), "()Ljava/lang/Object;", {{"Signature", body}}});
+        }
+        const ClassRef cls = readNew(file.bytes(0x0021, className, "java/lang/Object", {}, {}, methods));
+        ASSERT_TRUE(cls);
+        int checked = 0;
+        for (const auto& symbol : cls->methodTable.symbols()) {
+            const auto* method = dynamic_cast<const MethodInfo*>(symbol.get());
+            ASSERT_NE(method, nullptr);
+            ASSERT_EQ(method->otherAttributes().size(), 1);
+            const std::string name = text(method->name);
+            EXPECT_EQ(signatureOf(*method), signatureText(std::stoi(name.substr(1))))
+                << className << ' ' << name;
+            ++checked;
+        }
+        EXPECT_EQ(checked, 2 * kSignatures);
+    }
+}
+
 TEST(ClassFileReaderTest, MalformedFilesFailWithoutTouchingTheKnownClass) {
     ClassFile good;
     const std::string original = good.bytes(0x0021, "p/A", "java/lang/Object", {}, {{0x0001, "x", "I", {}}},

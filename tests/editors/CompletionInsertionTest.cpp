@@ -39,6 +39,16 @@ TEST(CompletionInsertionTest, EntriesReplaceTheTypedWord) {
         {"x.^run|", "run", 0, "x.run|", false, false, false},
         {"x.^ov|)", "over", 0, "x.over|)", false, false, true},
         {"x.^run|)", "run", 0, "x.run|)", false, false, true},
+        // Another typed character goes in after the entry's name: the name alone, the character
+        // typed by the control afterwards (not consumed), whatever the kind of entry.
+        {"x.^everyItem|", "everyItem()", '(', "x.everyItem|", false, false, false, -1},
+        {"x.^comp|", "compute()", '(', "x.compute|", false, false, false, -1},
+        {"x.^toStr|", "toString()", '(', "x.toString|", false, false, false},
+        {"x.^ar|", "array", '[', "x.array|", false, false, false},
+        {"^Str|", "String", ' ', "String|", false, false, false},
+        {"List<^Str|", "String", '>', "List<String|", false, false, false},
+        {"f(x.^val|)", "value()", '(', "f(x.value|)", false, false, false},
+        {"f(x.^value|)", "value()", '(', "f(x.value|)", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);

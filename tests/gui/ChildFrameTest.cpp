@@ -350,6 +350,50 @@ TEST_F(ChildFrameTest, EditCommandsGoWhereTheFocusIs) {
                   view->control().GetLength());
         EXPECT_EQ(frame->getFocusedOutputEdit(), nullptr) << "an editor is no output pane";
     }
+    // A text box with the focus takes the keys that edit text, not the editor behind it: the find box
+    // and the label editor of a new folder in the tree.
+    view->control().SetSelection(0, 0);
+    view->control().AddText("edited ");
+    wxComboBox* find = activeChild()->findCombo();
+    ASSERT_NE(find, nullptr);
+    find->SetValue("findme");
+    find->SetFocus();
+    guitest::settle();
+    if (wxWindow::FindFocus() == find) {
+        EXPECT_EQ(commandsOfFrame.editFocus().kind, EditFocusKind::TextBox);
+        pick(33056);
+        long from = -1;
+        long to = -1;
+        find->GetSelection(&from, &to);
+        EXPECT_EQ(to - from, 6) << "the find box's text selected";
+        EXPECT_EQ(view->control().GetSelectionStart(), view->control().GetSelectionEnd())
+            << "not the editor's";
+        EXPECT_FALSE(commands.state(57643, {}).enabled) << "Ctrl+Z is the find box's";
+    }
+    ProjectManagerTreeCtrl& tree = frame->projectManager()->tree();
+    tree.SetFocus();
+    const wxTreeItemId row = tree.GetFirstVisibleItem();
+    ASSERT_TRUE(row.IsOk());
+    wxTextCtrl* label = tree.EditLabel(row);
+    guitest::settle();
+    if (label != nullptr && wxWindow::FindFocus() == label) {
+        EXPECT_EQ(commandsOfFrame.editFocus().kind, EditFocusKind::TextBox);
+        pick(33056);
+        long from = -1;
+        long to = -1;
+        label->GetSelection(&from, &to);
+        EXPECT_EQ(to - from, label->GetLastPosition()) << "the label's text selected";
+        EXPECT_EQ(view->control().GetSelectionStart(), view->control().GetSelectionEnd())
+            << "not the editor's";
+        tree.EndEditLabel(row, true);
+        guitest::settle();
+    }
+    view->control().SetFocus();
+    guitest::settle();
+    if (wxWindow::FindFocus() == &view->control()) {
+        EXPECT_TRUE(commands.state(57643, {}).enabled) << "Ctrl+Z in the editor is the editor's";
+    }
+
     // The search results are an output pane: the Edit commands go there while it has the focus.
     SearchResultsView* results = frame->searchResults();
     ASSERT_NE(results, nullptr);
@@ -358,7 +402,7 @@ TEST_F(ChildFrameTest, EditCommandsGoWhereTheFocusIs) {
     guitest::settle();
     if (wxWindow::FindFocus() == results) {
         EXPECT_EQ(frame->getFocusedOutputEdit(), static_cast<wxTextEntryBase*>(results));
-        EXPECT_EQ(commandsOfFrame.editFocus().kind, EditFocusKind::Output);
+        EXPECT_EQ(commandsOfFrame.editFocus().kind, EditFocusKind::TextBox);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 #include "core/ResourceStrings.h"
 #include "editors/EditorCommandCases.h"
+#include "editors/EditorCommands.h"
 #include "editors/EditorServices.h"
 #include "editors/EditorShell.h"
 #include "editors/FakeBookmarkLinks.h"
@@ -142,6 +143,65 @@ TEST_F(EditorViewTest, CommandTableOnTheControl) {
         control.SetUseTabs(true);
         return std::make_unique<ControlHarness>(control);
     });
+}
+
+// Increase and Decrease Indent leave the text and the selection as Tab and Shift+Tab leave them in
+// the control, whatever the indentation settings: the toolbar's Increase Indent without a selection
+// is Tab at the line's start. A single line is never selected whole (a key after it would replace it).
+TEST_F(EditorViewTest, IndentCommandsDoWhatTabAndShiftTabDo) {
+    const char* const texts[] = {"x\n\t\t|y\nz", "|\t\ty\n",    "\tab|c\n",     "\t^ab|c\n",
+                                 "a\n  |b",      "  ab|c",      "|a\n\nb^c\nd", "^\ta\n\tb\n|\tc",
+                                 "^a\n  b|\nc",  "a\n\t|  b\n", "ab|"};
+    enum class How { Tab, BackTab, LineTab };
+    EditorControl& commanded = newEditor();
+    EditorControl& keyed = newEditor();
+    EditorMarks marks;
+    ControlViewState state(commanded);
+    EditorCommands commands(commanded.textModel(), state, marks);
+    const auto place = [](EditorControl& c, const std::string& marked, bool useTabs, bool tabIndents) {
+        std::string plain;
+        int anchor = -1;
+        int caret = 0;
+        for (const char ch : marked) {
+            if (ch == '^')
+                anchor = static_cast<int>(plain.size());
+            else if (ch == '|')
+                caret = static_cast<int>(plain.size());
+            else
+                plain.push_back(ch);
+        }
+        if (anchor < 0)
+            anchor = caret;
+        c.SetText(wxString::FromUTF8(plain));
+        c.SetTabWidth(4);
+        c.SetIndent(4);
+        c.SetUseTabs(useTabs);
+        c.SetTabIndents(tabIndents);
+        c.SetSelection(anchor, caret);
+    };
+    for (const char* text : texts)
+        for (const bool useTabs : {true, false})
+            for (const bool tabIndents : {true, false})
+                for (const How how : {How::Tab, How::BackTab, How::LineTab}) {
+                    SCOPED_TRACE(std::string(text) + (useTabs ? " tabs" : " blanks") +
+                                 (tabIndents ? " indenting" : "") + " how " +
+                                 std::to_string(static_cast<int>(how)));
+                    place(commanded, text, useTabs, tabIndents);
+                    place(keyed, text, useTabs, tabIndents);
+                    commands.setIndent({4, 4, useTabs, tabIndents});
+                    if (how == How::BackTab) {
+                        commands.decreaseIndent();
+                        keyed.BackTab();
+                    } else {
+                        commands.increaseIndent(how == How::LineTab);
+                        if (how == How::LineTab && keyed.GetSelectionEmpty())
+                            keyed.GotoLine(keyed.GetCurrentLine());
+                        keyed.Tab();
+                    }
+                    EXPECT_EQ(commanded.GetText(), keyed.GetText());
+                    EXPECT_EQ(commanded.GetAnchor(), keyed.GetAnchor());
+                    EXPECT_EQ(commanded.GetCurrentPos(), keyed.GetCurrentPos());
+                }
 }
 
 // A closed view's window lives on until idle time; what its control says meanwhile (a dwell timer

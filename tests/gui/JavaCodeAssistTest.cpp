@@ -36,6 +36,7 @@
 #include <wx/utils.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,13 @@ const char* const kOther = "package app;\n"
                            "\n"
                            "public class Other {\n"
                            "    public int count;\n"
+                           "\n"
+                           "    public void runAll(Class<?>... classes) {\n"
+                           "    }\n"
+                           "\n"
+                           "    public java.util.Map<String, java.util.List<? extends Number>> nested() {\n"
+                           "        return null;\n"
+                           "    }\n"
                            "}\n";
 
 struct RecordedHistory : NavigationPort {
@@ -298,6 +306,101 @@ TEST_F(JavaCodeAssistTest, AnOpenParenthesisShowsPagedCallTipsWithTheParameterHi
     typeChar(c, ';');
     guitest::settle();
     EXPECT_FALSE(assist.callTipInProgress());
+    EXPECT_FALSE(c.CallTipActive());
+}
+
+// A "(" typed while the list is open goes in once, after the name the typed word selects; overloads
+// count as one entry. Entries whose text holds a wildcard show whole.
+TEST_F(JavaCodeAssistTest, AnOpenParenthesisGoesInOnceAfterTheListedName) {
+    JavaEditorView& view = openProbe();
+    EditorControl& c = view.control();
+    const int line = c.LineFromPosition(at(c, "dot"));
+    c.GotoPos(at(c, "dot"));
+    typeChar(c, '.');
+    ASSERT_TRUE(waitFor([&] { return c.AutoCompActive(); })) << "no member list after \"s.\"";
+    typeText(c, "indexO");
+    ASSERT_TRUE(c.AutoCompActive());
+    typeChar(c, '(');
+    EXPECT_FALSE(c.AutoCompActive());
+    EXPECT_EQ(lineText(c, line), "        s.indexOf(/*.dot*/");
+    EXPECT_TRUE(view.codeAssist()->callTipInProgress()) << "the typed \"(\" opens the call tip";
+    typeText(c, "\"x\");");
+    EXPECT_EQ(lineText(c, line), "        s.indexOf(\"x\");/*.dot*/");
+
+    // Entries whose text holds a wildcard, nested in generics too, show whole: the image number
+    // after the text is read as the image, not as part of the text.
+    typeText(c, " new Other().");
+    ASSERT_TRUE(waitFor([&] { return c.AutoCompActive(); })) << "no member list after \"new Other().\"";
+    c.AutoCompSelect("runAll");
+    EXPECT_EQ(std::string(c.AutoCompGetCurrentText().utf8_str()), "runAll(Class<?>[] classes)  -  void");
+    c.AutoCompSelect("nested");
+    EXPECT_EQ(std::string(c.AutoCompGetCurrentText().utf8_str()),
+              "nested()  -  java.util.Map<String, java.util.List<? extends Number>>");
+    guitest::keepScreenshot(guitest::capture(*frame), "java-member-list-wildcards");
+    pressKey(c, WXK_ESCAPE);
+}
+
+// Ctrl+Space lists what is visible at the caret: the method's parameter, the class's methods, the
+// classes the file can name; the list completes the word before the caret.
+TEST_F(JavaCodeAssistTest, CtrlSpaceListsWhatIsVisibleThere) {
+    JavaEditorView& view = openProbe();
+    EditorControl& c = view.control();
+    c.GotoPos(at(c, "dot"));
+    wxKeyEvent space(wxEVT_KEY_DOWN);
+    space.m_keyCode = WXK_SPACE;
+    space.m_controlDown = true;
+    space.SetEventObject(&c);
+    c.ProcessWindowEvent(space);
+    ASSERT_TRUE(waitFor([&] { return c.AutoCompActive(); })) << "no list after Ctrl+Space";
+    // Each entry as listed, after a line end, with its image.
+    const std::string list = "\n" + view.codeAssist()->context()->getCompletionText();
+    const auto listed = [&](const std::string& start) {
+        return list.find("\n" + start) != std::string::npos;
+    };
+    EXPECT_TRUE(listed("s  -  ")) << "the parameter";
+    EXPECT_TRUE(listed("jump(")) << "a method of the class";
+    EXPECT_TRUE(listed("Other")) << "a class of the package";
+    EXPECT_EQ(std::string(c.GetTextRange(c.GetCurrentPos() - 1, c.GetCurrentPos()).utf8_str()), "s")
+        << "nothing typed by the key";
+    // The word typed so far ("s") selects its entry.
+    EXPECT_EQ(std::string(c.AutoCompGetCurrentText().utf8_str()).substr(0, 1), "s");
+}
+
+// The call tip stays under its argument list as the text scrolls, and goes when the list leaves the
+// screen.
+TEST_F(JavaCodeAssistTest, TheCallTipFollowsItsAnchorAsTheTextScrolls) {
+    JavaEditorView& view = openProbe();
+    EditorControl& c = view.control();
+    // Lines enough to scroll by.
+    c.AppendText(wxString('\n', 120));
+    c.GotoPos(at(c, "call") + 9); // after "s.indexOf"
+    typeChar(c, '(');
+    ASSERT_TRUE(view.codeAssist()->callTipInProgress());
+    const auto tipTop = [&]() -> std::optional<int> {
+        // The tip is a window of its own over the control.
+        for (wxWindow* child : c.GetChildren())
+            if (child->IsShown() && child->IsTopLevel() && !child->IsBeingDeleted())
+                return child->GetScreenPosition().y;
+        return std::nullopt;
+    };
+    guitest::settle();
+    guitest::keepScreenshot(guitest::capture(*frame), "call-tip-before-scroll");
+    const std::optional<int> before = tipTop();
+    ASSERT_TRUE(before.has_value());
+    const int lineHeight = c.TextHeight(0);
+    c.LineScroll(0, 3);
+    c.Update();
+    guitest::settle();
+    ASSERT_TRUE(c.CallTipActive());
+    guitest::keepScreenshot(guitest::capture(*frame), "call-tip-after-scroll");
+    const std::optional<int> after = tipTop();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(*before - *after, 3 * lineHeight) << "the tip moved with its line";
+    // The argument list's line leaves the screen: the tip goes.
+    c.LineScroll(0, 10);
+    c.Update();
+    guitest::settle();
+    EXPECT_FALSE(view.codeAssist()->callTipInProgress());
     EXPECT_FALSE(c.CallTipActive());
 }
 

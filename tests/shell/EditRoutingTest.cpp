@@ -45,7 +45,7 @@ TEST(EditRoutingTest, TheFocusedWindowTakesTheCommand) {
     };
     const Case cases[] = {
         {{EditFocusKind::Editor, &editor, nullptr, &active}, C::Paste, true, {"editor:2"}},
-        {{EditFocusKind::Output, &output, nullptr, &active}, C::SelectAll, true, {"output:4"}},
+        {{EditFocusKind::TextBox, &output, nullptr, &active}, C::SelectAll, true, {"output:4"}},
         {{EditFocusKind::ProjectTree, nullptr, &tree, &active},
          C::Copy,
          true,

@@ -2,6 +2,7 @@
 """Code assistance as a Java developer meets it: go to definition by Ctrl+click and from the Search
 menu, member lists after a ".", and the same in a JSP page's scriptlet."""
 import os
+import re
 
 import journey
 from journey import case, expect, expect_equal
@@ -106,9 +107,6 @@ public class Lib {
     }
 }
 """
-
-HAMCREST = "/usr/share/java/hamcrest.jar"
-
 
 @case
 def archive_and_stub_sources(s):
@@ -318,6 +316,104 @@ def jsp_definition_and_creation_list(s):
     app.exit_discarding_changes()
     s.check_stderr(app)
 
+
+HAMCREST = "/usr/share/java/hamcrest-2.2.jar"
+
+OVERLOADS = """package demo;
+
+public class Helper {
+    public static int compute() {
+        return 42;
+    }
+
+    public static int compute(int n) {
+        return n;
+    }
+
+    public static int compute(int a, int b) {
+        return a + b;
+    }
+}
+"""
+
+CALLS = """package demo;
+
+import org.hamcrest.CoreMatchers;
+import org.hamcrest.Matcher;
+
+public class Calls {
+    void run(Matcher<String> elementMatcher) {
+        
+    }
+}
+"""
+
+CALLS_PAGE = """<%@ page import="demo.Helper, org.hamcrest.CoreMatchers, org.hamcrest.Matcher" %>
+<html><body>
+<%
+    Matcher<String> elementMatcher = CoreMatchers.equalTo("x");
+    
+%>
+</body></html>
+"""
+
+
+def type_calls(s, app, editor):
+    """On the caret's empty line: "Helper." and, once its list shows, "comp(1);" at 25 ms a key; then
+    the same with "CoreMatchers." and "everyItem(elementMatcher);". Each "(" goes in once, after the
+    entry's name: the three compute overloads share one name."""
+    s.type("Helper.")
+    entries = app.member_list(timeout=120)
+    expect(sum(e.startswith("compute(") for e in entries) == 3, f"the three compute overloads: {entries}")
+    s.type("comp(1);", delay_ms=25)
+    journey.wait_for(lambda: editor.current_line_text().strip() == "Helper.compute(1);", "one call of compute",
+                     describe=lambda: repr(editor.current_line_text()))
+    s.key("Return")
+    s.type("CoreMatchers.")
+    entries = app.member_list(timeout=60)
+    expect(any(e.startswith("everyItem(") for e in entries), f"everyItem is listed: {entries}")
+    s.type("everyItem(elementMatcher);", delay_ms=25)
+    journey.wait_for(lambda: editor.current_line_text().strip() == "CoreMatchers.everyItem(elementMatcher);",
+                     "one call of everyItem", describe=lambda: repr(editor.current_line_text()))
+
+
+# The two lines type_calls leaves, each call once.
+TWO_CALLS = r"\n[ \t]*Helper\.compute\(1\);\n[ \t]*CoreMatchers\.everyItem\(elementMatcher\);\n"
+
+
+def calls_typed_in(s, sources, opened, line_end, web_pages=None):
+    """Types the calls of type_calls on the empty line that `line_end` begins in the file `opened` (a
+    path in the project) of a project with Helper and the hamcrest jar; saves and answers the file's
+    text on disk."""
+    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", dict(sources, **{"demo/Helper.java": OVERLOADS}),
+                                   [opened], web_pages=web_pages, classpath=[HAMCREST])
+    app = s.start(path)
+    tab = os.path.basename(opened)
+    journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text(line_end, into=0)
+    s.key("End")
+    type_calls(s, app, editor)
+    s.key("ctrl+s")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+    return journey.read(s.path("work", "Demo", *opened.split("/")))
+
+
+@case
+def open_parenthesis_after_a_listed_name(s):
+    """A "(" typed while the member list is open, in a Java file: the name once, the "(" once."""
+    saved = calls_typed_in(s, {"demo/Calls.java": CALLS}, "src/demo/Calls.java", "        \n    }\n}")
+    expect(re.search(TWO_CALLS, saved) is not None, f"the file saved: {saved}")
+
+
+@case
+def open_parenthesis_after_a_listed_name_in_a_page(s):
+    """The same in a JSP page's scriptlet."""
+    saved = calls_typed_in(s, {}, "web/calls.jsp", "    \n%>", web_pages={"calls.jsp": CALLS_PAGE})
+    expect(re.search(TWO_CALLS, saved) is not None, f"the page saved: {saved}")
 
 if __name__ == "__main__":
     journey.main()

@@ -3,6 +3,7 @@
 and the find box, the indentation Enter gives in a file indented with blanks, Save As into a project,
 and a page's script in its colours."""
 import os
+import re
 import subprocess
 
 import journey
@@ -121,6 +122,44 @@ def go_to_line_then_typing_keeps_the_text(s):
 
     expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     expect_equal(journey.read(path), NOTES, "the file on disk (not saved)")
+    s.check_stderr(app)
+
+
+INDENTED = "package demo;\n\nclass Indented {\n    void f() {\n        int x;\n    }\n}\n"
+
+
+@case
+def decrease_indent_then_a_key_keeps_the_line(s):
+    """The editor tool bar's Decrease Indent and Increase Indent, with no selection, leave the caret as
+    Shift+Tab and Tab do: the next key types into the line, which stays."""
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Indented.java": INDENTED},
+                                   ["src/demo/Indented.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Indented.java", "Indented.java in front",
+                     describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    app.go_to_line(5)
+    s.key("Home")
+    app.main_window().wait("push button", "Decrease indent").click()
+    journey.wait_for(lambda: editor.text().split("\n")[4] != "        int x;", "the line outdented",
+                     describe=lambda: repr(editor.text()))
+    expect_equal(editor.selected_text(), "", "the selection after Decrease Indent")
+    s.type("z")
+    journey.wait_for(lambda: "z" in editor.text(), "the typed letter in the text", describe=app.describe)
+    lines = editor.text().split("\n")
+    expect(re.fullmatch(r" {0,7}zint x;", lines[4]) is not None, f"the line outdented, z at its text: {lines}")
+    expect_equal(lines[:4] + lines[5:], INDENTED.split("\n")[:4] + INDENTED.split("\n")[5:], "the other lines")
+    app.main_window().wait("push button", "Increase indent").click()
+    journey.wait_for(lambda: editor.text().split("\n")[4] != lines[4], "the line indented",
+                     describe=lambda: repr(editor.text()))
+    expect_equal(editor.selected_text(), "", "the selection after Increase Indent")
+    s.type("y")
+    journey.wait_for(lambda: "y" in editor.text(), "the second letter in the text", describe=app.describe)
+    indented = editor.text().split("\n")
+    expect(re.fullmatch(r"[ \t]+yzint x;", indented[4]) is not None and len(indented) == len(lines),
+           f"the line indented, y after its indentation: {indented}")
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     s.check_stderr(app)
 
 

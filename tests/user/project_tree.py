@@ -162,6 +162,31 @@ def new_project_takes_imported_and_moved_files_into_view(s):
 
 
 @case
+def select_all_in_a_new_folders_label_selects_the_label(s):
+    """With a Java file open in front, Ctrl+A in the label of a new folder selects the label's text: the
+    typed name replaces it, and the document behind keeps its text."""
+    java = "package demo;\n\npublic class Shown {\n}\n"
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Shown.java": java}, ["src/demo/Shown.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Shown.java", "Shown.java in front", describe=app.describe)
+    source = tree_item(app, re.compile(r"^Source "), timeout=60)
+    entries, menu = context_entries(app, source, "Create New Folder")
+    menu.wait("menu item", "Create New Folder").click()
+    journey.journey_pause(1.0)
+    s.key("ctrl+a")
+    s.type("pkgx\n")
+    tree_item(app, "pkgx", timeout=30)
+    journey.wait_for(lambda: os.path.isdir(s.path("work", "Demo", "src", "pkgx")), "the folder pkgx on disk",
+                     timeout=30, describe=lambda: repr(os.listdir(s.path("work", "Demo", "src"))))
+    expect_equal(sorted(os.listdir(s.path("work", "Demo", "src"))), ["demo", "pkgx"], "the folders of src")
+    expect_equal(app.active_document_tab(), "Shown.java", "the document's tab (unchanged)")
+    expect_equal(app.document_text().text(), java, "the document's text")
+    app.exit({"Save current workspace?": "No"})
+    expect_equal(journey.read(s.path("work", "Demo", "src", "demo", "Shown.java")), java, "the file on disk")
+    s.check_stderr(app)
+
+
+@case
 def context_menus_follow_their_rules(s):
     app = s.start()
     workspace = tree_item(app, "Workspace Hello")
