@@ -371,9 +371,12 @@ bool ClassFileNameToInfoMap::relocate() {
         bool found = false;
         switch (classifyClasspathEntry(candidateLocation)) {
         case kFolderEntry: {
-            candidate = package->locationPath(locationText, PackageInfo::kFolder) + String("/") + classFile;
+            const String folder = package->locationPath(locationText, PackageInfo::kFolder);
+            candidate = folder + String("/") + classFile;
             std::error_code error;
-            found = std::filesystem::is_regular_file(candidate.toStdString(), error);
+            found = std::filesystem::is_regular_file(candidate.toStdString(), error) &&
+                    !package->getManager()->isCompiledFromOwnSource(folder.toStdString(),
+                                                                    classFile.toStdString());
             break;
         }
         case kArchiveEntry: {

@@ -266,7 +266,8 @@ bool ClasspathScanner::scanDirectory(const String& entryPath, const std::string&
                 fresh.insert(SymbolsTable::SymbolRef(package), 0);
             else
                 package->removeLocation(table, entryPath);
-        } else if (itemName.size() > 6 && itemName.ends_with(".class") && item.is_regular_file(typeError)) {
+        } else if (itemName.size() > 6 && itemName.ends_with(".class") && item.is_regular_file(typeError) &&
+                   !manager_.isCompiledFromOwnSource(folder, itemName)) {
             if (current == nullptr) {
                 current = manager_.getUnnamedPackage(table);
                 current->locations.insert(entryPath.value());

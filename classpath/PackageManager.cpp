@@ -12,6 +12,8 @@
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -253,6 +255,28 @@ void PackageManager::setOutputDirectory(const String& folder) {
     scanPaths(list, packages, kOutputList);
 }
 
+bool PackageManager::isCompiledFromOwnSource(const std::string& folder, const std::string& classFile) {
+    PathList output;
+    copyPathList(output, kOutputList);
+    const std::string outputFolder = output.empty() ? std::string() : cstringToUtf8(output.front());
+    if (outputFolder.empty() || !classFile.ends_with(".class") ||
+        folder.compare(0, outputFolder.size(), outputFolder) != 0 ||
+        (folder.size() > outputFolder.size() && folder[outputFolder.size()] != '/'))
+        return false;
+    const std::string packagePath = folder.substr(outputFolder.size());
+    std::string top = classFile.substr(0, classFile.size() - 6);
+    top = top.substr(0, top.find('$'));
+    if (top.empty())
+        return false;
+    PathList roots;
+    copyPathList(roots, kSourceRootList);
+    return std::any_of(roots.begin(), roots.end(), [&](const std::u16string& root) {
+        struct stat info {};
+        const std::string source = cstringToUtf8(root) + packagePath + "/" + top + ".java";
+        return ::stat(source.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    });
+}
+
 // ---- scanning ----
 
 void PackageManager::setClasspath(const PathList& list, int mode) {
@@ -266,6 +290,11 @@ void PackageManager::applyClasspath(const PathList& list, int mode) {
         return;
     if (mode == kSourceRootList) {
         replaceSourceRoots(list);
+        // The output's classes compiled from sources of the new roots are read from those.
+        PathList output;
+        copyPathList(output, kOutputList);
+        if (!output.empty())
+            scanPaths(output, packages, kOutputList);
         return;
     }
     if (mode != kClasspathList)

@@ -108,6 +108,10 @@ public:
     // Also takes the classes of an output folder no longer in use out, and scans the new one.
     void setOutputDirectory(const String& folder);
     void copyPathList(PathList& out, int mode) { order.copyPathList(out, mode); }
+    // Whether the class file in `folder` lies in the output folder and was compiled from a source
+    // of the source roots ("p/Outer$Inner.class" from "p/Outer.java"): the project reads that
+    // source, never the class file as well (a nested class would stand in its package besides).
+    bool isCompiledFromOwnSource(const std::string& folder, const std::string& classFile);
     // 1 when a ranks before b, 0 when both rank the same (or neither has a rank), -1 when after.
     int compareOrder(const String& a, const String& b) { return order.compareOrder(a, b); }
 

@@ -57,6 +57,7 @@ void EditorDocument::openFromMemory(std::string_view bytes, const std::string& n
     replaceText(bytes);
     path_.clear();
     title_ = name;
+    origin_.clear();
     inMemory_ = true;
     encoding_ = TextEncoding::Kind::Bytes;
     readOnlyReason_.clear();
@@ -97,6 +98,11 @@ void EditorDocument::bindToFile(const std::string& path) {
 
 void EditorDocument::recordStamp() {
     stamp_ = path_.empty() ? std::nullopt : readFileStamp(path_);
+}
+
+void EditorDocument::setOrigin(const std::string& origin) {
+    origin_ = origin;
+    notifyTitle();
 }
 
 void EditorDocument::setTitle(const std::string& title) {

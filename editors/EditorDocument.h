@@ -88,6 +88,10 @@ public:
     // The file took a new path (a folder renamed outside): later saves go there.
     void setPath(const std::string& path);
     bool isInMemory() const { return inMemory_; }
+    // Where a memory document's text was read from ("ARCHIVE!/ENTRY"); empty for none. The tab's
+    // tip shows it.
+    const std::string& origin() const { return origin_; }
+    void setOrigin(const std::string& origin);
 
     int modifiedState() const { return modified_; }
     bool isModified() const { return modified_ != kUnmodified; }
@@ -150,6 +154,7 @@ private:
     std::function<std::uint64_t()> clock_;
     std::string path_;
     std::string title_;
+    std::string origin_;
     bool inMemory_ = false;
     int modified_ = kUnmodified;
     bool changedSinceBackup_ = false;

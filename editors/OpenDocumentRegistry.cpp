@@ -142,18 +142,19 @@ std::string OpenDocumentRegistry::archiveEntryName(const std::string& archive, c
     return archive + "!/" + entry;
 }
 
-OpenDocumentRegistry::DocumentId OpenDocumentRegistry::openFromMemory(std::string bytes,
-                                                                      const std::string& name) {
+OpenDocumentRegistry::DocumentId
+OpenDocumentRegistry::openFromMemory(std::string bytes, const std::string& name, const std::string& origin) {
     if (opener_ == nullptr)
         return 0;
     OpenEditor* opened = opener_->openBytes(std::move(bytes), name);
     if (opened == nullptr)
         return 0;
     const DocumentId id = idOf(*opened);
+    opened->document().setOrigin(origin);
     if (Entry* entry = find(id)) {
         // Linked to a loose item of its own, kept out of the workspace.
         entry->looseItem = std::make_unique<AdmFile>(nullptr, nullptr, AdmFile::kLooseFile);
-        entry->looseItem->setFullPath(name);
+        entry->looseItem->setFullPath(origin.empty() ? name : origin);
         link(*entry, entry->looseItem.get());
     }
     return id;
@@ -164,7 +165,7 @@ OpenDocumentRegistry::DocumentId OpenDocumentRegistry::openArchiveEntry(const st
                                                                         std::string* error) {
     const std::string name = archiveEntryName(archive, entryName);
     for (const auto& entry : entries_) {
-        if (entry->editor->document().isInMemory() && entry->editor->document().title() == name) {
+        if (entry->editor->document().isInMemory() && entry->editor->document().origin() == name) {
             entry->editor->activate();
             return entry->id;
         }
@@ -190,9 +191,11 @@ OpenDocumentRegistry::DocumentId OpenDocumentRegistry::openArchiveEntry(const st
             return fail(name + ": the entry cannot be read (damaged, or its checksum does not match)");
         lease->close();
     }
-    const DocumentId id = openFromMemory(std::move(bytes), name);
+    const DocumentId id = openFromMemory(std::move(bytes), entryName, name);
     if (id == 0)
         return fail(name + ": no editor could be opened");
+    // Nothing typed there could be saved back into the archive.
+    editor(id)->makeReadOnly();
     return id;
 }
 

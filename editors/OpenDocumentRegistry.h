@@ -51,14 +51,16 @@ public:
     OpenEditor* editor(DocumentId document) const;
     DocumentId idOf(const OpenEditor& editor) const;
 
-    // Opens bytes that exist only in memory under a name; 0 when no editor could be made.
-    DocumentId openFromMemory(std::string bytes, const std::string& name);
+    // Opens bytes that exist only in memory under a name (the title); `origin` is where they were
+    // read from, when anywhere. 0 when no editor could be made.
+    DocumentId openFromMemory(std::string bytes, const std::string& name, const std::string& origin = {});
     // Opens one entry of a zip archive by its exact name, read whole (checksum checked, at most
-    // kMaxArchiveEntryBytes); an open document of the same entry is brought forward. 0 when the
-    // archive or entry is missing or unreadable (error says which).
+    // kMaxArchiveEntryBytes), read-only and titled with the entry's name, the archive's path and the
+    // entry its origin; an open document of the same entry is brought forward. 0 when the archive
+    // or entry is missing or unreadable (error says which).
     DocumentId openArchiveEntry(const std::string& archive, const std::string& entry,
                                 std::string* error = nullptr);
-    // The name a memory document of an archive entry carries.
+    // The origin a memory document of an archive entry carries.
     static std::string archiveEntryName(const std::string& archive, const std::string& entry);
 
     // Every open document compares its file with what it recorded (the application was activated).

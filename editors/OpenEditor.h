@@ -31,6 +31,8 @@ public:
     virtual void restyle() {}
     virtual bool isActive() = 0;
     virtual void activate() = 0;
+    // Typing is refused from now on: the text comes from where it cannot be written back.
+    virtual void makeReadOnly() {}
     // Closes the editor's frames and deletes it, without asking (the registry asked before).
     virtual void closeNow() = 0;
     // Re-parses the editor's text into its item's source model; false when the view parses none.

@@ -293,8 +293,10 @@ SymbolRef ExpressionValue::resolveToSymbol(const NodeRef& node, int& flagsOut) {
     if (!node || !prepareChain(node.get(), nullptr))
         return SymbolRef();
     evaluateNode(node.get(), modeOfNode(node), nullptr);
+    // The member step sets the flags of what is reached: a type named directly offers its statics.
+    SymbolRef answer(contextClass());
     flagsOut = accessFlags;
-    return SymbolRef(contextClass());
+    return answer;
 }
 
 SymbolRef ExpressionValue::resolveForCompletion(int count, const NodeRef& node, int& flagsOut, bool asCall) {
@@ -491,6 +493,11 @@ SymbolsTable* ExpressionValue::packageTable() const {
     LSymbol* package = unit != nullptr ? unit->getPackage() : nullptr;
     if (package == nullptr && scope)
         package = scope->getPackage();
+    // Code filed in no package (a JSP page's) still names the JDK's packages.
+    const SymbolRef javaLang =
+        package == nullptr ? SymbolsDatabase::global().getJavaLangPackage() : SymbolRef();
+    if (package == nullptr)
+        package = javaLang.get();
     if (package == nullptr)
         return nullptr;
     PackageLayer* layer = SymbolsDatabase::global().layerOwning(*package);

@@ -585,6 +585,37 @@ const ModelNode* initializerOf(const FieldInfo& field) {
     return assign && assign->getType() == T::ASSIGN ? assign->getFirstChild().get() : nullptr;
 }
 
+// The literal an initializer is, as written (a negative number with its sign); null for any other
+// expression.
+String literalText(const ModelNode* expression) {
+    while (expression != nullptr && expression->getType() == T::EXPR)
+        expression = expression->getFirstChild().get();
+    if (expression == nullptr)
+        return String();
+    std::string sign;
+    if (expression->getType() == T::UNARY_MINUS) {
+        expression = expression->getFirstChild().get();
+        if (expression == nullptr || expression->getNextSibling())
+            return String();
+        sign = "-";
+    }
+    switch (expression->getType()) {
+    case T::NUM_INT:
+    case T::NUM_LONG:
+    case T::NUM_FLOAT:
+    case T::NUM_DOUBLE:
+        return String(sign + expression->getText());
+    case T::STRING_LITERAL:
+    case T::CHAR_LITERAL:
+    case T::LITERAL_true:
+    case T::LITERAL_false:
+    case T::LITERAL_null:
+        return sign.empty() ? String(expression->getText()) : String();
+    default:
+        return String();
+    }
+}
+
 void fillClass(ClassInfo& cls, int depth) {
     if (depth > kMaxDepth)
         return;
@@ -596,7 +627,9 @@ void fillClass(ClassInfo& cls, int depth) {
         const JavaModifiers& modifiers = field->getModifiers();
         const bool constant =
             isInterface || (modifiers.test(JavaModifiers::Static) && modifiers.test(JavaModifiers::Final));
-        field->initialValue = constant ? SourceConstants::fold(initializerOf(*field), field->type) : nullptr;
+        const ModelNode* initializer = initializerOf(*field);
+        field->initialValue = constant ? SourceConstants::fold(initializer, field->type) : nullptr;
+        field->initializerText = field->initialValue ? String() : literalText(initializer);
     }
     for (const auto& entry : cls.nestedClassTable.symbols())
         if (auto* nested = dynamic_cast<ClassInfo*>(entry.get()))

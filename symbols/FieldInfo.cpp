@@ -1,5 +1,7 @@
 #include "symbols/FieldInfo.h"
 
+#include <utility>
+
 namespace talvor {
 
 FieldInfo::FieldInfo(const String& fieldName, const JavaModifiers& fieldModifiers, const TypeSpec& fieldType)
@@ -29,6 +31,7 @@ void FieldInfo::copyFrom(LSymbol& other) {
     type = field.type;
     // A re-parse must show the new initializer, not the one of the first read.
     initialValue = std::move(field.initialValue);
+    initializerText = std::move(field.initializerText);
 }
 
 void FieldInfo::reset(const String& newName) {
@@ -61,7 +64,10 @@ String FieldInfo::initialValueText() const {
 }
 
 String FieldInfo::getQualifiedDeclarationText(bool withoutQualifier) const {
-    return LSymbol::getQualifiedDeclarationText(withoutQualifier) + initialValueText();
+    const String head = LSymbol::getQualifiedDeclarationText(withoutQualifier);
+    if (!initialValue && !initializerText.isNull())
+        return head + String(" = ") + initializerText;
+    return head + initialValueText();
 }
 
 String FieldInfo::getDeclarationText(int flags) const {

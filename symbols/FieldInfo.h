@@ -25,6 +25,7 @@ public:
     LSymbol* newInstance() const override;
     String getModifiersText(int flags) const override;
     String getDisplayName() const override;
+    // With the initial value, else the literal written.
     String getQualifiedDeclarationText(bool withoutQualifier) const override;
     String getDeclarationText(int flags) const override;
 
@@ -34,6 +35,9 @@ public:
     TypeSpec type;
     // A class file's constant or the initializer from source; its toString is the shown text.
     std::unique_ptr<Object> initialValue;
+    // The literal a field that is no constant is initialised with, as written ("\"x\"", "-1", "null");
+    // null when it has none. Only shown: such a field has no value the compiler could fold.
+    String initializerText;
 };
 
 } // namespace talvor

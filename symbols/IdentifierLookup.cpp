@@ -9,10 +9,12 @@
 #include "symbols/SymbolResultSet.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
+#include "symbols/TypeParameterInfo.h"
 #include "symbols/VisitedUnits.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace talvor {
 
@@ -99,14 +101,64 @@ bool accessibleFrom(const CodeUnit* scope, const LSymbol& symbol, unsigned kind)
 // The parameter list as an override sees it: each type by its simple name without type arguments
 // or "final", so that "(Object)" written in a source overrides "(java.lang.Object)" read from a
 // class file.
-std::u16string overrideKey(const MethodInfo& method) {
+// The erasure of a type variable named `name` of the method or of a class around it, by simple
+// name: its first bound's, else "Object"; empty when the name is no type variable there.
+std::u16string erasureOfTypeVariable(const MethodInfo& method, const std::u16string& name) {
+    const auto search = [&](const CommonInfo& declaring) -> std::optional<std::u16string> {
+        const ArrayBase& parameters = declaring.typeParameters();
+        for (int i = 0; !parameters.isNull() && i < parameters.size(); ++i) {
+            const auto* parameter = dynamic_cast<const TypeParameterInfo*>(parameters.at(i).get());
+            if (parameter == nullptr || parameter->name.isNull() || parameter->name.value() != name)
+                continue;
+            std::u16string bound = parameter->bounds.isNull() ? std::u16string() : parameter->bounds.value();
+            bound = bound.substr(0, std::min(bound.find(u'&'), bound.find(u'<')));
+            while (!bound.empty() && bound.back() == u' ')
+                bound.pop_back();
+            while (!bound.empty() && bound.front() == u' ')
+                bound.erase(0, 1);
+            const std::size_t dot = bound.find_last_of(u".$");
+            bound = dot == std::u16string::npos ? bound : bound.substr(dot + 1);
+            return bound.empty() ? std::u16string(u"Object") : bound;
+        }
+        return std::nullopt;
+    };
+    if (std::optional<std::u16string> found = search(method))
+        return *found;
+    int steps = 0;
+    for (const CodeUnit* unit = method.owner; unit != nullptr && steps < 64; unit = unit->owner, ++steps) {
+        if (const auto* cls = dynamic_cast<const ClassInfo*>(unit)) {
+            if (std::optional<std::u16string> found = search(*cls))
+                return *found;
+        }
+    }
+    return std::u16string();
+}
+
+std::u16string overrideKey(const MethodInfo& method, bool erased = false) {
     const String text = method.getParametersText();
     std::u16string key;
     std::u16string part;
     int depth = 0;
     const auto flush = [&] {
-        const std::size_t dot = part.find_last_of(u".$");
-        key += dot == std::u16string::npos ? part : part.substr(dot + 1);
+        std::u16string base = part;
+        std::u16string dimensions;
+        while (base.size() > 2 && base.ends_with(u"[]")) {
+            base.resize(base.size() - 2);
+            dimensions += u"[]";
+        }
+        if (base.ends_with(u"...")) {
+            base.resize(base.size() - 3);
+            dimensions += u"...";
+        }
+        // Erased, a type variable counts by its bound: "add(E)" of a source is "add(Object)".
+        const std::u16string erasure =
+            !erased || base.empty() ? std::u16string() : erasureOfTypeVariable(method, base);
+        if (!erasure.empty()) {
+            key += erasure + dimensions;
+        } else {
+            const std::size_t dot = part.find_last_of(u".$");
+            key += dot == std::u16string::npos ? part : part.substr(dot + 1);
+        }
         part.clear();
     };
     for (const char16_t c : text.isNull() ? std::u16string() : text.value()) {
@@ -221,6 +273,90 @@ void searchLookupScopes(int accessFlags, std::vector<LookupMatch>& matches, Code
     }
 }
 
+namespace {
+
+constexpr int kMaxRankDepth = 64;
+
+// The compiler's rank of a type: the longest chain of supertypes up to Object (an interface without
+// superinterfaces has 1).
+int rankOf(ClassInfo& cls, std::map<const ClassInfo*, int>& ranks, int depth) {
+    const auto known = ranks.find(&cls);
+    if (known != ranks.end())
+        return known->second;
+    ranks[&cls] = 0; // a cyclic declaration ends here
+    int rank = 0;
+    if (depth < kMaxRankDepth) {
+        const SymbolRef superclass = cls.getSuperClass();
+        if (auto* parent = dynamic_cast<ClassInfo*>(superclass ? superclass->getRealSymbol().get() : nullptr))
+            rank = std::max(rank, rankOf(*parent, ranks, depth + 1));
+        for (std::size_t i = 0; i < cls.interfaceNames.size(); ++i) {
+            const SymbolRef implemented = cls.getInterface(i);
+            if (auto* parent =
+                    dynamic_cast<ClassInfo*>(implemented ? implemented->getRealSymbol().get() : nullptr))
+                rank = std::max(rank, rankOf(*parent, ranks, depth + 1));
+        }
+    }
+    const bool isObject = cls.qualifiedName.toString(false).value() == u"java.lang.Object";
+    ranks[&cls] = isObject ? 0 : rank + 1;
+    return ranks[&cls];
+}
+
+// Of the declarations of one signature (in lookup order), the one a call binds.
+SymbolRef redeclarationBound(const std::vector<SymbolRef>& methods) {
+    if (methods.size() < 2)
+        return methods.empty() ? SymbolRef() : methods.front();
+    std::vector<ClassInfo*> owners;
+    for (const SymbolRef& method : methods) {
+        auto* owner = dynamic_cast<ClassInfo*>(method->owner);
+        // Only abstract redeclarations in interfaces; a class's method stays the nearest.
+        if (owner == nullptr || (owner->getKind() & symbolkind::kInterface) == 0)
+            return methods.front();
+        owners.push_back(owner);
+    }
+    // The compiler meets the supertypes by falling rank, equal ranks by falling qualified name.
+    std::map<const ClassInfo*, int> ranks;
+    std::vector<std::size_t> order(methods.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::vector<int> rank(methods.size());
+    std::vector<std::u16string> names(methods.size());
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        rank[i] = rankOf(*owners[i], ranks, 0);
+        names[i] = owners[i]->qualifiedName.toString(false).value();
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return rank[a] != rank[b] ? rank[a] > rank[b] : names[a] > names[b];
+    });
+    const auto overrides = [&](std::size_t a, std::size_t b) {
+        return owners[a] != owners[b] && ClassInfo::isAssignableTo(*owners[b], *owners[a]);
+    };
+    // One bound so far, or the two that first were neither more specific than the other: of
+    // those the compiler takes the later met (the others met afterwards join behind them).
+    std::size_t best = order.front();
+    std::vector<std::size_t> ambiguous;
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        const std::size_t next = order[k];
+        if (ambiguous.empty()) {
+            if (overrides(best, next))
+                continue;
+            if (overrides(next, best)) {
+                best = next;
+                continue;
+            }
+            ambiguous = {next, best};
+            continue;
+        }
+        if (std::all_of(ambiguous.begin(), ambiguous.end(),
+                        [&](std::size_t a) { return overrides(next, a); })) {
+            ambiguous.clear();
+            best = next;
+        }
+    }
+    return methods[ambiguous.empty() ? best : ambiguous.front()];
+}
+
+} // namespace
+
 SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, CodeUnit* scope, int line,
                                    int column, const String& name, unsigned kinds, bool includeOuter) {
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
@@ -265,8 +401,9 @@ SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, Co
     }
     std::stable_sort(matches.begin(), matches.end(),
                      [](const LookupMatch& a, const LookupMatch& b) { return a.order < b.order; });
-    // An override in a subclass hides the method it overrides: the nearest of a parameter list wins.
-    std::map<std::u16string, SymbolRef> byParameters;
+    // An override in a subclass hides the method it overrides: the nearest of a parameter list wins;
+    // among interfaces that declare it again unrelated, the one the compiler binds.
+    std::map<std::u16string, std::vector<SymbolRef>> byParameters;
     for (const LookupMatch& match : matches) {
         auto* method = dynamic_cast<MethodInfo*>(match.symbol.get());
         if (method == nullptr)
@@ -274,10 +411,28 @@ SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, Co
         if (match.staticContext != 0 && dynamic_cast<ClassInfo*>(method->owner) != nullptr &&
             !method->isStatic())
             continue;
-        byParameters.try_emplace(overrideKey(*method), match.symbol);
+        byParameters[overrideKey(*method)].push_back(match.symbol);
     }
-    for (const auto& [parameters, method] : byParameters)
-        results->insert(method, 0);
+    // A class file's method is erased: a source's declaration whose type variables erase to its
+    // parameter types is the same method ("put(K, V)" and "put(java.lang.Object, java.lang.Object)").
+    std::map<const LSymbol*, std::size_t> orderOf;
+    for (std::size_t i = 0; i < matches.size(); ++i)
+        orderOf.emplace(matches[i].symbol.get(), i);
+    for (auto& [parameters, methods] : byParameters) {
+        const auto* method = dynamic_cast<const MethodInfo*>(methods.front().get());
+        const std::u16string erased = overrideKey(*method, true);
+        const auto same = erased == parameters ? byParameters.end() : byParameters.find(erased);
+        if (same == byParameters.end() || same->second.empty())
+            continue;
+        methods.insert(methods.end(), same->second.begin(), same->second.end());
+        same->second.clear();
+        std::stable_sort(methods.begin(), methods.end(), [&](const SymbolRef& a, const SymbolRef& b) {
+            return orderOf[a.get()] < orderOf[b.get()];
+        });
+    }
+    for (const auto& [parameters, methods] : byParameters)
+        if (!methods.empty())
+            results->insert(redeclarationBound(methods), 0);
     if (!answer && !results->empty())
         answer = results->symbols().front();
     return answer;

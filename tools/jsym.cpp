@@ -64,6 +64,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -241,17 +242,22 @@ public:
 };
 
 // The place of the declaration and the position (from 1) of its name there: "KIND PATH LINE:COLUMN".
+// `fileLine` maps a line of `model` (a page's Java) to the line of the file it came from.
 std::string definitionOf(const talvor::CodeAssistContext::SymbolRef& symbol, const std::string& jdkHome,
-                         int tabWidth) {
+                         int tabWidth, const talvor::SourceFileInfo* model = nullptr,
+                         const std::function<int(int)>& fileLine = {}) {
     using talvor::DefinitionLocator;
     DefinitionLocator locator({}, jdkHome);
     DefinitionLocator::Place place;
     {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
         place = locator.locate(*symbol);
-        if (place.kind == DefinitionLocator::Kind::Known)
-            return "project " + place.path + " " + std::to_string(symbol->getLine()) + ":" +
+        if (place.kind == DefinitionLocator::Kind::Known) {
+            const bool mapped = model != nullptr && fileLine && symbol->getSourceFile() == model;
+            return "project " + place.path + " " +
+                   std::to_string(mapped ? fileLine(symbol->getLine()) : symbol->getLine()) + ":" +
                    std::to_string(symbol->getColumn());
+        }
     }
     if (!locator.readSource(place))
         return "none";
@@ -278,6 +284,7 @@ bool engineAt(const std::string& where, const std::string& request, int tabWidth
     if (!readPlace(where, path, line, column, bytes))
         return false;
     const bool page = path.size() > 4 && path.compare(path.size() - 4, 4, ".jsp") == 0;
+    const std::string pageBytes = page ? bytes : std::string();
     if (page) {
         // A page's Java, as its editor asks: the place moves to the line of the Java text it is in.
         MemoryTextModel pageText(bytes);
@@ -341,7 +348,12 @@ bool engineAt(const std::string& where, const std::string& request, int tabWidth
         CapturedDefinition captured;
         context.setDefinitionPort(&captured);
         context.run(Kind::kDefinition, false, text, 1, line - 1, column - 1, 0, false, false, false, 0);
-        std::cout << (captured.symbol ? definitionOf(captured.symbol, jdkHome, tabWidth)
+        std::function<int(int)> pageLine;
+        if (page) {
+            const talvor::PageJavaText java(pageBytes);
+            pageLine = [java](int javaLine) { return java.pageLine(javaLine - 1) + 1; };
+        }
+        std::cout << (captured.symbol ? definitionOf(captured.symbol, jdkHome, tabWidth, held.get(), pageLine)
                                       : std::string("none"))
                   << '\n';
         return true;

@@ -134,18 +134,19 @@ DefinitionLocator::Place DefinitionLocator::locate(LSymbol& symbol) {
     }
     const LSymbol* package = cls->getPackage();
     const bool unnamed = package == nullptr || package->name.isNull() || package->name.length() == 0;
+    // The file's path from the class file's SourceFile name: nested classes and classes of another
+    // file find their file. Else the outermost class's name. A stub is titled with it too.
+    std::string entry = relative.empty() ? std::string() : relative.substr(1);
+    if (entry.empty())
+        entry = utf8OrEmpty(classChain(*cls).front()->qualifiedName.toString(true)) + ".java";
     if (!unnamed) {
         const std::vector<const ClassInfo*> chain = classChain(*cls);
         place.stubText = StubGenerator::generateSourceStub(*const_cast<ClassInfo*>(chain.front()));
+        place.stubTitle = entry;
     }
     bool prefixed = false;
     place.archive = sourceArchive(jdkHome_, prefixed);
     if (!place.archive.empty()) {
-        // The file's path from the class file's SourceFile name: nested classes and classes of
-        // another file find their file. Else the outermost class's name.
-        std::string entry = relative.empty() ? std::string() : relative.substr(1);
-        if (entry.empty())
-            entry = utf8OrEmpty(classChain(*cls).front()->qualifiedName.toString(true)) + ".java";
         if (prefixed) {
             const std::string from = utf8OrEmpty(cls->classpathEntry);
             const std::size_t slash = from.rfind('/');
@@ -164,7 +165,7 @@ DefinitionLocator::Place DefinitionLocator::locate(LSymbol& symbol) {
         place.kind = Kind::Stub;
         place.text = std::move(place.stubText);
         place.stubText.clear();
-        place.path = utf8OrEmpty(classChain(*cls).front()->qualifiedName.toString(true)) + ".java";
+        place.path = place.stubTitle;
     }
     return place;
 }
@@ -220,8 +221,7 @@ bool DefinitionLocator::readSource(Place& place) {
     place.kind = Kind::Stub;
     place.text = std::move(place.stubText);
     place.stubText.clear();
-    const std::size_t module = place.entry.find('/');
-    place.path = place.entry.empty() ? std::string("Stub.java") : place.entry.substr(module + 1);
+    place.path = place.stubTitle;
     return true;
 }
 

@@ -39,6 +39,8 @@ public:
         std::string text;
         // Archive: the stub shown when the entry cannot be read (empty in the unnamed package).
         std::string stubText;
+        // The title a stub opens under: its file's path in the package folders ("p/Kinds.java").
+        std::string stubTitle;
         // The symbol's container prefix and display name (a constructor: its internal name).
         std::string lookupName;
     };

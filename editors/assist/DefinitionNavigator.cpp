@@ -72,6 +72,10 @@ void DefinitionNavigator::gotoSymbolDefinition(const CodeAssistContext::SymbolRe
         place = locator_.locate(*symbol);
         knownLine = symbol->getLine();
         knownColumn = symbol->getColumn();
+        // A declaration of a page's code: on the page's line its Java came from, same column.
+        if (place.kind == DefinitionLocator::Kind::Known && linesOf_ != nullptr && fileLine_ &&
+            symbol->getSourceFile() == linesOf_)
+            knownLine = fileLine_(knownLine);
     }
     // The lock is let go while the document opens: opening may parse and ask the user.
     const DocumentId id = open(place);

@@ -48,6 +48,14 @@ void ControlSearchView::addSearchMark(int start, int end) {
     c.IndicatorFillRange(start, end - start);
 }
 
+bool ControlSearchView::javaAware() const {
+    return view_.javaAware();
+}
+
+std::optional<std::pair<int, int>> ControlSearchView::methodRangeAtCaret() {
+    return view_.methodRangeAtCaret();
+}
+
 void ControlSearchView::focus() {
     view_.control().SetFocus();
 }

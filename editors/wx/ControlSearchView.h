@@ -23,8 +23,8 @@ public:
     void setSelection(int anchor, int caret) override;
     void clearSearchMarks() override;
     void addSearchMark(int start, int end) override;
-    bool javaAware() const override { return false; }
-    std::optional<std::pair<int, int>> methodRangeAtCaret() override { return std::nullopt; }
+    bool javaAware() const override;
+    std::optional<std::pair<int, int>> methodRangeAtCaret() override;
     void focus() override;
     LongRunProgress::Display* progressDisplay() override { return &progress_; }
 

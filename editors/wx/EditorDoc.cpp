@@ -216,6 +216,11 @@ void EditorDoc::activate() {
     view_->control().SetFocus();
 }
 
+void EditorDoc::makeReadOnly() {
+    if (view_ != nullptr)
+        view_->control().SetReadOnly(true);
+}
+
 void EditorDoc::closeNow() {
     closingAsked_ = true;
     DeleteAllViews();

@@ -54,6 +54,7 @@ public:
     bool reparse() override;
     bool isActive() override;
     void activate() override;
+    void makeReadOnly() override;
     void closeNow() override;
     void showBookmark(Bookmark& bookmark) override;
     void hideBookmark(Bookmark& bookmark) override;

@@ -110,6 +110,10 @@ public:
     // Parses the text again (the tab width the parse counts columns with changed); false when the
     // view parses nothing.
     virtual bool reparse() { return false; }
+    // Whether the view knows the methods of its text (Look in "Current Method" searches it), and the
+    // text range of the method around the caret (none outside every method).
+    virtual bool javaAware() const { return false; }
+    virtual std::optional<std::pair<int, int>> methodRangeAtCaret() { return std::nullopt; }
     virtual void onIdle();
     virtual void paragraphUp();
     virtual void paragraphDown();

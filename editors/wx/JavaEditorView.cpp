@@ -6,6 +6,7 @@
 #include "editors/EditorShell.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/language/AdjacentMethod.h"
+#include "editors/language/EnclosingMethod.h"
 #include "editors/language/FoldByKind.h"
 #include "editors/wx/EditorDoc.h"
 #include "langservices/OrganizeImports.h"
@@ -189,6 +190,17 @@ void JavaEditorView::organizeImportsCommand() {
     const std::vector<std::string> report = organizeImports(imports, flags, kept);
     if (services().panes != nullptr)
         services().panes->showBuildReport(report);
+}
+
+std::optional<std::pair<int, int>> JavaEditorView::methodRangeAtCaret() {
+    EditorControl& c = control();
+    if (JavaSourceFile* model = currentModel())
+        return EnclosingMethod::rangeAt(*model, c.textModel(), c.GetCurrentPos());
+    // A file outside the projects: its own model, outside every package index.
+    antlr_improved::RefCount<JavaSourceFile> parsed(new JavaSourceFile());
+    std::istringstream in{std::string(c.textModel().characters())};
+    parsed->parseStream(in, "", c.GetTabWidth(), nullptr, 0, 0);
+    return EnclosingMethod::rangeAt(*parsed, c.textModel(), c.GetCurrentPos());
 }
 
 void JavaEditorView::gotoAdjacentMethod(bool next) {

@@ -31,6 +31,9 @@ public:
     void appendContextMenuItems(wxMenu& menu) override;
     // Checks the syntax again: the errors' columns count tabs at the tab width of the check.
     bool reparse() override;
+    bool javaAware() const override { return true; }
+    // From the project file's model, else from a model of the text parsed for the question.
+    std::optional<std::pair<int, int>> methodRangeAtCaret() override;
     // Syntax checks started since the view opened.
     int syntaxChecksStarted() const { return checksStarted_; }
 

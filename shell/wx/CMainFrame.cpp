@@ -1138,6 +1138,9 @@ void CMainFrame::setTabText(DocumentHost::DocumentId document, const std::string
     if (doc != nullptr && doc->GetFirstView() != nullptr && doc->GetFirstView()->GetFrame() != nullptr) {
         doc->GetFirstView()->GetFrame()->SetLabel(wxString::FromUTF8(value));
     }
+    // The tab's tip follows the document's path or origin.
+    if (viewCommands_)
+        viewCommands_->refreshTabTips();
     // A document saved under a new name renames the frame too.
     if (context_.documents.isActive(document))
         updateTitle();

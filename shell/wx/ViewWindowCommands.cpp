@@ -299,12 +299,21 @@ ViewWindowCommands::~ViewWindowCommands() {
 
 void ViewWindowCommands::onPageChanged(wxAuiNotebookEvent& event) {
     event.Skip();
-    // Each tab's tooltip is its document's path.
+    refreshTabTips();
+}
+
+void ViewWindowCommands::refreshTabTips() {
     wxAuiNotebook* book = tabs();
+    if (book == nullptr)
+        return;
     for (size_t page = 0; page < book->GetPageCount(); ++page)
         if (auto* child = dynamic_cast<CChildFrame*>(book->GetPage(page)))
-            if (wxDocument* doc = child->GetDocument())
-                book->SetPageToolTip(page, doc->GetFilename());
+            if (wxDocument* doc = child->GetDocument()) {
+                auto* editor = dynamic_cast<EditorDoc*>(doc);
+                const bool fromOrigin = editor != nullptr && !editor->document().origin().empty();
+                book->SetPageToolTip(page, fromOrigin ? wxString::FromUTF8(editor->document().origin())
+                                                      : doc->GetFilename());
+            }
 }
 
 void ViewWindowCommands::closePages() {

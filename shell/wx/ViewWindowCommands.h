@@ -59,6 +59,8 @@ public:
     // The view of the selected tab; nullptr when none is an editor.
     GenericEditorView* activeView() const;
     void applyChildFrameToolbarSetting();
+    // Each tab's tooltip: its document's path; a memory document's, where its text was read from.
+    void refreshTabTips();
     void applyViewFlags();
     // Tools > Options: the dialog, modal; the open windows follow what OK or Apply saved.
     void showOptions();

@@ -134,6 +134,29 @@ TEST_F(PackageScanTest, OutputFolderIsScannedAndRescanned) {
     EXPECT_EQ(locationOf(manager, "o2", "Next"), other);
 }
 
+// The classes the project compiled from its own sources are read from the sources, not again from
+// its output folder (where a nested class would stand in its package as well); a class file without
+// a source there still counts, also when the output folder is on the class path.
+TEST_F(PackageScanTest, OutputClassesOfTheProjectsSourcesAreNotReadAgain) {
+    folder.write("src/o/Built.java", "package o; public class Built { static class Inner {} }");
+    const std::string output = folder / "out";
+    for (const char* name : {"Built.class", "Built$Inner.class", "Built$1.class", "Orphan.class"})
+        folder.write(std::string("out/o/") + name, "x");
+    // The output folder set before the source roots, as a project file is read.
+    manager.setOutputDirectory(String(output));
+    EXPECT_EQ(manager.findPackage(String("o"))->getClassTable().count(), 4);
+    manager.setClasspath(paths({folder / "src"}), PackageManager::kSourceRootList);
+    for (const bool onClasspath : {false, true}) {
+        SCOPED_TRACE(onClasspath ? "also on the class path" : "the output folder");
+        if (onClasspath)
+            setClasspath({output});
+        EXPECT_EQ(locationOf(manager, "o", "Orphan"), output);
+        const auto package = manager.findPackage(String("o"));
+        ASSERT_TRUE(package);
+        EXPECT_EQ(package->getClassTable().count(), 1);
+    }
+}
+
 TEST_F(PackageScanTest, ArchiveEntriesAndFolderShapes) {
     const std::string odd = folder / "odd.jar";
     zipfixture::writeZip(

@@ -157,8 +157,8 @@ TEST_F(CodeAssistContextTest, TipsDescribeLabelsSymbolsAndWhatCannotBeEvaluated)
         {"label", "label outer"},
         {"undefined", "Cannot evaluate expression"},
         {"count", "int demo.Members.count"},
-        // Initial values of source fields are not kept by the model; only class-file constants show one.
-        {"labelField", "String demo.Members.label"},
+        // A source field's literal initial value, as written.
+        {"labelField", "String demo.Members.label = \"x\""},
         {"selfCall", "Members demo.Members.self()"},
     };
     for (const auto& [marker, expected] : cases) {

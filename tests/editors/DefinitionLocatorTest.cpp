@@ -150,8 +150,10 @@ TEST_F(DefinitionLocatorTest, ArchivesLeadToTheOverloadCalledAndTheStubStandsInF
     const std::filesystem::path prefixed = folder.path() / "prefixed";
     const std::filesystem::path flat = folder.path() / "flat";
     const std::filesystem::path corrupt = folder.path() / "corrupt";
+    const std::filesystem::path without = folder.path() / "without";
     makeArchive(prefixed / "lib" / "src.zip", "java.base/java/util/HashMap.java");
     makeArchive(flat / "src.zip", "java/util/HashMap.java");
+    makeArchive(without / "src.zip", "java/util/TreeMap.java");
     std::filesystem::create_directories(corrupt / "lib");
     std::ofstream(corrupt / "lib" / "src.zip") << "PK\003\004 not really an archive";
 
@@ -172,8 +174,9 @@ TEST_F(DefinitionLocatorTest, ArchivesLeadToTheOverloadCalledAndTheStubStandsInF
                 ctor == "archive java.base/java/util/HashMap.java 3:14")
         << ctor;
 
-    // No archive, or one that cannot be read: the stub, and the method's place in it.
-    for (const std::filesystem::path& home : {folder.path() / "none", corrupt}) {
+    // No archive, one that cannot be read or one without the class: the stub, titled with the
+    // class's file in its package's folders, and the method's place in it.
+    for (const std::filesystem::path& home : {folder.path() / "none", corrupt, without}) {
         SCOPED_TRACE(home.string());
         const std::string stub = land(put, home.string());
         EXPECT_EQ(stub.rfind("stub java/util/HashMap.java ", 0), 0U) << stub;

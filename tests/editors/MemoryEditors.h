@@ -38,6 +38,7 @@ struct FakeEditor : OpenEditor {
         selection = {start, end};
         caret = text.lineFromPosition(start);
     }
+    void makeReadOnly() override { readOnly = true; }
     void showBookmark(Bookmark& bookmark) override { shown.push_back(&bookmark); }
     void hideBookmark(Bookmark& bookmark) override { std::erase(shown, &bookmark); }
 
@@ -47,6 +48,7 @@ struct FakeEditor : OpenEditor {
     int caret = 0;
     std::pair<int, int> selection{-1, -1};
     bool active = false;
+    bool readOnly = false;
     int activations = 0;
     bool closed = false;
     std::vector<Bookmark*> shown;

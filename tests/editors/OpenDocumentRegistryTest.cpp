@@ -94,7 +94,11 @@ TEST(OpenDocumentRegistryTest, ArchiveEntriesOpenInMemoryWithALooseItem) {
     FakeEditor& editor = f.editorOf(id);
     EXPECT_EQ(std::string(editor.text.characters()), "class A {}\n");
     EXPECT_TRUE(editor.doc.isInMemory());
-    EXPECT_EQ(editor.doc.title(), jar + "!/java/lang/A.java");
+    // Titled with the entry's name, the whole path its origin (the tab's tip); nothing typed there
+    // could be saved back into the archive.
+    EXPECT_EQ(editor.doc.title(), "java/lang/A.java");
+    EXPECT_EQ(editor.doc.origin(), jar + "!/java/lang/A.java");
+    EXPECT_TRUE(editor.readOnly);
     ASSERT_EQ(f.registry.linkedItems(id).size(), 1u);
     EXPECT_EQ(f.registry.linkedItems(id)[0]->getKind(), AdmFile::kLooseFile);
     // The same entry again: brought forward, not opened twice.

@@ -379,13 +379,16 @@ std::pair<int, int> markedCall(const std::vector<std::string>& lines, const std:
 
 // The three phases of method lookup (fixed arity without boxing, with boxing, variable arity) and
 // the most specific method among variable-arity candidates; members an anonymous or local class
-// inherits from a parameterised supertype, read through that supertype's type arguments. javac's
+// inherits from a parameterised supertype, read through that supertype's type arguments; one
+// method declared again in several superinterfaces (the more specific redeclaration, else the one
+// javac takes among unrelated ones). javac's
 // binding of each marked call is recorded beside it; ours must be the same, and every other call
 // of these fixtures must bind as javac binds it too.
 TEST_F(JavacOracleTest, VariableArityCallsAndInheritedGenericMembersBindAsJavacBindsThem) {
     const std::string folder = std::string(TALVOR_FIXTURES_DIR) + "/java/resolution";
     const std::string calls = folder + "/VariableArityCalls.java";
     const std::string inherited = folder + "/InheritedGenericMembers.java";
+    const std::string redeclared = folder + "/Redeclarations.java";
     const struct {
         const std::string& file;
         const char* mark;
@@ -429,10 +432,17 @@ TEST_F(JavacOracleTest, VariableArityCallsAndInheritedGenericMembersBindAsJavacB
         {inherited, "outer-anonymous", "isEmpty", "java.lang.String.isEmpty()"},
         {inherited, "enclosing-class-anonymous", "getValue", "java.util.Map.Entry.getValue()"},
         {inherited, "enclosing-class-inherited", "length", "java.lang.String.length()"},
+        {redeclared, "ordered-iterator", "mapIterator", "resolution.OrderedMap.mapIterator()"},
+        {redeclared, "iterable-iterator", "mapIterator", "resolution.IterableGet.mapIterator()"},
+        {redeclared, "sorted-entries", "entrySet", "resolution.Get.entrySet()"},
+        {redeclared, "multi-put", "put", "resolution.MultiMap.put(Object,Object)"},
+        {redeclared, "multi-remove", "remove", "resolution.MultiMap.remove(Object)"},
+        {redeclared, "iterable-put", "put", "java.util.Map.put(Object,Object)"},
+        {redeclared, "iterable-get", "get", "java.util.Map.get(Object)"},
     };
     const Report report = compare("resolution", {folder});
     std::map<std::string, std::vector<std::string>> lines;
-    for (const std::string& file : {calls, inherited}) {
+    for (const std::string& file : {calls, inherited, redeclared}) {
         std::string bytes;
         ASSERT_TRUE(talvor::readRegularFile(file, bytes, nullptr)) << file;
         lines[file] = linesOf(bytes);
@@ -469,6 +479,25 @@ TEST_F(JavacOracleTest, ARealJava5LibraryBindsAsJavacBindsIt) {
     EXPECT_GE(report.intoJdk.sameShare(), TALVOR_ORACLE_JDK_FLOOR);
     EXPECT_GE(report.intoCorpus.sameShare(), TALVOR_ORACLE_CORPUS_FLOOR);
     EXPECT_LE(report.intoJdk.wrong + report.intoCorpus.wrong, TALVOR_ORACLE_WRONG_CEILING);
+}
+
+// A collections library whose interfaces split a map's read and write sides, so that one method is
+// declared again in several superinterfaces (Get, Put, IterableGet, OrderedMap, MultiMap): Debian's
+// commons-collections4, its main sources.
+TEST_F(JavacOracleTest, ACollectionsLibraryBindsAsJavacBindsIt) {
+    const std::string cache = TALVOR_ORACLE_CORPUS_DIR;
+    const std::string fetched = talvor::runProcessCaptureOutput(
+        {"bash", TALVOR_FETCH_DEBIAN_SOURCE, "libcommons-collections4-java", cache + "/collections4"}, 600000,
+        1 << 20);
+    const fs::path sources = fs::path(cache) / "collections4/source/src/main/java";
+    ASSERT_TRUE(fs::is_directory(sources)) << "the corpus could not be fetched:\n" << fetched;
+    const Report report = compare("commons-collections4", {sources.string()});
+    // Floors below what is reached today (93.3% and 96.4%, on a machine under load a little less),
+    // so that a change that loses bindings fails here. Most of the rest are calls javac binds through
+    // inference our model does not make (none bound); a wrong binding is what must not come back.
+    EXPECT_GE(report.intoJdk.sameShare(), 0.92);
+    EXPECT_GE(report.intoCorpus.sameShare(), 0.95);
+    EXPECT_LE(report.intoJdk.wrong + report.intoCorpus.wrong, 7);
 }
 
 } // namespace

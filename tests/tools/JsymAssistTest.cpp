@@ -344,18 +344,101 @@ TEST(JsymEngineTest, ReceiversAndWhatTheirListsOffer) {
     EXPECT_NE(tips[1].find("NAME = bag42"), std::string::npos) << tips[1];
 }
 
-// A JSP page's scriptlet gets the list its Java's value has.
+// A type named directly offers its static members, an interface's too (top-level and nested: they
+// are not inherited, so only the interface named has them); a value of that type does not. A hover
+// on a field shows the literal it is initialised with, as written.
+TEST(JsymEngineTest, InterfacesNamedOfferTheirStaticsAndHoversShowInitialisers) {
+    TALVOR_REQUIRE_JDK();
+    testsupport::TemporaryFolder folder;
+    const std::string file =
+        folder.write("Statics.java", "package app;\n"
+                                     "import java.util.Map;\n"
+                                     "class Statics {\n"
+                                     "    protected String label = \"x\";\n"
+                                     "    int count = -3;\n"
+                                     "    Object none = null;\n"
+                                     "    java.util.List<String> items = new java.util.ArrayList<String>();\n"
+                                     "    void run(java.util.List<String> list) {\n"
+                                     "        java.util.List.of();\n"
+                                     "        java.util.Comparator.comparing(null);\n"
+                                     "        Map.entry(1, 2);\n"
+                                     "        Map.Entry.comparingByKey();\n"
+                                     "        list.size();\n"
+                                     "        label.length(); count++; none.hashCode();\n"
+                                     "    }\n"
+                                     "}\n");
+    const std::string jdk = testsupport::machineJdk()->home;
+    const struct {
+        const char* position;
+        std::vector<std::string> present; // entries the list holds, by the text before "  -  "
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"9:24", {"of()", "of(java.lang.Object)", "copyOf(java.util.Collection)"}, {"size()"}},
+        {"10:30", {"comparing(java.util.function.Function)", "naturalOrder()"}, {"compare("}},
+        {"11:13", {"entry(java.lang.Object, java.lang.Object)", "of()", "Entry"}, {"size()"}},
+        {"12:19", {"comparingByKey()"}, {"entry("}},
+        {"13:14", {"size()"}, {"of(", "copyOf("}},
+    };
+    std::vector<std::string> argv{TALVOR_JSYM, "--jdk", jdk, "--list"};
+    for (const auto& c : cases)
+        argv.push_back(file + ":" + c.position);
+    const testsupport::ProgramRun run = testsupport::runProgram(argv);
+    ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+    std::vector<std::vector<std::string>> lists(1);
+    for (const std::string& line : testsupport::linesOf(run.output)) {
+        if (line.empty()) {
+            lists.emplace_back();
+            continue;
+        }
+        // "name(...)  -  type?4" or "Name?1": the part before the type and the image.
+        std::string entry = line.substr(0, line.find("  -  "));
+        entry = entry.substr(0, entry.rfind('?'));
+        lists.back().push_back(entry);
+    }
+    ASSERT_EQ(lists.size(), std::size(cases)) << run.output;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(cases[i].position);
+        const std::vector<std::string>& list = lists[i];
+        for (const std::string& entry : cases[i].present)
+            EXPECT_EQ(std::count(list.begin(), list.end(), entry), 1) << entry << " in\n" << run.output;
+        for (const std::string& prefix : cases[i].absent)
+            EXPECT_EQ(std::count_if(list.begin(), list.end(),
+                                    [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }),
+                      0)
+                << prefix;
+    }
+
+    const testsupport::ProgramRun hover =
+        testsupport::runProgram({TALVOR_JSYM, "--jdk", jdk, "--hover", file + ":14:9", file + ":14:25",
+                                 file + ":14:34", file + ":7:28"});
+    ASSERT_EQ(hover.status.exitCode, 0) << hover.errors;
+    EXPECT_EQ(testsupport::linesOf(hover.output),
+              (std::vector<std::string>{"String app.Statics.label = \"x\"", "int app.Statics.count = -3",
+                                        "Object app.Statics.none = null",
+                                        "java.util.List<String> app.Statics.items"}))
+        << hover.output;
+}
+
+// A JSP page's scriptlet gets the list its Java's value has, also after a creation of a class
+// named with its package in an expression; go to definition on a scriptlet's local lands on the
+// page's line that declares it.
 TEST(JsymEngineTest, APageScriptletListsItsValuesMembers) {
     TALVOR_REQUIRE_JDK();
     testsupport::TemporaryFolder folder;
     const std::string page = folder.write("index.jsp", "<%@ page import=\"java.util.*\" %>\n"
                                                        "<html><% Date g = new Date();\n"
-                                                       "   g.getTime(); %><%= g.getTime() %></html>\n");
+                                                       "   g.getTime(); %><%= g.getTime() %></html>\n"
+                                                       "<%= new java.util.Date().getTime() %>\n");
+    const std::string jdk = testsupport::machineJdk()->home;
     const testsupport::ProgramRun run = testsupport::runProgram(
-        {TALVOR_JSYM, "--jdk", testsupport::machineJdk()->home, "--list", page + ":3:6", page + ":3:25"});
+        {TALVOR_JSYM, "--jdk", jdk, "--list", page + ":3:6", page + ":3:25", page + ":4:26"});
     ASSERT_EQ(run.status.exitCode, 0) << run.errors;
     const std::vector<std::string> lines = testsupport::linesOf(run.output);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "getTime()  -  long?4"), 2) << run.output;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "getTime()  -  long?4"), 3) << run.output;
+    const testsupport::ProgramRun definition =
+        testsupport::runProgram({TALVOR_JSYM, "--jdk", jdk, "--definition", page + ":3:4"});
+    ASSERT_EQ(definition.status.exitCode, 0) << definition.errors;
+    EXPECT_EQ(definition.output, "project " + page + " 2:15\n");
     const testsupport::ProgramRun markup = testsupport::runProgram({TALVOR_JSYM, "--list", page + ":2:3"});
     EXPECT_EQ(markup.status.exitCode, 1);
     EXPECT_NE(markup.errors.find("not in the page's Java"), std::string::npos) << markup.errors;

@@ -61,11 +61,12 @@ def in_front_with_selected(app, tab, name):
     """Waits for the tab to be in front with its editor focused and the name selected there."""
 
     def shown():
-        # A JDK source opens from its archive: its tab reads ARCHIVE!/ENTRY.
+        # A JDK source opens from its archive: its tab reads the entry's name, MODULE/PACKAGE/FILE.
         front = app.active_document_tab() or ""
         if front != tab and not front.endswith("/" + tab):
             return False
-        editor = app.focused_editor()
+        # An archive's source is read-only.
+        editor = app.focused_editor(editable=False)
         return editor is not None and editor.selected_text() == name and editor
 
     return journey.wait_for(shown, f"{tab} in front with {name!r} selected", timeout=60,
@@ -90,6 +91,54 @@ def ctrl_click(s):
     use.click_text("ArrayList<String> names", modifiers=("ctrl",))
     jdk = in_front_with_selected(app, "ArrayList.java", "ArrayList")
     expect("class ArrayList" in jdk.text(), "the JDK's ArrayList source is shown")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+LIB = """package demo;
+
+import java.util.ArrayList;
+import org.hamcrest.CoreMatchers;
+
+public class Lib {
+    void run() {
+        ArrayList<String> names = new ArrayList<String>();
+        Object matcher = CoreMatchers.anything();
+    }
+}
+"""
+
+@case
+def archive_and_stub_sources(s):
+    """A JDK class's source opens from the JDK's source archive read-only, its tab titled with the
+    entry's name and the whole path in the tab's tip; a class of a jar without sources opens as a
+    stub titled with its file in its package's folders."""
+    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
+    path = journey.write_workspace(s.path("work", "Libs"), "Libs", {"demo/Lib.java": LIB}, ["src/demo/Lib.java"],
+                                   classpath=(HAMCREST,))
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Lib.java", "Lib.java in front", describe=app.describe)
+    app.document_text().click()
+    app.editor().click_text("ArrayList<String> names", modifiers=("ctrl",))
+    jdk = in_front_with_selected(app, "ArrayList.java", "ArrayList")
+    entry = "java.base/java/util/ArrayList.java"
+    expect_equal(app.active_document_tab(), entry, "the archive's tab")
+    tip = app.page_tab(entry).description
+    expect(tip.endswith("/src.zip!/" + entry) and tip.startswith("/"), f"the tab's tip is the whole path: {tip!r}")
+    # Typing does not change the archive's text.
+    before = jdk.text()
+    s.type("xy")
+    s.key("Return")
+    journey.journey_pause(0.5)
+    expect(not jdk.has("editable"), "the archive entry's text is not editable")
+    expect_equal(app.focused_editor(editable=False).text(), before, "the archive entry's text after typing")
+    expect_equal(app.active_document_tab(), entry, "the tab (no change mark)")
+
+    to_front(app, "Lib.java")
+    app.editor().click_text("anything()", modifiers=("ctrl",))
+    stub = in_front_with_selected(app, "CoreMatchers.java", "anything")
+    expect_equal(app.active_document_tab(), "org/hamcrest/CoreMatchers.java", "the stub's tab")
+    expect("class CoreMatchers" in stub.text(), "the stub declares the class")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
@@ -143,6 +192,26 @@ def member_lists(s):
     expect("length()  -  int" in entries, f"the String's members: {entries}")
     s.key("Escape", "ctrl+s")
     app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def interface_statics_list(s):
+    """After an interface named directly, its static members: java.util.List's of and copyOf."""
+    app = open_demo(s)
+    editor = app.editor()
+    editor.click_text("        \n    }\n}", into=0)
+    s.key("End")
+    s.type("java.util.List.")
+    entries = app.member_list(timeout=90)
+    for entry in ("of()  -  java.util.List", "copyOf(java.util.Collection)  -  java.util.List"):
+        expect(entry in entries, f"{entry!r} is offered: {entries}")
+    s.key("Escape", *["BackSpace"] * len("java.util.List."))
+    s.type("java.util.Comparator.")
+    entries = app.member_list()
+    expect(any(e.startswith("comparing(") for e in entries), f"Comparator's comparing is offered: {entries}")
+    s.key("Escape")
+    app.exit_discarding_changes()
     s.check_stderr(app)
 
 
@@ -222,6 +291,29 @@ def jsp_list(s):
     expect("getTime()  -  long" in entries, f"a Date's members: {entries}")
     s.key("Escape", "ctrl+s")
     app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def jsp_definition_and_creation_list(s):
+    """In a JSP page: go to definition on a scriptlet's local selects its declaration in the page; a
+    member list after a creation of a class named with its package in an expression."""
+    path = journey.write_workspace(s.path("work", "Site"), "Site", {"site/Page.java": "package site;\nclass Page {}\n"},
+                                   ["web/index.jsp"], web_pages={"index.jsp": PAGE})
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "index.jsp", "index.jsp in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("g %>", modifiers=("ctrl",))
+    page = in_front_with_selected(app, "index.jsp", "g")
+    expect_equal(page.selection()[0], page.text().index("g = new Date()"), "the selection's start (the declaration)")
+    page.click_text("    \n%>", into=0)
+    s.key("End")
+    s.type("%><%= new java.util.Date().")
+    entries = app.member_list(timeout=90)
+    expect("getTime()  -  long" in entries, f"a Date's members: {entries}")
+    s.key("Escape")
+    app.exit_discarding_changes()
     s.check_stderr(app)
 
 

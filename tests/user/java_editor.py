@@ -336,5 +336,46 @@ def tips_over_the_text_come_and_go(s):
     s.check_stderr(app)
 
 
+FIELDS = """package demo;
+
+public class Fields {
+    protected String label = "x";
+    protected String other;
+
+    int use() {
+        return label.length() + other.length();
+    }
+}
+"""
+
+
+@case
+def hover_shows_a_fields_initial_value(s):
+    """The tip over a field's name shows its declaration with the value it is initialised with: wider
+    than the tip of a field of the same type and name length that has none."""
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Fields.java": FIELDS},
+                                   ["src/demo/Fields.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Fields.java", "Fields.java in front", describe=app.describe)
+    editor = app.editor()
+    x, y, w, h = editor.extents()
+    text = editor.text()
+    widths = {}
+    for name in ("label", "other"):
+        cx, cy, cw, ch = editor.character_extents(text.index(name + ".length") + 2)
+        s.point_at(cx - 15, cy + ch // 2)
+        time.sleep(0.2)
+        s.point_at(cx, cy + ch // 2)
+        lines, widths[name] = wait_tip(s, editor, f"hover-{name}", timeout=20)
+        expect_equal(lines, 1, f"the lines of the tip over {name}")
+        s.point_at(x + w - 20, y + h - 20)
+        wait_tip(s, editor, f"hover-{name}-gone", wanted=False)
+    # ' = "x"': six characters more, in the tip's letters a little narrower than the editor's.
+    expect(widths["label"] - widths["other"] >= 0.6 * 6 * cw,
+           f"the tip over label ({widths['label']} pixels) shows more than the one over other ({widths['other']})")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

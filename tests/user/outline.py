@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """The outline and the package pane as a person meets them: following typing, jumps and Back, the
 class view's toolbar, the switch to the project tree."""
+import os
+import subprocess
+
 import journey
 from journey import case, expect, expect_equal
 
@@ -138,6 +141,56 @@ def package_pane_follows_typing_and_switches_to_the_project_manager(s):
     app.menu("File", "Exit")
     app.dialog("Save Files").wait("push button", "Discard All").click()
     app.wait_exit()
+    s.check_stderr(app)
+
+
+OUTER = """package p;
+
+public class Outer {
+    int size;
+
+    static class Inner {
+        int depth;
+    }
+
+    void run() {
+    }
+}
+"""
+
+
+@case
+def package_pane_lists_a_built_class_once(s):
+    """A project built before it opens: its nested class is listed once, inside its class, not again
+    from the output folder's class file beside it."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {"p/Outer.java": OUTER}, ["src/p/Outer.java"])
+    built = subprocess.run(["javac", "-d", os.path.join(root, "output", "classes"),
+                            os.path.join(root, "src", "p", "Outer.java")], capture_output=True, text=True)
+    expect(built.returncode == 0, f"javac built the class: {built.stderr}")
+    expect(os.path.exists(os.path.join(root, "output", "classes", "p", "Outer$Inner.class")), "the nested class file")
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Outer.java", "Outer.java in front", describe=app.describe)
+    if app.menu_state("View", "Package View")[1]:
+        app.menu("View", "Package View")
+    app.menu("View", "Package View")
+    frame = app.main_window()
+    tab = frame.wait("page tab", "Package View", only_showing=False)
+    journey.wait_for(lambda: tab.selected, "the Package View tab to be chosen", describe=app.describe)
+    package = frame.wait("tree item", "p", timeout=60)
+    package.click()
+    # The pane: around the package's row, up to where its class list is too.
+    frame.wait("tree item", "Outer", timeout=30)
+    pane = package.parent()
+    while pane.find("tree item", "Outer") is None and pane.parent() is not None:
+        pane = pane.parent()
+    # The class list settles once the project's classes are read.
+    journey.journey_pause(2)
+    rows = [n.name for n in pane.find_all("tree item")]
+    expect("Inner()" not in rows, f"no class of the output folder's file listed with its constructor: {rows}")
+    expect_equal(rows.count("Outer"), 1, f"rows named Outer among {rows}")
+    expect(rows.count("Inner") <= 1, f"Inner listed once at most (inside Outer): {rows}")
+    app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
 

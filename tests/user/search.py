@@ -59,6 +59,86 @@ def look_in(s):
     s.check_stderr(app)
 
 
+TWO_METHODS = """public class Main {
+    public static void main(String[] args) {
+        int count = args.length;
+        count++;
+    }
+
+    static int other(int count) {
+        return count;
+    }
+}
+"""
+
+
+def choose_look_in(app, s, dialog, choice):
+    """Opens the Look in list and clicks the choice, as a person does."""
+    combo = dialog.wait("combo box", match=lambda n: any(c.name == "Current Project" for c in n.walk(only_showing=False)))
+    combo.click()
+    item = journey.wait_for(lambda: next((w.find("menu item", choice) for w in app.windows()
+                                          if w.find("menu item", choice) is not None), None),
+                            f"{choice!r} offered", describe=app.describe)
+    item.click()
+    journey.wait_for(lambda: combo.find("menu item", choice, only_showing=False) is not None and
+                     any(c.name == choice and c.selected for c in combo.walk(only_showing=False)) or
+                     combo.name == choice, f"{choice!r} chosen", describe=lambda: combo.dump())
+
+
+@case
+def current_method(s):
+    """Look in "Current Method": Replace All changes only the method around the caret, Find All lists
+    only its lines."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {"Main.java": TWO_METHODS}, ["src/Main.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
+    app.document_text().click_text("count++")
+    app.menu("Search", "Replace...")
+    dialog = app.dialog("Search")
+    page = dialog.wait("page tab", "Find Text").children()[0]
+    fields = page.children()
+    find_what = next(c for c in fields if c.role == "combo box")
+    replace_with = next(c for c in fields if c.role == "text")
+    find_what.click()
+    s.key("ctrl+a")
+    s.type("count")
+    replace_with.click()
+    s.type("total")
+    choose_look_in(app, s, dialog, "Current Method")
+    dialog.wait("push button", "Replace All").click()
+    report = message(app, "replaced")
+    expect_equal(" ".join(report.text().split()), "2 occurrence(s) replaced.", "the report")
+    report.press("OK")
+    if any(w.name == "Search" for w in app.windows()):
+        dialog.wait("push button", "Cancel").click()
+    editor = app.editor()
+    expect_equal(editor.text(), TWO_METHODS.replace("int count = args", "int total = args").replace(
+        "count++", "total++"), "the text after Replace All in the method")
+
+    # Find All over the method around the caret: its lines only.
+    editor.click_text("total++")
+    app.menu("Search", "Find...")
+    dialog = app.dialog("Search")
+    page = dialog.wait("page tab", "Find Text").children()[0]
+    find_what = next(c for c in page.children() if c.role == "combo box")
+    find_what.click()
+    s.key("ctrl+a")
+    s.type("t")
+    choose_look_in(app, s, dialog, "Current Method")
+    dialog.wait("push button", "Find All").click()
+    results = journey.wait_for(lambda: (lambda p: p if "total++" in p.text() else None)(results_pane(app)),
+                               "the method's matches among the results", timeout=60, describe=app.describe)
+    text = results.text()
+    expect("int total = args.length" in text, f"the method's first line is listed: {text!r}")
+    for outside in ("public class Main", "static int other", "return count"):
+        expect(outside not in text, f"{outside!r} lies outside the method: {text!r}")
+    if any(w.name == "Search" for w in app.windows()):
+        dialog.wait("push button", "Cancel").click()
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
 @case
 def read_only_replace(s):
     """Replace All over a folder with a read-only file leaves it unchanged and says so."""
