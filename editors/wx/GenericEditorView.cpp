@@ -750,9 +750,9 @@ void GenericEditorView::addCommands() {
     });
     // Ctrl+Z and Ctrl+Y in another text box (a field, a label editor) are that box's own.
     addCommand(
-        57643, [&c] { c.Undo(); }, [&c] { return c.CanUndo() && !FocusedTextBox::otherThan(&c); });
+        57643, [&c] { c.Undo(); }, [&c] { return c.CanUndo() && !FocusedTextBox::otherThan(c); });
     addCommand(
-        57644, [&c] { c.Redo(); }, [&c] { return c.CanRedo() && !FocusedTextBox::otherThan(&c); });
+        57644, [&c] { c.Redo(); }, [&c] { return c.CanRedo() && !FocusedTextBox::otherThan(c); });
     addCommand(
         57635, [&c] { c.Cut(); }, selection);
     addCommand(

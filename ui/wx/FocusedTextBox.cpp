@@ -1,5 +1,6 @@
 #include "ui/wx/FocusedTextBox.h"
 
+#include <wx/stc/stc.h>
 #include <wx/window.h>
 
 #include <wx/textentry.h>
@@ -14,9 +15,12 @@ wxWindow* FocusedTextBox::get() {
     return dynamic_cast<wxTextEntryBase*>(focused) != nullptr ? focused : nullptr;
 }
 
-bool FocusedTextBox::otherThan(const wxWindow* own) {
-    const wxWindow* box = get();
-    return box != nullptr && box != own;
+bool FocusedTextBox::otherThan(wxStyledTextCtrl& own) {
+    wxWindow* box = get();
+    if (box == nullptr || box == &own)
+        return false;
+    auto* styled = dynamic_cast<wxStyledTextCtrl*>(box);
+    return styled == nullptr || styled->GetDocPointer() != own.GetDocPointer();
 }
 
 } // namespace talvor

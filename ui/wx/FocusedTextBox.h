@@ -1,6 +1,7 @@
 #pragma once
 
 class wxWindow;
+class wxStyledTextCtrl;
 
 namespace talvor {
 
@@ -11,8 +12,9 @@ class FocusedTextBox {
 public:
     // The focused window when it is a text box; null otherwise.
     static wxWindow* get();
-    // Whether a text box other than `own` has the focus.
-    static bool otherThan(const wxWindow* own);
+    // Whether a text box other than `own` has the focus; a second pane showing own's document (a
+    // split view) is own.
+    static bool otherThan(wxStyledTextCtrl& own);
 };
 
 } // namespace talvor
