@@ -446,10 +446,13 @@ TEST_F(JavaCodeAssistTest, CtrlClickAndGoToDefinitionOpenTheDeclaration) {
                                                                      "java.base/java/lang/String.java");
     OpenEditor* string = nullptr;
     for (const auto id : registry.documents())
-        if (registry.title(id) == entry)
+        if (registry.editor(id)->document().origin() == entry)
             string = registry.editor(id);
     ASSERT_NE(string, nullptr) << "String.java of src.zip not opened";
+    // Titled by its entry, read-only.
+    EXPECT_EQ(registry.title(registry.idOf(*string)), "java.base/java/lang/String.java");
     EditorControl& source = dynamic_cast<EditorDoc*>(string)->editorView()->control();
+    EXPECT_TRUE(source.GetReadOnly());
     EXPECT_EQ(std::string(source.GetSelectedText().utf8_str()), "indexOf");
     const std::string declaration(
         source.GetTextRange(source.GetSelectionStart(), source.GetSelectionStart() + 19).utf8_str());

@@ -85,6 +85,22 @@ def choose_look_in(app, s, dialog, choice):
                      combo.name == choice, f"{choice!r} chosen", describe=lambda: combo.dump())
 
 
+def open_replace(app, s, find, replace):
+    """Search > Replace... with both fields typed in; answers the dialog."""
+    app.menu("Search", "Replace...")
+    dialog = app.dialog("Search")
+    page = dialog.wait("page tab", "Find Text").children()[0]
+    fields = page.children()
+    find_what = next(c for c in fields if c.role == "combo box")
+    replace_with = next(c for c in fields if c.role == "text")
+    find_what.click()
+    s.key("ctrl+a")
+    s.type(find)
+    replace_with.click()
+    s.type(replace)
+    return dialog
+
+
 @case
 def current_method(s):
     """Look in "Current Method": Replace All changes only the method around the caret, Find All lists
@@ -94,17 +110,7 @@ def current_method(s):
     app = s.start(path)
     journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
     app.document_text().click_text("count++")
-    app.menu("Search", "Replace...")
-    dialog = app.dialog("Search")
-    page = dialog.wait("page tab", "Find Text").children()[0]
-    fields = page.children()
-    find_what = next(c for c in fields if c.role == "combo box")
-    replace_with = next(c for c in fields if c.role == "text")
-    find_what.click()
-    s.key("ctrl+a")
-    s.type("count")
-    replace_with.click()
-    s.type("total")
+    dialog = open_replace(app, s, "count", "total")
     choose_look_in(app, s, dialog, "Current Method")
     dialog.wait("push button", "Replace All").click()
     report = message(app, "replaced")
@@ -149,17 +155,7 @@ def read_only_replace(s):
     os.chmod(locked, 0o444)
     app = s.start(path)
     journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
-    app.menu("Search", "Replace...")
-    dialog = app.dialog("Search")
-    page = dialog.wait("page tab", "Find Text").children()[0]
-    fields = page.children()
-    find_what = next(c for c in fields if c.role == "combo box")
-    replace_with = next(c for c in fields if c.role == "text")
-    find_what.click()
-    s.key("ctrl+a")
-    s.type("count")
-    replace_with.click()
-    s.type("total")
+    dialog = open_replace(app, s, "count", "total")
     dialog.wait("push button", "Replace All").click()
     # Over the whole project: asked first.
     message(app, "Replace all 'count' by 'total'").press("Yes")
