@@ -48,6 +48,9 @@ std::u16string cstringFromWide(const wchar_t* text);
 // Every unit of the text as UTF-8, embedded NULs included; a lone surrogate becomes U+FFFD.
 std::string cstringToUtf8(const std::u16string& text);
 
+// Appends one code point as UTF-8.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // The text encoded in `codePage`; `byteLength`, when given, receives the number of bytes.
 std::string cstringToMultiByte(const std::u16string& text, unsigned codePage,
                                std::size_t* byteLength = nullptr);

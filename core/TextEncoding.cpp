@@ -1,5 +1,7 @@
 #include "core/TextEncoding.h"
 
+#include "core/TextConversions.h"
+
 #include <cstdint>
 
 namespace talvor {
@@ -52,24 +54,6 @@ void writeUnit(std::string& out, std::uint32_t value, std::size_t size, bool lit
     for (std::size_t i = 0; i < size; ++i) {
         const std::size_t shift = 8 * (little ? i : size - 1 - i);
         out.push_back(static_cast<char>((value >> shift) & 0xFF));
-    }
-}
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
     }
 }
 
