@@ -120,6 +120,50 @@ TEST_F(OrganizeImportsToolTest, TheClassesADeveloperMeans) {
     EXPECT_TRUE(javac.succeeded()) << javac.errors << run.output;
 }
 
+// Two public classes named Test: the one the file's other names come from, else the one the project's
+// files already import, not the first by name; the other stays a comment, and javac agrees.
+TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst) {
+    testsupport::TemporaryFolder folder;
+    folder.write("src/lab/one/Test.java", "package lab.one;\npublic class Test {}\n");
+    folder.write("src/lab/one/Widget.java", "package lab.one;\npublic class Widget {}\n");
+    folder.write("src/lab/two/Test.java", "package lab.two;\npublic class Test {}\n");
+    folder.write("src/lab/Uses.java",
+                 "package lab;\nimport lab.two.Test;\npublic class Uses { Test test; }\n");
+    folder.write("src/lab/OtherUses.java",
+                 "package lab;\nimport lab.two.Test;\npublic class OtherUses { Test test; }\n");
+    const struct {
+        const char* file;
+        const char* source;
+        const char* chosen;
+        const char* commented;
+    } cases[] = {
+        {"Fresh.java", "package lab;\n\npublic class Fresh { Test test; }\n", "import lab.two.Test;",
+         "  // import lab.one.Test;"},
+        {"Paired.java", "package lab;\n\npublic class Paired { Test test; Widget widget; }\n",
+         "import lab.one.Test;", "  // import lab.two.Test;"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder.write(std::string("src/lab/") + c.file, c.source);
+        const ProgramRun run =
+            runProgram({TALVOR_JSYM, "--jdk", testsupport::machineJdk()->home, "--sourcepath",
+                        (folder.path() / "src").string(), "--organize-imports", file},
+                       kToolTimeoutMs);
+        ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+        const std::vector<std::string> lines = linesOf(run.output);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.chosen), lines.end()) << c.file << ":\n"
+                                                                                << run.output;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.commented), lines.end()) << c.file << ":\n"
+                                                                                   << run.output;
+        const fs::path written = folder.path() / "out" / "lab" / c.file;
+        fs::create_directories(written.parent_path());
+        writeFileBytes(written, run.output);
+        const ProgramRun javac =
+            runProgram({"javac", "-d", (folder.path() / "classes").string(), "-sourcepath",
+                        (folder.path() / "src").string(), written.string()});
+        EXPECT_TRUE(javac.succeeded()) << c.file << ": " << javac.errors << run.output;
+    }
+}
+
 TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
     const std::string archive = testsupport::junitCorpusArchive(TALVOR_SOURCE_DIR);
     TALVOR_REQUIRE(!archive.empty(), "no shared/corpora/junit4-71c33ce.tar.xz beside the checkout");
