@@ -345,26 +345,27 @@ int OrganizeImports::rankOf(const CodeUnit::SymbolRef& entry) const {
     const LSymbol* package = entry ? entry->getPackage() : nullptr;
     const std::u16string name = package != nullptr && !package->name.isNull() ? package->name.value() : u"";
     if (startsWith(name + u'.', u"java.")) {
-        // The base module's classes before those of the desktop's (java.util.List, not java.awt.List);
+        // The base module's classes before those of the desktop's (java.util.List, not java.awt.List),
+        // and java.lang's and java.util's first among them (java.util.Map.Entry, not KeyStore.Entry);
         // from one archive (rt.jar), java.lang and java.util first.
+        const bool langOrUtil =
+            startsWith(name + u'.', u"java.lang.") || startsWith(name + u'.', u"java.util.");
         const auto* info = dynamic_cast<const PackageInfo*>(package);
         const String path = info != nullptr ? info->getPath() : String();
         if (!path.isNull() && path.value().find(u"java.base") != std::u16string::npos)
-            return 0;
-        if (startsWith(name + u'.', u"java.lang.") || startsWith(name + u'.', u"java.util."))
-            return 0;
-        return 1;
+            return langOrUtil ? 0 : 1;
+        return langOrUtil ? 0 : 2;
     }
     if (startsWith(name + u'.', u"javax."))
-        return 2;
+        return 3;
     const CodeUnit::SymbolRef info = dynamic_cast<ClassFileNameToInfoMap*>(entry.get()) != nullptr
                                          ? static_cast<ClassFileNameToInfoMap*>(entry.get())->getInfo()
                                          : CodeUnit::SymbolRef();
     if (info && info->getSourceFile() != nullptr)
-        return 3;
-    if (package != nullptr && !PackageManager::core().ownsPackage(*package))
         return 4;
-    return 5;
+    if (package != nullptr && !PackageManager::core().ownsPackage(*package))
+        return 5;
+    return 6;
 }
 
 const std::unordered_map<std::u16string, OrganizeImports::ImportUse>&

@@ -84,8 +84,9 @@ protected:
     }
 };
 
-// The classes meant for the names of a test class: java.util's, not the JDK compiler's own List nor
-// the private ArrayList nested in Arrays; the annotation's import and those of a diamond line stay.
+// The classes meant for the names of a test class: java.util's (its Map.Entry, not KeyStore's), not the JDK
+// compiler's own List nor the private ArrayList nested in Arrays; the annotation's import and those of a
+// diamond line stay.
 TEST_F(OrganizeImportsToolTest, TheClassesADeveloperMeans) {
     testsupport::TemporaryFolder folder;
     const std::string source = "package lab;\n\n"
@@ -95,6 +96,7 @@ TEST_F(OrganizeImportsToolTest, TheClassesADeveloperMeans) {
                                "public class NamesTest {\n"
                                "    List<String> names = new ArrayList<String>();\n"
                                "    Map<String, Integer> counts = new HashMap<>();\n"
+                               "    Entry<String, Integer> first;\n"
                                "    @Factory\n"
                                "    public void names() {}\n"
                                "}\n";
@@ -105,7 +107,7 @@ TEST_F(OrganizeImportsToolTest, TheClassesADeveloperMeans) {
     ASSERT_EQ(run.status.exitCode, 0) << run.errors;
     const std::set<std::string> imports = importsOf(run.output);
     for (const char* wanted : {"java.util.List", "java.util.ArrayList", "java.util.HashMap", "java.util.Map",
-                               "org.hamcrest.Factory"})
+                               "java.util.Map.Entry", "org.hamcrest.Factory"})
         EXPECT_EQ(imports.count(wanted), 1u) << wanted << " in:\n" << run.output;
     EXPECT_EQ(run.output.find("com.sun"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Arrays.ArrayList"), std::string::npos) << run.output;
