@@ -6,6 +6,7 @@
 #include "classpath/CodeInfo.h"
 #include "classpath/ConstPool.h"
 #include "classpath/ConstPoolEntry.h"
+#include "classpath/DescriptorCache.h"
 #include "classpath/InnerClassInfo.h"
 #include "classpath/JarReader.h"
 #include "classpath/ParsedClassFile.h"
@@ -114,33 +115,58 @@ struct ReadMember {
     RefCount<MethodInfo> method;
 };
 
-// access_flags, name and descriptor of a field or method. The descriptor is only parsed: it stays
-// in a buffer of the thread, valid until the next member's header is read.
+// access_flags, name and descriptor of a field or method.
 struct MemberHeader {
     std::uint16_t flags = 0;
     String name;
-    std::u16string_view descriptor;
+    std::uint16_t descriptorIndex = 0;
 };
 
 MemberHeader readMemberHeader(const ConstPool& pool, BytesReader& in) {
-    thread_local std::u16string descriptorText;
     MemberHeader header;
     header.flags = in.readU2();
     const std::uint16_t nameIndex = in.readU2();
-    const std::uint16_t descriptorIndex = in.readU2();
+    header.descriptorIndex = in.readU2();
     header.name = pool.getString(nameIndex);
-    header.descriptor = pool.getUnsharedText(descriptorIndex, descriptorText);
     return header;
+}
+
+// The descriptor's text, for a failure's message and for a pool element given by addEntry.
+std::u16string_view descriptorText(const ConstPool& pool, std::uint16_t index) {
+    thread_local std::u16string text;
+    return pool.getUnsharedText(index, text);
+}
+
+TypeSpec readFieldType(const ConstPool& pool, std::uint16_t descriptorIndex) {
+    std::string_view bytes;
+    const TypeSpec type = pool.getOwnUtf8Bytes(descriptorIndex, bytes)
+                              ? DescriptorCache::readField(bytes)
+                              : TypeSpec::fromFieldDescriptor(descriptorText(pool, descriptorIndex));
+    if (type.kind() == TypeSpec::None)
+        throw new ClassFileParseException(String("Unreadable field descriptor: ") +
+                                          String(std::u16string(descriptorText(pool, descriptorIndex))));
+    return type;
+}
+
+void setMethodTypes(const ConstPool& pool, std::uint16_t descriptorIndex, MethodInfo& method) {
+    std::string_view bytes;
+    if (!pool.getOwnUtf8Bytes(descriptorIndex, bytes)) {
+        method.setFromDescriptor(descriptorText(pool, descriptorIndex));
+        return;
+    }
+    DescriptorTypes::Ref parameters;
+    TypeSpec result;
+    if (!DescriptorCache::readMethod(bytes, parameters, result))
+        throw new ClassFileParseException(String("Unreadable method descriptor: ") +
+                                          String(std::u16string(descriptorText(pool, descriptorIndex))));
+    method.setDescriptorTypes(parameters, result);
 }
 
 ReadMember readField(const ConstPool& pool, BytesReader& in) {
     const MemberHeader header = readMemberHeader(pool, in);
     ReadMember member;
     member.flags = header.flags;
-    const TypeSpec type = TypeSpec::fromFieldDescriptor(header.descriptor);
-    if (type.kind() == TypeSpec::None)
-        throw new ClassFileParseException(String("Unreadable field descriptor: ") +
-                                          String(std::u16string(header.descriptor)));
+    const TypeSpec type = readFieldType(pool, header.descriptorIndex);
     member.field = new FieldInfo(
         header.name, JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Field), type);
     FieldInfo& field = *member.field;
@@ -172,7 +198,7 @@ ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
     MethodInfo& method = *member.method;
     method.adoptWhenNew = true;
     method.setVariableArity((header.flags & kAccVarargs) != 0);
-    method.setFromDescriptor(header.descriptor);
+    setMethodTypes(pool, header.descriptorIndex, method);
     const std::uint16_t attributeCount = in.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
         readAttributeByNumber(
@@ -285,9 +311,9 @@ void mergeInto(ParsedClassFile& parsed, RefCount<ClassInfo>& target) {
     CodeUnit::markMembersStale(merged->fieldTable);
     CodeUnit::markMembersStale(merged->methodTable);
     for (const RefCount<FieldInfo>& field : parsed.fields)
-        merged->addField(field);
+        merged->insertField(CodeUnit::SymbolRef(field));
     for (const RefCount<MethodInfo>& method : parsed.methods)
-        merged->addMethod(method);
+        merged->insertMethod(CodeUnit::SymbolRef(method));
     CodeUnit::removeStaleMembers(merged->fieldTable);
     CodeUnit::removeStaleMembers(merged->methodTable);
 }

@@ -100,16 +100,6 @@ std::uint32_t ConstPool::getTextNumber(std::uint16_t index) const {
     return number;
 }
 
-bool ConstPool::hasOwnBytes(const Record& record) {
-    return !record.added && record.typecode == ConstPoolEntry::kUtf8;
-}
-
-std::string_view ConstPool::utf8Of(const Record& record) const {
-    const auto offset = static_cast<std::size_t>(record.value & 0xFFFFFFFFU);
-    const auto length = static_cast<std::size_t>(record.value >> 32);
-    return std::string_view(utf8_).substr(offset, length);
-}
-
 String ConstPool::getUnsharedString(std::uint16_t index) const {
     const Record& record = recordAt(index);
     if (!hasOwnBytes(record))

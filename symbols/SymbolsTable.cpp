@@ -461,7 +461,7 @@ void SymbolsTable::propagateToChain(SymbolsTable& table, SymbolRef* slot) {
         return;
     for (SymbolsTable* next = table.chained_; next != nullptr; next = next->chained_) {
         SymbolRef* chainedSlot =
-            slotFor(symbol->owner, symbol->name, *next, dynamic_cast<const CommonInfo*>(symbol));
+            slotFor(symbol->owner, symbol->name, *next, symbol->asCommonInfo());
         *chainedSlot = *slot;
     }
 }
