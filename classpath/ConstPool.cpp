@@ -17,11 +17,16 @@ ConstPool::~ConstPool() = default;
 
 void ConstPool::read(BytesReader& in) {
     const std::uint16_t count = in.readU2();
-    records_.reserve(count == 0 ? 1 : count);
+    // The records are made as placeholders first and filled in place: the file's entries are
+    // millions across a JDK, and growing the vector by one each was a good part of their cost. One
+    // more than the count: a Long or Double at the last index still gets its placeholder.
+    const std::size_t first = records_.size();
+    records_.resize(first + count);
     // The Utf8 bytes are kept as the pool's whole span of the file, copied once when it is read: a
     // Utf8 record's offset is where its bytes are in that span.
     const std::string_view rest = in.peekRest();
     const std::size_t base = utf8_.size();
+    std::size_t at = first;
     try {
         for (std::uint32_t index = 1; index < count; ++index) {
             std::string_view utf8;
@@ -30,14 +35,20 @@ void ConstPool::read(BytesReader& in) {
             if (typecode == ConstPoolEntry::kUtf8)
                 value = (base + static_cast<std::uint64_t>(utf8.data() - rest.data())) |
                         (static_cast<std::uint64_t>(utf8.size()) << 32);
-            append(typecode, value);
-            if (typecode == ConstPoolEntry::kLong || typecode == ConstPoolEntry::kDouble)
-                ++index; // its placeholder fills that index
+            Record& record = records_[at++];
+            record.typecode = typecode;
+            record.value = value;
+            if (typecode == ConstPoolEntry::kLong || typecode == ConstPoolEntry::kDouble) {
+                ++at; // its placeholder fills the next index
+                ++index;
+            }
         }
     } catch (...) {
+        records_.resize(at);
         utf8_.append(rest.substr(0, rest.size() - in.remaining()));
         throw;
     }
+    records_.resize(at);
     utf8_.append(rest.substr(0, rest.size() - in.remaining()));
 }
 
