@@ -49,6 +49,9 @@ constexpr std::array<std::u16string_view, 5> kSyntheticPrefixes = {u"this$", u"v
 
 bool hasSyntheticName(const String& name) {
     const std::u16string& text = name.value();
+    // Each prefix holds a '$' within its first seven units: most names are passed at once.
+    if (std::u16string_view(text).substr(0, 7).find(u'$') == std::u16string_view::npos)
+        return false;
     for (std::u16string_view prefix : kSyntheticPrefixes) {
         if (std::u16string_view(text).substr(0, prefix.size()) == prefix)
             return true;
@@ -303,19 +306,26 @@ void mergeInto(ParsedClassFile& parsed, RefCount<ClassInfo>& target) {
     if (merged == nullptr)
         throw new ClassFileParseException(String("Class could not be merged"));
     target = RefCount<ClassInfo>(slot);
-    // A class read for the first time gets tables of just its members' size.
-    if (merged->fieldTable.empty())
+    // A class read for the first time gets tables of just its members' size, and has no members
+    // that could go stale.
+    const bool newFields = merged->fieldTable.empty();
+    const bool newMethods = merged->methodTable.empty();
+    if (newFields)
         merged->fieldTable.reserve(parsed.fields.size());
-    if (merged->methodTable.empty())
+    else
+        CodeUnit::markMembersStale(merged->fieldTable);
+    if (newMethods)
         merged->methodTable.reserve(parsed.methods.size());
-    CodeUnit::markMembersStale(merged->fieldTable);
-    CodeUnit::markMembersStale(merged->methodTable);
+    else
+        CodeUnit::markMembersStale(merged->methodTable);
     for (const RefCount<FieldInfo>& field : parsed.fields)
         merged->insertField(CodeUnit::SymbolRef(field));
     for (const RefCount<MethodInfo>& method : parsed.methods)
         merged->insertMethod(CodeUnit::SymbolRef(method));
-    CodeUnit::removeStaleMembers(merged->fieldTable);
-    CodeUnit::removeStaleMembers(merged->methodTable);
+    if (!newFields)
+        CodeUnit::removeStaleMembers(merged->fieldTable);
+    if (!newMethods)
+        CodeUnit::removeStaleMembers(merged->methodTable);
 }
 
 // Runs `step`, turning the failures of the model and the library into the reader's own.
