@@ -10,7 +10,10 @@ namespace talvor {
 
 namespace {
 
-constexpr std::size_t kSlots = 4096;
+// Few slots: each thread that reads classes keeps its own, and the hits come mostly from the
+// descriptors of one class and of its neighbours in the archive.
+constexpr std::size_t kMethodSlots = 1024;
+constexpr std::size_t kFieldSlots = 256;
 
 struct MethodSlot {
     std::string bytes;
@@ -27,13 +30,13 @@ struct FieldSlot {
 // (an empty text is no descriptor).
 template <class Slot>
 Slot& slotOf(std::vector<Slot>& slots, std::string_view bytes) {
-    return slots[std::hash<std::string_view>()(bytes) % kSlots];
+    return slots[std::hash<std::string_view>()(bytes) % slots.size()];
 }
 
 } // namespace
 
 bool DescriptorCache::readMethod(std::string_view bytes, DescriptorTypes::Ref& parameters, TypeSpec& result) {
-    thread_local std::vector<MethodSlot> slots(kSlots);
+    thread_local std::vector<MethodSlot> slots(kMethodSlots);
     MethodSlot& slot = slotOf(slots, bytes);
     if (bytes.empty() || slot.bytes != bytes) {
         thread_local std::u16string text;
@@ -52,7 +55,7 @@ bool DescriptorCache::readMethod(std::string_view bytes, DescriptorTypes::Ref& p
 }
 
 TypeSpec DescriptorCache::readField(std::string_view bytes) {
-    thread_local std::vector<FieldSlot> slots(kSlots);
+    thread_local std::vector<FieldSlot> slots(kFieldSlots);
     FieldSlot& slot = slotOf(slots, bytes);
     if (bytes.empty() || slot.bytes != bytes) {
         thread_local std::u16string text;
