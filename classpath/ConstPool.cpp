@@ -167,7 +167,7 @@ String ConstPool::getString(std::uint16_t index) const {
     return InternedPoolText::textOf(getTextNumber(index));
 }
 
-std::uint32_t ConstPool::getTextNumber(std::uint16_t index) const {
+std::uint32_t ConstPool::findTextNumber(std::uint16_t index) const {
     const Record& record = recordAt(index);
     if (record.added)
         return InternedPoolText::idOf(entries_[index]->getString().value());

@@ -38,8 +38,13 @@ public:
     // getEntry(index)->getString() without an entry object: the Utf8 text, decoded on the first
     // request and shared with every equal text of other class files (InternedPoolText).
     String getString(std::uint16_t index) const;
-    // The number of getString's text among the shared texts (InternedPoolText).
-    std::uint32_t getTextNumber(std::uint16_t index) const;
+    // The number of getString's text among the shared texts (InternedPoolText). Inline: a text
+    // asked for again (a local variable's name, a class named twice) is answered here.
+    std::uint32_t getTextNumber(std::uint16_t index) const {
+        if (index < textNumbers_.size() && textNumbers_[index] != kUndecoded)
+            return textNumbers_[index];
+        return findTextNumber(index);
+    }
     // The same text as getString, decoded anew and shared with nothing: for texts that are parsed
     // and dropped (descriptors), which would only fill the shared texts.
     String getUnsharedString(std::uint16_t index) const;
@@ -100,6 +105,8 @@ private:
         return std::string_view(utf8_).substr(offset, length);
     }
     std::uint16_t classNameIndex(std::uint16_t classIndex) const;
+    // getTextNumber for a text not numbered yet.
+    std::uint32_t findTextNumber(std::uint16_t index) const;
     void append(std::uint8_t typecode, std::uint64_t value);
 
     std::vector<Record> records_;
