@@ -83,14 +83,17 @@ void ConstPool::read(BytesReader& in) {
     const auto* const begin = reinterpret_cast<const unsigned char*>(rest.data());
     // Read up to here; `in` is brought here before it reads itself, and at the end.
     std::size_t done = 0;
-    const auto catchUp = [&] { in.readBytes(static_cast<std::uint32_t>(done - (rest.size() - in.remaining()))); };
+    const auto catchUp = [&] {
+        in.readBytes(static_cast<std::uint32_t>(done - (rest.size() - in.remaining())));
+    };
     std::size_t at = first;
     try {
         for (std::uint32_t index = 1; index < count; ++index) {
             std::uint64_t value = 0;
             std::uint8_t typecode = 0;
             const std::size_t available = rest.size() - done;
-            const std::size_t size = available >= 9 ? readRecordInPlace(begin + done, available, typecode, value) : 0;
+            const std::size_t size =
+                available >= 9 ? readRecordInPlace(begin + done, available, typecode, value) : 0;
             if (size != 0) {
                 if (typecode == ConstPoolEntry::kUtf8)
                     value = (base + done + 3) | (static_cast<std::uint64_t>(size - 3) << 32);

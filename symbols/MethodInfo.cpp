@@ -228,7 +228,8 @@ void MethodInfo::setFromDescriptor(std::u16string_view descriptor) {
     setDescriptorTypes(types, result);
 }
 
-void MethodInfo::setDescriptorTypes(const antlr_improved::RefCount<DescriptorTypes>& types, const TypeSpec& result) {
+void MethodInfo::setDescriptorTypes(const antlr_improved::RefCount<DescriptorTypes>& types,
+                                    const TypeSpec& result) {
     if (types && getParameterCount() == 0) {
         descriptorTypes_ = types;
         descriptorTypeCount_ = types->parameterCount();
