@@ -49,6 +49,8 @@ public:
                 std::chrono::steady_clock::time_point started);
     ~CQuixGuiApp() override;
 
+    // Starts the toolkit without its GL probe (see the definition).
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;
