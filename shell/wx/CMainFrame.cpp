@@ -241,7 +241,9 @@ bool CMainFrame::create() {
                                                      << layout.groups().size() << " groups, "
                                                      << GetStatusBar()->GetFieldsCount() << " status fields");
     addCommands();
-    viewCommands_ = std::make_unique<ViewWindowCommands>(*this, context_, projectManager_, searchResults_);
+    viewCommands_ = std::make_unique<ViewWindowCommands>(*this, context_, projectManager_);
+    if (searchResults_ != nullptr)
+        viewCommands_->attachSearchResults(*searchResults_);
     // Jumps from the outlines go into the navigation history, as go to definition's do.
     if (outline_ != nullptr)
         outline_->setNavigation(&viewCommands_->history());
@@ -298,8 +300,9 @@ void CMainFrame::createPanes() {
                 [this](const OutputLocation& location) { openOutputLocation(location); });
             window = outputs;
         } else if (p.id == pane::kSearch) {
-            searchResults_ = new SearchResultsView(this);
-            window = searchResults_;
+            panes_->addLazyPane(
+                p.id, [this](wxWindow& parent) { return makeSearchResults(parent); }, text(p.title));
+            continue;
         } else if (p.id == pane::kProperties) {
             panes_->addLazyPane(
                 p.id, [this](wxWindow& parent) { return makeProperties(parent); }, text(p.title));
@@ -313,9 +316,10 @@ void CMainFrame::createPanes() {
                 p.id, [this](wxWindow& parent) { return makePackagePane(parent); }, text(p.title));
             continue;
         } else if (p.id == pane::kBookmarks) {
-            window = bookmarks_ =
-                new PanBookmark(this, context_.documents, [this] { context_.commands.execute(32996); });
+            panes_->addLazyPane(
+                p.id, [this](wxWindow& parent) { return makeBookmarks(parent); }, text(p.title));
             context_.documents.setPaneLinks(this);
+            continue;
         } else if (p.id == pane::kAntView) {
             panes_->addLazyPane(
                 p.id, [this](wxWindow& parent) { return makeAntView(parent); }, text(p.title));
@@ -405,6 +409,31 @@ void CMainFrame::applySymbolChanges() {
     for (int applied = 0; applied < 64 && workspace() != nullptr && symbolChanges_->applyOldest();
          ++applied) {
     }
+}
+
+wxWindow* CMainFrame::makeSearchResults(wxWindow& parent) {
+    searchResults_ = new SearchResultsView(&parent);
+    if (viewCommands_ != nullptr)
+        viewCommands_->attachSearchResults(*searchResults_);
+    return searchResults_;
+}
+
+wxWindow* CMainFrame::makeBookmarks(wxWindow& parent) {
+    bookmarks_ = new PanBookmark(&parent, context_.documents, [this] { context_.commands.execute(32996); });
+    bookmarks_->setWorkspace(workspace());
+    return bookmarks_;
+}
+
+SearchResultsView* CMainFrame::searchResults() {
+    if (searchResults_ == nullptr && panes_ != nullptr)
+        panes_->made(pane::kSearch);
+    return searchResults_;
+}
+
+PanBookmark* CMainFrame::bookmarks() {
+    if (bookmarks_ == nullptr && panes_ != nullptr)
+        panes_->made(pane::kBookmarks);
+    return bookmarks_;
 }
 
 PanOutlines* CMainFrame::outline() {
@@ -573,11 +602,11 @@ void CMainFrame::addCommands() {
         return enabledWhen(workspace() != nullptr && !workspace()->getBookmarks().empty());
     };
     r.add(
-        cmd::kNextBookmark, this, [this] { bookmarks_->gotoNextBookmark(); }, withBookmarks);
+        cmd::kNextBookmark, this, [this] { bookmarks()->gotoNextBookmark(); }, withBookmarks);
     r.add(
-        cmd::kPreviousBookmark, this, [this] { bookmarks_->gotoPreviousBookmark(); }, withBookmarks);
+        cmd::kPreviousBookmark, this, [this] { bookmarks()->gotoPreviousBookmark(); }, withBookmarks);
     r.add(
-        cmd::kRemoveAllBookmarks, this, [this] { bookmarks_->deleteAllBookmarks(); }, withBookmarks);
+        cmd::kRemoveAllBookmarks, this, [this] { bookmarks()->deleteAllBookmarks(); }, withBookmarks);
     for (unsigned id = cmd::kRecentWorkspaceFirst; id <= cmd::kRecentWorkspaceLast; ++id) {
         r.add(
             id, this,
@@ -1483,13 +1512,13 @@ void CMainFrame::showPendingProperties() {
 }
 
 void CMainFrame::addBookmark(const std::string& path, int line) {
-    if (bookmarks_ != nullptr)
-        bookmarks_->addBookmark(path, line);
+    if (PanBookmark* pane = bookmarks())
+        pane->addBookmark(path, line);
 }
 
 void CMainFrame::deleteBookmarkAt(const std::string& path, int line) {
-    if (bookmarks_ != nullptr)
-        bookmarks_->deleteBookmarkAt(path, line);
+    if (PanBookmark* pane = bookmarks())
+        pane->deleteBookmarkAt(path, line);
 }
 
 void CMainFrame::updateBookmarkRow(const Bookmark& bookmark) {

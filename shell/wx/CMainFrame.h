@@ -152,7 +152,7 @@ public:
     PanOutlines* outline();
     PanPackageFrame* packagePane();
     wxGauge* progress() const { return gauge_; }
-    SearchResultsView* searchResults() const { return searchResults_; }
+    SearchResultsView* searchResults();
     const UiState& uiState();
     bool isClosing() const { return closing_; }
     PanProjectManager* projectManager() const { return projectManager_; }
@@ -163,7 +163,7 @@ public:
     // A pane not made yet shows it once made.
     void showProperties(AdmBase* item);
     void showProperties(const std::string& documentPath);
-    PanBookmark* bookmarks() const { return bookmarks_; }
+    PanBookmark* bookmarks();
     PanAntView* antView();
 
     // ---- options ----
@@ -216,6 +216,8 @@ private:
     wxWindow* makePackagePane(wxWindow& parent);
     wxWindow* makeProperties(wxWindow& parent);
     wxWindow* makeAntView(wxWindow& parent);
+    wxWindow* makeSearchResults(wxWindow& parent);
+    wxWindow* makeBookmarks(wxWindow& parent);
     void applySymbolChanges();
     void createBars();
     void addCommands();

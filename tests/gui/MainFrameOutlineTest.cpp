@@ -19,6 +19,7 @@
 #include "project/model/AdmWeb.h"
 #include "project/model/ProjectModelRoot.h"
 #include "project/settings/CGlobalSetting.h"
+#include "project/wx/SearchResultsView.h"
 #include "shell/DockLayout.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/LazyPane.h"
@@ -171,7 +172,8 @@ TEST_F(MainFrameOutlineTest, ThePanesBehindATabAreMadeWhenFirstShownAndShowWhatT
     guitest::settle();
     const auto holder = [&](int id) { return dynamic_cast<LazyPane*>(frame->panes().paneWindow(id)); };
     // The start shows the project manager and the outputs; the panes behind them are not made.
-    for (const int id : {pane::kOutline, pane::kPackageView, pane::kAntView, pane::kProperties}) {
+    for (const int id : {pane::kOutline, pane::kPackageView, pane::kAntView, pane::kProperties, pane::kSearch,
+                         pane::kBookmarks}) {
         ASSERT_NE(holder(id), nullptr) << id;
         EXPECT_FALSE(holder(id)->made()) << id;
     }
@@ -222,6 +224,16 @@ TEST_F(MainFrameOutlineTest, ThePanesBehindATabAreMadeWhenFirstShownAndShowWhatT
     // Asking for a pane makes it too.
     ASSERT_NE(frame->antView(), nullptr);
     EXPECT_TRUE(holder(pane::kAntView)->made());
+    // The bottom group's tabs: the search results made by their tab, in front and drawn there.
+    EXPECT_FALSE(holder(pane::kSearch)->made());
+    auto* bottom = dynamic_cast<wxAuiNotebook*>(holder(pane::kSearch)->GetParent());
+    ASSERT_NE(bottom, nullptr);
+    bottom->SetSelection(static_cast<size_t>(bottom->GetPageIndex(holder(pane::kSearch))));
+    guitest::settle();
+    ASSERT_TRUE(holder(pane::kSearch)->made());
+    EXPECT_TRUE(frame->searchResults()->IsShownOnScreen());
+    EXPECT_EQ(frame->searchResults()->GetParent(), holder(pane::kSearch));
+    EXPECT_FALSE(holder(pane::kBookmarks)->made());
 
     java.active = false;
     for (const auto id : documents.documents())
