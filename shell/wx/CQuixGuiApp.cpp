@@ -222,6 +222,8 @@ bool CQuixGuiApp::OnInit() {
     step("documents");
     applyPlacement();
     FrameFirstShow::prepare(*frame_);
+    frame_->Freeze();
+    frozenAtShow_ = true;
     frame_->Show();
     shownAt_ = std::chrono::steady_clock::now();
     step("show");
@@ -287,6 +289,14 @@ void CQuixGuiApp::onIdleBeforeReady(wxIdleEvent& event) {
     event.Skip();
     if (ready_)
         return;
+    if (frozenAtShow_) {
+        // The show's layout passes are done: the window paints once, laid out.
+        frozenAtShow_ = false;
+        if (frame_ != nullptr && frame_->IsFrozen())
+            frame_->Thaw();
+        event.RequestMore();
+        return;
+    }
     // The first idle once the window painted; a window that never paints (no screen to show it on)
     // is ready a few seconds after it was shown.
     if (!phases_.ended("first paint") &&
