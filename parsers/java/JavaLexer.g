@@ -152,6 +152,11 @@ void JavaLexer::resetText()
 	inputState->tokenStartLine = inputState->line;
 }
 
+void JavaLexer::setTokenText(const ANTLR_USE_NAMESPACE(antlr)RefToken& token, ANTLR_USE_NAMESPACE(std)string::size_type begin)
+{
+	static_cast<JavaToken*>(token.get())->assignText(ANTLR_USE_NAMESPACE(std)string_view(text).substr(begin));
+}
+
 ANTLR_USE_NAMESPACE(antlr)RefToken JavaLexer::makeToken(int t)
 {
 	auto* token = new JavaToken;
@@ -335,6 +340,9 @@ public:
 	void matchRange(int c1, int c2) final;
 	void resetText() final;
 	ANTLR_USE_NAMESPACE(antlr)RefToken makeToken(int t) final;
+	// The text of a token made by makeToken: the rule's bytes from `begin` on (the build has every
+	// rule call this in place of the tool's setText of a substring).
+	void setTokenText(const ANTLR_USE_NAMESPACE(antlr)RefToken& token, ANTLR_USE_NAMESPACE(std)string::size_type begin);
 
 private:
 	void loadSource();
