@@ -136,6 +136,7 @@ def a_full_disk_is_told_once_per_change(s):
     expect("/* b */" in app.editor().text(), "the text typed stays in the editor")
     app.process.terminate()
     app.wait_exit(timeout=30)
+    s.check_stderr(app)
 
 
 @case
