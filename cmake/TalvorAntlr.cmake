@@ -26,6 +26,21 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED TALVOR_ANTLR_STEP)
         endif()
       endif()
     endforeach()
+  elseif(TALVOR_ANTLR_STEP STREQUAL "token-text-hook")
+    # Each generated lexer rule gives its token the rule's text through a temporary substring;
+    # the lexer's setTokenText copies it straight from its buffer instead.
+    set(from "_token->setText(text.substr(_begin, text.length()-_begin));")
+    set(to "setTokenText(_token, _begin);")
+    string(REPLACE "|" ";" sources "${SOURCES}")
+    foreach(source IN LISTS sources)
+      file(READ "${source}" text)
+      string(FIND "${text}" "${from}" found)
+      if(found EQUAL -1)
+        message(FATAL_ERROR "${source}: no token text to hook; the tool's output has changed")
+      endif()
+      string(REPLACE "${from}" "${to}" text "${text}")
+      file(WRITE "${source}" "${text}")
+    endforeach()
   elseif(TALVOR_ANTLR_STEP STREQUAL "token-names")
     # One {constant, name} pair of C++ string literals per token type, 0 to the highest. The name
     # is in the form the tool gives its own tables: the paraphrase where there is one, a literal
@@ -105,9 +120,10 @@ set(TALVOR_ANTLR_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 #   file the grammar produces there (recogniser .cpp/.hpp pairs, exported *TokenTypes.hpp/.txt).
 #   IMPORT_VOCAB files are copied to the tool's working folder, where it looks for its importVocab.
 #   <var> receives the full paths of all outputs; the .cpp files among them compile without warnings.
-#   getTokenName of generated parsers also rejects negative types.
+#   getTokenName of generated parsers also rejects negative types. With TOKEN_TEXT_HOOK a lexer's
+#   rules give their tokens the text through the lexer's setTokenText(token, begin).
 function(talvor_antlr_generate var)
-  cmake_parse_arguments(ARG "" "GRAMMAR;OUTPUT_DIR" "OUTPUTS;IMPORT_VOCAB;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "TOKEN_TEXT_HOOK" "GRAMMAR;OUTPUT_DIR" "OUTPUTS;IMPORT_VOCAB;DEPENDS" ${ARGN})
   if(NOT ARG_GRAMMAR OR NOT ARG_OUTPUT_DIR OR NOT ARG_OUTPUTS)
     message(FATAL_ERROR "talvor_antlr_generate: GRAMMAR, OUTPUT_DIR and OUTPUTS are required")
   endif()
@@ -139,6 +155,12 @@ function(talvor_antlr_generate var)
   endforeach()
 
   string(JOIN "|" header_list ${headers})
+  set(hook)
+  if(ARG_TOKEN_TEXT_HOOK)
+    string(JOIN "|" source_list ${sources})
+    set(hook COMMAND ${CMAKE_COMMAND} -DTALVOR_ANTLR_STEP=token-text-hook "-DSOURCES=${source_list}"
+             -P "${TALVOR_ANTLR_SCRIPT}")
+  endif()
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory "${work_dir}" "${out_dir}"
@@ -146,6 +168,7 @@ function(talvor_antlr_generate var)
     COMMAND ${CMAKE_COMMAND} -E chdir "${work_dir}" ${RUNANTLR} -o "${out_dir}" "${grammar}"
     COMMAND ${CMAKE_COMMAND} -DTALVOR_ANTLR_STEP=guard-token-names "-DHEADERS=${header_list}"
             -P "${TALVOR_ANTLR_SCRIPT}"
+    ${hook}
     DEPENDS "${grammar}" ${vocab_files} ${ARG_DEPENDS} "${TALVOR_ANTLR_SCRIPT}"
     COMMENT "ANTLR ${ARG_OUTPUT_DIR}/${ARG_GRAMMAR}"
     VERBATIM)

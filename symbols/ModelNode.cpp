@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <shared_mutex>
 #include <utility>
 
 namespace talvor {
 
-// Millions of nodes stay with the open files: a plain node is four words.
-static_assert(sizeof(ModelNode) == 32, "a syntax-tree node grew");
+// Millions of nodes stay with the open files: a plain node is three words.
+static_assert(sizeof(ModelNode) == 24, "a syntax-tree node grew");
 
 namespace {
 
@@ -20,6 +21,12 @@ namespace {
 // thousands of characters); one lock for all.
 std::mutex& wideColumnsMutex() {
     static std::mutex mutex;
+    return mutex;
+}
+
+// The model links of the nodes that have them, by tree; read by many threads, written rarely.
+std::shared_mutex& modelLinksMutex() {
+    static std::shared_mutex mutex;
     return mutex;
 }
 
@@ -143,26 +150,21 @@ int ModelNode::wideColumn() const {
 }
 
 void ModelNode::setFirstChild(NodeRef child) {
-    if (ModelNode* old = firstChild())
-        setParentOfSiblings(old, nullptr);
+    // The old children lose their parent (the links behind the first lead to it), unless the
+    // old first child was put behind another node already.
+    if (ModelNode* old = firstChild(); old != nullptr && old->back_ == parentLink(this))
+        old->back_ = 0;
     setFirstChildLink(child.get());
-    if (ModelNode* first = child.get()) {
-        first->setPreviousSibling(nullptr);
-        setParentOfSiblings(first, this);
-    }
+    if (ModelNode* first = child.get())
+        first->back_ = parentLink(this);
 }
 
 void ModelNode::setNextSibling(NodeRef next) {
-    if (ModelNode* old = nextSibling()) {
-        if (old->getPreviousSibling() == this)
-            old->setPreviousSibling(nullptr);
-        setParentOfSiblings(old, nullptr);
-    }
+    if (ModelNode* old = nextSibling(); old != nullptr && old->back_ == previousLink(this))
+        old->back_ = 0;
     setNextSiblingLink(next.get());
-    if (ModelNode* n = next.get()) {
-        n->setPreviousSibling(this);
-        setParentOfSiblings(n, getParent());
-    }
+    if (ModelNode* n = next.get())
+        n->back_ = previousLink(this);
 }
 
 void ModelNode::addChild(NodeRef child) {
@@ -185,22 +187,24 @@ int ModelNode::getNumberOfChildren() const {
     return count;
 }
 
-void ModelNode::setParentOfSiblings(ModelNode* first, ModelNode* parent) {
-    const std::uint32_t up = SyntaxTreePages::linkOf(parent);
-    for (ModelNode* t = first; t != nullptr; t = t->nextSibling())
-        t->up_ = up;
+ModelNode::ModelLinks ModelNode::linkedModelLinks() const {
+    const SyntaxTree* tree = SyntaxTree::of(this);
+    if (tree == nullptr)
+        return {nullptr, nullptr};
+    const std::shared_lock lock(modelLinksMutex());
+    const SyntaxTree::NodeModelLinks links = tree->modelLinks().at(SyntaxTreePages::linkOf(this));
+    return {links.symbol, links.unit};
 }
 
 void ModelNode::setModelLinks(LSymbol* symbol, CodeUnit* unit) {
-    if (links_ == 0) {
-        if (symbol == nullptr && unit == nullptr)
-            return;
-        SyntaxTree* tree = SyntaxTree::of(this);
-        if (tree == nullptr)
-            outsideTree(this);
-        links_ = SyntaxTreePages::linkOf(new (tree->allocate(sizeof(ModelLinks))) ModelLinks{});
-    }
-    *SyntaxTreePages::nodeAt<ModelLinks>(links_) = {symbol, unit};
+    if ((formAndColumn_ & kLinkedBit) == 0 && symbol == nullptr && unit == nullptr)
+        return;
+    SyntaxTree* tree = SyntaxTree::of(this);
+    if (tree == nullptr)
+        outsideTree(this);
+    const std::unique_lock lock(modelLinksMutex());
+    tree->modelLinks()[SyntaxTreePages::linkOf(this)] = {symbol, unit};
+    formAndColumn_ |= kLinkedBit;
 }
 
 void ModelNode::outsideTree(const ModelNode* node) {

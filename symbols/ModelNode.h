@@ -2,8 +2,8 @@
 
 // A syntax-tree node as the model reads it: type, text, first child and next sibling, the raw
 // links to its parent and previous sibling, a source position that falls back to the first
-// child's, and the raw back links to the symbol and statement unit made from it. Nodes live in
-// their tree's arena (SyntaxTree) and have no virtual functions: a node of the ranged form carries
+// child's, and the raw back links to the symbol and statement unit made from it (kept by its tree). Nodes
+// live in their tree's arena (SyntaxTree) and have no virtual functions: a node of the ranged form carries
 // its extent (first and last token) in the storage behind it, and of the owned-text form also a
 // text of its own (tags of markup, whose texts change with every edit, are not interned).
 
@@ -60,9 +60,21 @@ public:
     void addChild(NodeRef child);
     int getNumberOfChildren() const;
 
-    ModelNode* getParent() const { return SyntaxTreePages::nodeAt<ModelNode>(up_); }
+    // Only a first child links to its parent: the others find it through their previous
+    // siblings, in steps as many as the siblings before them.
+    ModelNode* getParent() const {
+        const ModelNode* node = this;
+        while ((node->back_ & kBackIsParent) == 0) {
+            if (node->back_ == 0)
+                return nullptr;
+            node = SyntaxTreePages::nodeAt<ModelNode>(node->back_ >> 1);
+        }
+        return SyntaxTreePages::nodeAt<ModelNode>(node->back_ >> 1);
+    }
     ModelNode* getParentNode() const { return getParent(); }
-    ModelNode* getPreviousSibling() const { return SyntaxTreePages::nodeAt<ModelNode>(left_); }
+    ModelNode* getPreviousSibling() const {
+        return (back_ & kBackIsParent) != 0 ? nullptr : SyntaxTreePages::nodeAt<ModelNode>(back_ >> 1);
+    }
 
     // Own position, or when 0 the first child's (down the chain of first children); 0 = none.
     int getLine() const { return line_ != 0 ? line_ : firstChildLine(); }
@@ -105,9 +117,6 @@ public:
     CodeUnit* getStatementUnit() const { return modelLinks().unit; }
     void setStatementUnit(CodeUnit* unit);
 
-    // Sets the parent link of `first` and of every sibling after it.
-    static void setParentOfSiblings(ModelNode* first, ModelNode* parent);
-
 protected:
     explicit ModelNode(Form form);
     // Form plain; for a node that lives outside any tree (a sentinel).
@@ -149,42 +158,50 @@ private:
     void setWideColumn(int column);
     int wideColumn() const;
     [[noreturn]] static void outsideTree(const ModelNode* node);
-    void setParent(ModelNode* parent) { up_ = SyntaxTreePages::linkOf(parent); }
-    void setPreviousSibling(ModelNode* previous) { left_ = SyntaxTreePages::linkOf(previous); }
     void setFirstChildLink(ModelNode* child) { down_ = SyntaxTreePages::linkOf(child); }
     void setNextSiblingLink(ModelNode* next) { right_ = SyntaxTreePages::linkOf(next); }
+    static std::uint32_t parentLink(const ModelNode* parent) {
+        return (SyntaxTreePages::linkOf(parent) << 1) | kBackIsParent;
+    }
+    static std::uint32_t previousLink(const ModelNode* previous) {
+        return SyntaxTreePages::linkOf(previous) << 1;
+    }
 
-    // The symbol and the statement unit a node was made into; a node that gets either gets a
-    // block of its own in its tree's arena, and keeps it when the links are cleared.
+    // The symbol and the statement unit a node was made into, kept by the node's tree for the
+    // few nodes that get either (flagged); a node keeps its entry when the links are cleared.
     struct ModelLinks {
         LSymbol* symbol;
         CodeUnit* unit;
     };
     ModelLinks modelLinks() const {
-        if (links_ == 0)
+        if ((formAndColumn_ & kLinkedBit) == 0)
             return {nullptr, nullptr};
-        return *SyntaxTreePages::nodeAt<const ModelLinks>(links_);
+        return linkedModelLinks();
     }
+    ModelLinks linkedModelLinks() const;
     void setModelLinks(LSymbol* symbol, CodeUnit* unit);
 
-    // Millions of nodes stay with the open files, so a node is four words: the links to other
-    // nodes and to its model links are 32-bit numbers in the pages of all trees
-    // (SyntaxTreePages), 0 for none; the form shares 16 bits with the column.
+    // Millions of nodes stay with the open files, so a node is three words: the links to other
+    // nodes are 32-bit numbers in the pages of all trees (SyntaxTreePages), 0 for none, and
+    // one link serves as parent link of a first child and previous-sibling link of the others;
+    // the form and the flag of model links share 16 bits with the column.
     static constexpr unsigned kFormShift = 14;
     static constexpr unsigned kFormMask = 3;
-    static constexpr std::uint16_t kColumnMask = (1U << kFormShift) - 1;
+    static constexpr std::uint16_t kLinkedBit = 1U << 13;
+    static constexpr std::uint16_t kColumnMask = kLinkedBit - 1;
     static constexpr unsigned kWideColumn = kColumnMask;
+    static constexpr std::uint32_t kBackIsParent = 1;
 
     std::uint32_t down_ = 0;
     std::uint32_t right_ = 0;
-    std::uint32_t up_ = 0;
-    std::uint32_t left_ = 0;
+    // The parent's link (kBackIsParent set) of a first child, the previous sibling's of the
+    // others, shifted by one bit; 0 for neither.
+    std::uint32_t back_ = 0;
     std::uint32_t textId_ = 0;
     // The vocabularies' types all fit in 16 bits (checked where a type is set in debug builds).
     std::int16_t type_ = 0;
     std::uint16_t formAndColumn_;
     int line_ = 0;
-    std::uint32_t links_ = 0;
 };
 
 // The node behind a handle; kept for the model code that asked for the model side of a node.

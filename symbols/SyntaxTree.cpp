@@ -35,4 +35,10 @@ std::unordered_map<std::uint32_t, int>& SyntaxTree::wideColumns() const {
     return *wideColumns_;
 }
 
+std::unordered_map<std::uint32_t, SyntaxTree::NodeModelLinks>& SyntaxTree::modelLinks() const {
+    if (!modelLinks_)
+        modelLinks_ = std::make_unique<std::unordered_map<std::uint32_t, NodeModelLinks>>();
+    return *modelLinks_;
+}
+
 } // namespace talvor

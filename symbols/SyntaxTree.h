@@ -18,6 +18,9 @@
 
 namespace talvor {
 
+class CodeUnit;
+class LSymbol;
+
 class SyntaxTree {
 public:
     class Ref;
@@ -69,6 +72,14 @@ public:
     // ModelNode, under its lock.
     std::unordered_map<std::uint32_t, int>& wideColumns() const;
 
+    // The symbol and statement unit made from a node, by the node's link number, for the nodes
+    // that have them; for ModelNode, under its lock.
+    struct NodeModelLinks {
+        LSymbol* symbol = nullptr;
+        CodeUnit* unit = nullptr;
+    };
+    std::unordered_map<std::uint32_t, NodeModelLinks>& modelLinks() const;
+
     // Bytes handed out, and bytes of the pages that hold them.
     std::size_t bytesUsed() const { return bytesUsed_; }
     std::size_t bytesReserved() const { return bytesReserved_; }
@@ -104,6 +115,7 @@ private:
     std::size_t bytesReserved_ = 0;
     std::vector<Finalizer> finalizers_;
     mutable std::unique_ptr<std::unordered_map<std::uint32_t, int>> wideColumns_;
+    mutable std::unique_ptr<std::unordered_map<std::uint32_t, NodeModelLinks>> modelLinks_;
 };
 
 // A counted reference to a tree.

@@ -55,7 +55,7 @@ void SyntaxTreePages::reserve() {
         committedEnd = base_;
         unusedStart = base_;
 #if defined(__SANITIZE_ADDRESS__)
-        // Nodes hold the only pointers to their owned texts and model-link pairs.
+        // Nodes hold the only pointers to their owned texts.
         __lsan_register_root_region(range, size);
 #endif
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The pages of all syntax trees of the process, in one reserved range of addresses: a node's
-// links to other nodes are 32-bit numbers of 8-byte units from the range's start (a node is 32
-// bytes, not 56 with full pointers), and a page starts at a multiple of its size, so that its
+// links to other nodes are 32-bit numbers of 8-byte units from the range's start (a node is 24
+// bytes, not 48 with full pointers), and a page starts at a multiple of its size, so that its
 // header, and through it the node's tree, is found from a node's address.
 
 #include <cstddef>
@@ -13,9 +13,10 @@ namespace talvor {
 class SyntaxTreePages {
 public:
     static constexpr std::size_t kPageSize = 4096;
-    // 32-bit units of 8 bytes: 32 GB of nodes at most.
+    // 31-bit numbers of 8-byte units (a node's back link keeps a flag beside one): 16 GB of
+    // nodes at most.
     static constexpr int kUnitShift = 3;
-    static constexpr std::size_t kMaxRange = std::size_t{1} << (32 + kUnitShift);
+    static constexpr std::size_t kMaxRange = std::size_t{1} << (31 + kUnitShift);
 
     // A page of kPageSize bytes aligned to its size; its first bytes are the caller's header.
     // Thread-safe. Ends the process when the range is used up.

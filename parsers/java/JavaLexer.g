@@ -6,6 +6,11 @@ header "post_include_cpp" {
 #include "parsers/java/JavaToken.h"
 
 #include <algorithm>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace talvor {
 
@@ -41,6 +46,61 @@ constexpr auto isInBlockComment = [](const char* at, const char* end) {
 		return end - at >= 3 && isInVocabulary(at[1]) && isInVocabulary(at[2]) && (c != '*' || at[1] != '/');
 	return isInVocabulary(c);
 };
+
+// The runs whose plain bytes are skipped sixteen at a time: comment bodies, most of whose bytes
+// only move the column, and blanks, whose spaces do.
+enum class PlainSkip { none, blockComment, lineComment, blanks };
+template <class InRun>
+constexpr PlainSkip kPlainSkip = PlainSkip::none;
+template <>
+constexpr PlainSkip kPlainSkip<std::remove_cv_t<decltype(isInBlockComment)>> = PlainSkip::blockComment;
+template <>
+constexpr PlainSkip kPlainSkip<std::remove_cv_t<decltype(isInLineComment)>> = PlainSkip::lineComment;
+template <>
+constexpr PlainSkip kPlainSkip<std::remove_cv_t<decltype(isBlank)>> = PlainSkip::blanks;
+
+// Moves `at` past the plain bytes of a run of `skip`, each one column: in a comment neither a line
+// end, a tab, a byte below the vocabulary nor a byte of a UTF-8 sequence, nor '*' in a block
+// comment; among blanks the spaces.
+template <PlainSkip skip>
+[[gnu::always_inline]] inline void skipPlainBytes(const char*& at, const char* end, int& column)
+{
+#if defined(__SSE2__)
+	const __m128i newline = _mm_set1_epi8('\n');
+	const __m128i carriageReturn = _mm_set1_epi8('\r');
+	const __m128i tab = _mm_set1_epi8('\t');
+	const __m128i star = _mm_set1_epi8('*');
+	const __m128i vocabularyStart = _mm_set1_epi8(3);
+	const __m128i space = _mm_set1_epi8(' ');
+	while (end - at >= 16) {
+		const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+		int mask;
+		if constexpr (skip == PlainSkip::blanks) {
+			mask = ~_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space)) & 0xFFFF;
+		} else {
+			// Signed: bytes from 0x80 up compare below 3 too.
+			__m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, carriageReturn));
+			special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, tab));
+			special = _mm_or_si128(special, _mm_cmplt_epi8(bytes, vocabularyStart));
+			if constexpr (skip == PlainSkip::blockComment)
+				special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, star));
+			mask = _mm_movemask_epi8(special);
+		}
+		if (mask != 0) {
+			const int plain = __builtin_ctz(static_cast<unsigned>(mask));
+			at += plain;
+			column += plain;
+			return;
+		}
+		at += 16;
+		column += 16;
+	}
+#else
+	(void)at;
+	(void)end;
+	(void)column;
+#endif
+}
 
 constexpr auto isIdentifierPart = [](const char* at, const char*) {
 	const unsigned char c = static_cast<unsigned char>(*at);
@@ -152,6 +212,11 @@ void JavaLexer::resetText()
 	inputState->tokenStartLine = inputState->line;
 }
 
+void JavaLexer::setTokenText(const ANTLR_USE_NAMESPACE(antlr)RefToken& token, ANTLR_USE_NAMESPACE(std)string::size_type begin)
+{
+	static_cast<JavaToken*>(token.get())->assignText(ANTLR_USE_NAMESPACE(std)string_view(text).substr(begin));
+}
+
 ANTLR_USE_NAMESPACE(antlr)RefToken JavaLexer::makeToken(int t)
 {
 	auto* token = new JavaToken;
@@ -198,6 +263,11 @@ void JavaLexer::consumeRun(InRun inRun)
 	int line = inputState->line;
 	int column = inputState->column;
 	for (; at != end; ++at) {
+		if constexpr (kPlainSkip<InRun> != PlainSkip::none) {
+			skipPlainBytes<kPlainSkip<InRun>>(at, end, column);
+			if (at == end)
+				break;
+		}
 		const unsigned char c = static_cast<unsigned char>(*at);
 		if (!inRun(at, end))
 			break;
@@ -335,6 +405,9 @@ public:
 	void matchRange(int c1, int c2) final;
 	void resetText() final;
 	ANTLR_USE_NAMESPACE(antlr)RefToken makeToken(int t) final;
+	// The text of a token made by makeToken: the rule's bytes from `begin` on (the build has every
+	// rule call this in place of the tool's setText of a substring).
+	void setTokenText(const ANTLR_USE_NAMESPACE(antlr)RefToken& token, ANTLR_USE_NAMESPACE(std)string::size_type begin);
 
 private:
 	void loadSource();

@@ -414,7 +414,7 @@ void JavaParser::retryBodyStatement(NodePair& currentAST, RecoveryScope& scope)
 	}
 }
 
-void JavaParser::parenthesisRange(NodeRef inner, antlr::RefToken open, antlr::RefToken close)
+void JavaParser::parenthesisRange(NodeRef inner, TokenHandle open, TokenHandle close)
 {
 	if (!inner)
 		return;
@@ -477,7 +477,7 @@ private:
 	void recoverCaseLabel(bool& shouldConsume);
 	bool brokenNameTail(NodePair& currentAST, bool recover);
 	void retryBodyStatement(NodePair& currentAST, RecoveryScope& scope);
-	void parenthesisRange(NodeRef inner, antlr::RefToken open, antlr::RefToken close);
+	void parenthesisRange(NodeRef inner, TokenHandle open, TokenHandle close);
 	NodeRef missingErrorPair();
 }
 
@@ -549,7 +549,7 @@ protected importName!
 typeDefinition
 {
 	RecoveryScope scope(currentAST, "type-definition(s)", *this);
-	const antlr::RefToken start = LT(1);
+	const TokenHandle start = LT(1);
 }
 	:	(	options { generateAmbigWarnings = false; } :
 			m:modifiers! typeDefinitionInternal[#m]
@@ -714,7 +714,7 @@ annotationMemberArrayValueInitializer
 
 // The '}' of a body; at end of input the missing brace is reported and the body still ends here.
 // The token (or the one in its place) is answered: its position ends the body's range.
-closingBrace! returns [antlr::RefToken brace]
+closingBrace! returns [TokenHandle brace]
 	:	{ brace = LT(1); } RCURLY!
 	|	{ brace = LT(1); reportError(antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), LT(1), RCURLY, false, getFilename())); }
 		EOF!
@@ -881,7 +881,7 @@ typeParameterBounds
 	;
 
 classBlock
-{ antlr::RefToken rc; NestingLevel nesting(*this); RecoveryScope scope(currentAST, "classFields", *this, [this] { return skipToClassField(); }, false); }
+{ TokenHandle rc; NestingLevel nesting(*this); RecoveryScope scope(currentAST, "classFields", *this, [this] { return skipToClassField(); }, false); }
 	:	lc:LCURLY!
 		( options { greedy = true; } : { !scope.stopped }? classBlockItem[scope] )*
 		rc=closingBrace
@@ -932,7 +932,7 @@ classField!
 	;
 
 enumBlock
-{ antlr::RefToken rc; NestingLevel nesting(*this); }
+{ TokenHandle rc; NestingLevel nesting(*this); }
 	:	lc:LCURLY!
 		(	enumConstant
 			( options { greedy = true; } : COMMA! enumConstant )*
@@ -956,7 +956,7 @@ enumConstant!
 	;
 
 enumConstantBlock
-{ antlr::RefToken rc; NestingLevel nesting(*this); }
+{ TokenHandle rc; NestingLevel nesting(*this); }
 	:	lc:LCURLY! { checkStop(); }
 		( enumConstantField | SEMI! )*
 		rc=closingBrace
@@ -986,7 +986,7 @@ enumConstantField!
 	;
 
 annotationBlock
-{ antlr::RefToken rc; NestingLevel nesting(*this); }
+{ TokenHandle rc; NestingLevel nesting(*this); }
 	:	lc:LCURLY!
 		( annotationField | SEMI! )*
 		rc=closingBrace
@@ -1158,7 +1158,7 @@ argList
 // Blocks and statement lists
 
 compoundStatement
-{ antlr::RefToken rc; }
+{ TokenHandle rc; }
 	:	lc:LCURLY^ { checkStop(); #lc->setType(SLIST); }
 		statementList[false]
 		rc=closingBrace
@@ -1166,7 +1166,7 @@ compoundStatement
 	;
 
 constructorBody
-{ antlr::RefToken rc; }
+{ TokenHandle rc; }
 	:	lc:LCURLY^ { checkStop(); #lc->setType(SLIST); }
 		( options { greedy = true; } : explicitConstructorInvocation )?
 		statementList[false]
@@ -1244,7 +1244,7 @@ bodyStatement
 	}
 
 statement
-{ antlr::RefToken rc; }
+{ TokenHandle rc; }
 	:	"if"^ LPAREN! expression RPAREN! bodyStatement
 		( options { greedy = true; } : "else"! bodyStatement )?
 	|	forStatement
@@ -1488,7 +1488,7 @@ unaryExpressionNotPlusMinus
 	;
 
 postfixExpression
-{ int frameStart = frameMark(); antlr::RefToken cr; }
+{ int frameStart = frameMark(); TokenHandle cr; }
 	:	primaryExpression
 		(	options { greedy = true; } :
 			DOT^ ( typeArguments )?
@@ -1514,7 +1514,7 @@ postfixExpression
 	;
 
 primaryExpression
-{ antlr::RefToken lp; antlr::RefToken rp; }
+{ TokenHandle lp; TokenHandle rp; }
 	:	identPrimary
 		( options { greedy = true; } : DOT^ "class" { replaceInFrame(currentAST.root); } )?
 	|	constant
@@ -1534,7 +1534,7 @@ primaryExpression
 identPrimary
 {
 	int frameStart = frameMark();
-	antlr::RefToken cr;
+	TokenHandle cr;
 	NodeRef leadingArguments;
 	NodeRef innerArguments;
 }
@@ -1565,7 +1565,7 @@ identPrimary
 newExpression
 {
 	int frameStart = frameMark();
-	antlr::RefToken r;
+	TokenHandle r;
 	NodeRef noted;
 }
 	:	n:"new"^

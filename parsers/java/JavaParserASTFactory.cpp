@@ -51,8 +51,12 @@ NodeRef JavaParserASTFactory::create(int type, std::string_view text) {
 }
 
 NodeRef JavaParserASTFactory::create(const antlr::RefToken& token) {
+    return create(TokenHandle(token));
+}
+
+NodeRef JavaParserASTFactory::create(TokenHandle token) {
     TNode* node = makeNode(token->getType());
-    node->initialize(token);
+    node->initialize(*token.get());
     return node;
 }
 

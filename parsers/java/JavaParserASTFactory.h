@@ -6,6 +6,7 @@
 
 #include "parsers/java/NodeArray.h"
 #include "parsers/java/NodePair.h"
+#include "parsers/java/TokenHandle.h"
 #include "symbols/SyntaxTree.h"
 
 #include <antlr/Token.hpp>
@@ -28,6 +29,7 @@ public:
 
     NodeRef create(int type, std::string_view text);
     NodeRef create(const antlr::RefToken& token);
+    NodeRef create(TokenHandle token);
     NodeRef create(NodeRef other);
     // A copy of the node alone: type, text, position and extent.
     NodeRef dup(NodeRef node);

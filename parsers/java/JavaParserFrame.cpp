@@ -33,11 +33,11 @@ int columnOf(const NodeRef& ast) {
     return node != nullptr ? node->getColumn() : 0;
 }
 
-int lineOf(const antlr::RefToken& token) {
+int lineOf(TokenHandle token) {
     return token->getLine();
 }
 
-int columnOf(const antlr::RefToken& token) {
+int columnOf(TokenHandle token) {
     return token->getColumn();
 }
 
@@ -80,17 +80,17 @@ void JavaParserFrame::setNodeRange(NodeRef node, NodeRef first, NodeRef last) {
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
 }
 
-void JavaParserFrame::setNodeRange(NodeRef node, antlr::RefToken first, NodeRef last) {
+void JavaParserFrame::setNodeRange(NodeRef node, TokenHandle first, NodeRef last) {
     if (node && first && last)
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
 }
 
-void JavaParserFrame::setNodeRange(NodeRef node, NodeRef first, antlr::RefToken last) {
+void JavaParserFrame::setNodeRange(NodeRef node, NodeRef first, TokenHandle last) {
     if (node && first && last)
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
 }
 
-void JavaParserFrame::setNodeRange(NodeRef node, antlr::RefToken first, antlr::RefToken last) {
+void JavaParserFrame::setNodeRange(NodeRef node, TokenHandle first, TokenHandle last) {
     if (node && first && last)
         setNodeRange(node, lineOf(first), columnOf(first), lineOf(last), columnOf(last));
 }
@@ -104,8 +104,14 @@ void JavaParserFrame::fillLookahead(std::size_t at) {
 }
 
 antlr::RefToken JavaParserFrame::LT(unsigned int i) {
-    if (lexer_ == nullptr)
-        return antlr::LLkParser::LT(i);
+    if (lexer_ == nullptr) {
+        // The runtime's buffer drops consumed tokens, which the rules may still hold as handles:
+        // what it hands out stays with the parser.
+        antlr::RefToken token = antlr::LLkParser::LT(i);
+        if (token && (lookaheadTokens_.empty() || lookaheadTokens_.back().get() != token.get()))
+            lookaheadTokens_.push_back(token);
+        return token;
+    }
     const std::size_t at = head_ + i - 1;
     if (at >= lookaheadTokens_.size())
         fillLookahead(at);
@@ -120,23 +126,12 @@ void JavaParserFrame::consume() {
     if (head_ >= lookaheadTypes_.size())
         fillLookahead(head_); // consumed unseen: the lexer still has to produce it
     ++head_;
-    // Without an open mark nobody can rewind into the consumed tokens: drop them now and then.
-    constexpr std::size_t kDropAfter = 1024;
-    if (lookaheadMarks_ == 0 && head_ >= kDropAfter) {
-        lookaheadTypes_.erase(lookaheadTypes_.begin(),
-                              lookaheadTypes_.begin() + static_cast<std::ptrdiff_t>(head_));
-        lookaheadTokens_.erase(lookaheadTokens_.begin(),
-                               lookaheadTokens_.begin() + static_cast<std::ptrdiff_t>(head_));
-        lookaheadBase_ += static_cast<unsigned int>(head_);
-        head_ = 0;
-    }
 }
 
 unsigned int JavaParserFrame::mark() {
     if (lexer_ == nullptr)
         return antlr::LLkParser::mark();
-    ++lookaheadMarks_;
-    return lookaheadBase_ + static_cast<unsigned int>(head_);
+    return static_cast<unsigned int>(head_);
 }
 
 void JavaParserFrame::rewind(unsigned int pos) {
@@ -144,8 +139,7 @@ void JavaParserFrame::rewind(unsigned int pos) {
         antlr::LLkParser::rewind(pos);
         return;
     }
-    head_ = pos - lookaheadBase_;
-    --lookaheadMarks_;
+    head_ = pos;
 }
 
 void JavaParserFrame::reportError(const antlr::RecognitionException& ex) {

@@ -2,6 +2,7 @@
 
 #include "parsers/java/JavaParserASTFactory.h"
 #include "parsers/java/NodePair.h"
+#include "parsers/java/TokenHandle.h"
 #include "symbols/KeptNode.h"
 
 #include <antlr/LLkParser.hpp>
@@ -45,9 +46,9 @@ public:
 
     // Gives a ranged node the extent from the first to the last node of its construct.
     void setNodeRange(NodeRef node, NodeRef first, NodeRef last);
-    void setNodeRange(NodeRef node, antlr::RefToken first, NodeRef last);
-    void setNodeRange(NodeRef node, NodeRef first, antlr::RefToken last);
-    void setNodeRange(NodeRef node, antlr::RefToken first, antlr::RefToken last);
+    void setNodeRange(NodeRef node, TokenHandle first, NodeRef last);
+    void setNodeRange(NodeRef node, NodeRef first, TokenHandle last);
+    void setNodeRange(NodeRef node, TokenHandle first, TokenHandle last);
 
     // Look-ahead over the lexer the parser was made with: tokens are pulled as the parser looks
     // ahead, as the runtime's buffer does, and kept with their types beside them, so a decision
@@ -170,10 +171,10 @@ protected:
 
     antlr::TokenStream* lexer_ = nullptr;
     std::vector<int> lookaheadTypes_;
+    // Every token of the parse stays until the parser goes: the rules hold their labels as
+    // plain handles (TokenHandle). Over the runtime's buffer, the tokens it handed out.
     std::vector<antlr::RefToken> lookaheadTokens_;
-    std::size_t head_ = 0;           // index of LT(1)
-    unsigned int lookaheadBase_ = 0; // input position of index 0
-    int lookaheadMarks_ = 0;         // open marks: consumed tokens are kept while any is open
+    std::size_t head_ = 0; // index of LT(1), the input position
 
     int ltCounter = 0;
     const talvor::ThreadStopSync* stopSync = nullptr;

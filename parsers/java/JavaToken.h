@@ -20,6 +20,8 @@ public:
 
     // The text without a copy; valid until the text changes or the token goes.
     std::string_view textView() const { return text; }
+    // Sets the text from bytes without a temporary string.
+    void assignText(std::string_view bytes) { text.assign(bytes.data(), bytes.size()); }
 
     // The lexer's token factory.
     static antlr::RefToken factory();

@@ -52,19 +52,18 @@ void TNode::initialize(NodeRef other) {
     setColumn(other->getColumn());
 }
 
-void TNode::initialize(const antlr::RefToken& token) {
-    const int type = token->getType();
+void TNode::initialize(const antlr::Token& token) {
+    const int type = token.getType();
     setType(type);
     // The Java lexer's tokens lend their text without the copy getText makes.
-    const antlr::Token* raw = token.get();
     if (ownsText())
-        setText(token->getText());
-    else if (&typeid(*raw) == &typeid(JavaToken))
-        setTextId(textIdOfType(type, static_cast<const JavaToken*>(raw)->textView()));
+        setText(token.getText());
+    else if (&typeid(token) == &typeid(JavaToken))
+        setTextId(textIdOfType(type, static_cast<const JavaToken&>(token).textView()));
     else
-        setTextId(textIdOfType(type, token->getText()));
-    setLine(token->getLine());
-    setColumn(token->getColumn());
+        setTextId(textIdOfType(type, token.getText()));
+    setLine(token.getLine());
+    setColumn(token.getColumn());
 }
 
 std::uint32_t TNode::textIdOfType(int type, std::string_view text) {

@@ -31,7 +31,8 @@ public:
     void initialize(int type, std::string_view text);
     // Type, text and position (with the first child's fallback) of `other`.
     void initialize(NodeRef other);
-    void initialize(const antlr::RefToken& token);
+    void initialize(const antlr::RefToken& token) { initialize(*token); }
+    void initialize(const antlr::Token& token);
 
     // ["text",<type>,line=L,column=C] with the fallback positions.
     std::string toDebugString() const;

@@ -30,9 +30,9 @@ TEST(SyntaxTreeTest, NodesOfEachFormTakeTheirSizeInAlignedPages) {
     const struct {
         ModelNode::Form form;
         std::size_t bytes;
-    } forms[] = {{ModelNode::Form::plain, 32},
-                 {ModelNode::Form::ranged, 48},
-                 {ModelNode::Form::rangedOwnText, 48 + sizeof(std::string)}};
+    } forms[] = {{ModelNode::Form::plain, 24},
+                 {ModelNode::Form::ranged, 40},
+                 {ModelNode::Form::rangedOwnText, 40 + sizeof(std::string)}};
     std::size_t used = 0;
     for (const auto& f : forms) {
         FormNode* node = FormNode::make(*tree, f.form);
@@ -54,7 +54,7 @@ TEST(SyntaxTreeTest, NodesOfEachFormTakeTheirSizeInAlignedPages) {
         many.push_back(FormNode::make(*tree, i % 3 == 0 ? ModelNode::Form::ranged : ModelNode::Form::plain));
         others.push_back(FormNode::make(*other, ModelNode::Form::plain));
     }
-    EXPECT_GE(tree->bytesReserved(), 10 * SyntaxTree::kPageSize);
+    EXPECT_GE(tree->bytesReserved(), 7 * SyntaxTree::kPageSize);
     EXPECT_GE(tree->bytesReserved(), tree->bytesUsed());
     for (std::size_t i = 0; i < many.size(); ++i) {
         many[i]->setLine(static_cast<int>(i) + 1);
@@ -106,6 +106,74 @@ TEST(SyntaxTreeTest, OwnedTextsGoWithTheTreeThatTheLastKeptNodeHolds) {
     second.reset();
     // Last registered, first run.
     EXPECT_EQ(finalized, (std::vector<int>{2, 1}));
+}
+
+// Only a first child links to its parent; the others reach it through their previous siblings,
+// so every re-linking the parsers do must leave each child finding its parent, and the children
+// taken away finding none.
+TEST(SyntaxTreeTest, ChildrenFindTheirParentThroughEachRelinking) {
+    const SyntaxTree::Ref tree = SyntaxTree::create();
+    const auto make = [&] { return FormNode::make(*tree, ModelNode::Form::plain); };
+    const auto expectChildren = [](ModelNode* parent, const std::vector<ModelNode*>& children) {
+        ModelNode* previous = nullptr;
+        ModelNode* child = parent->firstChild();
+        for (ModelNode* expected : children) {
+            ASSERT_EQ(child, expected);
+            EXPECT_EQ(child->getParent(), parent);
+            EXPECT_EQ(child->getPreviousSibling(), previous);
+            previous = child;
+            child = child->nextSibling();
+        }
+        EXPECT_EQ(child, nullptr);
+    };
+    ModelNode* parent = make();
+    std::vector<ModelNode*> children;
+    for (int i = 0; i < 2000; ++i) {
+        children.push_back(make());
+        parent->addChild(children.back());
+    }
+    expectChildren(parent, children);
+
+    // A node put in front of the first child, then made the first child.
+    ModelNode* front = make();
+    front->setNextSibling(children.front());
+    parent->setFirstChild(front);
+    children.insert(children.begin(), front);
+    expectChildren(parent, children);
+
+    // The tail cut off at the middle: the cut-off part has no parent and its head no previous.
+    ModelNode* middle = children[1000];
+    children[999]->setNextSibling(nullptr);
+    EXPECT_EQ(middle->getParent(), nullptr);
+    EXPECT_EQ(middle->getPreviousSibling(), nullptr);
+    EXPECT_EQ(children.back()->getParent(), nullptr);
+    children.resize(1000);
+    expectChildren(parent, children);
+
+    // The children replaced: the old ones have no parent, the new chain has this one; a node
+    // moved under another parent leaves its old chain's tail behind it.
+    ModelNode* other = make();
+    other->addChild(make());
+    other->addChild(make());
+    parent->setFirstChild(other->firstChild());
+    EXPECT_EQ(children.front()->getParent(), nullptr);
+    EXPECT_EQ(children.back()->getParent(), nullptr);
+    expectChildren(parent, {other->firstChild(), other->firstChild()->nextSibling()});
+
+    // Model links stay apart from the column beside them, wide or not, and survive relinking.
+    alignas(16) static char symbol[16];
+    ModelNode* linked = parent->firstChild()->nextSibling();
+    for (const int column : {1, 8190, 8191, 20000}) {
+        linked->setColumn(column);
+        linked->setDeclaringSymbol(reinterpret_cast<LSymbol*>(symbol));
+        EXPECT_EQ(linked->getColumn(), column);
+        EXPECT_EQ(linked->getDeclaringSymbol(), reinterpret_cast<LSymbol*>(symbol));
+        EXPECT_EQ(linked->getStatementUnit(), nullptr);
+        linked->setDeclaringSymbol(nullptr);
+        EXPECT_EQ(linked->getDeclaringSymbol(), nullptr);
+        EXPECT_EQ(linked->getColumn(), column);
+    }
+    EXPECT_EQ(make()->getDeclaringSymbol(), nullptr);
 }
 
 } // namespace

@@ -340,6 +340,53 @@ TEST(JavaLexerTest, CaseTable) {
     }
 }
 
+// Comment bodies and blanks are taken many bytes at a time: wherever a tab, a line end, a UTF-8
+// character or a star falls in a long run, the token after it starts where counting each byte
+// (as consume() does) puts it.
+TEST(JavaLexerTest, LongRunsCountEachByteWhereverItFalls) {
+    const auto positionAfter = [](const std::string& text, int tabWidth) {
+        int line = 1;
+        int column = 1;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c == '\t')
+                column = ((column - 1) / tabWidth + 1) * tabWidth + 1;
+            else if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+                ++line, column = 1;
+            else if (c < 0x80 || c > 0xBF)
+                ++column;
+        }
+        return std::pair(line, column);
+    };
+    struct Run {
+        const char* open;
+        const char* close;
+        char filler;
+        std::vector<std::string> specials;
+    };
+    const Run runs[] = {
+        {"/*", "*/", 'x', {"\t", "\n", "\r\n", "\r", "*", "\xC3\xA9", "\xE2\x82\xAC"}},
+        {"//", "\n", 'x', {"\t", "*", "\xC3\xA9"}},
+        {"", "", ' ', {"\t", "\n", "\r\n", "\r", "\f"}},
+    };
+    for (const Run& run : runs) {
+        for (const std::string& special : run.specials) {
+            for (int at = 0; at <= 40; ++at) {
+                const std::string before = "a " + std::string(run.open) +
+                                           std::string(static_cast<std::size_t>(at), run.filler) + special +
+                                           std::string(static_cast<std::size_t>(40 - at), run.filler) +
+                                           special + run.close;
+                SCOPED_TRACE(testing::PrintToString(before));
+                const Lexed lexed = lex(before + "b", 4);
+                const auto [line, column] = positionAfter(before, 4);
+                ASSERT_EQ(lexed.tokens.size(), 3u);
+                EXPECT_EQ(lexed.tokens[1], (Tok{T::IDENT, "b", line, column}));
+                EXPECT_EQ(lexed.errors, 0);
+            }
+        }
+    }
+}
+
 TEST(JavaLexerTest, EndOfInputIsRepeated) {
     std::istringstream in("x");
     JavaLexer lexer(in);
