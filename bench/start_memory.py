@@ -2,7 +2,8 @@
 """Resident memory by kind of start, beside geany 1.38 in the same run: each program started with a
 fresh HOME and XDG folders on one Xvfb display (no window manager, no accessibility bus), its resident
 set read from /proc some seconds after the start (by default 35 s: the JDK's classes are indexed by
-then). Kinds:
+then), or later, once the program has settled (under 0.1 s of CPU in 2 s; a large file's parse may
+still run at 35 s), at most --settle-limit seconds after the start. Kinds:
   small  a one-line class file alone (no workspace)
   big    a generated Java file of 100,000 lines
   huge   a generated Java file of 580,000 lines, 290,000 small classes (about 50 MB)
@@ -12,7 +13,7 @@ Per program and kind: the resident set (VmRSS) at the reading, its peak (VmHWM),
 the same program's empty start, as a multiple of the file's size.
 
 usage: bench/start_memory.py --program build/release/shell/wx/talvor [--kinds small,big,huge,none]
-                             [--runs N] [--after SECONDS] [--no-geany]
+                             [--runs N] [--after SECONDS] [--settle-limit SECONDS] [--no-geany]
 """
 import argparse
 import os
@@ -78,7 +79,18 @@ def status(pid):
     return values
 
 
-def measure(argv, env, after):
+def cpu_seconds(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rpartition(")")[2].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except OSError:
+        return 0.0
+
+
+def measure(argv, env, after, settle_limit):
+    """The figures `after` seconds after the start, or later once the program has settled: no more
+    than 0.1 s of CPU time in 2 s (a large file's parse may still run), at most `settle_limit` s."""
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     start = time.monotonic()
     try:
@@ -86,7 +98,16 @@ def measure(argv, env, after):
             if proc.poll() is not None:
                 return None
             time.sleep(0.25)
-        return status(proc.pid)
+        while time.monotonic() - start < settle_limit:
+            before = cpu_seconds(proc.pid)
+            time.sleep(2.0)
+            if proc.poll() is not None:
+                return None
+            if cpu_seconds(proc.pid) - before < 0.1:
+                break
+        figures = status(proc.pid)
+        figures["seconds"] = time.monotonic() - start
+        return figures
     finally:
         proc.terminate()
         try:
@@ -102,6 +123,7 @@ def main():
     parser.add_argument("--kinds", default="small,big,huge,none")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--after", type=float, default=35.0)
+    parser.add_argument("--settle-limit", type=float, default=240.0)
     parser.add_argument("--no-geany", action="store_true")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
@@ -137,20 +159,20 @@ def main():
                         full.append("--config=" + os.path.join(env["HOME"], "geany-config"))
                     if files[kind]:
                         full.append(files[kind])
-                    figures = measure(full, env, args.after)
+                    figures = measure(full, env, args.after, args.settle_limit)
                     results.setdefault((name, kind), []).append(figures)
                     if figures is None:
                         print(f"{name} {kind} run {run + 1}: ended before the reading")
                     else:
                         print(f"{name} {kind} run {run + 1}: resident {figures.get('VmRSS', 0):.1f} MB "
                               f"(peak {figures.get('VmHWM', 0):.1f}, anonymous {figures.get('RssAnon', 0):.1f}, "
-                              f"files {figures.get('RssFile', 0):.1f})", flush=True)
+                              f"files {figures.get('RssFile', 0):.1f}) at {figures['seconds']:.0f} s", flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()
         shutil.rmtree(root, ignore_errors=True)
 
-    print("\nsummary (resident MB at %.0f s: min-max over %d runs)" % (args.after, args.runs))
+    print("\nsummary (resident MB at %.0f s or once settled: min-max over %d runs)" % (args.after, args.runs))
     for kind in kinds:
         for name, _ in programs:
             rss = [r["VmRSS"] for r in results.get((name, kind), []) if r]
