@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <set>
 #include <string_view>
+#include <tuple>
 
 namespace talvor {
 
@@ -344,52 +345,117 @@ int OrganizeImports::rankOf(const CodeUnit::SymbolRef& entry) const {
     const LSymbol* package = entry ? entry->getPackage() : nullptr;
     const std::u16string name = package != nullptr && !package->name.isNull() ? package->name.value() : u"";
     if (startsWith(name + u'.', u"java.")) {
-        // The base module's classes before those of the desktop's (java.util.List, not java.awt.List);
+        // The base module's classes before those of the desktop's (java.util.List, not java.awt.List),
+        // and java.lang's and java.util's first among them (java.util.Map.Entry, not KeyStore.Entry);
         // from one archive (rt.jar), java.lang and java.util first.
+        const bool langOrUtil =
+            startsWith(name + u'.', u"java.lang.") || startsWith(name + u'.', u"java.util.");
         const auto* info = dynamic_cast<const PackageInfo*>(package);
         const String path = info != nullptr ? info->getPath() : String();
         if (!path.isNull() && path.value().find(u"java.base") != std::u16string::npos)
-            return 0;
-        if (startsWith(name + u'.', u"java.lang.") || startsWith(name + u'.', u"java.util."))
-            return 0;
-        return 1;
+            return langOrUtil ? 0 : 1;
+        return langOrUtil ? 0 : 2;
     }
     if (startsWith(name + u'.', u"javax."))
-        return 2;
+        return 3;
     const CodeUnit::SymbolRef info = dynamic_cast<ClassFileNameToInfoMap*>(entry.get()) != nullptr
                                          ? static_cast<ClassFileNameToInfoMap*>(entry.get())->getInfo()
                                          : CodeUnit::SymbolRef();
     if (info && info->getSourceFile() != nullptr)
-        return 3;
-    if (package != nullptr && !PackageManager::core().ownsPackage(*package))
         return 4;
-    return 5;
+    if (package != nullptr && !PackageManager::core().ownsPackage(*package))
+        return 5;
+    return 6;
 }
 
-std::vector<CodeUnit::SymbolRef> OrganizeImports::ranked(const EntrySet& entries) const {
-    std::vector<CodeUnit::SymbolRef> order(entries.begin(), entries.end());
+const std::unordered_map<std::u16string, OrganizeImports::ImportUse>&
+OrganizeImports::projectImports() const {
+    if (projectImports_)
+        return *projectImports_;
+    projectImports_.emplace();
+    const String ownPackage = file_.packageName.toString(false);
+    std::set<const SourceFileInfo*> counted{&file_};
+    for (const CodeUnit::SymbolRef& symbol : manager_.getPackages().symbols()) {
+        auto* package = dynamic_cast<PackageInfo*>(symbol.get());
+        if (package == nullptr || PackageManager::core().ownsPackage(*package))
+            continue;
+        for (const CodeUnit::SymbolRef& cls : package->getClassTable().symbols()) {
+            const SourceFileInfo* source = cls ? cls->getSourceFile() : nullptr;
+            if (auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(cls.get());
+                source == nullptr && entry != nullptr)
+                source = entry->getInfo() ? entry->getInfo()->getSourceFile() : nullptr;
+            if (source == nullptr || !counted.insert(source).second)
+                continue;
+            const String package = source->packageName.toString(false);
+            const bool neighbour = package.isNull() == ownPackage.isNull() &&
+                                   (package.isNull() || package.value() == ownPackage.value());
+            for (const auto& [importText, imported] : source->importCandidates) {
+                if (imported.empty() || importText.isNull())
+                    continue;
+                std::u16string dotted = importText.value();
+                std::replace(dotted.begin(), dotted.end(), u'$', u'.');
+                ImportUse& use = (*projectImports_)[dotted];
+                ++use.project;
+                use.samePackage += neighbour ? 1 : 0;
+            }
+        }
+    }
+    return *projectImports_;
+}
+
+std::vector<CodeUnit::SymbolRef>
+OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, int>* packageUse) const {
+    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int>>> keyed;
+    const auto* imports = entries.size() > 1 ? &projectImports() : nullptr;
+    for (const CodeUnit::SymbolRef& entry : entries) {
+        ImportUse use;
+        int fileUse = 0;
+        if (imports != nullptr && entry) {
+            const auto found = imports->find(importTextOf(*entry));
+            use = found != imports->end() ? found->second : use;
+            if (packageUse != nullptr) {
+                const auto package = packageUse->find(entry->getPackage());
+                fileUse = package != packageUse->end() ? package->second : 0;
+            }
+        }
+        keyed.push_back({entry, {-fileUse, -use.samePackage, -use.project, rankOf(entry)}});
+    }
     // Stable: within one rank the set's own order (by qualified name).
-    std::stable_sort(
-        order.begin(), order.end(),
-        [this](const CodeUnit::SymbolRef& a, const CodeUnit::SymbolRef& b) { return rankOf(a) < rankOf(b); });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::vector<CodeUnit::SymbolRef> order;
+    order.reserve(keyed.size());
+    for (auto& [entry, key] : keyed)
+        order.push_back(std::move(entry));
     return order;
 }
 
 int OrganizeImports::buildImportText(const SourceFileInfo::ImportCandidates& candidates,
                                      std::string& text) const {
-    int result = 0;
+    // The packages that alone supply some name of the file: among several candidates for another
+    // name, one of those packages is the one meant (junit.framework's Test beside its TestSuite).
+    std::map<const LSymbol*, int> packageUse;
     for (const auto& [importText, entries] : candidates) {
-        bool first = true;
-        for (const CodeUnit::SymbolRef& entry : ranked(entries)) {
-            if (!entry)
-                continue;
+        if (entries.size() == 1 && *entries.begin())
+            ++packageUse[(*entries.begin())->getPackage()];
+    }
+    // Written in the order of the texts chosen.
+    std::map<std::string, std::vector<CodeUnit::SymbolRef>> chosen;
+    for (const auto& [importText, entries] : candidates) {
+        std::vector<CodeUnit::SymbolRef> order = ranked(entries, &packageUse);
+        std::erase_if(order, [](const CodeUnit::SymbolRef& entry) { return !entry; });
+        if (!order.empty())
+            chosen[String(importTextOf(*order.front())).toStdString()] = std::move(order);
+    }
+    int result = 0;
+    for (const auto& [first, order] : chosen) {
+        for (std::size_t i = 0; i < order.size(); ++i) {
             // Two imports of one simple name would not compile: the alternatives stay comments.
-            if (!first) {
+            if (i > 0) {
                 text += "  // ";
                 result |= kCandidatesDuplicated;
             }
-            text += "import " + String(importTextOf(*entry)).toStdString() + ";\r\n";
-            first = false;
+            text += "import " + String(importTextOf(*order[i])).toStdString() + ";\r\n";
         }
     }
     return result;

@@ -3,7 +3,10 @@
 #include "core/String.h"
 #include "symbols/SourceFileInfo.h"
 
+#include <map>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace talvor {
@@ -38,9 +41,10 @@ public:
     const std::vector<std::string>& keptImports() const { return keptImports_; }
     // Decides whether `name` needs an import and records its candidates in `candidates`.
     int addImportCandidates(const String& name, SourceFileInfo::ImportCandidates& candidates);
-    // One "import p.C;" line per import text: the candidate a Java developer means first (java.*,
-    // the base module's first, then javax.*, then the project's sources, its class path, the rest of the
-    // JDK); further candidates of the same name follow commented out and indented by two blanks.
+    // One "import p.C;" line per import text: the candidate a Java developer means first (the one the
+    // project's other files import most, then java.*, the base module's first, then javax.*, then the
+    // project's sources, its class path, the rest of the JDK); further candidates of the same name
+    // follow commented out and indented by two blanks.
     int buildImportText(const SourceFileInfo::ImportCandidates& candidates, std::string& text) const;
 
     // Whether code outside the entry's package may name its class: a public top-level class, or
@@ -58,12 +62,24 @@ private:
     void candidatesFromIndex(const String& name, EntrySet& found);
     // Lower first: the order of preference among the candidates of one name.
     int rankOf(const CodeUnit::SymbolRef& entry) const;
-    std::vector<CodeUnit::SymbolRef> ranked(const EntrySet& entries) const;
+    // How many of the project's other source files import each class ("a.b.C") by name, those of the
+    // file's own package first: among several candidates the one the project already uses is the one
+    // meant, and its neighbours know best.
+    struct ImportUse {
+        int samePackage = 0;
+        int project = 0;
+    };
+    const std::unordered_map<std::u16string, ImportUse>& projectImports() const;
+    // The candidates in order of preference; `packageUse`, when given, counts for each package how
+    // many of the file's other names it alone supplies: the package a file already draws on comes first.
+    std::vector<CodeUnit::SymbolRef> ranked(const EntrySet& entries,
+                                            const std::map<const LSymbol*, int>* packageUse = nullptr) const;
 
     SourceFileInfo& file_;
     PackageManager& manager_;
     std::vector<std::string> missingNames_;
     std::vector<std::string> keptImports_;
+    mutable std::optional<std::unordered_map<std::u16string, ImportUse>> projectImports_;
 };
 
 } // namespace talvor

@@ -1,6 +1,7 @@
 #include "sourcemodel/SourceConstants.h"
 
 #include "classpath/PrimitiveTypeValue.h"
+#include "core/TextConversions.h"
 #include "parsers/java/JavaTokenTypes.hpp"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
@@ -75,19 +76,6 @@ Value ofText(std::string text) {
     return value;
 }
 
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Java's Double.toString and Float.toString: the shortest digits that read back, decimal from
 // 10^-3 to 10^7, else "d.dddE±n"; at least one digit after the point.
 std::string javaReal(double value, bool isFloat) {
@@ -136,7 +124,7 @@ std::string textOf(const Value& value) {
         return value.integer != 0 ? "true" : "false";
     case Value::Char: {
         std::string out;
-        appendUtf8(out, static_cast<std::uint32_t>(value.integer));
+        appendUtf8(out, static_cast<char32_t>(value.integer));
         return out;
     }
     case Value::Int:
@@ -213,7 +201,7 @@ bool unescape(const std::string& quoted, std::string& out, std::uint32_t* firstC
                     ++length;
                 }
             }
-            appendUtf8(out, code);
+            appendUtf8(out, static_cast<char32_t>(code));
         } else {
             // A UTF-8 sequence stays as it is; a character literal's code is read from it.
             if (code >= 0xC0) {

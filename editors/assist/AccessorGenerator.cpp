@@ -3,6 +3,7 @@
 #include "symbols/JavaModifiers.h"
 
 #include <cctype>
+#include <utility>
 
 namespace talvor {
 
@@ -13,6 +14,21 @@ std::string accessorName(const char* prefix, const std::string& fieldName) {
     if (!name.empty())
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     return prefix + name;
+}
+
+// The first method in the source that has a body: an abstract or native one has no extent, and the
+// accessors would otherwise go to the text's first line.
+const Extent* firstMethodBody(const ClassInfo& cls) {
+    const Extent* first = nullptr;
+    for (const SymbolsTable::SymbolRef& method : cls.methodTable.symbols()) {
+        const Extent* extent = method && method->owner == &cls ? method->getExtent() : nullptr;
+        if (extent == nullptr || extent->startLine <= 0 || extent->endLine <= 0)
+            continue;
+        if (first == nullptr || std::pair(extent->startLine, extent->startColumn) <
+                                    std::pair(first->startLine, first->startColumn))
+            first = extent;
+    }
+    return first;
 }
 
 } // namespace
@@ -68,9 +84,8 @@ std::optional<AccessorGenerator::EditPlan> AccessorGenerator::plan(const ClassIn
         plan.text += lineEnd + setterSource(field, lineEnd, braceOnOwnLine) + lineEnd;
     // After the last line of the first method in the source; model lines count from 1, so that
     // line's number is the editor's index of the line after it.
-    if (const SymbolsTable::SymbolRef first = cls.methodTable.firstDeclared()) {
-        int endColumn = 0;
-        first->getExtentEnd(plan.line, endColumn);
+    if (const Extent* first = firstMethodBody(cls)) {
+        plan.line = first->endLine;
     } else if (const Extent* extent = cls.getExtent()) {
         plan.line = extent->startLine;
     }

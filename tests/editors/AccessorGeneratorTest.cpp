@@ -176,6 +176,27 @@ TEST_F(AccessorGeneratorTest, TheTextsLineEndsAndAClassWithoutMethods) {
     EXPECT_EQ(bare, 0U);
 }
 
+// An abstract first method has no body to follow: the accessors go after the first method that has
+// one, never to the text's first line.
+TEST_F(AccessorGeneratorTest, AnAbstractFirstMethodIsPassedOver) {
+    load("\n");
+    ASSERT_TRUE(generate("Shape", "label"));
+    const std::string all(text->characters());
+    EXPECT_EQ(all.rfind("package demo;", 0), 0U) << all;
+    EXPECT_EQ(after("    public String toString() {", 12), "    public String toString() {\n"
+                                                           "        return label;\n"
+                                                           "    }\n"
+                                                           "\n"
+                                                           "    public String getLabel() {\n"
+                                                           "        return label;\n"
+                                                           "    }\n"
+                                                           "\n"
+                                                           "    public void setLabel(String label) {\n"
+                                                           "        this.label = label;\n"
+                                                           "    }\n"
+                                                           "}");
+}
+
 } // namespace
 
 } // namespace talvor

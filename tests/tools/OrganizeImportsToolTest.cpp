@@ -2,6 +2,7 @@
 // JUnit 4's main sources (with Debian's hamcrest jar) still compiling as before after the command ran
 // over every file, with their imports and with their imports deleted first.
 
+#include "support/JavaCorpus.h"
 #include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
@@ -24,70 +25,16 @@ namespace talvor {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::javacErrors;
+using testsupport::javaFilesBelow;
 using testsupport::linesOf;
 using testsupport::ProgramRun;
+using testsupport::readFileBytes;
 using testsupport::runProgram;
+using testsupport::writeFileBytes;
 
 constexpr int kToolTimeoutMs = 900000;
-const char* const kHamcrest = "/usr/share/java/hamcrest.jar";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-// The corpus in shared/corpora beside the checkout (or beside a folder above it, as for a worktree).
-std::string corpusArchive() {
-    fs::path folder = TALVOR_SOURCE_DIR;
-    for (int up = 0; up < 3; ++up) {
-        folder = folder.parent_path();
-        const fs::path candidate = folder / "shared" / "corpora" / "junit4-71c33ce.tar.xz";
-        if (fs::exists(candidate))
-            return candidate.string();
-    }
-    return "";
-}
-
-std::vector<std::string> javaFilesBelow(const fs::path& root) {
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".java")
-            files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// javac's errors over the tree as "relative/File.java: message" (no line: imports move lines).
-std::multiset<std::string> javacErrors(const fs::path& root, const fs::path& classes) {
-    fs::create_directories(classes);
-    std::vector<std::string> argv{"javac", "-nowarn", "-encoding",      "UTF-8", "-Xmaxerrs",
-                                  "10000", "-d",      classes.string(), "-cp",   kHamcrest};
-    for (const std::string& file : javaFilesBelow(root))
-        argv.push_back(file);
-    const ProgramRun run = runProgram(argv, 600000);
-    std::multiset<std::string> errors;
-    // "path/File.java:LINE: error: message"
-    for (const std::string& line : linesOf(run.output + run.errors)) {
-        const std::size_t file = line.find(".java:");
-        const std::size_t error = line.find(": error: ");
-        if (file == std::string::npos || error == std::string::npos || error < file)
-            continue;
-        const std::string path = line.substr(0, file + 5);
-        errors.insert(fs::relative(path, root).string() + ": " + line.substr(error + 9));
-    }
-    if (errors.empty()) {
-        EXPECT_TRUE(run.succeeded()) << run.errors;
-    }
-    return errors;
-}
+const char* const kHamcrest = testsupport::kHamcrestJar;
 
 // Runs the tool over every file of the tree in place; answers its report lines per file.
 std::map<std::string, std::vector<std::string>> organizeTree(const fs::path& root) {
@@ -137,8 +84,9 @@ protected:
     }
 };
 
-// The classes meant for the names of a test class: java.util's, not the JDK compiler's own List nor
-// the private ArrayList nested in Arrays; the annotation's import and those of a diamond line stay.
+// The classes meant for the names of a test class: java.util's (its Map.Entry, not KeyStore's), not the JDK
+// compiler's own List nor the private ArrayList nested in Arrays; the annotation's import and those of a
+// diamond line stay.
 TEST_F(OrganizeImportsToolTest, TheClassesADeveloperMeans) {
     testsupport::TemporaryFolder folder;
     const std::string source = "package lab;\n\n"
@@ -148,6 +96,7 @@ TEST_F(OrganizeImportsToolTest, TheClassesADeveloperMeans) {
                                "public class NamesTest {\n"
                                "    List<String> names = new ArrayList<String>();\n"
                                "    Map<String, Integer> counts = new HashMap<>();\n"
+                               "    Entry<String, Integer> first;\n"
                                "    @Factory\n"
                                "    public void names() {}\n"
                                "}\n";
@@ -158,7 +107,7 @@ TEST_F(OrganizeImportsToolTest, TheClassesADeveloperMeans) {
     ASSERT_EQ(run.status.exitCode, 0) << run.errors;
     const std::set<std::string> imports = importsOf(run.output);
     for (const char* wanted : {"java.util.List", "java.util.ArrayList", "java.util.HashMap", "java.util.Map",
-                               "org.hamcrest.Factory"})
+                               "java.util.Map.Entry", "org.hamcrest.Factory"})
         EXPECT_EQ(imports.count(wanted), 1u) << wanted << " in:\n" << run.output;
     EXPECT_EQ(run.output.find("com.sun"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Arrays.ArrayList"), std::string::npos) << run.output;
@@ -167,24 +116,67 @@ TEST_F(OrganizeImportsToolTest, TheClassesADeveloperMeans) {
     // javac agrees.
     const fs::path written = folder.path() / "out" / "NamesTest.java";
     fs::create_directories(written.parent_path());
-    writeFile(written, run.output);
+    writeFileBytes(written, run.output);
     const ProgramRun javac =
         runProgram({"javac", "-d", (folder.path() / "classes").string(), "-cp", kHamcrest, written.string()});
     EXPECT_TRUE(javac.succeeded()) << javac.errors << run.output;
 }
 
+// Two public classes named Test: the one the file's other names come from, else the one the project's
+// files already import, not the first by name; the other stays a comment, and javac agrees.
+TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst) {
+    testsupport::TemporaryFolder folder;
+    folder.write("src/lab/one/Test.java", "package lab.one;\npublic class Test {}\n");
+    folder.write("src/lab/one/Widget.java", "package lab.one;\npublic class Widget {}\n");
+    folder.write("src/lab/two/Test.java", "package lab.two;\npublic class Test {}\n");
+    folder.write("src/lab/Uses.java",
+                 "package lab;\nimport lab.two.Test;\npublic class Uses { Test test; }\n");
+    folder.write("src/lab/OtherUses.java",
+                 "package lab;\nimport lab.two.Test;\npublic class OtherUses { Test test; }\n");
+    const struct {
+        const char* file;
+        const char* source;
+        const char* chosen;
+        const char* commented;
+    } cases[] = {
+        {"Fresh.java", "package lab;\n\npublic class Fresh { Test test; }\n", "import lab.two.Test;",
+         "  // import lab.one.Test;"},
+        {"Paired.java", "package lab;\n\npublic class Paired { Test test; Widget widget; }\n",
+         "import lab.one.Test;", "  // import lab.two.Test;"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder.write(std::string("src/lab/") + c.file, c.source);
+        const ProgramRun run =
+            runProgram({TALVOR_JSYM, "--jdk", testsupport::machineJdk()->home, "--sourcepath",
+                        (folder.path() / "src").string(), "--organize-imports", file},
+                       kToolTimeoutMs);
+        ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+        const std::vector<std::string> lines = linesOf(run.output);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.chosen), lines.end()) << c.file << ":\n"
+                                                                                << run.output;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.commented), lines.end()) << c.file << ":\n"
+                                                                                   << run.output;
+        const fs::path written = folder.path() / "out" / "lab" / c.file;
+        fs::create_directories(written.parent_path());
+        writeFileBytes(written, run.output);
+        const ProgramRun javac =
+            runProgram({"javac", "-d", (folder.path() / "classes").string(), "-sourcepath",
+                        (folder.path() / "src").string(), written.string()});
+        EXPECT_TRUE(javac.succeeded()) << c.file << ": " << javac.errors << run.output;
+    }
+}
+
 TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
-    const std::string archive = corpusArchive();
+    const std::string archive = testsupport::junitCorpusArchive(TALVOR_SOURCE_DIR);
     TALVOR_REQUIRE(!archive.empty(), "no shared/corpora/junit4-71c33ce.tar.xz beside the checkout");
     testsupport::TemporaryFolder folder;
-    const ProgramRun unpack = runProgram({"tar", "xJf", archive, "-C", folder.path().string()}, 120000);
-    ASSERT_TRUE(unpack.succeeded()) << unpack.errors;
-    const fs::path original = folder.path() / "junit4" / "src" / "main" / "java";
+    const fs::path original = testsupport::unpackJunitMainSources(archive, folder.path());
     ASSERT_TRUE(fs::is_directory(original));
     const std::vector<std::string> files = javaFilesBelow(original);
     ASSERT_GT(files.size(), 200u);
     // Against hamcrest 2.2 one call of JUnit's does not compile: the same errors after as before.
-    const std::multiset<std::string> before = javacErrors(original, folder.path() / "classes-before");
+    const std::multiset<std::string> before =
+        javacErrors(original, folder.path() / "classes-before", kHamcrest);
 
     // With their imports.
     const fs::path organized = folder.path() / "organized";
@@ -192,8 +184,8 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
     organizeTree(organized);
     int changed = 0;
     for (const std::string& file : files)
-        changed += readFile(file) != readFile(organized / fs::relative(file, original));
-    EXPECT_EQ(javacErrors(organized, folder.path() / "classes-organized"), before);
+        changed += readFileBytes(file) != readFileBytes(organized / fs::relative(file, original));
+    EXPECT_EQ(javacErrors(organized, folder.path() / "classes-organized", kHamcrest), before);
 
     // With every plain import deleted first: the files whose names each have one public candidate
     // (no name missing, none with alternatives) must compile as they are; the others get their own
@@ -203,13 +195,13 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
     int deleted = 0;
     for (const std::string& file : files) {
         std::string text;
-        for (const std::string& line : linesOf(readFile(file))) {
+        for (const std::string& line : linesOf(readFileBytes(file))) {
             if (isPlainImport(line))
                 ++deleted;
             else
                 text += line + "\n";
         }
-        writeFile(stripped / fs::relative(file, original), text);
+        writeFileBytes(stripped / fs::relative(file, original), text);
     }
     const std::map<std::string, std::vector<std::string>> reports = organizeTree(stripped);
     int single = 0;
@@ -222,24 +214,25 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
             report != reports.end() &&
             std::none_of(report->second.begin(), report->second.end(),
                          [](const std::string& line) { return line.rfind("Warning:", 0) == 0; });
-        const std::set<std::string> wanted = importsOf(readFile(file));
+        const std::set<std::string> wanted = importsOf(readFileBytes(file));
         if (!oneCandidateEach && !wanted.empty()) {
-            writeFile(copy, readFile(file));
+            writeFileBytes(copy, readFileBytes(file));
             continue;
         }
         single += !wanted.empty();
         importsOfSingle += static_cast<int>(wanted.size());
-        const std::set<std::string> got = importsOf(readFile(copy));
+        const std::set<std::string> got = importsOf(readFileBytes(copy));
         for (const std::string& name : wanted)
             restored += got.count(name) != 0;
     }
-    EXPECT_EQ(javacErrors(stripped, folder.path() / "classes-stripped"), before);
+    EXPECT_EQ(javacErrors(stripped, folder.path() / "classes-stripped", kHamcrest), before);
     // The figures, for the record.
     std::cout << "files " << files.size() << ", javac errors before " << before.size()
               << ", files changed with their imports " << changed << "; imports deleted " << deleted
               << ", files with one public candidate per name " << single << " (of "
-              << std::count_if(files.begin(), files.end(),
-                               [](const std::string& file) { return !importsOf(readFile(file)).empty(); })
+              << std::count_if(
+                     files.begin(), files.end(),
+                     [](const std::string& file) { return !importsOf(readFileBytes(file)).empty(); })
               << " with imports), their imports " << importsOfSingle << ", restored as written " << restored
               << '\n';
     EXPECT_GT(single, 0);

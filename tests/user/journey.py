@@ -752,6 +752,16 @@ def journey_pause(seconds=0.3):
     time.sleep(seconds)
 
 
+def wait_for_listed_folder(chooser):
+    """Waits until the toolkit's file chooser lists its folder, then a moment more: the chooser ends its
+    listing from a late callback, and one taken down before it complains from that callback on standard
+    error."""
+    files = chooser.wait("table", "Files")
+    wait_for(lambda: files.find("table cell") is not None, "the folder listed", describe=chooser.dump)
+    journey_pause(1)
+    return files
+
+
 def _menu_child(parent, label):
     for child in parent.walk(only_showing=True):
         if child.role in ("menu item", "check menu item", "radio menu item", "menu") and child.name == label:

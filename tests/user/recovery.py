@@ -118,8 +118,7 @@ def sigterm_with_the_save_as_chooser_open(s):
     app = start_and_type(s)
     app.menu("File", "Save Hello.java as")
     chooser = app.window(role="file chooser", timeout=60)
-    files = chooser.wait("table", "Files")
-    journey.wait_for(lambda: files.find("table cell") is not None, "the folder listed", describe=chooser.dump)
+    journey.wait_for_listed_folder(chooser)
     ended(s, app, signal.SIGTERM)
     offered_back(s).exit_discarding_changes()
 

@@ -91,8 +91,7 @@ def a_read_only_file_says_why_and_keeps_the_text(s):
 
     # The chooser follows; the same name again is refused with the reason, the text stays.
     chooser = app.window(role="file chooser", timeout=60)
-    files = chooser.wait("table", "Files")
-    journey.wait_for(lambda: files.find("table cell") is not None, "the folder listed", describe=chooser.dump)
+    journey.wait_for_listed_folder(chooser)
     s.key("ctrl+a")
     s.type(path)
     s.key("Return")

@@ -102,10 +102,8 @@ def the_exit_question_offers_cancel_and_nothing_closes_before_the_last_answer(s)
     app.menu("File", "Exit")
     app.question().press("Yes")
     chooser = app.window(role="file chooser", timeout=60)
-    # Cancelled once the folder is listed, as a person does: the toolkit's chooser, taken down while
-    # it still lists a folder, complains from a late callback of its own.
-    files = chooser.wait("table", "Files")
-    journey.wait_for(lambda: files.find("table cell") is not None, "the folder listed", describe=chooser.dump)
+    # Cancelled once the folder is listed, as a person does.
+    journey.wait_for_listed_folder(chooser)
     s.key("Escape")
     journey.wait_for(lambda: not any(w.role == "file chooser" for w in app.windows()),
                      "the file dialog to go", describe=app.describe)

@@ -1,0 +1,83 @@
+#pragma once
+
+// Real Java for the tests of commands that change code: JUnit 4's sources from shared/corpora beside
+// the checkout, their files, and what javac says about a tree of them.
+
+#include "support/ProgramRun.h"
+#include "support/TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace talvor {
+
+namespace testsupport {
+
+// Debian's hamcrest (libhamcrest-java), which JUnit 4's main sources compile against.
+inline const char* const kHamcrestJar = "/usr/share/java/hamcrest.jar";
+
+// The JUnit 4 corpus in shared/corpora beside the checkout (or beside a folder above it, as for a
+// worktree); empty when there is none.
+inline std::string junitCorpusArchive(const std::filesystem::path& sourceDir) {
+    std::filesystem::path folder = sourceDir;
+    for (int up = 0; up < 3; ++up) {
+        folder = folder.parent_path();
+        const std::filesystem::path candidate = folder / "shared" / "corpora" / "junit4-71c33ce.tar.xz";
+        if (std::filesystem::exists(candidate))
+            return candidate.string();
+    }
+    return "";
+}
+
+// Unpacks the corpus into `folder`; answers the folder of JUnit's main sources.
+inline std::filesystem::path unpackJunitMainSources(const std::string& archive,
+                                                    const std::filesystem::path& folder) {
+    const ProgramRun unpack = runProgram({"tar", "xJf", archive, "-C", folder.string()}, 120000);
+    EXPECT_TRUE(unpack.succeeded()) << unpack.errors;
+    return folder / "junit4" / "src" / "main" / "java";
+}
+
+inline std::vector<std::string> javaFilesBelow(const std::filesystem::path& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".java")
+            files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// javac's errors over the tree as "relative/File.java: message" (no line: the commands move lines).
+inline std::multiset<std::string> javacErrors(const std::filesystem::path& root,
+                                              const std::filesystem::path& classes,
+                                              const std::string& classPath) {
+    std::filesystem::create_directories(classes);
+    std::vector<std::string> argv{"javac", "-nowarn", "-encoding",      "UTF-8", "-Xmaxerrs",
+                                  "10000", "-d",      classes.string(), "-cp",   classPath};
+    for (const std::string& file : javaFilesBelow(root))
+        argv.push_back(file);
+    const ProgramRun run = runProgram(argv, 600000);
+    std::multiset<std::string> errors;
+    // "path/File.java:LINE: error: message"
+    for (const std::string& line : linesOf(run.output + run.errors)) {
+        const std::size_t file = line.find(".java:");
+        const std::size_t error = line.find(": error: ");
+        if (file == std::string::npos || error == std::string::npos || error < file)
+            continue;
+        const std::string path = line.substr(0, file + 5);
+        errors.insert(std::filesystem::relative(path, root).string() + ": " + line.substr(error + 9));
+    }
+    if (errors.empty()) {
+        EXPECT_TRUE(run.succeeded()) << run.errors;
+    }
+    return errors;
+}
+
+} // namespace testsupport
+
+} // namespace talvor
