@@ -6,6 +6,7 @@
 #include "classpath/CodeInfo.h"
 #include "classpath/ConstPool.h"
 #include "classpath/ConstPoolEntry.h"
+#include "classpath/DescriptorCache.h"
 #include "classpath/InnerClassInfo.h"
 #include "classpath/JarReader.h"
 #include "classpath/ParsedClassFile.h"
@@ -48,6 +49,9 @@ constexpr std::array<std::u16string_view, 5> kSyntheticPrefixes = {u"this$", u"v
 
 bool hasSyntheticName(const String& name) {
     const std::u16string& text = name.value();
+    // Each prefix holds a '$' within its first seven units: most names are passed at once.
+    if (std::u16string_view(text).substr(0, 7).find(u'$') == std::u16string_view::npos)
+        return false;
     for (std::u16string_view prefix : kSyntheticPrefixes) {
         if (std::u16string_view(text).substr(0, prefix.size()) == prefix)
             return true;
@@ -114,33 +118,58 @@ struct ReadMember {
     RefCount<MethodInfo> method;
 };
 
-// access_flags, name and descriptor of a field or method. The descriptor is only parsed: it stays
-// in a buffer of the thread, valid until the next member's header is read.
+// access_flags, name and descriptor of a field or method.
 struct MemberHeader {
     std::uint16_t flags = 0;
     String name;
-    std::u16string_view descriptor;
+    std::uint16_t descriptorIndex = 0;
 };
 
 MemberHeader readMemberHeader(const ConstPool& pool, BytesReader& in) {
-    thread_local std::u16string descriptorText;
     MemberHeader header;
     header.flags = in.readU2();
     const std::uint16_t nameIndex = in.readU2();
-    const std::uint16_t descriptorIndex = in.readU2();
+    header.descriptorIndex = in.readU2();
     header.name = pool.getString(nameIndex);
-    header.descriptor = pool.getUnsharedText(descriptorIndex, descriptorText);
     return header;
+}
+
+// The descriptor's text, for a failure's message and for a pool element given by addEntry.
+std::u16string_view descriptorText(const ConstPool& pool, std::uint16_t index) {
+    thread_local std::u16string text;
+    return pool.getUnsharedText(index, text);
+}
+
+TypeSpec readFieldType(const ConstPool& pool, std::uint16_t descriptorIndex) {
+    std::string_view bytes;
+    const TypeSpec type = pool.getOwnUtf8Bytes(descriptorIndex, bytes)
+                              ? DescriptorCache::readField(bytes)
+                              : TypeSpec::fromFieldDescriptor(descriptorText(pool, descriptorIndex));
+    if (type.kind() == TypeSpec::None)
+        throw new ClassFileParseException(String("Unreadable field descriptor: ") +
+                                          String(std::u16string(descriptorText(pool, descriptorIndex))));
+    return type;
+}
+
+void setMethodTypes(const ConstPool& pool, std::uint16_t descriptorIndex, MethodInfo& method) {
+    std::string_view bytes;
+    if (!pool.getOwnUtf8Bytes(descriptorIndex, bytes)) {
+        method.setFromDescriptor(descriptorText(pool, descriptorIndex));
+        return;
+    }
+    DescriptorTypes::Ref parameters;
+    TypeSpec result;
+    if (!DescriptorCache::readMethod(bytes, parameters, result))
+        throw new ClassFileParseException(String("Unreadable method descriptor: ") +
+                                          String(std::u16string(descriptorText(pool, descriptorIndex))));
+    method.setDescriptorTypes(parameters, result);
 }
 
 ReadMember readField(const ConstPool& pool, BytesReader& in) {
     const MemberHeader header = readMemberHeader(pool, in);
     ReadMember member;
     member.flags = header.flags;
-    const TypeSpec type = TypeSpec::fromFieldDescriptor(header.descriptor);
-    if (type.kind() == TypeSpec::None)
-        throw new ClassFileParseException(String("Unreadable field descriptor: ") +
-                                          String(std::u16string(header.descriptor)));
+    const TypeSpec type = readFieldType(pool, header.descriptorIndex);
     member.field = new FieldInfo(
         header.name, JavaModifiers::fromClassFileFlags(header.flags, AccessFlagTarget::Field), type);
     FieldInfo& field = *member.field;
@@ -172,7 +201,7 @@ ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
     MethodInfo& method = *member.method;
     method.adoptWhenNew = true;
     method.setVariableArity((header.flags & kAccVarargs) != 0);
-    method.setFromDescriptor(header.descriptor);
+    setMethodTypes(pool, header.descriptorIndex, method);
     const std::uint16_t attributeCount = in.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i) {
         readAttributeByNumber(
@@ -277,19 +306,26 @@ void mergeInto(ParsedClassFile& parsed, RefCount<ClassInfo>& target) {
     if (merged == nullptr)
         throw new ClassFileParseException(String("Class could not be merged"));
     target = RefCount<ClassInfo>(slot);
-    // A class read for the first time gets tables of just its members' size.
-    if (merged->fieldTable.empty())
+    // A class read for the first time gets tables of just its members' size, and has no members
+    // that could go stale.
+    const bool newFields = merged->fieldTable.empty();
+    const bool newMethods = merged->methodTable.empty();
+    if (newFields)
         merged->fieldTable.reserve(parsed.fields.size());
-    if (merged->methodTable.empty())
+    else
+        CodeUnit::markMembersStale(merged->fieldTable);
+    if (newMethods)
         merged->methodTable.reserve(parsed.methods.size());
-    CodeUnit::markMembersStale(merged->fieldTable);
-    CodeUnit::markMembersStale(merged->methodTable);
+    else
+        CodeUnit::markMembersStale(merged->methodTable);
     for (const RefCount<FieldInfo>& field : parsed.fields)
-        merged->addField(field);
+        merged->insertField(CodeUnit::SymbolRef(field));
     for (const RefCount<MethodInfo>& method : parsed.methods)
-        merged->addMethod(method);
-    CodeUnit::removeStaleMembers(merged->fieldTable);
-    CodeUnit::removeStaleMembers(merged->methodTable);
+        merged->insertMethod(CodeUnit::SymbolRef(method));
+    if (!newFields)
+        CodeUnit::removeStaleMembers(merged->fieldTable);
+    if (!newMethods)
+        CodeUnit::removeStaleMembers(merged->methodTable);
 }
 
 // Runs `step`, turning the failures of the model and the library into the reader's own.

@@ -38,8 +38,13 @@ public:
     // getEntry(index)->getString() without an entry object: the Utf8 text, decoded on the first
     // request and shared with every equal text of other class files (InternedPoolText).
     String getString(std::uint16_t index) const;
-    // The number of getString's text among the shared texts (InternedPoolText).
-    std::uint32_t getTextNumber(std::uint16_t index) const;
+    // The number of getString's text among the shared texts (InternedPoolText). Inline: a text
+    // asked for again (a local variable's name, a class named twice) is answered here.
+    std::uint32_t getTextNumber(std::uint16_t index) const {
+        if (index < textNumbers_.size() && textNumbers_[index] != kUndecoded)
+            return textNumbers_[index];
+        return findTextNumber(index);
+    }
     // The same text as getString, decoded anew and shared with nothing: for texts that are parsed
     // and dropped (descriptors), which would only fill the shared texts.
     String getUnsharedString(std::uint16_t index) const;
@@ -49,6 +54,15 @@ public:
     // getUnsharedString(index).toStdString(): the text in UTF-8, which for ASCII (nearly every text of
     // a class file) is the entry's own bytes.
     std::string getUtf8Text(std::uint16_t index) const;
+    // The modified UTF-8 bytes of a Utf8 entry read from the file, valid while the pool is; false
+    // for any other element (one that addEntry gave among them), whose text getUnsharedText gives.
+    bool getOwnUtf8Bytes(std::uint16_t index, std::string_view& bytes) const {
+        const Record& record = recordAt(index);
+        if (!hasOwnBytes(record))
+            return false;
+        bytes = utf8Of(record);
+        return true;
+    }
     // getEntry(index)->getTypecode() without an entry object.
     std::uint8_t getTypecode(std::uint16_t index) const;
 
@@ -81,10 +95,18 @@ private:
     [[noreturn]] void throwOutOfRange(std::uint16_t index) const;
     // Whether the element is a Utf8 entry read from the file, whose text its bytes give (whether or
     // not it has a shared text's number too).
-    static bool hasOwnBytes(const Record& record);
+    static bool hasOwnBytes(const Record& record) {
+        return !record.added && record.typecode == ConstPoolEntry::kUtf8;
+    }
     // A Utf8 record's bytes.
-    std::string_view utf8Of(const Record& record) const;
+    std::string_view utf8Of(const Record& record) const {
+        const auto offset = static_cast<std::size_t>(record.value & 0xFFFFFFFFU);
+        const auto length = static_cast<std::size_t>(record.value >> 32);
+        return std::string_view(utf8_).substr(offset, length);
+    }
     std::uint16_t classNameIndex(std::uint16_t classIndex) const;
+    // getTextNumber for a text not numbered yet.
+    std::uint32_t findTextNumber(std::uint16_t index) const;
     void append(std::uint8_t typecode, std::uint64_t value);
 
     std::vector<Record> records_;

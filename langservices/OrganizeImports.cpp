@@ -10,6 +10,7 @@
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/IdentifierLookup.h"
+#include "symbols/JavaModifiers.h"
 #include "symbols/ModelNode.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SymbolKinds.h"
@@ -61,7 +62,10 @@ std::u16string importTextOf(const LSymbol& entry) {
     std::u16string text =
         package != nullptr && !package->name.isNull() ? package->name.value() : std::u16string();
     text += u'.';
-    for (char16_t unit : entry.name.value())
+    // A member class of a source file stands for itself: its binary name is its entry's name.
+    const auto* cls = dynamic_cast<const ClassInfo*>(&entry);
+    const String name = cls != nullptr ? cls->getBinaryName(nullptr) : entry.name;
+    for (char16_t unit : name.value())
         text += unit == u'$' ? u'.' : unit;
     return text;
 }
@@ -259,6 +263,8 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
         candidatesFromImports(*cls, name, entries);
     else
         candidatesFromIndex(name, entries);
+    if (cls == nullptr)
+        candidatesFromSources(name, entries);
     if (!entries.empty()) {
         candidates[String(importTextOf(*ranked(entries).front()))] = entries;
         return 0;
@@ -318,6 +324,37 @@ void OrganizeImports::candidatesFromIndex(const String& name, EntrySet& entries)
     }
 }
 
+void OrganizeImports::candidatesFromSources(const String& name, EntrySet& entries) {
+    for (const auto& [package, files] : manager_.getSourceFileLists()) {
+        if (package.empty() || isInternalPackage(package))
+            continue;
+        for (const SourceFileInfo* source : files) {
+            for (const CodeUnit::SymbolRef& symbol : source->classes.symbols()) {
+                auto* cls = dynamic_cast<ClassInfo*>(symbol.get());
+                if (cls == nullptr || cls->name.isNull() || cls->name.value() != name.value() ||
+                    cls->isAnonymous())
+                    continue;
+                // A member class, public as every class around it (a member of an interface or an
+                // annotation type is so without saying); a local or anonymous one has no name outside its
+                // block.
+                bool reachable = true;
+                const ClassInfo* level = cls;
+                for (; level != nullptr && reachable; level = dynamic_cast<const ClassInfo*>(level->owner)) {
+                    const auto* outer = dynamic_cast<const ClassInfo*>(level->owner);
+                    const bool inInterface =
+                        outer != nullptr && (outer->getModifiers().test(JavaModifiers::Interface) ||
+                                             outer->getModifiers().test(JavaModifiers::Annotation));
+                    reachable = !level->unpublished &&
+                                (level->getModifiers().test(JavaModifiers::Public) || inInterface);
+                }
+                if (reachable && cls->owner != nullptr &&
+                    dynamic_cast<const ClassInfo*>(cls->owner) != nullptr)
+                    entries.insert(symbol);
+            }
+        }
+    }
+}
+
 bool OrganizeImports::isAccessible(ClassFileNameToInfoMap& entry) {
     auto* package = dynamic_cast<PackageInfo*>(entry.getPackage());
     if (package == nullptr || package->name.isNull() || package->name.length() == 0 ||
@@ -361,7 +398,7 @@ int OrganizeImports::rankOf(const CodeUnit::SymbolRef& entry) const {
     const CodeUnit::SymbolRef info = dynamic_cast<ClassFileNameToInfoMap*>(entry.get()) != nullptr
                                          ? static_cast<ClassFileNameToInfoMap*>(entry.get())->getInfo()
                                          : CodeUnit::SymbolRef();
-    if (info && info->getSourceFile() != nullptr)
+    if ((info && info->getSourceFile() != nullptr) || entry->getSourceFile() != nullptr)
         return 4;
     if (package != nullptr && !PackageManager::core().ownsPackage(*package))
         return 5;

@@ -60,6 +60,9 @@ private:
     void candidatesFromImports(const ClassInfo& cls, const String& name, EntrySet& found);
     // Every accessible class-file entry of the index visible to this manager whose class bears the name.
     void candidatesFromIndex(const String& name, EntrySet& found);
+    // The public member classes of the project's source files that bear the name: they have no entry
+    // of their own in the index.
+    void candidatesFromSources(const String& name, EntrySet& found);
     // Lower first: the order of preference among the candidates of one name.
     int rankOf(const CodeUnit::SymbolRef& entry) const;
     // How many of the project's other source files import each class ("a.b.C") by name, those of the

@@ -24,6 +24,7 @@ public:
     ~ClassInfo() override;
 
     String toString() const override;
+    bool hasSharedMemberNames() const override { return fromClassFile; }
     LSymbol* getPackage() const override;
     LSymbol* getClass() const override;
     CodeUnit* getParent() const override;

@@ -61,6 +61,14 @@ bool CodeUnit::isStatic() const {
     return false;
 }
 
+const CommonInfo* CodeUnit::asCommonInfo() const {
+    return nullptr;
+}
+
+bool CodeUnit::hasSharedMemberNames() const {
+    return false;
+}
+
 bool CodeUnit::isBootstrapSymbol() const {
     const LSymbol* package = getPackage();
     const PackageLayer* bootstrap = SymbolsDatabase::global().ownPackageLayer();
@@ -138,11 +146,9 @@ void CodeUnit::collectMembers(SymbolsTable&, SignatureSet&, VisitedUnits& visite
 LSymbol* CodeUnit::addSymbolToTable(SymbolRef symbol, SymbolsTable& table) {
     // Before the table keeps a copy of the name: then the copy shares the held text too. A class
     // file's names are shared texts already.
-    const auto* cls = dynamic_cast<const ClassInfo*>(this);
-    if (cls == nullptr || !cls->fromClassFile)
+    if (!hasSharedMemberNames())
         SymbolsTable::shareHeldName(*symbol);
-    SymbolRef* slot =
-        SymbolsTable::slotFor(this, symbol->name, table, dynamic_cast<const CommonInfo*>(symbol.get()));
+    SymbolRef* slot = SymbolsTable::slotFor(this, symbol->name, table, symbol->asCommonInfo());
     const LSymbol* before = slot->get();
     if (unpublished)
         symbol->unpublished = true;
@@ -154,7 +160,9 @@ LSymbol* CodeUnit::addSymbolToTable(SymbolRef symbol, SymbolsTable& table) {
     result->owner = this;
     if (slot->get() != before)
         SymbolsTable::propagateToChain(table, slot);
-    checkDuplicateInScope(SymbolRef(result), table);
+    // Duplicates are reported in a source file; a class read from a class file has none.
+    if (!hasSharedMemberNames() || getSourceFile() != nullptr)
+        checkDuplicateInScope(SymbolRef(result), table);
     return result;
 }
 

@@ -10,6 +10,7 @@
 
 namespace talvor {
 
+class CommonInfo;
 class SymbolsTable;
 class VisitedUnits;
 
@@ -60,6 +61,11 @@ public:
     virtual bool isStatic() const;
     // The unit's package belongs to the bootstrap (JDK) classes: the database's own package index.
     virtual bool isBootstrapSymbol() const;
+    // This unit as a declaration symbol, or null: a dynamic_cast for every member filed was a
+    // noticeable share of reading a JDK.
+    virtual const CommonInfo* asCommonInfo() const;
+    // The names of the members filed here are the class file's shared texts already.
+    virtual bool hasSharedMemberNames() const;
     // Before a re-read: the unit's members become stale.
     virtual void markMembersStale();
     // After a re-read: members still stale are removed and recorded as removed.

@@ -24,6 +24,7 @@ public:
     ~CommonInfo() override;
 
     const Extent* getExtent() const override;
+    const CommonInfo* asCommonInfo() const override { return this; }
     bool isStatic() const override;
     int getLine() const override;
     int getColumn() const override;

@@ -225,6 +225,11 @@ void MethodInfo::setFromDescriptor(std::u16string_view descriptor) {
     if (!DescriptorTypes::read(descriptor, types, result))
         throw new ClassFileParseException(String("Unreadable method descriptor: ") +
                                           String(std::u16string(descriptor)));
+    setDescriptorTypes(types, result);
+}
+
+void MethodInfo::setDescriptorTypes(const antlr_improved::RefCount<DescriptorTypes>& types,
+                                    const TypeSpec& result) {
     if (types && getParameterCount() == 0) {
         descriptorTypes_ = types;
         descriptorTypeCount_ = types->parameterCount();
@@ -233,7 +238,7 @@ void MethodInfo::setFromDescriptor(std::u16string_view descriptor) {
         for (std::uint16_t i = 0; i < types->parameterCount(); ++i)
             addNewParameter(JavaModifiers(), NullString, types->parameters()[i]);
     }
-    returnType = std::move(result);
+    returnType = result;
 }
 
 void MethodInfo::detachBody() {

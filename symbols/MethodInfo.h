@@ -68,6 +68,9 @@ public:
     // parameters so far keeps them as bare types until a parameter symbol is asked for.
     void setFromDescriptor(const String& descriptor);
     void setFromDescriptor(std::u16string_view descriptor);
+    // The same from a descriptor already read (DescriptorTypes::read): its shared parameter types
+    // (null for none) and its result type.
+    void setDescriptorTypes(const antlr_improved::RefCount<DescriptorTypes>& types, const TypeSpec& result);
     // Replaces the body (the old one is detached and kept alive by the current change set); the
     // method takes the body's extent.
     void setBody(const UnitRef& block);

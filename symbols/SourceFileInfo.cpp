@@ -131,7 +131,11 @@ bool SourceFileInfo::ClassEntryLess::operator()(const SymbolRef& a, const Symbol
         if (const LSymbol* package = entry->getPackage(); package != nullptr && !package->name.isNull())
             text = package->name.value();
         text += u'.';
-        if (!entry->name.isNull())
+        // A member class of a source file is its own symbol: named by its binary name, as its entry would be.
+        const auto* cls = dynamic_cast<const ClassInfo*>(entry.get());
+        if (cls != nullptr)
+            text += cls->getBinaryName(nullptr).value();
+        else if (!entry->name.isNull())
             text += entry->name.value();
         return text;
     };

@@ -460,8 +460,7 @@ void SymbolsTable::propagateToChain(SymbolsTable& table, SymbolRef* slot) {
     if (symbol == nullptr)
         return;
     for (SymbolsTable* next = table.chained_; next != nullptr; next = next->chained_) {
-        SymbolRef* chainedSlot =
-            slotFor(symbol->owner, symbol->name, *next, dynamic_cast<const CommonInfo*>(symbol));
+        SymbolRef* chainedSlot = slotFor(symbol->owner, symbol->name, *next, symbol->asCommonInfo());
         *chainedSlot = *slot;
     }
 }

@@ -14,12 +14,29 @@ namespace talvor {
 
 PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowID id)
     : wxPanel(parent, id), prompter_(prompter) {
-    grid_ = new wxPropertyGridManager(this, 138, wxDefaultPosition, wxSize(50, 50),
-                                      wxPG_SPLITTER_AUTO_CENTER | wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED);
+    // The description box comes once the grid has its room: the grid's first resize lays the box
+    // out at a width it has not measured yet, and a box wider or taller than the grid, or a row
+    // area below its scroll bar's height, is refused by the toolkit (a critical on stderr).
+    const int rowHeight = GetCharHeight() + 8;
+    const wxSize least(4 * rowHeight, kDescriptionRows * rowHeight + kLeastRows * rowHeight);
+    grid_ = new wxPropertyGridManager(this, 138, wxDefaultPosition, least,
+                                      wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+    grid_->SetMinSize(least);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid_, 1, wxEXPAND);
     SetSizer(sizer);
     grid_->Bind(wxEVT_PG_CHANGING, &PanProperties::onChanging, this);
+    grid_->Bind(wxEVT_SIZE, [this, least, rowHeight](wxSizeEvent& event) {
+        event.Skip();
+        if (describing_ || event.GetSize().x < least.x || event.GetSize().y < least.y)
+            return;
+        describing_ = true;
+        // After the grid's own handler has taken this size.
+        CallAfter([this, rowHeight] {
+            grid_->SetWindowStyleFlag(grid_->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+            grid_->SetDescBoxHeight(kDescriptionRows * rowHeight);
+        });
+    });
     refresh_.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { refreshModified(); });
     refresh_.Start(500);

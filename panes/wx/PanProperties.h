@@ -51,8 +51,14 @@ private:
     void fill(const std::vector<PropertyRow>& rows);
     void onChanging(wxPropertyGridEvent& event);
 
+    // The description box's height and the least the rows above it get, in rows.
+    static constexpr int kDescriptionRows = 4;
+    static constexpr int kLeastRows = 4;
+
     UserPrompter& prompter_;
     wxPropertyGridManager* grid_ = nullptr;
+    // Whether the description box is on (or asked for).
+    bool describing_ = false;
     PropertyContext context_;
     AdmBase* currentItem_ = nullptr;
     // Whether the grid shows a document's rows (nothing there renames).

@@ -223,15 +223,6 @@ bool CMainFrame::create() {
     context_.tools.setChangeFilter(
         [this](const platform::FolderChange& change) { return ownSaves_->isOwnSave(change); });
     outlineSwitches_ = std::make_unique<OutlineSwitches>(*this, context_.documents);
-    outlineSwitches_->install();
-    // The outlines' focus step applies what the symbol database changed meanwhile.
-    const auto symbolPass = [this] {
-        for (int applied = 0; applied < 64 && workspace() != nullptr && symbolChanges_->applyOldest();
-             ++applied) {
-        }
-    };
-    outline_->setSymbolPass(symbolPass);
-    packagePane_->outline().setSymbolPass(symbolPass);
     createStatusBar();
     if (GetStatusBar() == nullptr || GetStatusBar()->GetFieldsCount() != kStatusFieldCount) {
         return false;
@@ -250,7 +241,9 @@ bool CMainFrame::create() {
                                                      << layout.groups().size() << " groups, "
                                                      << GetStatusBar()->GetFieldsCount() << " status fields");
     addCommands();
-    viewCommands_ = std::make_unique<ViewWindowCommands>(*this, context_, projectManager_, searchResults_);
+    viewCommands_ = std::make_unique<ViewWindowCommands>(*this, context_, projectManager_);
+    if (searchResults_ != nullptr)
+        viewCommands_->attachSearchResults(*searchResults_);
     // Jumps from the outlines go into the navigation history, as go to definition's do.
     if (outline_ != nullptr)
         outline_->setNavigation(&viewCommands_->history());
@@ -279,21 +272,23 @@ void CMainFrame::endStartPhase(const char* name) {
 }
 
 void CMainFrame::createPanes() {
+    // Panes the start shows are made now; those behind another tab or in a hidden group when first
+    // shown (or asked for).
     for (const PaneTitle& p : kPaneTitles) {
         wxWindow* window = nullptr;
         if (p.id == pane::kProjectManager) {
             projectManager_ = new PanProjectManager(this, context_.prompter, &context_.ui);
             projectManager_->setFileTypes(&context_.model.fileTypes());
             projectManager_->setItemClickHandler([this](AdmBase* item) {
-                if (properties_ != nullptr) {
-                    // A click after an editor's focus wins over the editor's rows still to come.
-                    propertiesOf_ = 0;
-                    properties_->showItemProperties(item);
-                }
+                // A click after an editor's focus wins over the editor's rows still to come.
+                propertiesOf_ = 0;
+                showProperties(item);
             });
             projectManager_->setItemRemovedHandler([this](const AdmBase& item) {
                 if (properties_ != nullptr) {
                     properties_->itemRemoved(item);
+                } else if (propertiesItem_ == &item) {
+                    propertiesItem_ = nullptr;
                 }
             });
             context_.services.observer = &projectManager_->builder();
@@ -305,49 +300,178 @@ void CMainFrame::createPanes() {
                 [this](const OutputLocation& location) { openOutputLocation(location); });
             window = outputs;
         } else if (p.id == pane::kSearch) {
-            searchResults_ = new SearchResultsView(this);
-            window = searchResults_;
+            panes_->addLazyPane(
+                p.id, [this](wxWindow& parent) { return makeSearchResults(parent); }, text(p.title));
+            continue;
         } else if (p.id == pane::kProperties) {
-            properties_ = new PanProperties(this, context_.prompter);
-            window = properties_;
+            panes_->addLazyPane(
+                p.id, [this](wxWindow& parent) { return makeProperties(parent); }, text(p.title));
+            continue;
         } else if (p.id == pane::kOutline) {
-            window = outline_ = new PanOutlines(this, &context_.documents, false);
-            symbolChanges_->addTarget(*outline_);
+            panes_->addLazyPane(
+                p.id, [this](wxWindow& parent) { return makeOutline(parent); }, text(p.title));
+            continue;
         } else if (p.id == pane::kPackageView) {
-            window = packagePane_ = new PanPackageFrame(this, &context_.documents, [this]() -> AdmProject* {
-                AdmWorkspace* open = workspace();
-                return open != nullptr ? open->getActiveProject() : nullptr;
-            });
-            packageChanges_ = std::make_unique<PackagePaneChanges>(*packagePane_);
-            symbolChanges_->setPackageTarget(packageChanges_.get());
+            panes_->addLazyPane(
+                p.id, [this](wxWindow& parent) { return makePackagePane(parent); }, text(p.title));
+            continue;
         } else if (p.id == pane::kBookmarks) {
-            window = bookmarks_ =
-                new PanBookmark(this, context_.documents, [this] { context_.commands.execute(32996); });
+            panes_->addLazyPane(
+                p.id, [this](wxWindow& parent) { return makeBookmarks(parent); }, text(p.title));
             context_.documents.setPaneLinks(this);
+            continue;
         } else if (p.id == pane::kAntView) {
-            PanAntView::Hooks hooks;
-            hooks.activeProject = [this]() -> AdmProject* {
-                AdmWorkspace* open = workspace();
-                return open != nullptr ? open->getActiveProject() : nullptr;
+            panes_->addLazyPane(
+                p.id, [this](wxWindow& parent) { return makeAntView(parent); }, text(p.title));
+            context_.services.activeProjectChanged = [this] {
+                if (antView_ != nullptr)
+                    antView_->refresh();
             };
-            hooks.showAntOutput = [this] {
-                panes_->showPane(pane::kOutputs);
-                context_.tools.output().show(OutputPane::Ant);
-            };
-            hooks.runTarget = [this](const std::string& target) {
-                if (buildCommands_ != nullptr) {
-                    buildCommands_->runAntTarget(target);
-                }
-            };
-            hooks.antRunning = [this] { return context_.tools.runner().isRunning(OutputPane::Ant); };
-            window = antView_ = new PanAntView(this, context_.documents, std::move(hooks));
-            context_.services.activeProjectChanged = [this] { antView_->refresh(); };
-            antView_->refresh();
+            continue;
         } else {
             window = new PlaceholderPane(this, text(p.title));
         }
         panes_->addPane(p.id, window, text(p.title));
     }
+}
+
+wxWindow* CMainFrame::makeOutline(wxWindow& parent) {
+    outline_ = new PanOutlines(&parent, &context_.documents, false);
+    symbolChanges_->addTarget(*outline_);
+    outline_->setSymbolPass([this] { applySymbolChanges(); });
+    if (outlineSwitches_ != nullptr)
+        outlineSwitches_->attachOutline(*outline_);
+    if (viewCommands_ != nullptr)
+        outline_->setNavigation(&viewCommands_->history());
+    // The document in front now, not at the next idle call.
+    if (const DocumentHost::DocumentId active =
+            fileCommands_ != nullptr ? fileCommands_->activeDocument() : 0)
+        outline_->showDocument(active);
+    return outline_;
+}
+
+wxWindow* CMainFrame::makePackagePane(wxWindow& parent) {
+    packagePane_ = new PanPackageFrame(&parent, &context_.documents, [this]() -> AdmProject* {
+        AdmWorkspace* open = workspace();
+        return open != nullptr ? open->getActiveProject() : nullptr;
+    });
+    packageChanges_ = std::make_unique<PackagePaneChanges>(*packagePane_);
+    symbolChanges_->setPackageTarget(packageChanges_.get());
+    packagePane_->outline().setSymbolPass([this] { applySymbolChanges(); });
+    if (outlineSwitches_ != nullptr)
+        outlineSwitches_->attachPackagePane(*packagePane_);
+    if (wizardCommands_ != nullptr)
+        wizardCommands_->attachPackagePane(*packagePane_);
+    if (viewCommands_ != nullptr)
+        packagePane_->outline().setNavigation(&viewCommands_->history());
+    AdmWorkspace* open = workspace();
+    packagePane_->showProject(open != nullptr ? open->getActiveProject() : nullptr);
+    return packagePane_;
+}
+
+wxWindow* CMainFrame::makeProperties(wxWindow& parent) {
+    properties_ = new PanProperties(&parent, context_.prompter);
+    PropertyContext propertyContext;
+    propertyContext.workspace = workspace();
+    propertyContext.documents = &context_.documents;
+    propertyContext.fileTypes = &context_.model.fileTypes();
+    properties_->setContext(propertyContext);
+    if (!propertiesPath_.empty())
+        properties_->showDocumentProperties(propertiesPath_);
+    else
+        properties_->showItemProperties(propertiesItem_);
+    return properties_;
+}
+
+wxWindow* CMainFrame::makeAntView(wxWindow& parent) {
+    PanAntView::Hooks hooks;
+    hooks.activeProject = [this]() -> AdmProject* {
+        AdmWorkspace* open = workspace();
+        return open != nullptr ? open->getActiveProject() : nullptr;
+    };
+    hooks.showAntOutput = [this] {
+        panes_->showPane(pane::kOutputs);
+        context_.tools.output().show(OutputPane::Ant);
+    };
+    hooks.runTarget = [this](const std::string& target) {
+        if (buildCommands_ != nullptr) {
+            buildCommands_->runAntTarget(target);
+        }
+    };
+    hooks.antRunning = [this] { return context_.tools.runner().isRunning(OutputPane::Ant); };
+    antView_ = new PanAntView(&parent, context_.documents, std::move(hooks));
+    antView_->refresh();
+    return antView_;
+}
+
+void CMainFrame::applySymbolChanges() {
+    // The outlines' focus step applies what the symbol database changed meanwhile.
+    for (int applied = 0; applied < 64 && workspace() != nullptr && symbolChanges_->applyOldest();
+         ++applied) {
+    }
+}
+
+wxWindow* CMainFrame::makeSearchResults(wxWindow& parent) {
+    searchResults_ = new SearchResultsView(&parent);
+    if (viewCommands_ != nullptr)
+        viewCommands_->attachSearchResults(*searchResults_);
+    return searchResults_;
+}
+
+wxWindow* CMainFrame::makeBookmarks(wxWindow& parent) {
+    bookmarks_ = new PanBookmark(&parent, context_.documents, [this] { context_.commands.execute(32996); });
+    bookmarks_->setWorkspace(workspace());
+    return bookmarks_;
+}
+
+SearchResultsView* CMainFrame::searchResults() {
+    if (searchResults_ == nullptr && panes_ != nullptr)
+        panes_->made(pane::kSearch);
+    return searchResults_;
+}
+
+PanBookmark* CMainFrame::bookmarks() {
+    if (bookmarks_ == nullptr && panes_ != nullptr)
+        panes_->made(pane::kBookmarks);
+    return bookmarks_;
+}
+
+PanOutlines* CMainFrame::outline() {
+    if (outline_ == nullptr && panes_ != nullptr)
+        panes_->made(pane::kOutline);
+    return outline_;
+}
+
+PanPackageFrame* CMainFrame::packagePane() {
+    if (packagePane_ == nullptr && panes_ != nullptr)
+        panes_->made(pane::kPackageView);
+    return packagePane_;
+}
+
+PanProperties* CMainFrame::properties() {
+    if (properties_ == nullptr && panes_ != nullptr)
+        panes_->made(pane::kProperties);
+    return properties_;
+}
+
+PanAntView* CMainFrame::antView() {
+    if (antView_ == nullptr && panes_ != nullptr)
+        panes_->made(pane::kAntView);
+    return antView_;
+}
+
+void CMainFrame::showProperties(AdmBase* item) {
+    propertiesItem_ = item;
+    propertiesPath_.clear();
+    if (properties_ != nullptr)
+        properties_->showItemProperties(item);
+}
+
+void CMainFrame::showProperties(const std::string& documentPath) {
+    propertiesItem_ = nullptr;
+    propertiesPath_ = documentPath;
+    if (properties_ != nullptr)
+        properties_->showDocumentProperties(documentPath);
 }
 
 void CMainFrame::createStatusBar() {
@@ -478,11 +602,11 @@ void CMainFrame::addCommands() {
         return enabledWhen(workspace() != nullptr && !workspace()->getBookmarks().empty());
     };
     r.add(
-        cmd::kNextBookmark, this, [this] { bookmarks_->gotoNextBookmark(); }, withBookmarks);
+        cmd::kNextBookmark, this, [this] { bookmarks()->gotoNextBookmark(); }, withBookmarks);
     r.add(
-        cmd::kPreviousBookmark, this, [this] { bookmarks_->gotoPreviousBookmark(); }, withBookmarks);
+        cmd::kPreviousBookmark, this, [this] { bookmarks()->gotoPreviousBookmark(); }, withBookmarks);
     r.add(
-        cmd::kRemoveAllBookmarks, this, [this] { bookmarks_->deleteAllBookmarks(); }, withBookmarks);
+        cmd::kRemoveAllBookmarks, this, [this] { bookmarks()->deleteAllBookmarks(); }, withBookmarks);
     for (unsigned id = cmd::kRecentWorkspaceFirst; id <= cmd::kRecentWorkspaceLast; ++id) {
         r.add(
             id, this,
@@ -516,6 +640,8 @@ void CMainFrame::addCommandAreas() {
     buildCommands_ = std::make_unique<BuildCommands>(*this, context_, *fileCommands_);
     dynamicMenus_ = std::make_unique<DynamicMenus>(*this, context_, *buildCommands_);
     wizardCommands_ = std::make_unique<WizardCommands>(*this, context_);
+    if (packagePane_ != nullptr)
+        wizardCommands_->attachPackagePane(*packagePane_);
     setNewProjectDialog(
         [this](wxWindow&, bool addToWorkspace) { wizardCommands_->runNewProjectDialog(addToWorkspace); });
     profileCommands_ = std::make_unique<ProfileCommands>(*this, context_);
@@ -551,6 +677,7 @@ void CMainFrame::addCommandAreas() {
             .showOutline = [this] { panes_->showPane(pane::kOutline); },
             .showProjectInPackages =
                 [this](AdmProject* project) {
+                    // A package pane not made yet shows the active project when it is.
                     if (packagePane_ != nullptr)
                         packagePane_->showProject(project);
                 },
@@ -610,8 +737,8 @@ void CMainFrame::showWorkspace(AdmWorkspace* shown) {
         propertyContext.documents = &context_.documents;
         propertyContext.fileTypes = &context_.model.fileTypes();
         properties_->setContext(propertyContext);
-        properties_->showItemProperties(shown);
     }
+    showProperties(shown);
     if (bookmarks_ != nullptr) {
         bookmarks_->setWorkspace(shown);
     }
@@ -661,14 +788,12 @@ void CMainFrame::activeDocumentChanged(DocumentHost::DocumentId active) {
         viewCommands_->refreshWindowMenu();
     const bool editor = active != 0 && context_.documents.kind(active) == DocumentHost::Kind::Editor;
     // The properties follow the window brought forward, by a tab as well as by the keyboard focus.
-    if (properties_ != nullptr) {
-        if (!editor) {
-            properties_->showItemProperties(nullptr);
-        } else if (AdmFile* item = context_.documents.item(active)) {
-            properties_->showItemProperties(item);
-        } else {
-            properties_->showDocumentProperties(context_.documents.path(active));
-        }
+    if (!editor) {
+        showProperties(static_cast<AdmBase*>(nullptr));
+    } else if (AdmFile* item = context_.documents.item(active)) {
+        showProperties(item);
+    } else {
+        showProperties(context_.documents.path(active));
     }
     // The editor's fields say nothing without an editor.
     if (!editor) {
@@ -1375,25 +1500,25 @@ void CMainFrame::showDocumentProperties(DocumentHost::DocumentId document) {
 void CMainFrame::showPendingProperties() {
     const DocumentHost::DocumentId document = propertiesOf_;
     propertiesOf_ = 0;
-    if (document == 0 || properties_ == nullptr)
+    if (document == 0)
         return;
     const std::vector<DocumentHost::DocumentId> open = context_.documents.documents();
     if (std::find(open.begin(), open.end(), document) == open.end())
         return;
     if (AdmFile* item = context_.documents.item(document))
-        properties_->showItemProperties(item);
+        showProperties(item);
     else
-        properties_->showDocumentProperties(context_.documents.path(document));
+        showProperties(context_.documents.path(document));
 }
 
 void CMainFrame::addBookmark(const std::string& path, int line) {
-    if (bookmarks_ != nullptr)
-        bookmarks_->addBookmark(path, line);
+    if (PanBookmark* pane = bookmarks())
+        pane->addBookmark(path, line);
 }
 
 void CMainFrame::deleteBookmarkAt(const std::string& path, int line) {
-    if (bookmarks_ != nullptr)
-        bookmarks_->deleteBookmarkAt(path, line);
+    if (PanBookmark* pane = bookmarks())
+        pane->deleteBookmarkAt(path, line);
 }
 
 void CMainFrame::updateBookmarkRow(const Bookmark& bookmark) {

@@ -36,6 +36,7 @@ class wxMenuEvent;
 // The editors reach it as their EditorShell.
 namespace talvor {
 
+class AdmBase;
 class AdmWorkspace;
 class BuildCommands;
 class ProfileCommands;
@@ -146,19 +147,24 @@ public:
     bool isMaximizedEdit() const { return maximizedEdit_; }
     void setMaximizedEdit(bool on);
     PaneGroups& panes() { return *panes_; }
-    // The outline pane and the package pane; both SymbolChangeTargets.
-    PanOutlines* outline() const { return outline_; }
-    PanPackageFrame* packagePane() const { return packagePane_; }
+    // The outline pane and the package pane; both SymbolChangeTargets. The panes hidden at start
+    // are made when first shown; asking for one here makes it.
+    PanOutlines* outline();
+    PanPackageFrame* packagePane();
     wxGauge* progress() const { return gauge_; }
-    SearchResultsView* searchResults() const { return searchResults_; }
+    SearchResultsView* searchResults();
     const UiState& uiState();
     bool isClosing() const { return closing_; }
     PanProjectManager* projectManager() const { return projectManager_; }
     // The project tree's context menus and their commands.
     ProjectTreeCommands* projectCommands() const { return projectCommands_.get(); }
-    PanProperties* properties() const { return properties_; }
-    PanBookmark* bookmarks() const { return bookmarks_; }
-    PanAntView* antView() const { return antView_; }
+    PanProperties* properties();
+    // What the properties pane shows: the item's rows (none for null), or the document's by its path.
+    // A pane not made yet shows it once made.
+    void showProperties(AdmBase* item);
+    void showProperties(const std::string& documentPath);
+    PanBookmark* bookmarks();
+    PanAntView* antView();
 
     // ---- options ----
     // The docking style and the editor tabs' close buttons as the settings hold them, set directly.
@@ -205,6 +211,14 @@ public:
 private:
     void createStatusBar();
     void createPanes();
+    // The makers of the panes made when first shown.
+    wxWindow* makeOutline(wxWindow& parent);
+    wxWindow* makePackagePane(wxWindow& parent);
+    wxWindow* makeProperties(wxWindow& parent);
+    wxWindow* makeAntView(wxWindow& parent);
+    wxWindow* makeSearchResults(wxWindow& parent);
+    wxWindow* makeBookmarks(wxWindow& parent);
+    void applySymbolChanges();
     void createBars();
     void addCommands();
     void addCommandAreas();
@@ -244,6 +258,10 @@ private:
     std::unique_ptr<ViewWindowCommands> viewCommands_;
     PanProjectManager* projectManager_ = nullptr;
     PanProperties* properties_ = nullptr;
+    // What the properties pane shows, kept for a pane not made yet: an item (null: nothing), or a
+    // document by its path when the path is not empty.
+    AdmBase* propertiesItem_ = nullptr;
+    std::string propertiesPath_;
     PanBookmark* bookmarks_ = nullptr;
     PanAntView* antView_ = nullptr;
     SearchResultsView* searchResults_ = nullptr;

@@ -66,6 +66,7 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -96,6 +97,18 @@ void CQuixGuiApp::step(const char* name) {
     phases_.end(name);
     TLOG_INFO(logcat::GuiConsistency,
               "start-up: " << name << " done at " << phases_.phases().back().endMs << " ms");
+}
+
+bool CQuixGuiApp::Initialize(int& argc, wxChar** argv) {
+    // The program draws nothing with GL, but the toolkit probes the display's GL visuals when it
+    // opens it, which loads the GL driver (under a virtual display the software one, over 40 MB of
+    // libraries and tens of milliseconds). A choice of the user's own stays; programs started from
+    // here do not inherit ours.
+    const bool ours = std::getenv("GDK_GL") == nullptr && setenv("GDK_GL", "disable", 0) == 0;
+    const bool initialized = wxApp::Initialize(argc, argv);
+    if (ours)
+        unsetenv("GDK_GL");
+    return initialized;
 }
 
 bool CQuixGuiApp::OnInit() {
@@ -209,6 +222,8 @@ bool CQuixGuiApp::OnInit() {
     step("documents");
     applyPlacement();
     FrameFirstShow::prepare(*frame_);
+    frame_->Freeze();
+    frozenAtShow_ = true;
     frame_->Show();
     shownAt_ = std::chrono::steady_clock::now();
     step("show");
@@ -274,6 +289,14 @@ void CQuixGuiApp::onIdleBeforeReady(wxIdleEvent& event) {
     event.Skip();
     if (ready_)
         return;
+    if (frozenAtShow_) {
+        // The show's layout passes are done: the window paints once, laid out.
+        frozenAtShow_ = false;
+        if (frame_ != nullptr && frame_->IsFrozen())
+            frame_->Thaw();
+        event.RequestMore();
+        return;
+    }
     // The first idle once the window painted; a window that never paints (no screen to show it on)
     // is ready a few seconds after it was shown.
     if (!phases_.ended("first paint") &&

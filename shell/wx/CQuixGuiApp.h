@@ -49,6 +49,8 @@ public:
                 std::chrono::steady_clock::time_point started);
     ~CQuixGuiApp() override;
 
+    // Starts the toolkit without its GL probe (see the definition).
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;
@@ -89,6 +91,9 @@ private:
     StartupArguments arguments_;
     StartPhases phases_;
     bool ready_ = false;
+    // The frame draws nothing from its first show until its first idle call: one paint of the laid
+    // out window instead of one for each layout pass the show causes.
+    bool frozenAtShow_ = false;
     std::chrono::steady_clock::time_point shownAt_;
     platform::SingleInstance* instance_;
     std::chrono::steady_clock::time_point started_;

@@ -197,8 +197,8 @@ void FileCommands::saveCurrentItem() {
     }
     const DocumentHost::DocumentId id = activeDocument();
     if (id != 0 && documents.save(id, false)) {
-        if (AdmFile* item = documents.item(id); item != nullptr && frame_.properties() != nullptr) {
-            frame_.properties()->showItemProperties(item);
+        if (AdmFile* item = documents.item(id)) {
+            frame_.showProperties(item);
         }
     }
 }

@@ -20,21 +20,20 @@ namespace talvor {
 OutlineSwitches::OutlineSwitches(CMainFrame& frame, DocumentHost& documents)
     : frame_(frame), documents_(documents) {}
 
-void OutlineSwitches::install() {
-    if (frame_.outline() != nullptr)
-        frame_.outline()->setSwitchPane(
-            [this](LSymbol& symbol, unsigned command) { run(symbol, command, false); });
-    if (frame_.packagePane() != nullptr) {
-        frame_.packagePane()->outline().setSwitchPane(
-            [this](LSymbol& symbol, unsigned command) { run(symbol, command, true); });
-        frame_.packagePane()->packageView().setProjectManagerSwitch([this](const AdmBase* item) {
-            if (frame_.projectManager() == nullptr)
-                return;
-            frame_.panes().showPane(pane::kProjectManager);
-            if (item != nullptr)
-                frame_.projectManager()->selectItemOf(*item);
-        });
-    }
+void OutlineSwitches::attachOutline(PanOutlines& outline) {
+    outline.setSwitchPane([this](LSymbol& symbol, unsigned command) { run(symbol, command, false); });
+}
+
+void OutlineSwitches::attachPackagePane(PanPackageFrame& packages) {
+    packages.outline().setSwitchPane(
+        [this](LSymbol& symbol, unsigned command) { run(symbol, command, true); });
+    packages.packageView().setProjectManagerSwitch([this](const AdmBase* item) {
+        if (frame_.projectManager() == nullptr)
+            return;
+        frame_.panes().showPane(pane::kProjectManager);
+        if (item != nullptr)
+            frame_.projectManager()->selectItemOf(*item);
+    });
 }
 
 void OutlineSwitches::run(LSymbol& symbol, unsigned command, bool inPackagePane) {

@@ -11,13 +11,17 @@
 namespace talvor {
 
 class CMainFrame;
+class PanOutlines;
+class PanPackageFrame;
 
 class OutlineSwitches {
 public:
     OutlineSwitches(CMainFrame& frame, DocumentHost& documents);
 
-    // Sets the Switch action of the main outline's and the package pane's class views.
-    void install();
+    // Sets the Switch action of the main outline's class view, and of the package pane's with its
+    // way back to the project manager; each when its pane is made.
+    void attachOutline(PanOutlines& outline);
+    void attachPackagePane(PanPackageFrame& packages);
     // Runs a Switch command for the symbol of a class view (the package pane's or the outline's).
     void run(LSymbol& symbol, unsigned command, bool inPackagePane);
     // The project tree's Switch to Package View, for the active project: the package pane shown with

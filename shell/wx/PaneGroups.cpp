@@ -49,6 +49,26 @@ void PaneGroups::addPane(int id, wxWindow* window, const std::string& title) {
     panes_[id] = Pane{window, title};
 }
 
+void PaneGroups::addLazyPane(int id, LazyPane::Maker make, const std::string& title) {
+    addPane(id, new LazyPane(&frame_, std::move(make)), title);
+}
+
+wxWindow* PaneGroups::made(int id) {
+    wxWindow* window = paneWindow(id);
+    auto* lazy = dynamic_cast<LazyPane*>(window);
+    return lazy != nullptr ? lazy->content() : window;
+}
+
+void PaneGroups::makeShownPanes() {
+    for (auto& [group, notebook] : notebooks_) {
+        const wxAuiPaneInfo& info = manager_.GetPane(notebook);
+        const int page = notebook->GetSelection();
+        if (info.IsOk() && info.IsShown() && page != wxNOT_FOUND)
+            if (auto* lazy = dynamic_cast<LazyPane*>(notebook->GetPage(static_cast<size_t>(page))))
+                lazy->content();
+    }
+}
+
 wxWindow* PaneGroups::paneWindow(int id) const {
     auto it = panes_.find(id);
     return it == panes_.end() ? nullptr : it->second.window;
@@ -65,10 +85,17 @@ wxAuiNotebook* PaneGroups::notebookFor(int group) {
     // tabs (and look up a page it does not have). A click on a tab arrives as the same event from
     // the tab strip and must reach the notebook's own handler, which changes the page.
     for (const auto type : {wxEVT_AUINOTEBOOK_PAGE_CHANGED, wxEVT_AUINOTEBOOK_PAGE_CHANGING}) {
-        notebook->Bind(type, [notebook](wxAuiNotebookEvent& event) {
+        notebook->Bind(type, [notebook, type](wxAuiNotebookEvent& event) {
             if (event.GetEventObject() != notebook) {
                 event.Skip();
+                return;
             }
+            // A tab brought to the front shows its pane: a lazy one is made now.
+            const int page = event.GetSelection();
+            if (type == wxEVT_AUINOTEBOOK_PAGE_CHANGED && page >= 0 &&
+                static_cast<size_t>(page) < notebook->GetPageCount())
+                if (auto* lazy = dynamic_cast<LazyPane*>(notebook->GetPage(static_cast<size_t>(page))))
+                    lazy->content();
         });
     }
     notebooks_[group] = notebook;
@@ -135,6 +162,7 @@ void PaneGroups::apply(const DockLayout& layout) {
             manager_.GetPane(notebook).Show(notebook->GetPageCount() > 0);
         }
     }
+    makeShownPanes();
     manager_.Update();
 }
 
@@ -182,6 +210,7 @@ void PaneGroups::showPane(int id) {
             notebook->SetSelection(static_cast<size_t>(page));
         }
     }
+    made(id);
 }
 
 void PaneGroups::hidePane(int id) {

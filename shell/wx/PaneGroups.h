@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/DockLayout.h"
+#include "shell/wx/LazyPane.h"
 
 #include <functional>
 #include <map>
@@ -20,7 +21,12 @@ public:
 
     // Takes a pane window (created hidden, the frame its parent) under its id and title.
     void addPane(int id, wxWindow* window, const std::string& title);
+    // A pane made only when it is first shown (its tab selected, its group shown) or made().
+    void addLazyPane(int id, LazyPane::Maker make, const std::string& title);
+    // The window in the pane's tab (for a lazy pane its holder, made or not).
     wxWindow* paneWindow(int id) const;
+    // The pane itself, made now if it is lazy and was not made yet.
+    wxWindow* made(int id);
 
     // Re-docks every pane as the layout says; the layout's perspective, when it names our groups,
     // then places them exactly. Ends with the manager's update.
@@ -46,6 +52,8 @@ private:
     static std::string groupName(int group);
     wxAuiNotebook* notebookFor(int group);
     void detach(int id);
+    // Makes the lazy panes whose tabs are in front in a shown group.
+    void makeShownPanes();
 
     wxWindow& frame_;
     wxAuiManager& manager_;

@@ -211,9 +211,8 @@ private:
 };
 
 ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
-                                       PanProjectManager* projectManager, SearchResultsView* searchResults)
+                                       PanProjectManager* projectManager)
     : CommandArea(context.commands), frame_(frame), context_(context), projectManager_(projectManager),
-      searchResults_(searchResults),
       history_(NavigationHistory::Hooks{
           [this]() -> std::optional<NavigationHistory::Location> {
               GenericEditorView* view = activeView();
@@ -260,16 +259,6 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
     if (projectManager_ != nullptr)
         treeTarget_ = std::make_unique<TreeTarget>(frame_, *projectManager_);
     targets_ = std::make_unique<EditorTargetProvider>(*this, context_);
-    if (searchResults_ != nullptr)
-        searchResults_->setOpener([this](const OutputSearchLine& place) {
-            const DocumentHost::DocumentId id = context_.documents.open(place.path, "", nullptr);
-            // The match where it is now: moved by what was typed or deleted before it since the search.
-            if (id == 0 || !context_.documents.gotoReportedPosition(id, place.position, place.timeMs))
-                return false;
-            if (SearchView* view = targets_->activeView())
-                view->focus();
-            return true;
-        });
     addCommands();
     if (wxAuiNotebook* notebook = tabs()) {
         notebook->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &ViewWindowCommands::onTabRightUp, this);
@@ -281,6 +270,18 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
     frame_.Bind(wxEVT_MENU, &ViewWindowCommands::onWindowSlot, this,
                 windowIdOfCommand(WindowMenuSlots::kFirstId),
                 windowIdOfCommand(WindowMenuSlots::kFirstId + WindowMenuSlots::kSlotCount - 1));
+}
+
+void ViewWindowCommands::attachSearchResults(SearchResultsView& results) {
+    results.setOpener([this](const OutputSearchLine& place) {
+        const DocumentHost::DocumentId id = context_.documents.open(place.path, "", nullptr);
+        // The match where it is now: moved by what was typed or deleted before it since the search.
+        if (id == 0 || !context_.documents.gotoReportedPosition(id, place.position, place.timeMs))
+            return false;
+        if (SearchView* view = targets_->activeView())
+            view->focus();
+        return true;
+    });
 }
 
 ViewWindowCommands::~ViewWindowCommands() {
@@ -514,8 +515,8 @@ wxTextEntryBase* ViewWindowCommands::getFocusedOutputEdit() const {
     if (auto* text = dynamic_cast<wxTextCtrl*>(focused);
         text != nullptr && outputs != nullptr && isWithin(text, outputs))
         return text;
-    if (searchResults_ != nullptr && focused == searchResults_)
-        return searchResults_;
+    if (auto* results = dynamic_cast<SearchResultsView*>(focused))
+        return results;
     return nullptr;
 }
 
@@ -572,7 +573,8 @@ void ViewWindowCommands::find() {
         }
     }
     if (findDialog_ == nullptr) {
-        if (searchResults_ == nullptr)
+        SearchResultsView* results = frame_.searchResults();
+        if (results == nullptr)
             return;
         FindDialogHost host;
         host.activeView = [this] { return targets_->activeView(); };
@@ -593,7 +595,7 @@ void ViewWindowCommands::find() {
         };
         host.showResults = [this] { frame_.panes().showPane(pane::kSearch); };
         findDialog_ = new DlgFindBase(&frame_, findOptions_, symbolOptions_, *targets_, context_.prompter,
-                                      searchResults_->model(), &context_.ui, std::move(host));
+                                      results->model(), &context_.ui, std::move(host));
     }
     findDialog_->present();
 }

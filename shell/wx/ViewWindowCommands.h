@@ -42,12 +42,14 @@ class PanProjectManager;
 
 class ViewWindowCommands : public CommandArea {
 public:
-    // The search results pane may be null (then Find All and Find Symbol have nowhere to list).
-    ViewWindowCommands(CMainFrame& frame, ShellContext& context, PanProjectManager* projectManager,
-                       SearchResultsView* searchResults);
+    // The search results pane comes from the frame, which makes it when first asked; it may be null
+    // (then Find All and Find Symbol have nowhere to list).
+    ViewWindowCommands(CMainFrame& frame, ShellContext& context, PanProjectManager* projectManager);
     ~ViewWindowCommands() override;
 
     NavigationHistory& history() { return history_; }
+    // A search result's double click opens its place; told when the results pane is made.
+    void attachSearchResults(SearchResultsView& results);
     CChildFrame* makeChildFrame(wxDocument* document, wxView* view);
 
     // Every editor child frame, in the order of the tabs.
@@ -121,7 +123,6 @@ private:
     CMainFrame& frame_;
     ShellContext& context_;
     PanProjectManager* projectManager_;
-    SearchResultsView* searchResults_;
     FindOptions findOptions_;
     SymbolSearchOptions symbolOptions_;
     std::unique_ptr<EditorTargetProvider> targets_;

@@ -40,9 +40,11 @@ WizardCommands::WizardCommands(CMainFrame& frame, ShellContext& context)
     }
     addCommand(
         32982, [this] { frame_.runNewProjectDialog(false); }, FrameCommandRules::update(32982));
-    if (PanPackageFrame* pane = frame_.packagePane())
-        pane->packageView().setNewTypeHandler(
-            [this](bool isInterface, AdmFolder& target) { runNewClassDialog(isInterface, target); });
+}
+
+void WizardCommands::attachPackagePane(PanPackageFrame& pane) {
+    pane.packageView().setNewTypeHandler(
+        [this](bool isInterface, AdmFolder& target) { runNewClassDialog(isInterface, target); });
 }
 
 AdmFolder* WizardCommands::newTypeTarget() const {

@@ -11,11 +11,15 @@ namespace talvor {
 class AdmFolder;
 class AdmProject;
 class CMainFrame;
+class PanPackageFrame;
 struct ShellContext;
 
 class WizardCommands : public CommandArea {
 public:
     WizardCommands(CMainFrame& frame, ShellContext& context);
+
+    // The package pane's New Class and New Interface run this wizard; told when the pane is made.
+    void attachPackagePane(PanPackageFrame& pane);
 
     // The folder New Class writes into: the project tree's selected folder in a source root, else
     // the active project's first source root; nullptr when there is none.

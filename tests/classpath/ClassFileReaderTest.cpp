@@ -330,6 +330,61 @@ TEST(ClassFileReaderTest, MalformedFilesFailWithoutTouchingTheKnownClass) {
     }
 }
 
+// A member's types as the source would write them: "name(parameters) result" or "name type".
+std::string memberTypes(const ClassInfo& cls) {
+    std::string out;
+    for (const auto& symbol : cls.fieldTable.symbols()) {
+        const auto* field = dynamic_cast<const FieldInfo*>(symbol.get());
+        out += text(field->name) + " " + text(field->type.toSourceString()) + "; ";
+    }
+    for (const auto& symbol : cls.methodTable.symbols()) {
+        const auto* method = dynamic_cast<const MethodInfo*>(symbol.get());
+        out += text(method->name) + "(";
+        for (int i = 0; i < method->getParameterCount(); ++i)
+            out += (i > 0 ? ", " : "") + text(method->getParameterType(i)->toSourceString());
+        out += ") " + text(method->returnType.toSourceString()) + "; ";
+    }
+    return out;
+}
+
+// Descriptors are read from their bytes once per thread and then found again: the types must be
+// the same in every class that repeats them, texts beyond ASCII included, and a descriptor that
+// cannot be read is refused each time it comes, naming itself.
+TEST(ClassFileReaderTest, RepeatedDescriptorsKeepTheirTypesAndBadOnesStayRefused) {
+    const std::string umlaut = "p/\xC3\x84"; // p/Ä in modified UTF-8
+    const std::vector<ClassFile::Member> fields = {{0x0001, "grid", "[[J", {}},
+                                                   {0x0001, "u", "L" + umlaut + ";", {}}};
+    const std::vector<ClassFile::Member> methods = {
+        {0x0001, "put", "(I[Ljava/lang/String;L" + umlaut + ";)Ljava/util/List;", {}},
+        {0x0001, "run", "()V", {}},
+        {0x0001, "size", "()I", {}}};
+    const std::string expected = "grid long[][]; u p.\xC3\x84; put(int, java.lang.String[], p.\xC3\x84) "
+                                 "java.util.List; run() void; size() int; ";
+    for (const char* name : {"p/A", "p/B", "p/A"}) {
+        ClassFile file;
+        const ClassRef cls = readNew(file.bytes(0x0021, name, "java/lang/Object", {}, fields, methods));
+        ASSERT_TRUE(cls);
+        EXPECT_EQ(memberTypes(*cls), expected) << name;
+    }
+
+    const std::pair<std::vector<ClassFile::Member>, std::vector<ClassFile::Member>> bad[] = {
+        {{}, {{0x0001, "run", "(I", {}}}},
+        {{{0x0001, "y", "Q", {}}}, {}},
+        {{}, {{0x0001, "put", "(I[Ljava/lang/String;L" + umlaut + ";)Ljava/util/List;;", {}}}},
+    };
+    const std::string messages[] = {
+        "Unreadable method descriptor: (I", "Unreadable field descriptor: Q",
+        "Unreadable method descriptor: (I[Ljava/lang/String;Lp/\xC3\x84;)Ljava/util/List;;"};
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < std::size(bad); ++i) {
+            ClassFile file;
+            const std::string bytes =
+                file.bytes(0x0021, "p/C", "java/lang/Object", {}, bad[i].first, bad[i].second);
+            EXPECT_EQ(messageThrownBy<ClassFileParseException>([&] { readNew(bytes); }), messages[i]);
+        }
+    }
+}
+
 // Bytes without end after the magic number: a hostile entry that inflates for ever.
 class EndlessClassFile : public std::streambuf {
 public:

@@ -7,8 +7,10 @@
 #include "editors/OpenDocumentRegistry.h"
 #include "panes/PanesTestBed.h"
 #include "panes/wx/OutlineImages.h"
+#include "panes/wx/PanAntView.h"
 #include "panes/wx/PanOutlines.h"
 #include "panes/wx/PanPackageFrame.h"
+#include "panes/wx/PanProperties.h"
 #include "panes/wx/WxTreePort.h"
 #include "platform/ProfileStore.h"
 #include "platform/wx/WxUiPoster.h"
@@ -17,14 +19,17 @@
 #include "project/model/AdmWeb.h"
 #include "project/model/ProjectModelRoot.h"
 #include "project/settings/CGlobalSetting.h"
+#include "project/wx/SearchResultsView.h"
 #include "shell/DockLayout.h"
 #include "shell/wx/CMainFrame.h"
+#include "shell/wx/LazyPane.h"
 #include "shell/wx/PaneGroups.h"
 #include "shell/wx/ProjectTools.h"
 #include "ui/CommandRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/aui/auibook.h>
 #include <wx/docview.h>
 
 namespace talvor {
@@ -153,6 +158,84 @@ TEST_F(MainFrameOutlineTest, TheOutlineFollowsTheActiveEditor) {
     // Without a workspace the package pane has no project to show.
     EXPECT_EQ(frame->packagePane()->packageView().model().project(), nullptr);
     text.active = false;
+    for (const auto id : documents.documents())
+        documents.remove(id);
+    EXPECT_TRUE(frame->Close());
+    guitest::settle();
+}
+
+TEST_F(MainFrameOutlineTest, ThePanesBehindATabAreMadeWhenFirstShownAndShowWhatTheyWouldHave) {
+    auto* frame = new CMainFrame(&manager, context, LayoutFile(bed.folder() + "/NormalLayout.xml"));
+    ASSERT_TRUE(frame->create());
+    frame->SetSize(0, 0, 1000, 700);
+    frame->Show();
+    guitest::settle();
+    const auto holder = [&](int id) { return dynamic_cast<LazyPane*>(frame->panes().paneWindow(id)); };
+    // The start shows the project manager and the outputs; the panes behind them are not made.
+    for (const int id : {pane::kOutline, pane::kPackageView, pane::kAntView, pane::kProperties, pane::kSearch,
+                         pane::kBookmarks}) {
+        ASSERT_NE(holder(id), nullptr) << id;
+        EXPECT_FALSE(holder(id)->made()) << id;
+    }
+
+    bed.folderRoot.write("ws/alpha/src/B.java", "class B {\n    void grow() {\n    }\n}\n");
+    ShownEditor java(bed.prompter);
+    AdmFile* item = fileItem(*bed.alpha->getSourceRoots().front(), "ws/alpha/src/B.java");
+    ASSERT_NE(item, nullptr);
+    add(java, item);
+    java.active = true;
+    // Rows asked for while the properties pane was not made are the rows it shows once it is.
+    frame->showProperties(item);
+    guitest::settle();
+    EXPECT_FALSE(holder(pane::kOutline)->made()) << "an editor brought forward makes no hidden pane";
+    EXPECT_FALSE(holder(pane::kProperties)->made());
+
+    // A click on the Outline tab makes the outline, which shows the editor in front.
+    auto* tabs = dynamic_cast<wxAuiNotebook*>(holder(pane::kOutline)->GetParent());
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetSelection(static_cast<size_t>(tabs->GetPageIndex(holder(pane::kOutline))));
+    guitest::settle();
+    ASSERT_TRUE(holder(pane::kOutline)->made());
+    PanOutlines* outline = frame->outline();
+    EXPECT_EQ(outline->GetParent(), holder(pane::kOutline));
+    EXPECT_TRUE(outline->IsShownOnScreen());
+    EXPECT_EQ(outline->GetSelection(), PanOutlines::kClassMode);
+    EXPECT_EQ(guitest::childTexts(outline->classView().tree()), (std::vector<std::string>{"B"}));
+    const wxImage shot = guitest::capture(outline->classView().tree());
+    guitest::keepScreenshot(shot, "main-frame-outline-made-on-click");
+    EXPECT_GT(guitest::countPixels(shot, outlineImageColour(OutlineStrip::ClassView, 0),
+                                   wxRect(0, 0, shot.GetWidth(), shot.GetHeight()), 4),
+              40);
+    EXPECT_FALSE(holder(pane::kPackageView)->made());
+
+    // View > Properties shows the group, which makes the pane with the rows asked for before.
+    frame->panes().showPane(pane::kProperties);
+    guitest::settle();
+    ASSERT_TRUE(holder(pane::kProperties)->made());
+    EXPECT_EQ(frame->properties()->currentItem(), item);
+    EXPECT_TRUE(frame->properties()->IsShownOnScreen());
+    // The layout written and read back keeps the made pane where it was shown.
+    frame->saveDockingLayout();
+    frame->loadDockingLayout(DockLayout::kNormal);
+    guitest::settle();
+    EXPECT_TRUE(frame->panes().isShown(pane::kProperties));
+    EXPECT_TRUE(frame->properties()->IsShownOnScreen());
+
+    // Asking for a pane makes it too.
+    ASSERT_NE(frame->antView(), nullptr);
+    EXPECT_TRUE(holder(pane::kAntView)->made());
+    // The bottom group's tabs: the search results made by their tab, in front and drawn there.
+    EXPECT_FALSE(holder(pane::kSearch)->made());
+    auto* bottom = dynamic_cast<wxAuiNotebook*>(holder(pane::kSearch)->GetParent());
+    ASSERT_NE(bottom, nullptr);
+    bottom->SetSelection(static_cast<size_t>(bottom->GetPageIndex(holder(pane::kSearch))));
+    guitest::settle();
+    ASSERT_TRUE(holder(pane::kSearch)->made());
+    EXPECT_TRUE(frame->searchResults()->IsShownOnScreen());
+    EXPECT_EQ(frame->searchResults()->GetParent(), holder(pane::kSearch));
+    EXPECT_FALSE(holder(pane::kBookmarks)->made());
+
+    java.active = false;
     for (const auto id : documents.documents())
         documents.remove(id);
     EXPECT_TRUE(frame->Close());

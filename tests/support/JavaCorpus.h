@@ -52,13 +52,16 @@ inline std::vector<std::string> javaFilesBelow(const std::filesystem::path& root
     return files;
 }
 
-// javac's errors over the tree as "relative/File.java: message" (no line: the commands move lines).
+// javac's errors over the tree (with further `options`) as "relative/File.java: message" (no line: the
+// commands move lines).
 inline std::multiset<std::string> javacErrors(const std::filesystem::path& root,
                                               const std::filesystem::path& classes,
-                                              const std::string& classPath) {
+                                              const std::string& classPath,
+                                              const std::vector<std::string>& options = {}) {
     std::filesystem::create_directories(classes);
     std::vector<std::string> argv{"javac", "-nowarn", "-encoding",      "UTF-8", "-Xmaxerrs",
                                   "10000", "-d",      classes.string(), "-cp",   classPath};
+    argv.insert(argv.end(), options.begin(), options.end());
     for (const std::string& file : javaFilesBelow(root))
         argv.push_back(file);
     const ProgramRun run = runProgram(argv, 600000);

@@ -36,15 +36,16 @@ using testsupport::writeFileBytes;
 constexpr int kToolTimeoutMs = 900000;
 const char* const kHamcrest = testsupport::kHamcrestJar;
 
-// Runs the tool over every file of the tree in place; answers its report lines per file.
-std::map<std::string, std::vector<std::string>> organizeTree(const fs::path& root) {
+// Runs the tool over every file of the tree in place, the project's sources being those below
+// `sourcePath` (the tree itself when empty); answers its report lines per file.
+std::map<std::string, std::vector<std::string>> organizeTree(const fs::path& root, fs::path sourcePath = {}) {
     std::vector<std::string> argv{TALVOR_JSYM,
                                   "--jdk",
                                   testsupport::machineJdk()->home,
                                   "--classpath",
                                   kHamcrest,
                                   "--sourcepath",
-                                  root.string(),
+                                  sourcePath.empty() ? root.string() : sourcePath.string(),
                                   "--organize-imports",
                                   "--in-place"};
     for (const std::string& file : javaFilesBelow(root))
@@ -123,12 +124,19 @@ TEST_F(OrganizeImportsToolTest, TheClassesADeveloperMeans) {
 }
 
 // Two public classes named Test: the one the file's other names come from, else the one the project's
-// files already import, not the first by name; the other stays a comment, and javac agrees.
+// files already import, not the first by name; the other stays a comment. Member classes of the
+// project's sources are found by their outer class. javac agrees.
 TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst) {
     testsupport::TemporaryFolder folder;
     folder.write("src/lab/one/Test.java", "package lab.one;\npublic class Test {}\n");
     folder.write("src/lab/one/Widget.java", "package lab.one;\npublic class Widget {}\n");
     folder.write("src/lab/two/Test.java", "package lab.two;\npublic class Test {}\n");
+    folder.write("src/lab/two/Outer.java", "package lab.two;\npublic class Outer {\n"
+                                           "    public static class Inner {}\n"
+                                           "}\n");
+    folder.write("src/lab/two/Shape.java", "package lab.two;\npublic interface Shape {\n"
+                                           "    class Corner {}\n"
+                                           "}\n");
     folder.write("src/lab/Uses.java",
                  "package lab;\nimport lab.two.Test;\npublic class Uses { Test test; }\n");
     folder.write("src/lab/OtherUses.java",
@@ -136,13 +144,16 @@ TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst
     const struct {
         const char* file;
         const char* source;
-        const char* chosen;
-        const char* commented;
+        const char* line; // lines the organized text must hold
+        const char* otherLine;
     } cases[] = {
         {"Fresh.java", "package lab;\n\npublic class Fresh { Test test; }\n", "import lab.two.Test;",
          "  // import lab.one.Test;"},
         {"Paired.java", "package lab;\n\npublic class Paired { Test test; Widget widget; }\n",
          "import lab.one.Test;", "  // import lab.two.Test;"},
+        // A public member class of the project's sources, and one of an interface, public without saying.
+        {"Nested.java", "package lab;\n\npublic class Nested { Inner inner; Corner corner; }\n",
+         "import lab.two.Outer.Inner;", "import lab.two.Shape.Corner;"},
     };
     for (const auto& c : cases) {
         const std::string file = folder.write(std::string("src/lab/") + c.file, c.source);
@@ -152,9 +163,9 @@ TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst
                        kToolTimeoutMs);
         ASSERT_EQ(run.status.exitCode, 0) << run.errors;
         const std::vector<std::string> lines = linesOf(run.output);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.chosen), lines.end()) << c.file << ":\n"
-                                                                                << run.output;
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.commented), lines.end()) << c.file << ":\n"
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.file << ":\n"
+                                                                              << run.output;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.otherLine), lines.end()) << c.file << ":\n"
                                                                                    << run.output;
         const fs::path written = folder.path() / "out" / "lab" / c.file;
         fs::create_directories(written.parent_path());
@@ -203,6 +214,20 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
         }
         writeFileBytes(stripped / fs::relative(file, original), text);
     }
+    // Each file so among the others as they are, as a developer deletes one file's imports: it compiles
+    // again but for a few whose names the rest of the tree cannot settle either: an import that shadows
+    // a class of the file's own package, or a name that two of JUnit's packages both supply.
+    const fs::path alone = folder.path() / "alone";
+    fs::copy(stripped, alone, fs::copy_options::recursive);
+    organizeTree(alone, original);
+    std::set<std::string> failing;
+    for (const std::string& error : javacErrors(alone, folder.path() / "classes-alone", kHamcrest,
+                                                {"-implicit:none", "-sourcepath", original.string()})) {
+        if (before.count(error) == 0)
+            failing.insert(error.substr(0, error.find(": ")));
+    }
+    EXPECT_LE(failing.size(), 6u) << ::testing::PrintToString(failing);
+
     const std::map<std::string, std::vector<std::string>> reports = organizeTree(stripped);
     int single = 0;
     int restored = 0;

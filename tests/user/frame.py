@@ -145,14 +145,7 @@ def open_through_the_file_dialog(s, app, path):
     """File > Open, the path typed as the location and Enter; answers the dialog."""
     app.menu("File", "Open...")
     chooser = app.window(role="file chooser", timeout=60)
-    chooser.wait("table", "Files")
-    s.key("ctrl+l")
-    location = journey.wait_for(lambda: chooser.find("text", match=lambda n: n.has("focused")),
-                                "the dialog's location box", describe=chooser.dump)
-    s.type(path)
-    journey.wait_for(lambda: location.text().endswith(os.path.basename(path)), "the typed location",
-                     describe=chooser.dump)
-    journey.journey_pause(0.5)
+    journey.type_into_chooser(s, chooser, path, location=True)
     s.screenshot("file-dialog")
     chooser.wait("push button", "Open").click()
     journey.wait_for(lambda: not journey._safe(lambda: chooser.showing, False), "the file dialog to close",

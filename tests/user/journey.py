@@ -762,6 +762,24 @@ def wait_for_listed_folder(chooser):
     return files
 
 
+def type_into_chooser(s, chooser, path, location=False):
+    """Types the path into the toolkit's file chooser once it shows its folder: into its location box
+    (Ctrl+L) or the box that has the focus (a Save chooser's name), and waits until the box shows it:
+    the chooser completes what is typed, and a key pressed before it caught up goes astray. The folder
+    may list nothing: a moment for its listing to settle instead."""
+    chooser.wait("table", "Files")
+    journey_pause(1)
+    if location:
+        s.key("ctrl+l")
+    box = wait_for(lambda: chooser.find("text", match=lambda n: n.has("focused")), "the dialog's text box",
+                   describe=chooser.dump)
+    s.key("ctrl+a")
+    s.type(path)
+    wait_for(lambda: box.text().endswith(os.path.basename(path)), "the typed path", describe=chooser.dump)
+    journey_pause(0.5)
+    return box
+
+
 def _menu_child(parent, label):
     for child in parent.walk(only_showing=True):
         if child.role in ("menu item", "check menu item", "radio menu item", "menu") and child.name == label:

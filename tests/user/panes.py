@@ -74,6 +74,20 @@ def the_properties_modified_row_follows_typing_and_saving(s):
     journey.wait_for(lambda: property_value(pane, "File Name") == "Hello.java",
                      "the Properties pane to show Hello.java", describe=app.describe)
     expect_equal(property_value(pane, "Modified"), "No", "Modified before any edit")
+    # A chosen row is told in the description box below the rows: its caption and its help.
+    x, y, w, h = pane.find("list item", "File Name").extents()
+    s.click_at(x + w // 4, y + h // 2)
+
+    def described():
+        for caption in pane.find_all("label", "File Name"):
+            top = caption.extents()[1]
+            if top > y + h and any(top < n.extents()[1] < top + 4 * h
+                                   for n in pane.find_all("label", "Specifies the name of the file.")):
+                return True
+        return False
+
+    journey.wait_for(described, "the description box to tell the File Name row", describe=app.describe)
+    app.focus_editor()
     s.key("ctrl+End")
     s.type("x")
     journey.wait_for(lambda: property_value(pane, "Modified") == "Yes", "Modified to read Yes after a keystroke",
@@ -81,9 +95,8 @@ def the_properties_modified_row_follows_typing_and_saving(s):
     s.key("ctrl+s")
     journey.wait_for(lambda: property_value(pane, "Modified") == "No", "Modified to read No after Ctrl+S",
                      describe=app.describe)
-    # No check of the standard error here: the property grid's first layout in the toolkit library
-    # itself sizes its description box at an unset width and GTK warns once.
     app.exit()
+    s.check_stderr(app)
 
 
 @case
@@ -125,8 +138,8 @@ def a_rename_refused_in_the_properties_pane_is_told_once_and_keeps_the_name(s):
     expect_equal(property_value(frame, "File Name"), "Hello.java", "the File Name row after the refusal")
     expect(not refused_shown(), "the refused name is gone from the pane")
     expect(os.path.isfile(hello), "Hello.java keeps its name on disk")
-    # The standard error is not checked, as above: the property grid's first layout warns once.
     app.exit()
+    s.check_stderr(app)
 
 
 # The grid header's ground, as the bookmark pane paints it.

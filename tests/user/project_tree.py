@@ -342,9 +342,7 @@ def a_refused_project_file_is_told_once(s):
     label = next(e for e in entries if e.startswith("Add Existing Project"))
     next(c for c in menu.children() if c.name == label).click()
     chooser = app.window(role="file chooser", timeout=60)
-    chooser.wait("table", "Files")
-    s.key("ctrl+l")
-    s.type(newer)
+    journey.type_into_chooser(s, chooser, newer, location=True)
     s.key("Return")
     told_once("Add Existing Project")
 

@@ -51,6 +51,13 @@ def offered_back(s, text=TYPED, names=("Hello.java",)):
     return app
 
 
+def offered_back_and_exited(s, **offered):
+    """offered_back, then File > Exit with the changes discarded; that session's standard error clean."""
+    app = offered_back(s, **offered)
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+    s.check_stderr(app)
+
+
 @case
 def sigterm_with_about_open_then_with_the_recovery_question_open(s):
     app = start_and_type(s)
@@ -63,8 +70,7 @@ def sigterm_with_about_open_then_with_the_recovery_question_open(s):
     again.question(timeout=60)
     ended(s, again, signal.SIGTERM)
 
-    app = offered_back(s)
-    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+    offered_back_and_exited(s)
 
 
 @case
@@ -77,6 +83,7 @@ def a_start_while_the_program_ends_opens_its_file_itself(s):
     # Started at once, as a file manager does: it waits for the ending program to go, then opens it.
     again = s.start(greeting)
     expect_equal(app.wait_exit(timeout=15), 0, "the exit status of the program that ended")
+    s.check_stderr(app)
     question = again.question(timeout=60)
     expect("Hello.java" in question.text(), f"the kept text is offered: {question.text()!r}")
     question.press("Yes")
@@ -84,6 +91,7 @@ def a_start_while_the_program_ends_opens_its_file_itself(s):
                      timeout=60, describe=again.describe)
     again.process.terminate()
     again.wait_exit(timeout=30)
+    s.check_stderr(again)
 
 
 @case
@@ -111,6 +119,7 @@ def sigterm_with_the_save_question_of_exit_open(s):
     expect("// in the untitled one" in app.focus_editor().text(), "the untitled document's text is back")
     app.process.terminate()
     app.wait_exit(timeout=30)
+    s.check_stderr(app)
 
 
 @case
@@ -120,14 +129,14 @@ def sigterm_with_the_save_as_chooser_open(s):
     chooser = app.window(role="file chooser", timeout=60)
     journey.wait_for_listed_folder(chooser)
     ended(s, app, signal.SIGTERM)
-    offered_back(s).exit_discarding_changes()
+    offered_back_and_exited(s)
 
 
 @case
 def ctrl_c_in_the_terminal_keeps_the_text(s):
     app = start_and_type(s)
     ended(s, app, signal.SIGINT)
-    offered_back(s).exit_discarding_changes()
+    offered_back_and_exited(s)
 
 
 @case
@@ -137,7 +146,7 @@ def a_kill_after_a_pause_keeps_the_text(s):
     time.sleep(3)
     s.signal(app, signal.SIGKILL)
     app.wait_exit(timeout=15)
-    offered_back(s).exit_discarding_changes()
+    offered_back_and_exited(s)
 
 
 @case
@@ -150,7 +159,7 @@ def the_display_gone_keeps_the_text(s):
     status = app.wait_exit(timeout=30)
     expect(status != 0, f"the program ends with a failure status when its display is gone: {status}")
     expect("keeping the unsaved text" in app.stderr(), f"it says so: {app.stderr()[-400:]!r}")
-    offered_back(s).exit_discarding_changes()
+    offered_back_and_exited(s)
 
 
 @case
@@ -161,7 +170,7 @@ def a_config_folder_that_takes_nothing_keeps_the_text_elsewhere(s):
     app = start_and_type(s)
     ended(s, app, signal.SIGTERM)
     expect_equal(journey.read(blocker), "not a folder", "what stood in the config folder")
-    offered_back(s).exit_discarding_changes()
+    offered_back_and_exited(s)
 
 
 if __name__ == "__main__":

@@ -91,9 +91,7 @@ def a_read_only_file_says_why_and_keeps_the_text(s):
 
     # The chooser follows; the same name again is refused with the reason, the text stays.
     chooser = app.window(role="file chooser", timeout=60)
-    journey.wait_for_listed_folder(chooser)
-    s.key("ctrl+a")
-    s.type(path)
+    journey.type_into_chooser(s, chooser, path)
     s.key("Return")
     confirm = journey.wait_for(lambda: next((w for w in app.windows() if w.find("push button", "Replace")), None),
                                "the chooser's question about the existing file", describe=app.describe)
@@ -138,6 +136,7 @@ def a_full_disk_is_told_once_per_change(s):
     expect("/* b */" in app.editor().text(), "the text typed stays in the editor")
     app.process.terminate()
     app.wait_exit(timeout=30)
+    s.check_stderr(app)
 
 
 @case

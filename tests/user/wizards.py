@@ -282,8 +282,7 @@ def new_file_and_about(s):
     # Log Export starts in the default folder and names the file with ".log".
     about.wait("push button", "Log Export").click()
     chooser = app.window(name="Log Export", role=("dialog", "file chooser", "frame"))
-    s.key("ctrl+a")
-    s.type("mylog")
+    journey.type_into_chooser(s, chooser, "mylog")
     s.key("Return")
     # The settings' default folder: the documents folder's "TALVOR Pro".
     # The safe write's temporary file is no export.
