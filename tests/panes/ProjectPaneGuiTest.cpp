@@ -211,9 +211,9 @@ TEST_F(ProjectPaneGuiTest, FoldersExpandAndFollowTheDisk) {
     AdmFile* beta = dynamic_cast<AdmFile*>(src().findChildByName("Beta.java"));
     const DocumentHost::DocumentId document = beta->open(bed().services);
     const wxTreeItemId betaItem = find("Beta.java", srcItem);
-    tree().EditLabel(betaItem);
-    guitest::settle();
-    wxTextCtrl* edit = tree().GetEditControl();
+    // The edit is filled at once: the tests share one display, and another's window taking the focus
+    // meanwhile would end it.
+    wxTextCtrl* edit = tree().EditLabel(betaItem);
     ASSERT_NE(edit, nullptr);
     edit->SetValue("Gamma.java");
     tree().EndEditLabel(betaItem, false);
@@ -226,9 +226,9 @@ TEST_F(ProjectPaneGuiTest, FoldersExpandAndFollowTheDisk) {
               (std::vector<std::string>{"com", "empty", "A.java", "Gamma.java", "lib.jar", "notes.txt"}));
 
     // A rename onto an existing name is refused and the edit opens again.
-    tree().EditLabel(betaItem);
-    guitest::settle();
-    tree().GetEditControl()->SetValue("notes.txt");
+    edit = tree().EditLabel(betaItem);
+    ASSERT_NE(edit, nullptr);
+    edit->SetValue("notes.txt");
     bed().prompter.expectQuestion("Confirmation: File type changed, re-open file?", PromptAnswer::No);
     bed().prompter.expectMessage("Error: Cannot rename file");
     tree().EndEditLabel(betaItem, false);

@@ -68,8 +68,12 @@ def the_generated_ant_script_runs_the_projects_class(s):
     app = s.start(workspace, test)
     journey.wait_for(lambda: "CalcTest.java" in app.document_tabs(), "CalcTest.java open", describe=app.describe)
     frame = app.main_window()
-    # Read, with what it uses: its outline (behind the project tree) lists the field.
-    frame.wait("tree item", "runner", timeout=60, only_showing=False)
+    # Read, with what it uses: its outline lists the field; the class's menu goes back to the
+    # project tree.
+    frame.wait("page tab", "Outline").click()
+    frame.wait("tree item", "runner", timeout=60)
+    frame.wait("tree item", "CalcTest").click(button=3)
+    app.context_menu().wait("menu item", "Switch to Project Manager").click()
     row = frame.wait("tree item", "Project lab", timeout=60)
     row.click(button=3)
     app.context_menu().wait("menu item", "Generate Ant Script").click()
