@@ -81,9 +81,8 @@ void readCodeAttribute(const ConstPool& pool, BytesReader& in, CodeInfo::Parts& 
     });
 }
 
-} // namespace
-
-antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& pool) {
+// Reads the whole attribute into the thread's parts.
+CodeInfo::Parts& readCodeParts(BytesReader& body, const ConstPool& pool) {
     CodeInfo::Parts& parts = codeParts;
     parts.clear();
     parts.maxStack = body.readU2();
@@ -103,6 +102,24 @@ antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& 
     const std::uint16_t attributeCount = body.readU2();
     for (std::uint16_t i = 0; i < attributeCount; ++i)
         readCodeAttribute(pool, body, parts);
+    return parts;
+}
+
+} // namespace
+
+antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& pool) {
+    return CodeInfo::make(readCodeParts(body, pool));
+}
+
+antlr_improved::RefCount<CodeInfo> readCodeLocals(BytesReader& body, const ConstPool& pool) {
+    CodeInfo::Parts& parts = readCodeParts(body, pool);
+    if (parts.localVariables.empty())
+        return {};
+    parts.code = {};
+    parts.handlers.clear();
+    parts.lineNumbers = {};
+    parts.hasLineNumbers = false;
+    parts.others.clear();
     return CodeInfo::make(parts);
 }
 

@@ -59,6 +59,10 @@ antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, s
 // LineNumberTable or LocalVariableTable that does not match its kind is skipped alone; any other
 // attribute is kept raw).
 antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& pool);
+// The same attribute as a class's method keeps it: only its local-variable records, which the
+// class's declaration text shows; null without any. Nothing in the model reads a kept method's
+// bytecode, handlers or line numbers, and a kept JDK has some 200,000 methods.
+antlr_improved::RefCount<CodeInfo> readCodeLocals(BytesReader& body, const ConstPool& pool);
 
 // The tables, in file order; InnerClassInfo elements for the inner classes. The line numbers are
 // the table's entries as in the file (4 bytes each); the local-variable records replace the content

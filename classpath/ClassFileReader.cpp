@@ -211,8 +211,8 @@ ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
                     for (std::uint16_t k = 0; k < count; ++k)
                         method.addThrownExceptionNumber(pool.getClassNameNumber(body.readU2()));
                 } else if (attribute == attributeNames().code) {
-                    const RefCount<CodeInfo> code = readCode(body, pool);
-                    method.setCodeAttribute(RefCount<MethodCode>(code));
+                    if (const RefCount<CodeInfo> code = readCodeLocals(body, pool))
+                        method.setCodeAttribute(RefCount<MethodCode>(code));
                 } else {
                     readCommonAttribute(pool, attribute, length, body, method);
                 }

@@ -64,7 +64,8 @@ public:
     static PackageManager& core();
     // The manager of class files opened outside any project, made on first use.
     static PackageManager& shared();
-    // The table the class stubs of every package are registered in.
+    // The table the class stubs of every package are registered in (the global table: take its
+    // ClassStub entries).
     static SymbolsTable& stubTable();
 
     // ---- what the database asks ----

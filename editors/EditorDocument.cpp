@@ -78,9 +78,23 @@ bool EditorDocument::reload(std::string* error) {
 }
 
 void EditorDocument::replaceText(std::string_view bytes) {
+    // The control hands each insertion to its modification event as a wide-character copy, twice:
+    // a 50 MB file inserted at once took 400 MB more for that moment. Pieces of about a megabyte,
+    // each ended after a line end (never inside a character or a CR LF), keep that small.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
     loading_ = true;
     text_.deleteRange(0, text_.length());
-    text_.insertText(0, bytes);
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.size();
+        if (bytes.size() - at > kPiece) {
+            const std::size_t lineEnd = bytes.find('\n', at + kPiece);
+            if (lineEnd != std::string_view::npos)
+                end = lineEnd + 1;
+        }
+        text_.insertText(static_cast<int>(at), bytes.substr(at, end - at));
+        at = end;
+    }
     loading_ = false;
     changedAtMs_ = clock_();
     if (observer_ != nullptr)

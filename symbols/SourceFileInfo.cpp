@@ -514,7 +514,8 @@ void SourceFileInfo::parseFile(int tabSize, const talvor::ThreadStopSync* stop, 
     }
     // A folder, a device or an unreadable file is an error, not an empty source.
     std::string text;
-    if (!talvor::readRegularFile(fileName, text))
+    const bool tooLarge = size >= 0 && tooLargeToParse(static_cast<std::uint64_t>(size));
+    if (!tooLarge && !talvor::readRegularFile(fileName, text))
         throw std::runtime_error("Parser: Failed to open the file `" + fileName + "'");
     std::istringstream in(std::move(text));
     (void)stamp;
@@ -525,6 +526,14 @@ void SourceFileInfo::parseFile(int tabSize, const talvor::ThreadStopSync* stop, 
 void SourceFileInfo::parseEditorText(std::istream& in, int tabSize, const talvor::ThreadStopSync* stop,
                                      std::uint64_t tick, std::int64_t stamp) {
     const std::string fileName = getPath().toStdString();
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer != nullptr && buffer->in_avail() > 0 &&
+        tooLargeToParse(static_cast<std::uint64_t>(buffer->in_avail()))) {
+        std::istringstream empty;
+        if (parseStream(empty, fileName, tabSize, stop, stamp, tick))
+            recordParsedFile(-1, -1);
+        return;
+    }
     if (parseStream(in, fileName, tabSize, stop, stamp, tick))
         recordParsedFile(-1, -1); // the model no longer follows the file on disk
 }

@@ -67,11 +67,18 @@ public:
     SymbolRef lookupIdentifierInTheSameScope(const String& name, unsigned kinds, int argument,
                                              bool allowMiss) override;
 
+    // A source larger than this is not parsed: its model holds no declarations (what a parse keeps
+    // is some twenty times the text: a 50 MB file took a gigabyte). The editor keeps the text.
+    static constexpr std::size_t kParseLimitBytes = 10U * 1024U * 1024U;
+    static bool tooLargeToParse(std::uint64_t bytes) { return bytes > kParseLimitBytes; }
+
     // Parses the file at the model's path from disk, unless the model was already parsed from a
-    // file of the same modification time and size. A stop request before the start returns at
-    // once. An unopenable file throws std::runtime_error.
+    // file of the same modification time and size; a file too large to parse leaves the model
+    // empty. A stop request before the start returns at once. An unopenable file throws
+    // std::runtime_error.
     void parseFile(int tabSize, const talvor::ThreadStopSync* stop, std::int64_t stamp);
-    // An editor's re-parse of its text; `tick` is the time of its last change (0 = none).
+    // An editor's re-parse of its text; `tick` is the time of its last change (0 = none). A text
+    // too large to parse leaves the model empty.
     void parseEditorText(std::istream& in, int tabSize, const talvor::ThreadStopSync* stop,
                          std::uint64_t tick, std::int64_t stamp);
     // The file kind's parse driver. Answers true when it installed a new model; false when it

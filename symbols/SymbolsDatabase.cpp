@@ -72,7 +72,6 @@ SymbolsDatabase::SymbolsDatabase() {
     DeltaSlot::global();
     SymbolsTable::ownerSentinel();
     JavaModifiers::emptySet();
-    stubTable_.setChained(&SymbolsTable::global());
 }
 
 SymbolsDatabase::~SymbolsDatabase() {
@@ -84,8 +83,6 @@ SymbolsDatabase::~SymbolsDatabase() {
     // whole heap back at once there, where freeing a loaded JDK symbol by symbol took seconds: the
     // model stays as it is, reachable from here, and the global table is never destroyed.
     layerLeftToTheProcessEnd = ownLayer_.release();
-    stubTable_.setChained(nullptr);
-    stubTable_.clear();
     arrayClass_.reset();
     defaultPackage_.reset();
     javaLangPackage_.reset();

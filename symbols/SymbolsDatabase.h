@@ -42,7 +42,10 @@ public:
     static SymbolsDatabase& global();
 
     SymbolsTable& globalTable();
-    SymbolsTable& stubTable() { return stubTable_; }
+    // Where class stubs are registered: the global table itself. A table of their own, chained to
+    // it, held every JDK class name twice (4.5 MB of the 26,677 names a start indexes); a lookup
+    // takes the ClassStub entries of a name from the global table.
+    SymbolsTable& stubTable() { return globalTable(); }
     SymbolsLockState& lockState();
 
     // The manager of the bootstrap classes, whose packages are the core packages. Owned.
@@ -95,7 +98,6 @@ public:
 
 private:
     MarkupMaps markupMaps_;
-    SymbolsTable stubTable_;
     std::unique_ptr<PackageLayer> ownLayer_;
     std::mutex listenerMutex_;
     std::unordered_set<PackageLayer*> packageManagers_;

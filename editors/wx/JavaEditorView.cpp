@@ -16,12 +16,14 @@
 #include "project/settings/CGlobalSetting.h"
 #include "resources/StringTable.h"
 #include "sourcemodel/JavaSourceFile.h"
+#include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
 
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -47,6 +49,15 @@ void JavaEditorView::checkSyntax() {
     }
     if (syntaxCheck_.running() || checkedTick_ == changeTick_ || !initialised())
         return;
+    if (tooLargeToParse()) {
+        checkedTick_ = changeTick_;
+        showSyntaxErrors({});
+        if (!tooLargeShown_ && services().shell != nullptr)
+            services().shell->setStatusText(EditorStatusPane::Message, tooLargeText());
+        tooLargeShown_ = true;
+        return;
+    }
+    tooLargeShown_ = false;
     if (platform::monotonicMilliseconds() < lastModifyMs_ + kCheckAfterMs)
         return;
     EditorControl& c = control();
@@ -54,6 +65,18 @@ void JavaEditorView::checkSyntax() {
     ++checksStarted_;
     syntaxCheck_.start(std::string(c.textModel().characters()), changeTick_, c.GetTabWidth(),
                        [] { wxWakeUpIdle(); });
+}
+
+bool JavaEditorView::tooLargeToParse() {
+    return SourceFileInfo::tooLargeToParse(static_cast<std::uint64_t>(control().GetLength()));
+}
+
+std::string JavaEditorView::tooLargeText() {
+    const EditorDoc* doc = editorDoc();
+    const std::string path = doc != nullptr ? doc->GetFilename().utf8_string() : std::string();
+    return formatResourceString(resources::IDS_FILE_TOO_LARGE_TO_PARSE,
+                                {std::filesystem::path(path).filename().string(),
+                                 std::to_string(SourceFileInfo::kParseLimitBytes / (1024U * 1024U))});
 }
 
 bool JavaEditorView::reparse() {
@@ -90,7 +113,9 @@ void JavaEditorView::onIdle() {
             if (!folding_->colouringPending()) {
                 shell.endProgress();
                 shell.setStatusText(EditorStatusPane::Message,
-                                    loadResourceString(resources::IDS_INITIALIZING_STYLE_COMPLETED));
+                                    tooLargeToParse()
+                                        ? tooLargeText()
+                                        : loadResourceString(resources::IDS_INITIALIZING_STYLE_COMPLETED));
             }
         }
         // The next slice at the next idle time, without waiting for an event to come.

@@ -64,6 +64,9 @@ protected:
 private:
     // Starts a syntax check of the text once it rested a moment; shows the errors of the text shown.
     void checkSyntax();
+    // Above the parse limit the text is neither checked nor parsed; the status bar says so.
+    bool tooLargeToParse();
+    std::string tooLargeText();
     // The project file's Java model parsed from the view's text as it is now; null for a file
     // outside the projects.
     JavaSourceFile* currentModel();
@@ -73,6 +76,7 @@ private:
     std::uint64_t changeTick_ = 1;
     std::uint64_t checkedTick_ = 0;
     bool progressShown_ = false;
+    bool tooLargeShown_ = false;
     int checksStarted_ = 0;
     std::uint64_t modelTick_ = 0; // the change tick the model was last parsed from here
 

@@ -16,11 +16,9 @@ struct MallocSettings {
     MallocSettings() {
         if (std::getenv("MIMALLOC_LARGE_OS_PAGES") == nullptr)
             mi_option_enable(mi_option_large_os_pages);
-        // By default a thread's first segment is made usable a piece at a time on small pages,
-        // and the parse thread's memory then came 4 KB per first touch (40,000 faults in the
-        // source model's driver pass, against 4,700 with every segment on huge pages).
-        if (std::getenv("MIMALLOC_EAGER_COMMIT_DELAY") == nullptr)
-            mi_option_set(mi_option_eager_commit_delay, 0);
+        // A thread's first segment keeps the allocator's default: committed piecewise on small
+        // pages. Committed whole on huge pages it kept up to 32 MB resident for every thread that
+        // allocated at all: 40 MB more at a lone file's start, more or less with the threads that ran.
     }
 };
 

@@ -176,6 +176,46 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes) {
     EXPECT_EQ(others[1]->bytes(), std::string_view("u\0w", 3)) << "each body is found behind the one before";
 }
 
+// What a class's method keeps of its Code attribute: the local-variable records alone, or nothing.
+TEST(AttributeRecordsTest, KeptCodeHoldsOnlyItsLocalVariables) {
+    RefCount<ConstPool> pool = samplePool();
+    const std::string lines = ClassBytes().attribute(kLineNumberTable, lineNumbers(3, 3)).data;
+    const std::string locals = ClassBytes().attribute(kLocalVariableTable, kLocalVariables).data;
+    const std::string noLocals = ClassBytes().attribute(kLocalVariableTable, ClassBytes().u2(0).data).data;
+    const struct {
+        const char* what;
+        std::string subAttributes;
+        unsigned count;
+        bool kept;
+    } cases[] = {
+        {"lines, locals and another attribute", lines + locals + ClassBytes().attribute(kCustom, "xyz").data,
+         3, true},
+        {"locals alone", locals, 1, true},
+        {"lines alone", lines, 1, false},
+        {"an empty local-variable table", noLocals, 1, false},
+        {"no attribute", "", 0, false},
+    };
+    for (const auto& c : cases) {
+        const std::string body = codeBody(kIOException, c.subAttributes, c.count);
+        BytesReader in(body);
+        const RefCount<CodeInfo> kept = readCodeLocals(in, *pool);
+        EXPECT_TRUE(in.atEnd()) << c.what;
+        ASSERT_EQ(static_cast<bool>(kept), c.kept) << c.what;
+        if (!kept)
+            continue;
+        EXPECT_TRUE(kept->bytecode().empty()) << c.what;
+        EXPECT_TRUE(kept->exceptionTable().empty()) << c.what;
+        EXPECT_FALSE(kept->lineNumbers().has_value()) << c.what;
+        EXPECT_TRUE(kept->otherAttributes().empty()) << c.what;
+        ASSERT_NE(kept->localVariableList(), nullptr) << c.what;
+        ASSERT_EQ(kept->localVariableList()->size(), 1) << c.what;
+        BytesReader whole(body);
+        EXPECT_EQ(stringToStdString(kept->localVariableList()->entryText(0)),
+                  stringToStdString(readCode(whole, *pool)->localVariableList()->entryText(0)))
+            << c.what;
+    }
+}
+
 TEST(AttributeRecordsTest, LineNumbersReadBackWhateverTheirOrderAndSize) {
     RefCount<ConstPool> pool = samplePool();
     const std::vector<std::pair<std::uint16_t, std::uint16_t>> entries{

@@ -60,6 +60,15 @@ TEST(EditorDocumentTest, UnchangedTextSavesByteIdentical) {
                 "class A {}\r\n"},
         {"no final line end", "last line"},
         {"empty", ""},
+        // Larger texts go into the control in pieces of about a megabyte.
+        {"megabytes of CR LF lines",
+         [] {
+             std::string lines;
+             for (int i = 0; lines.size() < (std::size_t{3} << 20); ++i)
+                 lines += "l\xC3\xADnea " + std::to_string(i) + "\r\n";
+             return lines;
+         }()},
+        {"megabytes without a line end", std::string((std::size_t{5} << 19) + 3, 'x') + "\xC3\xA9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

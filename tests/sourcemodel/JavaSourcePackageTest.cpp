@@ -23,11 +23,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace talvor {
 
@@ -104,6 +107,46 @@ TEST_F(JavaSourcePackageTest, TopLevelTypesAreFiledInTheDeclaredPackage) {
     EXPECT_EQ(filed("p.q", "N"), nullptr) << "a member type is no top-level entry";
     ASSERT_TRUE(file->getFiledPackage());
     EXPECT_EQ(file->getFiledPackage()->name.toStdString(), "p.q");
+}
+
+// A source above the parse limit leaves the model empty, from an editor's text and from disk; one
+// at the limit is parsed. The file's declarations go when it grows past the limit.
+TEST_F(JavaSourcePackageTest, SourcesAboveTheParseLimitAreNotParsed) {
+    const std::string head = "package p;\nclass A {}\n/*";
+    const auto textOf = [&](std::size_t bytes) {
+        std::string text = head;
+        text.resize(bytes - 2, ' ');
+        return text + "*/";
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("parse-limit-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const struct {
+        std::size_t bytes;
+        bool parsed;
+    } cases[] = {{SourceFileInfo::kParseLimitBytes, true}, {SourceFileInfo::kParseLimitBytes + 1, false}};
+    for (const bool fromDisk : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.bytes) + (fromDisk ? " from disk" : " from the editor"));
+            ASSERT_TRUE(parse("package p;\nclass Z {}\n"));
+            ASSERT_NE(type("Z"), nullptr);
+            const std::string text = textOf(c.bytes);
+            ASSERT_EQ(text.size(), c.bytes);
+            if (fromDisk) {
+                const std::filesystem::path path = folder / ("Unit" + std::to_string(c.bytes) + ".java");
+                std::ofstream(path, std::ios::binary) << text;
+                file->setPath(String(path.string()));
+                file->parseFile(8, nullptr, 0);
+            } else {
+                std::istringstream in(text);
+                file->parseEditorText(in, 8, nullptr, 0, 0);
+            }
+            EXPECT_EQ(type("Z"), nullptr) << "the file's earlier declarations are gone either way";
+            EXPECT_EQ(type("A") != nullptr, c.parsed);
+            EXPECT_EQ(filed("p", "A") != nullptr, c.parsed);
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(JavaSourcePackageTest, ReparseMovesAndDropsTypes) {

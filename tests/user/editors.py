@@ -299,5 +299,26 @@ def a_pages_script_shows_in_its_colours(s):
     s.check_stderr(app)
 
 
+@case
+def a_java_file_beyond_the_parse_limit_is_edited_as_text(s):
+    # 11 MB of small classes: above the 10 MB the README names, so the file is not parsed.
+    line = "class C{:07d} {{ int value; int next(int a) {{ return a + value; }} /* filler text */ }}\n"
+    count = 11 * 1024 * 1024 // len(line.format(0)) + 1
+    path = journey.write(s.path("work", "Large.java"), "".join(line.format(i) for i in range(count)))
+    app = s.start(path)
+    wanted = "Large.java is larger than 10 MB: it is edited as text, without syntax checks, outline or code assistance."
+    journey.wait_for(lambda: wanted in app.status_texts(), "the status bar naming the parse limit",
+                     timeout=120, describe=lambda: repr(app.status_texts()))
+    # Still an editor: a key goes into the text.
+    editor = app.editor()
+    editor.click()
+    s.key("ctrl+Home")
+    s.type("x")
+    start = lambda: editor.acc.queryText().getText(0, 20)
+    journey.wait_for(lambda: start().startswith("xclass C0"), "the typed letter at the start",
+                     describe=lambda: repr(start()))
+    expect_equal(app.exit_discarding_changes(timeout=60), 0, "the exit status")
+
+
 if __name__ == "__main__":
     journey.main()
