@@ -35,12 +35,20 @@ def corpus_path():
     return None
 
 
-def project_text(with_jar):
+def project_text(with_jar, run_main=None):
+    """The project file; with run_main, its one run profile runs that class (and is the default)."""
     jar = f'            <classpath path="{HAMCREST}" />\n' if with_jar else ""
+    profiles = ""
+    if run_main:
+        profiles = ('    <target name="runprofiles" default="1">\n'
+                    f'        <runprofile name="Main" mainclass="{run_main}" mainclassparameter="" '
+                    "javaexe='&quot;[$JAVAHOME]/bin/java&quot;' classpath=\"[$CLASSPATH]\" isCustomEdit=\"0\" "
+                    'customcommand="" />\n    </target>\n')
     return ('<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100" type="0">\n'
             '    <target name="compile_project">\n        <javac outputpath="./output">\n'
             '            <src path="./src/main/java" />\n' + jar +
-            '        </javac>\n    </target>\n    <target name="proj">\n    </target>\n</project>\n')
+            '        </javac>\n    </target>\n    <target name="proj">\n    </target>\n' + profiles +
+            '</project>\n')
 
 
 def resident_kb(pid):
@@ -160,20 +168,19 @@ def minutes():
         return 20.0
 
 
-@case
-def soak(s):
-    corpus = corpus_path()
-    expect(corpus is not None, f"the corpus {CORPUS} is there")
-    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
+def junit_workspace(s, run_main=None):
+    """JUnit 4's sources unpacked into the session's home as the project JUnit (the hamcrest jar on
+    its class path), with a scratch class to complete in; returns the project file, the source
+    root, the scratch file and five of JUnit's files to type into."""
     work = s.path("home", "work")
     os.makedirs(work)
-    with tarfile.open(corpus) as archive:
+    with tarfile.open(corpus_path()) as archive:
         members = [m for m in archive.getmembers()
                    if (m.isfile() or m.isdir()) and not m.name.startswith("/") and ".." not in m.name.split("/")]
         archive.extractall(work, members=members)
     folder = os.path.join(work, "junit4")
     project = os.path.join(folder, "JUnit.cpj")
-    journey.write(project, project_text(True))
+    journey.write(project, project_text(True, run_main))
     sources = os.path.join(folder, "src", "main", "java")
     scratch = journey.write(os.path.join(sources, "soak", "Scratch.java"),
                             "package soak;\n\nimport java.util.ArrayList;\nimport java.util.List;\n\n"
@@ -181,6 +188,15 @@ def soak(s):
                             "}\n")
     files = [os.path.join(sources, "org", "junit", name) for name in
              ("Assert.java", "Assume.java", "Test.java", "Rule.java", "ComparisonFailure.java")]
+    return project, sources, scratch, files
+
+
+@case
+def soak(s):
+    corpus = corpus_path()
+    expect(corpus is not None, f"the corpus {CORPUS} is there")
+    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
+    project, sources, scratch, files = junit_workspace(s)
 
     deadline = time.monotonic() + minutes() * 60
     memory = []
