@@ -13,8 +13,11 @@ run. The resident set is read from /proc once the program has settled (under 0.1
   cycle N  after each editing cycle, and the last one as "hour"
 An editing cycle is what a person does in about three minutes: a line typed at the end of one of
 five JUnit files and saved, a method typed into the scratch class with a completion list asked for
-on `items.`, saved, and Go To Definition on `List`; every fifth cycle also builds. Twenty cycles
-(the default) stand for an hour: 40 saves, 20 completion lists, 20 definitions, 4 builds.
+on `items.`, saved, and Go To Definition on `List`; every fifth cycle also builds, every tenth also
+makes a class from java.util.AbstractList with the New Class dialog (the file removed again) and
+takes the hamcrest jar off the class path, or puts it back, with the workspace opened again. Twenty
+cycles (the default) stand for an hour: 40 saves, 20 completion lists, 20 definitions, 4 builds, 2
+new classes, 2 class path changes.
 
 geany is then started in the same session with a fresh configuration on the same six files and
 given the same keys through xdotool (its own completion on ctrl+space; no definition, no build);
@@ -57,14 +60,29 @@ def settle(pid, least=0.0, limit=120.0):
         if cpu_seconds(pid) - before < 0.1:
             break
     figures = status(pid)
+    figures.update(huge_pages(pid))
     figures["seconds"] = time.monotonic() - start
     return figures
+
+
+def huge_pages(pid):
+    """Anonymous memory the kernel holds in 2 MB pages (the allocator asks for them): a page partly
+    used is resident whole."""
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for text in f:
+                if text.startswith("AnonHugePages:"):
+                    return {"AnonHuge": int(text.split()[1]) / 1024.0}
+    except OSError:
+        pass
+    return {}
 
 
 def line(name, point, figures, fresh=None):
     ratio = f", {figures['VmRSS'] / fresh['VmRSS']:.2f} x fresh" if fresh else ""
     return (f"{name:6s} {point:9s} resident {figures.get('VmRSS', 0):7.1f} MB (anonymous "
-            f"{figures.get('RssAnon', 0):6.1f}, files {figures.get('RssFile', 0):6.1f}){ratio}")
+            f"{figures.get('RssAnon', 0):6.1f}, of it in huge pages {figures.get('AnonHuge', 0):5.1f}, files "
+            f"{figures.get('RssFile', 0):6.1f}){ratio}")
 
 
 def make_build_complete(sources):
@@ -104,6 +122,9 @@ def talvor_session(s, project, sources, scratch, files, cycles, after, stats):
         soak.complete_and_go_to_definition(s, app, scratch, cycle)
         if cycle % 5 == 0:
             soak.build(app)
+        if cycle % 10 == 0:
+            soak.new_class(s, app, "JUnit", f"Tally{cycle}", sources)
+            soak.change_class_path(s, app, project, cycle % 20 != 0, RUN_MAIN)
         figures = settle(app.pid, limit=30)
         readings.append((f"cycle {cycle}", figures))
         print(line("talvor", f"cycle {cycle}", figures, fresh), flush=True)

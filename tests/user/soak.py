@@ -161,6 +161,23 @@ def new_class(s, app, project_name, name, source_root):
     os.remove(written)
 
 
+def change_class_path(s, app, project, with_jar, run_main=None):
+    """The class path changes (the hamcrest jar goes or comes) and the workspace opens again."""
+    journey.write(project, project_text(with_jar, run_main))
+    open_again = s.run_program(project, without_display=True, timeout=120)
+    expect(open_again[0] == 0, f"the hand-over of the project ended with {open_again[0]}")
+    time.sleep(3)
+    for _ in range(20):
+        question = app._open_question()
+        if question is None:
+            break
+        buttons = question.buttons()
+        question.press("No" if "No" in buttons else buttons[0])
+        time.sleep(1)
+    journey.wait_for(lambda: app.main_window().find("tree item", "Project JUnit") is not None,
+                     "the JUnit project in the tree again", timeout=120, describe=app.describe)
+
+
 def minutes():
     try:
         return float(os.environ.get("TALVOR_SOAK_MINUTES", "20"))
@@ -213,21 +230,8 @@ def soak(s):
         complete_and_go_to_definition(s, app, scratch, cycle)
         build(app)
         new_class(s, app, "JUnit", f"Tally{cycle}", sources)
-        # The class path changes (the hamcrest jar goes or comes) and the workspace opens again.
         with_jar = not with_jar
-        journey.write(project, project_text(with_jar))
-        open_again = s.run_program(project, without_display=True, timeout=120)
-        expect(open_again[0] == 0, f"the hand-over of the project ended with {open_again[0]}")
-        time.sleep(3)
-        for _ in range(20):
-            question = app._open_question()
-            if question is None:
-                break
-            buttons = question.buttons()
-            question.press("No" if "No" in buttons else buttons[0])
-            time.sleep(1)
-        journey.wait_for(lambda: app.main_window().find("tree item", "Project JUnit") is not None,
-                         "the JUnit project in the tree again", timeout=120, describe=app.describe)
+        change_class_path(s, app, project, with_jar)
         memory.append(resident_kb(app.pid))
         print(f"cycle {cycle}: {memory[-1]} kB resident", flush=True)
         _, errors = log_levels(s)
