@@ -1,9 +1,8 @@
 #!/usr/bin/python3
 """The Java editor on a project's file as a person uses it: its context menu, Next Method, the member
-list while a qualified name is typed, Organize Imports from the Edit menu (and the class it chooses of
-several of one name), and the tips over the text:
-the preview of a collapsed block under the pointer (Java and JSP), the call tip after "(" and when it
-goes."""
+list while a qualified name is typed, Organize Imports from the Edit menu and the class it chooses of
+several of one name, and the tips over the text: the preview of a collapsed block under the pointer
+(Java and JSP), the call tip after "(" and when it goes."""
 import os
 import subprocess
 import time
@@ -264,14 +263,15 @@ public class PriceList {
     }
 }
 """,
-    # Matcher: hamcrest's, as the project's other files import it, not java.util.regex's.
+    # Matcher: hamcrest's, as the project's other files import it, not java.util.regex's; Entry:
+    # java.util's Map.Entry, though the file names nothing else of java.util.
     "shop/check/PriceCheck.java": """package shop.check;
 
 public class PriceCheck {
     private final Matcher<Object> rule = AmountMatchers.present();
 
-    public boolean accepts(Object price) {
-        return rule.matches(price);
+    public boolean accepts(Entry<String, Integer> price) {
+        return rule.matches(price.getValue());
     }
 }
 """,
@@ -320,8 +320,13 @@ def organize_imports_chooses_the_class_the_project_means(s):
 
     text = organize_in_front(s, app, "PriceCheck.java", "import org.hamcrest.Matcher;")
     lines = text.split("\n")
-    expect("  // import java.util.regex.Matcher;" in lines, f"regex's Matcher stays a comment:\n{text}")
-    expect("import java.util.regex.Matcher;" not in lines, f"PriceCheck.java does not import regex's Matcher:\n{text}")
+    for wanted in ("import java.util.Map.Entry;", "  // import java.security.KeyStore.Entry;",
+                   "  // import java.util.regex.Matcher;"):
+        expect(wanted in lines, f"PriceCheck.java holds {wanted!r}:\n{text}")
+    for unwanted in ("import java.util.regex.Matcher;", "import java.security.KeyStore.Entry;"):
+        expect(unwanted not in lines, f"PriceCheck.java does not import {unwanted[7:-1]}:\n{text}")
+    journey.wait_for(lambda: app.output_pane("Build").text().count("Organize Imports done.") == 2,
+                     "the Build pane's second report", describe=app.describe)
     s.screenshot("organized-price-check")
     s.key("ctrl+s")
 
