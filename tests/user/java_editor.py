@@ -179,9 +179,7 @@ def organized_test_class_builds(s):
     s.key("ctrl+s")
     journey.wait_for(lambda: "import java.util.List;" in journey.read(test), "the file saved",
                      describe=lambda: journey.read(test))
-    app.menu("Build", "Build Project")
-    build = journey.wait_for(lambda: (lambda t: t if ">Build Process" in t else None)(app.output_pane("Build").text()),
-                             "the build's end", timeout=180, describe=app.describe)
+    build = app.build_project()
     expect(">Build Process Completed" in build and "error" not in build,
            f"the build completed without errors:\n{build}")
     expect(os.path.exists(os.path.join(root, "output", "classes", "lab", "NamesTest.class")), "the class file was written")
@@ -191,7 +189,6 @@ def organized_test_class_builds(s):
 
 
 
-HAMCREST = "/usr/share/java/hamcrest-2.2.jar"
 
 # A shop's project: a catalog package with a Label of its own beside java.awt's and a class with a
 # member class, and a check that already draws on hamcrest's Matcher.
@@ -296,10 +293,9 @@ def organize_imports_chooses_the_class_the_project_means(s):
     of a package the file draws on, the one the project's other files import, java.util's before another
     package of the JDK; the others stay comments. A member class of the project's is imported through its
     outer class. Both files saved, the project builds."""
-    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
     root = s.path("work", "Shop")
     path = journey.write_workspace(root, "Shop", SHOP, ["src/shop/report/PriceList.java", "src/shop/check/PriceCheck.java"],
-                                   classpath=(HAMCREST,))
+                                   classpath=(journey.hamcrest(),))
     app = s.start(path)
     journey.wait_for(lambda: {"PriceList.java", "PriceCheck.java"} <= set(app.document_tabs()), "both files open",
                      describe=app.describe)
@@ -334,9 +330,7 @@ def organize_imports_chooses_the_class_the_project_means(s):
                              ("shop/check/PriceCheck.java", "import org.hamcrest.Matcher;")):
         saved = os.path.join(root, "src", *relative.split("/"))
         journey.wait_for(lambda: wanted in journey.read(saved), f"{relative} saved", describe=lambda: journey.read(saved))
-    app.menu("Build", "Build Project")
-    build = journey.wait_for(lambda: (lambda t: t if ">Build Process" in t else None)(app.output_pane("Build").text()),
-                             "the build's end", timeout=180, describe=app.describe)
+    build = app.build_project()
     s.screenshot("organized-shop-built")
     expect(">Build Process Completed" in build and "error" not in build,
            f"the build completed without errors:\n{build}")

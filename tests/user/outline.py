@@ -224,13 +224,6 @@ SHAPE_WITH_ACCESSORS = SHAPE.replace("""        return label + ": " + area();
 """)
 
 
-def build_project(app):
-    """Build > Build Project; answers the Build pane's text once the build has ended."""
-    app.menu("Build", "Build Project")
-    return journey.wait_for(lambda: (lambda t: t if ">Build Process" in t else None)(app.output_pane("Build").text()),
-                            "the build's end", timeout=180, describe=app.describe)
-
-
 @case
 def getters_and_setters_after_an_abstract_first_method(s):
     """Generate Getters and Setters from the field's row in the class view, on a class whose first
@@ -261,7 +254,7 @@ def getters_and_setters_after_an_abstract_first_method(s):
     saved = os.path.join(root, "src", "shapes", "Shape.java")
     journey.wait_for(lambda: "setLabel" in journey.read(saved), "the file saved", describe=app.describe)
     expect_equal(journey.read(saved), SHAPE_WITH_ACCESSORS, "the saved file")
-    build = build_project(app)
+    build = app.build_project()
     s.screenshot("accessors-built")
     expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
     expect(os.path.exists(os.path.join(root, "output", "classes", "shapes", "Shape.class")), "the class file was written")
