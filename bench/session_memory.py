@@ -213,8 +213,8 @@ def main():
     parser.add_argument("--stats", action="store_true", help="print talvor's allocator statistics at its exit")
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()
-    if soak.corpus_path() is None or not os.path.exists(soak.HAMCREST):
-        print(f"needs {soak.CORPUS} in ../shared/corpora/ and {soak.HAMCREST}", file=sys.stderr)
+    if soak.corpus_path() is None or not os.path.exists(journey.HAMCREST):
+        print(f"needs {soak.CORPUS} in ../shared/corpora/ and {journey.HAMCREST}", file=sys.stderr)
         return 2
 
     started = time.monotonic()

@@ -19,7 +19,6 @@ from journey import case, expect
 from long_session import dfs, fill_new_class
 
 CORPUS = "junit4-71c33ce.tar.xz"
-HAMCREST = "/usr/share/java/hamcrest-2.2.jar"
 LOG_LEVEL = re.compile(r"\*\*\* [A-Za-z]+: (ERROR|WARNING|INFO|DEBUG|[A-Z]+):")
 
 
@@ -37,7 +36,7 @@ def corpus_path():
 
 def project_text(with_jar, run_main=None):
     """The project file; with run_main, its one run profile runs that class (and is the default)."""
-    jar = f'            <classpath path="{HAMCREST}" />\n' if with_jar else ""
+    jar = f'            <classpath path="{journey.HAMCREST}" />\n' if with_jar else ""
     profiles = ""
     if run_main:
         profiles = ('    <target name="runprofiles" default="1">\n'
@@ -212,7 +211,7 @@ def junit_workspace(s, run_main=None):
 def soak(s):
     corpus = corpus_path()
     expect(corpus is not None, f"the corpus {CORPUS} is there")
-    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
+    journey.hamcrest()
     project, sources, scratch, files = junit_workspace(s)
 
     deadline = time.monotonic() + minutes() * 60
