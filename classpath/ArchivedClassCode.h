@@ -24,8 +24,6 @@ public:
     // lock.
     antlr_improved::RefCount<CodeInfo> codeOf(std::uint16_t index);
 
-    const ClassFileOrigin& origin() const { return origin_; }
-
 private:
     ClassFileOrigin origin_;
     bool read_ = false;

@@ -20,8 +20,6 @@ public:
     // Null when the records cannot be read any more (the archive was rebuilt) or hold no variable.
     const LocalVariableList* localVariableList() const override;
 
-    std::uint16_t methodIndex() const { return index_; }
-
 private:
     antlr_improved::RefCount<ArchivedClassCode> class_;
     std::uint16_t index_;

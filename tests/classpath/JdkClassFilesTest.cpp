@@ -1,11 +1,15 @@
 #include "classpath/AttributeReaders.h"
 #include "classpath/BytesReader.h"
 #include "classpath/ClassFileHeader.h"
+#include "classpath/ClassFileReader.h"
 #include "classpath/ConstPool.h"
 #include "classpath/ConstPoolEntry.h"
 #include "classpath/InnerClassInfo.h"
 #include "classpath/JarReader.h"
 #include "platform/Process.h"
+#include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/SymbolsLockState.h"
 
 #include "ThrownMessage.h"
 #include "support/TemporaryFolder.h"
@@ -20,6 +24,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -394,6 +399,32 @@ TEST_F(JdkClassFilesTest, EveryEntryOfTheBaseModuleListsAndReads) {
     EXPECT_TRUE(reader.seekEntry(String("java/lang/String.class")));
     EXPECT_FALSE(reader.seekEntry(String("java/lang/string.class")));
     EXPECT_EQ(reader.getLastResult(), -1);
+}
+
+// Classes the package index reads from a module leave their local-variable records there; the
+// declaration text reads them from the module and shows what the whole class file gives.
+TEST_F(JdkClassFilesTest, ModuleClassesShowTheLocalVariablesOfTheirClassFiles) {
+    const std::string jmod = testsupport::machineJdk()->home + "/jmods/java.base.jmod";
+    TALVOR_REQUIRE(std::filesystem::exists(jmod), "no " << jmod);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    JarReader reader{String(jmod)};
+    ASSERT_TRUE(reader.open());
+    for (const char* entry :
+         {"java/lang/String.class", "java/util/HashMap.class",
+          "java/util/concurrent/ConcurrentHashMap$Node.class", "java/lang/Object.class"}) {
+        ASSERT_TRUE(reader.seekEntry(String(entry))) << entry;
+        antlr_improved::RefCount<ClassInfo> archived;
+        ASSERT_TRUE(reader.readCurrentClass(archived)) << entry;
+        std::string bytes;
+        ASSERT_TRUE(reader.readCurrentEntry(bytes)) << entry;
+        std::istringstream in(bytes);
+        antlr_improved::RefCount<ClassInfo> whole;
+        parseClassFile(in, whole);
+        ASSERT_TRUE(archived && whole) << entry;
+        const std::string text = whole->getDeclarationText(0).toStdString();
+        EXPECT_EQ(archived->getDeclarationText(0).toStdString(), text) << entry;
+        EXPECT_NE(text.find("        "), std::string::npos) << entry << " shows local variables\n" << text;
+    }
 }
 
 } // namespace
