@@ -9,11 +9,14 @@ const LocalVariableList* ArchivedMethodCode::localVariableList() const {
     // one lock for every method is enough. The archive is read under it, once per class.
     static std::mutex reading;
     std::lock_guard<std::mutex> holder(reading);
-    if (!resolved_) {
-        resolved_ = true;
-        code_ = class_->codeOf(index_);
+    if (class_) {
+        // The list outlives the record it was made from, which is let go here.
+        const antlr_improved::RefCount<CodeInfo> code = class_->codeOf(index_);
+        if (code && code->localVariableList() != nullptr)
+            const_cast<ArchivedMethodCode*>(this)->localVariables = code->localVariables;
+        class_.reset();
     }
-    return code_ ? code_->localVariableList() : nullptr;
+    return localVariables.get();
 }
 
 } // namespace talvor

@@ -21,10 +21,9 @@ public:
     const LocalVariableList* localVariableList() const override;
 
 private:
-    antlr_improved::RefCount<ArchivedClassCode> class_;
+    // Null once the records were asked for: they are then in localVariables (null without any).
+    mutable antlr_improved::RefCount<ArchivedClassCode> class_;
     std::uint16_t index_;
-    mutable bool resolved_ = false;
-    mutable antlr_improved::RefCount<CodeInfo> code_;
 };
 
 } // namespace talvor
