@@ -104,14 +104,19 @@ void JavaEditorView::onIdle() {
                                          FoldByKind::foldOnOpenMask(settings()));
         if (starting && services().shell != nullptr) {
             EditorShell& shell = *services().shell;
-            if (!progressShown_) {
+            const bool coloured = !folding_->colouringPending();
+            // A text coloured in one slice shows no progress: its bar would go before it is drawn,
+            // and showing and hiding it lays the status bar out twice.
+            if (!progressShown_ && !coloured) {
                 shell.startProgress(loadResourceString(resources::IDS_INITIALIZING_STYLE),
                                     control().GetLineCount());
                 progressShown_ = true;
             }
-            shell.stepProgress(folding_->colouredLines());
-            if (!folding_->colouringPending()) {
-                shell.endProgress();
+            if (progressShown_)
+                shell.stepProgress(folding_->colouredLines());
+            if (coloured) {
+                if (progressShown_)
+                    shell.endProgress();
                 shell.setStatusText(EditorStatusPane::Message,
                                     tooLargeToParse()
                                         ? tooLargeText()
