@@ -104,19 +104,14 @@ void JavaEditorView::onIdle() {
                                          FoldByKind::foldOnOpenMask(settings()));
         if (starting && services().shell != nullptr) {
             EditorShell& shell = *services().shell;
-            const bool coloured = !folding_->colouringPending();
-            // A text coloured in one slice shows no progress: its bar would go before it is drawn,
-            // and showing and hiding it lays the status bar out twice.
-            if (!progressShown_ && !coloured) {
+            if (!progressShown_) {
                 shell.startProgress(loadResourceString(resources::IDS_INITIALIZING_STYLE),
                                     control().GetLineCount());
                 progressShown_ = true;
             }
-            if (progressShown_)
-                shell.stepProgress(folding_->colouredLines());
-            if (coloured) {
-                if (progressShown_)
-                    shell.endProgress();
+            shell.stepProgress(folding_->colouredLines());
+            if (!folding_->colouringPending()) {
+                shell.endProgress();
                 shell.setStatusText(EditorStatusPane::Message,
                                     tooLargeToParse()
                                         ? tooLargeText()

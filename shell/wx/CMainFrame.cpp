@@ -63,7 +63,6 @@
 #include "ui/wx/CMessageBoxDialog.h"
 #include "ui/wx/DlgGotoLine.h"
 #include "ui/wx/DlgProgressBar.h"
-#include "ui/wx/FrameStatusBar.h"
 
 #include <tinyxml.h>
 #include <wx/app.h>
@@ -473,12 +472,6 @@ void CMainFrame::showProperties(const std::string& documentPath) {
     propertiesPath_ = documentPath;
     if (properties_ != nullptr)
         properties_->showDocumentProperties(documentPath);
-}
-
-wxStatusBar* CMainFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) {
-    auto* bar = new FrameStatusBar(this, id, style, name);
-    bar->SetFieldsCount(number);
-    return bar;
 }
 
 void CMainFrame::createStatusBar() {

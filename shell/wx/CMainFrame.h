@@ -208,9 +208,6 @@ public:
     wxAuiMDIChildFrame* makeEditorFrame(wxDocument* document, wxView* view) override;
     ViewWindowCommands& viewCommands() { return *viewCommands_; }
 
-protected:
-    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
-
 private:
     void createStatusBar();
     void createPanes();

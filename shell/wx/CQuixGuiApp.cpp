@@ -222,12 +222,6 @@ bool CQuixGuiApp::OnInit() {
     step("documents");
     applyPlacement();
     FrameFirstShow::prepare(*frame_);
-    {
-        // Windows shown while the frame was made wait for an idle call to show: they do so now, so
-        // that the show lays them out with the rest instead of at a frame of their own after it.
-        wxIdleEvent beforeShow;
-        frame_->SendIdleEvents(beforeShow);
-    }
     frame_->Freeze();
     frozenAtShow_ = true;
     frame_->Show();
@@ -298,15 +292,8 @@ void CQuixGuiApp::onIdleBeforeReady(wxIdleEvent& event) {
     if (frozenAtShow_) {
         // The show's layout passes are done: the window paints once, laid out.
         frozenAtShow_ = false;
-        if (frame_ != nullptr && frame_->IsFrozen()) {
+        if (frame_ != nullptr && frame_->IsFrozen())
             frame_->Thaw();
-            // Drawn now, not at the toolkit's next frame (GTK paces those to the display's
-            // refresh): the views first colour their text and the bars take their states, as this
-            // round's idle calls would after this one.
-            wxIdleEvent first;
-            frame_->SendIdleEvents(first);
-            frame_->Update();
-        }
         event.RequestMore();
         return;
     }
