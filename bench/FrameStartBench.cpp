@@ -308,10 +308,10 @@ struct Figures {
     }
 };
 
-void print(const char* what, const Figures& figures) {
+void print(const char* what, const Figures& figures, int rounds = kRounds) {
     std::printf("%-40s best %8.1f ms  median %8.1f ms  peak %7.1f MB  (%zu of %d rounds)\n", what,
                 figures.best(), figures.median(), static_cast<double>(figures.peakKb) / 1024.0,
-                figures.ms.size(), kRounds);
+                figures.ms.size(), rounds);
 }
 
 // The median of each phase of talvor's log over the rounds, in the order the phases end.
@@ -359,13 +359,6 @@ bool haveProgram(const std::string& name) {
     }
     return false;
 }
-
-} // namespace
-
-} // namespace talvor
-
-namespace talvor {
-namespace {
 
 fs::path sampleWorkspace(const std::map<std::string, std::string>& home) {
     for (const auto& entry :
@@ -415,16 +408,11 @@ int sampleOnly(Display* display, const fs::path& root, int rounds, const std::st
                 display, {"geany", "--new-instance", "--config=" + (root / "geany/cfg").string()},
                 geanyHome));
     }
-    const auto line = [&](const char* what, const Figures& figures) {
-        std::printf("%-40s best %8.1f ms  median %8.1f ms  peak %7.1f MB  (%zu of %d rounds)\n", what,
-                    figures.best(), figures.median(), static_cast<double>(figures.peakKb) / 1024.0,
-                    figures.ms.size(), rounds);
-    };
-    line("talvor --bench Hello.cws (sample, JDK)", oursIdle);
+    print("talvor --bench Hello.cws (sample, JDK)", oursIdle, rounds);
     if (!against.empty())
-        line("the other build, the same", otherIdle);
+        print("the other build, the same", otherIdle, rounds);
     if (geany)
-        line("geany's viewable window", geanyShown);
+        print("geany's viewable window", geanyShown, rounds);
     if (geany && geanyShown.best() > 0) {
         std::printf(
             "ratio talvor's first idle with the sample / geany's viewable window: best %.2f, median %.2f\n",
@@ -442,6 +430,7 @@ int sampleOnly(Display* display, const fs::path& root, int rounds, const std::st
 }
 
 } // namespace
+
 } // namespace talvor
 
 int main(int argc, char** argv) {
