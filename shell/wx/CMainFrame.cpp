@@ -424,40 +424,35 @@ wxWindow* CMainFrame::makeBookmarks(wxWindow& parent) {
     return bookmarks_;
 }
 
+template <class Pane>
+Pane* CMainFrame::madePane(Pane* const& pane, int id) {
+    if (pane == nullptr && panes_ != nullptr)
+        panes_->made(id);
+    return pane;
+}
+
 SearchResultsView* CMainFrame::searchResults() {
-    if (searchResults_ == nullptr && panes_ != nullptr)
-        panes_->made(pane::kSearch);
-    return searchResults_;
+    return madePane(searchResults_, pane::kSearch);
 }
 
 PanBookmark* CMainFrame::bookmarks() {
-    if (bookmarks_ == nullptr && panes_ != nullptr)
-        panes_->made(pane::kBookmarks);
-    return bookmarks_;
+    return madePane(bookmarks_, pane::kBookmarks);
 }
 
 PanOutlines* CMainFrame::outline() {
-    if (outline_ == nullptr && panes_ != nullptr)
-        panes_->made(pane::kOutline);
-    return outline_;
+    return madePane(outline_, pane::kOutline);
 }
 
 PanPackageFrame* CMainFrame::packagePane() {
-    if (packagePane_ == nullptr && panes_ != nullptr)
-        panes_->made(pane::kPackageView);
-    return packagePane_;
+    return madePane(packagePane_, pane::kPackageView);
 }
 
 PanProperties* CMainFrame::properties() {
-    if (properties_ == nullptr && panes_ != nullptr)
-        panes_->made(pane::kProperties);
-    return properties_;
+    return madePane(properties_, pane::kProperties);
 }
 
 PanAntView* CMainFrame::antView() {
-    if (antView_ == nullptr && panes_ != nullptr)
-        panes_->made(pane::kAntView);
-    return antView_;
+    return madePane(antView_, pane::kAntView);
 }
 
 void CMainFrame::showProperties(AdmBase* item) {

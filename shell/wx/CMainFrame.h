@@ -218,6 +218,9 @@ private:
     wxWindow* makeAntView(wxWindow& parent);
     wxWindow* makeSearchResults(wxWindow& parent);
     wxWindow* makeBookmarks(wxWindow& parent);
+    // `pane`, made first when its pane `id` was never shown.
+    template <class Pane>
+    Pane* madePane(Pane* const& pane, int id);
     void applySymbolChanges();
     void createBars();
     void addCommands();

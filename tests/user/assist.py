@@ -113,9 +113,8 @@ def archive_and_stub_sources(s):
     """A JDK class's source opens from the JDK's source archive read-only, its tab titled with the
     entry's name and the whole path in the tab's tip; a class of a jar without sources opens as a
     stub titled with its file in its package's folders."""
-    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
     path = journey.write_workspace(s.path("work", "Libs"), "Libs", {"demo/Lib.java": LIB}, ["src/demo/Lib.java"],
-                                   classpath=(HAMCREST,))
+                                   classpath=(journey.hamcrest(),))
     app = s.start(path)
     journey.wait_for(lambda: app.active_document_tab() == "Lib.java", "Lib.java in front", describe=app.describe)
     app.document_text().click()
@@ -317,8 +316,6 @@ def jsp_definition_and_creation_list(s):
     s.check_stderr(app)
 
 
-HAMCREST = "/usr/share/java/hamcrest-2.2.jar"
-
 OVERLOADS = """package demo;
 
 public class Helper {
@@ -385,9 +382,8 @@ def calls_typed_in(s, sources, opened, line_end, web_pages=None):
     """Types the calls of type_calls on the empty line that `line_end` begins in the file `opened` (a
     path in the project) of a project with Helper and the hamcrest jar; saves and answers the file's
     text on disk."""
-    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
     path = journey.write_workspace(s.path("work", "Demo"), "Demo", dict(sources, **{"demo/Helper.java": OVERLOADS}),
-                                   [opened], web_pages=web_pages, classpath=[HAMCREST])
+                                   [opened], web_pages=web_pages, classpath=[journey.hamcrest()])
     app = s.start(path)
     tab = os.path.basename(opened)
     journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The Java editor on a project's file as a person uses it: its context menu, Next Method, the member
-list while a qualified name is typed, Organize Imports from the Edit menu, and the tips over the text:
-the preview of a collapsed block under the pointer (Java and JSP), the call tip after "(" and when it
-goes."""
+list while a qualified name is typed, Organize Imports from the Edit menu and the class it chooses of
+several of one name, and the tips over the text: the preview of a collapsed block under the pointer
+(Java and JSP), the call tip after "(" and when it goes."""
 import os
 import subprocess
 import time
@@ -179,14 +179,165 @@ def organized_test_class_builds(s):
     s.key("ctrl+s")
     journey.wait_for(lambda: "import java.util.List;" in journey.read(test), "the file saved",
                      describe=lambda: journey.read(test))
-    app.menu("Build", "Build Project")
-    build = journey.wait_for(lambda: (lambda t: t if ">Build Process" in t else None)(app.output_pane("Build").text()),
-                             "the build's end", timeout=180, describe=app.describe)
+    build = app.build_project()
     expect(">Build Process Completed" in build and "error" not in build,
            f"the build completed without errors:\n{build}")
     expect(os.path.exists(os.path.join(root, "output", "classes", "lab", "NamesTest.class")), "the class file was written")
 
     expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+
+
+# A shop's project: a catalog package with a Label of its own beside java.awt's and a class with a
+# member class, and a check that already draws on hamcrest's Matcher.
+SHOP = {
+    "shop/catalog/Product.java": """package shop.catalog;
+
+public class Product {
+    private final String name;
+
+    public Product(String name) {
+        this.name = name;
+    }
+
+    public String name() {
+        return name;
+    }
+}
+""",
+    "shop/catalog/Label.java": """package shop.catalog;
+
+public class Label {
+    private final String text;
+
+    public Label(String text) {
+        this.text = text;
+    }
+
+    public String printed() {
+        return "[" + text + "]";
+    }
+}
+""",
+    "shop/catalog/Catalog.java": """package shop.catalog;
+
+public class Catalog {
+    public static class Shelf {
+        public String code() {
+            return "A1";
+        }
+    }
+}
+""",
+    "shop/check/AmountMatchers.java": """package shop.check;
+
+import org.hamcrest.CoreMatchers;
+import org.hamcrest.Matcher;
+
+public class AmountMatchers {
+    public static Matcher<Object> present() {
+        return CoreMatchers.notNullValue();
+    }
+}
+""",
+    # Label: the catalog's, whose Product the file imports; List and Entry: java.util's; Shelf: the
+    # catalog's member class.
+    "shop/report/PriceList.java": """package shop.report;
+
+import shop.catalog.Product;
+
+public class PriceList {
+    private final List<Label> labels = new ArrayList<Label>();
+
+    public void add(Product product, Entry<String, Integer> price) {
+        labels.add(new Label(product.name() + " " + price.getKey() + " " + price.getValue()));
+    }
+
+    public String first(Shelf shelf) {
+        return shelf.code() + labels.get(0).printed();
+    }
+}
+""",
+    # Matcher: hamcrest's, as the project's other files import it, not java.util.regex's; Entry:
+    # java.util's Map.Entry, though the file names nothing else of java.util.
+    "shop/check/PriceCheck.java": """package shop.check;
+
+public class PriceCheck {
+    private final Matcher<Object> rule = AmountMatchers.present();
+
+    public boolean accepts(Entry<String, Integer> price) {
+        return rule.matches(price.getValue());
+    }
+}
+""",
+}
+
+
+def organize_in_front(s, app, tab, first_import):
+    """Brings the tab to the front, clicks into its text and chooses Edit > Organize Imports; answers the
+    editor's text once it holds `first_import`, a line the command writes."""
+    app.page_tab(tab).click()
+    journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    app.menu("Edit", "Organize Imports")
+    return journey.wait_for(lambda: (lambda t: t if first_import in t.split("\n") else None)(editor.text()),
+                            f"{first_import!r} in {tab}", timeout=60, describe=lambda: editor.text())
+
+
+@case
+def organize_imports_chooses_the_class_the_project_means(s):
+    """Of several public classes of one name, Organize Imports writes the one the project means: the one
+    of a package the file draws on, the one the project's other files import, java.util's before another
+    package of the JDK; the others stay comments. A member class of the project's is imported through its
+    outer class. Both files saved, the project builds."""
+    root = s.path("work", "Shop")
+    path = journey.write_workspace(root, "Shop", SHOP, ["src/shop/report/PriceList.java", "src/shop/check/PriceCheck.java"],
+                                   classpath=(journey.hamcrest(),))
+    app = s.start(path)
+    journey.wait_for(lambda: {"PriceList.java", "PriceCheck.java"} <= set(app.document_tabs()), "both files open",
+                     describe=app.describe)
+
+    text = organize_in_front(s, app, "PriceList.java", "import shop.catalog.Label;")
+    lines = text.split("\n")
+    for wanted in ("import java.util.ArrayList;", "import java.util.List;", "import java.util.Map.Entry;",
+                   "import shop.catalog.Catalog.Shelf;", "import shop.catalog.Label;", "import shop.catalog.Product;",
+                   "  // import java.awt.Label;"):
+        expect(wanted in lines, f"PriceList.java holds {wanted!r}:\n{text}")
+    for unwanted in ("import java.awt.Label;", "import java.awt.List;", "import java.security.KeyStore.Entry;"):
+        expect(unwanted not in lines, f"PriceList.java does not import {unwanted[7:-1]}:\n{text}")
+    report = journey.wait_for(lambda: (lambda t: t if "Organize Imports done." in t else None)(
+        app.output_pane("Build").text()), "the Build pane's report", describe=app.describe)
+    expect("Warning: some packages may be duplicated." in report, f"the report tells of the alternatives:\n{report}")
+    s.screenshot("organized-price-list")
+    s.key("ctrl+s")
+
+    text = organize_in_front(s, app, "PriceCheck.java", "import org.hamcrest.Matcher;")
+    lines = text.split("\n")
+    for wanted in ("import java.util.Map.Entry;", "  // import java.security.KeyStore.Entry;",
+                   "  // import java.util.regex.Matcher;"):
+        expect(wanted in lines, f"PriceCheck.java holds {wanted!r}:\n{text}")
+    for unwanted in ("import java.util.regex.Matcher;", "import java.security.KeyStore.Entry;"):
+        expect(unwanted not in lines, f"PriceCheck.java does not import {unwanted[7:-1]}:\n{text}")
+    journey.wait_for(lambda: app.output_pane("Build").text().count("Organize Imports done.") == 2,
+                     "the Build pane's second report", describe=app.describe)
+    s.screenshot("organized-price-check")
+    s.key("ctrl+s")
+
+    for relative, wanted in (("shop/report/PriceList.java", "import shop.catalog.Label;"),
+                             ("shop/check/PriceCheck.java", "import org.hamcrest.Matcher;")):
+        saved = os.path.join(root, "src", *relative.split("/"))
+        journey.wait_for(lambda: wanted in journey.read(saved), f"{relative} saved", describe=lambda: journey.read(saved))
+    build = app.build_project()
+    s.screenshot("organized-shop-built")
+    expect(">Build Process Completed" in build and "error" not in build,
+           f"the build completed without errors:\n{build}")
+    for built in ("shop/report/PriceList.class", "shop/check/PriceCheck.class"):
+        expect(os.path.exists(os.path.join(root, "output", "classes", *built.split("/"))), f"{built} was written")
+
+    app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
 

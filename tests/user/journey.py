@@ -620,6 +620,12 @@ class App:
             wait_for(lambda: tab.selected, f"the {name} tab to be chosen", timeout, describe=self.describe)
         return tab.wait("text", timeout=timeout)
 
+    def build_project(self, timeout=180):
+        """Build > Build Project; answers the Build pane's text once it tells the build's end."""
+        self.menu("Build", "Build Project")
+        return wait_for(lambda: (lambda t: t if ">Build Process" in t else None)(self.output_pane("Build").text()),
+                        "the build's end", timeout, describe=self.describe)
+
     def document_text(self, timeout=DEFAULT_TIMEOUT):
         """The text object of the editor in front, focused or not (a person then clicks into it)."""
 
@@ -1219,6 +1225,16 @@ def write_workspace(root, name, sources, open_files, web_pages=None, classpath=(
     for relative, text in (web_pages or {}).items():
         write(os.path.join(root, "web", relative), text)
     return os.path.join(root, name + ".cws")
+
+
+# Debian's hamcrest archive (package libhamcrest-java): the class-path library of the journeys' projects.
+HAMCREST = "/usr/share/java/hamcrest-2.2.jar"
+
+
+def hamcrest():
+    """The hamcrest archive's path; fails the journey when it is not installed."""
+    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
+    return HAMCREST
 
 
 def frame_grey(pixel, grey):

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The outline and the package pane as a person meets them: following typing, jumps and Back, the
-class view's toolbar, the switch to the project tree."""
+class view's toolbar, the switch to the project tree, getters and setters from a field's row."""
 import os
 import subprocess
 
@@ -190,6 +190,74 @@ def package_pane_lists_a_built_class_once(s):
     expect("Inner()" not in rows, f"no class of the output folder's file listed with its constructor: {rows}")
     expect_equal(rows.count("Outer"), 1, f"rows named Outer among {rows}")
     expect(rows.count("Inner") <= 1, f"Inner listed once at most (inside Outer): {rows}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+
+# An abstract class whose first method has no body, its field between the methods.
+SHAPE = """package shapes;
+
+public abstract class Shape {
+    public abstract double area();
+
+    private String label;
+
+    public String describe() {
+        return label + ": " + area();
+    }
+}
+"""
+
+SHAPE_WITH_ACCESSORS = SHAPE.replace("""        return label + ": " + area();
+    }
+""", """        return label + ": " + area();
+    }
+
+    public String getLabel() {
+        return label;
+    }
+
+    public void setLabel(String label) {
+        this.label = label;
+    }
+""")
+
+
+@case
+def getters_and_setters_after_an_abstract_first_method(s):
+    """Generate Getters and Setters from the field's row in the class view, on a class whose first
+    method is abstract: both accessors go after the first method with a body, and the saved class builds."""
+    root = s.path("work", "Shapes")
+    path = journey.write_workspace(root, "Shapes", {"shapes/Shape.java": SHAPE}, ["src/shapes/Shape.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Shape.java", "Shape.java in front", describe=app.describe)
+    editor = editor_of(app)
+    outline = show_outline(app)
+    field = outline.wait("tree item", "label", timeout=60)
+    field.click()
+    journey.wait_for(lambda: field.selected, "the field's row selected", describe=app.describe)
+    field.click(button=3)
+    entry = app.context_menu().wait("menu item", "Generate Getters and Setters")
+    entry.expect_enabled().click()
+    journey.wait_for(lambda: "setLabel" in editor.text(), "the accessors in the text", describe=lambda: editor.text())
+    text = editor.text()
+    expect(text.startswith("package shapes;"), f"the text still begins with its package line:\n{text}")
+    describe = text.index("public String describe()")
+    getter, setter = text.find("public String getLabel()"), text.find("public void setLabel(String label)")
+    expect(describe < getter < setter, f"getter and setter follow describe(), the first method with a body:\n{text}")
+    expect(text.rstrip().endswith("}"), f"the class's closing brace still ends the text:\n{text}")
+    editor.click_text("public String getLabel()")
+    s.screenshot("accessors-generated")
+
+    s.key("ctrl+s")
+    saved = os.path.join(root, "src", "shapes", "Shape.java")
+    journey.wait_for(lambda: "setLabel" in journey.read(saved), "the file saved", describe=app.describe)
+    expect_equal(journey.read(saved), SHAPE_WITH_ACCESSORS, "the saved file")
+    build = app.build_project()
+    s.screenshot("accessors-built")
+    expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
+    expect(os.path.exists(os.path.join(root, "output", "classes", "shapes", "Shape.class")), "the class file was written")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 

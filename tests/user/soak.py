@@ -19,7 +19,6 @@ from journey import case, expect
 from long_session import dfs, fill_new_class
 
 CORPUS = "junit4-71c33ce.tar.xz"
-HAMCREST = "/usr/share/java/hamcrest-2.2.jar"
 LOG_LEVEL = re.compile(r"\*\*\* [A-Za-z]+: (ERROR|WARNING|INFO|DEBUG|[A-Z]+):")
 
 
@@ -36,7 +35,7 @@ def corpus_path():
 
 
 def project_text(with_jar):
-    jar = f'            <classpath path="{HAMCREST}" />\n' if with_jar else ""
+    jar = f'            <classpath path="{journey.HAMCREST}" />\n' if with_jar else ""
     return ('<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100" type="0">\n'
             '    <target name="compile_project">\n        <javac outputpath="./output">\n'
             '            <src path="./src/main/java" />\n' + jar +
@@ -164,7 +163,7 @@ def minutes():
 def soak(s):
     corpus = corpus_path()
     expect(corpus is not None, f"the corpus {CORPUS} is there")
-    expect(os.path.exists(HAMCREST), f"{HAMCREST} is installed (Debian's libhamcrest-java)")
+    journey.hamcrest()
     work = s.path("home", "work")
     os.makedirs(work)
     with tarfile.open(corpus) as archive:
