@@ -3,6 +3,7 @@
 #include "editing/TextModel.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace talvor {
@@ -97,6 +98,10 @@ Result codeComment(TextModel& text, Range range, bool (*isCommentAt)(const TextM
                             (range.start == text.lineStart(first) || range.start == text.indentEnd(first));
     if (wholeLines)
         return lineComments(text, range);
+    // A "*/" inside (a comment's end, or in a string) would end the new comment early and leave the
+    // rest as broken code.
+    if (text.textRange(range.start, range.end).find("*/") != std::string::npos)
+        return std::nullopt;
     return wrap(text, range, "/*", "*/");
 }
 
@@ -179,8 +184,18 @@ bool CommentEdits::removeLineComment(TextModel& text, int line) {
 }
 
 bool CommentEdits::isJavaCommentAt(const TextModel& text, int position) {
-    const int style = text.styleAt(position);
-    return style == 1 || style == 2;
+    // Documentation comments too (their text and tags): a comment put inside one ends it early.
+    switch (text.styleAt(position) & 31) {
+    case 1:
+    case 2:
+    case 3:
+    case 15:
+    case 17:
+    case 18:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool CommentEdits::isMarkupCommentAt(const TextModel& text, int position) {

@@ -104,6 +104,16 @@ TEST(CommentEdits, JavaCommentAndUncomment) {
         {"an empty selection comments its line", "class A {\n    int| a;\n}\n",
          "class A {\n    //int| a;\n}\n", 1},
         {"a blank line is left alone", "class A {\n   |\n}\n", "class A {\n   \n}\n (unchanged)", 0},
+        // A comment inside or around another would end early and leave broken code.
+        {"ending inside a documentation comment: nothing",
+         "class A {\n    [int a;\n    /**\n     * Do]c.\n     */\n}\n",
+         "class A {\n    int a;\n    /**\n     * Doc.\n     */\n}\n (unchanged)", 0},
+        {"around a comment's end: nothing", "class A { [int a; /* a */ int b]; }\n",
+         "class A { int a; /* a */ int b; }\n (unchanged)", 0},
+        {"around a \"*/\" in a string: nothing", "class A { [String s = \"*/\"]; }\n",
+         "class A { String s = \"*/\"; }\n (unchanged)", 0},
+        {"whole lines around a comment: line comments", "class A {\n[    int a; /* a */\n]}\n",
+         "class A {\n[    //int a; /* a */]\n}\n", 1},
     };
     runJava(comments, &CommentEdits::javaComment);
     const Case uncomments[] = {
