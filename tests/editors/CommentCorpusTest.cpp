@@ -3,7 +3,7 @@
 // but the selection's (the selection, and only it, became comment); Uncomment on the selection Comment leaves
 // gives back the file's bytes.
 
-#include "editing/JavaStyler.h"
+#include "JavaCodeText.h"
 #include "editing/JavaStylingSupport.h"
 #include "editors/language/CommentEdits.h"
 #include "support/JavaCorpus.h"
@@ -31,44 +31,11 @@ using Range = CommentEdits::Range;
 enum Kind { WholeLines, FromCode, InLine, OverLines, Caret, kKinds };
 const char* const kKindNames[kKinds] = {"whole lines", "from code", "in a line", "over lines", "caret"};
 
-bool isComment(int style) {
-    switch (style & 31) {
-    case JavaStyle::kComment:
-    case JavaStyle::kLineComment:
-    case JavaStyle::kDocComment:
-    case JavaStyle::kDocLineComment:
-    case JavaStyle::kDocKeyword:
-    case JavaStyle::kDocKeywordError:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isCode(const TextModel& text, int position) {
-    const int style = text.styleAt(position) & 31;
-    return !isComment(style) && style != JavaStyle::kString && style != JavaStyle::kCharacter &&
-           style != JavaStyle::kStringEol;
-}
-
-// The characters outside comments, but blanks, of a styled text without the range `left`: the code the
-// lexer sees.
-std::string codeOutside(const TextModel& text, Range left = {}) {
-    std::string code;
-    for (int p = 0; p < text.length(); ++p) {
-        const char c = text.charAt(p);
-        if ((p < left.start || p >= left.end) && !isComment(text.styleAt(p)) && c != ' ' && c != '\t' &&
-            c != '\n' && c != '\r')
-            code += c;
-    }
-    return code;
-}
-
 std::optional<Range> selectionOf(const TextModel& text, Kind kind, int line) {
     if (line + 3 >= text.lineCount())
         return std::nullopt;
     const int code = text.indentEnd(line);
-    if (code == text.lineEnd(line) || !isCode(text, code))
+    if (code == text.lineEnd(line) || !testsupport::isJavaCodeAt(text, code))
         return std::nullopt;
     switch (kind) {
     case WholeLines:
@@ -162,7 +129,9 @@ TEST(CommentCorpusTest, WhatItCommentsCompilesAsBlankedAndUncommentsToItsBytes) 
                 }
                 one.styleAll();
                 // The lexer sees the code there was but the selection's.
-                EXPECT_EQ(codeOutside(one.model), codeOutside(plain.model, meant(plain.model, *selection)))
+                const Range left = meant(plain.model, *selection);
+                EXPECT_EQ(testsupport::javaCodeOutside(one.model),
+                          testsupport::javaCodeOutside(plain.model, left.start, left.end))
                     << "line " << place->first + 1 << ":\n"
                     << linesAround(one.model, place->first);
                 EXPECT_TRUE(CommentEdits::javaUncomment(one.model, *result).has_value())
