@@ -105,8 +105,12 @@ public:
     const std::vector<std::string>& files() const { return files_; }
     const std::multiset<std::string>& errorsBefore() const { return errorsBefore_; }
 
+    // The temporary folder the sources are unpacked into: copies and classes go beside them.
+    const std::filesystem::path& folder() const { return folder_.path(); }
+
     // Writes a copy of the tree named `name` with each file's text through `change` (the file's path
-    // relative to the root, its text) and answers javac's errors over the copy.
+    // relative to the root, its text) and answers javac's errors over the copy; its classes go to
+    // folder()/classes-NAME.
     std::multiset<std::string>
     errorsOfCopy(const std::string& name,
                  const std::function<std::string(const std::string& relative, const std::string& text)>&
