@@ -3,6 +3,7 @@
 // that starts with one. The tree compiles after each as before, and the code the lexer sees stays.
 
 #include "JavaCodeText.h"
+#include "TypingPlaces.h"
 #include "editing/JavaStylingSupport.h"
 #include "editors/FileIndentation.h"
 #include "editors/assist/BraceAutoIndenter.h"
@@ -21,6 +22,8 @@
 namespace talvor {
 
 namespace {
+
+using testsupport::TypingKind;
 
 // A Java file as the Java view holds it (styled, folded, tab width 4, the file's kind of indentation)
 // with characters typed into it.
@@ -61,69 +64,14 @@ private:
     std::string eol_;
 };
 
-// Where a developer types, from the last place of the file up.
-enum Kind { LineEnds, AfterCommas, InStrings, ClosingBraces, kKinds };
-const char* const kKindNames[kKinds] = {"Enter at line ends", "Enter after commas", "Enter in strings",
-                                        "a closing brace typed again"};
-
-std::vector<int> placesOf(const TextModel& text, Kind kind) {
-    std::vector<int> places;
-    for (int line = text.lineCount() - 1; line >= 0; --line) {
-        const int start = text.lineStart(line);
-        const int end = text.lineEnd(line);
-        switch (kind) {
-        case LineEnds:
-            if (end > start)
-                places.push_back(end);
-            break;
-        case AfterCommas:
-            for (int p = start; p < end; ++p) {
-                if (text.charAt(p) == ',' && (text.styleAt(p) & 31) == JavaStyle::kOperator) {
-                    places.push_back(p + 1);
-                    break;
-                }
-            }
-            break;
-        case InStrings:
-            // The middle of each literal with two characters or more between its quotes, and after
-            // each backslash in it (an escape split in two).
-            for (int p = end - 1; p >= start; --p) {
-                if ((text.styleAt(p) & 31) != JavaStyle::kString || text.charAt(p) != '"')
-                    continue;
-                int open = p - 1;
-                while (open >= start && !((text.styleAt(open) & 31) == JavaStyle::kString &&
-                                          text.charAt(open) == '"' && text.charAt(open - 1) != '\\'))
-                    --open;
-                if (open < start)
-                    break;
-                for (int q = p - 1; q > open; --q) {
-                    if (text.charAt(q - 1) == '\\' && q - 1 > open && text.charAt(q - 2) != '\\')
-                        places.push_back(q);
-                }
-                if (p - open > 2)
-                    places.push_back(open + 1 + (p - open - 1) / 2);
-                p = open;
-            }
-            break;
-        default: {
-            const int first = text.indentEnd(line);
-            if (first < end && text.charAt(first) == '}' &&
-                (text.styleAt(first) & 31) == JavaStyle::kOperator)
-                places.push_back(first);
-        }
-        }
-    }
-    return places;
-}
-
 TEST(AutoIndentCorpusTest, JUnitCompilesAsTypedAsBefore) {
     const testsupport::JunitMainSources junit(TALVOR_SOURCE_DIR);
     TALVOR_REQUIRE(junit.available(),
                    "no JUnit corpus beside the checkout or no " << testsupport::kHamcrestJar);
 
-    for (int k = 0; k < kKinds; ++k) {
-        const Kind kind = static_cast<Kind>(k);
-        SCOPED_TRACE(kKindNames[k]);
+    for (int k = 0; k < testsupport::kTypingKinds; ++k) {
+        const TypingKind kind = static_cast<TypingKind>(k);
+        SCOPED_TRACE(testsupport::kTypingKindNames[k]);
         std::map<std::string, std::string> typed;
         int places = 0;
         int linesChanged = 0;
@@ -133,8 +81,8 @@ TEST(AutoIndentCorpusTest, JUnitCompilesAsTypedAsBefore) {
             TypedJava java(original);
             const std::string code = testsupport::javaCodeOutside(java.model());
             // Places from the last up, so that those still to come stay where they were.
-            for (const int place : placesOf(java.model(), kind)) {
-                if (kind == ClosingBraces) {
+            for (const int place : testsupport::typingPlaces(java.model(), kind)) {
+                if (kind == TypingKind::ClosingBraces) {
                     java.deleteCharacter(place);
                     java.type(place, '}');
                 } else {
@@ -143,12 +91,12 @@ TEST(AutoIndentCorpusTest, JUnitCompilesAsTypedAsBefore) {
                 ++places;
             }
 
-            if (kind != InStrings) {
+            if (kind != TypingKind::InStrings) {
                 testsupport::StyledJava fresh(java.text(), "fold=1");
                 fresh.styleAll();
                 EXPECT_EQ(testsupport::javaCodeOutside(fresh.model), code) << relative;
             }
-            if (kind == ClosingBraces) {
+            if (kind == TypingKind::ClosingBraces) {
                 const std::vector<std::string> was = testsupport::linesOf(original);
                 const std::vector<std::string> is = testsupport::linesOf(java.text());
                 for (std::size_t i = 0; i < std::min(was.size(), is.size()); ++i)
@@ -161,8 +109,8 @@ TEST(AutoIndentCorpusTest, JUnitCompilesAsTypedAsBefore) {
                                          return typed.at(relative);
                                      }),
                   junit.errorsBefore());
-        std::cout << kKindNames[k] << ": " << places << " places";
-        if (kind == ClosingBraces)
+        std::cout << testsupport::kTypingKindNames[k] << ": " << places << " places";
+        if (kind == TypingKind::ClosingBraces)
             std::cout << ", lines indented otherwise than written " << linesChanged;
         std::cout << '\n';
         EXPECT_GT(places, 100);

@@ -3,6 +3,7 @@
 // but the selection's (the selection, and only it, became comment); Uncomment on the selection Comment leaves
 // gives back the file's bytes.
 
+#include "CommentSelections.h"
 #include "JavaCodeText.h"
 #include "editing/JavaStylingSupport.h"
 #include "editors/language/CommentEdits.h"
@@ -24,47 +25,9 @@ namespace talvor {
 namespace {
 
 using Range = CommentEdits::Range;
-
-// The selections a developer makes on a line where code starts: two whole lines, the lines from the
-// first's code to the second's end, one line's code but its last character, code over four lines ending
-// before the last character, and the caret alone in the indentation.
-enum Kind { WholeLines, FromCode, InLine, OverLines, Caret, kKinds };
-const char* const kKindNames[kKinds] = {"whole lines", "from code", "in a line", "over lines", "caret"};
-
-std::optional<Range> selectionOf(const TextModel& text, Kind kind, int line) {
-    if (line + 3 >= text.lineCount())
-        return std::nullopt;
-    const int code = text.indentEnd(line);
-    if (code == text.lineEnd(line) || !testsupport::isJavaCodeAt(text, code))
-        return std::nullopt;
-    switch (kind) {
-    case WholeLines:
-        return Range{text.lineStart(line), text.lineStart(line + 2)};
-    case FromCode:
-        return Range{code, text.lineEnd(line + 1)};
-    case InLine:
-        if (text.lineEnd(line) - code < 2)
-            return std::nullopt;
-        return Range{code, text.lineEnd(line) - 1};
-    case OverLines:
-        if (text.lineEnd(line + 3) == text.lineStart(line + 3))
-            return std::nullopt;
-        return Range{code, text.lineEnd(line + 3) - 1};
-    default:
-        return Range{code, code};
-    }
-}
-
-// What the selection means to comment out: an empty one its line's code; one ending at a later line's
-// start ends at the line before.
-Range meant(const TextModel& text, Range selection) {
-    if (selection.start == selection.end)
-        return {selection.start, text.lineEnd(text.lineFromPosition(selection.start))};
-    const int endLine = text.lineFromPosition(selection.end);
-    if (endLine > text.lineFromPosition(selection.start) && selection.end == text.lineStart(endLine))
-        selection.end = text.lineEnd(endLine - 1);
-    return selection;
-}
+using testsupport::CommentSelection;
+using testsupport::meantSelection;
+using testsupport::selectionOf;
 
 // Lines from `line` on, for a failure's message.
 std::string linesAround(const TextModel& text, int line) {
@@ -92,25 +55,26 @@ TEST(CommentCorpusTest, WhatItCommentsCompilesAsBlankedAndUncommentsToItsBytes) 
 
     // Per kind, each file with its selections of that kind commented (from the last up, every fifth
     // line where code starts), and the same file with them blanked.
-    std::array<std::map<std::string, Commented>, kKinds> trees;
-    std::array<int, kKinds> commented{};
-    std::array<int, kKinds> refused{};
+    std::array<std::map<std::string, Commented>, testsupport::kCommentSelections> trees;
+    std::array<int, testsupport::kCommentSelections> commented{};
+    std::array<int, testsupport::kCommentSelections> refused{};
     for (const std::string& file : junit.files()) {
         const std::string relative = std::filesystem::relative(file, junit.root()).string();
         const std::string original = testsupport::readFileBytes(file);
         testsupport::StyledJava plain(original, "fold=1");
         plain.styleAll();
-        std::vector<std::pair<int, Kind>> places;
+        std::vector<std::pair<int, CommentSelection>> places;
         int codeLines = 0;
         for (int line = 0; line < plain.model.lineCount(); ++line) {
-            if (!selectionOf(plain.model, Caret, line))
+            if (!selectionOf(plain.model, CommentSelection::Caret, line))
                 continue;
             if (codeLines++ % 5 == 0)
-                places.emplace_back(line, static_cast<Kind>((codeLines / 5) % kKinds));
+                places.emplace_back(
+                    line, static_cast<CommentSelection>((codeLines / 5) % testsupport::kCommentSelections));
         }
-        for (int k = 0; k < kKinds; ++k) {
-            const Kind kind = static_cast<Kind>(k);
-            SCOPED_TRACE(relative + ", " + kKindNames[kind]);
+        for (int k = 0; k < testsupport::kCommentSelections; ++k) {
+            const CommentSelection kind = static_cast<CommentSelection>(k);
+            SCOPED_TRACE(relative + ", " + testsupport::kCommentSelectionNames[static_cast<int>(kind)]);
             testsupport::StyledJava all(original, "fold=1");
             std::string blankedText = original;
             for (auto place = places.rbegin(); place != places.rend(); ++place) {
@@ -124,12 +88,12 @@ TEST(CommentCorpusTest, WhatItCommentsCompilesAsBlankedAndUncommentsToItsBytes) 
                 one.styleAll();
                 const CommentEdits::Result result = CommentEdits::javaComment(one.model, *selection);
                 if (!result) {
-                    ++refused[kind];
+                    ++refused[static_cast<std::size_t>(kind)];
                     continue;
                 }
                 one.styleAll();
                 // The lexer sees the code there was but the selection's.
-                const Range left = meant(plain.model, *selection);
+                const Range left = meantSelection(plain.model, *selection);
                 EXPECT_EQ(testsupport::javaCodeOutside(one.model),
                           testsupport::javaCodeOutside(plain.model, left.start, left.end))
                     << "line " << place->first + 1 << ":\n"
@@ -140,14 +104,15 @@ TEST(CommentCorpusTest, WhatItCommentsCompilesAsBlankedAndUncommentsToItsBytes) 
 
                 all.styleAll();
                 EXPECT_TRUE(CommentEdits::javaComment(all.model, *selection).has_value());
-                blankedText = blanked(blankedText, meant(plain.model, *selection));
-                ++commented[kind];
+                blankedText = blanked(blankedText, meantSelection(plain.model, *selection));
+                ++commented[static_cast<std::size_t>(kind)];
             }
-            trees[kind][relative] = {std::string(all.model.characters()), blankedText};
+            trees[static_cast<std::size_t>(kind)][relative] = {std::string(all.model.characters()),
+                                                               blankedText};
         }
     }
-    for (int k = 0; k < kKinds; ++k) {
-        SCOPED_TRACE(kKindNames[k]);
+    for (int k = 0; k < testsupport::kCommentSelections; ++k) {
+        SCOPED_TRACE(testsupport::kCommentSelectionNames[k]);
         const auto& tree = trees[static_cast<std::size_t>(k)];
         const std::string name = "kind" + std::to_string(k);
         EXPECT_EQ(
@@ -157,7 +122,8 @@ TEST(CommentCorpusTest, WhatItCommentsCompilesAsBlankedAndUncommentsToItsBytes) 
             junit.errorsOfCopy(name + "-blanked", [&tree](const std::string& relative, const std::string&) {
                 return tree.at(relative).blankedText;
             }));
-        std::cout << kKindNames[k] << ": commented " << commented[static_cast<std::size_t>(k)] << ", refused "
+        std::cout << testsupport::kCommentSelectionNames[k] << ": commented "
+                  << commented[static_cast<std::size_t>(k)] << ", refused "
                   << refused[static_cast<std::size_t>(k)] << '\n';
         EXPECT_GT(commented[static_cast<std::size_t>(k)], 100);
     }
