@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace talvor {
@@ -354,6 +355,24 @@ bool declaredBelow(const MethodInfo& a, const MethodInfo& b) {
            ClassInfo::isAssignableTo(*theirs, *mine);
 }
 
+// Overloads in an order of their own. A lookup's result set groups the declarations of one name by
+// the address of their class, which depends on what was read and freed before, so "the first that
+// fits" would differ from one run to the next: by the declaring class's qualified name instead, one
+// class's overloads in the order they are declared.
+void orderByDeclaringClass(std::vector<MethodInfo*>& methods) {
+    std::vector<std::pair<std::u16string, MethodInfo*>> keyed;
+    keyed.reserve(methods.size());
+    for (MethodInfo* method : methods) {
+        const auto* cls = dynamic_cast<const ClassInfo*>(method->getClass());
+        keyed.emplace_back(cls != nullptr ? cls->qualifiedName.toString(false).value() : std::u16string(),
+                           method);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        methods[i] = keyed[i].second;
+}
+
 } // namespace
 
 bool isPrimitiveTypeName(const String& value) {
@@ -611,12 +630,15 @@ bool checkMethodCall(ExpressionCheck& c, String& type) {
             return true;
         }
     }
-    SymbolResultSet methods;
-    resolveName(called, &methods);
-    for (const SymbolRef& candidate : methods.symbols()) {
-        auto* method = dynamic_cast<MethodInfo*>(candidate.get());
-        if (method == nullptr)
-            continue;
+    SymbolResultSet candidates;
+    resolveName(called, &candidates);
+    std::vector<MethodInfo*> methods;
+    for (const SymbolRef& candidate : candidates.symbols()) {
+        if (auto* method = dynamic_cast<MethodInfo*>(candidate.get()))
+            methods.push_back(method);
+    }
+    orderByDeclaringClass(methods);
+    for (MethodInfo* method : methods) {
         type = method->returnType.toSourceString();
         if (eitherEndsWith(type, c.wanted))
             break;
@@ -825,6 +847,7 @@ bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call, antlr_improved::R
         if (method != nullptr && isMemberWhereLookedUp(*method, lookup.context.get()))
             methods.push_back(method);
     }
+    orderByDeclaringClass(methods);
     // As the compiler chooses, in three phases: the candidates that fit without boxing, else those
     // that fit with it, else those of variable arity whose last parameter takes the trailing
     // arguments (none, one or several); of the first phase that has any, the most specific. One

@@ -1,4 +1,6 @@
-// The main of the GUI tests: GoogleTest over a running wx application on an X display.
+// The main of the GUI tests: GoogleTest over a running wx application on an X display of its own.
+#include "OwnDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -12,6 +14,9 @@
 namespace talvor {
 
 namespace {
+
+// The screen the tests were written for (xvfb-run's own).
+constexpr const char* kScreen = "1280x1024x24";
 
 class GuiTestApp : public wxApp {
 public:
@@ -36,9 +41,24 @@ int main(int argc, char** argv) {
     // Listing the tests (ctest's discovery) needs no display.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    // Each run on a display of its own, so that tests side by side never see each other's windows;
+    // TALVOR_GUI_SHARED_DISPLAY=1 keeps $DISPLAY, to watch them on one's own screen.
+    OwnDisplay own;
+    const char* shared = std::getenv("TALVOR_GUI_SHARED_DISPLAY");
+    if (shared == nullptr || *shared == '\0' || std::string(shared) == "0") {
+        std::string error;
+        if (!own.start(kScreen, error)) {
+            std::fprintf(stderr, "GUI tests: %s\n", error.c_str());
+            return 1;
+        }
+        setenv("DISPLAY", own.name().c_str(), 1);
+        // Screenshots are read from the X server: no toolkit (here or in a started program) may go
+        // to a Wayland desktop instead.
+        unsetenv("WAYLAND_DISPLAY");
+    }
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
-        std::fprintf(stderr, "GUI tests need an X display: run them under xvfb-run -a (test.sh does)\n");
+        std::fprintf(stderr, "GUI tests on a shared display need one: run them under xvfb-run -a\n");
         return 1;
     }
     // No accessibility bus on a test display: GTK would wait for it.

@@ -329,6 +329,27 @@ TEST(NameLookupTest, CallsChooseTheOverloadAndNewListsOnlyTheClassConstructors) 
     EXPECT_TRUE(none.empty());
 }
 
+// An argument of no known type fits both overloads and neither is more specific. Which one is
+// taken must not hang on where the classes happen to lie in memory: declared in either order (so
+// read and placed in either order), the same one answers.
+TEST(NameLookupTest, TiedOverloadsChooseTheSameWhicheverClassCameFirst) {
+    const std::string lower = "class Lower extends Upper {\n"
+                              "    void m(int i) {}\n"
+                              "    void run() { /*@tie*/m(unknown()); }\n"
+                              "}\n";
+    const std::string upper = "class Upper { void m(Object o) {} }\n";
+    std::vector<std::string> chosen;
+    for (const std::string& text : {lower + upper, upper + lower}) {
+        MarkedSource source(text);
+        ASSERT_TRUE(source.parsed);
+        const SymbolRef method = source.resolve("tie");
+        ASSERT_TRUE(method) << text;
+        chosen.push_back(method->getClass()->name.toStdString() + "." + method->name.toStdString() +
+                         dynamic_cast<MethodInfo&>(*method).getParametersText().toStdString());
+    }
+    EXPECT_EQ(chosen[0], chosen[1]);
+}
+
 TEST(NameLookupTest, EnumMembersIncludeTheImplicitOnesOnce) {
     MarkedSource source("enum Color { RED, GREEN; }\n"
                         "class UseEnum { void u() { Color./*.enumType*/values(); } }\n");
