@@ -104,6 +104,7 @@ TEST(ReplaceAllCorpusTest, JUnitCompilesWithItsPrivateMembersRenamed) {
         for (const auto& [relative, text] : texts) {
             MemorySearchView view(relative, text);
             const std::map<std::string, int> words = wordsOf(text);
+            int renamedHere = 0;
             // Names no other file holds (so that none names another class's member), and without
             // matching case none spelt otherwise in the file.
             for (const std::string& name : privateNames(text)) {
@@ -125,8 +126,13 @@ TEST(ReplaceAllCorpusTest, JUnitCompilesWithItsPrivateMembersRenamed) {
                 EXPECT_EQ(count, words.at(name)) << relative << ": " << name;
                 replaced += count.value_or(0);
                 ++renamed;
+                renamedHere += count.value_or(0) > 0;
             }
             changed[relative] = std::string(view.text().characters());
+            // Each Replace All is one undo step.
+            for (int undo = 0; undo < renamedHere; ++undo)
+                view.text().undo();
+            EXPECT_EQ(std::string(view.text().characters()), text) << relative;
         }
         EXPECT_EQ(junit.errorsOfCopy(matchCase ? "case" : "anycase",
                                      [&changed](const std::string& relative, const std::string&) {

@@ -194,9 +194,9 @@ TEST_F(LanguageViewsTest, JavaFoldCommandsAndTheContextMenusOfTheJavaAndJspViews
 }
 
 // A few of JUnit's files edited in the Java view on the control as a developer edits them: Comment then
-// Uncomment and Increase then Decrease Indent give their bytes back; then Enter at every line end and
-// inside every string literal and a closing brace typed again where a line starts with one. The files
-// so typed compile as the untouched tree does.
+// Uncomment and Increase then Decrease Indent give their bytes back, and so does Undo; then Enter at every
+// line end and inside every string literal and a closing brace typed again where a line starts with one. The
+// files so typed compile as the untouched tree does.
 TEST_F(LanguageViewsTest, JUnitFilesEditedInTheJavaViewCompileAsBefore) {
     const testsupport::JunitMainSources junit(TALVOR_SOURCE_DIR);
     TALVOR_REQUIRE(junit.available(),
@@ -228,7 +228,18 @@ TEST_F(LanguageViewsTest, JUnitFilesEditedInTheJavaViewCompileAsBefore) {
                 continue;
             c.SetSelection(selection->start, selection->end);
             view->commentSelection(); // as the child frame runs Comment
-            commented += text() != original;
+            if (text() == original)
+                continue;
+            ++commented;
+            // One undo step each way.
+            const std::string comment = text();
+            const int start = c.GetSelectionStart();
+            const int end = c.GetSelectionEnd();
+            c.Undo();
+            ASSERT_EQ(text(), original) << "undone at line " << line + 1;
+            c.Redo();
+            ASSERT_EQ(text(), comment) << "redone at line " << line + 1;
+            c.SetSelection(start, end);
             view->uncommentSelection(); // on what Comment left selected
             ASSERT_EQ(text(), original)
                 << testsupport::kCommentSelectionNames[static_cast<int>(kind)] << " at line " << line + 1;
@@ -239,6 +250,9 @@ TEST_F(LanguageViewsTest, JUnitFilesEditedInTheJavaViewCompileAsBefore) {
         EXPECT_NE(text(), original);
         view->runCommand(33013); // Decrease Indent
         ASSERT_EQ(text(), original);
+        c.Undo();
+        c.Undo();
+        ASSERT_EQ(text(), original) << "both undone";
 
         for (int k = 0; k < testsupport::kTypingKinds; ++k) {
             const auto kind = static_cast<testsupport::TypingKind>(k);
