@@ -5,6 +5,7 @@
 #include "editors/search/MemorySearchView.h"
 #include "editors/search/ViewSearch.h"
 #include "support/JavaCorpus.h"
+#include "support/JavaWords.h"
 #include "support/TestJdk.h"
 #include "support/TextLines.h"
 
@@ -22,32 +23,8 @@ namespace talvor {
 
 namespace {
 
-bool isWordCharacter(char c) {
-    return static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c)) != 0 ||
-           c == '_';
-}
-
-// The words of a text as Whole Word sees them, with their counts.
-std::map<std::string, int> wordsOf(const std::string& text) {
-    std::map<std::string, int> words;
-    for (std::size_t p = 0; p < text.size();) {
-        if (!isWordCharacter(text[p])) {
-            ++p;
-            continue;
-        }
-        const std::size_t start = p;
-        while (p < text.size() && isWordCharacter(text[p]))
-            ++p;
-        ++words[text.substr(start, p - start)];
-    }
-    return words;
-}
-
-std::string lowered(std::string word) {
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return word;
-}
+using testsupport::isWholeWordCharacter;
+using testsupport::wordsOf;
 
 // The names of the private fields and methods a file declares, one declaration a line: the word
 // before the first "=", ";" or "(" of a line that starts with "private", but a constructor's.
@@ -63,7 +40,7 @@ std::set<std::string> privateNames(const std::string& text) {
         while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\t'))
             --end;
         std::size_t first = end;
-        while (first > start && isWordCharacter(line[first - 1]))
+        while (first > start && isWholeWordCharacter(line[first - 1]))
             --first;
         // Not a constructor: renaming it alone makes a method of it.
         const bool constructor = line[line.find_first_of("=;(", start)] == '(' &&
@@ -89,7 +66,7 @@ TEST(ReplaceAllCorpusTest, JUnitCompilesWithItsPrivateMembersRenamed) {
         std::set<std::string> lowerWords;
         for (const auto& [word, count] : wordsOf(texts[relative])) {
             ++filesOfWord[word];
-            lowerWords.insert(lowered(word));
+            lowerWords.insert(testsupport::loweredAscii(word));
         }
         for (const std::string& word : lowerWords)
             ++filesOfLowered[word];
@@ -110,10 +87,10 @@ TEST(ReplaceAllCorpusTest, JUnitCompilesWithItsPrivateMembersRenamed) {
             for (const std::string& name : privateNames(text)) {
                 if (filesOfWord[name] != 1)
                     continue;
-                const std::string lower = lowered(name);
+                const std::string lower = testsupport::loweredAscii(name);
                 int sameLetters = 0;
                 for (const auto& [word, count] : words)
-                    sameLetters += lowered(word) == lower;
+                    sameLetters += testsupport::loweredAscii(word) == lower;
                 if (!matchCase && (filesOfLowered[lower] != 1 || sameLetters != 1))
                     continue;
                 FindOptions options;
