@@ -1,7 +1,7 @@
 // Choosing a member-list entry as the Java view does, through talvor-jsym --choose, over JUnit 4's
 // main sources: at a member call of each file the name is cut back to what a developer types before the
-// list opens, and the entry is chosen with "(", with Enter and with "." as the fill-up character. The
-// text comes back as written and the tree compiles as before.
+// list opens, and the entry is chosen with "(", with Enter, with "." and with a blank as the fill-up
+// character. The text comes back as written and the tree compiles as before.
 
 #include "support/JavaCorpus.h"
 #include "support/ProgramRun.h"
@@ -27,9 +27,10 @@ using testsupport::ProgramRun;
 using testsupport::runProgram;
 
 // What ends the list, and what follows the member's name in the text for it: "(" before a call's
-// arguments, Enter on a call without arguments, "." after one that goes on to a member of its result.
-enum Kind { Paren, Enter, Dot, kKinds };
-const char* const kClosings[kKinds] = {"(", "enter", "."};
+// arguments, Enter on a call without arguments, "." after one that goes on to a member of its result,
+// a blank after a field ("this.fName = name").
+enum Kind { Paren, Enter, Dot, Blank, kKinds };
+const char* const kClosings[kKinds] = {"(", "enter", ".", " "};
 
 constexpr std::size_t kTyped = 2; // the characters typed before the list is chosen from
 
@@ -75,12 +76,14 @@ std::optional<Place> placeIn(const std::string& text, Kind kind) {
                 removed = "()";
             else if (kind == Dot && after.rfind("().", 0) == 0)
                 removed = "().";
+            else if (kind == Blank && after.rfind(" ", 0) == 0)
+                removed = " ";
             else
                 continue;
             Place place;
             place.line = line;
             place.column = static_cast<int>(dot + 1 + kTyped) + 1;
-            place.entry = kind == Paren ? name : name + "()";
+            place.entry = kind == Paren || kind == Blank ? name : name + "()";
             place.cut = lineStart + dot + 1 + kTyped;
             place.length = name.size() - kTyped + removed.size();
             return place;
