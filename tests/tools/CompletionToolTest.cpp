@@ -136,6 +136,8 @@ TEST(CompletionToolTest, JUnitComesBackAsWrittenWhenItsMembersAreChosen) {
                 copy + ":" + std::to_string(place.line) + ":" + std::to_string(place.column);
             // A place whose list lacks the member is the list's matter: the file gets its text back.
             if (run.errors.find(where + ": no ") != std::string::npos) {
+                std::cout << "not offered: " << fs::relative(copy, chosen).string() << ":" << place.line
+                          << " " << place.entry << '\n';
                 testsupport::writeFileBytes(copy, original);
                 continue;
             }
