@@ -105,6 +105,13 @@ Result codeComment(TextModel& text, Range range, bool (*isCommentAt)(const TextM
     return wrap(text, range, "/*", "*/");
 }
 
+// The markup views' comment test, and inside script their documentation comments (44, 59) too: a
+// comment put inside one ends it early.
+bool isScriptCommentAt(const TextModel& text, int position) {
+    const int style = text.styleAt(position);
+    return style == 44 || style == 59 || CommentEdits::isMarkupCommentAt(text, position);
+}
+
 Result codeUncomment(TextModel& text, Range range) {
     const int open = CommentEdits::findCommentDelimiter(text, range.start, true, false);
     const int close = CommentEdits::findCommentDelimiter(text, range.end, false, false);
@@ -266,7 +273,7 @@ Result CommentEdits::xmlUncomment(TextModel& text, Range selection) {
 Result CommentEdits::htmlComment(TextModel& text, Range selection) {
     const Range range = pullBackEnd(text, caretLineOr(text, selection));
     if (isScriptStyle(text.styleAt(range.start)) && isScriptStyle(text.styleAt(range.end)))
-        return codeComment(text, range, &CommentEdits::isMarkupCommentAt);
+        return codeComment(text, range, &isScriptCommentAt);
     return markupComment(text, range);
 }
 
