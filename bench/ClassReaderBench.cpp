@@ -35,9 +35,10 @@ bool isClassEntry(const std::string& name) {
     return name.size() > 6 && name.compare(name.size() - 6, 6, ".class") == 0;
 }
 
-// Calls `consume` with a stream over every class entry of every archive; answers the entry count.
+// Calls `consume` with a stream over every class entry of every archive and the reader standing at
+// the entry; answers the entry count.
 long forEachClass(const std::vector<std::string>& archives,
-                  const std::function<void(std::istream&)>& consume) {
+                  const std::function<void(std::istream&, const JarReader&)>& consume) {
     long entries = 0;
     for (const std::string& path : archives) {
         JarReader reader{String(path)};
@@ -48,7 +49,7 @@ long forEachClass(const std::vector<std::string>& archives,
         for (; (reader.getStatus() & JarReader::noCurrentEntry) == 0; reader.goToNextEntry()) {
             if (!isClassEntry(reader.getCurrentEntryNameBytes()))
                 continue;
-            if (reader.readCurrentEntryStream(consume))
+            if (reader.readCurrentEntryStream([&](std::istream& in) { consume(in, reader); }))
                 ++entries;
         }
         reader.close();
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     // The floor: inflate every class entry and throw the bytes away.
     long inflated = 0;
     const double inflateSeconds = seconds([&] {
-        inflated = forEachClass(archives, [](std::istream& in) {
+        inflated = forEachClass(archives, [](std::istream& in, const JarReader&) {
             char buffer[16384];
             while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
             }
@@ -103,10 +104,13 @@ int main(int argc, char** argv) {
     // Each class read, and dropped (keep = false) or kept in `classes`.
     const auto readAll = [&](bool keep) {
         return seconds([&] {
-            forEachClass(archives, [&](std::istream& in) {
+            forEachClass(archives, [&](std::istream& in, const JarReader& reader) {
                 antlr_improved::RefCount<ClassInfo> cls;
                 try {
-                    parseClassFile(in, cls);
+                    // As the package index reads them: the local-variable records stay in the archive.
+                    const ClassFileOrigin origin{reader.getPath(), reader.getVersion().identity,
+                                                 reader.getCurrentEntryNameBytes()};
+                    parseClassFile(in, cls, &origin);
                 } catch (Throwable* failure) {
                     deleteObject(failure);
                     ++failed;

@@ -12,6 +12,9 @@
 // - CPU time in 10 idle seconds after the window is shown, talvor beside the bare frame;
 // - the hand-over: a second talvor given a workspace file, from its exec until the running one's
 //   title names the document that workspace opens.
+// With --sample [--rounds N] [--against PROGRAM] it runs only the starts with the sample beside geany's
+// viewable window (and beside another build of talvor, in alternating order: a change compared with
+// the program before it in one run on a shared machine), and prints the median of every phase.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -291,7 +294,10 @@ struct Figures {
         ms.push_back(sample->ms);
         peakKb = std::max(peakKb, sample->peakKb);
         output = sample->output;
+        outputs.push_back(sample->output);
     }
+    // Every round's own lines.
+    std::vector<std::string> outputs;
     double best() const { return ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
     double median() const {
         if (ms.empty())
@@ -302,10 +308,44 @@ struct Figures {
     }
 };
 
-void print(const char* what, const Figures& figures) {
+void print(const char* what, const Figures& figures, int rounds = kRounds) {
     std::printf("%-40s best %8.1f ms  median %8.1f ms  peak %7.1f MB  (%zu of %d rounds)\n", what,
                 figures.best(), figures.median(), static_cast<double>(figures.peakKb) / 1024.0,
-                figures.ms.size(), kRounds);
+                figures.ms.size(), rounds);
+}
+
+// The median of each phase of talvor's log over the rounds, in the order the phases end.
+void printPhaseMedians(const char* what, const std::vector<std::string>& outputs) {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<double>> times;
+    for (const std::string& output : outputs) {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("phase ", 0) != 0)
+                continue;
+            // "phase NAME MS (at END_MS)": the name may hold spaces; the time is the field before "(".
+            const std::size_t open = line.find(" (at");
+            if (open == std::string::npos)
+                continue;
+            std::istringstream head(line.substr(6, open - 6));
+            std::vector<std::string> words{std::istream_iterator<std::string>(head),
+                                           std::istream_iterator<std::string>()};
+            if (words.size() < 3)
+                continue;
+            std::string name;
+            for (std::size_t i = 0; i + 2 < words.size(); ++i)
+                name += (name.empty() ? "" : " ") + words[i];
+            if (times.find(name) == times.end())
+                order.push_back(name);
+            times[name].push_back(std::atof(words[words.size() - 2].c_str()));
+        }
+    }
+    std::printf("%s, median over %zu rounds:\n", what, outputs.size());
+    for (const std::string& name : order) {
+        std::vector<double>& ms = times[name];
+        std::sort(ms.begin(), ms.end());
+        std::printf("  %-22s %7.1f ms  (best %6.1f)\n", name.c_str(), ms[ms.size() / 2], ms.front());
+    }
 }
 
 bool haveProgram(const std::string& name) {
@@ -320,11 +360,80 @@ bool haveProgram(const std::string& name) {
     return false;
 }
 
+fs::path sampleWorkspace(const std::map<std::string, std::string>& home) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(home.at("HOME"), fs::directory_options::skip_permission_denied))
+        if (entry.path().filename() == "Hello.cws")
+            return entry.path();
+    return {};
+}
+
+// --sample: talvor's first idle with the sample (and another build's, alternating) beside geany's
+// viewable window.
+int sampleOnly(Display* display, const fs::path& root, int rounds, const std::string& against) {
+    const auto ours = freshHome(root / "talvor");
+    const auto other = freshHome(root / "against");
+    const auto geanyHome = freshHome(root / "geany");
+    const bool geany = haveProgram("geany");
+    // The first start copies the sample and fills the page cache: not counted.
+    untilFirstIdle({TALVOR_PROGRAM, "--bench"}, ours, "shown-ms");
+    if (!against.empty())
+        untilFirstIdle({against, "--bench"}, other, "shown-ms");
+    const fs::path hello = sampleWorkspace(ours);
+    const fs::path otherHello = against.empty() ? fs::path() : sampleWorkspace(other);
+    if (hello.empty() || (!against.empty() && otherHello.empty())) {
+        std::cerr << "the sample was not copied in\n";
+        return 1;
+    }
+    Figures oursIdle;
+    Figures otherIdle;
+    Figures geanyShown;
+    for (int round = 0; round < rounds; ++round) {
+        const auto runOurs = [&] {
+            oursIdle.add(untilFirstIdle({TALVOR_PROGRAM, "--bench", hello.string()}, ours, "shown-ms"));
+        };
+        const auto runOther = [&] {
+            if (!against.empty())
+                otherIdle.add(untilFirstIdle({against, "--bench", otherHello.string()}, other, "shown-ms"));
+        };
+        if (round % 2 == 0) {
+            runOurs();
+            runOther();
+        } else {
+            runOther();
+            runOurs();
+        }
+        if (geany)
+            geanyShown.add(untilViewable(
+                display, {"geany", "--new-instance", "--config=" + (root / "geany/cfg").string()},
+                geanyHome));
+    }
+    print("talvor --bench Hello.cws (sample, JDK)", oursIdle, rounds);
+    if (!against.empty())
+        print("the other build, the same", otherIdle, rounds);
+    if (geany)
+        print("geany's viewable window", geanyShown, rounds);
+    if (geany && geanyShown.best() > 0) {
+        std::printf(
+            "ratio talvor's first idle with the sample / geany's viewable window: best %.2f, median %.2f\n",
+            oursIdle.best() / geanyShown.best(), oursIdle.median() / geanyShown.median());
+        if (!against.empty())
+            std::printf("ratio the other build's / geany's viewable window: best %.2f, median %.2f\n",
+                        otherIdle.best() / geanyShown.best(), otherIdle.median() / geanyShown.median());
+    }
+    printPhaseMedians("talvor's start phases", oursIdle.outputs);
+    if (!against.empty())
+        printPhaseMedians("the other build's start phases", otherIdle.outputs);
+    std::error_code error;
+    fs::remove_all(root, error);
+    return 0;
+}
+
 } // namespace
 
 } // namespace talvor
 
-int main() {
+int main(int argc, char** argv) {
     using namespace talvor;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -332,6 +441,27 @@ int main() {
         return 1;
     }
     const fs::path root = fs::temp_directory_path() / ("talvor-frame-start-" + std::to_string(getpid()));
+    bool sample = false;
+    int sampleRounds = kRounds;
+    std::string against;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--sample") {
+            sample = true;
+        } else if (arg == "--rounds" && i + 1 < argc) {
+            sampleRounds = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--against" && i + 1 < argc) {
+            against = argv[++i];
+        } else {
+            std::cerr << "usage: bench-frame-start [--sample [--rounds N] [--against PROGRAM]]\n";
+            return 2;
+        }
+    }
+    if (sample) {
+        const int status = sampleOnly(display, root, sampleRounds, against);
+        XCloseDisplay(display);
+        return status;
+    }
     const auto ours = freshHome(root / "talvor");
     const auto bare = freshHome(root / "bare");
     const auto geanyHome = freshHome(root / "geany");
@@ -346,11 +476,7 @@ int main() {
     untilFirstIdle({TALVOR_PROGRAM, "--bench"}, ours, "shown-ms");
     untilFirstIdle({TALVOR_BARE_FRAME, "--exit"}, bare, "ready");
     // Later starts show the start page; the sample's workspace given as the argument shows it again.
-    fs::path helloCws;
-    for (const auto& entry :
-         fs::recursive_directory_iterator(ours.at("HOME"), fs::directory_options::skip_permission_denied))
-        if (entry.path().filename() == "Hello.cws")
-            helloCws = entry.path();
+    const fs::path helloCws = sampleWorkspace(ours);
     Figures sampleIdle;
     for (int round = 0; round < kRounds; ++round) {
         if (!helloCws.empty())
@@ -402,6 +528,7 @@ int main() {
         if (line.rfind("phase ", 0) == 0 || line.rfind("memory ", 0) == 0 ||
             line.rfind("jdk-indexed-ms ", 0) == 0)
             std::printf("  %s\n", line.c_str());
+    printPhaseMedians("talvor's start phases with the sample", sampleIdle.outputs);
 
     // Without a JDK: a private mount hides the JDK folders from discovery.
     auto noJdk = freshHome(root / "nojdk");

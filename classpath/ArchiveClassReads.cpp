@@ -115,8 +115,10 @@ void ArchiveClassReads::readItem(Reader& reader, std::size_t index) {
         const bool found = moved && archive->getCurrentEntryNameBytes() == item.entryName;
         if (found) {
             bool contents = false;
+            const ClassFileOrigin origin{archives_[item.archive].path, archive->getVersion().identity,
+                                         item.entryName};
             const bool read = archive->readCurrentEntryStream(
-                [&](std::istream& in) { contents = readClassFileContents(in, item.parsed); });
+                [&](std::istream& in) { contents = readClassFileContents(in, item.parsed, &origin); });
             item.read = read && contents;
             if (read && !contents)
                 ArchiveFailureLog::report(archives_[item.archive].path.toStdString(),

@@ -107,10 +107,6 @@ CodeInfo::Parts& readCodeParts(BytesReader& body, const ConstPool& pool) {
 
 } // namespace
 
-antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& pool) {
-    return CodeInfo::make(readCodeParts(body, pool));
-}
-
 antlr_improved::RefCount<CodeInfo> readCodeLocals(BytesReader& body, const ConstPool& pool) {
     CodeInfo::Parts& parts = readCodeParts(body, pool);
     if (parts.localVariables.empty())
@@ -121,6 +117,23 @@ antlr_improved::RefCount<CodeInfo> readCodeLocals(BytesReader& body, const Const
     parts.hasLineNumbers = false;
     parts.others.clear();
     return CodeInfo::make(parts);
+}
+
+bool holdsLocalVariables(BytesReader& body, const ConstPool& pool) {
+    static const std::uint32_t localVariableTable = InternedPoolText::idOf(u"LocalVariableTable");
+    body.readU4(); // max_stack, max_locals
+    body.readBytes(body.readU4());
+    const std::uint16_t handlerCount = body.readU2();
+    requireBodyBytes(body, handlerCount, 8);
+    body.readBytes(8U * handlerCount);
+    bool holds = false;
+    for (std::uint16_t count = body.readU2(); count > 0; --count) {
+        readAttributeByNumber(pool, body, [&](std::uint32_t name, std::uint32_t, BytesReader& table) {
+            if (name == localVariableTable && table.readU2() > 0)
+                holds = true;
+        });
+    }
+    return holds;
 }
 
 std::string_view readLineNumberTable(BytesReader& body) {

@@ -55,14 +55,16 @@ void readAttributeByNumber(const ConstPool& pool, BytesReader& in, Interpret&& i
 antlr_improved::RefCount<AttributeInfo> readOtherAttribute(const String& name, std::uint32_t length,
                                                            BytesReader& body);
 
-// A Code attribute's body: limits, bytecode, exception table, then its own attributes (a
-// LineNumberTable or LocalVariableTable that does not match its kind is skipped alone; any other
-// attribute is kept raw).
-antlr_improved::RefCount<CodeInfo> readCode(BytesReader& body, const ConstPool& pool);
-// The same attribute as a class's method keeps it: only its local-variable records, which the
-// class's declaration text shows; null without any. Nothing in the model reads a kept method's
-// bytecode, handlers or line numbers, and a kept JDK has some 200,000 methods.
+// A Code attribute's body (limits, bytecode, exception table, then its own attributes; a
+// LineNumberTable or LocalVariableTable that does not match its kind is skipped alone) as a class's
+// method keeps it: only its local-variable records, which the class's declaration text shows; null
+// without any. Nothing in the model reads a kept method's bytecode, handlers or line numbers, and a
+// kept JDK has some 200,000 methods.
 antlr_improved::RefCount<CodeInfo> readCodeLocals(BytesReader& body, const ConstPool& pool);
+// Whether the attribute's body holds a LocalVariableTable with entries, without reading them: when
+// readCodeLocals would keep records, this is true (when it is true, readCodeLocals may still find
+// the table malformed and keep none). Reads the body to its end.
+bool holdsLocalVariables(BytesReader& body, const ConstPool& pool);
 
 // The tables, in file order; InnerClassInfo elements for the inner classes. The line numbers are
 // the table's entries as in the file (4 bytes each); the local-variable records replace the content

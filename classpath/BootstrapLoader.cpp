@@ -70,6 +70,27 @@ void BootstrapLoader::setBootstrapClassPath(const PathList& paths) {
         if (paths == bootstrapClassPath_)
             return;
         bootstrapClassPath_ = paths;
+        if (held_) {
+            pending_ = true;
+            return;
+        }
+    }
+    if (!PackageManager::core().isStopping())
+        worker_.wake();
+}
+
+void BootstrapLoader::hold() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    held_ = true;
+}
+
+void BootstrapLoader::release() {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        held_ = false;
+        if (!pending_)
+            return;
+        pending_ = false;
     }
     if (!PackageManager::core().isStopping())
         worker_.wake();

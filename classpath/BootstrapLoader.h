@@ -29,6 +29,12 @@ public:
     // "jre/lib/rt.jar" of an old JDK, every "jmods/*.jmod" of a newer one).
     void setBootstrapClassPath(const PathList& paths);
     PathList getBootstrapClassPath();
+    // While held, a changed path starts no load: the program's start holds the reading until its
+    // window first shows, beside which it would compete for the machine. Nothing waits for the core
+    // packages on the UI thread (parses wait on their own threads). release() starts what a change
+    // asked for meanwhile.
+    void hold();
+    void release();
     // How many loads have begun since the process started.
     unsigned loadsStarted() const { return loadsStarted_.load(); }
 
@@ -43,6 +49,8 @@ private:
 
     std::mutex mutex_;
     PathList bootstrapClassPath_;
+    bool held_ = false;
+    bool pending_ = false;
     std::atomic<unsigned> loadsStarted_{0};
     PackageLoadWorker worker_;
 };

@@ -1,5 +1,7 @@
 #include "classpath/ClassFileReader.h"
 
+#include "classpath/ArchivedClassCode.h"
+#include "classpath/ArchivedMethodCode.h"
 #include "classpath/AttributeReaders.h"
 #include "classpath/BytesReader.h"
 #include "classpath/ClassFileHeader.h"
@@ -192,7 +194,30 @@ ReadMember readField(const ConstPool& pool, BytesReader& in) {
     return member;
 }
 
-ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
+// Where the methods' Code attributes of the class being read are kept: read now, or, for a class
+// file from an archive, left there and read when first asked for.
+struct CodeKeeping {
+    const ClassFileOrigin* origin = nullptr;
+    // Made with the first method whose Code attribute is left in the archive.
+    RefCount<ArchivedClassCode> archived;
+
+    void keep(BytesReader& body, const ConstPool& pool, std::uint16_t methodIndex, MethodInfo& method) {
+        if (origin == nullptr) {
+            if (const RefCount<CodeInfo> code = readCodeLocals(body, pool))
+                method.setCodeAttribute(RefCount<MethodCode>(code));
+            return;
+        }
+        if (!holdsLocalVariables(body, pool))
+            return;
+        if (!archived)
+            archived = new ArchivedClassCode(*origin);
+        // A second Code attribute of the method is read with the first (see readMethodCodeLocals).
+        if (!method.codeAttribute)
+            method.setCodeAttribute(RefCount<MethodCode>(new ArchivedMethodCode(archived, methodIndex)));
+    }
+};
+
+ReadMember readMethod(const ConstPool& pool, BytesReader& in, std::uint16_t methodIndex, CodeKeeping& codes) {
     const MemberHeader header = readMemberHeader(pool, in);
     ReadMember member;
     member.flags = header.flags;
@@ -211,8 +236,7 @@ ReadMember readMethod(const ConstPool& pool, BytesReader& in) {
                     for (std::uint16_t k = 0; k < count; ++k)
                         method.addThrownExceptionNumber(pool.getClassNameNumber(body.readU2()));
                 } else if (attribute == attributeNames().code) {
-                    if (const RefCount<CodeInfo> code = readCodeLocals(body, pool))
-                        method.setCodeAttribute(RefCount<MethodCode>(code));
+                    codes.keep(body, pool, methodIndex, method);
                 } else {
                     readCommonAttribute(pool, attribute, length, body, method);
                 }
@@ -257,7 +281,8 @@ RefCount<ClassInfo> newClassOfKind(std::uint16_t flags) {
 }
 
 // Reads the rest of the class file after its header into a fresh class and its member lists.
-ParsedClassFile readClassBody(const RefCount<ConstPool>& pool, BytesReader& in) {
+ParsedClassFile readClassBody(const RefCount<ConstPool>& pool, BytesReader& in,
+                              const ClassFileOrigin* origin) {
     const std::uint16_t accessFlags = in.readU2();
     const std::uint16_t thisClass = in.readU2();
     const std::uint16_t superClass = in.readU2();
@@ -283,8 +308,9 @@ ParsedClassFile readClassBody(const RefCount<ConstPool>& pool, BytesReader& in) 
             parsed.fields.push_back(member.field);
     }
     const std::uint16_t methodCount = in.readU2();
+    CodeKeeping codes{origin, {}};
     for (std::uint16_t i = 0; i < methodCount; ++i) {
-        ReadMember member = readMethod(*pool, in);
+        ReadMember member = readMethod(*pool, in, i, codes);
         if (!isCompilerMade(*member.method, member.flags, true))
             parsed.methods.push_back(member.method);
     }
@@ -394,7 +420,7 @@ private:
 
 } // namespace
 
-bool readClassFileContents(std::istream& in, ParsedClassFile& parsed) {
+bool readClassFileContents(std::istream& in, ParsedClassFile& parsed, const ClassFileOrigin* origin) {
     bool read = false;
     asClassFileFailure([&] {
         // The whole file first: it is read from memory, and its attribute bodies are never copied.
@@ -403,7 +429,7 @@ bool readClassFileContents(std::istream& in, ParsedClassFile& parsed) {
         ClassFileHeader header;
         if (!header.read(file))
             return;
-        parsed = readClassBody(header.pool, file);
+        parsed = readClassBody(header.pool, file, origin);
         read = true;
     });
     return read;
@@ -413,13 +439,52 @@ void mergeClassFileContents(ParsedClassFile& parsed, RefCount<ClassInfo>& cls) {
     asClassFileFailure([&] { mergeInto(parsed, cls); });
 }
 
-void parseClassFile(std::istream& in, RefCount<ClassInfo>& cls) {
+void parseClassFile(std::istream& in, RefCount<ClassInfo>& cls, const ClassFileOrigin* origin) {
     ParsedClassFile parsed;
-    if (!readClassFileContents(in, parsed)) {
+    if (!readClassFileContents(in, parsed, origin)) {
         cls.reset();
         return;
     }
     mergeClassFileContents(parsed, cls);
+}
+
+std::vector<RefCount<CodeInfo>> readMethodCodeLocals(std::string_view classFile) {
+    std::vector<RefCount<CodeInfo>> codes;
+    asClassFileFailure([&] {
+        BytesReader file(classFile);
+        ClassFileHeader header;
+        if (!header.read(file))
+            return;
+        const ConstPool& pool = *header.pool;
+        file.readBytes(6); // access_flags, this_class, super_class
+        file.readBytes(2U * file.readU2());
+        const auto skipAttributes = [&] {
+            for (std::uint16_t count = file.readU2(); count > 0; --count) {
+                file.readU2();
+                file.readBytes(file.readU4());
+            }
+        };
+        for (std::uint16_t fields = file.readU2(); fields > 0; --fields) {
+            file.readBytes(6);
+            skipAttributes();
+        }
+        codes.resize(file.readU2());
+        for (RefCount<CodeInfo>& code : codes) {
+            file.readBytes(6);
+            for (std::uint16_t count = file.readU2(); count > 0; --count) {
+                readAttributeByNumber(pool, file,
+                                      [&](std::uint32_t attribute, std::uint32_t, BytesReader& body) {
+                                          // As readMethod: a later Code attribute with records replaces an
+                                          // earlier one.
+                                          if (attribute == attributeNames().code) {
+                                              if (RefCount<CodeInfo> read = readCodeLocals(body, pool))
+                                                  code = read;
+                                          }
+                                      });
+            }
+        }
+    });
+    return codes;
 }
 
 } // namespace talvor

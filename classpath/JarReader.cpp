@@ -464,7 +464,8 @@ bool JarReader::readCurrentEntryStream(const std::function<void(std::istream&)>&
 }
 
 bool JarReader::readCurrentClass(antlr_improved::RefCount<ClassInfo>& cls) {
-    const bool read = readCurrentEntryStream([&cls](std::istream& in) { parseClassFile(in, cls); });
+    const ClassFileOrigin origin{path, version.identity, entryName};
+    const bool read = readCurrentEntryStream([&](std::istream& in) { parseClassFile(in, cls, &origin); });
     if (cls)
         cls->classpathEntry = path;
     return read;

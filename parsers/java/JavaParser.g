@@ -359,9 +359,38 @@ bool JavaParser::declarationMayFollow()
 	return LA(1) != IDENT || typeMayContinueAt(afterDottedName(1), IDENT);
 }
 
+// A parenthesised dotted name is a cast only when an operand can follow it (castOperandStart):
+// "(a) + b", "(a).b" and "(a);" fail the guess at the token after ')', so they go without one.
 bool JavaParser::castMayFollow()
 {
-	return LA(2) != IDENT || typeMayContinueAt(afterDottedName(2), RPAREN);
+	if (LA(2) != IDENT)
+		return true;
+	const int end = afterDottedName(2);
+	if (LA(end) != RPAREN)
+		return typeMayContinueAt(end, RPAREN);
+	const int next = LA(end + 1);
+	if (next == INC || next == DEC || next == MINUS || next == PLUS)
+		return false;
+	return next == BNOT || next == LNOT || next == LPAREN || isExpressionStart(next);
+}
+
+// The guess of a traditional for clause fails at the ':' of every enhanced for over a plain
+// (dotted, builtin or array) type; its variable is followed by ':' with no '?' before it, which
+// nothing in a for-init can take.
+bool JavaParser::forInitMayFollow()
+{
+	int at = 1;
+	while (LA(at) == LITERAL_final)
+		++at;
+	if (LA(at) == IDENT)
+		at = afterDottedName(at);
+	else if (isBuiltInTypeKeyword(LA(at)))
+		++at;
+	else
+		return true;
+	while (LA(at) == LBRACK && LA(at + 1) == RBRACK)
+		at += 2;
+	return LA(at) != IDENT || LA(at + 1) != COLON;
 }
 
 bool JavaParser::brokenNameTail(NodePair& currentAST, bool recover)
@@ -474,6 +503,7 @@ private:
 	bool typeMayContinueAt(int at, int closing);
 	bool declarationMayFollow();
 	bool castMayFollow();
+	bool forInitMayFollow();
 	void recoverCaseLabel(bool& shouldConsume);
 	bool brokenNameTail(NodePair& currentAST, bool recover);
 	void retryBodyStatement(NodePair& currentAST, RecoveryScope& scope);
@@ -1303,7 +1333,7 @@ protected doWhileStatement
 
 forStatement
 	:	"for"^ LPAREN!
-		(	(forInit SEMI)=> traditionalForClause
+		(	{ forInitMayFollow() }? (forInit SEMI)=> traditionalForClause
 		|	forEachClause
 		)
 		RPAREN!
@@ -1567,6 +1597,7 @@ newExpression
 	int frameStart = frameMark();
 	TokenHandle r;
 	NodeRef noted;
+	const MissingAfterTypeOnError missing(*this, noted);
 }
 	:	n:"new"^
 		( typeArguments )?
@@ -1582,11 +1613,6 @@ newExpression
 			( options { greedy = true; } : classBlock )?
 		)
 	;
-	exception catch [antlr::RecognitionException& ex] {
-		if (noted && noted->getFirstChild())
-			noted->getFirstChild()->setNextSibling(astFactory->create(MISSING_ERROR_EXPR, "MISSING_ERROR_EXPR"));
-		throw;
-	}
 
 newArrayDeclarator
 	:	(	options { greedy = true; } :

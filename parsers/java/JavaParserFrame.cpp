@@ -393,6 +393,21 @@ JavaParserFrame::NestingLevel::NestingLevel(JavaParserFrame& parser) : parser_(p
     ++parser_.nestingDepth;
 }
 
+JavaParserFrame::MissingAfterTypeOnError::~MissingAfterTypeOnError() {
+    // Any exception counts: those other than syntax errors (a stop, a failed allocation) end the
+    // parse and its tree with it. A destructor must not throw, so a failed node is left out.
+    if (!noted_ || std::uncaught_exceptions() <= pending_ || parser_.isGuessing())
+        return;
+    const NodeRef type = noted_->getFirstChild();
+    if (!type)
+        return;
+    try {
+        type->setNextSibling(
+            parser_.astFactory->create(JavaTokenTypes::MISSING_ERROR_EXPR, "MISSING_ERROR_EXPR"));
+    } catch (...) {
+    }
+}
+
 void JavaParserFrame::passNestingLimit() {
     const std::string message =
         "Nesting deeper than " + std::to_string(maxNesting) + " levels; the rest of the file is not parsed";

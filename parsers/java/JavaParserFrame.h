@@ -9,6 +9,7 @@
 #include <antlr/RecognitionException.hpp>
 #include <antlr/TokenStream.hpp>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,23 @@ public:
 
     private:
         JavaParserFrame& parser_;
+    };
+
+    // Gives the noted node's first child a MISSING_ERROR_EXPR sibling when a syntax error leaves
+    // the rule (not while guessing). A cleanup instead of a handler that rethrows: the error's
+    // unwinding goes on from here instead of starting over, which costs as much as the first throw.
+    class MissingAfterTypeOnError {
+    public:
+        MissingAfterTypeOnError(JavaParserFrame& parser, const NodeRef& noted)
+            : parser_(parser), noted_(noted), pending_(std::uncaught_exceptions()) {}
+        ~MissingAfterTypeOnError();
+        MissingAfterTypeOnError(const MissingAfterTypeOnError&) = delete;
+        MissingAfterTypeOnError& operator=(const MissingAfterTypeOnError&) = delete;
+
+    private:
+        JavaParserFrame& parser_;
+        const NodeRef& noted_;
+        const int pending_;
     };
 
     // True once the nesting limit ended the parse.

@@ -145,6 +145,8 @@ bool CQuixGuiApp::OnInit() {
     settings.isFullScreenMode = false;
 
     model_ = std::make_unique<ProjectModelRoot>();
+    // The JDK's classes are read once the window has shown: nothing of the first screen needs them.
+    BootstrapLoader::global().hold();
     loadProfiles();
 
     services_ = std::make_unique<ProjectServices>(model_->profiles(), *prompter_);
@@ -307,6 +309,7 @@ void CQuixGuiApp::onIdleBeforeReady(wxIdleEvent& event) {
     ready_ = true;
     Unbind(wxEVT_IDLE, &CQuixGuiApp::onIdleBeforeReady, this);
     step("first idle");
+    BootstrapLoader::global().release();
     CallAfter([this] { onReady(); });
 }
 

@@ -108,7 +108,7 @@ ReadBack readAttributes(const ConstPool& pool, const std::string& bytes, unsigne
         readAttribute(pool, in, [&](const String& name, std::uint32_t length, BytesReader& body) {
             result.names.push_back(stringToStdString(name));
             if (name.value() == u"Code") {
-                result.code = readCode(body, pool);
+                result.code = readCodeLocals(body, pool);
             } else if (name.value() == u"InnerClasses") {
                 result.innerClasses = readInnerClasses(pool, body);
             } else {
@@ -126,7 +126,7 @@ T& element(const ArrayBase& array, std::int32_t index) {
     return dynamic_cast<T&>(*array.at(index));
 }
 
-TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes) {
+TEST(AttributeRecordsTest, CodeAttributeKeepsItsLocalVariablesBesideItsOtherTables) {
     RefCount<ConstPool> pool = samplePool();
     const std::string subAttributes = ClassBytes()
                                           .attribute(kLineNumberTable, lineNumbers(3, 3))
@@ -140,22 +140,6 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes) {
     const CodeInfo& code = *read.code;
     EXPECT_EQ(code.maxStack, 2);
     EXPECT_EQ(code.maxLocals, 3);
-    EXPECT_EQ(code.bytecode(), (std::vector<std::uint8_t>{0x2a, 0xb7, 0x00, 0x01, 0xb1}));
-
-    const std::vector<CodeInfo::Handler> handlers = code.exceptionTable();
-    ASSERT_EQ(handlers.size(), 2U);
-    EXPECT_TRUE(handlers[0].catchTypeName.isNull()) << "catch_type 0 catches all";
-    const CodeInfo::Handler& handler = handlers[1];
-    EXPECT_EQ(stringToStdString(handler.catchTypeName), "java/io/IOException");
-    EXPECT_EQ(handler.handlerPc, 6);
-
-    const std::optional<std::vector<CodeInfo::LineNumber>> lines = code.lineNumbers();
-    ASSERT_TRUE(lines.has_value());
-    ASSERT_EQ(lines->size(), 3U);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ((*lines)[i].startPc, i);
-        EXPECT_EQ((*lines)[i].lineNumber, 10 + i);
-    }
     ASSERT_NE(code.localVariableList(), nullptr);
     ASSERT_EQ(code.localVariableList(), code.localVariableList()) << "one list, made on the first request";
     ASSERT_EQ(code.localVariableList()->size(), 1);
@@ -167,13 +151,6 @@ TEST(AttributeRecordsTest, CodeAttributeKeepsItsTablesAndOtherAttributes) {
         stringToStdString(locals.entryText(0)),
         stringToStdString(TypeSpec::fromFieldDescriptor(String("[Ljava/lang/String;")).toSourceString()) +
             " args");
-
-    const std::vector<RefCount<AttributeInfo>> others = code.otherAttributes();
-    ASSERT_EQ(others.size(), 2U);
-    const AttributeInfo& custom = *others[0];
-    EXPECT_EQ(stringToStdString(custom.name), "Custom");
-    EXPECT_EQ(custom.bytes(), "xyz");
-    EXPECT_EQ(others[1]->bytes(), std::string_view("u\0w", 3)) << "each body is found behind the one before";
 }
 
 // What a class's method keeps of its Code attribute: the local-variable records alone, or nothing.
@@ -200,6 +177,9 @@ TEST(AttributeRecordsTest, KeptCodeHoldsOnlyItsLocalVariables) {
         BytesReader in(body);
         const RefCount<CodeInfo> kept = readCodeLocals(in, *pool);
         EXPECT_TRUE(in.atEnd()) << c.what;
+        BytesReader scanned(body);
+        EXPECT_EQ(holdsLocalVariables(scanned, *pool), c.kept) << c.what;
+        EXPECT_TRUE(scanned.atEnd()) << c.what;
         ASSERT_EQ(static_cast<bool>(kept), c.kept) << c.what;
         if (!kept)
             continue;
@@ -209,33 +189,46 @@ TEST(AttributeRecordsTest, KeptCodeHoldsOnlyItsLocalVariables) {
         EXPECT_TRUE(kept->otherAttributes().empty()) << c.what;
         ASSERT_NE(kept->localVariableList(), nullptr) << c.what;
         ASSERT_EQ(kept->localVariableList()->size(), 1) << c.what;
-        BytesReader whole(body);
-        EXPECT_EQ(stringToStdString(kept->localVariableList()->entryText(0)),
-                  stringToStdString(readCode(whole, *pool)->localVariableList()->entryText(0)))
+        EXPECT_EQ(stringToStdString(kept->localVariableList()->at(0).name), "args") << c.what;
+        EXPECT_EQ(stringToStdString(kept->localVariableList()->at(0).descriptor), "[Ljava/lang/String;")
             << c.what;
     }
 }
 
-TEST(AttributeRecordsTest, LineNumbersReadBackWhateverTheirOrderAndSize) {
+// A record made from all of a Code attribute's parts gives each back, the line numbers packed.
+TEST(AttributeRecordsTest, CodePartsReadBackWhateverTheirOrderAndSize) {
     RefCount<ConstPool> pool = samplePool();
     const std::vector<std::pair<std::uint16_t, std::uint16_t>> entries{
         {0, 65535}, {65535, 1}, {3, 40000}, {200, 40000}, {200, 0}, {0, 0}, {128, 127}, {16511, 16384}};
     ClassBytes table;
-    table.u2(static_cast<unsigned>(entries.size()));
     for (const auto& [pc, line] : entries)
         table.u2(pc).u2(line);
-    const std::string subAttributes = ClassBytes().attribute(kLineNumberTable, table.data).data;
-    ReadBack read =
-        readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(0, subAttributes, 1)).data, 1);
-    ASSERT_TRUE(read.code);
-    const std::optional<std::vector<CodeInfo::LineNumber>> lines = read.code->lineNumbers();
+    CodeInfo::Parts parts;
+    parts.code = std::string_view("\x2a\xb7\x00\x01\xb1", 5);
+    parts.handlers = {{0, 5, 5, CodeInfo::kNullText}, {0, 5, 6, pool->getClassNameNumber(kIOException)}};
+    parts.lineNumbers = table.data;
+    parts.hasLineNumbers = true;
+    parts.others = {{InternedPoolText::idOf(u"Custom"), "xyz"}, {InternedPoolText::idOf(u"Custom"), ""}};
+    const RefCount<CodeInfo> code = CodeInfo::make(parts);
+    EXPECT_EQ(code->bytecode(), (std::vector<std::uint8_t>{0x2a, 0xb7, 0x00, 0x01, 0xb1}));
+    const std::vector<CodeInfo::Handler> handlers = code->exceptionTable();
+    ASSERT_EQ(handlers.size(), 2U);
+    EXPECT_TRUE(handlers[0].catchTypeName.isNull()) << "catch_type 0 catches all";
+    EXPECT_EQ(stringToStdString(handlers[1].catchTypeName), "java/io/IOException");
+    EXPECT_EQ(handlers[1].handlerPc, 6);
+    const std::optional<std::vector<CodeInfo::LineNumber>> lines = code->lineNumbers();
     ASSERT_TRUE(lines.has_value());
     ASSERT_EQ(lines->size(), entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ((*lines)[i].startPc, entries[i].first) << i;
         EXPECT_EQ((*lines)[i].lineNumber, entries[i].second) << i;
     }
-    EXPECT_EQ(read.code->bytecode().size(), 5U) << "the parts after the lines are found behind them";
+    const std::vector<RefCount<AttributeInfo>> others = code->otherAttributes();
+    ASSERT_EQ(others.size(), 2U) << "the parts after the lines are found behind them";
+    EXPECT_EQ(stringToStdString(others[0]->name), "Custom");
+    EXPECT_EQ(others[0]->bytes(), "xyz");
+    EXPECT_TRUE(others[1]->bytes().empty()) << "an empty body is kept empty";
+    EXPECT_EQ(code->localVariableList(), nullptr);
 }
 
 TEST(AttributeRecordsTest, LocalVariablesReadBackWhateverTheirNumbers) {
@@ -299,7 +292,9 @@ TEST(AttributeRecordsTest, MalformedAttributesAreSkippedAndReadingGoesOn) {
     RefCount<ConstPool> pool = samplePool();
     const std::string attributes =
         ClassBytes()
-            .attribute(kCode, codeBody(kIOExceptionName, "", 0)) // catch type names a Utf8
+            .attribute(kCode, codeBody(kIOExceptionName,
+                                       ClassBytes().attribute(kLocalVariableTable, kLocalVariables).data,
+                                       1)) // catch type names a Utf8
             .attribute(kCustom, "after")
             .attribute(kPoolCount + 5, "zz") // name outside the pool
             .attribute(kIOException, "yy")   // name is a Class entry
@@ -328,14 +323,10 @@ TEST(AttributeRecordsTest, BadSubAttributeOfCodeSkipsOnlyItself) {
                                           .data;
     ReadBack read =
         readAttributes(*pool, ClassBytes().attribute(kCode, codeBody(0, subAttributes, 4)).data, 1);
-    ASSERT_TRUE(read.code);
-    EXPECT_FALSE(read.code->lineNumbers().has_value());
+    ASSERT_TRUE(read.code) << "a bad line-number table does not take the variables with it";
     ASSERT_NE(read.code->localVariableList(), nullptr);
     ASSERT_EQ(read.code->localVariableList()->size(), 1) << "the bad table leaves the good one";
     EXPECT_EQ(read.code->localVariableList()->at(0).name.toStdString(), "args");
-    const std::vector<RefCount<AttributeInfo>> others = read.code->otherAttributes();
-    ASSERT_EQ(others.size(), 1U);
-    EXPECT_TRUE(others[0]->bytes().empty()) << "an empty body is kept empty";
 }
 
 TEST(AttributeRecordsTest, TruncatedClassFileFailsTheRead) {

@@ -179,6 +179,34 @@ TEST_F(BootstrapTest, SamePathStartsNoLoadAndEmptyPathEmptiesTheCore) {
     EXPECT_TRUE(project.getCorePackagesReady().isSet());
 }
 
+TEST_F(BootstrapTest, AHeldLoaderLoadsOnReleaseTheLastPathAskedFor) {
+    BootstrapLoader& loader = BootstrapLoader::global();
+    loadBootstrap({});
+    const unsigned before = loader.loadsStarted();
+    loader.hold();
+    loader.setBootstrapClassPath(bootstrapPathOf("jdk17"));
+    loader.setBootstrapClassPath(bootstrapPathOf("jdk8"));
+    ASSERT_TRUE(PackageManager::core().waitForThreads(120000));
+    EXPECT_EQ(loader.loadsStarted(), before);
+    EXPECT_FALSE(corePackage("java.util"));
+    EXPECT_EQ(loader.getBootstrapClassPath(), bootstrapPathOf("jdk8"));
+
+    // One load, of the path asked for last.
+    loader.release();
+    ASSERT_TRUE(PackageManager::core().waitForThreads(120000));
+    EXPECT_EQ(loader.loadsStarted(), before + 1);
+    EXPECT_TRUE(corePackage("java.util"));
+
+    // Nothing asked for while held: nothing loads on release, and a change after it loads at once.
+    loader.hold();
+    loader.release();
+    ASSERT_TRUE(PackageManager::core().waitForThreads(120000));
+    EXPECT_EQ(loader.loadsStarted(), before + 1);
+    loadBootstrap({});
+    EXPECT_EQ(loader.loadsStarted(), before + 2);
+    EXPECT_FALSE(corePackage("java.util"));
+}
+
 TEST_F(BootstrapTest, ProjectPackageOfACoreNameStaysThroughReloads) {
     loadBootstrap(bootstrapPathOf("jdk8"));
     PackageManager project;

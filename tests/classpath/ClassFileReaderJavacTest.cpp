@@ -1,20 +1,25 @@
 #include "classpath/ClassFileReader.h"
+#include "classpath/JarReader.h"
 #include "core/Throwable.h"
 #include "platform/Process.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
+#include "symbols/MethodInfo.h"
 #include "symbols/SymbolsLockState.h"
 
+#include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace talvor {
@@ -76,6 +81,30 @@ std::map<std::string, std::string> readAll(const std::filesystem::path& folder) 
                 cls->getDeclarationText(0).toStdString();
     }
     return texts;
+}
+
+// Every class entry of the archive read through the reader as the package index reads it (its
+// local-variable records left in the archive), by entry name; the classes stay alive in `classes`.
+std::map<std::string, ClassRef> readArchive(const std::filesystem::path& archive) {
+    std::map<std::string, ClassRef> classes;
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    JarReader reader{String(archive.string())};
+    EXPECT_TRUE(reader.open()) << archive;
+    for (; (reader.getStatus() & JarReader::noCurrentEntry) == 0; reader.goToNextEntry()) {
+        const std::string name = reader.getCurrentEntryNameBytes();
+        if (name.size() < 6 || name.compare(name.size() - 6, 6, ".class") != 0)
+            continue;
+        ClassRef cls;
+        EXPECT_TRUE(reader.readCurrentClass(cls)) << name;
+        EXPECT_TRUE(cls) << name;
+        classes[name] = cls;
+    }
+    return classes;
+}
+
+std::string declarationText(const ClassRef& cls) {
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    return cls->getDeclarationText(0).toStdString();
 }
 
 const char* const kShapes = "public class Shapes implements java.lang.Comparable\n"
@@ -232,6 +261,71 @@ TEST_F(ClassFileReaderJavacTest, Release17StringConcatenationRecordsAndNestMates
          {"public java.lang.String describe()", "public final boolean equals(java.lang.Object a1)",
           "public int x()", "public int y()"})
         EXPECT_NE(point.find(member), std::string::npos) << member;
+}
+
+// Classes read from an archive leave their local-variable records there until a declaration text
+// asks for them: the texts are those of the same classes read whole, while the archive stays.
+TEST_F(ClassFileReaderJavacTest, LocalVariablesLeftInTheArchiveReadAsFromTheClassFiles) {
+    const std::filesystem::path classes = folder.path() / "classes";
+    std::filesystem::create_directories(classes);
+    ASSERT_TRUE(compile("17", {"Shapes.java", "Lambdas.java", "Point.java"}, classes));
+    const std::filesystem::path jar = folder.path() / "fix.jar";
+    ASSERT_TRUE(testsupport::runProgram({testsupport::machineJdk()->home + "/bin/jar", "cf", jar.string(),
+                                         "-C", classes.string(), "."})
+                    .succeeded());
+    const std::map<std::string, std::string> whole = readAll(classes);
+    const std::map<std::string, ClassRef> archived = readArchive(jar);
+    ASSERT_EQ(archived.size(), whole.size());
+    ASSERT_NE(whole.at("fix/Shapes.class").find("        int first;\n"), std::string::npos);
+    for (const auto& [name, cls] : archived) {
+        ASSERT_EQ(whole.count(name), 1U) << name;
+        EXPECT_EQ(declarationText(cls), whole.at(name)) << name;
+    }
+
+    // Threads asking at once share each method's one list, read from the archive once.
+    const std::map<std::string, ClassRef> again = readArchive(jar);
+    std::vector<const MethodInfo*> methods;
+    for (const SymbolsTable::SymbolRef& symbol : again.at("fix/Shapes.class")->methodTable.symbols())
+        methods.push_back(dynamic_cast<const MethodInfo*>(symbol.get()));
+    std::vector<std::vector<const LocalVariableList*>> seen(4);
+    std::vector<std::thread> readers;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        readers.emplace_back([&, i] {
+            for (const MethodInfo* method : methods)
+                seen[i].push_back(method->codeLocalVariables());
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    ASSERT_EQ(seen[0].size(), methods.size());
+    EXPECT_NE(std::count(seen[0].begin(), seen[0].end(), nullptr), static_cast<long>(methods.size()));
+    for (const std::vector<const LocalVariableList*>& lists : seen)
+        EXPECT_EQ(lists, seen[0]);
+    EXPECT_EQ(declarationText(again.at("fix/Shapes.class")), whole.at("fix/Shapes.class"));
+}
+
+// An archive rebuilt after its classes were read no longer holds their records: the declaration
+// texts show the methods without them rather than another version's variables.
+TEST_F(ClassFileReaderJavacTest, LocalVariablesOfARebuiltArchiveAreNotShown) {
+    const std::filesystem::path classes = folder.path() / "classes";
+    std::filesystem::create_directories(classes);
+    ASSERT_TRUE(compile("17", {"Shapes.java"}, classes));
+    const std::filesystem::path jar = folder.path() / "fix.jar";
+    const auto makeJar = [&] {
+        return testsupport::runProgram({testsupport::machineJdk()->home + "/bin/jar", "cf", jar.string(),
+                                        "-C", classes.string(), "."})
+            .succeeded();
+    };
+    ASSERT_TRUE(makeJar());
+    const std::map<std::string, ClassRef> archived = readArchive(jar);
+    ASSERT_EQ(archived.count("fix/Shapes.class"), 1U);
+    std::filesystem::remove(jar);
+    ASSERT_TRUE(makeJar()); // the same classes in a new file
+
+    const std::string text = declarationText(archived.at("fix/Shapes.class"));
+    EXPECT_NE(text.find("    public static int max(int a1, int a2);\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("        int first;"), std::string::npos) << text;
+    EXPECT_EQ(text.find("    {\n"), std::string::npos) << text;
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "classpath/AttributeReaders.h"
 #include "classpath/BytesReader.h"
 #include "classpath/ClassFileHeader.h"
+#include "classpath/ClassFileReader.h"
 #include "classpath/ConstPool.h"
 #include "classpath/ConstPoolEntry.h"
 #include "classpath/InnerClassInfo.h"
 #include "classpath/JarReader.h"
 #include "platform/Process.h"
+#include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/SymbolsLockState.h"
 
 #include "ThrownMessage.h"
 #include "support/TemporaryFolder.h"
@@ -20,6 +24,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,24 +133,28 @@ ClassSummary readClass(BytesReader& in, std::size_t size, const std::string& whe
     return summary;
 }
 
-// The last LineNumberTable of a Code attribute's body, read here from the bytes themselves.
-std::optional<std::vector<CodeInfo::LineNumber>> rawLineNumbers(BytesReader body, const ConstPool& pool) {
+// The (name, descriptor) of each record of the last LocalVariableTable of a Code attribute's body,
+// read here from the bytes themselves; empty without one.
+std::vector<std::pair<std::string, std::string>> rawLocalVariables(BytesReader body, const ConstPool& pool) {
     body.readU4(); // max_stack, max_locals
     body.readBytes(body.readU4());
     body.readBytes(8U * body.readU2());
-    std::optional<std::vector<CodeInfo::LineNumber>> lines;
+    std::vector<std::pair<std::string, std::string>> locals;
     for (std::uint16_t count = body.readU2(); count > 0; --count) {
         const String name = pool.getString(body.readU2());
         BytesReader attribute = body.part(body.readU4());
-        if (name.value() != u"LineNumberTable")
+        if (name.value() != u"LocalVariableTable")
             continue;
-        lines.emplace(attribute.readU2());
-        for (CodeInfo::LineNumber& line : *lines) {
-            line.startPc = attribute.readU2();
-            line.lineNumber = attribute.readU2();
+        locals.clear();
+        for (std::uint16_t entries = attribute.readU2(); entries > 0; --entries) {
+            attribute.readU4(); // start_pc, length
+            const String variable = pool.getString(attribute.readU2());
+            locals.emplace_back(stringToStdString(variable),
+                                stringToStdString(pool.getString(attribute.readU2())));
+            attribute.readU2(); // index
         }
     }
-    return lines;
+    return locals;
 }
 
 // Reads the rest of a class file after this_class: every member and attribute, the Code and
@@ -161,9 +170,14 @@ void readMembersAndAttributes(BytesReader& in, const ConstPool& pool, const std:
             readAttribute(pool, in, [&](const String& name, std::uint32_t length, BytesReader& body) {
                 if (name.value() == u"Code") {
                     BytesReader raw = body;
-                    RefCount<CodeInfo> code = readCode(body, pool);
-                    EXPECT_FALSE(code->bytecode().empty()) << where;
-                    EXPECT_EQ(code->lineNumbers(), rawLineNumbers(raw, pool)) << where;
+                    const RefCount<CodeInfo> code = readCodeLocals(body, pool);
+                    std::vector<std::pair<std::string, std::string>> locals;
+                    if (const LocalVariableList* list = code ? code->localVariableList() : nullptr) {
+                        for (std::int32_t v = 0; v < list->size(); ++v)
+                            locals.emplace_back(stringToStdString(list->at(v).name),
+                                                stringToStdString(list->at(v).descriptor));
+                    }
+                    EXPECT_EQ(locals, rawLocalVariables(raw, pool)) << where;
                 } else if (name.value() == u"InnerClasses") {
                     const ArrayBase records = readInnerClasses(pool, body);
                     for (std::int32_t r = 0; r < records.size(); ++r)
@@ -385,6 +399,32 @@ TEST_F(JdkClassFilesTest, EveryEntryOfTheBaseModuleListsAndReads) {
     EXPECT_TRUE(reader.seekEntry(String("java/lang/String.class")));
     EXPECT_FALSE(reader.seekEntry(String("java/lang/string.class")));
     EXPECT_EQ(reader.getLastResult(), -1);
+}
+
+// Classes the package index reads from a module leave their local-variable records there; the
+// declaration text reads them from the module and shows what the whole class file gives.
+TEST_F(JdkClassFilesTest, ModuleClassesShowTheLocalVariablesOfTheirClassFiles) {
+    const std::string jmod = testsupport::machineJdk()->home + "/jmods/java.base.jmod";
+    TALVOR_REQUIRE(std::filesystem::exists(jmod), "no " << jmod);
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    JarReader reader{String(jmod)};
+    ASSERT_TRUE(reader.open());
+    for (const char* entry :
+         {"java/lang/String.class", "java/util/HashMap.class",
+          "java/util/concurrent/ConcurrentHashMap$Node.class", "java/lang/Object.class"}) {
+        ASSERT_TRUE(reader.seekEntry(String(entry))) << entry;
+        antlr_improved::RefCount<ClassInfo> archived;
+        ASSERT_TRUE(reader.readCurrentClass(archived)) << entry;
+        std::string bytes;
+        ASSERT_TRUE(reader.readCurrentEntry(bytes)) << entry;
+        std::istringstream in(bytes);
+        antlr_improved::RefCount<ClassInfo> whole;
+        parseClassFile(in, whole);
+        ASSERT_TRUE(archived && whole) << entry;
+        const std::string text = whole->getDeclarationText(0).toStdString();
+        EXPECT_EQ(archived->getDeclarationText(0).toStdString(), text) << entry;
+        EXPECT_NE(text.find("        "), std::string::npos) << entry << " shows local variables\n" << text;
+    }
 }
 
 } // namespace

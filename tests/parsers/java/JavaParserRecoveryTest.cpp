@@ -101,6 +101,12 @@ const RecoveryCase cases[] = {
      "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
      "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR x) (SPLIT_ERROR_EXPR (LITERAL_new Foo "
      "MISSING_ERROR_EXPR)) (SPLIT_ERROR_EXPR a)))))"},
+    // The same when the type breaks off: nothing follows a type that was never noted.
+    {"class A { void m() { x = new Foo<>(); y = new Bar(; } }",
+     "1:34 unexpected token: >\n1:51 unexpected token: ;\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR x) (SPLIT_ERROR_EXPR y) (SPLIT_ERROR_EXPR "
+     "(LITERAL_new Bar MISSING_ERROR_EXPR))))))"},
     {"class A { void m() { f(a.b. ; g(); } }", "1:27 unexpected token: .\n",
      "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
      "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR (METHOD_CALL f)) (SPLIT_ERROR_EXPR (DOT a b)) "

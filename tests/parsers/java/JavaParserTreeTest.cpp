@@ -27,6 +27,12 @@ const ShapeCase statementCases[] = {
     {"z = (a) - b;", "(EXPR (ASSIGN z (MINUS a b)))"},
     {"w = (a) b;", "(EXPR (ASSIGN w (TYPECAST (TYPE a) b)))"},
     {"q = (a).b;", "(EXPR (ASSIGN q (DOT a b)))"},
+    // A parenthesised dotted name is a cast only when an operand follows the ')'.
+    {"z = (a.b) + c;", "(EXPR (ASSIGN z (PLUS (DOT a b) c)))"},
+    {"z = (a.b) !c;", "(EXPR (ASSIGN z (TYPECAST (TYPE (DOT a b)) (LNOT c))))"},
+    {"z = (a) (b);", "(EXPR (ASSIGN z (TYPECAST (TYPE a) b)))"},
+    {"f((a)); g((a.b), c);",
+     "(EXPR (METHOD_CALL f (ELIST (EXPR a)))) (EXPR (METHOD_CALL g (ELIST (EXPR (DOT a b)) (EXPR c))))"},
     {"f(x instanceof int);",
      "(EXPR (METHOD_CALL f (ELIST (EXPR (LITERAL_instanceof x (TYPE LITERAL_int))))))"},
     {"a.b.c(x);", "(EXPR (METHOD_CALL (DOT (DOT a b) c) (ELIST (EXPR x))))"},
@@ -50,6 +56,12 @@ const ShapeCase statementCases[] = {
     {"for (;;) ;", "(LITERAL_for FOR_INIT FOR_CONDITION FOR_ITERATOR EMPTY_STAT)"},
     {"for (String s : list) f(s);", "(LITERAL_for (FOR_EACH_CLAUSE (PARAMETER_DEF MODIFIERS (TYPE String) s) "
                                     "(EXPR list)) (EXPR (METHOD_CALL f (ELIST (EXPR s)))))"},
+    {"for (final int[] a : m) ;", "(LITERAL_for (FOR_EACH_CLAUSE (PARAMETER_DEF (MODIFIERS LITERAL_final) "
+                                  "(TYPE (ARRAY_DECLARATOR LITERAL_int)) a) (EXPR m)) EMPTY_STAT)"},
+    {"for (java.util.Map.Entry e : s) ;", "(LITERAL_for (FOR_EACH_CLAUSE (PARAMETER_DEF MODIFIERS (TYPE (DOT "
+                                          "(DOT (DOT java util) Map) Entry)) e) (EXPR s)) EMPTY_STAT)"},
+    {"for (x ? y : z;;) ;",
+     "(LITERAL_for (FOR_INIT (ELIST (EXPR (QUESTION x y z)))) FOR_CONDITION FOR_ITERATOR EMPTY_STAT)"},
     {"for (int i = 0, j = 1; i < j; i++, j--) {}",
      "(LITERAL_for (FOR_INIT (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) i (ASSIGN (EXPR 0))) (VARIABLE_DEF "
      "MODIFIERS (TYPE LITERAL_int) j (ASSIGN (EXPR 1)))) (FOR_CONDITION (EXPR (LT_ i j))) (FOR_ITERATOR "
