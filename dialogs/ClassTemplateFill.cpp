@@ -81,10 +81,6 @@ bool isObjectMethod(const std::string& key) {
     return key == "equals(java.lang.Object,)" || key == "hashCode()" || key == "toString()";
 }
 
-void addImport(const std::string& qualified, ImportList& imports) {
-    StubGenerator::shortName(qualified, &imports);
-}
-
 // A type as written where the superclass declares it, with each class name written by its simple
 // name and imported by the one it stands for there: a class read from source names its types as
 // its own imports let it ("File"), a class file by their qualified names. A name that names no
@@ -146,7 +142,16 @@ std::string sourceMethodStub(const MethodInfo& method, ImportList& imports) {
            utf8OrEmpty(TypeSpec::defaultValueText(method.returnType.kind())) + ";\n\t}";
 }
 
-// One stub per accessible constructor: a private one cannot be called from the subclass.
+// A subclass calls its superclass's public and protected constructors, and those without an access
+// word only from the superclass's own package; never a private one.
+bool callableFromSubclass(const MethodInfo& constructor, bool samePackage) {
+    const auto& m = constructor.modifiers;
+    if (m.test(JavaModifiers::Private))
+        return false;
+    return samePackage || m.test(JavaModifiers::Public) || m.test(JavaModifiers::Protected);
+}
+
+// One stub per accessible constructor.
 std::string constructorStub(const MethodInfo& constructor, const std::string& className,
                             ImportList& imports) {
     auto* context = const_cast<MethodInfo*>(&constructor);
@@ -259,6 +264,7 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
     if (!check(spec, types, error))
         return false;
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    const bool unnamed = spec.packageName.empty() || spec.packageName == NewPackagePath::defaultPackageText();
     std::string result = templateText;
     ImportList imports;
     TemplateText::replaceAll(result, "[$FILEDATE]", spec.fileDate);
@@ -273,10 +279,13 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
         TemplateText::replaceAll(result, "[$CLASSNAME]", spec.name);
         std::vector<std::string> pieces;
         if (spec.superclassConstructors && !spec.extendsName.empty()) {
-            if (const ClassRef super = findTyped(types, spec.extendsName, spec.packageName))
+            if (const ClassRef super = findTyped(types, spec.extendsName, spec.packageName)) {
+                const bool samePackage =
+                    JavaNames::packagePart(nameOf(*super)) == (unnamed ? std::string() : spec.packageName);
                 for (const MethodInfo* method : methodsOf(*super))
-                    if (method->isConstructor() && !method->modifiers.test(JavaModifiers::Private))
+                    if (method->isConstructor() && callableFromSubclass(*method, samePackage))
                         pieces.push_back(constructorStub(*method, spec.name, imports));
+            }
         }
         std::string implements;
         std::set<std::string> seenTypes;
@@ -299,13 +308,10 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
                                  implements.empty() ? std::string() : " implements " + implements.substr(2));
         TemplateText::replaceAll(result, "[$METHODS]", members.empty() ? std::string() : members.substr(1));
         std::string extends;
-        if (!spec.extendsName.empty()) {
-            extends = " extends " + JavaNames::simpleName(spec.extendsName);
-            addImport(spec.extendsName, imports);
-        }
+        if (!spec.extendsName.empty())
+            extends = " extends " + StubGenerator::shortName(spec.extendsName, &imports);
         TemplateText::replaceAll(result, "[$EXTENDS]", extends);
     }
-    const bool unnamed = spec.packageName.empty() || spec.packageName == NewPackagePath::defaultPackageText();
     TemplateText::replaceAll(result, "[$PACKAGE]",
                              unnamed ? std::string() : "package " + spec.packageName + ";\n\n");
     TemplateText::replaceAll(result, "[$IMPORT]",

@@ -229,6 +229,7 @@ NodeRef SourceFileInfo::findNodeAt(int line, int column, bool nameMode) const {
     const NodeMap& map = nameMode ? nameNodesByLine : constructNodesByEndLine;
     const auto first = std::lower_bound(map.begin(), map.end(), line,
                                         [](const FiledNode& entry, int key) { return entry.line < key; });
+    NodeRef constructorCall;
     for (auto at = first; at != map.end() && at->line == line; ++at) {
         const FiledNode& filed = *at;
         if (!nameMode) {
@@ -244,10 +245,16 @@ NodeRef SourceFileInfo::findNodeAt(int line, int column, bool nameMode) const {
         const int type = filed.node->getType();
         const bool call = type == ModelTokenTypes::SUPER_CTOR_CALL || type == ModelTokenTypes::CTOR_CALL;
         const int length = decodeText(filed.node->getText()).length();
-        if ((start <= column || (call && start <= column + 1)) && column <= start + length)
-            return filed.node;
+        if ((start <= column || (call && start <= column + 1)) && column <= start + length) {
+            // The "(" of super( or this( reaches one column past it, where the first argument's name
+            // may start: that name is what the place means.
+            if (!call)
+                return filed.node;
+            if (!constructorCall)
+                constructorCall = filed.node;
+        }
     }
-    return NodeRef();
+    return constructorCall;
 }
 
 void SourceFileInfo::trimNodeMaps() {

@@ -19,6 +19,10 @@
 // its scriptlets, expressions and declarations, as its editor does.
 // --accessors FILE:CLASS.FIELD prints the file as Generate Getters and Setters leaves it for that
 // field. --project FILE.cpj adds the project's source folders to the source path.
+// --choose ENTRY/CLOSING@FILE:LINE:COLUMN... (the caret just after the typed part of a member's name)
+// chooses the member-list entry named ENTRY ("name()": the entry of a call without arguments) as the
+// Java view does when CLOSING closes the list (a fill-up character of " ([.>", or "enter"), the
+// character typed too unless the entry took it; prints the file, or rewrites it with --in-place.
 // --organize-imports FILE... prints each file as Edit > Organize Imports leaves it (the report lines to
 // stderr), against the JDK of --jdk or else the first one found as the program finds it, the archives
 // and class folders of --classpath (":" between them) and the source path; with --in-place each file
@@ -34,6 +38,7 @@
 #include "editors/assist/AccessorGenerator.h"
 #include "editors/assist/BraceAutoIndenter.h"
 #include "editors/assist/CodeAssistContext.h"
+#include "editors/assist/CompletionInsertion.h"
 #include "editors/assist/DefinitionLocator.h"
 #include "editors/assist/ExpressionEndScan.h"
 #include "editors/assist/SourceFileDocument.h"
@@ -274,9 +279,58 @@ std::string definitionOf(const talvor::CodeAssistContext::SymbolRef& symbol, con
     return std::string(kind) + " " + place.path + " " + at;
 }
 
-// Every request at FILE:LINE:COLUMN through the code-assistance engine.
-bool engineAt(const std::string& where, const std::string& request, int tabWidth, PackageManager* manager,
-              const SourcePathModel* sources, const std::string& jdkHome, bool last) {
+// --choose on the member list at the place: the entry named `choice` ("NAME/CLOSING") chosen as the
+// Java view chooses it.
+bool chooseEntry(const std::string& where, const std::string& choice, talvor::CodeAssistContext& context,
+                 MemoryTextModel& text, int caret, int wordStart, const std::string& path, bool inPlace) {
+    const std::size_t slash = choice.rfind('/');
+    const std::string name = choice.substr(0, slash);
+    const std::string closingText = slash == std::string::npos ? std::string() : choice.substr(slash + 1);
+    if (closingText != "enter" &&
+        (closingText.size() != 1 || std::string(" ([.>").find(closingText) == std::string::npos)) {
+        std::cerr << "talvor-jsym: " << where << ": expected ENTRY/CLOSING (one of \" ([.>\" or enter)\n";
+        return false;
+    }
+    const char closing = closingText == "enter" ? '\n' : closingText[0];
+    const bool call = name.ends_with("()");
+    const std::string plain = call ? name.substr(0, name.size() - 2) : name;
+    const std::vector<talvor::CodeCompletionSuggestion> suggestions = context.getSuggestions();
+    const auto entry = std::find_if(suggestions.begin(), suggestions.end(), [&](const auto& one) {
+        return talvor::CompletionInsertion::nameOf(one) == plain &&
+               (!call || (one.insertText == name && one.caretOffset == 0));
+    });
+    if (entry == suggestions.end()) {
+        std::cerr << "talvor-jsym: " << where << ": no entry " << name << " in the member list\n";
+        return false;
+    }
+    const talvor::CompletionInsertion::Edit edit =
+        talvor::CompletionInsertion::choose(text, caret, wordStart, *entry, closing);
+    talvor::CompletionInsertion::apply(text, edit);
+    // The control types the character that closed the list unless the entry took it.
+    if (closing != '\n' && !edit.consumed)
+        text.insertText(edit.caret, std::string(1, closing));
+    if (!inPlace) {
+        std::cout << text.characters();
+        return true;
+    }
+    std::string error;
+    if (!platform::writeFileSafely(path, text.characters(), &error)) {
+        std::cerr << "talvor-jsym: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+// Every request at FILE:LINE:COLUMN through the code-assistance engine (for --choose,
+// ENTRY/CLOSING@FILE:LINE:COLUMN).
+bool engineAt(std::string where, const std::string& request, int tabWidth, PackageManager* manager,
+              const SourcePathModel* sources, const std::string& jdkHome, bool last, bool inPlace) {
+    std::string choice;
+    if (request == "--choose") {
+        const std::size_t at = where.find('@');
+        choice = at == std::string::npos ? std::string() : where.substr(0, at);
+        where = at == std::string::npos ? where : where.substr(at + 1);
+    }
     std::string path;
     int line = 0;
     int column = 0;
@@ -284,6 +338,10 @@ bool engineAt(const std::string& where, const std::string& request, int tabWidth
     if (!readPlace(where, path, line, column, bytes))
         return false;
     const bool page = path.size() > 4 && path.compare(path.size() - 4, 4, ".jsp") == 0;
+    if (page && request == "--choose") {
+        std::cerr << "talvor-jsym: " << where << ": --choose takes Java files only\n";
+        return false;
+    }
     const std::string pageBytes = page ? bytes : std::string();
     if (page) {
         // A page's Java, as its editor asks: the place moves to the line of the Java text it is in.
@@ -327,10 +385,11 @@ bool engineAt(const std::string& where, const std::string& request, int tabWidth
     using Kind = talvor::CodeAssistContext::Kind;
     if (request == "--complete" || request == "--resolve")
         return printSymbols(where, request == "--complete", context, text, line, column);
-    if (request == "--list") {
+    if (request == "--list" || request == "--choose") {
         // After a "." the members of the expression before it; elsewhere what is visible there.
         const int caret = text.findColumn(line - 1, column - 1);
-        const int dot = talvor::ExpressionEndScan::identifierStart(text, caret) - 1;
+        const int wordStart = talvor::ExpressionEndScan::identifierStart(text, caret);
+        const int dot = wordStart - 1;
         const bool afterDot = dot >= 0 && text.charAt(dot) == '.';
         context.run(Kind::kMemberList, false, text, 1, line - 1, column - 1, 0, !afterDot, afterDot, false,
                     0);
@@ -338,6 +397,8 @@ bool engineAt(const std::string& where, const std::string& request, int tabWidth
             std::cerr << "talvor-jsym: " << where << ": no member list here\n";
             return false;
         }
+        if (request == "--choose")
+            return chooseEntry(where, choice, context, text, caret, wordStart, path, inPlace);
         const std::string list = context.getCompletionText();
         std::cout << list << (list.empty() ? "" : "\n");
         // The lists of several places one after the other, an empty line between two.
@@ -542,6 +603,8 @@ int usage() {
            "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] "
            "--list|--hover|--calltip|--definition "
            "FILE:LINE:COLUMN...\n"
+           "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --choose [--in-place] "
+           "ENTRY/CLOSING@FILE:LINE:COLUMN...\n"
            "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --accessors "
            "FILE:CLASS.FIELD\n"
            "       talvor-jsym [--tab N] [--jdk HOME] [--classpath PATH[:PATH...]] [--sourcepath "
@@ -586,7 +649,8 @@ using namespace talvor;
 
 int main(int argc, char** argv) {
     ToolArguments arguments({"--summary", "--scopes", "--complete", "--resolve", "--list", "--hover",
-                             "--calltip", "--definition", "--accessors", "--organize-imports", "--in-place"},
+                             "--calltip", "--definition", "--choose", "--accessors", "--organize-imports",
+                             "--in-place"},
                             {"--tab", "--jdk", "--sourcepath", "--project", "--classpath"});
     const auto tabWidth = arguments.parse(argc, argv) ? arguments.positiveInt("--tab", 8) : std::nullopt;
     if (!tabWidth)
@@ -646,7 +710,7 @@ int main(int argc, char** argv) {
     PackageManager* manager = project ? &*project : nullptr;
     std::string engineRequest;
     for (const char* request :
-         {"--complete", "--resolve", "--list", "--hover", "--calltip", "--definition"}) {
+         {"--complete", "--resolve", "--list", "--hover", "--calltip", "--definition", "--choose"}) {
         if (arguments.has(request))
             engineRequest = request;
     }
@@ -662,7 +726,7 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < arguments.files().size(); ++i)
             done = engineAt(arguments.files()[i], engineRequest, *tabWidth, manager,
                             sources ? &*sources : nullptr, jdkHome.value_or(""),
-                            i + 1 == arguments.files().size()) &&
+                            i + 1 == arguments.files().size(), arguments.has("--in-place")) &&
                    done;
     } else if (done) {
         Totals totals;

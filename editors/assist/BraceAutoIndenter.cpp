@@ -16,11 +16,11 @@ constexpr int kLookBack = 50;
 } // namespace
 
 BraceAutoIndenter::StyleProfile BraceAutoIndenter::javaProfile() {
-    return StyleProfile{31, {1, 3, 17, 18}, 10, 12};
+    return StyleProfile{31, {1, 3, 17, 18}, 10, 12, 6};
 }
 
 BraceAutoIndenter::StyleProfile BraceAutoIndenter::markupProfile() {
-    return StyleProfile{0xFF, {57, 58, 59}, 65, 66};
+    return StyleProfile{0xFF, {57, 58, 59}, 65, 66, 63};
 }
 
 BraceAutoIndenter::BraceAutoIndenter(TextModel& text, StyleProfile profile, int indentUnit, bool useTabs,
@@ -64,6 +64,71 @@ void BraceAutoIndenter::setLineIndentation(int line, int indentation) {
     text_.deleteRange(start, end - start);
     text_.insertText(start, blanks);
     text_.endUndoGroup();
+}
+
+bool BraceAutoIndenter::opensString(int endStyle, int lineEnd) const {
+    // A string cut after a backslash is styled as going on over the line end (as C continues it);
+    // Java has no such continuation: it is as open as any other.
+    if (endStyle == profile_.unterminatedStringStyle)
+        return true;
+    if (profile_.stringStyle == 0 || endStyle != profile_.stringStyle)
+        return false;
+    int backslashes = 0;
+    while (lineEnd - backslashes > 0 && text_.charAt(lineEnd - backslashes - 1) == '\\')
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
+int BraceAutoIndenter::closingQuote(int contentStart) const {
+    const int end = text_.lineEnd(text_.lineFromPosition(contentStart));
+    for (int p = contentStart; p < end; ++p) {
+        if (text_.charAt(p) == '\\')
+            ++p;
+        else if (text_.charAt(p) == '"')
+            return p;
+    }
+    return -1;
+}
+
+int BraceAutoIndenter::cutEscapeStart(int contentStart, int end) const {
+    const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
+    const auto isHex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    int p = contentStart;
+    while (p < end) {
+        if (text_.charAt(p) != '\\') {
+            ++p;
+            continue;
+        }
+        const int escape = p++;
+        if (p >= end)
+            return escape; // the backslash alone
+        if (text_.charAt(p) == 'u') {
+            while (p < end && text_.charAt(p) == 'u')
+                ++p;
+            int digits = 0;
+            while (digits < 4 && p < end && isHex(text_.charAt(p))) {
+                ++digits;
+                ++p;
+            }
+            if (digits < 4 && p >= end)
+                return escape;
+        } else if (isOctal(text_.charAt(p))) {
+            // Up to three digits from "0" to "377": one cut short could take the next line's digit.
+            const int longest = text_.charAt(p) <= '3' ? 3 : 2;
+            int digits = 0;
+            while (digits < longest && p < end && isOctal(text_.charAt(p))) {
+                ++digits;
+                ++p;
+            }
+            if (digits < longest && p >= end)
+                return escape;
+        } else {
+            ++p;
+        }
+    }
+    return end;
 }
 
 int BraceAutoIndenter::autoIndentLines(int firstLine, int lastLine, int caret) {
@@ -131,20 +196,36 @@ int BraceAutoIndenter::autoIndentLines(int firstLine, int lastLine, int caret) {
         if (followsComment && start == text_.lineEnd(lastLine)) {
             text_.insertText(start, "*");
             extra = 1;
-        } else if (!followsComment && endStyle == profile_.unterminatedStringStyle) {
+        } else if (!followsComment && opensString(endStyle, text_.lineEnd(lastLine - 1))) {
             previousEnd = text_.lineEnd(lastLine - 1);
             const int lowest = std::max(text_.lineStart(lastLine - 1), previousEnd - kLookBack);
             int open = previousEnd - 1;
-            while (open >= lowest && styleAt(open) == profile_.unterminatedStringStyle)
+            while (open >= lowest && styleAt(open) == endStyle)
                 --open;
             ++open;
             if (text_.charAt(open) == '\'') {
                 text_.insertText(previousEnd, "'");
                 keepColumn = false;
             } else {
-                text_.insertText(indentPosition(lastLine), "\"");
-                text_.insertText(previousEnd, "\" +");
-                extra = 1;
+                // An escape cut by the line break goes down whole, so that neither half stands alone.
+                const int cut = cutEscapeStart(open + 1, previousEnd);
+                const std::string moved = text_.textRange(cut, previousEnd);
+                text_.beginUndoGroup();
+                text_.insertText(indentPosition(lastLine), "\"" + moved);
+                text_.deleteRange(cut, previousEnd - cut);
+                text_.insertText(cut, "\" +");
+                // "+" binds looser than a member access: "ab".equals(x) cut in two takes parentheses.
+                const int close = closingQuote(indentPosition(lastLine) + 1);
+                int after = close + 1;
+                while (close >= 0 && after < text_.lineEnd(lastLine) &&
+                       (text_.charAt(after) == ' ' || text_.charAt(after) == '\t'))
+                    ++after;
+                if (close >= 0 && text_.charAt(after) == '.') {
+                    text_.insertText(close + 1, ")");
+                    text_.insertText(open, "(");
+                }
+                text_.endUndoGroup();
+                extra = 1 + static_cast<int>(moved.size());
             }
         }
     }

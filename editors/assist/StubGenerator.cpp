@@ -45,9 +45,18 @@ std::string modifierText(const CommonInfo& symbol) {
 } // namespace
 
 std::string StubGenerator::shortName(const std::string& qualifiedName, ImportList* imports) {
-    noteImport(qualifiedName, imports);
     const std::size_t dot = qualifiedName.rfind('.');
-    return dot == std::string::npos ? qualifiedName : qualifiedName.substr(dot + 1);
+    if (dot == std::string::npos)
+        return qualifiedName;
+    const std::string simple = qualifiedName.substr(dot + 1);
+    // A simple name already imported for another class stays qualified: two imports of one simple
+    // name do not compile.
+    if (imports != nullptr && std::any_of(imports->begin(), imports->end(), [&](const std::string& name) {
+            return name != qualifiedName && name.size() > simple.size() && name.ends_with("." + simple);
+        }))
+        return qualifiedName;
+    noteImport(qualifiedName, imports);
+    return simple;
 }
 
 std::string StubGenerator::shortTypeText(const TypeSpec& type, ImportList* imports) {

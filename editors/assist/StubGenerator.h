@@ -36,6 +36,8 @@ public:
     // makes of it; the punctuation between ("<", ", ", "[]") stays.
     static std::string mapTypeNames(const std::string& text,
                                     const std::function<std::string(const std::string&)>& name);
+    // The simple name, its qualified name joining `imports`; the qualified name itself when `imports`
+    // holds another class of that simple name.
     static std::string shortName(const std::string& qualifiedName, ImportList* imports);
 };
 

@@ -3,6 +3,7 @@
 #include "editing/TextModel.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace talvor {
@@ -97,7 +98,18 @@ Result codeComment(TextModel& text, Range range, bool (*isCommentAt)(const TextM
                             (range.start == text.lineStart(first) || range.start == text.indentEnd(first));
     if (wholeLines)
         return lineComments(text, range);
+    // A "*/" inside (a comment's end, or in a string) would end the new comment early and leave the
+    // rest as broken code.
+    if (text.textRange(range.start, range.end).find("*/") != std::string::npos)
+        return std::nullopt;
     return wrap(text, range, "/*", "*/");
+}
+
+// The markup views' comment test, and inside script their documentation comments (44, 59) too: a
+// comment put inside one ends it early.
+bool isScriptCommentAt(const TextModel& text, int position) {
+    const int style = text.styleAt(position);
+    return style == 44 || style == 59 || CommentEdits::isMarkupCommentAt(text, position);
 }
 
 Result codeUncomment(TextModel& text, Range range) {
@@ -179,8 +191,18 @@ bool CommentEdits::removeLineComment(TextModel& text, int line) {
 }
 
 bool CommentEdits::isJavaCommentAt(const TextModel& text, int position) {
-    const int style = text.styleAt(position);
-    return style == 1 || style == 2;
+    // Documentation comments too (their text and tags): a comment put inside one ends it early.
+    switch (text.styleAt(position) & 31) {
+    case 1:
+    case 2:
+    case 3:
+    case 15:
+    case 17:
+    case 18:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool CommentEdits::isMarkupCommentAt(const TextModel& text, int position) {
@@ -251,7 +273,7 @@ Result CommentEdits::xmlUncomment(TextModel& text, Range selection) {
 Result CommentEdits::htmlComment(TextModel& text, Range selection) {
     const Range range = pullBackEnd(text, caretLineOr(text, selection));
     if (isScriptStyle(text.styleAt(range.start)) && isScriptStyle(text.styleAt(range.end)))
-        return codeComment(text, range, &CommentEdits::isMarkupCommentAt);
+        return codeComment(text, range, &isScriptCommentAt);
     return markupComment(text, range);
 }
 

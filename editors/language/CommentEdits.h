@@ -20,7 +20,8 @@ public:
     };
     using Result = std::optional<Range>;
 
-    // Java: line comments over whole lines, else a block comment; nothing inside a comment.
+    // Java: line comments over whole lines, else a block comment; nothing inside a comment (documentation
+    // comments too), nor a block comment around a "*/".
     static Result javaComment(TextModel& text, Range selection);
     // Java: a block comment's delimiters around the range, else the lines' line comments; a
     // documentation comment stays.
@@ -45,7 +46,8 @@ public:
     // Removes the "//" at the line's start or indentation; false when there is none.
     static bool removeLineComment(TextModel& text, int line);
 
-    // The Java view's comment test (styles 1 and 2), the markup views' (9, 42, 43, 57, 58).
+    // The Java view's comment test (styles 1 and 2, and the documentation comment's 3, 15, 17 and 18),
+    // the markup views' (9, 42, 43, 57, 58).
     static bool isJavaCommentAt(const TextModel& text, int position);
     static bool isMarkupCommentAt(const TextModel& text, int position);
 };

@@ -44,9 +44,10 @@ struct GoldenCase {
 
 std::vector<GoldenCase> goldenCases() {
     std::vector<GoldenCase> cases;
-    // Superclass constructors (the private one left out: the subclass could not call it), two
-    // interfaces with a super-interface's, a generic and a java.lang.reflect method; default,
-    // static, Object's and duplicate methods left out; main last.
+    // Superclass constructors (the private one and the one for the superclass's own package left out:
+    // the subclass could not call them), two interfaces with a super-interface's, a generic and a
+    // java.lang.reflect method, and a second class named List written qualified; default, static,
+    // Object's and duplicate methods left out; main last.
     ClassSpec worker = classSpec("Worker", "com.acme");
     worker.extendsName = "acme.base.Base";
     worker.superclassConstructors = true;

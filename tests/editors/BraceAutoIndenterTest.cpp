@@ -49,6 +49,18 @@ TEST(BraceAutoIndenterTest, JavaLinesTakeTheirIndentationFromBracesCommentsAndSt
          "class A {\n    /* one\n     *|\n    */\n}\n"},
         {"an open string", "class A {\n    String s = \"abc\n|\n}\n",
          "class A {\n    String s = \"abc\" +\n    \"|\n}\n"},
+        // An escape cut by the line break goes to the new line whole: the strings still compile and
+        // join to the same text.
+        {"an open string after a backslash", "class A {\n    String s = \"say \\\n|\"hi\\\"\";\n}\n",
+         "class A {\n    String s = \"say \" +\n    \"\\|\"hi\\\"\";\n}\n"},
+        {"an open string after an escaped backslash", "class A {\n    String s = \"a\\\\\n|b\";\n}\n",
+         "class A {\n    String s = \"a\\\\\" +\n    \"|b\";\n}\n"},
+        {"an open string inside a unicode escape", "class A {\n    String s = \"\\u00\n|41\";\n}\n",
+         "class A {\n    String s = \"\" +\n    \"\\u00|41\";\n}\n"},
+        {"an open string inside an octal escape", "class A {\n    String s = \"x\\12\n|3\";\n}\n",
+         "class A {\n    String s = \"x\" +\n    \"\\12|3\";\n}\n"},
+        {"an open string whose member is taken", "class A {\n    boolean b = \"ab\n|cd\" .equals(x);\n}\n",
+         "class A {\n    boolean b = (\"ab\" +\n    \"|cd\") .equals(x);\n}\n"},
         {"an open character literal", "class A {\n    char c = 'a\n|\n}\n",
          "class A {\n    char c = 'a'\n    |\n}\n"},
         // Lined up inside the comment, but no "*" after line 0.

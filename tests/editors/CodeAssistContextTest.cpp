@@ -100,6 +100,7 @@ TEST_F(CodeAssistContextTest, MemberListsCarryTypesAndImagesEntryByEntry) {
         {"index", {"count  -  int?7", "self()  -  Members?4"}, {}},
         {"call", {"count  -  int?7", "over(String s, int b)  -  void?4"}, {}},
         {"chain", {"count  -  int?7"}, {}},
+        {"ctorArgument", {"count  -  int?7", "self()  -  Members?4"}, {}},
         // Only static members, and none that is private or protected, can be imported.
         {"staticImport", {"shared  -  int?7"}, {"LIMIT", "hidden", "count", "secret"}},
     };

@@ -104,6 +104,16 @@ TEST(CommentEdits, JavaCommentAndUncomment) {
         {"an empty selection comments its line", "class A {\n    int| a;\n}\n",
          "class A {\n    //int| a;\n}\n", 1},
         {"a blank line is left alone", "class A {\n   |\n}\n", "class A {\n   \n}\n (unchanged)", 0},
+        // A comment inside or around another would end early and leave broken code.
+        {"ending inside a documentation comment: nothing",
+         "class A {\n    [int a;\n    /**\n     * Do]c.\n     */\n}\n",
+         "class A {\n    int a;\n    /**\n     * Doc.\n     */\n}\n (unchanged)", 0},
+        {"around a comment's end: nothing", "class A { [int a; /* a */ int b]; }\n",
+         "class A { int a; /* a */ int b; }\n (unchanged)", 0},
+        {"around a \"*/\" in a string: nothing", "class A { [String s = \"*/\"]; }\n",
+         "class A { String s = \"*/\"; }\n (unchanged)", 0},
+        {"whole lines around a comment: line comments", "class A {\n[    int a; /* a */\n]}\n",
+         "class A {\n[    //int a; /* a */]\n}\n", 1},
     };
     runJava(comments, &CommentEdits::javaComment);
     const Case uncomments[] = {
@@ -119,11 +129,17 @@ TEST(CommentEdits, JavaCommentAndUncomment) {
 }
 
 // Styles by marker lines: each character of `styles` (a digit run as one style per character,
-// 'c' = comment style 9, 's' = server script 56, 'k' = script comment 57, 'm' = markup 1).
+// 'c' = comment style 9, 's' = server script 56, 'k' = script comment 57, 'd' = script documentation
+// comment 59, 'm' = markup 1).
 void styleBy(MemoryTextModel& model, const std::string& styles) {
     std::string bytes;
     for (char c : styles)
-        bytes += static_cast<char>(c == 'c' ? 9 : c == 's' ? 56 : c == 'k' ? 57 : c == 'm' ? 1 : 0);
+        bytes += static_cast<char>(c == 'c'   ? 9
+                                   : c == 's' ? 56
+                                   : c == 'k' ? 57
+                                   : c == 'd' ? 59
+                                   : c == 'm' ? 1
+                                              : 0);
     bytes.resize(static_cast<std::size_t>(model.length()), bytes.empty() ? 0 : bytes.back());
     model.setStyles(0, bytes);
 }
@@ -174,6 +190,17 @@ TEST(CommentEdits, JspAndHtmlChooseByTheStylesAtTheEnds) {
     };
     run(jsp, &CommentEdits::jspComment, stylePage);
     run(jsp, &CommentEdits::htmlComment, stylePage);
+    // A scriptlet selection ending inside a documentation comment is left alone: a comment put there
+    // would end it early.
+    const Case intoDoc[] = {
+        {"ending inside a documentation comment: nothing", "<p>t</p>\n<%\n[int x;\n/** do]c */\n%>\n",
+         "<p>t</p>\n<%\nint x;\n/** doc */\n%>\n (unchanged)", 0},
+    };
+    const auto styleDoc = [](MemoryTextModel& m) {
+        styleBy(m, std::string(12, 'm') + std::string(7, 's') + std::string(11, 'd') + "mmm");
+    };
+    run(intoDoc, &CommentEdits::jspComment, styleDoc);
+    run(intoDoc, &CommentEdits::htmlComment, styleDoc);
     // Uncomment of a markup comment removes exactly its delimiters.
     MemoryTextModel markup("<!--<p>t</p>-->\n");
     styleBy(markup, "m");

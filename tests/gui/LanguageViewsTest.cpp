@@ -1,6 +1,9 @@
 #include "GuiTest.h"
 #include "GuiTestSupport.h"
 
+#include "editors/CommentSelections.h"
+#include "editors/TypingPlaces.h"
+
 #include "editors/EditorServices.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/CssEditorView.h"
@@ -16,12 +19,17 @@
 #include "editors/wx/XmlEditorView.h"
 #include "project/ScriptedPrompter.h"
 #include "project/settings/CGlobalSetting.h"
+#include "support/JavaCorpus.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/docmdi.h>
 #include <wx/menu.h>
+
+#include <filesystem>
+#include <map>
 
 namespace talvor {
 
@@ -183,6 +191,92 @@ TEST_F(LanguageViewsTest, JavaFoldCommandsAndTheContextMenusOfTheJavaAndJspViews
     ASSERT_NE(jsp, nullptr);
     EXPECT_EQ(labels(*jsp->buildContextMenu(inText)),
               (std::vector<std::string>{"Cut", "Copy", "Paste", "-", "Go To Definition"}));
+}
+
+// A few of JUnit's files edited in the Java view on the control as a developer edits them: Comment then
+// Uncomment and Increase then Decrease Indent give their bytes back, and so does Undo; then Enter at every
+// line end and inside every string literal and a closing brace typed again where a line starts with one. The
+// files so typed compile as the untouched tree does.
+TEST_F(LanguageViewsTest, JUnitFilesEditedInTheJavaViewCompileAsBefore) {
+    const testsupport::JunitMainSources junit(TALVOR_SOURCE_DIR);
+    TALVOR_REQUIRE(junit.available(),
+                   "no JUnit corpus beside the checkout or no " << testsupport::kHamcrestJar);
+    // Escapes in strings, a string whose member is taken, a comment inside a line, a package-private
+    // constructor, and a file with CR LF line ends.
+    const char* const files[] = {"junit/framework/TestCase.java",
+                                 "org/junit/internal/matchers/TypeSafeMatcher.java",
+                                 "org/junit/runner/Description.java", "org/junit/rules/DisableOnDebug.java",
+                                 "org/junit/runner/FilterFactories.java"};
+    std::map<std::string, std::string> edited;
+    for (const char* relative : files) {
+        SCOPED_TRACE(relative);
+        const std::string original = testsupport::readFileBytes(junit.root() / relative);
+        auto* view = dynamic_cast<JavaEditorView*>(
+            open(std::filesystem::path(relative).filename().string(), original));
+        ASSERT_NE(view, nullptr);
+        EditorControl& c = view->control();
+        const auto text = [&c] { return c.GetText().utf8_string(); };
+        ASSERT_EQ(text(), original);
+
+        int commented = 0;
+        for (int line = c.GetLineCount() - 1; line >= 0; line -= 3) {
+            c.styleAll();
+            const auto kind =
+                static_cast<testsupport::CommentSelection>(line % testsupport::kCommentSelections);
+            const std::optional<CommentEdits::Range> selection = selectionOf(c.textModel(), kind, line);
+            if (!selection)
+                continue;
+            c.SetSelection(selection->start, selection->end);
+            view->commentSelection(); // as the child frame runs Comment
+            if (text() == original)
+                continue;
+            ++commented;
+            // One undo step each way.
+            const std::string comment = text();
+            const int start = c.GetSelectionStart();
+            const int end = c.GetSelectionEnd();
+            c.Undo();
+            ASSERT_EQ(text(), original) << "undone at line " << line + 1;
+            c.Redo();
+            ASSERT_EQ(text(), comment) << "redone at line " << line + 1;
+            c.SetSelection(start, end);
+            view->uncommentSelection(); // on what Comment left selected
+            ASSERT_EQ(text(), original)
+                << testsupport::kCommentSelectionNames[static_cast<int>(kind)] << " at line " << line + 1;
+        }
+        EXPECT_GT(commented, 5);
+        c.SelectAll();
+        view->runCommand(33012); // Increase Indent
+        EXPECT_NE(text(), original);
+        view->runCommand(33013); // Decrease Indent
+        ASSERT_EQ(text(), original);
+        c.Undo();
+        c.Undo();
+        ASSERT_EQ(text(), original) << "both undone";
+
+        for (int k = 0; k < testsupport::kTypingKinds; ++k) {
+            const auto kind = static_cast<testsupport::TypingKind>(k);
+            c.styleAll();
+            for (const int place : testsupport::typingPlaces(c.textModel(), kind)) {
+                if (kind == testsupport::TypingKind::ClosingBraces) {
+                    c.DeleteRange(place, 1);
+                    c.GotoPos(place);
+                    guitest::typeChar(c, '}');
+                } else {
+                    c.GotoPos(place);
+                    c.NewLine();
+                }
+            }
+        }
+        EXPECT_NE(text(), original);
+        edited[relative] = text();
+    }
+    EXPECT_EQ(junit.errorsOfCopy("typed",
+                                 [&edited](const std::string& relative, const std::string& text) {
+                                     const auto found = edited.find(relative);
+                                     return found != edited.end() ? found->second : text;
+                                 }),
+              junit.errorsBefore());
 }
 
 } // namespace

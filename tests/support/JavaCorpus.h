@@ -4,12 +4,14 @@
 // the checkout, their files, and what javac says about a tree of them.
 
 #include "support/ProgramRun.h"
+#include "support/TemporaryFolder.h"
 #include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +82,55 @@ inline std::multiset<std::string> javacErrors(const std::filesystem::path& root,
     }
     return errors;
 }
+
+// JUnit's main sources unpacked into a temporary folder, with javac's errors over the untouched tree, for
+// the tests of a command applied to every file: copies with each file changed compile as the tree did.
+class JunitMainSources {
+public:
+    // `available` false (with a failure) when the corpus or hamcrest is missing or does not unpack.
+    explicit JunitMainSources(const std::filesystem::path& sourceDir) {
+        const std::string archive = junitCorpusArchive(sourceDir);
+        if (archive.empty() || !std::filesystem::exists(kHamcrestJar))
+            return;
+        root_ = unpackJunitMainSources(archive, folder_.path());
+        if (!std::filesystem::is_directory(root_))
+            return;
+        files_ = javaFilesBelow(root_);
+        errorsBefore_ = javacErrors(root_, folder_.path() / "classes", kHamcrestJar);
+        available_ = !files_.empty();
+    }
+
+    bool available() const { return available_; }
+    const std::filesystem::path& root() const { return root_; }
+    const std::vector<std::string>& files() const { return files_; }
+    const std::multiset<std::string>& errorsBefore() const { return errorsBefore_; }
+
+    // The temporary folder the sources are unpacked into: copies and classes go beside them.
+    const std::filesystem::path& folder() const { return folder_.path(); }
+
+    // Writes a copy of the tree named `name` with each file's text through `change` (the file's path
+    // relative to the root, its text) and answers javac's errors over the copy; its classes go to
+    // folder()/classes-NAME.
+    std::multiset<std::string>
+    errorsOfCopy(const std::string& name,
+                 const std::function<std::string(const std::string& relative, const std::string& text)>&
+                     change) const {
+        const std::filesystem::path copy = folder_.path() / name;
+        for (const std::string& file : files_) {
+            const std::filesystem::path relative = std::filesystem::relative(file, root_);
+            std::filesystem::create_directories((copy / relative).parent_path());
+            writeFileBytes(copy / relative, change(relative.string(), readFileBytes(file)));
+        }
+        return javacErrors(copy, folder_.path() / ("classes-" + name), kHamcrestJar);
+    }
+
+private:
+    TemporaryFolder folder_;
+    std::filesystem::path root_;
+    std::vector<std::string> files_;
+    std::multiset<std::string> errorsBefore_;
+    bool available_ = false;
+};
 
 } // namespace testsupport
 
