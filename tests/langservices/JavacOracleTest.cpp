@@ -492,12 +492,12 @@ TEST_F(JavacOracleTest, ACollectionsLibraryBindsAsJavacBindsIt) {
     const fs::path sources = fs::path(cache) / "collections4/source/src/main/java";
     ASSERT_TRUE(fs::is_directory(sources)) << "the corpus could not be fetched:\n" << fetched;
     const Report report = compare("commons-collections4", {sources.string()});
-    // Floors below what is reached today (93.3% and 96.4%, on a machine under load a little less),
-    // so that a change that loses bindings fails here. Most of the rest are calls javac binds through
-    // inference our model does not make (none bound); a wrong binding is what must not come back.
-    EXPECT_GE(report.intoJdk.sameShare(), 0.92);
-    EXPECT_GE(report.intoCorpus.sameShare(), 0.95);
-    EXPECT_LE(report.intoJdk.wrong + report.intoCorpus.wrong, 7);
+    // Floors at what is reached today (93.3% and 96.4%, 4 wrong; the same lists quiet and under
+    // load), so that a change that loses bindings fails here. Most of the rest are calls javac binds
+    // through inference our model does not make (none bound); a wrong binding must not come back.
+    EXPECT_GE(report.intoJdk.sameShare(), 0.93);
+    EXPECT_GE(report.intoCorpus.sameShare(), 0.96);
+    EXPECT_LE(report.intoJdk.wrong + report.intoCorpus.wrong, 4);
 }
 
 } // namespace
