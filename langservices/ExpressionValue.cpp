@@ -1,6 +1,7 @@
 #include "langservices/ExpressionValue.h"
 
 #include "core/TextConversions.h"
+#include "langservices/CallChoiceMemo.h"
 #include "langservices/GenericMembers.h"
 #include "langservices/TypeCompatibility.h"
 #include "langservices/TypeNameClass.h"
@@ -207,6 +208,7 @@ UnitRef ExpressionValue::getScope() const {
 
 SymbolRef ExpressionValue::resolveNode(const NodeRef& node, SymbolResultSet* results, bool* isPackage,
                                        bool wantsConstructors, EvaluationCache* cache) {
+    const CallChoiceMemo::Scope choices;
     if (isPackage != nullptr)
         *isPackage = false;
     if (!node || !prepareChain(node.get(), cache))
@@ -290,6 +292,7 @@ SymbolRef ExpressionValue::resolveNode(const NodeRef& node, SymbolResultSet* res
 }
 
 SymbolRef ExpressionValue::resolveToSymbol(const NodeRef& node, int& flagsOut) {
+    const CallChoiceMemo::Scope choices;
     if (!node || !prepareChain(node.get(), nullptr))
         return SymbolRef();
     evaluateNode(node.get(), modeOfNode(node), nullptr);
@@ -300,6 +303,7 @@ SymbolRef ExpressionValue::resolveToSymbol(const NodeRef& node, int& flagsOut) {
 }
 
 SymbolRef ExpressionValue::resolveForCompletion(int count, const NodeRef& node, int& flagsOut, bool asCall) {
+    const CallChoiceMemo::Scope choices;
     initContext(node, *this);
     if (!node)
         return SymbolRef();

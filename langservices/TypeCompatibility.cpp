@@ -1,5 +1,6 @@
 #include "langservices/TypeCompatibility.h"
 
+#include "langservices/CallChoiceMemo.h"
 #include "langservices/ExpressionValue.h"
 #include "langservices/TypeNameClass.h"
 #include "symbols/FieldInfo.h"
@@ -92,16 +93,28 @@ String typeTextOfTypeNode(const NodeRef& typeNode) {
 }
 
 // A check of a call reached again while its own arguments are checked (overload choice resolves
-// the called name, which asks for the same check) answers "no choice" at once.
-thread_local std::vector<const ModelNode*> callsBeingChecked;
+// the called name, which asks for the same check) answers "no choice" at once. Such an answer for
+// an outer call makes the checks nested in it depend on where they were asked: those are not
+// remembered.
+struct CallBeingChecked {
+    const ModelNode* call;
+    bool answeredForOuter;
+};
+thread_local std::vector<CallBeingChecked> callsBeingChecked;
 
 class CallCheckGuard {
 public:
     explicit CallCheckGuard(const ModelNode* call) {
-        reentered_ =
-            std::find(callsBeingChecked.begin(), callsBeingChecked.end(), call) != callsBeingChecked.end();
-        if (!reentered_)
-            callsBeingChecked.push_back(call);
+        const auto found =
+            std::find_if(callsBeingChecked.begin(), callsBeingChecked.end(),
+                         [&](const CallBeingChecked& checked) { return checked.call == call; });
+        reentered_ = found != callsBeingChecked.end();
+        if (reentered_) {
+            for (auto inner = found + 1; inner != callsBeingChecked.end(); ++inner)
+                inner->answeredForOuter = true;
+        } else {
+            callsBeingChecked.push_back({call, false});
+        }
     }
     ~CallCheckGuard() {
         if (!reentered_)
@@ -110,6 +123,8 @@ public:
     CallCheckGuard(const CallCheckGuard&) = delete;
     CallCheckGuard& operator=(const CallCheckGuard&) = delete;
     bool reentered() const { return reentered_; }
+    // Whether the check may be remembered: no outer call was answered "no choice" within it.
+    bool standsAlone() const { return !reentered_ && !callsBeingChecked.back().answeredForOuter; }
 
 private:
     bool reentered_ = false;
@@ -808,9 +823,20 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const NodeRef&
 bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call, antlr_improved::RefCount<MethodInfo>* chosen) {
     if (!call)
         return false;
+    const CallChoiceMemo::Scope memo;
+    // Only a caller that wants the choice is answered from the memo: one that wants the findings
+    // reported gets the check made in full.
+    if (chosen != nullptr) {
+        if (const CallChoiceMemo::Choice* known = CallChoiceMemo::find(call.get())) {
+            if (known->fits)
+                *chosen = known->chosen;
+            return known->fits;
+        }
+    }
     CallCheckGuard guard(call.get());
     if (guard.reentered())
         return false;
+    CallChoiceMemo::countCheck();
     NodeRef called = call->getFirstChild();
     std::vector<String> argumentTypes;
     // Explicit type arguments (a.<T>m()) stand between the name and the argument list.
@@ -834,8 +860,11 @@ bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call, antlr_improved::R
         ExpressionValue::initContext(name, lookup);
         lookup.resolveNode(name, &candidates);
     }
-    if (candidates.empty())
+    if (candidates.empty()) {
+        if (guard.standsAlone())
+            CallChoiceMemo::remember(call.get(), {});
         return false;
+    }
     CodeUnit* context = contextOfNode(call, file);
     String lastName = makeEmptyString();
     std::vector<MethodInfo*> methods;
@@ -883,6 +912,8 @@ bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call, antlr_improved::R
         if (firstFit)
             break;
     }
+    if (guard.standsAlone())
+        CallChoiceMemo::remember(call.get(), {static_cast<bool>(firstFit), firstFit});
     if (firstFit) {
         if (chosen != nullptr)
             *chosen = firstFit;
