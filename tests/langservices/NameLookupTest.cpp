@@ -3,6 +3,7 @@
 // constructor choice, and walks over cyclic supertypes. Positions are marked in the sources:
 // /*.name*/ is a caret just after a "." (a member list), /*@name*/ stands before a name to resolve.
 
+#include "langservices/CallChoiceMemo.h"
 #include "langservices/CodeAssistProbe.h"
 #include "langservices/ExpressionValue.h"
 #include "langservices/TypeCompatibility.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -348,6 +350,45 @@ TEST(NameLookupTest, TiedOverloadsChooseTheSameWhicheverClassCameFirst) {
                          dynamic_cast<MethodInfo&>(*method).getParametersText().toStdString());
     }
     EXPECT_EQ(chosen[0], chosen[1]);
+}
+
+// A chain of calls of an overloaded method (a builder's append(a).append(b)...): choosing each
+// overload types the receiver, itself such a call, so without remembering the choices a chain of
+// n calls is checked 2^n times and a hover hangs. Each call of the chain is checked in full once.
+TEST(NameLookupTest, AChainOfOverloadedCallsIsCheckedOncePerCall) {
+    constexpr int kLinks = 24;
+    const char* const arguments[] = {"1", "\"a\"", "true"};
+    std::string chain = "new Chain()";
+    for (int i = 0; i < kLinks; ++i)
+        chain += std::string(".add(") + arguments[i % 3] + ")";
+    MarkedSource source("class Chain {\n"
+                        "    Chain add(int v) { return this; }\n"
+                        "    Chain add(String s) { return this; }\n"
+                        "    Chain add(boolean b) { return this; }\n"
+                        "    String done() { return null; }\n"
+                        "    void run() {\n"
+                        "        " +
+                        chain +
+                        "./*@last*/add(\"z\")./*@done*/done();\n"
+                        "        " +
+                        chain +
+                        "./*.members*/done();\n"
+                        "    }\n"
+                        "}\n");
+    ASSERT_TRUE(source.parsed);
+    const std::uint64_t before = CallChoiceMemo::checksMade();
+    const SymbolRef last = source.resolve("last");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(dynamic_cast<MethodInfo&>(*last).getParametersText().toStdString(), "(String)");
+    EXPECT_LE(CallChoiceMemo::checksMade() - before, static_cast<std::uint64_t>(kLinks + 1));
+
+    const std::uint64_t beforeDone = CallChoiceMemo::checksMade();
+    EXPECT_EQ(where(source.resolve("done")), "done@5");
+    EXPECT_LE(CallChoiceMemo::checksMade() - beforeDone, static_cast<std::uint64_t>(kLinks + 1));
+
+    const std::uint64_t beforeMembers = CallChoiceMemo::checksMade();
+    EXPECT_EQ(count(source.members("members"), "add"), 3);
+    EXPECT_LE(CallChoiceMemo::checksMade() - beforeMembers, static_cast<std::uint64_t>(kLinks));
 }
 
 TEST(NameLookupTest, EnumMembersIncludeTheImplicitOnesOnce) {
