@@ -170,9 +170,10 @@ def new_item(s, app, folder_row, entry, name, path):
     entries, menu = context_entries(app, folder_row, entry)
     menu.wait("menu item", entry).click()
     proposed = tree_item(app, name, timeout=30)
-    first = folder_row.children()[0] if folder_row.children() else None
-    expect(first is not None and first.name == name,
-           f"the proposed {name!r} is the folder's first row: {[c.name for c in folder_row.children()]}")
+    # The accessibility tree may list the row before it lists it among the folder's children.
+    journey.wait_for(lambda: [c.name for c in folder_row.children()][:1] == [name],
+                     f"the proposed {name!r} as the folder's first row", timeout=10,
+                     describe=lambda: str([c.name for c in folder_row.children()]))
     journey.journey_pause(1.0)  # the label's edit is open
     s.key("Return")
     journey.wait_for(lambda: os.path.exists(path), f"{name} to be made on disk by Enter", timeout=30,
