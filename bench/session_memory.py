@@ -85,17 +85,6 @@ def line(name, point, figures, fresh=None):
             f"{figures.get('RssFile', 0):6.1f}){ratio}")
 
 
-def make_build_complete(sources):
-    """hamcrest 2.2's everyItem is typed otherwise than the 1.3 JUnit was written for."""
-    path = os.path.join(sources, "org", "junit", "matchers", "JUnitMatchers.java")
-    text = journey.read(path)
-    fixed = text.replace("return CoreMatchers.everyItem(elementMatcher);",
-                         "return (Matcher) CoreMatchers.everyItem(elementMatcher);")
-    if fixed == text:
-        raise journey.JourneyFailure(f"{path} no longer holds the everyItem line the benchmark mends")
-    journey.write(path, fixed)
-
-
 def run_profile(app):
     app.menu("Run", "Execute")
     journey.wait_for(lambda: "OK (0 tests)" in app.output_pane("Run").text(),
@@ -222,7 +211,7 @@ def main():
     failed = True
     try:
         project, sources, scratch, files = soak.junit_workspace(s, RUN_MAIN)
-        make_build_complete(sources)
+        soak.make_build_complete(sources)
         talvor = talvor_session(s, project, sources, scratch, files, args.cycles, args.after, args.stats)
         geany = []
         if not args.no_geany and shutil.which("geany"):

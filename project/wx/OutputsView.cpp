@@ -1,6 +1,7 @@
 #include "project/wx/OutputsView.h"
 
 #include "core/ResourceStrings.h"
+#include "project/wx/FixedScrollbars.h"
 #include "project/wx/OutputContextMenu.h"
 #include "resources/StringTable.h"
 
@@ -51,6 +52,7 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
         texts_[i] = new wxTextCtrl(tabs_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                    wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
         texts_[i]->SetFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
+        FixedScrollbars::apply(*texts_[i]);
         const OutputPane pane = kPanes[i];
         texts_[i]->Bind(wxEVT_CHAR, [this, pane](wxKeyEvent& event) { onChar(pane, event); });
         texts_[i]->Bind(wxEVT_TEXT_PASTE, [this, pane](wxClipboardTextEvent&) { pasteClipboard(pane); });

@@ -38,7 +38,17 @@ def double_clicking_an_error_of_a_failed_compile_opens_its_line(s):
     pane = app.output_pane("Build")
     text = pane.text()
     # The message's line, near its start: the path may run past the pane's right edge.
-    x, y = pane.character_point(text.rindex("\n", 0, text.index("Hello.java:12:")) + 3)
+    offset = text.rindex("\n", 0, text.index("Hello.java:12:")) + 3
+    # The pane shows a few lines from the end: the wheel brings the message's line into view, as a
+    # person scrolls to it.
+    px, py, pw, ph = pane.extents()
+    for _ in range(20):
+        x, y = pane.character_point(offset)
+        if py <= y < py + ph:
+            break
+        s.click_at(px + pw // 2, py + ph // 2, button=4 if y < py else 5)
+        journey.journey_pause(0.3)
+    expect(py <= y < py + ph, f"the message's line scrolled into the Build pane's view ({x}, {y})")
 
     def editor_on_line(line):
         for node in app.main_window().walk():

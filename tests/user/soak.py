@@ -207,6 +207,37 @@ def junit_workspace(s, run_main=None):
     return project, sources, scratch, files
 
 
+def make_build_complete(sources):
+    """hamcrest 2.2's everyItem is typed otherwise than the 1.3 JUnit was written for."""
+    path = os.path.join(sources, "org", "junit", "matchers", "JUnitMatchers.java")
+    text = journey.read(path)
+    fixed = text.replace("return CoreMatchers.everyItem(elementMatcher);",
+                         "return (Matcher) CoreMatchers.everyItem(elementMatcher);")
+    if fixed == text:
+        raise journey.JourneyFailure(f"{path} no longer holds the everyItem line the benchmark mends")
+    journey.write(path, fixed)
+
+
+@case
+def a_real_project_built_and_run_ends_without_a_toolkit_complaint(s):
+    """JUnit 4 built and its runner run, then File > Exit: the output panes' text boxes were torn down
+    with a scroll still pending, and the toolkit's overlay scroll bars complained on standard error."""
+    expect(corpus_path() is not None, f"the corpus {CORPUS} is there")
+    journey.hamcrest()
+    project, sources, _, _ = junit_workspace(s, "org.junit.runner.JUnitCore")
+    make_build_complete(sources)
+    app = s.start(project)
+    journey.wait_for(lambda: app.main_window().find("tree item", "Project JUnit") is not None,
+                     "the JUnit project in the tree", timeout=120, describe=app.describe)
+    build(app)
+    app.menu("Run", "Execute")
+    journey.wait_for(lambda: "OK (0 tests)" in app.output_pane("Run").text(),
+                     "JUnit's runner to report in the Run pane", timeout=180, describe=app.describe)
+    time.sleep(2)  # the run's last lines shown, as a person reads them before leaving
+    app.exit({"Save": "No"}, timeout=120)
+    s.check_stderr(app)
+
+
 @case
 def soak(s):
     corpus = corpus_path()
