@@ -202,6 +202,21 @@ PackageManager::PackageRef PackageManager::addPackageDirectory(const String& fol
     return package;
 }
 
+void PackageManager::forgetPackageDirectories(const String& folder) {
+    platform::SingleLock writing(writeMutex(), true);
+    if (!writing.isLocked())
+        return;
+    std::vector<PackageRef> located;
+    for (const SymbolsTable::SymbolRef& symbol : packages.symbols()) {
+        auto* package = dynamic_cast<PackageInfo*>(symbol.get());
+        if (package != nullptr && package->getManager() == this &&
+            package->locations.contains(folder.value()))
+            located.emplace_back(package);
+    }
+    for (const PackageRef& package : located)
+        package->removeLocation(packages, folder);
+}
+
 CodeUnit::SymbolRef PackageManager::findSymbol(const String& name) {
     platform::SingleLock writing(writeMutex(), true);
     if (!writing.isLocked())

@@ -96,6 +96,9 @@ public:
     // Under the write lock: forgets every package (also the unnamed one).
     void clearPackages();
     PackageRef addPackageDirectory(const String& folder, const String& name);
+    // Takes the lock: the source root (or class-path folder) is no location of any package any more;
+    // a package left without location and without source file goes.
+    void forgetPackageDirectories(const String& folder);
     // Under the write lock: the symbol a dotted name denotes ("a.b.C.m(int)" is a.b.C.m): the
     // package that is the name's longest leading part (else the unnamed one), then its class, then
     // member classes, fields and methods declared in it. Empty when a part is not found.

@@ -46,8 +46,10 @@ std::optional<std::string> entriesRefused(const std::string& folder) {
     if (::geteuid() != 0)
         return std::nullopt;
     std::string probe = folder + (folder.back() == '/' ? "" : "/") + ".talvor-probe-XXXXXX";
+    // The system's word alone would puzzle: /proc answers "No such file or directory" although it is
+    // there.
     if (::mkdtemp(probe.data()) == nullptr)
-        return folder + ": " + reasonOf(errno);
+        return folder + ": no folder can be made in it (" + reasonOf(errno) + ")";
     ::rmdir(probe.c_str());
     return std::nullopt;
 }

@@ -21,14 +21,50 @@ std::vector<std::string> splitCommandLine(std::string_view text, std::size_t cap
             ++i;
         if (i == text.size())
             break;
-        const char end = text[i] == '"' ? '"' : ' ';
-        if (end == '"')
-            ++i;
-        const std::size_t stop = std::min(text.find(end, i), text.size());
-        arguments.emplace_back(text.substr(i, stop - i));
-        i = stop == text.size() ? stop : stop + 1;
+        if (text[i] != '"') {
+            const std::size_t stop = std::min(text.find(' ', i), text.size());
+            arguments.emplace_back(text.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
+        std::string argument;
+        for (++i; i < text.size(); ++i) {
+            if (text[i] != '"') {
+                argument += text[i];
+            } else if (i + 1 < text.size() && text[i + 1] == '"') {
+                argument += '"';
+                ++i;
+            } else {
+                ++i;
+                break;
+            }
+        }
+        arguments.push_back(std::move(argument));
     }
     return arguments;
+}
+
+std::string quoteCommandArgument(std::string_view argument) {
+    if (!argument.empty() && argument.find(' ') == std::string_view::npos && argument.front() != '"')
+        return std::string(argument);
+    std::string quoted = "\"";
+    for (const char c : argument) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string joinCommandLine(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) {
+        if (!text.empty())
+            text += ' ';
+        text += quoteCommandArgument(argument);
+    }
+    return text;
 }
 
 namespace {

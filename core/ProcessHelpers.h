@@ -12,9 +12,16 @@ namespace talvor {
 class ActiveProjectAccess;
 
 // The arguments of a command line: blanks separate them; an argument that starts with '"' runs to
-// the next '"' (blanks included), and a '"' inside an unquoted argument belongs to it. At most
-// capacity arguments are taken; the rest of the text is ignored.
+// the next '"' that is not doubled (blanks included; "" inside it stands for one '"'), and a '"'
+// inside an unquoted argument belongs to it. At most capacity arguments are taken; the rest of the
+// text is ignored.
 std::vector<std::string> splitCommandLine(std::string_view commandLine, std::size_t capacity);
+// One argument written so that splitCommandLine reads it back: bare when it can stand so, else in
+// '"' with each '"' doubled. The commands the program shows are written this way, so that one
+// copied into a profile's own command runs as shown.
+std::string quoteCommandArgument(std::string_view argument);
+// The arguments so written, joined by blanks.
+std::string joinCommandLine(const std::vector<std::string>& arguments);
 
 // The file a program of an argument vector runs from: the name itself when it holds a '/', else the
 // first folder of PATH with an executable file of that name. Empty when there is no such file.

@@ -5,6 +5,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/JavaNames.h"
 #include "dialogs/ProjectPagesApply.h"
+#include "dialogs/SourceRootFinder.h"
 #include "platform/SafeFileWrite.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
@@ -45,7 +46,9 @@ std::string NewProjectPlan::nameProblem(const std::string& typedName) {
     const std::string name = trimmed(typedName);
     if (name.empty())
         return "Type the project's name.";
-    if (!isValidProjectName(name) || !JavaNames::isSafeFileName(name + ".cpj"))
+    if (std::string problem = projectNameProblem(name); !problem.empty())
+        return problem;
+    if (!JavaNames::isSafeFileName(name + ".cpj"))
         return loadResourceString(resources::IDS_INVALID_PROJECT_NAME);
     return {};
 }
@@ -108,6 +111,23 @@ std::vector<std::string> NewProjectPlan::existingFiles() const {
         if (std::filesystem::exists(std::filesystem::symlink_status(file.path, failure)))
             existing.push_back(file.path);
     return existing;
+}
+
+std::vector<std::string> NewProjectPlan::sourcesIntoExistingTree() const {
+    std::vector<std::string> into;
+    if (sourceFolders_.empty() || !SourceRootFinder::holdsJavaSources(sourceFolders_.front()))
+        return into;
+    for (const ProjectTemplates::File& file : files_)
+        if (isPathWithin(file.path, sourceFolders_.front()))
+            into.push_back(file.path);
+    return into;
+}
+
+void NewProjectPlan::leaveOutSources() {
+    const std::vector<std::string> left = sourcesIntoExistingTree();
+    std::erase_if(files_, [&left](const ProjectTemplates::File& file) {
+        return std::find(left.begin(), left.end(), file.path) != left.end();
+    });
 }
 
 bool NewProjectPlan::write(bool replaceExisting, std::string* error) const {

@@ -53,6 +53,14 @@ public:
     const std::vector<ProjectTemplates::File>& files() const { return files_; }
     // Template files whose target is there already: the wizard asks once whether to keep them.
     std::vector<std::string> existingFiles() const;
+    // The template's files bound for the first source folder when that folder holds Java sources
+    // already (a tree made into a project): the wizard asks before it adds them.
+    std::vector<std::string> sourcesIntoExistingTree() const;
+    // Those files are not written, and Run starts no template class.
+    void leaveOutSources();
+    std::string firstSourceFolder() const {
+        return sourceFolders_.empty() ? std::string() : sourceFolders_.front();
+    }
 
     // Makes the folders and writes the files (safely, UTF-8, "\n" line ends); an existing file is
     // replaced only with `replaceExisting`. False with the first failure.

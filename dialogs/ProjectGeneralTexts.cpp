@@ -1,11 +1,29 @@
 #include "dialogs/ProjectGeneralTexts.h"
 
+#include <optional>
+
 namespace talvor {
 
 namespace {
 
 std::string joined(const std::string& folder, const std::string& name) {
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+// The part of `path` below `folder` ("build" of /w/p/build below /w/p/), or nothing when it lies
+// elsewhere (or is the folder itself).
+std::optional<std::string> partBelow(const std::string& path, std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty() || path.size() <= folder.size() + 1 || !path.starts_with(folder) ||
+        (folder != "/" && path[folder.size()] != '/'))
+        return std::nullopt;
+    std::string rest = path.substr(folder == "/" ? 1 : folder.size() + 1);
+    while (!rest.empty() && rest.back() == '/')
+        rest.pop_back();
+    if (rest.empty())
+        return std::nullopt;
+    return rest;
 }
 
 } // namespace
@@ -18,8 +36,12 @@ ProjectGeneralTexts::ProjectGeneralTexts(std::string defaultFolder, bool withPro
 void ProjectGeneralTexts::setAll(std::string name, std::string path, std::string output, std::string web) {
     readTexts(std::move(name), std::move(path), std::move(output), std::move(web));
     pathFollowsName_ = false;
-    outputFollowsPath_ = false;
-    webFollowsPath_ = false;
+    const std::optional<std::string> outputPart = partBelow(output_, path_);
+    outputFollowsPath_ = outputPart.has_value();
+    outputBelowPath_ = outputPart.value_or(std::string());
+    const std::optional<std::string> webPart = partBelow(web_, path_);
+    webFollowsPath_ = webPart.has_value();
+    webBelowPath_ = webPart.value_or(std::string());
 }
 
 void ProjectGeneralTexts::readTexts(std::string name, std::string path, std::string output, std::string web) {
@@ -58,11 +80,11 @@ void ProjectGeneralTexts::webChanged(const std::string& web) {
 bool ProjectGeneralTexts::followPath() {
     bool changed = false;
     if (outputFollowsPath_) {
-        output_ = joined(path_, "output");
+        output_ = joined(path_, outputBelowPath_);
         changed = true;
     }
     if (webFollowsPath_) {
-        web_ = joined(path_, "web");
+        web_ = joined(path_, webBelowPath_);
         changed = true;
     }
     return changed;

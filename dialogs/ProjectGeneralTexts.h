@@ -3,9 +3,10 @@
 #include <string>
 
 // The four texts of the project General page and how they follow one another: without a project
-// the path follows the name, and the output and web folders follow the path, until the user types
-// into the text that follows. Each change answers whether the other texts changed, so the page
-// writes them into its edits (without notifying itself).
+// the path follows the name; the output and web folders follow the path (keeping their place below
+// it: "output", or an existing project's "build"), until the user types into the text that follows.
+// An existing project's folder outside its path does not follow. Each change answers whether the
+// other texts changed, so the page writes them into its edits (without notifying itself).
 namespace talvor {
 
 class ProjectGeneralTexts {
@@ -13,7 +14,8 @@ public:
     // defaultFolder: the settings' default folder; the path starts as its "projects" folder.
     ProjectGeneralTexts(std::string defaultFolder, bool withProject);
 
-    // Values of an existing project; nothing follows anything after this.
+    // Values of an existing project: the path no longer follows the name; the output and web folders
+    // that lie below the path follow it.
     void setAll(std::string name, std::string path, std::string output, std::string web);
     // The texts as read from the edits; what follows what stays.
     void readTexts(std::string name, std::string path, std::string output, std::string web);
@@ -41,6 +43,9 @@ private:
     std::string path_;
     std::string output_;
     std::string web_;
+    // Where the followers lie below the path.
+    std::string outputBelowPath_ = "output";
+    std::string webBelowPath_ = "web";
     bool pathFollowsName_ = true;
     bool outputFollowsPath_ = true;
     bool webFollowsPath_ = true;

@@ -4,6 +4,8 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "dialogs/PathReconcile.h"
+#include "dialogs/SourceListEntries.h"
+#include "platform/SafeFileWrite.h"
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
 #include "project/model/ItemObserver.h"
@@ -30,10 +32,18 @@ std::string reasonOf(int error) {
     return std::strerror(error);
 }
 
-// Why the project file cannot be written in place.
+// Why the project file cannot be written in place: the safe write's own test, which also refuses
+// the superuser a file without write permission.
 std::optional<std::string> fileProblem(const std::string& file) {
-    if (::access(file.c_str(), F_OK) == 0)
-        return ::access(file.c_str(), W_OK) == 0 ? std::nullopt : std::optional<std::string>(reasonOf(errno));
+    if (::access(file.c_str(), F_OK) == 0) {
+        std::string why;
+        if (platform::mayReplaceFile(file, &why))
+            return std::nullopt;
+        // The message names the file already.
+        if (why.starts_with(file + ": "))
+            why.erase(0, file.size() + 2);
+        return why;
+    }
     const std::string folder = withoutTrailingSlashes(getDirectoryPart(file));
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return reasonOf(errno);
@@ -143,6 +153,11 @@ std::optional<ProjectPagesProblem> validateProjectPages(const AdmProject& projec
                                values.path + ": " + *reason);
     }
     const std::string folder = project.getProjectFolder();
+    // A folder inside another would give its files two package names.
+    if (const std::string clash = SourceListEntries::firstIntersection(values.sourceLines, folder);
+        !clash.empty())
+        return problem(ProjectPage::Source,
+                       loadResourceString(resources::IDS_ERROR_CANNOT_ADD_THE_FOLDER_33458) + "\r\n" + clash);
     const int type = project.getProjectType();
     if (type == 0 || type == 1) {
         const std::string output = effectiveOutputPath(values, folder);

@@ -1,6 +1,8 @@
 #include "dialogs/SourceListEntries.h"
 
 #include "core/PathUtils.h"
+#include "dialogs/PathReconcile.h"
+#include "project/model/ModelPaths.h"
 
 #include <algorithm>
 
@@ -42,12 +44,33 @@ void SourceListEntries::removePlaceholder() {
     hasPlaceholder_ = false;
 }
 
-bool SourceListEntries::intersects(const std::string& folder, const std::vector<std::string>& entries) {
-    const std::string chosen = trimmedSlashes(folder);
-    return std::any_of(entries.begin(), entries.end(), [&chosen](const std::string& entry) {
-        const std::string listed = trimmedSlashes(entry);
+void SourceListEntries::restorePlaceholder() {
+    placeholderText_ = defaultSourceText_.empty() ? std::string(kPlaceholderText) : defaultSourceText_;
+    items_ = {placeholderText_};
+    hasPlaceholder_ = true;
+}
+
+bool SourceListEntries::intersects(const std::string& folder, const std::vector<std::string>& entries,
+                                   const std::string& baseFolder) {
+    const std::string chosen = normalizedAbsolutePath(trimmedSlashes(folder), baseFolder);
+    return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+        if (trimmed(entry).empty())
+            return false;
+        const std::string listed = normalizedAbsolutePath(trimmedSlashes(entry), baseFolder);
         return isPathWithin(chosen, listed) || isPathWithin(listed, chosen);
     });
+}
+
+std::string SourceListEntries::firstIntersection(const std::vector<std::string>& entries,
+                                                 const std::string& baseFolder) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (trimmed(entries[i]).empty())
+            continue;
+        for (std::size_t j = i + 1; j < entries.size(); ++j)
+            if (intersects(entries[i], {entries[j]}, baseFolder))
+                return entries[i] + ", " + entries[j];
+    }
+    return {};
 }
 
 } // namespace talvor

@@ -24,10 +24,17 @@ public:
     void setDefaultSourceText(const std::string& text);
     const std::string& defaultSourceText() const { return defaultSourceText_; }
     void removePlaceholder();
+    // The list becomes the placeholder alone again, standing for the default source text.
+    void restorePlaceholder();
 
     // Whether the folder may be added beside the entries: compared on whole components and
-    // case-sensitively, no entry may equal it, contain it or lie inside it.
-    static bool intersects(const std::string& folder, const std::vector<std::string>& entries);
+    // case-sensitively, no entry may equal it, contain it or lie inside it. Relative entries (the
+    // properties list's "./src") are taken against baseFolder, the project's folder.
+    static bool intersects(const std::string& folder, const std::vector<std::string>& entries,
+                           const std::string& baseFolder = {});
+    // The first pair of the entries that intersect one another, as "a, b"; empty when none does.
+    static std::string firstIntersection(const std::vector<std::string>& entries,
+                                         const std::string& baseFolder);
 
 private:
     std::vector<std::string> items_;

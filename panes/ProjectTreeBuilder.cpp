@@ -85,8 +85,12 @@ void ProjectTreeBuilder::unbindSubtree(Node node) {
     const auto at = items_.find(node);
     if (at != items_.end()) {
         const auto held = nodes_.find(at->second);
-        if (held != nodes_.end() && held->second == node)
+        if (held != nodes_.end() && held->second == node) {
             nodes_.erase(held);
+            // The folder's children are listed under its next node when that node is opened.
+            if (auto* folder = dynamic_cast<AdmFolder*>(at->second))
+                folder->setExpanded(false);
+        }
         items_.erase(at);
     }
     if (node == newItemNode_)

@@ -35,6 +35,7 @@ DlgEditProject::DlgEditProject(wxWindow* parent, AdmProject& project, int startP
         lines.push_back(toRelativePath(root->getPath(), folder));
     source_->setLines(lines);
     source_->removePlaceholder();
+    source_->setBaseFolder(folder);
     items_[ProjectPage::Source] = addPage(source_);
     titles_[source_] = DlgProjectSource::getTitle();
 

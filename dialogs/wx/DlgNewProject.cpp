@@ -1,11 +1,13 @@
 #include "dialogs/wx/DlgNewProject.h"
 
 #include "core/ResourceStrings.h"
+#include "dialogs/SourceRootFinder.h"
 #include "dialogs/TemplateText.h"
 #include "dialogs/wx/DlgEditProject.h"
 #include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "project/settings/ProfileRegistry.h"
+#include "resources/StringTable.h"
 #include "ui/wx/CMessageBoxDialog.h"
 
 #include <filesystem>
@@ -51,6 +53,19 @@ DlgNewProject::DlgNewProject(wxWindow* parent, std::string templatesFolder, std:
         ask.buttonOf(kAnswerYes)->SetLabel("Keep");
         ask.buttonOf(kAnswerNo)->SetLabel("Replace");
         // Esc cancels: nothing is replaced by a key that means "not now".
+        const int answer = ask.ShowModal();
+        return answer == kAnswerCancel ? std::nullopt : std::optional<bool>(answer == kAnswerYes);
+    };
+    askAddSources_ = [this](const std::string& folder, const std::vector<std::string>& files) {
+        std::string list;
+        for (const std::string& path : files)
+            list += "\n" + path;
+        CMessageBoxDialog ask(this,
+                              wxString::FromUTF8(formatResourceString(resources::IDS_TEMPLATE_INTO_SOURCES,
+                                                                      {folder, list.substr(1)})),
+                              GetTitle(), PromptIcon::Question, MessageBoxButtons::YesNoCancel);
+        ask.buttonOf(kAnswerYes)->SetLabel("Add");
+        ask.buttonOf(kAnswerNo)->SetLabel("Leave Out");
         const int answer = ask.ShowModal();
         return answer == kAnswerCancel ? std::nullopt : std::optional<bool>(answer == kAnswerYes);
     };
@@ -112,7 +127,13 @@ void DlgNewProject::followPath() {
     general_->readControls();
     const std::string path = general_->getProjectPath();
     source_->setDefaultSourceText((std::filesystem::path(path) / "src").string());
+    source_->setBaseFolder(path);
     classpath_->setDefaultFolder(path);
+    // A tree that is there already: its packages' folders are the sources, not a new src folder.
+    if (path != searchedPath_) {
+        searchedPath_ = path;
+        source_->offerFolders(SourceRootFinder::findRoots(path), path);
+    }
 }
 
 void DlgNewProject::nextPage() {
@@ -177,6 +198,15 @@ bool DlgNewProject::onOK() {
     if (template_->selectedTemplate() == nullptr) {
         lastError_ = loadResourceString(34025);
     } else if (plan.prepare(asked, &lastError_)) {
+        // A tree that is there already: the template's Main.java goes into it only when asked for.
+        if (const std::vector<std::string> into = plan.sourcesIntoExistingTree();
+            !into.empty() && askAddSources_) {
+            const std::optional<bool> add = askAddSources_(plan.firstSourceFolder(), into);
+            if (!add)
+                return false;
+            if (!*add)
+                plan.leaveOutSources();
+        }
         const std::vector<std::string> existing = plan.existingFiles();
         const std::optional<bool> keep =
             !existing.empty() && askKeep_ ? askKeep_(existing) : std::optional<bool>(true);

@@ -29,6 +29,10 @@ public:
     using Create = std::function<bool(const NewProjectPlan& plan, bool replaceExisting, std::string* error)>;
     // Answers whether the listed files are kept; nothing when the user cancelled the creation.
     using AskKeep = std::function<std::optional<bool>(const std::vector<std::string>& existing)>;
+    // Answers whether the template's files go into a source folder that holds sources already;
+    // nothing when the user cancelled the creation.
+    using AskAddSources =
+        std::function<std::optional<bool>(const std::string& folder, const std::vector<std::string>& files)>;
 
     // defaultFolder: the settings' default folder (an empty path puts the project there).
     DlgNewProject(wxWindow* parent, std::string templatesFolder, std::string defaultFolder,
@@ -52,6 +56,7 @@ public:
     // nullptr unless a web application was chosen.
     DlgProjectWebServer* webServerPage() const { return webServer_; }
     void setAskKeep(AskKeep ask) { askKeep_ = std::move(ask); }
+    void setAskAddSources(AskAddSources ask) { askAddSources_ = std::move(ask); }
     const std::string& lastError() const { return lastError_; }
     void setQuiet(bool quiet) { quiet_ = quiet; }
 
@@ -67,6 +72,9 @@ private:
     ProjectServices& services_;
     Create create_;
     AskKeep askKeep_;
+    AskAddSources askAddSources_;
+    // The path whose source folders were last looked for.
+    std::string searchedPath_;
     DlgProjectTemplate* template_;
     DlgProjectGeneral* general_;
     DlgProjectSource* source_;

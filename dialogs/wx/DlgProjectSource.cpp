@@ -17,7 +17,10 @@ DlgProjectSource::DlgProjectSource(wxWindow* parent, std::string defaultFolder, 
     setHelpTopic("ProPropSrc.html");
     setLines(entries_.items());
     addButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        const std::string start = getNearestExistingFolder(entries_.defaultSourceText());
+        // An existing project's list has no default entry: the chooser opens in the project's folder.
+        const std::string& near =
+            entries_.defaultSourceText().empty() ? baseFolder_ : entries_.defaultSourceText();
+        const std::string start = getNearestExistingFolder(near);
         wxDirDialog dialog(this, resourceText(resources::IDS_SELECT_THE_FOLDER), wxString::FromUTF8(start),
                            wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
         if (dialog.ShowModal() == wxID_OK)
@@ -41,8 +44,29 @@ void DlgProjectSource::removePlaceholder() {
     setLines(entries_.items());
 }
 
+void DlgProjectSource::offerFolders(const std::vector<std::string>& folders, const std::string& searched) {
+    const std::vector<std::string> shown = lines();
+    entries_.items() = shown;
+    const bool onlyDefault = entries_.placeholderIndex().has_value() && shown.size() == 1;
+    if (!onlyDefault && (offered_.empty() || shown != offered_))
+        return; // the user's own list
+    if (!folders.empty()) {
+        offered_ = folders;
+        setLines(folders);
+        setDescription(
+            wxString::FromUTF8(formatResourceString(resources::IDS_SOURCE_FOLDERS_FOUND, {searched})));
+        return;
+    }
+    if (offered_.empty())
+        return;
+    offered_.clear();
+    entries_.restorePlaceholder();
+    setLines(entries_.items());
+    setDescription(resourceText(resources::IDS_TO_SPECIFY_THE_SOURCE_PATH));
+}
+
 bool DlgProjectSource::addFolder(const std::string& folder) {
-    if (SourceListEntries::intersects(folder, lines())) {
+    if (SourceListEntries::intersects(folder, lines(), baseFolder_)) {
         prompter().inform(loadResourceString(resources::IDS_ERROR_CANNOT_ADD_THE_FOLDER_33458),
                           PromptIcon::Error);
         return false;

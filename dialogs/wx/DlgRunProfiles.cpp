@@ -112,8 +112,8 @@ bool DlgRunProfiles::canDelete(std::size_t index) const {
 }
 
 void DlgRunProfiles::saveProfiles() {
-    if (!project_.save(false))
-        showError(resources::IDS_PROJECT_SAVE_FAILED, project_.getPath());
+    // A refusal is told by the project, with its reason.
+    project_.save(false);
 }
 
 } // namespace talvor

@@ -4,6 +4,7 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "platform/SafeFileWrite.h"
+#include "project/build/JavacCommand.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmJspProject.h"
@@ -32,6 +33,8 @@ AntBuildValues AntBuild::valuesFor(const AdmProject& project) {
     for (const auto& entry : project.getClasspathEntries())
         values.classpath.push_back(entry->getPath());
     values.hasJdk = project.getCompiler() != nullptr;
+    if (const AdmCompiler* jdk = project.getCompiler())
+        values.compilerOptions = JavacCommand::compilerOptions(*jdk);
     // The class the user runs: the active profile's.
     if (const AdmRunProfile* active = project.getActiveRunProfile()) {
         if (auto* application = dynamic_cast<const AdmAppRunProfile*>(active)) {

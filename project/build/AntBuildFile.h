@@ -20,6 +20,9 @@ struct AntBuildValues {
     std::vector<std::string> serverClasspath; // web: the server profile's entries, for the compile only
     std::vector<std::string> libraries;       // web: the project's entries packed into the archive
     std::string classesDir;                   // the simple file: the project's classes folder
+    // The options the program's own compile gives javac (the JDK profile's, "-encoding utf8", a
+    // custom command's "--release 7"); the javac tasks pass them on ("-g" is their debug="on").
+    std::vector<std::string> compilerOptions;
 };
 
 std::string applicationBuildXml(const AntBuildValues& values);

@@ -15,12 +15,9 @@ struct CommandSpec {
     std::string workingFolder;
     std::string display;
 
-    // The arguments quoted as a POSIX shell would need them, joined by blanks: for reading only.
+    // The arguments as a command line the program reads back (joinCommandLine): what a profile's
+    // own command may take over as shown.
     std::string quotedForDisplay() const;
 };
-
-// One argument quoted for reading: bare when it holds only characters no shell treats specially,
-// else in single quotes with each embedded quote written '\''.
-std::string shellQuoteForDisplay(const std::string& argument);
 
 } // namespace talvor

@@ -55,6 +55,12 @@ std::vector<std::string> JavacCommand::profileArguments(const AdmCompiler& jdk) 
     return argv;
 }
 
+std::vector<std::string> JavacCommand::compilerOptions(const AdmCompiler& jdk) {
+    std::vector<std::string> argv = compilerArguments(jdk);
+    argv.erase(argv.begin());
+    return argv;
+}
+
 std::string JavacCommand::argumentFileText(const std::vector<std::string>& arguments) {
     std::string text;
     for (const std::string& argument : arguments) {

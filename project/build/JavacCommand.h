@@ -30,6 +30,10 @@ public:
     // What a JDK profile alone contributes: the compiler with its options (the profile's own command
     // when switched on) and "-classpath" with the profile's entries. The JDK profile editor shows it.
     static std::vector<std::string> profileArguments(const AdmCompiler& jdk);
+    // The options the compiler gets before the sources: those after the program of compilerArguments
+    // ("-encoding utf8 -g", or what the profile's own command adds). The generated Ant files pass
+    // them on, so that Ant compiles what the program's build compiles.
+    static std::vector<std::string> compilerOptions(const AdmCompiler& jdk);
     // Whether the JDK's compiler is there: javac, or the program of the profile's own command.
     static bool compilerExists(const AdmCompiler& jdk);
     // compilerExists; when it is not, the build pane says so.

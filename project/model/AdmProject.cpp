@@ -151,8 +151,14 @@ void AdmProject::rewatchRoot(const AdmFolder& root, const std::string& oldPath) 
 }
 
 bool AdmProject::createThreadForParsingChildFiles(bool everyFile) {
-    return parseThreads_->start(ProjectParseThreads::snapshot(getRootFolders(), services_.documents),
-                                everyFile);
+    const bool started =
+        parseThreads_->start(ProjectParseThreads::snapshot(getRootFolders(), services_.documents), everyFile);
+    sourcesWalked_ = sourcesWalked_ || started;
+    return started;
+}
+
+bool AdmProject::parseForEditing() {
+    return !sourcesWalked_ && createThreadForParsingChildFiles();
 }
 
 void AdmProject::parseProjectFiles() {
@@ -340,10 +346,15 @@ bool AdmProject::removeSourceRoot(const AdmSource& root) {
                                  [&root](const auto& held) { return held.get() == &root; });
     if (at == sourceRoots_.end())
         return false;
+    const std::string path = root.getPath();
     unwatchRoot(root);
     if (services_.observer != nullptr)
         services_.observer->removed(root);
+    // Its files' classes leave the index with their items, and its packages with them unless
+    // another root holds them too.
+    (*at)->walkFiles(AdmFolder::kWalkClear, std::string(), false, false);
     sourceRoots_.erase(at);
+    packageManager_->forgetPackageDirectories(String(path));
     return true;
 }
 
@@ -492,9 +503,8 @@ bool AdmProject::save(bool saveAs) {
             services_.prompter.chooseSavePath({getPath(), "cpj", "Project Files (*.cpj)|*.cpj||"});
         if (!chosen)
             return false;
-        if (!isValidProjectName(getFileBaseName(*chosen))) {
-            services_.prompter.inform(loadResourceString(resources::IDS_INVALID_PROJECT_NAME),
-                                      PromptIcon::Error);
+        if (const std::string problem = projectNameProblem(getFileBaseName(*chosen)); !problem.empty()) {
+            services_.prompter.inform(problem, PromptIcon::Error);
             return false;
         }
         target = *chosen;
@@ -532,8 +542,8 @@ bool AdmProject::save(bool saveAs) {
 }
 
 bool AdmProject::createNew(const std::string& path) {
-    if (!isValidProjectName(getFileBaseName(path))) {
-        services_.prompter.inform(loadResourceString(resources::IDS_INVALID_PROJECT_NAME), PromptIcon::Error);
+    if (const std::string problem = projectNameProblem(getFileBaseName(path)); !problem.empty()) {
+        services_.prompter.inform(problem, PromptIcon::Error);
         return false;
     }
     TiXmlDocument existing;
@@ -559,8 +569,8 @@ bool AdmProject::createNew(const std::string& path) {
 }
 
 bool AdmProject::rename(const std::string& newPath) {
-    if (!isValidProjectName(getFileBaseName(newPath))) {
-        services_.prompter.inform(loadResourceString(resources::IDS_INVALID_PROJECT_NAME), PromptIcon::Error);
+    if (const std::string problem = projectNameProblem(getFileBaseName(newPath)); !problem.empty()) {
+        services_.prompter.inform(problem, PromptIcon::Error);
         return false;
     }
     std::string error;

@@ -66,6 +66,10 @@ public:
     // is older than the file (everyFile: of all of them); false when the project is stopping or no
     // thread could start. UI thread.
     bool createThreadForParsingChildFiles(bool everyFile = false);
+    // A file of the project is being edited: its sources are parsed (the outdated ones), once, as the
+    // active project's are when the tree shows it, so that what the file uses from the project
+    // resolves also while another project is the active one. False when nothing started.
+    bool parseForEditing();
 
     // ---- ClasspathOwner ----
     // The class path gained or lost entries: every file is parsed again, since its names may now
@@ -205,6 +209,8 @@ private:
     ProjectServices& services_;
     std::unique_ptr<ThreadStopSync> stopSync_;
     std::unique_ptr<ProjectParseThreads> parseThreads_;
+    // A walk over every source file was started (later changes reach the parse one file at a time).
+    bool sourcesWalked_ = false;
     std::vector<std::unique_ptr<AdmRunProfile>> runProfiles_;
     std::vector<std::unique_ptr<AdmSource>> sourceRoots_;
     std::vector<std::unique_ptr<AdmClasspath>> classpathEntries_;

@@ -1,6 +1,8 @@
 #include "project/model/ModelPaths.h"
 
 #include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
+#include "resources/StringTable.h"
 
 #include <filesystem>
 
@@ -19,6 +21,12 @@ std::string normalised(const std::string& path) {
 
 bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::string hexByte(char c) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(c);
+    return {kDigits[byte >> 4], kDigits[byte & 0xF]};
 }
 
 } // namespace
@@ -85,15 +93,29 @@ std::string trimmed(std::string_view text) {
 }
 
 bool isValidProjectName(std::string_view name) {
+    return projectNameProblem(name).empty();
+}
+
+std::string projectNameProblem(std::string_view name) {
     if (name.empty() || name.front() == '.' || name.front() == ' ')
-        return false;
-    for (const char c : name) {
-        const bool allowed =
-            isAsciiLetter(c) || (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == '_' || c == '-';
-        if (!allowed)
-            return false;
+        return loadResourceString(resources::IDS_PROJECT_NAME_START);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (isAsciiLetter(c) || (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == '_' || c == '-')
+            continue;
+        // The whole character: its UTF-8 lead byte and the continuation bytes after it.
+        std::size_t end = i + 1;
+        while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            ++end;
+        const std::string_view shown = name.substr(i, end - i);
+        const bool printable = static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
+        return formatResourceString(resources::IDS_PROJECT_NAME_CHARACTER,
+                                    {printable ? std::string(shown) : "\\x" + hexByte(c)});
     }
-    return true;
+    if (name.size() > kMaxProjectNameLength)
+        return formatResourceString(resources::IDS_PROJECT_NAME_TOO_LONG,
+                                    {std::to_string(kMaxProjectNameLength), std::to_string(name.size())});
+    return {};
 }
 
 std::string relativeItemPath(std::string_view relativePath) {

@@ -133,6 +133,8 @@ bool AdmWorkspace::load() {
     gatheredMessages_ = nullptr;
     if (activeProject_ == nullptr && !projects_.empty())
         activeProject_ = projects_.front().get();
+    if (activeProject_ != nullptr)
+        activateProfilesOf(*activeProject_);
     if (!messages.empty()) {
         std::string text;
         for (const std::string& message : messages)
@@ -394,8 +396,10 @@ bool AdmWorkspace::addProject(std::unique_ptr<AdmProject>& project, bool activat
     }
     project->setWorkspace(this);
     projects_.push_back(std::move(project));
-    if (activate && projects_.size() == 1)
+    if (activate && projects_.size() == 1) {
         activeProject_ = projects_.back().get();
+        activateProfilesOf(*activeProject_);
+    }
     setModified(true);
     return true;
 }
@@ -430,24 +434,29 @@ void AdmWorkspace::setActiveProject(AdmProject* project) {
                                   PromptIcon::Error);
         return;
     }
-    if (project != nullptr && project != activeProject_) {
-        ProfileRegistry& profiles = services_.profiles;
-        AdmCompiler* compiler = project->getAssignedCompiler();
-        auto* web = dynamic_cast<AdmJspProject*>(project);
-        AdmServer* server = web != nullptr ? web->getServerProfile() : nullptr;
-        if ((compiler != nullptr && compiler != profiles.activeCompiler()) ||
-            (server != nullptr && server != profiles.activeServer())) {
-            profiles.setActiveCompiler(compiler);
-            profiles.setActiveServer(server);
-            if (services_.activateProfiles)
-                services_.activateProfiles(compiler, server);
-        }
-    }
+    if (project != nullptr && project != activeProject_)
+        activateProfilesOf(*project);
     const bool changed = project != activeProject_;
     activeProject_ = project;
     setModified(true);
     if (changed && services_.activeProjectChanged)
         services_.activeProjectChanged();
+}
+
+void AdmWorkspace::activateProfilesOf(AdmProject& project) {
+    ProfileRegistry& profiles = services_.profiles;
+    // A project without a JDK profile of its own compiles with the default one: that JDK's classes
+    // come first, and a web project's server classes beside them, as its build has them.
+    AdmCompiler* compiler = project.getCompiler();
+    auto* web = dynamic_cast<AdmJspProject*>(&project);
+    AdmServer* server = web != nullptr ? web->getServerProfile() : nullptr;
+    if ((compiler != nullptr && compiler != profiles.activeCompiler()) ||
+        (server != nullptr && server != profiles.activeServer())) {
+        profiles.setActiveCompiler(compiler);
+        profiles.setActiveServer(server);
+        if (services_.activateProfiles)
+            services_.activateProfiles(compiler, server);
+    }
 }
 
 void AdmWorkspace::keepLaunchedProcess(std::unique_ptr<platform::Process> process) {

@@ -109,6 +109,9 @@ public:
     bool closeNow();
 
 private:
+    // The project's JDK profile (its own, else the default one) and a web project's server profile
+    // become the active ones, when they are not.
+    void activateProfilesOf(AdmProject& project);
     // Documents that the layout records: editor documents with a path and text, shown through an
     // item of this workspace that is no loose file.
     std::vector<std::uint64_t> recordedDocuments() const;

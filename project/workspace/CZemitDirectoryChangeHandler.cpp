@@ -188,7 +188,25 @@ void CZemitDirectoryChangeHandler::handle(const platform::FolderChange& change) 
         notify(change);
 }
 
+void clearProjectItems(AdmFolder& container) {
+    while (!container.getChildren().empty())
+        container.removeChild(*container.getChildren().front());
+}
+
 void CZemitDirectoryChangeHandler::apply(AdmFolder& container, const platform::FolderChange& change) {
+    // The container itself went, or came (again): its items follow the disk as a whole.
+    const std::string& root = container.getPath();
+    if (!root.empty()) {
+        if ((change.kind == Kind::Removed || change.kind == Kind::Renamed) && change.path == root) {
+            clearProjectItems(container);
+            return;
+        }
+        if ((change.kind == Kind::Added && change.path == root) ||
+            (change.kind == Kind::Renamed && change.newPath == root)) {
+            relistProjectItems(container);
+            return;
+        }
+    }
     switch (change.kind) {
     case Kind::Renamed:
         // A move into another folder is a removal here and an addition there: an item never keeps

@@ -26,6 +26,8 @@ bool refreshProjectItemByPath(AdmFolder& container, const std::string& path);
 // Brings the container's items in line with the disk (after lost events): vanished entries go,
 // new ones come, items still there stay as they are.
 void relistProjectItems(AdmFolder& container);
+// Every item of the container goes (the folder itself went from the disk).
+void clearProjectItems(AdmFolder& container);
 
 class CZemitDirectoryChangeHandler {
 public:

@@ -51,8 +51,9 @@ InotifyFolderWatcher::InotifyFolderWatcher(platform::UiPoster& poster, Receiver 
                 auto shared = target.lock();
                 if (!shared)
                     return;
-                if (shared->owner->follow(change) && shared->receiver)
-                    shared->receiver(change);
+                const std::optional<platform::FolderChange> heard = shared->owner->follow(change);
+                if (heard && shared->receiver)
+                    shared->receiver(*heard);
             });
         });
 }
@@ -66,6 +67,18 @@ void InotifyFolderWatcher::watch(const std::string& folder) {
         return;
     }
     watchTree(root);
+    lookOutFor(root);
+}
+
+void InotifyFolderWatcher::lookOutFor(const std::string& root) {
+    const std::string parent = parentOf(root);
+    if (!parent.empty() && !watched_.contains(parent) && !lookouts_.contains(parent) &&
+        watcher_->watch(parent))
+        lookouts_.insert(parent);
+}
+
+bool InotifyFolderWatcher::isRoot(const std::string& path) const {
+    return std::find(roots_.begin(), roots_.end(), path) != roots_.end();
 }
 
 void InotifyFolderWatcher::await(const std::string& root) {
@@ -93,9 +106,7 @@ void InotifyFolderWatcher::settleAwaited(const std::string& appeared) {
         if (isFolderNotLink(root)) {
             watchTree(root);
             // Its parent is kept in view, so that the root is awaited again when it goes.
-            const std::string parent = parentOf(root);
-            if (!watched_.contains(parent) && !lookouts_.contains(parent) && watcher_->watch(parent))
-                lookouts_.insert(parent);
+            lookOutFor(root);
         } else {
             await(root); // a folder on the way: watched from further down now
         }
@@ -160,22 +171,50 @@ void InotifyFolderWatcher::forgetTree(const std::string& folder, bool release) {
     }
 }
 
-bool InotifyFolderWatcher::follow(const platform::FolderChange& change) {
+void InotifyFolderWatcher::forgetMovedTree(const std::string& oldPath, const std::string& newPath) {
+    for (auto it = watched_.lower_bound(oldPath);
+         it != watched_.end() && it->compare(0, oldPath.size(), oldPath) == 0;) {
+        if (!isAtOrBelow(*it, oldPath)) {
+            ++it;
+            continue;
+        }
+        watcher_->unwatch(newPath + it->substr(oldPath.size()));
+        it = watched_.erase(it);
+    }
+}
+
+std::optional<platform::FolderChange> InotifyFolderWatcher::follow(const platform::FolderChange& change) {
     using Kind = platform::FolderChange::Kind;
-    // A change in a folder watched only for an awaited root: only that root's appearance counts.
+    // A change in a folder watched only for a root below it: only that root's comings and goings
+    // count.
     const std::string parent = parentOf(change.path);
     if (change.kind != Kind::Overflow && lookouts_.contains(parent) && !watched_.contains(parent)) {
         if (change.kind == Kind::Added && isFolderNotLink(change.path) &&
             std::any_of(awaited_.begin(), awaited_.end(),
                         [&](const std::string& root) { return isAtOrBelow(root, change.path); })) {
             settleAwaited(change.path);
-        } else if ((change.kind == Kind::Removed || change.kind == Kind::Renamed) &&
-                   std::find(roots_.begin(), roots_.end(), change.path) != roots_.end()) {
-            // The root went again (a cleaned output folder): awaited once more.
-            forgetTree(change.path, true);
+            if (isRoot(change.path))
+                return change;
+        } else if (change.kind == Kind::Added && isRoot(change.path)) {
+            // Made again and already watched when its removal was handled: what it holds now is
+            // listed by the handler.
+            if (isFolderNotLink(change.path) && !watched_.contains(change.path))
+                watchTree(change.path);
+            return change;
+        } else if ((change.kind == Kind::Removed || change.kind == Kind::Renamed) && isRoot(change.path)) {
+            // The root went (a cleaned output folder, or one removed outside the program): awaited
+            // once more, and its items go. The watches of a folder moved away went with it.
+            if (change.kind == Kind::Renamed)
+                forgetMovedTree(change.path, change.newPath);
+            else
+                forgetTree(change.path, true);
             await(change.path);
+            return platform::FolderChange{Kind::Removed, change.path, {}};
+        } else if (change.kind == Kind::Renamed && isRoot(change.newPath)) {
+            settleAwaited(change.newPath);
+            return platform::FolderChange{Kind::Added, change.newPath, {}};
         }
-        return false;
+        return std::nullopt;
     }
     switch (change.kind) {
     case Kind::Added:
@@ -190,12 +229,17 @@ bool InotifyFolderWatcher::follow(const platform::FolderChange& change) {
         forgetTree(change.path, false);
         if (isFolderNotLink(change.newPath))
             watchTree(change.newPath);
+        // A root moved away is awaited under its own path again.
+        if (isRoot(change.path))
+            await(change.path);
+        if (!awaited_.empty())
+            settleAwaited(change.newPath);
         break;
     case Kind::Removed:
         // Also a folder moved out of the watched trees, whose watches would otherwise report from
         // wherever it went. A root that goes (a cleaned output folder) is awaited again.
         forgetTree(change.path, true);
-        if (std::find(roots_.begin(), roots_.end(), change.path) != roots_.end())
+        if (isRoot(change.path))
             await(change.path);
         break;
     case Kind::Overflow:
@@ -211,7 +255,7 @@ bool InotifyFolderWatcher::follow(const platform::FolderChange& change) {
     case Kind::Modified:
         break;
     }
-    return true;
+    return change;
 }
 
 void InotifyFolderWatcher::unwatch(const std::string& folder) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 // watches one folder at a time, so a watched folder's whole subtree is watched, and folders that
 // appear, move or vanish below it are followed before the handler hears of them. A folder asked for
 // that does not exist yet (an output folder before the first build) is awaited: its nearest
-// existing parent alone is watched for it, and it is watched from when it appears.
+// existing parent alone is watched for it, and it is watched from when it appears. The parent of
+// every folder asked for is watched for that folder alone, so that one removed (or moved away) and
+// made again outside the program is followed again: the handler hears its removal and its
+// appearance under its own path.
 namespace talvor {
 
 class InotifyFolderWatcher : public FolderWatcher {
@@ -36,9 +40,15 @@ private:
     void watchTree(const std::string& folder);
     // Forgets the folders at and below the path; with release the kernel stops watching them too.
     void forgetTree(const std::string& folder, bool release);
-    // UI thread, before the receiver: keeps the watches in step with the change. False for a
-    // change the receiver is not to hear of (in a folder watched only for an awaited one).
-    bool follow(const platform::FolderChange& change);
+    // The same for a folder the kernel's watches followed to its new place.
+    void forgetMovedTree(const std::string& oldPath, const std::string& newPath);
+    // UI thread, before the receiver: keeps the watches in step with the change, and answers what
+    // the receiver is to hear of it: nothing for a change in a folder watched only for a root below
+    // it, a root's removal when it was moved away.
+    std::optional<platform::FolderChange> follow(const platform::FolderChange& change);
+    // Watches the root's parent for the root alone, unless the parent is watched anyway.
+    void lookOutFor(const std::string& root);
+    bool isRoot(const std::string& path) const;
     // Watches the nearest existing parent of the missing root, for the root to appear.
     void await(const std::string& root);
     // The root, or a folder on the way to it, appeared.

@@ -187,11 +187,23 @@ void WorkspaceTaskQueue::onProcessEnded(const ToolEnd& end) {
         if (finished.kind == WorkspaceTask::kCompileItem && finished.item != nullptr)
             unloadPackageOf(*finished.item);
         if (isCompile(finished.kind) && !end.succeeded()) {
-            // A failed compile ends the chain; only a user's stop says the user ended it.
-            if (end.stopped)
+            // A failed compile ends the chain; only a user's stop says the user ended it, and a
+            // failure names what it left unbuilt.
+            if (end.stopped) {
                 cancelTasks();
-            else
-                dropTasks();
+                return;
+            }
+            const std::string unbuilt = namesOfQueuedCompiles();
+            dropTasks();
+            if (!unbuilt.empty())
+                append(OutputPane::Build,
+                       ">" +
+                           formatResourceString(
+                               resources::IDS_BUILD_ALL_STOPPED,
+                               {finished.project != nullptr ? finished.project->getName() : std::string(),
+                                unbuilt}) +
+                           "\n",
+                       TextKind::Success);
             return;
         }
         runNextTask();
@@ -204,6 +216,16 @@ void WorkspaceTaskQueue::onProcessEnded(const ToolEnd& end) {
         runNextTask();
     else if (end.pane == OutputPane::Server && !tasks_.empty())
         runNextTask();
+}
+
+std::string WorkspaceTaskQueue::namesOfQueuedCompiles() const {
+    std::string names;
+    for (const WorkspaceTask& task : tasks_) {
+        if (task.kind != WorkspaceTask::kCompileProject || task.project == nullptr)
+            continue;
+        names += (names.empty() ? "" : ", ") + task.project->getName();
+    }
+    return names;
 }
 
 void WorkspaceTaskQueue::cancelTasks() {

@@ -105,6 +105,8 @@ private:
     // The build pane's tool ended while an archive step waits for it.
     void archiveEnded(const ToolEnd& end);
     void append(OutputPane pane, const std::string& line, TextKind kind);
+    // The projects of the project compiles still queued, joined by ", ".
+    std::string namesOfQueuedCompiles() const;
 
     AdmWorkspace& workspace_;
     std::deque<WorkspaceTask> tasks_;

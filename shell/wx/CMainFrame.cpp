@@ -787,6 +787,10 @@ void CMainFrame::activeDocumentChanged(DocumentHost::DocumentId active) {
         showProperties(static_cast<AdmBase*>(nullptr));
     } else if (AdmFile* item = context_.documents.item(active)) {
         showProperties(item);
+        // What the file uses from its project resolves once that project's sources are parsed,
+        // also when another project is the active one.
+        if (AdmProject* project = item->getProject())
+            project->parseForEditing();
     } else {
         showProperties(context_.documents.path(active));
     }

@@ -111,9 +111,10 @@ bool WizardCommands::runNewProjectDialog(bool addToWorkspace) {
         if (!plan.write(replaceExisting, error))
             return false;
         std::unique_ptr<AdmProject> project = plan.makeProject(context_.services);
-        // The new file holds the project's settings; the save adds its server profile.
+        // The new file holds the project's settings; the save adds its server profile. A refusal
+        // was told, with its reason, by the project itself.
         if (!project->createNew(plan.projectFile()) || !project->save(false)) {
-            *error = "The project file " + plan.projectFile() + " cannot be written.";
+            error->clear();
             return false;
         }
         AdmProject* shown = project.get();

@@ -28,6 +28,9 @@ TEST(ProcessHelpersTest, SplitsCommandLines) {
         {"\"\" x", {"", "x"}},
         {"\"a\"b", {"a", "b"}},
         {"tab\tis not a blank", {"tab\tis", "not", "a", "blank"}},
+        {"\"say \"\"hi\"\"\" x", {"say \"hi\"", "x"}}, // a doubled quote inside quotes is one quote
+        {"\"\"\"\"", {"\""}},
+        {"\"a\"\"", {"a\""}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(splitCommandLine(c.text, unlimited), c.arguments) << c.text;

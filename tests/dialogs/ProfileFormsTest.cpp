@@ -236,7 +236,7 @@ TEST(ProfileFormsTest, JdkFormChecksNamesAndPreviewsTheCompileCommand) {
               (std::vector<std::string>{"/opt/jdk 8/bin/javac", "-encoding", "utf8", "-g", "-classpath",
                                         "/opt/jdk 8/jre/lib/rt.jar"}));
     EXPECT_EQ(jdkCommandPreview(form).display,
-              "'/opt/jdk 8/bin/javac' -encoding utf8 -g -classpath '/opt/jdk 8/jre/lib/rt.jar'");
+              "\"/opt/jdk 8/bin/javac\" -encoding utf8 -g -classpath \"/opt/jdk 8/jre/lib/rt.jar\"");
 
     // Applying keeps the custom command only while custom editing is on.
     AdmCompiler profile;

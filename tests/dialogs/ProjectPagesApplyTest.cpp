@@ -1,8 +1,10 @@
 #include "dialogs/ProjectPagesApply.h"
+#include "classpath/PackageManager.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "dialogs/ProjectGeneralTexts.h"
 #include "dialogs/SourceListEntries.h"
+#include "platform/SingleLock.h"
 #include "project/ProjectTestBed.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmJspProject.h"
@@ -10,10 +12,12 @@
 #include "project/servers/AdmServerTC.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
+#include "symbols/SymbolsLockState.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +130,30 @@ TEST(ProjectPagesApplyTest, SourceRootsAndClassPathFollowTheLists) {
     }
 }
 
+// A root that leaves the project takes its packages out of the project's index, unless another
+// root holds them too; its files' classes go with it.
+TEST(ProjectPagesApplyTest, ARemovedRootTakesItsPackagesAlong) {
+    ProjectTestBed bed;
+    auto project = savedProject(bed);
+    bed.folderRoot.write("demo/src/demo/A.java", "package demo;\npublic class A {}\n");
+    bed.folderRoot.write("demo/gen/aa/bb/B.java", "package aa.bb;\npublic class B {}\n");
+    bed.folderRoot.write("demo/gen/demo/C.java", "package demo;\npublic class C {}\n");
+    for (const auto& root : project->getSourceRoots())
+        root->loadFromDisk();
+    const auto known = [&project](const char* name) {
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        return static_cast<bool>(project->getPackageManager().findPackage(String(std::string(name))));
+    };
+    for (const char* name : {"demo", "aa", "aa.bb"})
+        ASSERT_TRUE(known(name)) << name;
+    ProjectPageValues values = shownValues(*project);
+    values.sourceLines = {"./src"};
+    ASSERT_EQ(applyProjectPages(*project, values).result, ProjectApplyResult::Applied);
+    EXPECT_FALSE(known("aa"));
+    EXPECT_FALSE(known("aa.bb"));
+    EXPECT_TRUE(known("demo")) << "src holds it still";
+}
+
 TEST(ProjectPagesApplyTest, AnEmptyOutputBecomesTheOutputFolderOfThePath) {
     struct Case {
         const char* path; // "@" the project folder
@@ -185,6 +213,9 @@ TEST(ProjectPagesApplyTest, ARefusalChangesNothingAndSavesNothing) {
         bool longPath;
         unsigned message;
         ProjectPage page;
+        // Made worse before the apply; what the message must name.
+        std::function<void(ProjectPageValues&, const std::string& projectFile)> spoil = {};
+        std::string named = {};
     };
     const Case cases[] = {
         {"read-only project", true, false, false, false, false, resources::IDS_THE_PROJECT_IS_OPENED_IN,
@@ -193,6 +224,29 @@ TEST(ProjectPagesApplyTest, ARefusalChangesNothingAndSavesNothing) {
          resources::IDS_PLEASE_SET_SERVER_PROFILES, ProjectPage::WebServer},
         {"a path no folder can have", false, false, false, false, true,
          resources::IDS_ERROR_INVALID_PROJECT_PATH, ProjectPage::General},
+        // The superuser too: the safe write refuses a file without write permission.
+        {"a project file without write permission", false, false, false, false, false,
+         resources::IDS_SAVE_FAILED, ProjectPage::General,
+         [](ProjectPageValues&, const std::string& file) {
+             std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+         },
+         "read-only"},
+        {"a source folder inside another", false, false, false, false, false,
+         resources::IDS_ERROR_CANNOT_ADD_THE_FOLDER_33458, ProjectPage::Source,
+         [](ProjectPageValues& values, const std::string&) {
+             values.sourceLines = {"./other", "./other/gen"};
+         },
+         "./other, ./other/gen"},
+        {"the same folder twice, once relative", false, false, false, false, false,
+         resources::IDS_ERROR_CANNOT_ADD_THE_FOLDER_33458, ProjectPage::Source,
+         [](ProjectPageValues& values, const std::string& file) {
+             values.sourceLines = {"./other", getDirectoryPart(file) + "other/"};
+         },
+         "./other"},
+        {"an output folder where none can be made", false, false, false, false, false,
+         resources::IDS_CANNOT_CREATE_DIRECTORY, ProjectPage::General,
+         [](ProjectPageValues& values, const std::string&) { values.outputPath = "/proc/nope/out"; },
+         "/proc/nope/out: /proc: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,12 +274,18 @@ TEST(ProjectPagesApplyTest, ARefusalChangesNothingAndSavesNothing) {
         values.jdk = bed.profiles.defaultCompiler();
         if (c.longPath)
             values.path = "/" + std::string(300, 'x') + "/p";
+        if (c.spoil)
+            c.spoil(values, project->getPath());
         bed.prompter.expectMessage("");
         const ProjectApplyOutcome outcome = applyProjectPages(*project, values);
         EXPECT_EQ(outcome.result, ProjectApplyResult::Refused);
         EXPECT_EQ(outcome.page, c.page);
-        EXPECT_TRUE(bed.prompter.lastMessage().starts_with(loadResourceString(c.message)))
-            << bed.prompter.lastMessage();
+        const std::string shown = bed.prompter.lastMessage();
+        const std::string opening = loadResourceString(c.message);
+        EXPECT_TRUE(shown.starts_with(opening.substr(0, opening.find('%')))) << shown;
+        EXPECT_NE(shown.find(c.named), std::string::npos) << shown;
+        // A folder that is there is not called missing.
+        EXPECT_EQ(shown.find("/proc: No such file or directory"), std::string::npos) << shown;
         EXPECT_EQ(rootPaths(*project), std::vector<std::string>{folder + "/src"});
         EXPECT_EQ(project->getOutputPath(), folder + "/out");
         EXPECT_FALSE(std::filesystem::exists(folder + "/output"));
@@ -313,10 +373,30 @@ TEST(ProjectPagesApplyTest, GeneralTextsFollowUntilTyped) {
     EXPECT_FALSE(texts.pathChanged("/work/x"));
     EXPECT_EQ(texts.output(), "/tmp/o");
 
-    ProjectGeneralTexts shown("/d", true);
-    shown.setAll("p", "/w/p/", "/w/p/out", "");
-    EXPECT_FALSE(shown.nameChanged("q"));
-    EXPECT_EQ(shown.path(), "/w/p/");
+    // An existing project: the folders below its path move with it, keeping their place there; one
+    // elsewhere stays.
+    struct Shown {
+        const char* output;
+        const char* web;
+        const char* outputAfter;
+        const char* webAfter;
+    };
+    const Shown projects[] = {
+        {"/w/p/out", "", "/x/q/out", ""},
+        {"/w/p/build/classes", "/w/p/site", "/x/q/build/classes", "/x/q/site"},
+        {"/elsewhere/out", "/w/p/web", "/elsewhere/out", "/x/q/web"},
+        {"/w/p", "/w/pages", "/w/p", "/w/pages"}, // the path itself, a sibling that starts alike
+    };
+    for (const Shown& c : projects) {
+        ProjectGeneralTexts shown("/d", true);
+        shown.setAll("p", "/w/p/", c.output, c.web);
+        EXPECT_FALSE(shown.nameChanged("q"));
+        EXPECT_EQ(shown.path(), "/w/p/");
+        shown.pathChanged("");
+        shown.pathChanged("/x/q");
+        EXPECT_EQ(shown.output(), c.outputAfter) << c.output;
+        EXPECT_EQ(shown.web(), c.webAfter) << c.web;
+    }
 }
 
 TEST(ProjectPagesApplyTest, SourceListAddRefusesIntersectingFolders) {
@@ -328,6 +408,13 @@ TEST(ProjectPagesApplyTest, SourceListAddRefusesIntersectingFolders) {
                           {"/", true},    {"/w/ab", false}, {"/w/A", false},  {"/x/a", false}};
     for (const Case& c : cases)
         EXPECT_EQ(SourceListEntries::intersects(c.chosen, {"/v/z", "/w/a"}), c.intersects) << c.chosen;
+    // The properties' list shows a project's roots relative to its folder.
+    const Case relative[] = {{"/w/p/src", true},   {"/w/p/src/org", true}, {"/w/p/lib/x", true},
+                             {"/w/p", true},       {"/w/p/srcx", false},   {"/w/q/src", false},
+                             {"/w/p/./src/", true}};
+    for (const Case& c : relative)
+        EXPECT_EQ(SourceListEntries::intersects(c.chosen, {"./src", "lib"}, "/w/p"), c.intersects)
+            << c.chosen;
 
     SourceListEntries entries;
     EXPECT_EQ(entries.items(), std::vector<std::string>{"default"});

@@ -5,6 +5,8 @@
 #include "dialogs/NewProjectPlan.h"
 #include "support/TemporaryFolder.h"
 
+#include "project/model/ModelPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -150,13 +152,23 @@ TEST_F(NewProjectPlanTest, ARefusedPlanWritesNothing) {
     const Named names[] = {
         {"", "Type the project's name."},
         {"   ", "Type the project's name."},
-        {"a/b", "letters, digits"},
-        {"a\nb", "letters, digits"},
-        {"Say \"Hi\" & <b>", "letters, digits"},
-        {".hidden", "letters, digits"},
-        {"caf\xc3\xa9", "letters, digits"},
+        // The rule broken is named, with the first character that breaks it.
+        {"a/b", "'/' is none of them"},
+        {"a\nb", "'\\x0A' is none of them"},
+        {"Say \"Hi\" & <b>", "'\"' is none of them"},
+        {".hidden", "does not start with '.'"},
+        {"caf\xc3\xa9",
+         "(no accented or other letters), digits, blanks, '.', '_' and '-'; '\xc3\xa9' is none"},
+        {"G\xc3\xb6\x65", "'\xc3\xb6' is none of them"},
+        {"\xe4\xb8\xad", "'\xe4\xb8\xad' is none of them"},
         {" Say Hi-2.x_y ", ""},
     };
+    const std::string longest(kMaxProjectNameLength, 'a');
+    const std::string tooLong = longest + "a";
+    EXPECT_EQ(NewProjectPlan::nameProblem(longest), "");
+    EXPECT_NE(NewProjectPlan::nameProblem(tooLong).find("at most 200 characters; this one has 201"),
+              std::string::npos)
+        << NewProjectPlan::nameProblem(tooLong);
     for (const Named& one : names) {
         EXPECT_NE(NewProjectPlan::nameProblem(one.name).find(one.reason), std::string::npos) << one.name;
         EXPECT_EQ(NewProjectPlan::nameProblem(one.name).empty(), *one.reason == 0) << one.name;

@@ -317,6 +317,9 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
     jdk->setHomePath("/usr/lib/jvm/default-java");
     AdmCompiler& defaultJdk = model.profiles().addCompiler(std::move(jdk));
     model.profiles().setDefaultCompiler(&defaultJdk);
+    // Active from the start, as the program activates the default JDK: a new project on it changes
+    // no profile.
+    model.profiles().setActiveCompiler(&defaultJdk);
     AdmServer& current = model.profiles().addServer(std::make_unique<AdmServerTC>());
     current.setName("Tomcat A");
     AdmServer& other = model.profiles().addServer(std::make_unique<AdmServerTC>());
@@ -379,7 +382,7 @@ TEST_F(WizardsTest, NewProjectMakesEachTemplatesProjectAndShowsIt) {
             // A name the model refuses says why and keeps OK greyed.
             wizard.generalPage().nameEdit()->SetValue("Say \"Hi\"");
             EXPECT_FALSE(wizard.okButton()->IsEnabled());
-            EXPECT_NE(wizard.generalPage().problem().Find("letters, digits"), wxNOT_FOUND)
+            EXPECT_NE(wizard.generalPage().problem().Find("digits, blanks"), wxNOT_FOUND)
                 << wizard.generalPage().problem();
             // The path follows the name; the source list's entry and the class path's dialogs follow the
             // path.

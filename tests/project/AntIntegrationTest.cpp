@@ -3,9 +3,12 @@
 #include "core/ProcessHelpers.h"
 #include "platform/PostedCallQueue.h"
 #include "project/build/AntBuild.h"
+#include "project/build/JavacCommand.h"
 #include "project/build/ProcessToolRunner.h"
+#include "project/build/ProjectBuilder.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmAppRunProfile.h"
+#include "project/model/AdmCompiler.h"
 #include "project/model/AdmJspProject.h"
 #include "support/ProcessGone.h"
 #include "support/TestJdk.h"
@@ -230,6 +233,66 @@ TEST(AntIntegrationTest, RunDefaultTargetOfABuildFile) {
                            0),
               0u)
         << header;
+}
+
+// Ant's compile passes javac the options the program's own build passes: the UTF-8 reading of the
+// sources (a C locale reads them as ASCII otherwise) and the JDK profile's own options (a library
+// that implements Map as Java 7 knew it compiles only with "--release 7"). Each case builds with the
+// program's javac command and with Ant's compile target, application and web projects alike.
+TEST(AntIntegrationTest, AntCompilesWhatTheProgramsBuildCompiles) {
+    TALVOR_REQUIRE_JDK();
+    TALVOR_REQUIRE(antInstalled(), "no Ant on this machine (ant)");
+    const std::string home = testsupport::machineJdk()->home;
+    struct Case {
+        const char* what;
+        std::string customCommand; // empty: the JDK's javac
+        std::string source;
+    };
+    const std::vector<Case> cases = {
+        {"a source that is UTF-8", "",
+         "package demo;\npublic class Main {\n    String greeting = \"Grüße\";\n}\n"},
+        {"a profile's own --release 7", home + "/bin/javac -encoding utf8 -g --release 7",
+         "package demo;\npublic abstract class Main implements java.util.Map<Object, Object> {\n"
+         "    public Object remove(Object key, Object value) { return null; }\n}\n"},
+    };
+    // A C locale, as a service or a bare session has it.
+    const char* locale = std::getenv("LC_ALL");
+    const std::string kept = locale != nullptr ? locale : "";
+    ::setenv("LC_ALL", "C", 1);
+    for (const Case& c : cases) {
+        for (const bool web : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (web ? " (web)" : ""));
+            AntBed bed(home);
+            AdmCompiler& jdk = *bed.profiles.defaultCompiler();
+            jdk.setCustomEdit(!c.customCommand.empty());
+            jdk.setCustomCommand(c.customCommand);
+            std::unique_ptr<AdmProject> project;
+            if (web) {
+                auto site = std::make_unique<AdmJspProject>(bed.services);
+                site->setFullPath(bed.folder("app") + "/app.cpj");
+                site->setOutputPath(bed.folder("app") + "/output");
+                site->setWebRootPath(bed.folder("app") + "/web");
+                site->addSourceRoot(bed.folder("app") + "/src");
+                bed.folderRoot.write("app/src/demo/Main.java", c.source);
+                project = std::move(site);
+            } else {
+                project = bed.application(c.source);
+            }
+            const CommandSpec javac = JavacCommand::build(
+                *project, jdk, ProjectBuilder::collectJavaSources(bed.folder("app") + "/src"));
+            ASSERT_TRUE(bed.runner.start(OutputPane::Build, javac));
+            ASSERT_TRUE(bed.waitForEnds(1).succeeded()) << bed.sink.text(OutputPane::Build, TextKind::Plain);
+            // Ant's javac leaves up-to-date classes alone: it compiles afresh.
+            std::filesystem::remove_all(project->getClassesDir());
+            ASSERT_TRUE(bed.ant.writeBuildXml(*project));
+            ASSERT_TRUE(bed.ant.runAnt(*project, "compile", AntSettings{}));
+            EXPECT_TRUE(bed.waitForEnds(2).succeeded()) << bed.antOutput();
+        }
+    }
+    if (locale != nullptr)
+        ::setenv("LC_ALL", kept.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 } // namespace

@@ -388,5 +388,51 @@ TEST(FolderChangeTest, AFolderNotThereYetIsWatchedOnceItIsMade) {
     watcher.unwatchAll();
 }
 
+// A root that was there when it was first watched, removed outside the program (deleted, or moved
+// away as a file manager's trash does) and made again: its items go with it, and what the new folder
+// holds comes, also what is written into it later.
+TEST(FolderChangeTest, ARootRemovedAndMadeAgainIsFollowedAgain) {
+    for (const bool movedAway : {false, true}) {
+        WebProjectOnDisk bed;
+        bed.folderRoot.write("out/classes/p/A.class", "x");
+        fs::create_directories(bed.folder("out/lib"));
+        bed.project.getOutput().clearChildren();
+        bed.project.getOutput().loadFromDisk();
+        CZemitDirectoryChangeHandler handler = bed.handler();
+        platform::PostedCallQueue uiThread;
+        InotifyFolderWatcher watcher(uiThread,
+                                     [&](const platform::FolderChange& change) { handler.handle(change); });
+        watcher.watch(bed.folder("out"));
+        watcher.watch(bed.folder("src"));
+        auto waitFor = [&](const std::function<bool()>& done) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!done() && std::chrono::steady_clock::now() < end)
+                uiThread.waitAndRunPending(100);
+            return done();
+        };
+        ASSERT_TRUE(bed.hasItem("out/classes/p/A.class")) << movedAway;
+        if (movedAway)
+            fs::rename(bed.folder("out"), bed.folder("trash-out"));
+        else
+            fs::remove_all(bed.folder("out"));
+        EXPECT_TRUE(waitFor([&] { return bed.project.getOutput().getChildren().empty(); })) << movedAway;
+        bed.folderRoot.write("out/fresh.txt", "made again");
+        EXPECT_TRUE(waitFor([&] { return bed.hasItem("out/fresh.txt"); })) << movedAway;
+        bed.folderRoot.write("out/classes/p/B.class", "x");
+        EXPECT_TRUE(waitFor([&] { return bed.hasItem("out/classes/p/B.class"); })) << movedAway;
+        EXPECT_FALSE(bed.hasItem("out/classes/p/A.class")) << movedAway;
+        EXPECT_FALSE(bed.hasItem("out/lib")) << movedAway;
+        // The moved folder is no longer watched under either name; the other root is untouched.
+        if (movedAway) {
+            bed.folderRoot.write("trash-out/late.txt", "x");
+            bed.folderRoot.write("src/p/Late.java", "package p; class Late {}");
+            EXPECT_TRUE(waitFor([&] { return bed.hasItem("src/p/Late.java"); }));
+            EXPECT_FALSE(bed.hasItem("out/late.txt"));
+            EXPECT_FALSE(watcher.isWatching(bed.folder("trash-out")));
+        }
+        watcher.unwatchAll();
+    }
+}
+
 } // namespace
 } // namespace talvor

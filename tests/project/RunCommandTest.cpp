@@ -154,7 +154,7 @@ TEST_F(RunCommandTest, JdkHomeWithBlanksStaysOneArgument) {
     const RunCommand command = appProfile().getCommandLine(false, false);
     ASSERT_TRUE(command.command);
     EXPECT_EQ(command.command->argv[0], "/opt/my jdk/bin/java");
-    EXPECT_EQ(command.command->display.substr(0, 23), "'/opt/my jdk/bin/java' ");
+    EXPECT_EQ(command.command->display.substr(0, 23), "\"/opt/my jdk/bin/java\" ");
 }
 
 TEST_F(RunCommandTest, TheJdksModuleFilesStayOffTheClassPath) {

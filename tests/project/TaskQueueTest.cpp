@@ -91,8 +91,10 @@ TEST(TaskQueueTest, BuildAllStopsAtTheFirstCompileThatFails) {
     bed.runner.end(bed.workspace, OutputPane::Build, 1);
     EXPECT_EQ(bed.actions.log.back(), "compile beta");
     EXPECT_EQ(bed.workspace.tasks().getPendingTaskKind(), 0);
-    // Nobody cancelled: the chain ends without saying the user ended it.
-    EXPECT_EQ(bed.output.text(OutputPane::Build, TextKind::Success), "");
+    // Nobody cancelled: the chain ends without saying the user ended it, and names what it left.
+    EXPECT_EQ(bed.output.text(OutputPane::Build, TextKind::Success),
+              ">Build Workspace stopped after the errors in beta; not built: gamma.\n");
+    bed.output.events.clear();
 
     // A build the user stopped says so.
     bed.workspace.tasks().buildAll();

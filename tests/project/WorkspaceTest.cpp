@@ -2,8 +2,10 @@
 #include "project/files/ProjectXml.h"
 #include "project/model/AdmAppProject.h"
 #include "project/model/AdmFile.h"
+#include "project/model/AdmJspProject.h"
 #include "project/model/AdmSource.h"
 #include "project/model/ModelPaths.h"
+#include "project/servers/AdmServerTC.h"
 #include "project/workspace/AdmWorkspace.h"
 
 #include "FakeDocumentHost.h"
@@ -316,6 +318,65 @@ TEST(WorkspaceTest, ClosingAsksEverythingFirstAndACancelKeepsEveryDocument) {
             EXPECT_EQ(workspace.getActiveProject(), nullptr) << c.name;
         }
     }
+}
+
+// The project made active brings its JDK (its own, else the default one) and a web project its
+// server: their classes are what the editor resolves against, as its build compiles against them.
+TEST(WorkspaceTest, TheActiveProjectsJdkAndServerAreActivated) {
+    ProjectTestBed bed;
+    AdmCompiler* defaultJdk = bed.profiles.defaultCompiler();
+    auto other = std::make_unique<AdmCompiler>();
+    other->setName("jdk8");
+    AdmCompiler* ownJdk = &bed.profiles.addCompiler(std::move(other));
+    AdmServer* tomcat = &bed.profiles.addServer(std::make_unique<AdmServerTC>("/usr/share/tomcat10"));
+    struct Case {
+        const char* what;
+        bool web;
+        AdmCompiler* assigned;
+        AdmServer* server;
+        AdmCompiler* activatedJdk; // nullptr: nothing activated
+        AdmServer* activatedServer;
+    };
+    const Case cases[] = {
+        {"a web project without a JDK of its own", true, nullptr, tomcat, defaultJdk, tomcat},
+        {"a web project with its own JDK", true, ownJdk, tomcat, ownJdk, tomcat},
+        {"an application with its own JDK", false, ownJdk, nullptr, ownJdk, nullptr},
+        {"an application on the active default JDK", false, nullptr, nullptr, nullptr, nullptr},
+    };
+    // Made active by the user, or as the first project of a workspace (opened or new).
+    for (const bool asFirst : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (asFirst ? " (first project)" : ""));
+            bed.profiles.setActiveCompiler(defaultJdk);
+            bed.profiles.setActiveServer(nullptr);
+            std::vector<std::pair<AdmCompiler*, AdmServer*>> activated;
+            bed.services.activateProfiles = [&activated](AdmCompiler* jdk, AdmServer* server) {
+                activated.emplace_back(jdk, server);
+            };
+            AdmWorkspace workspace(bed.services);
+            std::unique_ptr<AdmProject> project;
+            if (c.web) {
+                auto site = std::make_unique<AdmJspProject>(bed.services);
+                site->setServerProfile(c.server);
+                project = std::move(site);
+            } else {
+                project = std::make_unique<AdmAppProject>(bed.services);
+            }
+            project->setFullPath(bed.folder(std::string(c.web ? "site" : "app") + "/p.cpj"));
+            project->setCompiler(c.assigned);
+            AdmProject* added = project.get();
+            ASSERT_TRUE(workspace.addProject(project, asFirst));
+            if (!asFirst)
+                workspace.setActiveProject(added);
+            ASSERT_EQ(workspace.getActiveProject(), added);
+            if (c.activatedJdk == nullptr) {
+                EXPECT_TRUE(activated.empty());
+                continue;
+            }
+            ASSERT_EQ(activated.size(), 1u);
+            EXPECT_EQ(activated.front().first, c.activatedJdk);
+            EXPECT_EQ(activated.front().second, c.activatedServer);
+        }
 }
 
 } // namespace talvor

@@ -411,5 +411,120 @@ def open_parenthesis_after_a_listed_name_in_a_page(s):
     saved = calls_typed_in(s, {}, "web/calls.jsp", "    \n%>", web_pages={"calls.jsp": CALLS_PAGE})
     expect(re.search(TWO_CALLS, saved) is not None, f"the page saved: {saved}")
 
+BAG = """package org.lib;
+
+public interface Bag {
+    int getCount(Object object);
+
+    boolean add(Object object, int copies);
+}
+"""
+
+COUNTER = """package org.lib;
+
+public class Counter {
+    int count(Bag bag) {
+        
+    }
+}
+"""
+
+
+@case
+def member_list_in_a_file_of_a_project_not_active(s):
+    """After a restart with another project active, a file of the other project still gets the members
+    of its project's own types."""
+    folder = s.path("work", "two")
+    journey.write(os.path.join(folder, "app", "src", "app", "Main.java"), "package app;\npublic class Main {}\n")
+    journey.write(os.path.join(folder, "app", "app.cpj"), journey.project_xml())
+    journey.write(os.path.join(folder, "lib", "src", "org", "lib", "Bag.java"), BAG)
+    journey.write(os.path.join(folder, "lib", "src", "org", "lib", "Counter.java"), COUNTER)
+    journey.write(os.path.join(folder, "lib", "lib.cpj"), journey.project_xml())
+    workspace = journey.write_workspace_of(folder, "two", ["app/app.cpj", "lib/lib.cpj"])
+    journey.write(workspace.replace(".cws", ".cwi"),
+                  '<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100">\n'
+                  '    <target name="workspacelayout">\n        <openeddocuments>\n'
+                  '            <file>\n                <path>./lib/src/org/lib/Counter.java</path>\n'
+                  '                <lineno>1</lineno>\n            </file>\n        </openeddocuments>\n'
+                  '        <activedocument>./lib/src/org/lib/Counter.java</activedocument>\n    </target>\n'
+                  '    <target name="bookmarks" nextnewbookmarkid="0">\n    </target>\n</project>\n')
+    app = s.start(workspace)
+    journey.wait_for(lambda: app.active_document_tab() == "Counter.java", "Counter.java in front",
+                     describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n    }\n}", into=0)
+    s.key("End")
+    s.type("bag.")
+    entries = app.member_list(timeout=90)
+    for start in ("getCount(", "add("):
+        expect(any(e.startswith(start) for e in entries), f"{start!r} is offered for the project's own interface: {entries}")
+    s.key("Escape")
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+TOMCAT_HOME = "/usr/share/tomcat10"
+# A Tomcat server profile as the Server Profiles dialog keeps it, with the API archives of its kind.
+SERVER_SETTINGS = f"""<settings>
+    <servers>
+        <server type="1" name="Tomcat 10" homepath="{TOMCAT_HOME}" port="8080" cmdStartup="[$HOME]/bin/catalina.sh run" cmdShutdown="[$HOME]/bin/shutdown.sh">
+            <classpath path="./lib/jsp-api.jar" />
+            <classpath path="./lib/servlet-api.jar" />
+        </server>
+    </servers>
+</settings>
+"""
+REPLY = """package shop;
+
+import jakarta.servlet.http.HttpServlet;
+import jakarta.servlet.http.HttpServletResponse;
+
+public class Reply extends HttpServlet {
+    void answer(HttpServletResponse resp) {
+        
+    }
+}
+"""
+
+
+@case
+def member_list_of_the_servers_api_in_a_web_project(s):
+    """A web project compiles against its server profile's archives (the servlet API of Tomcat) and
+    names no JDK of its own: its editor knows what its build knows."""
+    journey.write(os.path.join(s.config, "talvor", "settings.xml"), SERVER_SETTINGS)
+    folder = s.path("work", "shop")
+    journey.write(os.path.join(folder, "web", "index.html"), "<html><body>shop</body></html>\n")
+    journey.write(os.path.join(folder, "src", "shop", "Reply.java"), REPLY)
+    journey.write(os.path.join(folder, "shop.cpj"), f"""<?xml version="1.0" encoding="UTF-8" ?>
+<project type="2" version="010100">
+    <target name="compile_project">
+        <javac outputpath="./output">
+            <src path="./src" />
+            <webpages path="./web" />
+        </javac>
+    </target>
+    <target name="proj" />
+    <target name="serverprofiles">
+        <serverprofile name="Tomcat 10" iscore="0" homepath="{TOMCAT_HOME}" cmdStartup="[$HOME]/bin/catalina.sh run" cmdShutdown="[$HOME]/bin/shutdown.sh" isExt="0" port="8080" />
+    </target>
+</project>
+""")
+    workspace = journey.write_workspace_of(folder, "shop", ["shop.cpj"])
+    app = s.start(workspace, os.path.join(folder, "src", "shop", "Reply.java"))
+    journey.wait_for(lambda: app.active_document_tab() == "Reply.java", "Reply.java in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n    }\n}", into=0)
+    s.key("End")
+    s.type("resp.")
+    entries = app.member_list(timeout=120)
+    for start in ("setStatus(", "getWriter("):
+        expect(any(e.startswith(start) for e in entries), f"{start!r} of the servlet API is offered: {entries}")
+    s.key("Escape")
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

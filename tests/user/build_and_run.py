@@ -2,6 +2,7 @@
 """Building and running the sample from the menus, judged by the output panes' texts; the generated
 Ant script of a project with a test runner on its class path, run from the Run menu."""
 import os
+import shutil
 import subprocess
 
 import journey
@@ -93,6 +94,89 @@ def the_generated_ant_script_runs_the_projects_class(s):
     expect("calc 5" in output and "BUILD SUCCESSFUL" in output, f"Ant ran the project's class:\n{output}")
     expect("OK (0 tests)" not in output, f"Ant ran the library's class:\n{output}")
     app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def build_workspace_names_what_an_error_left_unbuilt(s):
+    """Build Workspace stops at a project that does not compile, and says which it left unbuilt."""
+    folder = s.path("work", "three")
+    sources = {"alpha": "package alpha;\npublic class Main {}\n",
+               "beta": "package beta;\npublic class Main { int x = \"not a number\"; }\n",
+               "gamma": "package gamma;\npublic class Main {}\n"}
+    for name, text in sources.items():
+        journey.write(os.path.join(folder, name, "src", name, "Main.java"), text)
+        journey.write(os.path.join(folder, name, f"{name}.cpj"), journey.project_xml())
+    workspace = journey.write_workspace_of(folder, "three", [f"{n}/{n}.cpj" for n in sources])
+    app = s.start(workspace)
+    app.main_window().wait("tree item", "Project gamma", timeout=60)
+    app.menu("Build", "Build Workspace")
+    build = journey.wait_for(lambda: (lambda t: t if "not built" in t else None)(app.output_pane("Build").text()),
+                             "the Build pane to say what was not built", timeout=240, describe=app.describe)
+    expect("Build Workspace stopped after the errors in beta; not built: gamma." in build,
+           f"the Build pane names the failed project and the one left:\n{build}")
+    expect(os.path.isfile(os.path.join(folder, "alpha", "output", "classes", "alpha", "Main.class")),
+           "alpha was built before the error")
+    expect(not os.path.exists(os.path.join(folder, "gamma", "output", "classes")), "gamma was not built")
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
+JDK_HOME = os.path.dirname(os.path.dirname(os.path.realpath(subprocess.run(
+    ["sh", "-c", "command -v javac"], capture_output=True, text=True).stdout.strip() or "/usr/bin/javac")))
+# A JDK profile whose own command compiles for Java 7, as a library written for Java 7 needs on a
+# newer JDK: its Map implementation's remove(Object, Object) clashes with the default method of 8.
+RELEASE_7_SETTINGS = f"""<settings>
+    <compilers>
+        <compiler version="010100" name="JDK for Java 7" homepath="{JDK_HOME}" default="1" isCustomEdit="1" customcommand="{JDK_HOME}/bin/javac -encoding utf8 -g --release 7" />
+    </compilers>
+</settings>
+"""
+LEGACY = """package legacy;
+
+public abstract class Legacy implements java.util.Map<Object, Object> {
+    public Object remove(Object key, Object value) {
+        return null;
+    }
+}
+"""
+LEGACY_MAIN = """package legacy;
+
+public class Main {
+    public static void main(String[] args) {
+        System.out.println("ran on \u00e4 release 7 build");
+    }
+}
+"""
+
+
+@case
+def the_ant_script_compiles_as_the_jdk_profile_does(s):
+    """A JDK profile's own compiler options (--release 7) reach the generated Ant script: Ant compiles
+    and runs what the program's own build compiles."""
+    journey.write(os.path.join(s.config, "talvor", "settings.xml"), RELEASE_7_SETTINGS)
+    root = s.path("work", "legacy")
+    journey.write(os.path.join(root, "src", "legacy", "Legacy.java"), LEGACY)
+    journey.write(os.path.join(root, "src", "legacy", "Main.java"), LEGACY_MAIN)
+    journey.write(os.path.join(root, "legacy.cpj"), journey.project_xml())
+    app = s.start(journey.write_workspace_of(root, "legacy", ["legacy.cpj"]))
+    row = app.main_window().wait("tree item", "Project legacy", timeout=60)
+    app.menu("Build", "Build Project")
+    build = journey.wait_for(lambda: (lambda t: t if ">Build Process" in t else None)(app.output_pane("Build").text()),
+                             "the build's end", timeout=180, describe=app.describe)
+    expect(">Build Process Completed" in build, f"the program's build compiles the library:\n{build}")
+    # Ant's javac leaves up-to-date classes alone: it compiles afresh.
+    shutil.rmtree(os.path.join(root, "output", "classes"))
+    row.click(button=3)
+    app.context_menu().wait("menu item", "Generate Ant Script").click()
+    journey.wait_for(lambda: "is generated sucessfully" in app.output_pane("Ant").text(),
+                     "the Ant pane to say the script was written", timeout=60, describe=app.describe)
+    app.menu("Run", "Execute Ant Script")
+    output = journey.wait_for(lambda: (lambda t: t if "Execute ant script" in t else None)(
+        app.output_pane("Ant").text()), "Ant's end", timeout=240, describe=app.describe)
+    expect("BUILD SUCCESSFUL" in output and "release 7 build" in output,
+           f"Ant compiled with the profile's options and ran the class:\n{output}")
+    app.exit({"Save": "No"})
     s.check_stderr(app)
 
 

@@ -3,6 +3,7 @@
 profile's directory index."""
 import os
 import re
+import time
 
 import journey
 from journey import case, expect
@@ -136,6 +137,283 @@ def a_missing_directory_index_is_named_in_its_sentence(s):
     journey.wait_for(lambda: not any(w.name == "Run Profiles" for w in app.windows()), "Run Profiles to close",
                      describe=app.describe)
     app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+def open_row(s, app, row):
+    """Selects the tree row (clicked on its text's start: a long one runs past the pane's edge) and
+    opens it with the Right key."""
+    def selected():
+        if row.selected:
+            return True
+        row.click(at=(24, row.extents()[3] // 2))
+        journey.journey_pause(0.6)  # longer than a double-click
+        return row.selected
+
+    journey.wait_for(selected, f"{row.name!r} selected", timeout=20, describe=app.describe)
+    s.key("Right")
+    journey.wait_for(lambda: row.has("expanded"), f"{row.name!r} to open", describe=app.describe)
+
+
+def open_properties(app, frame, project="Project Hello"):
+    tree_row(frame, project).click(button=3)
+    app.context_menu().wait("menu item", "Properties").click()
+    return app.dialog("Project Properties")
+
+
+def closed(app, name):
+    journey.wait_for(lambda: not any(w.name == name for w in app.windows()), f"{name} to close",
+                     describe=app.describe)
+
+
+def replace_text(s, edit, text):
+    edit.click()
+    s.key("ctrl+a", "BackSpace")
+    s.type(text)
+    journey.wait_for(lambda: edit.text() == text, f"the edit to hold {text!r}", timeout=20,
+                     describe=lambda: repr(edit.text()))
+
+
+def message_box(app, besides=("Project Properties", "Run Profiles", "Run Profile", "Select the folder")):
+    """The message box open now (not one of the dialogs named), or None."""
+    for window in app.windows():
+        if window.name not in besides and window.role in ("alert", "dialog", "frame") and \
+                window.find("menu bar") is None and window.find("push button") is not None and \
+                window.find("label") is not None:
+            return journey.Question(window)
+    return None
+
+
+def told_once(app, words):
+    """The message box saying the words; pressed away, no second box follows."""
+    box = journey.wait_for(lambda: (lambda b: b if b is not None and words in b.text() else None)(message_box(app)),
+                           f"a message saying {words!r}", describe=app.describe)
+    text = box.text()
+    box.press("OK")
+    deadline = time.monotonic() + 3
+    while time.monotonic() < deadline:
+        second = journey._safe(lambda: message_box(app), None)
+        expect(second is None, f"a second message after {text!r}: {second and second.text()!r}")
+        journey.journey_pause(0.2)
+    return text
+
+
+@case
+def properties_unchanged_and_a_new_path(s):
+    """OK and Apply with nothing changed keep the tree; a new path carries the output folder along."""
+    app = s.start()
+    frame = app.main_window()
+    hello = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
+    open_row(s, app, tree_row(frame, f"Source {hello}/src"))
+    tree_row(frame, "Hello.java")
+    # Apply and OK with nothing changed: the project is shown again as it was.
+    properties = open_properties(app, frame)
+    properties.wait("push button", "Apply").click()
+    properties.wait("push button", "OK").click()
+    closed(app, "Project Properties")
+    source = tree_row(frame, f"Source {hello}/src")
+    if not source.has("expanded"):
+        open_row(s, app, source)
+    journey.wait_for(lambda: "Hello.java" in {c.name for c in source.children()},
+                     "Hello.java under the Source row again", timeout=30,
+                     describe=lambda: repr([c.name for c in source.children()]))
+
+    # A new path: the output folder keeps its place below it.
+    properties = open_properties(app, frame)
+    elsewhere = s.path("Elsewhere", "Hello")
+    replace_text(s, properties.edit_by_label("Path"), elsewhere)
+    output = properties.edit_by_label("Output Path")
+    journey.wait_for(lambda: output.text() == elsewhere + "/output", "the output path to follow the path",
+                     timeout=10, describe=lambda: repr(output.text()))
+    properties.wait("push button", "OK").click()
+    closed(app, "Project Properties")
+    project_file = journey.read(os.path.join(hello, "Hello.cpj"))
+    expect(f'outputpath="{elsewhere}/output"' in project_file, f"the project's output follows:\n{project_file}")
+    expect(os.path.isdir(os.path.join(elsewhere, "output")), "the new output folder was made")
+    tree_row(frame, f"Output {elsewhere}/output")
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def refusals_are_told_once_and_change_nothing(s):
+    app = s.start()
+    frame = app.main_window()
+    hello = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
+    project_file = os.path.join(hello, "Hello.cpj")
+    tree_row(frame, f"Output {hello}/output")
+
+    # A folder where none can be made: the message says so, and does not call /proc missing.
+    properties = open_properties(app, frame)
+    replace_text(s, properties.edit_by_label("Output Path"), "/proc/nope/out")
+    properties.wait("push button", "OK").click()
+    text = told_once(app, "/proc/nope/out")
+    expect("/proc: No such file or directory" not in text and "no folder can be made" in text,
+           f"the message says why the folder cannot be made: {text!r}")
+    expect(any(w.name == "Project Properties" for w in app.windows()), "the properties stay open")
+    properties.wait("push button", "Cancel").click()
+    closed(app, "Project Properties")
+
+    # A project file that may not be written: refused before anything changes.
+    before = journey.read(project_file)
+    os.chmod(project_file, 0o444)
+    properties = open_properties(app, frame)
+    replace_text(s, properties.edit_by_label("Output Path"), "./elsewhere")
+    properties.wait("push button", "OK").click()
+    text = told_once(app, "read-only")
+    expect("Hello.cpj" in text, f"the message names the file: {text!r}")
+    properties.wait("push button", "Cancel").click()
+    closed(app, "Project Properties")
+    expect(frame.find("tree item", f"Output {hello}/output") is not None and
+           frame.find("tree item", re.compile(r"^Output .*elsewhere")) is None,
+           "the tree shows the project as its file has it")
+
+    # The run profiles' save: one message, with the reason.
+    app.menu("Run", "Profiles...")
+    profiles = app.dialog("Run Profiles")
+    journey.wait_for(
+        lambda: next((n for n in profiles.find_all(("table cell", "list item")) if n.name == "Run"), None),
+        "the row of the built-in profile", describe=lambda: profiles.dump()).click(button=3)
+    app.context_menu().wait("menu item", "Duplicate").click()
+    profiles.wait("push button", "Close").click()
+    text = told_once(app, "read-only")
+    expect("Hello.cpj" in text, f"the message names the file: {text!r}")
+    closed(app, "Run Profiles")
+    expect(journey.read(project_file) == before, "the project file is as it was")
+    os.chmod(project_file, 0o644)
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def a_custom_command_runs_in_a_folder_with_a_blank(s):
+    """The command a profile offers for Custom Edit runs as offered, also from "TALVOR Pro"."""
+    app = s.start()
+    hello = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
+    app.menu("Run", "Profiles...")
+    profiles = app.dialog("Run Profiles")
+    profiles.wait("push button", "Add").click()
+    editor = app.dialog("Run Profile")
+    replace_text(s, editor.edit_by_label("Name:"), "Custom")
+    replace_text(s, editor.edit_by_label("Main Class:"), "Hello")
+    editor.wait("page tab", "Command").click()
+    editor.wait(("check box", "toggle button"), "Custom Edit").click()
+    command = journey.wait_for(lambda: editor.find("text", match=lambda t: "-classpath" in t.text()),
+                               "the offered command", describe=editor.dump)
+    offered = command.text()
+    expect(f'-classpath "{hello}/output/classes' in offered and "'" not in offered,
+           f"the class folder is quoted once: {offered!r}")
+    editor.wait("push button", "OK").click()
+    closed(app, "Run Profile")
+    journey.wait_for(
+        lambda: next((n for n in profiles.find_all(("table cell", "list item")) if n.name == "Custom"), None),
+        "the new profile's row", describe=lambda: profiles.dump()).click(button=3)
+    app.context_menu().wait("menu item", "Set As Default").click()
+    profiles.wait("push button", "Close").click()
+    closed(app, "Run Profiles")
+
+    app.menu("Run", "Execute")
+    deadline = time.monotonic() + 240
+    while "Hello, world!" not in app.output_pane("Run").text() and time.monotonic() < deadline:
+        question = journey._safe(lambda: message_box(app), None)
+        if question is not None:
+            shown = question.text()
+            expect("Rebuild?" in shown or "command of its own" in shown, f"an unforeseen question: {shown!r}")
+            question.press("Yes")
+        journey.journey_pause(0.5)
+    run = app.output_pane("Run").text()
+    expect("Hello, world!" in run and "Could not find or load main class" not in run,
+           f"the custom command ran the class:\n{run}")
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
+SHOP = """<?xml version="1.0" encoding="UTF-8" ?>
+<project version="010100" type="0">
+    <target name="compile_project">
+        <javac outputpath="./output">
+            <src path="./src" />
+            <src path="./extra" />
+        </javac>
+    </target>
+    <target name="proj">
+    </target>
+</project>
+"""
+
+
+def choose_folder(s, app, path):
+    """Answers the folder chooser with the folder typed as its location."""
+    chooser = app.dialog("Select the folder")
+    chooser.wait("push button", "Cancel")
+    chooser.wait("table", "Files")
+    journey.journey_pause(1)
+    s.key("ctrl+l")
+    box = journey.wait_for(lambda: chooser.find("text", match=lambda n: n.has("focused")), "the location box",
+                           describe=chooser.dump)
+    # A chooser over a modal dialog: the click gives it the keyboard as well.
+    box.click()
+    journey.journey_pause(0.5)
+    s.type(path)
+    journey.wait_for(lambda: box.text().startswith(path), "the typed path", describe=chooser.dump)
+    # The chooser completes a folder with a single subfolder in place: that completion goes.
+    s.key("Delete")
+    journey.wait_for(lambda: box.text() == path, "the completion gone", timeout=10, describe=lambda: repr(box.text()))
+    open_button = chooser.wait("push button", "Open")
+    journey.wait_for(lambda: open_button.enabled, "Open to be enabled", timeout=10, describe=chooser.dump)
+    open_button.click()
+    closed(app, "Select the folder")
+
+
+def list_rows(dialog):
+    return [n.name for n in dialog.find_all(("list item", "table cell")) if n.name.startswith("./")]
+
+
+@case
+def source_roots_kept_apart_and_removed(s):
+    """Add refuses a listed root and a folder inside one; a root removed takes its packages along."""
+    root = s.path("work", "Shop")
+    journey.write(os.path.join(root, "src", "shop", "Main.java"), "package shop;\npublic class Main {}\n")
+    journey.write(os.path.join(root, "extra", "aa", "Extra.java"), "package aa;\npublic class Extra {}\n")
+    os.makedirs(os.path.join(root, "extra", "aa", "deep"))
+    journey.write(os.path.join(root, "Shop.cpj"), SHOP)
+    app = s.start(journey.write_workspace_of(root, "Shop", ["Shop.cpj"]))
+    frame = app.main_window()
+    properties = open_properties(app, frame, "Project Shop")
+    journey.wait_for(lambda: properties.find(("tree item", "list item", "page tab"), "Source"),
+                     "the Source page's entry", describe=properties.dump).click()
+    journey.wait_for(lambda: list_rows(properties) == ["./src", "./extra"], "the project's two roots listed",
+                     describe=lambda: repr(list_rows(properties)))
+    # A listed root, and a folder inside one, are refused: their files would get two package names.
+    for chosen in (os.path.join(root, "extra"), os.path.join(root, "extra", "aa", "deep")):
+        properties.wait("push button", "Add").click()
+        choose_folder(s, app, chosen)
+        told_once(app, "intersect")
+        expect(list_rows(properties) == ["./src", "./extra"], f"{chosen} was not added: {list_rows(properties)}")
+
+    # A root excluded: its package leaves with it.
+    next(n for n in properties.find_all(("list item", "table cell")) if n.name == "./extra").click()
+    properties.wait("push button", "Exclude").click()
+    journey.wait_for(lambda: list_rows(properties) == ["./src"], "the root excluded from the list",
+                     describe=lambda: repr(list_rows(properties)))
+    properties.wait("push button", "OK").click()
+    closed(app, "Project Properties")
+    tree_row(frame, "Project Shop").click(button=3)
+    app.context_menu().wait("menu item", "Create New Class").click()
+    wizard = app.dialog("New Class")
+    package = wizard.edit_by_label("Package")
+    py = package.center()[1]
+    min(wizard.find_all("push button", "..."), key=lambda b: abs(b.center()[1] - py)).click()
+    browser = app.dialog("Package Browser")
+    journey.wait_for(lambda: browser.find("tree item", "shop") is not None, "the project's package listed",
+                     timeout=60, describe=browser.dump)
+    listed = [n.name for n in browser.find_all("tree item")]
+    expect("aa" not in listed, f"the excluded root's package is not offered: {listed}")
+    browser.wait("push button", "Cancel").click()
+    closed(app, "Package Browser")
+    wizard.wait("push button", "Cancel").click()
+    closed(app, "New Class")
+    app.exit({"Save": "No"})
     s.check_stderr(app)
 
 

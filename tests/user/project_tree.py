@@ -3,6 +3,7 @@
 shows after the project's file refused a save."""
 import os
 import re
+import shutil
 import time
 import urllib.parse
 
@@ -393,6 +394,49 @@ def a_refused_project_save_keeps_the_output_folder_in_view(s):
     expect(app.main_window().find("tree item", re.compile(r"^Output /.*/classes-out$")) is not None,
            "the project's Output folder shows in the tree, the one the project now holds")
     expect_equal(journey.read(spoiled), "no project file <", "the spoiled file, kept")
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def an_output_folder_made_again_outside_is_followed(s):
+    """The output folder removed outside the program and made again: its old rows go, what the new
+    one holds shows, and so does what a build writes into it later."""
+    app = s.start()
+    hello = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
+    output_path = os.path.join(hello, "output")
+    app.menu("Build", "Build Project")
+    journey.wait_for(lambda: ">Build Process Completed" in app.output_pane("Build").text(),
+                     "the build to complete", timeout=180, describe=app.describe)
+    output = tree_item(app, f"Output {output_path}", timeout=60)
+    journey.wait_for(lambda: output.has("expandable"), "the Output row to get its expand button", timeout=30,
+                     describe=app.describe)
+    expand(s, app, output)
+    journey.wait_for(lambda: "classes" in {c.name for c in output.children()}, "classes under Output", timeout=30,
+                     describe=lambda: repr([c.name for c in output.children()]))
+
+    # As a shell or a file manager does it: the whole folder goes, a new one comes.
+    shutil.rmtree(output_path)
+    os.makedirs(output_path)
+    journey.write(os.path.join(output_path, "fresh.txt"), "made outside\n")
+
+    def shown_alone():
+        # Emptied, the row closed; a person opens it again once its button shows.
+        if not output.has("expanded") and output.has("expandable"):
+            expand(s, app, output)
+        return [c.name for c in output.children()] == ["fresh.txt"]
+
+    journey.wait_for(shown_alone, "the Output row to show the new folder's file alone", timeout=30,
+                     describe=lambda: repr([c.name for c in output.children()]))
+    journey.write(os.path.join(output_path, "later.txt"), "written after\n")
+    journey.wait_for(lambda: "later.txt" in {c.name for c in output.children()},
+                     "a file written into the new folder to show", timeout=30,
+                     describe=lambda: repr([c.name for c in output.children()]))
+    app.menu("Build", "Build Project")
+    journey.wait_for(lambda: app.output_pane("Build").text().count(">Build Process Completed") >= 1 and
+                     "classes" in {c.name for c in output.children()},
+                     "the next build's classes folder under Output", timeout=180,
+                     describe=lambda: repr([c.name for c in output.children()]))
     app.exit({"Save": "No"})
     s.check_stderr(app)
 

@@ -2,6 +2,7 @@
 """The New Project, New Class and New File wizards and the About box as a person meets them."""
 import glob
 import os
+import re
 import subprocess
 
 import journey
@@ -24,7 +25,14 @@ def row(container, name, timeout=journey.DEFAULT_TIMEOUT):
 def replace_text(s, edit, text):
     edit.click()
     s.key("ctrl+a", "BackSpace")
-    s.type(text)
+    # A letter outside ASCII by its code, as the toolkit's input method takes it (Ctrl+Shift+U); a key
+    # mapped for it on the fly goes astray.
+    for part in re.split(r"([^\x00-\x7f])", text):
+        if len(part) == 1 and ord(part) > 127:
+            s.key("ctrl+shift+u")
+            s.type(f"{ord(part):x} ")
+        elif part:
+            s.type(part)
     journey.wait_for(lambda: edit.text() == text, f"the edit to hold {text!r}", timeout=10,
                      describe=lambda: f"it holds {edit.text()!r}")
 
@@ -37,6 +45,19 @@ def inside(node, box):
     x, y, w, h = node.extents()
     bx, by, bw, bh = box
     return w > 0 and h > 0 and bx <= x and x + w <= bx + bw and by <= y and y + h <= by + bh
+
+
+def message_with(app, words, timeout=60):
+    """The message box (or the wizard's own question) whose text holds the words."""
+    def find():
+        for window in app.windows():
+            if window.role in ("alert", "dialog", "frame") and window.find("push button") is not None:
+                shown = journey.Question(window)
+                if words in shown.text():
+                    return shown
+        return None
+
+    return journey.wait_for(find, f"a message saying {words!r}", timeout=timeout, describe=app.describe)
 
 
 def open_new_class_wizard(s, project_file, project_name):
@@ -67,7 +88,7 @@ def new_project_name_refused(s):
     replace_text(s, name, 'Say "Hi" & <b>')
     ok = wizard.wait("push button", "OK")
     reason = journey.wait_for(
-        lambda: next((t for t in labels(wizard) if "letters, digits" in t), None),
+        lambda: next((t for t in labels(wizard) if "digits, blanks" in t), None),
         "the wizard to say why the name is refused", timeout=10, describe=lambda: "labels: " + repr(labels(wizard)))
     shot = s.screenshot("new-project-refused-name", wizard.extents())
     expect(not ok.enabled, f"OK stays greyed while the name is refused ({reason!r}; {shot.path})")
@@ -83,6 +104,13 @@ def new_project_name_refused(s):
     # Return may have moved on to the next page (Next is the default button then): back to the name.
     if wizard.find("label", "Name") is None:
         wizard.wait("push button", "< Back").click()
+    # A name of letters outside A to Z, and one too long: the line names the rule it breaks.
+    for typed, told in (("Gr\u00f6e", "'\u00f6' is none of them"),
+                        ("p" * 300, "at most 200 characters; this one has 300")):
+        replace_text(s, wizard.edit_by_label("Name"), typed)
+        journey.wait_for(lambda: any(told in t for t in labels(wizard)), f"the wizard to say {told!r}", timeout=10,
+                         describe=lambda: "labels: " + repr(labels(wizard)))
+        expect(not ok.enabled, f"OK stays greyed for {typed[:12]!r}")
     # A name the model takes enables OK again.
     replace_text(s, wizard.edit_by_label("Name"), "Say Hi")
     journey.wait_for(lambda: ok.enabled, "OK to be enabled for an allowed name", timeout=10,
@@ -295,6 +323,50 @@ def new_file_and_about(s):
     expect(os.path.getsize(exported) > 0, "the exported log holds the log")
     about.wait("push button", "OK").click()
     dialog_closed(app, "About TALVOR")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+BAG = "package org.lib.bag;\n\npublic interface Bag {\n    int getCount(Object object);\n}\n"
+BAG_TEST = "package org.lib.bag;\n\npublic class BagTest {\n}\n"
+
+
+@case
+def new_project_over_an_existing_tree(s):
+    """A library's tree made into a project: the Source page offers the folders that hold its packages
+    in place of a new src folder, and the template adds its Main class only when asked to."""
+    tree = s.path("work", "lib")
+    journey.write(os.path.join(tree, "src", "main", "java", "org", "lib", "bag", "Bag.java"), BAG)
+    journey.write(os.path.join(tree, "src", "test", "java", "org", "lib", "bag", "BagTest.java"), BAG_TEST)
+    app = s.start()
+    journey.wait_for(lambda: app.title().startswith("Hello.java"), "the sample's file in front", describe=app.describe)
+    s.key("ctrl+shift+n")  # File > New > Project...
+    wizard = app.dialog("New Project")
+    row(wizard, "Java Application").click()
+    wizard.wait("push button", "Next >").click()
+    replace_text(s, wizard.edit_by_label("Name"), "Lib")
+    replace_text(s, wizard.edit_by_label("Path"), tree)
+    wizard.wait("push button", "Next >").click()
+    main_root = os.path.join(tree, "src", "main", "java")
+    test_root = os.path.join(tree, "src", "test", "java")
+    row(wizard, main_root, timeout=30)
+    row(wizard, test_root)
+    shown = [n.name for n in wizard.find_all(ROW_ROLES) if n.name.startswith(tree)]
+    expect(os.path.join(tree, "src") not in shown, f"the tree's src folder itself is not offered: {shown}")
+    expect(any("hold the packages" in t for t in labels(wizard)), f"the page says what it offers: {labels(wizard)}")
+    wizard.wait("push button", "OK").click()
+
+    question = message_with(app, "holds Java sources already")
+    expect("Main.java" in question.text(), f"the wizard names the class it would add: {question.text()!r}")
+    question.press("Leave Out")
+    dialog_closed(app, "New Project")
+    project_file = os.path.join(tree, "Lib.cpj")
+    journey.wait_for(lambda: os.path.isfile(project_file), "Lib.cpj written", timeout=30)
+    text = journey.read(project_file)
+    for root in ("./src/main/java", "./src/test/java"):
+        expect(f'<src path="{root}"' in text, f"the project compiles {root}:\n{text}")
+    expect('<src path="./src"' not in text, f"the project does not take src itself:\n{text}")
+    expect(not os.path.exists(os.path.join(main_root, "Main.java")), "no Main.java was added to the library")
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 
