@@ -9,6 +9,7 @@
 #include "editors/FileIndentation.h"
 #include "editors/ModificationLog.h"
 #include "editors/search/SearchView.h"
+#include "editors/wx/BookmarkMarkers.h"
 #include "editors/wx/ControlViewState.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/Bookmark.h"
@@ -240,12 +241,7 @@ protected:
     EditorMarks marks_;
     std::unique_ptr<EditorCommands> editorCommands_;
     std::map<unsigned, Command> commands_;
-
-    struct ShownBookmark {
-        Bookmark* bookmark = nullptr;
-        int handle = -1;
-    };
-    std::vector<ShownBookmark> bookmarks_;
+    BookmarkMarkers bookmarks_{kBookmarkMarker};
 
 private:
     // The completion list's size as the settings remember it.
