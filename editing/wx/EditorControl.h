@@ -33,7 +33,9 @@ enum class EditorLexer { None, Java, Html, Xml, Cpp, Css };
 // The editing control: the stock wxStyledTextCtrl, unchanged, with the typed extensions the editor views
 // use: per-line fold data shared by every control showing the document, bracket scans with a style
 // filter, tag highlight ranges, fold placeholder texts and the completion list's remembered size and
-// fill-up characters. UI thread only.
+// fill-up characters. UI thread only. Its folding (EditorFolding), the drawing it adds over the stock
+// painting (FoldPainter) and its completion list (EditorCompletionList) are classes of their own; its
+// keys and mouse are in EditorControlKeys.cpp.
 class EditorControl : public wxStyledTextCtrl {
 public:
     // Indicators of the tag highlight ranges; the views own 8 and 9.

@@ -33,7 +33,9 @@ class wxAuiMDIParentFrame;
 // The view of every editor: a wx view whose window (a GenericEditorWindow, an EditorViewBase) fills
 // an MDI child frame. It sets the control up for its language when the document's text is in, answers
 // the control's notifications through virtual handlers the language views override, keeps the
-// document's modified state and tab text in step, and runs the idle work. UI thread only.
+// document's modified state and tab text in step, and runs the idle work. UI thread only. The look
+// every editor shares is GenericControlSetup's; the set-up and the settings' changes are in
+// GenericEditorViewSetup.cpp, the commands and context menus in GenericEditorViewCommands.cpp.
 namespace talvor {
 
 class ControlSearchView;

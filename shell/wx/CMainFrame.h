@@ -35,7 +35,10 @@ class wxMenuEvent;
 // The main window: menus and toolbars from the command table, the tool panes in their docked groups
 // around the editor tabs, the status bar with its ten fields, the docking layouts in
 // "NormalLayout.xml", maximized edit, the open workspace and the order in which the window closes.
-// The editors reach it as their EditorShell.
+// The editors reach it as their EditorShell. Its parts of one job each are classes it owns: the
+// status bar (FrameStatusBar), the layouts (FrameLayouts), the workspace (FrameWorkspace), what is
+// opened from paths and hand-overs (PathOpener) and its own commands (MainFrameCommands); its tool
+// panes are made in CMainFramePanes.cpp.
 namespace talvor {
 
 class AdmBase;
@@ -57,7 +60,6 @@ class ProjectTreeCommands;
 class SearchResultsView;
 class ViewWindowCommands;
 class OutlineSwitches;
-
 class MainFrameCommands;
 
 class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>,

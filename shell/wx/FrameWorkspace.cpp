@@ -48,6 +48,17 @@ bool FrameWorkspace::readable(const std::string& path) {
     return false;
 }
 
+std::unique_ptr<AdmProject> FrameWorkspace::openProject(const std::string& path) {
+    std::string error;
+    bool answered = false;
+    std::unique_ptr<AdmProject> project =
+        regularFileExists(path) ? openProjectFile(path, context_.services, &error, &answered) : nullptr;
+    // A newer file was refused, an older one declined: the user has heard of it already.
+    if (project == nullptr && !answered)
+        context_.prompter.inform(PathOpenRules::notOpenedText(path, error), PromptIcon::Error);
+    return project;
+}
+
 bool FrameWorkspace::open(const std::string& requested) {
     const std::string path = PathOpenRules::workspaceFileFor(requested);
     if (!readable(path)) {
@@ -70,14 +81,8 @@ bool FrameWorkspace::open(const std::string& requested) {
     }
     auto opened = std::make_unique<AdmWorkspace>(context_.services);
     if (PathOpenRules::isProjectFile(path)) {
-        std::string error;
-        bool answered = false;
-        std::unique_ptr<AdmProject> project =
-            regularFileExists(path) ? openProjectFile(path, context_.services, &error, &answered) : nullptr;
+        std::unique_ptr<AdmProject> project = openProject(path);
         if (project == nullptr) {
-            // A newer file was refused, an older one declined: the user has heard of it already.
-            if (!answered)
-                context_.prompter.inform(PathOpenRules::notOpenedText(path, error), PromptIcon::Error);
             return false;
         }
         if (!opened->addProject(project, true)) {
@@ -149,13 +154,8 @@ int FrameWorkspace::addExistingProjects(const std::vector<std::string>& paths) {
     }
     int added = 0;
     for (const std::string& path : paths) {
-        std::string error;
-        bool answered = false;
-        std::unique_ptr<AdmProject> project =
-            regularFileExists(path) ? openProjectFile(path, context_.services, &error, &answered) : nullptr;
+        std::unique_ptr<AdmProject> project = openProject(path);
         if (project == nullptr) {
-            if (!answered)
-                context_.prompter.inform(PathOpenRules::notOpenedText(path, error), PromptIcon::Error);
             continue;
         }
         // The workspace refuses a name it has, and says so.

@@ -56,6 +56,9 @@ public:
     void saveQuietly();
 
 private:
+    // The project of a project file; null when it did not open, which the user was told.
+    std::unique_ptr<AdmProject> openProject(const std::string& path);
+
     wxWindow& parent_;
     ShellContext& context_;
     FrameLayouts& layouts_;
