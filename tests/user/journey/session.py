@@ -14,10 +14,10 @@ from .app import App
 from .core import JourneyFailure, SOURCE_DIR, wait_for
 
 # What fails a journey: any critical or warning of the toolkit's libraries (GTK, GDK, GLib and its
-# object system, ATK, pixman), and widgets drawn with less room than their content needs. None is
+# object system, ATK, pixman), its debug lines, and widgets drawn with less room than their content needs. None is
 # ignored by its text: each has a cause in the program to mend.
 GTK_WARNINGS = re.compile(r"\b(Gtk|Gdk|GLib|GLib-GObject|GLib-GIO|Atk|Pango|GdkPixbuf)-(CRITICAL|WARNING)|"
-                          r"pixman_\w+: |Negative content width")
+                          r"pixman_\w+: |Negative content width|^\d\d:\d\d:\d\d: Debug: ")
 
 
 SANITIZER_REPORTS = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|WARNING: ThreadSanitizer")
@@ -319,14 +319,15 @@ class Session:
         return Picture(pixbuf, path)
 
     # The end
-    def check_stderr(self, app, only_log=False):
+    def check_stderr(self, app, only_log=False, empty=False):
         """Fails on toolkit warnings and sanitizer reports in the program's standard error; with
-        only_log, on any line that is not the program's own log either."""
+        only_log, on any line that is not the program's own log either; with empty, on any line at
+        all (ordinary use leaves the error stream empty)."""
         problems = []
         for line in app.stderr().splitlines():
             if not line.strip():
                 continue
-            if GTK_WARNINGS.search(line) or SANITIZER_REPORTS.search(line):
+            if empty or GTK_WARNINGS.search(line) or SANITIZER_REPORTS.search(line):
                 problems.append(line)
             elif only_log and not LOG_LINE.match(line):
                 problems.append(line)

@@ -6,7 +6,11 @@ from .core import DEFAULT_TIMEOUT, JourneyFailure, _safe, wait_for
 
 def _atspi():
     import pyatspi  # after the session's DISPLAY and D-Bus address are set
+    from gi.repository import Atspi
 
+    # A question to the program goes unanswered after 0.8 s by default: on a loaded machine the
+    # program answers later, and a person would not have noticed the wait.
+    Atspi.set_timeout(20000, 60000)
     return pyatspi
 
 
