@@ -3,6 +3,7 @@
 #include "editing/CompletionListSize.h"
 #include "editing/CppFolder.h"
 #include "editing/CssFolder.h"
+#include "editing/FillUpChoice.h"
 #include "editing/FoldData.h"
 #include "editing/FoldKind.h"
 #include "editing/MarkupFolder.h"
@@ -889,20 +890,14 @@ void EditorControl::onChar(wxKeyEvent& event) {
         event.Skip();
         return;
     }
-    const int entry = fillUpEntry();
-    if (entry < 0) {
+    // The highlighted entry goes in, whatever the number of entries the typed word begins.
+    const int caret = GetCurrentPos();
+    const std::string typed =
+        caret > listWordStart_ ? model_.textRange(listWordStart_, caret) : std::string();
+    if (FillUpChoice::entryToCommit(listEntries_, typed, AutoCompGetCurrent()) < 0) {
         AutoCompCancel();
         event.Skip();
         return;
-    }
-    // The list shows the first entry the word matches, perhaps ignoring case: the one chosen goes.
-    for (int at = AutoCompGetCurrent(); at != entry && AutoCompActive(); at = AutoCompGetCurrent()) {
-        if (at < entry)
-            LineDown();
-        else
-            LineUp();
-        if (AutoCompGetCurrent() == at)
-            break; // the list stops moving (filtered): leave it to the stock choice
     }
     pendingFillUp_ = ch;
     fillUpConsumed_ = false;
@@ -911,48 +906,6 @@ void EditorControl::onChar(wxKeyEvent& event) {
     // Not consumed: the stock handling types the character after the entry.
     if (!fillUpConsumed_)
         event.Skip();
-}
-
-int EditorControl::fillUpEntry() {
-    const int start = listWordStart_;
-    const int caret = GetCurrentPos();
-    if (caret <= start)
-        return -1;
-    const std::string typed = model_.textRange(start, caret);
-    const auto wordChar = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '$' || (static_cast<unsigned char>(c) & 0x80) != 0;
-    };
-    // An entry's name runs from the typed word on to the end of its word ("size" of "size  -  int",
-    // "get" of "get(int)").
-    const auto nameOf = [&](const std::string& entry) {
-        std::size_t end = typed.size();
-        while (end < entry.size() && wordChar(entry[end]))
-            ++end;
-        return std::string_view(entry).substr(0, end);
-    };
-    int exact = -1;
-    int byPrefix = -1;
-    std::string_view prefixedName;
-    bool oneName = true;
-    for (std::size_t i = 0; i < listEntries_.size(); ++i) {
-        const std::string& entry = listEntries_[i];
-        if (entry.compare(0, typed.size(), typed) != 0)
-            continue;
-        const std::string_view name = nameOf(entry);
-        if (exact < 0 && name.size() == typed.size())
-            exact = static_cast<int>(i);
-        // Overloads share one name: they count as one entry.
-        if (byPrefix < 0) {
-            byPrefix = static_cast<int>(i);
-            prefixedName = name;
-        } else if (name != prefixedName) {
-            oneName = false;
-        }
-    }
-    if (exact >= 0)
-        return exact;
-    return oneName ? byPrefix : -1;
 }
 
 void EditorControl::CallTipShow(int position, const wxString& text) {

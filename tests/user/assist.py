@@ -411,5 +411,152 @@ def open_parenthesis_after_a_listed_name_in_a_page(s):
     saved = calls_typed_in(s, {}, "web/calls.jsp", "    \n%>", web_pages={"calls.jsp": CALLS_PAGE})
     expect(re.search(TWO_CALLS, saved) is not None, f"the page saved: {saved}")
 
+SHARED = """package demo;
+
+import java.util.ArrayList;
+import java.util.List;
+
+public class Shared {
+    String run(String s) {
+        List<String> names = new ArrayList<String>();
+        
+        return s;
+    }
+}
+"""
+
+SHARED_PAGE = """<html><body>
+<%
+    java.util.List<String> names = new java.util.ArrayList<String>();
+    
+%>
+<p><%= names %></p>
+</body></html>
+"""
+
+
+def list_holding(app, entry, timeout=60):
+    """The member list's entries once they hold `entry` (a list after a "." chosen replaces the last)."""
+    return journey.wait_for(lambda: (lambda e: e if e and entry in e else None)(app.member_list(timeout=timeout)),
+                            f"a member list holding {entry!r}", timeout, describe=app.describe)
+
+
+def type_through_lists(s, app, editor, steps):
+    """Each step on a new line: the text up to a ".", then, once the list holding the entry shows, the rest
+    at a person's pace; the line must read as wanted."""
+    for before, entry, rest, wanted in steps:
+        s.type(before)
+        list_holding(app, entry, timeout=120)
+        journey.journey_pause(0.5)  # a person reads the list
+        s.type(rest, delay_ms=60)
+        journey.wait_for(lambda: editor.current_line_text().strip() == wanted, f"the line {wanted!r}",
+                         describe=lambda: repr(editor.current_line_text()))
+        s.key("Return")
+
+
+@case
+def shared_prefix_names_then_build(s):
+    """Letters that several names share, then "(", a blank or ".": the highlighted entry's name goes in,
+    then the character; the project builds."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {"demo/Shared.java": SHARED}, ["src/demo/Shared.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Shared.java", "Shared.java in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n        return", into=0)
+    s.key("End")
+    type_through_lists(s, app, editor, [
+        # add and addAll share "ad"; contains and containsAll "con"; toUpperCase has two overloads.
+        ("names.", "add(java.lang.String)  -  boolean", "ad(s);", "names.add(s);"),
+        ("boolean has = names.", "containsAll(java.util.Collection)  -  boolean", "con(s);",
+         "boolean has = names.contains(s);"),
+        ("s = s.", "toUpperCase()  -  java.lang.String", "toU();", "s = s.toUpperCase();"),
+        # MAX_VALUE and MIN_VALUE (and max, min) share "M"; a blank closes the list.
+        ("int max = Integer.", "MAX_VALUE  -  int", "M - 1;", "int max = Integer.MAX_VALUE - 1;"),
+    ])
+    # getProperties and getProperty share "getP"; "." goes on to the list of what the call gives.
+    s.type("s = System.")
+    list_holding(app, "getProperties()  -  java.util.Properties", timeout=120)
+    journey.journey_pause(0.5)
+    s.type("getP.", delay_ms=60)
+    list_holding(app, "stringPropertyNames()  -  java.util.Set")
+    s.type("getProperty(s) + max + has;", delay_ms=60)
+    wanted = "s = System.getProperties().getProperty(s) + max + has;"
+    journey.wait_for(lambda: editor.current_line_text().strip() == wanted, f"the line {wanted!r}",
+                     describe=lambda: repr(editor.current_line_text()))
+    s.key("Escape", "ctrl+s")
+    build = app.build_project()
+    expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
+    expect(os.path.exists(os.path.join(root, "output", "classes", "demo", "Shared.class")), "the class file was written")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def shared_prefix_names_in_a_page(s):
+    """The same in a JSP page's scriptlet: "names.ad(" gives names.add(."""
+    root = s.path("work", "Site")
+    path = journey.write_workspace(root, "Site", {"site/Page.java": "package site;\nclass Page {}\n"},
+                                   ["web/shared.jsp"], web_pages={"shared.jsp": SHARED_PAGE})
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "shared.jsp", "shared.jsp in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("    \n%>", into=0)
+    s.key("End")
+    type_through_lists(s, app, editor, [
+        ("names.", "add(java.lang.String)  -  boolean", "ad(\"x\");", "names.add(\"x\");"),
+        ("boolean has = names.", "containsAll(java.util.Collection)  -  boolean", "con(\"x\");",
+         "boolean has = names.contains(\"x\");"),
+    ])
+    s.key("ctrl+s")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+    saved = journey.read(os.path.join(root, "web", "shared.jsp"))
+    expect(re.search(r'\n[ \t]*names\.add\("x"\);\n[ \t]*boolean has = names\.contains\("x"\);\n', saved),
+           f"the page saved: {saved}")
+
+
+MATCHING = """package demo;
+
+import org.hamcrest.Matcher;
+
+public class Matching {
+    boolean check(Matcher<String> matcher) {
+        return matcher.matches("x");
+    }
+}
+"""
+
+
+@case
+def definition_of_a_jar_interface(s):
+    """Go to definition on an interface of a jar without sources: its stub is Java (the supertypes after
+    "extends", no error marks) and the interface's name is selected in it; so is a method's."""
+    path = journey.write_workspace(s.path("work", "Libs"), "Libs", {"demo/Matching.java": MATCHING},
+                                   ["src/demo/Matching.java"], classpath=(journey.hamcrest(),))
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Matching.java", "Matching.java in front",
+                     describe=app.describe)
+    app.document_text().click()
+    app.editor().click_text("Matcher<String>", modifiers=("ctrl",))
+    stub = in_front_with_selected(app, "Matcher.java", "Matcher")
+    expect_equal(app.active_document_tab(), "org/hamcrest/Matcher.java", "the stub's tab")
+    text = stub.text()
+    expect("public interface Matcher extends SelfDescribing {" in text, f"the stub's head:\n{text}")
+    expect("implements" not in text, f"an interface implements nothing:\n{text}")
+    # No error marks: neither squiggles in the text nor marks in the ruler beside it.
+    journey.journey_pause(2)  # the syntax check runs when the typing rests
+    x, y, w, h = stub.extents()
+    picture = s.screenshot("jar-interface-stub", (x, y, w + 40, h))
+    expect_equal(picture.count((255, 0, 0)), 0, f"red error marks in {picture.path}")
+    to_front(app, "Matching.java")
+    app.editor().click_text("matches(", modifiers=("ctrl",))
+    in_front_with_selected(app, "Matcher.java", "matches")
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
