@@ -394,14 +394,15 @@ bool returnsSubtypeOf(MethodInfo& a, MethodInfo& b) {
     const TypeSpec& y = b.returnType;
     if (x.kind() != TypeSpec::Reference || y.kind() != TypeSpec::Reference)
         return x.kind() == y.kind() && x.dimensions() == y.dimensions();
-    ClassInfo* target = resultClass(b);
-    if (target == nullptr)
-        return false;
-    const bool toObject = target->qualifiedName.toString(false).value() == u"java.lang.Object";
-    // Every reference type, arrays too, may stand for Object.
-    if (toObject && y.dimensions() == 0)
-        return true;
+    // A result that names no class (a type variable: a class file's Object may be one erased) is
+    // not known to be more specific than anything.
     ClassInfo* candidate = resultClass(a);
+    ClassInfo* target = resultClass(b);
+    if ((candidate == nullptr && x.dimensions() == 0) || target == nullptr)
+        return false;
+    // Every reference type, arrays too, may stand for Object.
+    if (y.dimensions() == 0 && target->qualifiedName.toString(false).value() == u"java.lang.Object")
+        return true;
     if (candidate == nullptr || x.dimensions() != y.dimensions())
         return false;
     return candidate == target || candidate->qualifiedName == target->qualifiedName ||

@@ -143,9 +143,12 @@ std::string StubGenerator::generateSourceStub(ClassInfo& cls) {
     text += kImportPlaceholder;
     ImportList imports;
     text += typeDeclaration(cls, imports, std::string());
+    // The stub's own member types are named in it without an import (a private one could not be
+    // imported).
+    const std::string own = utf8OrEmpty(cls.qualifiedName.toString(false)) + ".";
     std::string importLines;
     for (const std::string& name : imports) {
-        if (!needsNoImport(name, packageName))
+        if (!needsNoImport(name, packageName) && !name.starts_with(own))
             importLines += "import " + name + ";\r\n";
     }
     if (!importLines.empty())

@@ -272,6 +272,7 @@ TEST_F(DefinitionLocatorTest, StubsOfEveryTypeOfAJarAreJava) {
     ASSERT_TRUE(listing.succeeded()) << listing.errors;
     const std::filesystem::path stubs = folder.path() / "stubs";
     int types = 0;
+    std::map<std::string, std::string> texts;
     for (const std::string& entry : testsupport::linesOf(listing.output)) {
         if (!entry.ends_with(".class") || entry.find('$') != std::string::npos ||
             entry.find('-') != std::string::npos)
@@ -302,13 +303,20 @@ TEST_F(DefinitionLocatorTest, StubsOfEveryTypeOfAJarAreJava) {
         const std::filesystem::path file = stubs / (entry.substr(0, entry.size() - 6) + ".java");
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << stub;
+        texts[entry.substr(0, entry.size() - 6) + ".java"] = stub;
     }
     EXPECT_GT(types, 50);
     const std::multiset<std::string> errors = testsupport::javacErrors(
         stubs, folder.path() / "stub-classes", testsupport::kHamcrestJar, {"-proc:none"});
     std::string shown;
-    for (const std::string& error : errors)
+    std::set<std::string> files;
+    for (const std::string& error : errors) {
         shown += error + "\n";
+        files.insert(error.substr(0, error.find(": ")));
+    }
+    // The stubs javac refused, the first few of them.
+    for (auto it = files.begin(); it != files.end() && std::distance(files.begin(), it) < 3; ++it)
+        shown += "\n" + *it + ":\n" + texts[*it] + "\n";
     EXPECT_TRUE(errors.empty()) << errors.size() << " javac errors over " << types << " stubs:\n" << shown;
 }
 

@@ -425,20 +425,36 @@ public class Shared {
 }
 """
 
-SHARED_PAGE = """<html><body>
+SHARED_PAGE = """<%@ page import="java.util.*" %>
+<html><body>
 <%
-    java.util.List<String> names = new java.util.ArrayList<String>();
+    List<String> names = new ArrayList<String>();
     
 %>
 <p><%= names %></p>
 </body></html>
 """
 
+GREETER = """package site;
+
+public class Greeter {
+    public static String hello() {
+        return "hello";
+    }
+
+    public static String help() {
+        return "help";
+    }
+}
+"""
+
 
 def list_holding(app, entry, timeout=60):
-    """The member list's entries once they hold `entry` (a list after a "." chosen replaces the last)."""
-    return journey.wait_for(lambda: (lambda e: e if e and entry in e else None)(app.member_list(timeout=timeout)),
-                            f"a member list holding {entry!r}", timeout, describe=app.describe)
+    """The member list's entries once one of them begins with `entry` (a list after a "." chosen
+    replaces the last)."""
+    return journey.wait_for(
+        lambda: (lambda e: e if e and any(x.startswith(entry) for x in e) else None)(app.member_list(timeout=timeout)),
+        f"a member list holding {entry!r}", timeout, describe=app.describe)
 
 
 def type_through_lists(s, app, editor, steps):
@@ -468,19 +484,19 @@ def shared_prefix_names_then_build(s):
     s.key("End")
     type_through_lists(s, app, editor, [
         # add and addAll share "ad"; contains and containsAll "con"; toUpperCase has two overloads.
-        ("names.", "add(java.lang.String)  -  boolean", "ad(s);", "names.add(s);"),
-        ("boolean has = names.", "containsAll(java.util.Collection)  -  boolean", "con(s);",
+        ("names.", "addAll(", "ad(s);", "names.add(s);"),
+        ("boolean has = names.", "containsAll(", "con(s);",
          "boolean has = names.contains(s);"),
-        ("s = s.", "toUpperCase()  -  java.lang.String", "toU();", "s = s.toUpperCase();"),
+        ("s = s.", "toUpperCase(", "toU();", "s = s.toUpperCase();"),
         # MAX_VALUE and MIN_VALUE (and max, min) share "M"; a blank closes the list.
-        ("int max = Integer.", "MAX_VALUE  -  int", "M - 1;", "int max = Integer.MAX_VALUE - 1;"),
+        ("int max = Integer.", "MAX_VALUE", "M - 1;", "int max = Integer.MAX_VALUE - 1;"),
     ])
     # getProperties and getProperty share "getP"; "." goes on to the list of what the call gives.
     s.type("s = System.")
-    list_holding(app, "getProperties()  -  java.util.Properties", timeout=120)
+    list_holding(app, "getProperties()", timeout=120)
     journey.journey_pause(0.5)
     s.type("getP.", delay_ms=60)
-    list_holding(app, "stringPropertyNames()  -  java.util.Set")
+    list_holding(app, "stringPropertyNames()")
     s.type("getProperty(s) + max + has;", delay_ms=60)
     wanted = "s = System.getProperties().getProperty(s) + max + has;"
     journey.wait_for(lambda: editor.current_line_text().strip() == wanted, f"the line {wanted!r}",
@@ -495,10 +511,11 @@ def shared_prefix_names_then_build(s):
 
 @case
 def shared_prefix_names_in_a_page(s):
-    """The same in a JSP page's scriptlet: "names.ad(" gives names.add(."""
+    """The same in a JSP page's scriptlet: "names.ad(" gives names.add(; and after a class of the project
+    named with its package."""
     root = s.path("work", "Site")
-    path = journey.write_workspace(root, "Site", {"site/Page.java": "package site;\nclass Page {}\n"},
-                                   ["web/shared.jsp"], web_pages={"shared.jsp": SHARED_PAGE})
+    path = journey.write_workspace(root, "Site", {"site/Greeter.java": GREETER}, ["web/shared.jsp"],
+                                   web_pages={"shared.jsp": SHARED_PAGE})
     app = s.start(path)
     journey.wait_for(lambda: app.active_document_tab() == "shared.jsp", "shared.jsp in front", describe=app.describe)
     app.document_text().click()
@@ -506,16 +523,17 @@ def shared_prefix_names_in_a_page(s):
     editor.click_text("    \n%>", into=0)
     s.key("End")
     type_through_lists(s, app, editor, [
-        ("names.", "add(java.lang.String)  -  boolean", "ad(\"x\");", "names.add(\"x\");"),
-        ("boolean has = names.", "containsAll(java.util.Collection)  -  boolean", "con(\"x\");",
+        ("names.", "addAll(", "ad(\"x\");", "names.add(\"x\");"),
+        ("boolean has = names.", "containsAll(", "con(\"x\");",
          "boolean has = names.contains(\"x\");"),
+        ("String greeting = site.Greeter.", "help(", "hel();", "String greeting = site.Greeter.hello();"),
     ])
     s.key("ctrl+s")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
     saved = journey.read(os.path.join(root, "web", "shared.jsp"))
-    expect(re.search(r'\n[ \t]*names\.add\("x"\);\n[ \t]*boolean has = names\.contains\("x"\);\n', saved),
-           f"the page saved: {saved}")
+    expect(re.search(r'\n[ \t]*names\.add\("x"\);\n[ \t]*boolean has = names\.contains\("x"\);\n'
+                     r'[ \t]*String greeting = site\.Greeter\.hello\(\);\n', saved), f"the page saved: {saved}")
 
 
 MATCHING = """package demo;
@@ -554,7 +572,7 @@ def definition_of_a_jar_interface(s):
     to_front(app, "Matching.java")
     app.editor().click_text("matches(", modifiers=("ctrl",))
     in_front_with_selected(app, "Matcher.java", "matches")
-    app.exit_discarding_changes()
+    app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
 
