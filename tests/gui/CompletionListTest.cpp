@@ -75,6 +75,10 @@ TEST_F(CompletionListTest, FillUpsTabEnterAndCommandsCloseTheListAsTheTableSays)
         ASSERT_TRUE(control.AutoCompActive());
         for (int i = 0; i < c.downs; ++i)
             pressKey(control, WXK_DOWN);
+        // A key typed comes down before its character, as the keyboard sends it: the control drops a
+        // character whose key-down (the Down above) it took.
+        if (c.downs > 0 && c.how == Type)
+            pressKey(control, c.what);
         if (c.how == Type)
             typeChar(control, c.what);
         else if (c.how == Key)
