@@ -2,6 +2,7 @@
 
 #include "project/model/AdmFile.h"
 #include "project/workspace/DocumentHost.h"
+#include "ui/wx/HelpOpener.h"
 
 #include <wx/filefn.h>
 #include <wx/propgrid/manager.h>
@@ -40,6 +41,15 @@ PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowI
     refresh_.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { refreshModified(); });
     refresh_.Start(500);
+    // A grid inside a manager takes no focus of its own: a click on a row would leave the keys, F1
+    // among them, with whatever window had them. The click gives it the focus. (The grid's
+    // always-allow-focus style would too, but it also takes the focus back from a window opened over
+    // the frame, the Search dialog among them, whenever a value is refreshed.)
+    grid_->GetGrid()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        grid_->GetGrid()->SetFocus();
+        event.Skip();
+    });
+    bindHelpKey(*this, "Properties.html");
 }
 
 namespace {
