@@ -497,7 +497,14 @@ SymbolsTable* ExpressionValue::packageTable() const {
     LSymbol* package = unit != nullptr ? unit->getPackage() : nullptr;
     if (package == nullptr && scope)
         package = scope->getPackage();
-    // Code filed in no package (a JSP page's) still names the JDK's packages.
+    // Code filed in no package (a JSP page's) names its project's packages, or else the JDK's.
+    if (package == nullptr) {
+        SourceFileInfo* file = unit != nullptr ? unit->getSourceFile() : nullptr;
+        if (file == nullptr && scope)
+            file = scope->getSourceFile();
+        if (PackageLayer* layer = file != nullptr ? file->packageLayer() : nullptr)
+            return &layer->packageTable();
+    }
     const SymbolRef javaLang =
         package == nullptr ? SymbolsDatabase::global().getJavaLangPackage() : SymbolRef();
     if (package == nullptr)

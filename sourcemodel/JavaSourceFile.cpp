@@ -144,6 +144,10 @@ void JavaSourceFile::waitForCorePackages(const talvor::ThreadStopSync* stop) {
     }
 }
 
+PackageLayer* JavaSourceFile::packageLayer() const {
+    return packageManager;
+}
+
 LSymbol* JavaSourceFile::getPackage() const {
     return filedPackage.get();
 }

@@ -41,6 +41,7 @@ public:
     // package's class table. Null (the default) links nothing.
     void setPackageManager(PackageManager* manager) { packageManager = manager; }
     PackageManager* getPackageManager() const { return packageManager; }
+    PackageLayer* packageLayer() const override;
     // Resolves against the package manager's index; without a manager nothing is recorded.
     void resolveImport(const ImportDeclaration& import) override;
 

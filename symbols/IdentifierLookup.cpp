@@ -313,6 +313,30 @@ SymbolRef redeclarationBound(const std::vector<SymbolRef>& methods) {
             return methods.front();
         owners.push_back(owner);
     }
+    // Of those no other overrides, the one whose result type is a proper subtype of every other's.
+    const auto overriddenBy = [&](std::size_t overridden, std::size_t by) {
+        return owners[by] != owners[overridden] &&
+               ClassInfo::isAssignableTo(*owners[overridden], *owners[by]);
+    };
+    std::vector<std::size_t> maximal;
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        bool overridden = false;
+        for (std::size_t j = 0; j < methods.size() && !overridden; ++j)
+            overridden = j != i && overriddenBy(i, j);
+        if (!overridden)
+            maximal.push_back(i);
+    }
+    for (const std::size_t candidate : maximal) {
+        auto* method = dynamic_cast<MethodInfo*>(methods[candidate].get());
+        const bool specific = method != nullptr && maximal.size() > 1 &&
+                              std::all_of(maximal.begin(), maximal.end(), [&](std::size_t other) {
+                                  auto* otherMethod = dynamic_cast<MethodInfo*>(methods[other].get());
+                                  return other == candidate || (otherMethod != nullptr &&
+                                                                returnsMoreSpecific(*method, *otherMethod));
+                              });
+        if (specific)
+            return methods[candidate];
+    }
     // The compiler meets the supertypes by falling rank, equal ranks by falling qualified name.
     std::map<const ClassInfo*, int> ranks;
     std::vector<std::size_t> order(methods.size());
@@ -355,7 +379,39 @@ SymbolRef redeclarationBound(const std::vector<SymbolRef>& methods) {
     return methods[ambiguous.empty() ? best : ambiguous.front()];
 }
 
+// The class a reference result type names, seen from the method's class.
+ClassInfo* resultClass(MethodInfo& method) {
+    CodeUnit* context = method.owner != nullptr ? method.owner : &method;
+    const SymbolsDatabase::ClassRef found =
+        resolveQualifiedTypeName(context, method.returnType.name(), nullptr);
+    return dynamic_cast<ClassInfo*>(found.get());
+}
+
 } // namespace
+
+bool returnsSubtypeOf(MethodInfo& a, MethodInfo& b) {
+    const TypeSpec& x = a.returnType;
+    const TypeSpec& y = b.returnType;
+    if (x.kind() != TypeSpec::Reference || y.kind() != TypeSpec::Reference)
+        return x.kind() == y.kind() && x.dimensions() == y.dimensions();
+    // A result that names no class (a type variable: a class file's Object may be one erased) is
+    // not known to be more specific than anything.
+    ClassInfo* candidate = resultClass(a);
+    ClassInfo* target = resultClass(b);
+    if ((candidate == nullptr && x.dimensions() == 0) || target == nullptr)
+        return false;
+    // Every reference type, arrays too, may stand for Object.
+    if (y.dimensions() == 0 && target->qualifiedName.toString(false).value() == u"java.lang.Object")
+        return true;
+    if (candidate == nullptr || x.dimensions() != y.dimensions())
+        return false;
+    return candidate == target || candidate->qualifiedName == target->qualifiedName ||
+           ClassInfo::isAssignableTo(*target, *candidate);
+}
+
+bool returnsMoreSpecific(MethodInfo& a, MethodInfo& b) {
+    return returnsSubtypeOf(a, b) && !returnsSubtypeOf(b, a);
+}
 
 SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, CodeUnit* scope, int line,
                                    int column, const String& name, unsigned kinds, bool includeOuter) {

@@ -10,6 +10,7 @@
 namespace talvor {
 
 class LSymbol;
+class MethodInfo;
 class SymbolResultSet;
 
 // Finding the declaration a simple name denotes from a unit at a position. The unit's lookup
@@ -51,6 +52,14 @@ antlr_improved::RefCount<LSymbol> lookupIdentifierInScopes(int accessFlags, Symb
 // lookupIdentifierInScopes without a result set.
 antlr_improved::RefCount<LSymbol> lookupIdentifier(unsigned kinds, CodeUnit* scope, int line, int column,
                                                    int accessFlags, bool includeOuter, const String& name);
+
+// Of two declarations of one signature, whether `a`'s result type may stand for `b`'s: the same
+// type, or a subtype of it (a class read as seen from each method's class). Callers hold the write
+// mutex.
+bool returnsSubtypeOf(MethodInfo& a, MethodInfo& b);
+// Whether a call that meets both in unrelated supertypes binds `a` rather than `b` for its result:
+// `a`'s result type is a proper subtype of `b`'s (javac binds the most specific return type).
+bool returnsMoreSpecific(MethodInfo& a, MethodInfo& b);
 
 // Whether a candidate of kind `kind` answers the request `kinds`; `unresolvedStub` for a class
 // stub whose class is not read yet (its sub-kinds are unknown).

@@ -24,6 +24,8 @@
 
 namespace talvor {
 
+class PackageLayer;
+
 class ThreadStopSync;
 
 // The symbol of one source file: the scope of its classes, the keeper of its diagnostics, of what
@@ -88,6 +90,8 @@ public:
                              const talvor::ThreadStopSync* stop, std::int64_t stamp, std::uint64_t tick);
     // The tags of a markup file; null for other kinds.
     virtual talvor::MarkupTags* getTagTree();
+    // The package index the file's names resolve against (its project's); null when it has none.
+    virtual PackageLayer* packageLayer() const { return nullptr; }
 
     // The unit that stands for the file at a position: the file itself. A file that embeds code of
     // another language answers the unit of that code there.

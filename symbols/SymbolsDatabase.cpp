@@ -10,6 +10,7 @@
 #include "symbols/JavaModifiers.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/PackageLayer.h"
+#include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsLockState.h"
 #include "symbols/UnnamedPackage.h"
@@ -304,6 +305,10 @@ SymbolsDatabase::ClassRef resolveQualifiedTypeName(CodeUnit* context, const Qual
     if (packages == nullptr) {
         if (LSymbol* package = context->getPackage()) {
             if (PackageLayer* layer = database.layerOwning(*package))
+                packages = &layer->packageTable();
+        } else if (SourceFileInfo* file = context->getSourceFile()) {
+            // Code filed in no package (a JSP page's) names its project's packages.
+            if (PackageLayer* layer = file->packageLayer())
                 packages = &layer->packageTable();
         }
     }

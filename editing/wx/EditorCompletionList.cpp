@@ -1,6 +1,7 @@
 #include "editing/wx/EditorCompletionList.h"
 
 #include "editing/CompletionListSize.h"
+#include "editing/FillUpChoice.h"
 #include "editing/wx/CompletionListGrip.h"
 #include "editing/wx/EditorControl.h"
 #include "editing/wx/EditorControlEvent.h"
@@ -94,21 +95,14 @@ void EditorCompletionList::onChar(wxKeyEvent& event) {
         event.Skip();
         return;
     }
-    const int entry = fillUpEntry();
-    if (entry < 0) {
+    // The highlighted entry goes in, whatever the number of entries the typed word begins.
+    const int caret = control_.GetCurrentPos();
+    const std::string typed =
+        caret > wordStart_ ? control_.textModel().textRange(wordStart_, caret) : std::string();
+    if (FillUpChoice::entryToCommit(entries_, typed, control_.AutoCompGetCurrent()) < 0) {
         control_.AutoCompCancel();
         event.Skip();
         return;
-    }
-    // The list shows the first entry the word matches, perhaps ignoring case: the one chosen goes.
-    for (int at = control_.AutoCompGetCurrent(); at != entry && control_.AutoCompActive();
-         at = control_.AutoCompGetCurrent()) {
-        if (at < entry)
-            control_.LineDown();
-        else
-            control_.LineUp();
-        if (control_.AutoCompGetCurrent() == at)
-            break; // the list stops moving (filtered): leave it to the stock choice
     }
     pendingFillUp_ = ch;
     fillUpConsumed_ = false;
@@ -117,48 +111,6 @@ void EditorCompletionList::onChar(wxKeyEvent& event) {
     // Not consumed: the stock handling types the character after the entry.
     if (!fillUpConsumed_)
         event.Skip();
-}
-
-int EditorCompletionList::fillUpEntry() {
-    const int start = wordStart_;
-    const int caret = control_.GetCurrentPos();
-    if (caret <= start)
-        return -1;
-    const std::string typed = control_.textModel().textRange(start, caret);
-    const auto wordChar = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '$' || (static_cast<unsigned char>(c) & 0x80) != 0;
-    };
-    // An entry's name runs from the typed word on to the end of its word ("size" of "size  -  int",
-    // "get" of "get(int)").
-    const auto nameOf = [&](const std::string& entry) {
-        std::size_t end = typed.size();
-        while (end < entry.size() && wordChar(entry[end]))
-            ++end;
-        return std::string_view(entry).substr(0, end);
-    };
-    int exact = -1;
-    int byPrefix = -1;
-    std::string_view prefixedName;
-    bool oneName = true;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::string& entry = entries_[i];
-        if (entry.compare(0, typed.size(), typed) != 0)
-            continue;
-        const std::string_view name = nameOf(entry);
-        if (exact < 0 && name.size() == typed.size())
-            exact = static_cast<int>(i);
-        // Overloads share one name: they count as one entry.
-        if (byPrefix < 0) {
-            byPrefix = static_cast<int>(i);
-            prefixedName = name;
-        } else if (name != prefixedName) {
-            oneName = false;
-        }
-    }
-    if (exact >= 0)
-        return exact;
-    return oneName ? byPrefix : -1;
 }
 
 void EditorCompletionList::onWheel(wxMouseEvent& event) {

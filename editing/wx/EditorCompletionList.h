@@ -39,9 +39,6 @@ private:
     // The list shown now, for its size and grip.
     wxWindow* popup();
     void resized(const wxSize& size);
-    // The entry a fill-up character may commit (index in the list), -1 when the typed word selects
-    // none exactly or alone by prefix (the first of entries that share one name).
-    int fillUpEntry();
 
     EditorControl& control_;
     CompletionListSize* size_ = nullptr;

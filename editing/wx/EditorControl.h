@@ -139,10 +139,9 @@ public:
 
     // Completion list. Its size comes from `size` (not owned; null: the list sizes itself) when a list
     // opens; the user resizes it by the grip in its corner, and `size` remembers each size so given. A
-    // fill-up character closes it with the entry the typed word selects exactly (its name) or alone by
-    // prefix, entries of one name (overloads) counting as one, as typed (EVT_EDITOR_COMPLETION_CHOSEN);
-    // when the word selects no entry for sure the list closes and the character is typed: a guess
-    // never replaces typed text.
+    // fill-up character closes it with the highlighted entry (EVT_EDITOR_COMPLETION_CHOSEN), whatever
+    // the number of entries the typed word begins; with nothing typed, or nothing highlighted, the
+    // list closes and the character is typed.
     void setCompletionListSize(CompletionListSize* size) { completion_.setSize(size); }
     void setFillUps(std::string_view characters) { completion_.setFillUps(characters); }
     void showCompletionList(int lengthEntered, const wxString& items);

@@ -77,19 +77,24 @@ bool AssistRequests::startMemberList(Snapshot snapshot, Done done) {
     const int column = context_.completionColumn;
     const bool scopeOnly = context_.scopeOnly;
     const bool afterDot = context_.afterDot;
+    const std::uint64_t request = context_.completionRequest;
     return start(
         CodeAssistContext::kMemberList, std::move(snapshot),
-        [this, line, column, scopeOnly, afterDot](const TextModel& text, std::uint64_t tick) {
+        [this, line, column, scopeOnly, afterDot, request](const TextModel& text, std::uint64_t tick) {
             try {
                 context_.run(CodeAssistContext::kMemberList, false, text, tick, line, column, 0, scopeOnly,
-                             afterDot, false, 0);
+                             afterDot, false, 0, request);
             } catch (...) {
                 if (states_ != nullptr)
                     states_->completionState = 0;
                 throw;
             }
-            if (states_ != nullptr)
-                states_->completionState = context_.getCompletionText().empty() ? 0 : 2;
+            // Ready only with a list of this request's own. A request that stored none (its text is
+            // gone, or a later request stored since) leaves the state to the request that did.
+            if (states_ != nullptr) {
+                if (const std::optional<CodeAssistContext::MemberList> list = context_.memberList(request))
+                    states_->completionState = list->text.empty() ? 0 : 2;
+            }
         },
         std::move(done));
 }

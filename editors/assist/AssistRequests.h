@@ -44,8 +44,9 @@ public:
     // Joins every worker; the owner has asked for the stop first, or the workers run to their end.
     ~AssistRequests();
 
-    // A member list at the context's completion position; the list state becomes 2 when the list
-    // has entries. False when the synchroniser refused (the view is closing): nothing was started.
+    // A member list at the context's completion position, stored under the context's
+    // `completionRequest`; the list state becomes 2 when that list has entries. False when the synchroniser
+    // refused (the view is closing): nothing was started.
     bool startMemberList(Snapshot snapshot, Done done);
     // A hover tip at the context's hover position; the hover state becomes 2 when a tip was made.
     bool startHover(Snapshot snapshot, Done done);

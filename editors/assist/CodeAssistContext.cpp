@@ -107,7 +107,7 @@ void CodeAssistContext::clearSuggestions() {
 
 void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, std::uint64_t tick, int line,
                             int column, int callTipMode, bool scopeOnlyRequest, bool afterDotRequest,
-                            bool endsWithCall, int stepCount) {
+                            bool endsWithCall, int stepCount, std::uint64_t request) {
     AssistDocument::FileRef model = document_.sourceModel();
     if (!model)
         return;
@@ -119,6 +119,10 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
         if (!model)
             return;
     }
+    // A later request has parsed a newer text: this one's place is in a text that is gone. The
+    // results stored stay those of the newer request.
+    if (document_.parseStamp() > tick)
+        return;
     {
         const std::lock_guard<std::recursive_mutex> guard(mutex_);
         if (kind == kTip) {
@@ -128,6 +132,7 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
         }
         if (kind == kMemberList) {
             completionText_.clear();
+            completionTextRequest_ = request;
             listSymbols_.clear();
             clearSuggestions();
         }
@@ -171,6 +176,7 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
     const std::lock_guard<std::recursive_mutex> guard(mutex_);
     if (pending.storeList) {
         completionText_ = std::move(pending.listText);
+        completionTextRequest_ = request;
         listSymbols_ = std::move(pending.listSymbols);
         typeSeparator_ = '?';
         for (auto& suggestion : pending.suggestions)
@@ -263,6 +269,20 @@ void CodeAssistContext::splitCallTipPages() {
     const std::lock_guard<std::recursive_mutex> guard(mutex_);
     callTipPages_ = SymbolTip::splitCallTipPages(tipText_, tipCount_);
     callTipPage_ = tipCount_ > 0 ? 1 : 0;
+}
+
+std::optional<CodeAssistContext::MemberList> CodeAssistContext::memberList(std::uint64_t request) const {
+    const std::lock_guard<std::recursive_mutex> guard(mutex_);
+    if (completionTextRequest_ != request)
+        return std::nullopt;
+    MemberList list;
+    list.request = request;
+    list.text = completionText_;
+    list.suggestions.reserve(suggestions_.size());
+    for (const auto& suggestion : suggestions_)
+        list.suggestions.push_back(*suggestion);
+    list.typeSeparator = typeSeparator_;
+    return list;
 }
 
 std::string CodeAssistContext::getCompletionText() const {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,13 @@ public:
 
     // Runs one request on `text`, a snapshot of the view's text taken at `tick`. Lines and columns
     // count from 0, columns as the editor counts them (tabs expanded with the text's tab width).
-    // `onUiThread` only picks how the lock is awaited and is handed to the re-parse. Failures of the
-    // model pass on to the caller with every lock released.
+    // `onUiThread` only picks how the lock is awaited and is handed to the re-parse. A request whose
+    // text is older than the one the model was last parsed from stores nothing: its line and column
+    // no longer point into the model. A member list is stored under `request` (memberList). Failures
+    // of the model pass on to the caller with every lock released.
     void run(int kind, bool onUiThread, const TextModel& text, std::uint64_t tick, int line, int column,
-             int callTipMode, bool scopeOnly, bool afterDot, bool endsWithCall, int stepCount);
+             int callTipMode, bool scopeOnly, bool afterDot, bool endsWithCall, int stepCount,
+             std::uint64_t request = 0);
 
     // The document's model was parsed from the text of `viewTick` or a later one.
     bool isModelCurrent(std::uint64_t viewTick) const;
@@ -73,6 +77,17 @@ public:
     // Cuts the last tip into call-tip pages (one per candidate) and shows the first.
     void splitCallTipPages();
     void clearSuggestions();
+
+    // The member list stored last, with the number of the request that made it.
+    struct MemberList {
+        std::uint64_t request = 0;
+        std::string text;
+        std::vector<CodeCompletionSuggestion> suggestions;
+        char typeSeparator = '\0';
+    };
+    // The list of `request` when it is the one stored: text and entries from one answer, never
+    // another request's that came in between.
+    std::optional<MemberList> memberList(std::uint64_t request) const;
 
     // Copies taken under the context's mutex, so a view may read them while a worker writes.
     std::string getCompletionText() const;
@@ -94,6 +109,8 @@ public:
     int hoverColumn = -1;
     int completionLine = -1;
     int completionColumn = -1;
+    // The view's number of the member-list request, which its answer carries.
+    std::uint64_t completionRequest = 0;
     bool scopeOnly = false;
     bool afterDot = false;
 
@@ -116,6 +133,7 @@ private:
     std::string tipText_;
     std::vector<std::string> callTipPages_;
     std::string completionText_;
+    std::uint64_t completionTextRequest_ = 0;
     std::vector<SymbolRef> listSymbols_;
     SymbolRef tipSymbol_;
     std::vector<SymbolRef> tipCandidates_;

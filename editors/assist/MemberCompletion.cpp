@@ -5,6 +5,7 @@
 #include "langservices/GenericMembers.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/IdentifierLookup.h"
 #include "symbols/JavaModifiers.h"
 #include "symbols/MemberCollection.h"
 #include "symbols/MethodInfo.h"
@@ -133,8 +134,13 @@ void MemberCompletion::keepUsable(std::vector<SymbolResultSet::Item>& items, con
     for (std::size_t i = 0; i < items.size(); ++i) {
         const LSymbol* member = items[i].symbol.get();
         const auto* owner = member != nullptr ? dynamic_cast<const ClassInfo*>(member->getParent()) : nullptr;
-        if (owner == nullptr)
+        if (owner == nullptr) {
+            // A top-level class of another package is named only when it is public.
+            const auto* cls = dynamic_cast<const ClassInfo*>(member);
+            dropped[i] = cls != nullptr && !cls->getModifiers().test(JavaModifiers::Public) &&
+                         packageOf(*cls) != fromPackage;
             continue;
+        }
         if (!usableFrom(*member, *owner, from, fromPackage) ||
             !protectedUsable(*member, *owner, fromPackage, fromClass, evaluation) ||
             staticOfAnotherInterface(*member, *owner, evaluation)) {
@@ -154,13 +160,19 @@ void MemberCompletion::keepUsable(std::vector<SymbolResultSet::Item>& items, con
         if (dropped[i] || erased[i].empty())
             continue;
         const auto* owner = dynamic_cast<const ClassInfo*>(items[i].symbol->getParent());
+        auto* method = dynamic_cast<MethodInfo*>(items[i].symbol.get());
         // Overloads of one name lie together in the sorted list; of two with one signature after
-        // erasure the nearer override stays, else the first.
+        // erasure the nearer override stays; of redeclarations in unrelated supertypes the one whose
+        // result type is more specific, as a call binds it; else the first.
         for (std::size_t j = i + 1; j < items.size() && items[j].name == items[i].name; ++j) {
             if (dropped[j] || erased[j] != erased[i])
                 continue;
             const auto* otherOwner = dynamic_cast<const ClassInfo*>(items[j].symbol->getParent());
-            if (owner != otherOwner && otherOwner != nullptr && isSubclass(*otherOwner, *owner)) {
+            auto* other = dynamic_cast<MethodInfo*>(items[j].symbol.get());
+            const bool related = owner == otherOwner || otherOwner == nullptr ||
+                                 isSubclass(*owner, *otherOwner) || isSubclass(*otherOwner, *owner);
+            if ((owner != otherOwner && otherOwner != nullptr && isSubclass(*otherOwner, *owner)) ||
+                (!related && method != nullptr && other != nullptr && returnsMoreSpecific(*other, *method))) {
                 dropped[i] = true;
                 break;
             }

@@ -41,12 +41,13 @@ public:
                                SymbolResultSet& results, Evaluation& evaluation);
     static bool isInStaticImport(const ModelNode* node);
     // Drops from a member list what code of class `fromClass` (may be null) in `from` cannot use
-    // through the receiver of `evaluation`: private members of classes outside the file,
-    // package-private members of another package's classes, protected members of another package
-    // unless the code is in a subclass and the receiver is of that subclass (or this, super, or a
-    // static member), a static method of an interface unless that interface is named directly, and
-    // every method whose signature (parameters after erasure) an entry before it or a nearer
-    // override already offers.
+    // through the receiver of `evaluation`: top-level classes of another package that are not
+    // public, private members of classes outside the file, package-private members of another
+    // package's classes, protected members of another package unless the code is in a subclass and
+    // the receiver is of that subclass (or this, super, or a static member), a static method of an
+    // interface unless that interface is named directly, and every method whose signature
+    // (parameters after erasure) an entry before it, a nearer override or a redeclaration with a
+    // more specific result type already offers.
     static void keepUsable(std::vector<SymbolResultSet::Item>& items, const SourceFileInfo& from,
                            const ClassInfo* fromClass, const Evaluation& evaluation);
     // Appends one entry per item (skipping JSP servlet classes, and private and protected members

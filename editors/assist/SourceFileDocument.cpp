@@ -13,6 +13,9 @@ void SourceFileDocument::reparse(const TextModel& text, std::uint64_t tick, bool
                                  const ThreadStopSync* stop) {
     if (!file_)
         return;
+    const std::lock_guard<std::mutex> guard(reparsing_);
+    if (tick <= stamp_.load())
+        return;
     std::istringstream in{std::string(text.characters())};
     file_->parseEditorText(in, text.tabWidth(), stop, 0, 0);
     stamp_ = tick;

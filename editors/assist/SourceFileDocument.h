@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace talvor {
 
@@ -16,12 +17,15 @@ public:
 
     FileRef sourceModel() override { return file_; }
     std::uint64_t parseStamp() const override { return stamp_.load(); }
-    // Always parses (the driver's own skip by tick is not asked), then records `tick`.
+    // Parses (the driver's own skip by tick is not asked), then records `tick`; one re-parse at a
+    // time, and never back to an older text than the one recorded: a request that took its snapshot
+    // earlier but came later finds the model newer than its text.
     void reparse(const TextModel& text, std::uint64_t tick, bool onUiThread,
                  const ThreadStopSync* stop) override;
 
 private:
     FileRef file_;
+    std::mutex reparsing_;
     std::atomic<std::uint64_t> stamp_;
 };
 

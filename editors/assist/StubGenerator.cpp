@@ -1,7 +1,10 @@
 #include "editors/assist/StubGenerator.h"
 
+#include "classpath/InnerClassInfo.h"
+#include "symbols/JavaModifiers.h"
 #include "symbols/LSymbol.h"
 #include "symbols/SymbolKinds.h"
+#include "symbols/SymbolsDatabase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,8 +41,11 @@ bool isWritable(const MethodInfo& method) {
 }
 
 std::string modifierText(const CommonInfo& symbol) {
-    // The plain modifier words: the subclasses add types and keywords of their own.
-    return utf8OrEmpty(symbol.CommonInfo::getModifiersText(LSymbol::kWithoutAbstract));
+    // The plain modifier words (the subclasses add types and keywords of their own); a stub's body
+    // stands for the native code.
+    JavaModifiers shown = symbol.getModifiers();
+    shown.clear(JavaModifiers::Native);
+    return utf8OrEmpty(CommonInfo::modifierWordsText(shown, LSymbol::kWithoutAbstract));
 }
 
 } // namespace
@@ -116,8 +122,13 @@ std::string StubGenerator::generateMethodSource(const MethodInfo& method, Import
     text += "(" + generateParameterList(method, imports);
     if (declarationOnly)
         return text + ");";
-    const int kind = constructor ? TypeSpec::None : method.returnType.kind();
-    return text + ") {\r\n\t\treturn " + utf8OrEmpty(TypeSpec::defaultValueText(kind)) + ";\r\n\t}";
+    return text + ") {\r\n\t\treturn " + (constructor ? std::string() : defaultValue(method.returnType)) +
+           ";\r\n\t}";
+}
+
+std::string StubGenerator::defaultValue(const TypeSpec& type) {
+    // An array is an object, whatever its element type.
+    return type.dimensions() > 0 ? std::string("null") : utf8OrEmpty(TypeSpec::defaultValueText(type.kind()));
 }
 
 std::string StubGenerator::generateSourceStub(ClassInfo& cls) {
@@ -131,10 +142,47 @@ std::string StubGenerator::generateSourceStub(ClassInfo& cls) {
         text += "package " + packageName + ";\r\n\r\n";
     text += kImportPlaceholder;
     ImportList imports;
+    text += typeDeclaration(cls, imports, std::string());
+    // The stub's own member types are named in it without an import (a private one could not be
+    // imported).
+    const std::string own = utf8OrEmpty(cls.qualifiedName.toString(false)) + ".";
+    std::string importLines;
+    for (const std::string& name : imports) {
+        if (!needsNoImport(name, packageName) && !name.starts_with(own))
+            importLines += "import " + name + ";\r\n";
+    }
+    if (!importLines.empty())
+        importLines += "\r\n";
+    text.replace(text.find(kImportPlaceholder), std::string(kImportPlaceholder).size(), importLines);
+    return text;
+}
+
+std::string StubGenerator::typeDeclaration(ClassInfo& cls, ImportList& imports,
+                                           const std::string& memberName) {
     const bool isInterface = (cls.getKind() & symbolkind::kInterface) != 0;
-    text += (isInterface ? "public interface " : "public class ") + utf8OrEmpty(cls.name);
-    if (const LSymbol::SymbolRef super = cls.getSuperClass()) {
-        if (const auto* superClass = dynamic_cast<const ClassInfo*>(super.get()))
+    // An abstract class stays abstract: the abstract methods of its supertypes are not in its stub.
+    const bool isAbstract = !isInterface && cls.getModifiers().test(JavaModifiers::Abstract);
+    std::string text;
+    if (memberName.empty()) {
+        text = (isInterface  ? "public interface "
+                : isAbstract ? "public abstract class "
+                             : "public class ") +
+               utf8OrEmpty(cls.name);
+    } else {
+        // A member type with its own modifiers (a member interface is static and abstract anyway).
+        JavaModifiers shown = cls.getModifiers();
+        if (isInterface) {
+            shown.clear(JavaModifiers::Abstract);
+            shown.clear(JavaModifiers::Static);
+        }
+        text = utf8OrEmpty(CommonInfo::modifierWordsText(shown, 0)) +
+               (isInterface ? "interface " : "class ") + memberName;
+    }
+    // An interface has no superclass of its own (a class file names Object there).
+    const ClassInfo* superClass = nullptr;
+    if (const LSymbol::SymbolRef super = isInterface ? LSymbol::SymbolRef() : cls.getSuperClass()) {
+        superClass = dynamic_cast<const ClassInfo*>(super->getRealSymbol().get());
+        if (superClass != nullptr)
             text += " extends " + shortName(utf8OrEmpty(superClass->qualifiedName.toString(false)), &imports);
     }
     std::string interfaces;
@@ -143,30 +191,87 @@ std::string StubGenerator::generateSourceStub(ClassInfo& cls) {
         if (const auto* face = dynamic_cast<const ClassInfo*>(resolved.get()))
             interfaces += ", " + shortName(utf8OrEmpty(face->qualifiedName.toString(false)), &imports);
     }
+    // The supertypes of an interface are interfaces it extends.
     if (!interfaces.empty())
-        text += " implements " + interfaces.substr(2);
+        text += (isInterface ? " extends " : " implements ") + interfaces.substr(2);
     text += " {\r\n\r\n";
     const ArrayBase fields = cls.getFieldsArray();
     for (std::int32_t i = 0; i < fields.size(); ++i) {
-        if (const auto* field = dynamic_cast<const FieldInfo*>(fields.at(i).get()))
-            text += generateFieldSource(*field, &imports) + "\r\n\r\n";
+        const auto* field = dynamic_cast<const FieldInfo*>(fields.at(i).get());
+        if (field == nullptr)
+            continue;
+        std::string line = generateFieldSource(*field, &imports);
+        // A constant (every field of an interface is one) is Java only with its value.
+        if (isInterface || field->getModifiers().test(JavaModifiers::Final))
+            line.insert(line.size() - 1, " = " + defaultValue(field->type));
+        text += line + "\r\n\r\n";
     }
+    const std::string superCall = superclassConstructorCall(superClass, imports);
     const ArrayBase methods = cls.getMethodsArray();
     for (std::int32_t i = 0; i < methods.size(); ++i) {
         const auto* method = dynamic_cast<const MethodInfo*>(methods.at(i).get());
-        if (method != nullptr && isWritable(*method))
-            text += generateMethodSource(*method, &imports, isInterface) + "\r\n\r\n";
+        if (method == nullptr || !isWritable(*method))
+            continue;
+        // An interface's static, private and default methods (read from a class file, where the
+        // others are marked abstract) have bodies; a default one says so.
+        const JavaModifiers& modifiers = method->getModifiers();
+        const bool abstract =
+            !isInterface || modifiers.test(JavaModifiers::Abstract) || cls.getSourceFile() != nullptr;
+        std::string source = generateMethodSource(*method, &imports, isInterface && abstract);
+        if (isInterface && !abstract && !modifiers.test(JavaModifiers::Static) &&
+            !modifiers.test(JavaModifiers::Private))
+            source.insert(1 + modifierText(*method).size(), "default ");
+        if (method->isConstructor() && !superCall.empty())
+            source.replace(source.find("\t\treturn ;"), 10, "\t\t" + superCall);
+        text += source + "\r\n\r\n";
     }
-    text += "}";
-    std::string importLines;
-    for (const std::string& name : imports) {
-        if (!needsNoImport(name, packageName))
-            importLines += "import " + name + ";\r\n";
+    // The member types, which the class's own methods and others name through it.
+    for (std::int32_t i = 0; !cls.innerClasses.isNull() && i < cls.innerClasses.size(); ++i) {
+        const auto* record = dynamic_cast<const InnerClassInfo*>(cls.innerClasses.at(i).get());
+        if (record == nullptr || record->simpleName().isNull() || record->outerClassName().isNull() ||
+            !(record->outerClassName() == cls.qualifiedName.toString(true)))
+            continue;
+        const LSymbol::SymbolRef found = findMemberType(cls, record->simpleName().value());
+        auto* member = dynamic_cast<ClassInfo*>(found ? found->getRealSymbol().get() : nullptr);
+        if (member == nullptr || member == &cls)
+            continue;
+        const std::string nested = typeDeclaration(*member, imports, utf8OrEmpty(record->simpleName()));
+        text += "\t";
+        for (const char c : nested)
+            text += c == '\n' ? std::string("\n\t") : std::string(1, c);
+        text += "\r\n\r\n";
     }
-    if (!importLines.empty())
-        importLines += "\r\n";
-    text.replace(text.find(kImportPlaceholder), std::string(kImportPlaceholder).size(), importLines);
-    return text;
+    return text + "}";
+}
+
+std::string StubGenerator::superclassConstructorCall(const ClassInfo* superClass, ImportList& imports) {
+    if (superClass == nullptr)
+        return std::string();
+    // The implicit super() compiles only when the superclass has a constructor without parameters;
+    // otherwise one of its others is called with default values, each cast to its parameter's type.
+    const MethodInfo* chosen = nullptr;
+    const ArrayBase methods = superClass->getMethodsArray();
+    for (std::int32_t i = 0; i < methods.size(); ++i) {
+        const auto* method = dynamic_cast<const MethodInfo*>(methods.at(i).get());
+        if (method == nullptr || !method->isConstructor() ||
+            method->getModifiers().test(JavaModifiers::Private))
+            continue;
+        if (method->getParameterCount() == 0)
+            return std::string();
+        if (chosen == nullptr)
+            chosen = method;
+    }
+    if (chosen == nullptr)
+        return std::string();
+    std::string arguments;
+    for (int i = 0; i < chosen->getParameterCount(); ++i) {
+        const TypeSpec* type = chosen->getParameterType(i);
+        if (i > 0)
+            arguments += ", ";
+        arguments +=
+            type != nullptr ? "(" + shortTypeText(*type, &imports) + ") " + defaultValue(*type) : "null";
+    }
+    return "super(" + arguments + ");";
 }
 
 } // namespace talvor

@@ -26,6 +26,9 @@ public:
     // The method without a trailing line end; an interface's methods are declarations only.
     static std::string generateMethodSource(const MethodInfo& method, ImportList* imports,
                                             bool declarationOnly);
+    // The value a method of the type returns in a stub, and a constant's value: "null" for an object
+    // or an array, else the kind's zero ("0", "false", "(char)0", ...); empty for void.
+    static std::string defaultValue(const TypeSpec& type);
     // "Type a1, Type a2" without the parentheses.
     static std::string generateParameterList(const MethodInfo& method, ImportList* imports);
     // A type's source text with every qualified name in it written by its last part, name by name
@@ -39,6 +42,14 @@ public:
     // The simple name, its qualified name joining `imports`; the qualified name itself when `imports`
     // holds another class of that simple name.
     static std::string shortName(const std::string& qualifiedName, ImportList* imports);
+
+private:
+    // The type's declaration from its head to its closing brace, its member types inside it;
+    // `memberName` empty for a top-level type, else the member type's simple name.
+    static std::string typeDeclaration(ClassInfo& cls, ImportList& imports, const std::string& memberName);
+    // "super(...);" for the stub's constructors when the superclass has no constructor without
+    // parameters; empty otherwise.
+    static std::string superclassConstructorCall(const ClassInfo* superClass, ImportList& imports);
 };
 
 } // namespace talvor

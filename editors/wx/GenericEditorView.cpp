@@ -246,7 +246,12 @@ void GenericEditorView::gotoReportedPosition(int position, std::uint64_t timeMs)
 void GenericEditorView::gotoReportedLine(int line, std::uint64_t timeMs) {
     EditorControl& c = control();
     const int now = modifications_.reportedLine(line, timeMs);
-    const int target = now < 0 ? c.LineFromPosition(c.GetCurrentPos()) : std::min(now, c.GetLineCount() - 1);
+    // A line deleted since has no place to go to: the caret stays where it is, column and all.
+    if (now < 0) {
+        c.EnsureVisibleEnforcePolicy(c.LineFromPosition(c.GetCurrentPos()));
+        return;
+    }
+    const int target = std::min(now, c.GetLineCount() - 1);
     c.EnsureVisibleEnforcePolicy(target);
     c.GotoPos(c.PositionFromLine(target));
 }

@@ -26,6 +26,7 @@ namespace talvor {
 
 JavaBaseView::~JavaBaseView() {
     definitionWait_.Stop();
+    dwellWait_.Stop();
     stopAssist();
 }
 
@@ -57,6 +58,19 @@ void JavaBaseView::setUp() {
                     gotoDefinitionAt(position);
             },
             definitionWait_.GetId());
+        dwellWait_.SetOwner(this);
+        Bind(
+            wxEVT_TIMER,
+            [this](wxTimerEvent&) {
+                if (!assist_ || !assist_->classPathReady())
+                    return;
+                dwellWait_.Stop();
+                const int position = std::exchange(waitingDwell_, -1);
+                if (position >= 0 && assist_->tick() == waitingDwellTick_ &&
+                    position <= control().GetLength() && control().HasFocus())
+                    assist_->dwell(position);
+            },
+            dwellWait_.GetId());
         assist_ = std::make_unique<JavaCodeAssist>(
             *this,
             language() == LanguageView::Java ? CallTipScanner::javaStyles() : CallTipScanner::jspStyles(),
@@ -222,6 +236,8 @@ void JavaBaseView::cancelCallTip() {
 }
 
 void JavaBaseView::onDwellEnd(wxStyledTextEvent& event) {
+    dwellWait_.Stop();
+    waitingDwell_ = -1;
     if (assist_)
         assist_->dwellEnded();
     LanguageEditorView::onDwellEnd(event);
@@ -297,9 +313,15 @@ void JavaBaseView::onDwellStart(wxStyledTextEvent& event) {
         return;
     const std::string tip = errors_.tipAt(c, event.GetPosition());
     if (tip.empty()) {
-        // No error there: the model's tip on what the mouse rests on, when it has one.
-        if (assist_)
+        // No error there: the model's tip on what the mouse rests on, when it has one; while the
+        // class path is read, once it is, if the mouse still rests there.
+        if (assist_ && !assist_->classPathReady()) {
+            waitingDwell_ = event.GetPosition();
+            waitingDwellTick_ = assist_->tick();
+            dwellWait_.Start(200);
+        } else if (assist_) {
             assist_->dwell(event.GetPosition());
+        }
         return;
     }
     cancelCallTip();

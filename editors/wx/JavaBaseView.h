@@ -96,6 +96,10 @@ private:
     wxTimer definitionWait_;
     int waitingDefinition_ = -1;
     std::uint64_t waitingTick_ = 0;
+    // The same for a tip asked for by the resting mouse.
+    wxTimer dwellWait_;
+    int waitingDwell_ = -1;
+    std::uint64_t waitingDwellTick_ = 0;
 };
 
 } // namespace talvor

@@ -170,7 +170,7 @@ void JavaCodeAssist::requestScopeList() {
     requestMemberList(caret, c.WordStartPosition(caret, true), true);
 }
 
-void JavaCodeAssist::requestMemberList(int caret, int wordStart, bool scopeOnly) {
+void JavaCodeAssist::requestMemberList(int caret, int wordStart, bool scopeOnly, int retries) {
     std::optional<Place> place = placeAt(caret);
     if (!place)
         return;
@@ -181,44 +181,62 @@ void JavaCodeAssist::requestMemberList(int caret, int wordStart, bool scopeOnly)
     context_->completionColumn = place->column;
     context_->scopeOnly = scopeOnly;
     context_->afterDot = !scopeOnly;
+    const std::uint64_t request = ++completionRequest_;
+    context_->completionRequest = request;
     completionCaret_ = caret;
     completionWordStart_ = wordStart < 0 ? caret : wordStart;
+    completionScopeOnly_ = scopeOnly;
     // The worker waits for the class path; the list shows once it is read.
     if (!classPathReady())
         sayReading();
     if (!requests_->startMemberList(std::move(place->snapshot),
-                                    [this](const AssistRequests::Outcome& o) { memberListDone(o); }))
+                                    [this, request, retries](const AssistRequests::Outcome& o) {
+                                        memberListDone(o, request, retries);
+                                    }))
         states_.completionState = 0;
 }
 
-void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome) {
+void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome, std::uint64_t request,
+                                    int retries) {
     if (stopped_)
         return;
     sayReadyWhenRead();
+    // The answer of an earlier request (the user typed on meanwhile) is not this list.
+    if (request != completionRequest_)
+        return;
     if (outcome.failed) {
         TLOG_WARNING(logcat::UserTriggerCodeSensing, outcome.failure);
         states_.completionState = 0;
         return;
     }
     // A list for a text changed since, or a caret moved away, is not shown.
-    int ready = 2;
-    if (outcome.tick != tick_ || !states_.completionState.compare_exchange_strong(ready, 0))
-        return;
     EditorControl& c = view_.control();
     const int caret = c.GetCurrentPos();
-    if (caret != completionCaret_)
+    if (outcome.tick != tick_ || caret != completionCaret_)
         return;
-    const std::string text = context_->getCompletionText();
-    if (text.empty())
+    int ready = 2;
+    const bool made = states_.completionState.compare_exchange_strong(ready, 0);
+    const std::optional<CodeAssistContext::MemberList> list = context_->memberList(request);
+    if (!list) {
+        // An older request's worker stored its answer over this one's: the same text is asked again.
+        states_.completionState = 0;
+        if (retries < kMemberListRetries)
+            requestMemberList(completionCaret_, completionWordStart_, completionScopeOnly_, retries + 1);
         return;
+    }
+    if (!made || list->text.empty())
+        return;
+    const std::string& text = list->text;
     c.AutoCompSetSeparator('\n');
     c.AutoCompSetIgnoreCase(true);
     const int previous = c.AutoCompGetTypeSeparator();
     c.AutoCompSetTypeSeparator(MemberListText::kImageMark);
     c.setFillUps(" ([.>");
-    c.showCompletionList(caret - completionWordStart_, wxString::FromUTF8(MemberListText::withImageMark(
-                                                           text, '\n', context_->getTypeSeparator())));
+    c.showCompletionList(caret - completionWordStart_,
+                         wxString::FromUTF8(MemberListText::withImageMark(text, '\n', list->typeSeparator)));
     c.AutoCompSetTypeSeparator(previous);
+    // What an entry chosen from this list inserts, whatever requests answer after it.
+    shownSuggestions_ = list->suggestions;
 }
 
 void JavaCodeAssist::completionChosen(EditorControlEvent& event) {
@@ -229,15 +247,16 @@ void JavaCodeAssist::completionChosen(EditorControlEvent& event) {
     c.AutoCompCancel();
     if (!context_)
         return;
-    const std::vector<CodeCompletionSuggestion> suggestions = context_->getSuggestions();
+    const std::vector<CodeCompletionSuggestion>& suggestions = shownSuggestions_;
     if (index < 0 || index >= static_cast<int>(suggestions.size())) {
         TLOG_WARNING(logcat::UserTriggerCodeSensing,
                      "member list entry " + std::to_string(index) + " is not in the list; nothing inserted");
         return;
     }
-    const CompletionInsertion::Edit edit = CompletionInsertion::choose(
-        c.textModel(), caret, event.position(), suggestions[static_cast<std::size_t>(index)],
-        static_cast<char>(event.ch() > 0 && event.ch() < 128 ? event.ch() : 0));
+    const CodeCompletionSuggestion chosen = suggestions[static_cast<std::size_t>(index)];
+    const CompletionInsertion::Edit edit =
+        CompletionInsertion::choose(c.textModel(), caret, event.position(), chosen,
+                                    static_cast<char>(event.ch() > 0 && event.ch() < 128 ? event.ch() : 0));
     if (edit.changes)
         CompletionInsertion::apply(c.textModel(), edit);
     c.GotoPos(edit.caret);
@@ -316,14 +335,18 @@ void JavaCodeAssist::refreshCallTip() {
         CallTipScanner::highlightSpan(text, scanner().parameterIndex(openParen_, caret));
     // The control leaves a tip that is up where it first stood: one whose anchor moved on the
     // screen (the text scrolled) is shown afresh.
+    // A page without the caret's parameter is shown afresh, without a highlight: the one of an
+    // earlier parameter would stay otherwise.
     const wxPoint at = c.PointFromPosition(callTipAnchor_);
-    if (c.CallTipActive() && at != callTipShownAt_)
+    if (c.CallTipActive() && (at != callTipShownAt_ || !span))
         c.CallTipCancel();
     c.CallTipShow(callTipAnchor_, wxString::FromUTF8(text));
     callTipShownAt_ = at;
     // The highlight counts bytes of the UTF-8 text, as the control does.
     if (span)
         c.CallTipSetHighlight(span->start, span->end);
+    else
+        c.CallTipSetHighlight(0, 0);
 }
 
 void JavaCodeAssist::cancelCallTip() {

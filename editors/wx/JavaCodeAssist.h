@@ -113,8 +113,10 @@ private:
     void sayReadyWhenRead();
     // A list for the caret: after a "." the members of what is before it, or (`scopeOnly`) what is
     // visible there; the list completes the word from `wordStart` (-1: the caret).
-    void requestMemberList(int caret, int wordStart = -1, bool scopeOnly = false);
-    void memberListDone(const AssistRequests::Outcome& outcome);
+    // `retries`: how often the same list was asked again after another request's answer took its
+    // place.
+    void requestMemberList(int caret, int wordStart = -1, bool scopeOnly = false, int retries = 0);
+    void memberListDone(const AssistRequests::Outcome& outcome, std::uint64_t request, int retries);
     void hoverDone(const AssistRequests::Outcome& outcome);
     void refreshCallTip();
     CallTipScanner scanner();
@@ -140,8 +142,14 @@ private:
     std::unique_ptr<AssistRequests> requests_;
     std::unique_ptr<DefinitionLocator> locator_;
 
+    static constexpr int kMemberListRetries = 3;
+    // The number of the last member-list request; only its answer is shown.
+    std::uint64_t completionRequest_ = 0;
     int completionCaret_ = -1;
     int completionWordStart_ = -1;
+    bool completionScopeOnly_ = false;
+    // The entries of the list shown, which a choice indexes.
+    std::vector<CodeCompletionSuggestion> shownSuggestions_;
     int hoverAnchor_ = -1;
     bool dwelling_ = false;
 

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +117,51 @@ TEST(AssistRequestsTest, AStopRefusesNewWorkersAndEndsThoseWaitingForTheLock) {
     EXPECT_FALSE(outcomes[0].failed);
     EXPECT_EQ(view.context.getTipText(), "");
     EXPECT_EQ(view.states.hoverState.load(), 0);
+}
+
+// The user typed on while a list was asked for: the older request's worker, which ends last, finds
+// the model parsed from a newer text and stores nothing; the newer request's list stays, and only
+// it is given for its request's number.
+TEST(AssistRequestsTest, AnOlderRequestEndingLastLeavesTheNewerListStanding) {
+    const std::string source = testsupport::assistFixture("Members.java");
+    View view(source, "/src/demo/Members.java");
+    std::atomic<int> reparses{0};
+    std::atomic<bool> release{false};
+    view.document.beforeReparse = [&] {
+        if (reparses++ == 0) {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    std::vector<AssistRequests::Outcome> outcomes;
+    const auto record = [&outcomes](const AssistRequests::Outcome& outcome) { outcomes.push_back(outcome); };
+    // The first list is asked after "nothing.", which lists nothing.
+    const testsupport::SourceMarkers markers(source);
+    view.context.completionLine = markers.caret("unresolved").first - 1;
+    view.context.completionColumn = markers.caret("unresolved").second - 1;
+    view.context.completionRequest = 1;
+    ASSERT_TRUE(view.requests.startMemberList(view.snapshot(), record));
+    while (reparses.load() == 0)
+        std::this_thread::yield();
+    // A line typed above: "this." moves one line down, and a second list is asked there.
+    view.text.insertText(0, "// typed\n");
+    view.context.completionLine = markers.caret("this").first;
+    view.context.completionColumn = markers.caret("this").second - 1;
+    view.context.completionRequest = 2;
+    ASSERT_TRUE(view.requests.startMemberList(view.snapshot(), record));
+    for (int waited = 0; waited < 60000 && !view.context.memberList(2); waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    release = true;
+    view.requests.join();
+    view.posted.runPending();
+    ASSERT_EQ(outcomes.size(), 2U);
+    const std::optional<CodeAssistContext::MemberList> list = view.context.memberList(2);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_NE(list->text.find("count  -  int?7"), std::string::npos) << list->text;
+    EXPECT_EQ(list->suggestions.size(), view.context.getSuggestions().size());
+    EXPECT_EQ(view.context.getCompletionText(), list->text);
+    EXPECT_FALSE(view.context.memberList(1).has_value());
+    EXPECT_EQ(view.states.completionState.load(), 2);
 }
 
 TEST(AssistRequestsTest, AFailingModelIsReportedWithNoLockHeld) {

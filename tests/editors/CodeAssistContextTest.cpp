@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -259,6 +260,27 @@ TEST_F(CodeAssistContextTest, AFailingReparsePassesOnWithNoLockHeld) {
         EXPECT_TRUE(writing.lock(0));
     });
     other.join();
+}
+
+// A request whose text is older than the one the model was parsed from (its worker came late)
+// stores nothing: its line and column point into a text that is gone.
+TEST_F(CodeAssistContextTest, ARequestOnATextOlderThanTheModelsStoresNothing) {
+    text.insertText(0, "// typed\n");
+    const testsupport::SourceMarkers edited{std::string(text.characters())};
+    const auto [line, column] = edited.caret("this");
+    context.run(CodeAssistContext::kMemberList, false, text, tick + 5, line - 1, column - 1, 0, false, true,
+                false, 0, 2);
+    const std::optional<CodeAssistContext::MemberList> newer = context.memberList(2);
+    ASSERT_TRUE(newer && newer->text.find("count  -  int?7") != std::string::npos);
+    // The older text's request: the place of "this." there is the line above in the model.
+    const MemoryTextModel older(source);
+    const auto [oldLine, oldColumn] = caret("this");
+    context.run(CodeAssistContext::kMemberList, false, older, tick + 1, oldLine, oldColumn, 0, false, true,
+                false, 0, 1);
+    EXPECT_FALSE(context.memberList(1).has_value());
+    EXPECT_EQ(context.getCompletionText(), newer->text);
+    EXPECT_EQ(context.getSuggestions().size(), newer->suggestions.size());
+    EXPECT_EQ(document.reparses.load(), 1) << "the model is never parsed back to an older text";
 }
 
 TEST_F(CodeAssistContextTest, RequestsAfterAnEditReparseTheSnapshotFirst) {

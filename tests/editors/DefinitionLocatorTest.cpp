@@ -10,8 +10,10 @@
 #include "editing/MemoryTextModel.h"
 #include "editors/ApiDocPage.h"
 #include "editors/assist/CodeAssistContext.h"
+#include "editors/assist/StubGenerator.h"
 #include "platform/SingleLock.h"
 #include "sourcemodel/JavaSourceFile.h"
+#include "support/JavaCorpus.h"
 #include "support/ProgramRun.h"
 #include "support/SourceMarkers.h"
 #include "support/TemporaryFolder.h"
@@ -25,8 +27,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace talvor {
 
@@ -208,6 +212,112 @@ TEST_F(DefinitionLocatorTest, JdkMemberListsHoldEachSignatureOnceAndOnlyWhatAnot
                              [](const auto& entry) { return entry.first.rfind("putVal(", 0) == 0; }));
     EXPECT_EQ(counts["keySet()"], 1);
     EXPECT_EQ(counts["clone()"], 1); // HashMap's public clone, not Object's protected one besides it
+}
+
+// Ctrl+Space and the list after a package name offer only the classes the file can name: java.lang's
+// public ones, none of its package-private ones.
+TEST_F(DefinitionLocatorTest, ClassListsOfferOnlyWhatTheFileCanName) {
+    const char* const naming = "package app;\n"
+                               "class Naming {\n"
+                               "    void run() {\n"
+                               "        java.lang./*.lang*/String s = null;\n"
+                               "        /*@scope*/\n"
+                               "    }\n"
+                               "}\n";
+    const testsupport::SourceMarkers places(naming);
+    const MemoryTextModel source(naming);
+    testsupport::ParsedAssistDocument file("/src/app/Naming.java", project.get());
+    file.reparse(source, 1, false, nullptr);
+    CodeAssistContext context(file, nullptr, nullptr);
+    const auto listAt = [&](std::pair<int, int> place, bool scopeOnly) {
+        context.run(CodeAssistContext::kMemberList, false, source, 1, place.first - 1, place.second - 1, 0,
+                    scopeOnly, !scopeOnly, false, 0);
+        std::vector<std::string> entries;
+        std::istringstream in(context.getCompletionText());
+        for (std::string entry; std::getline(in, entry);)
+            entries.push_back(entry);
+        return entries;
+    };
+    const std::pair<std::string, std::vector<std::string>> lists[] = {
+        {"Ctrl+Space", listAt(places.at("scope"), true)},
+        {"java.lang.", listAt(places.caret("lang"), false)},
+    };
+    for (const auto& [name, entries] : lists) {
+        SCOPED_TRACE(name);
+        const auto offered = [&](const std::string& cls) {
+            return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+                return entry.rfind(cls + "?", 0) == 0 || entry.rfind(cls + "  ", 0) == 0 || entry == cls;
+            });
+        };
+        for (const char* named : {"String", "StringBuilder", "Thread"})
+            EXPECT_TRUE(offered(named)) << named;
+        for (const char* hidden :
+             {"AbstractStringBuilder", "ApplicationShutdownHooks", "StringLatin1", "FdLibm"})
+            EXPECT_FALSE(offered(hidden)) << hidden;
+    }
+}
+
+// Go to definition into a jar without sources shows stubs: every type of Debian's hamcrest, interfaces
+// and abstract classes among them, has a stub that our parser reads without a syntax error (no red
+// marks) and that javac compiles beside the jar; the type's name is found in it again (selected).
+TEST_F(DefinitionLocatorTest, StubsOfEveryTypeOfAJarAreJava) {
+    TALVOR_REQUIRE(std::filesystem::exists(testsupport::kHamcrestJar), "no " << testsupport::kHamcrestJar);
+    PackageManager jar;
+    PathList paths;
+    paths.push_back(String(testsupport::kHamcrestJar).value());
+    jar.setClasspath(paths, 0);
+    ASSERT_TRUE(jar.waitForThreads(kLoadTimeoutMs));
+    const testsupport::ProgramRun listing =
+        testsupport::runProgram({"unzip", "-Z1", testsupport::kHamcrestJar});
+    ASSERT_TRUE(listing.succeeded()) << listing.errors;
+    const std::filesystem::path stubs = folder.path() / "stubs";
+    int types = 0;
+    std::map<std::string, std::string> texts;
+    for (const std::string& entry : testsupport::linesOf(listing.output)) {
+        if (!entry.ends_with(".class") || entry.find('$') != std::string::npos ||
+            entry.find('-') != std::string::npos)
+            continue;
+        std::string dotted = entry.substr(0, entry.size() - 6);
+        std::replace(dotted.begin(), dotted.end(), '/', '.');
+        SCOPED_TRACE(dotted);
+        std::string stub;
+        antlr_improved::RefCount<ClassInfo> cls;
+        {
+            platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+            const SymbolsTable::SymbolRef found = jar.findSymbol(String(dotted));
+            cls = antlr_improved::RefCount<ClassInfo>(
+                dynamic_cast<ClassInfo*>(found ? found->getRealSymbol().get() : nullptr));
+            ASSERT_TRUE(cls) << "not in the jar's index";
+            stub = StubGenerator::generateSourceStub(*cls);
+        }
+        ++types;
+        antlr_improved::RefCount<JavaSourceFile> parsed(new JavaSourceFile());
+        parsed->setPath(String(entry));
+        std::istringstream in(stub);
+        parsed->parseStream(in, entry, 8, nullptr, 0, 0);
+        EXPECT_EQ(parsed->syntaxErrorCount, 0u) << stub;
+        {
+            platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+            EXPECT_TRUE(DefinitionLocator::findInModel(*parsed, *cls)) << stub;
+        }
+        const std::filesystem::path file = stubs / (entry.substr(0, entry.size() - 6) + ".java");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << stub;
+        texts[entry.substr(0, entry.size() - 6) + ".java"] = stub;
+    }
+    EXPECT_GT(types, 50);
+    const std::multiset<std::string> errors = testsupport::javacErrors(
+        stubs, folder.path() / "stub-classes", testsupport::kHamcrestJar, {"-proc:none"});
+    std::string shown;
+    std::set<std::string> files;
+    for (const std::string& error : errors) {
+        shown += error + "\n";
+        files.insert(error.substr(0, error.find(": ")));
+    }
+    // The stubs javac refused, the first few of them.
+    for (auto it = files.begin(); it != files.end() && std::distance(files.begin(), it) < 3; ++it)
+        shown += "\n" + *it + ":\n" + texts[*it] + "\n";
+    EXPECT_TRUE(errors.empty()) << errors.size() << " javac errors over " << types << " stubs:\n" << shown;
 }
 
 // JDK Reference's page: a JDK class, or the class of a JDK member, with the module its archive

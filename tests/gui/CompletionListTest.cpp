@@ -22,9 +22,9 @@ using guitest::typeChar;
 
 class CompletionListTest : public GuiTest {};
 
-// A fill-up character commits only the entry the typed word selects: the entry it names, or the one
-// entry it begins (case as typed); otherwise the list closes and the character is typed, so a guess
-// never replaces what the user typed. Tab, Enter and a command commit the list's choice.
+// A fill-up character commits the highlighted entry, however many entries the typed word begins
+// (the list highlights the first, or the one the user moved to); with nothing typed the list closes
+// and the character is typed. Tab, Enter and a command commit the list's choice.
 TEST_F(CompletionListTest, FillUpsTabEnterAndCommandsCloseTheListAsTheTableSays) {
     enum How { Type, Key, Command };
     const struct {
@@ -36,6 +36,7 @@ TEST_F(CompletionListTest, FillUpsTabEnterAndCommandsCloseTheListAsTheTableSays)
         std::optional<int> ch; // the character the chosen entry reports; none: no entry was chosen
         const char* chosen;
         const char* text;
+        int downs = 0; // Down pressed before, moving the highlight
     } cases[] = {
         {"fill-up after an entry's name, consumed by the handler", "obj", Type, '.', true, '.', "obj",
          "x = obj"},
@@ -43,8 +44,11 @@ TEST_F(CompletionListTest, FillUpsTabEnterAndCommandsCloseTheListAsTheTableSays)
          "x = obj."},
         {"other fill-up", "obj", Type, '(', false, '(', "obj", "x = obj("},
         {"the one entry the word begins", "oth", Type, '.', false, '.', "other", "x = other."},
-        {"a word two entries begin: typed, not guessed", "ob", Type, '.', false, std::nullopt, "", "x = ob."},
-        {"a word of another case: typed", "Obj", Type, '.', false, std::nullopt, "", "x = Obj."},
+        {"a word two entries begin: the first, highlighted", "ob", Type, '.', false, '.', "obj", "x = obj."},
+        {"a word two entries begin: the one moved to", "ob", Type, '(', false, '(', "objects", "x = objects(",
+         1},
+        {"a word of another case: the entry the list matched", "Obj", Type, '.', false, '.', "obj",
+         "x = obj."},
         {"nothing typed: typed", "", Type, '.', false, std::nullopt, "", "x = ."},
         {"no fill-up: typed into the word", "ob", Type, 'j', false, std::nullopt, "", "x = obj"},
         {"Tab", "ob", Key, WXK_TAB, true, '\t', "obj", "x = obj"},
@@ -69,6 +73,12 @@ TEST_F(CompletionListTest, FillUpsTabEnterAndCommandsCloseTheListAsTheTableSays)
         });
         control.showCompletionList(static_cast<int>(std::string(c.typed).size()), "obj objects other");
         ASSERT_TRUE(control.AutoCompActive());
+        for (int i = 0; i < c.downs; ++i)
+            pressKey(control, WXK_DOWN);
+        // A key typed comes down before its character, as the keyboard sends it: the control drops a
+        // character whose key-down (the Down above) it took.
+        if (c.downs > 0 && c.how == Type)
+            pressKey(control, c.what);
         if (c.how == Type)
             typeChar(control, c.what);
         else if (c.how == Key)

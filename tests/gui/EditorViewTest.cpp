@@ -378,6 +378,13 @@ TEST_F(EditorViewTest, ReportedPlacesFollowTheEditsMadeSince) {
     ASSERT_TRUE(doc.gotoReportedLine(1, 1000));
     EXPECT_EQ(c.GetCurrentPos(), c.PositionFromLine(1));
     EXPECT_FALSE(registry.gotoReportedPosition(doc.id(), -1, 1000));
+    // A reported line deleted since leaves the caret where it is, column and all.
+    now = 1040;
+    c.DeleteRange(c.PositionFromLine(1), c.PositionFromLine(2) - c.PositionFromLine(1)); // "two\n" went
+    c.GotoPos(c.PositionFromLine(1) + 2);
+    const int caret = c.GetCurrentPos();
+    ASSERT_TRUE(doc.gotoReportedLine(1, 1030));
+    EXPECT_EQ(c.GetCurrentPos(), caret);
 }
 
 // Closing with several modified documents: the "Save Files" dialog lists them; Cancel stops the

@@ -301,6 +301,13 @@ TEST_F(JavaCodeAssistTest, AnOpenParenthesisShowsPagedCallTipsWithTheParameterHi
     const wxRect secondBox = guitest::boundsOf(second, red, all, 60);
     EXPECT_GT(guitest::countPixels(second, red, all, 60), 3);
     EXPECT_GT(secondBox.GetLeft(), firstBox.GetRight()) << "the highlight moved to the second parameter";
+    // A third argument, which the page has no parameter for: nothing stays highlighted.
+    typeText(c, "2, ");
+    ASSERT_TRUE(assist.callTipInProgress());
+    guitest::settle();
+    guitest::keepScreenshot(guitest::capture(*frame), "java-call-tip-argument-beyond-the-page");
+    EXPECT_TRUE(c.CallTipActive());
+    EXPECT_EQ(guitest::countPixels(guitest::capture(c), red, all, 60), 0) << "no parameter highlighted";
 
     // ";" ends the statement and the tip.
     typeChar(c, ';');

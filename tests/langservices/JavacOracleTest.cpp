@@ -380,8 +380,8 @@ std::pair<int, int> markedCall(const std::vector<std::string>& lines, const std:
 // The three phases of method lookup (fixed arity without boxing, with boxing, variable arity) and
 // the most specific method among variable-arity candidates; members an anonymous or local class
 // inherits from a parameterised supertype, read through that supertype's type arguments; one
-// method declared again in several superinterfaces (the more specific redeclaration, else the one
-// javac takes among unrelated ones). javac's
+// method declared again in several superinterfaces (the more specific redeclaration, else among
+// unrelated ones the one with the most specific result type, else the one javac takes). javac's
 // binding of each marked call is recorded beside it; ours must be the same, and every other call
 // of these fixtures must bind as javac binds it too.
 TEST_F(JavacOracleTest, VariableArityCallsAndInheritedGenericMembersBindAsJavacBindsThem) {
@@ -439,6 +439,9 @@ TEST_F(JavacOracleTest, VariableArityCallsAndInheritedGenericMembersBindAsJavacB
         {redeclared, "multi-remove", "remove", "resolution.MultiMap.remove(Object)"},
         {redeclared, "iterable-put", "put", "java.util.Map.put(Object,Object)"},
         {redeclared, "iterable-get", "get", "java.util.Map.get(Object)"},
+        {redeclared, "text-getter", "get", "resolution.TextGetter.get()"},
+        {redeclared, "text-getter-reversed", "get", "resolution.TextGetter.get()"},
+        {redeclared, "after-text-getter", "trim", "java.lang.String.trim()"},
     };
     const Report report = compare("resolution", {folder});
     std::map<std::string, std::vector<std::string>> lines;

@@ -1,6 +1,7 @@
 // talvor-jsym as a user runs it against the machine's JDK: go to definition on inherited members,
 // member lists inside unfinished imports and supertype clauses, and no model error on valid Java 5.
 
+#include "core/FileUtils.h"
 #include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
@@ -419,6 +420,53 @@ TEST(JsymEngineTest, InterfacesNamedOfferTheirStaticsAndHoversShowInitialisers) 
         << hover.output;
 }
 
+// A method declared again in unrelated superinterfaces, one result type a subtype of the others': the
+// tip, go to definition and the member list take the one with the most specific result, as javac
+// binds it, whatever order the superinterfaces are named in.
+TEST_F(JsymAssistTest, ARedeclarationInUnrelatedSuperinterfacesBindsTheMostSpecificResult) {
+    const std::string root = fixture("java/resolution");
+    const std::string file = root + "/Redeclarations.java";
+    std::string text;
+    ASSERT_TRUE(readRegularFile(file, text));
+    const std::vector<std::string> lines = linesOf(text);
+    // FILE:LINE:COLUMN of the "get" after `receiver` + "." on its call's line, and of TextGetter's get.
+    const auto callOn = [&](const std::string& receiver) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::size_t at = lines[i].find("        " + receiver + ".get();");
+            if (at == 0)
+                return file + ":" + std::to_string(i + 1) + ":" + std::to_string(receiver.size() + 10);
+        }
+        return std::string();
+    };
+    int declared = 0;
+    for (std::size_t i = 0; i < lines.size() && declared == 0; ++i)
+        declared = lines[i] == "    String get();" ? static_cast<int>(i) + 1 : 0;
+    ASSERT_GT(declared, 0);
+    const auto request = [&](const std::vector<std::string>& argv) {
+        std::vector<std::string> all{TALVOR_JSYM, "--jdk", jdkHome(), "--sourcepath", root};
+        all.insert(all.end(), argv.begin(), argv.end());
+        const ProgramRun run = runProgram(all);
+        EXPECT_EQ(run.status.exitCode, 0) << run.errors;
+        return linesOf(run.output);
+    };
+    for (const char* receiver : {"getters", "reversed"}) {
+        SCOPED_TRACE(receiver);
+        const std::string at = callOn(receiver);
+        ASSERT_FALSE(at.empty());
+        EXPECT_EQ(request({"--hover", at}), std::vector<std::string>{"String resolution.TextGetter.get()"});
+        EXPECT_EQ(request({"--definition", at}),
+                  std::vector<std::string>{"project " + file + " " + std::to_string(declared) + ":12"});
+        const std::vector<std::string> list = request({"--list", at});
+        std::string shown;
+        for (const std::string& entry : list)
+            shown += entry + "\n";
+        EXPECT_EQ(std::count(list.begin(), list.end(), "get()  -  String?4"), 1) << shown;
+        EXPECT_EQ(std::count_if(list.begin(), list.end(),
+                                [](const std::string& e) { return e.starts_with("get()"); }),
+                  1);
+    }
+}
+
 // A JSP page's scriptlet gets the list its Java's value has, also after a creation of a class
 // named with its package in an expression; go to definition on a scriptlet's local lands on the
 // page's line that declares it.
@@ -442,6 +490,39 @@ TEST(JsymEngineTest, APageScriptletListsItsValuesMembers) {
     const testsupport::ProgramRun markup = testsupport::runProgram({TALVOR_JSYM, "--list", page + ":2:3"});
     EXPECT_EQ(markup.status.exitCode, 1);
     EXPECT_NE(markup.errors.find("not in the page's Java"), std::string::npos) << markup.errors;
+}
+
+// A page of a web project names the project's classes in full, as it names the JDK's: after the
+// package, after the class, and after a value of a type so named.
+TEST(JsymEngineTest, APageNamesTheProjectsClassesInFull) {
+    TALVOR_REQUIRE_JDK();
+    testsupport::TemporaryFolder folder;
+    folder.write("src/web/Greeter.java", "package web;\n"
+                                         "public class Greeter {\n"
+                                         "    public static String hello() { return \"hi\"; }\n"
+                                         "    public int size() { return 0; }\n"
+                                         "}\n");
+    const std::string lines[] = {"<html>", "<%= web.Greeter.hello() %>",
+                                 "<% web.Greeter g = new web.Greeter(); %><%= g.size() %>", "</html>"};
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    const std::string page = folder.write("web/page.jsp", text);
+    // FILE:LINE:COLUMN just after the `at`-th "." of the page's line.
+    const auto after = [&](int line, const std::string& dotted) {
+        const std::size_t at = lines[line - 1].find(dotted);
+        return page + ":" + std::to_string(line) + ":" + std::to_string(at + dotted.size() + 1);
+    };
+    const testsupport::ProgramRun run =
+        testsupport::runProgram({TALVOR_JSYM, "--jdk", testsupport::machineJdk()->home, "--sourcepath",
+                                 (folder.path() / "src").string(), "--list", after(2, "web."),
+                                 after(2, "web.Greeter."), after(3, "g."), after(3, "new web.")});
+    ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+    const std::vector<std::string> found = testsupport::linesOf(run.output);
+    for (const char* entry : {"Greeter?1", "hello()  -  String?4", "size()  -  int?4"})
+        EXPECT_NE(std::find(found.begin(), found.end(), entry), found.end()) << entry << " in\n"
+                                                                             << run.output;
+    EXPECT_EQ(std::count(found.begin(), found.end(), "Greeter?1"), 2) << run.output;
 }
 
 } // namespace

@@ -430,6 +430,143 @@ public class Counter {
 """
 
 
+SHARED = """package demo;
+
+import java.util.ArrayList;
+import java.util.List;
+
+public class Shared {
+    String run(String s) {
+        List<String> names = new ArrayList<String>();
+        
+        return s;
+    }
+}
+"""
+
+SHARED_PAGE = """<%@ page import="java.util.*" %>
+<html><body>
+<%
+    List<String> names = new ArrayList<String>();
+    
+%>
+<p><%= names %></p>
+</body></html>
+"""
+
+GREETER = """package site;
+
+public class Greeter {
+    public static String hello() {
+        return "hello";
+    }
+
+    public static String help() {
+        return "help";
+    }
+}
+"""
+
+
+def list_holding(app, entry, timeout=60):
+    """The member list's entries once one of them begins with `entry` (a list after a "." chosen
+    replaces the last)."""
+    return journey.wait_for(
+        lambda: (lambda e: e if e and any(x.startswith(entry) for x in e) else None)(app.member_list(timeout=timeout)),
+        f"a member list holding {entry!r}", timeout, describe=app.describe)
+
+
+def type_through_lists(s, app, editor, steps):
+    """Each step on a new line: the text up to a ".", then, once the list holding the entry shows, the rest
+    at a person's pace; the line must read as wanted."""
+    for before, entry, rest, wanted in steps:
+        s.type(before)
+        list_holding(app, entry, timeout=120)
+        journey.journey_pause(0.5)  # a person reads the list
+        s.type(rest, delay_ms=60)
+        journey.wait_for(lambda: editor.current_line_text().strip() == wanted, f"the line {wanted!r}",
+                         describe=lambda: repr(editor.current_line_text()))
+        s.key("Return")
+
+
+@case
+def shared_prefix_names_then_build(s):
+    """Letters that several names share, then "(", a blank or ".": the highlighted entry's name goes in,
+    then the character; the project builds."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {"demo/Shared.java": SHARED}, ["src/demo/Shared.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Shared.java", "Shared.java in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n        return", into=0)
+    s.key("End")
+    type_through_lists(s, app, editor, [
+        # add and addAll share "ad"; contains and containsAll "con"; toUpperCase has two overloads.
+        ("names.", "addAll(", "ad(s);", "names.add(s);"),
+        ("boolean has = names.", "containsAll(", "con(s);",
+         "boolean has = names.contains(s);"),
+        ("s = s.", "toUpperCase(", "toU();", "s = s.toUpperCase();"),
+        # MAX_VALUE and MIN_VALUE (and max, min) share "M"; a blank closes the list.
+        ("int max = Integer.", "MAX_VALUE", "M - 1;", "int max = Integer.MAX_VALUE - 1;"),
+    ])
+    # getProperties and getProperty share "getP"; "." goes on to the list of what the call gives.
+    s.type("s = System.")
+    list_holding(app, "getProperties()", timeout=120)
+    journey.journey_pause(0.5)
+    s.type("getP.", delay_ms=60)
+    list_holding(app, "stringPropertyNames()")
+    s.type("getProperty(s) + max + has;", delay_ms=60)
+    wanted = "s = System.getProperties().getProperty(s) + max + has;"
+    journey.wait_for(lambda: editor.current_line_text().strip() == wanted, f"the line {wanted!r}",
+                     describe=lambda: repr(editor.current_line_text()))
+    s.key("Escape", "ctrl+s")
+    build = app.build_project()
+    expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
+    expect(os.path.exists(os.path.join(root, "output", "classes", "demo", "Shared.class")), "the class file was written")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def shared_prefix_names_in_a_page(s):
+    """The same in a JSP page's scriptlet: "names.ad(" gives names.add(; and after a class of the project
+    named with its package."""
+    root = s.path("work", "Site")
+    path = journey.write_workspace(root, "Site", {"site/Greeter.java": GREETER}, ["web/shared.jsp"],
+                                   web_pages={"shared.jsp": SHARED_PAGE})
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "shared.jsp", "shared.jsp in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("    \n%>", into=0)
+    s.key("End")
+    type_through_lists(s, app, editor, [
+        ("names.", "addAll(", "ad(\"x\");", "names.add(\"x\");"),
+        ("boolean has = names.", "containsAll(", "con(\"x\");",
+         "boolean has = names.contains(\"x\");"),
+        ("String greeting = site.Greeter.", "help(", "hel();", "String greeting = site.Greeter.hello();"),
+    ])
+    s.key("ctrl+s")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+    saved = journey.read(os.path.join(root, "web", "shared.jsp"))
+    expect(re.search(r'\n[ \t]*names\.add\("x"\);\n[ \t]*boolean has = names\.contains\("x"\);\n'
+                     r'[ \t]*String greeting = site\.Greeter\.hello\(\);\n', saved), f"the page saved: {saved}")
+
+
+MATCHING = """package demo;
+
+import org.hamcrest.Matcher;
+
+public class Matching {
+    boolean check(Matcher<String> matcher) {
+        return matcher.matches("x");
+    }
+}
+"""
+
+
 @case
 def member_list_in_a_file_of_a_project_not_active(s):
     """After a restart with another project active, a file of the other project still gets the members
@@ -523,6 +660,34 @@ def member_list_of_the_servers_api_in_a_web_project(s):
         expect(any(e.startswith(start) for e in entries), f"{start!r} of the servlet API is offered: {entries}")
     s.key("Escape")
     app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+@case
+def definition_of_a_jar_interface(s):
+    """Go to definition on an interface of a jar without sources: its stub is Java (the supertypes after
+    "extends", no error marks) and the interface's name is selected in it; so is a method's."""
+    path = journey.write_workspace(s.path("work", "Libs"), "Libs", {"demo/Matching.java": MATCHING},
+                                   ["src/demo/Matching.java"], classpath=(journey.hamcrest(),))
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Matching.java", "Matching.java in front",
+                     describe=app.describe)
+    app.document_text().click()
+    app.editor().click_text("Matcher<String>", modifiers=("ctrl",))
+    stub = in_front_with_selected(app, "Matcher.java", "Matcher")
+    expect_equal(app.active_document_tab(), "org/hamcrest/Matcher.java", "the stub's tab")
+    text = stub.text()
+    expect("public interface Matcher extends SelfDescribing {" in text, f"the stub's head:\n{text}")
+    expect("implements" not in text, f"an interface implements nothing:\n{text}")
+    # No error marks: neither squiggles in the text nor marks in the ruler beside it.
+    journey.journey_pause(2)  # the syntax check runs when the typing rests
+    x, y, w, h = stub.extents()
+    picture = s.screenshot("jar-interface-stub", (x, y, w + 40, h))
+    expect_equal(picture.count((255, 0, 0)), 0, f"red error marks in {picture.path}")
+    to_front(app, "Matching.java")
+    app.editor().click_text("matches(", modifiers=("ctrl",))
+    in_front_with_selected(app, "Matcher.java", "matches")
+    app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
 
