@@ -1,7 +1,9 @@
 #include "editing/JavaDocumentStyler.h"
 
 #include "editing/FoldData.h"
+#include "editing/FoldWalker.h"
 #include "editing/JavaFolder.h"
+#include "editing/LongLines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,6 +74,9 @@ void JavaDocumentStyler::useJavaKeywords() {
 }
 
 void JavaDocumentStyler::textChanged(const TextChange& change) {
+    // The long line's window stays on the text it showed.
+    if (focus_ >= 0 && change.position < focus_)
+        focus_ = change.inserted ? focus_ + change.length : std::max(change.position, focus_ - change.length);
     // One change may be judged against the styles from before it; more are scanned again.
     if (factsValid_ && !pending_) {
         pending_ = change;
@@ -94,6 +99,15 @@ bool isDelimiter(char c) {
 // Whether the facts of the text before `change` (an insertion) are those of the text after it. The
 // styles around the insertion are those of the last pass, from before the change.
 bool JavaDocumentStyler::keepsFacts(const TextModel& model, const TextChange& change) const {
+    // Within a line that is long before and after the change: the scan steps over it either way.
+    if (change.linesAdded == 0) {
+        const int line = model.lineFromPosition(change.position);
+        const int next = line + 1 < model.lineCount() ? model.lineStart(line + 1) : model.length();
+        const int after = next - model.lineStart(line);
+        const int before = change.inserted ? after - change.length : after + change.length;
+        if (after > kLongLineBytes && before > kLongLineBytes)
+            return true;
+    }
     const std::string_view text = model.characters();
     const int p = change.position;
     const int q = p + change.length; // the first character after the inserted ones
@@ -195,8 +209,29 @@ int JavaDocumentStyler::style(TextModel& model, FoldData& folds, int start, int 
         start = std::min(start, restart);
     const int firstLine = model.lineFromPosition(start);
     const int lastLine = model.lineFromPosition(std::max(start, end - 1));
-    const int from = model.lineStart(firstLine);
-    const int to = lastLine + 1 < model.lineCount() ? model.lineStart(lastLine + 1) : model.length();
+    const auto lineStart = [&](int line) {
+        return line < model.lineCount() ? model.lineStart(line) : model.length();
+    };
+    // Runs of lines styled together, each long line alone and plain. A range shorter than a long
+    // line holds none.
+    const bool mayHoldLong = lineStart(lastLine + 1) - lineStart(firstLine) > kLongLineBytes;
+    int line = firstLine;
+    while (line <= lastLine) {
+        if (mayHoldLong && isLongLine(model, line)) {
+            stylePlainLine(model, folds, line);
+            ++line;
+            continue;
+        }
+        int last = line;
+        while (last < lastLine && !(mayHoldLong && isLongLine(model, last + 1)))
+            ++last;
+        styleLines(model, folds, lineStart(line), lineStart(last + 1));
+        line = last + 1;
+    }
+    return lineStart(lastLine + 1);
+}
+
+void JavaDocumentStyler::styleLines(TextModel& model, FoldData& folds, int from, int to) {
     const int initStyle = from > 0 ? model.styleAt(from - 1) : 0;
     colouriseJavaDoc(model, from, to - from, initStyle, lists_, facts_, properties_, styles_);
     model.setStyles(from, styles_);
@@ -204,7 +239,44 @@ int JavaDocumentStyler::style(TextModel& model, FoldData& folds, int start, int 
         foldJavaDoc(model, from, to - from, folds, facts_, properties_, styles_);
     if (from <= styledEnd_)
         styledEnd_ = std::max(styledEnd_, to);
-    return to;
+}
+
+void JavaDocumentStyler::stylePlainLine(TextModel& model, FoldData& folds, int line) {
+    const int from = model.lineStart(line);
+    const int end = model.lineEnd(line);
+    const int to = line + 1 < model.lineCount() ? model.lineStart(line + 1) : model.length();
+    if (hiddenStyle_ >= 0) {
+        const auto [start, stop] = longLineWindow(model, from, end, focus_);
+        model.fillStyle(from, start - from, hiddenStyle_);
+        model.fillStyle(start, stop - start, JavaStyle::kDefault);
+        model.fillStyle(stop, end - stop, hiddenStyle_);
+        model.fillStyle(end, to - end, JavaStyle::kDefault);
+    } else {
+        model.fillStyle(from, to - from, JavaStyle::kDefault);
+    }
+    model.setLineState(line, 0);
+    // The line opens and closes no block: it keeps the level the line before passes on.
+    if (properties_.getInt("fold", 0) != 0) {
+        FoldWalker walk(model, folds, from, 0, {});
+        walk.countVisible('x');
+        walk.endLine(true, properties_.getInt("fold.at.else", 0) != 0,
+                     properties_.getInt("fold.compact", 1) != 0);
+    }
+    sawLongLine_ = true;
+    if (from <= styledEnd_)
+        styledEnd_ = std::max(styledEnd_, to);
+}
+
+bool JavaDocumentStyler::showsLongLineAround(const TextModel& model, int position) const {
+    const int line = model.lineFromPosition(position);
+    if (hiddenStyle_ < 0 || !isLongLine(model, line))
+        return true;
+    const int from = model.lineStart(line);
+    const int end = model.lineEnd(line);
+    const auto [start, stop] = longLineWindow(model, from, end, focus_);
+    // Some room on either side, so that the window moves only now and then.
+    const int margin = kLongLineWindowBytes / 8;
+    return (start == from || position >= start + margin) && (stop == end || position <= stop - margin);
 }
 
 } // namespace talvor

@@ -77,6 +77,14 @@ void StcTextModel::setStyles(int start, std::string_view styles) {
     }
 }
 
+void StcTextModel::fillStyle(int start, int length, int style) {
+    start = std::clamp(start, 0, this->length());
+    const int count = std::clamp(length, 0, this->length() - start);
+    control_.StartStyling(start);
+    if (count > 0)
+        control_.SetStyling(count, style);
+}
+
 int StcTextModel::endStyled() const {
     return control_.GetEndStyled();
 }
