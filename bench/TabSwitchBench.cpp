@@ -7,35 +7,20 @@
 //
 //   xvfb-run -a ./build/bench/bench/bench-tab-switch
 
+#include "FrameProgram.h"
 #include "GeneratedJava.h"
-#include "QuietPrompter.h"
 #include "editing/wx/EditorControl.h"
-#include "editors/EditorServices.h"
-#include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
-#include "editors/wx/EditorDocOpener.h"
-#include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
-#include "editors/wx/LanguageTemplates.h"
 #include "panes/wx/PanOutlines.h"
 #include "panes/wx/PanProperties.h"
-#include "platform/ProfileStore.h"
-#include "platform/wx/WxUiPoster.h"
-#include "project/model/ProjectModelRoot.h"
-#include "project/model/ProjectServices.h"
-#include "project/settings/CGlobalSetting.h"
-#include "project/workspace/AdmWorkspace.h"
-#include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/PaneGroups.h"
-#include "shell/wx/ProjectTools.h"
 #include "shell/wx/ViewWindowCommands.h"
-#include "ui/CommandRegistry.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
-#include <wx/docview.h>
 #include <wx/init.h>
 
 #include <algorithm>
@@ -100,34 +85,6 @@ double percentile(std::vector<double> values, double share) {
     return values[std::min(index, values.size() - 1)];
 }
 
-// What the program's start makes for the frame, with the editor templates and the sample workspace.
-struct Program {
-    explicit Program(const fs::path& folder)
-        : profile((folder / "profile.ini").string()), services(model.profiles(), prompter),
-          recentWorkspaces("My Recent Workspaces", "Workspace"), recentFiles("My Recent Files", "File"),
-          documents(prompter), tools(services, prompter, ui, [this] { return workspace(); }),
-          context{settings,  model,    services, profile, recentWorkspaces, recentFiles, commands,
-                  documents, prompter, ui,       tools},
-          editorServices(documents, prompter) {
-        services.documents = &documents;
-    }
-    AdmWorkspace* workspace() { return dynamic_cast<AdmWorkspace*>(model.workspace()); }
-
-    CGlobalSetting settings{std::string()};
-    ProjectModelRoot model;
-    bench::QuietPrompter prompter;
-    platform::ProfileStore profile;
-    ProjectServices services;
-    RecentList recentWorkspaces;
-    RecentList recentFiles;
-    CommandRegistry commands;
-    OpenDocumentRegistry documents;
-    platform::WxUiPoster ui;
-    ProjectTools tools;
-    ShellContext context;
-    EditorServices editorServices;
-};
-
 } // namespace
 
 } // namespace talvor
@@ -151,26 +108,12 @@ int main(int argc, char** argv) {
         std::ofstream(paths.back(), std::ios::binary) << text;
     }
 
-    auto* program = new Program(folder);
-    auto* manager = new wxDocManager;
-    auto* frame =
-        new CMainFrame(manager, program->context, LayoutFile((folder / "NormalLayout.xml").string()));
-    if (!frame->create()) {
+    auto* program = new bench::FrameProgram(folder);
+    CMainFrame* frame = program->makeFrame(folder);
+    if (frame == nullptr) {
         std::fprintf(stderr, "bench-tab-switch: the main frame could not be made\n");
         return 1;
     }
-    frame->SetSize(0, 0, 1000, 700);
-    wxTheApp->SetTopWindow(frame);
-    program->editorServices.settings = &program->settings;
-    program->editorServices.shell = frame;
-    program->editorServices.panes = frame;
-    program->editorServices.commands = &program->commands;
-    program->editorServices.navigation = &frame->viewCommands().history();
-    LanguageTemplates::add(*manager, program->editorServices);
-    BrowserDocTemplate::addTemplates(*manager);
-    EditorTemplates::addGeneric(*manager, program->editorServices);
-    EditorDocOpener opener(*manager);
-    program->documents.setOpener(&opener);
     frame->panes().showPane(pane::kProperties);
     frame->Show();
     pump();
@@ -328,15 +271,7 @@ int main(int argc, char** argv) {
         kBackRounds, placed, percentile(backs, 0.5), percentile(opens, 0.5),
         percentile(backs, 0.5) / percentile(opens, 0.5));
 
-    for (const auto id : program->documents.documents())
-        program->documents.setModified(id, false);
-    if (AdmWorkspace* workspace = program->workspace())
-        workspace->setModified(false);
-    frame->Close(true);
-    pump();
-    wxTheApp->SetTopWindow(nullptr);
-    delete manager;
-    program->documents.setOpener(nullptr);
+    program->close();
     delete program;
     std::error_code ignored;
     fs::remove_all(folder, ignored);

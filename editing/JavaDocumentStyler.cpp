@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <tuple>
 
 namespace talvor {
 
@@ -73,7 +74,46 @@ void JavaDocumentStyler::useJavaKeywords() {
         setKeywords(list, javaKeywords(list));
 }
 
+void JavaDocumentStyler::followShownLongLines(const TextChange& change) {
+    const int p = change.position;
+    const int n = change.length;
+    // A change inside a window keeps its styles (typed text takes the plain style); one anywhere
+    // else in the line does not; the lines after it move.
+    auto kept = [&](ShownLongLine& s) {
+        if (change.inserted) {
+            if (p >= s.to)
+                return true;
+            if (p < s.from || (change.linesAdded == 0 && p >= s.start && p <= s.stop)) {
+                const int shift = p < s.from ? n : 0;
+                s.from += shift;
+                s.start += shift;
+                s.stop += n;
+                s.end += n;
+                s.to += n;
+                return true;
+            }
+            return false;
+        }
+        if (p >= s.to)
+            return true;
+        if (p + n <= s.from || (change.linesAdded == 0 && p >= s.start && p + n <= s.stop)) {
+            const int shift = p + n <= s.from ? n : 0;
+            s.from -= shift;
+            s.start -= shift;
+            s.stop -= n;
+            s.end -= n;
+            s.to -= n;
+            return true;
+        }
+        return false;
+    };
+    shownLongLines_.erase(std::remove_if(shownLongLines_.begin(), shownLongLines_.end(),
+                                         [&](ShownLongLine& s) { return !kept(s); }),
+                          shownLongLines_.end());
+}
+
 void JavaDocumentStyler::textChanged(const TextChange& change) {
+    followShownLongLines(change);
     // The long line's window stays on the text it showed.
     if (focus_ >= 0 && change.position < focus_)
         focus_ = change.inserted ? focus_ + change.length : std::max(change.position, focus_ - change.length);
@@ -245,23 +285,41 @@ void JavaDocumentStyler::stylePlainLine(TextModel& model, FoldData& folds, int l
     const int from = model.lineStart(line);
     const int end = model.lineEnd(line);
     const int to = line + 1 < model.lineCount() ? model.lineStart(line + 1) : model.length();
-    if (hiddenStyle_ >= 0) {
-        const auto [start, stop] = longLineWindow(model, from, end, focus_);
-        model.fillStyle(from, start - from, hiddenStyle_);
-        model.fillStyle(start, stop - start, JavaStyle::kDefault);
-        model.fillStyle(stop, end - stop, hiddenStyle_);
-        model.fillStyle(end, to - end, JavaStyle::kDefault);
+    // Styled before, and changed since only inside its window: the styles hold (the control styles
+    // a whole line again after each key in it, and filling 10 MB of styles takes a while).
+    const auto shown = std::find_if(shownLongLines_.begin(), shownLongLines_.end(),
+                                    [&](const ShownLongLine& s) { return s.from == from; });
+    const bool focusHere = focus_ >= from && focus_ <= end;
+    // The window's edges still hold the styles it was given (another styler of the same text, or a
+    // cleared document, leaves other ones).
+    const auto intact = [&](const ShownLongLine& s) {
+        return hiddenStyle_ < 0 || ((s.start == from || model.styleAt(s.start - 1) == hiddenStyle_) &&
+                                    (s.start == s.stop || model.styleAt(s.start) == JavaStyle::kDefault) &&
+                                    (s.stop == end || model.styleAt(s.stop) == hiddenStyle_));
+    };
+    if (shown != shownLongLines_.end() && shown->end == end && shown->to == to &&
+        (focusHere ? focus_ >= shown->start && focus_ <= shown->stop : shown->start == from) &&
+        intact(*shown)) {
+        model.markStyledTo(to);
     } else {
-        model.fillStyle(from, to - from, JavaStyle::kDefault);
+        ShownLongLine window{from, from, end, end, to};
+        if (hiddenStyle_ >= 0) {
+            std::tie(window.start, window.stop) = longLineWindow(model, from, end, focus_);
+            model.fillStyle(from, window.start - from, hiddenStyle_);
+            model.fillStyle(window.start, window.stop - window.start, JavaStyle::kDefault);
+            model.fillStyle(window.stop, end - window.stop, hiddenStyle_);
+            model.fillStyle(end, to - end, JavaStyle::kDefault);
+        } else {
+            model.fillStyle(from, to - from, JavaStyle::kDefault);
+        }
+        if (shown != shownLongLines_.end())
+            *shown = window;
+        else
+            shownLongLines_.push_back(window);
     }
     model.setLineState(line, 0);
-    // The line opens and closes no block: it keeps the level the line before passes on.
-    if (properties_.getInt("fold", 0) != 0) {
-        FoldWalker walk(model, folds, from, 0, {});
-        walk.countVisible('x');
-        walk.endLine(true, properties_.getInt("fold.at.else", 0) != 0,
-                     properties_.getInt("fold.compact", 1) != 0);
-    }
+    if (properties_.getInt("fold", 0) != 0)
+        FoldWalker::writeFlatLine(model, folds, line);
     sawLongLine_ = true;
     if (from <= styledEnd_)
         styledEnd_ = std::max(styledEnd_, to);
@@ -273,7 +331,10 @@ bool JavaDocumentStyler::showsLongLineAround(const TextModel& model, int positio
         return true;
     const int from = model.lineStart(line);
     const int end = model.lineEnd(line);
-    const auto [start, stop] = longLineWindow(model, from, end, focus_);
+    const auto shown = std::find_if(shownLongLines_.begin(), shownLongLines_.end(),
+                                    [&](const ShownLongLine& s) { return s.from == from && s.end == end; });
+    const auto [start, stop] = shown != shownLongLines_.end() ? std::pair{shown->start, shown->stop}
+                                                              : longLineWindow(model, from, end, focus_);
     // Some room on either side, so that the window moves only now and then.
     const int margin = kLongLineWindowBytes / 8;
     return (start == from || position >= start + margin) && (stop == end || position <= stop - margin);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace talvor {
 
@@ -42,7 +43,12 @@ public:
     void setHiddenStyle(int style) { hiddenStyle_ = style; }
     // Where long lines are shown: their window centres on this position when it lies in them
     // (it moves with the text), -1 for none.
-    void setLongLineFocus(int position) { focus_ = position; }
+    void setLongLineFocus(int position) {
+        focus_ = position;
+        shownLongLines_.clear();
+    }
+    // The text's styles were cleared: nothing styled before holds.
+    void stylesCleared() { shownLongLines_.clear(); }
     // Whether the position's line is no long line, or its window shows the position with room
     // around it.
     bool showsLongLineAround(const TextModel& model, int position) const;
@@ -53,6 +59,7 @@ public:
 private:
     void styleLines(TextModel& model, FoldData& folds, int from, int to);
     void stylePlainLine(TextModel& model, FoldData& folds, int line);
+    void followShownLongLines(const TextChange& change);
     int refreshFacts(const TextModel& model, int limit);
     bool keepsFacts(const TextModel& model, const TextChange& change) const;
 
@@ -69,6 +76,15 @@ private:
     bool sawLongLine_ = false;
     int hiddenStyle_ = -1;
     int focus_ = -1;
+    // The long lines styled since, each with the window it shows (positions follow the text).
+    struct ShownLongLine {
+        int from;  // the line's start
+        int start; // the window
+        int stop;
+        int end; // the line's end, before its line end
+        int to;  // the next line's start
+    };
+    std::vector<ShownLongLine> shownLongLines_;
 };
 
 } // namespace talvor

@@ -62,6 +62,10 @@ void MemoryTextModel::fillStyle(int start, int length, int style) {
     endStyled_ = start + count;
 }
 
+void MemoryTextModel::markStyledTo(int position) {
+    endStyled_ = std::clamp(position, 0, length());
+}
+
 int MemoryTextModel::foldLevel(int line) const {
     if (line < 0 || line >= lineCount())
         return kBaseLevel;

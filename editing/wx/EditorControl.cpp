@@ -193,6 +193,7 @@ void EditorControl::useLexer(EditorLexer lexer) {
             SetProperty(wxString::FromUTF8(name), wxString::FromUTF8(value));
     folds_->clear();
     ClearDocumentStyle();
+    styler_.stylesCleared();
 }
 
 void EditorControl::setLexerProperties(std::string_view list) {

@@ -85,6 +85,10 @@ void StcTextModel::fillStyle(int start, int length, int style) {
         control_.SetStyling(count, style);
 }
 
+void StcTextModel::markStyledTo(int position) {
+    control_.StartStyling(std::clamp(position, 0, length()));
+}
+
 int StcTextModel::endStyled() const {
     return control_.GetEndStyled();
 }

@@ -452,8 +452,9 @@ TEST(JavaStylerTest, ALongLineIsShownPlainInAWindowAndLeavesTheLinesAroundItAlon
     }
 }
 
-// The window follows the focus it is given and the text it shows; typed into, the line styles as a
-// fresh pass with the same window does; without a hidden style the whole line is shown plain.
+// The window follows the focus it is given and the text it shows: typed into before it, the line
+// styles as a fresh pass with the same focus does; typed into inside it, its styles hold and the
+// typed text shows. Without a hidden style the whole line is shown plain.
 TEST(JavaStylerTest, ALongLinesWindowFollowsItsFocusAndTheText) {
     constexpr int kHidden = 99;
     const std::string text = "class A {\n    String s = \"" + std::string(100000, 'x') + "\";\n}\n";
@@ -461,6 +462,9 @@ TEST(JavaStylerTest, ALongLinesWindowFollowsItsFocusAndTheText) {
     StyledJava java(text, kJavaPropertySets[1]);
     java.styler.setHiddenStyle(kHidden);
     java.styleAll();
+    const auto restyle = [&] {
+        java.styler.style(java.model, java.folds, java.model.endStyled(), java.model.length());
+    };
     const int focus = from + 50000;
     EXPECT_TRUE(java.styler.showsLongLineAround(java.model, from + 10));
     EXPECT_FALSE(java.styler.showsLongLineAround(java.model, focus)) << "shown from its start";
@@ -468,10 +472,10 @@ TEST(JavaStylerTest, ALongLinesWindowFollowsItsFocusAndTheText) {
     EXPECT_TRUE(java.styler.showsLongLineAround(java.model, focus));
     EXPECT_FALSE(java.styler.showsLongLineAround(java.model, from + 10));
     EXPECT_TRUE(java.styler.showsLongLineAround(java.model, 3)) << "a short line is shown whole";
-    // Typed before the window and inside it: the window stays on its text.
+
+    // Typed before the window: the window stays on its text.
     java.model.insertText(from + 4, "ab");
-    java.model.insertText(focus + 2, "cd");
-    java.styler.style(java.model, java.folds, java.model.endStyled(), java.model.length());
+    restyle();
     StyledJava fresh(java.model.characters(), kJavaPropertySets[1]);
     fresh.styler.setHiddenStyle(kHidden);
     fresh.styler.setLongLineFocus(focus + 2);
@@ -480,6 +484,22 @@ TEST(JavaStylerTest, ALongLinesWindowFollowsItsFocusAndTheText) {
     EXPECT_EQ(java.model.styleAt(focus + 2), 0);
     EXPECT_EQ(java.model.styleAt(focus + 2 - kLongLineWindowBytes / 2 - 1), kHidden);
     EXPECT_EQ(java.model.styleAt(from), kHidden);
+
+    // Typed inside it: the typed text shows, the rest holds, the styled text reaches the end.
+    const std::string before = java.dump();
+    java.model.insertText(focus + 10, "cd");
+    restyle();
+    EXPECT_EQ(java.model.endStyled(), java.model.length());
+    EXPECT_EQ(java.model.styleAt(focus + 10), 0);
+    EXPECT_EQ(java.model.styleAt(focus + 11), 0);
+    java.model.deleteRange(focus + 10, 2);
+    restyle();
+    EXPECT_EQ(java.dump(), before);
+    // Its styles cleared under it (a cleared document, another styler of the same text): styled anew.
+    java.model.fillStyle(0, java.model.length(), 0);
+    java.model.markStyledTo(0);
+    restyle();
+    EXPECT_EQ(java.dump(), before);
 
     StyledJava whole(text, kJavaPropertySets[1]);
     whole.styleAll();
