@@ -9,6 +9,9 @@
 
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/window.h>
+
+#include <algorithm>
 
 namespace talvor {
 
@@ -63,6 +66,20 @@ void FrameProgram::close() {
     manager = nullptr;
     frame = nullptr;
     documents.setOpener(nullptr);
+}
+
+void focus(wxWindow& window) {
+    wxFocusEvent event(wxEVT_SET_FOCUS, window.GetId());
+    event.SetEventObject(&window);
+    window.ProcessWindowEvent(event);
+}
+
+double percentile(std::vector<double> values, double share) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
 }
 
 } // namespace bench

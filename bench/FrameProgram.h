@@ -17,8 +17,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 class wxDocManager;
+class wxWindow;
 
 namespace talvor {
 
@@ -58,6 +60,13 @@ struct FrameProgram {
     CMainFrame* frame = nullptr;
     std::unique_ptr<EditorDocOpener> opener;
 };
+
+// Xvfb has no window manager to give the activated control the keyboard focus: the event it would
+// deliver.
+void focus(wxWindow& window);
+
+// The value `share` of the way up the sorted values (0.5 the median, 1 the largest); 0 for none.
+double percentile(std::vector<double> values, double share);
 
 } // namespace bench
 

@@ -71,20 +71,6 @@ void settleAndPaint(wxWindow& window, const std::function<bool()>& done) {
     window.Update();
 }
 
-// Xvfb has no window manager to give the activated control the keyboard focus: the event it would
-// deliver.
-void focus(wxWindow& window) {
-    wxFocusEvent event(wxEVT_SET_FOCUS, window.GetId());
-    event.SetEventObject(&window);
-    window.ProcessWindowEvent(event);
-}
-
-double percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
 } // namespace
 
 } // namespace talvor
@@ -165,7 +151,7 @@ int main(int argc, char** argv) {
         };
         const Clock::time_point start = Clock::now();
         children[index]->Activate();
-        focus(children[index]->editorView()->control());
+        bench::focus(children[index]->editorView()->control());
         // What the user waits for: the events of the switch handled, the window painted.
         settleAndPaint(*frame, [] { return true; });
         ours.push_back(millisSince(start));
@@ -200,7 +186,7 @@ int main(int argc, char** argv) {
         const std::size_t index = static_cast<std::size_t>(round * 3 + 1) % bareChildren.size();
         const Clock::time_point start = Clock::now();
         bareChildren[index]->Activate();
-        focus(*bareChildren[index]->GetChildren().front());
+        bench::focus(*bareChildren[index]->GetChildren().front());
         settleAndPaint(*bareFrame, [] { return true; });
         bare.push_back(millisSince(start));
     }
@@ -254,22 +240,25 @@ int main(int argc, char** argv) {
 
     std::printf("%d tab switches among %d open %d-line Java documents, activation to painted:\n", kSwitches,
                 kDocuments, kLines);
-    std::printf("  main frame  p50 %7.2f ms  p95 %7.2f ms\n", percentile(ours, 0.5), percentile(ours, 0.95));
+    std::printf("  main frame  p50 %7.2f ms  p95 %7.2f ms\n", bench::percentile(ours, 0.5),
+                bench::percentile(ours, 0.95));
     std::printf(
         "  then the properties and outline panes on the file after idle calls: p50 %.2f ms, p95 %.2f ms "
         "from the activation; longest idle call %.2f ms, %.2f ms once every file was shown before (panes on "
         "the "
         "file: %d of %d)\n",
-        percentile(panesDone, 0.5), percentile(panesDone, 0.95), longestIdle, longestIdleShownBefore,
-        panesShown, kSwitches);
-    std::printf("  bare MDI    p50 %7.2f ms  p95 %7.2f ms\n", percentile(bare, 0.5), percentile(bare, 0.95));
-    std::printf("  ratio       p50 %7.2f     p95 %7.2f\n", percentile(ours, 0.5) / percentile(bare, 0.5),
-                percentile(ours, 0.95) / percentile(bare, 0.95));
+        bench::percentile(panesDone, 0.5), bench::percentile(panesDone, 0.95), longestIdle,
+        longestIdleShownBefore, panesShown, kSwitches);
+    std::printf("  bare MDI    p50 %7.2f ms  p95 %7.2f ms\n", bench::percentile(bare, 0.5),
+                bench::percentile(bare, 0.95));
+    std::printf("  ratio       p50 %7.2f     p95 %7.2f\n",
+                bench::percentile(ours, 0.5) / bench::percentile(bare, 0.5),
+                bench::percentile(ours, 0.95) / bench::percentile(bare, 0.95));
     std::printf(
         "Back to a closed file (%d rounds, caret placed in %d): p50 %.1f ms; the registry's open alone "
         "p50 %.1f ms; ratio %.2f\n",
-        kBackRounds, placed, percentile(backs, 0.5), percentile(opens, 0.5),
-        percentile(backs, 0.5) / percentile(opens, 0.5));
+        kBackRounds, placed, bench::percentile(backs, 0.5), bench::percentile(opens, 0.5),
+        bench::percentile(backs, 0.5) / bench::percentile(opens, 0.5));
 
     program->close();
     delete program;

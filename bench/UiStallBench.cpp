@@ -14,12 +14,14 @@
 
 #include "FrameProgram.h"
 #include "GeneratedJava.h"
+#include "core/JdkDiscovery.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/GenericEditorView.h"
 #include "panes/wx/PanOutlines.h"
 #include "panes/wx/PanProperties.h"
 #include "project/build/ToolRunner.h"
+#include "project/settings/ProfileRegistry.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/PaneGroups.h"
@@ -37,6 +39,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -70,6 +73,12 @@ struct Stalls {
     double idle = 0;     // one idle call of every window
     int over50 = 0;      // loop turns over 50 ms
     int turns = 0;
+    double step = 0;           // the longest call of the step under way (a switch, a key, a save)
+    std::vector<double> steps; // the longest call of each step
+    void endStep() {
+        steps.push_back(step);
+        step = 0;
+    }
     double longest() const { return std::max({dispatch, posted, idle}); }
 };
 
@@ -108,6 +117,7 @@ private:
 void note(double ms, double& field) {
     field = std::max(field, ms);
     if (current != nullptr) {
+        current->step = std::max(current->step, ms);
         ++current->turns;
         if (ms > 50)
             ++current->over50;
@@ -143,27 +153,18 @@ void runFor(Stalls& stalls, double ms, const std::function<bool()>& done = {}) {
     }
 }
 
-// Xvfb has no window manager to give the activated control the keyboard focus: the event it would
-// deliver.
-void focus(wxWindow& window) {
-    wxFocusEvent event(wxEVT_SET_FOCUS, window.GetId());
-    event.SetEventObject(&window);
-    window.ProcessWindowEvent(event);
-}
-
 // A key as the toolkit delivers it to the focused control: key down, then the character.
 void typeKey(wxWindow& window, wxChar character) {
     wxKeyEvent down(wxEVT_KEY_DOWN);
     down.m_keyCode = static_cast<int>(wxToupper(character));
     down.m_uniChar = character;
     down.SetEventObject(&window);
-    if (!window.ProcessWindowEvent(down) || true) {
-        wxKeyEvent typed(wxEVT_CHAR);
-        typed.m_keyCode = static_cast<int>(character);
-        typed.m_uniChar = character;
-        typed.SetEventObject(&window);
-        window.ProcessWindowEvent(typed);
-    }
+    window.ProcessWindowEvent(down);
+    wxKeyEvent typed(wxEVT_CHAR);
+    typed.m_keyCode = static_cast<int>(character);
+    typed.m_uniChar = character;
+    typed.SetEventObject(&window);
+    window.ProcessWindowEvent(typed);
 }
 
 void print(const char* phase, const Stalls& ours, const Stalls& bare) {
@@ -177,6 +178,13 @@ void print(const char* phase, const Stalls& ours, const Stalls& bare) {
         "%6.1f; turns over 50 ms %d of %d\n",
         "", bare.handler, bare.handlerEvent.c_str(), bare.dispatch, bare.posted, bare.idle, bare.over50,
         bare.turns);
+    if (!ours.steps.empty())
+        std::printf(
+            "%-14s longest call a step (%zu steps) p50 / p95 / max: main frame %.1f / %.1f / %.1f ms, "
+            "bare frame %.1f / %.1f / %.1f ms\n",
+            "", ours.steps.size(), bench::percentile(ours.steps, 0.5), bench::percentile(ours.steps, 0.95),
+            bench::percentile(ours.steps, 1.0), bench::percentile(bare.steps, 0.5),
+            bench::percentile(bare.steps, 0.95), bench::percentile(bare.steps, 1.0));
 }
 
 // 300 classes; with `errors`, every other one refers to a class that does not exist.
@@ -268,10 +276,11 @@ int main(int argc, char** argv) {
         };
         Clock::time_point start = Clock::now();
         children[index]->Activate();
-        focus(children[index]->editorView()->control());
+        bench::focus(children[index]->editorView()->control());
         note(millisSince(start), switches.dispatch);
         runFor(switches, 3000, panesOnFile);
         frame->Update();
+        switches.endStep();
     }
 
     // Typing: 200 characters at the end of line 2,500 of the file in front, a key every 30 ms, then
@@ -288,6 +297,7 @@ int main(int argc, char** argv) {
         control.Update();
         note(millisSince(start), typing.dispatch);
         runFor(typing, 30);
+        typing.endStep();
     }
     runFor(typing, 2000);
 
@@ -301,6 +311,7 @@ int main(int argc, char** argv) {
         program->commands.execute(kSaveAllCommand);
         note(millisSince(start), saves.dispatch);
         runFor(saves, 500);
+        saves.endStep();
     }
 
     // A build whose javac writes 150 errors (javac stops at 100), then one that succeeds.
@@ -313,6 +324,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> buildTexts;
     for (const auto id : program->documents.documents())
         program->documents.setModified(id, false);
+    // The sample workspace goes without the question whether to close it (the benchmark's user
+    // answers No).
+    program->settings.saveBeforeExit = true;
+    // The compiler of the build, as the program's start activates the JDK it finds.
+    if (const std::optional<JdkLayout> jdk = findFirstJdk()) {
+        ProfileRegistry& profiles = program->model.profiles();
+        profiles.setDefaultCompiler(profiles.addCompilerForJdkHome(jdk->home));
+    } else {
+        std::fprintf(stderr, "bench-ui-stalls: no JDK found, the build writes no output\n");
+    }
     if (!frame->openWorkspaceFile((folder / "Build/Build.cws").string())) {
         std::fprintf(stderr, "bench-ui-stalls: the build workspace did not open\n");
         return 1;
@@ -351,10 +372,11 @@ int main(int argc, char** argv) {
         shown = static_cast<std::size_t>(round * 3 + 1) % bareChildren.size();
         const Clock::time_point start = Clock::now();
         bareChildren[shown]->Activate();
-        focus(*bareControls[shown]);
+        bench::focus(*bareControls[shown]);
         note(millisSince(start), bareSwitches.dispatch);
         runFor(bareSwitches, 50, [] { return true; });
         bareFrame->Update();
+        bareSwitches.endStep();
     }
     current = &bareTyping;
     EditorControl& bareControl = *bareControls[shown];
@@ -365,6 +387,7 @@ int main(int argc, char** argv) {
         bareControl.Update();
         note(millisSince(start), bareTyping.dispatch);
         runFor(bareTyping, 30);
+        bareTyping.endStep();
     }
     runFor(bareTyping, 2000);
     current = &bareSaves;
@@ -375,6 +398,7 @@ int main(int argc, char** argv) {
         bareControl.SaveFile(wxString::FromUTF8(paths[0]));
         note(millisSince(start), bareSaves.dispatch);
         runFor(bareSaves, 500);
+        bareSaves.endStep();
     }
     current = &bareBuild;
     auto* output = new wxTextCtrl(bareChildren[shown], wxID_ANY, "", wxDefaultPosition, wxSize(600, 200),

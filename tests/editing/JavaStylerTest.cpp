@@ -432,9 +432,11 @@ TEST(JavaStylerTest, ALongLineIsShownPlainInAWindowAndLeavesTheLinesAroundItAlon
         StyledJava without(head + "\n" + tail, properties);
         without.styleAll();
         const int line = 3;
-        for (int other = 0; other < with.model.lineCount(); ++other)
-            if (other != line)
+        for (int other = 0; other < with.model.lineCount(); ++other) {
+            if (other != line) {
                 EXPECT_EQ(summary(with, other), summary(without, other)) << "line " << other;
+            }
+        }
         // The line keeps the level the line before passes on, as the empty line does, without its
         // blank flag.
         EXPECT_EQ(with.model.foldLevel(line) & ~FoldLevel::kWhiteFlag,

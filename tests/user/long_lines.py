@@ -10,6 +10,9 @@ from journey import case, expect, expect_equal
 
 # Each key is answered well within this on a loaded machine; a line laid out whole took a minute.
 KEY_LIMIT = 8
+# Reading and first showing 10 MB takes the program a while (about 12 s in a release build on a busy
+# machine, several times that in the test build); meanwhile it answers no one.
+LOAD_LIMIT = 300
 
 PREFIX = 'class One { String s = "'
 SUFFIX = '"; }\n'
@@ -46,14 +49,16 @@ def a_line_of_ten_megabytes_answers_each_key(s):
     with open(path, "w") as out:
         out.write(PREFIX + "x" * (10 * 1024 * 1024) + SUFFIX)
     size = os.path.getsize(path)
-    app = s.start(path)
-    editor = app.editor(timeout=90)
+    app = s.start(path, wait_window=False)
+    app.main_window(timeout=LOAD_LIMIT)
+    editor = app.editor(timeout=LOAD_LIMIT)
 
     # Where the line's first characters are drawn, once they are.
     first = journey.wait_for(lambda: editor.character_extents(0)[2] > 0 and editor.character_extents(0),
-                             "the line's first character drawn", timeout=90, describe=app.describe)
+                             "the line's first character drawn", timeout=LOAD_LIMIT, describe=app.describe)
     x0, y0, _, height = first
-    width = editor.character_extents(1)[0] - x0
+    width = journey.wait_for(lambda: editor.character_extents(1)[0] - x0, "the second character drawn",
+                             timeout=LOAD_LIMIT, describe=app.describe)
     expect(width > 0, f"characters side by side on the row: {editor.character_extents(1)} after {first}")
     box = (x0 - 2, y0, 60 * width, height)
     s.key("ctrl+Home")
@@ -95,6 +100,7 @@ def a_line_of_ten_megabytes_answers_each_key(s):
     expect(text.startswith("     " + PREFIX), f"the blanks before the class: {text[:40]!r}")
     expect_equal(text[-6:], '"; }Z\n', "the end of the line")
     expect_equal(text.count("x"), 10 * 1024 * 1024, "the string's characters")
+    app.main_window(timeout=LOAD_LIMIT)
     expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
 
