@@ -7,35 +7,20 @@
 //
 //   xvfb-run -a ./build/bench/bench/bench-tab-switch
 
+#include "FrameProgram.h"
 #include "GeneratedJava.h"
-#include "QuietPrompter.h"
 #include "editing/wx/EditorControl.h"
-#include "editors/EditorServices.h"
-#include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
-#include "editors/wx/EditorDocOpener.h"
-#include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
-#include "editors/wx/LanguageTemplates.h"
 #include "panes/wx/PanOutlines.h"
 #include "panes/wx/PanProperties.h"
-#include "platform/ProfileStore.h"
-#include "platform/wx/WxUiPoster.h"
-#include "project/model/ProjectModelRoot.h"
-#include "project/model/ProjectServices.h"
-#include "project/settings/CGlobalSetting.h"
-#include "project/workspace/AdmWorkspace.h"
-#include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/PaneGroups.h"
-#include "shell/wx/ProjectTools.h"
 #include "shell/wx/ViewWindowCommands.h"
-#include "ui/CommandRegistry.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
-#include <wx/docview.h>
 #include <wx/init.h>
 
 #include <algorithm>
@@ -86,48 +71,6 @@ void settleAndPaint(wxWindow& window, const std::function<bool()>& done) {
     window.Update();
 }
 
-// Xvfb has no window manager to give the activated control the keyboard focus: the event it would
-// deliver.
-void focus(wxWindow& window) {
-    wxFocusEvent event(wxEVT_SET_FOCUS, window.GetId());
-    event.SetEventObject(&window);
-    window.ProcessWindowEvent(event);
-}
-
-double percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
-// What the program's start makes for the frame, with the editor templates and the sample workspace.
-struct Program {
-    explicit Program(const fs::path& folder)
-        : profile((folder / "profile.ini").string()), services(model.profiles(), prompter),
-          recentWorkspaces("My Recent Workspaces", "Workspace"), recentFiles("My Recent Files", "File"),
-          documents(prompter), tools(services, prompter, ui, [this] { return workspace(); }),
-          context{settings,  model,    services, profile, recentWorkspaces, recentFiles, commands,
-                  documents, prompter, ui,       tools},
-          editorServices(documents, prompter) {
-        services.documents = &documents;
-    }
-    AdmWorkspace* workspace() { return dynamic_cast<AdmWorkspace*>(model.workspace()); }
-
-    CGlobalSetting settings{std::string()};
-    ProjectModelRoot model;
-    bench::QuietPrompter prompter;
-    platform::ProfileStore profile;
-    ProjectServices services;
-    RecentList recentWorkspaces;
-    RecentList recentFiles;
-    CommandRegistry commands;
-    OpenDocumentRegistry documents;
-    platform::WxUiPoster ui;
-    ProjectTools tools;
-    ShellContext context;
-    EditorServices editorServices;
-};
-
 } // namespace
 
 } // namespace talvor
@@ -151,26 +94,12 @@ int main(int argc, char** argv) {
         std::ofstream(paths.back(), std::ios::binary) << text;
     }
 
-    auto* program = new Program(folder);
-    auto* manager = new wxDocManager;
-    auto* frame =
-        new CMainFrame(manager, program->context, LayoutFile((folder / "NormalLayout.xml").string()));
-    if (!frame->create()) {
+    auto* program = new bench::FrameProgram(folder);
+    CMainFrame* frame = program->makeFrame(folder);
+    if (frame == nullptr) {
         std::fprintf(stderr, "bench-tab-switch: the main frame could not be made\n");
         return 1;
     }
-    frame->SetSize(0, 0, 1000, 700);
-    wxTheApp->SetTopWindow(frame);
-    program->editorServices.settings = &program->settings;
-    program->editorServices.shell = frame;
-    program->editorServices.panes = frame;
-    program->editorServices.commands = &program->commands;
-    program->editorServices.navigation = &frame->viewCommands().history();
-    LanguageTemplates::add(*manager, program->editorServices);
-    BrowserDocTemplate::addTemplates(*manager);
-    EditorTemplates::addGeneric(*manager, program->editorServices);
-    EditorDocOpener opener(*manager);
-    program->documents.setOpener(&opener);
     frame->panes().showPane(pane::kProperties);
     frame->Show();
     pump();
@@ -222,7 +151,7 @@ int main(int argc, char** argv) {
         };
         const Clock::time_point start = Clock::now();
         children[index]->Activate();
-        focus(children[index]->editorView()->control());
+        bench::focus(children[index]->editorView()->control());
         // What the user waits for: the events of the switch handled, the window painted.
         settleAndPaint(*frame, [] { return true; });
         ours.push_back(millisSince(start));
@@ -257,7 +186,7 @@ int main(int argc, char** argv) {
         const std::size_t index = static_cast<std::size_t>(round * 3 + 1) % bareChildren.size();
         const Clock::time_point start = Clock::now();
         bareChildren[index]->Activate();
-        focus(*bareChildren[index]->GetChildren().front());
+        bench::focus(*bareChildren[index]->GetChildren().front());
         settleAndPaint(*bareFrame, [] { return true; });
         bare.push_back(millisSince(start));
     }
@@ -311,32 +240,27 @@ int main(int argc, char** argv) {
 
     std::printf("%d tab switches among %d open %d-line Java documents, activation to painted:\n", kSwitches,
                 kDocuments, kLines);
-    std::printf("  main frame  p50 %7.2f ms  p95 %7.2f ms\n", percentile(ours, 0.5), percentile(ours, 0.95));
+    std::printf("  main frame  p50 %7.2f ms  p95 %7.2f ms\n", bench::percentile(ours, 0.5),
+                bench::percentile(ours, 0.95));
     std::printf(
         "  then the properties and outline panes on the file after idle calls: p50 %.2f ms, p95 %.2f ms "
         "from the activation; longest idle call %.2f ms, %.2f ms once every file was shown before (panes on "
         "the "
         "file: %d of %d)\n",
-        percentile(panesDone, 0.5), percentile(panesDone, 0.95), longestIdle, longestIdleShownBefore,
-        panesShown, kSwitches);
-    std::printf("  bare MDI    p50 %7.2f ms  p95 %7.2f ms\n", percentile(bare, 0.5), percentile(bare, 0.95));
-    std::printf("  ratio       p50 %7.2f     p95 %7.2f\n", percentile(ours, 0.5) / percentile(bare, 0.5),
-                percentile(ours, 0.95) / percentile(bare, 0.95));
+        bench::percentile(panesDone, 0.5), bench::percentile(panesDone, 0.95), longestIdle,
+        longestIdleShownBefore, panesShown, kSwitches);
+    std::printf("  bare MDI    p50 %7.2f ms  p95 %7.2f ms\n", bench::percentile(bare, 0.5),
+                bench::percentile(bare, 0.95));
+    std::printf("  ratio       p50 %7.2f     p95 %7.2f\n",
+                bench::percentile(ours, 0.5) / bench::percentile(bare, 0.5),
+                bench::percentile(ours, 0.95) / bench::percentile(bare, 0.95));
     std::printf(
         "Back to a closed file (%d rounds, caret placed in %d): p50 %.1f ms; the registry's open alone "
         "p50 %.1f ms; ratio %.2f\n",
-        kBackRounds, placed, percentile(backs, 0.5), percentile(opens, 0.5),
-        percentile(backs, 0.5) / percentile(opens, 0.5));
+        kBackRounds, placed, bench::percentile(backs, 0.5), bench::percentile(opens, 0.5),
+        bench::percentile(backs, 0.5) / bench::percentile(opens, 0.5));
 
-    for (const auto id : program->documents.documents())
-        program->documents.setModified(id, false);
-    if (AdmWorkspace* workspace = program->workspace())
-        workspace->setModified(false);
-    frame->Close(true);
-    pump();
-    wxTheApp->SetTopWindow(nullptr);
-    delete manager;
-    program->documents.setOpener(nullptr);
+    program->close();
     delete program;
     std::error_code ignored;
     fs::remove_all(folder, ignored);

@@ -6,7 +6,11 @@
 #include "core/WorkerRegistration.h"
 #include "platform/ThreadPriority.h"
 
+#include <cstring>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace talvor {
 
@@ -28,6 +32,15 @@ bool FolderCopyJob::start(std::string sourceFolder, std::string targetFolder, Co
     prepare_ = std::move(prepare);
     worker_ = std::thread([this] { run(); });
     return true;
+}
+
+bool FolderCopyJob::startMirror(std::string sourceFolder, std::string targetFolder, std::string extension,
+                                Completion completion) {
+    if (worker_.joinable())
+        return false;
+    mirror_ = true;
+    mirroredExtension_ = std::move(extension);
+    return start(std::move(sourceFolder), std::move(targetFolder), std::move(completion));
 }
 
 bool FolderCopyJob::wait(std::uint32_t timeoutMs) {
@@ -68,42 +81,9 @@ void FolderCopyJob::run() {
         } else if (isPathWithin(target.string(), source.string())) {
             fail(target_ + ": lies inside " + source_);
         } else {
-            // One explicit stack of folders to copy, so deep trees need no recursion.
-            std::vector<std::pair<fs::path, fs::path>> pending{{source, target}};
-            while (!pending.empty() && !cancelled_) {
-                auto [from, to] = std::move(pending.back());
-                pending.pop_back();
-                fs::create_directories(to, error);
-                if (!fs::is_directory(to, error)) {
-                    fail(to.string() + ": cannot create the folder");
-                    continue;
-                }
-                fs::directory_iterator it(from, error);
-                if (error) {
-                    fail(from.string() + ": " + error.message());
-                    continue;
-                }
-                for (; it != fs::directory_iterator() && !cancelled_; it.increment(error)) {
-                    const fs::path& entry = it->path();
-                    const fs::path copy = to / entry.filename();
-                    const fs::file_status status = it->symlink_status(error);
-                    std::error_code copyError;
-                    if (fs::is_symlink(status)) {
-                        fs::remove(copy, copyError);
-                        fs::copy_symlink(entry, copy, copyError);
-                    } else if (fs::is_directory(status)) {
-                        pending.emplace_back(entry, copy);
-                    } else if (fs::is_regular_file(status)) {
-                        fs::copy_file(entry, copy, fs::copy_options::overwrite_existing, copyError);
-                    } else {
-                        copyError = std::make_error_code(std::errc::not_supported);
-                    }
-                    if (copyError)
-                        fail(entry.string() + ": " + copyError.message());
-                }
-                if (error)
-                    fail(from.string() + ": " + error.message());
-            }
+            if (mirror_ && fs::is_directory(fs::symlink_status(target, error)))
+                pruneTarget(source, target);
+            copyTree(source, target);
             if (cancelled_)
                 fail("cancelled");
         }
@@ -119,6 +99,158 @@ void FolderCopyJob::run() {
             const std::string failure = takeCurrentFailureText(); // always: it frees a Throwable
             TLOG_ERROR(logcat::ProjectManager, "folder copy: the completion callback threw: " << failure);
         }
+    }
+}
+
+void FolderCopyJob::copyTree(const fs::path& source, const fs::path& target) {
+    std::error_code error;
+    // One explicit stack of folders to copy, so deep trees need no recursion.
+    std::vector<std::pair<fs::path, fs::path>> pending{{source, target}};
+    while (!pending.empty() && !cancelled_) {
+        auto [from, to] = std::move(pending.back());
+        pending.pop_back();
+        fs::create_directories(to, error);
+        if (!fs::is_directory(to, error)) {
+            fail(to.string() + ": cannot create the folder");
+            continue;
+        }
+        fs::directory_iterator it(from, error);
+        if (error) {
+            fail(from.string() + ": " + error.message());
+            continue;
+        }
+        for (; it != fs::directory_iterator() && !cancelled_; it.increment(error)) {
+            const fs::path& entry = it->path();
+            const fs::path copy = to / entry.filename();
+            const fs::file_status status = it->symlink_status(error);
+            std::error_code copyError;
+            if (fs::is_symlink(status)) {
+                fs::remove(copy, copyError);
+                fs::copy_symlink(entry, copy, copyError);
+            } else if (fs::is_directory(status)) {
+                pending.emplace_back(entry, copy);
+            } else if (fs::is_regular_file(status)) {
+                copyFile(entry, copy);
+            } else {
+                copyError = std::make_error_code(std::errc::not_supported);
+            }
+            if (copyError)
+                fail(entry.string() + ": " + copyError.message());
+        }
+        if (error)
+            fail(from.string() + ": " + error.message());
+    }
+}
+
+namespace {
+
+// Whether the two regular files hold the same bytes (false when either cannot be read).
+bool sameBytes(const fs::path& a, const fs::path& b, std::uintmax_t size) {
+    const int first = ::open(a.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (first < 0)
+        return false;
+    const int second = ::open(b.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (second < 0) {
+        ::close(first);
+        return false;
+    }
+    std::vector<char> left(65536);
+    std::vector<char> right(65536);
+    bool same = true;
+    std::uintmax_t read = 0;
+    while (same && read < size) {
+        const ssize_t n = ::read(first, left.data(), left.size());
+        if (n <= 0) {
+            same = false;
+            break;
+        }
+        std::size_t got = 0;
+        while (got < static_cast<std::size_t>(n)) {
+            const ssize_t m = ::read(second, right.data() + got, static_cast<std::size_t>(n) - got);
+            if (m <= 0)
+                break;
+            got += static_cast<std::size_t>(m);
+        }
+        same = got == static_cast<std::size_t>(n) && std::memcmp(left.data(), right.data(), got) == 0;
+        read += static_cast<std::uintmax_t>(n);
+    }
+    ::close(first);
+    ::close(second);
+    return same && read == size;
+}
+
+} // namespace
+
+void FolderCopyJob::copyFile(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    if (!mirror_) {
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+        if (error)
+            fail(from.string() + ": " + error.message());
+        else
+            ++written_;
+        return;
+    }
+    const fs::file_status present = fs::symlink_status(to, error);
+    if (fs::is_regular_file(present)) {
+        const std::uintmax_t size = fs::file_size(from, error);
+        std::error_code sizeError;
+        if (!error && fs::file_size(to, sizeError) == size && !sizeError && sameBytes(from, to, size)) {
+            ++kept_;
+            return;
+        }
+    }
+    // Written beside it and renamed into place: a program that has the old file open reads it whole.
+    fs::path partial = to;
+    partial += ".partial";
+    fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error);
+    if (!error)
+        fs::rename(partial, to, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        fail(from.string() + ": " + error.message());
+        return;
+    }
+    ++written_;
+}
+
+void FolderCopyJob::pruneTarget(const fs::path& source, const fs::path& target) {
+    std::error_code error;
+    // Folders deepest last, so that emptied ones are removed bottom up afterwards.
+    std::vector<fs::path> folders;
+    std::vector<fs::path> pending{target};
+    while (!pending.empty() && !cancelled_) {
+        const fs::path folder = std::move(pending.back());
+        pending.pop_back();
+        folders.push_back(folder);
+        fs::directory_iterator it(folder, error);
+        if (error)
+            continue;
+        for (; it != fs::directory_iterator() && !cancelled_; it.increment(error)) {
+            const fs::path& entry = it->path();
+            const fs::file_status status = it->symlink_status(error);
+            if (fs::is_directory(status)) {
+                pending.push_back(entry);
+                continue;
+            }
+            if (!isSameExtension(getFileExtension(entry.filename().string()), mirroredExtension_))
+                continue;
+            std::error_code missing;
+            const fs::path original = source / entry.lexically_relative(target);
+            if (!fs::exists(fs::symlink_status(original, missing))) {
+                std::error_code removeError;
+                fs::remove(entry, removeError);
+            }
+        }
+    }
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+        if (*it == target)
+            continue;
+        std::error_code ignored;
+        const fs::path original = source / it->lexically_relative(target);
+        if (!fs::exists(fs::symlink_status(original, ignored)) && fs::is_empty(*it, ignored))
+            fs::remove(*it, ignored);
     }
 }
 

@@ -8,20 +8,41 @@
 
 namespace talvor {
 
+namespace {
+
+// The level a line starts at.
+int startLevel(const TextModel& model, int line) {
+    int level = line == 0 ? FoldLevel::kBase : FoldLevel::number(model.foldLevel(line));
+    // The line before keeps the level it passes on (the walkers' levels and the C-family lexer's
+    // store it above the line's own): the line's own number is its lowest with folding at "else".
+    if (const int passed = line > 0 ? (model.foldLevel(line - 1) >> 16) & FoldLevel::kNumberMask : 0;
+        passed != 0)
+        level = passed;
+    return level;
+}
+
+} // namespace
+
 FoldWalker::FoldWalker(TextModel& model, FoldData& folds, int start, int length, std::string_view styles)
     : model_(model), folds_(folds), text_(model.characters()), styles_(styles) {
     start_ = std::clamp(start, 0, model.length());
     last_ = start_ + std::clamp(length, 0, model.length() - start_);
     pos_ = start_;
     line_ = model.lineFromPosition(start_);
-    levelStart_ = line_ == 0 ? FoldLevel::kBase : FoldLevel::number(model.foldLevel(line_));
-    // The line before keeps the level it passes on (the walkers' levels and the C-family lexer's
-    // store it above the line's own): the line's own number is its lowest with folding at "else".
-    if (const int passed = line_ > 0 ? (model.foldLevel(line_ - 1) >> 16) & FoldLevel::kNumberMask : 0;
-        passed != 0)
-        levelStart_ = passed;
+    levelStart_ = startLevel(model, line_);
     levelMin_ = levelStart_;
     levelNext_ = levelStart_;
+}
+
+void FoldWalker::writeFlatLine(TextModel& model, FoldData& folds, int line) {
+    const int level = startLevel(model, line);
+    if (model.foldLevel(line) != (level | (level << 16)))
+        model.setFoldLevel(line, level | (level << 16));
+    if (folds.foldStart(line) != -1)
+        folds.setFoldStart(line, -1);
+    folds.replaceFoldEnds(line, {});
+    if (folds.foldKind(line) != FoldKind::kBlock)
+        folds.setFoldKind(line, FoldKind::kBlock);
 }
 
 int FoldWalker::charAt(int p) const {

@@ -47,6 +47,9 @@ public:
     // the level rises. Then starts the next line.
     void endLine(bool levels, bool atElse, bool compact);
     void next() { ++pos_; }
+    // Writes the values of a line with visible text that folds nothing (a long line shown plain): it
+    // keeps the level the line before passes on, without a fold start or ends. Reads no text.
+    static void writeFlatLine(TextModel& model, FoldData& folds, int line);
     // The walk takes the position after the range as its last line end, unless a line ended just
     // before it: the line starting there is not in the range, and its values must stay.
     bool done() const { return pos_ > last_ || (pos_ == last_ && pos_ > start_ && nextLineStartsAt(pos_)); }

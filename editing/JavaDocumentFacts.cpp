@@ -1,8 +1,10 @@
 #include "editing/JavaDocumentFacts.h"
 
+#include "editing/LongLines.h"
 #include "editing/WordList.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace talvor {
 
@@ -41,6 +43,14 @@ bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
+// Whether the line starting at `i` is a long line (LongLines.h), which the styler shows plain.
+bool longLineAt(std::string_view text, std::size_t i) {
+    const std::size_t limit = std::min(text.size() - i, static_cast<std::size_t>(kLongLineBytes) + 1);
+    return limit > static_cast<std::size_t>(kLongLineBytes) &&
+           std::memchr(text.data() + i, '\n', limit) == nullptr &&
+           std::memchr(text.data() + i, '\r', limit) == nullptr;
+}
+
 } // namespace
 
 JavaDocumentFacts JavaDocumentFacts::scan(std::string_view text, const WordList& keywords,
@@ -52,13 +62,22 @@ JavaDocumentFacts JavaDocumentFacts::scan(std::string_view text, const WordList&
     bool previousWasClass = false;
     auto at = [&](std::size_t i) { return i < n ? text[i] : '\0'; };
     // Steps over one line end at i (CR LF counts once), counting the line.
+    std::size_t lineStart = 0;
     auto newLine = [&](std::size_t& i) {
         if (text[i] == '\r' && at(i + 1) == '\n')
             ++i;
         ++line;
+        lineStart = i + 1;
     };
     std::size_t i = 0;
     while (i < n) {
+        // A long line is shown plain and tells nothing: it is stepped over whole.
+        if (i == lineStart && longLineAt(text, i)) {
+            while (i < n && !isLineEnd(text[i]))
+                ++i;
+            lineStart = n + 1;
+            continue;
+        }
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
         if (isLineEnd(c)) {

@@ -1,11 +1,14 @@
 #include "editing/JavaDocumentStyler.h"
 
 #include "editing/FoldData.h"
+#include "editing/FoldWalker.h"
 #include "editing/JavaFolder.h"
+#include "editing/LongLines.h"
 
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <tuple>
 
 namespace talvor {
 
@@ -71,7 +74,49 @@ void JavaDocumentStyler::useJavaKeywords() {
         setKeywords(list, javaKeywords(list));
 }
 
+void JavaDocumentStyler::followShownLongLines(const TextChange& change) {
+    const int p = change.position;
+    const int n = change.length;
+    // A change inside a window keeps its styles (typed text takes the plain style); one anywhere
+    // else in the line does not; the lines after it move.
+    auto kept = [&](ShownLongLine& s) {
+        if (change.inserted) {
+            if (p >= s.to)
+                return true;
+            if (p < s.from || (change.linesAdded == 0 && p >= s.start && p <= s.stop)) {
+                const int shift = p < s.from ? n : 0;
+                s.from += shift;
+                s.start += shift;
+                s.stop += n;
+                s.end += n;
+                s.to += n;
+                return true;
+            }
+            return false;
+        }
+        if (p >= s.to)
+            return true;
+        if (p + n <= s.from || (change.linesAdded == 0 && p >= s.start && p + n <= s.stop)) {
+            const int shift = p + n <= s.from ? n : 0;
+            s.from -= shift;
+            s.start -= shift;
+            s.stop -= n;
+            s.end -= n;
+            s.to -= n;
+            return true;
+        }
+        return false;
+    };
+    shownLongLines_.erase(std::remove_if(shownLongLines_.begin(), shownLongLines_.end(),
+                                         [&](ShownLongLine& s) { return !kept(s); }),
+                          shownLongLines_.end());
+}
+
 void JavaDocumentStyler::textChanged(const TextChange& change) {
+    followShownLongLines(change);
+    // The long line's window stays on the text it showed.
+    if (focus_ >= 0 && change.position < focus_)
+        focus_ = change.inserted ? focus_ + change.length : std::max(change.position, focus_ - change.length);
     // One change may be judged against the styles from before it; more are scanned again.
     if (factsValid_ && !pending_) {
         pending_ = change;
@@ -94,6 +139,15 @@ bool isDelimiter(char c) {
 // Whether the facts of the text before `change` (an insertion) are those of the text after it. The
 // styles around the insertion are those of the last pass, from before the change.
 bool JavaDocumentStyler::keepsFacts(const TextModel& model, const TextChange& change) const {
+    // Within a line that is long before and after the change: the scan steps over it either way.
+    if (change.linesAdded == 0) {
+        const int line = model.lineFromPosition(change.position);
+        const int next = line + 1 < model.lineCount() ? model.lineStart(line + 1) : model.length();
+        const int after = next - model.lineStart(line);
+        const int before = change.inserted ? after - change.length : after + change.length;
+        if (after > kLongLineBytes && before > kLongLineBytes)
+            return true;
+    }
     const std::string_view text = model.characters();
     const int p = change.position;
     const int q = p + change.length; // the first character after the inserted ones
@@ -195,8 +249,29 @@ int JavaDocumentStyler::style(TextModel& model, FoldData& folds, int start, int 
         start = std::min(start, restart);
     const int firstLine = model.lineFromPosition(start);
     const int lastLine = model.lineFromPosition(std::max(start, end - 1));
-    const int from = model.lineStart(firstLine);
-    const int to = lastLine + 1 < model.lineCount() ? model.lineStart(lastLine + 1) : model.length();
+    const auto lineStart = [&](int line) {
+        return line < model.lineCount() ? model.lineStart(line) : model.length();
+    };
+    // Runs of lines styled together, each long line alone and plain. A range shorter than a long
+    // line holds none.
+    const bool mayHoldLong = lineStart(lastLine + 1) - lineStart(firstLine) > kLongLineBytes;
+    int line = firstLine;
+    while (line <= lastLine) {
+        if (mayHoldLong && isLongLine(model, line)) {
+            stylePlainLine(model, folds, line);
+            ++line;
+            continue;
+        }
+        int last = line;
+        while (last < lastLine && !(mayHoldLong && isLongLine(model, last + 1)))
+            ++last;
+        styleLines(model, folds, lineStart(line), lineStart(last + 1));
+        line = last + 1;
+    }
+    return lineStart(lastLine + 1);
+}
+
+void JavaDocumentStyler::styleLines(TextModel& model, FoldData& folds, int from, int to) {
     const int initStyle = from > 0 ? model.styleAt(from - 1) : 0;
     colouriseJavaDoc(model, from, to - from, initStyle, lists_, facts_, properties_, styles_);
     model.setStyles(from, styles_);
@@ -204,7 +279,65 @@ int JavaDocumentStyler::style(TextModel& model, FoldData& folds, int start, int 
         foldJavaDoc(model, from, to - from, folds, facts_, properties_, styles_);
     if (from <= styledEnd_)
         styledEnd_ = std::max(styledEnd_, to);
-    return to;
+}
+
+void JavaDocumentStyler::stylePlainLine(TextModel& model, FoldData& folds, int line) {
+    const int from = model.lineStart(line);
+    const int end = model.lineEnd(line);
+    const int to = line + 1 < model.lineCount() ? model.lineStart(line + 1) : model.length();
+    // Styled before, and changed since only inside its window: the styles hold (the control styles
+    // a whole line again after each key in it, and filling 10 MB of styles takes a while).
+    const auto shown = std::find_if(shownLongLines_.begin(), shownLongLines_.end(),
+                                    [&](const ShownLongLine& s) { return s.from == from; });
+    const bool focusHere = focus_ >= from && focus_ <= end;
+    // The window's edges still hold the styles it was given (another styler of the same text, or a
+    // cleared document, leaves other ones).
+    const auto intact = [&](const ShownLongLine& s) {
+        return hiddenStyle_ < 0 || ((s.start == from || model.styleAt(s.start - 1) == hiddenStyle_) &&
+                                    (s.start == s.stop || model.styleAt(s.start) == JavaStyle::kDefault) &&
+                                    (s.stop == end || model.styleAt(s.stop) == hiddenStyle_));
+    };
+    if (shown != shownLongLines_.end() && shown->end == end && shown->to == to &&
+        (focusHere ? focus_ >= shown->start && focus_ <= shown->stop : shown->start == from) &&
+        intact(*shown)) {
+        model.markStyledTo(to);
+    } else {
+        ShownLongLine window{from, from, end, end, to};
+        if (hiddenStyle_ >= 0) {
+            std::tie(window.start, window.stop) = longLineWindow(model, from, end, focus_);
+            model.fillStyle(from, window.start - from, hiddenStyle_);
+            model.fillStyle(window.start, window.stop - window.start, JavaStyle::kDefault);
+            model.fillStyle(window.stop, end - window.stop, hiddenStyle_);
+            model.fillStyle(end, to - end, JavaStyle::kDefault);
+        } else {
+            model.fillStyle(from, to - from, JavaStyle::kDefault);
+        }
+        if (shown != shownLongLines_.end())
+            *shown = window;
+        else
+            shownLongLines_.push_back(window);
+    }
+    model.setLineState(line, 0);
+    if (properties_.getInt("fold", 0) != 0)
+        FoldWalker::writeFlatLine(model, folds, line);
+    sawLongLine_ = true;
+    if (from <= styledEnd_)
+        styledEnd_ = std::max(styledEnd_, to);
+}
+
+bool JavaDocumentStyler::showsLongLineAround(const TextModel& model, int position) const {
+    const int line = model.lineFromPosition(position);
+    if (hiddenStyle_ < 0 || !isLongLine(model, line))
+        return true;
+    const int from = model.lineStart(line);
+    const int end = model.lineEnd(line);
+    const auto shown = std::find_if(shownLongLines_.begin(), shownLongLines_.end(),
+                                    [&](const ShownLongLine& s) { return s.from == from && s.end == end; });
+    const auto [start, stop] = shown != shownLongLines_.end() ? std::pair{shown->start, shown->stop}
+                                                              : longLineWindow(model, from, end, focus_);
+    // Some room on either side, so that the window moves only now and then.
+    const int margin = kLongLineWindowBytes / 8;
+    return (start == from || position >= start + margin) && (stop == end || position <= stop - margin);
 }
 
 } // namespace talvor

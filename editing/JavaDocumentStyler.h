@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace talvor {
 
@@ -31,13 +33,33 @@ public:
     const LexerProperties& properties() const { return properties_; }
 
     // Styles from the line holding `start` to the end of the line holding `end` - 1 (at least that
-    // line), then folds the same lines when "fold" is set. Answers the end of the styled text.
+    // line), then folds the same lines when "fold" is set. Answers the end of the styled text. A long
+    // line (LongLines.h) is styled plain and opens no block.
     int style(TextModel& model, FoldData& folds, int start, int end);
+    // Whether a pass met a long line since the last call (which clears it).
+    bool takeLongLineSeen() { return std::exchange(sawLongLine_, false); }
+    // The style of the hidden part of a long line (LongLines.h); -1 (the default) shows long lines
+    // whole, plain.
+    void setHiddenStyle(int style) { hiddenStyle_ = style; }
+    // Where long lines are shown: their window centres on this position when it lies in them
+    // (it moves with the text), -1 for none.
+    void setLongLineFocus(int position) {
+        focus_ = position;
+        shownLongLines_.clear();
+    }
+    // The text's styles were cleared: nothing styled before holds.
+    void stylesCleared() { shownLongLines_.clear(); }
+    // Whether the position's line is no long line, or its window shows the position with room
+    // around it.
+    bool showsLongLineAround(const TextModel& model, int position) const;
 
     const JavaDocumentFacts& facts(const TextModel& model);
     void textChanged(const TextChange& change) override;
 
 private:
+    void styleLines(TextModel& model, FoldData& folds, int from, int to);
+    void stylePlainLine(TextModel& model, FoldData& folds, int line);
+    void followShownLongLines(const TextChange& change);
     int refreshFacts(const TextModel& model, int limit);
     bool keepsFacts(const TextModel& model, const TextChange& change) const;
 
@@ -51,6 +73,18 @@ private:
     // [0, styledEnd_) holds the styles of this styler's last passes over the present text.
     int styledEnd_ = 0;
     std::string styles_;
+    bool sawLongLine_ = false;
+    int hiddenStyle_ = -1;
+    int focus_ = -1;
+    // The long lines styled since, each with the window it shows (positions follow the text).
+    struct ShownLongLine {
+        int from;  // the line's start
+        int start; // the window
+        int stop;
+        int end; // the line's end, before its line end
+        int to;  // the next line's start
+    };
+    std::vector<ShownLongLine> shownLongLines_;
 };
 
 } // namespace talvor

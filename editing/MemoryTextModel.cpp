@@ -55,6 +55,17 @@ void MemoryTextModel::setStyles(int start, std::string_view styles) {
     endStyled_ = start + count;
 }
 
+void MemoryTextModel::fillStyle(int start, int length, int style) {
+    start = std::clamp(start, 0, this->length());
+    const int count = std::clamp(length, 0, this->length() - start);
+    std::fill_n(styles_.begin() + start, count, static_cast<char>(style));
+    endStyled_ = start + count;
+}
+
+void MemoryTextModel::markStyledTo(int position) {
+    endStyled_ = std::clamp(position, 0, length());
+}
+
 int MemoryTextModel::foldLevel(int line) const {
     if (line < 0 || line >= lineCount())
         return kBaseLevel;

@@ -61,6 +61,10 @@ public:
     virtual int styleAt(int position) const = 0;
     // Styles `styles.size()` bytes from `start`; styled text then ends there.
     virtual void setStyles(int start, std::string_view styles) = 0;
+    // Gives the `length` bytes from `start` one style; styled text then ends after them.
+    virtual void fillStyle(int start, int length, int style) = 0;
+    // Styled text ends at `position`: the bytes before it hold their styles already.
+    virtual void markStyledTo(int position) = 0;
     virtual int endStyled() const = 0;
 
     virtual int foldLevel(int line) const = 0;

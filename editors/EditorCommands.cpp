@@ -1,5 +1,6 @@
 #include "editors/EditorCommands.h"
 
+#include "editing/LongLines.h"
 #include "editors/FoldLines.h"
 
 #include <algorithm>
@@ -488,9 +489,12 @@ bool EditorCommands::gotoLine(int line) {
 }
 
 BraceHighlight EditorCommands::updateBraceHighlight(int caret, bool tagFound) {
+    marks_.bracePos = -1;
+    // Brackets in a long line are not matched: the scan could read the whole line at each key.
+    if (isLongLine(text_, text_.lineFromPosition(caret)))
+        return {};
     const char c = text_.charAt(caret);
     const char p = caret > 0 ? text_.charAt(caret - 1) : '\0';
-    marks_.bracePos = -1;
     auto counts = [&](int position) { return !filter_ || !filter_(text_.styleAt(position)); };
     if (BracketScanner::isBracket(c) && counts(caret))
         marks_.bracePos = caret;

@@ -64,6 +64,8 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     model_.addListener(&feed_);
     model_.addListener(&styler_);
     styler_.useJavaKeywords();
+    styler_.setHiddenStyle(kHiddenStyle);
+    hideLongLineStyle();
     attachFolds();
     // Fill-ups are ours (see onChar): the stock list must not complete on them by itself.
     AutoCompSetFillUps(wxEmptyString);
@@ -190,6 +192,7 @@ void EditorControl::useLexer(EditorLexer lexer) {
             SetProperty(wxString::FromUTF8(name), wxString::FromUTF8(value));
     folds_->clear();
     ClearDocumentStyle();
+    styler_.stylesCleared();
 }
 
 void EditorControl::setLexerProperties(std::string_view list) {
@@ -218,6 +221,33 @@ void EditorControl::setKeywordList(int list, std::string_view words) {
     StartStyling(0);
 }
 
+void EditorControl::StyleClearAll() {
+    wxStyledTextCtrl::StyleClearAll();
+    hideLongLineStyle();
+}
+
+void EditorControl::hideLongLineStyle() {
+    StyleSetVisible(kHiddenStyle, false);
+    // The smallest size: the style never makes a row taller.
+    StyleSetSize(kHiddenStyle, 1);
+}
+
+void EditorControl::followCaretInLongLine() {
+    const int caret = GetCurrentPos();
+    if (lexer_ != EditorLexer::Java || styler_.showsLongLineAround(model_, caret))
+        return;
+    styler_.setLongLineFocus(caret);
+    // The line styled again around the caret; the styled extent after it stays as it was.
+    const int line = LineFromPosition(caret);
+    const int endStyled = GetEndStyled();
+    const int start = PositionFromLine(line);
+    if (endStyled > start) {
+        StartStyling(start);
+        Colourise(start, GetLineEndPosition(line));
+        StartStyling(std::max(endStyled, GetEndStyled()));
+    }
+}
+
 void EditorControl::styleAll() {
     Colourise(GetEndStyled(), -1);
 }
@@ -230,6 +260,8 @@ void EditorControl::onStyleNeeded(wxStyledTextEvent& event) {
     try {
         const int start = PositionFromLine(LineFromPosition(GetEndStyled()));
         styler_.style(model_, *folds_, start, std::max(event.GetPosition(), start));
+        if (styler_.takeLongLineSeen())
+            longLinesPlain_ = true;
     } catch (const std::exception& e) {
         wxLogDebug("Java styling failed: %s", e.what());
     }

@@ -46,6 +46,8 @@ public:
     static constexpr int kBraceBadStyle = 35;
     static constexpr int kTagLightStyle = 134;
     static constexpr int kTagBadStyle = 135;
+    // The hidden part of a long line (LongLines.h): neither measured nor drawn.
+    static constexpr int kHiddenStyle = 140;
     // The tree lines and signs of the hovered fold block are drawn in this colour.
     static const wxColour kFoldHoverColour;
 
@@ -64,6 +66,10 @@ public:
     JavaDocumentStyler& javaStyler() { return styler_; }
     // Styles the whole document now (as painting would, line by line).
     void styleAll();
+    // Whether the Java styler has met a long line (LongLines.h) in this control and shown it in part.
+    bool longLinesShownPlain() const { return longLinesPlain_; }
+    // The stock call, with the hidden style of long lines kept hidden.
+    void StyleClearAll();
 
     // The document shown; fold data and tag ranges follow it. `document` as GetDocPointer gives it.
     void setDocument(void* document);
@@ -233,6 +239,9 @@ private:
     void attachFolds();
     void detachFolds();
     void paintRanges();
+    // Moves the shown window of the caret's long line to the caret when it nears the window's edge.
+    void followCaretInLongLine();
+    void hideLongLineStyle();
     void onStyleNeeded(wxStyledTextEvent& event);
 
     StcTextModel model_;
@@ -243,6 +252,7 @@ private:
     LexerProperties properties_;
     EditorLexer lexer_ = EditorLexer::None;
     bool styling_ = false;
+    bool longLinesPlain_ = false;
     void* document_ = nullptr;
     std::shared_ptr<FoldData> folds_;
 

@@ -155,6 +155,7 @@ void EditorControl::placeCaretAt(const wxPoint& point, bool extend) {
 
 void EditorControl::onUpdateUi(wxStyledTextEvent& event) {
     event.Skip();
+    followCaretInLongLine();
     const FoldCaretRules::Place place =
         placeholders_ ? foldRules().placeOf(GetCurrentPos()) : FoldCaretRules::Place{};
     const int row = place.kind == FoldCaretRules::Place::Tail ? place.header : -1;

@@ -77,6 +77,18 @@ void StcTextModel::setStyles(int start, std::string_view styles) {
     }
 }
 
+void StcTextModel::fillStyle(int start, int length, int style) {
+    start = std::clamp(start, 0, this->length());
+    const int count = std::clamp(length, 0, this->length() - start);
+    control_.StartStyling(start);
+    if (count > 0)
+        control_.SetStyling(count, style);
+}
+
+void StcTextModel::markStyledTo(int position) {
+    control_.StartStyling(std::clamp(position, 0, length()));
+}
+
 int StcTextModel::endStyled() const {
     return control_.GetEndStyled();
 }

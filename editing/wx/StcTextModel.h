@@ -33,6 +33,8 @@ public:
 
     int styleAt(int position) const override;
     void setStyles(int start, std::string_view styles) override;
+    void fillStyle(int start, int length, int style) override;
+    void markStyledTo(int position) override;
     int endStyled() const override;
 
     int foldLevel(int line) const override;

@@ -2,6 +2,7 @@
 
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "editing/LongLines.h"
 #include "editors/EditorPaneLinks.h"
 #include "editors/EditorServices.h"
 #include "editors/EditorShell.h"
@@ -303,6 +304,9 @@ void GenericEditorView::markWordAtCaret() {
     if (c.SelectionIsRectangle())
         return;
     const int pos = c.GetCurrentPos();
+    // The word at a caret in a long line may be the whole line: it is not marked.
+    if (isLongLine(c.textModel(), c.LineFromPosition(pos)))
+        return;
     const int start = c.WordStartPosition(pos, true);
     const int end = c.WordEndPosition(pos, true);
     // A selection other than the word at the caret leaves the marks as they are.
@@ -415,7 +419,10 @@ void GenericEditorView::onUpdateUI(wxStyledTextEvent&) {
     const int previous = marks_.bracePos;
     const int endStyled = c.GetEndStyled();
     int bracket = -1;
-    if (BracketScanner::isBracket(static_cast<char>(c.GetCharAt(pos))))
+    // Brackets in a long line are not matched (LongLines.h).
+    if (isLongLine(c.textModel(), c.LineFromPosition(pos)))
+        bracket = -1;
+    else if (BracketScanner::isBracket(static_cast<char>(c.GetCharAt(pos))))
         bracket = pos;
     else if (pos > 0 && BracketScanner::isBracket(static_cast<char>(c.GetCharAt(pos - 1))))
         bracket = pos - 1;

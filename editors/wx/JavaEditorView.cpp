@@ -1,6 +1,7 @@
 #include "editors/wx/JavaEditorView.h"
 
 #include "core/ResourceStrings.h"
+#include "editing/LongLines.h"
 #include "editors/EditorPaneLinks.h"
 #include "editors/EditorServices.h"
 #include "editors/EditorShell.h"
@@ -53,7 +54,7 @@ void JavaEditorView::checkSyntax() {
         checkedTick_ = changeTick_;
         showSyntaxErrors({});
         if (!tooLargeShown_ && services().shell != nullptr)
-            services().shell->setStatusText(EditorStatusPane::Message, tooLargeText());
+            services().shell->setStatusText(EditorStatusPane::Message, noticeText());
         tooLargeShown_ = true;
         return;
     }
@@ -71,12 +72,21 @@ bool JavaEditorView::tooLargeToParse() {
     return SourceFileInfo::tooLargeToParse(static_cast<std::uint64_t>(control().GetLength()));
 }
 
-std::string JavaEditorView::tooLargeText() {
+std::string JavaEditorView::noticeText() {
     const EditorDoc* doc = editorDoc();
-    const std::string path = doc != nullptr ? doc->GetFilename().utf8_string() : std::string();
-    return formatResourceString(resources::IDS_FILE_TOO_LARGE_TO_PARSE,
-                                {std::filesystem::path(path).filename().string(),
-                                 std::to_string(SourceFileInfo::kParseLimitBytes / (1024U * 1024U))});
+    const std::string name = doc != nullptr
+                                 ? std::filesystem::path(doc->GetFilename().utf8_string()).filename().string()
+                                 : std::string();
+    std::string text;
+    if (control().longLinesShownPlain())
+        text = formatResourceString(resources::IDS_LONG_LINES_PLAIN, {name, std::to_string(kLongLineBytes)});
+    if (tooLargeToParse()) {
+        text += text.empty() ? "" : " ";
+        text +=
+            formatResourceString(resources::IDS_FILE_TOO_LARGE_TO_PARSE,
+                                 {name, std::to_string(SourceFileInfo::kParseLimitBytes / (1024U * 1024U))});
+    }
+    return text;
 }
 
 bool JavaEditorView::reparse() {
@@ -112,11 +122,19 @@ void JavaEditorView::onIdle() {
             shell.stepProgress(folding_->colouredLines());
             if (!folding_->colouringPending()) {
                 shell.endProgress();
+                const std::string notice = noticeText();
                 shell.setStatusText(EditorStatusPane::Message,
-                                    tooLargeToParse()
-                                        ? tooLargeText()
-                                        : loadResourceString(resources::IDS_INITIALIZING_STYLE_COMPLETED));
+                                    notice.empty()
+                                        ? loadResourceString(resources::IDS_INITIALIZING_STYLE_COMPLETED)
+                                        : notice);
+                longLinesShown_ = control().longLinesShownPlain();
             }
+        }
+        // A line that grew long after the colouring is said once too, by the view in front.
+        if (!longLinesShown_ && active_ && !folding_->colouringPending() && control().longLinesShownPlain() &&
+            services().shell != nullptr) {
+            services().shell->setStatusText(EditorStatusPane::Message, noticeText());
+            longLinesShown_ = true;
         }
         // The next slice at the next idle time, without waiting for an event to come.
         if (more)

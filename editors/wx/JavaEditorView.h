@@ -66,7 +66,9 @@ private:
     void checkSyntax();
     // Above the parse limit the text is neither checked nor parsed; the status bar says so.
     bool tooLargeToParse();
-    std::string tooLargeText();
+    // What the status bar says of a text too large to parse and of long lines shown plain; empty
+    // when neither applies.
+    std::string noticeText();
     // The project file's Java model parsed from the view's text as it is now; null for a file
     // outside the projects.
     JavaSourceFile* currentModel();
@@ -77,6 +79,7 @@ private:
     std::uint64_t checkedTick_ = 0;
     bool progressShown_ = false;
     bool tooLargeShown_ = false;
+    bool longLinesShown_ = false;
     int checksStarted_ = 0;
     std::uint64_t modelTick_ = 0; // the change tick the model was last parsed from here
 

@@ -334,14 +334,10 @@ bool ProjectBuilder::buildEnded(const ToolEnd& end, std::function<void()> then) 
                 if (backup_)
                     backup_->wait(60000);
                 backup_ = std::make_unique<FolderCopyJob>();
-                // The last build's classes leave the copy on the copy's thread: deleting a thousand
-                // of them took seconds of the window's time (each delete may wait for the disk).
-                backup_->start(project->getClassesDir(), backup, {}, [backup] {
-                    if (isDirectory(backup))
-                        deleteFilesWithExtension(backup, ".class");
-                    else
-                        createDirectoryTree(backup);
-                });
+                // A mirror, on the copy's own thread: a class the build wrote again with the same
+                // bytes is neither deleted nor written (each delete may wait for the disk), classes
+                // the build no longer makes go.
+                backup_->startMirror(project->getClassesDir(), backup, ".class");
             }
         }
         panes_.append(OutputPane::Build,

@@ -8,6 +8,10 @@
 #include <memory>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace talvor {
 
 namespace {
@@ -64,6 +68,49 @@ TEST(FolderCopyJobTest, PreparesTheTargetOnTheWorkerBeforeCopying) {
     EXPECT_NE(preparedOn, std::this_thread::get_id());
     EXPECT_EQ(testsupport::readFileBytes(folder / "dst/p/A.class"), "new A");
     EXPECT_FALSE(fs::exists(folder / "dst/p/Gone.class"));
+}
+
+// A mirror writes only what differs: a file of the same bytes keeps its inode, a changed one is
+// renamed into place (a reader of the old one keeps reading it), stale files of the extension go with
+// the folders they leave empty, other files stay.
+TEST(FolderCopyJobTest, MirrorWritesOnlyWhatDiffersAndPrunesStaleFilesOfItsExtension) {
+    testsupport::TemporaryFolder folder;
+    folder.write("src/p/A.class", "same bytes");
+    folder.write("src/p/B.class", "new B");
+    folder.write("src/p/Shorter.class", "ab");
+    folder.write("src/q/C.txt", "c");
+    folder.write("dst/p/A.class", "same bytes");
+    folder.write("dst/p/B.class", "old B");
+    folder.write("dst/p/Shorter.class", "abc");
+    folder.write("dst/p/Gone.class", "stale");
+    folder.write("dst/p/notes.txt", "the user's");
+    folder.write("dst/r/s/Old.class", "stale");
+    const auto inodeOf = [](const fs::path& path) {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const ino_t sameInode = inodeOf(folder / "dst/p/A.class");
+    const int reader = ::open((folder / "dst/p/B.class").c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+
+    FolderCopyJob job;
+    ASSERT_TRUE(job.startMirror(folder / "src", folder / "dst", ".class"));
+    ASSERT_TRUE(job.wait(20000));
+    EXPECT_TRUE(job.succeeded()) << (job.failures().empty() ? "" : job.failures().front());
+    EXPECT_EQ(job.filesKept(), 1u);
+    EXPECT_EQ(job.filesWritten(), 3u);
+    EXPECT_EQ(inodeOf(folder / "dst/p/A.class"), sameInode) << "a file of the same bytes is not written";
+    EXPECT_EQ(testsupport::readFileBytes(folder / "dst/p/B.class"), "new B");
+    EXPECT_EQ(testsupport::readFileBytes(folder / "dst/p/Shorter.class"), "ab");
+    EXPECT_EQ(testsupport::readFileBytes(folder / "dst/q/C.txt"), "c");
+    EXPECT_FALSE(fs::exists(folder / "dst/p/Gone.class"));
+    EXPECT_FALSE(fs::exists(folder / "dst/r")) << "a folder of stale classes only goes";
+    EXPECT_EQ(testsupport::readFileBytes(folder / "dst/p/notes.txt"), "the user's");
+    EXPECT_FALSE(fs::exists(folder / "dst/p/B.class.partial"));
+    char old[16] = {};
+    EXPECT_EQ(::read(reader, old, sizeof old), 5);
+    EXPECT_EQ(std::string(old, 5), "old B") << "the replaced file stays whole for its reader";
+    ::close(reader);
 }
 
 TEST(FolderCopyJobTest, RefusesWhatCannotBeCopiedAndSaysSo) {

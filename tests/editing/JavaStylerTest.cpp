@@ -2,6 +2,7 @@
 
 #include "editing/FoldKind.h"
 #include "editing/JavaStyler.h"
+#include "editing/LongLines.h"
 
 #include <gtest/gtest.h>
 
@@ -403,6 +404,109 @@ TEST(JavaStylerTest, FactsKeptAcrossTypedWordsAreThoseOfAScan) {
             JavaDocumentFacts::scan(java.model.characters(), WordList(JavaDocumentStyler::javaKeywords(0)));
         EXPECT_EQ(java.styler.facts(java.model), fresh);
     }
+}
+
+// A long line is shown plain in a window of its text, the rest of it hidden; it opens and closes no
+// block and hands no state to the lines after it, which style as they would after an empty line.
+TEST(JavaStylerTest, ALongLineIsShownPlainInAWindowAndLeavesTheLinesAroundItAlone) {
+    constexpr int kHidden = 99;
+    const std::string head = "import a.B;\nclass Head {\n    void f() {\n";
+    const std::string tail = "        int y = 1; /* after */\n    }\n}\nclass Tail { String t = \"t\"; }\n";
+    const std::string longLine = "        String s = \"{ /* " + std::string(40000, 'x') + "\"; { /*\n";
+    ASSERT_GT(static_cast<int>(longLine.size()), kLongLineBytes);
+    // What a line shows, its positions taken from its start.
+    const auto summary = [](const StyledJava& java, int line) {
+        const TextModel& m = java.model;
+        const int start = m.lineStart(line);
+        const int foldStart = java.folds.foldStart(line);
+        return std::to_string(m.foldLevel(line)) + " " + std::to_string(m.lineState(line)) + " " +
+               std::to_string(foldStart < 0 ? -1 : foldStart - start) + " " +
+               std::to_string(java.folds.foldKind(line)) + " " + runsOf(java, line);
+    };
+    for (const char* properties : kJavaPropertySets) {
+        SCOPED_TRACE(properties);
+        StyledJava with(head + longLine + tail, properties);
+        with.styler.setHiddenStyle(kHidden);
+        with.styleAll();
+        EXPECT_TRUE(with.styler.takeLongLineSeen());
+        StyledJava without(head + "\n" + tail, properties);
+        without.styleAll();
+        const int line = 3;
+        for (int other = 0; other < with.model.lineCount(); ++other) {
+            if (other != line) {
+                EXPECT_EQ(summary(with, other), summary(without, other)) << "line " << other;
+            }
+        }
+        // The line keeps the level the line before passes on, as the empty line does, without its
+        // blank flag.
+        EXPECT_EQ(with.model.foldLevel(line) & ~FoldLevel::kWhiteFlag,
+                  without.model.foldLevel(line) & ~FoldLevel::kWhiteFlag);
+        EXPECT_EQ(with.model.lineState(line), 0);
+        // Shown from its start, plain; the rest hidden; its line end plain.
+        const int from = with.model.lineStart(line);
+        const int end = with.model.lineEnd(line);
+        for (const auto& [position, style] : {std::pair{from, 0},
+                                              {from + kLongLineWindowBytes - 1, 0},
+                                              {from + kLongLineWindowBytes, kHidden},
+                                              {end - 1, kHidden},
+                                              {end, 0}})
+            EXPECT_EQ(with.model.styleAt(position), style) << "at " << position - from;
+    }
+}
+
+// The window follows the focus it is given and the text it shows: typed into before it, the line
+// styles as a fresh pass with the same focus does; typed into inside it, its styles hold and the
+// typed text shows. Without a hidden style the whole line is shown plain.
+TEST(JavaStylerTest, ALongLinesWindowFollowsItsFocusAndTheText) {
+    constexpr int kHidden = 99;
+    const std::string text = "class A {\n    String s = \"" + std::string(100000, 'x') + "\";\n}\n";
+    const int from = static_cast<int>(text.find('\n')) + 1;
+    StyledJava java(text, kJavaPropertySets[1]);
+    java.styler.setHiddenStyle(kHidden);
+    java.styleAll();
+    const auto restyle = [&] {
+        java.styler.style(java.model, java.folds, java.model.endStyled(), java.model.length());
+    };
+    const int focus = from + 50000;
+    EXPECT_TRUE(java.styler.showsLongLineAround(java.model, from + 10));
+    EXPECT_FALSE(java.styler.showsLongLineAround(java.model, focus)) << "shown from its start";
+    java.styler.setLongLineFocus(focus);
+    EXPECT_TRUE(java.styler.showsLongLineAround(java.model, focus));
+    EXPECT_FALSE(java.styler.showsLongLineAround(java.model, from + 10));
+    EXPECT_TRUE(java.styler.showsLongLineAround(java.model, 3)) << "a short line is shown whole";
+
+    // Typed before the window: the window stays on its text.
+    java.model.insertText(from + 4, "ab");
+    restyle();
+    StyledJava fresh(java.model.characters(), kJavaPropertySets[1]);
+    fresh.styler.setHiddenStyle(kHidden);
+    fresh.styler.setLongLineFocus(focus + 2);
+    fresh.styleAll();
+    EXPECT_EQ(java.dump(), fresh.dump());
+    EXPECT_EQ(java.model.styleAt(focus + 2), 0);
+    EXPECT_EQ(java.model.styleAt(focus + 2 - kLongLineWindowBytes / 2 - 1), kHidden);
+    EXPECT_EQ(java.model.styleAt(from), kHidden);
+
+    // Typed inside it: the typed text shows, the rest holds, the styled text reaches the end.
+    const std::string before = java.dump();
+    java.model.insertText(focus + 10, "cd");
+    restyle();
+    EXPECT_EQ(java.model.endStyled(), java.model.length());
+    EXPECT_EQ(java.model.styleAt(focus + 10), 0);
+    EXPECT_EQ(java.model.styleAt(focus + 11), 0);
+    java.model.deleteRange(focus + 10, 2);
+    restyle();
+    EXPECT_EQ(java.dump(), before);
+    // Its styles cleared under it (a cleared document, another styler of the same text): styled anew.
+    java.model.fillStyle(0, java.model.length(), 0);
+    java.model.markStyledTo(0);
+    restyle();
+    EXPECT_EQ(java.dump(), before);
+
+    StyledJava whole(text, kJavaPropertySets[1]);
+    whole.styleAll();
+    for (int position = from; position < whole.model.lineEnd(1); position += 997)
+        ASSERT_EQ(whole.model.styleAt(position), 0) << "at " << position;
 }
 
 } // namespace talvor

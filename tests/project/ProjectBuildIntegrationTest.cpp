@@ -115,6 +115,44 @@ TEST(ProjectBuildIntegrationTest, BuildsTwoRootsAndRunsWithArgumentsAndInput) {
     EXPECT_EQ(bed.sink.text(OutputPane::Run, TextKind::Plain), "hello Ada 2 two words\n");
 }
 
+// The backup copy holds the last successful build: a class the build wrote again goes into it, one the
+// sources no longer make leaves it with the next build that does not write it, and a failed build
+// leaves it as it was.
+TEST(ProjectBuildIntegrationTest, TheBackupCopyFollowsEachSuccessfulBuildOnly) {
+    TALVOR_REQUIRE_JDK();
+    const std::string home = testsupport::machineJdk()->home;
+    BuildBed bed(home);
+    bed.folderRoot.write("app/src/demo/Main.java", kGreeter);
+    bed.folderRoot.write("app/more/util/Names.java", kNames);
+    const std::string classes = bed.folder("app") + "/output/classes";
+    const std::string backup = bed.folder("app") + "/backupBuild";
+    const auto build = [&](std::size_t ends) {
+        EXPECT_TRUE(bed.builder.compile(bed.project));
+        EXPECT_TRUE(bed.runUntilEnds(ends));
+        EXPECT_TRUE(bed.builder.waitForBackup(30000));
+        return bed.sink.ends.back().succeeded();
+    };
+    ASSERT_TRUE(build(1));
+    EXPECT_TRUE(std::filesystem::exists(backup + "/demo/Main.class"));
+
+    // Names changed, Main gone from the sources and, after a clean, from the classes.
+    bed.folderRoot.write(
+        "app/more/util/Names.java",
+        "package util;\npublic class Names {\n    public static String greet(String n) { return "
+        "\"hi \" + n; }\n}\n");
+    std::filesystem::remove(bed.folder("app") + "/src/demo/Main.java");
+    bed.builder.clean(bed.project);
+    ASSERT_TRUE(build(2)) << bed.sink.text(OutputPane::Build, TextKind::ToolError);
+    const std::string names = testsupport::readFileBytes(classes + "/util/Names.class");
+    EXPECT_EQ(testsupport::readFileBytes(backup + "/util/Names.class"), names);
+    EXPECT_FALSE(std::filesystem::exists(backup + "/demo/Main.class"));
+    EXPECT_FALSE(std::filesystem::exists(backup + "/demo")) << "the folder the stale class left empty goes";
+
+    bed.folderRoot.write("app/more/util/Names.java", "package util;\npublic class Names { broken\n");
+    EXPECT_FALSE(build(3));
+    EXPECT_EQ(testsupport::readFileBytes(backup + "/util/Names.class"), names);
+}
+
 TEST(ProjectBuildIntegrationTest, AWarningStillRunsTheQueuedRunAndAnErrorCancelsIt) {
     TALVOR_REQUIRE_JDK();
     const std::string home = testsupport::machineJdk()->home;

@@ -2,6 +2,7 @@
 
 #include "ui/wx/AccessibleParts.h"
 
+#include "editing/LongLines.h"
 #include "editing/wx/EditorControl.h"
 
 #include <wx/stc/stc.h>
@@ -10,6 +11,7 @@
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -159,6 +161,14 @@ gchar* editorStringAt(AtkText* text, gint offset, AtkTextGranularity granularity
         const int line = control->LineFromPosition(position);
         from = control->PositionFromLine(line);
         to = control->GetLineEndPosition(line);
+        // Of a long line, the characters around the offset (a reader asks for the caret's line at
+        // each move): a window of kLongLineBytes.
+        if (to - from > kLongLineBytes) {
+            const int start = std::max(from, control->PositionRelative(position, -kLongLineBytes / 2));
+            from = start > from ? start : from;
+            to = std::min(to, control->PositionRelative(from, kLongLineBytes));
+            to = to > from ? to : control->GetLineEndPosition(line);
+        }
         break;
     }
     }

@@ -1,0 +1,380 @@
+// Build Project as the frame runs it, with the backup copy: from the command (the builder's compile:
+// the sources collected, the command made and started in the build pane) through javac, the end
+// router, the backup copy of the classes into backupBuild and the index's read of the output folder;
+// beside the same javac argument vector (recorded from the build) run alone through platform::Process,
+// the two taking turns in one run. Two projects: JUnit 4's sources (../shared/corpora, hamcrest on the
+// class path) and a generated project of 3,000 files. Before every round one source changes, as
+// between two builds of a working day; the first build of each project (empty output and backup) is
+// reported apart. Best and median of the rounds.
+//
+// usage: bench-project-build [--rounds N] [JDK_HOME]
+
+#include "bench/QuietPrompter.h"
+#include "core/JdkDiscovery.h"
+#include "platform/PostedCallQueue.h"
+#include "platform/Process.h"
+#include "project/build/ProcessToolRunner.h"
+#include "project/build/ProjectBuilder.h"
+#include "project/build/ProjectTaskActions.h"
+#include "project/model/AdmAppProject.h"
+#include "project/model/AdmCompiler.h"
+#include "project/model/ProjectServices.h"
+#include "project/output/OutputTabHost.h"
+#include "project/settings/ProfileRegistry.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "shell/ProcessEndRouter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace talvor {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kGeneratedFiles = 3000;
+constexpr const char* kHamcrest = "/usr/share/java/hamcrest.jar";
+constexpr const char* kCorpus = "junit4-71c33ce.tar.xz";
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The process runner, with the build pane's last command noted.
+class RecordingRunner : public ToolRunner {
+public:
+    explicit RecordingRunner(ToolRunner& runner) : runner_(runner) {}
+    bool start(OutputPane pane, const CommandSpec& command) override {
+        if (pane == OutputPane::Build)
+            last = command;
+        return runner_.start(pane, command);
+    }
+    bool isRunning(OutputPane pane) const override { return runner_.isRunning(pane); }
+    void stop(OutputPane pane) override { runner_.stop(pane); }
+    bool writeInput(OutputPane pane, std::string_view text) override {
+        return runner_.writeInput(pane, text);
+    }
+    void setEndListener(ToolEndListener* listener) override { runner_.setEndListener(listener); }
+    void whenIdle(OutputPane pane, std::function<void()> then) override {
+        runner_.whenIdle(pane, std::move(then));
+    }
+
+    CommandSpec last;
+
+private:
+    ToolRunner& runner_;
+};
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// 3,000 classes in 60 packages, each using its neighbour, so that javac resolves across files.
+void generateProject(const fs::path& src) {
+    for (int i = 0; i < kGeneratedFiles; ++i) {
+        const std::string package = "pkg" + std::to_string(i / 50);
+        const int next = (i + 1) % kGeneratedFiles;
+        const std::string other = "pkg" + std::to_string(next / 50) + ".C" + std::to_string(next);
+        std::ostringstream text;
+        text << "package " << package << ";\n\nimport java.util.ArrayList;\nimport java.util.List;\n\n"
+             << "public class C" << i << " {\n    private int value = " << i << ";\n"
+             << "    private final List<String> names = new ArrayList<String>();\n"
+             << "    public int value() { return value; }\n"
+             << "    public String text() { return \"C" << i << ":\" + value + names.size(); }\n"
+             << "    public int sum(" << other << " o) { return value + (o == null ? 0 : o.value()); }\n"
+             << "    public static class Inner { int k = " << i << "; }\n}\n";
+        writeText(src / package / ("C" + std::to_string(i) + ".java"), text.str());
+    }
+}
+
+// JUnit 4's main sources from the corpus beside the checkout; the one call hamcrest 2.2 refuses
+// gets a cast (javac refuses it alike).
+std::optional<fs::path> unpackJunit(const fs::path& into) {
+    fs::path corpus;
+    for (fs::path folder = fs::path(TALVOR_BENCH_SOURCE_DIR).parent_path(); !folder.empty();
+         folder = folder.parent_path()) {
+        if (fs::exists(folder / "shared" / "corpora" / kCorpus)) {
+            corpus = folder / "shared" / "corpora" / kCorpus;
+            break;
+        }
+        if (folder == folder.root_path())
+            break;
+    }
+    if (corpus.empty())
+        return std::nullopt;
+    fs::create_directories(into);
+    platform::Process tar;
+    platform::Process::Options options;
+    options.argv = {"tar", "-xJf", corpus.string(), "-C", into.string()};
+    if (!tar.start(options))
+        return std::nullopt;
+    std::string out, err;
+    while (tar.readAvailable(out, err, 1000) != platform::Process::ReadResult::Finished) {
+    }
+    tar.wait(60000);
+    const fs::path sources = into / "junit4" / "src" / "main" / "java";
+    const fs::path matchers = sources / "org" / "junit" / "matchers" / "JUnitMatchers.java";
+    std::string text = readText(matchers);
+    const std::string call = "return CoreMatchers.everyItem(elementMatcher);";
+    const std::size_t at = text.find(call);
+    if (at == std::string::npos)
+        return std::nullopt;
+    text.replace(at, call.size(), "return (Matcher) CoreMatchers.everyItem(elementMatcher);");
+    writeText(matchers, text);
+    return into / "junit4";
+}
+
+struct Stats {
+    std::vector<double> values;
+    double best() const { return values.empty() ? 0 : *std::min_element(values.begin(), values.end()); }
+    double median() const {
+        if (values.empty())
+            return 0;
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+
+struct Bed {
+    Bed()
+        : services(profiles, prompts), host(nullptr), processes(host, ui), runner(processes),
+          builder(runner, host, prompts), actions(builder),
+          ends(host, builder, nullptr,
+               ProcessEndRouter::Frame{[] { return false; }, [this] { return workspace.get(); }, [] {}}) {
+        services.output = &host;
+        services.tools = &runner;
+        services.ui = &ui; // as the frame: the index reads the built classes on its own thread
+        services.taskActions = &actions;
+        builder.setPromptForBuild(false);
+        runner.setEndListener(&ends);
+        workspace = std::make_unique<AdmWorkspace>(services);
+    }
+
+    ProfileRegistry profiles;
+    bench::QuietPrompter prompts;
+    ProjectServices services;
+    platform::PostedCallQueue ui;
+    OutputTabHost host;
+    ProcessToolRunner processes;
+    RecordingRunner runner;
+    ProjectBuilder builder;
+    ProjectTaskActions actions;
+    ProcessEndRouter ends;
+    std::unique_ptr<AdmWorkspace> workspace;
+};
+
+struct Round {
+    double completed = 0; // the completion line in the build pane
+    double backedUp = 0;  // the backup copy ended
+    double indexed = 0;   // the index's read of the output folder ended
+};
+
+// One Build Project, timed until the copy and the index's read have ended; nothing when it failed.
+std::optional<Round> buildOnce(Bed& bed, AdmProject& project) {
+    const std::string completed = ">Build Process Completed";
+    bed.builder.waitForBackup(600000);
+    bed.host.clear(OutputPane::Build);
+    Round round;
+    const auto start = Clock::now();
+    if (!bed.builder.compile(project))
+        return std::nullopt;
+    bool backedUp = false;
+    for (;;) {
+        const bool ran = bed.ui.runPending() > 0;
+        const bool done = bed.host.pane(OutputPane::Build).text().find(completed) != std::string::npos;
+        if (done && round.completed == 0)
+            round.completed = msSince(start);
+        if (done && !backedUp && bed.builder.waitForBackup(0)) {
+            backedUp = true;
+            round.backedUp = msSince(start);
+        }
+        if (done && backedUp && !bed.builder.waitsForIndex() && !bed.runner.isRunning(OutputPane::Build)) {
+            round.indexed = msSince(start);
+            break;
+        }
+        if (!done && !bed.runner.isRunning(OutputPane::Build) && msSince(start) > 1000 &&
+            bed.host.pane(OutputPane::Build).text().find(">Build Process Failed") != std::string::npos) {
+            std::cerr << bed.host.pane(OutputPane::Build).text() << '\n';
+            return std::nullopt;
+        }
+        if (msSince(start) > 600000)
+            return std::nullopt;
+        if (!ran)
+            usleep(200);
+    }
+    return round;
+}
+
+double javacAlone(const CommandSpec& command) {
+    const auto start = Clock::now();
+    platform::Process process;
+    platform::Process::Options options;
+    options.argv = command.argv;
+    options.environmentOverlay = command.envOverlay;
+    options.workingFolder = command.workingFolder;
+    if (!process.start(options)) {
+        std::cerr << "javac did not start: " << process.errorText() << '\n';
+        return -1;
+    }
+    std::string output, errors;
+    while (process.readAvailable(output, errors, 1000) != platform::Process::ReadResult::Finished) {
+    }
+    process.wait(600000);
+    return msSince(start);
+}
+
+// A source edited between builds: a constant of one file, so that its class changes.
+void touchOneSource(const fs::path& file, int round) {
+    std::string text = readText(file);
+    const std::string mark = "/* round */";
+    const std::size_t at = text.find(mark);
+    const std::string line =
+        mark + " static final int ROUND_" + std::to_string(round) + " = " + std::to_string(round) + ";\n";
+    if (at == std::string::npos) {
+        const std::size_t close = text.rfind('}');
+        text.insert(close, line);
+    } else {
+        text.replace(at, text.find('\n', at) + 1 - at, line);
+    }
+    writeText(file, text);
+}
+
+void measure(const std::string& name, const fs::path& folder, const fs::path& sourceRoot,
+             const std::vector<std::string>& classPath, const fs::path& edited, const std::string& jdkHome,
+             int rounds) {
+    Bed bed;
+    bed.profiles.setDefaultCompiler(bed.profiles.addCompilerForJdkHome(jdkHome));
+    std::unique_ptr<AdmProject> owned = std::make_unique<AdmAppProject>(bed.services);
+    owned->setFullPath((folder / (name + ".cpj")).string());
+    owned->setOutputPath((folder / "output").string());
+    owned->addSourceRoot(sourceRoot.string());
+    for (const std::string& entry : classPath)
+        owned->addClasspathEntry(entry);
+    AdmProject& project = *owned;
+    bed.workspace->addProject(owned, true);
+
+    const std::size_t files = ProjectBuilder::collectJavaSources(sourceRoot.string()).size();
+    std::printf("\n%s: %zu Java files\n", name.c_str(), files);
+    // The first build: empty output and backup folders.
+    std::error_code ignored;
+    fs::remove_all(folder / "output", ignored);
+    fs::remove_all(folder / "backupBuild", ignored);
+    const std::optional<Round> first = buildOnce(bed, project);
+    if (!first) {
+        std::printf("  the first build failed\n");
+        return;
+    }
+    fs::remove_all(folder / "output" / "classes", ignored);
+    const double firstPeer = javacAlone(bed.runner.last);
+    std::printf(
+        "  first build (empty output and backup): completed %.0f ms, backup copied %.0f ms, index read "
+        "%.0f ms; javac alone into an empty folder %.0f ms; ratio with the backup %.3f\n",
+        first->completed, first->backedUp, first->indexed, firstPeer, first->backedUp / firstPeer);
+
+    Stats completed, backedUp, indexed, peer;
+    for (int round = 0; round < rounds; ++round) {
+        touchOneSource(edited, round);
+        // Turns: ours first in even rounds, javac first in odd ones.
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (round % 2 == 0)) {
+                const std::optional<Round> ours = buildOnce(bed, project);
+                if (!ours) {
+                    std::printf("  round %d: the build failed\n", round);
+                    return;
+                }
+                completed.values.push_back(ours->completed);
+                backedUp.values.push_back(ours->backedUp);
+                indexed.values.push_back(ours->indexed);
+            } else {
+                bed.builder.waitForBackup(600000);
+                peer.values.push_back(javacAlone(bed.runner.last));
+            }
+        }
+    }
+    std::printf("  %d rounds, one source changed before each (best / median):\n", rounds);
+    std::printf("    Build Project to the completion line  %7.0f / %7.0f ms\n", completed.best(),
+                completed.median());
+    std::printf("    ... and the backup copy ended         %7.0f / %7.0f ms\n", backedUp.best(),
+                backedUp.median());
+    std::printf("    ... and the index's read ended        %7.0f / %7.0f ms\n", indexed.best(),
+                indexed.median());
+    std::printf("    the same javac argv alone             %7.0f / %7.0f ms\n", peer.best(), peer.median());
+    std::printf(
+        "    ratio with the backup copy: best %.3f, median %.3f (to the completion line %.3f / %.3f)\n",
+        backedUp.best() / peer.best(), backedUp.median() / peer.median(), completed.best() / peer.best(),
+        completed.median() / peer.median());
+}
+
+} // namespace
+
+} // namespace talvor
+
+int main(int argc, char** argv) {
+    using namespace talvor;
+    int rounds = 5;
+    std::string jdkHome;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else
+            jdkHome = arg;
+    }
+    if (jdkHome.empty()) {
+        if (const std::optional<JdkLayout> found = findFirstJdk())
+            jdkHome = found->home;
+    }
+    if (jdkHome.empty()) {
+        std::cerr << "no JDK found (JAVA_HOME, javac on PATH, /usr/lib/jvm, /opt)\n";
+        return 1;
+    }
+    if (ProfileRegistry probe; probe.addCompilerForJdkHome(jdkHome) == nullptr) {
+        std::cerr << jdkHome << " is no JDK home\n";
+        return 1;
+    }
+    const fs::path root = fs::temp_directory_path() / ("talvor-bench-pbuild-" + std::to_string(getpid()));
+    std::printf("JDK %s, %d rounds\n", jdkHome.c_str(), rounds);
+
+    if (const std::optional<fs::path> junit = unpackJunit(root / "junit")) {
+        if (fs::exists(kHamcrest)) {
+            const fs::path sources = *junit / "src" / "main" / "java";
+            measure("JUnit4", *junit, sources, {kHamcrest}, sources / "org" / "junit" / "Assert.java",
+                    jdkHome, rounds);
+        } else {
+            std::printf("\nJUnit 4: %s is not installed, skipped\n", kHamcrest);
+        }
+    } else {
+        std::printf("\nJUnit 4: the corpus %s was not found beside the checkout, skipped\n", kCorpus);
+    }
+
+    const fs::path generated = root / "generated";
+    generateProject(generated / "src");
+    measure("Generated", generated, generated / "src", {}, generated / "src" / "pkg0" / "C0.java", jdkHome,
+            rounds);
+
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    return 0;
+}

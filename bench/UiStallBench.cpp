@@ -1,0 +1,436 @@
+// The longest call of the UI thread while the user works, in the real main frame beside a bare frame
+// doing the same: tab switches among ten open 5,000-line Java documents (with the idle calls until
+// the properties and outline panes show the file), typing 200 characters into one of them (each key,
+// its painting and the idle calls after it, then the pause in which the syntax check and the outline
+// follow), saving it five times, and a build's output (a project of 300 classes, 150 of them with an
+// error, built in the build pane; then built again without the errors, with the backup copy and the
+// index's read). Every event handler is timed (the application's CallEventHandler), and every turn of
+// the loop: one toolkit event dispatched, one batch of posted calls, one idle call. The bare frame:
+// AUI MDI children with bare editing controls, the same switches and keys, SaveFile, and the same
+// build text appended to a text box in as many pieces. A frame is 16.7 ms; the goal is no call over
+// 50 ms. Runs on an X display (xvfb-run -a); never asserted.
+//
+//   xvfb-run -a ./build/release/bench/bench-ui-stalls
+
+#include "FrameProgram.h"
+#include "GeneratedJava.h"
+#include "core/JdkDiscovery.h"
+#include "editing/wx/EditorControl.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/GenericEditorView.h"
+#include "panes/wx/PanOutlines.h"
+#include "panes/wx/PanProperties.h"
+#include "project/build/ToolRunner.h"
+#include "project/settings/ProfileRegistry.h"
+#include "shell/wx/CChildFrame.h"
+#include "shell/wx/CMainFrame.h"
+#include "shell/wx/PaneGroups.h"
+#include "shell/wx/ViewWindowCommands.h"
+
+#include <wx/app.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/init.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace talvor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDocuments = 10;
+constexpr int kLines = 5000;
+constexpr int kSwitches = 20;
+constexpr int kKeys = 200;
+constexpr int kSaves = 5;
+constexpr unsigned kSaveAllCommand = 32931;
+constexpr unsigned kBuildProjectCommand = 32850;
+
+double millisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The longest calls of one phase.
+struct Stalls {
+    double handler = 0; // one event handler
+    std::string handlerEvent;
+    double dispatch = 0; // one toolkit event with all its handlers
+    double posted = 0;   // one batch of posted calls
+    double idle = 0;     // one idle call of every window
+    int over50 = 0;      // loop turns over 50 ms
+    int turns = 0;
+    double step = 0;           // the longest call of the step under way (a switch, a key, a save)
+    std::vector<double> steps; // the longest call of each step
+    void endStep() {
+        steps.push_back(step);
+        step = 0;
+    }
+    double longest() const { return std::max({dispatch, posted, idle}); }
+};
+
+Stalls* current = nullptr;
+
+// Times every event handler it calls (the outermost only: a handler that processes other events
+// includes them).
+class TimingApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override {
+        ++depth_;
+        const Clock::time_point start = Clock::now();
+        wxApp::CallEventHandler(handler, functor, event);
+        const double ms = millisSince(start);
+        --depth_;
+        if (depth_ == 0 && current != nullptr && ms > current->handler) {
+            current->handler = ms;
+            current->handlerEvent = eventName(event.GetEventType());
+        }
+    }
+
+private:
+    static std::string eventName(wxEventType type) {
+        static const std::map<wxEventType, const char*> names = {
+            {wxEVT_PAINT, "paint"},        {wxEVT_IDLE, "idle"},           {wxEVT_CHAR, "char"},
+            {wxEVT_KEY_DOWN, "key down"},  {wxEVT_SET_FOCUS, "set focus"}, {wxEVT_SIZE, "size"},
+            {wxEVT_MENU, "command"},       {wxEVT_TIMER, "timer"},         {wxEVT_ACTIVATE, "activate"},
+            {wxEVT_UPDATE_UI, "update UI"}};
+        const auto it = names.find(type);
+        return it != names.end() ? it->second : "event " + std::to_string(type);
+    }
+    mutable int depth_ = 0;
+};
+
+void note(double ms, double& field) {
+    field = std::max(field, ms);
+    if (current != nullptr) {
+        current->step = std::max(current->step, ms);
+        ++current->turns;
+        if (ms > 50)
+            ++current->over50;
+    }
+}
+
+// One turn of the loop: every toolkit event pending, the posted calls, one idle call; each timed.
+// Answers whether the idle call asked for more.
+bool turn(Stalls& stalls) {
+    while (wxTheApp->Pending()) {
+        const Clock::time_point start = Clock::now();
+        wxTheApp->Dispatch();
+        note(millisSince(start), stalls.dispatch);
+    }
+    Clock::time_point start = Clock::now();
+    wxTheApp->ProcessPendingEvents();
+    note(millisSince(start), stalls.posted);
+    start = Clock::now();
+    const bool more = wxTheApp->ProcessIdle();
+    note(millisSince(start), stalls.idle);
+    return more;
+}
+
+// Turns of the loop for `ms`, or until `done` holds and the idle calls ask for no more.
+void runFor(Stalls& stalls, double ms, const std::function<bool()>& done = {}) {
+    const Clock::time_point start = Clock::now();
+    while (millisSince(start) < ms) {
+        const bool more = turn(stalls);
+        if (done && done() && !more)
+            return;
+        if (!more)
+            usleep(1000);
+    }
+}
+
+// A key as the toolkit delivers it to the focused control: key down, then the character.
+void typeKey(wxWindow& window, wxChar character) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = static_cast<int>(wxToupper(character));
+    down.m_uniChar = character;
+    down.SetEventObject(&window);
+    window.ProcessWindowEvent(down);
+    wxKeyEvent typed(wxEVT_CHAR);
+    typed.m_keyCode = static_cast<int>(character);
+    typed.m_uniChar = character;
+    typed.SetEventObject(&window);
+    window.ProcessWindowEvent(typed);
+}
+
+void print(const char* phase, const Stalls& ours, const Stalls& bare) {
+    std::printf(
+        "%-14s main frame: longest handler %6.1f ms (%s), dispatch %6.1f, posted calls %6.1f, idle call "
+        "%6.1f; turns over 50 ms %d of %d\n",
+        phase, ours.handler, ours.handlerEvent.c_str(), ours.dispatch, ours.posted, ours.idle, ours.over50,
+        ours.turns);
+    std::printf(
+        "%-14s bare frame: longest handler %6.1f ms (%s), dispatch %6.1f, posted calls %6.1f, idle call "
+        "%6.1f; turns over 50 ms %d of %d\n",
+        "", bare.handler, bare.handlerEvent.c_str(), bare.dispatch, bare.posted, bare.idle, bare.over50,
+        bare.turns);
+    if (!ours.steps.empty())
+        std::printf(
+            "%-14s longest call a step (%zu steps) p50 / p95 / max: main frame %.1f / %.1f / %.1f ms, "
+            "bare frame %.1f / %.1f / %.1f ms\n",
+            "", ours.steps.size(), bench::percentile(ours.steps, 0.5), bench::percentile(ours.steps, 0.95),
+            bench::percentile(ours.steps, 1.0), bench::percentile(bare.steps, 0.5),
+            bench::percentile(bare.steps, 0.95), bench::percentile(bare.steps, 1.0));
+}
+
+// 300 classes; with `errors`, every other one refers to a class that does not exist.
+void writeBuildSources(const fs::path& src, bool errors) {
+    for (int i = 0; i < 300; ++i) {
+        std::ofstream out(src / "gen" / ("G" + std::to_string(i) + ".java"));
+        out << "package gen;\n\npublic class G" << i << " {\n    int value = " << i << ";\n";
+        if (errors && i % 2 == 0)
+            out << "    Missing" << i << " broken = new Missing" << i << "();\n";
+        out << "    public int value() { return value; }\n}\n";
+    }
+}
+
+} // namespace
+
+} // namespace talvor
+
+using namespace talvor;
+
+int main(int argc, char** argv) {
+    wxApp::SetInstance(new TimingApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "bench-ui-stalls needs an X display: run it under xvfb-run -a\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    const fs::path folder = fs::temp_directory_path() / ("talvor-bench-stalls-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::copy(fs::path(TALVOR_BENCH_SOURCE_DIR) / "../data/samples/Hello", folder / "Hello",
+             fs::copy_options::recursive);
+    const std::string text = generateJava(kLines);
+    std::vector<std::string> paths;
+    for (int i = 0; i < kDocuments; ++i) {
+        paths.push_back((folder / "Hello/src" / ("Source" + std::to_string(i) + ".java")).string());
+        std::ofstream(paths.back(), std::ios::binary) << text;
+    }
+    // The project of the build phase, a workspace of its own (the documents above do not compile).
+    fs::create_directories(folder / "Build/src/gen");
+    std::ofstream(folder / "Build/Build.cws")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<project version=\"010100\">\n"
+           "    <target name=\"workspace\">\n        <property name=\"name\" value=\"Build\" />\n"
+           "        <projs>\n            <proj>./Build.cpj</proj>\n        </projs>\n"
+           "        <setting>\n            <activeproj>Build</activeproj>\n        </setting>\n"
+           "    </target>\n</project>\n";
+    std::ofstream(folder / "Build/Build.cpj")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<project version=\"010100\" type=\"0\">\n"
+           "    <target name=\"compile_project\">\n        <javac outputpath=\"./output\">\n"
+           "            <src path=\"./src\" />\n        </javac>\n    </target>\n"
+           "    <target name=\"proj\">\n    </target>\n</project>\n";
+
+    auto* program = new bench::FrameProgram(folder);
+    CMainFrame* frame = program->makeFrame(folder);
+    if (frame == nullptr) {
+        std::fprintf(stderr, "bench-ui-stalls: the main frame could not be made\n");
+        return 1;
+    }
+    frame->panes().showPane(pane::kProperties);
+    frame->Show();
+    Stalls setup;
+    runFor(setup, 300);
+    if (!frame->openWorkspaceFile((folder / "Hello/Hello.cws").string())) {
+        std::fprintf(stderr, "bench-ui-stalls: the sample workspace did not open\n");
+        return 1;
+    }
+    runFor(setup, 300);
+    for (const auto id : program->documents.documents())
+        program->documents.close(id);
+    for (const std::string& path : paths)
+        frame->openPath(path);
+    runFor(setup, 500);
+    std::vector<CChildFrame*> children = frame->viewCommands().childFrames();
+    const auto idOf = [&](const std::string& path) -> DocumentHost::DocumentId {
+        for (const auto id : program->documents.documents())
+            if (program->documents.path(id) == path)
+                return id;
+        return 0;
+    };
+
+    // Tab switches, each followed by the idle calls until the panes show the file.
+    Stalls switches;
+    current = &switches;
+    for (int round = 0; round < kSwitches; ++round) {
+        const std::size_t index = static_cast<std::size_t>(round * 3 + 1) % children.size();
+        AdmBase* item = program->documents.item(idOf(paths[index]));
+        const DocumentHost::DocumentId document = idOf(paths[index]);
+        const auto panesOnFile = [&] {
+            return frame->properties() != nullptr && frame->properties()->currentItem() == item &&
+                   frame->outline() != nullptr && frame->outline()->shownDocument() == document;
+        };
+        Clock::time_point start = Clock::now();
+        children[index]->Activate();
+        bench::focus(children[index]->editorView()->control());
+        note(millisSince(start), switches.dispatch);
+        runFor(switches, 3000, panesOnFile);
+        frame->Update();
+        switches.endStep();
+    }
+
+    // Typing: 200 characters at the end of line 2,500 of the file in front, a key every 30 ms, then
+    // the pause in which the syntax check and the outline follow.
+    Stalls typing;
+    current = &typing;
+    GenericEditorView* view = frame->viewCommands().activeView();
+    EditorControl& control = view->control();
+    control.GotoPos(control.GetLineEndPosition(2500));
+    const wxString keys = "    int typed = value + 1; // a line typed into the method\n";
+    for (int k = 0; k < kKeys; ++k) {
+        const Clock::time_point start = Clock::now();
+        typeKey(control, keys[static_cast<std::size_t>(k) % keys.size()]);
+        control.Update();
+        note(millisSince(start), typing.dispatch);
+        runFor(typing, 30);
+        typing.endStep();
+    }
+    runFor(typing, 2000);
+
+    // Saves of the file typed into.
+    Stalls saves;
+    current = &saves;
+    for (int s = 0; s < kSaves; ++s) {
+        typeKey(control, 'x');
+        runFor(saves, 50);
+        const Clock::time_point start = Clock::now();
+        program->commands.execute(kSaveAllCommand);
+        note(millisSince(start), saves.dispatch);
+        runFor(saves, 500);
+        saves.endStep();
+    }
+
+    // A build whose javac writes 150 errors (javac stops at 100), then one that succeeds.
+    Stalls build;
+    current = &build;
+    const auto building = [&] {
+        return program->tools.runner().isRunning(OutputPane::Build) ||
+               program->tools.builder().waitsForIndex();
+    };
+    std::vector<std::string> buildTexts;
+    for (const auto id : program->documents.documents())
+        program->documents.setModified(id, false);
+    // The sample workspace goes without the question whether to close it (the benchmark's user
+    // answers No).
+    program->settings.saveBeforeExit = true;
+    // The compiler of the build, as the program's start activates the JDK it finds.
+    if (const std::optional<JdkLayout> jdk = findFirstJdk()) {
+        ProfileRegistry& profiles = program->model.profiles();
+        profiles.setDefaultCompiler(profiles.addCompilerForJdkHome(jdk->home));
+    } else {
+        std::fprintf(stderr, "bench-ui-stalls: no JDK found, the build writes no output\n");
+    }
+    if (!frame->openWorkspaceFile((folder / "Build/Build.cws").string())) {
+        std::fprintf(stderr, "bench-ui-stalls: the build workspace did not open\n");
+        return 1;
+    }
+    runFor(build, 500);
+    for (bool errors : {true, false}) {
+        writeBuildSources(folder / "Build/src", errors);
+        const Clock::time_point start = Clock::now();
+        program->commands.execute(kBuildProjectCommand);
+        note(millisSince(start), build.dispatch);
+        runFor(build, 120000, [&] { return !building(); });
+        program->tools.builder().waitForBackup(60000);
+        runFor(build, 500);
+        buildTexts.push_back(program->tools.host().pane(OutputPane::Build).text());
+    }
+    current = nullptr;
+    program->close();
+
+    // The bare frame: the same switches, keys, saves and build text.
+    auto* bareFrame = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), wxSize(1000, 700));
+    std::vector<wxAuiMDIChildFrame*> bareChildren;
+    std::vector<EditorControl*> bareControls;
+    for (int i = 0; i < kDocuments; ++i) {
+        auto* child = new wxAuiMDIChildFrame(bareFrame, wxID_ANY, "Source" + std::to_string(i) + ".java");
+        auto* bareControl = new EditorControl(child);
+        bareControl->AppendTextRaw(text.data(), static_cast<int>(text.size()));
+        bareChildren.push_back(child);
+        bareControls.push_back(bareControl);
+    }
+    bareFrame->Show();
+    runFor(setup, 300);
+    Stalls bareSwitches, bareTyping, bareSaves, bareBuild;
+    current = &bareSwitches;
+    std::size_t shown = 0;
+    for (int round = 0; round < kSwitches; ++round) {
+        shown = static_cast<std::size_t>(round * 3 + 1) % bareChildren.size();
+        const Clock::time_point start = Clock::now();
+        bareChildren[shown]->Activate();
+        bench::focus(*bareControls[shown]);
+        note(millisSince(start), bareSwitches.dispatch);
+        runFor(bareSwitches, 50, [] { return true; });
+        bareFrame->Update();
+        bareSwitches.endStep();
+    }
+    current = &bareTyping;
+    EditorControl& bareControl = *bareControls[shown];
+    bareControl.GotoPos(bareControl.GetLineEndPosition(2500));
+    for (int k = 0; k < kKeys; ++k) {
+        const Clock::time_point start = Clock::now();
+        typeKey(bareControl, keys[static_cast<std::size_t>(k) % keys.size()]);
+        bareControl.Update();
+        note(millisSince(start), bareTyping.dispatch);
+        runFor(bareTyping, 30);
+        bareTyping.endStep();
+    }
+    runFor(bareTyping, 2000);
+    current = &bareSaves;
+    for (int s = 0; s < kSaves; ++s) {
+        typeKey(bareControl, 'x');
+        runFor(bareSaves, 50);
+        const Clock::time_point start = Clock::now();
+        bareControl.SaveFile(wxString::FromUTF8(paths[0]));
+        note(millisSince(start), bareSaves.dispatch);
+        runFor(bareSaves, 500);
+        bareSaves.endStep();
+    }
+    current = &bareBuild;
+    auto* output = new wxTextCtrl(bareChildren[shown], wxID_ANY, "", wxDefaultPosition, wxSize(600, 200),
+                                  wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2);
+    for (const std::string& buildText : buildTexts) {
+        output->Clear();
+        // Pieces of 4 KB, one a turn, as a reader posts what it read.
+        for (std::size_t at = 0; at < buildText.size(); at += 4096) {
+            const std::string piece = buildText.substr(at, 4096);
+            bareFrame->CallAfter([output, piece] { output->AppendText(wxString::FromUTF8(piece)); });
+            turn(bareBuild);
+        }
+        runFor(bareBuild, 500);
+    }
+    current = nullptr;
+
+    std::printf("the longest calls of the UI thread (goal: none over 50 ms; a frame is 16.7 ms)\n");
+    print("tab switches", switches, bareSwitches);
+    print("typing", typing, bareTyping);
+    print("saves", saves, bareSaves);
+    print("build output", build, bareBuild);
+    std::printf("build output: %zu and %zu bytes in the build pane\n", buildTexts[0].size(),
+                buildTexts[1].size());
+
+    for (wxAuiMDIChildFrame* child : bareChildren)
+        child->Close(true);
+    runFor(setup, 100);
+    bareFrame->Destroy();
+    runFor(setup, 100);
+    delete program;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    wxEntryCleanup();
+    return 0;
+}
