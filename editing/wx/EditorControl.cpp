@@ -219,8 +219,42 @@ void EditorControl::setKeywordList(int list, std::string_view words) {
     StartStyling(0);
 }
 
+void EditorControl::setClientScriptKeywords(std::string_view words) {
+    if (words.empty())
+        scriptKeywords_.reset();
+    else
+        scriptKeywords_.emplace(wxSTC_HJ_WORD, wxSTC_HJ_KEYWORD, words);
+    restyle_ = {0, GetLength()};
+    Refresh(false);
+}
+
+void EditorControl::restyleScriptKeywords() {
+    if (!scriptKeywords_ || lexer_ != EditorLexer::Html)
+        return;
+    // What the paint is about to show is styled first (the stock paint would style it itself),
+    // so that it is drawn with the keywords in their style at once.
+    const int last = DocLineFromVisible(GetFirstVisibleLine() + LinesOnScreen() + 1);
+    styleTo(GetLineEndPosition(std::min(last, GetLineCount() - 1)));
+    if (restyle_.first < 0)
+        return;
+    const int endStyled = GetEndStyled();
+    const auto [start, end] = restyle_;
+    restyle_ = {-1, -1};
+    restyling_ = true;
+    scriptKeywords_->restyle(model_, start, std::min(end, endStyled));
+    // Restyling moved the styled end back to the last word: the lexer must not start over there.
+    StartStyling(endStyled);
+    restyling_ = false;
+}
+
 void EditorControl::styleAll() {
-    Colourise(GetEndStyled(), -1);
+    styleTo(-1);
+}
+
+void EditorControl::styleTo(int end) {
+    // From the start of a line, as the stock styling starts: a lexer takes its state and the fold
+    // level from there, and started further on would miss a closing tag earlier on the line.
+    Colourise(PositionFromLine(LineFromPosition(GetEndStyled())), end);
 }
 
 void EditorControl::onStyleNeeded(wxStyledTextEvent& event) {
@@ -242,7 +276,7 @@ void EditorControl::onStyleNeeded(wxStyledTextEvent& event) {
 int EditorControl::refreshBlockFolds(int line) {
     if (line < 0 || line >= GetLineCount())
         return -1;
-    Colourise(GetEndStyled(), GetLineEndPosition(line) + 1);
+    styleTo(GetLineEndPosition(line) + 1);
     const int header = (GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0 ? line : GetFoldParent(line);
     if (header < 0)
         return -1;
@@ -339,6 +373,7 @@ void EditorControl::SetWhitespaceForeground(bool useSetting, const wxColour& for
 }
 
 void EditorControl::onPaint(wxPaintEvent& event) {
+    restyleScriptKeywords();
     wxStyledTextCtrl::OnPaint(event);
     if (!placeholders_ && hovered_ < 0)
         return;
@@ -427,7 +462,7 @@ void EditorControl::paintPlaceholders(wxDC& dc) {
             dc.SetPen(wxPen(StyleGetForeground(style)));
             dc.SetBrush(*wxTRANSPARENT_BRUSH);
             dc.DrawRectangle(box);
-            dc.SetFont(StyleGetFont(style));
+            dc.SetFont(styleFont(style));
             dc.SetTextForeground(StyleGetForeground(style));
             dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
             dc.DrawText(text, box.x + 2, end.y + (height - dc.GetCharHeight()) / 2);
@@ -451,6 +486,18 @@ int EditorControl::placeholderStyle(int kind) const {
     const bool own = std::any_of(kPlaceholders.begin(), kPlaceholders.end(),
                                  [&](const Placeholder& p) { return p.kind == kind; });
     return own ? kind : wxSTC_STYLE_FOLDDISPLAYTEXT;
+}
+
+wxFont EditorControl::styleFont(int style) {
+    // As the stock control makes a style's font: the face as named, found by the toolkit's own
+    // stand-in when the system lacks it (StyleGetFont gives up on such a face and falls back to the
+    // window's proportional font), the fractional size with the zoom, the weight and the slant.
+    const double points =
+        std::max(2.0, StyleGetSizeFractional(style) / double(wxSTC_FONT_SIZE_MULTIPLIER) + GetZoom());
+    wxFontInfo info(points);
+    info.Family(wxFONTFAMILY_DEFAULT).FaceName(StyleGetFaceName(style)).Italic(StyleGetItalic(style));
+    info.Weight(StyleGetWeight(style));
+    return wxFont(info);
 }
 
 void EditorControl::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::Block& block) {
@@ -497,10 +544,25 @@ void EditorControl::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::
         return opaque ? *opaque : StyleGetBackground(style);
     };
     dc.SetPen(*wxTRANSPARENT_PEN);
-    // The header's own text from the fold start on is covered; the box takes the fold start's
-    // background.
+    // The header's own text from the fold start on is covered: the box takes the fold start's
+    // background, the tail each character's, and the rest of the row that of a line's end, selected
+    // only when the selection takes the end of the block's last line.
     dc.SetBrush(wxBrush(backOf(block.foldStart, model_.styleAt(block.foldStart))));
-    dc.DrawRectangle(wxRect(layout.boxLeft(), top, right - layout.boxLeft(), height));
+    dc.DrawRectangle(wxRect(layout.boxLeft(), top, layout.boxRight() - layout.boxLeft(), height));
+    const int lineEnd = block.tailStart >= 0 ? block.tailEnd : -1;
+    const bool endSelected = lineEnd >= 0 && lineEnd < GetLength() && lineEnd >= selStart && lineEnd < selEnd;
+    const int endBlob = endSelected ? std::min(right, layout.right() + gap) : layout.right();
+    // A line's end takes the default ground, or that of its last character's style when the style
+    // fills to the line's end.
+    const int lastStyle = lineEnd > block.tailStart ? model_.styleAt(lineEnd - 1) : wxSTC_STYLE_DEFAULT;
+    const wxColour endGround = StyleGetEOLFilled(lastStyle) ? StyleGetBackground(lastStyle)
+                                                            : StyleGetBackground(wxSTC_STYLE_DEFAULT);
+    dc.SetBrush(wxBrush(opaque ? *opaque : endGround));
+    dc.DrawRectangle(wxRect(layout.right(), top, right - layout.right(), height));
+    if (endSelected && selectionOpaque) {
+        dc.SetBrush(wxBrush(*selectionBack_));
+        dc.DrawRectangle(wxRect(layout.right(), top, endBlob - layout.right(), height));
+    }
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
     const int kind = folds_->foldKind(line);
@@ -510,11 +572,27 @@ void EditorControl::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::
     dc.SetPen(wxPen(StyleGetForeground(style)));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(box);
-    dc.SetFont(StyleGetFont(style));
+    dc.SetFont(styleFont(style));
     dc.SetTextForeground(StyleGetForeground(style));
     dc.DrawText(placeholder, box.x + 2, top + (height - dc.GetCharHeight()) / 2);
 
-    // The tail in its own styles, a selected part as the selection shows.
+    // The tail in its own styles and fonts, as the stock control draws a line's text; a selected
+    // part as the selection shows. Translucent selection goes over the selected parts afterwards.
+    std::vector<wxRect> selected;
+    if (block.foldStart >= selStart && block.foldStart < selEnd)
+        selected.emplace_back(layout.boxLeft(), top, layout.boxRight() - layout.boxLeft(), height);
+    if (endSelected)
+        selected.emplace_back(layout.right(), top, endBlob - layout.right(), height);
+    // The stock control puts a line's text on one baseline, under the tallest font it has.
+    const auto ascentOf = [&dc](const wxFont& font) {
+        wxCoord width = 0, high = 0, descent = 0;
+        dc.GetTextExtent("Xg", &width, &high, &descent, nullptr, &font);
+        return high - descent;
+    };
+    int ascent = ascentOf(styleFont(wxSTC_STYLE_DEFAULT));
+    for (const FoldRowLayout::Run& run : layout.runs())
+        ascent = std::max(ascent, ascentOf(styleFont(run.style)));
+    const int baseline = top + std::min(ascent, height);
     for (const FoldRowLayout::Run& run : layout.runs()) {
         std::vector<int> cuts{run.start};
         for (int cut : {selStart, selEnd})
@@ -527,23 +605,34 @@ void EditorControl::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::
             const int to = cuts[i + 1];
             const int left = layout.caretX(from);
             const int width = layout.caretX(to) - left;
-            const bool selected = from >= selStart && from < selEnd;
+            const bool isSelected = from >= selStart && from < selEnd;
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(backOf(from, run.style)));
             dc.DrawRectangle(wxRect(left, top, width, height));
+            if (isSelected)
+                selected.emplace_back(left, top, width, height);
             if (model_.charAt(from) == '\t')
                 continue;
-            dc.SetFont(StyleGetFont(run.style));
-            dc.SetTextForeground(selected && selectionFore_ ? *selectionFore_
-                                                            : StyleGetForeground(run.style));
+            const wxFont font = styleFont(run.style);
+            dc.SetFont(font);
+            dc.SetTextForeground(isSelected && selectionFore_ ? *selectionFore_
+                                                              : StyleGetForeground(run.style));
             const std::string piece = model_.textRange(from, to);
-            dc.DrawText(wxString::FromUTF8(piece.data(), piece.size()), left,
-                        top + (height - dc.GetCharHeight()) / 2);
+            dc.DrawText(wxString::FromUTF8(piece.data(), piece.size()), left, baseline - ascentOf(font));
+            if (StyleGetUnderline(run.style)) {
+                dc.SetPen(wxPen(dc.GetTextForeground()));
+                dc.DrawLine(left, baseline + 1, left + width, baseline + 1);
+            }
         }
     }
+    if (!selectionOpaque && selectionBack_) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(selectionBack_->Red(), selectionBack_->Green(), selectionBack_->Blue(),
+                                     static_cast<unsigned char>(GetSelAlpha()))));
+        for (const wxRect& area : selected)
+            dc.DrawRectangle(area);
+    }
     // Translucent line backgrounds over it all, as the stock control draws them over its text.
-    if (!selectionOpaque && selectionBack_ && block.foldStart >= selStart && block.foldStart < selEnd)
-        translucent.emplace_back(*selectionBack_, GetSelAlpha());
     if (!translucent.empty()) {
         // Drawn as the stock control draws them, across the whole row (its edges included), here
         // only where this row was drawn over.
@@ -996,10 +1085,15 @@ void EditorControl::collapse(int header) {
     refreshBlockFolds(header);
     if ((GetFoldLevel(header) & wxSTC_FOLDLEVELHEADERFLAG) == 0 || !GetFoldExpanded(header))
         return;
-    const int last = lastLineOf(header);
+    // The stock collapse hides what its own search takes for the block, blank lines that end the
+    // text among them; those stay shown, as the block ends before them.
+    const int hiddenByStock = lastLineOf(header);
+    const int last = std::max(header, FoldData::lastChild(model_, header));
     const int depth = (GetFoldLevel(header) & wxSTC_FOLDLEVELNUMBERMASK) - wxSTC_FOLDLEVELBASE;
     // The stock fold text stays hidden: the control draws the box and the tail itself.
     ToggleFoldShowText(header, wxString::FromUTF8(foldPlaceholderText(folds_->foldKind(header))));
+    if (hiddenByStock > last)
+        ShowLines(last + 1, hiddenByStock);
     folds_->markFoldEnd(last, depth, false);
     // The stock collapse leaves the caret where it was, possibly on a hidden line.
     const auto [anchor, caret] = foldRules().selectionAfterCollapse(header, GetAnchor(), GetCurrentPos());
@@ -1043,6 +1137,13 @@ void EditorControl::showHidden(int firstLine, int lastLine) {
 void EditorControl::onModified(wxStyledTextEvent& event) {
     event.Skip();
     const int type = event.GetModificationType();
+    if ((type & wxSTC_MOD_CHANGESTYLE) != 0 && scriptKeywords_ && !restyling_) {
+        const int start = event.GetPosition();
+        const int end = start + event.GetLength();
+        restyle_ = restyle_.first < 0
+                       ? std::pair{start, end}
+                       : std::pair{std::min(restyle_.first, start), std::max(restyle_.second, end)};
+    }
     if ((type & wxSTC_MOD_CONTAINER) != 0 && (type & wxSTC_PERFORMED_UNDO) != 0)
         recollapseAfterUndo(event.GetToken());
     if ((type & wxSTC_MOD_BEFOREDELETE) != 0)
@@ -1138,35 +1239,51 @@ void EditorControl::showForInsertion(int position) {
 
 void EditorControl::showForDeletion(int position, int length) {
     pendingShown_ = {-1, 0};
-    const FoldCaretRules rules = foldRules();
-    const FoldCaretRules::Place from = rules.placeOf(position);
-    const FoldCaretRules::Place to = rules.placeOf(position + length);
-    // Within a tail the deletion shows where it went.
-    if (from.kind == FoldCaretRules::Place::Tail && to.kind == FoldCaretRules::Place::Tail &&
-        from.header == to.header)
-        return;
-    const int first = LineFromPosition(position);
-    const int last = LineFromPosition(position + length);
-    showHidden(first, last);
-    // Hidden text of a collapsed header's own line.
-    for (const FoldCaretRules::Place& place : {from, to})
-        if (place.kind == FoldCaretRules::Place::Hidden && place.header >= 0 &&
-            !GetFoldExpanded(place.header))
-            expand(place.header);
-    // A deletion that reaches into a collapsed header's line past its fold start takes hidden text.
-    if (last != first && (GetFoldLevel(last) & wxSTC_FOLDLEVELHEADERFLAG) != 0 && !GetFoldExpanded(last)) {
-        const int foldStart = folds_->foldStart(last);
-        if (foldStart >= 0 && foldStart < position + length)
-            expand(last);
+    // A deletion that takes hidden text, or the closing tag that ends a collapsed block, opens the
+    // block first; one within what is drawn shows where it went.
+    for (int header = foldRules().expandBeforeDelete(position, length); header >= 0;
+         header = foldRules().expandBeforeDelete(position, length)) {
+        expand(header);
+        if (!GetFoldExpanded(header))
+            break;
     }
 }
 
 void EditorControl::onKeyDownFirst(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
-    const bool plain = event.GetModifiers() == wxMOD_NONE;
+    const int modifiers = event.GetModifiers();
+    const bool plain = modifiers == wxMOD_NONE;
+    const bool shift = (modifiers & wxMOD_SHIFT) != 0;
+    const bool word = (modifiers & wxMOD_CONTROL) != 0;
     const bool empty = GetSelectionEmpty();
     const FoldCaretRules rules = foldRules();
     const int caret = GetCurrentPos();
+    // The caret moves that a collapsed row decides, extending the selection with Shift.
+    std::optional<FoldCaretRules::Motion> motion;
+    if ((modifiers & ~(wxMOD_SHIFT | wxMOD_CONTROL)) == 0) {
+        if (key == WXK_LEFT || key == WXK_NUMPAD_LEFT)
+            motion = word ? FoldCaretRules::Motion::WordLeft : FoldCaretRules::Motion::CharLeft;
+        else if (key == WXK_RIGHT || key == WXK_NUMPAD_RIGHT)
+            motion = word ? FoldCaretRules::Motion::WordRight : FoldCaretRules::Motion::CharRight;
+        else if ((key == WXK_END || key == WXK_NUMPAD_END) && !word)
+            motion = FoldCaretRules::Motion::LineEnd;
+        else if ((key == WXK_HOME || key == WXK_NUMPAD_HOME) && plain)
+            motion = FoldCaretRules::Motion::Home;
+    }
+    if (motion && !AutoCompActive() &&
+        (placeholders_ || *motion == FoldCaretRules::Motion::LineEnd ||
+         *motion == FoldCaretRules::Motion::Home)) {
+        if (const std::optional<int> to = rules.move(*motion, caret)) {
+            if (shift)
+                SetCurrentPos(*to);
+            else
+                SetEmptySelection(*to);
+            ChooseCaretX();
+            EnsureCaretVisible();
+            Refresh(false);
+            return;
+        }
+    }
     if (key == WXK_DELETE && plain) {
         // Delete on a collapsed header takes the block, as one undoable step.
         if (const auto range = rules.widenDeletion(caret, 1, HasFocus(), empty)) {
@@ -1176,18 +1293,6 @@ void EditorControl::onKeyDownFirst(wxKeyEvent& event) {
     } else if (key == WXK_BACK && plain && empty) {
         if (const int header = rules.expandBeforeDeleteBack(caret); header >= 0)
             expand(header);
-    } else if (key == WXK_END && plain) {
-        if (const auto end = rules.lineEndOfCollapsed(caret)) {
-            SetEmptySelection(*end);
-            EnsureCaretVisible();
-            return;
-        }
-    } else if (key == WXK_HOME && plain) {
-        if (const auto home = rules.homeFromHidden(caret)) {
-            SetEmptySelection(*home);
-            EnsureCaretVisible();
-            return;
-        }
     }
     const bool vertical =
         (key == WXK_UP || key == WXK_DOWN) && (plain || event.GetModifiers() == wxMOD_SHIFT) && placeholders_;
@@ -1239,6 +1344,9 @@ void EditorControl::deleteCollapsedBlock(int first, int after) {
             block.collapsed.push_back(line);
     const int token = ++lastBlockToken_;
     deletedBlocks_[token] = std::move(block);
+    // As the stock Delete key does: a tip (the block's own preview among them) goes with the key.
+    if (CallTipActive())
+        CallTipCancel();
     // The container step comes first: an undo reaches it after the text is back.
     BeginUndoAction();
     AddUndoAction(token, 0);

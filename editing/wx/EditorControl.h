@@ -4,6 +4,7 @@
 #include "editing/FoldRowLayout.h"
 #include "editing/JavaDocumentStyler.h"
 #include "editing/LexerProperties.h"
+#include "editing/WordRestyler.h"
 #include "editing/wx/StcTextModel.h"
 
 #include <wx/stc/stc.h>
@@ -58,6 +59,9 @@ public:
     void setLexerProperty(std::string_view name, std::string_view value);
     void setKeywordList(int list, std::string_view words);
     JavaDocumentStyler& javaStyler() { return styler_; }
+    // With the markup lexer: the words of a page's client-side script that are its keywords, where
+    // the lexer's script list holds another language's (a JSP page's Java). Empty: none.
+    void setClientScriptKeywords(std::string_view words);
     // Styles the whole document now (as painting would, line by line).
     void styleAll();
 
@@ -207,6 +211,8 @@ private:
 
     int lastLineOf(int header);
     int placeholderStyle(int kind) const;
+    // The font the stock control draws a style's text in.
+    wxFont styleFont(int style);
     // The placeholder as the box shows it.
     wxString shownPlaceholder(int kind) const;
     void showHidden(int firstLine, int lastLine);
@@ -266,6 +272,11 @@ private:
     void detachFolds();
     void paintRanges();
     void onStyleNeeded(wxStyledTextEvent& event);
+    // Styles the text about to be painted and gives the client-side script's keywords their style
+    // in what the lexer styled since the last paint.
+    void restyleScriptKeywords();
+    // Styles what is not styled yet up to `end` (-1: the text's end).
+    void styleTo(int end);
     void onCompletionSelection(wxStyledTextEvent& event);
     void onChar(wxKeyEvent& event);
     void onWheel(wxMouseEvent& event);
@@ -286,6 +297,10 @@ private:
     HighlightRange range1_;
     HighlightRange range2_;
     int highlightStyle_ = kBraceBadStyle;
+
+    std::optional<WordRestyler> scriptKeywords_;
+    std::pair<int, int> restyle_{-1, -1}; // what the lexer styled since the last restyle
+    bool restyling_ = false;
 
     bool placeholders_ = false;
     bool lineEndMarks_ = false;
