@@ -127,11 +127,14 @@ TEST_F(FoldingTest, DeleteOnACollapsedHeaderRemovesTheBlockInOneUndoStep) {
         SCOPED_TRACE(c.name);
         e.collapse(1);
         e.SetEmptySelection(c.column < 0 ? e.foldData().foldStart(1) : e.PositionFromLine(1) + c.column);
+        // The block's preview, up as the pointer rests on the box, goes with the block.
+        e.CallTipShow(e.foldData().foldStart(1), "void f() {");
         key(e, WXK_DELETE);
         EXPECT_EQ(
             text(e).substr(static_cast<std::size_t>(e.PositionFromLine(1)), std::string(c.after).size()),
             c.after);
         EXPECT_EQ(deletedLines, 3);
+        EXPECT_FALSE(e.CallTipActive()) << "the deleted block's preview is still up";
         e.Undo();
         EXPECT_EQ(text(e), before);
         guitest::settle();
