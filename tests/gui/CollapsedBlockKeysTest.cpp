@@ -178,12 +178,7 @@ protected:
     }
 
     static void key(EditorControl& c, int code, int modifiers = wxMOD_NONE) {
-        wxKeyEvent down(wxEVT_KEY_DOWN);
-        down.m_keyCode = code;
-        down.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
-        down.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
-        down.SetEventObject(&c);
-        c.ProcessWindowEvent(down);
+        guitest::pressKey(c, code, modifiers);
         guitest::settle();
     }
 

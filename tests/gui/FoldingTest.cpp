@@ -42,12 +42,7 @@ protected:
                                     .find(what, static_cast<std::size_t>(c.PositionFromLine(line))));
     }
     static void key(EditorControl& c, int code, int modifiers = wxMOD_NONE) {
-        wxKeyEvent down(wxEVT_KEY_DOWN);
-        down.m_keyCode = code;
-        down.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
-        down.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
-        down.SetEventObject(&c);
-        c.ProcessWindowEvent(down);
+        guitest::pressKey(c, code, modifiers);
     }
     static std::string text(EditorControl& c) { return std::string(c.GetTextRaw().data()); }
     // Whether the control has the keyboard focus once asked for it (a display may give none).

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -36,12 +35,7 @@ protected:
     OutputsView& newView() {
         wxFrame& frame = newFrame(wxSize(640, 240));
         auto* view = new OutputsView(&frame, host);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(view, 1, wxEXPAND);
-        frame.SetSizer(sizer);
-        frame.Show();
-        frame.Layout();
-        guitest::settle();
+        fillFrame(frame, *view);
         return *view;
     }
 

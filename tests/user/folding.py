@@ -5,6 +5,7 @@ import time
 
 import journey
 from journey import case, expect, expect_equal
+from fold_steps import collapse, go_to, offset_in, shown
 
 CSS = "body {\n  color: red;\n  margin: 0;\n}\np { color: blue; }\n"
 
@@ -41,11 +42,6 @@ SETTINGS = """<settings>
 OPEN_BOX = (0, 0, 255)
 CLOSED_BOX = (0, 0, 0)
 PLACEHOLDER = (128, 128, 128)
-
-
-def shown(editor, line):
-    """Whether the 1-based line is drawn (not hidden in a collapsed block)."""
-    return editor.line_extents(line)[3] > 0
 
 
 def fold_box(s, editor, line, colour):
@@ -271,15 +267,6 @@ public class Fold {
 NO_FOLDS = SETTINGS.replace('foldMethods="1"', 'foldMethods="0"').replace('foldImports="1"', 'foldImports="0"')
 
 
-def offset_in(text, line, what, after=False):
-    """The offset of `what` on the 1-based line of the text (just after it with `after`)."""
-    start = 0
-    for _ in range(line - 1):
-        start = text.index("\n", start) + 1
-    at = text.index(what, start)
-    return at + len(what) if after else at
-
-
 def dark(pixel):
     return sum(pixel) < 300
 
@@ -292,20 +279,6 @@ def open_fold(s):
     journey.wait_for(lambda: "Initializing style... Completed" in app.status_texts(),
                      "the status bar to say the colouring completed", describe=lambda: repr(app.status_texts()))
     return app, editor, path
-
-
-def go_to(app, editor, line):
-    """Go To Line, then the caret there in the focused editor, as a person waits to see it."""
-    app.go_to_line(line)
-    journey.wait_for(lambda: app.focused_editor() is not None and editor.caret_line() == (line, 1),
-                     f"the caret at the start of line {line}", describe=lambda: f"caret at {editor.caret_line()}")
-
-
-def collapse(s, app, editor, line):
-    """Edit > Folding > Toggle Fold by its key on the 1-based header line."""
-    go_to(app, editor, line)
-    s.key("alt+comma")
-    journey.wait_for(lambda: not shown(editor, line + 1), f"the block of line {line} to fold", describe=app.describe)
 
 
 class Row:

@@ -5,19 +5,7 @@ closing tag; and the text after a box drawn as the editor draws text. Each is ju
 file and by what the screen shows."""
 import journey
 from journey import case, expect, expect_equal
-
-
-def offset_in(text, line, what, after=False):
-    """The offset of `what` on the 1-based line of the text (just after it with `after`)."""
-    start = 0
-    for _ in range(line - 1):
-        start = text.index("\n", start) + 1
-    at = text.index(what, start)
-    return at + len(what) if after else at
-
-
-def shown(editor, line):
-    return editor.line_extents(line)[3] > 0
+from fold_steps import collapse, go_to, offset_in, shown
 
 
 def dark(pixel):
@@ -45,20 +33,6 @@ def start(s, name, text):
     editor = app.editor()
     journey.wait_for(lambda: editor.text() == text, f"{name}'s text", describe=app.describe)
     return app, editor, path
-
-
-def go_to(app, editor, line):
-    app.go_to_line(line)
-    journey.wait_for(lambda: app.focused_editor() is not None and editor.caret_line() == (line, 1),
-                     f"the caret at the start of line {line}", describe=lambda: f"caret at {editor.caret_line()}")
-
-
-def collapse(s, app, editor, line):
-    """Edit > Folding > Toggle Fold by its key on the 1-based header line; waits for the box."""
-    go_to(app, editor, line)
-    s.key("alt+comma")
-    journey.wait_for(lambda: not shown(editor, line + 1), f"the block of line {line} to fold",
-                     describe=app.describe)
 
 
 # The placeholder box's frame, as the editors' set-up colours it.
