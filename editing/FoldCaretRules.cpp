@@ -5,6 +5,7 @@
 #include "editing/TextModel.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace talvor {
 
@@ -82,11 +83,17 @@ std::optional<FoldCaretRules::Block> FoldCaretRules::collapsedBlock(int header) 
     block.end = blockEnd(block.lastLine, FoldLevel::depth(text_.foldLevel(header)), block.storedEnd);
     block.markupGap = block.storedEnd && text_.charAt(block.end) == '<';
     if (block.storedEnd) {
-        block.tailStart = block.markupGap ? block.end : block.end + 1;
+        // A closing tag stays drawn whole: the block hides the text before its "<".
+        int after = block.markupGap ? block.end : std::min(block.end + 1, text_.length());
+        while (after < text_.length() && continuation(text_.charAt(after)))
+            ++after;
+        block.after = after;
+        block.tailStart = after;
         block.tailEnd = text_.lineEnd(block.lastLine);
-        // A closing brace as the text's last character: no tail.
         if (block.tailStart > block.tailEnd)
             block.tailStart = block.tailEnd = -1;
+    } else {
+        block.after = firstShownAfter(block);
     }
     return block;
 }
@@ -108,7 +115,45 @@ FoldCaretRules::Place FoldCaretRules::placeOf(int position) const {
 
 int FoldCaretRules::expandBeforeInsert(int position) const {
     const Place place = placeOf(position);
-    return place.kind == Place::Hidden ? place.header : -1;
+    if (place.kind == Place::Hidden)
+        return place.header;
+    if (place.kind == Place::Tail) {
+        // Right before a closing tag's "<" the text would land in front of the block's end, among
+        // the hidden text.
+        const std::optional<Block> block = collapsedBlock(place.header);
+        if (block && block->markupGap && position == block->end)
+            return place.header;
+    }
+    return -1;
+}
+
+int FoldCaretRules::expandBeforeDelete(int position, int length) const {
+    if (length <= 0)
+        return -1;
+    const int end = position + length;
+    const int last = text_.lineFromPosition(end);
+    for (int line = text_.lineFromPosition(position); line <= last; ++line) {
+        int header = hidingHeader(line);
+        const bool hidden = header >= 0;
+        if (!hidden) {
+            if (!isHeader(line) || state_.expanded(line))
+                continue;
+            header = line;
+        }
+        const std::optional<Block> block = collapsedBlock(header);
+        if (!block) {
+            // Hidden text without a block to draw it by: it is shown before it changes.
+            if (hidden)
+                return header;
+            continue;
+        }
+        const bool takesHidden = position < block->after && end > block->foldStart;
+        const bool takesClosingTag = block->markupGap && position <= block->end && end > block->end;
+        if (takesHidden || takesClosingTag)
+            return header;
+        line = std::max(line, block->lastLine);
+    }
+    return -1;
 }
 
 int FoldCaretRules::firstShownAfter(const Block& block) const {
@@ -122,27 +167,119 @@ int FoldCaretRules::afterMove(int from, int to) const {
     const std::optional<Block> block = collapsedBlock(line);
     if (!block)
         return to;
-    // The block runs from after its fold start through its end E (before E when a closing tag's
-    // "<" ends it); without a stored end, through the last position of its last line.
-    const int end = block->storedEnd ? block->end
-                                     : std::max(text_.lineStart(block->lastLine),
-                                                text_.lineStart(block->lastLine + 1) - 1);
-    const bool inside = to > block->foldStart && (block->markupGap ? to < end : to <= end);
+    // The block hides (fold start, after): its end E, or before E when a closing tag's "<" ends it;
+    // without a stored end, through the last position of its last line.
+    const bool inside = to > block->foldStart && to < block->after;
     if (!inside)
         return to;
-    if (to < from)
-        return block->foldStart;
-    int after = block->markupGap ? end : std::min(end + 1, text_.length());
-    while (after < text_.length() && continuation(text_.charAt(after)))
-        ++after;
-    return after;
+    return to < from ? block->foldStart : block->after;
 }
 
-std::optional<int> FoldCaretRules::lineEndOfCollapsed(int caret) const {
-    const int line = text_.lineFromPosition(caret);
-    if (!isHeader(line) || state_.expanded(line))
+std::optional<FoldCaretRules::Block> FoldCaretRules::blockOfRow(int position) const {
+    const int line = text_.lineFromPosition(position);
+    const int hiding = hidingHeader(line);
+    return collapsedBlock(hiding >= 0 ? hiding : line);
+}
+
+int FoldCaretRules::nextPosition(int position) const {
+    const int length = text_.length();
+    if (position >= length)
+        return length;
+    if (text_.charAt(position) == '\r' && position + 1 < length && text_.charAt(position + 1) == '\n')
+        return position + 2;
+    int next = position + 1;
+    while (next < length && continuation(text_.charAt(next)))
+        ++next;
+    return next;
+}
+
+int FoldCaretRules::previousPosition(int position) const {
+    if (position <= 0)
+        return 0;
+    int previous = position - 1;
+    if (text_.charAt(previous) == '\n' && previous > 0 && text_.charAt(previous - 1) == '\r')
+        return previous - 1;
+    while (previous > 0 && continuation(text_.charAt(previous)))
+        --previous;
+    return previous;
+}
+
+int FoldCaretRules::wordStart(int position, int direction) const {
+    // The word classes of the stock word moves: blanks, line ends, word characters, punctuation.
+    const auto kind = [this](int p) {
+        const char c = text_.charAt(p);
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\r' || c == '\n')
+            return 1;
+        if (u < 0x20 || c == ' ')
+            return 0;
+        if (u >= 0x80 || std::isalnum(u) != 0 || c == '_')
+            return 2;
+        return 3;
+    };
+    const int length = text_.length();
+    int p = std::clamp(position, 0, length);
+    if (direction < 0) {
+        while (p > 0 && kind(p - 1) == 0)
+            --p;
+        if (p > 0) {
+            const int start = kind(p - 1);
+            while (p > 0 && kind(p - 1) == start)
+                --p;
+        }
+    } else if (p < length) {
+        const int start = kind(p);
+        while (p < length && kind(p) == start)
+            ++p;
+        while (p < length && kind(p) == 0)
+            ++p;
+    }
+    return p;
+}
+
+std::optional<int> FoldCaretRules::move(Motion motion, int caret) const {
+    const std::optional<Block> row = blockOfRow(caret);
+    if (motion == Motion::LineEnd) {
+        if (!row)
+            return std::nullopt;
+        // The row ends with the tail; a block without one ends the row at its box.
+        return row->tailStart >= 0 ? row->tailEnd : row->foldStart;
+    }
+    if (motion == Motion::Home) {
+        if (!row || text_.lineFromPosition(caret) == row->header)
+            return std::nullopt;
+        return homeFromHidden(caret);
+    }
+    const bool forward = motion == Motion::CharRight || motion == Motion::WordRight;
+    int to = 0;
+    switch (motion) {
+    case Motion::CharLeft:
+        to = previousPosition(caret);
+        break;
+    case Motion::CharRight:
+        to = nextPosition(caret);
+        break;
+    default:
+        to = wordStart(caret, forward ? 1 : -1);
+        break;
+    }
+    const std::optional<Block> target = blockOfRow(to);
+    if (!row && !target)
         return std::nullopt;
-    return text_.lineEnd(FoldData::lastChild(text_, line));
+    // A word move stops at the box and at the tail's start: the box is a word of its own.
+    for (const std::optional<Block>& block : {row, target}) {
+        if (!block)
+            continue;
+        if (forward && caret < block->foldStart && to > block->foldStart)
+            return block->foldStart;
+        if (!forward && caret > block->after && to < block->after && block->tailStart >= 0)
+            return block->after;
+    }
+    const int landed = afterMove(caret, to);
+    // Where no row draws the position (fold data that no longer fits), the stock move decides.
+    if (placeOf(landed).kind == Place::Hidden)
+        return std::nullopt;
+    return landed;
 }
 
 std::optional<int> FoldCaretRules::homeFromHidden(int caret) const {
@@ -180,16 +317,14 @@ std::optional<std::pair<int, int>> FoldCaretRules::widenDeletion(int position, i
         return std::nullopt;
     const int first = block->foldStart;
     const int end = position + length;
-    // Only a deletion that takes the block's start or its end takes the block; elsewhere on the
-    // header it deletes what it asked for.
-    const bool holdsStart = position <= first && first < end && end <= block->end + 1;
-    const bool holdsEnd = position > first && position <= block->end && block->end < end;
+    // Only a deletion that takes the block's start or its last hidden character takes the block;
+    // elsewhere on the header it deletes what it asked for. A closing tag that ends the block stays.
+    const bool holdsStart = position <= first && first < end && end <= block->after;
+    const bool holdsEnd = position > first && position < block->after && end >= block->after;
     if (!holdsStart && !holdsEnd)
         return std::nullopt;
-    int after = block->storedEnd ? block->end + 1 : text_.lineEnd(block->lastLine);
-    after = std::min(after, text_.length());
-    while (after < text_.length() && continuation(text_.charAt(after)))
-        ++after;
+    // Without a stored end the block's last line keeps its line end.
+    const int after = block->storedEnd ? block->after : text_.lineEnd(block->lastLine);
     if (after <= first)
         return std::nullopt;
     return std::pair{first, after};
@@ -199,18 +334,15 @@ std::pair<int, int> FoldCaretRules::selectionAfterCollapse(int header, int ancho
     const std::optional<Block> block = collapsedBlock(header);
     if (!block)
         return {anchor, caret};
-    // Without a stored end the block is hidden through its last line's text.
-    const int end = block->storedEnd ? block->end : text_.lineEnd(block->lastLine);
-    auto inside = [&](int p) { return p > block->foldStart && p <= end; };
-    const int after = firstShownAfter(*block);
+    auto inside = [&](int p) { return p > block->foldStart && p < block->after; };
     const bool caretIn = inside(caret);
     const bool anchorIn = inside(anchor);
     if (caretIn && anchorIn)
         return {block->foldStart, block->foldStart};
     if (caretIn)
-        return {anchor, anchor <= block->foldStart ? block->foldStart : after};
+        return {anchor, anchor <= block->foldStart ? block->foldStart : block->after};
     if (anchorIn)
-        return {caret <= block->foldStart ? block->foldStart : after, caret};
+        return {caret <= block->foldStart ? block->foldStart : block->after, caret};
     return {anchor, caret};
 }
 

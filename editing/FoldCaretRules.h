@@ -33,6 +33,19 @@ public:
         // stands at [tailStart, tailEnd]. -1 without a stored end (no tail).
         int tailStart = -1;
         int tailEnd = -1;
+        // The hidden text is [foldStart, after): `after` is where the caret stands right after the
+        // box (the tail's start; without a tail the start of the line after the block).
+        int after = -1;
+    };
+
+    // Keyboard moves that the fold rules decide when a collapsed block is on their way.
+    enum class Motion {
+        CharLeft,
+        CharRight,
+        WordLeft,
+        WordRight,
+        LineEnd, // End, also extending
+        Home,    // Home to the indentation, not extending
     };
 
     // Where a position is drawn, as far as collapsed blocks decide it.
@@ -62,14 +75,21 @@ public:
 
     Place placeOf(int position) const;
     // Before text goes in at `position`: the collapsed header to expand first, -1 when the insertion
-    // shows where it goes (before a box, in a tail, elsewhere).
+    // shows where it goes (before a box, in a tail, elsewhere). Text typed right before a closing
+    // tag that ends a block would go into the block's hidden text.
     int expandBeforeInsert(int position) const;
+    // Before [position, position + length) is deleted: the collapsed header to expand first, -1 when
+    // the deletion takes only text that is drawn. A deletion that takes hidden text, or the closing
+    // tag's "<" that ends a block, opens the block (one at a time: ask again after expanding).
+    int expandBeforeDelete(int position, int length) const;
 
     // The caret after a keyboard move from `from` to `to`: into a block (after its fold start, at or
     // before its end) backward, its fold start; forward, the position after its end.
     int afterMove(int from, int to) const;
-    // End on a collapsed header line: the end of the block's last line; nothing elsewhere.
-    std::optional<int> lineEndOfCollapsed(int caret) const;
+    // The caret after a keyboard move from `caret` on or onto a collapsed row, by the row as it is
+    // drawn: the box is one step, the tail is text of the row, End goes to the row's end. Nothing
+    // when no collapsed block is on the way (the stock move holds).
+    std::optional<int> move(Motion motion, int caret) const;
     // Home (to the indentation) from a hidden line: the indentation of the collapsed header hiding it.
     std::optional<int> homeFromHidden(int caret) const;
     // Backspace with an empty selection at the start of a line after hidden text, or on a hidden line:
@@ -87,6 +107,12 @@ public:
 private:
     bool isHeader(int line) const;
     int firstShownAfter(const Block& block) const;
+    // The collapsed block whose row holds the position: the position's own line or, when that is
+    // hidden, the header hiding it.
+    std::optional<Block> blockOfRow(int position) const;
+    int nextPosition(int position) const;
+    int previousPosition(int position) const;
+    int wordStart(int position, int direction) const;
     int blockEnd(int lastLine, int depth, bool& stored) const;
 
     const TextModel& text_;

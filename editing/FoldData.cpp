@@ -113,10 +113,16 @@ int FoldData::lastChild(const TextModel& text, int line, int level) {
         ++child;
     }
     --child;
-    // A blank line that ends the block belongs to the enclosing one, as in the stock search.
-    if (child > line && level > FoldLevel::number(text.foldLevel(child + 1)) &&
-        (text.foldLevel(child) & FoldLevel::kWhiteFlag) != 0)
+    const auto white = [&](int at) { return (text.foldLevel(at) & FoldLevel::kWhiteFlag) != 0; };
+    if (child == last) {
+        // Blank lines that end the text close no block: nothing follows them for the block to reach,
+        // and a collapsed block must not hide the text's end.
+        while (child > line && white(child))
+            --child;
+    } else if (child > line && level > FoldLevel::number(text.foldLevel(child + 1)) && white(child)) {
+        // A blank line that ends the block belongs to the enclosing one, as in the stock search.
         --child;
+    }
     return child;
 }
 

@@ -93,7 +93,7 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) { completion_.onWheel(event); });
     Bind(wxEVT_STC_MARGINCLICK, [this](wxStyledTextEvent& event) { folding_.onMarginClick(event); });
     Bind(wxEVT_STC_NEEDSHOWN, [this](wxStyledTextEvent& event) { folding_.onNeedShown(event); });
-    Bind(wxEVT_STC_MODIFIED, [this](wxStyledTextEvent& event) { folding_.onModified(event); });
+    Bind(wxEVT_STC_MODIFIED, &EditorControl::onModified, this);
     Bind(wxEVT_PAINT, &EditorControl::onPaint, this);
     // Bound handlers run before the control's own: these see keys and moves first.
     Bind(wxEVT_KEY_DOWN, &EditorControl::onKeyDownFirst, this);
@@ -248,8 +248,42 @@ void EditorControl::followCaretInLongLine() {
     }
 }
 
+void EditorControl::setClientScriptKeywords(std::string_view words) {
+    if (words.empty())
+        scriptKeywords_.reset();
+    else
+        scriptKeywords_.emplace(wxSTC_HJ_WORD, wxSTC_HJ_KEYWORD, words);
+    restyle_ = {0, GetLength()};
+    Refresh(false);
+}
+
+void EditorControl::restyleScriptKeywords() {
+    if (!scriptKeywords_ || lexer_ != EditorLexer::Html)
+        return;
+    // What the paint is about to show is styled first (the stock paint would style it itself),
+    // so that it is drawn with the keywords in their style at once.
+    const int last = DocLineFromVisible(GetFirstVisibleLine() + LinesOnScreen() + 1);
+    styleTo(GetLineEndPosition(std::min(last, GetLineCount() - 1)));
+    if (restyle_.first < 0)
+        return;
+    const int endStyled = GetEndStyled();
+    const auto [start, end] = restyle_;
+    restyle_ = {-1, -1};
+    restyling_ = true;
+    scriptKeywords_->restyle(model_, start, std::min(end, endStyled));
+    // Restyling moved the styled end back to the last word: the lexer must not start over there.
+    StartStyling(endStyled);
+    restyling_ = false;
+}
+
 void EditorControl::styleAll() {
-    Colourise(GetEndStyled(), -1);
+    styleTo(-1);
+}
+
+void EditorControl::styleTo(int end) {
+    // From the start of a line, as the stock styling starts: a lexer takes its state and the fold
+    // level from there, and started further on would miss a closing tag earlier on the line.
+    Colourise(PositionFromLine(LineFromPosition(GetEndStyled())), end);
 }
 
 void EditorControl::onStyleNeeded(wxStyledTextEvent& event) {
@@ -269,10 +303,22 @@ void EditorControl::onStyleNeeded(wxStyledTextEvent& event) {
     folding_.stylingEnded();
 }
 
+void EditorControl::onModified(wxStyledTextEvent& event) {
+    const int type = event.GetModificationType();
+    if ((type & wxSTC_MOD_CHANGESTYLE) != 0 && scriptKeywords_ && !restyling_) {
+        const int start = event.GetPosition();
+        const int end = start + event.GetLength();
+        restyle_ = restyle_.first < 0
+                       ? std::pair{start, end}
+                       : std::pair{std::min(restyle_.first, start), std::max(restyle_.second, end)};
+    }
+    folding_.onModified(event);
+}
+
 int EditorControl::refreshBlockFolds(int line) {
     if (line < 0 || line >= GetLineCount())
         return -1;
-    Colourise(GetEndStyled(), GetLineEndPosition(line) + 1);
+    styleTo(GetLineEndPosition(line) + 1);
     const int header = (GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0 ? line : GetFoldParent(line);
     if (header < 0)
         return -1;
@@ -369,6 +415,7 @@ void EditorControl::SetWhitespaceForeground(bool useSetting, const wxColour& for
 }
 
 void EditorControl::onPaint(wxPaintEvent& event) {
+    restyleScriptKeywords();
     wxStyledTextCtrl::OnPaint(event);
     if (!placeholders_ && hovered_ < 0)
         return;

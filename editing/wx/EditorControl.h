@@ -4,6 +4,7 @@
 #include "editing/FoldRowLayout.h"
 #include "editing/JavaDocumentStyler.h"
 #include "editing/LexerProperties.h"
+#include "editing/WordRestyler.h"
 #include "editing/wx/ControlLooks.h"
 #include "editing/wx/EditorCompletionList.h"
 #include "editing/wx/EditorFolding.h"
@@ -64,6 +65,9 @@ public:
     void setLexerProperty(std::string_view name, std::string_view value);
     void setKeywordList(int list, std::string_view words);
     JavaDocumentStyler& javaStyler() { return styler_; }
+    // With the markup lexer: the words of a page's client-side script that are its keywords, where
+    // the lexer's script list holds another language's (a JSP page's Java). Empty: none.
+    void setClientScriptKeywords(std::string_view words);
     // Styles the whole document now (as painting would, line by line).
     void styleAll();
     // Whether the Java styler has met a long line (LongLines.h) in this control and shown it in part.
@@ -243,6 +247,13 @@ private:
     void followCaretInLongLine();
     void hideLongLineStyle();
     void onStyleNeeded(wxStyledTextEvent& event);
+    // Notes what the lexer styled (for the client-side script's keywords), then the folding's notice.
+    void onModified(wxStyledTextEvent& event);
+    // Styles the text about to be painted and gives the client-side script's keywords their style
+    // in what the lexer styled since the last paint.
+    void restyleScriptKeywords();
+    // Styles what is not styled yet up to `end` (-1: the text's end).
+    void styleTo(int end);
 
     StcTextModel model_;
     FoldFeed feed_{*this};
@@ -259,6 +270,10 @@ private:
     HighlightRange range1_;
     HighlightRange range2_;
     int highlightStyle_ = kBraceBadStyle;
+
+    std::optional<WordRestyler> scriptKeywords_;
+    std::pair<int, int> restyle_{-1, -1}; // what the lexer styled since the last restyle
+    bool restyling_ = false;
 
     bool placeholders_ = false;
     bool lineEndMarks_ = false;

@@ -5,16 +5,46 @@
 #include <algorithm>
 
 // The editing control's keys and mouse where folds change what the stock control does: Delete on a
-// collapsed header, End, Home, Up and Down by the rows as they show, clicks and drags on collapsed
-// rows, the fold block under the mouse, and the caret that blinks in a collapsed block's tail.
+// collapsed header, Left, Right, End, Home, Up and Down by the rows as they show, clicks and drags on
+// collapsed rows, the fold block under the mouse, and the caret that blinks in a collapsed block's
+// tail.
 namespace talvor {
 
 void EditorControl::onKeyDownFirst(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
-    const bool plain = event.GetModifiers() == wxMOD_NONE;
+    const int modifiers = event.GetModifiers();
+    const bool plain = modifiers == wxMOD_NONE;
+    const bool shift = (modifiers & wxMOD_SHIFT) != 0;
+    const bool word = (modifiers & wxMOD_CONTROL) != 0;
     const bool empty = GetSelectionEmpty();
     const FoldCaretRules rules = foldRules();
     const int caret = GetCurrentPos();
+    // The caret moves that a collapsed row decides, extending the selection with Shift.
+    std::optional<FoldCaretRules::Motion> motion;
+    if ((modifiers & ~(wxMOD_SHIFT | wxMOD_CONTROL)) == 0) {
+        if (key == WXK_LEFT || key == WXK_NUMPAD_LEFT)
+            motion = word ? FoldCaretRules::Motion::WordLeft : FoldCaretRules::Motion::CharLeft;
+        else if (key == WXK_RIGHT || key == WXK_NUMPAD_RIGHT)
+            motion = word ? FoldCaretRules::Motion::WordRight : FoldCaretRules::Motion::CharRight;
+        else if ((key == WXK_END || key == WXK_NUMPAD_END) && !word)
+            motion = FoldCaretRules::Motion::LineEnd;
+        else if ((key == WXK_HOME || key == WXK_NUMPAD_HOME) && plain)
+            motion = FoldCaretRules::Motion::Home;
+    }
+    if (motion && !AutoCompActive() &&
+        (placeholders_ || *motion == FoldCaretRules::Motion::LineEnd ||
+         *motion == FoldCaretRules::Motion::Home)) {
+        if (const std::optional<int> to = rules.move(*motion, caret)) {
+            if (shift)
+                SetCurrentPos(*to);
+            else
+                SetEmptySelection(*to);
+            ChooseCaretX();
+            EnsureCaretVisible();
+            Refresh(false);
+            return;
+        }
+    }
     if (key == WXK_DELETE && plain) {
         // Delete on a collapsed header takes the block, as one undoable step.
         if (const auto range = rules.widenDeletion(caret, 1, HasFocus(), empty)) {
@@ -24,18 +54,6 @@ void EditorControl::onKeyDownFirst(wxKeyEvent& event) {
     } else if (key == WXK_BACK && plain && empty) {
         if (const int header = rules.expandBeforeDeleteBack(caret); header >= 0)
             expand(header);
-    } else if (key == WXK_END && plain) {
-        if (const auto end = rules.lineEndOfCollapsed(caret)) {
-            SetEmptySelection(*end);
-            EnsureCaretVisible();
-            return;
-        }
-    } else if (key == WXK_HOME && plain) {
-        if (const auto home = rules.homeFromHidden(caret)) {
-            SetEmptySelection(*home);
-            EnsureCaretVisible();
-            return;
-        }
     }
     const bool vertical =
         (key == WXK_UP || key == WXK_DOWN) && (plain || event.GetModifiers() == wxMOD_SHIFT) && placeholders_;

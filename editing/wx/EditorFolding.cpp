@@ -18,11 +18,16 @@ void EditorFolding::collapse(int header) {
     control_.refreshBlockFolds(header);
     if ((control_.GetFoldLevel(header) & wxSTC_FOLDLEVELHEADERFLAG) == 0 || !control_.GetFoldExpanded(header))
         return;
-    const int last = lastLineOf(header);
+    // The stock collapse hides what its own search takes for the block, blank lines that end the
+    // text among them; those stay shown, as the block ends before them.
+    const int hiddenByStock = lastLineOf(header);
+    const int last = std::max(header, FoldData::lastChild(control_.textModel(), header));
     const int depth = (control_.GetFoldLevel(header) & wxSTC_FOLDLEVELNUMBERMASK) - wxSTC_FOLDLEVELBASE;
     // The stock fold text stays hidden: the control draws the box and the tail itself.
     control_.ToggleFoldShowText(
         header, wxString::FromUTF8(control_.foldPlaceholderText(control_.foldData().foldKind(header))));
+    if (hiddenByStock > last)
+        control_.ShowLines(last + 1, hiddenByStock);
     control_.foldData().markFoldEnd(last, depth, false);
     // The stock collapse leaves the caret where it was, possibly on a hidden line.
     const auto [anchor, caret] =
@@ -163,27 +168,13 @@ void EditorFolding::showForInsertion(int position) {
 
 void EditorFolding::showForDeletion(int position, int length) {
     pendingShown_ = {-1, 0};
-    const FoldCaretRules rules = control_.foldRules();
-    const FoldCaretRules::Place from = rules.placeOf(position);
-    const FoldCaretRules::Place to = rules.placeOf(position + length);
-    // Within a tail the deletion shows where it went.
-    if (from.kind == FoldCaretRules::Place::Tail && to.kind == FoldCaretRules::Place::Tail &&
-        from.header == to.header)
-        return;
-    const int first = control_.LineFromPosition(position);
-    const int last = control_.LineFromPosition(position + length);
-    showHidden(first, last);
-    // Hidden text of a collapsed header's own line.
-    for (const FoldCaretRules::Place& place : {from, to})
-        if (place.kind == FoldCaretRules::Place::Hidden && place.header >= 0 &&
-            !control_.GetFoldExpanded(place.header))
-            expand(place.header);
-    // A deletion that reaches into a collapsed header's line past its fold start takes hidden text.
-    if (last != first && (control_.GetFoldLevel(last) & wxSTC_FOLDLEVELHEADERFLAG) != 0 &&
-        !control_.GetFoldExpanded(last)) {
-        const int foldStart = control_.foldData().foldStart(last);
-        if (foldStart >= 0 && foldStart < position + length)
-            expand(last);
+    // A deletion that takes hidden text, or the closing tag that ends a collapsed block, opens the
+    // block first; one within what is drawn shows where it went.
+    for (int header = control_.foldRules().expandBeforeDelete(position, length); header >= 0;
+         header = control_.foldRules().expandBeforeDelete(position, length)) {
+        expand(header);
+        if (!control_.GetFoldExpanded(header))
+            break;
     }
 }
 
@@ -196,6 +187,9 @@ void EditorFolding::deleteCollapsedBlock(int first, int after) {
             block.collapsed.push_back(line);
     const int token = ++lastBlockToken_;
     deletedBlocks_[token] = std::move(block);
+    // As the stock Delete key does: a tip (the block's own preview among them) goes with the key.
+    if (control_.CallTipActive())
+        control_.CallTipCancel();
     // The container step comes first: an undo reaches it after the text is back.
     control_.BeginUndoAction();
     control_.AddUndoAction(token, 0);

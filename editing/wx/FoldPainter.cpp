@@ -58,7 +58,7 @@ void FoldPainter::paintCollapsedRows(wxDC& dc) {
             dc.SetPen(wxPen(control_.StyleGetForeground(style)));
             dc.SetBrush(*wxTRANSPARENT_BRUSH);
             dc.DrawRectangle(box);
-            dc.SetFont(control_.StyleGetFont(style));
+            dc.SetFont(styleFont(style));
             dc.SetTextForeground(control_.StyleGetForeground(style));
             dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
             dc.DrawText(text, box.x + 2, end.y + (height - dc.GetCharHeight()) / 2);
@@ -70,6 +70,21 @@ void FoldPainter::paintCollapsedRows(wxDC& dc) {
             paintLineEndArrow(dc, right, end.y, height);
     }
     dc.DestroyClippingRegion();
+}
+
+wxFont FoldPainter::styleFont(int style) {
+    // As the stock control makes a style's font: the face as named, found by the toolkit's own
+    // stand-in when the system lacks it (StyleGetFont gives up on such a face and falls back to the
+    // window's proportional font), the fractional size with the zoom, the weight and the slant.
+    const double points =
+        std::max(2.0, control_.StyleGetSizeFractional(style) / double(wxSTC_FONT_SIZE_MULTIPLIER) +
+                          control_.GetZoom());
+    wxFontInfo info(points);
+    info.Family(wxFONTFAMILY_DEFAULT)
+        .FaceName(control_.StyleGetFaceName(style))
+        .Italic(control_.StyleGetItalic(style));
+    info.Weight(control_.StyleGetWeight(style));
+    return wxFont(info);
 }
 
 void FoldPainter::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::Block& block) {
@@ -116,10 +131,28 @@ void FoldPainter::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::Bl
         return opaque ? *opaque : control_.StyleGetBackground(style);
     };
     dc.SetPen(*wxTRANSPARENT_PEN);
-    // The header's own text from the fold start on is covered; the box takes the fold start's
-    // background.
+    // The header's own text from the fold start on is covered: the box takes the fold start's
+    // background, the tail each character's, and the rest of the row that of a line's end, selected
+    // only when the selection takes the end of the block's last line.
     dc.SetBrush(wxBrush(backOf(block.foldStart, control_.model_.styleAt(block.foldStart))));
-    dc.DrawRectangle(wxRect(layout.boxLeft(), top, right - layout.boxLeft(), height));
+    dc.DrawRectangle(wxRect(layout.boxLeft(), top, layout.boxRight() - layout.boxLeft(), height));
+    const int lineEnd = block.tailStart >= 0 ? block.tailEnd : -1;
+    const bool endSelected =
+        lineEnd >= 0 && lineEnd < control_.GetLength() && lineEnd >= selStart && lineEnd < selEnd;
+    const int endBlob = endSelected ? std::min(right, layout.right() + gap) : layout.right();
+    // A line's end takes the default ground, or that of its last character's style when the style
+    // fills to the line's end.
+    const int lastStyle =
+        lineEnd > block.tailStart ? control_.model_.styleAt(lineEnd - 1) : wxSTC_STYLE_DEFAULT;
+    const wxColour endGround = control_.StyleGetEOLFilled(lastStyle)
+                                   ? control_.StyleGetBackground(lastStyle)
+                                   : control_.StyleGetBackground(wxSTC_STYLE_DEFAULT);
+    dc.SetBrush(wxBrush(opaque ? *opaque : endGround));
+    dc.DrawRectangle(wxRect(layout.right(), top, right - layout.right(), height));
+    if (endSelected && selectionOpaque) {
+        dc.SetBrush(wxBrush(*looks_.selectionBack));
+        dc.DrawRectangle(wxRect(layout.right(), top, endBlob - layout.right(), height));
+    }
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
     const int kind = control_.folds_->foldKind(line);
@@ -129,11 +162,27 @@ void FoldPainter::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::Bl
     dc.SetPen(wxPen(control_.StyleGetForeground(style)));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(box);
-    dc.SetFont(control_.StyleGetFont(style));
+    dc.SetFont(styleFont(style));
     dc.SetTextForeground(control_.StyleGetForeground(style));
     dc.DrawText(placeholder, box.x + 2, top + (height - dc.GetCharHeight()) / 2);
 
-    // The tail in its own styles, a selected part as the selection shows.
+    // The tail in its own styles and fonts, as the stock control draws a line's text; a selected
+    // part as the selection shows. Translucent selection goes over the selected parts afterwards.
+    std::vector<wxRect> selected;
+    if (block.foldStart >= selStart && block.foldStart < selEnd)
+        selected.emplace_back(layout.boxLeft(), top, layout.boxRight() - layout.boxLeft(), height);
+    if (endSelected)
+        selected.emplace_back(layout.right(), top, endBlob - layout.right(), height);
+    // The stock control puts a line's text on one baseline, under the tallest font it has.
+    const auto ascentOf = [&dc](const wxFont& font) {
+        wxCoord width = 0, high = 0, descent = 0;
+        dc.GetTextExtent("Xg", &width, &high, &descent, nullptr, &font);
+        return high - descent;
+    };
+    int ascent = ascentOf(styleFont(wxSTC_STYLE_DEFAULT));
+    for (const FoldRowLayout::Run& run : layout.runs())
+        ascent = std::max(ascent, ascentOf(styleFont(run.style)));
+    const int baseline = top + std::min(ascent, height);
     for (const FoldRowLayout::Run& run : layout.runs()) {
         std::vector<int> cuts{run.start};
         for (int cut : {selStart, selEnd})
@@ -146,23 +195,35 @@ void FoldPainter::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::Bl
             const int to = cuts[i + 1];
             const int left = layout.caretX(from);
             const int width = layout.caretX(to) - left;
-            const bool selected = from >= selStart && from < selEnd;
+            const bool isSelected = from >= selStart && from < selEnd;
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(backOf(from, run.style)));
             dc.DrawRectangle(wxRect(left, top, width, height));
+            if (isSelected)
+                selected.emplace_back(left, top, width, height);
             if (control_.model_.charAt(from) == '\t')
                 continue;
-            dc.SetFont(control_.StyleGetFont(run.style));
-            dc.SetTextForeground(selected && looks_.selectionFore ? *looks_.selectionFore
-                                                                  : control_.StyleGetForeground(run.style));
+            const wxFont font = styleFont(run.style);
+            dc.SetFont(font);
+            dc.SetTextForeground(isSelected && looks_.selectionFore ? *looks_.selectionFore
+                                                                    : control_.StyleGetForeground(run.style));
             const std::string piece = control_.model_.textRange(from, to);
-            dc.DrawText(wxString::FromUTF8(piece.data(), piece.size()), left,
-                        top + (height - dc.GetCharHeight()) / 2);
+            dc.DrawText(wxString::FromUTF8(piece.data(), piece.size()), left, baseline - ascentOf(font));
+            if (control_.StyleGetUnderline(run.style)) {
+                dc.SetPen(wxPen(dc.GetTextForeground()));
+                dc.DrawLine(left, baseline + 1, left + width, baseline + 1);
+            }
         }
     }
+    if (!selectionOpaque && looks_.selectionBack) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        const wxColour& back = *looks_.selectionBack;
+        dc.SetBrush(wxBrush(wxColour(back.Red(), back.Green(), back.Blue(),
+                                     static_cast<unsigned char>(control_.GetSelAlpha()))));
+        for (const wxRect& area : selected)
+            dc.DrawRectangle(area);
+    }
     // Translucent line backgrounds over it all, as the stock control draws them over its text.
-    if (!selectionOpaque && looks_.selectionBack && block.foldStart >= selStart && block.foldStart < selEnd)
-        translucent.emplace_back(*looks_.selectionBack, control_.GetSelAlpha());
     if (!translucent.empty()) {
         // Drawn as the stock control draws them, across the whole row (its edges included), here
         // only where this row was drawn over.

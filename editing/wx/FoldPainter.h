@@ -3,6 +3,7 @@
 #include "editing/FoldCaretRules.h"
 
 class wxDC;
+class wxFont;
 class wxRect;
 
 // What the editing control draws over the stock painting for its folds: each collapsed header's row
@@ -25,6 +26,8 @@ public:
     void paintHoveredBlock(wxDC& dc);
 
 private:
+    // The font the stock control draws a style's text in.
+    wxFont styleFont(int style);
     void paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::Block& block);
     // The stock box-tree shape of the marker; `part` 0, 1, 2: the block's head, body or tail row.
     void paintFoldMarker(wxDC& dc, const MarkerLook& look, const wxRect& cell, int part);

@@ -69,4 +69,10 @@ std::vector<LanguageKeywords::List> LanguageKeywords::forView(LanguageView view,
     return {};
 }
 
+std::string LanguageKeywords::clientScript(LanguageView view, const EditorTextStylesInDocuments& styles) {
+    if (view != LanguageView::Jsp)
+        return {};
+    return join({keywords(styles, kDocGeneric), keywords(styles, kDocJs)});
+}
+
 } // namespace talvor

@@ -34,6 +34,9 @@ public:
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:.-_";
 
     static std::vector<List> forView(LanguageView view, const EditorTextStylesInDocuments& styles);
+    // The keywords of a page's client-side script where the lexer's script list holds the server
+    // code's (JSP: Java); the JavaScript words an HTML page colours. Empty for the other views.
+    static std::string clientScript(LanguageView view, const EditorTextStylesInDocuments& styles);
     // The texts joined by single blanks, each trimmed, empty ones left out.
     static std::string join(std::initializer_list<std::string_view> texts);
 };

@@ -533,8 +533,13 @@ void GenericEditorView::onModified(wxStyledTextEvent& event) {
 void GenericEditorView::onMarginClick(wxStyledTextEvent& event) {
     EditorControl& c = control();
     const int line = c.LineFromPosition(event.GetPosition());
-    c.GotoPos(c.PositionFromLine(line));
     const bool ctrl = (event.GetModifiers() & wxSTC_KEYMOD_CTRL) != 0;
+    const bool foldBox =
+        event.GetMargin() == kFoldMargin && (c.GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0;
+    // A fold box folds and leaves the selection to the fold (moved out of what it hides), as the
+    // fold command does; a click elsewhere in the margins puts the caret at the line's start.
+    if (!foldBox)
+        c.GotoPos(c.PositionFromLine(line));
     if (event.GetMargin() == kBookmarkMargin && ctrl) {
         toggleBookmarkAt(line + 1);
     } else if (event.GetMargin() == kFoldMargin && ctrl &&

@@ -70,6 +70,7 @@ void LanguageControlSetup::applyKeywords(EditorControl& control, LanguageView vi
                                          const EditorTextStylesInDocuments& sets) {
     for (const LanguageKeywords::List& list : LanguageKeywords::forView(view, sets))
         control.setKeywordList(list.index, list.words);
+    control.setClientScriptKeywords(LanguageKeywords::clientScript(view, sets));
 }
 
 void LanguageControlSetup::apply(EditorControl& control, LanguageView view,

@@ -31,6 +31,22 @@ long charactersBefore(const std::string& text, std::size_t bytes) {
     return characters;
 }
 
+// The colours of the kinds of text: standard output black, the program's own lines of success
+// green and of notice maroon, a tool's standard error (javac's messages among it) navy.
+wxColour colourOf(TextKind kind) {
+    switch (kind) {
+    case TextKind::Success:
+        return wxColour(0x00, 0x80, 0x00);
+    case TextKind::ToolError:
+        return wxColour(0x00, 0x00, 0x80);
+    case TextKind::Notice:
+        return wxColour(0x80, 0x00, 0x00);
+    case TextKind::Plain:
+        break;
+    }
+    return *wxBLACK;
+}
+
 std::size_t bytesBefore(const std::string& text, long characters) {
     std::size_t i = 0;
     for (long seen = 0; i < text.size(); ++i) {
@@ -162,6 +178,18 @@ void OutputsView::refresh(OutputPane pane) {
     const wxString shown = wxString::FromUTF8(content.data(), content.size());
     if (text->GetValue() != shown) {
         text->ChangeValue(shown);
+        // Each run in its kind's colour; the offsets grow run by run, so one walk converts them.
+        long characters = 0;
+        std::size_t bytes = 0;
+        for (const OutputPaneModel::Run& run : model.runs()) {
+            const long start = characters +=
+                charactersBefore(content.substr(bytes, run.start - bytes), run.start - bytes);
+            bytes = run.start;
+            const long end = characters += charactersBefore(content.substr(bytes, run.length), run.length);
+            bytes = run.start + run.length;
+            if (run.kind != TextKind::Plain)
+                text->SetStyle(start, end, wxTextAttr(colourOf(run.kind)));
+        }
         text->ShowPosition(text->GetLastPosition());
     }
     text->SetEditable(!model.readOnly());
@@ -200,7 +228,8 @@ void OutputsView::onChar(OutputPane pane, wxKeyEvent& event) {
         model.pressDelete();
     } else if (key == WXK_TAB) {
         model.typeCharacter("\t");
-    } else if (typed != WXK_NONE && typed >= 32 && typed != 127 && !event.HasAnyModifiers()) {
+    } else if (typed != WXK_NONE && typed >= 32 && typed != 127 && !event.HasModifiers()) {
+        // Shift makes capitals and signs: only Ctrl and Alt make a command of a key.
         model.typeCharacter(wxString(typed).utf8_string());
     } else {
         event.Skip(); // caret moves, Copy, Select All: the control's own

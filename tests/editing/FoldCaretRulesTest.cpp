@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -198,9 +199,9 @@ TEST_F(FoldCaretRulesTest, ACollapseMovesTheSelectionOutOfTheBlock) {
     } cases[] = {
         {"both inside", inside, inside + 2, {F, F}},
         {"caret inside, anchor before", start(0), inside, {start(0), F}},
-        {"caret inside, anchor after", start(8), inside, {start(8), start(4)}},
+        {"caret inside, anchor after", start(8), inside, {start(8), end(3)}},
         {"anchor inside, caret before", inside, start(0), {F, start(0)}},
-        {"anchor inside, caret after", inside, start(8), {start(4), start(8)}},
+        {"anchor inside, caret after", inside, start(8), {end(3), start(8)}},
         {"both outside", start(0), start(8), {start(0), start(8)}},
         {"on the header's end", end(1), end(1), {F, F}},
     };
@@ -274,6 +275,106 @@ TEST(FoldPlacesTest, HeaderHiddenTextAndTail) {
     EXPECT_EQ(tags.collapsedBlock(0)->tailStart, close);
     EXPECT_EQ(tags.placeOf(close).kind, Place::Tail);
     EXPECT_EQ(tags.placeOf(close - 1).kind, Place::Hidden);
+}
+
+// A block ended by a closing tag: its "<" stays drawn in the tail, the text before it is hidden. A
+// key typed before the "<" would land in that hidden text, and taking the "<" changes where the block
+// ends: both open the block first. Delete at the box takes the hidden text and leaves the tag.
+TEST(FoldMarkupGapTest, TheClosingTagStaysOutOfTheBlock) {
+    //                        0         1          2         3
+    MemoryTextModel markup("<ol>\n<li>one</li>\n</ol> x\n<p>y</p>\n");
+    markup.setFoldLevel(0, 0x2400);
+    markup.setFoldLevel(1, 0x401);
+    markup.setFoldLevel(2, 0x401);
+    markup.setFoldLevel(3, 0x400);
+    const auto find = [&](const char* what) { return static_cast<int>(markup.characters().find(what)); };
+    const int F = 4; // after "<ol>"
+    const int E = find("</ol>");
+    FoldData folds;
+    folds.setFoldStart(0, F);
+    folds.setFoldEnd(2, E, 0);
+    Collapsed state;
+    state.lines = {0};
+    const FoldCaretRules rules(markup, folds, state);
+    const auto block = rules.collapsedBlock(0);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->after, E);
+    const struct {
+        const char* name;
+        int position;
+        int length; // 0: an insertion
+        int expands;
+    } edits[] = {
+        {"typed before the box", F, 0, -1},
+        {"typed before the closing tag", E, 0, 0},
+        {"typed inside the closing tag", E + 1, 0, -1},
+        {"typed at the row's end", markup.lineEnd(2), 0, -1},
+        {"the closing tag's <", E, 1, 0},
+        {"the tag's name", E + 2, 1, -1},
+        {"the last hidden character", E - 1, 1, 0},
+        {"the header's text", 1, 2, -1},
+        {"the row's line end", markup.lineEnd(2), 1, -1},
+        {"from the row into the next", markup.lineEnd(2) - 1, 4, -1},
+        {"the next row", markup.lineStart(3), 3, -1},
+        {"the whole block and its row", 0, markup.lineEnd(2), 0},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(e.length == 0 ? rules.expandBeforeInsert(e.position)
+                                : rules.expandBeforeDelete(e.position, e.length),
+                  e.expands);
+    }
+    EXPECT_EQ(rules.widenDeletion(F, 1, true, true), (std::pair{F, E}));
+    EXPECT_EQ(rules.widenDeletion(E - 1, 1, true, true), (std::pair{F, E}));
+    EXPECT_FALSE(rules.widenDeletion(E, 1, true, true));
+    // A caret at the "<" is not in the block: collapsing leaves it there.
+    EXPECT_EQ(rules.selectionAfterCollapse(0, E, E), (std::pair{E, E}));
+    EXPECT_EQ(rules.selectionAfterCollapse(0, E - 1, E - 1), (std::pair{F, F}));
+}
+
+// Keyboard moves by the row as drawn: the box is one step, the tail is the row's text, End goes to
+// the row's end; on rows without a collapsed block the stock move holds.
+TEST(FoldRowMovesTest, TheBoxIsOneStepAndTheTailIsText) {
+    // Lines:    0                          1                 2        3
+    StyledJava java("Runnable r = new R() {\n  void f() {}\n  int x;\n}; // end\nint y;\n",
+                    "fold=1,fold.compact=0");
+    java.styleAll();
+    Collapsed state;
+    state.lines = {0};
+    const FoldCaretRules rules(java.model, java.folds, state);
+    const TextModel& t = java.model;
+    const auto find = [&](const char* what) { return static_cast<int>(t.characters().find(what)); };
+    const int F = find("{");
+    const int E = find("};");
+    using Motion = FoldCaretRules::Motion;
+    const struct {
+        const char* name;
+        Motion motion;
+        int from;
+        std::optional<int> to;
+    } moves[] = {
+        {"right from the box's start", Motion::CharRight, F, E + 1},
+        {"left from after the box", Motion::CharLeft, E + 1, F},
+        {"left in the tail", Motion::CharLeft, E + 2, E + 1},
+        {"right in the tail", Motion::CharRight, E + 1, E + 2},
+        {"left from the next row's start: the row's end", Motion::CharLeft, t.lineStart(4), t.lineEnd(3)},
+        {"right from the row's end", Motion::CharRight, t.lineEnd(3), t.lineStart(4)},
+        {"word right from before the box's word: to the box", Motion::WordRight, F - 2, F},
+        {"word right over the box", Motion::WordRight, F, E + 1},
+        {"word left in the tail", Motion::WordLeft, t.lineEnd(3), t.lineEnd(3) - 3},
+        {"word left from the tail's first word stops after the box", Motion::WordLeft, E + 2, E + 1},
+        {"word left from after the box", Motion::WordLeft, E + 1, F},
+        {"end from the header", Motion::LineEnd, t.lineStart(0), t.lineEnd(3)},
+        {"end from the tail", Motion::LineEnd, E + 1, t.lineEnd(3)},
+        {"home from the tail: the header's indentation", Motion::Home, E + 2, t.lineStart(0)},
+        {"home on the header: the stock one", Motion::Home, F, std::nullopt},
+        {"a row without a block", Motion::CharRight, t.lineStart(4), std::nullopt},
+        {"end on a row without a block", Motion::LineEnd, t.lineStart(4), std::nullopt},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        EXPECT_EQ(rules.move(m.motion, m.from), m.to);
+    }
 }
 
 // The row after a header's text: the box at the fold start, then the tail's runs of one style each,

@@ -99,6 +99,13 @@ TEST(FoldDataTest, LastChildFromStoredLevels) {
     // lower level (as for line 2) it goes to the enclosing block.
     EXPECT_EQ(FoldData::lastChild(text, 0), 5);
     EXPECT_EQ(FoldData::lastChild(text, 6), 6);
+    // Blank lines that end the text are no block's, whatever their level (the stock lexers mark the
+    // empty last line white at the block's depth).
+    MemoryTextModel last("h0\nb1\nc2\n\n");
+    const int ending[] = {0x2400, 0x401, 0x401, 0x1401, 0x1401};
+    for (int line = 0; line < last.lineCount(); ++line)
+        last.setFoldLevel(line, ending[line]);
+    EXPECT_EQ(FoldData::lastChild(last, 0), 2);
 }
 
 } // namespace talvor

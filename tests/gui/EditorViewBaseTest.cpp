@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/sizer.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,12 +42,7 @@ protected:
     RecordingView& newView() {
         wxFrame& frame = newFrame();
         auto* view = new RecordingView(&frame);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(view, 1, wxEXPAND);
-        frame.SetSizer(sizer);
-        frame.Show();
-        frame.Layout();
-        guitest::settle();
+        fillFrame(frame, *view);
         return *view;
     }
 };

@@ -145,6 +145,46 @@ TEST_F(EditorViewTest, CommandTableOnTheControl) {
     });
 }
 
+// A jump (Go To Line, a found text, a bookmark) shows the caret where it lands: at a line's start the
+// view shows the line from its start, whatever the line before it reaches; far along a long line the
+// view follows it there; and back again.
+TEST_F(EditorViewTest, AJumpShowsTheCaretWhereItLands) {
+    const std::string longLine = "x = " + std::string(400, 'a') + ";";
+    EditorControl& c = newEditor(longLine + "\nshort line\nanother\n" + longLine + "\n");
+    ControlViewState state(c);
+    EditorMarks marks;
+    EditorCommands commands(c.textModel(), state, marks);
+    const int textLeft = c.PointFromPosition(0).x;
+    const int width = c.GetClientSize().x;
+    const struct {
+        const char* name;
+        int line;
+        int column; // -1 the line's end
+        bool fromItsStart;
+    } jumps[] = {
+        {"the line after a long one", 1, 0, true},         {"far along the long line", 0, 380, false},
+        {"the next line after that", 2, 0, true},          {"the long line's end", 3, -1, false},
+        {"the line after the long one again", 1, 0, true},
+    };
+    for (const auto& jump : jumps) {
+        SCOPED_TRACE(jump.name);
+        const int position =
+            jump.column < 0 ? c.GetLineEndPosition(jump.line) : c.PositionFromLine(jump.line) + jump.column;
+        if (jump.column == 0)
+            ASSERT_TRUE(commands.gotoLine(jump.line + 1));
+        else
+            state.setSelection(position, position);
+        guitest::settle();
+        EXPECT_EQ(c.GetCurrentPos(), position);
+        const int x = c.PointFromPosition(position).x;
+        EXPECT_GE(x, textLeft);
+        EXPECT_LT(x, width);
+        if (jump.fromItsStart) {
+            EXPECT_EQ(c.GetXOffset(), 0);
+        }
+    }
+}
+
 // Increase and Decrease Indent leave the text and the selection as Tab and Shift+Tab leave them in
 // the control, whatever the indentation settings: the toolbar's Increase Indent without a selection
 // is Tab at the line's start. A single line is never selected whole (a key after it would replace it).

@@ -42,12 +42,7 @@ protected:
                                     .find(what, static_cast<std::size_t>(c.PositionFromLine(line))));
     }
     static void key(EditorControl& c, int code, int modifiers = wxMOD_NONE) {
-        wxKeyEvent down(wxEVT_KEY_DOWN);
-        down.m_keyCode = code;
-        down.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
-        down.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
-        down.SetEventObject(&c);
-        c.ProcessWindowEvent(down);
+        guitest::pressKey(c, code, modifiers);
     }
     static std::string text(EditorControl& c) { return std::string(c.GetTextRaw().data()); }
     // Whether the control has the keyboard focus once asked for it (a display may give none).
@@ -127,11 +122,14 @@ TEST_F(FoldingTest, DeleteOnACollapsedHeaderRemovesTheBlockInOneUndoStep) {
         SCOPED_TRACE(c.name);
         e.collapse(1);
         e.SetEmptySelection(c.column < 0 ? e.foldData().foldStart(1) : e.PositionFromLine(1) + c.column);
+        // The block's preview, up as the pointer rests on the box, goes with the block.
+        e.CallTipShow(e.foldData().foldStart(1), "void f() {");
         key(e, WXK_DELETE);
         EXPECT_EQ(
             text(e).substr(static_cast<std::size_t>(e.PositionFromLine(1)), std::string(c.after).size()),
             c.after);
         EXPECT_EQ(deletedLines, 3);
+        EXPECT_FALSE(e.CallTipActive()) << "the deleted block's preview is still up";
         e.Undo();
         EXPECT_EQ(text(e), before);
         guitest::settle();
@@ -633,6 +631,48 @@ TEST_F(FoldingTest, ClicksKeysAndTypingOnACollapsedRow) {
     e.AddText("z");
     EXPECT_TRUE(e.GetFoldExpanded(4));
     EXPECT_TRUE(e.GetLineVisible(6));
+}
+
+// The tail after a box is drawn as the control draws the same text on a line of its own: in each
+// style's font, a face the system lacks standing in as the toolkit finds it for the control, one
+// character after the other without gaps.
+TEST_F(FoldingTest, TheTailIsDrawnAsTheControlDrawsText) {
+    //                        0            1                2                 3
+    EditorControl& e = newEditor("class Q {\n    int area() {\n        return 1;\n    }uick(1); // area\n"
+                                 //   4
+                                 "    int b = uick(1); // area\n}\n");
+    e.StyleSetFaceName(wxSTC_STYLE_DEFAULT, "Courier New");
+    e.StyleSetSize(wxSTC_STYLE_DEFAULT, 11);
+    e.StyleClearAll();
+    e.StyleSetForeground(2, wxColour(0x00, 0x80, 0x00)); // line comments
+    e.StyleSetForeground(4, wxColour(0x00, 0x00, 0xFF)); // numbers
+    e.StyleSetBold(10, true);                            // operators
+    e.useLexer(EditorLexer::Java);
+    e.setLexerProperties("fold=1,fold.compact=0");
+    e.styleAll();
+    e.setFoldPlaceholders(true);
+    e.collapse(1);
+    guitest::settle();
+    const int tail = at(e, "uick", 3);
+    const int reference = at(e, "uick", 4);
+    const int length = e.GetLineEndPosition(4) - reference;
+    const std::optional<wxRect> first = e.characterBox(tail);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->y, e.PointFromPosition(e.PositionFromLine(1)).y) << "the tail on the header's row";
+    const wxImage shot = guitest::capture(e);
+    guitest::keepScreenshot(shot, "fold-tail-font");
+    const wxPoint other = e.PointFromPosition(reference);
+    const int width = e.PointFromPosition(reference + length).x - other.x + 4;
+    int differing = 0;
+    for (int y = 0; y < e.TextHeight(1); ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto pixel = [&](int px, int py) {
+                return std::tuple(shot.GetRed(px, py), shot.GetGreen(px, py), shot.GetBlue(px, py));
+            };
+            if (pixel(first->x + x, first->y + y) != pixel(other.x + x, other.y + y))
+                ++differing;
+        }
+    EXPECT_LE(differing, 3) << "pixels of the tail unlike the same text on its own line";
 }
 
 // The row is drawn as the stock control draws a line: a translucent line marker (the current line's

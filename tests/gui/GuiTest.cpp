@@ -15,6 +15,15 @@ void GuiTest::TearDown() {
     guitest::settle();
 }
 
+void GuiTest::fillFrame(wxFrame& frame, wxWindow& window) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(&window, 1, wxEXPAND);
+    frame.SetSizer(sizer);
+    frame.Show();
+    frame.Layout();
+    guitest::settle();
+}
+
 wxFrame& GuiTest::newFrame(const wxSize& size) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "gui test", wxPoint(0, 0));
     frame->SetClientSize(size);

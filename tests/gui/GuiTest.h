@@ -17,6 +17,8 @@ protected:
 
     // A shown frame at the screen's top left with a client area of `size`.
     wxFrame& newFrame(const wxSize& size = wxSize(640, 320));
+    // Lays the window out to fill its frame and shows them.
+    static void fillFrame(wxFrame& frame, wxWindow& window);
     // An editing control filling a new frame, in a monospaced font of size 12, black on white, with
     // `text`, no undo history and the caret hidden (so that screenshots hold only what a test draws).
     EditorControl& newEditor(std::string_view text = {}, const wxSize& size = wxSize(640, 320));

@@ -125,9 +125,11 @@ wxRect boundsOf(const wxImage& image, const wxColour& colour, const wxRect& area
     return bounds;
 }
 
-void pressKey(wxWindow& window, int key) {
+void pressKey(wxWindow& window, int key, int modifiers) {
     wxKeyEvent down(wxEVT_KEY_DOWN);
     down.m_keyCode = key;
+    down.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+    down.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
     down.SetEventObject(&window);
     window.ProcessWindowEvent(down);
 }

@@ -27,8 +27,8 @@ std::string keepScreenshot(const wxImage& image, const std::string& name);
 int countPixels(const wxImage& image, const wxColour& colour, const wxRect& area, int tolerance = 8);
 // The bounding box of those pixels (empty when there are none).
 wxRect boundsOf(const wxImage& image, const wxColour& colour, const wxRect& area, int tolerance = 8);
-// A key going down in the window, as the keyboard sends it.
-void pressKey(wxWindow& window, int key);
+// A key going down in the window, as the keyboard sends it, with Shift and Ctrl as `modifiers` say.
+void pressKey(wxWindow& window, int key, int modifiers = wxMOD_NONE);
 // A character typed into the window.
 void typeChar(wxWindow& window, int ch);
 // The texts of the item's children in order; without an item, those of the root's.

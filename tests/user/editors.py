@@ -261,6 +261,7 @@ PAGE = """<html>
 <script>
 // a comment of the script
 var greeting = "a string of the script";
+function greet(x) { if (x) return x; }
 </script>
 </body>
 </html>
@@ -270,7 +271,7 @@ var greeting = "a string of the script";
 @case
 def a_pages_script_shows_in_its_colours(s):
     """The JavaScript of a .jsp page is coloured as in a .html page: its comment green, its string
-    purple (the shared styles' comment and string colours)."""
+    purple, its keywords navy (the shared styles' comment, string and keyword colours)."""
     html = journey.write(s.path("work", "page.html"), PAGE)
     jsp = journey.write(s.path("work", "page.jsp"), PAGE)
     app = s.start(html, jsp)
@@ -291,11 +292,50 @@ def a_pages_script_shows_in_its_colours(s):
         comment = (0, 0, w, lines[0][3])
         string = (0, lines[1][1] - lines[0][1], w, lines[1][3])
         counts[name] = (picture.count(green, comment), picture.count(purple, string), picture.path)
-    for name, (comment, string, path) in counts.items():
+        # The script's keywords in the keyword colour, navy: "var" and "function" as "if" and "return".
+        text = editor.text()
+        for word in ("var", "function", "if", "return"):
+            at = text.index(word + " ", text.index("<script>"))
+            x0, y0, w0, h0 = editor.character_extents(at)
+            words = s.screenshot(f"{name.replace('.', '-')}-{word}", (x0, y0, max(1, w0 * len(word)), max(1, h0)))
+            navy = sum(1 for py in range(words.height) for px in range(words.width)
+                       if (lambda p: p[2] >= 100 and p[2] - max(p[0], p[1]) >= 60)(words.pixel(px, py)))
+            counts[(name, word)] = (navy, words.path)
+    for name, found in counts.items():
+        if isinstance(name, tuple):
+            navy, path = found
+            expect(navy > 10, f"{name[0]}: the script's keyword {name[1]!r} is drawn navy ({navy} pixels; {path})")
+            continue
+        comment, string, path = found
         expect(comment > 20, f"{name}: the script's comment is green ({comment} pixels; {path})")
         expect(string > 20, f"{name}: the script's string is purple ({string} pixels; {path})")
     app.menu("File", "Exit")
     expect_equal(app.wait_exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def go_to_line_after_a_long_line_shows_the_lines_start(s):
+    """Go To Line to the line after one of 400 characters: the view shows that line from its start,
+    with the caret, as the lines after it."""
+    text = "x = " + "abcdefghij" * 40 + ";\nshort line\nanother\n"
+    path = journey.write(s.path("work", "long.txt"), text)
+    app = s.start(path)
+    editor = app.editor()
+    journey.wait_for(lambda: editor.text() == text, "the text", describe=app.describe)
+    x, y, w, h = editor.extents()
+    for line in (2, 3, 2):
+        app.go_to_line(line)
+        journey.wait_for(lambda: editor.caret_line() == (line, 1), f"the caret at line {line}",
+                         describe=lambda: f"caret at {editor.caret_line()}")
+        journey.journey_pause(0.3)
+        left, top, width, height = editor.line_extents(line)
+        expect(width > 0 and x <= left < x + 100, f"line {line}'s first character drawn at the view's left "
+                                                  f"({left}, the view from {x})")
+        drawn = s.screenshot(f"line-{line}", (left, top, 8 * max(width, 1), max(height, 1)))
+        expect(sum(1 for py in range(drawn.height) for px in range(drawn.width) if sum(drawn.pixel(px, py)) < 360) > 10,
+               f"line {line}'s text drawn ({drawn.path})")
+    expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
 
 

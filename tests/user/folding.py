@@ -5,6 +5,7 @@ import time
 
 import journey
 from journey import case, expect, expect_equal
+from fold_steps import collapse, go_to, offset_in, shown
 
 CSS = "body {\n  color: red;\n  margin: 0;\n}\np { color: blue; }\n"
 
@@ -41,11 +42,6 @@ SETTINGS = """<settings>
 OPEN_BOX = (0, 0, 255)
 CLOSED_BOX = (0, 0, 0)
 PLACEHOLDER = (128, 128, 128)
-
-
-def shown(editor, line):
-    """Whether the 1-based line is drawn (not hidden in a collapsed block)."""
-    return editor.line_extents(line)[3] > 0
 
 
 def fold_box(s, editor, line, colour):
@@ -271,15 +267,6 @@ public class Fold {
 NO_FOLDS = SETTINGS.replace('foldMethods="1"', 'foldMethods="0"').replace('foldImports="1"', 'foldImports="0"')
 
 
-def offset_in(text, line, what, after=False):
-    """The offset of `what` on the 1-based line of the text (just after it with `after`)."""
-    start = 0
-    for _ in range(line - 1):
-        start = text.index("\n", start) + 1
-    at = text.index(what, start)
-    return at + len(what) if after else at
-
-
 def dark(pixel):
     return sum(pixel) < 300
 
@@ -292,20 +279,6 @@ def open_fold(s):
     journey.wait_for(lambda: "Initializing style... Completed" in app.status_texts(),
                      "the status bar to say the colouring completed", describe=lambda: repr(app.status_texts()))
     return app, editor, path
-
-
-def go_to(app, editor, line):
-    """Go To Line, then the caret there in the focused editor, as a person waits to see it."""
-    app.go_to_line(line)
-    journey.wait_for(lambda: app.focused_editor() is not None and editor.caret_line() == (line, 1),
-                     f"the caret at the start of line {line}", describe=lambda: f"caret at {editor.caret_line()}")
-
-
-def collapse(s, app, editor, line):
-    """Edit > Folding > Toggle Fold by its key on the 1-based header line."""
-    go_to(app, editor, line)
-    s.key("alt+comma")
-    journey.wait_for(lambda: not shown(editor, line + 1), f"the block of line {line} to fold", describe=app.describe)
 
 
 class Row:
@@ -458,6 +431,72 @@ def end_then_a_key_and_shift_home_on_a_collapsed_header(s):
                      describe=lambda: f"caret at {editor.caret_line()}")
     expect_equal(editor.selection(), (start, offset_in(typed, 13, "};x", after=True)), "the selection")
     app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+def selection_blue(pixel):
+    """The selection's ground the editors' set-up chose (0x11, 0x55, 0xBB), also under the current
+    line's translucent band."""
+    return pixel[2] >= 150 and pixel[0] <= 90 and pixel[1] <= 150
+
+
+@case
+def a_fold_box_click_keeps_the_selection_out_of_the_block(s):
+    """A click on the fold box in the margin folds as Toggle Fold does: a selection reaching into the
+    block is kept, ending at the block's start."""
+    app, editor, _ = open_fold(s)
+    go_to(app, editor, 7)
+    s.key("shift+Down", "shift+Down", "shift+Down", "shift+Down")
+    start = offset_in(FOLD, 7, "    private")
+    journey.wait_for(lambda: editor.selection() == (start, offset_in(FOLD, 11, "    ")),
+                     "the selection from line 7 into the task's block", describe=lambda: repr(editor.selection()))
+    # The fold margin is the margin's right part, after the line numbers: its box is what is drawn there.
+    x, _, _, _ = editor.extents()
+    text_left, top, _, height = editor.line_extents(9)
+    margin = s.screenshot("fold-margin-9", (x, top, text_left - x, height))
+    drawn = [(px, py) for py in range(margin.height) for px in range(margin.width * 3 // 5, margin.width)
+             if sum(margin.pixel(px, py)) < 600]
+    expect(drawn, f"a fold box beside line 9 ({margin.path})")
+    s.click_at(x + (min(p[0] for p in drawn) + max(p[0] for p in drawn)) // 2,
+               top + (min(p[1] for p in drawn) + max(p[1] for p in drawn)) // 2)
+    journey.wait_for(lambda: not shown(editor, 10), "the task's block to fold", describe=app.describe)
+    expect_equal(editor.selection(), (start, offset_in(FOLD, 9, "{")), "the selection, up to the block's start")
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def shift_end_and_left_on_a_collapsed_line(s):
+    """With `new Runnable() {...};` collapsed: Shift+End selects to the end of the row as drawn and the
+    row is drawn selected no further; from End, Left stops between the "}" and the ";"."""
+    app, editor, _ = open_fold(s)
+    collapse(s, app, editor, 9)
+    go_to(app, editor, 9)
+    s.key("shift+End")
+    row_end = offset_in(FOLD, 13, "};", after=True)
+    journey.wait_for(lambda: editor.selection() == (offset_in(FOLD, 9, "    private"), row_end),
+                     "the row selected to its end", describe=lambda: repr(editor.selection()))
+    journey.journey_pause(0.5)
+    x, _, w, _ = editor.extents()
+    box = editor.character_extents(offset_in(FOLD, 9, "{"))
+    semicolon = editor.character_extents(offset_in(FOLD, 13, ";"))
+    expect(box[2] > 8 and semicolon[1] == box[1], f"the box and the tail's ';' on the row ({box}, {semicolon})")
+    row = s.screenshot("shift-end", (x, box[1], w, box[3]))
+
+    def selected(left, right):
+        return sum(1 for px in range(max(0, left - x), min(row.width, right - x))
+                   for py in range(row.height) if selection_blue(row.pixel(px, py)))
+
+    past = semicolon[0] + semicolon[2] + 3  # right of the ";" and the caret after it
+    expect(selected(box[0], box[0] + box[2]) > 20, f"the box is drawn selected ({row.path})")
+    expect_equal(selected(past, x + w), 0, f"selected pixels right of the row's end ({row.path})")
+
+    s.key("End", "Left")
+    wait = offset_in(FOLD, 13, ";")
+    journey.wait_for(lambda: editor.caret() == wait, "the caret between } and ;",
+                     describe=lambda: f"caret at {editor.caret_line()}")
+    caret_after_box(s, editor, 9, "left-from-end")
+    expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
 
 

@@ -487,6 +487,36 @@ def tips_over_the_text_come_and_go(s):
     s.check_stderr(app)
 
 
+@case
+def a_collapsed_comment_deleted_takes_its_preview_with_it(s):
+    """Delete at a collapsed comment's start takes the comment whole; the preview of it that the
+    pointer brought up goes with it, and the file holds what the screen shows."""
+    path = journey.write(s.path("work", "Notes.java"), NOTES)
+    app = s.start(path)
+    editor = app.editor()
+    journey.wait_for(lambda: "Initializing style... Completed" in app.status_texts(),
+                     "the status bar to say the colouring completed", describe=lambda: repr(app.status_texts()))
+    app.go_to_line(2)
+    if editor.line_extents(3)[3] > 0:  # unless the settings fold comments when a file opens
+        s.key("alt+comma")
+    journey.wait_for(lambda: editor.line_extents(3)[3] == 0, "the doc comment to fold", describe=app.describe)
+    s.key("Home")
+    start = NOTES.index("/**")
+    journey.wait_for(lambda: editor.caret() == start, "the caret at the comment's start",
+                     describe=lambda: f"caret at {editor.caret_line()}")
+    journey.journey_pause(0.5)
+    rest_on_placeholder(s, editor, 2)
+    wait_tip(s, editor, "comment-preview")
+    s.key("Delete")
+    text = NOTES.replace("/**\n     * The first line of the comment.\n     * The second line of the comment.\n     */", "")
+    journey.wait_for(lambda: editor.text() == text, "the comment to go", describe=lambda: repr(editor.text()[:200]))
+    wait_tip(s, editor, "comment-preview-gone", wanted=False)
+    s.key("ctrl+s")
+    journey.wait_for(lambda: journey.read(path) == text, "the file saved", describe=lambda: journey.read(path)[:200])
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
 FIELDS = """package demo;
 
 public class Fields {

@@ -49,6 +49,8 @@ def double_clicking_an_error_of_a_failed_compile_opens_its_line(s):
         s.click_at(px + pw // 2, py + ph // 2, button=4 if y < py else 5)
         journey.journey_pause(0.3)
     expect(py <= y < py + ph, f"the message's line scrolled into the Build pane's view ({x}, {y})")
+    # javac's message, from its error stream, is drawn navy.
+    expect(navy_ink(s, pane, offset, 10, "javac-error") > 20, "javac's message is drawn navy")
 
     def editor_on_line(line):
         for node in app.main_window().walk():
@@ -277,6 +279,79 @@ def a_stale_run_builds_then_runs_in_the_run_layout(s):
     profiles.wait("push button", "Close").click()
     journey.wait_for(lambda: not any(w.name == "Run Profiles" for w in app.windows()), "Run Profiles to close",
                      describe=app.describe)
+    expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+# Asks for two names, writes down what it read (and when the second comes, one line on its error
+# stream), and says goodbye.
+ASKING = """package demo;
+
+import java.io.*;
+
+public class Ask {
+    public static void main(String[] args) throws Exception {
+        BufferedReader in = new BufferedReader(new InputStreamReader(System.in));
+        Writer out = new FileWriter("%s");
+        System.out.println("Name?");
+        out.write(in.readLine() + "\\n");
+        out.flush();
+        System.out.println("Second name?");
+        out.write(in.readLine() + "\\n");
+        out.close();
+        System.err.println("an error line of the program");
+        System.out.println("Bye");
+    }
+}
+"""
+
+NAVY = (0x00, 0x00, 0x80)
+
+
+def navy_ink(s, pane, offset, length, name):
+    """The pixels of the `length` characters from `offset` in the pane that are drawn navy or nearly
+    so (the glyphs' edges blend it with the ground)."""
+    x, y, w, h = pane.character_extents(offset)
+    px0, _, pw, _ = pane.extents()
+    picture = s.screenshot(name, (x, y, max(1, min(px0 + pw - x, length * max(w, 1))), max(h, 1)))
+    return sum(1 for py in range(picture.height) for px in range(picture.width)
+               if (lambda p: p[2] >= 100 and p[2] - max(p[0], p[1]) >= 60)(picture.pixel(px, py)))
+
+
+@case
+def the_run_console_takes_each_key_typed_after_the_programs_output(s):
+    """A program asks for names: typed in the Run pane at a person's pace after its question, each
+    key goes to it, and the program reads the lines as typed. What it writes on its error stream is
+    drawn navy, its standard output black."""
+    work = s.path("work")
+    answers = s.path("answers.txt")
+    workspace = journey.write_workspace(work, "Ask", {"demo/Ask.java": ASKING % answers}, ["src/demo/Ask.java"])
+    app = s.start(workspace)
+    journey.wait_for(lambda: "Ask.java" in app.document_tabs(), "Ask.java open", describe=app.describe)
+    app.menu("Run", "Execute")
+    question = app.question(timeout=60)
+    question.press("Yes")
+    pane = journey.wait_for(lambda: (lambda p: p if "Name?" in p.text() else None)(app.output_pane("Run")),
+                            "the program's question", timeout=180, describe=app.describe)
+    x, y, w, h = pane.extents()
+    s.click_at(x + w // 2, y + h // 2)
+    s.key("ctrl+End")
+    s.type("Bob", delay_ms=180)
+    journey.wait_for(lambda: pane.text().endswith("Name?\nBob"), "Bob after the question",
+                     describe=lambda: repr(pane.text()[-60:]))
+    s.key("Return")
+    journey.wait_for(lambda: "Second name?" in pane.text(), "the second question", timeout=60,
+                     describe=lambda: repr(pane.text()[-60:]))
+    s.type("Sue", delay_ms=180)
+    s.key("Return")
+    journey.wait_for(lambda: ">Run Process Completed" in pane.text(), "the program's end", timeout=60,
+                     describe=lambda: repr(pane.text()[-120:]))
+    expect_equal(journey.read(answers), "Bob\nSue\n", "what the program read")
+    text = pane.text()
+    expect("Name?\nBob\nSecond name?\nSue\n" in text, f"the pane shows the dialogue as typed: {text!r}")
+    journey.wait_for(lambda: navy_ink(s, pane, text.index("an error line"), 13, "run-error") > 20,
+                     "the program's error line drawn navy", timeout=10)
+    expect_equal(navy_ink(s, pane, text.index("Bye"), 3, "run-output"), 0, "navy pixels in the program's output")
     expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
     s.check_stderr(app)
 

@@ -1,0 +1,60 @@
+#include "editing/WordRestyler.h"
+
+#include "editing/MemoryTextModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace talvor {
+
+namespace {
+
+// Styles: 46 a script word, 61 a word of the server's code, 0 the rest.
+MemoryTextModel styled(std::string_view text, std::string_view styles) {
+    MemoryTextModel model(text);
+    std::string bytes;
+    for (char c : styles)
+        bytes += static_cast<char>(c == 'w' ? 46 : c == 's' ? 61 : 0);
+    model.setStyles(0, bytes);
+    return model;
+}
+
+std::string styleLetters(const MemoryTextModel& model) {
+    std::string out;
+    for (int p = 0; p < model.length(); ++p) {
+        const int style = model.styleAt(p);
+        out += style == 46 ? 'w' : style == 47 ? 'K' : style == 61 ? 's' : '.';
+    }
+    return out;
+}
+
+// Only whole words of the script's word style that are listed become keywords: a listed word in the
+// server's style, a longer word that begins with one and words cut by the range's ends are kept right.
+TEST(WordRestylerTest, ListedWordsOfTheScriptStyleOnly) {
+    const WordRestyler restyler(46, 47, "function var in");
+    const struct {
+        const char* name;
+        const char* text;
+        const char* styles;
+        int start;
+        int end;
+        const char* expected;
+    } cases[] = {
+        {"keywords among words", "function f var x", "wwwwwwww.w.www.w", 0, 16, "KKKKKKKK.w.KKK.w"},
+        {"the server's words stay", "var in", "sss.ss", 0, 6, "sss.ss"},
+        {"a longer word", "variable", "wwwwwwww", 0, 8, "wwwwwwww"},
+        {"a range inside a word takes the word", "function", "wwwwwwww", 3, 5, "KKKKKKKK"},
+        {"outside the range", "var x; var", "www.w..www", 0, 5, "KKK.w..www"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryTextModel model = styled(c.text, c.styles);
+        restyler.restyle(model, c.start, c.end);
+        EXPECT_EQ(styleLetters(model), c.expected);
+    }
+}
+
+} // namespace
+
+} // namespace talvor
