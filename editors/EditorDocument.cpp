@@ -5,6 +5,7 @@
 #include "core/ResourceStrings.h"
 #include "platform/Clock.h"
 #include "platform/SafeFileWrite.h"
+#include "project/workspace/ReloadQuestion.h"
 #include "resources/StringTable.h"
 
 namespace talvor {
@@ -112,6 +113,12 @@ void EditorDocument::bindToFile(const std::string& path) {
 
 void EditorDocument::recordStamp() {
     stamp_ = path_.empty() ? std::nullopt : readFileStamp(path_);
+}
+
+void EditorDocument::setRecordedStamp(const FileStamp& stamp) {
+    stamp_ = stamp;
+    reloadDeclined_ = false;
+    declinedStamp_.reset();
 }
 
 void EditorDocument::setOrigin(const std::string& origin) {
@@ -280,10 +287,8 @@ EditorDocument::OutsideChange EditorDocument::checkFileChangedOutside(bool silen
         return reload() ? OutsideChange::Reloaded : OutsideChange::None;
     if (reloadDeclined_ && declinedStamp_ && *declinedStamp_ == *now)
         return OutsideChange::Declined;
-    // The question names its file: it may come over another file's tab.
     const PromptAnswer answer =
-        prompter_.ask(loadResourceString(resources::IDS_RELOAD_CHANGED_FILE) + "\n\n" + path_,
-                      PromptButtons::YesNo, PromptIcon::Question);
+        prompter_.ask(reloadQuestion(path_, isModified()), PromptButtons::YesNo, PromptIcon::Question);
     if (answer == PromptAnswer::Yes) {
         std::string error;
         if (reload(&error))

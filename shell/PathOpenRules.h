@@ -24,6 +24,12 @@ public:
     static std::string documentPath(std::string_view text,
                                     const std::function<bool(const std::string&)>& exists);
 
+    // Why a path names no file to open, in the user's words: a named pipe, a socket, a device, links
+    // that lead round in a loop or to nothing, a folder on the way that may not be read, a file
+    // where a folder should be. Empty for a file, a folder (told as such) and a path where nothing
+    // is at all (told as not found).
+    static std::string whyNotAFile(const std::string& path);
+
 private:
     static bool hasExtension(std::string_view path, std::string_view extension);
 };

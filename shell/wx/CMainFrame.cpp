@@ -5,7 +5,6 @@
 #include "core/FileUtils.h"
 #include "core/LogLine.h"
 #include "core/ResourceStrings.h"
-#include "core/TextEncoding.h"
 #include "core/Version.h"
 #include "core/WorkerRegistry.h"
 #include "dialogs/FileTemplateCatalog.h"
@@ -41,6 +40,7 @@
 #include "resources/StringTable.h"
 #include "shell/ClassFileStub.h"
 #include "shell/PathOpenRules.h"
+#include "shell/RecoveryOffer.h"
 #include "shell/RecoveryStore.h"
 #include "shell/StartupArguments.h"
 #include "shell/wx/BuildCommands.h"
@@ -128,10 +128,13 @@ std::string text(unsigned id) {
     return loadResourceString(id);
 }
 
-// Why a path did not open, as the user sees it: a folder, a missing file, or the reason it gave.
+// Why a path did not open, as the user sees it: a folder, what else stands there (a pipe, a link
+// loop), a missing file, or the reason it gave.
 std::string notOpenedText(const std::string& path, const std::string& reason) {
     if (isDirectory(path))
         return formatResourceString(resources::IDS_PATH_IS_FOLDER, {path});
+    if (const std::string why = PathOpenRules::whyNotAFile(path); !why.empty())
+        return formatResourceString(resources::IDS_FILE_NOT_OPENED, {path, why});
     if (!fileExists(path) || reason.empty())
         return formatMessageString(text(33493), {path});
     return formatResourceString(resources::IDS_FILE_NOT_OPENED, {path, reason});
@@ -1364,42 +1367,37 @@ void CMainFrame::endSession() {
 }
 
 void CMainFrame::offerRecoveredDocuments(RecoveryStore& store) {
-    std::vector<RecoveryStore::Document> documents = store.read();
-    // A copy whose file holds the same text now (saved after all, or kept twice) is nothing to offer.
-    std::erase_if(documents, [](const RecoveryStore::Document& document) {
-        std::string onDisk;
-        return !document.path.empty() && readRegularFile(document.path, onDisk, nullptr) &&
-               TextEncoding::decode(onDisk).text == document.text;
-    });
-    if (documents.empty()) {
+    const std::vector<RecoveryOffer::Entry> offered = RecoveryOffer::of(store.read());
+    if (offered.empty()) {
         store.clear();
         return;
     }
-    std::string names;
-    for (const RecoveryStore::Document& document : documents) {
-        names += "\n    " + (document.path.empty() ? document.title : document.path);
-    }
     const PromptAnswer answer =
-        context_.prompter.ask(formatMessageString(text(36141), {std::to_string(documents.size()), names}),
-                              PromptButtons::YesNo, PromptIcon::Question);
+        context_.prompter.ask(RecoveryOffer::question(offered), PromptButtons::YesNo, PromptIcon::Question);
     // Not answered: the program is ending again before the user could. The copies wait.
     if (CMessageBoxDialog::refusing())
         return;
     if (answer == PromptAnswer::Yes) {
-        for (const RecoveryStore::Document& document : documents) {
-            reopenRecovered(document);
+        for (const RecoveryOffer::Entry& entry : offered) {
+            reopenRecovered(entry);
         }
     }
     store.clear();
 }
 
-void CMainFrame::reopenRecovered(const RecoveryStore::Document& document) {
+void CMainFrame::reopenRecovered(const RecoveryOffer::Entry& entry) {
+    const RecoveryStore::Document& document = entry.document;
     DocumentHost::DocumentId id = 0;
-    if (!document.path.empty() && regularFileExists(document.path)) {
+    if (entry.state == RecoveryOffer::FileState::Unchanged ||
+        entry.state == RecoveryOffer::FileState::Changed) {
         id = context_.documents.open(document.path, "", nullptr);
     } else if (fileCommands_ != nullptr) {
         const std::string extension = std::filesystem::path(document.title).extension().string();
         id = fileCommands_->newUntitledDocument(FileTemplateCatalog::kindFor(extension), extension);
+        // A file deleted since keeps its name: Save writes it there again.
+        if (id != 0 && entry.state == RecoveryOffer::FileState::Gone) {
+            context_.documents.setPath(id, document.path);
+        }
     }
     OpenEditor* editor = context_.documents.editor(id);
     if (editor == nullptr) {
@@ -1412,6 +1410,11 @@ void CMainFrame::reopenRecovered(const RecoveryStore::Document& document) {
     shown.deleteRange(0, shown.length());
     shown.insertText(0, document.text);
     shown.endUndoGroup();
+    // Its edits are edits of the file as it was then: a save asks before it writes over a change
+    // another program made since.
+    if (document.stamp && entry.state != RecoveryOffer::FileState::Gone) {
+        editor->document().setRecordedStamp(*document.stamp);
+    }
 }
 
 void CMainFrame::fillRecentMenu(wxMenu& opened, int firstId, int lastId, const RecentList& list, int max,

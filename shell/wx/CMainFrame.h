@@ -8,6 +8,7 @@
 #include "shell/AutoSaveScheduler.h"
 #include "shell/DockLayout.h"
 #include "shell/LayoutFile.h"
+#include "shell/RecoveryOffer.h"
 #include "shell/RecoveryStore.h"
 #include "shell/StatusFieldWidths.h"
 #include "shell/SymbolChangeRouter.h"
@@ -234,7 +235,7 @@ private:
     bool closeAllDocuments();
     // With ask false nothing is asked: the workspace closes as it is (the session ends).
     bool closeWorkspace(bool ask);
-    void reopenRecovered(const RecoveryStore::Document& document);
+    void reopenRecovered(const RecoveryOffer::Entry& entry);
     // A workspace or project file that can be read as XML; otherwise the user hears why, false.
     bool workspaceFileReadable(const std::string& path);
     void fillRecentMenu(wxMenu& menu, int firstId, int lastId, const RecentList& list, int max,

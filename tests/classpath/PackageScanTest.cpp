@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace talvor {
@@ -250,11 +251,37 @@ TEST_F(PackageScanTest, StubsAreRegisteredUnderTheSimpleName) {
     EXPECT_FALSE(SymbolsTable::global().find(SymbolsTable::Key{String("Inner"), nullptr, 0}));
 }
 
-TEST_F(PackageScanTest, MissingAndBrokenEntriesContributeNothing) {
+// Each is named to the user once, as a note: what is missing from code assistance, and why.
+TEST_F(PackageScanTest, MissingAndBrokenEntriesContributeNothingAndAreNamedOnce) {
+    struct Notes : UserReporter {
+        std::vector<std::string> texts;
+        void report(ReportKind kind, const std::string& text) override {
+            if (kind == ReportKind::Notice)
+                texts.push_back(text);
+        }
+    } notes;
+    setUserReporter(&notes);
     folder.write("broken.jar", "not a zip at all");
-    setClasspath({folder / "missing", folder / "broken.jar", first});
+    std::filesystem::create_symlink(folder / "nowhere.jar", folder / "dangling.jar");
+    setClasspath({folder / "missing.jar", folder / "broken.jar", folder / "dangling.jar", first});
+    manager.setClasspath(
+        paths({first, folder / "missing.jar", folder / "broken.jar", folder / "dangling.jar"}), 0);
+    setUserReporter(nullptr);
     EXPECT_EQ(locationOf(manager, "p", "C"), first);
     EXPECT_EQ(manager.findPackage(String("p"))->locations.size(), 1U);
+    std::vector<std::string> expected{
+        ">The class-path entry " + (folder / "missing.jar") +
+            " does not exist: nothing is read from it, for code assistance or for builds.",
+        ">The class-path archive " + (folder / "broken.jar") +
+            " cannot be read fully: it is no zip archive, or it is cut short. What it holds beyond that is "
+            "missing from code assistance.",
+        ">The class-path entry " + (folder / "dangling.jar") +
+            " does not exist: nothing is read from it, for code assistance or for builds.",
+    };
+    // In the order the entries are ranked, not listed.
+    std::sort(notes.texts.begin(), notes.texts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(notes.texts, expected);
 }
 
 TEST(PackageManagerTest, OwnPackageReplacesAnotherManagersPackageOfTheName) {
