@@ -24,19 +24,32 @@ def type_at_end(s, app, text):
     journey.wait_for(lambda: "Hello.java*" in app.document_tabs(), "the tab's modified mark", describe=app.describe)
 
 
+def select_row(app, find, what):
+    """Clicks the row on its text's start until it shows selected, as a person clicks again when the
+    tree laid its rows out anew under the pointer."""
+
+    def selected():
+        row = find()
+        if row is None:
+            return None
+        if row.selected:
+            return row
+        _, _, _, h = row.extents()
+        row.click(at=(24, h // 2))
+        journey.journey_pause(0.6)  # longer than a double-click
+        return row if row.selected else None
+
+    return journey.wait_for(selected, what, timeout=60, describe=app.describe)
+
+
 def open_from_the_tree(s, app):
     """Double-clicks Hello.java in the project tree, its Source row opened first."""
     frame = app.main_window()
-    row = frame.find("tree item", "Hello.java")
-    if row is None:
-        source = journey.wait_for(lambda: next((n for n in frame.find_all("tree item")
-                                                if n.name.startswith("Source ")), None),
-                                  "the Source row", timeout=60, describe=app.describe)
-        _, _, _, h = source.extents()
-        source.click(at=(24, h // 2))
-        journey.wait_for(lambda: source.selected, "the Source row selected", describe=app.describe)
+    if frame.find("tree item", "Hello.java") is None:
+        select_row(app, lambda: next((n for n in frame.find_all("tree item") if n.name.startswith("Source ")), None),
+                   "the Source row selected")
         s.key("Right")
-        row = frame.wait("tree item", "Hello.java")
+    row = select_row(app, lambda: frame.find("tree item", "Hello.java"), "the Hello.java row selected")
     _, _, _, h = row.extents()
     row.click(at=(24, h // 2), count=2)
 
