@@ -12,12 +12,6 @@ namespace talvor {
 
 namespace {
 
-// A failure's reason without the path it begins with ("PATH: why"): the message names the file.
-std::string reasonOf(const std::string& error, const std::string& path) {
-    const std::string prefix = path + ": ";
-    return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
-}
-
 std::string fileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -227,7 +221,7 @@ bool EditorDocument::save(bool askName) {
             // A file the user may not write is never replaced in place: the user hears why, then
             // chooses another name.
             prompter_.inform(
-                formatResourceString(resources::IDS_SAVE_ELSEWHERE, {target, reasonOf(why, target)}),
+                formatResourceString(resources::IDS_SAVE_ELSEWHERE, {target, reasonWithoutPath(why, target)}),
                 PromptIcon::Exclamation);
             askName = true;
         } else {
@@ -251,9 +245,9 @@ bool EditorDocument::save(bool askName) {
         return false;
     std::string error;
     if (!saveTo(target, &error)) {
-        prompter_.inform(
-            formatResourceString(resources::IDS_DOCUMENT_NOT_SAVED, {target, reasonOf(error, target)}),
-            PromptIcon::Error);
+        prompter_.inform(formatResourceString(resources::IDS_DOCUMENT_NOT_SAVED,
+                                              {target, reasonWithoutPath(error, target)}),
+                         PromptIcon::Error);
         return false;
     }
     if (saveAs && writes_ != nullptr)

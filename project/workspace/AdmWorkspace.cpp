@@ -317,7 +317,8 @@ void AdmWorkspace::loadWorkspaceInfo() {
     const XmlLoadResult loaded = loadXmlFile(getInfoPath(), document);
     if (loaded.existsButUnusable())
         services_.prompter.inform(
-            formatResourceString(resources::IDS_WORKSPACE_LAYOUT_UNREADABLE, {getInfoPath(), loaded.error}),
+            formatResourceString(resources::IDS_WORKSPACE_LAYOUT_UNREADABLE,
+                                 {getInfoPath(), reasonWithoutPath(loaded.error, getInfoPath())}),
             PromptIcon::Exclamation);
     if (!loaded.loaded())
         return;
@@ -610,7 +611,8 @@ bool AdmWorkspace::closeWithPrompts() {
     std::string why;
     if (!untitled_ && !saveWorkspaceInfo(&why)) {
         const PromptAnswer answer = services_.prompter.ask(
-            formatResourceString(resources::IDS_WORKSPACE_LAYOUT_NOT_SAVED, {getInfoPath(), why}),
+            formatResourceString(resources::IDS_WORKSPACE_LAYOUT_NOT_SAVED,
+                                 {getInfoPath(), reasonWithoutPath(why, getInfoPath())}),
             PromptButtons::YesNo, PromptIcon::Exclamation);
         if (answer != PromptAnswer::Yes) {
             keepAll();

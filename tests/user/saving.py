@@ -185,7 +185,7 @@ def exit_on_a_full_disk_says_why_and_keeps_the_documents(s):
         app.menu("File", "Exit")
         question = app.question(timeout=60)
         text = " ".join(question.text().split())
-        expect(f"could not be saved to {cwi}" in text and "No space left on device" in text,
+        expect(f"could not be saved to {cwi}" in text and "the disk is full" in text,
                f"the question names the file and the reason: {text!r}")
         question.press("No")
         journey.journey_pause(2)
