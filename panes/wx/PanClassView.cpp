@@ -40,6 +40,8 @@ PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
     toolbar_->Bind(wxEVT_TOOL, &PanClassView::onTool, this);
     toolbar_->Bind(wxEVT_UPDATE_UI, &PanClassView::onUpdateUI, this);
     Bind(wxEVT_HELP, [this](wxHelpEvent&) { showHelp(); });
+    // Before the frame's F1 (Help > Contents), which a key-down of the tree would come after.
+    bindHelpKey(*this, "ClassView.html");
     syncToolbar();
 }
 
@@ -230,10 +232,6 @@ bool PanClassView::showHelp() {
 
 void PanClassView::onKeyDown(wxKeyEvent& event) {
     // The keypad keys act once, on release; the tree's own expand and collapse of them is passed by.
-    if (event.GetKeyCode() == WXK_F1) {
-        showHelp();
-        return;
-    }
     if (OutlineCommands::keypadCommand(keyOf(event.GetKeyCode()), wxGetKeyState(WXK_NUMLOCK)) == 0)
         event.Skip();
 }

@@ -32,12 +32,8 @@ PanPackageView::PanPackageView(wxWindow* parent, PanOutlines& outline, wxWindowI
     SetSizer(sizer);
     tree_->Bind(wxEVT_TREE_SEL_CHANGED, &PanPackageView::onSelected, this);
     tree_->Bind(wxEVT_TREE_ITEM_MENU, &PanPackageView::onItemMenu, this);
-    tree_->Bind(wxEVT_KEY_DOWN, [](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_F1)
-            openHelpTopic("PackageView.html");
-        else
-            event.Skip();
-    });
+    // Before the frame's F1 (Help > Contents), which a key-down of the tree would come after.
+    bindHelpKey(*this, "PackageView.html");
 }
 
 void PanPackageView::showProject(AdmProject* project) {

@@ -6,6 +6,7 @@
 #include "project/model/AdmFile.h"
 #include "project/model/AdmProject.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "ui/wx/HelpOpener.h"
 
 #include <wx/imaglist.h>
 #include <wx/sizer.h>
@@ -48,6 +49,7 @@ PanProjectManager::PanProjectManager(wxWindow* parent, UserPrompter& prompter, p
     tree_->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, [this](wxTreeEvent& event) {
         event.SetToolTip(wxString::FromUTF8(builder_->tooltipOf(nodeOf(event.GetItem()))));
     });
+    bindHelpKey(*this, "ProManView.html");
 }
 
 PanProjectManager::~PanProjectManager() {

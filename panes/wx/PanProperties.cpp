@@ -2,6 +2,7 @@
 
 #include "project/model/AdmFile.h"
 #include "project/workspace/DocumentHost.h"
+#include "ui/wx/HelpOpener.h"
 
 #include <wx/filefn.h>
 #include <wx/propgrid/manager.h>
@@ -40,6 +41,10 @@ PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowI
     refresh_.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { refreshModified(); });
     refresh_.Start(500);
+    // A grid inside a manager takes no focus of its own: a click on a row would leave the keys, F1
+    // among them, with whatever window had them.
+    grid_->SetExtraStyle(grid_->GetExtraStyle() | wxPG_EX_ALWAYS_ALLOW_FOCUS);
+    bindHelpKey(*this, "Properties.html");
 }
 
 namespace {

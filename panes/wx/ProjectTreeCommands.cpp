@@ -531,14 +531,7 @@ void ProjectTreeCommands::runDefaultTarget() {
     auto* file = dynamic_cast<AdmFile*>(pane_.getSelectedItem());
     if (file == nullptr || lowerAscii(file->getFileName()) != "build.xml")
         return;
-    const CGlobalSetting& s = host_.settings;
-    AntSettings settings;
-    settings.useDefaultAnt = s.useDefaultAnt;
-    settings.antHome = s.getAntHome();
-    settings.quiet = s.quiet;
-    settings.verbose = s.verbose;
-    settings.keepGoing = s.keepgoing;
-    host_.ant.runBuildFile(file->getPath(), settings);
+    host_.ant.runBuildFile(file->getPath(), AntSettings::of(host_.settings));
 }
 
 void ProjectTreeCommands::buildLines(const std::vector<std::string>& failures) {

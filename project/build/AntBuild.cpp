@@ -12,6 +12,7 @@
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 #include "project/servers/AdmServer.h"
+#include "project/settings/CGlobalSetting.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +66,16 @@ std::string AntBuild::buildXmlFor(const AdmProject& project) {
 
 std::string AntBuild::buildXmlPath(const AdmProject& project) {
     return project.getOutputPath().empty() ? std::string() : project.getOutputPath() + "/build.xml";
+}
+
+AntSettings AntSettings::of(const CGlobalSetting& settings) {
+    AntSettings ant;
+    ant.useDefaultAnt = settings.useDefaultAnt;
+    ant.antHome = settings.getAntHome();
+    ant.quiet = settings.quiet;
+    ant.verbose = settings.verbose;
+    ant.keepGoing = settings.keepgoing;
+    return ant;
 }
 
 std::string AntBuild::antLauncher(const AntSettings& settings) {

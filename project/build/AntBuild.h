@@ -11,6 +11,8 @@
 // A project's generated Ant build file and Ant runs in the Ant pane. UI thread only.
 namespace talvor {
 
+class CGlobalSetting;
+
 class AdmProject;
 class UserPrompter;
 
@@ -21,6 +23,9 @@ struct AntSettings {
     bool verbose = false;
     bool keepGoing = false;
     std::string programFolder; // where the program lies; empty: this executable's folder
+
+    // The Ant page of the options, as every way of running Ant takes it.
+    static AntSettings of(const CGlobalSetting& settings);
 };
 
 class AntBuild {

@@ -375,10 +375,7 @@ void BuildCommands::runAntTarget(const std::string& target) {
     if (project == nullptr || context_.tools.runner().isRunning(OutputPane::Ant)) {
         return;
     }
-    AntSettings settings;
-    settings.useDefaultAnt = context_.settings.useDefaultAnt;
-    settings.antHome = context_.settings.getAntHome();
-    context_.tools.ant().runAnt(*project, target, settings);
+    context_.tools.ant().runAnt(*project, target, AntSettings::of(context_.settings));
 }
 
 void BuildCommands::stopAnt() {

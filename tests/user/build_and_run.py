@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Building and running the sample from the menus, judged by the output panes' texts; the generated
-Ant script of a project with a test runner on its class path, run from the Run menu."""
+Ant script of a project with a test runner on its class path, run from the Run menu; Ant run with the
+flags of its options."""
 import os
 import signal
 import subprocess
@@ -94,6 +95,57 @@ def the_generated_ant_script_runs_the_projects_class(s):
     expect("calc 5" in output and "BUILD SUCCESSFUL" in output, f"Ant ran the project's class:\n{output}")
     expect("OK (0 tests)" not in output, f"Ant ran the library's class:\n{output}")
     app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+HELLO_XML = """<?xml version="1.0" encoding="UTF-8"?>
+<project name="Demo" default="hello">
+    <target name="hello">
+        <echo message="hello from ant"/>
+    </target>
+    <target name="bye">
+        <echo message="bye from ant"/>
+    </target>
+</project>
+"""
+
+
+@case
+def every_way_of_running_ant_takes_the_flags_of_the_ant_options(s):
+    root = s.path("work", "Demo")
+    workspace = journey.write_workspace(root, "Demo", {"Demo.java": "public class Demo {\n}\n"}, ["src/Demo.java"])
+    journey.write(os.path.join(root, "output", "build.xml"), HELLO_XML)
+    app = s.start(workspace)
+    frame = app.main_window()
+    app.menu("Tools", "Options...")
+    options = app.dialog("Options")
+    tree = options.wait(("tree", "tree table"))
+    tree.find(("tree item", "table cell"), "Ant").click()
+    verbose = options.wait("check box", "-verbose, -v")
+    verbose.click()
+    journey.wait_for(lambda: verbose.checked, "-verbose checked", timeout=10)
+    options.wait("push button", "OK").click()
+    journey.wait_for(lambda: not any(w.name == "Options" for w in app.windows()), "the Options dialog to close",
+                     describe=app.describe)
+
+    def ant_run(what, echo):
+        output = journey.wait_for(
+            lambda: (lambda t: t if echo in t and "Execute ant script" in t else None)(app.output_pane("Ant").text()),
+            f"the end of Ant run by {what}", timeout=240, describe=app.describe)
+        # Only Ant's -verbose names the Java it found.
+        expect("Detected Java version" in output, f"{what} ran Ant with -verbose:\n{output}")
+
+    app.menu("Run", "Execute Ant Script")
+    ant_run("Run > Execute Ant Script", "hello from ant")
+    # Shown already, its entry hides it first; shown again, it comes to the front.
+    if app.menu_state("View", "Ant View")[1]:
+        app.menu("View", "Ant View")
+    app.menu("View", "Ant View")
+    target = frame.wait("tree item", "bye")
+    target.click()
+    target.click(count=2)
+    ant_run("a double-click in the Ant View", "bye from ant")
+    app.exit(answers={"Save current workspace?": "No"})
     s.check_stderr(app)
 
 
