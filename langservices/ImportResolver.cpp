@@ -82,7 +82,9 @@ ClassFileNameToInfoMap::ClassRef findClass(PackageInfo& package, const std::u16s
 }
 
 // Once for each name: the first parse of a project meets its own classes before they are entered,
-// in file after file, and a name that is missing stays missing in every parse after.
+// in file after file, and a name that is missing stays missing in every parse after. An import that
+// names nothing is the user's code, not a fault of the program: the log file keeps it, the error
+// stream does not.
 void logMissing(const char* what, const String& name) {
     static std::mutex mutex;
     static std::set<std::string> said;
@@ -92,7 +94,7 @@ void logMissing(const char* what, const String& name) {
         if (!said.insert(line).second)
             return;
     }
-    TLOG_WARNING(talvor::logcat::ParseJavaCode, line);
+    TLOG_INFO(talvor::logcat::ParseJavaCode, line);
 }
 
 } // namespace

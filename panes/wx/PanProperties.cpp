@@ -42,8 +42,13 @@ PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowI
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { refreshModified(); });
     refresh_.Start(500);
     // A grid inside a manager takes no focus of its own: a click on a row would leave the keys, F1
-    // among them, with whatever window had them.
-    grid_->SetExtraStyle(grid_->GetExtraStyle() | wxPG_EX_ALWAYS_ALLOW_FOCUS);
+    // among them, with whatever window had them. The click gives it the focus. (The grid's
+    // always-allow-focus style would too, but it also takes the focus back from a window opened over
+    // the frame, the Search dialog among them, whenever a value is refreshed.)
+    grid_->GetGrid()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        grid_->GetGrid()->SetFocus();
+        event.Skip();
+    });
     bindHelpKey(*this, "Properties.html");
 }
 

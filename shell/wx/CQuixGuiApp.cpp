@@ -62,6 +62,7 @@
 #include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/evtloop.h>
+#include <wx/log.h>
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -115,6 +116,9 @@ bool CQuixGuiApp::OnInit() {
     step("toolkit");
     SetAppName("talvor");
     SetAppDisplayName(kProductName);
+    // The toolkit's own debug lines ("window ... lost focus even though it didn't have it") tell a
+    // user nothing; its warnings and errors still reach the error stream.
+    wxLog::SetComponentLevel("wx", wxLOG_Info);
     // Waits on this thread let posted calls through, and nothing else: no command runs inside a wait.
     platform::setMainThread();
     platform::installPumpHook([] {

@@ -86,6 +86,11 @@ def press_f1(s, app, topic, where):
     expect_page_with_content(opened[0], topic, where)
 
 
+def focus_within(window, where):
+    journey.wait_for(lambda: window.find_all(match=lambda n: n.has("focused")), f"the focus in {where}",
+                     timeout=60, describe=window.dump)
+
+
 def closed(app, name):
     journey.wait_for(lambda: not any(w.name == name for w in app.windows()), f"the {name} dialog to close",
                      describe=app.describe)
@@ -164,8 +169,11 @@ def f1_in_the_editor_and_the_panes(s):
 
     app.menu("Search", "Find...")
     search = app.dialog("Search")
+    # A person presses F1 once the caret blinks in "Find what:", not while the window is still coming.
+    focus_within(search, "the Find Text tab")
     press_f1(s, app, "FindText.html", "the Find Text tab")
     choose_tab(search, "Find Symbol")
+    focus_within(search, "the Find Symbol tab")
     press_f1(s, app, "FindSymbol.html", "the Find Symbol tab")
     s.key("Escape")
     closed(app, "Search")

@@ -514,10 +514,19 @@ def hover_shows_a_fields_initial_value(s):
     widths = {}
     for name in ("label", "other"):
         cx, cy, cw, ch = editor.character_extents(text.index(name + ".length") + 2)
-        s.point_at(cx - 15, cy + ch // 2)
-        time.sleep(0.2)
-        s.point_at(cx, cy + ch // 2)
-        lines, widths[name] = wait_tip(s, editor, f"hover-{name}", timeout=20)
+        # Until the project's first parse is in, resting shows nothing; a person moves off and rests
+        # again, as here, for as long as a loaded machine takes.
+        deadline = time.monotonic() + 90
+        while True:
+            s.point_at(cx - 15, cy + ch // 2)
+            time.sleep(0.2)
+            s.point_at(cx, cy + ch // 2)
+            try:
+                lines, widths[name] = wait_tip(s, editor, f"hover-{name}", timeout=6)
+                break
+            except journey.JourneyFailure:
+                if time.monotonic() > deadline:
+                    raise
         expect_equal(lines, 1, f"the lines of the tip over {name}")
         s.point_at(x + w - 20, y + h - 20)
         wait_tip(s, editor, f"hover-{name}-gone", wanted=False)

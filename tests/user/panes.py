@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The docked panes as a person reaches them: their group tabs, the Ant view's runs, the tag view."""
 import os
+import time
 
 import journey
 from journey import case, expect, expect_equal
@@ -114,11 +115,22 @@ def a_rename_refused_in_the_properties_pane_is_told_once_and_keeps_the_name(s):
     source.click(at=(24, h // 2))
     journey.wait_for(lambda: source.selected, "the Source row selected", describe=app.describe)
     s.key("Right")
-    row = frame.wait("tree item", "Hello.java")
-    _, _, _, h = row.extents()
-    row.click(at=(24, h // 2))
+    # The row is clicked until it shows chosen: a tree still being filled may take the first click
+    # for a row that is then replaced, and a person clicks again.
+    deadline = time.monotonic() + 60
+    while True:
+        row = frame.wait("tree item", "Hello.java", timeout=60)
+        _, _, _, h = row.extents()
+        row.click(at=(24, h // 2))
+        try:
+            journey.wait_for(lambda: frame.find("tree item", "Hello.java", match=lambda n: n.selected),
+                             "the Hello.java row chosen", timeout=10, describe=app.describe)
+            break
+        except journey.JourneyFailure:
+            if time.monotonic() > deadline:
+                raise
     journey.wait_for(lambda: property_value(frame, "File Name") == "Hello.java",
-                     "the Properties pane to show Hello.java", describe=app.describe)
+                     "the Properties pane to show Hello.java", timeout=60, describe=app.describe)
     x, y, w, h = frame.find("list item", "File Name").extents()
     s.click_at(x + w * 3 // 4, y + h // 2)
     journey.journey_pause(0.8)
