@@ -176,7 +176,9 @@ def a_kill_then_a_change_on_disk_asks_before_ctrl_s_writes_over_it(s):
     expect(TYPED in app.focus_editor().text(), "the typed text is back")
     s.key("ctrl+s")
     asked = app.question(timeout=60)
-    expect("changed by another program" in asked.text(), f"Ctrl+S asks first: {asked.text()!r}")
+    # The box wraps its text where the path's length puts the breaks.
+    said = " ".join(asked.text().split())
+    expect("changed by another program" in said, f"Ctrl+S asks first: {said!r}")
     asked.press("Cancel")
     journey.journey_pause(1)
     expect_equal(journey.read(path), theirs, "the file after Cancel: the other program's line is kept")

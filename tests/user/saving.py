@@ -49,7 +49,9 @@ def ctrl_s_after_another_program_appended_asks_first(s):
     theirs = journey.read(path)
     s.key("ctrl+s")
     question = app.question()
-    expect("changed by another program" in question.text(), f"the question says why: {question.text()!r}")
+    # The box wraps its text where the path's length puts the breaks.
+    said = " ".join(question.text().split())
+    expect("changed by another program" in said, f"the question says why: {said!r}")
     question.press("Cancel")
     journey.journey_pause(1)
     expect_equal(journey.read(path), theirs, "the file after Cancel")
