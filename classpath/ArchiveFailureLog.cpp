@@ -31,4 +31,11 @@ bool ArchiveFailureLog::report(const std::string& path, const ArchiveIdentity& v
     return true;
 }
 
+void ArchiveFailureLog::reportMissing(const std::string& path) {
+    // No file, no identity: told again only after the path held an archive that failed.
+    if (firstFailure(path, ArchiveIdentity{}))
+        reportToUser(ReportKind::Notice,
+                     formatResourceString(resources::IDS_CLASSPATH_ENTRY_MISSING, {path}));
+}
+
 } // namespace talvor

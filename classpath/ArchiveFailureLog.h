@@ -17,6 +17,8 @@ public:
     // needs no answer: `reason` says what is wrong in the user's words. True then: the caller logs
     // the failure with its detail.
     static bool report(const std::string& path, const ArchiveIdentity& version, const std::string& reason);
+    // A class-path entry that does not exist is told once, as such a note: nothing is read from it.
+    static void reportMissing(const std::string& path);
 };
 
 } // namespace talvor

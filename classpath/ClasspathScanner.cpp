@@ -43,6 +43,12 @@ bool isPlainEntryName(const std::string& name) {
 // many other entries.
 constexpr std::uint64_t kYieldEvery = 64;
 
+// Anything at the path, through its links (a link to nothing counts as nothing).
+bool pathExists(const std::u16string& entry) {
+    struct stat info {};
+    return ::stat(cstringToUtf8(entry).c_str(), &info) == 0;
+}
+
 bool folderIdentity(const std::string& folder, std::pair<std::uint64_t, std::uint64_t>& identity) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0)
@@ -104,6 +110,11 @@ void ClasspathScanner::scanEntry(const std::u16string& entry, SymbolsTable& tabl
         }
         break;
     default:
+        if (mode == ClasspathOrder::kClasspathList && !pathExists(entry)) {
+            TLOG_WARNING(talvor::logcat::ScanClassDirectories,
+                         "Class path entry " << entryPath << " does not exist");
+            ArchiveFailureLog::reportMissing(entryPath.toStdString());
+        }
         break;
     }
     if (manager_.isStopping())

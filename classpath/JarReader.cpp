@@ -401,6 +401,11 @@ bool JarReader::closeCurrentEntry(int readError) {
 
 bool JarReader::refuseLargeEntry(std::size_t limit) {
     unzCloseCurrentFile(handleOf(zipHandle));
+    tellLargeEntry(limit);
+    return false;
+}
+
+void JarReader::tellLargeEntry(std::size_t limit) {
     lastResult = kEntryTooLarge;
     status |= errorLogged;
     TLOG_ERROR(talvor::logcat::LoadClasses,
@@ -409,7 +414,6 @@ bool JarReader::refuseLargeEntry(std::size_t limit) {
     ArchiveFailureLog::report(file, version.identity,
                               "its entry " + entryName + " is larger than " + std::to_string(limit) +
                                   " bytes unpacked, and is left out");
-    return false;
 }
 
 bool JarReader::readCurrentEntry(std::string& out, std::size_t limit) {
@@ -448,6 +452,9 @@ bool JarReader::readCurrentEntryStream(const std::function<void(std::istream&)>&
         consumer(in);
     } catch (...) {
         closeCurrentEntry(buffer.readError());
+        // A consumer that gave up on an entry too large to hold: the user hears which, whoever asked.
+        if (buffer.totalDelivered() > defaultEntryLimit)
+            tellLargeEntry(defaultEntryLimit);
         throw;
     }
     // Read through what the consumer left, so the checksum is checked; a hostile entry may not make

@@ -184,6 +184,8 @@ private:
     bool adoptOpenedVersion();
     // Closes the open entry and logs that it grew past `limit`; answers false.
     bool refuseLargeEntry(std::size_t limit);
+    // Logs that the open entry grew past `limit` and tells the user once per archive version.
+    void tellLargeEntry(std::size_t limit);
 
     String path;
     void* zipHandle = nullptr;

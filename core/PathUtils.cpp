@@ -141,6 +141,11 @@ bool isResolvedPathWithin(const std::string& path, const std::string& folder) {
     return isPathWithin(resolvedPath(path), resolvedPath(folder));
 }
 
+std::string reasonWithoutPath(const std::string& error, const std::string& path) {
+    const std::string prefix = path + ": ";
+    return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+}
+
 std::string stripPathPrefix(std::string_view path, std::string_view base) {
     const std::string baseFolder = getDirectoryPart(base);
     if (!baseFolder.empty() && path.substr(0, baseFolder.size()) == baseFolder)

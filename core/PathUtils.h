@@ -43,6 +43,9 @@ bool isResolvedPathWithin(const std::string& path, const std::string& folder);
 // The path without the folder part of base (base's text up to its last '/'), when it starts with
 // it; otherwise the path unchanged.
 std::string stripPathPrefix(std::string_view path, std::string_view base);
+// A failure's reason without the path it begins with ("PATH: why" gives "why"), for a message that
+// names the file itself; any other text unchanged.
+std::string reasonWithoutPath(const std::string& error, const std::string& path);
 // "./src/A.java" for a path below base, "." for base itself, and any other path unchanged; an
 // existing folder or a missing path counts as a folder. No trailing '/' in the result.
 std::string toRelativePath(std::string_view path, std::string_view base);

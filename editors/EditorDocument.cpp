@@ -5,17 +5,12 @@
 #include "core/ResourceStrings.h"
 #include "platform/Clock.h"
 #include "platform/SafeFileWrite.h"
+#include "project/workspace/ReloadQuestion.h"
 #include "resources/StringTable.h"
 
 namespace talvor {
 
 namespace {
-
-// A failure's reason without the path it begins with ("PATH: why"): the message names the file.
-std::string reasonOf(const std::string& error, const std::string& path) {
-    const std::string prefix = path + ": ";
-    return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
-}
 
 std::string fileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -112,6 +107,12 @@ void EditorDocument::bindToFile(const std::string& path) {
 
 void EditorDocument::recordStamp() {
     stamp_ = path_.empty() ? std::nullopt : readFileStamp(path_);
+}
+
+void EditorDocument::setRecordedStamp(const FileStamp& stamp) {
+    stamp_ = stamp;
+    reloadDeclined_ = false;
+    declinedStamp_.reset();
 }
 
 void EditorDocument::setOrigin(const std::string& origin) {
@@ -220,7 +221,7 @@ bool EditorDocument::save(bool askName) {
             // A file the user may not write is never replaced in place: the user hears why, then
             // chooses another name.
             prompter_.inform(
-                formatResourceString(resources::IDS_SAVE_ELSEWHERE, {target, reasonOf(why, target)}),
+                formatResourceString(resources::IDS_SAVE_ELSEWHERE, {target, reasonWithoutPath(why, target)}),
                 PromptIcon::Exclamation);
             askName = true;
         } else {
@@ -244,9 +245,9 @@ bool EditorDocument::save(bool askName) {
         return false;
     std::string error;
     if (!saveTo(target, &error)) {
-        prompter_.inform(
-            formatResourceString(resources::IDS_DOCUMENT_NOT_SAVED, {target, reasonOf(error, target)}),
-            PromptIcon::Error);
+        prompter_.inform(formatResourceString(resources::IDS_DOCUMENT_NOT_SAVED,
+                                              {target, reasonWithoutPath(error, target)}),
+                         PromptIcon::Error);
         return false;
     }
     if (saveAs && writes_ != nullptr)
@@ -280,10 +281,8 @@ EditorDocument::OutsideChange EditorDocument::checkFileChangedOutside(bool silen
         return reload() ? OutsideChange::Reloaded : OutsideChange::None;
     if (reloadDeclined_ && declinedStamp_ && *declinedStamp_ == *now)
         return OutsideChange::Declined;
-    // The question names its file: it may come over another file's tab.
     const PromptAnswer answer =
-        prompter_.ask(loadResourceString(resources::IDS_RELOAD_CHANGED_FILE) + "\n\n" + path_,
-                      PromptButtons::YesNo, PromptIcon::Question);
+        prompter_.ask(reloadQuestion(path_, isModified()), PromptButtons::YesNo, PromptIcon::Question);
     if (answer == PromptAnswer::Yes) {
         std::string error;
         if (reload(&error))

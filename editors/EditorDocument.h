@@ -115,6 +115,10 @@ public:
     // silently when asked to; otherwise the user is asked once per outside change.
     OutsideChange checkFileChangedOutside(bool silentReload);
     std::optional<FileStamp> recordedStamp() const { return stamp_; }
+    // The text holds edits of the file as it was when `stamp` was read (a copy an earlier run kept):
+    // the outside-change checks compare the file with that, so a save asks before it writes over
+    // what another program wrote since.
+    void setRecordedStamp(const FileStamp& stamp);
     bool reloadDeclined() const { return reloadDeclined_; }
     void setReloadDeclined(bool declined) { reloadDeclined_ = declined; }
 

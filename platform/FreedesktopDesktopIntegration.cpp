@@ -53,6 +53,8 @@ bool FreedesktopDesktopIntegration::openUrl(const std::string& url, std::string*
     Process::Options options;
     options.argv = {opener_, url};
     options.captureOutput = false;
+    // What it opens is the user's (a browser window): it stays when this program ends.
+    options.endWithParent = false;
     if (!opener->start(options)) {
         if (error != nullptr)
             *error = opener_ + ": " + opener->errorText();

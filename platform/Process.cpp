@@ -3,13 +3,18 @@
 #include "platform/Clock.h"
 #include "platform/SystemError.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -19,20 +24,6 @@ extern char** environ;
 namespace talvor::platform {
 
 namespace {
-
-// Owns the spawn attribute objects for the length of one start().
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions{};
-    posix_spawnattr_t attributes{};
-    bool actionsReady = false;
-    bool attributesReady = false;
-    ~SpawnSetup() {
-        if (actionsReady)
-            posix_spawn_file_actions_destroy(&actions);
-        if (attributesReady)
-            posix_spawnattr_destroy(&attributes);
-    }
-};
 
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
@@ -101,7 +92,140 @@ ssize_t writeWithoutSigpipe(int fd, const char* data, std::size_t size) {
     return written;
 }
 
+// The groups of the running children that end with this program, for endAllGroups(): a fixed
+// table of atomics, so that a handler that may not lock (the display gone) can walk it.
+constexpr std::size_t kGroupSlots = 256;
+std::array<std::atomic<pid_t>, kGroupSlots> liveGroups{};
+
+void rememberGroup(pid_t group) {
+    for (std::atomic<pid_t>& slot : liveGroups) {
+        pid_t empty = 0;
+        if (slot.compare_exchange_strong(empty, group))
+            return;
+    }
+    // More than the table holds: the parent-death signal still ends the child itself.
+}
+
+void forgetGroup(pid_t group) {
+    for (std::atomic<pid_t>& slot : liveGroups) {
+        pid_t held = group;
+        if (slot.compare_exchange_strong(held, 0))
+            return;
+    }
+}
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The program a bare name stands for, looked up on this process's PATH as the shell does; a name
+// with a '/' is taken as it is. Empty with the error when there is none.
+std::string programPath(const std::string& name, int& error) {
+    if (name.find('/') != std::string::npos)
+        return name;
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "/bin:/usr/bin";
+    error = ENOENT;
+    for (;;) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        const std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + name;
+        if (isExecutableFile(candidate))
+            return candidate;
+        if (::access(candidate.c_str(), F_OK) == 0)
+            error = EACCES;
+        if (colon == std::string_view::npos)
+            return {};
+        folders.remove_prefix(colon + 1);
+    }
+}
+
+// What the child does between fork and exec. Only calls that are safe after a fork of a threaded
+// process; a failure is written to `report` as its errno and ends the child.
+struct ChildSetup {
+    int input = -1; // -1: /dev/null
+    int output = -1;
+    int errors = -1;
+    int report = -1;
+    pid_t parent = 0;
+    bool endWithParent = true;
+    const char* folder = nullptr;
+    const char* program = nullptr;
+    char** argv = nullptr;
+    char** envp = nullptr;
+};
+
+[[noreturn]] void failInChild(int report, int error) {
+    [[maybe_unused]] const ssize_t written = ::write(report, &error, sizeof error);
+    ::_exit(127);
+}
+
+// Makes `from` the child's descriptor `to`, open across the exec.
+bool placeDescriptor(int from, int to) {
+    if (from == to)
+        return ::fcntl(to, F_SETFD, 0) == 0; // dup2 would leave its close-on-exec mark
+    return ::dup2(from, to) == to;
+}
+
+[[noreturn]] void runChild(const ChildSetup& setup) {
+    // Its own group, so that Stop (and this program's end) reaches what it starts.
+    ::setpgid(0, 0);
+    if (setup.endWithParent) {
+        // Ended when the thread that started it ends: with this program, however it ends.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+            failInChild(setup.report, errno);
+        if (::getppid() != setup.parent)
+            ::_exit(127); // this program ended already
+    }
+    for (int number : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        ::sigaction(number, &standard, nullptr);
+    }
+    int input = setup.input;
+    if (input < 0 && (input = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) < 0)
+        failInChild(setup.report, errno);
+    if (!placeDescriptor(input, 0) || (setup.output >= 0 && !placeDescriptor(setup.output, 1)) ||
+        (setup.errors >= 0 && !placeDescriptor(setup.errors, 2)))
+        failInChild(setup.report, errno);
+    // Close-on-exec covers our own descriptors; this also covers any a library opened without it.
+    // The report pipe closes by its own mark when the exec succeeds.
+    if (setup.report > 3)
+        ::syscall(SYS_close_range, 3U, static_cast<unsigned>(setup.report - 1), 0U);
+    ::syscall(SYS_close_range, static_cast<unsigned>(setup.report + 1), ~0U, 0U);
+    if (setup.folder != nullptr && ::chdir(setup.folder) != 0)
+        failInChild(setup.report, errno);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(setup.program, setup.argv, setup.envp);
+    failInChild(setup.report, errno);
+}
+
 } // namespace
+
+void Process::endAllGroups(int graceMs) {
+    std::array<pid_t, kGroupSlots> groups{};
+    std::size_t count = 0;
+    for (std::atomic<pid_t>& slot : liveGroups)
+        if (const pid_t group = slot.load(); group > 0)
+            groups[count++] = group;
+    for (std::size_t i = 0; i < count; ++i)
+        ::kill(-groups[i], SIGTERM);
+    // Members that end are reaped by their owners or, once this program is gone, by the system.
+    const std::uint64_t deadline = monotonicMilliseconds() + static_cast<std::uint64_t>(std::max(graceMs, 0));
+    for (;;) {
+        bool anyLeft = false;
+        for (std::size_t i = 0; i < count && !anyLeft; ++i)
+            anyLeft = ::kill(-groups[i], 0) == 0;
+        if (!anyLeft || monotonicMilliseconds() >= deadline)
+            break;
+        ::usleep(10000);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        ::kill(-groups[i], SIGKILL);
+}
 
 Process::~Process() {
     if (pid_ > 0 && isRunning())
@@ -150,48 +274,6 @@ bool Process::start(const Options& options) {
         return false;
     }
 
-    SpawnSetup setup;
-    int rc = posix_spawn_file_actions_init(&setup.actions);
-    setup.actionsReady = rc == 0;
-    if (rc == 0)
-        rc = posix_spawnattr_init(&setup.attributes);
-    setup.attributesReady = setup.actionsReady && rc == 0;
-    const int childErrorEnd = options.mergeErrorIntoOutput ? outputPipe[1] : errorPipe[1];
-    if (rc == 0 && options.pipeInput)
-        rc = posix_spawn_file_actions_adddup2(&setup.actions, inputPipe[0], 0);
-    else if (rc == 0)
-        rc = posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-    if (rc == 0 && options.captureOutput)
-        rc = posix_spawn_file_actions_adddup2(&setup.actions, outputPipe[1], 1);
-    if (rc == 0 && options.captureOutput)
-        rc = posix_spawn_file_actions_adddup2(&setup.actions, childErrorEnd, 2);
-    // Close-on-exec covers our own descriptors; this also covers any a library opened without it.
-    if (rc == 0)
-        rc = posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
-    if (rc == 0 && !options.workingFolder.empty())
-        rc = posix_spawn_file_actions_addchdir_np(&setup.actions, options.workingFolder.c_str());
-    if (rc == 0)
-        rc = posix_spawnattr_setpgroup(&setup.attributes, 0);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGTERM);
-    sigaddset(&defaults, SIGINT);
-    sigset_t noneBlocked;
-    sigemptyset(&noneBlocked);
-    if (rc == 0)
-        rc = posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-    if (rc == 0)
-        rc = posix_spawnattr_setsigmask(&setup.attributes, &noneBlocked);
-    if (rc == 0)
-        rc = posix_spawnattr_setflags(&setup.attributes,
-                                      POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    if (rc != 0) {
-        error_ = getSystemErrorText(rc);
-        closeAll();
-        return false;
-    }
-
     std::vector<std::string> argv = options.argv;
     std::vector<char*> argvPointers = pointersTo(argv);
     std::vector<std::string> environment;
@@ -203,17 +285,71 @@ bool Process::start(const Options& options) {
         environmentPointers = pointersTo(environment);
         envp = environmentPointers.data();
     }
-
-    pid_t child = -1;
-    rc = posix_spawnp(&child, argvPointers[0], &setup.actions, &setup.attributes, argvPointers.data(), envp);
-    closeFd(outputPipe[1]);
-    closeFd(errorPipe[1]);
-    closeFd(inputPipe[0]);
-    if (rc != 0) {
-        error_ = options.argv.front() + ": " + getSystemErrorText(rc);
+    int lookupError = 0;
+    const std::string program = programPath(options.argv.front(), lookupError);
+    if (program.empty()) {
+        error_ = options.argv.front() + ": " + getSystemErrorText(lookupError);
         closeAll();
         return false;
     }
+    // The child tells through this pipe why it could not start; a successful exec closes it.
+    int reportPipe[2] = {-1, -1};
+    if (::pipe2(reportPipe, O_CLOEXEC) != 0) {
+        error_ = getSystemErrorText(errno);
+        closeAll();
+        return false;
+    }
+
+    ChildSetup setup;
+    setup.input = options.pipeInput ? inputPipe[0] : -1;
+    setup.output = options.captureOutput ? outputPipe[1] : -1;
+    setup.errors = options.captureOutput ? (options.mergeErrorIntoOutput ? outputPipe[1] : errorPipe[1]) : -1;
+    setup.report = reportPipe[1];
+    setup.parent = ::getpid();
+    setup.endWithParent = options.endWithParent;
+    setup.folder = options.workingFolder.empty() ? nullptr : options.workingFolder.c_str();
+    setup.program = program.c_str();
+    setup.argv = argvPointers.data();
+    setup.envp = envp;
+
+    // No handler of this program may run in the child before it is set up: every signal waits
+    // until the child has reset them.
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t previous;
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t child = ::fork();
+    if (child == 0)
+        runChild(setup);
+    const int forkError = errno;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    closeFd(reportPipe[1]);
+    closeFd(outputPipe[1]);
+    closeFd(errorPipe[1]);
+    closeFd(inputPipe[0]);
+    if (child < 0) {
+        error_ = getSystemErrorText(forkError);
+        closeFd(reportPipe[0]);
+        closeAll();
+        return false;
+    }
+    ::setpgid(child, child); // also here, so that a stop right after start reaches the group
+    int childError = 0;
+    ssize_t got;
+    do {
+        got = ::read(reportPipe[0], &childError, sizeof childError);
+    } while (got < 0 && errno == EINTR);
+    closeFd(reportPipe[0]);
+    if (got > 0) {
+        int ignored = 0;
+        while (::waitpid(child, &ignored, 0) < 0 && errno == EINTR) {
+        }
+        error_ = options.argv.front() + ": " + getSystemErrorText(childError);
+        closeAll();
+        return false;
+    }
+    if (options.endWithParent)
+        rememberGroup(child);
 
     pid_ = child;
     outputFd_ = outputPipe[0];
@@ -393,6 +529,7 @@ bool Process::reapIfEnded() {
     if (got == 0)
         return false;
     status_.exited = true;
+    forgetGroup(pid_);
     if (got < 0)
         return true; // someone else reaped it: it has ended, the status is unknown
     if (WIFEXITED(raw))

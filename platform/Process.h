@@ -14,7 +14,8 @@ namespace talvor::platform {
 
 // One child program, started from an argument vector (never through a shell) in a process group of
 // its own, so that stop() also ends whatever the child started. Its standard output and standard error
-// come back through pipes; every other descriptor of this process stays closed in the child.
+// come back through pipes; every other descriptor of this process stays closed in the child. Unless
+// told otherwise, the child ends with this program however that ends, a kill included.
 //
 // Reading, feeding standard input and waiting belong to one thread (the runner's); stop(),
 // signalGroup(), queueInput() and closeInput() may be called from any thread.
@@ -36,6 +37,10 @@ public:
         bool captureOutput = true;
         // The child's standard input is a pipe fed through queueInput(); else it reads /dev/null.
         bool pipeInput = false;
+        // The system kills the child when the thread that started it ends: with this program, however
+        // it ends (start it from a thread that lives as long as the child should). False for what is
+        // handed to the desktop (a browser opened for the user), which outlives this program.
+        bool endWithParent = true;
     };
 
     struct ExitStatus {
@@ -87,6 +92,11 @@ public:
     // Asks the whole group to end (SIGTERM), and kills what is left after graceMs (SIGKILL).
     // Reaps the child when it ended within the grace time.
     void stop(int graceMs = 500);
+
+    // Asks the group of every child still running that ends with this program to end (SIGTERM) and
+    // kills what is left after graceMs: for an end that cannot go its usual way (the display gone).
+    // Takes no lock, so that such a handler may call it at any moment.
+    static void endAllGroups(int graceMs);
 
 private:
     bool reapIfEnded();

@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace talvor {
 
@@ -55,9 +59,48 @@ bool PathOpenRules::isRegularFile(const std::string& path) {
 std::string PathOpenRules::notOpenedText(const std::string& path, const std::string& reason) {
     if (isDirectory(path))
         return formatResourceString(resources::IDS_PATH_IS_FOLDER, {path});
+    if (const std::string why = whyNotAFile(path); !why.empty())
+        return formatResourceString(resources::IDS_FILE_NOT_OPENED, {path, why});
     if (!fileExists(path) || reason.empty())
         return formatMessageString(loadResourceString(33493), {path});
     return formatResourceString(resources::IDS_FILE_NOT_OPENED, {path, reason});
+}
+
+std::string PathOpenRules::whyNotAFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISFIFO(info.st_mode))
+            return "it is a named pipe (FIFO), not a file";
+        if (S_ISSOCK(info.st_mode))
+            return "it is a socket, not a file";
+        if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+            return "it is a device, not a file";
+        return {};
+    }
+    switch (errno) {
+    case ELOOP:
+        return "its symbolic links lead round in a loop";
+    case EACCES:
+        return "a folder on its way may not be read (permission denied)";
+    case ENOTDIR:
+        return "a part of its path is a file, not a folder";
+    case ENAMETOOLONG:
+        return "its name is too long";
+    case ENOENT: {
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            char target[PATH_MAX];
+            const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+            return length > 0
+                       ? "it is a symbolic link to " + std::string(target, static_cast<std::size_t>(length)) +
+                             ", which does not exist"
+                       : "it is a symbolic link to nothing";
+        }
+        return {};
+    }
+    default:
+        return {};
+    }
 }
 
 } // namespace talvor

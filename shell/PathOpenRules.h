@@ -25,8 +25,14 @@ public:
                                     const std::function<bool(const std::string&)>& exists);
     // Whether the path names a regular file (a link followed), without throwing.
     static bool isRegularFile(const std::string& path);
-    // Why a path did not open, as the user sees it: a folder, a missing file, or the reason it gave.
+    // Why a path did not open, as the user sees it: a folder, what else stands there (a pipe, a link
+    // loop), a missing file, or the reason it gave.
     static std::string notOpenedText(const std::string& path, const std::string& reason);
+    // Why a path names no file to open, in the user's words: a named pipe, a socket, a device, links
+    // that lead round in a loop or to nothing, a folder on the way that may not be read, a file
+    // where a folder should be. Empty for a file, a folder (told as such) and a path where nothing
+    // is at all (told as not found).
+    static std::string whyNotAFile(const std::string& path);
 
 private:
     static bool hasExtension(std::string_view path, std::string_view extension);

@@ -15,7 +15,8 @@ std::string RecoveryJournal::keyOf(DocumentHost::DocumentId id) const {
 }
 
 bool RecoveryJournal::copy(DocumentHost::DocumentId id, const DocumentText& text, std::string* error) {
-    RecoveryStore::Document document{documents_.path(id), documents_.title(id), *text.text};
+    RecoveryStore::Document document{documents_.path(id), documents_.title(id), *text.text,
+                                     documents_.recordedStamp(id)};
     Copied& entry = copied_[id];
     entry.changedAtMs = text.changedAtMs;
     entry.copiedAtMs = now_();

@@ -19,7 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kMagic = "talvor-recovery 1 ";
+// Version 1 copies hold no stamp; they are still read.
+constexpr std::string_view kMagic = "talvor-recovery 2 ";
+constexpr std::string_view kMagicWithoutStamp = "talvor-recovery 1 ";
+static_assert(kMagic.size() == kMagicWithoutStamp.size());
 constexpr std::string_view kExtension = ".recovery";
 // What an earlier version wrote at a session's end: an index naming one text file per document.
 constexpr const char* kLegacyIndex = "index.xml";
@@ -31,7 +34,8 @@ bool isKey(const std::string& key) {
     });
 }
 
-bool readNumber(std::string_view& text, std::size_t& value, char end) {
+template <typename Number>
+bool readNumber(std::string_view& text, Number& value, char end) {
     const std::size_t stop = text.find(end);
     if (stop == std::string_view::npos || stop == 0)
         return false;
@@ -39,6 +43,28 @@ bool readNumber(std::string_view& text, std::size_t& value, char end) {
     if (error != std::errc() || rest != text.data() + stop)
         return false;
     text.remove_prefix(stop + 1);
+    return true;
+}
+
+// "-" for none, else "MODIFIEDNS,SIZE,DEVICE,INODE".
+std::string stampText(const std::optional<FileStamp>& stamp) {
+    if (!stamp)
+        return "-";
+    return std::to_string(stamp->modifiedNs) + ',' + std::to_string(stamp->size) + ',' +
+           std::to_string(stamp->device) + ',' + std::to_string(stamp->inode);
+}
+
+bool readStamp(std::string_view& text, std::optional<FileStamp>& stamp) {
+    if (text.substr(0, 2) == "-\n") {
+        text.remove_prefix(2);
+        stamp.reset();
+        return true;
+    }
+    FileStamp read;
+    if (!readNumber(text, read.modifiedNs, ',') || !readNumber(text, read.size, ',') ||
+        !readNumber(text, read.device, ',') || !readNumber(text, read.inode, '\n'))
+        return false;
+    stamp = read;
     return true;
 }
 
@@ -112,7 +138,8 @@ std::vector<fs::path> RecoveryStore::defaultFolders() {
 
 std::string RecoveryStore::encode(const Document& document) {
     std::string bytes(kMagic);
-    bytes += std::to_string(document.path.size()) + ' ' + std::to_string(document.title.size()) + '\n';
+    bytes += std::to_string(document.path.size()) + ' ' + std::to_string(document.title.size()) + ' ' +
+             stampText(document.stamp) + '\n';
     bytes += document.path;
     bytes += document.title;
     bytes += document.text;
@@ -121,12 +148,15 @@ std::string RecoveryStore::encode(const Document& document) {
 
 bool RecoveryStore::decode(const std::string& bytes, Document& out) {
     std::string_view text(bytes);
-    if (text.substr(0, kMagic.size()) != kMagic)
+    const bool stamped = text.substr(0, kMagic.size()) == kMagic;
+    if (!stamped && text.substr(0, kMagicWithoutStamp.size()) != kMagicWithoutStamp)
         return false;
     text.remove_prefix(kMagic.size());
     std::size_t pathSize = 0;
     std::size_t titleSize = 0;
-    if (!readNumber(text, pathSize, ' ') || !readNumber(text, titleSize, '\n'))
+    std::optional<FileStamp> stamp;
+    if (!readNumber(text, pathSize, ' ') || !readNumber(text, titleSize, stamped ? ' ' : '\n') ||
+        (stamped && !readStamp(text, stamp)))
         return false;
     // The sizes come from disk: they must fit in what is there.
     if (pathSize > text.size() || titleSize > text.size() - pathSize)
@@ -134,6 +164,7 @@ bool RecoveryStore::decode(const std::string& bytes, Document& out) {
     out.path.assign(text.substr(0, pathSize));
     out.title.assign(text.substr(pathSize, titleSize));
     out.text.assign(text.substr(pathSize + titleSize));
+    out.stamp = stamp;
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "project/workspace/FileStamp.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +14,9 @@
 // signal, a kill, a crash, power loss), and is offered back.
 //
 // One file per document, named by a key the caller chooses, holding the document's file (empty for
-// a new, unnamed one), its title and its text. Copies go to the first folder that takes them: the
-// config folder's "recovery", else (a full or read-only disk) the runtime folder's, else the
-// temporary folder's; reading looks in every one. Files are written safely.
+// a new, unnamed one), its title, its text and the state of the file its text was based on. Copies go to the
+// first folder that takes them: the config folder's "recovery", else (a full or read-only disk) the runtime
+// folder's, else the temporary folder's; reading looks in every one. Files are written safely.
 namespace talvor {
 
 class RecoveryStore {
@@ -22,6 +25,10 @@ public:
         std::string path; // the document's file; empty for an unnamed one
         std::string title;
         std::string text; // UTF-8
+        // The file as the document last read or wrote it: the text's edits are edits of that file.
+        // A later start compares it with the file then, so that a save never silently overwrites
+        // what another program wrote meanwhile. Nothing for an unnamed document or an older copy.
+        std::optional<FileStamp> stamp = std::nullopt;
         bool operator==(const Document&) const = default;
     };
 

@@ -147,10 +147,13 @@ bool GenericEditorView::checkTextCharacters() {
     c.GotoPos(0);
     if (text)
         return true;
-    if (EditorDoc* doc = editorDoc())
+    EditorDoc* doc = editorDoc();
+    if (doc != nullptr)
         doc->document().setTextFile(false);
-    services().prompter.inform(loadResourceString(resources::IDS_UNEXPECTED_CHARACTERS),
-                               PromptIcon::Information);
+    // A file whose bytes break the encoding its mark names gets the message that says so instead.
+    if (doc == nullptr || doc->document().readOnlyReason().empty())
+        services().prompter.inform(loadResourceString(resources::IDS_UNEXPECTED_CHARACTERS),
+                                   PromptIcon::Information);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "core/LogLine.h"
 #include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
+#include "core/ResourceStrings.h"
 #include "platform/UiPoster.h"
 #include "project/build/JavacCommand.h"
 #include "project/model/AdmCompiler.h"
@@ -16,6 +17,7 @@
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 #include "project/servers/AdmServer.h"
+#include "resources/StringTable.h"
 
 #include <algorithm>
 #include <ctime>
@@ -174,6 +176,23 @@ bool ProjectBuilder::compile(AdmProject& project) {
     const std::string classes = project.getClassesDir();
     if (!classes.empty())
         createDirectoryTree(classes);
+    // A source root whose folder is gone would leave javac nothing to say but "no source files":
+    // each is named here, and with none left nothing is started.
+    bool anyRoot = false;
+    for (const auto& root : project.getSourceRoots()) {
+        std::error_code error;
+        if (fs::is_directory(root->getPath(), error)) {
+            anyRoot = true;
+            continue;
+        }
+        panes_.append(
+            OutputPane::Build,
+            formatResourceString(resources::IDS_SOURCE_FOLDER_MISSING, {root->getPath(), project.getName()}) +
+                "\n",
+            TextKind::Notice);
+    }
+    if (!project.getSourceRoots().empty() && !anyRoot)
+        return false;
     std::optional<CommandSpec> command = compileCommand(project, *jdk);
     if (!command) {
         panes_.append(OutputPane::Build, "No source folder found for specific project \n\n", TextKind::Plain);

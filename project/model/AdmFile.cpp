@@ -15,6 +15,7 @@
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 #include "project/output/OutputSink.h"
+#include "project/workspace/ReloadQuestion.h"
 #include "project/workspace/Utf8TextProbe.h"
 #include "resources/StringTable.h"
 #include "sourcemodel/JavaSourceFile.h"
@@ -163,14 +164,16 @@ DocumentHost::DocumentId AdmFile::open(ProjectServices& services) {
     document_ = document;
     if (documents->item(document) == nullptr)
         documents->setItem(document, this);
-    // Changed outside the program: another time (to the nanosecond), size or file.
+    // Changed outside the program: another time (to the nanosecond), size or file. Only a document
+    // without unsaved changes reloads without a question: reloading one throws its changes away.
     const std::optional<FileStamp> recorded = documents->recordedStamp(document);
     const std::optional<FileStamp> current = readFileStamp(path);
     if (recorded && current && !(*recorded == *current)) {
-        if (services.silentReload) {
+        const bool modified = documents->isModified(document);
+        if (services.silentReload && !modified) {
             documents->reload(document);
-        } else if (services.prompter.ask(loadResourceString(resources::IDS_RELOAD_CHANGED_FILE),
-                                         PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes) {
+        } else if (services.prompter.ask(reloadQuestion(path, modified), PromptButtons::YesNo,
+                                         PromptIcon::Question) == PromptAnswer::Yes) {
             documents->reload(document);
             documents->setReloadDeclined(document, false);
         } else {

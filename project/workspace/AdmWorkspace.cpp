@@ -294,27 +294,35 @@ TiXmlElement AdmWorkspace::writeBookmarksElement() const {
     return section;
 }
 
-bool AdmWorkspace::saveWorkspaceInfo() {
+bool AdmWorkspace::saveWorkspaceInfo(std::string* error) {
     TiXmlDocument document;
     const std::string path = getInfoPath();
     const XmlLoadResult existing = loadXmlFile(path, document);
-    std::string error;
+    std::string why;
     if (existing.existsButUnusable()) {
-        TLOG_WARNING(logcat::ProjectManager, existing.error);
-        return false;
+        // Rebuilding it would lose whatever the file held: it stays as it is.
+        why = existing.error;
+    } else {
+        replaceTarget(document, "workspacelayout", writeLayoutElement());
+        replaceTarget(document, "bookmarks", writeBookmarksElement());
+        if (saveXmlFile(document, path, &why))
+            return true;
     }
-    replaceTarget(document, "workspacelayout", writeLayoutElement());
-    replaceTarget(document, "bookmarks", writeBookmarksElement());
-    if (!saveXmlFile(document, path, &error)) {
-        TLOG_WARNING(logcat::ProjectManager, error);
-        return false;
-    }
-    return true;
+    TLOG_WARNING(logcat::ProjectManager, why);
+    if (error != nullptr)
+        *error = why;
+    return false;
 }
 
 void AdmWorkspace::loadWorkspaceInfo() {
     TiXmlDocument document;
-    if (!loadXmlFile(getInfoPath(), document).loaded())
+    const XmlLoadResult loaded = loadXmlFile(getInfoPath(), document);
+    if (loaded.existsButUnusable())
+        services_.prompter.inform(
+            formatResourceString(resources::IDS_WORKSPACE_LAYOUT_UNREADABLE,
+                                 {getInfoPath(), reasonWithoutPath(loaded.error, getInfoPath())}),
+            PromptIcon::Exclamation);
+    if (!loaded.loaded())
         return;
     if (const TiXmlElement* section = findTarget(document, "bookmarks")) {
         if (std::optional<std::string> next = xmlAttribute(*section, "nextnewbookmarkid"))
@@ -607,10 +615,28 @@ bool AdmWorkspace::closeWithPrompts() {
         }
     }
 
-    return closeNow();
+    // The open documents and bookmarks are written before anything closes: when they cannot be,
+    // the user hears why and decides while everything is still open.
+    std::string why;
+    if (!untitled_ && !saveWorkspaceInfo(&why)) {
+        const PromptAnswer answer = services_.prompter.ask(
+            formatResourceString(resources::IDS_WORKSPACE_LAYOUT_NOT_SAVED,
+                                 {getInfoPath(), reasonWithoutPath(why, getInfoPath())}),
+            PromptButtons::YesNo, PromptIcon::Exclamation);
+        if (answer != PromptAnswer::Yes) {
+            keepAll();
+            return false;
+        }
+    }
+    closeNow(true);
+    return true;
 }
 
 bool AdmWorkspace::closeNow() {
+    return closeNow(false);
+}
+
+bool AdmWorkspace::closeNow(bool layoutWritten) {
     DocumentHost* documents = services_.documents;
     ToolRunner* tools = services_.tools;
     if (tools != nullptr && tools->isRunning(OutputPane::Ant))
@@ -650,7 +676,7 @@ bool AdmWorkspace::closeNow() {
     }
     if (services_.folderWatcher != nullptr)
         services_.folderWatcher->unwatchAll();
-    const bool result = untitled_ || saveWorkspaceInfo();
+    const bool result = layoutWritten || untitled_ || saveWorkspaceInfo();
     if (documents != nullptr) {
         for (const DocumentHost::DocumentId document : documents->documents())
             if (documents->kind(document) == DocumentHost::Kind::Editor)

@@ -53,10 +53,12 @@ public:
     TiXmlElement writeWorkspaceElement() const;
     TiXmlElement writeLayoutElement() const;
     TiXmlElement writeBookmarksElement() const;
-    // Replaces the layout and bookmarks sections of the ".cwi" (other content stays).
-    bool saveWorkspaceInfo();
+    // Replaces the layout and bookmarks sections of the ".cwi" (other content stays); false with the
+    // reason when it was not written. A ".cwi" that exists but holds no usable XML is never rebuilt.
+    bool saveWorkspaceInfo(std::string* error = nullptr);
     // Reads the ".cwi": the bookmarks, then (with "loadLastOpenFiles") the open documents and the
-    // active one; files that are gone are reported together at the end.
+    // active one; files that are gone are reported together at the end, and so is a ".cwi" that
+    // cannot be read.
     void loadWorkspaceInfo();
 
     // ---- projects ----
@@ -99,9 +101,11 @@ public:
     // A tool of a pane ended (the tool runner's report, on the UI thread): the queue moves on.
     void onProcessEnded(const ToolEnd& end) { tasks_->onProcessEnded(end); }
 
-    // Asks what to save before the workspace closes (documents, projects, the workspace), stops
-    // the program's tools and servers and writes the ".cwi". False when the user cancelled: the
-    // workspace stays open. The caller deletes the workspace afterwards.
+    // Asks what to save before the workspace closes (documents, projects, the workspace), writes the
+    // ".cwi", stops the program's tools and servers. A ".cwi" that cannot be written is told with its
+    // reason, and the user chooses to close without it or to stay. False when the user cancelled or
+    // stayed: the workspace stays open, every document with it. The caller deletes the workspace
+    // afterwards.
     bool closeWithPrompts();
     // The closing part alone, asking nothing: the tools and servers stop, the ".cwi" is written and
     // the editors close (documents still modified are asked about by their own close). False when
@@ -116,6 +120,8 @@ private:
     // item of this workspace that is no loose file.
     std::vector<std::uint64_t> recordedDocuments() const;
     void inform(const std::string& message);
+    // closeNow, with the ".cwi" written already or still to write.
+    bool closeNow(bool layoutWritten);
 
     ProjectServices& services_;
     std::vector<std::unique_ptr<AdmProject>> projects_;

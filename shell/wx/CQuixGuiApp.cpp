@@ -161,17 +161,11 @@ bool CQuixGuiApp::OnInit() {
     desktop_ = std::make_unique<PlatformDesktopIntegration>(program);
     services_->desktop = desktop_.get();
     setHelpDesktop(desktop_.get());
-    services_->tabWidth = settings.tabAndIndent ? settings.tabAndIndent->tabWidth : 4;
-    services_->silentReload = settings.silentReload;
-    services_->saveBeforeExit = settings.saveBeforeExit;
-    services_->loadLastOpenFiles = settings.loadLastOpenFiles;
-    services_->defaultFolder = settings.getDefaultFolder();
     services_->addRecentFile = [this](const std::string& path) { recentFiles_.add(path); };
     services_->activateProfiles = [this](AdmCompiler* jdk, AdmServer* server) {
         activateJdkAndServerProfiles(model_->profiles(), jdk, server);
     };
     documents_ = std::make_unique<OpenDocumentRegistry>(*prompter_);
-    documents_->setSilentReload(settings.silentReload);
     // A closed editor's file, with its project, goes first in File > Recent Files, and the list is
     // written at once: a session that never reaches its exit keeps it too.
     documents_->setClosedListener([this](const std::string& path, const std::string& project) {
@@ -185,10 +179,10 @@ bool CQuixGuiApp::OnInit() {
                                                  [] { return platform::monotonicMilliseconds(); });
     tools_ = std::make_unique<ProjectTools>(
         *services_, *prompter_, *ui_, [this] { return dynamic_cast<AdmWorkspace*>(model_->workspace()); });
-    tools_->builder().setPromptForBuild(settings.promptForBuild);
     context_ = std::make_unique<ShellContext>(ShellContext{settings, *model_, *services_, *profile_,
                                                            recentWorkspaces_, recentFiles_, *commands_,
                                                            *documents_, *prompter_, *ui_, *tools_});
+    context_->takeSettings();
     step("services");
 
     createTemplates();

@@ -1,5 +1,7 @@
 #include "shell/wx/DisplayLossHandler.h"
 
+#include "platform/Process.h"
+
 #include <X11/Xlib.h>
 
 #include <unistd.h>
@@ -8,6 +10,9 @@
 namespace talvor {
 
 namespace {
+
+// How long the programs it started have to end on their own before they are killed.
+constexpr int kChildrenGraceMs = 500;
 
 std::function<void()>& keeper() {
     static std::function<void()> keep;
@@ -27,6 +32,8 @@ int onIoError(Display* /*display*/) {
         } catch (...) {
             // Whatever happened, the process ends here.
         }
+        // The programs it started (a run, a server) end with it, as at any other end.
+        platform::Process::endAllGroups(kChildrenGraceMs);
     }
     // The X library ends the process if this returns; end it as it would, without its message.
     ::_exit(1);

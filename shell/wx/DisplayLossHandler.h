@@ -4,7 +4,8 @@
 
 // The X display going away (the server ended, the session's connection cut) ends the program inside
 // the X library's I/O error call, which must not return. Before it ends, `keep` runs on the UI
-// thread: it may keep text and files, but must not draw or ask (there is no display left).
+// thread: it may keep text and files, but must not draw or ask (there is no display left). Then the
+// programs it started are ended, as at every other end.
 namespace talvor {
 
 class DisplayLossHandler {

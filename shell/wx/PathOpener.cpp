@@ -4,7 +4,6 @@
 #include "core/FileUtils.h"
 #include "core/LogLine.h"
 #include "core/ResourceStrings.h"
-#include "core/TextEncoding.h"
 #include "dialogs/FileTemplateCatalog.h"
 #include "editing/TextModel.h"
 #include "editors/EditorDocument.h"
@@ -18,6 +17,7 @@
 #include "resources/StringTable.h"
 #include "shell/ClassFileStub.h"
 #include "shell/PathOpenRules.h"
+#include "shell/RecoveryOffer.h"
 #include "shell/StartupArguments.h"
 #include "shell/wx/FileCommands.h"
 #include "shell/wx/FrameWorkspace.h"
@@ -168,43 +168,38 @@ void PathOpener::tellPathsNotOpened(std::size_t dropped) {
 }
 
 void PathOpener::offerRecoveredDocuments(RecoveryStore& store) {
-    std::vector<RecoveryStore::Document> documents = store.read();
-    // A copy whose file holds the same text now (saved after all, or kept twice) is nothing to offer.
-    std::erase_if(documents, [](const RecoveryStore::Document& document) {
-        std::string onDisk;
-        return !document.path.empty() && readRegularFile(document.path, onDisk, nullptr) &&
-               TextEncoding::decode(onDisk).text == document.text;
-    });
-    if (documents.empty()) {
+    const std::vector<RecoveryOffer::Entry> offered = RecoveryOffer::of(store.read());
+    if (offered.empty()) {
         store.clear();
         return;
     }
-    std::string names;
-    for (const RecoveryStore::Document& document : documents) {
-        names += "\n    " + (document.path.empty() ? document.title : document.path);
-    }
-    const PromptAnswer answer = context_.prompter.ask(
-        formatMessageString(loadResourceString(36141), {std::to_string(documents.size()), names}),
-        PromptButtons::YesNo, PromptIcon::Question);
+    const PromptAnswer answer =
+        context_.prompter.ask(RecoveryOffer::question(offered), PromptButtons::YesNo, PromptIcon::Question);
     // Not answered: the program is ending again before the user could. The copies wait.
     if (CMessageBoxDialog::refusing())
         return;
     if (answer == PromptAnswer::Yes) {
-        for (const RecoveryStore::Document& document : documents) {
-            reopenRecovered(document);
+        for (const RecoveryOffer::Entry& entry : offered) {
+            reopenRecovered(entry);
         }
     }
     store.clear();
 }
 
-void PathOpener::reopenRecovered(const RecoveryStore::Document& document) {
+void PathOpener::reopenRecovered(const RecoveryOffer::Entry& entry) {
+    const RecoveryStore::Document& document = entry.document;
     DocumentHost::DocumentId id = 0;
     FileCommands* files = files_();
-    if (!document.path.empty() && regularFileExists(document.path)) {
+    if (entry.state == RecoveryOffer::FileState::Unchanged ||
+        entry.state == RecoveryOffer::FileState::Changed) {
         id = context_.documents.open(document.path, "", nullptr);
     } else if (files != nullptr) {
         const std::string extension = std::filesystem::path(document.title).extension().string();
         id = files->newUntitledDocument(FileTemplateCatalog::kindFor(extension), extension);
+        // A file deleted since keeps its name: Save writes it there again.
+        if (id != 0 && entry.state == RecoveryOffer::FileState::Gone) {
+            context_.documents.setPath(id, document.path);
+        }
     }
     OpenEditor* editor = context_.documents.editor(id);
     if (editor == nullptr) {
@@ -218,6 +213,11 @@ void PathOpener::reopenRecovered(const RecoveryStore::Document& document) {
     shown.deleteRange(0, shown.length());
     shown.insertText(0, document.text);
     shown.endUndoGroup();
+    // Its edits are edits of the file as it was then: a save asks before it writes over a change
+    // another program made since.
+    if (document.stamp && entry.state != RecoveryOffer::FileState::Gone) {
+        editor->document().setRecordedStamp(*document.stamp);
+    }
 }
 
 } // namespace talvor

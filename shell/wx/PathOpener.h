@@ -2,6 +2,7 @@
 
 #include "project/output/OutputLocation.h"
 #include "project/workspace/DocumentHost.h"
+#include "shell/RecoveryOffer.h"
 #include "shell/RecoveryStore.h"
 
 #include <cstddef>
@@ -42,7 +43,7 @@ public:
     void offerRecoveredDocuments(RecoveryStore& store);
 
 private:
-    void reopenRecovered(const RecoveryStore::Document& document);
+    void reopenRecovered(const RecoveryOffer::Entry& entry);
 
     wxFrame& frame_;
     ShellContext& context_;

@@ -31,6 +31,10 @@ struct ShellContext {
     UserPrompter& prompter;
     platform::UiPoster& ui;
     ProjectTools& tools;
+
+    // The services, the documents and the builder keep their own copies of some settings: they
+    // take them again, at the start and whenever the options change.
+    void takeSettings() const;
 };
 
 } // namespace talvor

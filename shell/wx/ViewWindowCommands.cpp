@@ -420,6 +420,7 @@ void ViewWindowCommands::showOptions() {
 }
 
 void ViewWindowCommands::applyOptions(unsigned changes) {
+    context_.takeSettings();
     if (changes & (kOptionsChangeDocking | kOptionsChangeTabClose))
         frame_.applyFrameOptions();
     if (changes & kOptionsChangeChildToolbar)

@@ -1,11 +1,16 @@
 #include "classpath/JarReader.h"
 
+#include "RecordedNotices.h"
+#include "ThrownMessage.h"
 #include "ZipFixture.h"
 #include "core/LoggerFixture.h"
+#include "core/Throwable.h"
+#include "symbols/ClassInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -295,6 +300,53 @@ TEST_F(JarReaderTest, StreamReadsCloseTheEntryWhenTheConsumerThrows) {
     std::string magic(4, '\0');
     EXPECT_TRUE(reader.readCurrentEntryStream([&](std::istream& in) { in.read(magic.data(), 4); }));
     EXPECT_EQ(magic, std::string("\xCA\xFE\xBA\xBE", 4));
+}
+
+// An entry larger than any reader holds is left out and named to the user once per archive,
+// whether the reader refused it or a class file parser gave up on it.
+TEST_F(JarReaderTest, AnEntryTooLargeToReadIsNamedOnce) {
+    const std::string big =
+        std::string("\xCA\xFE\xBA\xBE", 4) + std::string(JarReader::defaultEntryLimit, '\0');
+    const struct {
+        const char* name;
+        bool (*read)(JarReader&);
+    } readers[] = {
+        {"whole",
+         [](JarReader& reader) {
+             std::string data;
+             return reader.readCurrentEntry(data);
+         }},
+        {"streamed", [](JarReader& reader) { return reader.readCurrentEntryStream([](std::istream&) {}); }},
+        {"as a class",
+         [](JarReader& reader) {
+             antlr_improved::RefCount<ClassInfo> cls;
+             const std::string why =
+                 messageThrownBy<ClassFileParseException>([&] { reader.readCurrentClass(cls); });
+             EXPECT_EQ(why, "Class file too large to read");
+             return false;
+         }},
+    };
+    // Written once: each reader gets its own copy, as the user is told once per archive.
+    const std::string written = archive("big.jar", {{"p/Big.class", big}, {"p/C.class", "c"}});
+    for (const auto& how : readers) {
+        SCOPED_TRACE(how.name);
+        const std::string path = folder / (std::string(how.name) + ".jar");
+        std::filesystem::copy_file(written, path);
+        RecordedNotices notes;
+        JarReader reader{String(path)};
+        ASSERT_TRUE(reader.open());
+        for (int time = 0; time < 2; ++time) {
+            ASSERT_TRUE(reader.seekEntry(String("p/Big.class")));
+            EXPECT_FALSE(how.read(reader));
+        }
+        EXPECT_EQ(notes.texts(),
+                  (std::vector<std::string>{
+                      ">The class-path archive " + path +
+                      " cannot be read fully: its entry p/Big.class is larger than 67108864 bytes "
+                      "unpacked, and is left out. What it holds beyond that is missing from code "
+                      "assistance."}));
+        EXPECT_EQ(read(reader, "p/C.class"), "c") << "the next entry still reads";
+    }
 }
 
 TEST_F(JarReaderTest, ArchivesThatAreNotZipsFailToOpen) {

@@ -4,11 +4,14 @@
 #include "core/UserReporter.h"
 
 #include "PackageIndexFixture.h"
+#include "RecordedNotices.h"
 #include "ZipFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace talvor {
 
@@ -178,14 +181,7 @@ TEST_F(PackageScanTest, ArchiveEntriesAndFolderShapes) {
 
 // Entries named outside the archive's folders make no package; the user hears of them once.
 TEST_F(PackageScanTest, EntriesNamedOutsideTheArchiveAreLeftOutAndToldOnce) {
-    struct Notes : UserReporter {
-        std::vector<std::string> texts;
-        void report(ReportKind kind, const std::string& text) override {
-            if (kind == ReportKind::Notice)
-                texts.push_back(text);
-        }
-    } notes;
-    setUserReporter(&notes);
+    auto notes = std::make_unique<RecordedNotices>();
     const std::string stray = folder / "stray.jar";
     zipfixture::writeZip(stray, {{"../evil/X.class", "x"},
                                  {"/abs/Y.class", "y"},
@@ -195,14 +191,15 @@ TEST_F(PackageScanTest, EntriesNamedOutsideTheArchiveAreLeftOutAndToldOnce) {
                                  {"fine/Ok.class", "k"}});
     setClasspath({stray});
     manager.setClasspath(paths({stray, first}), 0);
-    setUserReporter(nullptr);
+    const std::vector<std::string> texts = notes->texts();
+    notes.reset();
 
     EXPECT_EQ(locationOf(manager, "fine", "Ok"), stray);
     for (const char* name : {"...evil", "..evil", "evil", ".abs", "abs", "a..b", "a.b", "a...b", "a\\b\\V"})
         EXPECT_FALSE(manager.findPackage(String(name))) << name;
-    ASSERT_EQ(notes.texts.size(), 1u);
-    EXPECT_NE(notes.texts[0].find("stray.jar"), std::string::npos) << notes.texts[0];
-    EXPECT_NE(notes.texts[0].find("5 of its entries"), std::string::npos) << notes.texts[0];
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("stray.jar"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("5 of its entries"), std::string::npos) << texts[0];
 }
 
 TEST_F(PackageScanTest, JmodClassesLoseTheirFolderPrefix) {
@@ -250,11 +247,32 @@ TEST_F(PackageScanTest, StubsAreRegisteredUnderTheSimpleName) {
     EXPECT_FALSE(SymbolsTable::global().find(SymbolsTable::Key{String("Inner"), nullptr, 0}));
 }
 
-TEST_F(PackageScanTest, MissingAndBrokenEntriesContributeNothing) {
+// Each is named to the user once, as a note: what is missing from code assistance, and why.
+TEST_F(PackageScanTest, MissingAndBrokenEntriesContributeNothingAndAreNamedOnce) {
+    auto notes = std::make_unique<RecordedNotices>();
     folder.write("broken.jar", "not a zip at all");
-    setClasspath({folder / "missing", folder / "broken.jar", first});
+    std::filesystem::create_symlink(folder / "nowhere.jar", folder / "dangling.jar");
+    setClasspath({folder / "missing.jar", folder / "broken.jar", folder / "dangling.jar", first});
+    manager.setClasspath(
+        paths({first, folder / "missing.jar", folder / "broken.jar", folder / "dangling.jar"}), 0);
+    const std::vector<std::string> texts = notes->texts();
+    notes.reset();
     EXPECT_EQ(locationOf(manager, "p", "C"), first);
     EXPECT_EQ(manager.findPackage(String("p"))->locations.size(), 1U);
+    std::vector<std::string> expected{
+        ">The class-path entry " + (folder / "missing.jar") +
+            " does not exist: nothing is read from it, for code assistance or for builds.",
+        ">The class-path archive " + (folder / "broken.jar") +
+            " cannot be read fully: it is no zip archive, or it is cut short. What it holds beyond that is "
+            "missing from code assistance.",
+        ">The class-path entry " + (folder / "dangling.jar") +
+            " does not exist: nothing is read from it, for code assistance or for builds.",
+    };
+    // In the order the entries are ranked, not listed.
+    std::vector<std::string> told = texts;
+    std::sort(told.begin(), told.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(told, expected);
 }
 
 TEST(PackageManagerTest, OwnPackageReplacesAnotherManagersPackageOfTheName) {

@@ -98,6 +98,12 @@ TEST(PathUtilsTest, RelativeAndAbsolutePathsBothWays) {
         << "the base's last component counts as a file";
     EXPECT_EQ(stripPathPrefix("/w/p/src/A.java", "/w/p/"), "src/A.java");
     EXPECT_EQ(stripPathPrefix("/x/A.java", "/w/p/"), "/x/A.java");
+
+    // A reason that names the path first loses it; one about another path keeps its own.
+    EXPECT_EQ(reasonWithoutPath("/w/a.cwi: the disk is full", "/w/a.cwi"), "the disk is full");
+    EXPECT_EQ(reasonWithoutPath("/w/a.cwi.tmp: the disk is full", "/w/a.cwi"),
+              "/w/a.cwi.tmp: the disk is full");
+    EXPECT_EQ(reasonWithoutPath("the disk is full", "/w/a.cwi"), "the disk is full");
 }
 
 TEST(PathUtilsTest, FindsTheNearestExistingFolder) {

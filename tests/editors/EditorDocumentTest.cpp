@@ -22,6 +22,7 @@ namespace {
 
 // The reload question names its file on a line of its own.
 const std::string kReload = loadResourceString(resources::IDS_RELOAD_CHANGED_FILE);
+const std::string kReloadLosesEdits = loadResourceString(resources::IDS_RELOAD_DISCARDS_EDITS);
 
 std::string saveQuestion(const std::string& title) {
     return formatResourceString(resources::IDS_SAVE_FILE_QUESTION, {title});
@@ -287,10 +288,24 @@ TEST(EditorDocumentTest, SaveAfterAnOutsideChangeAsksBeforeWriting) {
     ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
     f.type(0, "mine ");
     f.folder.write("A.java", "theirs");
-    f.prompter.expectQuestion(kReload + "\n\n" + path, PromptAnswer::No);
+    f.prompter.expectQuestion(kReload + "\n\n" + path + "\n\n" + kReloadLosesEdits, PromptAnswer::No);
     EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Declined);
     EXPECT_TRUE(f.document.save(false));
     EXPECT_EQ(testsupport::readFileBytes(path), "mine one");
+
+    // Text kept by an earlier run holds edits of the file as it was then: opened after another
+    // program changed it, its save still asks.
+    Fixture later;
+    const std::string kept = later.folder.write("B.java", "one");
+    const FileStamp then = *readFileStamp(kept);
+    later.folder.write("B.java", "one, and theirs");
+    ASSERT_EQ(later.document.open(kept), EditorDocument::OpenResult::Opened);
+    later.type(0, "mine ");
+    later.document.setRecordedStamp(then);
+    later.prompter.expectQuestion(formatResourceString(resources::IDS_SAVE_CHANGED_OUTSIDE, {kept}),
+                                  PromptAnswer::Cancel);
+    EXPECT_FALSE(later.document.save(false));
+    EXPECT_EQ(testsupport::readFileBytes(kept), "one, and theirs");
 }
 
 // Files with a UTF-16 or UTF-32 mark are edited as characters and written back in their encoding.
@@ -357,7 +372,8 @@ TEST(EditorDocumentTest, SilentReloadOnlyForAnUnmodifiedDocument) {
 
     f.type(0, "typed ");
     f.folder.write("a.txt", "outside again");
-    f.prompter.expectQuestion(kReload + "\n\n" + path, PromptAnswer::No);
+    // The question says what Yes would throw away.
+    f.prompter.expectQuestion(kReload + "\n\n" + path + "\n\n" + kReloadLosesEdits, PromptAnswer::No);
     EXPECT_EQ(f.document.checkFileChangedOutside(true), EditorDocument::OutsideChange::Declined);
     EXPECT_EQ(std::string(f.text.characters()), "typed outside");
     EXPECT_TRUE(f.document.isModified());

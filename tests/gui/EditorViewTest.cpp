@@ -304,6 +304,7 @@ TEST_F(EditorViewTest, UnexpectedCharactersOnlyInTheFirst4096BytesAndTheWorkspac
         const char* name;
         std::string bytes;
         bool informs;
+        bool malformed = false; // its byte order mark promises an encoding its bytes break
     } cases[] = {
         {"control byte early",
          "ab\x01"
@@ -312,10 +313,20 @@ TEST_F(EditorViewTest, UnexpectedCharactersOnlyInTheFirst4096BytesAndTheWorkspac
         {"control byte at 5000", std::string(5000, 'a') + "\x01", false},
         {"utf-8 text", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC\n", false},
         {"invalid utf-8", "caf\xE9\n", true},
+        // Told once, by the message that says why: no "unexpected characters" before it.
+        {"utf-16 with an odd byte count",
+         std::string("\xFF\xFE"
+                     "a\0b",
+                     5),
+         true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.informs)
+        const std::string path = folder / (std::string(c.name) + ".txt");
+        if (c.malformed)
+            prompter.expectMessage(
+                formatResourceString(resources::IDS_MALFORMED_ENCODING, {path, "UTF-16LE"}));
+        else if (c.informs)
             prompter.expectMessage(loadResourceString(resources::IDS_UNEXPECTED_CHARACTERS));
         EditorDoc& doc = open(folder.write(std::string(c.name) + ".txt", c.bytes));
         EXPECT_EQ(doc.document().isTextFile(), !c.informs);

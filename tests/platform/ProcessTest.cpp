@@ -125,6 +125,51 @@ TEST(ProcessTest, StopEndsTheWholeGroup) {
     EXPECT_TRUE(gone) << "the child's own child survived";
 }
 
+// A child ends with the program that started it, whatever ends that (a kill included): the system
+// ends it with the thread that started it. One handed to the desktop stays.
+TEST(ProcessTest, AChildEndsWithTheThreadThatStartedIt) {
+    for (const bool endWithParent : {true, false}) {
+        SCOPED_TRACE(endWithParent ? "ends with its parent" : "handed to the desktop");
+        Process process;
+        Process::Options options = shell("exec sleep 30");
+        options.endWithParent = endWithParent;
+        std::thread([&] { ASSERT_TRUE(process.start(options)) << process.errorText(); }).join();
+        EXPECT_EQ(process.wait(5000), endWithParent);
+        if (endWithParent) {
+            EXPECT_EQ(process.exitStatus().signal, SIGKILL);
+        } else {
+            EXPECT_TRUE(process.isRunning());
+            process.stop();
+        }
+    }
+}
+
+// When the program ends a way that closes nothing (its display gone), it ends the groups of its
+// children itself: the child and whatever it started.
+TEST(ProcessTest, EndAllGroupsEndsEveryChildsGroup) {
+    Process first;
+    Process second;
+    ASSERT_TRUE(first.start(shell("sleep 30 & echo $!; wait")));
+    Process::Options ignoring = shell("trap '' TERM; echo ready; sleep 30");
+    ASSERT_TRUE(second.start(ignoring)); // a child that will not end when asked
+    std::string output, errors, ready;
+    while (output.find('\n') == std::string::npos &&
+           first.readAvailable(output, errors, 10000) == Process::ReadResult::Data) {
+    }
+    while (ready.find('\n') == std::string::npos &&
+           second.readAvailable(ready, errors, 10000) == Process::ReadResult::Data) {
+    }
+    const pid_t grandchild = static_cast<pid_t>(std::stol(output));
+    Process::endAllGroups(300);
+    EXPECT_TRUE(first.wait(5000));
+    EXPECT_TRUE(second.wait(5000));
+    EXPECT_EQ(second.exitStatus().signal, SIGKILL);
+    bool gone = false;
+    for (int i = 0; i < 500 && !(gone = processGone(grandchild)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(gone) << "the child's own child survived";
+}
+
 TEST(ProcessTest, ReadsMegabytesFromBothPipesWithoutDeadlock) {
     // Standard error is filled first: a reader that waits for the end of standard output would hang.
     Captured got = runToEnd(shell("head -c 3000000 /dev/zero >&2; head -c 3000000 /dev/zero; "

@@ -278,6 +278,35 @@ TEST(BuildCommandTest, AJdkProfilesOwnCommandBuildsWithoutItsJavac) {
     EXPECT_EQ(sink.text(OutputPane::Build, TextKind::Notice), "");
 }
 
+// A source root whose folder is gone is named in the Build pane; with no root left, javac is not
+// started only to say "no source files".
+TEST(BuildCommandTest, AMissingSourceFolderIsNamed) {
+    for (const bool bothGone : {false, true}) {
+        SCOPED_TRACE(bothGone ? "every root gone" : "one root gone");
+        CommandBed b;
+        b.jdk().setCustomEdit(true);
+        b.jdk().setCustomCommand("true");
+        std::filesystem::remove_all(b.bed.folder("shared"));
+        if (bothGone)
+            std::filesystem::remove_all(b.folder + "/src");
+        testsupport::RecordingOutputSink sink;
+        platform::PostedCallQueue ui;
+        ProcessToolRunner runner(sink, ui);
+        runner.setEndListener(&sink);
+        ProjectBuilder builder(runner, sink, b.bed.prompter);
+        EXPECT_EQ(builder.compile(b.project), !bothGone);
+        std::string told = "Error: The source folder " + b.bed.folder("shared") +
+                           " of project demo does not exist: nothing in it is compiled.\n";
+        if (bothGone)
+            told = "Error: The source folder " + b.folder + "/src" +
+                   " of project demo does not exist: nothing in it is compiled.\n" + told;
+        EXPECT_EQ(sink.text(OutputPane::Build, TextKind::Notice), told);
+        EXPECT_EQ(runner.isRunning(OutputPane::Build), !bothGone);
+        while (!bothGone && sink.ends.empty())
+            ui.waitAndRunPending(50);
+    }
+}
+
 // A workspace closed while one of its projects compiles: the compile stops, and its end, arriving
 // after the project is gone, touches nothing of it (no backup copy, no rescan).
 TEST(BuildCommandTest, AProjectClosedDuringItsBuildIsStoppedAndForgotten) {

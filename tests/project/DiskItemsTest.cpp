@@ -333,18 +333,36 @@ TEST(DiskItemsTest, OpeningAFileChangedOnDiskReloadsOrAsks) {
         const char* name;
         Change change;
         bool silent;
+        bool modified;                     // the editor holds changes not saved
         std::vector<PromptAnswer> answers; // one open per answer
         int reloads;
         bool declined;
     };
-    const std::string question = "Confirmation: The file has been modified externally, reload?";
+    const std::string changed = "Confirmation: The file has been modified externally, reload?\n\n";
+    const std::string losesEdits =
+        "\n\nYes throws away the changes made in the editor and not saved; No keeps them.";
     const Case cases[] = {
-        {"same second, other nanoseconds", Change::SameSecond, false, {PromptAnswer::Yes}, 1, false},
-        {"size only", Change::SizeOnly, false, {PromptAnswer::Yes}, 1, false},
-        {"replaced by another file", Change::NewInode, false, {PromptAnswer::Yes}, 1, false},
-        {"silent reload", Change::SizeOnly, true, {}, 1, false},
-        {"declined asks again", Change::SizeOnly, false, {PromptAnswer::No, PromptAnswer::No}, 0, true},
-        {"unchanged", Change::None, false, {}, 0, false},
+        {"same second, other nanoseconds", Change::SameSecond, false, false, {PromptAnswer::Yes}, 1, false},
+        {"size only", Change::SizeOnly, false, false, {PromptAnswer::Yes}, 1, false},
+        {"replaced by another file", Change::NewInode, false, false, {PromptAnswer::Yes}, 1, false},
+        {"silent reload", Change::SizeOnly, true, false, {}, 1, false},
+        // Reloading a modified document would throw its changes away: asked, option or not.
+        {"silent reload of a modified document asks",
+         Change::SizeOnly,
+         true,
+         true,
+         {PromptAnswer::No},
+         0,
+         true},
+        {"a modified document asks", Change::SizeOnly, false, true, {PromptAnswer::Yes}, 1, false},
+        {"declined asks again",
+         Change::SizeOnly,
+         false,
+         false,
+         {PromptAnswer::No, PromptAnswer::No},
+         0,
+         true},
+        {"unchanged", Change::None, false, false, {}, 0, false},
     };
     for (const Case& c : cases) {
         FakeDocumentHost documents; // outlives the items that point at it
@@ -375,6 +393,8 @@ TEST(DiskItemsTest, OpeningAFileChangedOnDiskReloadsOrAsks) {
         case Change::None:
             break;
         }
+        documents.doc(document).modified = c.modified;
+        const std::string question = changed + path + (c.modified ? losesEdits : "");
         const std::size_t opens = std::max<std::size_t>(1, c.answers.size());
         for (std::size_t i = 0; i < opens; ++i) {
             if (i < c.answers.size())

@@ -162,6 +162,30 @@ TEST(WorkspaceTest, FilesLoadBackWithTheirProjectsDocumentsAndBookmarks) {
     const DocumentHost::DocumentId opened = bed.documents.findOpen(bed.folder("ws/alpha/src/A.java"));
     ASSERT_NE(opened, 0u);
     EXPECT_EQ(bed.documents.doc(opened).caretLine, 4);
+
+    // A ".cwi" that holds no layout (cut short, or garbage) is named with its reason: the workspace
+    // opens without documents, and the file is left for the user.
+    for (const std::string& unreadable :
+         {std::string("\x7f\x45\x4c\x46\x02\x01 binary"),
+          std::string("<project><target name=\"workspacelayout\"><openedd")}) {
+        WorkspaceBed other;
+        other.folderRoot.write("ws/main.cws", other.fromPortable(golden));
+        other.folderRoot.write("ws/main.cwi", unreadable);
+        AdmWorkspace opening(other.services);
+        opening.setFullPath(other.folder("ws/main.cws"));
+        ASSERT_TRUE(opening.load());
+        other.prompter.expectMessage("");
+        opening.loadWorkspaceInfo();
+        const std::string& told = other.prompter.lastMessage();
+        EXPECT_EQ(told.find("The workspace's list of open documents and bookmarks, " +
+                            other.folder("ws/main.cwi") + ", cannot be read:\n"),
+                  0u)
+            << told;
+        EXPECT_NE(told.find("No documents or bookmarks are restored from it"), std::string::npos) << told;
+        EXPECT_TRUE(opening.getBookmarks().empty());
+        EXPECT_TRUE(other.documents.documents().empty());
+        EXPECT_EQ(testsupport::readFileBytes(other.folder("ws/main.cwi")), unreadable);
+    }
 }
 
 // A project the workspace lists but cannot open is left out with a message that names it and says
@@ -245,11 +269,12 @@ TEST(WorkspaceTest, RemovingTheActiveProjectActivatesTheFirstLeft) {
 }
 
 TEST(WorkspaceTest, ClosingAsksEverythingFirstAndACancelKeepsEveryDocument) {
-    enum class Stop { None, UnnamedDocument, UnnamedFileName, SaveFiles, Project, Workspace };
+    enum class Stop { None, UnnamedDocument, UnnamedFileName, SaveFiles, Project, Workspace, Layout };
     struct Case {
         const char* name;
         Stop cancelAt;
         bool saveBeforeExit;
+        bool layoutUnwritable = false; // the ".cwi" cannot be written: the user is asked
     };
     const Case cases[] = {
         {"cancel at the unnamed document's question", Stop::UnnamedDocument, false},
@@ -259,6 +284,8 @@ TEST(WorkspaceTest, ClosingAsksEverythingFirstAndACancelKeepsEveryDocument) {
         {"cancel at the workspace", Stop::Workspace, false},
         {"all answered", Stop::None, false},
         {"saveBeforeExit saves the workspace without asking", Stop::None, true},
+        {"the layout not written, and the user stays", Stop::Layout, false, true},
+        {"the layout not written, and the user closes without it", Stop::None, false, true},
     };
     for (const Case& c : cases) {
         WorkspaceBed bed;
@@ -267,6 +294,10 @@ TEST(WorkspaceTest, ClosingAsksEverythingFirstAndACancelKeepsEveryDocument) {
         workspace.setFullPath(bed.folder("ws/main.cws"));
         bed.openBoth(workspace);
         ASSERT_TRUE(workspace.save(false));
+        // A ".cwi" that holds no XML is not rebuilt: its write fails as on a full disk.
+        const std::string garbage = "\x01 not a layout";
+        if (c.layoutUnwritable)
+            bed.folderRoot.write("ws/main.cwi", garbage);
         std::filesystem::remove(bed.folder("ws/main.cws")); // comes back only when the close saves it
         workspace.setModified(true);
         workspace.getProjects()[0]->setModified(true);
@@ -298,7 +329,17 @@ TEST(WorkspaceTest, ClosingAsksEverythingFirstAndACancelKeepsEveryDocument) {
             bed.prompter.expectQuestion("Save current workspace?", c.cancelAt == Stop::Workspace
                                                                        ? PromptAnswer::Cancel
                                                                        : PromptAnswer::Yes);
+        if (c.layoutUnwritable) // the reason's text is the XML reader's
+            bed.prompter.expectQuestion("",
+                                        c.cancelAt == Stop::Layout ? PromptAnswer::No : PromptAnswer::Yes);
         const bool closed = workspace.closeWithPrompts();
+        if (c.layoutUnwritable) {
+            const std::string& asked = bed.prompter.lastMessage();
+            EXPECT_NE(asked.find("could not be saved to " + bed.folder("ws/main.cwi") + ":\n"),
+                      std::string::npos)
+                << asked;
+            EXPECT_NE(asked.find("No keeps everything open"), std::string::npos) << asked;
+        }
         EXPECT_EQ(closed, c.cancelAt == Stop::None) << c.name;
         EXPECT_TRUE(bed.prompter.done()) << c.name;
         // Nothing closes before the last answer; a cancel keeps every document with its changes.
@@ -312,10 +353,16 @@ TEST(WorkspaceTest, ClosingAsksEverythingFirstAndACancelKeepsEveryDocument) {
         EXPECT_EQ(bed.documents.dialogShown, pastUnnamed ? std::vector<DocumentHost::DocumentId>{namedId}
                                                          : std::vector<DocumentHost::DocumentId>{})
             << c.name;
-        EXPECT_EQ(std::filesystem::exists(bed.folder("ws/main.cws")), closed) << c.name;
+        EXPECT_EQ(std::filesystem::exists(bed.folder("ws/main.cws")), closed || c.cancelAt == Stop::Layout)
+            << c.name;
+        if (c.layoutUnwritable) {
+            EXPECT_EQ(testsupport::readFileBytes(bed.folder("ws/main.cwi")), garbage) << c.name;
+        }
         if (closed) {
             EXPECT_TRUE(std::filesystem::exists(bed.folder("ws/main.cwi"))) << c.name;
             EXPECT_EQ(workspace.getActiveProject(), nullptr) << c.name;
+        } else {
+            EXPECT_NE(workspace.getActiveProject(), nullptr) << c.name;
         }
     }
 }

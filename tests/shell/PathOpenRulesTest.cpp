@@ -1,9 +1,16 @@
 #include "shell/PathOpenRules.h"
 #include "shell/StartupArguments.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace talvor {
 
@@ -43,6 +50,42 @@ TEST(PathOpenRulesTest, ASemicolonCutsOnlyWhenTheWholeTextNamesNoFile) {
     EXPECT_EQ(PathOpenRules::documentPath("/w/odd;name.java", exists), "/w/odd;name.java");
     EXPECT_EQ(PathOpenRules::documentPath("/w/gone.java", exists), "/w/gone.java");
     EXPECT_EQ(PathOpenRules::documentPath("/w/gone.java;a;b", exists), "/w/gone.java");
+}
+
+// Each kind of path that is there but is no file says what it is; a file, a folder (told as a
+// folder) and nothing at all (told as not found) say nothing here.
+TEST(PathOpenRulesTest, WhatStandsWhereAFileShouldBeIsNamed) {
+    testsupport::TemporaryFolder folder;
+    const std::string file = folder.write("A.java", "class A {}");
+    const std::string fifo = folder / "pipe.java";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string loop = folder / "loop.java";
+    std::filesystem::create_symlink("loop.java", loop);
+    const std::string dangling = folder / "dangling.java";
+    std::filesystem::create_symlink(folder / "nowhere.java", dangling);
+    const std::string socketPath = folder / "socket";
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const struct {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {file, ""},
+        {folder.path().string(), ""},
+        {folder / "missing.java", ""},
+        {fifo, "it is a named pipe (FIFO), not a file"},
+        {socketPath, "it is a socket, not a file"},
+        {"/dev/null", "it is a device, not a file"},
+        {loop, "its symbolic links lead round in a loop"},
+        {dangling, "it is a symbolic link to " + (folder / "nowhere.java") + ", which does not exist"},
+        {file + "/B.java", "a part of its path is a file, not a folder"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathOpenRules::whyNotAFile(c.path), c.why) << c.path;
+    ::close(listening);
 }
 
 TEST(StartupArgumentsTest, OptionsBeginWithTwoDashesAndPathsStayWholeAndAbsolute) {

@@ -49,6 +49,10 @@ struct Bed {
 TEST(RecoveryJournalTest, CopiesModifiedTextOnceTheTypingRestsAndForgetsItOnceSaved) {
     Bed bed;
     const auto a = bed.edited("/w/A.java", "a1");
+    // The file as the document read it: the copy carries it, so a later start can tell whether
+    // another program changed the file since.
+    const FileStamp read{1700000000123456789LL, 17, 2049, 99};
+    bed.documents.doc(a).stamp = read;
     const auto untitled = bed.edited("", "u1");
     FakeDocumentHost::Document clean;
     clean.path = "/w/Clean.java";
@@ -60,6 +64,8 @@ TEST(RecoveryJournalTest, CopiesModifiedTextOnceTheTypingRestsAndForgetsItOnceSa
     bed.now += RecoveryJournal::kPauseMs;
     bed.journal.update();
     EXPECT_EQ(bed.kept(), (std::vector<std::string>{"a1", "u1"}));
+    EXPECT_EQ(bed.store.read().front().stamp, read);
+    EXPECT_EQ(bed.store.read().back().stamp, std::nullopt);
 
     // Typing that never rests is copied all the same, kLongestMs after the last copy.
     for (int i = 0; i < 12; ++i) {

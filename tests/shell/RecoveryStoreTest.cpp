@@ -86,12 +86,26 @@ TEST(RecoveryStoreTest, FallsBackToTheNextFolderAndReadsThemAll) {
 }
 
 TEST(RecoveryStoreTest, CopiesFromDiskAreReadOnlyAsFarAsTheirBytesGo) {
+    // The file's state goes with the text, to the nanosecond and the inode; a copy of an unnamed
+    // document has none.
+    const FileStamp stamp{-1234567890123LL, 42, 2049, 18446744073709551615ULL};
+    for (const Document& document : {Document{"/p/A.java", "A.java", "text", stamp},
+                                     Document{"", "Untitled1.java", "1,2,3\n-\n", std::nullopt}}) {
+        Document out;
+        ASSERT_TRUE(RecoveryStore::decode(RecoveryStore::encode(document), out));
+        EXPECT_EQ(out, document);
+    }
+    // What an earlier version wrote: no stamp.
     Document out;
-    const Document document{"/p/A.java", "A.java", "text"};
-    ASSERT_TRUE(RecoveryStore::decode(RecoveryStore::encode(document), out));
-    EXPECT_EQ(out, document);
-    for (const std::string bad : {"talvor-recovery 1 99 1\n/p", "talvor-recovery 1 1\n", "other 1 0 0\n",
-                                  "talvor-recovery 1 -1 0\n", "talvor-recovery 1 18446744073709551615 9\nx"})
+    ASSERT_TRUE(RecoveryStore::decode("talvor-recovery 1 3 1\n/pAx", out));
+    EXPECT_EQ(out, (Document{"/pA", "x", "", std::nullopt}));
+    EXPECT_EQ(RecoveryStore::decode(std::string("talvor-recovery 1 3 1\n/pAx") + "text", out) ? out.text : "",
+              "text");
+    for (const std::string bad :
+         {"talvor-recovery 1 99 1\n/p", "talvor-recovery 1 1\n", "other 1 0 0\n", "talvor-recovery 1 -1 0\n",
+          "talvor-recovery 1 18446744073709551615 9\nx", "talvor-recovery 2 0 0\n",
+          "talvor-recovery 2 0 0 1,2,3\n", "talvor-recovery 2 0 0 1,2,3,x\n",
+          "talvor-recovery 2 0 0 1,-2,3,4\n", "talvor-recovery 2 0 0 -x\n"})
         EXPECT_FALSE(RecoveryStore::decode(bad, out)) << bad;
 }
 

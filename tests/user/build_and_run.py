@@ -4,6 +4,7 @@ Ant script of a project with a test runner on its class path, run from the Run m
 flags of its options."""
 import os
 import shutil
+import signal
 import subprocess
 
 import journey
@@ -231,6 +232,87 @@ def every_way_of_running_ant_takes_the_flags_of_the_ant_options(s):
     ant_run("a double-click in the Ant View", "bye from ant")
     app.exit(answers={"Save current workspace?": "No"})
     s.check_stderr(app)
+
+
+# A program that runs until it is ended, as a server does.
+TICKER = """public class Ticker {
+    public static void main(String[] args) throws Exception {
+        for (int i = 0; ; i++) {
+            System.out.println("tick " + i);
+            Thread.sleep(300);
+        }
+    }
+}
+"""
+TICKER_PROJECT = """<?xml version="1.0" encoding="UTF-8" ?>
+<project version="010100" type="0">
+    <target name="compile_project">
+        <javac outputpath="./output">
+            <src path="./src" />
+        </javac>
+    </target>
+    <target name="proj">
+    </target>
+    <target name="runprofiles">
+        <runprofile name="Ticker" mainclass="Ticker" mainclassparameter="" javaexe="[$JAVAHOME]/bin/java" classpath="" isCustomEdit="0" customcommand="" />
+    </target>
+</project>
+"""
+
+
+def ended(pid):
+    """Whether the process is gone (a zombie waiting for whoever adopted it counts as gone)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
+def run_the_ticker(s, **start):
+    """The Ticker project built and run from the Run menu; returns the program and the pid of the
+    java it runs."""
+    root = s.path("work", "ticker")
+    journey.write(os.path.join(root, "src", "Ticker.java"), TICKER)
+    journey.write(os.path.join(root, "ticker.cpj"), TICKER_PROJECT)
+    workspace = journey.write_workspace_of(root, "ticker", ["ticker.cpj"])
+    app = s.start(workspace, **start)
+    app.build_project()
+    app.menu("Run", "Execute")
+    journey.wait_for(lambda: "tick 2" in app.output_pane("Run").text(), "the program's ticks in the Run pane",
+                     timeout=120, describe=app.describe)
+
+    def java_of_the_ticker():
+        for pid in app.pids() - {app.pid}:
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    argv = f.read().split(b"\0")
+            except OSError:
+                continue
+            if b"Ticker" in argv and not ended(pid):
+                return pid
+        return None
+
+    return app, journey.wait_for(java_of_the_ticker, "the java that runs Ticker", describe=app.describe)
+
+
+@case
+def a_running_program_ends_with_the_ide_when_it_is_killed(s):
+    app, java = run_the_ticker(s)
+    s.signal(app, signal.SIGKILL)
+    app.wait_exit(timeout=15)
+    journey.wait_for(lambda: ended(java), "the program started from the IDE to end with it", timeout=20)
+
+
+@case
+def a_running_program_ends_with_the_ide_when_its_display_goes(s):
+    server, display = s.second_display()
+    with s.on_display(display):
+        app, java = run_the_ticker(s, extra_env={"DISPLAY": display})
+    server.kill()
+    server.wait(timeout=10)
+    app.wait_exit(timeout=30)
+    journey.wait_for(lambda: ended(java), "the program started from the IDE to end with it", timeout=20)
 
 
 if __name__ == "__main__":

@@ -149,6 +149,78 @@ def a_kill_after_a_pause_keeps_the_text(s):
     offered_back_and_exited(s)
 
 
+def killed_after_a_pause(s):
+    """Hello.java typed into, copied aside once the typing rests, then the program killed."""
+    app = start_and_type(s)
+    time.sleep(3)
+    s.signal(app, signal.SIGKILL)
+    app.wait_exit(timeout=15)
+
+
+@case
+def a_kill_then_a_change_on_disk_asks_before_ctrl_s_writes_over_it(s):
+    killed_after_a_pause(s)
+    path = sample_path(s)
+    with open(path, "a") as f:
+        f.write("// appended by another program\n")
+    theirs = journey.read(path)
+    app = s.start()
+    question = app.question(timeout=60)
+    text = " ".join(question.text().split())
+    expect(f"{path} (changed on disk since: Save asks before it writes over the change)" in text,
+           f"the offer says the file changed since its text was kept: {text!r}")
+    question.press("Yes")
+    journey.wait_for(lambda: "Hello.java*" in app.document_tabs(), "Hello.java offered back", timeout=60,
+                     describe=app.describe)
+    app.page_tab("Hello.java*").click()
+    expect(TYPED in app.focus_editor().text(), "the typed text is back")
+    s.key("ctrl+s")
+    asked = app.question(timeout=60)
+    # The box wraps its text where the path's length puts the breaks.
+    said = " ".join(asked.text().split())
+    expect("changed by another program" in said, f"Ctrl+S asks first: {said!r}")
+    asked.press("Cancel")
+    journey.journey_pause(1)
+    expect_equal(journey.read(path), theirs, "the file after Cancel: the other program's line is kept")
+    expect(TYPED in app.editor().text(), "the editor keeps the typed text")
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def a_kill_then_the_file_deleted_brings_the_text_back_under_its_name(s):
+    killed_after_a_pause(s)
+    path = sample_path(s)
+    os.remove(path)
+    app = s.start()
+    # Two things to tell, in either order: the workspace's document is gone, and its text was kept.
+    offered = False
+    while not offered:
+        question = app.question(timeout=60)
+        text = " ".join(question.text().split())
+        if "not found" in text:
+            expect("Hello.java" in text, f"the message names the missing file: {text!r}")
+            question.press("OK")
+            journey.journey_pause()
+            continue
+        expect(f"{path} (the file no longer exists: Save writes it there again)" in text,
+               f"the offer says the file no longer exists: {text!r}")
+        question.press("Yes")
+        offered = True
+    journey.wait_for(lambda: "Hello.java*" in app.document_tabs(), "the kept text back under its own name",
+                     timeout=60, describe=app.describe)
+    expect(not any(t.startswith("Untitled") for t in app.document_tabs()),
+           f"no untitled document stands for it: {app.document_tabs()}")
+    app.page_tab("Hello.java*").click()
+    expect(TYPED in app.focus_editor().text(), "the typed text is back")
+    s.key("ctrl+s")
+    journey.wait_for(lambda: os.path.isfile(path) and TYPED in journey.read(path), "Ctrl+S writes the file again",
+                     timeout=30, describe=app.describe)
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the saved tab", describe=app.describe)
+    expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
 @case
 def the_display_gone_keeps_the_text(s):
     server, display = s.second_display()

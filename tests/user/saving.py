@@ -49,7 +49,9 @@ def ctrl_s_after_another_program_appended_asks_first(s):
     theirs = journey.read(path)
     s.key("ctrl+s")
     question = app.question()
-    expect("changed by another program" in question.text(), f"the question says why: {question.text()!r}")
+    # The box wraps its text where the path's length puts the breaks.
+    said = " ".join(question.text().split())
+    expect("changed by another program" in said, f"the question says why: {said!r}")
     question.press("Cancel")
     journey.journey_pause(1)
     expect_equal(journey.read(path), theirs, "the file after Cancel")
@@ -137,6 +139,69 @@ def a_full_disk_is_told_once_per_change(s):
     app.process.terminate()
     app.wait_exit(timeout=30)
     s.check_stderr(app)
+
+
+class SmallDisk:
+    """A file system of its own, `kib` KiB large (a tmpfs: the journeys run as root), at a folder of
+    the session; unmounted when the journey leaves it, whatever happened."""
+
+    def __init__(self, s, name, kib):
+        self.folder = s.path(name)
+        os.makedirs(self.folder, exist_ok=True)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={kib}k,mode=0755", "tmpfs", self.folder], check=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        subprocess.run(["umount", "-l", self.folder], check=False)
+
+    def fill(self):
+        """Writes a file until the disk takes no more; returns its path."""
+        path = os.path.join(self.folder, "filler")
+        fd = os.open(path, os.O_WRONLY | os.O_CREAT, 0o644)
+        try:
+            while True:
+                os.write(fd, b"\0" * 4096)
+        except OSError:
+            pass
+        finally:
+            os.close(fd)
+        return path
+
+
+@case
+def exit_on_a_full_disk_says_why_and_keeps_the_documents(s):
+    with SmallDisk(s, "disk", 512) as disk:
+        root = os.path.join(disk.folder, "shop")
+        cws = journey.write_workspace(root, "Shop", {"Shop.java": "public class Shop {}\n", "Cart.java": "class Cart {}\n"},
+                                      ["src/Shop.java", "src/Cart.java"])
+        cwi = os.path.join(root, "Shop.cwi")
+        app = s.start(cws)
+        journey.wait_for(lambda: {"Shop.java", "Cart.java"} <= set(app.document_tabs()), "the workspace's documents",
+                         timeout=60, describe=app.describe)
+        layout = journey.read(cwi)
+        filler = disk.fill()
+
+        # The first Exit says why it cannot keep the workspace's documents, and asks.
+        app.menu("File", "Exit")
+        question = app.question(timeout=60)
+        text = " ".join(question.text().split())
+        expect(f"could not be saved to {cwi}" in text and "the disk is full" in text,
+               f"the question names the file and the reason: {text!r}")
+        question.press("No")
+        journey.journey_pause(2)
+        expect(app.running(), "No keeps the program open")
+        expect({"Shop.java", "Cart.java"} <= set(app.document_tabs()),
+               f"No keeps the documents open: {app.document_tabs()}")
+        expect_equal(journey.read(cwi), layout, "the layout file, untouched")
+
+        # Room again: the next Exit ends with nothing more to ask, and the layout lists both.
+        os.remove(filler)
+        expect_equal(app.exit(), 0, "the exit status")
+        for name in ("Shop.java", "Cart.java"):
+            expect(name in journey.read(cwi), f"the layout lists {name}")
+        s.check_stderr(app)
 
 
 @case

@@ -60,8 +60,15 @@ def starts_with_a_bad_path_say_why_and_keep_running(s):
     cut_cpj = half_of(journey.write_workspace(os.path.join(work, "cutcpj"), "CutCpj", {"A.java": "class A {}\n"},
                                               ["src/A.java"]).replace(".cws", ".cpj"))
     missing = "/nonexistent/Missing.java"
+    # Things that are there but are no file: each is named for what it is, not "not found".
+    fifo = os.path.join(work, "Pipe.java")
+    os.mkfifo(fifo)
+    loop = os.path.join(work, "Loop.java")
+    os.symlink("Loop.java", loop)
     cases = [
         (missing, f"{missing} not found", "OK"),
+        (fifo, "it is a named pipe (FIFO), not a file", "OK"),
+        (loop, "its symbolic links lead round in a loop", "OK"),
         (cut_cws, "CutCws.cws", "OK"),
         (cut_cpj, "CutCpj.cpj", "OK"),
         (gone, "Gone.java not found", "OK"),

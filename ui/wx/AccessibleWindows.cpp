@@ -79,11 +79,14 @@ gint offsetOf(wxStyledTextCtrl* control, int position) {
     return control->CountCharacters(0, position);
 }
 
+// ATK takes UTF-8 only: each byte that is no part of a character (a file in another encoding)
+// becomes U+FFFD, one character as the control counts it, so the offsets still match.
 gchar* rangeText(wxStyledTextCtrl* control, int from, int to) {
     if (to <= from)
         return g_strdup("");
     const wxCharBuffer bytes = control->GetTextRangeRaw(from, to);
-    return g_strndup(bytes.data(), static_cast<gsize>(to - from));
+    const auto length = static_cast<gssize>(std::strlen(bytes.data()));
+    return g_utf8_make_valid(bytes.data(), std::min<gssize>(length, to - from));
 }
 
 gchar* editorGetText(AtkText* text, gint start, gint end) {

@@ -1,0 +1,133 @@
+#!/usr/bin/python3
+"""A file another program changes while its editor holds typing not yet saved, opened again from the
+project tree: the program asks before it reloads, names the file, says that reloading throws the
+typing away, and keeps it when told No, whatever the option "Silently reload external modified
+files" says."""
+import os
+
+import journey
+from journey import case, expect, expect_equal
+
+TYPED = "// typed here, not saved"
+THEIRS = "// appended by another program\n"
+
+
+def sample_path(s):
+    return os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "src", "Hello.java")
+
+
+def type_at_end(s, app, text):
+    editor = app.focus_editor()
+    s.key("ctrl+End")
+    s.type(text)
+    journey.wait_for(lambda: text in editor.text(), "the typed text in the editor", describe=app.describe)
+    journey.wait_for(lambda: "Hello.java*" in app.document_tabs(), "the tab's modified mark", describe=app.describe)
+
+
+def select_row(app, find, what):
+    """Clicks the row on its text's start until it shows selected, as a person clicks again when the
+    tree laid its rows out anew under the pointer."""
+
+    def selected():
+        row = find()
+        if row is None:
+            return None
+        if row.selected:
+            return row
+        _, _, _, h = row.extents()
+        row.click(at=(24, h // 2))
+        journey.journey_pause(0.6)  # longer than a double-click
+        return row if row.selected else None
+
+    return journey.wait_for(selected, what, timeout=60, describe=app.describe)
+
+
+def open_from_the_tree(s, app):
+    """Double-clicks Hello.java in the project tree, its Source row opened first."""
+    frame = app.main_window()
+    if frame.find("tree item", "Hello.java") is None:
+        select_row(app, lambda: next((n for n in frame.find_all("tree item") if n.name.startswith("Source ")), None),
+                   "the Source row selected")
+        s.key("Right")
+    row = select_row(app, lambda: frame.find("tree item", "Hello.java"), "the Hello.java row selected")
+    _, _, _, h = row.extents()
+    row.click(at=(24, h // 2), count=2)
+
+
+def reload_question(app, path):
+    question = app.question(timeout=60)
+    text = " ".join(question.text().split())  # the box breaks long lines
+    expect("modified externally, reload?" in text, f"the question says the file changed: {text!r}")
+    expect(path in text, f"the question names the file: {text!r}")
+    expect("Yes throws away the changes made in the editor and not saved" in text,
+           f"the question says what Yes throws away: {text!r}")
+    return question
+
+
+def turn_on_silent_reload(app):
+    app.menu("Tools", "Options...")
+    dialog = app.dialog("Options")
+    tree = dialog.wait(("tree", "tree table"))
+    tree.find(("tree item", "table cell"), "General").click()
+    box = dialog.wait("check box", "Silently reload external modified files")
+    if not box.checked:
+        box.click()
+    journey.wait_for(lambda: box.checked, "the option ticked", timeout=10)
+    dialog.wait("push button", "OK").click()
+    journey.wait_for(lambda: not any(w.name == "Options" for w in app.windows()), "the Options dialog to close",
+                     describe=app.describe)
+
+
+@case
+def silent_reload_asks_before_it_throws_away_typing(s):
+    app = s.start()
+    path = sample_path(s)
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    turn_on_silent_reload(app)
+    type_at_end(s, app, TYPED)
+    with open(path, "a") as f:
+        f.write(THEIRS)
+    theirs = journey.read(path)
+    open_from_the_tree(s, app)
+    reload_question(app, path).press("No")
+    journey.journey_pause(1)
+    editor = app.focus_editor()
+    expect(TYPED in editor.text(), "No keeps the typed line")
+    expect("Hello.java*" in app.document_tabs(), f"the tab keeps its modified mark: {app.document_tabs()}")
+    expect_equal(journey.read(path), theirs, "the file after No")
+
+    # With nothing typed since the last save, the option reloads without a question.
+    s.key("ctrl+s")
+    app.question(timeout=60).press("Yes")  # the file changed on disk since: overwrite it
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the saved tab", describe=app.describe)
+    with open(path, "a") as f:
+        f.write("// appended once more\n")
+    open_from_the_tree(s, app)
+    journey.wait_for(lambda: "// appended once more" in app.focus_editor().text(), "the silently reloaded text",
+                     describe=app.describe)
+    expect(app._open_question() is None, "no question for a document without unsaved changes")
+    expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def the_reload_question_names_the_file_and_what_yes_throws_away(s):
+    app = s.start()
+    path = sample_path(s)
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    type_at_end(s, app, TYPED)
+    with open(path, "a") as f:
+        f.write(THEIRS)
+    open_from_the_tree(s, app)
+    reload_question(app, path).press("Yes")
+    journey.wait_for(lambda: THEIRS.strip() in app.focus_editor().text(), "the file's text in the editor",
+                     describe=app.describe)
+    expect(TYPED not in app.editor().text(), "Yes took the disk's text, as it said")
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the tab without its modified mark",
+                     describe=app.describe)
+    expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+if __name__ == "__main__":
+    journey.main()
