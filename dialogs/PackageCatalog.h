@@ -11,6 +11,9 @@ struct CatalogType {
     // Dotted; the simple name for the unnamed package.
     std::string qualifiedName;
     bool isInterface = false;
+    // A new class may name it as its supertype: implement the interface or extend the class (what is
+    // final, sealed, an enum or an annotation type is not, nor what it could not see).
+    bool usable = true;
 };
 
 // What the package browser and the interface page show: the packages of a project's package index

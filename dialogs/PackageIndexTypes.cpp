@@ -4,6 +4,7 @@
 #include "classpath/PackageManager.h"
 #include "core/Throwable.h"
 #include "dialogs/JavaNames.h"
+#include "dialogs/SupertypeRules.h"
 #include "platform/SingleLock.h"
 #include "symbols/DeferredClassReads.h"
 #include "symbols/SymbolKinds.h"
@@ -155,6 +156,9 @@ std::vector<CatalogType> PackageIndexTypes::typesOf(const std::string& packageNa
         const PackageManager::PackageRef package = index_.findPackage(String(packageName));
         if (!package)
             return types;
+        // A type that is not public serves the project's packages (sources and class path), where
+        // the new class may go beside it; the JDK's are nobody's to add classes to.
+        const std::string samePackage = index_.ownsPackage(*package) ? packageName : std::string(1, '\0');
         for (const auto& symbol : package->getClassTable().symbols()) {
             auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
             if (entry == nullptr || entry->isCleared())
@@ -174,7 +178,8 @@ std::vector<CatalogType> PackageIndexTypes::typesOf(const std::string& packageNa
             if (!cls || cls->getPackage() != package.get())
                 continue;
             types.push_back({simple, packageName.empty() ? simple : packageName + "." + simple,
-                             (cls->getKind() & symbolkind::kInterface) != 0});
+                             (cls->getKind() & symbolkind::kInterface) != 0,
+                             SupertypeRules::usable(*cls, samePackage)});
         }
         return types;
     });

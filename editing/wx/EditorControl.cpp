@@ -1030,14 +1030,12 @@ void EditorControl::toggle(int line) {
 }
 
 void EditorControl::showHidden(int firstLine, int lastLine) {
-    const FoldCaretRules rules = foldRules();
-    for (int line = std::max(0, firstLine); line <= lastLine && line < GetLineCount(); ++line) {
-        for (int hiding = rules.hidingHeader(line); hiding >= 0; hiding = rules.hidingHeader(line)) {
-            expand(hiding);
-            if (!GetFoldExpanded(hiding))
-                break;
-        }
-    }
+    // With no line hidden there is nothing to show, however many lines the change spans.
+    if (GetAllLinesVisible())
+        return;
+    for (const int header : foldRules().collapsedHeadersHiding(firstLine, lastLine))
+        if (!GetFoldExpanded(header))
+            expand(header);
 }
 
 void EditorControl::onModified(wxStyledTextEvent& event) {
