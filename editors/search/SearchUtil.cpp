@@ -396,7 +396,8 @@ void SearchUtil::rangeChangedBy(int lengthChange) {
     if (!findOptions_.ranged() || findOptions_.rangeStart < 0 || findOptions_.rangeEnd < 0)
         return;
     // The range stays on the same text: its end moves with what was replaced inside it.
-    int& end = findOptions_.rangeEnd >= findOptions_.rangeStart ? findOptions_.rangeEnd : findOptions_.rangeStart;
+    int& end =
+        findOptions_.rangeEnd >= findOptions_.rangeStart ? findOptions_.rangeEnd : findOptions_.rangeStart;
     end = std::max(end + lengthChange, std::min(findOptions_.rangeStart, findOptions_.rangeEnd));
 }
 

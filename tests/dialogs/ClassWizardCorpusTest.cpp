@@ -132,6 +132,7 @@ TEST_F(ClassWizardCorpusTest, EveryTypeTheTreesOfferOverJUnitGivesAClassThatComp
         EXPECT_EQ(again, text) << spec.name << " made twice";
         std::string folder = spec.packageName;
         std::replace(folder.begin(), folder.end(), '.', '/');
+        fs::create_directories(made / folder);
         files.push_back((made / folder / (spec.name + ".java")).string());
         testsupport::writeFileBytes(files.back(), text);
     }

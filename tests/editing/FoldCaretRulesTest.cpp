@@ -110,7 +110,8 @@ TEST(FoldVisibleLinesTest, OnePassAgreesWithTheParentWalk) {
                 for (int p = rules.parent(line); p >= 0; p = rules.parent(p))
                     if (!state.expanded(p))
                         walked.insert(p);
-            ASSERT_EQ(rules.collapsedHeadersHiding(first, last), std::vector<int>(walked.begin(), walked.end()))
+            ASSERT_EQ(rules.collapsedHeadersHiding(first, last),
+                      std::vector<int>(walked.begin(), walked.end()))
                 << "round " << round << " lines " << first << "-" << last;
         }
     }

@@ -122,7 +122,8 @@ TEST(ImportEditPlan, GoldenTextsTwiceEqualsOnceOneUndoRestores) {
         // An import written again without its alternative (a second run): the alternative stays
         // below it.
         {"an alternative of an import written again",
-         "import java.util.List;\n  // import java.awt.List;\nimport java.util.Map;\nclass C { List l; Map m; }\n",
+         "import java.util.List;\n  // import java.awt.List;\nimport java.util.Map;\nclass C { List l; Map "
+         "m; }\n",
          "import java.util.List;\r\nimport java.util.Map;\r\n",
          "import java.util.List;\n  // import java.awt.List;\nimport java.util.Map;\nclass C { List l; Map "
          "m; }\n"},
