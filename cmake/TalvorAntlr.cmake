@@ -26,6 +26,17 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED TALVOR_ANTLR_STEP)
         endif()
       endif()
     endforeach()
+  elseif(TALVOR_ANTLR_STEP STREQUAL "join")
+    # A grammar kept in several files: the files one after another, as one grammar for the tool.
+    string(REPLACE "|" ";" parts "${PARTS}")
+    set(text "")
+    foreach(part IN LISTS parts)
+      file(READ "${part}" piece)
+      string(APPEND text "${piece}")
+    endforeach()
+    file(WRITE "${OUTPUT}.tmp" "${text}")
+    file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${OUTPUT}.tmp")
   elseif(TALVOR_ANTLR_STEP STREQUAL "token-text-hook")
     # Each generated lexer rule gives its token the rule's text through a temporary substring;
     # the lexer's setTokenText copies it straight from its buffer instead.
@@ -113,17 +124,19 @@ endif()
 
 set(TALVOR_ANTLR_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
-# talvor_antlr_generate(<var> GRAMMAR <file.g> OUTPUT_DIR <dir> OUTPUTS <file>...
+# talvor_antlr_generate(<var> GRAMMAR <file.g> [PARTS <file.g>...] OUTPUT_DIR <dir> OUTPUTS <file>...
 #                       [IMPORT_VOCAB <XTokenTypes.txt>...] [DEPENDS <file>...])
-#   Runs the ANTLR 2 tool on GRAMMAR at build time. OUTPUT_DIR is relative to
-#   ${PROJECT_BINARY_DIR}/generated (so sources include "<OUTPUT_DIR>/X.hpp"); OUTPUTS names every
-#   file the grammar produces there (recogniser .cpp/.hpp pairs, exported *TokenTypes.hpp/.txt).
+#   Runs the ANTLR 2 tool on GRAMMAR at build time; with PARTS, on GRAMMAR and its PARTS joined in
+#   that order into one file of GRAMMAR's name in the tool's working folder (its messages give lines
+#   of that file). OUTPUT_DIR is relative to ${PROJECT_BINARY_DIR}/generated (so sources include
+#   "<OUTPUT_DIR>/X.hpp"); OUTPUTS names every file the grammar produces there (recogniser .cpp/.hpp
+#   pairs, exported *TokenTypes.hpp/.txt).
 #   IMPORT_VOCAB files are copied to the tool's working folder, where it looks for its importVocab.
 #   <var> receives the full paths of all outputs; the .cpp files among them compile without warnings.
 #   getTokenName of generated parsers also rejects negative types. With TOKEN_TEXT_HOOK a lexer's
 #   rules give their tokens the text through the lexer's setTokenText(token, begin).
 function(talvor_antlr_generate var)
-  cmake_parse_arguments(ARG "TOKEN_TEXT_HOOK" "GRAMMAR;OUTPUT_DIR" "OUTPUTS;IMPORT_VOCAB;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "TOKEN_TEXT_HOOK" "GRAMMAR;OUTPUT_DIR" "OUTPUTS;PARTS;IMPORT_VOCAB;DEPENDS" ${ARGN})
   if(NOT ARG_GRAMMAR OR NOT ARG_OUTPUT_DIR OR NOT ARG_OUTPUTS)
     message(FATAL_ERROR "talvor_antlr_generate: GRAMMAR, OUTPUT_DIR and OUTPUTS are required")
   endif()
@@ -141,6 +154,23 @@ function(talvor_antlr_generate var)
     list(APPEND vocab_files "${vocab}")
     list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different "${vocab}" "${work_dir}/")
   endforeach()
+
+  # A grammar in parts is joined into the working folder, under the grammar's own name.
+  set(input "${grammar}")
+  set(join)
+  set(part_files)
+  if(ARG_PARTS)
+    get_filename_component(grammar_file "${grammar}" NAME)
+    set(input "${work_dir}/${grammar_file}")
+    set(part_files "${grammar}")
+    foreach(part IN LISTS ARG_PARTS)
+      get_filename_component(part "${part}" ABSOLUTE)
+      list(APPEND part_files "${part}")
+    endforeach()
+    string(JOIN "|" part_list ${part_files})
+    set(join COMMAND ${CMAKE_COMMAND} -DTALVOR_ANTLR_STEP=join "-DPARTS=${part_list}" "-DOUTPUT=${input}"
+             -P "${TALVOR_ANTLR_SCRIPT}")
+  endif()
 
   set(outputs)
   set(sources)
@@ -165,11 +195,12 @@ function(talvor_antlr_generate var)
     OUTPUT ${outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory "${work_dir}" "${out_dir}"
     ${copies}
-    COMMAND ${CMAKE_COMMAND} -E chdir "${work_dir}" ${RUNANTLR} -o "${out_dir}" "${grammar}"
+    ${join}
+    COMMAND ${CMAKE_COMMAND} -E chdir "${work_dir}" ${RUNANTLR} -o "${out_dir}" "${input}"
     COMMAND ${CMAKE_COMMAND} -DTALVOR_ANTLR_STEP=guard-token-names "-DHEADERS=${header_list}"
             -P "${TALVOR_ANTLR_SCRIPT}"
     ${hook}
-    DEPENDS "${grammar}" ${vocab_files} ${ARG_DEPENDS} "${TALVOR_ANTLR_SCRIPT}"
+    DEPENDS "${grammar}" ${part_files} ${vocab_files} ${ARG_DEPENDS} "${TALVOR_ANTLR_SCRIPT}"
     COMMENT "ANTLR ${ARG_OUTPUT_DIR}/${ARG_GRAMMAR}"
     VERBATIM)
   set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS "-w")

@@ -1,9 +1,13 @@
 #include "shell/PathOpenRules.h"
 
+#include "core/FileUtils.h"
 #include "core/PathUtils.h"
+#include "core/ResourceStrings.h"
+#include "resources/StringTable.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace talvor {
 
@@ -41,6 +45,19 @@ std::string PathOpenRules::documentPath(std::string_view text,
         return whole;
     }
     return whole.substr(0, semicolon);
+}
+
+bool PathOpenRules::isRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::string PathOpenRules::notOpenedText(const std::string& path, const std::string& reason) {
+    if (isDirectory(path))
+        return formatResourceString(resources::IDS_PATH_IS_FOLDER, {path});
+    if (!fileExists(path) || reason.empty())
+        return formatMessageString(loadResourceString(33493), {path});
+    return formatResourceString(resources::IDS_FILE_NOT_OPENED, {path, reason});
 }
 
 } // namespace talvor

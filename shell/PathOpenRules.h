@@ -23,6 +23,10 @@ public:
     // ";" (recent entries keep a project name after it). `exists` answers for a path.
     static std::string documentPath(std::string_view text,
                                     const std::function<bool(const std::string&)>& exists);
+    // Whether the path names a regular file (a link followed), without throwing.
+    static bool isRegularFile(const std::string& path);
+    // Why a path did not open, as the user sees it: a folder, a missing file, or the reason it gave.
+    static std::string notOpenedText(const std::string& path, const std::string& reason);
 
 private:
     static bool hasExtension(std::string_view path, std::string_view extension);

@@ -4,12 +4,14 @@
 #include "editing/FoldRowLayout.h"
 #include "editing/JavaDocumentStyler.h"
 #include "editing/LexerProperties.h"
+#include "editing/wx/ControlLooks.h"
+#include "editing/wx/EditorCompletionList.h"
+#include "editing/wx/EditorFolding.h"
 #include "editing/wx/StcTextModel.h"
 
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
 
-#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,7 +33,9 @@ enum class EditorLexer { None, Java, Html, Xml, Cpp, Css };
 // The editing control: the stock wxStyledTextCtrl, unchanged, with the typed extensions the editor views
 // use: per-line fold data shared by every control showing the document, bracket scans with a style
 // filter, tag highlight ranges, fold placeholder texts and the completion list's remembered size and
-// fill-up characters. UI thread only.
+// fill-up characters. UI thread only. Its folding (EditorFolding), the drawing it adds over the stock
+// painting (FoldPainter) and its completion list (EditorCompletionList) are classes of their own; its
+// keys and mouse are in EditorControlKeys.cpp.
 class EditorControl : public wxStyledTextCtrl {
 public:
     // Indicators of the tag highlight ranges; the views own 8 and 9.
@@ -139,11 +143,11 @@ public:
     // prefix, entries of one name (overloads) counting as one, as typed (EVT_EDITOR_COMPLETION_CHOSEN);
     // when the word selects no entry for sure the list closes and the character is typed: a guess
     // never replaces typed text.
-    void setCompletionListSize(CompletionListSize* size) { listSize_ = size; }
-    void setFillUps(std::string_view characters) { fillUps_ = characters; }
+    void setCompletionListSize(CompletionListSize* size) { completion_.setSize(size); }
+    void setFillUps(std::string_view characters) { completion_.setFillUps(characters); }
     void showCompletionList(int lengthEntered, const wxString& items);
     // The entries of the completion list shown last, as they read (without their image numbers).
-    const std::vector<std::string>& completionEntries() const { return listEntries_; }
+    const std::vector<std::string>& completionEntries() const { return completion_.entries(); }
 
     // Tips (call tips, hover tips, previews) are shown here so that the control knows where each one
     // stands: the position given, -1 when no tip is up.
@@ -162,6 +166,10 @@ protected:
     bool TryBefore(wxEvent& event) override;
 
 private:
+    // The control's folding and the drawing it adds work on its state and hidden stock calls.
+    friend class EditorFolding;
+    friend class FoldPainter;
+
     // Stock calls whose message numbers the editor's own features reuse with another meaning: the
     // views never send them. The control uses some itself, knowing their stock meaning (tag
     // highlight alpha, the boxed fold placeholder text).
@@ -198,28 +206,11 @@ private:
         const EditorControl& control;
     };
 
-    struct MarkerLook {
-        int symbol = -1;
-        wxColour fore{0, 0, 0};
-        wxColour back{255, 255, 255};
-        int alpha = wxSTC_ALPHA_NOALPHA;
-    };
-
-    int lastLineOf(int header);
     int placeholderStyle(int kind) const;
     // The placeholder as the box shows it.
     wxString shownPlaceholder(int kind) const;
-    void showHidden(int firstLine, int lastLine);
-    void onMarginClick(wxStyledTextEvent& event);
     // The stock painting, then the placeholder boxes of the collapsed headers shown.
     void onPaint(wxPaintEvent& event);
-    void paintPlaceholders(wxDC& dc);
-    // A collapsed header's row from its fold start on: the background as the stock control draws it
-    // there, the box, the block's tail in its styles, the caret when it stands in the tail.
-    void paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::Block& block);
-    // The fold markers of the hovered block's rows again, their lines and signs in the hover colour.
-    void paintHoveredBlock(wxDC& dc);
-    void paintFoldMarker(wxDC& dc, const MarkerLook& look, const wxRect& cell, int part);
     // The layout of a collapsed row after the header's text, in client coordinates.
     FoldRowLayout rowLayout(const FoldCaretRules::Block& block);
     // The position after a collapsed block's last line.
@@ -238,48 +229,21 @@ private:
     // After the stock handling of a click or a drag: a caret the stock put into a collapsed block's
     // hidden text goes where the point shows it.
     void placeCaretAt(const wxPoint& point, bool extend);
-    // The list shown now, for its size and grip.
-    wxWindow* completionPopup();
-    void completionResized(const wxSize& size);
-    void paintLineEndArrow(wxDC& dc, int x, int top, int height);
-    void onNeedShown(wxStyledTextEvent& event);
-    void onModified(wxStyledTextEvent& event);
-    // Shows the hidden lines of the range the last need-shown notice gave, once.
-    void takePendingShown();
-    // Before an insertion: the block it would go into unseen is expanded.
-    void showForInsertion(int position);
-    // Before a deletion: the hidden lines it reaches are shown (its own range, not the stock one).
-    void showForDeletion(int position, int length);
-    // Shows every hidden line that no collapsed header hides any more.
-    void showOrphanedLines();
     void onKeyDownFirst(wxKeyEvent& event);
-    // Deletes the collapsed block [first, after) as one undo step that collapses it again when
-    // undone, and tells the view.
-    void deleteCollapsedBlock(int first, int after);
-    // The undo of such a deletion: its blocks collapse again once the undo is done.
-    void recollapseAfterUndo(int token);
-    // The entry a fill-up character may commit (index in the list), -1 when the typed word selects
-    // none exactly or alone by prefix (the first of entries that share one name).
-    int fillUpEntry();
     void onMotion(wxMouseEvent& event);
     void attachFolds();
     void detachFolds();
     void paintRanges();
     void onStyleNeeded(wxStyledTextEvent& event);
-    void onCompletionSelection(wxStyledTextEvent& event);
-    void onChar(wxKeyEvent& event);
-    void onWheel(wxMouseEvent& event);
 
     StcTextModel model_;
     FoldFeed feed_{*this};
     Expanded expanded_{*this};
     int hovered_ = -1;
-    std::pair<int, int> pendingShown_{-1, 0}; // position, length of a need-shown notice not yet taken
     JavaDocumentStyler styler_;
     LexerProperties properties_;
     EditorLexer lexer_ = EditorLexer::None;
     bool styling_ = false;
-    bool orphanCheckPending_ = false; // a styling pass lost a collapsed header
     void* document_ = nullptr;
     std::shared_ptr<FoldData> folds_;
 
@@ -289,32 +253,15 @@ private:
 
     bool placeholders_ = false;
     bool lineEndMarks_ = false;
-    std::optional<wxColour> whitespaceFore_;
     std::map<int, std::string> placeholderTexts_;
-
-    // Collapsed blocks deleted by one Delete, by their undo token: the header and the lines (from
-    // it) that were collapsed.
-    struct DeletedBlock {
-        int header = -1;
-        std::vector<int> collapsed;
-    };
-    std::map<int, DeletedBlock> deletedBlocks_;
-    int lastBlockToken_ = 0;
-    std::array<MarkerLook, 32> markers_;
-    std::optional<wxColour> selectionBack_{wxColour(0xC0, 0xC0, 0xC0)}; // the stock default
-    std::optional<wxColour> selectionFore_;
+    ControlLooks looks_;
+    EditorFolding folding_{*this};
+    EditorCompletionList completion_{*this};
     wxTimer caretBlink_;
     bool caretOn_ = true;
     int tailCaretRow_ = -1; // the collapsed header whose tail held the caret at the last update
 
     int callTipPosition_ = -1;
-
-    CompletionListSize* listSize_ = nullptr;
-    std::vector<std::string> listEntries_; // the shown list's entries, without their images
-    int listWordStart_ = 0;                // where the word the list completes starts
-    std::string fillUps_;
-    int pendingFillUp_ = -1;
-    bool fillUpConsumed_ = false;
 };
 
 } // namespace talvor

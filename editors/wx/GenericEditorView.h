@@ -9,6 +9,7 @@
 #include "editors/FileIndentation.h"
 #include "editors/ModificationLog.h"
 #include "editors/search/SearchView.h"
+#include "editors/wx/BookmarkMarkers.h"
 #include "editors/wx/ControlViewState.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/Bookmark.h"
@@ -32,7 +33,9 @@ class wxAuiMDIParentFrame;
 // The view of every editor: a wx view whose window (a GenericEditorWindow, an EditorViewBase) fills
 // an MDI child frame. It sets the control up for its language when the document's text is in, answers
 // the control's notifications through virtual handlers the language views override, keeps the
-// document's modified state and tab text in step, and runs the idle work. UI thread only.
+// document's modified state and tab text in step, and runs the idle work. UI thread only. The look
+// every editor shares is GenericControlSetup's; the set-up and the settings' changes are in
+// GenericEditorViewSetup.cpp, the commands and context menus in GenericEditorViewCommands.cpp.
 namespace talvor {
 
 class ControlSearchView;
@@ -240,12 +243,7 @@ protected:
     EditorMarks marks_;
     std::unique_ptr<EditorCommands> editorCommands_;
     std::map<unsigned, Command> commands_;
-
-    struct ShownBookmark {
-        Bookmark* bookmark = nullptr;
-        int handle = -1;
-    };
-    std::vector<ShownBookmark> bookmarks_;
+    BookmarkMarkers bookmarks_{kBookmarkMarker};
 
 private:
     // The completion list's size as the settings remember it.

@@ -6,11 +6,13 @@
 #include "editors/wx/EditorFrameMaker.h"
 #include "project/output/OutputLocation.h"
 #include "shell/AutoSaveScheduler.h"
-#include "shell/DockLayout.h"
 #include "shell/LayoutFile.h"
 #include "shell/RecoveryStore.h"
-#include "shell/StatusFieldWidths.h"
 #include "shell/SymbolChangeRouter.h"
+#include "shell/wx/FrameLayouts.h"
+#include "shell/wx/FrameStatusBar.h"
+#include "shell/wx/FrameWorkspace.h"
+#include "shell/wx/PathOpener.h"
 #include "shell/wx/ShellContext.h"
 #include "ui/UiState.h"
 #include "ui/wx/CommandBars.h"
@@ -33,7 +35,10 @@ class wxMenuEvent;
 // The main window: menus and toolbars from the command table, the tool panes in their docked groups
 // around the editor tabs, the status bar with its ten fields, the docking layouts in
 // "NormalLayout.xml", maximized edit, the open workspace and the order in which the window closes.
-// The editors reach it as their EditorShell.
+// The editors reach it as their EditorShell. Its parts of one job each are classes it owns: the
+// status bar (FrameStatusBar), the layouts (FrameLayouts), the workspace (FrameWorkspace), what is
+// opened from paths and hand-overs (PathOpener) and its own commands (MainFrameCommands); its tool
+// panes are made in CMainFramePanes.cpp.
 namespace talvor {
 
 class AdmBase;
@@ -55,6 +60,7 @@ class ProjectTreeCommands;
 class SearchResultsView;
 class ViewWindowCommands;
 class OutlineSwitches;
+class MainFrameCommands;
 
 class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>,
                    public EditorShell,
@@ -62,19 +68,7 @@ class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>,
                    public EditorFrameMaker {
 public:
     // The status bar's fields, in order.
-    enum StatusField {
-        kMessageField,
-        kConnectionField, // 33211
-        kProgressField,   // 33379: the gauge lies over it
-        kFoldLevelField,  // 32969
-        kStyleField,      // 32967
-        kPositionField,   // 32965 "Line: 999, Col: 999, Character: 999"
-        kOverwriteField,
-        kCapsField,
-        kNumField,
-        kScrollField,
-        kStatusFieldCount
-    };
+    using enum FrameStatusBar::Field;
 
     CMainFrame(wxDocManager* manager, ShellContext& context, LayoutFile layoutFile);
     ~CMainFrame() override;
@@ -85,44 +79,50 @@ public:
     // ---- workspace and documents ----
     // Opens a ".cws" (a ".cwi" opens its ".cws") or a ".cpj" in a new untitled workspace, after
     // closing the open one. False when the open one stays or the file does not open.
-    bool openWorkspaceFile(const std::string& path);
+    bool openWorkspaceFile(const std::string& path) { return workspace_->open(path); }
     // Told when a part of the frame's making or of a workspace's opening ends ("panes", "workspace
     // open", "editor creation"): the start's log of where its time goes. Empty: nobody listens.
     void setStartPhase(std::function<void(const char*)> ended) { startPhase_ = std::move(ended); }
     // Closes the workspace with its prompts; false when the user cancelled.
-    bool closeWorkspace();
+    bool closeWorkspace() { return workspace_->close(true); }
     // The program ends without questions (a signal, the display gone): the workspace and its
     // projects are written as they are; the documents' own files are not. Neither draws nor asks.
-    void saveWorkspaceQuietly();
+    void saveWorkspaceQuietly() { workspace_->saveQuietly(); }
     // The desktop session ends: the program ends as File > Exit does but asks nothing; the text of
     // every modified document was kept for the next start. The layout and settings are written.
     void endSession();
     // At start: the documents a program that ended without asking left in the store are offered back
     // with their text (those whose file now holds the same text are not); the store is emptied.
-    void offerRecoveredDocuments(RecoveryStore& store);
+    void offerRecoveredDocuments(RecoveryStore& store) { opener_->offerRecoveredDocuments(store); }
     // Opens a path as a workspace or a document by its extension; false when nothing opened.
-    bool openPath(const std::string& path);
+    bool openPath(const std::string& path) { return opener_->openPath(path); }
     // A place an output pane's line names: the file at the line, moved by the edits made since the
     // command started; a stack frame's source is looked for below the projects' source roots.
-    void openOutputLocation(const OutputLocation& location);
+    void openOutputLocation(const OutputLocation& location) { opener_->openOutputLocation(location); }
     // A compiled class opens as the read-only source made of it; 0 when it could not be read.
-    DocumentHost::DocumentId openClassFile(const std::string& path);
+    DocumentHost::DocumentId openClassFile(const std::string& path) { return opener_->openClassFile(path); }
     // A later start handed its paths over: come to the front, then open them in order; `dropped`
     // more were given than one hand-over takes.
-    void receiveHandOver(const std::vector<std::string>& paths, std::size_t dropped = 0);
+    void receiveHandOver(const std::vector<std::string>& paths, std::size_t dropped = 0) {
+        opener_->receiveHandOver(paths, dropped);
+    }
     // Says how many paths given at once were left unopened beyond the limit; nothing for none.
-    void tellPathsNotOpened(std::size_t dropped);
-    AdmWorkspace* workspace() const;
+    void tellPathsNotOpened(std::size_t dropped) { opener_->tellPathsNotOpened(dropped); }
+    AdmWorkspace* workspace() const { return workspace_->workspace(); }
     // The chosen project files join the open workspace (the first of an empty one active); a file that
     // does not open, or a project whose name the workspace has, is left out and said. Answers how
     // many joined.
-    int addExistingProjects(const std::vector<std::string>& paths);
+    int addExistingProjects(const std::vector<std::string>& paths) {
+        return workspace_->addExistingProjects(paths);
+    }
     // The same after the open dialog for project files.
-    void addExistingProjects();
+    void addExistingProjects() { workspace_->addExistingProjects(); }
     // A project made here joins the open workspace, which the panes show again; an untitled workspace
     // holding only it stays unmodified. False (the project deleted) when there is no workspace or it
     // refuses the name, which it says.
-    bool addProjectToWorkspace(std::unique_ptr<AdmProject>& project);
+    bool addProjectToWorkspace(std::unique_ptr<AdmProject>& project) {
+        return workspace_->addProject(project);
+    }
     // The new-project wizard, provided by its own work: `addToWorkspace` adds the new project to the
     // open workspace instead of making a workspace of its own.
     using NewProjectDialog = std::function<void(wxWindow& parent, bool addToWorkspace)>;
@@ -138,20 +138,20 @@ public:
     wxTextEntryBase* getFocusedOutputEdit() const;
 
     // ---- layout ----
-    int layoutId() const { return layoutId_; }
+    int layoutId() const { return layouts_->id(); }
     // Stores the current arrangement, then applies the stored arrangement of the id.
-    void loadDockingLayout(int id);
+    void loadDockingLayout(int id) { layouts_->load(id); }
     // Writes both layouts (the current one as it is now) without applying the other.
-    void saveDockingLayout();
-    void applyDefaultLayout(int id);
-    bool isMaximizedEdit() const { return maximizedEdit_; }
-    void setMaximizedEdit(bool on);
+    void saveDockingLayout() { layouts_->save(); }
+    void applyDefaultLayout(int id) { layouts_->applyDefault(id); }
+    bool isMaximizedEdit() const { return layouts_->isMaximizedEdit(); }
+    void setMaximizedEdit(bool on) { layouts_->setMaximizedEdit(on); }
     PaneGroups& panes() { return *panes_; }
     // The outline pane and the package pane; both SymbolChangeTargets. The panes hidden at start
     // are made when first shown; asking for one here makes it.
     PanOutlines* outline();
     PanPackageFrame* packagePane();
-    wxGauge* progress() const { return gauge_; }
+    wxGauge* progress() const { return statusBar_->gauge(); }
     SearchResultsView* searchResults();
     const UiState& uiState();
     bool isClosing() const { return closing_; }
@@ -209,7 +209,6 @@ public:
     ViewWindowCommands& viewCommands() { return *viewCommands_; }
 
 private:
-    void createStatusBar();
     void createPanes();
     // The makers of the panes made when first shown.
     wxWindow* makeOutline(wxWindow& parent);
@@ -223,23 +222,11 @@ private:
     Pane* madePane(Pane* const& pane, int id);
     void applySymbolChanges();
     void createBars();
-    void addCommands();
     void addCommandAreas();
-    void placeGauge();
     // Tells the start-phase listener, if any, that the phase `name` has ended.
     void endStartPhase(const char* name);
-    // The fixed fields' widths at the bar's width, the message field keeping a quarter of the bar.
-    void fitStatusFields();
+    // The panes and the title show the workspace (null: none).
     void showWorkspace(AdmWorkspace* workspace);
-    bool closeAllDocuments();
-    // With ask false nothing is asked: the workspace closes as it is (the session ends).
-    bool closeWorkspace(bool ask);
-    void reopenRecovered(const RecoveryStore::Document& document);
-    // A workspace or project file that can be read as XML; otherwise the user hears why, false.
-    bool workspaceFileReadable(const std::string& path);
-    void fillRecentMenu(wxMenu& menu, int firstId, int lastId, const RecentList& list, int max,
-                        const std::string& emptyText);
-    void openRecent(RecentList& list, std::size_t index, bool workspace);
 
     // The frame's title: the active window's document and the program.
     void updateTitle();
@@ -253,7 +240,6 @@ private:
     void onActivateApp(wxActivateEvent& event);
 
     ShellContext& context_;
-    LayoutFile layoutFile_;
     wxAuiManager manager_;
     CommandBars bars_;
     UiState state_;
@@ -271,14 +257,11 @@ private:
     NewProjectDialog newProjectDialog_;
     PanOutlines* outline_ = nullptr;
     PanPackageFrame* packagePane_ = nullptr;
-    wxGauge* gauge_ = nullptr;
-    std::vector<StatusFieldWidths::Field> statusFields_;
     wxTimer timer_;
-    // Status texts waiting to be shown after the current event (see setStatusText).
-    std::map<int, wxString> pendingStatus_;
-    bool statusFlushQueued_ = false;
-    int layoutId_ = DockLayout::kNormal;
-    bool maximizedEdit_ = false;
+    std::unique_ptr<FrameStatusBar> statusBar_;
+    std::unique_ptr<FrameLayouts> layouts_;
+    std::unique_ptr<FrameWorkspace> workspace_;
+    std::unique_ptr<PathOpener> opener_;
     bool closing_ = false;
     // The session ends: the close asks nothing.
     bool quietClose_ = false;
@@ -292,6 +275,7 @@ private:
     std::unique_ptr<SymbolChangeRouter> symbolChanges_;
     std::unique_ptr<PackageChangeTarget> packageChanges_;
     std::unique_ptr<AutoSaveScheduler> autoSave_;
+    std::unique_ptr<MainFrameCommands> frameCommands_;
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<BuildCommands> buildCommands_;
     std::unique_ptr<DynamicMenus> dynamicMenus_;

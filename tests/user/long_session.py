@@ -146,7 +146,8 @@ def projects_one_after_another_then_a_class_from_abstract_list(s):
     expect(re.search(r"\bTally\s*\(\s*\)\s*\{", text) is not None,
            f"the wizard wrote AbstractList's constructor for the class:\n{text}")
     app.exit({"Save": "No"})
-    s.check_stderr(app)
+    # A whole session of ordinary use writes nothing to the error stream.
+    s.check_stderr(app, empty=True)
 
 
 if __name__ == "__main__":

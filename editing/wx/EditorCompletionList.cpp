@@ -1,0 +1,179 @@
+#include "editing/wx/EditorCompletionList.h"
+
+#include "editing/CompletionListSize.h"
+#include "editing/wx/CompletionListGrip.h"
+#include "editing/wx/EditorControl.h"
+#include "editing/wx/EditorControlEvent.h"
+
+#include <wx/popupwin.h>
+
+#include <algorithm>
+
+namespace talvor {
+
+EditorCompletionList::EditorCompletionList(EditorControl& control) : control_(control) {}
+
+void EditorCompletionList::show(int lengthEntered, const wxString& items) {
+    control_.AutoCompSetFillUps(wxEmptyString);
+    // The list's own start is the caret's place when it opened, after the word entered so far.
+    wordStart_ = std::max(0, control_.GetCurrentPos() - std::max(0, lengthEntered));
+    entries_.clear();
+    const std::string all(items.utf8_str());
+    const char separator = static_cast<char>(control_.AutoCompGetSeparator());
+    const char image = static_cast<char>(control_.AutoCompGetTypeSeparator());
+    for (std::size_t from = 0; from <= all.size();) {
+        std::size_t to = all.find(separator, from);
+        if (to == std::string::npos)
+            to = all.size();
+        std::string entry = all.substr(from, to - from);
+        if (const std::size_t mark = entry.find(image); mark != std::string::npos)
+            entry.erase(mark);
+        entries_.push_back(std::move(entry));
+        from = to + 1;
+    }
+    control_.AutoCompSetMaxWidth(0);
+    control_.AutoCompSetMaxHeight(5);
+    control_.AutoCompShow(lengthEntered, items);
+    wxWindow* list = popup();
+    if (list == nullptr)
+        return;
+    const int width = size_ != nullptr ? size_->completionListWidth() : 0;
+    const int height = size_ != nullptr ? size_->completionListHeight() : 0;
+    if (width > 0 && height > 0) {
+        // The size the user left the last list at. Below the caret's line as the stock list opens,
+        // or above it when the stock list went there for want of room.
+        const wxRect stock = list->GetScreenRect();
+        const wxPoint caret = control_.ClientToScreen(control_.PointFromPosition(control_.GetCurrentPos()));
+        const bool above = stock.GetBottom() < caret.y;
+        const int top = above ? caret.y - height : caret.y + control_.TextHeight(control_.GetCurrentLine());
+        list->SetSize(stock.x, top, width, height);
+        list->Layout();
+    }
+    auto* grip = new CompletionListGrip(list, [this](const wxSize& size) { resized(size); });
+    grip->place();
+}
+
+wxWindow* EditorCompletionList::popup() {
+    if (!control_.AutoCompActive())
+        return nullptr;
+    // The stock list is a popup window whose parent is the control.
+    for (wxWindow* child : control_.GetChildren())
+        if (dynamic_cast<wxPopupWindow*>(child) != nullptr && child->IsShown())
+            return child;
+    return nullptr;
+}
+
+void EditorCompletionList::resized(const wxSize& size) {
+    if (size_ != nullptr)
+        size_->rememberCompletionListSize(size.x, size.y);
+}
+
+void EditorCompletionList::onSelection(wxStyledTextEvent& event) {
+    EditorControlEvent chosen(EVT_EDITOR_COMPLETION_CHOSEN, control_.GetId());
+    chosen.SetEventObject(&control_);
+    chosen.setText(std::string(event.GetText().utf8_str()));
+    chosen.setPosition(event.GetPosition());
+    int ch = 0;
+    if (pendingFillUp_ >= 0)
+        ch = pendingFillUp_;
+    else if (event.GetListCompletionMethod() == wxSTC_AC_TAB)
+        ch = '\t';
+    else if (event.GetListCompletionMethod() == wxSTC_AC_NEWLINE)
+        ch = '\n';
+    chosen.setCh(ch);
+    control_.ProcessWindowEvent(chosen);
+    if (pendingFillUp_ >= 0)
+        fillUpConsumed_ = chosen.fillUpConsumed();
+}
+
+void EditorCompletionList::onChar(wxKeyEvent& event) {
+    const int ch =
+        event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : event.GetKeyCode();
+    const bool fillUp = ch > 0 && ch < 128 && fillUps_.find(static_cast<char>(ch)) != std::string::npos;
+    if (!fillUp || !control_.AutoCompActive()) {
+        event.Skip();
+        return;
+    }
+    const int entry = fillUpEntry();
+    if (entry < 0) {
+        control_.AutoCompCancel();
+        event.Skip();
+        return;
+    }
+    // The list shows the first entry the word matches, perhaps ignoring case: the one chosen goes.
+    for (int at = control_.AutoCompGetCurrent(); at != entry && control_.AutoCompActive();
+         at = control_.AutoCompGetCurrent()) {
+        if (at < entry)
+            control_.LineDown();
+        else
+            control_.LineUp();
+        if (control_.AutoCompGetCurrent() == at)
+            break; // the list stops moving (filtered): leave it to the stock choice
+    }
+    pendingFillUp_ = ch;
+    fillUpConsumed_ = false;
+    control_.AutoCompComplete();
+    pendingFillUp_ = -1;
+    // Not consumed: the stock handling types the character after the entry.
+    if (!fillUpConsumed_)
+        event.Skip();
+}
+
+int EditorCompletionList::fillUpEntry() {
+    const int start = wordStart_;
+    const int caret = control_.GetCurrentPos();
+    if (caret <= start)
+        return -1;
+    const std::string typed = control_.textModel().textRange(start, caret);
+    const auto wordChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '$' || (static_cast<unsigned char>(c) & 0x80) != 0;
+    };
+    // An entry's name runs from the typed word on to the end of its word ("size" of "size  -  int",
+    // "get" of "get(int)").
+    const auto nameOf = [&](const std::string& entry) {
+        std::size_t end = typed.size();
+        while (end < entry.size() && wordChar(entry[end]))
+            ++end;
+        return std::string_view(entry).substr(0, end);
+    };
+    int exact = -1;
+    int byPrefix = -1;
+    std::string_view prefixedName;
+    bool oneName = true;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::string& entry = entries_[i];
+        if (entry.compare(0, typed.size(), typed) != 0)
+            continue;
+        const std::string_view name = nameOf(entry);
+        if (exact < 0 && name.size() == typed.size())
+            exact = static_cast<int>(i);
+        // Overloads share one name: they count as one entry.
+        if (byPrefix < 0) {
+            byPrefix = static_cast<int>(i);
+            prefixedName = name;
+        } else if (name != prefixedName) {
+            oneName = false;
+        }
+    }
+    if (exact >= 0)
+        return exact;
+    return oneName ? byPrefix : -1;
+}
+
+void EditorCompletionList::onWheel(wxMouseEvent& event) {
+    if (!control_.AutoCompActive()) {
+        event.Skip();
+        return;
+    }
+    // One step of the wheel setting's lines per turn, whatever its size; the list stops at its ends.
+    const int lines = std::max(0, event.GetLinesPerAction());
+    for (int i = 0; i < lines; ++i) {
+        if (event.GetWheelRotation() < 0)
+            control_.LineDown();
+        else
+            control_.LineUp();
+    }
+}
+
+} // namespace talvor

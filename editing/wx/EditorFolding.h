@@ -1,0 +1,67 @@
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class wxStyledTextEvent;
+
+// The editing control's folding, the one path for margin clicks, commands and views (the stock
+// automatic folding is off): a collapse boxes the placeholder and the block's tail after the header
+// and moves the selection out of the hidden text; hidden text that an edit, an undo or a replace
+// reaches is shown first; lines no collapsed header hides any more are shown; Delete on a collapsed
+// header takes the block as one undo step that collapses it again when undone.
+namespace talvor {
+
+class EditorControl;
+
+class EditorFolding {
+public:
+    explicit EditorFolding(EditorControl& control) : control_(control) {}
+
+    void collapse(int header);
+    void expand(int header);
+    // Toggles the line's block: the line's own when it is a header, else its fold parent's.
+    void toggle(int line);
+    // Deletes the collapsed block [first, after) as one undo step that collapses it again when
+    // undone, and tells the view.
+    void deleteCollapsedBlock(int first, int after);
+    // A styling pass ended: the check for lines left hidden that it put off runs now.
+    void stylingEnded() {
+        if (orphanCheckPending_)
+            showOrphanedLines();
+    }
+
+    // The control's notices.
+    void onModified(wxStyledTextEvent& event);
+    void onMarginClick(wxStyledTextEvent& event);
+    void onNeedShown(wxStyledTextEvent& event);
+
+private:
+    int lastLineOf(int header);
+    void showHidden(int firstLine, int lastLine);
+    // Shows the hidden lines of the range the last need-shown notice gave, once.
+    void takePendingShown();
+    // Before an insertion: the block it would go into unseen is expanded.
+    void showForInsertion(int position);
+    // Before a deletion: the hidden lines it reaches are shown (its own range, not the stock one).
+    void showForDeletion(int position, int length);
+    // Shows every hidden line that no collapsed header hides any more.
+    void showOrphanedLines();
+    // The undo of a block's deletion: its blocks collapse again once the undo is done.
+    void recollapseAfterUndo(int token);
+
+    EditorControl& control_;
+    std::pair<int, int> pendingShown_{-1, 0}; // position, length of a need-shown notice not yet taken
+    bool orphanCheckPending_ = false;         // a styling pass lost a collapsed header
+    // Collapsed blocks deleted by one Delete, by their undo token: the header and the lines (from
+    // it) that were collapsed.
+    struct DeletedBlock {
+        int header = -1;
+        std::vector<int> collapsed;
+    };
+    std::map<int, DeletedBlock> deletedBlocks_;
+    int lastBlockToken_ = 0;
+};
+
+} // namespace talvor

@@ -1,0 +1,128 @@
+#include "shell/wx/FrameStatusBar.h"
+
+#include "core/ResourceStrings.h"
+
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+
+namespace talvor {
+
+namespace {
+
+std::string text(unsigned id) {
+    return loadResourceString(id);
+}
+
+} // namespace
+
+FrameStatusBar::FrameStatusBar(wxFrame& frame) : frame_(frame) {}
+
+void FrameStatusBar::create() {
+    wxStatusBar* bar = frame_.CreateStatusBar(kStatusFieldCount);
+    const auto width = [bar](const std::string& sample) {
+        return bar->GetTextExtent(wxString::FromUTF8(sample)).x + 16;
+    };
+    // Each field is as wide as its longest text; on a narrow bar the connection field gives room down
+    // to its idle text and the progress field down to half, so the message field stays readable.
+    const int connection = width(text(33211));
+    const int progress = width(text(33379));
+    fields_ = {{connection, std::min(connection, width(text(33844)))}, {progress, progress / 2}};
+    for (const std::string& sample : {text(32969), text(32967), text(32965), std::string("OVR"),
+                                      std::string("CAP"), std::string("NUM"), std::string("SCRL")}) {
+        fields_.push_back({width(sample), width(sample)});
+    }
+    fitFields();
+    bar->SetStatusText("Ready", kMessageField);
+    bar->SetStatusText(wxString::FromUTF8(text(33844)), kConnectionField);
+    gauge_ = new wxGauge(bar, wxID_ANY, 100);
+    gauge_->Hide();
+    bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        fitFields();
+        placeGauge();
+        event.Skip();
+    });
+    placeGauge();
+}
+
+void FrameStatusBar::fitFields() {
+    wxStatusBar* bar = frame_.GetStatusBar();
+    const int barWidth = bar->GetClientSize().x;
+    const std::vector<int> fixed = StatusFieldWidths::fit(fields_, barWidth, barWidth / 4);
+    std::vector<int> widths{-1};
+    widths.insert(widths.end(), fixed.begin(), fixed.end());
+    bar->SetStatusWidths(static_cast<int>(widths.size()), widths.data());
+}
+
+void FrameStatusBar::placeGauge() {
+    wxRect rect;
+    // While the window is first laid out the bar can be narrower than its fields: GTK refuses the
+    // negative size such a field has.
+    if (gauge_ != nullptr && frame_.GetStatusBar()->GetFieldRect(kProgressField, rect) && rect.width > 0 &&
+        rect.height > 0) {
+        gauge_->SetSize(rect);
+    }
+}
+
+void FrameStatusBar::setText(EditorStatusPane pane, const std::string& value) {
+    int field = kPositionField;
+    switch (pane) {
+    case EditorStatusPane::Position:
+        field = kPositionField;
+        break;
+    case EditorStatusPane::Style:
+        field = kStyleField;
+        break;
+    case EditorStatusPane::FoldLevel:
+        field = kFoldLevelField;
+        break;
+    case EditorStatusPane::Overtype:
+        field = kOverwriteField;
+        break;
+    case EditorStatusPane::Message:
+        field = kMessageField;
+        break;
+    }
+    // The views report from the editing control's update notice, which can come while a window
+    // paints; the bar repaints at once on each change (GTK), and a repaint inside a paint crashes in
+    // cairo. So the texts are shown after the event, the last one of each field only.
+    pending_[field] =
+        pane == EditorStatusPane::Message && value.empty() ? wxString("Ready") : wxString::FromUTF8(value);
+    if (!flushQueued_) {
+        flushQueued_ = true;
+        frame_.CallAfter([this] { flush(); });
+    }
+}
+
+void FrameStatusBar::flush() {
+    flushQueued_ = false;
+    wxStatusBar* bar = frame_.GetStatusBar();
+    std::map<int, wxString> pending;
+    pending.swap(pending_);
+    if (bar == nullptr || frame_.IsBeingDeleted())
+        return;
+    for (const auto& [field, shown] : pending)
+        if (bar->GetStatusText(field) != shown)
+            bar->SetStatusText(shown, field);
+}
+
+void FrameStatusBar::startProgress(const std::string& value, int range) {
+    frame_.GetStatusBar()->SetStatusText(wxString::FromUTF8(value), kMessageField);
+    gauge_->SetRange(std::max(range, 1));
+    gauge_->SetValue(0);
+    placeGauge();
+    gauge_->Show();
+}
+
+void FrameStatusBar::stepProgress(int position) {
+    gauge_->SetValue(std::clamp(position, 0, gauge_->GetRange()));
+}
+
+void FrameStatusBar::endProgress() {
+    gauge_->Hide();
+    frame_.GetStatusBar()->SetStatusText("Ready", kMessageField);
+}
+
+} // namespace talvor

@@ -1,0 +1,223 @@
+#include "shell/wx/PathOpener.h"
+
+#include "classpath/PackageManager.h"
+#include "core/FileUtils.h"
+#include "core/LogLine.h"
+#include "core/ResourceStrings.h"
+#include "core/TextEncoding.h"
+#include "dialogs/FileTemplateCatalog.h"
+#include "editing/TextModel.h"
+#include "editors/EditorDocument.h"
+#include "editors/OpenDocumentRegistry.h"
+#include "editors/wx/EditorDoc.h"
+#include "editors/wx/GenericEditorView.h"
+#include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
+#include "project/model/UserPrompter.h"
+#include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
+#include "shell/ClassFileStub.h"
+#include "shell/PathOpenRules.h"
+#include "shell/StartupArguments.h"
+#include "shell/wx/FileCommands.h"
+#include "shell/wx/FrameWorkspace.h"
+#include "shell/wx/ShellContext.h"
+#include "ui/wx/CMessageBoxDialog.h"
+
+#include <wx/frame.h>
+
+#include <filesystem>
+
+namespace talvor {
+
+namespace {
+
+bool regularFileExists(const std::string& path) {
+    return PathOpenRules::isRegularFile(path);
+}
+
+} // namespace
+
+PathOpener::PathOpener(wxFrame& frame, ShellContext& context, FrameWorkspace& workspace,
+                       std::function<FileCommands*()> files)
+    : frame_(frame), context_(context), workspace_(workspace), files_(std::move(files)) {}
+
+bool PathOpener::openPath(const std::string& path) {
+    if (PathOpenRules::isWorkspaceFile(path)) {
+        return workspace_.open(path);
+    }
+    const std::string file = PathOpenRules::documentPath(path, regularFileExists);
+    if (!regularFileExists(file)) {
+        context_.prompter.inform(PathOpenRules::notOpenedText(file, {}), PromptIcon::Error);
+        return false;
+    }
+    if (PathOpenRules::isClassFile(file)) {
+        return openClassFile(file) != 0;
+    }
+    const DocumentHost::DocumentId id = context_.documents.open(file, "", nullptr);
+    if (id != 0) {
+        TLOG_INFO(logcat::GuiConsistency, "document opened: " << file);
+    }
+    return id != 0;
+}
+
+void PathOpener::openOutputLocation(const OutputLocation& location) {
+    std::string path;
+    AdmWorkspace* open = workspace_.workspace();
+    if (location.belowSourceRoot) {
+        // A stack frame: the class's source in one of the projects, the active one first.
+        std::vector<AdmProject*> projects;
+        if (open != nullptr) {
+            if (open->getActiveProject() != nullptr) {
+                projects.push_back(open->getActiveProject());
+            }
+            for (const auto& project : open->getProjects()) {
+                projects.push_back(project.get());
+            }
+        }
+        for (AdmProject* project : projects) {
+            for (const auto& root : project->getSourceRoots()) {
+                const std::string candidate =
+                    (std::filesystem::path(root->getPath()) / location.path).string();
+                if (path.empty() && regularFileExists(candidate)) {
+                    path = candidate;
+                }
+            }
+        }
+    } else if (std::filesystem::path(location.path).is_absolute()) {
+        path = location.path;
+    } else if (open != nullptr && open->getActiveProject() != nullptr) {
+        // A tool ran in its project's folder.
+        path = (std::filesystem::path(open->getActiveProject()->getProjectFolder()) / location.path).string();
+    }
+    if (path.empty() || !regularFileExists(path)) {
+        return;
+    }
+    const DocumentHost::DocumentId id = context_.documents.open(path, "", nullptr);
+    OpenEditor* editor = context_.documents.editor(id);
+    if (editor == nullptr) {
+        return;
+    }
+    // The line as it is now, moved by the lines typed or deleted since the command started.
+    editor->gotoReportedLine(location.line - 1, location.commandStartMs);
+    editor->activate();
+}
+
+DocumentHost::DocumentId PathOpener::openClassFile(const std::string& path) {
+    // The index the class's types resolve in: the active project's, else the shared one.
+    AdmWorkspace* open = workspace_.workspace();
+    AdmProject* project = open != nullptr ? open->getActiveProject() : nullptr;
+    PackageManager& index = project != nullptr ? project->getPackageManager() : PackageManager::shared();
+    const std::string name = ClassFileStub::documentName(path);
+    for (DocumentHost::DocumentId id : context_.documents.documents()) {
+        if (context_.documents.title(id) == name) {
+            if (OpenEditor* editor = context_.documents.editor(id)) {
+                editor->activate();
+            }
+            return id;
+        }
+    }
+    std::string error;
+    const std::optional<std::string> source = ClassFileStub::sourceOf(path, index, &error);
+    if (!source) {
+        context_.prompter.inform(error, PromptIcon::Error);
+        return 0;
+    }
+    const DocumentHost::DocumentId id = context_.documents.openFromMemory(*source, name);
+    auto* doc = dynamic_cast<EditorDoc*>(context_.documents.editor(id));
+    if (doc == nullptr || doc->editorView() == nullptr) {
+        return 0;
+    }
+    // Made from the class file: nothing typed there could be saved back into it.
+    doc->editorView()->control().SetReadOnly(true);
+    TLOG_INFO(logcat::GuiConsistency, "class file opened as source: " << path);
+    return id;
+}
+
+void PathOpener::receiveHandOver(const std::vector<std::string>& paths, std::size_t dropped) {
+    if (frame_.IsIconized()) {
+        frame_.Iconize(false);
+    }
+    frame_.Show();
+    frame_.Raise();
+    TLOG_INFO(logcat::GuiConsistency, "hand-over of " << paths.size() << " paths");
+    for (const std::string& path : paths) {
+        // A workspace handed over replaces the open one after its prompts; one that cannot be read
+        // leaves it open.
+        if (PathOpenRules::isWorkspaceFile(path)) {
+            if (!workspace_.readable(PathOpenRules::workspaceFileFor(path))) {
+                continue;
+            }
+            workspace_.close(true);
+        }
+        openPath(path);
+    }
+    tellPathsNotOpened(dropped);
+}
+
+void PathOpener::tellPathsNotOpened(std::size_t dropped) {
+    if (dropped == 0) {
+        return;
+    }
+    TLOG_WARNING(logcat::GuiConsistency,
+                 dropped << " paths beyond the first " << StartupArguments::kMaxPaths << " not opened");
+    context_.prompter.inform(
+        formatResourceString(resources::IDS_PATHS_NOT_OPENED,
+                             {std::to_string(dropped), std::to_string(StartupArguments::kMaxPaths)}),
+        PromptIcon::Exclamation);
+}
+
+void PathOpener::offerRecoveredDocuments(RecoveryStore& store) {
+    std::vector<RecoveryStore::Document> documents = store.read();
+    // A copy whose file holds the same text now (saved after all, or kept twice) is nothing to offer.
+    std::erase_if(documents, [](const RecoveryStore::Document& document) {
+        std::string onDisk;
+        return !document.path.empty() && readRegularFile(document.path, onDisk, nullptr) &&
+               TextEncoding::decode(onDisk).text == document.text;
+    });
+    if (documents.empty()) {
+        store.clear();
+        return;
+    }
+    std::string names;
+    for (const RecoveryStore::Document& document : documents) {
+        names += "\n    " + (document.path.empty() ? document.title : document.path);
+    }
+    const PromptAnswer answer = context_.prompter.ask(
+        formatMessageString(loadResourceString(36141), {std::to_string(documents.size()), names}),
+        PromptButtons::YesNo, PromptIcon::Question);
+    // Not answered: the program is ending again before the user could. The copies wait.
+    if (CMessageBoxDialog::refusing())
+        return;
+    if (answer == PromptAnswer::Yes) {
+        for (const RecoveryStore::Document& document : documents) {
+            reopenRecovered(document);
+        }
+    }
+    store.clear();
+}
+
+void PathOpener::reopenRecovered(const RecoveryStore::Document& document) {
+    DocumentHost::DocumentId id = 0;
+    FileCommands* files = files_();
+    if (!document.path.empty() && regularFileExists(document.path)) {
+        id = context_.documents.open(document.path, "", nullptr);
+    } else if (files != nullptr) {
+        const std::string extension = std::filesystem::path(document.title).extension().string();
+        id = files->newUntitledDocument(FileTemplateCatalog::kindFor(extension), extension);
+    }
+    OpenEditor* editor = context_.documents.editor(id);
+    if (editor == nullptr) {
+        context_.prompter.inform(formatMessageString(loadResourceString(33493), {document.path}),
+                                 PromptIcon::Error);
+        return;
+    }
+    // The kept text replaces the file's as one change, which Undo takes back.
+    TextModel& shown = editor->document().text();
+    shown.beginUndoGroup();
+    shown.deleteRange(0, shown.length());
+    shown.insertText(0, document.text);
+    shown.endUndoGroup();
+}
+
+} // namespace talvor

@@ -1,0 +1,92 @@
+"""Running the cases of a journey file, each in a process and a session of its own."""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+from .core import JourneyFailure, PYTHON, _cases
+from .session import Session
+
+def _run_case(function, program, out_dir, keep):
+    session = Session(function.__name__, program, out_dir, keep)
+    failed = True
+    try:
+        function(session)
+        failed = False
+    finally:
+        if failed:
+            for app in session.apps:
+                try:
+                    print(app.describe(), file=sys.stderr)
+                except Exception as error:
+                    print(f"(could not describe the program: {error!r})", file=sys.stderr)
+        session.close(failed)
+
+
+def _explore(session):
+    """--explore: starts the program and prints what the accessibility tree shows, for a person
+    writing a journey."""
+    app = session.start(*session.explore_args)
+    print(app.describe())
+    if session.explore_wait:
+        input("the program runs on " + session.display + "; press Enter to end it ")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--explore", nargs="*", metavar="ARG",
+                        help="start the program with these arguments, print its accessibility tree and end")
+    parser.add_argument("--wait", action="store_true", help="with --explore: keep it running until Enter")
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--out", default=os.path.join(tempfile.gettempdir(), "talvor-user-shots"))
+    parser.add_argument("--keep", action="store_true", help="keep each session's folder")
+    parser.add_argument("--one", help=argparse.SUPPRESS)
+    parser.add_argument("cases", nargs="*")
+    options = parser.parse_args()
+    if options.explore is not None:
+        session = Session("explore", options.program, options.out, keep=options.keep)
+        session.explore_args = options.explore
+        session.explore_wait = options.wait
+        try:
+            _explore(session)
+        finally:
+            session.close(False)
+        return
+    by_name = {f.__name__: f for f in _cases}
+
+    if options.one:
+        # One case in this process: the accessibility bus of a session is bound at first use.
+        try:
+            _run_case(by_name[options.one], options.program, options.out, options.keep)
+        except JourneyFailure as failure:
+            print(f"FAILED {options.one}: {failure}", file=sys.stderr)
+            sys.exit(1)
+        except Exception:
+            traceback.print_exc()
+            print(f"FAILED {options.one}", file=sys.stderr)
+            sys.exit(1)
+        print(f"passed {options.one}")
+        return
+
+    names = options.cases or list(by_name)
+    unknown = [n for n in names if n not in by_name]
+    if unknown:
+        print(f"no such case: {', '.join(unknown)}; known: {', '.join(by_name)}", file=sys.stderr)
+        sys.exit(2)
+    failures = []
+    for name in names:
+        started = time.monotonic()
+        argv = [PYTHON, sys.argv[0], "--program", options.program, "--out", options.out, "--one", name]
+        if options.keep:
+            argv.append("--keep")
+        status = subprocess.call(argv)
+        print(f"{name}: {'ok' if status == 0 else 'FAILED'} ({time.monotonic() - started:.1f} s)", flush=True)
+        if status != 0:
+            failures.append(name)
+    if failures:
+        print(f"failed: {', '.join(failures)}", file=sys.stderr)
+        sys.exit(1)

@@ -1,0 +1,395 @@
+"""One case's session: its folders, display, buses and window manager, the programs it starts,
+standard error judged, and screenshots."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from .app import App
+from .core import JourneyFailure, SOURCE_DIR, wait_for
+
+# What fails a journey: any critical or warning of the toolkit's libraries (GTK, GDK, GLib and its
+# object system, ATK, pixman), its debug lines, and widgets drawn with less room than their content needs. None is
+# ignored by its text: each has a cause in the program to mend.
+GTK_WARNINGS = re.compile(r"\b(Gtk|Gdk|GLib|GLib-GObject|GLib-GIO|Atk|Pango|GdkPixbuf)-(CRITICAL|WARNING)|"
+                          r"pixman_\w+: |Negative content width|^\d\d:\d\d:\d\d: Debug: ")
+
+
+SANITIZER_REPORTS = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|WARNING: ThreadSanitizer")
+
+
+# The program's own log lines: "HH:MM:SS.mmm TID| ..." (errors and warnings also go to stderr).
+LOG_LINE = re.compile(r"^\d\d:\d\d:\d\d\.\d{3} \d+\| ")
+
+
+def screen_size():
+    """The virtual display's size, "WIDTHxHEIGHT": 1280x1024 unless JOURNEY_SCREEN names another."""
+    size = os.environ.get("JOURNEY_SCREEN", "1280x1024")
+    if not re.fullmatch(r"\d{3,5}x\d{3,5}", size):
+        raise JourneyFailure(f"JOURNEY_SCREEN is not WIDTHxHEIGHT: {size!r}")
+    return size
+
+
+class Session:
+    def __init__(self, name, program, out_dir, keep=False):
+        self.name = name
+        self.program = os.path.abspath(program)
+        self.out_dir = out_dir
+        self.keep = keep
+        self.root = tempfile.mkdtemp(prefix=f"talvor-{name}-")
+        self.home = self._folder("home")
+        self.config = self._folder("home/.config")
+        self.data = self._folder("home/.local/share")
+        self.state = self._folder("home/.local/state")
+        self.cache = self._folder("home/.cache")
+        self.runtime = self._folder("run")
+        os.chmod(self.runtime, 0o700)
+        self.bin = self._folder("bin")
+        self.opened_log = os.path.join(self.root, "opened.txt")
+        self._write_opener_stand_in()
+        self.apps = []
+        self._children = []
+        self.env = self._base_env()
+        self._start_display()
+        self._start_bus()
+        self._start_window_manager()
+
+    def _folder(self, relative):
+        path = os.path.join(self.root, relative)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def path(self, *parts):
+        return os.path.join(self.root, *parts)
+
+    def _write_opener_stand_in(self):
+        # What the program hands to the desktop (help pages, URLs) is recorded, not opened.
+        script = os.path.join(self.bin, "xdg-open")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + self.opened_log + "'\n")
+        os.chmod(script, 0o755)
+
+    def opened(self):
+        """What the program asked the desktop to open, one entry a call."""
+        try:
+            with open(self.opened_log) as f:
+                return [line.rstrip("\n") for line in f]
+        except OSError:
+            return []
+
+    def _base_env(self):
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "DBUS_", "WAYLAND"))}
+        env.update({
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": self.config,
+            "XDG_DATA_HOME": self.data,
+            "XDG_STATE_HOME": self.state,
+            "XDG_CACHE_HOME": self.cache,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "PATH": self.bin + os.pathsep + env.get("PATH", "/usr/bin:/bin"),
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+            "GDK_BACKEND": "x11",
+            "GTK_MODULES": "gail:atk-bridge",
+            "NO_AT_BRIDGE": "0",
+            "LSAN_OPTIONS": f"suppressions={SOURCE_DIR}/tests/gui/lsan.supp:print_suppressions=0",
+        })
+        return env
+
+    def _spawn(self, argv, **kwargs):
+        process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, **kwargs)
+        self._children.append(process)
+        return process
+
+    @staticmethod
+    def _xvfb_server():
+        """Starts an Xvfb server; returns (process, ":N")."""
+        read_fd, write_fd = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{screen_size()}x24", "-nolisten", "tcp",
+             "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_fd)
+        if not number.strip():
+            raise JourneyFailure("Xvfb did not start")
+        return server, ":" + number.decode().strip()
+
+    def _start_display(self):
+        self._xvfb, self.display = self._xvfb_server()
+        self.env["DISPLAY"] = self.display
+        os.environ["DISPLAY"] = self.display
+
+    def second_display(self):
+        """Another display with its own window manager, which the journey may take away (the
+        journey's own screenshots stay on the first); returns its Xvfb process and its name. Keys
+        and clicks go to it inside `with session.on_display(name)`."""
+        server, name = self._xvfb_server()
+        self._children.append(server)
+        env = dict(self.env, DISPLAY=name)
+        self._children.append(subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+        def managed():
+            done = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
+                                  text=True)
+            return "window id" in done.stdout
+
+        wait_for(managed, f"the window manager on {name}", 20)
+        return server, name
+
+    class _OnDisplay:
+        def __init__(self, session, name):
+            self.session = session
+            self.name = name
+
+        def __enter__(self):
+            self.saved = self.session.env["DISPLAY"]
+            self.session.env["DISPLAY"] = self.name
+
+        def __exit__(self, *exc):
+            self.session.env["DISPLAY"] = self.saved
+
+    def on_display(self, name):
+        return Session._OnDisplay(self, name)
+
+    def _start_bus(self):
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               stdin=subprocess.DEVNULL)
+        self._children.append(bus)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            raise JourneyFailure("the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        for key in ("HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"):
+            os.environ[key] = self.env[key]
+        # The accessibility bus, started now so the program finds it at once.
+        launcher = next((p for p in ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
+                         if os.path.exists(p)), None)
+        if launcher is None:
+            raise JourneyFailure("at-spi-bus-launcher is not installed (package at-spi2-core)")
+        self._spawn([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _start_window_manager(self):
+        self._spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        import gi
+
+        gi.require_version("Gdk", "3.0")
+        gi.require_version("GdkX11", "3.0")
+        from gi.repository import Gdk, GdkX11
+
+        Gdk.init([])
+        screen = Gdk.Screen.get_default()
+        wait_for(lambda: GdkX11.X11Screen.get_window_manager_name(screen) not in (None, "", "unknown"),
+                 "the window manager", 20)
+
+    # Starting the program
+    def start(self, *args, wait_window=True, cwd=None, extra_env=None, file_size_limit=None):
+        """Starts the program with these arguments; waits for its main window unless told not to.
+        file_size_limit: no file the program writes may grow beyond these bytes (a write past it
+        fails as on a full disk)."""
+        index = len(self.apps)
+        stderr_path = self.path(f"talvor-{index}.stderr")
+        stdout_path = self.path(f"talvor-{index}.stdout")
+        env = dict(self.env)
+        if extra_env:
+            env.update(extra_env)
+        argv = [self.program, *args]
+        if os.environ.get("JOURNEY_GDB"):
+            # A developer's aid: toolkit criticals stop the program with a backtrace in its stderr.
+            commands = os.environ["JOURNEY_GDB"]
+            if not os.path.isfile(commands):
+                env["G_DEBUG"] = "fatal-criticals"
+            argv = ["gdb", "-batch", *(["-x", commands] if os.path.isfile(commands) else ["-ex", "run", "-ex", "bt"]),
+                    "--args", *argv]
+        limit = None
+        if file_size_limit is not None:
+            def limit():
+                import resource
+
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+        with open(stderr_path, "w") as err, open(stdout_path, "w") as out:
+            process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                       stderr=err, cwd=cwd or self.home, preexec_fn=limit)
+        app = App(self, process, stderr_path, stdout_path)
+        self.apps.append(app)
+        if wait_window:
+            app.main_window(timeout=90)
+            app.wait_splash_gone()
+        return app
+
+    def run_program(self, *args, timeout=60, extra_env=None, without_display=False):
+        """Runs the program to its end (a hand-over, --version) and returns (status, stdout, stderr)."""
+        env = dict(self.env)
+        if extra_env:
+            env.update(extra_env)
+        if without_display:
+            env.pop("DISPLAY", None)
+        done = subprocess.run([self.program, *args], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                              text=True, timeout=timeout, cwd=self.home)
+        return done.returncode, done.stdout, done.stderr
+
+    # Keys and the mouse
+    def _xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
+
+    def key(self, *keys, delay_ms=40):
+        """Presses keys in turn, as xdotool names them: "ctrl+g", "Return", "End"."""
+        self._xdotool("key", "--delay", str(delay_ms), *keys)
+
+    def type(self, text, delay_ms=25):
+        self._xdotool("type", "--delay", str(delay_ms), "--", text)
+
+    def _move(self, x, y):
+        """The xdotool words that bring the pointer to (x, y): none when it stands there already, where
+        a synchronous move would wait seconds for a motion that never comes."""
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, capture_output=True,
+                               text=True).stdout
+        fields = dict(word.split("=", 1) for word in where.split() if "=" in word)
+        if fields.get("X") == str(int(x)) and fields.get("Y") == str(int(y)):
+            return []
+        return ["mousemove", "--sync", str(x), str(y)]
+
+    def click_at(self, x, y, button=1, count=1, modifiers=()):
+        args = self._move(x, y)
+        for modifier in modifiers:
+            args += ["keydown", modifier]
+        args += ["click", "--repeat", str(count), "--delay", "80", str(button)]
+        for modifier in reversed(modifiers):
+            args += ["keyup", modifier]
+        self._xdotool(*args)
+
+    def point_at(self, x, y):
+        """Moves the pointer there without clicking (out of the way of hover tips, say)."""
+        args = self._move(x, y)
+        if args:
+            self._xdotool(*args)
+
+    def drag(self, start, end, steps=12):
+        """Presses the left button at start (x, y), moves to end in steps, as a hand does, and lets
+        go there."""
+        (x0, y0), (x1, y1) = start, end
+        self._xdotool(*self._move(x0, y0), "mousedown", "1")
+        for i in range(1, steps + 1):
+            x = x0 + (x1 - x0) * i // steps
+            y = y0 + (y1 - y0) * i // steps
+            args = self._move(x, y)
+            if args:
+                self._xdotool(*args)
+            time.sleep(0.05)
+        time.sleep(0.3)
+        self._xdotool("mouseup", "1")
+
+    def signal(self, app, number):
+        os.kill(app.pid, number)
+
+    # Pixels
+    def screenshot(self, name, box=None):
+        """Saves the screen, or the (x, y, w, h) box of it, as NAME.png in the output folder and
+        returns a Picture of it."""
+        import gi
+
+        gi.require_version("Gdk", "3.0")
+        from gi.repository import Gdk
+
+        root = Gdk.get_default_root_window()
+        if box is None:
+            box = (0, 0, root.get_width(), root.get_height())
+        x, y, w, h = box
+        pixbuf = Gdk.pixbuf_get_from_window(root, x, y, w, h)
+        if pixbuf is None:
+            raise JourneyFailure(f"could not read the screen at {box}")
+        os.makedirs(self.out_dir, exist_ok=True)
+        path = os.path.join(self.out_dir, f"{self.name}-{name}.png")
+        pixbuf.savev(path, "png", [], [])
+        return Picture(pixbuf, path)
+
+    # The end
+    def check_stderr(self, app, only_log=False, empty=False):
+        """Fails on toolkit warnings and sanitizer reports in the program's standard error; with
+        only_log, on any line that is not the program's own log either; with empty, on any line at
+        all (ordinary use leaves the error stream empty)."""
+        problems = []
+        for line in app.stderr().splitlines():
+            if not line.strip():
+                continue
+            if empty or GTK_WARNINGS.search(line) or SANITIZER_REPORTS.search(line):
+                problems.append(line)
+            elif only_log and not LOG_LINE.match(line):
+                problems.append(line)
+        if problems:
+            raise JourneyFailure("the program's standard error holds:\n" + "\n".join(problems[:40]))
+
+    def close(self, failed):
+        for app in self.apps:
+            if app.running():
+                app.process.terminate()
+                try:
+                    app.process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    app.process.kill()
+                    app.process.wait()
+        for child in reversed(self._children):
+            if child.poll() is None:
+                child.terminate()
+                try:
+                    child.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    child.kill()
+        self._xvfb.terminate()
+        try:
+            self._xvfb.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self._xvfb.kill()
+        if failed or self.keep:
+            print(f"session folder kept: {self.root}", file=sys.stderr)
+        else:
+            shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Picture:
+    def __init__(self, pixbuf, path):
+        self.pixbuf = pixbuf
+        self.path = path
+        self.width = pixbuf.get_width()
+        self.height = pixbuf.get_height()
+        self._rowstride = pixbuf.get_rowstride()
+        self._channels = pixbuf.get_n_channels()
+        self._pixels = pixbuf.get_pixels()
+
+    def pixel(self, x, y):
+        i = y * self._rowstride + x * self._channels
+        return tuple(self._pixels[i:i + 3])
+
+    def count(self, colour, box=None):
+        """How many pixels of exactly this (r, g, b) colour the picture, or a box of it, holds."""
+        x0, y0, w, h = box or (0, 0, self.width, self.height)
+        n = 0
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                if self.pixel(x, y) == colour:
+                    n += 1
+        return n
+
+    def rows_with(self, colour, box=None):
+        """The rows (y) of the picture, or a box of it, that hold the colour."""
+        x0, y0, w, h = box or (0, 0, self.width, self.height)
+        rows = []
+        for y in range(y0, y0 + h):
+            if any(self.pixel(x, y) == colour for x in range(x0, x0 + w)):
+                rows.append(y)
+        return rows
