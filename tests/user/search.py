@@ -102,6 +102,24 @@ def open_replace(app, s, find, replace):
     return dialog
 
 
+def find_all_in_method(app, s, editor, click_at, word, shown):
+    """Find All of `word` in "Current Method" with the caret at `click_at`: the dialog and the results'
+    text once it holds `shown`."""
+    editor.click_text(click_at)
+    app.menu("Search", "Find...")
+    dialog = app.dialog("Search")
+    page = dialog.wait("page tab", "Find Text").children()[0]
+    find_what = next(c for c in page.children() if c.role == "combo box")
+    find_what.click()
+    s.key("ctrl+a")
+    s.type(word)
+    choose_look_in(app, s, dialog, "Current Method")
+    dialog.wait("push button", "Find All").click()
+    results = journey.wait_for(lambda: (lambda p: p if shown in p.text() else None)(results_pane(app)),
+                               f"{shown!r} among the results", timeout=60, describe=app.describe)
+    return dialog, results.text()
+
+
 @case
 def current_method(s):
     """Look in "Current Method": Replace All changes only the method around the caret, Find All lists
@@ -124,19 +142,7 @@ def current_method(s):
         "count++", "total++"), "the text after Replace All in the method")
 
     # Find All over the method around the caret: its lines only.
-    editor.click_text("total++")
-    app.menu("Search", "Find...")
-    dialog = app.dialog("Search")
-    page = dialog.wait("page tab", "Find Text").children()[0]
-    find_what = next(c for c in page.children() if c.role == "combo box")
-    find_what.click()
-    s.key("ctrl+a")
-    s.type("t")
-    choose_look_in(app, s, dialog, "Current Method")
-    dialog.wait("push button", "Find All").click()
-    results = journey.wait_for(lambda: (lambda p: p if "total++" in p.text() else None)(results_pane(app)),
-                               "the method's matches among the results", timeout=60, describe=app.describe)
-    text = results.text()
+    dialog, text = find_all_in_method(app, s, editor, "total++", "t", "total++")
     expect("int total = args.length" in text, f"the method's first line is listed: {text!r}")
     for outside in ("public class Main", "static int other", "return count"):
         expect(outside not in text, f"{outside!r} lies outside the method: {text!r}")
@@ -188,19 +194,7 @@ def method_parameter_replace(s):
     expect_equal(editor.text(), wanted, "the text after Replace All in the method")
 
     # Find All of the method's name in the method: its signature's line.
-    editor.click_text("n + total")
-    app.menu("Search", "Find...")
-    dialog = app.dialog("Search")
-    page = dialog.wait("page tab", "Find Text").children()[0]
-    find_what = next(c for c in page.children() if c.role == "combo box")
-    find_what.click()
-    s.key("ctrl+a")
-    s.type("other")
-    choose_look_in(app, s, dialog, "Current Method")
-    dialog.wait("push button", "Find All").click()
-    results = journey.wait_for(lambda: (lambda p: p if "occurrence(s) have been found" in p.text() else None)(
-        results_pane(app)), "the search's end among the results", timeout=60, describe=app.describe)
-    text = results.text()
+    dialog, text = find_all_in_method(app, s, editor, "n + total", "other", "occurrence(s) have been found")
     expect("static int other(int n)" in text, f"the signature's line is listed: {text!r}")
     expect("System.out.println(other(count))" not in text, f"main's call lies outside the method: {text!r}")
     if any(w.name == "Search" for w in app.windows()):
