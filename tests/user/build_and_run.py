@@ -20,7 +20,8 @@ def build_then_execute_the_sample(s):
                      "the Run pane to show the program's greeting", timeout=120, describe=app.describe)
     app.menu("File", "Exit")
     app.wait_exit()
-    s.check_stderr(app)
+    # A session of ordinary use (open, build, run, exit) writes nothing to the error stream.
+    s.check_stderr(app, empty=True)
 
 
 # A library with a main method of its own, as a test runner's archive has one.
