@@ -38,6 +38,12 @@ const char* const kSource =
     "        };\n"
     "    }\n"
     "    static int total;\n"
+    "    static {\n"
+    "        total = other(2);\n"
+    "    }\n"
+    "    {\n"
+    "        f = 3;\n"
+    "    }\n"
     "}\n"
     "interface Shape {\n"
     "    double area(double scale);\n"
@@ -73,6 +79,15 @@ TEST(EnclosingMethod, TheWholeDeclarationOfTheMethodAroundTheCaretOrNone) {
          at("<U extends") + 1, pick},
         {"in a throws clause", at("IOException"), pick},
         {"in that body", at("int x"), pick},
+        {"on a method's name, initializer blocks after it", at("b()"),
+         "void b() {\n"
+         "        Runnable r = new Runnable() {\n"
+         "            int g;\n"
+         "            public void run() { int z; }\n"
+         "        };\n"
+         "    }"},
+        {"in a static initializer", at("total = other"), "{\n        total = other(2);\n    }"},
+        {"in an instance initializer", at("f = 3"), "{\n        f = 3;\n    }"},
         {"in an abstract method", at("parts"), "abstract void cut(int[] parts);"},
         {"in a constructor's parameters", at("A(int count") + 4,
          "A(int count) {\n        this.f = count;\n    }"},

@@ -162,20 +162,25 @@ PARAMETER = """public class Main {
         int count = args.length;
         System.out.println(other(count));
     }
+
+    static {
+        total = other(2);
+    }
 }
 """
 
 
 @case
 def method_parameter_replace(s):
-    """Look in "Current Method" is the whole declaration: Replace All renames a parameter in the
-    signature as in the body (and the comment), nothing outside, and the project still builds; Find
-    All lists the method's signature line."""
+    """Look in "Current Method" is the whole declaration, the caret on the method's name (a static
+    block after it): Replace All renames a parameter in the signature as in the body (and the
+    comment), nothing outside, and the project still builds; Find All lists the method's signature
+    line."""
     root = s.path("work", "Demo")
     path = journey.write_workspace(root, "Demo", {"Main.java": PARAMETER}, ["src/Main.java"])
     app = s.start(path)
     journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
-    app.document_text().click_text("total; }")
+    app.document_text().click_text("other(int", into=2)
     dialog = open_replace(app, s, "count", "n")
     whole = dialog.wait("check box", "Match whole word only")
     if not whole.checked:
