@@ -501,6 +501,14 @@ std::vector<std::string> SupertypeStubs::abstractMethodStubs(ClassInfo* supercla
     return pieces;
 }
 
+std::string SupertypeStubs::whyNotConcrete(TypeLookup& types, ClassInfo& superclass,
+                                           const std::string& newPackage) {
+    ImportList imports;
+    SupertypeStubs stubs(types, imports, newPackage);
+    stubs.abstractMethodStubs(&superclass, {});
+    return stubs.unimplementable();
+}
+
 bool SupertypeStubs::needsConstructors(ClassInfo& superclass, bool samePackage) const {
     bool callable = false;
     for (MethodInfo* constructor : methodsOf(superclass)) {

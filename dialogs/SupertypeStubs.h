@@ -47,6 +47,9 @@ public:
     // An abstract method met that a class of the new class's package cannot implement (one without
     // an access word, of another package): the class can only be abstract. Empty when none.
     const std::string& unimplementable() const { return unimplementable_; }
+    // The same for a concrete class of `newPackage` extending `superclass`: why it cannot, or empty.
+    static std::string whyNotConcrete(TypeLookup& types, ClassInfo& superclass,
+                                      const std::string& newPackage);
 
 private:
     // A supertype as the new class sees it: its type variables' bindings, or raw (erased members).

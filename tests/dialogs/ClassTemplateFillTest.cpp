@@ -372,6 +372,11 @@ TEST_F(ClassTemplateFillTest, ThePackageTreesOfferOnlyWhatANewClassCanTake) {
         {"java.util.concurrent", "TimeUnit", false},
         {"lab", "Op", true},
         {"lab", "Limited", true},
+        // A public class is judged from another package, one that is not public from its own.
+        {"lab", "Calc", false},
+        {"lab", "Shared", false},
+        {"lab", "Local", true},
+        {"lab", "Holder", true},
         {"acme.api", "Handler", true},
     };
     for (const auto& c : cases) {
