@@ -12,29 +12,29 @@ namespace talvor {
 
 namespace {
 
-std::string nameOf(const ClassInfo& type) {
+// What both kinds refuse: a sealed type, and one of another package that is not public.
+std::string commonReason(const ClassInfo& type, const std::string& newPackage, const std::string& what) {
+    const std::string name = "\"" + SupertypeRules::importName(type) + "\"";
+    if (SupertypeRules::isSealed(type))
+        return name + " is sealed: only the classes it permits may " + what + " it";
+    if (!type.getModifiers().test(JavaModifiers::Public) && SupertypeRules::packageName(type) != newPackage)
+        return name + " is not public: only classes of its own package may " + what + " it";
+    return {};
+}
+
+} // namespace
+
+std::string SupertypeRules::importName(const ClassInfo& type) {
     std::string name = utf8OrEmpty(type.qualifiedName.toString(false));
     std::replace(name.begin(), name.end(), '/', '.');
     std::replace(name.begin(), name.end(), '$', '.');
     return name;
 }
 
-std::string packageOf(const ClassInfo& type) {
+std::string SupertypeRules::packageName(const ClassInfo& type) {
     const LSymbol* package = type.getPackage();
     return package != nullptr ? utf8OrEmpty(package->name) : std::string();
 }
-
-// What both kinds refuse: a sealed type, and one of another package that is not public.
-std::string commonReason(const ClassInfo& type, const std::string& newPackage, const std::string& what) {
-    const std::string name = "\"" + nameOf(type) + "\"";
-    if (SupertypeRules::isSealed(type))
-        return name + " is sealed: only the classes it permits may " + what + " it";
-    if (!type.getModifiers().test(JavaModifiers::Public) && packageOf(type) != newPackage)
-        return name + " is not public: only classes of its own package may " + what + " it";
-    return {};
-}
-
-} // namespace
 
 bool SupertypeRules::isSealed(const ClassInfo& type) {
     const ArrayBase& attributes = type.otherAttributes();
@@ -48,7 +48,7 @@ bool SupertypeRules::isSealed(const ClassInfo& type) {
 }
 
 std::string SupertypeRules::whyNotExtended(const ClassInfo& type, const std::string& newPackage) {
-    const std::string name = "\"" + nameOf(type) + "\"";
+    const std::string name = "\"" + importName(type) + "\"";
     const unsigned kind = type.getKind();
     if ((kind & symbolkind::kAnnotation) != 0)
         return name + " is an annotation type: a class cannot extend it";
@@ -62,7 +62,7 @@ std::string SupertypeRules::whyNotExtended(const ClassInfo& type, const std::str
         return reason;
     // A subclass's constructor calls one of the superclass's: one it may call must be there.
     bool declared = false;
-    const bool samePackage = packageOf(type) == newPackage;
+    const bool samePackage = packageName(type) == newPackage;
     const ArrayBase methods = type.getMethodsArray();
     for (std::int32_t i = 0; !methods.isNull() && i < methods.size(); ++i) {
         const auto* constructor = dynamic_cast<const MethodInfo*>(methods.at(i).get());
@@ -78,7 +78,7 @@ std::string SupertypeRules::whyNotExtended(const ClassInfo& type, const std::str
 }
 
 std::string SupertypeRules::whyNotImplemented(const ClassInfo& type, const std::string& newPackage) {
-    const std::string name = "\"" + nameOf(type) + "\"";
+    const std::string name = "\"" + importName(type) + "\"";
     const unsigned kind = type.getKind();
     if ((kind & symbolkind::kAnnotation) != 0)
         return name + " is an annotation type, not an interface for a class to implement";

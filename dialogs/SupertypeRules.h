@@ -22,6 +22,10 @@ public:
     static bool usable(const ClassInfo& type, const std::string& newPackage);
     // A class file with a PermittedSubclasses attribute: only the classes it names extend it.
     static bool isSealed(const ClassInfo& type);
+    // The dotted name the type is imported by ("java.util.Map.Entry" for a member type).
+    static std::string importName(const ClassInfo& type);
+    // Its package's dotted name, "" for the unnamed one.
+    static std::string packageName(const ClassInfo& type);
 };
 
 } // namespace talvor

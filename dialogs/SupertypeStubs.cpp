@@ -1,5 +1,6 @@
 #include "dialogs/SupertypeStubs.h"
 
+#include "dialogs/SupertypeRules.h"
 #include "editors/assist/StubGenerator.h"
 #include "langservices/GenericMembers.h"
 #include "langservices/TypeNameClass.h"
@@ -23,19 +24,6 @@ constexpr int kMaxDepth = 32;
 
 bool isInterface(const ClassInfo& cls) {
     return (cls.getKind() & symbolkind::kInterface) != 0;
-}
-
-// The dotted name a class is imported by: "java.util.Map.Entry" for a member class.
-std::string importNameOf(const ClassInfo& cls) {
-    std::string name = utf8OrEmpty(cls.qualifiedName.toString(false));
-    std::replace(name.begin(), name.end(), '/', '.');
-    std::replace(name.begin(), name.end(), '$', '.');
-    return name;
-}
-
-std::string packageOf(const ClassInfo& cls) {
-    const LSymbol* package = cls.getPackage();
-    return package != nullptr ? utf8OrEmpty(package->name) : std::string();
 }
 
 std::string dottedName(const QualifiedName& name) {
@@ -126,7 +114,7 @@ std::string importedName(const CodeUnit* context, const std::string& simpleName)
 // qualified names. A name that names no class stays as written.
 std::string writtenName(std::string name, CodeUnit* context, StubGenerator::ImportList& imports) {
     if (const auto cls = resolveQualifiedTypeName(context, QualifiedName(String(name), false), nullptr)) {
-        name = importNameOf(*cls);
+        name = SupertypeRules::importName(*cls);
     } else if (name.find('.') == std::string::npos) {
         // Not in the index (yet): the file's own import still says what the name stands for.
         if (std::string imported = importedName(context, name); !imported.empty())
@@ -238,7 +226,7 @@ SupertypeStubs::Seen SupertypeStubs::chosen(ClassInfo& cls) {
 
 std::string SupertypeStubs::supertypeText(ClassInfo& cls) {
     const Seen seen = chosen(cls);
-    std::string text = StubGenerator::shortName(importNameOf(cls), &imports_);
+    std::string text = StubGenerator::shortName(SupertypeRules::importName(cls), &imports_);
     if (seen.raw || seen.bindings.empty())
         return text;
     std::string arguments;
@@ -263,7 +251,7 @@ std::vector<SupertypeStubs::Seen> SupertypeStubs::supertypesOf(const Seen& seen)
                                 [](const GenericType& argument) { return !argument.known(); }));
         for (std::size_t i = 0; !next.raw && i < parameters.size(); ++i)
             next.bindings.emplace_back(parameters[i], type.arguments[i]);
-        names.insert(importNameOf(*type.cls));
+        names.insert(SupertypeRules::importName(*type.cls));
         result.push_back(std::move(next));
     }
     // Supertypes the model does not resolve from the class (an archive read on its own) are found
@@ -293,7 +281,7 @@ std::string SupertypeStubs::typeText(const GenericType& type, bool erase) {
     if (type.kind != TypeSpec::Reference) {
         text = utf8OrEmpty(TypeSpec(type.kind).toSourceString());
     } else if (type.cls) {
-        text = StubGenerator::shortName(importNameOf(*type.cls), &imports_);
+        text = StubGenerator::shortName(SupertypeRules::importName(*type.cls), &imports_);
         if (!erase && !type.arguments.empty()) {
             std::string arguments;
             for (const GenericType& argument : type.arguments)
@@ -354,7 +342,7 @@ std::string SupertypeStubs::declaredText(const TypeSpec& declared, MethodInfo& m
             if (typeParameterNamed(method, variable) != nullptr ||
                 typeParameterNamed(*owner.cls, variable) != nullptr) {
                 const auto bound = classOfTypeName(&method, QualifiedName(String(name), false));
-                return bound ? StubGenerator::shortName(importNameOf(*bound), &imports_)
+                return bound ? StubGenerator::shortName(SupertypeRules::importName(*bound), &imports_)
                              : std::string("Object");
             }
         }
@@ -368,7 +356,9 @@ std::string SupertypeStubs::parameterList(const Seen& owner, MethodInfo& method)
     const bool erase =
         owner.raw || static_cast<int>(types.size()) != count || declaresTypeParameters(method) ||
         hasWildcardParameters(method) ||
-        !std::all_of(types.begin(), types.end(), [this](const GenericType& type) { return writable(type); });
+        // A type not resolved yet (its class unread) is written as declared, as a result type is.
+        !std::all_of(types.begin(), types.end(),
+                     [this](const GenericType& type) { return !type.known() || writable(type); });
     std::string list;
     for (int i = 0; i < count; ++i) {
         const GenericType* type =
@@ -433,8 +423,9 @@ void SupertypeStubs::consider(const Seen& owner, MethodInfo& method, std::vector
     const auto& m = method.modifiers;
     const bool packageAccess =
         !isInterface(*owner.cls) && !m.test(JavaModifiers::Public) && !m.test(JavaModifiers::Protected);
-    if (packageAccess && packageOf(*owner.cls) != newPackage_ && unimplementable_.empty())
-        unimplementable_ = "\"" + importNameOf(*owner.cls) + "\" has the abstract method " + key +
+    if (packageAccess && SupertypeRules::packageName(*owner.cls) != newPackage_ && unimplementable_.empty())
+        unimplementable_ = "\"" + SupertypeRules::importName(*owner.cls) + "\" has the abstract method " +
+                           key +
                            ", which only classes of its own package can implement: the new class must be "
                            "abstract or in that package";
     pieces.push_back(methodStub(owner, method));

@@ -193,9 +193,10 @@ TEST_F(OrganizeImportsToolTest, TypeParametersAreNoMissingNamesAndTwiceIsOnce) {
         "    static <E> E[] all(E[] items) { return items; }\n"
         "    class Cell<C extends Number> implements Comparable<Cell<C>> {\n"
         "        C value;\n"
+        "        K key;\n"
         "        public int compareTo(Cell<C> other) { return 0; }\n"
         "    }\n"
-        "    interface Visitor<R> { R visit(K key); }\n"
+        "    interface Visitor<R> { R visit(R key); }\n"
         "}\n";
     const std::string file = folder.write("src/lab/Table.java", source);
     const auto organize = [&](const std::string& path) {
