@@ -41,7 +41,9 @@ class Session:
         self.program = os.path.abspath(program)
         self.out_dir = out_dir
         self.keep = keep
-        self.root = tempfile.mkdtemp(prefix=f"talvor-{name}-")
+        # Sockets live below the root (the accessibility bus's among them) and a socket's path holds
+        # at most 107 bytes: a long case name would leave the program without its accessibility.
+        self.root = tempfile.mkdtemp(prefix=f"talvor-{name[:24]}-")
         self.home = self._folder("home")
         self.config = self._folder("home/.config")
         self.data = self._folder("home/.local/share")
