@@ -59,7 +59,8 @@ int PackageBrowserModel::addClassItems(TreePort::Node node, const std::string& p
     int added = 0;
     const bool wantInterfaces = mode_ == kInterfaceMode;
     for (CatalogType& type : catalog_->typesOf(packageName)) {
-        if (type.isInterface != wantInterfaces || type.simpleName.empty())
+        // Only what the new class can take as its superclass or interface is offered.
+        if (type.isInterface != wantInterfaces || type.simpleName.empty() || !type.usable)
             continue;
         const TreePort::Node item = tree_.insert(node, TreePort::kLast, type.simpleName, images_.type);
         types_[item] = std::move(type);

@@ -11,6 +11,11 @@ struct CatalogType {
     // Dotted; the simple name for the unnamed package.
     std::string qualifiedName;
     bool isInterface = false;
+    // A new class may name it as its supertype: implement the interface or extend the class (what is
+    // final, sealed, an enum or an annotation type is not, nor what it could not see, nor a class whose
+    // constructors or abstract methods it could not reach). A public type is judged from another
+    // package, one that is not public from its own.
+    bool usable = true;
 };
 
 // What the package browser and the interface page show: the packages of a project's package index

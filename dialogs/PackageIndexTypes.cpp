@@ -4,8 +4,11 @@
 #include "classpath/PackageManager.h"
 #include "core/Throwable.h"
 #include "dialogs/JavaNames.h"
+#include "dialogs/SupertypeRules.h"
+#include "dialogs/SupertypeStubs.h"
 #include "platform/SingleLock.h"
 #include "symbols/DeferredClassReads.h"
+#include "symbols/JavaModifiers.h"
 #include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsLockState.h"
 
@@ -150,11 +153,18 @@ std::vector<std::string> PackageIndexTypes::ownClassNames() {
 
 std::vector<CatalogType> PackageIndexTypes::typesOf(const std::string& packageName) {
     readPackage(index_, packageName);
-    return withClassesRead([&] {
-        std::vector<CatalogType> types;
+    // Each type is judged from where a new class may name it: a public one from any other package,
+    // one that is not public from beside it (in the project's packages, sources and class path; the
+    // JDK's are nobody's to add classes to).
+    const std::string elsewhere(1, '\0');
+    std::vector<std::string> judgedFrom;
+    std::vector<CatalogType> types = withClassesRead([&] {
+        std::vector<CatalogType> found;
+        judgedFrom.clear();
         const PackageManager::PackageRef package = index_.findPackage(String(packageName));
         if (!package)
-            return types;
+            return found;
+        const std::string beside = index_.ownsPackage(*package) ? packageName : elsewhere;
         for (const auto& symbol : package->getClassTable().symbols()) {
             auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(symbol.get());
             if (entry == nullptr || entry->isCleared())
@@ -173,11 +183,23 @@ std::vector<CatalogType> PackageIndexTypes::typesOf(const std::string& packageNa
                 continue;
             if (!cls || cls->getPackage() != package.get())
                 continue;
-            types.push_back({simple, packageName.empty() ? simple : packageName + "." + simple,
-                             (cls->getKind() & symbolkind::kInterface) != 0});
+            judgedFrom.push_back(cls->getModifiers().test(JavaModifiers::Public) ? elsewhere : beside);
+            found.push_back({simple, packageName.empty() ? simple : packageName + "." + simple,
+                             (cls->getKind() & symbolkind::kInterface) != 0,
+                             SupertypeRules::usable(*cls, judgedFrom.back())});
         }
-        return types;
+        return found;
     });
+    // A class with an abstract method (its own or an ancestor's) that only another package can
+    // implement is no superclass of a concrete class there. Ancestors are read as the wizard reads them.
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (!types[i].usable || types[i].isInterface)
+            continue;
+        const ClassInfo::ClassRef cls = findClass(types[i].qualifiedName);
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        types[i].usable = cls && SupertypeStubs::whyNotConcrete(*this, *cls, judgedFrom[i]).empty();
+    }
+    return types;
 }
 
 } // namespace talvor

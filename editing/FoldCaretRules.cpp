@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 namespace talvor {
 
@@ -50,6 +51,54 @@ std::vector<bool> FoldCaretRules::visibleLines() const {
         }
     }
     return shown;
+}
+
+std::vector<int> FoldCaretRules::collapsedHeadersHiding(int first, int last) const {
+    std::vector<int> hiding;
+    first = std::max(first, 0);
+    last = std::min(last, text_.lineCount() - 1);
+    if (first > last)
+        return hiding;
+    // The headers that can still be a parent at the first line, as visibleLines keeps them: walking
+    // back, each header below the levels of those after it (up to one at the lowest level); then on
+    // as visibleLines walks, each line's parents being the stack beneath the first entry below its
+    // level. A collapsed one that is a parent of some line of the range hides it.
+    struct Open {
+        int line;
+        int number;
+        bool collapsed;
+        bool taken;
+    };
+    std::vector<Open> open;
+    for (int line = first - 1, lowest = INT_MAX; line >= 0 && lowest > 0; --line) {
+        if (!isHeader(line))
+            continue;
+        const int number = FoldLevel::number(text_.foldLevel(line));
+        if (number < lowest) {
+            open.push_back({line, number, !state_.expanded(line), false});
+            lowest = number;
+        }
+    }
+    std::reverse(open.begin(), open.end());
+    for (int line = first; line <= last; ++line) {
+        const int number = FoldLevel::number(text_.foldLevel(line));
+        auto parentIndex = static_cast<int>(open.size()) - 1;
+        while (parentIndex >= 0 && open[static_cast<std::size_t>(parentIndex)].number >= number)
+            --parentIndex;
+        for (int i = 0; i <= parentIndex; ++i) {
+            Open& header = open[static_cast<std::size_t>(i)];
+            if (header.collapsed && !header.taken) {
+                header.taken = true;
+                hiding.push_back(header.line);
+            }
+        }
+        if (isHeader(line)) {
+            open.resize(static_cast<std::size_t>(parentIndex + 1));
+            open.push_back({line, number, !state_.expanded(line), false});
+        }
+    }
+    std::sort(hiding.begin(), hiding.end());
+    return hiding;
 }
 
 int FoldCaretRules::hidingHeader(int line) const {

@@ -70,6 +70,9 @@ public:
     // visible() of every line, in one pass over the levels (a per-line walk up the parents is
     // quadratic on a large file).
     std::vector<bool> visibleLines() const;
+    // The collapsed headers hiding a line of [first, last], outermost first, in one pass over the
+    // range's levels (hidingHeader on each line is quadratic on a large range).
+    std::vector<int> collapsedHeadersHiding(int first, int last) const;
     // The nearest header above `line` whose level is lower than the line's; -1 when none.
     int parent(int line) const;
 

@@ -15,6 +15,7 @@
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsLockState.h"
+#include "symbols/TypeParameterInfo.h"
 
 #include <algorithm>
 #include <set>
@@ -218,10 +219,34 @@ int OrganizeImports::organize(const std::string& sourceText, std::string& text) 
     return result;
 }
 
+namespace {
+
+// Whether a declaration around the node (a class or method whose header or body holds it) declares
+// a type parameter of that name: a header names its own type parameters before its body begins,
+// where no scope of the model holds them.
+bool namesTypeParameterAround(const ModelNode& node, const String& name) {
+    for (const ModelNode* up = node.getParentNode(); up != nullptr; up = up->getParentNode()) {
+        const auto* declared = dynamic_cast<const CommonInfo*>(up->getDeclaringSymbol());
+        if (declared == nullptr)
+            continue;
+        for (std::int32_t i = 0; i < declared->typeParameterCount(); ++i) {
+            const auto* parameter =
+                dynamic_cast<const TypeParameterInfo*>(declared->typeParameters().at(i).get());
+            if (parameter != nullptr && !parameter->name.isNull() && parameter->name.value() == name.value())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool OrganizeImports::declaredInScope(const NodeRef& node, const String& name) {
     const ModelNode* modelNode = node.get();
     if (modelNode == nullptr)
         return false;
+    if (namesTypeParameterAround(*modelNode, name))
+        return true;
     CodeUnit* unit = file_.findInnermostCodeUnitAt(modelNode->getLine(), modelNode->getColumn(), true);
     if (unit == nullptr || unit == &file_)
         return false;

@@ -54,7 +54,9 @@ antlr_improved::RefCount<LSymbol> extentContains(int line, int column,
         const int nameLength = declaration->name.isNull() ? 0 : declaration->name.length();
         end = Position{start.first, start.second + nameLength};
     } else {
-        if (start.first < 0 || start.second < 0) {
+        // Lines count from 1: line 0 is a declaration without a name's place (an initializer
+        // block), whose extent starts at its body, not at the start of the file.
+        if (start.first < 1 || start.second < 0) {
             const Extent* extent = declaration->getExtent();
             start = extent != nullptr ? Position{extent->startLine, extent->startColumn} : Position{0, 0};
         }

@@ -1,25 +1,33 @@
 // talvor-wizard class --project FILE.cpj --root DIR [--package P] [--extends T] [--implements T,...]
-//     [--ctors] [--main] [--interface] [--date TEXT] NAME
+//     [--ctors] [--no-abstract] [--main] [--interface] [--date TEXT] [--jdk HOME] NAME
 //   prints the text the new-class wizard writes for NAME into the source root DIR of the project; the
-//   types it names come from the project's class path.
+//   types it names come from the JDK (the machine's first unless --jdk names one), the project's class
+//   path and its sources, as the program's project index holds them. --no-abstract leaves
+//   "Create inherited abstract methods" unchecked.
 // talvor-wizard project [--date TEXT] TEMPLATE NAME DIR
 //   creates the project NAME in the folder DIR from the project template of that name, as the
 //   new-project wizard's OK does: its folders (DIR/src, DIR/output, DIR/web for a web application),
 //   the template's files and DIR/NAME.cpj. Files already there are kept.
 // Exits with 1 when the wizard would refuse, 2 on a usage error.
 
+#include "classpath/BootstrapLoader.h"
+#include "classpath/PackageManager.h"
 #include "core/FileUtils.h"
+#include "core/JdkDiscovery.h"
 #include "core/PathUtils.h"
-#include "dialogs/ArchiveTypeLookup.h"
 #include "dialogs/ClassTemplateFill.h"
+#include "dialogs/NewClassFile.h"
 #include "dialogs/NewPackagePath.h"
 #include "dialogs/NewProjectPlan.h"
+#include "dialogs/PackageIndexTypes.h"
 #include "dialogs/ProjectTemplates.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmProject.h"
+#include "project/model/AdmSource.h"
 #include "project/model/ProjectServices.h"
 #include "project/model/UserPrompter.h"
 #include "project/settings/ProfileRegistry.h"
+#include "sourcemodel/SourcePathModel.h"
 #include "tools/ToolArguments.h"
 #include "ui/DataFolder.h"
 
@@ -48,10 +56,11 @@ public:
 };
 
 int usage() {
-    std::cerr << "usage: talvor-wizard class --project FILE.cpj --root DIR [--package P] [--extends T]\n"
-                 "                          [--implements T,...] [--ctors] [--main] [--interface] [--date "
-                 "TEXT] NAME\n"
-                 "       talvor-wizard project [--date TEXT] TEMPLATE NAME DIR\n";
+    std::cerr
+        << "usage: talvor-wizard class --project FILE.cpj --root DIR [--package P] [--extends T]\n"
+           "                          [--implements T,...] [--ctors] [--no-abstract] [--main] [--interface]\n"
+           "                          [--date TEXT] [--jdk HOME] NAME\n"
+           "       talvor-wizard project [--date TEXT] TEMPLATE NAME DIR\n";
     return 2;
 }
 
@@ -80,32 +89,32 @@ std::string absolute(const std::string& path) {
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
-int newClass(const ToolArguments& arguments) {
-    const std::optional<std::string> projectPath = arguments.value("--project");
-    const std::optional<std::string> rootPath = arguments.value("--root");
-    if (!projectPath || !rootPath || arguments.files().size() != 2)
-        return usage();
-    ProfileRegistry profiles;
-    RefusingPrompter prompter;
-    ProjectServices services(profiles, prompter);
-    const std::unique_ptr<AdmProject> project = openProjectFile(absolute(*projectPath), services);
-    if (!project)
-        return fail(*projectPath + ": not opened");
-    std::string root = absolute(*rootPath);
+constexpr unsigned kLoadTimeoutMs = 300000;
+
+// The classes the wizard names as the program's project index holds them: the JDK's, the project's
+// class path and its own sources.
+int newClassOver(const ToolArguments& arguments, AdmProject& project, PackageManager& index) {
+    std::string root = absolute(*arguments.value("--root"));
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
-    if (project->findSourceRoot(root) == nullptr)
-        return fail(*rootPath + " is no source folder of the project");
-    ArchiveTypeLookup types;
-    for (const std::string& entry : project->getResolvedClasspath()) {
-        std::string error;
-        if (!types.add(entry, &error))
-            std::cerr << "talvor-wizard: " << error << " (skipped)\n";
-    }
-    // A class that did not read takes its constructors or stubs with it.
-    if (types.failedCount() > 0)
-        std::cerr << "talvor-wizard: " << types.failedCount()
-                  << " class file(s) of the class path could not be read\n";
+    if (project.findSourceRoot(root) == nullptr)
+        return fail(*arguments.value("--root") + " is no source folder of the project");
+    PathList paths;
+    for (const std::string& entry : project.getResolvedClasspath())
+        paths.push_back(String(entry).value());
+    index.setClasspath(paths, 0);
+    if (!index.waitForThreads(kLoadTimeoutMs))
+        return fail("the class path did not load in time");
+    std::vector<std::string> folders;
+    for (const auto& sourceRoot : project.getSourceRoots())
+        folders.push_back(sourceRoot->getPath());
+    SourcePathModel sources(index);
+    std::string error;
+    if (!sources.load(folders, 8, error, [](const std::string& path, const std::string& message) {
+            std::cerr << "talvor-wizard: " << path << ": " << message << " (skipped)\n";
+        }))
+        return fail(error);
+    PackageIndexTypes types(index);
     ClassSpec spec;
     spec.isInterface = arguments.has("--interface");
     spec.name = arguments.files()[1];
@@ -113,19 +122,15 @@ int newClass(const ToolArguments& arguments) {
     spec.extendsName = arguments.value("--extends").value_or("");
     spec.interfaces = commaList(arguments.value("--implements").value_or(""));
     spec.superclassConstructors = arguments.has("--ctors");
+    spec.inheritedAbstractMethods = !arguments.has("--no-abstract");
     spec.createMain = arguments.has("--main");
     spec.fileDate = arguments.value("--date").value_or(ClassTemplateFill::fileDateNow());
     if (spec.isInterface && !spec.extendsName.empty())
         return fail("an interface lists its super-interfaces with --implements");
-    std::filesystem::path folder;
-    std::string error;
-    if (!NewPackagePath::folderFor(root, spec.packageName, folder, &error))
-        return fail(error);
-    const std::filesystem::path file = folder / (spec.name + ".java");
-    if (std::filesystem::exists(file))
-        return fail(file.string() + " exists already");
-    const std::string templatePath =
-        dataFolder() + (spec.isInterface ? "/jTemplates/interface.cft" : "/jTemplates/class.cft");
+    // What the wizard's OK stays greyed for: the name, the package, the file's place.
+    if (const std::string problem = NewClassFile::problemWith(root, spec); !problem.empty())
+        return fail(problem);
+    const std::string templatePath = NewClassFile::templatePath(dataFolder(), spec.isInterface);
     std::string templateText;
     if (!readRegularFile(templatePath, templateText, &error))
         return fail("no template " + templatePath + ": " + error);
@@ -134,6 +139,36 @@ int newClass(const ToolArguments& arguments) {
         return fail(error);
     std::cout << text;
     return 0;
+}
+
+int newClass(const ToolArguments& arguments) {
+    const std::optional<std::string> projectPath = arguments.value("--project");
+    if (!projectPath || !arguments.value("--root") || arguments.files().size() != 2)
+        return usage();
+    ProfileRegistry profiles;
+    RefusingPrompter prompter;
+    ProjectServices services(profiles, prompter);
+    const std::unique_ptr<AdmProject> project = openProjectFile(absolute(*projectPath), services);
+    if (!project)
+        return fail(*projectPath + ": not opened");
+    // As the program does on a first start: the first JDK of the machine.
+    std::optional<std::string> jdkHome = arguments.value("--jdk");
+    if (!jdkHome)
+        if (const std::optional<JdkLayout> first = findFirstJdk())
+            jdkHome = first->home;
+    if (jdkHome && !loadBootstrapJdk(*jdkHome, kLoadTimeoutMs)) {
+        shutdownPackageIndex(kLoadTimeoutMs);
+        return fail(*jdkHome + ": the JDK's classes did not load");
+    }
+    int status = 0;
+    {
+        PackageManager index;
+        if (!jdkHome)
+            index.getCorePackagesReady().set();
+        status = newClassOver(arguments, *project, index);
+    }
+    shutdownPackageIndex(kLoadTimeoutMs);
+    return status;
 }
 
 int newProject(const ToolArguments& arguments) {
@@ -186,8 +221,9 @@ int newProject(const ToolArguments& arguments) {
 using namespace talvor;
 
 int main(int argc, char** argv) {
-    ToolArguments arguments({"--ctors", "--main", "--interface"},
-                            {"--project", "--root", "--package", "--extends", "--implements", "--date"});
+    ToolArguments arguments(
+        {"--ctors", "--main", "--interface", "--no-abstract"},
+        {"--project", "--root", "--package", "--extends", "--implements", "--date", "--jdk"});
     if (!arguments.parse(argc, argv) || arguments.files().empty())
         return usage();
     if (arguments.files()[0] == "class")

@@ -297,7 +297,10 @@ void DlgFindReplace::replace() {
     }
     engine_.prepareSearch(options_);
     ViewSearch search(nullptr, {});
-    if (!search.replaceNext(*view, engine_.findOptions()))
+    const int before = view->text().length();
+    if (search.replaceNext(*view, engine_.findOptions()))
+        engine_.rangeChangedBy(view->text().length() - before);
+    else
         engine_.findNext();
     dialog_.moveAwayFromSelection();
     addFindHistory();

@@ -60,14 +60,12 @@ void EditorFolding::toggle(int line) {
 }
 
 void EditorFolding::showHidden(int firstLine, int lastLine) {
-    const FoldCaretRules rules = control_.foldRules();
-    for (int line = std::max(0, firstLine); line <= lastLine && line < control_.GetLineCount(); ++line) {
-        for (int hiding = rules.hidingHeader(line); hiding >= 0; hiding = rules.hidingHeader(line)) {
-            expand(hiding);
-            if (!control_.GetFoldExpanded(hiding))
-                break;
-        }
-    }
+    // With no line hidden there is nothing to show, however many lines the change spans.
+    if (control_.GetAllLinesVisible())
+        return;
+    for (const int header : control_.foldRules().collapsedHeadersHiding(firstLine, lastLine))
+        if (!control_.GetFoldExpanded(header))
+            expand(header);
 }
 
 void EditorFolding::onModified(wxStyledTextEvent& event) {

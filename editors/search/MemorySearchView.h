@@ -27,6 +27,18 @@ public:
         caret_ = caret;
     }
 
+    // Lines (from 0) that carry marks of their own, as bookmarks do in an editor.
+    void setMarkedLines(std::vector<int> lines) { markedLines_ = std::move(lines); }
+    std::vector<int> markedLineStarts(int from, int to) const override {
+        std::vector<int> starts;
+        const int first = text_.lineFromPosition(from);
+        const int last = text_.lineFromPosition(to);
+        for (int line : markedLines_)
+            if (line > first && line <= last)
+                starts.push_back(text_.lineStart(line));
+        return starts;
+    }
+
     void clearSearchMarks() override { marks_.clear(); }
     void addSearchMark(int start, int end) override { marks_.emplace_back(start, end); }
     const std::vector<std::pair<int, int>>& searchMarks() const { return marks_; }
@@ -50,6 +62,7 @@ private:
     int anchor_ = 0;
     int caret_ = 0;
     std::vector<std::pair<int, int>> marks_;
+    std::vector<int> markedLines_;
     bool javaAware_ = false;
     std::optional<std::pair<int, int>> method_;
     int focusCount_ = 0;

@@ -78,12 +78,14 @@ void SearchUtil::prepareSearch(FindOptions options) {
         break;
     case SearchScope::Method:
         if (active != nullptr && active->javaAware()) {
-            addView(active);
-            // A caret outside every method keeps the range stored before.
+            // A caret outside every method keeps the range stored before; without one there is no
+            // method to search, and the whole text is not it.
             if (std::optional<std::pair<int, int>> range = active->methodRangeAtCaret()) {
                 findOptions_.rangeStart = range->first;
                 findOptions_.rangeEnd = range->second;
             }
+            if (findOptions_.rangeStart >= 0 && findOptions_.rangeEnd >= 0)
+                addView(active);
         }
         break;
     case SearchScope::Selection:
@@ -390,6 +392,15 @@ void SearchUtil::findNext() {
         active->focus();
 }
 
+void SearchUtil::rangeChangedBy(int lengthChange) {
+    if (!findOptions_.ranged() || findOptions_.rangeStart < 0 || findOptions_.rangeEnd < 0)
+        return;
+    // The range stays on the same text: its end moves with what was replaced inside it.
+    int& end =
+        findOptions_.rangeEnd >= findOptions_.rangeStart ? findOptions_.rangeEnd : findOptions_.rangeStart;
+    end = std::max(end + lengthChange, std::min(findOptions_.rangeStart, findOptions_.rangeEnd));
+}
+
 int SearchUtil::replaceAll() {
     std::unique_ptr<TextMatcher> matcher = compileOrSay();
     if (!matcher && !findOptions_.findText.empty())
@@ -402,8 +413,10 @@ int SearchUtil::replaceAll() {
         if (!matcher)
             break;
         if (target.view != nullptr) {
+            const int before = target.view->text().length();
             // A read-only view is passed over.
             total += viewSearch_.replaceAllInView(*target.view, findOptions_).value_or(0);
+            rangeChangedBy(target.view->text().length() - before);
             continue;
         }
         const std::optional<FileStamp> before = AdmFile::stampOfPath(target.path);

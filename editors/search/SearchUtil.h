@@ -55,6 +55,10 @@ public:
     // files on disk, written safely) and reports the count. The count; -1 when the pattern was
     // refused.
     int replaceAll();
+    // The text inside the range of the method or selection scope grew (or shrank) by `lengthChange`
+    // bytes through a replacement: the stored range keeps to the same text, so that the next search
+    // of the same options neither leaves part of it out nor reaches past it.
+    void rangeChangedBy(int lengthChange);
 
     // Stores the symbol search's options when they changed.
     void setSymbolOptions(const SymbolSearchOptions& options) { symbolOptions_ = options; }

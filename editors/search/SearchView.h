@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // An open editor view as the search sees it: its text, selection and read-only state, its search
 // marks, and the method around its caret. The editor's views implement it; MemorySearchView holds
@@ -26,6 +27,13 @@ public:
     virtual int caret() const = 0;
     // Selects from anchor to caret and scrolls the selection into view.
     virtual void setSelection(int anchor, int caret) = 0;
+    // The starts of the lines in [from, to] that carry marks of their own (bookmarks), ascending:
+    // Replace All keeps those lines.
+    virtual std::vector<int> markedLineStarts(int from, int to) const {
+        (void)from;
+        (void)to;
+        return {};
+    }
     int selectionStart() const { return std::min(anchor(), caret()); }
     int selectionEnd() const { return std::max(anchor(), caret()); }
 

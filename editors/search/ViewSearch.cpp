@@ -1,6 +1,7 @@
 #include "editors/search/ViewSearch.h"
 
 #include "core/ResourceStrings.h"
+#include "editors/search/ReplacementEdit.h"
 #include "project/model/UserPrompter.h"
 #include "resources/StringTable.h"
 
@@ -98,44 +99,31 @@ std::optional<int> ViewSearch::replaceAllInView(SearchView& view, const FindOpti
     if (!matcher)
         return 0;
     TextModel& text = view.text();
-    int start = 0;
-    int end = text.length();
+    std::size_t start = 0;
+    std::size_t end = static_cast<std::size_t>(text.length());
     if (options.ranged() && options.rangeStart >= 0 && options.rangeEnd >= 0) {
-        start = std::min(options.rangeStart, options.rangeEnd);
-        end = std::min(std::max(options.rangeStart, options.rangeEnd), text.length());
+        start = static_cast<std::size_t>(std::min(options.rangeStart, options.rangeEnd));
+        end = std::min(static_cast<std::size_t>(std::max(options.rangeStart, options.rangeEnd)), end);
     }
-    const int replacementLength = static_cast<int>(options.replaceText.size());
+    // One pass over the text as it is, then one edit: an edit per match would make the text move
+    // its contents for every match, and a large file of many matches would take hours.
+    const std::string_view characters = text.characters();
     LongRunProgress progress(view.progressDisplay(), clock_);
-    int count = 0;
-    std::size_t from = static_cast<std::size_t>(start);
-    std::optional<MatchSpan> last;
-    while (from <= static_cast<std::size_t>(end)) {
-        const std::optional<MatchSpan> match =
-            matcher->find(text.characters(), from, static_cast<std::size_t>(end));
+    ReplacementEdit edit(options.replaceText);
+    std::size_t from = start;
+    while (from <= end) {
+        const std::optional<MatchSpan> match = matcher->find(characters, from, end);
         if (!match)
             break;
-        if (count == 0)
-            text.beginUndoGroup();
-        ++count;
-        const int at = static_cast<int>(match->start);
-        const int matched = static_cast<int>(match->length());
-        if (matched > 0)
-            text.deleteRange(at, matched);
-        if (replacementLength > 0)
-            text.insertText(at, options.replaceText);
-        end += replacementLength - matched;
-        last = MatchSpan{match->start, match->start + options.replaceText.size()};
-        from = static_cast<std::size_t>(at + replacementLength);
-        // After an empty match the search goes on one character further.
-        if (matched == 0)
-            from = TextMatcher::nextCharacter(text.characters(), from);
-        progress.step(static_cast<std::int64_t>(from), end);
+        edit.addMatch(characters, *match);
+        from = TextMatcher::resumeAfter(characters, *match);
+        progress.step(static_cast<std::int64_t>(from), static_cast<std::int64_t>(end));
     }
-    if (count > 0) {
-        text.endUndoGroup();
-        select(view, *last);
-    }
-    return count;
+    if (edit.empty())
+        return 0;
+    edit.apply(text, view.markedLineStarts(edit.start(), edit.end()));
+    select(view, edit.lastReplacement());
+    return edit.count();
 }
 
 std::vector<MatchSpan> ViewSearch::markAllOccurrences(SearchView& view, const FindOptions& options) {

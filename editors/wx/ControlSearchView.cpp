@@ -36,6 +36,17 @@ void ControlSearchView::setSelection(int anchor, int caret) {
     c.EnsureCaretVisible();
 }
 
+std::vector<int> ControlSearchView::markedLineStarts(int from, int to) const {
+    EditorControl& c = view_.control();
+    const int mask = ~(1 << GenericEditorView::kCurrentLineMarker);
+    const int last = c.LineFromPosition(to);
+    std::vector<int> starts;
+    for (int line = c.MarkerNext(c.LineFromPosition(from) + 1, mask); line >= 0 && line <= last;
+         line = c.MarkerNext(line + 1, mask))
+        starts.push_back(c.PositionFromLine(line));
+    return starts;
+}
+
 void ControlSearchView::clearSearchMarks() {
     EditorControl& c = view_.control();
     c.SetIndicatorCurrent(GenericEditorView::kOccurrenceIndicator);

@@ -21,6 +21,8 @@ public:
     int caret() const override;
     // Selects and reveals both ends of the selection (unfolding what hides them).
     void setSelection(int anchor, int caret) override;
+    // Lines with a marker other than the current line's (which follows the caret).
+    std::vector<int> markedLineStarts(int from, int to) const override;
     void clearSearchMarks() override;
     void addSearchMark(int start, int end) override;
     bool javaAware() const override;

@@ -159,6 +159,11 @@ TEST(NewClassFileTest, RefusedChoicesWriteNothingAndAnExistingFileStaysByteIdent
         {"climbing package", spec("Foo", "../x"), templateFile, "not a package name"},
         {"separator", spec("Foo", "a/b"), templateFile, "not a package name"},
         {"missing template", spec("Foo", "com.fresh"), bed.root.path() / "none.cft", "none.cft"},
+        // A name the file system cannot hold is said so: no file of it exists.
+        {"file name too long", spec("N" + std::string(300, 'x'), "com"), templateFile,
+         "is too long for a file or folder: it has 306 bytes"},
+        {"package folder too long", spec("Foo", "com.p" + std::string(299, 'k')), templateFile,
+         "is too long for a file or folder: it has 300 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -170,6 +175,9 @@ TEST(NewClassFileTest, RefusedChoicesWriteNothingAndAnExistingFileStaysByteIdent
         std::string error;
         EXPECT_FALSE(NewClassFile::write(bed.source(), c.spec, c.templateFile, bed.types, file, &error));
         EXPECT_NE(error.find(c.reasonHas), std::string::npos) << error;
+        EXPECT_TRUE(std::string(c.why) == "existing file" ||
+                    error.find("exists already") == std::string::npos)
+            << error;
     }
     EXPECT_EQ(readText(existing), "class Kept { /* the user's */ }\r\n");
     EXPECT_FALSE(std::filesystem::exists(bed.root.path() / "src/com/fresh"));

@@ -69,9 +69,9 @@ TEST_F(FoldCaretRulesTest, BlocksOfCollapsedHeaders) {
 
 // Keyboard moves: the stock move's result is kept unless it lands in a collapsed block, which the
 // caret crosses whole.
-// The one-pass visibility agrees with the walk up the parents, line by line, on levels that rise,
-// fall and skip (a block ended by a plain line, blank lines, headers without children) and on any
-// collapsed set.
+// The one-pass visibility, and the collapsed headers hiding a range, agree with the walk up the
+// parents, line by line, on levels that rise, fall and skip (a block ended by a plain line, blank
+// lines, headers without children) and on any collapsed set.
 TEST(FoldVisibleLinesTest, OnePassAgreesWithTheParentWalk) {
     std::uint32_t seed = 7;
     const auto next = [&seed](std::uint32_t range) {
@@ -101,6 +101,20 @@ TEST(FoldVisibleLinesTest, OnePassAgreesWithTheParentWalk) {
         for (int line = 0; line < lines; ++line)
             ASSERT_EQ(shown[static_cast<std::size_t>(line)], rules.visible(line))
                 << "round " << round << " line " << line;
+        // The collapsed headers hiding some line of a range: those a walk up each line's parents
+        // meets.
+        for (int range = 0; range < 10; ++range) {
+            const int first = static_cast<int>(next(static_cast<std::uint32_t>(lines)));
+            const int last = first + static_cast<int>(next(static_cast<std::uint32_t>(lines - first)));
+            std::set<int> walked;
+            for (int line = first; line <= last; ++line)
+                for (int p = rules.parent(line); p >= 0; p = rules.parent(p))
+                    if (!state.expanded(p))
+                        walked.insert(p);
+            ASSERT_EQ(rules.collapsedHeadersHiding(first, last),
+                      std::vector<int>(walked.begin(), walked.end()))
+                << "round " << round << " lines " << first << "-" << last;
+        }
     }
 }
 

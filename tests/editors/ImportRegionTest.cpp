@@ -107,6 +107,30 @@ TEST(ImportEditPlan, GoldenTextsTwiceEqualsOnceOneUndoRestores) {
         {"CR LF text", "package p;\r\nimport a.B;\r\nclass C { List l; }\r\n", list,
          "package p;\r\nimport java.util.List;\r\nclass C { List l; }\r\n"},
         {"package line last, no line end", "package p;", list, "package p;\n\nimport java.util.List;\n\n"},
+        // The blank line between two groups of imports goes with them: it would end up below.
+        {"two groups of imports", "package p;\n\nimport a.A;\nimport a.B;\n\nimport b.C;\n\nclass C {}\n",
+         "import a.A;\r\nimport a.B;\r\nimport b.C;\r\n",
+         "package p;\n\nimport a.A;\nimport a.B;\nimport b.C;\n\nclass C {}\n"},
+        // A commented alternative is written again below its import, never left behind a second time.
+        {"an alternative inside the block", "import java.util.List;\nclass C { List l; Map m; }\n",
+         "import java.util.List;\r\n  // import java.awt.List;\r\nimport java.util.Map;\r\n",
+         "import java.util.List;\n  // import java.awt.List;\nimport java.util.Map;\nclass C { List l; Map "
+         "m; }\n"},
+        {"an alternative last", "import java.util.List;\n\nclass C { List l; }\n",
+         "import java.util.List;\r\n  // import java.awt.List;\r\n",
+         "import java.util.List;\n  // import java.awt.List;\n\nclass C { List l; }\n"},
+        // An import written again without its alternative (a second run): the alternative stays
+        // below it.
+        {"an alternative of an import written again",
+         "import java.util.List;\n  // import java.awt.List;\nimport java.util.Map;\nclass C { List l; Map "
+         "m; }\n",
+         "import java.util.List;\r\nimport java.util.Map;\r\n",
+         "import java.util.List;\n  // import java.awt.List;\nimport java.util.Map;\nclass C { List l; Map "
+         "m; }\n"},
+        // The alternatives of an import that goes go with it; another comment stays.
+        {"the alternative of an import that goes",
+         "import java.util.List;\n  // import java.awt.List;\n// mine\nimport a.B;\nclass C { B b; }\n",
+         "import a.B;\r\n", "import a.B;\n// mine\nclass C { B b; }\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -237,6 +237,36 @@ TEST(SearchUtilTest, ReplaceAllRewritesFilesSafelyAndViewsInPlace) {
     EXPECT_EQ(readFileBytes(bed.folder("src/d.one")), "");
 }
 
+// The selection's range, kept while the options stay the same, keeps to the same text after a
+// Replace All in it: a second one neither leaves its end out nor reaches the text after it.
+TEST(SearchUtilTest, TheSelectionsRangeFollowsItsReplacements) {
+    SearchBed bed;
+    MemorySearchView& view = bed.provider.openView("/p/a.txt", "[aa aa aa] aa");
+    view.setSelection(0, 10);
+    FindOptions shrink = bed.find("aa", SearchScope::Selection);
+    shrink.replaceText = "a";
+    bed.engine.prepareSearch(shrink);
+    bed.prompter.expectMessage("3 occurrence(s) replaced.");
+    EXPECT_EQ(bed.engine.replaceAll(), 3);
+    EXPECT_EQ(view.text().characters(), "[a a a] aa");
+    bed.engine.prepareSearch(shrink);
+    bed.prompter.expectMessage("0 occurrence(s) replaced.");
+    EXPECT_EQ(bed.engine.replaceAll(), 0);
+    EXPECT_EQ(view.text().characters(), "[a a a] aa") << "nothing after the selection";
+    // Grown, the range takes in what the replacements made.
+    FindOptions grow = bed.find("a", SearchScope::Selection);
+    grow.replaceText = "ab";
+    view.setSelection(0, 7);
+    bed.engine.prepareSearch(grow);
+    bed.prompter.expectMessage("3 occurrence(s) replaced.");
+    EXPECT_EQ(bed.engine.replaceAll(), 3);
+    EXPECT_EQ(view.text().characters(), "[ab ab ab] aa");
+    bed.engine.prepareSearch(grow);
+    bed.prompter.expectMessage("3 occurrence(s) replaced.");
+    EXPECT_EQ(bed.engine.replaceAll(), 3);
+    EXPECT_EQ(view.text().characters(), "[abb abb abb] aa");
+}
+
 // Replace All passes over a file the user may not write and says so; the others are replaced.
 TEST(SearchUtilTest, ReplaceAllSkipsAFileTheUserMayNotWrite) {
     SearchBed bed;

@@ -67,6 +67,68 @@ TEST(ViewSearchTest, ReplaceAllCountsEveryMatchAsOneUndoAction) {
     EXPECT_EQ(text(locked), "xxx");
 }
 
+// Replace All makes one edit whatever the number of matches, so that the text moves once; a line a
+// view keeps marks on (a bookmark) is never taken out by it, unless a match spans its start, nor does
+// an edit run on past its end, so its marks stay with its text. One undo restores the text.
+TEST(ViewSearchTest, ReplaceAllIsOneEditThatKeepsMarkedLines) {
+    struct Recorder : TextModelListener {
+        std::vector<TextChange> changes;
+        void textChanged(const TextChange& change) override { changes.push_back(change); }
+    };
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += "a b a\n";
+    const struct {
+        const char* name;
+        std::string before;
+        FindOptions options;
+        std::vector<int> markedLines;
+        std::size_t edits; // insertions and deletions
+    } cases[] = {
+        {"4000 matches on 2000 lines, no mark", many, options("a", "xyz"), {}, 2},
+        {"marks on two lines between matches", "a\nb a\nc\na a\nd\n", options("a", "x"), {1, 3}, 6},
+        {"a mark on a line no match reaches", "a a\nb\n", options("a", "x"), {1}, 2},
+        {"a match across a marked line's start", "a\nb\nc\n", options("a\nb", "x"), {1}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySearchView view("/p/a.txt", c.before);
+        view.setMarkedLines(c.markedLines);
+        std::vector<int> kept;
+        for (int line : c.markedLines)
+            kept.push_back(view.text().lineStart(line));
+        Recorder recorder;
+        view.text().addListener(&recorder);
+        const std::unique_ptr<TextMatcher> matcher =
+            TextMatcher::compile(c.options.findText, c.options.matchFlags());
+        std::string wanted;
+        std::size_t copied = 0;
+        std::size_t from = 0;
+        while (const std::optional<MatchSpan> match = matcher->find(c.before, from, c.before.size())) {
+            wanted += c.before.substr(copied, match->start - copied) + c.options.replaceText;
+            copied = match->end;
+            from = TextMatcher::resumeAfter(c.before, *match);
+        }
+        wanted += c.before.substr(copied);
+        ViewSearch(nullptr, {}).replaceAllInView(view, c.options);
+        view.text().removeListener(&recorder);
+        EXPECT_EQ(text(view), wanted);
+        EXPECT_EQ(recorder.changes.size(), c.edits);
+        // No deletion took a kept line's start away but one a match spans.
+        const bool spanned = std::string(c.name).find("across") != std::string::npos;
+        for (const TextChange& change : recorder.changes) {
+            for (int start : kept) {
+                if (!change.inserted && change.position < start && start <= change.position + change.length) {
+                    EXPECT_TRUE(spanned) << "line start " << start << " taken out";
+                }
+            }
+        }
+        view.text().undo();
+        EXPECT_EQ(text(view), c.before);
+        EXPECT_FALSE(view.text().canUndo());
+    }
+}
+
 TEST(ViewSearchTest, FindsNextInBothDirectionsWrapsAndSaysWhenDone) {
     testsupport::ScriptedPrompter prompter;
     std::vector<std::string> status;

@@ -4,6 +4,8 @@
 #include "EditorFrameFixture.h"
 #include "UiTestSupport.h"
 
+#include "editors/search/ViewSearch.h"
+#include "editors/wx/ControlSearchView.h"
 #include "panes/wx/PanAntView.h"
 #include "panes/wx/PanBookmark.h"
 #include "project/build/AntBuild.h"
@@ -169,6 +171,36 @@ TEST_F(BookmarkAntPanesTest, ToggleBookmarkFillsTheGridAndTheGridDrivesTheEditor
     EXPECT_TRUE(frameWorkspace()->getBookmarks().empty());
     EXPECT_FALSE(beta->isBookmarkLine(10));
     EXPECT_FALSE(alpha->isBookmarkLine(2));
+}
+
+// Replace All rewrites the text at once, and each bookmark stays on the line of its text: in the
+// grid and in the margin.
+TEST_F(BookmarkAntPanesTest, ReplaceAllKeepsEachBookmarkOnItsLine) {
+    PanBookmark& pane = bookmarkPane();
+    GenericEditorView* alpha = open("Alpha");
+    ASSERT_NE(alpha, nullptr);
+    alpha->control().SetText("x one\nx two\nx three\nx four\nx five\n");
+    guitest::settle();
+    toggleAt(*alpha, 1);
+    toggleAt(*alpha, 3);
+    FindOptions options;
+    options.findText = "x";
+    options.replaceText = "yy";
+    options.scope = SearchScope::Document;
+    ControlSearchView searched(*alpha);
+    EXPECT_EQ(ViewSearch(nullptr, {}).replaceAllInView(searched, options), 5);
+    guitest::settle();
+    EXPECT_EQ(alpha->control().GetText().utf8_string(), "yy one\nyy two\nyy three\nyy four\nyy five\n");
+    EXPECT_EQ(rows(pane.grid()),
+              (std::vector<std::string>{"Bookmarks1|Alpha.java|2", "*Bookmarks2|Alpha.java|4"}));
+    for (int line = 1; line <= 5; ++line)
+        EXPECT_EQ(alpha->isBookmarkLine(line), line == 2 || line == 4) << "line " << line;
+    // One undo: the old text, the bookmarks where they were.
+    alpha->control().Undo();
+    guitest::settle();
+    EXPECT_EQ(alpha->control().GetText().utf8_string(), "x one\nx two\nx three\nx four\nx five\n");
+    EXPECT_EQ(rows(pane.grid()),
+              (std::vector<std::string>{"Bookmarks1|Alpha.java|2", "*Bookmarks2|Alpha.java|4"}));
 }
 
 // The bookmarks the workspace file holds come back as rows, and closing the workspace empties the

@@ -252,6 +252,29 @@ TEST_F(JavaImportsTest, OrganizeImportsWritesOneLinePerNeededClass) {
     EXPECT_EQ(names(file->onDemandImports), std::vector<std::string>{"a.b"});
 }
 
+// Type parameters are declared where they are named: a class's in its header, bounds and body, a
+// method's in its signature and body, a member class's in its own; none is a name to import.
+TEST_F(JavaImportsTest, TypeParametersAreNoNamesToImport) {
+    parse("package app;\n"
+          "import a.b.*;\n"
+          "class Table<K extends Cache, V> extends Calendar<K> {\n"
+          "    Calendar<K, V> rows;\n"
+          "    <T extends V> T pick(T... from) { T t = from[0]; return t; }\n"
+          "    static <E> E[] all(E[] items) { return items; }\n"
+          "    class Cell<C extends K> extends Calendar<Cell<C>> {\n"
+          "        C value;\n"
+          "        <D extends C> D same(D d) { return d; }\n"
+          "    }\n"
+          "    interface Visitor<R> { R visit(K key); }\n"
+          "}\n");
+    OrganizeImports organize(*file, *manager);
+    std::string text;
+    const int result = organize.buildMissingImports(text);
+    EXPECT_EQ(organize.missingNames(), std::vector<std::string>{}) << text;
+    EXPECT_EQ(result & OrganizeImports::kNameMissing, 0) << text;
+    EXPECT_EQ(text, "import a.b.Cache;\r\nimport a.b.Calendar;\r\n");
+}
+
 TEST_F(JavaImportsTest, OrganizeImportsOfAFileThatNeedsNone) {
     parse("package a.b;\nclass Main extends Cache { Main other; int n; }\n");
     std::string text = "left over";

@@ -1,5 +1,6 @@
 // Generate Getters and Setters as talvor-jsym runs it, over every field it accepts in JUnit 4's main
-// sources, one after the other in each file: the tree compiles after it as before.
+// sources, one after the other in each file: the tree compiles after it as before, and a second run
+// over the same fields adds nothing.
 
 #include "support/JavaCorpus.h"
 #include "support/ProgramRun.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -68,25 +70,38 @@ TEST(AccessorsToolTest, JUnitCompilesWithEveryAccessorAdded) {
     const std::multiset<std::string> before =
         testsupport::javacErrors(root, folder.path() / "classes-before", testsupport::kHamcrestJar);
 
+    // Every candidate field, then every one again: the second run finds both accessors there.
+    int tried = 0;
     int added = 0;
-    for (const std::string& file : testsupport::javaFilesBelow(root)) {
-        for (const auto& [owner, name] : accessorCandidates(file)) {
-            const ProgramRun run = runProgram({TALVOR_JSYM, "--accessors", file + ":" + owner + "." + name});
-            // A field whose accessors both exist is refused with its reason, and nothing is written.
-            if (!run.succeeded()) {
-                EXPECT_NE(run.errors.find("no accessors to add"), std::string::npos)
-                    << file << ": " << run.errors;
-                continue;
+    int addedTwice = 0;
+    for (const bool second : {false, true}) {
+        for (const std::string& file : testsupport::javaFilesBelow(root)) {
+            for (const auto& [owner, name] : accessorCandidates(file)) {
+                tried += second ? 0 : 1;
+                const ProgramRun run =
+                    runProgram({TALVOR_JSYM, "--accessors", file + ":" + owner + "." + name});
+                // A field whose accessors both exist is refused with its reason, and nothing is written.
+                if (!run.succeeded()) {
+                    EXPECT_NE(run.errors.find("no accessors to add"), std::string::npos)
+                        << file << ": " << run.errors;
+                    continue;
+                }
+                const std::string old = testsupport::readFileBytes(file);
+                EXPECT_GT(run.output.size(), old.size()) << file << ": " << name;
+                EXPECT_FALSE(second) << file << ": " << name << " got accessors a second time";
+                testsupport::writeFileBytes(file, run.output);
+                (second ? addedTwice : added)++;
             }
-            const std::string old = testsupport::readFileBytes(file);
-            EXPECT_GT(run.output.size(), old.size()) << file << ": " << name;
-            testsupport::writeFileBytes(file, run.output);
-            ++added;
+        }
+        if (!second) {
+            EXPECT_EQ(
+                testsupport::javacErrors(root, folder.path() / "classes-after", testsupport::kHamcrestJar),
+                before);
         }
     }
     EXPECT_GT(added, 40);
-    EXPECT_EQ(testsupport::javacErrors(root, folder.path() / "classes-after", testsupport::kHamcrestJar),
-              before);
+    std::cout << "private fields tried " << tried << ", given accessors " << added
+              << " (the tree compiling as before), given them again by a second run " << addedTwice << '\n';
 }
 
 } // namespace

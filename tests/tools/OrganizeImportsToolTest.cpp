@@ -177,6 +177,49 @@ TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst
     }
 }
 
+// A generic class's own type parameters, its methods' and its nested classes', in headers, bounds,
+// fields and bodies, are no names to import: nothing is reported missing, and a second run changes
+// nothing, with commented alternatives and groups of imports as the first run left them.
+TEST_F(OrganizeImportsToolTest, TypeParametersAreNoMissingNamesAndTwiceIsOnce) {
+    testsupport::TemporaryFolder folder;
+    const std::string source =
+        "package lab;\n\n"
+        "import java.util.Map;\n\n"
+        "import java.io.Serializable;\n\n"
+        "public class Table<K extends Comparable<K>, V> implements Serializable {\n"
+        "    Map<K, List<V>> rows;\n"
+        "    K first;\n"
+        "    <T extends V> T pick(List<? super T> from, T... more) { T t = null; return t; }\n"
+        "    static <E> E[] all(E[] items) { return items; }\n"
+        "    class Cell<C extends Number> implements Comparable<Cell<C>> {\n"
+        "        C value;\n"
+        "        K key;\n"
+        "        public int compareTo(Cell<C> other) { return 0; }\n"
+        "    }\n"
+        "    interface Visitor<R> { R visit(R key); }\n"
+        "}\n";
+    const std::string file = folder.write("src/lab/Table.java", source);
+    const auto organize = [&](const std::string& path) {
+        return runProgram({TALVOR_JSYM, "--jdk", testsupport::machineJdk()->home, "--organize-imports", path},
+                          kToolTimeoutMs);
+    };
+    const ProgramRun once = organize(file);
+    ASSERT_EQ(once.status.exitCode, 0) << once.errors;
+    EXPECT_EQ(once.errors.find("missing"), std::string::npos) << once.errors;
+    const std::set<std::string> imports = importsOf(once.output);
+    EXPECT_EQ(imports, (std::set<std::string>{"java.io.Serializable", "java.util.List", "java.util.Map"}))
+        << once.output;
+    // java.util's List is meant; java.awt's stays a comment below it.
+    EXPECT_NE(once.output.find("import java.util.List;\n  // import java.awt.List;\n"), std::string::npos)
+        << once.output;
+    const std::string organized = folder.write("again/lab/Table.java", once.output);
+    const ProgramRun twice = organize(organized);
+    ASSERT_EQ(twice.status.exitCode, 0) << twice.errors;
+    EXPECT_EQ(twice.output, once.output) << "a second run changed the text";
+    const ProgramRun javac = runProgram({"javac", "-d", (folder.path() / "classes").string(), organized});
+    EXPECT_TRUE(javac.succeeded()) << javac.errors << once.output;
+}
+
 TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
     const std::string archive = testsupport::junitCorpusArchive(TALVOR_SOURCE_DIR);
     TALVOR_REQUIRE(!archive.empty(), "no shared/corpora/junit4-71c33ce.tar.xz beside the checkout");
@@ -197,6 +240,17 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
     for (const std::string& file : files)
         changed += readFileBytes(file) != readFileBytes(organized / fs::relative(file, original));
     EXPECT_EQ(javacErrors(organized, folder.path() / "classes-organized", kHamcrest), before);
+    // Run again over its own result: nothing moves.
+    const fs::path again = folder.path() / "again";
+    fs::copy(organized, again, fs::copy_options::recursive);
+    organizeTree(again);
+    int changedTwice = 0;
+    for (const std::string& file : files) {
+        const fs::path relative = fs::relative(file, original);
+        const bool same = readFileBytes(organized / relative) == readFileBytes(again / relative);
+        changedTwice += same ? 0 : 1;
+        EXPECT_TRUE(same) << relative << " changed on a second run";
+    }
 
     // With every plain import deleted first: the files whose names each have one public candidate
     // (no name missing, none with alternatives) must compile as they are; the others get their own
@@ -253,7 +307,9 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
     EXPECT_EQ(javacErrors(stripped, folder.path() / "classes-stripped", kHamcrest), before);
     // The figures, for the record.
     std::cout << "files " << files.size() << ", javac errors before " << before.size()
-              << ", files changed with their imports " << changed << "; imports deleted " << deleted
+              << ", files changed with their imports " << changed
+              << " (all compiling as before), changed by a "
+              << "second run " << changedTwice << "; imports deleted " << deleted
               << ", files with one public candidate per name " << single << " (of "
               << std::count_if(
                      files.begin(), files.end(),

@@ -134,7 +134,7 @@ TEST_F(WizardToolTest, AClassOverTheProjectsClassPath) {
         {{"--package", "com.acme", "Taken"}, "exists already"},
         {{"--package", "../up", "Up"}, "not a package name"},
         {{"--implements", "acme.api.Missing", "Some"}, "no known interface"},
-        {{"int"}, "not a Java identifier"},
+        {{"int"}, "not a Java name"},
     };
     for (const Refused& refused : refusals) {
         std::vector<std::string> argv = {TALVOR_WIZARD, "class",  "--project",

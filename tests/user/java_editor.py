@@ -190,6 +190,71 @@ def organized_test_class_builds(s):
 
 
 
+TABLE = """package lab;
+
+import java.util.Map;
+
+import java.io.Serializable;
+
+public class Table<K extends Comparable<K>, V> implements Serializable {
+    Map<K, V> rows;
+
+    <T extends V> T pick(T... from) {
+        return from[0];
+    }
+
+    class Cell<C extends Number> {
+        C value;
+    }
+}
+"""
+
+
+@case
+def organize_twice(s):
+    """Organize Imports on a generic class: its own type parameters, its method's and its member class's
+    are no missing names; the groups of imports become one block, a commented alternative stays below
+    its import; run again, the text stays as it is; saved, the project builds."""
+    root = s.path("work", "Tables")
+    path = journey.write_workspace(root, "Tables", {"lab/Table.java": TABLE}, ["src/lab/Table.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Table.java", "Table.java in front", describe=app.describe)
+    editor = app.focus_editor()
+    app.go_to_line(line_of(TABLE, "Map<K, V> rows;"))
+    s.key("End", "Return")
+    s.type("List<V> values;", delay_ms=80)
+    journey.wait_for(lambda: "    List<V> values;" in editor.text().split("\n"), "the typed line",
+                     describe=lambda: editor.text())
+
+    app.menu("Edit", "Organize Imports")
+    once = journey.wait_for(lambda: (lambda t: t if "import java.util.List;" in t else None)(editor.text()),
+                            "the import of List", timeout=60, describe=lambda: editor.text())
+    expect("import java.io.Serializable;\nimport java.util.List;\n  // import java.awt.List;\n"
+           "import java.util.Map;\n\npublic class Table" in once,
+           f"one block of imports, the alternative below its import, one blank line after:\n{once}")
+    report = journey.wait_for(lambda: (lambda t: t if "Organize Imports done." in t else None)(
+        app.output_pane("Build").text()), "the Build pane's report", describe=app.describe)
+    expect("missing" not in report, f"no name is missing:\n{report}")
+    s.screenshot("organized-once")
+
+    app.document_text().click()
+    app.menu("Edit", "Organize Imports")
+    journey.wait_for(lambda: app.output_pane("Build").text().count("Organize Imports done.") == 2,
+                     "the Build pane's second report", timeout=60, describe=app.describe)
+    editor = app.focus_editor()
+    expect_equal(editor.text(), once, "the text after a second run")
+    expect("missing" not in app.output_pane("Build").text(), "no name is missing the second time either")
+
+    s.key("ctrl+s")
+    table = os.path.join(root, "src", "lab", "Table.java")
+    journey.wait_for(lambda: "import java.util.List;" in journey.read(table), "Table.java saved")
+    build = app.build_project()
+    expect(">Build Process Completed" in build and "error" not in build,
+           f"the project builds without an error:\n{build}")
+    expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
 # A shop's project: a catalog package with a Label of its own beside java.awt's and a class with a
 # member class, and a check that already draws on hamcrest's Matcher.
 SHOP = {

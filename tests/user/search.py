@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""The Search dialog as a user meets it: the places "Look in" offers inside a Java method, the symbol
-page's first switches, Replace All
-over a folder holding a file the user may not write, and Find All's results, which follow the edits
-made since and are cleared from their pane's menu."""
+"""The Search dialog as a user meets it: the places "Look in" offers inside a Java method and the
+method's whole declaration as its bounds, the symbol page's first switches, Replace All over a folder
+holding a file the user may not write and over 900,000 matches of a large file, and Find All's
+results, which follow the edits made since and are cleared from their pane's menu."""
 import os
 import stat
+import time
 
 import journey
 from journey import case, expect, expect_equal
@@ -22,7 +23,7 @@ def look_in_choices(dialog):
     return [c.name for c in combo.walk(only_showing=False) if c.role == "menu item"]
 
 
-def message(app, piece):
+def message(app, piece, timeout=journey.DEFAULT_TIMEOUT):
     """The message box whose text holds `piece` (the Search dialog has labels and buttons too)."""
 
     def find():
@@ -34,7 +35,7 @@ def message(app, piece):
                         return shown
         return None
 
-    return journey.wait_for(find, f"a message saying {piece!r}", describe=app.describe)
+    return journey.wait_for(find, f"a message saying {piece!r}", timeout=timeout, describe=app.describe)
 
 
 @case
@@ -101,6 +102,24 @@ def open_replace(app, s, find, replace):
     return dialog
 
 
+def find_all_in_method(app, s, editor, click_at, word, shown):
+    """Find All of `word` in "Current Method" with the caret at `click_at`: the dialog and the results'
+    text once it holds `shown`."""
+    editor.click_text(click_at)
+    app.menu("Search", "Find...")
+    dialog = app.dialog("Search")
+    page = dialog.wait("page tab", "Find Text").children()[0]
+    find_what = next(c for c in page.children() if c.role == "combo box")
+    find_what.click()
+    s.key("ctrl+a")
+    s.type(word)
+    choose_look_in(app, s, dialog, "Current Method")
+    dialog.wait("push button", "Find All").click()
+    results = journey.wait_for(lambda: (lambda p: p if shown in p.text() else None)(results_pane(app)),
+                               f"{shown!r} among the results", timeout=60, describe=app.describe)
+    return dialog, results.text()
+
+
 @case
 def current_method(s):
     """Look in "Current Method": Replace All changes only the method around the caret, Find All lists
@@ -123,24 +142,124 @@ def current_method(s):
         "count++", "total++"), "the text after Replace All in the method")
 
     # Find All over the method around the caret: its lines only.
-    editor.click_text("total++")
-    app.menu("Search", "Find...")
-    dialog = app.dialog("Search")
-    page = dialog.wait("page tab", "Find Text").children()[0]
-    find_what = next(c for c in page.children() if c.role == "combo box")
-    find_what.click()
-    s.key("ctrl+a")
-    s.type("t")
-    choose_look_in(app, s, dialog, "Current Method")
-    dialog.wait("push button", "Find All").click()
-    results = journey.wait_for(lambda: (lambda p: p if "total++" in p.text() else None)(results_pane(app)),
-                               "the method's matches among the results", timeout=60, describe=app.describe)
-    text = results.text()
+    dialog, text = find_all_in_method(app, s, editor, "total++", "t", "total++")
     expect("int total = args.length" in text, f"the method's first line is listed: {text!r}")
     for outside in ("public class Main", "static int other", "return count"):
         expect(outside not in text, f"{outside!r} lies outside the method: {text!r}")
     if any(w.name == "Search" for w in app.windows()):
         dialog.wait("push button", "Cancel").click()
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+PARAMETER = """public class Main {
+    static int total = 1;
+
+    /** Adds the total to count. */
+    static int other(int count) { return count + total; }
+
+    public static void main(String[] args) {
+        int count = args.length;
+        System.out.println(other(count));
+    }
+
+    static {
+        total = other(2);
+    }
+}
+"""
+
+
+@case
+def method_parameter_replace(s):
+    """Look in "Current Method" is the whole declaration, the caret on the method's name (a static
+    block after it): Replace All renames a parameter in the signature as in the body (and the
+    comment), nothing outside, and the project still builds; Find All lists the method's signature
+    line."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {"Main.java": PARAMETER}, ["src/Main.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
+    app.document_text().click_text("other(int", into=2)
+    dialog = open_replace(app, s, "count", "n")
+    whole = dialog.wait("check box", "Match whole word only")
+    if not whole.checked:
+        whole.click()
+    journey.wait_for(lambda: whole.checked, "Match whole word only checked", timeout=10)
+    choose_look_in(app, s, dialog, "Current Method")
+    dialog.wait("push button", "Replace All").click()
+    report = message(app, "replaced")
+    expect_equal(" ".join(report.text().split()), "3 occurrence(s) replaced.", "the report")
+    report.press("OK")
+    if any(w.name == "Search" for w in app.windows()):
+        dialog.wait("push button", "Cancel").click()
+    editor = app.editor()
+    wanted = PARAMETER.replace("total to count", "total to n").replace(
+        "other(int count) { return count + total", "other(int n) { return n + total")
+    expect_equal(editor.text(), wanted, "the text after Replace All in the method")
+
+    # Find All of the method's name in the method: its signature's line.
+    dialog, text = find_all_in_method(app, s, editor, "n + total", "other", "occurrence(s) have been found")
+    expect("static int other(int n)" in text, f"the signature's line is listed: {text!r}")
+    expect("System.out.println(other(count))" not in text, f"main's call lies outside the method: {text!r}")
+    if any(w.name == "Search" for w in app.windows()):
+        dialog.wait("push button", "Cancel").click()
+
+    s.key("ctrl+s")
+    journey.wait_for(lambda: "other(int n)" in journey.read(os.path.join(root, "src", "Main.java")), "Main.java saved")
+    build = app.build_project()
+    expect(">Build Process Completed" in build and "error" not in build,
+           f"the project builds without an error:\n{build}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def replace_all_900000(s):
+    """Replace All over 900,000 matches of a 12.9 MB text file ends in seconds with its report, the
+    window answers the next key at once, and one Undo takes every replacement back."""
+    lines = 300000
+    root = s.path("work", "Big")
+    text = "".join(f"alpha beta alpha gamma alpha delta {i:07d}\n" for i in range(lines))
+    path = journey.write_workspace(root, "Big", {"big.txt": text}, ["src/big.txt"])
+    # Opening 12.9 MB takes its time on a busy machine (more in a sanitizer build).
+    app = s.start(path, wait_window=False)
+    app.main_window(timeout=400)
+    app.wait_splash_gone()
+    journey.wait_for(lambda: app.title().startswith("big.txt"), "big.txt in front", timeout=120,
+                     describe=app.describe)
+    app.document_text().click()
+    s.key("ctrl+Home")
+    dialog = open_replace(app, s, "alpha", "omega")
+    choose_look_in(app, s, dialog, "Current Document")
+    started = time.monotonic()
+    dialog.wait("push button", "Replace All").click()
+    report = message(app, "replaced", timeout=240)
+    took = time.monotonic() - started
+    print(f"Replace All of {3 * lines} matches: report after {took:.1f} s")
+    expect_equal(" ".join(report.text().split()), f"{3 * lines} occurrence(s) replaced.", "the report")
+    report.press("OK")
+    if any(w.name == "Search" for w in app.windows()):
+        dialog.wait("push button", "Cancel").click()
+
+    # The window answers: a key typed at the start shows there at once.
+    editor = app.focus_editor()
+    s.key("ctrl+Home")
+    started = time.monotonic()
+    s.type("X")
+    journey.wait_for(lambda: editor.acc.queryText().getText(0, 11) == "Xomega beta", "the typed key at the start",
+                     timeout=30, describe=lambda: repr(editor.acc.queryText().getText(0, 40)))
+    print(f"the key typed after it showed within {time.monotonic() - started:.1f} s")
+    s.key("ctrl+s")
+    saved = os.path.join(root, "src", "big.txt")
+    journey.wait_for(lambda: journey.read(saved).startswith("Xomega"), "big.txt saved", timeout=60)
+    written = journey.read(saved)
+    expect_equal((written.count("omega"), written.count("alpha")), (3 * lines, 0), "omega and alpha in the file")
+    # One Undo takes the key back, the next every replacement.
+    s.key("ctrl+z")
+    s.key("ctrl+z")
+    journey.wait_for(lambda: editor.acc.queryText().getText(0, 11) == "alpha beta ", "every replacement undone",
+                     timeout=60, describe=lambda: repr(editor.acc.queryText().getText(0, 40)))
     app.exit_discarding_changes()
     s.check_stderr(app)
 

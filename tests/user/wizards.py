@@ -4,6 +4,7 @@ import glob
 import os
 import re
 import subprocess
+import time
 
 import journey
 from journey import case, expect, expect_equal
@@ -223,6 +224,98 @@ def a_class_implementing_a_project_interface_compiles(s):
                                os.path.join(folder, "src", "lab", "TestRunListener.java"), recorder],
                               capture_output=True, text=True, timeout=180)
     expect(compiled.returncode == 0, "javac compiles the new class:\n" + compiled.stderr + "\n" + text)
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+OP = """package lab;
+
+import java.util.List;
+
+public interface Op<T extends Number> {
+    T apply(T l, T r);
+
+    List<T> history(int max, String... tags);
+
+    int[] codes();
+}
+"""
+
+SHAPE = """package lab;
+
+public abstract class Shape {
+    abstract double eval(double x);
+
+    public String describe() {
+        return "shape";
+    }
+}
+"""
+
+
+@case
+def generic_supertypes_build(s):
+    """New Class over a generic interface of the project (a bound, an array result, a variable-arity
+    parameter) and an abstract superclass: the interface page offers interfaces only, and the class
+    written builds without an error."""
+    folder = s.path("Lab")
+    journey.write(os.path.join(folder, "src", "lab", "Op.java"), OP)
+    journey.write(os.path.join(folder, "src", "lab", "Shape.java"), SHAPE)
+    project = journey.write(os.path.join(folder, "Lab.cpj"), journey.project_xml())
+    app = s.start(project)
+    # The page lists the packages known when the wizard opens: until the JDK's are read (a while after
+    # the start on a busy machine), a person closes it and opens it again.
+    deadline = time.monotonic() + 240
+    while True:
+        row(app.main_window(), "Project Lab", timeout=60).click(button=3)
+        app.context_menu().wait("menu item", "Create New Class").click()
+        wizard = app.dialog("New Class")
+        replace_text(s, wizard.edit_by_label("Class name"), "Adder")
+        replace_text(s, wizard.edit_by_label("Package"), "lab")
+        replace_text(s, wizard.edit_by_label("Extends"), "lab.Shape")
+        wizard.wait("push button", "Next >").click()
+        row(wizard, "lab", timeout=60)
+        if wizard.find("tree item", "java") is not None or time.monotonic() > deadline:
+            break
+        wizard.wait("push button", "Cancel").click()
+        dialog_closed(app, "New Class")
+        journey.journey_pause(5)
+    # java.lang lists the interfaces a class implements, not annotation types or what it cannot see.
+    row(wizard, "java", timeout=120).click()
+    s.key("Right")
+    lang = row(wizard, "lang", timeout=60)
+    lang.click()
+    s.key("Right")
+    # Its interfaces follow its sub-packages, below the tree's lower edge.
+    journey.wait_for(lambda: lang.find("tree item", "Runnable", only_showing=False), "Runnable among java.lang's",
+                     timeout=120, describe=lambda: lang.dump())
+    shown = [n.name for n in lang.children()]
+    for absent in ("Override", "Deprecated", "FunctionalInterface", "LiveStackFrame"):
+        expect(absent not in shown, f"the interface page does not offer {absent}: {shown}")
+    s.key("Left")
+    row(wizard, "java").click()
+    s.key("Left")
+    row(wizard, "lab", timeout=60).click()
+    s.key("Right")
+    row(wizard, "Op", timeout=60).click()
+    s.key("space")
+    journey.journey_pause(0.5)
+    ok = wizard.wait("push button", "OK")
+    journey.wait_for(lambda: ok.enabled, "OK enabled", timeout=10, describe=lambda: wizard.dump())
+    ok.click()
+    dialog_closed(app, "New Class")
+    adder = os.path.join(folder, "src", "lab", "Adder.java")
+    journey.wait_for(lambda: os.path.isfile(adder), "Adder.java to be written", timeout=20)
+    text = journey.read(adder)
+    for stub in ("public class Adder extends Shape implements Op<Number>", "double eval(double a1)",
+                 "public Number apply(Number a1, Number a2)", "public List<Number> history(int a1, String... a2)",
+                 "public int[] codes() {\n\t\treturn null;"):
+        expect(stub in text, f"the class holds {stub!r}:\n" + text)
+    journey.wait_for(lambda: "Adder.java" in app.document_tabs(), "Adder.java open", describe=app.describe)
+    build = app.build_project()
+    expect(">Build Process Completed" in build and "error" not in build,
+           f"the project builds without an error:\n{build}\n{text}")
+    expect(os.path.exists(os.path.join(folder, "output", "classes", "lab", "Adder.class")), "Adder.class was written")
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 

@@ -1,0 +1,542 @@
+#include "dialogs/SupertypeStubs.h"
+
+#include "dialogs/SupertypeRules.h"
+#include "editors/assist/StubGenerator.h"
+#include "langservices/GenericMembers.h"
+#include "langservices/TypeNameClass.h"
+#include "symbols/ImportDeclaration.h"
+#include "symbols/JavaModifiers.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolKinds.h"
+#include "symbols/SymbolsDatabase.h"
+#include "symbols/TypeArgument.h"
+#include "symbols/TypeParameterInfo.h"
+
+#include <algorithm>
+
+namespace talvor {
+
+namespace {
+
+// Supertype chains are followed this deep at most.
+constexpr int kMaxDepth = 32;
+
+bool isInterface(const ClassInfo& cls) {
+    return (cls.getKind() & symbolkind::kInterface) != 0;
+}
+
+std::string dottedName(const QualifiedName& name) {
+    std::string text = utf8OrEmpty(name.toString(false));
+    std::replace(text.begin(), text.end(), '/', '.');
+    return text;
+}
+
+std::vector<MethodInfo*> methodsOf(const ClassInfo& cls) {
+    std::vector<MethodInfo*> methods;
+    const ArrayBase array = cls.getMethodsArray();
+    for (std::int32_t i = 0; !array.isNull() && i < array.size(); ++i)
+        if (auto* method = dynamic_cast<MethodInfo*>(array.at(i).get()))
+            methods.push_back(method);
+    return methods;
+}
+
+// A class file marks every abstract method; source carries only the modifiers written, and an
+// interface's method without a body that is neither static nor private is abstract all the same.
+bool isAbstractMember(const ClassInfo& owner, const MethodInfo& method) {
+    if (method.modifiers.test(JavaModifiers::Abstract))
+        return true;
+    return !owner.fromClassFile && isInterface(owner) && !method.body &&
+           !method.modifiers.test(JavaModifiers::Static) && !method.modifiers.test(JavaModifiers::Private);
+}
+
+// Object's public methods: without Object among the classes read, an interface's re-declaration of
+// one still needs no stub.
+bool isObjectMethod(const std::string& key) {
+    return key == "equals(java.lang.Object)" || key == "hashCode()" || key == "toString()";
+}
+
+// A generic method: its stub overrides through the erasure of its signature.
+bool declaresTypeParameters(MethodInfo& method) {
+    if (method.typeParameterCount() > 0)
+        return true;
+    const String signature = classFileSignature(method);
+    return !signature.isNull() && signature.length() > 0 && signature.value().front() == u'<';
+}
+
+bool hasWildcard(const TypeSpec& type, int depth) {
+    if (depth > kMaxDepth)
+        return false;
+    for (const TypeSpec::ArgumentRef* argument : {&type.firstArgument(), &type.secondArgument()}) {
+        if (!*argument)
+            continue;
+        if (!(*argument)->wildcard.isNull() || hasWildcard((*argument)->type, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+// A wildcard among the parameters' types: what the model reads of it is not what was declared, so
+// such a signature is written erased.
+bool hasWildcardParameters(MethodInfo& method) {
+    const String signature = classFileSignature(method);
+    if (!signature.isNull() && signature.length() > 0) {
+        const std::u16string& text = signature.value();
+        const std::size_t open = text.find(u'(');
+        const std::size_t close = text.find(u')');
+        if (open == std::u16string::npos || close == std::u16string::npos)
+            return true;
+        return text.substr(open, close - open).find_first_of(u"*+-") != std::u16string::npos;
+    }
+    for (int i = 0; i < method.getParameterCount(); ++i)
+        if (const TypeSpec* type = method.getParameterType(i); type != nullptr && hasWildcard(*type, 0))
+            return true;
+    return false;
+}
+
+// The name a single-type import of the context's source file gives the simple name; empty when
+// none does.
+std::string importedName(const CodeUnit* context, const std::string& simpleName) {
+    const SourceFileInfo* file = context != nullptr ? context->getSourceFile() : nullptr;
+    if (file == nullptr)
+        return {};
+    for (const auto& import : file->importDeclarations) {
+        if (!import || import->isStatic() || import->isOnDemand() || import->getNameParts().empty())
+            continue;
+        if (utf8OrEmpty(import->getNameParts().back()) == simpleName)
+            return utf8OrEmpty(import->getName());
+    }
+    return {};
+}
+
+// A class name as written where the member is declared, by its simple name, its class imported: a
+// class read from source names its types as its own imports let it ("File"), a class file by their
+// qualified names. A name that names no class stays as written.
+std::string writtenName(std::string name, CodeUnit* context, StubGenerator::ImportList& imports) {
+    if (const auto cls = resolveQualifiedTypeName(context, QualifiedName(String(name), false), nullptr)) {
+        name = SupertypeRules::importName(*cls);
+    } else if (name.find('.') == std::string::npos) {
+        // Not in the index (yet): the file's own import still says what the name stands for.
+        if (std::string imported = importedName(context, name); !imported.empty())
+            name = std::move(imported);
+    }
+    return StubGenerator::shortName(name, &imports);
+}
+
+// A type as written where the member is declared (a class file's internal names as source writes
+// them), each class name written as writtenName writes it.
+std::string writtenType(std::string text, CodeUnit* context, StubGenerator::ImportList& imports) {
+    std::replace(text.begin(), text.end(), '/', '.');
+    return StubGenerator::mapTypeNames(
+        text, [context, &imports](const std::string& name) { return writtenName(name, context, imports); });
+}
+
+// The text without its type arguments: "Map<K, List<V>>[]" gives "Map[]".
+std::string withoutTypeArguments(const std::string& text) {
+    std::string out;
+    int depth = 0;
+    for (const char c : text) {
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            depth = std::max(depth - 1, 0);
+        else if (depth == 0)
+            out += c;
+    }
+    return out;
+}
+
+// The type parameter of the method or of its class of that name, or null.
+const TypeParameterInfo* typeParameterNamed(const CommonInfo& declarer, const std::u16string& name) {
+    for (std::int32_t i = 0; i < declarer.typeParameterCount(); ++i) {
+        const auto* parameter = dynamic_cast<const TypeParameterInfo*>(declarer.typeParameters().at(i).get());
+        if (parameter != nullptr && !parameter->name.isNull() && parameter->name.value() == name)
+            return parameter;
+    }
+    return nullptr;
+}
+
+// A subclass calls its superclass's public and protected constructors, and those without an access
+// word only from the superclass's own package; never a private one.
+bool callableFromSubclass(const MethodInfo& constructor, bool samePackage) {
+    const auto& m = constructor.modifiers;
+    if (m.test(JavaModifiers::Private))
+        return false;
+    return samePackage || m.test(JavaModifiers::Public) || m.test(JavaModifiers::Protected);
+}
+
+} // namespace
+
+std::string SupertypeStubs::unreadMessage(TypeLookup& types, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        if (const std::string why = types.whyUnread(name); !why.empty())
+            return "The class " + name + " could not be read (" + why +
+                   "); the new class would lack what it takes from it, so nothing was written.";
+    return {};
+}
+
+SupertypeStubs::Seen SupertypeStubs::chosen(ClassInfo& cls) {
+    Seen seen;
+    seen.cls = &cls;
+    const std::vector<std::u16string> names = typeParameterNames(cls);
+    if (names.empty())
+        return seen;
+    // A class file's bounds are not read here: its type is written raw, its members erased.
+    seen.raw = cls.fromClassFile || cls.typeParameterCount() != static_cast<std::int32_t>(names.size());
+    for (std::size_t i = 0; !seen.raw && i < names.size(); ++i) {
+        const auto* parameter = dynamic_cast<const TypeParameterInfo*>(
+            cls.typeParameters().at(static_cast<std::int32_t>(i)).get());
+        const std::u16string bounds =
+            parameter == nullptr || parameter->bounds.isNull() ? std::u16string() : parameter->bounds.value();
+        // Several bounds, or a generic one, fit no one type the wizard could name: raw.
+        if (parameter == nullptr || bounds.find_first_of(u"&<") != std::u16string::npos) {
+            seen.raw = true;
+            break;
+        }
+        const std::u16string bound = firstBoundName(parameter->bounds).value();
+        GenericType binding;
+        if (bound.empty()) {
+            binding = GenericType::ofClass(classOfTypeName(
+                &cls, QualifiedName(std::vector<std::u16string>{u"java", u"lang", u"Object"})));
+        } else if (const auto earlier = std::find(names.begin(), names.end(), bound);
+                   earlier != names.end()) {
+            // Bounded by another parameter: one declared before it gives its own binding.
+            if (earlier - names.begin() < static_cast<std::ptrdiff_t>(i))
+                binding = seen.bindings[static_cast<std::size_t>(earlier - names.begin())].second;
+        } else {
+            const antlr_improved::RefCount<ClassInfo> bounding =
+                classOfTypeName(&cls, QualifiedName(String(bound), false));
+            // A generic bound (its arguments are not kept, as in "N extends Node<N>"): raw.
+            if (bounding && !typeParameterNames(*bounding).empty()) {
+                seen.raw = true;
+                break;
+            }
+            binding = GenericType::ofClass(bounding);
+        }
+        if (!binding.isClassValue()) {
+            seen.raw = true;
+            break;
+        }
+        seen.bindings.emplace_back(names[i], std::move(binding));
+    }
+    if (seen.raw)
+        seen.bindings.clear();
+    return seen;
+}
+
+std::string SupertypeStubs::supertypeText(ClassInfo& cls) {
+    const Seen seen = chosen(cls);
+    std::string text = StubGenerator::shortName(SupertypeRules::importName(cls), &imports_);
+    if (seen.raw || seen.bindings.empty())
+        return text;
+    std::string arguments;
+    for (const auto& [name, binding] : seen.bindings)
+        arguments += (arguments.empty() ? "" : ", ") + typeText(binding, false);
+    return text + "<" + arguments + ">";
+}
+
+std::vector<SupertypeStubs::Seen> SupertypeStubs::supertypesOf(const Seen& seen) {
+    std::vector<Seen> result;
+    std::set<std::string> names;
+    for (const GenericType& type : directSupertypes(*seen.cls, seen.bindings)) {
+        if (!type.cls)
+            continue;
+        Seen next;
+        next.cls = type.cls.get();
+        const std::vector<std::u16string> parameters = typeParameterNames(*type.cls);
+        // The supertypes of a raw type are raw; a supertype named without its arguments is raw.
+        next.raw = !parameters.empty() &&
+                   (seen.raw || type.arguments.size() != parameters.size() ||
+                    std::any_of(type.arguments.begin(), type.arguments.end(),
+                                [](const GenericType& argument) { return !argument.known(); }));
+        for (std::size_t i = 0; !next.raw && i < parameters.size(); ++i)
+            next.bindings.emplace_back(parameters[i], type.arguments[i]);
+        names.insert(SupertypeRules::importName(*type.cls));
+        result.push_back(std::move(next));
+    }
+    // Supertypes the model does not resolve from the class (an archive read on its own) are found
+    // by name, raw; one that cannot be read is said.
+    std::vector<std::string> wanted;
+    for (const QualifiedName& name : seen.cls->interfaceNames)
+        wanted.push_back(dottedName(name));
+    for (std::string& name : wanted) {
+        std::replace(name.begin(), name.end(), '$', '.');
+        if (names.count(name) != 0 || name.find('.') == std::string::npos)
+            continue;
+        if (const auto found = types_.findClass(name)) {
+            Seen next;
+            next.cls = found.get();
+            next.raw = !typeParameterNames(*found).empty();
+            names.insert(name);
+            result.push_back(std::move(next));
+        } else if (unread_.empty()) {
+            unread_ = unreadMessage(types_, {name});
+        }
+    }
+    return result;
+}
+
+std::string SupertypeStubs::typeText(const GenericType& type, bool erase) {
+    std::string text;
+    if (type.kind != TypeSpec::Reference) {
+        text = utf8OrEmpty(TypeSpec(type.kind).toSourceString());
+    } else if (type.cls) {
+        text = StubGenerator::shortName(SupertypeRules::importName(*type.cls), &imports_);
+        if (!erase && !type.arguments.empty()) {
+            std::string arguments;
+            for (const GenericType& argument : type.arguments)
+                arguments += (arguments.empty() ? "" : ", ") + typeText(argument, false);
+            text += "<" + arguments + ">";
+        }
+    } else {
+        text = "Object";
+    }
+    for (int i = 0; i < type.dimensions; ++i)
+        text += "[]";
+    return text;
+}
+
+bool SupertypeStubs::writable(const GenericType& type) const {
+    if (type.kind == TypeSpec::None)
+        return false;
+    if (type.kind != TypeSpec::Reference)
+        return true;
+    if (!type.cls)
+        return false;
+    if (type.arguments.empty())
+        return true;
+    if (type.arguments.size() != typeParameterNames(*type.cls).size())
+        return false;
+    return std::all_of(type.arguments.begin(), type.arguments.end(), [this](const GenericType& argument) {
+        return argument.kind == TypeSpec::Reference && writable(argument);
+    });
+}
+
+std::string SupertypeStubs::signatureKey(const Seen& owner, MethodInfo& method) const {
+    const std::vector<GenericType> types = memberParameterTypes(method, owner.bindings);
+    std::string key = utf8OrEmpty(method.name) + "(";
+    for (int i = 0; i < method.getParameterCount(); ++i) {
+        const GenericType* type =
+            i < static_cast<int>(types.size()) ? &types[static_cast<std::size_t>(i)] : nullptr;
+        const TypeSpec* declared = method.getParameterType(i);
+        key += (i > 0 ? "," : "") + (type != nullptr && type->known() ? utf8OrEmpty(type->typeText())
+                                     : declared != nullptr ? utf8OrEmpty(declared->toSourceString())
+                                                           : std::string("?"));
+    }
+    return key + ")";
+}
+
+std::string SupertypeStubs::declaredText(const TypeSpec& declared, MethodInfo& method, const Seen& owner,
+                                         bool erase) {
+    std::string text = utf8OrEmpty(declared.toSourceString());
+    std::replace(text.begin(), text.end(), '/', '.');
+    if (erase)
+        text = withoutTypeArguments(text);
+    return StubGenerator::mapTypeNames(text, [&](const std::string& name) -> std::string {
+        const std::u16string variable = String(name).value();
+        if (name.find('.') == std::string::npos) {
+            if (const GenericType* binding = findBinding(owner.bindings, variable);
+                binding != nullptr && binding->known())
+                return typeText(*binding, erase);
+            // A type variable left unbound stands for its bound.
+            if (typeParameterNamed(method, variable) != nullptr ||
+                typeParameterNamed(*owner.cls, variable) != nullptr) {
+                const auto bound = classOfTypeName(&method, QualifiedName(String(name), false));
+                return bound ? StubGenerator::shortName(SupertypeRules::importName(*bound), &imports_)
+                             : std::string("Object");
+            }
+        }
+        return writtenName(name, &method, imports_);
+    });
+}
+
+std::string SupertypeStubs::parameterList(const Seen& owner, MethodInfo& method) {
+    const std::vector<GenericType> types = memberParameterTypes(method, owner.bindings);
+    const int count = method.getParameterCount();
+    const bool erase =
+        owner.raw || static_cast<int>(types.size()) != count || declaresTypeParameters(method) ||
+        hasWildcardParameters(method) ||
+        // A type not resolved yet (its class unread) is written as declared, as a result type is.
+        !std::all_of(types.begin(), types.end(),
+                     [this](const GenericType& type) { return !type.known() || writable(type); });
+    std::string list;
+    for (int i = 0; i < count; ++i) {
+        const GenericType* type =
+            i < static_cast<int>(types.size()) ? &types[static_cast<std::size_t>(i)] : nullptr;
+        const TypeSpec* declared = method.getParameterType(i);
+        std::string text;
+        if (type != nullptr && type->known())
+            text = typeText(*type, erase);
+        else
+            text =
+                declared != nullptr ? declaredText(*declared, method, owner, erase) : std::string("Object");
+        if (i + 1 == count && method.isVariableArity() && text.ends_with("[]"))
+            text = text.substr(0, text.size() - 2) + "...";
+        list += (i > 0 ? ", " : "") + text + " a" + std::to_string(i + 1);
+    }
+    return list;
+}
+
+std::string SupertypeStubs::methodStub(const Seen& owner, MethodInfo& method) {
+    std::string access;
+    if (isInterface(*owner.cls) || method.modifiers.test(JavaModifiers::Public))
+        access = "public ";
+    else if (method.modifiers.test(JavaModifiers::Protected))
+        access = "protected ";
+    const std::string parameters = parameterList(owner, method);
+    std::string result;
+    std::string value;
+    if (method.returnType.kind() == TypeSpec::Void) {
+        result = "void";
+    } else {
+        const GenericType type = memberValueType(method, owner.bindings);
+        if (type.known()) {
+            const bool erase = owner.raw || declaresTypeParameters(method) || !writable(type);
+            result = typeText(type, erase);
+        } else {
+            result =
+                declaredText(method.returnType, method, owner, owner.raw || declaresTypeParameters(method));
+        }
+        // An array or an object returns null, whatever its element type.
+        const bool primitive = type.known() ? type.kind != TypeSpec::Reference && type.dimensions == 0
+                                            : method.returnType.kind() != TypeSpec::Reference &&
+                                                  method.returnType.dimensions() == 0;
+        value =
+            primitive
+                ? utf8OrEmpty(TypeSpec::defaultValueText(type.known() ? type.kind : method.returnType.kind()))
+                : "null";
+    }
+    return "\t" + access + result + " " + utf8OrEmpty(method.name) + "(" + parameters + ") {\n\t\treturn " +
+           value + ";\n\t}";
+}
+
+void SupertypeStubs::consider(const Seen& owner, MethodInfo& method, std::vector<std::string>& pieces) {
+    const std::string name = utf8OrEmpty(method.name);
+    if (method.isConstructor() || name.empty() || name.front() == '<' ||
+        method.modifiers.test(JavaModifiers::Static) || method.modifiers.test(JavaModifiers::Private))
+        return;
+    const std::string key = signatureKey(owner, method);
+    if (isObjectMethod(key) || !signatures_.insert(key).second)
+        return;
+    if (!isAbstractMember(*owner.cls, method))
+        return;
+    const auto& m = method.modifiers;
+    const bool packageAccess =
+        !isInterface(*owner.cls) && !m.test(JavaModifiers::Public) && !m.test(JavaModifiers::Protected);
+    if (packageAccess && SupertypeRules::packageName(*owner.cls) != newPackage_ && unimplementable_.empty())
+        unimplementable_ = "\"" + SupertypeRules::importName(*owner.cls) + "\" has the abstract method " +
+                           key +
+                           ", which only classes of its own package can implement: the new class must be "
+                           "abstract or in that package";
+    pieces.push_back(methodStub(owner, method));
+}
+
+void SupertypeStubs::collectClassChain(const Seen& start, std::vector<Seen>& interfaces,
+                                       std::vector<std::string>& pieces) {
+    Seen current = start;
+    for (int depth = 0; current.cls != nullptr && depth < kMaxDepth && visited_.insert(current.cls).second;
+         ++depth) {
+        for (MethodInfo* method : methodsOf(*current.cls))
+            consider(current, *method, pieces);
+        Seen next;
+        for (Seen& super : supertypesOf(current)) {
+            if (isInterface(*super.cls))
+                interfaces.push_back(std::move(super));
+            else if (next.cls == nullptr)
+                next = std::move(super);
+        }
+        if (next.cls == nullptr) {
+            // Resolved from the class, else found by name (a class of an archive read on its own).
+            ClassInfo* superclass = classOfSymbol(current.cls->getSuperClass().get());
+            antlr_improved::RefCount<ClassInfo> byName;
+            if (superclass == nullptr && current.cls->superclassName.size() > 0) {
+                std::string name = dottedName(current.cls->superclassName);
+                std::replace(name.begin(), name.end(), '$', '.');
+                byName = types_.findClass(name);
+                superclass = byName.get();
+            }
+            if (superclass != nullptr) {
+                next.cls = superclass;
+                next.raw = !typeParameterNames(*superclass).empty();
+            }
+        }
+        current = std::move(next);
+    }
+}
+
+void SupertypeStubs::collectInterface(const Seen& face, std::vector<std::string>& pieces, int depth) {
+    if (depth > kMaxDepth || !visited_.insert(face.cls).second)
+        return;
+    for (MethodInfo* method : methodsOf(*face.cls))
+        consider(face, *method, pieces);
+    for (const Seen& super : supertypesOf(face))
+        if (isInterface(*super.cls))
+            collectInterface(super, pieces, depth + 1);
+}
+
+std::vector<std::string> SupertypeStubs::abstractMethodStubs(ClassInfo* superclass,
+                                                             const std::vector<ClassInfo*>& interfaces) {
+    std::vector<std::string> pieces;
+    std::vector<Seen> inherited;
+    // Object's methods are implemented already, whatever the interfaces re-declare.
+    const antlr_improved::RefCount<ClassInfo> object =
+        superclass == nullptr ? types_.findClass("java.lang.Object") : antlr_improved::RefCount<ClassInfo>();
+    if (ClassInfo* start = superclass != nullptr ? superclass : object.get())
+        collectClassChain(chosen(*start), inherited, pieces);
+    // The interfaces the superclasses name after every class: a superclass may implement them.
+    for (const Seen& face : inherited)
+        collectInterface(face, pieces, 0);
+    for (ClassInfo* face : interfaces)
+        if (face != nullptr)
+            collectInterface(chosen(*face), pieces, 0);
+    return pieces;
+}
+
+std::string SupertypeStubs::whyNotConcrete(TypeLookup& types, ClassInfo& superclass,
+                                           const std::string& newPackage) {
+    ImportList imports;
+    SupertypeStubs stubs(types, imports, newPackage);
+    stubs.abstractMethodStubs(&superclass, {});
+    return stubs.unimplementable();
+}
+
+bool SupertypeStubs::needsConstructors(ClassInfo& superclass, bool samePackage) const {
+    bool callable = false;
+    for (MethodInfo* constructor : methodsOf(superclass)) {
+        if (!constructor->isConstructor() || !callableFromSubclass(*constructor, samePackage))
+            continue;
+        const int count = constructor->getParameterCount();
+        if (count == 0 || (count == 1 && constructor->isVariableArity()))
+            return false;
+        callable = true;
+    }
+    return callable;
+}
+
+std::vector<std::string> SupertypeStubs::constructorStubs(ClassInfo& superclass, const std::string& className,
+                                                          bool samePackage) {
+    std::vector<std::string> pieces;
+    const Seen seen = chosen(superclass);
+    for (MethodInfo* constructor : methodsOf(superclass)) {
+        if (!constructor->isConstructor() || !callableFromSubclass(*constructor, samePackage))
+            continue;
+        std::string text = "\tpublic " + className + "(" + parameterList(seen, *constructor) + ") ";
+        std::string thrown;
+        for (const std::string& name : constructor->thrownExceptions())
+            thrown += ", " + writtenType(name, constructor, imports_);
+        if (!thrown.empty())
+            text += "throws " + thrown.substr(2) + " ";
+        text += "{\n";
+        const int count = constructor->getParameterCount();
+        if (count > 0) {
+            text += "\t\tsuper(";
+            for (int i = 0; i < count; ++i)
+                text += (i > 0 ? ", a" : "a") + std::to_string(i + 1);
+            text += ");";
+        }
+        pieces.push_back(text + "\n\t}");
+    }
+    return pieces;
+}
+
+} // namespace talvor

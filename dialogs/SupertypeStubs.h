@@ -1,0 +1,91 @@
+#pragma once
+
+#include "dialogs/TypeLookup.h"
+#include "langservices/GenericType.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace talvor {
+
+class MethodInfo;
+
+// What a new class takes from its superclass and interfaces, written so that it compiles: the
+// supertypes as it names them (a generic one with each type parameter given its bound, or raw where
+// no single type fits), the superclass's constructors it may call, and a stub for every abstract
+// method it inherits (its superclass's and their ancestors', the interfaces' and theirs), each once,
+// none that a superclass implements already. Types read through the supertypes' type arguments;
+// where a signature cannot be written as declared its erasure is, which still overrides. Every name
+// written is a simple name, its class joining the import list. Callers hold the database write lock.
+class SupertypeStubs {
+public:
+    using ImportList = std::vector<std::string>;
+
+    // `newPackage`: the new class's package, "" for the unnamed one.
+    SupertypeStubs(TypeLookup& types, ImportList& imports, std::string newPackage)
+        : types_(types), imports_(imports), newPackage_(std::move(newPackage)) {}
+
+    // The class as the new class's extends or implements clause names it ("Op<Number>", "Base").
+    std::string supertypeText(ClassInfo& cls);
+    // "\tpublic Name(Type a1, ...) throws ... {\n\t\tsuper(a1, ...);\n\t}" per constructor of the
+    // superclass that a subclass in `samePackage` (or not) may call, in declaration order.
+    std::vector<std::string> constructorStubs(ClassInfo& superclass, const std::string& className,
+                                              bool samePackage);
+    // Whether the superclass has constructors a subclass may call but none without arguments: a
+    // class without constructors of its own would not compile.
+    bool needsConstructors(ClassInfo& superclass, bool samePackage) const;
+    // The stubs of the abstract methods the class inherits from `superclass` (may be null) and its
+    // ancestors, then from `interfaces` in order, depth first.
+    std::vector<std::string> abstractMethodStubs(ClassInfo* superclass,
+                                                 const std::vector<ClassInfo*>& interfaces);
+    // Why one of the classes named could not be read, as the wizard says it; empty when each was read
+    // or is simply unknown.
+    static std::string unreadMessage(TypeLookup& types, const std::vector<std::string>& names);
+    // Why an interface on the way could not be read (the first such one); empty when all were.
+    const std::string& unread() const { return unread_; }
+    // An abstract method met that a class of the new class's package cannot implement (one without
+    // an access word, of another package): the class can only be abstract. Empty when none.
+    const std::string& unimplementable() const { return unimplementable_; }
+    // The same for a concrete class of `newPackage` extending `superclass`: why it cannot, or empty.
+    static std::string whyNotConcrete(TypeLookup& types, ClassInfo& superclass,
+                                      const std::string& newPackage);
+
+private:
+    // A supertype as the new class sees it: its type variables' bindings, or raw (erased members).
+    struct Seen {
+        ClassInfo* cls = nullptr;
+        GenericType::Bindings bindings;
+        bool raw = false;
+    };
+
+    Seen chosen(ClassInfo& cls);
+    // The direct supertypes of a supertype, each as seen through it.
+    std::vector<Seen> supertypesOf(const Seen& seen);
+    void collectClassChain(const Seen& start, std::vector<Seen>& interfaces,
+                           std::vector<std::string>& pieces);
+    void collectInterface(const Seen& face, std::vector<std::string>& pieces, int depth);
+    // Marks the method seen; its stub goes to `pieces` when it is abstract and met first.
+    void consider(const Seen& owner, MethodInfo& method, std::vector<std::string>& pieces);
+    std::string methodStub(const Seen& owner, MethodInfo& method);
+    // "name(java.lang.Number,java.util.List)": the erasure of the signature as the supertype gives it.
+    std::string signatureKey(const Seen& owner, MethodInfo& method) const;
+    // "Type a1, Type a2": as declared, or every type erased when one cannot be so written.
+    std::string parameterList(const Seen& owner, MethodInfo& method);
+    std::string typeText(const GenericType& type, bool erase);
+    // A type the model cannot resolve (its class not read yet, or named through an import that was
+    // not) as declared: the supertype's type variables given their bindings, others their bounds.
+    std::string declaredText(const TypeSpec& declared, MethodInfo& method, const Seen& owner, bool erase);
+    bool writable(const GenericType& type) const;
+
+    TypeLookup& types_;
+    ImportList& imports_;
+    std::string newPackage_;
+    // Signatures ("name(erased,types)") met so far, each written once.
+    std::set<std::string> signatures_;
+    std::set<const ClassInfo*> visited_;
+    std::string unread_;
+    std::string unimplementable_;
+};
+
+} // namespace talvor
