@@ -79,16 +79,16 @@ void ProjectTreeBuilder::bind(Node node, AdmBase& item) {
     items_[node] = &item;
 }
 
-void ProjectTreeBuilder::unbindSubtree(Node node) {
+void ProjectTreeBuilder::unbindSubtree(Node node, bool itemsAlive) {
     for (Node child : tree_.children(node))
-        unbindSubtree(child);
+        unbindSubtree(child, itemsAlive);
     const auto at = items_.find(node);
     if (at != items_.end()) {
         const auto held = nodes_.find(at->second);
         if (held != nodes_.end() && held->second == node) {
             nodes_.erase(held);
             // The folder's children are listed under its next node when that node is opened.
-            if (auto* folder = dynamic_cast<AdmFolder*>(at->second))
+            if (auto* folder = itemsAlive ? dynamic_cast<AdmFolder*>(at->second) : nullptr)
                 folder->setExpanded(false);
         }
         items_.erase(at);
@@ -97,10 +97,10 @@ void ProjectTreeBuilder::unbindSubtree(Node node) {
         newItemNode_ = TreePort::kNone;
 }
 
-void ProjectTreeBuilder::removeNode(Node node) {
+void ProjectTreeBuilder::removeNode(Node node, bool itemsAlive) {
     if (node == TreePort::kNone)
         return;
-    unbindSubtree(node);
+    unbindSubtree(node, itemsAlive);
     tree_.remove(node);
 }
 
@@ -482,8 +482,9 @@ void ProjectTreeBuilder::refreshExternalFiles() {
         return;
     AdmGroup& group = workspace_->getLooseFiles();
     Node groupNode = nodeOf(group);
+    // The group's rows may stand for files already closed and gone.
     if (!showExternalFiles_) {
-        removeNode(groupNode);
+        removeNode(groupNode, false);
         return;
     }
     if (groupNode == TreePort::kNone) {
@@ -494,7 +495,7 @@ void ProjectTreeBuilder::refreshExternalFiles() {
         bind(groupNode, group);
     }
     for (Node child : tree_.children(groupNode))
-        removeNode(child);
+        removeNode(child, false);
     for (const auto& file : group.getFiles()) {
         if (!pathExists(file->getPath()))
             continue;

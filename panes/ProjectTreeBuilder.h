@@ -148,8 +148,10 @@ public:
 
 private:
     void bind(Node node, AdmBase& item);
-    void unbindSubtree(Node node);
-    void removeNode(Node node);
+    // With itemsAlive false the nodes' items are not touched: they may be gone already (the closed
+    // files of the external files group).
+    void unbindSubtree(Node node, bool itemsAlive = true);
+    void removeNode(Node node, bool itemsAlive = true);
     std::string projectText(const AdmProject& project) const;
     std::string workspaceText(const AdmWorkspace& workspace) const;
     bool isShownFile(const std::string& fileName) const;
