@@ -155,7 +155,7 @@ def definition_menu(s):
     app.editor().click_text("missing")
     app.menu("Search", "Goto", "Go To Definition")
     question = app.question()
-    expect('No declaration of "missing"' in question.text(), f"the message says so: {question.text()!r}")
+    expect(question.says('No declaration of "missing"'), f"the message says so: {question.text()!r}")
     question.press("OK")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)

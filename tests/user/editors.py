@@ -95,7 +95,7 @@ def go_to_line_then_typing_keeps_the_text(s):
     s.type("absent")
     s.key("F3")
     question = app.question()
-    expect("No more match found" in question.text(), f"the message says what happened: {question.text()!r}")
+    expect(question.says("No more match found"), f"the message says what happened: {question.text()!r}")
     question.press("OK")
     # Escape closes the Replace dialog too.
     s.key("ctrl+h")
@@ -207,7 +207,7 @@ def indentation_and_the_status_across_tabs(s):
     x, y, w, h = app.main_window().extents()
     s.click_at(x + w // 2, y + h // 3)
     question = app.question()
-    expect(java in question.text(), f"the question names the file: {question.text()!r}")
+    expect(question.says(java), f"the question names the file: {question.text()!r}")
     question.press("No")
 
     expect_equal(app.exit_discarding_changes(), 0, "the exit status")

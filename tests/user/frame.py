@@ -203,7 +203,7 @@ def recent_files_and_a_project_opened_over_a_workspace(s):
     question = app.question()
     expect("Close current workspace?" not in question.text(), f"an unchanged workspace is closed without the "
                                                                f"question: {question.text()!r}")
-    expect("Save current workspace?" in question.text(), f"the untitled workspace's question: {question.text()!r}")
+    expect(question.says("Save current workspace?"), f"the untitled workspace's question: {question.text()!r}")
     question.press("No")
     journey.wait_for(lambda: "Main.java" in app.document_tabs(), "Alpha open again", timeout=60,
                      describe=app.describe)

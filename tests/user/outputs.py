@@ -228,7 +228,7 @@ def a_stale_run_builds_then_runs_in_the_run_layout(s):
     # Nothing was built: the run asks, and Yes builds, then runs.
     app.menu("Run", "Execute")
     question = app.question(timeout=60)
-    expect("Rebuild?" in question.text(), f"the run asks to rebuild: {question.text()!r}")
+    expect(question.says("Rebuild?"), f"the run asks to rebuild: {question.text()!r}")
     question.press("Yes")
     journey.wait_for(lambda: "started" in app.output_pane("Run").text(), "the run after the build", timeout=180,
                      describe=app.describe)

@@ -138,7 +138,7 @@ def a_rename_refused_in_the_properties_pane_is_told_once_and_keeps_the_name(s):
     s.type("bad/name")
     s.key("Return")
     box = app.question()
-    expect("may not hold" in box.text(), f"the refusal says why: {box.text()!r}")
+    expect(box.says("may not hold"), f"the refusal says why: {box.text()!r}")
 
     def refused_shown():
         return [n for n in frame.walk() if n.role == "text" and journey._safe(n.text, "") == "bad/name"]

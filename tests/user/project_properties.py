@@ -128,7 +128,7 @@ def a_missing_directory_index_is_named_in_its_sentence(s):
         return None
 
     box = journey.wait_for(refusal, "the refusal naming missing.jsp", describe=app.describe)
-    expect("Directory index file not exist: missing.jsp" in box.text().replace("\n", " "),
+    expect(box.says("Directory index file not exist: missing.jsp"),
            f"the sentence names the file after a colon: {box.text()!r}")
     expect(".:" not in box.text(), f"no full stop before the colon: {box.text()!r}")
     box.press("OK")
@@ -186,7 +186,7 @@ def message_box(app, besides=("Project Properties", "Run Profiles", "Run Profile
 
 def told_once(app, words):
     """The message box saying the words; pressed away, no second box follows."""
-    box = journey.wait_for(lambda: (lambda b: b if b is not None and words in b.text() else None)(message_box(app)),
+    box = journey.wait_for(lambda: (lambda b: b if b is not None and b.says(words) else None)(message_box(app)),
                            f"a message saying {words!r}", describe=app.describe)
     text = box.text()
     box.press("OK")

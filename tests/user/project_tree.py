@@ -279,9 +279,10 @@ def context_menus_follow_their_rules(s):
     sample = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
     output = tree_item(app, re.compile(r"^Output "))
     s.drag(row_start(tree_item(app, "Hello.java")), row_start(output))
-    message = app.question().text()
+    message = app.question()
     folder = os.path.join(sample, "output")
-    expect(f"{folder}: No such file or directory" in message, f"the message names the missing folder: {message!r}")
+    expect(message.says(f"{folder}: No such file or directory"),
+           f"the message names the missing folder: {message.text()!r}")
     expect(os.path.isfile(os.path.join(sample, "src", "Hello.java")), "Hello.java stays where it was")
     app.question().press("OK")
     app.exit()
@@ -330,7 +331,7 @@ def a_refused_project_file_is_told_once(s):
 
     def told_once(how):
         question = app.question(timeout=60)
-        expect("newer version" in question.text(), f"{how}: the message says why: {question.text()!r}")
+        expect(question.says("newer version"), f"{how}: the message says why: {question.text()!r}")
         question.press("OK")
         second = None
         deadline = time.monotonic() + 3

@@ -95,7 +95,7 @@ def no_utf8_reaches_the_accessibility_tree_as_characters(s):
     path = write_bytes(s.path("work", "Latin1.txt"), b"caf\xe9 cr\xe8me br\xfbl\xe9e\nsecond line\n")
     app = s.start(path, wait_window=False)
     question = app.question(timeout=90)
-    expect("Unexpected characters detected." in question.text(), f"the file is told to be no text: {question.text()!r}")
+    expect(question.says("Unexpected characters detected."), f"the file is told to be no text: {question.text()!r}")
     question.press("OK")
     app.main_window()
     journey.wait_for(lambda: "Latin1.txt" in app.document_tabs(), "Latin1.txt open", describe=app.describe)

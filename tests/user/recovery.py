@@ -41,7 +41,7 @@ def offered_back(s, text=TYPED, names=("Hello.java",)):
     app = s.start()
     question = app.question(timeout=60)
     for name in names:
-        expect(name in question.text(), f"the question names {name}: {question.text()!r}")
+        expect(question.says(name), f"the question names {name}: {question.text()!r}")
     question.press("Yes")
     journey.wait_for(lambda: any(t.startswith("Hello.java") for t in app.document_tabs()), "Hello.java offered back",
                      timeout=60, describe=app.describe)
@@ -85,7 +85,7 @@ def a_start_while_the_program_ends_opens_its_file_itself(s):
     expect_equal(app.wait_exit(timeout=15), 0, "the exit status of the program that ended")
     s.check_stderr(app)
     question = again.question(timeout=60)
-    expect("Hello.java" in question.text(), f"the kept text is offered: {question.text()!r}")
+    expect(question.says("Hello.java"), f"the kept text is offered: {question.text()!r}")
     question.press("Yes")
     journey.wait_for(lambda: "Greeting.java" in again.document_tabs(), "Greeting.java opened by the new start",
                      timeout=60, describe=again.describe)

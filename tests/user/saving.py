@@ -87,7 +87,7 @@ def a_read_only_file_says_why_and_keeps_the_text(s):
     type_at_end(s, app, editor, "// kept")
     s.key("ctrl+s")
     question = app.question()
-    expect("read-only" in question.text() and "Hello.java" in question.text(),
+    expect(question.says("read-only") and question.says("Hello.java"),
            f"the message names the file and why: {question.text()!r}")
     question.press("OK")
 
@@ -126,7 +126,7 @@ def a_full_disk_is_told_once_per_change(s):
     s.key("ctrl+Home")
     s.type("/* a */")
     question = app.question(timeout=60)
-    expect("backup" in question.text() and "Big.java" in question.text(),
+    expect(question.says("backup") and question.says("Big.java"),
            f"the message names the backup copy: {question.text()!r}")
     question.press("OK")
     editor = app.focus_editor()

@@ -163,7 +163,7 @@ def tomcat_instance_serves_project(s):
         app.menu("Run", "Execute")
         # Nothing was built yet: Yes builds the servlet first.
         question = app.question(timeout=60)
-        expect("Rebuild?" in question.text(), f"the run asks to build: {question.text()!r}")
+        expect(question.says("Rebuild?"), f"the run asks to build: {question.text()!r}")
         question.press("Yes")
         page = f"http://127.0.0.1:{port}/shop/index.html"
         journey.wait_for(lambda: page in s.opened(), f"the page {page} to be opened", timeout=120,

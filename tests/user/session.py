@@ -88,7 +88,7 @@ def the_exit_question_offers_cancel_and_nothing_closes_before_the_last_answer(s)
     # Esc is Cancel: the program, the document, its text and every other tab stay.
     app.menu("File", "Exit")
     question = app.question()
-    expect("Save file" in question.text(), f"the question names the file: {question.text()!r}")
+    expect(question.says("Save file"), f"the question names the file: {question.text()!r}")
     expect("Cancel" in question.buttons(), f"the question offers Cancel: {question.buttons()}")
     s.key("Escape")
     journey.wait_for(lambda: app._open_question() is None, "the question to go", describe=app.describe)
@@ -137,7 +137,7 @@ def a_session_that_ends_keeps_the_unsaved_text_for_the_next_start(s):
 
     again = s.start()
     question = again.question(timeout=60)
-    expect("Hello.java" in question.text(), f"the next start names the document: {question.text()!r}")
+    expect(question.says("Hello.java"), f"the next start names the document: {question.text()!r}")
     question.press("Yes")
     journey.wait_for(lambda: "Hello.java*" in again.document_tabs() or "Hello.java" in again.document_tabs(),
                      "Hello.java offered back", timeout=60, describe=again.describe)
@@ -218,7 +218,7 @@ def each_modified_document_is_asked_about_once(s):
     # File > Close of one document asks about that one alone.
     app.menu("File", f"Close {title}")
     question = app.question()
-    expect(title in question.text() and "Hello.java" not in question.text(),
+    expect(question.says(title) and "Hello.java" not in question.text(),
            f"the close asks about {title} alone: {question.text()!r}")
     expect(not any(w.name == "Save Files" for w in app.windows()), "no list of other documents")
     question.press("Cancel")
@@ -228,7 +228,7 @@ def each_modified_document_is_asked_about_once(s):
     # File > Exit: the unnamed one is asked about once, by itself; the list then offers Hello.java only.
     app.menu("File", "Exit")
     question = app.question()
-    expect(title in question.text(), f"the unnamed document is asked about: {question.text()!r}")
+    expect(question.says(title), f"the unnamed document is asked about: {question.text()!r}")
     question.press("No")
     listing = app.dialog("Save Files", timeout=60)
     rows = [n.name for n in listing.walk() if n.role in ("check box", "list item", "table cell") and n.name]

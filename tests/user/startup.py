@@ -79,7 +79,7 @@ def starts_with_a_bad_path_say_why_and_keep_running(s):
         app = s.start(path, wait_window=False)
         if shown is not None:
             question = app.question(timeout=90)
-            expect(shown in question.text(), f"starting with {path}: the message says {shown!r}: {question.text()!r}")
+            expect(question.says(shown), f"starting with {path}: the message says {shown!r}: {question.text()!r}")
             question.press(answer)
         app.main_window(timeout=90)
         # The splash goes, the program stays: a person goes on working.

@@ -171,7 +171,7 @@ def new_project_where_no_folder_can_be_made(s):
             return None
 
         box = journey.wait_for(refusal, "the refusal's message", describe=app.describe)
-        expect(named in box.text().replace("\n", " "), f"the message names {named!r}: {box.text()!r}")
+        expect(box.says(named), f"the message names {named!r}: {box.text()!r}")
         expect_equal(app.title(), title, f"the main window's title while {place} is refused")
         box.press("OK")
         expect(any(w.name == "New Project" for w in app.windows()), "the wizard stays open for another path")
@@ -450,7 +450,7 @@ def new_project_over_an_existing_tree(s):
     wizard.wait("push button", "OK").click()
 
     question = message_with(app, "holds Java sources already")
-    expect("Main.java" in question.text(), f"the wizard names the class it would add: {question.text()!r}")
+    expect(question.says("Main.java"), f"the wizard names the class it would add: {question.text()!r}")
     question.press("Leave Out")
     dialog_closed(app, "New Project")
     project_file = os.path.join(tree, "Lib.cpj")

@@ -369,6 +369,11 @@ class Question:
         parts = [n.name for n in self.node.walk() if n.role == "label" and n.name]
         return "\n".join(parts)
 
+    def says(self, phrase):
+        """Whether the text holds the phrase: the box breaks long lines where it likes, at a space of a
+        path as well as of a sentence, so both are compared with their spaces and breaks as one blank."""
+        return " ".join(phrase.split()) in " ".join(self.text().split())
+
     def buttons(self):
         return [b.name for b in self.node.find_all("push button")]
 
