@@ -45,6 +45,8 @@ def main():
     parser.add_argument("--out", default=os.path.join(tempfile.gettempdir(), "talvor-user-shots"))
     parser.add_argument("--keep", action="store_true", help="keep each session's folder")
     parser.add_argument("--one", help=argparse.SUPPRESS)
+    parser.add_argument("--share", metavar="K/N",
+                        help="run the K-th of N equal shares of the cases (1-based), so a long file runs as N tests")
     parser.add_argument("cases", nargs="*")
     options = parser.parse_args()
     if options.explore is not None:
@@ -73,6 +75,11 @@ def main():
         return
 
     names = options.cases or list(by_name)
+    if options.share:
+        k, n = (int(x) for x in options.share.split("/"))
+        if not 1 <= k <= n:
+            parser.error(f"--share {options.share}: K must be 1 to N")
+        names = names[k - 1::n]
     unknown = [n for n in names if n not in by_name]
     if unknown:
         print(f"no such case: {', '.join(unknown)}; known: {', '.join(by_name)}", file=sys.stderr)
