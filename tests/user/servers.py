@@ -98,6 +98,46 @@ def press_ok_and_read_refusal(app, dialog):
     return text
 
 
+def port_answers(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=2):
+            return True
+    except OSError:
+        return False
+
+
+def wait_for_page_or_run_again(s, app, page, port):
+    """Waits for the page to be opened. The program looks for the server eleven times a second apart;
+    a server that takes longer to come up (a busy machine) is told as not located, and the user runs
+    again once the server answers, which opens the page without starting a second server."""
+    def opened_or_told():
+        if page in s.opened():
+            return "opened"
+        for window in app.windows():
+            if window.find("push button", "OK") is not None and \
+                    journey.Question(window).says("Server cannot be located"):
+                return journey.Question(window)
+        return None
+
+    for attempt in range(3):
+        outcome = journey.wait_for(opened_or_told, f"the page {page} to be opened", timeout=180,
+                                   describe=lambda: f"opened: {s.opened()}\n" + app.describe())
+        if outcome == "opened":
+            return
+        expect(outcome.says(f"http://127.0.0.1:{port}/shop did not answer"),
+               f"the message names the address: {outcome.text()!r}")
+        outcome.press("OK")
+        journey.wait_for(lambda: port_answers(port), "the server to answer", timeout=180,
+                         describe=lambda: app.output_pane("Server").text())
+        app.menu("Run", "Execute")
+        try:
+            again = app.question(timeout=5)
+        except journey.JourneyFailure:
+            continue
+        again.press("No")  # built already: run what is there
+    raise journey.JourneyFailure(f"the page {page} was never opened")
+
+
 @case
 def tomcat_instance_serves_project(s):
     port = free_port()
@@ -166,8 +206,7 @@ def tomcat_instance_serves_project(s):
         expect(question.says("Rebuild?"), f"the run asks to build: {question.text()!r}")
         question.press("Yes")
         page = f"http://127.0.0.1:{port}/shop/index.html"
-        journey.wait_for(lambda: page in s.opened(), f"the page {page} to be opened", timeout=120,
-                         describe=lambda: f"opened: {s.opened()}\n" + app.describe())
+        wait_for_page_or_run_again(s, app, page, port)
         # The page was handed over once it is deployed: it answers at once.
         with urllib.request.urlopen(page, timeout=30) as answer:
             expect_equal(answer.status, 200, "the page's status")
