@@ -18,6 +18,7 @@
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmWeb.h"
 #include "project/model/ProjectModelRoot.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/wx/SearchResultsView.h"
 #include "shell/DockLayout.h"
@@ -178,14 +179,20 @@ TEST_F(MainFrameOutlineTest, ThePanesBehindATabAreMadeWhenFirstShownAndShowWhatT
         EXPECT_FALSE(holder(id)->made()) << id;
     }
 
-    bed.folderRoot.write("ws/alpha/src/B.java", "class B {\n    void grow() {\n    }\n}\n");
+    const std::string source = "class B {\n    void grow() {\n    }\n}\n";
+    bed.folderRoot.write("ws/alpha/src/B.java", source);
+    // The editor holds the file's text: a file being edited is parsed from its editor.
     ShownEditor java(bed.prompter);
+    java.text.insertText(0, source);
     AdmFile* item = fileItem(*bed.alpha->getSourceRoots().front(), "ws/alpha/src/B.java");
     ASSERT_NE(item, nullptr);
     add(java, item);
     java.active = true;
     // Rows asked for while the properties pane was not made are the rows it shows once it is.
     frame->showProperties(item);
+    guitest::settle();
+    // The file in front has its project's sources parsed, its editor's text among them.
+    bed.alpha->getParseThreads().waitUntilDone();
     guitest::settle();
     EXPECT_FALSE(holder(pane::kOutline)->made()) << "an editor brought forward makes no hidden pane";
     EXPECT_FALSE(holder(pane::kProperties)->made());
