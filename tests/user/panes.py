@@ -154,6 +154,54 @@ def a_rename_refused_in_the_properties_pane_is_told_once_and_keeps_the_name(s):
     s.check_stderr(app)
 
 
+def described(frame):
+    """What the Properties pane's description box tells: the help texts shown under the rows (every
+    row's help starts "Specifies"), and the captions shown there beside them."""
+    helps = {n.name for n in frame.find_all("label") if n.name.startswith("Specifies")}
+    captions = {n.name for n in frame.find_all("list item")} | {"File Path", "File Name", "Project Path"}
+    return sorted(helps), sorted({n.name for n in frame.find_all("label") if n.name in captions})
+
+
+def choose_property_row(s, frame, caption):
+    x, y, w, h = frame.find("list item", caption).extents()
+    s.click_at(x + w // 4, y + h // 2)
+
+
+@case
+def the_properties_description_follows_the_chosen_row_of_the_item_shown(s):
+    app = s.start()
+    app.menu("View", "Other Windows", "Properties")
+    app.page_tab("Properties")
+    frame = app.main_window()
+    app.focus_editor()
+    journey.wait_for(lambda: property_value(frame, "File Name") == "Hello.java",
+                     "the Properties pane to show Hello.java", describe=app.describe)
+    choose_property_row(s, frame, "File Path")
+    journey.wait_for(lambda: described(frame) == (["Specifies the path of the file."], ["File Path"]),
+                     "the description box to tell the File Path row", describe=lambda: repr(described(frame)))
+
+    # Another item shown: none of its rows is chosen, so the box tells nothing, until one is.
+    project = frame.wait("tree item", "Project Hello", timeout=60)
+    _, _, _, h = project.extents()
+    project.click(at=(24, h // 2))
+    journey.wait_for(lambda: property_value(frame, "Project Name") == "Hello",
+                     "the Properties pane to show the project", timeout=60, describe=app.describe)
+    journey.journey_pause(1)
+    expect_equal(described(frame), ([], []), "the description box beside the project's rows, none chosen")
+    choose_property_row(s, frame, "Project Path")
+    journey.wait_for(lambda: described(frame) == (["Specifies the path of the project."], ["Project Path"]),
+                     "the description box to tell the Project Path row", describe=lambda: repr(described(frame)))
+
+    # No workspace: an empty grid, and an empty box.
+    app.menu("File", "Close All")
+    journey.wait_for(lambda: frame.find("list item", "Project Name") is None, "the grid to empty",
+                     timeout=60, describe=app.describe)
+    journey.journey_pause(1)
+    expect_equal(described(frame), ([], []), "the description box beside the empty grid")
+    app.exit()
+    s.check_stderr(app)
+
+
 # The grid header's ground, as the bookmark pane paints it.
 HEADER = (0xEE, 0xEE, 0xEE)
 
