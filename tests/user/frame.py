@@ -265,5 +265,33 @@ def file_close_closes_the_start_page_and_a_web_page(s):
     s.check_stderr(app)
 
 
+@case
+def a_read_only_project_is_built_from_neither_the_build_menu_nor_its_tree_menu(s):
+    root = s.path("work", "Old")
+    workspace = journey.write_workspace(root, "Old", {"Main.java": "public class Main {}\n"}, ["src/Main.java"])
+    project = os.path.join(root, "Old.cpj")
+    journey.write(project, journey.read(project).replace('version="010100"', 'version="010000"'))
+    # Asked before the main window shows: a project of an older version, opened read-only.
+    app = s.start(workspace, wait_window=False)
+    question = app.question(timeout=60)
+    expect(question.says("is created by older version"), f"the question: {question.text()!r}")
+    question.node.wait("check box", "Open in Read-Only mode.").click()
+    question.press("Yes")
+    frame = app.main_window()
+    row = frame.wait("tree item", "Project Old", timeout=60)
+    _, _, _, h = row.extents()
+    row.click(button=3, at=(24, h // 2))
+    entry = app.context_menu().wait("menu item", "Build Project")
+    expect(not entry.enabled, "the tree's Build Project is greyed for the read-only project")
+    s.key("Escape")
+    # The Build menu and the Build toolbar say the same of the project.
+    for name in ("Build Project", "Rebuild Project", "Clean Project"):
+        expect(not app.menu_state("Build", name)[0], f"Build > {name} is greyed for the read-only project")
+    journey.wait_for(lambda: not frame.wait("push button", "Build Project").enabled,
+                     "the toolbar's Build Project greyed", describe=app.describe)
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
