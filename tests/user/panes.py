@@ -65,15 +65,21 @@ def property_value(pane, caption):
     return row.description if row is not None else None
 
 
+def show_properties_of_hello(app):
+    """View > Other Windows > Properties, then the sample's Hello.java in front; answers the main window."""
+    app.menu("View", "Other Windows", "Properties")
+    app.page_tab("Properties")
+    frame = app.main_window()
+    app.focus_editor()
+    journey.wait_for(lambda: property_value(frame, "File Name") == "Hello.java",
+                     "the Properties pane to show Hello.java", describe=app.describe)
+    return frame
+
+
 @case
 def the_properties_modified_row_follows_typing_and_saving(s):
     app = s.start()
-    app.menu("View", "Other Windows", "Properties")
-    app.page_tab("Properties")
-    pane = app.main_window()
-    app.focus_editor()
-    journey.wait_for(lambda: property_value(pane, "File Name") == "Hello.java",
-                     "the Properties pane to show Hello.java", describe=app.describe)
+    pane = show_properties_of_hello(app)
     expect_equal(property_value(pane, "Modified"), "No", "Modified before any edit")
     # A chosen row is told in the description box below the rows: its caption and its help.
     x, y, w, h = pane.find("list item", "File Name").extents()
@@ -170,12 +176,7 @@ def choose_property_row(s, frame, caption):
 @case
 def the_properties_description_follows_the_chosen_row_of_the_item_shown(s):
     app = s.start()
-    app.menu("View", "Other Windows", "Properties")
-    app.page_tab("Properties")
-    frame = app.main_window()
-    app.focus_editor()
-    journey.wait_for(lambda: property_value(frame, "File Name") == "Hello.java",
-                     "the Properties pane to show Hello.java", describe=app.describe)
+    frame = show_properties_of_hello(app)
     choose_property_row(s, frame, "File Path")
     journey.wait_for(lambda: described(frame) == (["Specifies the path of the file."], ["File Path"]),
                      "the description box to tell the File Path row", describe=lambda: repr(described(frame)))
