@@ -41,8 +41,9 @@ DockLayout DockLayout::defaults(int layoutId) {
     p.push_back(paneOf(pane::kOutline, pane::kProjectManager, DockSide::Left, 240, true, 1));
     p.push_back(paneOf(pane::kPackageView, pane::kProjectManager, DockSide::Left, 240, true, 2));
     p.push_back(paneOf(pane::kAntView, pane::kProjectManager, DockSide::Left, 240, true, 3));
-    // Right: properties alone, out of the way until asked for (the docking library has no side bar).
-    p.push_back(paneOf(pane::kProperties, pane::kProperties, DockSide::Right, 220, false, 0));
+    // Right: properties alone, as a tab in the right side bar until asked for; a run closes it.
+    p.push_back(paneOf(pane::kProperties, pane::kProperties, DockSide::Right, 220, !run, 0));
+    p.back().sideBar = !run;
     // Bottom: the outputs with search and bookmarks as tabs; a run shows the outputs alone.
     p.push_back(paneOf(pane::kOutputs, pane::kOutputs, DockSide::Bottom, 200, true, 0));
     p.push_back(paneOf(pane::kSearch, pane::kOutputs, DockSide::Bottom, 200, !run, 1));
@@ -89,6 +90,12 @@ void DockLayout::showAll(bool shown) {
     }
 }
 
+void DockLayout::hideIntoSideBars() {
+    for (PaneState& p : panes_) {
+        p.sideBar = p.sideBar || p.shown;
+    }
+}
+
 TiXmlElement DockLayout::toXml() const {
     TiXmlElement element("DockingPane");
     element.SetAttribute("perspective", perspective_);
@@ -99,6 +106,7 @@ TiXmlElement DockLayout::toXml() const {
         child.SetAttribute("side", dockSideName(p.side));
         child.SetAttribute("size", p.size);
         child.SetAttribute("shown", p.shown ? 1 : 0);
+        child.SetAttribute("sidebar", p.sideBar ? 1 : 0);
         child.SetAttribute("order", p.order);
         element.InsertEndChild(child);
     }
@@ -119,23 +127,26 @@ std::optional<DockLayout> DockLayout::fromXml(const TiXmlElement& element) {
          child = child->NextSiblingElement("Pane")) {
         PaneState p;
         int shown = 0;
+        int sideBar = 0;
         const char* side = child->Attribute("side");
         if (child->QueryIntAttribute("id", &p.id) != TIXML_SUCCESS ||
             child->QueryIntAttribute("group", &p.group) != TIXML_SUCCESS ||
             child->QueryIntAttribute("size", &p.size) != TIXML_SUCCESS ||
             child->QueryIntAttribute("shown", &shown) != TIXML_SUCCESS ||
-            child->QueryIntAttribute("order", &p.order) != TIXML_SUCCESS || side == nullptr) {
+            child->QueryIntAttribute("order", &p.order) != TIXML_SUCCESS || side == nullptr ||
+            child->QueryIntAttribute("sidebar", &sideBar) == TIXML_WRONG_TYPE) {
             return std::nullopt;
         }
         const auto parsedSide = dockSideFromName(side);
         if (!parsedSide || std::find(ids.begin(), ids.end(), p.id) == ids.end() ||
             std::find(ids.begin(), ids.end(), p.group) == ids.end() || !seen.insert(p.id).second ||
             p.size < 0 || p.size > kMaxPaneSize || p.order < 0 || p.order > 100 ||
-            (shown != 0 && shown != 1)) {
+            (shown != 0 && shown != 1) || (sideBar != 0 && sideBar != 1)) {
             return std::nullopt;
         }
         p.side = *parsedSide;
         p.shown = shown == 1;
+        p.sideBar = sideBar == 1;
         layout.panes_.push_back(p);
     }
     if (seen.size() != ids.size()) {

@@ -34,6 +34,9 @@ struct PaneState {
     // Width of a left or right group, height of a top or bottom one, in pixels.
     int size = 200;
     bool shown = true;
+    // A shown pane kept out of the way as a tab on its side's edge of the frame: a click on the tab
+    // slides it out until the focus leaves it; showing it docks it in its group again.
+    bool sideBar = false;
     // Place among the group's tabs, from 0.
     int order = 0;
     bool operator==(const PaneState&) const = default;
@@ -64,10 +67,13 @@ public:
     const std::string& perspective() const { return perspective_; }
     void setPerspective(std::string text) { perspective_ = std::move(text); }
 
-    // Shows or hides every pane (maximized edit hides them all).
+    // Shows or hides every pane.
     void showAll(bool shown);
+    // Every shown pane goes to the side bar of its side (maximized edit).
+    void hideIntoSideBars();
 
-    // Writes <DockingPane perspective="..."><Pane id= group= side= size= shown= order=/>...</DockingPane>.
+    // Writes <DockingPane perspective="..."><Pane id= group= side= size= shown= sidebar= order=/>...
+    // </DockingPane>; a file without "sidebar" reads as docked.
     TiXmlElement toXml() const;
     // Reads what toXml wrote. Nothing when the element is not one: a pane missing, unknown or twice,
     // a value out of range, or a group whose panes disagree on side.

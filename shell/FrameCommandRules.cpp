@@ -71,9 +71,10 @@ const std::map<unsigned, Rule>& rules() {
         {33037, [](const UiState& ui) { return enabledWhen(projectEditable(ui)); }},
         {33038, [](const UiState& ui) { return enabledWhen(projectEditable(ui)); }},
         // Build
-        {32850, [](const UiState& ui) { return enabledWhen(ui.projectActive && idleBuild(ui)); }},
-        {33198, [](const UiState& ui) { return enabledWhen(ui.projectActive && idleBuild(ui)); }},
-        {33181, [](const UiState& ui) { return enabledWhen(ui.projectActive && idleBuild(ui)); }},
+        // A read-only project is not built here, as the project tree's Build Project says.
+        {32850, [](const UiState& ui) { return enabledWhen(projectEditable(ui) && idleBuild(ui)); }},
+        {33198, [](const UiState& ui) { return enabledWhen(projectEditable(ui) && idleBuild(ui)); }},
+        {33181, [](const UiState& ui) { return enabledWhen(projectEditable(ui) && idleBuild(ui)); }},
         {33182, [](const UiState& ui) { return enabledWhen(ui.workspaceHasProjects && idleBuild(ui)); }},
         {33168, [](const UiState& ui) { return enabledWhen(ui.workspaceHasProjects && idleBuild(ui)); }},
         {33184, [](const UiState& ui) { return enabledWhen(ui.workspaceHasProjects && idleBuild(ui)); }},

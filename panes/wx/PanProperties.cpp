@@ -75,6 +75,7 @@ void PanProperties::fill(const std::vector<PropertyRow>& rows) {
                 grid_->SetPropertyValue(wxString::Format("row%zu", i), wxString::FromUTF8(rows[i].value));
         }
         shownRows_ = rows;
+        describeSelection();
         return;
     }
     shownRows_ = rows;
@@ -99,7 +100,16 @@ void PanProperties::fill(const std::vector<PropertyRow>& rows) {
             grid_->SetPropertyHelpString(made, wxString::FromUTF8(row.description));
     }
     grid_->ExpandAll();
+    describeSelection();
     grid_->Refresh();
+}
+
+void PanProperties::describeSelection() {
+    // Emptying the grid drops its selection without telling the description box, which would go on
+    // telling a row that is gone.
+    const wxPGProperty* selected = grid_->GetSelection();
+    grid_->SetDescription(selected != nullptr ? selected->GetLabel() : wxString(),
+                          selected != nullptr ? selected->GetHelpString() : wxString());
 }
 
 void PanProperties::showItemProperties() {

@@ -49,6 +49,8 @@ public:
 
 private:
     void fill(const std::vector<PropertyRow>& rows);
+    // The description box tells the selected row, or nothing when none is.
+    void describeSelection();
     void onChanging(wxPropertyGridEvent& event);
 
     // The description box's height and the least the rows above it get, in rows.

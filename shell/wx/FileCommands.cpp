@@ -7,6 +7,7 @@
 #include "editors/EditorDocument.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/CSharedDocTemplate.h"
+#include "editors/wx/DocumentChildFrame.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/EditorDocOpener.h"
 #include "panes/wx/PanProjectManager.h"
@@ -16,6 +17,7 @@
 #include "project/model/AdmProject.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "shell/FrameCommandRules.h"
+#include "shell/wx/CBrowserDoc.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/ShellContext.h"
 
@@ -79,6 +81,11 @@ AdmBase* FileCommands::selectedTreeItem() const {
     return tree != nullptr && frame_.workspace() != nullptr ? tree->getSelectedItem() : nullptr;
 }
 
+wxAuiMDIChildFrame* FileCommands::activePage() const {
+    auto* child = dynamic_cast<DocumentChildFrame*>(frame_.GetActiveChild());
+    return child != nullptr && dynamic_cast<CBrowserDoc*>(child->GetDocument()) != nullptr ? child : nullptr;
+}
+
 DocumentHost::DocumentId FileCommands::activeDocument() const {
     for (DocumentHost::DocumentId id : context_.documents.documents()) {
         if (context_.documents.isActive(id)) {
@@ -97,7 +104,11 @@ void FileCommands::fillState(UiState& state) const {
     for (DocumentHost::DocumentId id : documents.documents()) {
         state.anyDocumentModified = state.anyDocumentModified || documents.isModified(id);
     }
-    if (const DocumentHost::DocumentId id = activeDocument()) {
+    if (wxAuiMDIChildFrame* page = activePage()) {
+        // A web page or the start page: no editor document, but a window Close closes all the same.
+        state.document.kind = UiState::ActiveDocument::Kind::Browser;
+        state.document.title = page->GetTitle().utf8_string();
+    } else if (const DocumentHost::DocumentId id = activeDocument()) {
         UiState::ActiveDocument& doc = state.document;
         const DocumentHost::Kind kind = documents.kind(id);
         doc.kind = kind == DocumentHost::Kind::Editor    ? UiState::ActiveDocument::Kind::Editor
@@ -239,7 +250,9 @@ void FileCommands::closeCurrentItem() {
             return;
         }
     }
-    if (const DocumentHost::DocumentId id = activeDocument()) {
+    if (wxAuiMDIChildFrame* page = activePage()) {
+        page->Close();
+    } else if (const DocumentHost::DocumentId id = activeDocument()) {
         documents.close(id);
     }
 }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class wxAuiMDIChildFrame;
+
 // The main frame's File commands: new documents (the New File wizard and the toolbar's untitled
 // documents), Save, Save As and Close of the tree's selection or the active document, Save All and
 // Close All. The wizards' commands are WizardCommands'.
@@ -42,6 +44,8 @@ public:
     DocumentHost::DocumentId activeDocument() const;
 
 private:
+    // The window in front when it shows a page (a web page or the start page) rather than an editor.
+    wxAuiMDIChildFrame* activePage() const;
     bool treeHasFocus() const;
     AdmBase* selectedTreeItem() const;
     DocumentHost::DocumentId documentOfItem(const AdmBase& item) const;

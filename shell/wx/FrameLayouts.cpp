@@ -41,7 +41,7 @@ void FrameLayouts::setMaximizedEdit(bool on) {
     }
     if (on) {
         save();
-        panes_->hideAll();
+        panes_->hideIntoSideBars();
     } else {
         panes_->apply(file_.readOrDefault(id_));
     }

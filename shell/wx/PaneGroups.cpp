@@ -1,13 +1,20 @@
 #include "shell/wx/PaneGroups.h"
 
+#include "shell/wx/SideBar.h"
+
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
+#include <wx/sizer.h>
 
 namespace talvor {
 
 namespace {
 
 constexpr long kNotebookStyle = wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS;
+constexpr const char* kFlyoutName = "flyout";
+// The side bars lie outside everything docked; a pane slid out lies just inside its bar.
+constexpr int kSideBarLayer = 10;
+constexpr int kFlyoutLayer = 9;
 
 int directionOf(DockSide side) {
     switch (side) {
@@ -38,7 +45,46 @@ DockSide sideOf(int direction) {
 
 } // namespace
 
-PaneGroups::PaneGroups(wxWindow& frame, wxAuiManager& manager) : frame_(frame), manager_(manager) {}
+PaneGroups::PaneGroups(wxWindow& frame, wxAuiManager& manager) : frame_(frame), manager_(manager) {
+    bindSlideEvents();
+}
+
+void PaneGroups::bindSlideEvents() {
+    // The slid-out pane's caption: the pin docks it in its group again, the close button puts it
+    // back into its side bar. Other panes' buttons keep the manager's own handling.
+    frame_.Bind(wxEVT_AUI_PANE_BUTTON, [this](wxAuiManagerEvent& event) {
+        if (flyoutPane_ == 0 || event.GetPane() == nullptr || event.GetPane()->window != flyout_) {
+            event.Skip();
+            return;
+        }
+        const int id = flyoutPane_;
+        if (event.GetButton() == wxAUI_BUTTON_PIN) {
+            frame_.CallAfter([this, id] { showPane(id); });
+        } else if (event.GetButton() == wxAUI_BUTTON_CLOSE) {
+            frame_.CallAfter([this, id] {
+                if (flyoutPane_ == id)
+                    slideOut(id);
+            });
+        }
+    });
+    // The focus gone elsewhere (an editor, a docked pane) takes the slid-out pane back in.
+    frame_.Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+        event.Skip();
+        if (flyoutPane_ == 0)
+            return;
+        frame_.CallAfter([this] {
+            wxWindow* focus = wxWindow::FindFocus();
+            if (flyoutPane_ == 0 || focus == nullptr || wxGetTopLevelParent(focus) != &frame_ ||
+                flyout_->IsDescendant(focus))
+                return;
+            for (const auto& [side, bar] : sideBars_)
+                if (bar->IsDescendant(focus))
+                    return;
+            slideIn();
+            manager_.Update();
+        });
+    });
+}
 
 std::string PaneGroups::groupName(int group) {
     return "group" + std::to_string(group);
@@ -85,21 +131,54 @@ wxAuiNotebook* PaneGroups::notebookFor(int group) {
     // tabs (and look up a page it does not have). A click on a tab arrives as the same event from
     // the tab strip and must reach the notebook's own handler, which changes the page.
     for (const auto type : {wxEVT_AUINOTEBOOK_PAGE_CHANGED, wxEVT_AUINOTEBOOK_PAGE_CHANGING}) {
-        notebook->Bind(type, [notebook, type](wxAuiNotebookEvent& event) {
+        notebook->Bind(type, [this, notebook, type](wxAuiNotebookEvent& event) {
             if (event.GetEventObject() != notebook) {
                 event.Skip();
                 return;
             }
-            // A tab brought to the front shows its pane: a lazy one is made now.
+            // A tab brought to the front shows its pane: a lazy one is made now, and the group's
+            // caption names it.
             const int page = event.GetSelection();
             if (type == wxEVT_AUINOTEBOOK_PAGE_CHANGED && page >= 0 &&
-                static_cast<size_t>(page) < notebook->GetPageCount())
+                static_cast<size_t>(page) < notebook->GetPageCount()) {
                 if (auto* lazy = dynamic_cast<LazyPane*>(notebook->GetPage(static_cast<size_t>(page))))
                     lazy->content();
+                // The caption is drawn anew once the tab strip is done with its own change.
+                if (!applying_ && nameShownPage(*notebook))
+                    frame_.CallAfter([this] { manager_.Update(); });
+            }
         });
     }
     notebooks_[group] = notebook;
     return notebook;
+}
+
+bool PaneGroups::nameShownPage(wxAuiNotebook& notebook) {
+    wxAuiPaneInfo& info = manager_.GetPane(&notebook);
+    const int page = notebook.GetSelection();
+    if (!info.IsOk() || page == wxNOT_FOUND)
+        return false;
+    wxString title;
+    for (const auto& [id, pane] : panes_)
+        if (pane.window == notebook.GetPage(static_cast<size_t>(page)))
+            title = wxString::FromUTF8(pane.title);
+    if (title == info.caption)
+        return false;
+    info.Caption(title);
+    return true;
+}
+
+void PaneGroups::bringTabIntoView(wxAuiNotebook& notebook, wxWindow& page) {
+    // Selecting a page leaves the tab strip where it was scrolled to: its tab may be out of view.
+    // Once the strip is laid out at its new width, it scrolls to the tab.
+    notebook.CallAfter([&notebook, &page] {
+        wxAuiTabCtrl* strip = nullptr;
+        int index = 0;
+        if (notebook.GetPageIndex(&page) != wxNOT_FOUND && notebook.FindTab(&page, &strip, &index)) {
+            strip->MakeTabVisible(index, strip);
+            strip->Refresh();
+        }
+    });
 }
 
 void PaneGroups::detach(int id) {
@@ -115,6 +194,8 @@ void PaneGroups::detach(int id) {
 }
 
 void PaneGroups::apply(const DockLayout& layout) {
+    applying_ = true;
+    slideIn();
     for (const auto& [id, pane] : panes_) {
         detach(id);
     }
@@ -130,7 +211,7 @@ void PaneGroups::apply(const DockLayout& layout) {
         const std::vector<PaneState> members = layout.groupPanes(group);
         for (const PaneState& member : members) {
             auto it = panes_.find(member.id);
-            if (it == panes_.end() || !member.shown) {
+            if (it == panes_.end() || !member.shown || member.sideBar) {
                 continue;
             }
             notebook->AddPage(it->second.window, wxString::FromUTF8(it->second.title));
@@ -138,7 +219,6 @@ void PaneGroups::apply(const DockLayout& layout) {
         const PaneState& head = members.front();
         wxAuiPaneInfo info;
         info.Name(groupName(group))
-            .Caption(wxString::FromUTF8(panes_.count(group) ? panes_[group].title : std::string()))
             .Direction(directionOf(head.side))
             .Layer(head.side == DockSide::Bottom ? 0 : 1)
             .BestSize(head.side == DockSide::Left || head.side == DockSide::Right ? wxSize(head.size, 300)
@@ -151,8 +231,10 @@ void PaneGroups::apply(const DockLayout& layout) {
         if (notebook->GetPageCount() > 0) {
             notebook->SetSelection(0);
         }
+        nameShownPage(*notebook);
     }
     current_ = layout;
+    fillSideBars();
     const std::string& perspective = layout.perspective();
     if (!perspective.empty() && perspective.find(groupName(pane::kProjectManager)) != std::string::npos) {
         // Positions and sizes exactly as left; which panes show follows our own state.
@@ -161,9 +243,14 @@ void PaneGroups::apply(const DockLayout& layout) {
             wxAuiNotebook* notebook = notebooks_[group];
             manager_.GetPane(notebook).Show(notebook->GetPageCount() > 0);
         }
+        for (const auto& [side, bar] : sideBars_)
+            manager_.GetPane(bar).Show(!bar->empty());
+        if (flyout_ != nullptr)
+            manager_.GetPane(flyout_).Hide();
     }
     makeShownPanes();
     manager_.Update();
+    applying_ = false;
 }
 
 DockLayout PaneGroups::capture() const {
@@ -174,7 +261,9 @@ DockLayout PaneGroups::capture() const {
         for (const auto& [id, pane] : panes_) {
             PaneState* state = layout.find(id);
             const int page = notebook->GetPageIndex(pane.window);
-            if (state == nullptr || (page == wxNOT_FOUND && state->group != group)) {
+            // A side-bar pane keeps its state: it is in no notebook while it is there.
+            if (state == nullptr || (page == wxNOT_FOUND && state->group != group) ||
+                (state->shown && state->sideBar)) {
                 continue;
             }
             state->group = group;
@@ -200,6 +289,7 @@ void PaneGroups::showPane(int id) {
     DockLayout layout = capture();
     if (PaneState* state = layout.find(id)) {
         state->shown = true;
+        state->sideBar = false;
     }
     apply(layout);
     const PaneState* state = current_.find(id);
@@ -208,6 +298,9 @@ void PaneGroups::showPane(int id) {
         const int page = notebook->GetPageIndex(paneWindow(id));
         if (page != wxNOT_FOUND) {
             notebook->SetSelection(static_cast<size_t>(page));
+            if (nameShownPage(*notebook))
+                manager_.Update();
+            bringTabIntoView(*notebook, *paneWindow(id));
         }
     }
     made(id);
@@ -217,6 +310,7 @@ void PaneGroups::hidePane(int id) {
     DockLayout layout = capture();
     if (PaneState* state = layout.find(id)) {
         state->shown = false;
+        state->sideBar = false;
     }
     apply(layout);
 }
@@ -231,14 +325,109 @@ bool PaneGroups::isShown(int id) const {
     return false;
 }
 
-void PaneGroups::hideAll() {
-    for (auto& [group, notebook] : notebooks_) {
-        wxAuiPaneInfo& info = manager_.GetPane(notebook);
-        if (info.IsOk()) {
-            info.Hide();
-        }
+bool PaneGroups::isInSideBar(int id) const {
+    const PaneState* state = current_.find(id);
+    return state != nullptr && state->shown && state->sideBar;
+}
+
+void PaneGroups::hideIntoSideBars() {
+    DockLayout layout = capture();
+    layout.hideIntoSideBars();
+    apply(layout);
+}
+
+SideBar* PaneGroups::sideBar(DockSide side) {
+    auto it = sideBars_.find(side);
+    if (it != sideBars_.end())
+        return it->second;
+    auto* bar = new SideBar(&frame_, side, [this](int id) { slideOut(id); });
+    const bool vertical = bar->vertical();
+    wxAuiPaneInfo info;
+    info.Name(SideBar::paneName(side))
+        .ToolbarPane()
+        .Direction(directionOf(side))
+        .Layer(kSideBarLayer)
+        .Gripper(false)
+        .Movable(false)
+        .Floatable(false)
+        .DockFixed(true)
+        .PaneBorder(false)
+        .TopDockable(!vertical)
+        .BottomDockable(!vertical)
+        .LeftDockable(vertical)
+        .RightDockable(vertical)
+        .Hide();
+    manager_.AddPane(bar, info);
+    sideBars_[side] = bar;
+    return bar;
+}
+
+void PaneGroups::fillSideBars() {
+    std::map<DockSide, std::vector<SideBar::Tab>> tabs;
+    for (int group : current_.groups())
+        for (const PaneState& member : current_.groupPanes(group))
+            if (member.shown && member.sideBar && panes_.count(member.id))
+                tabs[member.side].emplace_back(member.id, panes_[member.id].title);
+    for (DockSide side : {DockSide::Left, DockSide::Right, DockSide::Top, DockSide::Bottom}) {
+        if (tabs[side].empty() && sideBars_.count(side) == 0)
+            continue;
+        SideBar* bar = sideBar(side);
+        bar->setTabs(tabs[side]);
+        wxAuiPaneInfo& info = manager_.GetPane(bar);
+        info.Show(!bar->empty());
+        if (!bar->empty())
+            info.BestSize(bar->GetBestSize()).MinSize(bar->GetBestSize());
     }
+}
+
+void PaneGroups::slideIn() {
+    if (flyoutPane_ == 0)
+        return;
+    if (wxWindow* window = paneWindow(flyoutPane_)) {
+        flyout_->GetSizer()->Detach(window);
+        window->Reparent(&frame_);
+        window->Hide();
+    }
+    manager_.GetPane(flyout_).Hide();
+    flyoutPane_ = 0;
+}
+
+void PaneGroups::slideOut(int id) {
+    const bool again = flyoutPane_ == id;
+    slideIn();
+    const PaneState* state = current_.find(id);
+    if (again || state == nullptr || !isInSideBar(id) || paneWindow(id) == nullptr) {
+        manager_.Update();
+        return;
+    }
+    if (flyout_ == nullptr) {
+        flyout_ = new wxWindow(&frame_, wxID_ANY);
+        flyout_->SetSizer(new wxBoxSizer(wxVERTICAL));
+        manager_.AddPane(flyout_, wxAuiPaneInfo().Name(kFlyoutName).Floatable(false).Hide());
+    }
+    wxWindow* window = paneWindow(id);
+    window->Reparent(flyout_);
+    flyout_->GetSizer()->Add(window, 1, wxEXPAND);
+    window->Show();
+    const bool across = state->side == DockSide::Left || state->side == DockSide::Right;
+    wxAuiPaneInfo& info = manager_.GetPane(flyout_);
+    info.Caption(wxString::FromUTF8(panes_[id].title))
+        .Direction(directionOf(state->side))
+        .Layer(kFlyoutLayer)
+        .Row(0)
+        .Position(0)
+        .BestSize(across ? wxSize(state->size, 300) : wxSize(300, state->size))
+        .MinSize(60, 60)
+        .CloseButton(true)
+        .PinButton(true)
+        .MaximizeButton(false)
+        .Show();
+    flyoutPane_ = id;
+    wxWindow* content = made(id);
+    flyout_->Layout();
     manager_.Update();
+    if (content != nullptr)
+        content->SetFocus();
 }
 
 } // namespace talvor

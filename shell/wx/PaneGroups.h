@@ -11,6 +11,10 @@ class wxAuiManager;
 class wxAuiNotebook;
 class wxWindow;
 
+namespace talvor {
+class SideBar;
+}
+
 // The main frame's tool panes in their groups: each group is a notebook of tabs docked as one pane
 // of the docking manager. Applies a DockLayout to the manager and reads the arrangement back.
 namespace talvor {
@@ -33,16 +37,24 @@ public:
     void apply(const DockLayout& layout);
     // The arrangement now, with the manager's perspective.
     DockLayout capture() const;
-    // Shows a pane's tab (its group docked as last arranged) and selects it.
+    // Shows a pane's tab (its group docked as last arranged) and selects it; a pane in a side bar
+    // is docked in its group again.
     void showPane(int id);
     // Told before a pane is shown (maximized edit ends then).
     void setBeforeShow(std::function<void()> beforeShow) { beforeShow_ = std::move(beforeShow); }
     // Takes a pane's tab down (its place in the group is kept for the next showPane).
     void hidePane(int id);
-    // Whether a pane's tab is up.
+    // Whether a pane's tab is up in its docked group.
     bool isShown(int id) const;
-    // Hides every group; the tabs stay as they were.
-    void hideAll();
+    // Whether a pane is a tab of a side bar (slid out or not).
+    bool isInSideBar(int id) const;
+    // Every shown pane goes into the side bar of its side.
+    void hideIntoSideBars();
+    // The side-bar pane slides out over its edge (a second call slides it back); the pane whose
+    // tab was clicked. Nothing for a pane not in a side bar.
+    void slideOut(int id);
+    // The pane slid out, or 0.
+    int slidOut() const { return flyoutPane_; }
 
 private:
     struct Pane {
@@ -54,6 +66,16 @@ private:
     void detach(int id);
     // Makes the lazy panes whose tabs are in front in a shown group.
     void makeShownPanes();
+    // The side bars show the tabs of the current layout's side-bar panes.
+    void fillSideBars();
+    SideBar* sideBar(DockSide side);
+    // The slid-out pane goes back into its side bar (without the manager's update).
+    void slideIn();
+    void bindSlideEvents();
+    // The group's caption names the page in front; whether it changed (the manager's update is
+    // the caller's).
+    bool nameShownPage(wxAuiNotebook& notebook);
+    static void bringTabIntoView(wxAuiNotebook& notebook, wxWindow& page);
 
     wxWindow& frame_;
     wxAuiManager& manager_;
@@ -61,6 +83,12 @@ private:
     std::map<int, wxAuiNotebook*> notebooks_;
     DockLayout current_;
     std::function<void()> beforeShow_;
+    std::map<DockSide, SideBar*> sideBars_;
+    // The holder a side-bar pane slides out in, and that pane.
+    wxWindow* flyout_ = nullptr;
+    int flyoutPane_ = 0;
+    // Within apply(): the manager's update comes at its end.
+    bool applying_ = false;
 };
 
 } // namespace talvor

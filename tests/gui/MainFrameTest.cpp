@@ -75,7 +75,27 @@ TEST_F(MainFrameTest, AFirstStartShowsTheDefaultArrangementBarsAndStatusFields) 
     const DockLayout layout = frame.panes().capture();
     for (int id : DockLayout::paneIds()) {
         EXPECT_EQ(frame.panes().isShown(id), id != pane::kProperties) << id;
+        EXPECT_EQ(frame.panes().isInSideBar(id), id == pane::kProperties) << id;
     }
+    // The properties' edge tab slides the pane out and back; showing it docks it.
+    PaneGroups& panes = frame.panes();
+    for (int round = 0; round < 2; ++round) {
+        panes.slideOut(pane::kProperties);
+        guitest::settle();
+        EXPECT_EQ(panes.slidOut(), pane::kProperties);
+        EXPECT_TRUE(panes.paneWindow(pane::kProperties)->IsShownOnScreen());
+        panes.slideOut(pane::kProperties);
+        EXPECT_EQ(panes.slidOut(), 0);
+        EXPECT_FALSE(panes.paneWindow(pane::kProperties)->IsShown());
+    }
+    panes.slideOut(pane::kProperties);
+    panes.showPane(pane::kProperties);
+    guitest::settle();
+    EXPECT_EQ(panes.slidOut(), 0);
+    EXPECT_TRUE(panes.isShown(pane::kProperties));
+    EXPECT_FALSE(panes.isInSideBar(pane::kProperties));
+    EXPECT_FALSE(panes.capture().find(pane::kProperties)->sideBar);
+    panes.hidePane(pane::kProperties);
     EXPECT_EQ(layout.find(pane::kOutline)->group, pane::kProjectManager);
     EXPECT_EQ(layout.find(pane::kSearch)->group, pane::kOutputs);
     closeFrame(frame);
@@ -92,6 +112,7 @@ TEST_F(MainFrameTest, AMovedGroupTheRunLayoutAndMaximizedEditSurviveARestart) {
             moved.find(id)->side = DockSide::Right;
         }
         moved.find(pane::kProperties)->shown = true;
+        moved.find(pane::kProperties)->sideBar = false;
         moved.setPerspective("");
         frame.panes().apply(moved);
         guitest::settle();
@@ -112,11 +133,14 @@ TEST_F(MainFrameTest, AMovedGroupTheRunLayoutAndMaximizedEditSurviveARestart) {
         EXPECT_TRUE(frame.panes().isShown(pane::kProperties));
         EXPECT_EQ(frame.panes().capture().find(pane::kOutputs)->side, DockSide::Right);
 
-        // Maximized edit hides every pane, and closing in it leaves the stored layout alone.
+        // Maximized edit puts every open pane into the side bars, and closing in it leaves the
+        // stored layout alone.
         frame.setMaximizedEdit(true);
         for (int id : DockLayout::paneIds()) {
             EXPECT_FALSE(frame.panes().isShown(id)) << id;
+            EXPECT_EQ(frame.panes().isInSideBar(id), frame.panes().capture().find(id)->shown) << id;
         }
+        EXPECT_TRUE(frame.panes().isInSideBar(pane::kProjectManager));
         EXPECT_TRUE(settings.isFullScreenMode);
         const std::string before = readFile(layoutPath());
         closeFrame(frame);

@@ -26,14 +26,29 @@ TEST(DockLayoutTest, DefaultsPutTheEightPanesInTheirGroups) {
     EXPECT_EQ(left,
               (std::vector<int>{pane::kProjectManager, pane::kOutline, pane::kPackageView, pane::kAntView}));
     EXPECT_EQ(normal.groupPanes(pane::kOutputs).size(), 3u);
-    EXPECT_FALSE(normal.groupShown(pane::kProperties));
-    EXPECT_TRUE(normal.find(pane::kSearch)->shown);
+    // The properties are open, docked right and kept in the right side bar; nothing else is there.
+    const PaneState* properties = normal.find(pane::kProperties);
+    EXPECT_TRUE(properties->shown && properties->sideBar);
+    EXPECT_EQ(properties->side, DockSide::Right);
+    for (const PaneState& p : normal.panes()) {
+        EXPECT_TRUE(p.shown) << p.id;
+        EXPECT_EQ(p.sideBar, p.id == pane::kProperties) << p.id;
+    }
 
-    // A run shows the outputs without search and bookmarks.
+    // A run shows the outputs without search, bookmarks and properties.
     const DockLayout run = DockLayout::defaults(DockLayout::kRun);
-    EXPECT_FALSE(run.find(pane::kSearch)->shown);
-    EXPECT_FALSE(run.find(pane::kBookmarks)->shown);
+    for (int id : {pane::kSearch, pane::kBookmarks, pane::kProperties}) {
+        EXPECT_FALSE(run.find(id)->shown) << id;
+    }
     EXPECT_TRUE(run.find(pane::kOutputs)->shown);
+
+    // Maximized edit: every open pane into the side bars; a closed one stays closed.
+    DockLayout maximized = run;
+    maximized.hideIntoSideBars();
+    for (const PaneState& p : maximized.panes()) {
+        EXPECT_EQ(p.sideBar, p.shown) << p.id;
+        EXPECT_EQ(p.shown, run.find(p.id)->shown) << p.id;
+    }
 }
 
 TEST(DockLayoutTest, XmlRoundTripsAndDamageIsRefused) {
@@ -47,9 +62,23 @@ TEST(DockLayoutTest, XmlRoundTripsAndDamageIsRefused) {
         layout.find(id)->side = DockSide::Right;
         layout.find(id)->size = 333;
     }
+    layout.find(pane::kBookmarks)->sideBar = true;
+    layout.find(pane::kProperties)->sideBar = false;
     const auto back = DockLayout::fromXml(layout.toXml());
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, layout);
+
+    // A file written before side bars existed reads with every pane docked.
+    TiXmlElement older = layout.toXml();
+    for (TiXmlElement* child = older.FirstChildElement("Pane"); child != nullptr;
+         child = child->NextSiblingElement("Pane")) {
+        child->RemoveAttribute("sidebar");
+    }
+    const auto docked = DockLayout::fromXml(older);
+    ASSERT_TRUE(docked.has_value());
+    for (const PaneState& p : docked->panes()) {
+        EXPECT_FALSE(p.sideBar) << p.id;
+    }
 
     struct Case {
         const char* what;
@@ -65,6 +94,10 @@ TEST(DockLayoutTest, XmlRoundTripsAndDamageIsRefused) {
         {"a bad side", [](TiXmlElement& e) { e.FirstChildElement("Pane")->SetAttribute("side", "up"); }},
         {"a huge size", [](TiXmlElement& e) { e.FirstChildElement("Pane")->SetAttribute("size", 99999999); }},
         {"no number", [](TiXmlElement& e) { e.FirstChildElement("Pane")->SetAttribute("order", "x"); }},
+        {"a side bar neither on nor off",
+         [](TiXmlElement& e) { e.FirstChildElement("Pane")->SetAttribute("sidebar", 2); }},
+        {"a side bar that is no number",
+         [](TiXmlElement& e) { e.FirstChildElement("Pane")->SetAttribute("sidebar", "yes"); }},
         {"a group on two sides",
          [](TiXmlElement& e) { e.FirstChildElement("Pane")->SetAttribute("side", "top"); }},
         {"a group named by a pane of another group",

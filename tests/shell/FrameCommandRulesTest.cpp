@@ -112,7 +112,9 @@ TEST(FrameCommandRulesTest, BuildAndRunCommandsAgainstRunningDebuggingAndAnt) {
         bool expected[8];
     };
     const Row rows[] = {
-        {32850, {true, false, false, false, true, true, true, true}},     // Build Project
+        {32850, {true, false, false, false, true, false, true, true}},    // Build Project
+        {33198, {true, false, false, false, true, false, true, true}},    // Rebuild Project
+        {33181, {true, false, false, false, true, false, true, true}},    // Clean Project
         {33182, {true, false, false, false, true, true, true, true}},     // Build Workspace
         {33291, {false, true, false, false, false, false, false, false}}, // Cancel Build
         {33078, {true, true, false, false, false, true, true, true}},     // Execute

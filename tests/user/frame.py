@@ -211,5 +211,87 @@ def recent_files_and_a_project_opened_over_a_workspace(s):
     s.check_stderr(app)
 
 
+def close_entry(app):
+    """The File menu's Close entry (its text names what it closes), opened and closed again."""
+    entry = app.menu_entry("File", "Open...")
+    found = next((c for c in entry.parent().children() if c.name.startswith("Close ") and c.name != "Close All"),
+                 None)
+    state = (found.name, found.enabled) if found is not None else None
+    app.session.key("Escape")
+    return state
+
+
+@case
+def file_close_closes_the_start_page_and_a_web_page(s):
+    root = s.path("work", "Pages")
+    workspace = journey.write_workspace(root, "Pages", {"Main.java": "class Main {}\n",
+                                                         "page.html": "<html><head><title>Greeting</title></head>"
+                                                                      "<body><p>hello</p></body></html>\n"},
+                                        ["src/Main.java"])
+    app = s.start(workspace)
+    frame = app.main_window()
+    journey.wait_for(lambda: "Main.java" in app.document_tabs(), "Main.java open", timeout=60, describe=app.describe)
+    app.menu("View", "Start Page")
+    journey.wait_for(lambda: app.title().startswith("Start Page"), "the start page in front",
+                     describe=lambda: f"the title is {app.title()!r}")
+    journey.wait_for(lambda: close_entry(app) == ("Close Start Page", True), "File > Close Start Page enabled",
+                     describe=lambda: repr(close_entry(app)))
+    app.menu("File", "Close Start Page")
+    journey.wait_for(lambda: "Start Page" not in app.document_tabs(), "the start page to close",
+                     describe=app.describe)
+    expect("Main.java" in app.document_tabs(), "the editor stays open")
+
+    # A page of the project shown as a web page closes the same way.
+    source = journey.wait_for(lambda: next((n for n in frame.find_all("tree item") if n.name.startswith("Source ")),
+                                           None), "the Source row", timeout=60, describe=app.describe)
+    _, _, _, h = source.extents()
+    source.click(at=(24, h // 2))
+    journey.wait_for(lambda: source.selected, "the Source row selected", describe=app.describe)
+    s.key("Right")
+    page_row = frame.wait("tree item", "page.html", timeout=60)
+    _, _, _, h = page_row.extents()
+    page_row.click(button=3, at=(24, h // 2))
+    app.context_menu().wait("menu item", "View as static page").click()
+    journey.wait_for(lambda: len(app.document_tabs()) == 2, "the web page's tab", timeout=60, describe=app.describe)
+    page_tab = next(t for t in app.document_tabs() if t != "Main.java")
+    app.page_tab(page_tab).click()
+    journey.wait_for(lambda: app.title().startswith(page_tab), "the web page in front",
+                     describe=lambda: f"the title is {app.title()!r}")
+    journey.wait_for(lambda: close_entry(app) == (f"Close {page_tab}", True), f"File > Close {page_tab} enabled",
+                     describe=lambda: repr(close_entry(app)))
+    app.menu("File", f"Close {page_tab}")
+    journey.wait_for(lambda: app.document_tabs() == ["Main.java"], "the web page to close", describe=app.describe)
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def a_read_only_project_is_built_from_neither_the_build_menu_nor_its_tree_menu(s):
+    root = s.path("work", "Old")
+    workspace = journey.write_workspace(root, "Old", {"Main.java": "public class Main {}\n"}, ["src/Main.java"])
+    project = os.path.join(root, "Old.cpj")
+    journey.write(project, journey.read(project).replace('version="010100"', 'version="010000"'))
+    # Asked before the main window shows: a project of an older version, opened read-only.
+    app = s.start(workspace, wait_window=False)
+    question = app.question(timeout=60)
+    expect(question.says("is created by older version"), f"the question: {question.text()!r}")
+    question.node.wait("check box", "Open in Read-Only mode.").click()
+    question.press("Yes")
+    frame = app.main_window()
+    row = frame.wait("tree item", "Project Old", timeout=60)
+    _, _, _, h = row.extents()
+    row.click(button=3, at=(24, h // 2))
+    entry = app.context_menu().wait("menu item", "Build Project")
+    expect(not entry.enabled, "the tree's Build Project is greyed for the read-only project")
+    s.key("Escape")
+    # The Build menu and the Build toolbar say the same of the project.
+    for name in ("Build Project", "Rebuild Project", "Clean Project"):
+        expect(not app.menu_state("Build", name)[0], f"Build > {name} is greyed for the read-only project")
+    journey.wait_for(lambda: not frame.wait("push button", "Build Project").enabled,
+                     "the toolbar's Build Project greyed", describe=app.describe)
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

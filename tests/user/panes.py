@@ -65,15 +65,21 @@ def property_value(pane, caption):
     return row.description if row is not None else None
 
 
+def show_properties_of_hello(app):
+    """View > Other Windows > Properties, then the sample's Hello.java in front; answers the main window."""
+    app.menu("View", "Other Windows", "Properties")
+    app.page_tab("Properties")
+    frame = app.main_window()
+    app.focus_editor()
+    journey.wait_for(lambda: property_value(frame, "File Name") == "Hello.java",
+                     "the Properties pane to show Hello.java", describe=app.describe)
+    return frame
+
+
 @case
 def the_properties_modified_row_follows_typing_and_saving(s):
     app = s.start()
-    app.menu("View", "Other Windows", "Properties")
-    app.page_tab("Properties")
-    pane = app.main_window()
-    app.focus_editor()
-    journey.wait_for(lambda: property_value(pane, "File Name") == "Hello.java",
-                     "the Properties pane to show Hello.java", describe=app.describe)
+    pane = show_properties_of_hello(app)
     expect_equal(property_value(pane, "Modified"), "No", "Modified before any edit")
     # A chosen row is told in the description box below the rows: its caption and its help.
     x, y, w, h = pane.find("list item", "File Name").extents()
@@ -150,6 +156,176 @@ def a_rename_refused_in_the_properties_pane_is_told_once_and_keeps_the_name(s):
     expect_equal(property_value(frame, "File Name"), "Hello.java", "the File Name row after the refusal")
     expect(not refused_shown(), "the refused name is gone from the pane")
     expect(os.path.isfile(hello), "Hello.java keeps its name on disk")
+    app.exit()
+    s.check_stderr(app)
+
+
+def described(frame):
+    """What the Properties pane's description box tells: the help texts shown under the rows (every
+    row's help starts "Specifies"), and the captions shown there beside them."""
+    helps = {n.name for n in frame.find_all("label") if n.name.startswith("Specifies")}
+    captions = {n.name for n in frame.find_all("list item")} | {"File Path", "File Name", "Project Path"}
+    return sorted(helps), sorted({n.name for n in frame.find_all("label") if n.name in captions})
+
+
+def choose_property_row(s, frame, caption):
+    x, y, w, h = frame.find("list item", caption).extents()
+    s.click_at(x + w // 4, y + h // 2)
+
+
+@case
+def the_properties_description_follows_the_chosen_row_of_the_item_shown(s):
+    app = s.start()
+    frame = show_properties_of_hello(app)
+    choose_property_row(s, frame, "File Path")
+    journey.wait_for(lambda: described(frame) == (["Specifies the path of the file."], ["File Path"]),
+                     "the description box to tell the File Path row", describe=lambda: repr(described(frame)))
+
+    # Another item shown: none of its rows is chosen, so the box tells nothing, until one is.
+    project = frame.wait("tree item", "Project Hello", timeout=60)
+    _, _, _, h = project.extents()
+    project.click(at=(24, h // 2))
+    journey.wait_for(lambda: property_value(frame, "Project Name") == "Hello",
+                     "the Properties pane to show the project", timeout=60, describe=app.describe)
+    journey.journey_pause(1)
+    expect_equal(described(frame), ([], []), "the description box beside the project's rows, none chosen")
+    choose_property_row(s, frame, "Project Path")
+    journey.wait_for(lambda: described(frame) == (["Specifies the path of the project."], ["Project Path"]),
+                     "the description box to tell the Project Path row", describe=lambda: repr(described(frame)))
+
+    # No workspace: an empty grid, and an empty box.
+    app.menu("File", "Close All")
+    journey.wait_for(lambda: frame.find("list item", "Project Name") is None, "the grid to empty",
+                     timeout=60, describe=app.describe)
+    journey.journey_pause(1)
+    expect_equal(described(frame), ([], []), "the description box beside the empty grid")
+    app.exit()
+    s.check_stderr(app)
+
+
+LEFT_PANES = ("Project Manager", "Outline", "Package View", "Ant View")
+BOTTOM_PANES = ("Outputs", "Search", "Bookmarks")
+
+
+def edge_tabs(app):
+    """The side bars' tabs: {pane title: the frame's edge it lies on}, by where each is drawn."""
+    frame = app.main_window()
+    fx, fy, fw, fh = frame.extents()
+    found = {}
+    for name in LEFT_PANES + BOTTOM_PANES + ("Properties",):
+        for tab in frame.find_all("push button", name):
+            x, y, w, h = tab.extents()
+            if w <= 0 or h <= 0:
+                continue
+            # A bottom tab lies flat (wider than high), a left or right one stands.
+            edge = ("bottom" if w > h and fy + fh - (y + h) < 90 else "left" if x - fx < 60 else
+                    "right" if fx + fw - (x + w) < 60 else "inside")
+            found[name] = edge
+    return found
+
+
+@case
+def properties_and_maximized_edit_keep_the_panes_as_edge_tabs(s):
+    app = s.start()
+    frame = app.main_window()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    # The first start: the properties wait as a tab on the right edge.
+    journey.wait_for(lambda: edge_tabs(app) == {"Properties": "right"}, "the Properties tab on the right edge",
+                     describe=lambda: repr(edge_tabs(app)))
+    expect(frame.find("list item", "File Name") is None, "the properties are not shown before the tab is clicked")
+    # A click slides them out; the focus back in the editor takes them in again, the tab stays.
+    app.focus_editor()
+    frame.wait("push button", "Properties").click()
+    journey.wait_for(lambda: property_value(frame, "File Name") == "Hello.java",
+                     "the properties of Hello.java slid out", describe=app.describe)
+    s.screenshot("properties-slid-out")
+    app.focus_editor()
+    journey.wait_for(lambda: frame.find("list item", "File Name") is None, "the properties to slide back in",
+                     describe=app.describe)
+    expect_equal(edge_tabs(app), {"Properties": "right"}, "the edge tabs after the properties slid in")
+
+    # Maximized edit: every open pane becomes a tab on its edge, and each tab brings its pane out.
+    app.menu("Window", "Maximized Edit")
+    expected = {**{name: "left" for name in LEFT_PANES}, **{name: "bottom" for name in BOTTOM_PANES},
+                "Properties": "right"}
+    journey.wait_for(lambda: edge_tabs(app) == expected, "every pane as a tab on its edge",
+                     describe=lambda: repr(edge_tabs(app)))
+    expect(frame.find("page tab", "Project Manager") is None, "no pane group is docked in maximized edit")
+    s.screenshot("maximized-edit")
+    frame.wait("push button", "Outline").click()
+    frame.wait("tree item", "Hello", timeout=60)
+    expect(app.menu_state("Window", "Maximized Edit")[1], "the outline slid out, maximized edit stays on")
+    app.focus_editor()
+    journey.wait_for(lambda: frame.find("tree item", "Hello") is None, "the outline to slide back in",
+                     describe=app.describe)
+
+    # Leaving it docks the panes as they were, with the properties back on the right edge.
+    app.menu("Window", "Maximized Edit")
+    journey.wait_for(lambda: edge_tabs(app) == {"Properties": "right"}, "the panes docked again",
+                     describe=lambda: repr(edge_tabs(app)))
+    for name in ("Project Manager",) + BOTTOM_PANES:
+        frame.wait("page tab", name)
+    # Showing the properties from the View menu docks them.
+    app.menu("View", "Other Windows", "Properties")
+    app.page_tab("Properties")
+    journey.wait_for(lambda: edge_tabs(app) == {}, "no edge tab once the properties are docked",
+                     describe=lambda: repr(edge_tabs(app)))
+    app.exit()
+    s.check_stderr(app)
+
+
+def left_tab_strip(app):
+    """The tab strip of the left pane group (the one holding the Outline's tab)."""
+    for strip in app.main_window().find_all("page tab list"):
+        if any(c.role == "page tab" and c.name == "Outline" for c in strip.children()):
+            return strip
+    return None
+
+
+def tab_in_view(app, name):
+    """Whether the left group's tab `name` is chosen and drawn whole within its strip."""
+    strip = left_tab_strip(app)
+    tab = next((c for c in strip.children() if c.role == "page tab" and c.name == name), None) if strip else None
+    if tab is None or not tab.selected:
+        return False
+    sx, _, sw, _ = strip.extents()
+    x, _, w, _ = tab.extents()
+    return w > 0 and sx <= x and x + w <= sx + sw
+
+
+def caption_ink(s, app, shot):
+    """The width of the text the left group's caption bar (just above its tab strip) shows."""
+    x, y, w, _ = left_tab_strip(app).extents()
+    box = (x, y - 19, w - 26, 16)  # the close button at the bar's right end left out
+    picture = s.screenshot(shot, box)
+    ink = [px for px in range(picture.width) if any(max(picture.pixel(px, py)) < 100 for py in range(picture.height))]
+    return max(ink) - min(ink) if ink else 0
+
+
+@case
+def the_view_menu_brings_a_pane_tab_into_view_and_the_caption_names_the_shown_page(s):
+    app = s.start()
+    frame = app.main_window()
+    journey.wait_for(lambda: tab_in_view(app, "Project Manager"), "the Project Manager in front", describe=app.describe)
+    project_manager = caption_ink(s, app, "caption-project-manager")
+    expect(project_manager > 0, "the caption bar shows a name")
+    # The outline in front: the caption names it, a shorter word.
+    frame.wait("page tab", "Outline").click()
+    journey.wait_for(lambda: tab_in_view(app, "Outline"), "the Outline in front", describe=app.describe)
+    journey.wait_for(lambda: caption_ink(s, app, "caption-outline") < project_manager * 2 // 3,
+                     "the caption to name the Outline", describe=lambda: f"{caption_ink(s, app, 'caption-outline')} "
+                                                                        f"against {project_manager}")
+    # Closed and shown again from the View menu, a pane's tab comes into view in front, though the
+    # strip is too narrow for all four tabs.
+    for name in ("Package View", "Project Manager"):
+        for _ in range(2):
+            app.menu("View", name)
+            journey.journey_pause(0.5)
+        journey.wait_for(lambda: tab_in_view(app, name), f"the {name} tab in front and in view",
+                         describe=lambda: repr([(c.name, c.selected, c.extents())
+                                                for c in left_tab_strip(app).children()]))
+    journey.wait_for(lambda: abs(caption_ink(s, app, "caption-again") - project_manager) <= 2,
+                     "the caption to name the Project Manager again", describe=app.describe)
     app.exit()
     s.check_stderr(app)
 
