@@ -88,6 +88,9 @@ unsigned EditorOptions::applyTo(CGlobalSetting& settings) {
     settings.foldImports = foldImports;
     settings.foldJavadocs = foldJavadocs;
     settings.foldComments = foldComments;
+    // The page shows what was stored: a width typed beyond its range as the range's end.
+    tabWidth = std::to_string(t.tabWidth);
+    indentWidth = std::to_string(t.indentWidth);
     unsigned changes = differed ? kOptionsChangeIndent : kOptionsChangeNone;
     if (tabDiffered)
         changes |= kOptionsChangeTabWidth;

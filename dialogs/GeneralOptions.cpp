@@ -45,6 +45,9 @@ std::optional<OptionsRefusal> GeneralOptions::validate() const {
     const std::string path = trimmedPath();
     if (path.empty() || !std::filesystem::exists(path, error))
         return OptionsRefusal{resources::IDS_ERROR_INVALID_DEFAULT_PATH, {}};
+    // Dialogs open in it and new projects are made in it.
+    if (!std::filesystem::is_directory(path, error))
+        return OptionsRefusal{resources::IDS_DEFAULT_PATH_IS_A_FILE, {path}};
     if (auto refusal = ClampedNumber::check(maxRecentFile, 0, kMaxRecent))
         return refusal;
     return ClampedNumber::check(maxRecentWorkspace, 0, kMaxRecent);
@@ -79,6 +82,10 @@ unsigned GeneralOptions::applyTo(CGlobalSetting& settings) {
     settings.maxRecentFile = recentFiles();
     settings.maxRecentWorkspace = recentWorkspaces();
     settings.showChildFrameToolbar = showChildFrameToolbar;
+    // The page shows what was stored.
+    defaultPath = settings.defaultpath;
+    maxRecentFile = std::to_string(settings.maxRecentFile);
+    maxRecentWorkspace = std::to_string(settings.maxRecentWorkspace);
     return changes;
 }
 

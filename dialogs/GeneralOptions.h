@@ -14,8 +14,8 @@ public:
 
     static GeneralOptions fromSettings(const CGlobalSetting& settings);
 
-    // Refuses a default path that names nothing that exists (blanks around it do not count), and a
-    // recent count that is no integer.
+    // Refuses a default path that names nothing that exists (blanks around it do not count) or no
+    // folder, and a recent count that is no integer.
     std::optional<OptionsRefusal> validate() const override;
     void appendTo(TiXmlElement& options) const override;
     unsigned applyTo(CGlobalSetting& settings) override;

@@ -42,7 +42,8 @@ public:
     virtual std::optional<OptionsRefusal> validate() const { return std::nullopt; }
     // Adds the page's part to "options" (or fills what an earlier page added).
     virtual void appendTo(TiXmlElement& options) const = 0;
-    // Copies the values into the settings; returns the OptionsChange bits of what changed.
+    // Copies the values into the settings, and takes what they stored (a number clamped to its
+    // range); returns the OptionsChange bits of what changed.
     virtual unsigned applyTo(CGlobalSetting& settings) = 0;
     // The page's defaults, not yet applied.
     virtual void restoreDefaults() = 0;

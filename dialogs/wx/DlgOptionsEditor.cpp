@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/OptionsColour.h"
 #include "resources/StringTable.h"
+#include "ui/wx/AccessibleName.h"
 
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -30,6 +31,8 @@ DlgOptionsEditor::DlgOptionsEditor(wxWindow* parent, const CGlobalSetting& setti
     auto* breakpointLabel = new wxStaticText(this, 1351, "Breakpoint highlight");
     currentLine_ = new wxColourPickerCtrl(this, 1350);
     breakpoint_ = new wxColourPickerCtrl(this, 1352);
+    AccessibleName::set(*currentLine_, currentLabel->GetLabel());
+    AccessibleName::set(*breakpoint_, breakpointLabel->GetLabel());
 
     placeControlDlu(tabLabel, 4, 6, 50, 10, 3);
     tabWidth_.place(56, 4, 24, 13);

@@ -19,6 +19,8 @@ public:
     EditorOptions& editor() { return values_; }
     void readControls() override;
     void showValues() override;
+    // What the save stored: a number typed beyond its range shows as the range's end.
+    void afterSave() override { showValues(); }
 
     OptionsNumberEdit& tabWidth() { return tabWidth_; }
     OptionsNumberEdit& indentWidth() { return indentWidth_; }

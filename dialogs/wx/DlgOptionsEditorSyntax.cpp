@@ -3,6 +3,7 @@
 #include "dialogs/ClampedNumber.h"
 #include "dialogs/wx/OptionsColour.h"
 #include "project/settings/DocumentTypes.h"
+#include "ui/wx/AccessibleName.h"
 
 #include <wx/fontenum.h>
 #include <wx/statbox.h>
@@ -26,6 +27,9 @@ DlgOptionsEditorSyntax::DlgOptionsEditorSyntax(wxWindow* parent, const CGlobalSe
     auto* backLabel = new wxStaticText(this, 1136, "Background Color:");
     fore_ = new wxColourPickerCtrl(this, 1137);
     back_ = new wxColourPickerCtrl(this, 1138);
+    // Named as their labels say, without the colon.
+    AccessibleName::set(*fore_, foreLabel->GetLabel().BeforeLast(':'));
+    AccessibleName::set(*back_, backLabel->GetLabel().BeforeLast(':'));
     bold_ = new wxCheckBox(this, 1139, "Bold");
     italic_ = new wxCheckBox(this, 1140, "Italic");
     underline_ = new wxCheckBox(this, 1141, "Underline");
@@ -61,6 +65,12 @@ DlgOptionsEditorSyntax::DlgOptionsEditorSyntax(wxWindow* parent, const CGlobalSe
             selectType(static_cast<int>(reinterpret_cast<intptr_t>(languages_->GetClientData(item))));
     });
     styles_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { selectStyle(styles_->GetSelection()); });
+    // The list is filled before it has its size; once shown, the chosen style is scrolled into view.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown())
+            CallAfter([this] { showChosenStyle(); });
+        event.Skip();
+    });
     fore_->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent&) {
         if (EditorTextStyle* style = currentStyle())
             style->fore = OptionsColour::fromWx(fore_->GetColour());
@@ -128,7 +138,13 @@ void DlgOptionsEditorSyntax::selectStyle(int index) {
     currentStyle_ = index;
     if (index >= 0 && index < static_cast<int>(styles_->GetCount()))
         styles_->SetSelection(index);
+    showChosenStyle();
     showStyle();
+}
+
+void DlgOptionsEditorSyntax::showChosenStyle() {
+    if (currentStyle_ >= 0 && currentStyle_ < static_cast<int>(styles_->GetCount()))
+        styles_->EnsureVisible(currentStyle_);
 }
 
 EditorTextStyle* DlgOptionsEditorSyntax::currentStyle() {

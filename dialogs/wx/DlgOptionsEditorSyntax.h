@@ -43,6 +43,8 @@ public:
     void refreshSample();
 
 private:
+    // Scrolls the list to the chosen style.
+    void showChosenStyle();
     void fillStyles();
     void showStyle();
     void fillFaces();

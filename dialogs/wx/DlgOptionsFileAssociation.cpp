@@ -32,9 +32,10 @@ DlgOptionsFileAssociation::DlgOptionsFileAssociation(wxWindow* parent, AdmFileTy
     auto* typesLabel =
         new wxStaticText(this, 1247, wxString::FromUTF8(loadResourceString(resources::IDS_TYPES)));
     list_ = new wxTreeListCtrl(this, 1077, wxDefaultPosition, wxDefaultSize,
-                               wxTL_SINGLE | wxTL_CHECKBOX | wxTL_3STATE | wxTL_USER_3STATE | wxTL_NO_HEADER);
-    // The check box stands in a column of its own and the name beside it as plain text: the toolkit
-    // reads a row's name to assistive tools only from a text column.
+                               wxTL_SINGLE | wxTL_CHECKBOX | wxTL_3STATE | wxTL_NO_HEADER);
+    // A mixed check is the desktop's state, never one a click makes: one click sets a clear or
+    // mixed check and clears a set one. The check box stands in a column of its own and the name beside it as
+    // plain text: the toolkit reads a row's name to assistive tools only from a text column.
     list_->AppendColumn(wxString(), 28);
     list_->AppendColumn(wxString::FromUTF8(loadResourceString(resources::IDS_TYPES)), 400);
     auto* extensionLabel =

@@ -19,6 +19,8 @@ public:
     GeneralOptions& general() { return values_; }
     void readControls() override;
     void showValues() override;
+    // What the save stored: a number typed beyond its range shows as the range's end.
+    void afterSave() override { showValues(); }
 
     wxTextCtrl* defaultPath() const { return path_; }
 

@@ -34,6 +34,7 @@ struct WindowPlacement {
     int showCmd = 1;
     WindowPoint minPosition;
     WindowPoint maxPosition;
+    // The frame's top-left corner and, from it, the size of the window inside the frame.
     WindowRect normalPosition{50, 50, 1050, 850};
 };
 

@@ -178,12 +178,21 @@ bool AdmWorkspace::writeNewFile(const std::string& path, bool layout, std::strin
     return true;
 }
 
+std::string AdmWorkspace::suggestedPath() const {
+    if (!untitled_)
+        return getPath();
+    const AdmProject* project =
+        activeProject_ != nullptr ? activeProject_ : (projects_.empty() ? nullptr : projects_.front().get());
+    if (project != nullptr && !project->getPath().empty())
+        return (std::filesystem::path(project->getProjectFolder()) / (project->getName() + ".cws")).string();
+    return (std::filesystem::path(services_.defaultFolder) / (getName() + ".cws")).string();
+}
+
 bool AdmWorkspace::save(bool saveAs) {
     std::string error;
     if (untitled_ || saveAs) {
-        const std::string initial = untitled_ ? services_.defaultFolder : getPath();
         const std::optional<std::string> chosen =
-            services_.prompter.chooseSavePath({initial, "cws", "Workspace Files (*.cws)|*.cws||"});
+            services_.prompter.chooseSavePath({suggestedPath(), "cws", "Workspace Files (*.cws)|*.cws||"});
         if (!chosen)
             return false;
         // The chosen path takes the workspace's name before the section records it.

@@ -38,6 +38,9 @@ public:
     std::string getInfoPath() const;
     // The folder of the ".cws", without a trailing '/'.
     std::string getFolder() const;
+    // Where Save offers to write the ".cws": its own path, or for an untitled one the folder and
+    // name of the project it holds (the active one), else the default folder.
+    std::string suggestedPath() const;
 
     // ---- the workspace file ----
     // Reads the ".cws": opens its projects (each with the version check) and activates the recorded

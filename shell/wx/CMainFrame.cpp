@@ -48,6 +48,7 @@
 #include "ui/CommandRegistry.h"
 #include "ui/wx/DlgGotoLine.h"
 #include "ui/wx/DlgProgressBar.h"
+#include "ui/wx/FramePlacement.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>
@@ -491,7 +492,7 @@ void CMainFrame::onClose(wxCloseEvent& event) {
     WindowPlacement& placement = context_.settings.startupWindowPlacement;
     placement.showCmd = IsMaximized() ? 3 : 1;
     if (!IsMaximized() && !IsIconized()) {
-        const wxRect rect = GetRect();
+        const wxRect rect = FramePlacement::normalRect(*this);
         placement.normalPosition = WindowRect{rect.x, rect.y, rect.GetRight() + 1, rect.GetBottom() + 1};
     }
     // A cancel in either prompt keeps the program open, as it was.

@@ -54,6 +54,7 @@
 #include "ui/wx/AccessibleWindows.h"
 #include "ui/wx/CMessageBoxDialog.h"
 #include "ui/wx/FrameFirstShow.h"
+#include "ui/wx/FramePlacement.h"
 #include "ui/wx/HelpOpener.h"
 #include "ui/wx/WxUserPrompter.h"
 
@@ -454,7 +455,7 @@ void CQuixGuiApp::applyPlacement() {
         size.DecTo(primary.GetSize());
         rect.SetSize(size);
     }
-    frame_->SetSize(rect);
+    FramePlacement::restore(*frame_, rect);
     if (placement.showCmd == 3) {
         frame_->Maximize();
     }

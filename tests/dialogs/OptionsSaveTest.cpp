@@ -25,6 +25,7 @@ using testsupport::MemoryDesktop;
 using testsupport::OptionsPages;
 using testsupport::readFileBytes;
 using testsupport::TemporaryFolder;
+using testsupport::writeFileBytes;
 
 std::string fixturePath(const std::string& name) {
     return std::string(TALVOR_FIXTURES_DIR) + "/options/" + name;
@@ -231,6 +232,14 @@ TEST(OptionsSaveTest, ARefusingPageChangesNothingAndWritesNothing) {
          "Error: Invalid default path."},
         {"empty default path", [](OptionsPages& p) { p.general.defaultPath = "  "; }, 0,
          "Error: Invalid default path."},
+        {"default path a file",
+         [&](OptionsPages& p) {
+             writeFileBytes(bed.folder / "note.txt", "x");
+             p.general.defaultPath = (bed.folder / "note.txt") + " ";
+         },
+         0,
+         "Error: Invalid default path. " + (bed.folder / "note.txt") +
+             " is a file; the default path names a folder."},
         {"recent count not a number", [](OptionsPages& p) { p.general.maxRecentFile = "x"; }, 0,
          "Please enter an integer between 0 and 16."},
         {"tab width not a number", [](OptionsPages& p) { p.editor.tabWidth = "4a"; }, 2,
@@ -357,6 +366,27 @@ TEST(OptionsSaveTest, NumbersAreClampedToTheirRangeAndNonNumbersRefused) {
         EXPECT_EQ(ClampedNumber::parse(c.text, c.low, c.high), c.expected) << c.text;
         EXPECT_EQ(ClampedNumber::check(c.text, c.low, c.high).has_value(), !c.expected.has_value()) << c.text;
     }
+}
+
+// After a save each page holds what was stored, so that it shows that: a number beyond its range as
+// the range's end, the folder without its blanks.
+TEST(OptionsSaveTest, ASavedPageHoldsWhatWasStored) {
+    Bed bed;
+    OptionsPages pages(bed.settings, bed.types, bed.desktop);
+    const std::string folder = bed.folder.path().string();
+    pages.general.defaultPath = " " + folder + "\t";
+    pages.general.maxRecentFile = "40";
+    pages.general.maxRecentWorkspace = "-3";
+    pages.editor.tabWidth = "99";
+    pages.editor.indentWidth = " 7 ";
+    ASSERT_EQ(OptionsSave::run(pages.inOrder(), bed.settings).outcome, OptionsSaveResult::Outcome::Saved);
+    EXPECT_EQ(pages.general.defaultPath, folder);
+    EXPECT_EQ(pages.general.maxRecentFile, "16");
+    EXPECT_EQ(pages.general.maxRecentWorkspace, "0");
+    EXPECT_EQ(pages.editor.tabWidth, "30");
+    EXPECT_EQ(pages.editor.indentWidth, "7");
+    EXPECT_EQ(bed.settings.tabAndIndent->tabWidth, 30);
+    EXPECT_EQ(bed.settings.maxRecentFile, 16);
 }
 
 TEST(OptionsSaveTest, RestoreGivesEachPageItsDefaults) {

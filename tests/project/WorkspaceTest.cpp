@@ -97,6 +97,27 @@ TEST(WorkspaceTest, WorkspaceAndInterfaceFilesMatchTheirGoldens) {
     testsupport::expectGolden(bed.portable(readFileBytes(bed.folder("ws/main.cwi"))), "workspace.cwi");
 }
 
+// Save offers the workspace's own file; an untitled one (a project opened by itself) is offered
+// beside its active project under that project's name, one without projects in the default folder.
+TEST(WorkspaceTest, SaveOffersAPathBesideWhatTheWorkspaceHolds) {
+    WorkspaceBed bed;
+    bed.services.defaultFolder = bed.folder("documents");
+    AdmWorkspace empty(bed.services);
+    EXPECT_EQ(empty.suggestedPath(), bed.folder("documents") + "/" + empty.getName() + ".cws");
+
+    AdmWorkspace opened(bed.services);
+    bed.openBoth(opened);
+    ASSERT_TRUE(opened.isUntitled());
+    EXPECT_EQ(opened.suggestedPath(), bed.folder("beta/beta.cws"));
+    opened.setActiveProject(opened.getProjects()[0].get());
+    EXPECT_EQ(opened.suggestedPath(), bed.folder("ws/alpha/alpha.cws"));
+    // The dialog opens there; the file chosen becomes the workspace's.
+    bed.prompter.expectSavePath(bed.folder("ws/alpha/alpha.cws"));
+    ASSERT_TRUE(opened.save(false));
+    EXPECT_EQ(opened.suggestedPath(), bed.folder("ws/alpha/alpha.cws"));
+    EXPECT_FALSE(opened.isUntitled());
+}
+
 TEST(WorkspaceTest, FilesLoadBackWithTheirProjectsDocumentsAndBookmarks) {
     struct Case {
         const char* name;

@@ -266,6 +266,35 @@ def file_close_closes_the_start_page_and_a_web_page(s):
 
 
 @case
+def saving_the_workspace_of_a_project_opened_alone_starts_beside_it(s):
+    project = journey.write(s.path("work", "shop", "Shop.cpj"), journey.project_xml())
+    journey.write(s.path("work", "shop", "src", "Till.java"), "class Till {}\n")
+    app = s.start(project)
+    row = app.main_window().wait("tree item", "Workspace Untitled", timeout=60)
+    _, _, _, h = row.extents()
+    row.click(button=3, at=(24, h // 2))
+    menu = app.context_menu()
+    journey.wait_for(lambda: menu.find("menu item", "Save Workspace"), "Save Workspace in the menu",
+                     describe=menu.dump).click()
+    chooser = app.window(role="file chooser", timeout=60)
+    # The chooser offers the project's folder and its name: Save keeps them.
+    journey.wait_for(lambda: chooser.find("toggle button", "shop", match=lambda n: n.checked),
+                     "the chooser in the project's folder", describe=chooser.dump)
+    name = journey.wait_for(lambda: chooser.find("text", match=lambda n: n.has("focused")), "the name box",
+                            describe=chooser.dump)
+    journey.wait_for(lambda: name.text() == "Shop.cws", "the project's name offered", timeout=10,
+                     describe=lambda: repr(name.text()))
+    journey.wait_for_listed_folder(chooser)
+    chooser.wait("push button", "Save").click()
+    saved = s.path("work", "shop", "Shop.cws")
+    journey.wait_for(lambda: os.path.isfile(saved), "the workspace saved beside the project", timeout=30,
+                     describe=app.describe)
+    app.main_window().wait("tree item", "Workspace Shop", timeout=30)
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
 def a_read_only_project_is_built_from_neither_the_build_menu_nor_its_tree_menu(s):
     root = s.path("work", "Old")
     workspace = journey.write_workspace(root, "Old", {"Main.java": "public class Main {}\n"}, ["src/Main.java"])
@@ -291,6 +320,7 @@ def a_read_only_project_is_built_from_neither_the_build_menu_nor_its_tree_menu(s
                      "the toolbar's Build Project greyed", describe=app.describe)
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
+
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The Options dialog opened from the Tools menu: its File Association page read row by row, left with
-Cancel, and applied on a first start that opened a file."""
+Cancel, and applied on a first start that opened a file; the pages' colour buttons named, a file
+refused as the default folder, a number shown as stored and the chosen style in view."""
 import os
 
 import journey
@@ -93,6 +94,77 @@ def a_first_start_with_a_file_applies_the_default_folder(s):
     expect(os.path.isdir(data), f"the default folder {data} exists")
     app.menu("File", "Exit")
     expect_equal(app.wait_exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+def choose_page(dialog, tree, name):
+    tree.find(("tree item", "table cell"), name).click()
+    journey.wait_for(lambda: dialog.find("label", match=lambda n: n.name.endswith(name)) is not None,
+                     f"the {name} page", describe=dialog.dump)
+
+
+def dialog_closed(app):
+    journey.wait_for(lambda: not any(w.name == "Options" for w in app.windows()), "the Options dialog to close",
+                     describe=app.describe)
+
+
+@case
+def the_pages_name_their_colours_refuse_a_file_and_show_what_they_stored(s):
+    app = s.start()
+    dialog, tree = open_options(app)
+
+    # A file is no default folder: the page says so, names it, and stays.
+    path = dialog.edit_by_label("Default Path")
+    path.click()
+    s.key("ctrl+a")
+    s.type("/etc/hostname")
+    journey.wait_for(lambda: path.text() == "/etc/hostname", "the typed path", describe=lambda: repr(path.text()))
+    dialog.wait("push button", "OK").click()
+    question = journey.wait_for(
+        lambda: next((journey.Question(w) for w in app.windows() if w.name != "Options" and
+                      w.role in ("alert", "dialog", "frame") and w.find("menu bar") is None and
+                      w.find("push button") is not None), None), "the message", describe=app.describe)
+    expect(question.says("/etc/hostname is a file"), f"the message names the file: {question.text()!r}")
+    question.press("OK")
+    journey.journey_pause(1)
+    expect(any(w.name == "Options" for w in app.windows()), "the dialog stays open")
+    path.click()
+    s.key("ctrl+a")
+    s.type(s.home)
+    journey.wait_for(lambda: path.text() == s.home, "the home folder typed", describe=lambda: repr(path.text()))
+
+    # The colour buttons are named as their labels say.
+    choose_page(dialog, tree, "Editor")
+    for name in ("Current line highlight", "Breakpoint highlight"):
+        expect(dialog.find("push button", name) is not None, f"a colour button named {name!r}: {dialog.dump()}")
+
+    # A tab width beyond the range is stored as its end, and the page shows what was stored.
+    tab = dialog.edit_by_label("Tab Width")
+    tab.click()
+    s.key("ctrl+a")
+    s.type("99")
+    journey.wait_for(lambda: tab.text() == "99", "the typed width", describe=lambda: repr(tab.text()))
+    dialog.wait("push button", "Apply").click()
+    journey.wait_for(lambda: tab.text() == "30", "the stored width shown", timeout=10,
+                     describe=lambda: repr(tab.text()))
+    settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
+    expect('tabWidth="30"' in settings, "settings.xml holds the width shown")
+
+    # The Syntax page opens with its chosen style in view.
+    choose_page(dialog, tree, "Syntax")
+    for name in ("Foreground Color", "Background Color"):
+        expect(dialog.find("push button", name) is not None, f"a colour button named {name!r}: {dialog.dump()}")
+    table = dialog.wait("table", match=lambda n: n.find("table cell", "Keyword") is not None)
+    chosen = journey.wait_for(lambda: table.find("table cell", match=lambda n: n.selected), "a chosen style",
+                              describe=dialog.dump)
+    _, top, _, height = table.parent().extents()
+    _, y, _, h = chosen.extents()
+    expect(top <= y and y + h <= top + height,
+           f"the chosen style {chosen.name!r} at y {y}..{y + h} lies in the list's view {top}..{top + height}")
+    s.screenshot("syntax-page", dialog.extents())
+    dialog.wait("push button", "Cancel").click()
+    dialog_closed(app)
+    app.exit()
     s.check_stderr(app)
 
 

@@ -2,7 +2,9 @@
 """A user's sessions over several starts: the panes stay where they were, the way out asks before
 anything unsaved is lost, and a desktop session that ends keeps the unsaved text for the next start."""
 import os
+import re
 import signal
+import subprocess
 import time
 
 import journey
@@ -76,6 +78,50 @@ def three_starts_keep_the_panes_and_maximized_edit_off(s):
                    "Maximized Edit is off once a pane is shown")
         expect_equal(app.exit(), 0, f"the exit status of start {start}")
         s.check_stderr(app)
+
+
+def stored_placement(s):
+    """The window's place as the last exit stored it: left, top, right, bottom and the show state."""
+    text = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
+    element = re.search(r"<startupWindowPlacement [^>]*>", text)
+    expect(element is not None, f"settings.xml stores the window's place: {text[:400]!r}")
+    values = dict(re.findall(r'(\S+)="(-?\d+)"', element.group(0)))
+    return tuple(int(values[f"rcNormalPosition.{side}"]) for side in ("left", "top", "right", "bottom")) + \
+        (int(values["showCmd"]),)
+
+
+def standing_place(app, what):
+    """The main window's place and size on screen, once the window manager has put it."""
+    frame = app.main_window()
+    return journey.wait_for(lambda: (lambda seen: seen if (journey.journey_pause(0.5) or frame.extents()) == seen
+                                     else None)(frame.extents()), f"the window to stand still {what}", timeout=30)
+
+
+@case
+def restarts_keep_the_window_where_it_was_and_as_large(s):
+    shown = []
+    stored = []
+    for start in (1, 2, 3, 4):
+        app = s.start()
+        journey.wait_for(lambda: panes_shown(app), f"the panes shown on start {start}", describe=app.describe)
+        shown.append(standing_place(app, f"on start {start}"))
+        if start == 2:
+            # The person makes the window smaller and moves it.
+            window = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid), "--name",
+                                     "TALVOR Vare"], env=s.env, capture_output=True, text=True).stdout.split()
+            expect(window, "the main window is found on the display")
+            s._xdotool("windowsize", window[0], "860", "620")
+            s._xdotool("windowmove", window[0], "90", "70")
+            journey.wait_for(lambda: standing_place(app, "after the move") != shown[-1],
+                             "the window to take the new size and place", timeout=30)
+            moved = standing_place(app, "after the move")
+        expect_equal(app.exit(), 0, f"the exit status of start {start}")
+        s.check_stderr(app)
+        stored.append(stored_placement(s))
+    # Each start shows the window as the last one left it, and stores it so again.
+    expect_equal(shown[1], shown[0], "the window's place and size on screen at the second start")
+    expect_equal(shown[2:], [moved] * 2, "the window's place and size on screen after the move")
+    expect_equal(stored[2:], stored[1:2] * 2, "the place stored by each exit after the move")
 
 
 @case

@@ -36,6 +36,25 @@ def first_start_shows_the_sample_and_exit_ends_cleanly(s):
     s.check_stderr(app, only_log=True)
 
 
+@case
+def a_later_start_without_a_path_shows_the_start_page_as_help_says(s):
+    status, out, _ = s.run_program("--help", without_display=True)
+    said = " ".join(out.split())
+    expect("With no path the Start Page shows" in said, f"--help says what a start without a path shows: {out!r}")
+    expect("the first start also opens the sample workspace" in said, f"--help says when the sample opens: {out!r}")
+    # The first start opens the sample; the next one the Start Page, with the sample among its workspaces.
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    expect_equal(app.exit(), 0, "the exit status of the first start")
+    app = s.start()
+    journey.wait_for(lambda: "Start Page" in app.document_tabs(), "the Start Page", describe=app.describe)
+    frame = app.main_window()
+    frame.wait("tree item", "No Workspace")
+    expect("Hello.java" not in app.document_tabs(), f"no document of the sample opens: {app.document_tabs()}")
+    expect_equal(app.exit(), 0, "the exit status of the second start")
+    s.check_stderr(app)
+
+
 def half_of(path):
     """The file cut in the middle, as a full disk or a crash leaves it."""
     text = journey.read(path)
