@@ -35,12 +35,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <unistd.h>
 #include <vector>
 
@@ -59,6 +62,8 @@ constexpr int kKeys = 200;
 constexpr int kSaves = 5;
 constexpr unsigned kSaveAllCommand = 32931;
 constexpr unsigned kBuildProjectCommand = 32850;
+// Handlers longer than this are written to the standard error stream, one a line.
+constexpr double kLogOverMs = 30;
 
 double millisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -66,6 +71,7 @@ double millisSince(Clock::time_point start) {
 
 // The longest calls of one phase.
 struct Stalls {
+    const char* name = "";
     double handler = 0; // one event handler
     std::string handlerEvent;
     double dispatch = 0; // one toolkit event with all its handlers
@@ -95,13 +101,27 @@ public:
         wxApp::CallEventHandler(handler, functor, event);
         const double ms = millisSince(start);
         --depth_;
-        if (depth_ == 0 && current != nullptr && ms > current->handler) {
+        if (depth_ != 0 || current == nullptr)
+            return;
+        if (ms > current->handler) {
             current->handler = ms;
-            current->handlerEvent = eventName(event.GetEventType());
+            current->handlerEvent = eventName(event.GetEventType()) + " of " + className(handler);
         }
+        // Every long handler with the window or object it went to, to find what to slice.
+        if (ms > kLogOverMs)
+            std::fprintf(stderr, "%s: %.1f ms, %s of %s\n", current->name, ms,
+                         eventName(event.GetEventType()).c_str(), className(handler).c_str());
     }
 
 private:
+    static std::string className(const wxEvtHandler* handler) {
+        const char* mangled = typeid(*handler).name();
+        int status = 0;
+        char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        std::string name = status == 0 && readable != nullptr ? readable : mangled;
+        std::free(readable);
+        return name;
+    }
     static std::string eventName(wxEventType type) {
         static const std::map<wxEventType, const char*> names = {
             {wxEVT_PAINT, "paint"},        {wxEVT_IDLE, "idle"},           {wxEVT_CHAR, "char"},
@@ -243,7 +263,7 @@ int main(int argc, char** argv) {
     }
     frame->panes().showPane(pane::kProperties);
     frame->Show();
-    Stalls setup;
+    Stalls setup{.name = "setup"};
     runFor(setup, 300);
     if (!frame->openWorkspaceFile((folder / "Hello/Hello.cws").string())) {
         std::fprintf(stderr, "bench-ui-stalls: the sample workspace did not open\n");
@@ -264,7 +284,7 @@ int main(int argc, char** argv) {
     };
 
     // Tab switches, each followed by the idle calls until the panes show the file.
-    Stalls switches;
+    Stalls switches{.name = "tab switches"};
     current = &switches;
     for (int round = 0; round < kSwitches; ++round) {
         const std::size_t index = static_cast<std::size_t>(round * 3 + 1) % children.size();
@@ -285,7 +305,7 @@ int main(int argc, char** argv) {
 
     // Typing: 200 characters at the end of line 2,500 of the file in front, a key every 30 ms, then
     // the pause in which the syntax check and the outline follow.
-    Stalls typing;
+    Stalls typing{.name = "typing"};
     current = &typing;
     GenericEditorView* view = frame->viewCommands().activeView();
     EditorControl& control = view->control();
@@ -302,7 +322,7 @@ int main(int argc, char** argv) {
     runFor(typing, 2000);
 
     // Saves of the file typed into.
-    Stalls saves;
+    Stalls saves{.name = "saves"};
     current = &saves;
     for (int s = 0; s < kSaves; ++s) {
         typeKey(control, 'x');
@@ -315,7 +335,7 @@ int main(int argc, char** argv) {
     }
 
     // A build whose javac writes 150 errors (javac stops at 100), then one that succeeds.
-    Stalls build;
+    Stalls build{.name = "build output"};
     current = &build;
     const auto building = [&] {
         return program->tools.runner().isRunning(OutputPane::Build) ||
@@ -365,7 +385,8 @@ int main(int argc, char** argv) {
     }
     bareFrame->Show();
     runFor(setup, 300);
-    Stalls bareSwitches, bareTyping, bareSaves, bareBuild;
+    Stalls bareSwitches{.name = "bare tab switches"}, bareTyping{.name = "bare typing"},
+        bareSaves{.name = "bare saves"}, bareBuild{.name = "bare build output"};
     current = &bareSwitches;
     std::size_t shown = 0;
     for (int round = 0; round < kSwitches; ++round) {

@@ -29,6 +29,7 @@
 #include "symbols/SymbolsLockState.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
+#include "ui/wx/IdleBudget.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
@@ -118,7 +119,14 @@ bool GenericEditorView::OnCreate(wxDocument* doc, long flags) {
     addCommands();
     window_->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
+        // A view behind waits for an idle call with time left; the one in front never waits.
+        if (!active_ && !IdleBudget::allows()) {
+            wxWakeUpIdle();
+            return;
+        }
+        const std::uint64_t start = platform::monotonicMilliseconds();
         onIdle();
+        IdleBudget::spent(start);
     });
     control().Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         event.Skip();

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -57,6 +58,17 @@ struct ProcessToolRunner::Shared {
     explicit Shared(OutputSink& outputSink) : sink(outputSink) {}
     OutputSink& sink;
     ToolEndListener* listener = nullptr;
+    // Output read but not yet shown, in the order read: a tool that writes fast would otherwise
+    // leave a posted call per read, all of which the UI thread runs in one go. One call shows
+    // everything that came meanwhile, a run of one pane and kind as one piece.
+    struct Piece {
+        OutputPane pane;
+        TextKind kind;
+        std::string text;
+    };
+    std::mutex pendingMutex;
+    std::vector<Piece> pending;
+    bool showPosted = false;
 };
 
 ProcessToolRunner::ProcessToolRunner(OutputSink& sink, platform::UiPoster& poster, int stopGraceMs)
@@ -165,9 +177,30 @@ void ProcessToolRunner::whenIdle(OutputPane pane, std::function<void()> then) {
 void ProcessToolRunner::postOutput(OutputPane pane, std::string text, TextKind kind) {
     if (text.empty())
         return;
-    poster_.post([weak = std::weak_ptr<Shared>(shared_), pane, text = std::move(text), kind] {
-        if (auto shared = weak.lock())
-            shared->sink.appendToolOutput(pane, text, kind);
+    {
+        const std::lock_guard<std::mutex> lock(shared_->pendingMutex);
+        std::vector<Shared::Piece>& pending = shared_->pending;
+        if (!pending.empty() && pending.back().pane == pane && pending.back().kind == kind)
+            pending.back().text += text;
+        else
+            pending.push_back({pane, kind, std::move(text)});
+        // A call already posted shows this piece too; it runs before anything this thread posts later.
+        if (shared_->showPosted)
+            return;
+        shared_->showPosted = true;
+    }
+    poster_.post([weak = std::weak_ptr<Shared>(shared_)] {
+        auto shared = weak.lock();
+        if (!shared)
+            return;
+        std::vector<Shared::Piece> pieces;
+        {
+            const std::lock_guard<std::mutex> lock(shared->pendingMutex);
+            pieces.swap(shared->pending);
+            shared->showPosted = false;
+        }
+        for (const Shared::Piece& piece : pieces)
+            shared->sink.appendToolOutput(piece.pane, piece.text, piece.kind);
     });
 }
 

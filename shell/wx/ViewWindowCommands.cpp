@@ -162,7 +162,9 @@ public:
         case EditCommand::Delete:
             return text->CanCut();
         case EditCommand::Paste:
-            return text->CanPaste();
+            // The box's own answer asks the clipboard's owner on every idle call (a round trip
+            // that took up to 230 ms while a build wrote to the focused output pane).
+            return text->IsEditable() && ClipboardWatch::hasText();
         case EditCommand::SelectAll:
             return true;
         }

@@ -15,9 +15,11 @@
 #include "symbols/SourceFileInfo.h"
 #include "ui/wx/HelpOpener.h"
 
+#include <wx/clipbrd.h>
 #include <wx/propgrid/manager.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace talvor {
 namespace {
@@ -369,6 +371,26 @@ TEST_F(ChildFrameTest, EditCommandsGoWhereTheFocusIs) {
         EXPECT_EQ(view->control().GetSelectionStart(), view->control().GetSelectionEnd())
             << "not the editor's";
         EXPECT_FALSE(commands.state(57643, {}).enabled) << "Ctrl+Z is the find box's";
+        // Paste follows what the clipboard holds now and whether the box takes text.
+        constexpr unsigned kPaste = 33043;
+        const auto pasteAfter = [&](const std::function<void()>& change, bool wanted) {
+            change();
+            // The clipboard's change of owner comes as an event of the display.
+            for (int round = 0; round < 40 && commands.state(kPaste, {}).enabled != wanted; ++round)
+                guitest::settle();
+            return commands.state(kPaste, {}).enabled;
+        };
+        const auto putText = [] {
+            if (wxTheClipboard->Open()) {
+                wxTheClipboard->SetData(new wxTextDataObject("pasted"));
+                wxTheClipboard->Close();
+            }
+        };
+        EXPECT_TRUE(pasteAfter(putText, true)) << "text on the clipboard";
+        EXPECT_FALSE(pasteAfter([&] { find->SetEditable(false); }, false)) << "a box that takes no text";
+        find->SetEditable(true);
+        EXPECT_FALSE(pasteAfter([] { wxTheClipboard->Clear(); }, false)) << "an emptied clipboard";
+        EXPECT_TRUE(pasteAfter(putText, true)) << "text again";
     }
     ProjectManagerTreeCtrl& tree = frame->projectManager()->tree();
     tree.SetFocus();
