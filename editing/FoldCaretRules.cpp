@@ -180,15 +180,24 @@ int FoldCaretRules::expandBeforeDelete(int position, int length) const {
     if (length <= 0)
         return -1;
     const int end = position + length;
+    const int first = text_.lineFromPosition(position);
     const int last = text_.lineFromPosition(end);
-    for (int line = text_.lineFromPosition(position); line <= last; ++line) {
-        int header = hidingHeader(line);
-        const bool hidden = header >= 0;
-        if (!hidden) {
-            if (!isHeader(line) || state_.expanded(line))
-                continue;
-            header = line;
-        }
+    // The collapsed headers that hide a line of the range, then those in it: one pass over the
+    // range's levels, since asking each line for its hiding header is quadratic on a whole-text
+    // deletion (Replace All, its Undo).
+    const std::vector<int> hiding = collapsedHeadersHiding(first, last);
+    std::vector<int> candidates = hiding;
+    for (int line = first; line <= last; ++line)
+        if (isHeader(line) && !state_.expanded(line))
+            candidates.push_back(line);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    // In line order the outermost comes first; what its block holds is passed over with it.
+    int passed = -1;
+    for (const int header : candidates) {
+        if (header <= passed)
+            continue;
+        const bool hidden = std::binary_search(hiding.begin(), hiding.end(), header);
         const std::optional<Block> block = collapsedBlock(header);
         if (!block) {
             // Hidden text without a block to draw it by: it is shown before it changes.
@@ -200,7 +209,7 @@ int FoldCaretRules::expandBeforeDelete(int position, int length) const {
         const bool takesClosingTag = block->markupGap && position <= block->end && end > block->end;
         if (takesHidden || takesClosingTag)
             return header;
-        line = std::max(line, block->lastLine);
+        passed = block->lastLine;
     }
     return -1;
 }

@@ -114,8 +114,39 @@ TEST(FoldVisibleLinesTest, OnePassAgreesWithTheParentWalk) {
             ASSERT_EQ(rules.collapsedHeadersHiding(first, last),
                       std::vector<int>(walked.begin(), walked.end()))
                 << "round " << round << " lines " << first << "-" << last;
+            // A deletion over the range opens what a walk up each line's parents finds first (no
+            // block is stored here, so hidden text is shown before it changes).
+            const int position = text.lineStart(first);
+            const int length = std::max(1, text.lineStart(last) - position);
+            int expected = -1;
+            for (int line = first; line <= text.lineFromPosition(position + length) && expected < 0; ++line)
+                expected = rules.hidingHeader(line);
+            ASSERT_EQ(rules.expandBeforeDelete(position, length), expected)
+                << "round " << round << " lines " << first << "-" << last;
         }
     }
+}
+
+// Replace All and its Undo delete the whole text at once: the rule reads each line's level once,
+// instead of walking every line's parents back through the text.
+TEST(FoldDeleteRangeTest, AWholeTextDeletionDoesNotWalkEachLinesParents) {
+    struct CountingText : MemoryTextModel {
+        using MemoryTextModel::MemoryTextModel;
+        int foldParent(int line) const override {
+            ++walks;
+            return MemoryTextModel::foldParent(line);
+        }
+        mutable int walks = 0;
+    };
+    constexpr int kLines = 20000;
+    CountingText text(std::string(kLines, '\n'));
+    for (int line = 0; line <= kLines; ++line)
+        text.setFoldLevel(line, FoldLevel::kBase);
+    const FoldData folds;
+    const Collapsed state;
+    const FoldCaretRules rules(text, folds, state);
+    EXPECT_EQ(rules.expandBeforeDelete(0, text.length()), -1);
+    EXPECT_LT(text.walks, 10);
 }
 
 TEST_F(FoldCaretRulesTest, MovesCrossACollapsedBlockWhole) {

@@ -33,6 +33,10 @@ def switching_by_the_document_tabs_shows_each_file(s):
     app = s.start(path)
     journey.wait_for(lambda: all(name in app.document_tabs() for name in names), "ten document tabs",
                      describe=app.describe)
+    # Ten tabs want the window's width: the panes go to its edges, as a person comparing files puts them.
+    app.menu("Window", "Maximized Edit")
+    journey.wait_for(lambda: app.menu_state("Window", "Maximized Edit")[1], "Maximized Edit on",
+                     describe=app.describe)
     # Every tab once, then back and forth, as a person compares files.
     for index in list(range(COUNT)) + [3, 7, 0, 9, 3]:
         name = names[index]
