@@ -61,7 +61,12 @@ protected:
           recentWorkspaces("My Recent Workspaces", "Workspace"), recentFiles("My Recent Files", "File"),
           documents(bed.prompter), tools(services, bed.prompter, ui, [] { return nullptr; }),
           context{settings,  model,        services, profile, recentWorkspaces, recentFiles, commands,
-                  documents, bed.prompter, ui,       tools} {}
+                  documents, bed.prompter, ui,       tools} {
+        // As in the program, the projects ask the registry that holds the editors for their texts;
+        // the bed's own host knows none of the ids that registry gives out.
+        bed.services.documents = &documents;
+    }
+    ~MainFrameOutlineTest() override { bed.services.documents = &bed.documents; }
 
     // The file's item below the folder, its model parsed.
     AdmFile* fileItem(AdmFolder& folder, const std::string& relative) {
@@ -102,9 +107,10 @@ TEST_F(MainFrameOutlineTest, TheOutlineFollowsTheActiveEditor) {
     ASSERT_NE(frame->packagePane(), nullptr);
     EXPECT_EQ(outline->GetSelection(), PanOutlines::kTagMode);
 
-    bed.folderRoot.write("ws/alpha/src/B.java",
-                         "class B {\n    private int size;\n\n    void grow() {\n    }\n}\n");
+    const std::string source = "class B {\n    private int size;\n\n    void grow() {\n    }\n}\n";
+    bed.folderRoot.write("ws/alpha/src/B.java", source);
     ShownEditor java(bed.prompter);
+    java.text.insertText(0, source);
     ShownEditor page(bed.prompter);
     ShownEditor text(bed.prompter);
     const auto javaId = add(java, fileItem(*bed.alpha->getSourceRoots().front(), "ws/alpha/src/B.java"));
@@ -126,7 +132,6 @@ TEST_F(MainFrameOutlineTest, TheOutlineFollowsTheActiveEditor) {
               40);
 
     // Generate Getters and Setters on the private field writes both into the editor's text.
-    java.text.insertText(0, "class B {\n    private int size;\n\n    void grow() {\n    }\n}\n");
     PanClassView& classView = outline->classView();
     {
         const std::vector<TreePort::Node> classes = classView.model().tree().children(TreePort::kNone);
