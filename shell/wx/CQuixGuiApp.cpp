@@ -55,6 +55,7 @@
 #include "ui/wx/CMessageBoxDialog.h"
 #include "ui/wx/FrameFirstShow.h"
 #include "ui/wx/HelpOpener.h"
+#include "ui/wx/MenuBarPress.h"
 #include "ui/wx/WxUserPrompter.h"
 
 #include <tinyxml.h>
@@ -212,6 +213,14 @@ bool CQuixGuiApp::OnInit() {
 
     if (!arguments_.bench) {
         CSplashDlg::showSplashScreen();
+        // A press on the menu bar closes the splash like any other, and opens no menu behind it.
+        if (wxMenuBar* bar = frame_->GetMenuBar())
+            MenuBarPress::watch(*bar, [] {
+                if (!CSplashDlg::isShown())
+                    return false;
+                CSplashDlg::hideSplashScreen();
+                return true;
+            });
     }
     // The mode of the last run comes back first: opening a workspace then leaves it, as always.
     if (maximizedAtExit) {
