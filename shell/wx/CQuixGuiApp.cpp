@@ -53,6 +53,7 @@
 #include "ui/CommandRegistry.h"
 #include "ui/wx/AccessibleWindows.h"
 #include "ui/wx/CMessageBoxDialog.h"
+#include "ui/wx/ChooserCompletion.h"
 #include "ui/wx/FrameFirstShow.h"
 #include "ui/wx/HelpOpener.h"
 #include "ui/wx/MenuBarPress.h"
@@ -204,6 +205,7 @@ bool CQuixGuiApp::OnInit() {
         tools_->output().append(OutputPane::Build, text + "\n", TextKind::Notice);
     });
     AccessibleWindows::install();
+    ChooserCompletion::install();
     frame_->dynamicMenus().setLanguages(language_.get());
     editorServices_->shell = frame_;
     editorServices_->panes = frame_;
