@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "resources/StringTable.h"
+#include "ui/wx/BusyWindowPaint.h"
 
 namespace talvor {
 
@@ -10,15 +11,14 @@ void GeneralProgressDisplay::open() {
         return;
     dialog_ = new DlgGeneralProgress(
         &owner_, wxString::FromUTF8(loadResourceString(resources::IDS_OCCURRENCE_MARKER_PROGRESS_BAR)));
-    dialog_->Show();
-    dialog_->Update();
+    BusyWindowPaint::show(*dialog_);
 }
 
 void GeneralProgressDisplay::setPercent(int percent) {
     if (dialog_ == nullptr)
         return;
     dialog_->setPercent(percent);
-    dialog_->Update();
+    BusyWindowPaint::update();
 }
 
 void GeneralProgressDisplay::close() {

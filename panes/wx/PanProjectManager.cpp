@@ -44,6 +44,11 @@ PanProjectManager::PanProjectManager(wxWindow* parent, UserPrompter& prompter, p
     tree_->Bind(wxEVT_TREE_END_LABEL_EDIT, &PanProjectManager::onEndLabelEdit, this);
     tree_->Bind(wxEVT_TREE_ITEM_ACTIVATED, &PanProjectManager::onActivated, this);
     tree_->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &PanProjectManager::onRightClick, this);
+    tree_->Bind(wxEVT_RIGHT_UP, &PanProjectManager::onRightUp, this);
+    tree_->Bind(wxEVT_TREE_BEGIN_RDRAG, [this](wxTreeEvent& event) {
+        menuAtRelease_ = false;
+        event.Skip();
+    });
     tree_->Bind(wxEVT_TREE_KEY_DOWN, &PanProjectManager::onKeyDown, this);
     tree_->Bind(wxEVT_LEFT_DOWN, &PanProjectManager::onLeftDown, this);
     tree_->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, [this](wxTreeEvent& event) {
@@ -134,9 +139,18 @@ void PanProjectManager::onRightClick(wxTreeEvent& event) {
     AdmBase* item = builder_->itemOf(nodeOf(event.GetItem()));
     if (onItemClick_ && item != nullptr)
         onItemClick_(item);
+    menuAtRelease_ = true;
+    menuPoint_ = event.GetPoint();
+}
+
+void PanProjectManager::onRightUp(wxMouseEvent& event) {
+    event.Skip();
+    if (!menuAtRelease_)
+        return;
+    menuAtRelease_ = false;
     const std::vector<AdmBase*> selected = builder_->selectedItems();
     if (onContextMenu_ && !selected.empty() && builder_->isUniformSelection())
-        onContextMenu_(*selected.front(), event.GetPoint());
+        onContextMenu_(*selected.front(), menuPoint_);
 }
 
 void PanProjectManager::onKeyDown(wxTreeEvent& event) {

@@ -90,6 +90,7 @@ private:
     void onEndLabelEdit(wxTreeEvent& event);
     void onActivated(wxTreeEvent& event);
     void onRightClick(wxTreeEvent& event);
+    void onRightUp(wxMouseEvent& event);
     void onKeyDown(wxTreeEvent& event);
     void onLeftDown(wxMouseEvent& event);
 
@@ -101,6 +102,10 @@ private:
     std::function<void(AdmBase*)> onItemClick_;
     std::function<void(AdmBase&, const wxPoint&)> onContextMenu_;
     std::function<void()> onDelete_;
+    // A right press waits for its release to show the item's menu: a drag that starts meanwhile
+    // ends in the drop menu instead.
+    bool menuAtRelease_ = false;
+    wxPoint menuPoint_;
 };
 
 } // namespace talvor

@@ -7,13 +7,29 @@
 #include <wx/dataobj.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace talvor {
 
 ProjectTreeDropTarget::ProjectTreeDropTarget(ProjectManagerTreeCtrl& tree, ProjectTreeBuilder& builder)
-    : wxDropTarget(new wxFileDataObject), tree_(tree), builder_(builder) {}
+    : wxDropTarget(new wxFileDataObject), tree_(tree), builder_(builder) {
+    scrollTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { onScrollTimer(); });
+}
 
 wxDragResult ProjectTreeDropTarget::effectAt(wxCoord x, wxCoord y, wxDragResult suggested, bool ctrl,
                                              bool shift) {
+    lastPoint_ = wxPoint(x, y);
+    lastSuggested_ = suggested;
+    // Started again at every report, so that it ticks only while the pointer rests.
+    if (scrollAt(x, y))
+        scrollTimer_.Start(kScrollRepeatMs);
+    else
+        scrollTimer_.Stop();
+    return highlightAt(x, y, suggested, ctrl, shift);
+}
+
+wxDragResult ProjectTreeDropTarget::highlightAt(wxCoord x, wxCoord y, wxDragResult suggested, bool ctrl,
+                                                bool shift) {
     int flags = 0;
     const wxTreeItemId item = tree_.HitTest(wxPoint(x, y), flags);
     const AdmBase* target =
@@ -23,16 +39,6 @@ wxDragResult ProjectTreeDropTarget::effectAt(wxCoord x, wxCoord y, wxDragResult 
     if (!own)
         effect = DragOverRules::followSource(effect, suggested != wxDragCopy || shift);
     tree_.setDropHighlight(effect != DropEffect::None ? item : wxTreeItemId());
-    const wxSize size = tree_.GetClientSize();
-    const DragOverRules::Scroll scroll = DragOverRules::autoScroll(x, y, size.x, size.y);
-    if (scroll.lines != 0)
-        tree_.ScrollLines(scroll.lines);
-    if (scroll.columns != 0) {
-        int column = 0;
-        int line = 0;
-        tree_.GetViewStart(&column, &line);
-        tree_.Scroll(column + scroll.columns, -1);
-    }
     switch (effect) {
     case DropEffect::Move:
         return wxDragMove;
@@ -43,6 +49,39 @@ wxDragResult ProjectTreeDropTarget::effectAt(wxCoord x, wxCoord y, wxDragResult 
     }
 }
 
+bool ProjectTreeDropTarget::scrollAt(wxCoord x, wxCoord y) {
+    const wxSize size = tree_.GetClientSize();
+    const DragOverRules::Scroll scroll = DragOverRules::autoScroll(x, y, size.x, size.y);
+    if (scroll.lines == 0 && scroll.columns == 0)
+        return false;
+    // The tree scrolls in units of a few pixels: a step is a row, or a character's width across.
+    int unitX = 1;
+    int unitY = 1;
+    tree_.GetScrollPixelsPerUnit(&unitX, &unitY);
+    const int rowUnits = std::max(1, tree_.GetCharHeight() / std::max(1, unitY) + 1);
+    const int columnUnits = std::max(1, tree_.GetCharWidth() / std::max(1, unitX));
+    int column = 0;
+    int line = 0;
+    tree_.GetViewStart(&column, &line);
+    tree_.Scroll(scroll.columns != 0 ? column + scroll.columns * columnUnits : -1,
+                 scroll.lines != 0 ? line + scroll.lines * rowUnits : -1);
+    return true;
+}
+
+void ProjectTreeDropTarget::onScrollTimer() {
+    if (!scrollAt(lastPoint_.x, lastPoint_.y)) {
+        scrollTimer_.Stop();
+        return;
+    }
+    // Another row is under the pointer now.
+    highlightAt(lastPoint_.x, lastPoint_.y, lastSuggested_, wxGetKeyState(WXK_CONTROL),
+                wxGetKeyState(WXK_SHIFT));
+}
+
+void ProjectTreeDropTarget::OnLeave() {
+    scrollTimer_.Stop();
+}
+
 wxDragResult ProjectTreeDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) {
     return effectAt(x, y, suggested, wxGetKeyState(WXK_CONTROL), wxGetKeyState(WXK_SHIFT));
 }
@@ -50,12 +89,14 @@ wxDragResult ProjectTreeDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResul
 bool ProjectTreeDropTarget::OnDrop(wxCoord x, wxCoord y) {
     (void)x;
     (void)y;
+    scrollTimer_.Stop();
     return tree_.dropHighlight().IsOk();
 }
 
 wxDragResult ProjectTreeDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult suggested) {
+    scrollTimer_.Stop();
     const wxDragResult effect =
-        effectAt(x, y, suggested, wxGetKeyState(WXK_CONTROL), wxGetKeyState(WXK_SHIFT));
+        highlightAt(x, y, suggested, wxGetKeyState(WXK_CONTROL), wxGetKeyState(WXK_SHIFT));
     if (!GetData()) {
         tree_.setDropHighlight(wxTreeItemId());
         return wxDragNone;

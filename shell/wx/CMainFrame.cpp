@@ -46,6 +46,7 @@
 #include "symbols/SymbolsDatabase.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
+#include "ui/wx/BusyWindowPaint.h"
 #include "ui/wx/DlgGotoLine.h"
 #include "ui/wx/DlgProgressBar.h"
 #include "ui/wx/FramePlacement.h"
@@ -515,7 +516,7 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         workers.drain(0);
         DlgProgressBar progress(this);
         progress.setMessage(wxString::FromUTF8(text(34051)));
-        progress.Show();
+        BusyWindowPaint::show(progress);
         progress.runReleaseSteps([&workers] { return !workers.waitUntilEmpty(200); });
     }
     workers.drain(kWorkerDrainMs);

@@ -53,9 +53,11 @@
 #include "ui/CommandRegistry.h"
 #include "ui/wx/AccessibleWindows.h"
 #include "ui/wx/CMessageBoxDialog.h"
+#include "ui/wx/ChooserCompletion.h"
 #include "ui/wx/FrameFirstShow.h"
 #include "ui/wx/FramePlacement.h"
 #include "ui/wx/HelpOpener.h"
+#include "ui/wx/MenuBarPress.h"
 #include "ui/wx/WxUserPrompter.h"
 
 #include <tinyxml.h>
@@ -204,6 +206,7 @@ bool CQuixGuiApp::OnInit() {
         tools_->output().append(OutputPane::Build, text + "\n", TextKind::Notice);
     });
     AccessibleWindows::install();
+    ChooserCompletion::install();
     frame_->dynamicMenus().setLanguages(language_.get());
     editorServices_->shell = frame_;
     editorServices_->panes = frame_;
@@ -213,6 +216,14 @@ bool CQuixGuiApp::OnInit() {
 
     if (!arguments_.bench) {
         CSplashDlg::showSplashScreen();
+        // A press on the menu bar closes the splash like any other, and opens no menu behind it.
+        if (wxMenuBar* bar = frame_->GetMenuBar())
+            MenuBarPress::watch(*bar, [] {
+                if (!CSplashDlg::isShown())
+                    return false;
+                CSplashDlg::hideSplashScreen();
+                return true;
+            });
     }
     // The mode of the last run comes back first: opening a workspace then leaves it, as always.
     if (maximizedAtExit) {

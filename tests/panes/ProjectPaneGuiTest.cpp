@@ -22,6 +22,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 
@@ -320,6 +321,50 @@ TEST_F(ProjectPaneGuiTest, DropsHighlightTheFolderAndMoveOrCopy) {
     target->effectAt(overCom.x, overCom.y, wxDragMove, false, false);
     EXPECT_FALSE(tree().handleDroppedFiles({bed().folder("ws/alpha/src/lib.jar")}, DropEffect::Move, true));
     EXPECT_TRUE(std::filesystem::exists(bed().folder("ws/alpha/src/lib.jar")));
+}
+
+TEST_F(ProjectPaneGuiTest, ADragRestingAtAnEdgeScrollsTheTreeRowByRow) {
+    const wxTreeItemId srcItem = find(srcText());
+    tree().Expand(srcItem);
+    tree().GetParent()->GetParent()->SetClientSize(420, 70);
+    guitest::settle();
+    auto* target = dynamic_cast<ProjectTreeDropTarget*>(tree().GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    const auto rowsDown = [&] {
+        int column = 0;
+        int line = 0;
+        tree().GetViewStart(&column, &line);
+        int unitX = 1;
+        int unitY = 1;
+        tree().GetScrollPixelsPerUnit(&unitX, &unitY);
+        return line * unitY / std::max(1, rowOf(srcItem).height);
+    };
+    const auto rest = [&](int ms) {
+        for (int waited = 0; waited < ms; waited += 20) {
+            guitest::settle();
+            wxMilliSleep(20);
+        }
+    };
+    const wxSize size = tree().GetClientSize();
+    ASSERT_EQ(rowsDown(), 0);
+
+    // One report at the bottom edge, then the pointer rests there: the tree goes on down.
+    target->OnDragOver(40, size.y - 3, wxDragMove);
+    rest(20 * ProjectTreeDropTarget::kScrollRepeatMs);
+    const int down = rowsDown();
+    EXPECT_GE(down, 3);
+    // Away from the edges it stays where it is.
+    target->OnDragOver(40, size.y / 2, wxDragMove);
+    rest(10 * ProjectTreeDropTarget::kScrollRepeatMs);
+    EXPECT_EQ(rowsDown(), down);
+    // At the top edge it comes back; once the drag leaves, it stops.
+    target->OnDragOver(40, 3, wxDragMove);
+    rest(2 * ProjectTreeDropTarget::kScrollRepeatMs);
+    target->OnLeave();
+    const int left = rowsDown();
+    EXPECT_LT(left, down);
+    rest(10 * ProjectTreeDropTarget::kScrollRepeatMs);
+    EXPECT_EQ(rowsDown(), left);
 }
 
 TEST_F(ProjectPaneGuiTest, ClipboardCopiesAndCutMoves) {

@@ -417,5 +417,50 @@ def source_roots_kept_apart_and_removed(s):
     s.check_stderr(app)
 
 
+@case
+def a_path_typed_through_a_missing_folder_leaves_standard_error_clean(s):
+    """In the Source page's folder chooser a person types the path of a folder that is not there yet,
+    then the one that is: the root is added and the chooser reported nothing on standard error."""
+    root = s.path("work", "Shop")
+    journey.write(os.path.join(root, "src", "shop", "Main.java"), "package shop;\npublic class Main {}\n")
+    journey.write(os.path.join(root, "extra", "aa", "Extra.java"), "package aa;\npublic class Extra {}\n")
+    os.makedirs(os.path.join(root, "more"))
+    journey.write(os.path.join(root, "Shop.cpj"), SHOP)
+    app = s.start(journey.write_workspace_of(root, "Shop", ["Shop.cpj"]))
+    frame = app.main_window()
+    properties = open_properties(app, frame, "Project Shop")
+    journey.wait_for(lambda: properties.find(("tree item", "list item", "page tab"), "Source"),
+                     "the Source page's entry", describe=properties.dump).click()
+    journey.wait_for(lambda: list_rows(properties) == ["./src", "./extra"], "the project's two roots listed",
+                     describe=lambda: repr(list_rows(properties)))
+    properties.wait("push button", "Add").click()
+    chooser = app.dialog("Select the folder")
+    chooser.wait("push button", "Cancel")
+    chooser.wait("table", "Files")
+    journey.journey_pause(1)
+    s.key("ctrl+l")
+    box = journey.wait_for(lambda: chooser.find("text", match=lambda n: n.has("focused")), "the location box",
+                           describe=chooser.dump)
+    box.click()
+    missing = os.path.join(root, "not", "there", "yet")
+    s.type(missing)
+    journey.wait_for(lambda: box.text().startswith(missing), "the typed path", describe=chooser.dump)
+    journey.journey_pause(1)
+    s.check_stderr(app)
+    # The person thinks better of it: the folder that is there.
+    chooser.wait("push button", "Cancel").click()
+    closed(app, "Select the folder")
+    properties.wait("push button", "Add").click()
+    choose_folder(s, app, os.path.join(root, "more"))
+    def more_listed():
+        return any(n.name.endswith(os.sep + "more") for n in properties.find_all(("list item", "table cell")))
+
+    journey.wait_for(more_listed, "the new root listed", describe=properties.dump)
+    properties.wait("push button", "Cancel").click()
+    closed(app, "Project Properties")
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

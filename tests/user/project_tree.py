@@ -442,5 +442,83 @@ def an_output_folder_made_again_outside_is_followed(s):
     s.check_stderr(app)
 
 
+def drop_menu(app):
+    """The drop menu open now: the popup that offers "Move here", or None."""
+    for window in app.accessible().children():
+        for menu in [window] + window.children():
+            if menu.role == "menu" and journey._safe(lambda: menu.showing, False):
+                names = [c.name for c in menu.children() if c.role == "menu item"]
+                if "Move here" in names:
+                    return menu
+    return None
+
+
+@case
+def a_right_drag_ends_in_the_drop_menu_and_a_right_click_opens_the_items_menu(s):
+    root = s.path("work", "Drag")
+    path = journey.write_workspace(root, "Drag", {"one/One.java": "class One {}\n", "two/Two.java": "class Two {}\n"},
+                                   ["src/two/Two.java"])
+    app = s.start(path)
+    expand(s, app, tree_item(app, re.compile(r"^Source ")))
+    expand(s, app, tree_item(app, "one"))
+    one = tree_item(app, "One.java")
+    two = tree_item(app, "two")
+    # Each answer of the drop menu, in turn: what it leaves on disk.
+    src = os.path.join(root, "src")
+    for answer, there in (("Cancel", (True, False)), ("Copy here", (True, True))):
+        s.drag(row_start(one), row_start(two), button=3)
+        menu = journey.wait_for(lambda: drop_menu(app), "the drop menu", timeout=20, describe=app.describe)
+        entries = [c.name for c in menu.children() if c.role == "menu item"]
+        expect_equal(entries, ["Move here", "Copy here", "Cancel"], "the drop menu's entries")
+        menu.wait("menu item", answer).click()
+        journey.wait_for(lambda: (os.path.isfile(os.path.join(src, "one", "One.java")),
+                                  os.path.isfile(os.path.join(src, "two", "One.java"))) == there,
+                         f"One.java where {answer!r} leaves it: {there}", timeout=20)
+        journey.wait_for(lambda: drop_menu(app) is None, "the drop menu to close", describe=app.describe)
+    # A right click without a drag: the item's own menu.
+    entries, menu = context_entries(app, tree_item(app, "One.java"), "Rename")
+    expect("Move here" not in entries, f"a right click opens the item's menu, not the drop menu: {entries}")
+    close_menu(s, app, menu)
+    app.exit()
+    s.check_stderr(app)
+
+
+@case
+def a_drag_held_at_the_trees_edge_scrolls_it(s):
+    root = s.path("work", "Long")
+    files = {f"many/F{i:02d}.java": f"class F{i:02d} {{}}\n" for i in range(80)}
+    app = s.start(journey.write_workspace(root, "Long", files, ["src/many/F79.java"]))
+    expand(s, app, tree_item(app, re.compile(r"^Source ")))
+    expand(s, app, tree_item(app, "many"))
+    first = tree_item(app, "F00.java")
+    tree = first.parent()
+    while tree is not None and tree.role != "tree":
+        tree = tree.parent()
+    expect(tree is not None, "the project tree holds the rows")
+    tx, ty, tw, th = tree.extents()
+    _, top, _, row = first.extents()
+    expect(top + 80 * row > ty + th, "the rows run past the tree's bottom")
+    # F00 dragged down to the tree's bottom edge, resting a moment at each few pixels as a hand
+    # feels for the edge (the tree's frame below its rows holds a scroll bar).
+    x0, y0 = row_start(first)
+    s._xdotool(*s._move(x0, y0), "mousedown", "1")
+    for y in range(y0, ty + th - 40, 20):
+        s.point_at(x0 + 2, y)
+        time.sleep(0.05)
+    for y in range(ty + th - 40, ty + th, 3):
+        s.point_at(x0, y)
+        time.sleep(0.4)
+    moved = (top - first.extents()[1]) // row
+    print(f"the tree scrolled {moved} rows")
+    # The drag ends without a drop: Escape, then the button goes up.
+    s.key("Escape")
+    s._xdotool("mouseup", "1")
+    expect(moved >= 8, f"the tree scrolled {moved} rows while the drag rested at its bottom edge")
+    expect(all(os.path.isfile(os.path.join(root, "src", "many", f"F{i:02d}.java")) for i in range(80)),
+           "every file stays where it was")
+    app.exit()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

@@ -2,7 +2,8 @@
 """The Search dialog as a user meets it: the places "Look in" offers inside a Java method and the
 method's whole declaration as its bounds, the symbol page's first switches, Replace All over a folder
 holding a file the user may not write and over 900,000 matches of a large file, and Find All's
-results, which follow the edits made since and are cleared from their pane's menu."""
+results, which follow the edits made since and are cleared from their pane's menu; the progress
+window of a long Mark All."""
 import os
 import stat
 import time
@@ -214,15 +215,12 @@ def method_parameter_replace(s):
     s.check_stderr(app)
 
 
-@case
-def replace_all_900000(s):
-    """Replace All over 900,000 matches of a 12.9 MB text file ends in seconds with its report, the
-    window answers the next key at once, and one Undo takes every replacement back."""
-    lines = 300000
-    root = s.path("work", "Big")
+def open_big_text(s, root, lines):
+    """Starts the program on a workspace whose big.txt holds `lines` lines of "alpha beta alpha gamma
+    alpha delta" and a number, open with the caret at its start."""
     text = "".join(f"alpha beta alpha gamma alpha delta {i:07d}\n" for i in range(lines))
     path = journey.write_workspace(root, "Big", {"big.txt": text}, ["src/big.txt"])
-    # Opening 12.9 MB takes its time on a busy machine (more in a sanitizer build).
+    # Opening many megabytes takes its time on a busy machine (more in a sanitizer build).
     app = s.start(path, wait_window=False)
     app.main_window(timeout=400)
     app.wait_splash_gone()
@@ -230,6 +228,16 @@ def replace_all_900000(s):
                      describe=app.describe)
     app.document_text().click()
     s.key("ctrl+Home")
+    return app
+
+
+@case
+def replace_all_900000(s):
+    """Replace All over 900,000 matches of a 12.9 MB text file ends in seconds with its report, the
+    window answers the next key at once, and one Undo takes every replacement back."""
+    lines = 300000
+    root = s.path("work", "Big")
+    app = open_big_text(s, root, lines)
     dialog = open_replace(app, s, "alpha", "omega")
     choose_look_in(app, s, dialog, "Current Document")
     started = time.monotonic()
@@ -362,6 +370,63 @@ def a_result_lands_on_its_match_after_an_edit_above_it(s):
     journey.wait_for(lambda: results.text() == "", "the results pane to be empty",
                      describe=lambda: repr(results.text()))
     app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+def progress_window(s):
+    """Where the progress window of a long run shows, or None."""
+    return s.window_box("^Occurrence Marker Progress Bar$")
+
+
+def coloured_pixels(picture):
+    """Pixels of a clear colour: the bar's fill, where a blank window holds only greys."""
+    n = 0
+    for y in range(picture.height):
+        for x in range(picture.width):
+            r, g, b = picture.pixel(x, y)
+            if max(r, g, b) - min(r, g, b) > 60:
+                n += 1
+    return n
+
+
+@case
+def a_long_mark_all_shows_its_bar_moving(s):
+    """Mark All of "a" over 2,000,000 matches runs for seconds: its progress window shows a bar that
+    grows."""
+    app = open_big_text(s, s.path("work", "Big"), 200000)
+    app.menu("Search", "Find...")
+    dialog = app.dialog("Search")
+    page = dialog.wait("page tab", "Find Text").children()[0]
+    find_what = next(c for c in page.children() if c.role == "combo box")
+    find_what.click()
+    s.key("ctrl+a")
+    s.type("a")
+    dialog.wait("push button", "Mark All").click()
+
+    box = journey.wait_for(lambda: progress_window(s), "the progress window", timeout=120)
+    # What it shows while the run goes on: the bar's fill, in shots half a second apart.
+    fills = []
+    shots = 0
+    while progress_window(s) is not None and shots < 40:
+        journey.journey_pause(0.5)
+        box = progress_window(s) or box
+        try:
+            picture = s.screenshot(f"progress-{shots}", box)
+        except journey.JourneyFailure:
+            break
+        shots += 1
+        if progress_window(s) is None:
+            break  # the window went while the shot was taken: the shot may show what was under it
+        fills.append(coloured_pixels(picture))
+    print(f"the bar's fill in {len(fills)} shots: {fills}")
+    expect(len(fills) >= 2, f"the run lasted long enough for two shots of its window: fills {fills}")
+    expect(max(fills) > 0, f"the progress window shows a bar: fills {fills}")
+    expect(fills[-1] > fills[0], f"the bar grows while the run goes on: fills {fills}")
+    journey.wait_for(lambda: progress_window(s) is None, "the progress window to go", timeout=240)
+    if any(w.name == "Search" for w in app.windows()):
+        dialog.wait("push button", "Cancel").click()
+    app.menu("File", "Exit")
+    expect_equal(app.wait_exit(timeout=120), 0, "the exit status")
     s.check_stderr(app)
 
 

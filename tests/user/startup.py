@@ -55,6 +55,39 @@ def a_later_start_without_a_path_shows_the_start_page_as_help_says(s):
     s.check_stderr(app)
 
 
+# The band across the splash picture.
+SPLASH_BAND = (0xF2, 0xA9, 0x00)
+
+
+@case
+def a_click_on_the_menu_bar_during_the_splash_only_closes_the_splash(s):
+    """The splash is up in front of the window: a person's first click on the menu bar's File closes
+    the splash and opens no menu; the next click opens the menu."""
+    for attempt in range(4):
+        app = s.start(wait_window=False)
+        frame_box = journey.wait_for(lambda: s.window_box("TALVOR Vare$"), "the main window on the display",
+                                     timeout=90, interval=0.02)
+        x, y, _, _ = frame_box
+        # The splash is in front at the moment of the click (its band shows): else the start is
+        # tried again, the machine was too slow.
+        shot = s.screenshot(f"splash-{attempt}")
+        if shot.count(SPLASH_BAND) > 1000:
+            s.click_at(x + 20, y + 12)
+            break
+        app.process.terminate()
+        app.wait_exit(timeout=30)
+    else:
+        raise journey.JourneyFailure("the splash was never up when the main window showed")
+    frame = app.main_window()
+    app.wait_splash_gone(timeout=10)
+    file_menu = frame.wait("menu bar").wait("menu", "File")
+    journey.journey_pause(1.5)
+    expect(not file_menu.find("menu item", "Exit"), "the click that closed the splash opened the File menu as well")
+    app.menu("File", "Exit")
+    expect_equal(app.wait_exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
 def half_of(path):
     """The file cut in the middle, as a full disk or a crash leaves it."""
     text = journey.read(path)

@@ -1,6 +1,7 @@
 #include "ui/wx/DlgProgressBar.h"
 
 #include "ui/ProgressPositions.h"
+#include "ui/wx/BusyWindowPaint.h"
 
 #include <wx/sizer.h>
 
@@ -30,7 +31,7 @@ void DlgProgressBar::setPosition(int position) {
     last_ = position;
     positions_.push_back(position);
     bar_->SetValue(position);
-    bar_->Update();
+    BusyWindowPaint::update();
 }
 
 void DlgProgressBar::runReleaseSteps(const std::function<bool()>& stillWaiting) {

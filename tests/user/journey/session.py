@@ -281,11 +281,11 @@ class Session:
         if args:
             self._xdotool(*args)
 
-    def drag(self, start, end, steps=12):
-        """Presses the left button at start (x, y), moves to end in steps, as a hand does, and lets
-        go there."""
+    def drag(self, start, end, steps=12, button=1, hold=0.3):
+        """Presses the button (the left one unless told) at start (x, y), moves to end in steps, as a
+        hand does, stays there for `hold` seconds and lets go."""
         (x0, y0), (x1, y1) = start, end
-        self._xdotool(*self._move(x0, y0), "mousedown", "1")
+        self._xdotool(*self._move(x0, y0), "mousedown", str(button))
         for i in range(1, steps + 1):
             x = x0 + (x1 - x0) * i // steps
             y = y0 + (y1 - y0) * i // steps
@@ -293,11 +293,32 @@ class Session:
             if args:
                 self._xdotool(*args)
             time.sleep(0.05)
-        time.sleep(0.3)
-        self._xdotool("mouseup", "1")
+        time.sleep(hold)
+        self._xdotool("mouseup", str(button))
 
     def signal(self, app, number):
         os.kill(app.pid, number)
+
+    def window_box(self, title):
+        """The (x, y, w, h) on screen of the showing top-level window whose title matches the pattern,
+        or None; asked of the display itself, for a program too busy to answer the accessibility tree."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=self.env,
+                               capture_output=True, text=True).stdout.split()
+        for window in reversed(found):
+            info = subprocess.run(["xwininfo", "-id", window], env=self.env, capture_output=True,
+                                  text=True).stdout
+            fields = {}
+            for line in info.splitlines():
+                key, _, value = line.strip().partition(":")
+                fields[key] = value.strip()
+            try:
+                box = (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                       int(fields["Width"]), int(fields["Height"]))
+            except (KeyError, ValueError):
+                continue
+            if box[2] > 1 and box[3] > 1:
+                return box
+        return None
 
     # Pixels
     def screenshot(self, name, box=None):

@@ -1,0 +1,65 @@
+#include "ui/wx/ChooserCompletion.h"
+
+#include <gtk/gtk.h>
+
+#include <vector>
+
+namespace talvor {
+
+namespace {
+
+constexpr const char* kWatched = "talvor-completion-watched";
+
+// A chooser drops its list when the typed path leaves the folders on disk, while a completion it
+// asked for at the typed character is still to come (and the toolkit tells no one of the dropped
+// list): that one finds an empty list instead of none.
+void followModel(GtkEntryCompletion* completion) {
+    if (gtk_entry_completion_get_model(completion) != nullptr)
+        return;
+    const int textColumn = gtk_entry_completion_get_text_column(completion);
+    if (textColumn < 0)
+        return;
+    std::vector<GType> columns(static_cast<std::size_t>(textColumn) + 1, G_TYPE_STRING);
+    GtkListStore* empty = gtk_list_store_newv(static_cast<gint>(columns.size()), columns.data());
+    gtk_entry_completion_set_model(completion, GTK_TREE_MODEL(empty));
+    g_object_unref(empty);
+}
+
+// After the entry's own handlers, which drop or set the list as the typed folder changes.
+void onEdited(GObject* entry, gpointer) {
+    if (GtkEntryCompletion* completion = gtk_entry_get_completion(GTK_ENTRY(entry)))
+        followModel(completion);
+}
+
+void onCursorMoved(GObject* entry, GParamSpec*, gpointer) {
+    onEdited(entry, nullptr);
+}
+
+// Every widget passes here as it is realized; the choosers' location entries are followed.
+gboolean onRealize(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    if (count < 1)
+        return TRUE;
+    GObject* object = static_cast<GObject*>(g_value_get_object(&values[0]));
+    // The type exists only once a chooser has been made.
+    const GType chooserEntry = g_type_from_name("GtkFileChooserEntry");
+    if (object == nullptr || chooserEntry == 0 || !G_TYPE_CHECK_INSTANCE_TYPE(object, chooserEntry))
+        return TRUE;
+    if (g_object_get_data(object, kWatched) != nullptr)
+        return TRUE;
+    g_object_set_data(object, kWatched, GINT_TO_POINTER(1));
+    g_signal_connect_after(object, "changed", G_CALLBACK(onEdited), nullptr);
+    g_signal_connect_after(object, "notify::cursor-position", G_CALLBACK(onCursorMoved), nullptr);
+    return TRUE;
+}
+
+} // namespace
+
+void ChooserCompletion::install() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, onRealize, nullptr, nullptr);
+}
+
+} // namespace talvor
