@@ -56,11 +56,13 @@ void CSplashDlg::hideSplashScreen() {
 }
 
 bool CSplashDlg::isShown() {
-    return splash_ != nullptr;
+    // Its timer hides it at once and destroys it at a later idle call, which a busy start delays:
+    // a hidden splash takes no click.
+    return splash_ != nullptr && splash_->IsShown();
 }
 
 bool CSplashDlg::preTranslateAppMessage(const wxEvent& event) {
-    if (splash_ == nullptr) {
+    if (!isShown()) {
         return false;
     }
     const wxEventType type = event.GetEventType();
