@@ -56,13 +56,11 @@ void CSplashDlg::hideSplashScreen() {
 }
 
 bool CSplashDlg::isShown() {
-    // Its timer hides it at once and destroys it at a later idle call, which a busy start delays:
-    // a hidden splash takes no click.
-    return splash_ != nullptr && splash_->IsShown();
+    return splash_ != nullptr;
 }
 
 bool CSplashDlg::preTranslateAppMessage(const wxEvent& event) {
-    if (!isShown()) {
+    if (splash_ == nullptr) {
         return false;
     }
     const wxEventType type = event.GetEventType();

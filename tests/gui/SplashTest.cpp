@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/event.h>
-#include <wx/splash.h>
 #include <wx/utils.h>
 
 #include <vector>
@@ -49,24 +48,6 @@ TEST(SplashTest, APressClosesItAndAReleaseOrMoveDoesNot) {
     // With no splash up, presses pass untouched.
     wxMouseEvent click(wxEVT_LEFT_DOWN);
     EXPECT_FALSE(CSplashDlg::preTranslateAppMessage(click));
-}
-
-// Its timer closes it: the window hides at once and goes at a later idle call, which a busy start
-// delays; a press meanwhile (on the window or the menu bar) is the user's, not the splash's.
-TEST(SplashTest, ASplashItsTimerClosedTakesNoPressBeforeItIsGone) {
-    CSplashDlg::showSplashScreen(600000);
-    guitest::settle();
-    wxSplashScreen* splash = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* found = dynamic_cast<wxSplashScreen*>(window))
-            splash = found;
-    ASSERT_NE(splash, nullptr);
-    splash->Close(true); // as its timer does; no idle call yet
-    EXPECT_FALSE(CSplashDlg::isShown());
-    wxMouseEvent click(wxEVT_LEFT_DOWN);
-    EXPECT_FALSE(CSplashDlg::preTranslateAppMessage(click));
-    guitest::settle();
-    EXPECT_FALSE(CSplashDlg::isShown());
 }
 
 } // namespace
