@@ -234,6 +234,7 @@ bool EditorDocument::save(bool askName) {
         SaveDialogRequest request;
         request.initialPath = path_.empty() ? title_ : path_;
         request.filter = "(*.*)|*.*||";
+        request.title = loadResourceStringWithName(resources::IDS_SAVE_S_AS, title_);
         const std::optional<std::string> chosen = prompter_.chooseSavePath(request);
         if (!chosen || chosen->empty())
             return false;

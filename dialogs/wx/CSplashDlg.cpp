@@ -35,14 +35,18 @@ void CSplashDlg::showSplashScreen(int periodMs) {
     splash_ = new wxSplashScreen(picture(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, periodMs, nullptr,
                                  wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
-    // Closed by its timer or by us: either way the pointer is cleared as the window goes.
-    splash_->Bind(wxEVT_DESTROY, [](wxWindowDestroyEvent& event) {
+    // Closed by its timer or by us: either way the pointer is cleared as the window goes. The timer
+    // closes it and the window is deleted at a later idle call, which a busy start delays: from the
+    // close on it is gone for the user, and a press meanwhile is the user's own.
+    const auto gone = [](wxEvent& event) {
         if (event.GetEventObject() == splash_) {
             splash_ = nullptr;
             TLOG_INFO(logcat::GuiConsistency, "splash closed");
         }
         event.Skip();
-    });
+    };
+    splash_->Bind(wxEVT_CLOSE_WINDOW, gone);
+    splash_->Bind(wxEVT_DESTROY, gone);
     splash_->Update();
 }
 
@@ -57,6 +61,13 @@ void CSplashDlg::hideSplashScreen() {
 
 bool CSplashDlg::isShown() {
     return splash_ != nullptr;
+}
+
+bool CSplashDlg::takeMenuBarPress() {
+    if (!isShown())
+        return false;
+    hideSplashScreen();
+    return true;
 }
 
 bool CSplashDlg::preTranslateAppMessage(const wxEvent& event) {

@@ -20,6 +20,9 @@ public:
     // Every event of the program passes here first (the application's filter): a key or button
     // press closes the splash. Answers whether it closed it; the event goes on either way.
     static bool preTranslateAppMessage(const wxEvent& event);
+    // A press on the menu bar while the splash is up closes it and opens no menu behind it: answers
+    // whether the press ends there.
+    static bool takeMenuBarPress();
 
     // Our own picture: the product name on a band of colour, 560 by 400.
     static wxBitmap picture();

@@ -2,27 +2,11 @@
 
 #include "core/ResourceStrings.h"
 #include "resources/StringTable.h"
+#include "ui/wx/CheckCellRenderer.h"
 
 #include <wx/stattext.h>
 
 namespace talvor {
-
-namespace {
-
-wxCheckBoxState checkOf(int state) {
-    return state == 1 ? wxCHK_CHECKED : state == 2 ? wxCHK_UNDETERMINED : wxCHK_UNCHECKED;
-}
-
-int stateOf(wxCheckBoxState check) {
-    return check == wxCHK_CHECKED ? 1 : check == wxCHK_UNDETERMINED ? 2 : 0;
-}
-
-struct RowData : wxClientData {
-    explicit RowData(std::size_t row) : row(row) {}
-    std::size_t row;
-};
-
-} // namespace
 
 DlgOptionsFileAssociation::DlgOptionsFileAssociation(wxWindow* parent, AdmFileTypes& fileTypes,
                                                      DesktopIntegration& desktop)
@@ -31,13 +15,13 @@ DlgOptionsFileAssociation::DlgOptionsFileAssociation(wxWindow* parent, AdmFileTy
     setHelpTopic("OptionDocType.html");
     auto* typesLabel =
         new wxStaticText(this, 1247, wxString::FromUTF8(loadResourceString(resources::IDS_TYPES)));
-    list_ = new wxTreeListCtrl(this, 1077, wxDefaultPosition, wxDefaultSize,
-                               wxTL_SINGLE | wxTL_CHECKBOX | wxTL_3STATE | wxTL_NO_HEADER);
-    // A mixed check is the desktop's state, never one a click makes: one click sets a clear or
-    // mixed check and clears a set one. The check box stands in a column of its own and the name beside it as
-    // plain text: the toolkit reads a row's name to assistive tools only from a text column.
-    list_->AppendColumn(wxString(), 28);
-    list_->AppendColumn(wxString::FromUTF8(loadResourceString(resources::IDS_TYPES)), 400);
+    list_ =
+        new wxDataViewListCtrl(this, 1077, wxDefaultPosition, wxDefaultSize, wxDV_SINGLE | wxDV_NO_HEADER);
+    // The check stands in a column of its own and the name beside it as plain text: assistive tools
+    // read the check's state from the one and the row's name from the other.
+    list_->AppendColumn(new wxDataViewColumn(wxString(), new CheckCellRenderer, 0, 28), "long");
+    list_->AppendTextColumn(wxString::FromUTF8(loadResourceString(resources::IDS_TYPES)),
+                            wxDATAVIEW_CELL_INERT, 400);
     auto* extensionLabel =
         new wxStaticText(this, 1241, wxString::FromUTF8(loadResourceString(resources::IDS_EXTENSION)));
     extensions_ = new wxTextCtrl(this, 271, wxString());
@@ -48,7 +32,7 @@ DlgOptionsFileAssociation::DlgOptionsFileAssociation(wxWindow* parent, AdmFileTy
     placeControlDlu(extensionLabel, 4, 126, 50, 10, 9);
     placeControlDlu(extensions_, 56, 124, 240, 13, 13);
 
-    list_->Bind(wxEVT_TREELIST_SELECTION_CHANGED, [this](wxTreeListEvent&) { showSelected(); });
+    list_->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) { showSelected(); });
     extensions_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         const int row = selectedRow();
         if (row >= 0)
@@ -70,39 +54,39 @@ void DlgOptionsFileAssociation::showSelected() {
     extensions_->SetEditable(!data.readOnly);
 }
 
+// The list's rows are the values' rows, in the same order.
 int DlgOptionsFileAssociation::selectedRow() const {
-    const wxTreeListItem item = list_->GetSelection();
-    if (!item.IsOk())
-        return -1;
-    const auto* data = static_cast<RowData*>(list_->GetItemData(item));
-    return data != nullptr ? static_cast<int>(data->row) : -1;
+    const int row = list_->GetSelectedRow();
+    return row >= 0 && static_cast<std::size_t>(row) < values_.rows().size() ? row : -1;
 }
 
 void DlgOptionsFileAssociation::selectRow(std::size_t row) {
-    std::size_t index = 0;
-    for (wxTreeListItem item = list_->GetFirstItem(); item.IsOk(); item = list_->GetNextItem(item), ++index) {
-        if (index == row) {
-            list_->Select(item);
-            showSelected();
-            return;
-        }
-    }
+    if (row >= static_cast<std::size_t>(list_->GetItemCount()))
+        return;
+    list_->SelectRow(static_cast<unsigned>(row));
+    showSelected();
+}
+
+int DlgOptionsFileAssociation::checkState(std::size_t row) const {
+    if (row >= static_cast<std::size_t>(list_->GetItemCount()))
+        return 0;
+    wxVariant value;
+    list_->GetValue(value, static_cast<unsigned>(row), 0);
+    return CheckCellRenderer::stateOf(value);
 }
 
 void DlgOptionsFileAssociation::readControls() {
-    for (wxTreeListItem item = list_->GetFirstItem(); item.IsOk(); item = list_->GetNextItem(item))
-        if (const auto* data = static_cast<RowData*>(list_->GetItemData(item)))
-            values_.setState(data->row, stateOf(list_->GetCheckedState(item)));
+    for (std::size_t row = 0; row < values_.rows().size(); ++row)
+        values_.setState(row, checkState(row));
 }
 
 void DlgOptionsFileAssociation::showValues() {
     list_->DeleteAllItems();
-    for (std::size_t row = 0; row < values_.rows().size(); ++row) {
-        const FileAssociationRow& data = values_.rows()[row];
-        const wxTreeListItem item =
-            list_->AppendItem(list_->GetRootItem(), wxString(), -1, -1, new RowData(row));
-        list_->SetItemText(item, 1, wxString::FromUTF8(data.name));
-        list_->CheckItem(item, checkOf(data.state));
+    for (const FileAssociationRow& data : values_.rows()) {
+        wxVector<wxVariant> cells;
+        cells.push_back(wxVariant(static_cast<long>(data.state)));
+        cells.push_back(wxVariant(wxString::FromUTF8(data.name)));
+        list_->AppendItem(cells);
     }
     extensions_->ChangeValue(wxString());
     extensions_->SetEditable(false);

@@ -175,7 +175,10 @@ void DlgRunProfile::OnBrowse() {
     if (chooseHtmlFile) {
         chosen = chooseHtmlFile(defaultFolder_);
     } else {
-        wxFileDialog dialog(this, wxFileSelectorPromptStr, wxString::FromUTF8(defaultFolder_), wxString(),
+        // Titled as the field the page goes into ("URL").
+        wxString title = useUrl_->GetLabel();
+        title.EndsWith(":", &title);
+        wxFileDialog dialog(this, title, wxString::FromUTF8(defaultFolder_), wxString(),
                             "HTML Files (*.html,*.htm)|*.html;*.htm", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() == wxID_OK)
             chosen = dialog.GetPath().utf8_string();

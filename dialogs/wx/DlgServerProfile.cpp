@@ -112,8 +112,8 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
         if (chooser.ShowModal() == wxID_OK)
             home_->SetValue(chooser.GetPath());
     });
-    browseStartup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { browseScript(startup_); });
-    browseShutdown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { browseScript(shutdown_); });
+    browseStartup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { browseScript(startup_, text(34038)); });
+    browseShutdown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { browseScript(shutdown_, text(34039)); });
     addPage(general);
 
     classpath_ = new ClasspathPage(pageParent(), defaultFolder);
@@ -126,9 +126,8 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
     showPage(-1);
 }
 
-void DlgServerProfile::browseScript(wxTextCtrl* edit) {
-    wxFileDialog chooser(this, wxString(), wxString(), wxString(), "(*.*)|*",
-                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+void DlgServerProfile::browseScript(wxTextCtrl* edit, const wxString& title) {
+    wxFileDialog chooser(this, title, wxString(), wxString(), "(*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (chooser.ShowModal() != wxID_OK)
         return;
     // The new program keeps the old command's arguments (" start-domain [$DOMAIN]").

@@ -37,7 +37,8 @@ public:
     ClasspathPage* classpathPage() const { return classpath_; }
 
 private:
-    void browseScript(wxTextCtrl* edit);
+    // The title names the field the chosen program goes into.
+    void browseScript(wxTextCtrl* edit, const wxString& title);
 
     const ProfileRegistry& registry_;
     AdmServer& profile_;

@@ -499,8 +499,9 @@ bool AdmProject::load() {
 bool AdmProject::save(bool saveAs) {
     std::string target = getPath();
     if (saveAs) {
-        const std::optional<std::string> chosen =
-            services_.prompter.chooseSavePath({getPath(), "cpj", "Project Files (*.cpj)|*.cpj||"});
+        const std::optional<std::string> chosen = services_.prompter.chooseSavePath(
+            {getPath(), "cpj", "Project Files (*.cpj)|*.cpj||",
+             loadResourceStringWithName(resources::IDS_SAVE_S_AS, getFileName())});
         if (!chosen)
             return false;
         if (const std::string problem = projectNameProblem(getFileBaseName(*chosen)); !problem.empty()) {

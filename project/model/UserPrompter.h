@@ -22,6 +22,7 @@ struct SaveDialogRequest {
     std::string initialPath;
     std::string defaultExtension; // without the dot
     std::string filter;           // "Project Files (*.cpj)|*.cpj||"
+    std::string title;            // what the file is chosen for, as its command says: "Save Shop.cpj as"
 };
 
 class UserPrompter {

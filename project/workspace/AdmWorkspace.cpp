@@ -191,8 +191,10 @@ std::string AdmWorkspace::suggestedPath() const {
 bool AdmWorkspace::save(bool saveAs) {
     std::string error;
     if (untitled_ || saveAs) {
-        const std::optional<std::string> chosen =
-            services_.prompter.chooseSavePath({suggestedPath(), "cws", "Workspace Files (*.cws)|*.cws||"});
+        const std::optional<std::string> chosen = services_.prompter.chooseSavePath(
+            {suggestedPath(), "cws", "Workspace Files (*.cws)|*.cws||",
+             untitled_ ? loadResourceString(resources::IDS_SAVE_WORKSPACE_AS)
+                       : loadResourceStringWithName(resources::IDS_SAVE_S_AS, getFileName())});
         if (!chosen)
             return false;
         // The chosen path takes the workspace's name before the section records it.

@@ -218,12 +218,7 @@ bool CQuixGuiApp::OnInit() {
         CSplashDlg::showSplashScreen();
         // A press on the menu bar closes the splash like any other, and opens no menu behind it.
         if (wxMenuBar* bar = frame_->GetMenuBar())
-            MenuBarPress::watch(*bar, [] {
-                if (!CSplashDlg::isShown())
-                    return false;
-                CSplashDlg::hideSplashScreen();
-                return true;
-            });
+            MenuBarPress::watch(*bar, &CSplashDlg::takeMenuBarPress);
     }
     // The mode of the last run comes back first: opening a workspace then leaves it, as always.
     if (maximizedAtExit) {

@@ -173,7 +173,7 @@ void FrameWorkspace::addExistingProjects() {
     if (workspace() == nullptr) {
         return;
     }
-    wxFileDialog dialog(&parent_, wxString::FromUTF8(loadResourceString(32983)),
+    wxFileDialog dialog(&parent_, wxString::FromUTF8(loadResourceString(33436)),
                         wxString::FromUTF8(context_.settings.getDefaultFolder()), wxEmptyString,
                         "Text Files (*.cpj)|*.cpj", wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     if (dialog.ShowModal() != wxID_OK) {

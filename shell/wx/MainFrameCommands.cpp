@@ -54,8 +54,11 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
     addCommand(
         cmd::kOpen,
         [this] {
-            wxFileDialog dialog(&frame_, wxString::FromUTF8(text(33299)),
-                                wxString::FromUTF8(context_.settings.getDefaultFolder()), wxEmptyString,
+            // Titled as the command, without the menu's "...".
+            wxString title = wxString::FromUTF8(text(33299));
+            title.EndsWith("...", &title);
+            wxFileDialog dialog(&frame_, title, wxString::FromUTF8(context_.settings.getDefaultFolder()),
+                                wxEmptyString,
                                 "TALVOR Compatible Files (*.cpj;*.cws;*.java;*.jsp;*.html;*.htm;*.txt;*.xml)|"
                                 "*.cpj;*.cws;*.java;*.jsp;*.html;*.htm;*.txt;*.xml|"
                                 "TALVOR Documents (*.java;*.jsp;*.txt)|*.java;*.jsp;*.txt|"

@@ -106,7 +106,7 @@ TEST(EditorDocumentTest, MemoryDocumentAsksForAPathAndSkipsChecksAndBackups) {
     EXPECT_FALSE(f.document.writeBackup(f.folder / "backup/A.java"));
     EXPECT_FALSE(std::filesystem::exists(f.folder / "backup/A.java"));
 
-    f.prompter.expectSavePath(std::nullopt);
+    f.prompter.expectSavePath(std::nullopt, "Save /jdk/src.zip!/java/lang/A.java as");
     EXPECT_FALSE(f.document.save(false));
     EXPECT_TRUE(f.document.isModified());
 
@@ -172,7 +172,7 @@ TEST(EditorDocumentTest, SavingAReadOnlyFileAsksForAnotherName) {
     f.type(0, "x");
     f.prompter
         .expectMessage(formatResourceString(resources::IDS_SAVE_ELSEWHERE, {path, "the file is read-only"}))
-        .expectSavePath(std::nullopt);
+        .expectSavePath(std::nullopt, "Save Locked.java as");
     EXPECT_FALSE(f.document.save(false));
     EXPECT_EQ(testsupport::readFileBytes(path), "class Locked {}\n");
     EXPECT_TRUE(f.document.isModified());

@@ -332,14 +332,12 @@ TEST(OptionsPagesTest, EveryPageShowsAndTheSyntaxSampleTakesTheChosenColours) {
 
     // Mixed association states show as such.
     auto* associations = dialog.page<DlgOptionsFileAssociation>();
-    std::map<std::string, wxCheckBoxState> checks;
-    for (wxTreeListItem item = associations->list()->GetFirstItem(); item.IsOk();
-         item = associations->list()->GetNextItem(item))
-        checks[associations->list()->GetItemText(item, 1).utf8_string()] =
-            associations->list()->GetCheckedState(item);
-    EXPECT_EQ(checks["Java Source Code"], wxCHK_CHECKED);
-    EXPECT_EQ(checks["HTML Page"], wxCHK_UNDETERMINED);
-    EXPECT_EQ(checks["XML File"], wxCHK_UNCHECKED);
+    std::map<std::string, int> checks;
+    for (unsigned row = 0; row < static_cast<unsigned>(associations->list()->GetItemCount()); ++row)
+        checks[associations->list()->GetTextValue(row, 1).utf8_string()] = associations->checkState(row);
+    EXPECT_EQ(checks["Java Source Code"], 1);
+    EXPECT_EQ(checks["HTML Page"], 2);
+    EXPECT_EQ(checks["XML File"], 0);
 
     ASSERT_TRUE(dialog.selectPage("Syntax"));
     auto* syntax = dialog.page<DlgOptionsEditorSyntax>();

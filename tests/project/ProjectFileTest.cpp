@@ -270,7 +270,7 @@ TEST_F(ProjectFileTest, ReadOnlyProjectSavesOnlyUnderANewName) {
     EXPECT_EQ(readFileBytes(projectPath()), original);
 
     const std::string copy = bed.folder("copy") + "/demo2.cpj";
-    bed.prompter.expectSavePath(copy);
+    bed.prompter.expectSavePath(copy, "Save demo.cpj as");
     ASSERT_TRUE(project->save(true));
     EXPECT_EQ(project->getPath(), copy);
     EXPECT_EQ(project->getName(), "demo2");

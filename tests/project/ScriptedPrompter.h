@@ -33,9 +33,9 @@ public:
         script_.push_back({Kind::CheckQuestion, message, answer, checked, std::nullopt});
         return *this;
     }
-    // A save dialog, answered with a path or (nullopt) cancelled.
-    ScriptedPrompter& expectSavePath(std::optional<std::string> path) {
-        script_.push_back({Kind::SavePath, "save dialog", talvor::PromptAnswer::Ok, false, std::move(path)});
+    // A save dialog, answered with a path or (nullopt) cancelled; with a title, only a dialog of that title.
+    ScriptedPrompter& expectSavePath(std::optional<std::string> path, const std::string& title = {}) {
+        script_.push_back({Kind::SavePath, title, talvor::PromptAnswer::Ok, false, std::move(path)});
         return *this;
     }
     // A message; with an empty text any message is taken (for texts that hold system error texts),
@@ -62,8 +62,8 @@ public:
         const Step step = take(Kind::CheckQuestion, message);
         return {step.answer, step.checked};
     }
-    std::optional<std::string> chooseSavePath(const talvor::SaveDialogRequest&) override {
-        return take(Kind::SavePath, "save dialog").path;
+    std::optional<std::string> chooseSavePath(const talvor::SaveDialogRequest& request) override {
+        return take(Kind::SavePath, request.title).path;
     }
     void inform(const std::string& message, talvor::PromptIcon) override { take(Kind::Message, message); }
     std::optional<std::string> askPassword(const std::string& message) override {

@@ -67,7 +67,7 @@ TEST(WorkspaceTest, WorkspaceAndInterfaceFilesMatchTheirGoldens) {
     AdmWorkspace workspace(bed.services);
     workspace.setFullPath(bed.folder("ws/main.cws"));
     bed.openBoth(workspace);
-    bed.prompter.expectSavePath(bed.folder("ws/main.cws"));
+    bed.prompter.expectSavePath(bed.folder("ws/main.cws"), "Save main.cws as");
     ASSERT_TRUE(workspace.save(true));
     testsupport::expectGolden(bed.portable(readFileBytes(bed.folder("ws/main.cws"))), "workspace.cws");
 
@@ -111,8 +111,8 @@ TEST(WorkspaceTest, SaveOffersAPathBesideWhatTheWorkspaceHolds) {
     EXPECT_EQ(opened.suggestedPath(), bed.folder("beta/beta.cws"));
     opened.setActiveProject(opened.getProjects()[0].get());
     EXPECT_EQ(opened.suggestedPath(), bed.folder("ws/alpha/alpha.cws"));
-    // The dialog opens there; the file chosen becomes the workspace's.
-    bed.prompter.expectSavePath(bed.folder("ws/alpha/alpha.cws"));
+    // The dialog, titled for what it saves, opens there; the file chosen becomes the workspace's.
+    bed.prompter.expectSavePath(bed.folder("ws/alpha/alpha.cws"), "Save workspace as");
     ASSERT_TRUE(opened.save(false));
     EXPECT_EQ(opened.suggestedPath(), bed.folder("ws/alpha/alpha.cws"));
     EXPECT_FALSE(opened.isUntitled());

@@ -238,7 +238,7 @@ def save_as_into_a_project_folder_shows_it_in_the_tree(s):
 
     # Save As into the project's source folder: the tree opens that folder and shows the file.
     app.menu("File", "Save notes.txt as")
-    chooser = app.dialog("Select a file")
+    chooser = app.dialog("Save notes.txt as")
     target = os.path.join(root, "src", "web", "Notes.txt")
     journey.type_into_chooser(s, chooser, target)
     s.key("Return")

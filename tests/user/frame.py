@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The main window around the documents: its title names the document in front, a compiled class
-handed to it opens as read-only source, closed files come back from File > Recent Files, and opening
-a project asks before it replaces the open workspace."""
+handed to it opens as read-only source, closed files come back from File > Recent Files, opening
+a project asks before it replaces the open workspace, and each file chooser is titled for its command."""
 import os
 import re
 import subprocess
@@ -277,6 +277,7 @@ def saving_the_workspace_of_a_project_opened_alone_starts_beside_it(s):
     journey.wait_for(lambda: menu.find("menu item", "Save Workspace"), "Save Workspace in the menu",
                      describe=menu.dump).click()
     chooser = app.window(role="file chooser", timeout=60)
+    expect_equal(chooser.name, "Save workspace as", "the chooser's title")
     # The chooser offers the project's folder and its name: Save keeps them.
     journey.wait_for(lambda: chooser.find("toggle button", "shop", match=lambda n: n.checked),
                      "the chooser in the project's folder", describe=chooser.dump)
@@ -290,6 +291,42 @@ def saving_the_workspace_of_a_project_opened_alone_starts_beside_it(s):
     journey.wait_for(lambda: os.path.isfile(saved), "the workspace saved beside the project", timeout=30,
                      describe=app.describe)
     app.main_window().wait("tree item", "Workspace Shop", timeout=30)
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+def tree_menu_entry(app, row_name, entry):
+    """Right-clicks the project tree's row and chooses the entry whose label starts as given."""
+    row = app.main_window().wait("tree item", row_name, timeout=60)
+    _, _, _, h = row.extents()
+    row.click(button=3, at=(24, h // 2))
+    menu = app.context_menu()
+    journey.wait_for(lambda: menu.find("menu item", match=lambda n: n.name.startswith(entry)),
+                     f"{entry!r} in the menu", describe=menu.dump).click()
+
+
+@case
+def every_file_chooser_is_titled_for_what_it_chooses(s):
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    steps = [
+        (lambda: app.menu("File", "Open..."), "Open"),
+        (lambda: app.menu("File", "Open existing project / workspace"), "Open existing project / workspace"),
+        (lambda: app.menu("File", "Save Hello.java as"), "Save Hello.java as"),
+        (lambda: tree_menu_entry(app, "Workspace Hello", "Save Hello.cws as"), "Save Hello.cws as"),
+        (lambda: tree_menu_entry(app, "Workspace Hello", "Add Existing Project"), "Add Existing Project"),
+        (lambda: tree_menu_entry(app, "Project Hello", "Save Hello.cpj as"), "Save Hello.cpj as"),
+        (lambda: tree_menu_entry(app, re.compile("^Source"), "Import Files"), "Import Files"),
+    ]
+    titles = {}
+    for open_chooser, title in steps:
+        open_chooser()
+        chooser = app.window(role="file chooser", timeout=60)
+        titles[title] = chooser.name
+        s.key("Escape")
+        journey.wait_for(lambda: not any(w.role == "file chooser" for w in app.windows()),
+                         f"the chooser {chooser.name!r} to close", describe=app.describe)
+    expect_equal(titles, {title: title for _, title in steps}, "the choosers' titles")
     expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
 

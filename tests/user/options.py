@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The Options dialog opened from the Tools menu: its File Association page read row by row, left with
-Cancel, and applied on a first start that opened a file; the pages' colour buttons named, a file
-refused as the default folder, a number shown as stored and the chosen style in view."""
+Cancel, its checks heard and toggled with one click and stored on the desktop, and applied on a first
+start that opened a file; the pages' colour buttons named, a file refused as the default folder, a number
+shown as stored and the chosen style in view."""
 import os
 
 import journey
@@ -39,6 +40,78 @@ def options_lists_its_pages_and_cancel_closes_it(s):
     expect(app.running(), "the program still runs")
     app.menu("File", "Exit")
     app.wait_exit()
+    s.check_stderr(app)
+
+
+def association_checks(dialog, names):
+    """{type name: its check cell} on the File Association page: the cell left of the name in its row."""
+    table = dialog.wait("table cell", names[0]).parent()
+    # The table's cells go row by row, left to right.
+    cells = [c for c in table.children() if c.role == "table cell"]
+    checks = {}
+    for name in names:
+        index = next(i for i, c in enumerate(cells) if c.name == name)
+        expect(index > 0 and not cells[index - 1].name, f"{name!r} has a check before it: {cells[index - 1:index]}")
+        checks[name] = cells[index - 1]
+    return checks
+
+
+def desktop_defaults(s):
+    """The types whose default program is ours, as the desktop reads them."""
+    path = os.path.join(s.config, "mimeapps.list")
+    lines = journey.read(path).splitlines() if os.path.exists(path) else []
+    return {line.split("=", 1)[0] for line in lines if line.endswith("=talvor-vare.desktop")}
+
+
+@case
+def a_click_on_an_association_check_toggles_it_and_ok_stores_it_on_the_desktop(s):
+    # The desktop opens Java sources with the program, and of the plain text types only logs.
+    journey.write(os.path.join(s.config, "mimeapps.list"),
+                  "[Default Applications]\ntext/x-java=talvor-vare.desktop\ntext/x-log=talvor-vare.desktop\n")
+    app = s.start()
+    dialog, tree = open_options(app)
+    choose_page(dialog, tree, "File Association")
+    names = ["Cascading Style Sheets", "Java Source Code", "Plain Text Document"]
+    checks = association_checks(dialog, names)
+    # A screen reader hears whether each row is ticked; a mixed one is not.
+    expect_equal({name for name, check in checks.items() if check.checked}, {"Java Source Code"},
+                 "the ticked rows")
+    s.screenshot("associations-before", dialog.extents())
+
+    # One click each: the ticked one clears, the mixed and the clear ones tick.
+    for name in names:
+        check = association_checks(dialog, [name])[name]
+        was = check.checked
+        check.click()
+        journey.wait_for(lambda: association_checks(dialog, [name])[name].checked != was,
+                         f"one click to toggle {name!r}", timeout=10,
+                         describe=lambda: str(sorted(association_checks(dialog, [name])[name].states())))
+    checks = association_checks(dialog, names)
+    expect_equal({name for name, check in checks.items() if check.checked}, {"Cascading Style Sheets", "Plain Text Document"},
+                 "the ticked rows after one click each")
+    s.screenshot("associations-clicked", dialog.extents())
+    dialog.wait("push button", "OK").click()
+    dialog_closed(app)
+
+    # The desktop opens style sheets and every plain text type with the program, Java sources no longer.
+    defaults = desktop_defaults(s)
+    for kind in ("text/css", "text/plain", "text/x-log"):
+        expect(kind in defaults, f"mimeapps.list makes the program the default for {kind}: {defaults}")
+    expect("text/x-java" not in defaults, f"mimeapps.list no longer names the program for Java: {defaults}")
+    entry = journey.read(os.path.join(s.data, "applications", "talvor-vare.desktop"))
+    expect("text/css;" in entry, f"the desktop entry lists the style sheets' type: {entry!r}")
+    settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
+    expect('<FileType name="Cascading Style Sheets" extensions="css"' in settings, "settings.xml keeps the types")
+
+    # Opened again, the page shows what the desktop now holds.
+    dialog, tree = open_options(app)
+    choose_page(dialog, tree, "File Association")
+    checks = association_checks(dialog, names)
+    expect_equal({name for name, check in checks.items() if check.checked}, {"Cascading Style Sheets", "Plain Text Document"},
+                 "the ticked rows when opened again")
+    dialog.wait("push button", "Cancel").click()
+    dialog_closed(app)
+    app.exit()
     s.check_stderr(app)
 
 

@@ -68,8 +68,9 @@ std::optional<std::string> WxUserPrompter::chooseSavePath(const SaveDialogReques
     std::string folder = getDirectoryPart(request.initialPath);
     std::string name = request.initialPath.substr(folder.size());
     wxFileDialog dialog(owner_ != nullptr ? owner_ : CMessageBoxDialog::defaultOwner(),
-                        wxFileSelectorPromptStr, wxString::FromUTF8(folder), wxString::FromUTF8(name),
-                        wxString::FromUTF8(dialogFilter(request.filter)), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                        wxString::FromUTF8(request.title), wxString::FromUTF8(folder),
+                        wxString::FromUTF8(name), wxString::FromUTF8(dialogFilter(request.filter)),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     while (dialog.ShowModal() == wxID_OK) {
         std::string chosen = dialog.GetPath().utf8_string();
         std::string path = withDefaultExtension(chosen, request.defaultExtension);
