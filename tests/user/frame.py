@@ -325,7 +325,7 @@ def every_file_chooser_is_titled_for_what_it_chooses(s):
         titles[title] = chooser.name
         s.key("Escape")
         journey.wait_for(lambda: not any(w.role == "file chooser" for w in app.windows()),
-                         f"the chooser {chooser.name!r} to close", describe=app.describe)
+                         f"the chooser for {title!r} to close", describe=app.describe)
     expect_equal(titles, {title: title for _, title in steps}, "the choosers' titles")
     expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
