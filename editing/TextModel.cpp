@@ -20,6 +20,13 @@ std::string TextModel::textRange(int start, int end) const {
     return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }
 
+std::string_view TextModel::span(int start, int end) const {
+    const std::string_view text = characters();
+    start = std::clamp(start, 0, static_cast<int>(text.size()));
+    end = std::clamp(end, start, static_cast<int>(text.size()));
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
 std::shared_ptr<const std::string> TextModel::snapshot() const {
     return std::make_shared<const std::string>(characters());
 }

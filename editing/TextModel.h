@@ -34,6 +34,10 @@ public:
     virtual int length() const = 0;
     // The whole text as one contiguous span, valid until the next change.
     virtual std::string_view characters() const = 0;
+    // The bytes [start, end) (clamped to the text) as one contiguous span, valid until the next change.
+    // Unlike characters(), the control's text need not be moved together for it: a few bytes at the
+    // caret of a long text cost a few bytes.
+    virtual std::string_view span(int start, int end) const;
     // The byte at `position`, 0 outside the text.
     char charAt(int position) const;
     std::string textRange(int start, int end) const;

@@ -5,6 +5,7 @@
 #include "editing/CssFolder.h"
 #include "editing/FoldData.h"
 #include "editing/FoldKind.h"
+#include "editing/LongLines.h"
 #include "editing/MarkupFolder.h"
 #include "editing/wx/EditorControlEvent.h"
 #include "editing/wx/FoldPainter.h"
@@ -63,6 +64,7 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     : wxStyledTextCtrl(parent, id, pos, size, style), model_(*this, false) {
     model_.addListener(&feed_);
     model_.addListener(&styler_);
+    model_.addListener(&columns_);
     styler_.useJavaKeywords();
     styler_.setHiddenStyle(kHiddenStyle);
     hideLongLineStyle();
@@ -109,6 +111,7 @@ const wxColour EditorControl::kFoldHoverColour(255, 128, 0);
 
 EditorControl::~EditorControl() {
     detachFolds();
+    model_.removeListener(&columns_);
     model_.removeListener(&styler_);
     model_.removeListener(&feed_);
 }
@@ -230,6 +233,19 @@ void EditorControl::hideLongLineStyle() {
     StyleSetVisible(kHiddenStyle, false);
     // The smallest size: the style never makes a row taller.
     StyleSetSize(kHiddenStyle, 1);
+}
+
+void EditorControl::steadyCaretInLongLine() {
+    // The control lays out the caret's whole line at each blink: in a long line, seconds of every
+    // second in the test build. There the caret stays on.
+    const bool inLongLine = isLongLine(model_, LineFromPosition(GetCurrentPos()));
+    if (inLongLine && blinkPeriod_ < 0) {
+        blinkPeriod_ = GetCaretPeriod();
+        SetCaretPeriod(0);
+    } else if (!inLongLine && blinkPeriod_ >= 0) {
+        SetCaretPeriod(blinkPeriod_);
+        blinkPeriod_ = -1;
+    }
 }
 
 void EditorControl::followCaretInLongLine() {

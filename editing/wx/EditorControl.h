@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/CaretColumn.h"
 #include "editing/FoldCaretRules.h"
 #include "editing/FoldRowLayout.h"
 #include "editing/JavaDocumentStyler.h"
@@ -57,6 +58,9 @@ public:
     ~EditorControl() override;
 
     StcTextModel& textModel() { return model_; }
+    // The column of `position` as GetColumn counts it, reading only the characters between it and
+    // the position asked before on its line (the caret's column at each key in a long line).
+    int columnOf(int position) { return columns_.column(model_, position); }
 
     // Styling. The properties ("fold=1,fold.comment=1,...") and keyword lists go to the lexer in use.
     void useLexer(EditorLexer lexer);
@@ -245,6 +249,7 @@ private:
     void paintRanges();
     // Moves the shown window of the caret's long line to the caret when it nears the window's edge.
     void followCaretInLongLine();
+    void steadyCaretInLongLine();
     void hideLongLineStyle();
     void onStyleNeeded(wxStyledTextEvent& event);
     // Notes what the lexer styled (for the client-side script's keywords), then the folding's notice.
@@ -256,6 +261,7 @@ private:
     void styleTo(int end);
 
     StcTextModel model_;
+    CaretColumn columns_;
     FoldFeed feed_{*this};
     Expanded expanded_{*this};
     int hovered_ = -1;
@@ -264,6 +270,7 @@ private:
     EditorLexer lexer_ = EditorLexer::None;
     bool styling_ = false;
     bool longLinesPlain_ = false;
+    int blinkPeriod_ = -1; // the caret's blink period while it stands still in a long line
     void* document_ = nullptr;
     std::shared_ptr<FoldData> folds_;
 

@@ -174,6 +174,7 @@ void EditorControl::placeCaretAt(const wxPoint& point, bool extend) {
 void EditorControl::onUpdateUi(wxStyledTextEvent& event) {
     event.Skip();
     followCaretInLongLine();
+    steadyCaretInLongLine();
     const FoldCaretRules::Place place =
         placeholders_ ? foldRules().placeOf(GetCurrentPos()) : FoldCaretRules::Place{};
     const int row = place.kind == FoldCaretRules::Place::Tail ? place.header : -1;

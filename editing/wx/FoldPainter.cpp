@@ -36,12 +36,16 @@ void FoldPainter::paintCollapsedRows(wxDC& dc) {
         if (line < 0 || line >= control_.GetLineCount() || line == previous || !control_.GetLineVisible(line))
             continue;
         previous = line;
+        // Where the line ends matters only to what is drawn after it: the control lays the whole line
+        // out to say (a paint of a line of megabytes took seconds more).
+        const bool collapsed = control_.collapsedNow(line);
+        if (!collapsed && !(control_.lineEndMarks_ && endsWithLineEnd(line)))
+            continue;
         const int lineEnd = control_.GetLineEndPosition(line);
         const wxPoint end = control_.PointFromPosition(lineEnd);
         const int height = control_.TextHeight(line);
-        if (!control_.collapsedNow(line)) {
-            if (control_.lineEndMarks_ && endsWithLineEnd(line))
-                paintLineEndArrow(dc, end.x, end.y, height);
+        if (!collapsed) {
+            paintLineEndArrow(dc, end.x, end.y, height);
             continue;
         }
         int right = end.x;

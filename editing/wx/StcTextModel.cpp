@@ -28,6 +28,15 @@ std::string_view StcTextModel::characters() const {
     return {control_.GetCharacterPointer(), static_cast<std::size_t>(size)};
 }
 
+std::string_view StcTextModel::span(int start, int end) const {
+    start = std::clamp(start, 0, length());
+    end = std::clamp(end, start, length());
+    if (end == start)
+        return {};
+    // The control moves its gap only when the range crosses it.
+    return {control_.GetRangePointer(start, end - start), static_cast<std::size_t>(end - start)};
+}
+
 int StcTextModel::lineCount() const {
     return control_.GetLineCount();
 }

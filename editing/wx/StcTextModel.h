@@ -23,6 +23,7 @@ public:
 
     int length() const override;
     std::string_view characters() const override;
+    std::string_view span(int start, int end) const override;
 
     int lineCount() const override;
     int lineFromPosition(int position) const override;

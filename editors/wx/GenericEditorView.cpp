@@ -356,8 +356,7 @@ void GenericEditorView::updateStatusTexts() {
     EditorControl& c = control();
     const int pos = c.GetCurrentPos();
     const int line = c.LineFromPosition(pos);
-    shell->setStatusText(EditorStatusPane::Position,
-                         EditorStatusTexts::position(line, c.GetColumn(pos), pos));
+    shell->setStatusText(EditorStatusPane::Position, EditorStatusTexts::position(line, c.columnOf(pos), pos));
     shell->setStatusText(EditorStatusPane::Style, EditorStatusTexts::style(c.GetStyleAt(pos)));
     shell->setStatusText(EditorStatusPane::FoldLevel, EditorStatusTexts::foldLevel(c.GetFoldLevel(line)));
     shell->setStatusText(EditorStatusPane::Overtype, EditorStatusTexts::overtype(c.GetOvertype()));
@@ -461,7 +460,7 @@ void GenericEditorView::onUpdateUI(wxStyledTextEvent&) {
     }
     updateStatusTexts();
     if (EditorDoc* doc = editorDoc(); doc != nullptr && services().panes != nullptr)
-        services().panes->caretMoved(doc->id(), c.LineFromPosition(pos), c.GetColumn(pos));
+        services().panes->caretMoved(doc->id(), c.LineFromPosition(pos), c.columnOf(pos));
 }
 
 MarkupTags* GenericEditorView::markupTags() const {

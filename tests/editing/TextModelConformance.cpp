@@ -66,6 +66,11 @@ void checkStylesAndLineData(const TextModelFactory& make) {
     EXPECT_EQ(model->styleAt(4), 0);
     EXPECT_EQ(model->styleAt(5), 5);
     EXPECT_EQ(model->styleAt(2), 2);
+    // Spans over the place of that change and past the text's ends.
+    EXPECT_EQ(model->span(2, 7), "c\nXde");
+    EXPECT_EQ(model->span(-3, 2), "ab");
+    EXPECT_EQ(model->span(9, 40), "ghi");
+    EXPECT_EQ(model->span(6, 5), "");
 
     model->setFoldLevel(1, 0x2401 | (0x402 << 16));
     model->setLineState(2, 101);

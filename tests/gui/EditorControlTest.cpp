@@ -7,6 +7,7 @@
 #include "editing/FoldKind.h"
 #include "editing/JavaStylingSupport.h"
 #include "editing/LexerProperties.h"
+#include "editing/LongLines.h"
 #include "editing/MarkupFolder.h"
 #include "editing/MemoryTextModel.h"
 #include "editing/StyleDump.h"
@@ -84,6 +85,40 @@ TEST_F(EditorControlTest, RestylingOnTheControlAfterEditsEqualsAFreshPass) {
 }
 
 // Two controls on one document share its fold data, and a change moves it once.
+// The control lays out the caret's whole line at each blink: in a long line the caret stands still,
+// and blinks as set again once it leaves. The caret's column is the control's own count there, and
+// after keys typed at the line's end.
+TEST_F(EditorControlTest, TheCaretInALongLineStandsStillAndKnowsItsColumn) {
+    const std::string tabs = "\tx\t\xC3\xA9";
+    EditorControl& control = newEditor("short\n" + tabs + std::string(3 * kLongLineBytes, 'x') + "\nend\n");
+    control.useLexer(EditorLexer::Java);
+    control.SetCaretPeriod(400);
+    const int longEnd = control.GetLineEndPosition(1);
+    const struct {
+        int position;
+        int period;
+    } cases[] = {{2, 400},
+                 {longEnd, 0},
+                 {longEnd - 7, 0},
+                 {control.PositionFromLine(1) + 3, 0},
+                 {control.PositionFromLine(2) + 1, 400},
+                 {longEnd - 1, 0},
+                 {0, 400}};
+    for (const auto& c : cases) {
+        control.GotoPos(c.position);
+        guitest::settle();
+        EXPECT_EQ(control.GetCaretPeriod(), c.period) << "caret at " << c.position;
+        EXPECT_EQ(control.columnOf(c.position), control.GetColumn(c.position)) << "caret at " << c.position;
+    }
+    control.GotoPos(longEnd);
+    for (const char* key : {"Z", "\t", "\xC3\xA9", "Z"}) {
+        control.AddText(wxString::FromUTF8(key));
+        guitest::settle();
+        const int caret = control.GetCurrentPos();
+        EXPECT_EQ(control.columnOf(caret), control.GetColumn(caret)) << "after " << key;
+    }
+}
+
 TEST_F(EditorControlTest, ViewsOfOneDocumentShareFoldDataShiftedOnce) {
     EditorControl& first = newEditor(fixture("Sample.java"));
     EditorControl& second = newEditor();

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""A Java file of one line of 10 MB, opened and typed into as a person does: each key is drawn before
+"""A Java file of one long line, opened and typed into as a person does: each key is drawn before
 the next is pressed, the status bar says how such a line is shown, and the file saved holds every
-key."""
+key. The line of 1 MB runs in the suite; the one of 10 MB by hand against a release build (the
+editing control lays out the whole line at each key: about 0.75 s there on a quiet machine, several
+seconds in the sanitizer build under load)."""
 import os
 import time
 
@@ -43,11 +45,20 @@ def changed_columns(before, now):
 
 
 @case
+def a_line_of_one_megabyte_answers_each_key(s):
+    typed_into_one_line(s, 1)
+
+
+@case
 def a_line_of_ten_megabytes_answers_each_key(s):
+    typed_into_one_line(s, 10)
+
+
+def typed_into_one_line(s, megabytes):
     path = s.path("work", "One.java")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as out:
-        out.write(PREFIX + "x" * (10 * 1024 * 1024) + SUFFIX)
+        out.write(PREFIX + "x" * (megabytes * 1024 * 1024) + SUFFIX)
     size = os.path.getsize(path)
     app = s.start(path, wait_window=False)
     app.main_window(timeout=LOAD_LIMIT)
@@ -73,12 +84,15 @@ def a_line_of_ten_megabytes_answers_each_key(s):
         journey.wait_for(lambda: moved_right(before, row_pixels(s, box, f"key-{key}"), 6, 20 * width, key * width),
                          f"key {key} drawn within {KEY_LIMIT} s of the key", timeout=KEY_LIMIT, interval=0.05,
                          describe=lambda: f"{time.monotonic() - sent:.1f} s after the key")
+        print(f"{megabytes} MB line: key {key} drawn {time.monotonic() - sent:.2f} s after it", flush=True)
 
-    # The status bar says how the line is shown.
+    # The status bar says how the line is shown, and where the caret is.
     journey.wait_for(lambda: any("longer than" in t for t in app.status_texts()),
                      "the status bar to say how long lines are shown", describe=lambda: repr(app.status_texts()))
+    journey.wait_for(lambda: "Line: 1, Col: 5, Character: 5" in app.status_texts(),
+                     "the caret's place after the blanks", describe=lambda: repr(app.status_texts()))
 
-    # End goes to the line's end, ten megabytes on, and shows it; a key typed there is drawn too.
+    # End goes to the line's end, megabytes on, and shows it; a key typed there is drawn too.
     ex, _, ew, _ = editor.extents()
     row = (ex, y0, ew, height)
     start_of_line = row_pixels(s, row, "start-of-line")
@@ -90,6 +104,9 @@ def a_line_of_ten_megabytes_answers_each_key(s):
     s.type("Z", delay_ms=0)
     journey.wait_for(lambda: changed_columns(end_of_line, row_pixels(s, row, "typed-at-end")) > 3,
                      f"the key at the end drawn within {KEY_LIMIT} s", timeout=KEY_LIMIT, interval=0.05)
+    end = 5 + size - 1 + 1  # the blanks, the line without its end, the key
+    journey.wait_for(lambda: f"Line: 1, Col: {end}, Character: {end}" in app.status_texts(),
+                     "the caret's place at the line's end", describe=lambda: repr(app.status_texts()))
 
     # Saved, the file holds every key and every byte it had.
     s.key("ctrl+s")
@@ -99,7 +116,7 @@ def a_line_of_ten_megabytes_answers_each_key(s):
         text = f.read()
     expect(text.startswith("     " + PREFIX), f"the blanks before the class: {text[:40]!r}")
     expect_equal(text[-6:], '"; }Z\n', "the end of the line")
-    expect_equal(text.count("x"), 10 * 1024 * 1024, "the string's characters")
+    expect_equal(text.count("x"), megabytes * 1024 * 1024, "the string's characters")
     app.main_window(timeout=LOAD_LIMIT)
     expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
