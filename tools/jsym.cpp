@@ -17,8 +17,9 @@
 // --definition where go to definition lands: "project|archive|stub PATH LINE:COLUMN" (an archive entry as
 // ARCHIVE!/ENTRY), or "none". Lines and columns count from 1. In a JSP page (".jsp") the requests answer in
 // its scriptlets, expressions and declarations, as its editor does.
-// --accessors FILE:CLASS.FIELD prints the file as Generate Getters and Setters leaves it for that
-// field. --project FILE.cpj adds the project's source folders to the source path.
+// --accessors FILE:CLASS.FIELD... prints the file as Generate Getters and Setters leaves it for that
+// field; with --in-place the file is rewritten instead, so that the next field of it sees the accessors
+// added before. --project FILE.cpj adds the project's source folders to the source path.
 // --choose ENTRY/CLOSING@FILE:LINE:COLUMN... (the caret just after the typed part of a member's name)
 // chooses the member-list entry named ENTRY ("name()": the entry of a call without arguments) as the
 // Java view does when CLOSING closes the list (a fill-up character of " ([.>", or "enter"), the
@@ -74,6 +75,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -458,9 +460,10 @@ public:
 
 // --accessors FILE:CLASS.FIELD: the file's text with the getter and setter of the field added, as
 // Generate Getters and Setters leaves it in the editor (indented by 4 spaces). A nested class is
-// named through its outer ones ("Outer.Inner.field").
+// named through its outer ones ("Outer.Inner.field"). A file in `rewritten` (written back by an
+// earlier field) is parsed again: the source path's model holds its text as it was.
 bool accessorsFor(const std::string& where, int tabWidth, PackageManager* manager,
-                  const SourcePathModel* sources) {
+                  const SourcePathModel* sources, bool inPlace, std::set<std::string>& rewritten) {
     const std::size_t colon = where.rfind(':');
     const std::size_t dot = where.rfind('.');
     if (colon == std::string::npos || dot == std::string::npos || dot < colon + 2 ||
@@ -477,7 +480,7 @@ bool accessorsFor(const std::string& where, int tabWidth, PackageManager* manage
         std::cerr << "talvor-jsym: " << error << '\n';
         return false;
     }
-    const FileRef held = modelOf(path, tabWidth, manager, sources);
+    const FileRef held = modelOf(path, tabWidth, manager, rewritten.count(path) != 0 ? nullptr : sources);
     if (!held)
         return false;
     MemoryTextModel text(bytes);
@@ -523,7 +526,15 @@ bool accessorsFor(const std::string& where, int tabWidth, PackageManager* manage
         std::cerr << "talvor-jsym: " << where << ": the accessors could not be inserted\n";
         return false;
     }
-    std::cout << text.characters();
+    if (!inPlace) {
+        std::cout << text.characters();
+        return true;
+    }
+    if (!platform::writeFileSafely(path, text.characters(), &error)) {
+        std::cerr << "talvor-jsym: " << path << ": " << error << '\n';
+        return false;
+    }
+    rewritten.insert(path);
     return true;
 }
 
@@ -605,8 +616,8 @@ int usage() {
            "FILE:LINE:COLUMN...\n"
            "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --choose [--in-place] "
            "ENTRY/CLOSING@FILE:LINE:COLUMN...\n"
-           "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --accessors "
-           "FILE:CLASS.FIELD\n"
+           "       talvor-jsym [--tab N] [--jdk HOME] [--sourcepath DIR[:DIR...]] --accessors [--in-place] "
+           "FILE:CLASS.FIELD...\n"
            "       talvor-jsym [--tab N] [--jdk HOME] [--classpath PATH[:PATH...]] [--sourcepath "
            "DIR[:DIR...]] "
            "--organize-imports [--in-place] FILE...\n"
@@ -720,8 +731,11 @@ int main(int argc, char** argv) {
                                      arguments.has("--in-place")) &&
                    done;
     } else if (done && arguments.has("--accessors")) {
+        std::set<std::string> rewritten;
         for (const std::string& where : arguments.files())
-            done = accessorsFor(where, *tabWidth, manager, sources ? &*sources : nullptr) && done;
+            done = accessorsFor(where, *tabWidth, manager, sources ? &*sources : nullptr,
+                                arguments.has("--in-place"), rewritten) &&
+                   done;
     } else if (done && !engineRequest.empty()) {
         for (std::size_t i = 0; i < arguments.files().size(); ++i)
             done = engineAt(arguments.files()[i], engineRequest, *tabWidth, manager,

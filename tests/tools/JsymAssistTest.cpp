@@ -274,6 +274,35 @@ TEST(JsymAccessorsTest, AccessorsGoAfterTheFirstMethodAndRefusedFieldsSayWhy) {
     }
 }
 
+// --in-place over several fields of one file, as a project's source: each field sees what the ones
+// before it added (the file is read again, not the source path's model of it as loaded), so a field
+// named twice is refused the second time, and a later field's accessors land in the rewritten text.
+TEST(JsymAccessorsTest, InPlaceEachFieldSeesTheAccessorsAddedBefore) {
+    testsupport::TemporaryFolder folder;
+    const std::string file =
+        folder.write("src/demo/Person.java", testsupport::readFileBytes(fixture("assist/Person.java")));
+    const ProgramRun run = runProgram({TALVOR_JSYM, "--sourcepath", (folder.path() / "src").string(),
+                                       "--accessors", "--in-place", file + ":Person.weight",
+                                       file + ":Person.weight", file + ":Person.age", file + ":Bare.size"});
+    EXPECT_EQ(run.status.exitCode, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(linesOf(run.errors),
+              std::vector<std::string>{"talvor-jsym: " + file +
+                                       ":Person.weight: no accessors to add (the field is not private, or "
+                                       "is static or final, or both exist)"});
+    const std::string text = testsupport::readFileBytes(file);
+    for (const char* once :
+         {"public double getWeight() {\n        return weight;", "public void setWeight(double weight) {",
+          "public void setAge(int age) {", "public int getSize() {", "public int getAge() { return age; }"}) {
+        const std::size_t at = text.find(once);
+        EXPECT_NE(at, std::string::npos) << once << " in:\n" << text;
+        EXPECT_EQ(text.find(once, at + 1), std::string::npos) << once << " twice in:\n" << text;
+    }
+    // Bare's accessors inside Bare, after Person's and Other's.
+    EXPECT_LT(text.find("class Bare"), text.find("getSize")) << text;
+    EXPECT_LT(text.find("getSize"), text.find("abstract class Shape")) << text;
+}
+
 // The receivers a member list is read for, and what it offers there: a type written fully
 // qualified, a generic instance creation (members read through its type arguments), each
 // signature once, nothing the place cannot use (static interface methods on a value, another
