@@ -233,7 +233,7 @@ bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int 
             pending.listSymbols.push_back(item.symbol);
         MemberCompletion::buildCompletionList(
             items, evaluation.prefixLength, pending.listText, pending.suggestions,
-            MemberCompletion::isInStaticImport(node.get()), &evaluation.receiverType);
+            MemberCompletion::isInStaticImport(node.get()), &evaluation.receiverType, evaluation.keywords);
         pending.storeList = true;
         return true;
     }
