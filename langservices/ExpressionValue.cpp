@@ -398,11 +398,10 @@ void ExpressionValue::evaluateNode(ModelNode* node, int mode, EvaluationCache* c
     switch (node->getType()) {
     case T::TYPECAST: {
         ModelNode* typeNode = firstChildOf(node);
-        if (typeOf(typeNode) == T::TYPE) {
-            const String name = dottedNameOfNode(NodeRef(firstChildOf(typeNode)));
-            if (name.length() > 0)
-                castStep(name);
-        }
+        if (typeOf(typeNode) == T::TYPE)
+            castStep(typeNode);
+        else
+            clearValue();
         return;
     }
     case T::INDEX_OP:
@@ -696,13 +695,15 @@ void ExpressionValue::indexStep() {
     generic = std::move(genericElement);
 }
 
-void ExpressionValue::castStep(const String& typeName) {
-    const TypeSpec castType = TypeSpec::fromString(typeName);
+void ExpressionValue::castStep(ModelNode* typeNode) {
+    // The type as written: arrays and type arguments too ((List<String>) o, (String[]) o).
+    const TypeSpec castType = TypeSpec::fromTypeNode(NodeRef(typeNode), false);
     if (castType.kind() == TypeSpec::None) {
         clearValue();
         return;
     }
     typedValueStep(castType, scope);
+    generic = GenericType::fromTypeSpec(castType, scope.get(), {});
 }
 
 void ExpressionValue::thisOrSuperStep(int newState) {

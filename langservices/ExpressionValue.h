@@ -127,7 +127,7 @@ private:
     void methodNameStep(ModelNode* node, const String& name);
     void callStep();
     void indexStep();
-    void castStep(const String& typeName);
+    void castStep(ModelNode* typeNode);
     void thisOrSuperStep(int newState);
     void stringLiteralStep();
     // Whether the operand of a "+" is a String (a literal, a String value, another concatenation).

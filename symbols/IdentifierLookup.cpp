@@ -430,8 +430,9 @@ SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, Co
     if (found && found->isPlaceholder())
         found = found->getRealSymbol();
     SymbolRef answer = found;
+    // A member type is named from a static context too (Inner.class); only its instances need one.
     if (found && best.staticContext != 0 && dynamic_cast<ClassInfo*>(found->owner) != nullptr &&
-        !found->isStatic())
+        !found->isStatic() && (found->getKind() & symbolkind::kType) == 0)
         answer = SymbolRef();
     if (results == nullptr || !found)
         return answer;

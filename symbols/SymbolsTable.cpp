@@ -4,6 +4,7 @@
 #include "symbols/CommonInfo.h"
 #include "symbols/JavaModifiers.h"
 #include "symbols/LSymbol.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <algorithm>
@@ -465,33 +466,59 @@ void SymbolsTable::propagateToChain(SymbolsTable& table, SymbolRef* slot) {
     }
 }
 
-bool SymbolsTable::hasKey(const String& name, const Object* owner, std::uint32_t number) const {
+namespace {
+
+// Variables, methods and types of one name are apart: a field named as a method hides none of its
+// overloads, nor a local variable a method or a type.
+unsigned memberFamily(const SymbolsTable::SymbolRef& symbol) {
+    if (!symbol)
+        return 0;
+    const unsigned kind = symbol->getKind();
+    return (kind & symbolkind::kVariable) != 0   ? symbolkind::kVariable
+           : (kind & symbolkind::kMethod) != 0   ? symbolkind::kMethod
+           : (kind & symbolkind::kTypeBits) != 0 ? symbolkind::kType
+                                                 : 0;
+}
+
+bool oneFamily(const SymbolsTable::SymbolRef& held, const SymbolsTable::SymbolRef& incoming) {
+    const unsigned a = memberFamily(held);
+    const unsigned b = memberFamily(incoming);
+    return a == 0 || b == 0 || a == b;
+}
+
+// Whether one name's entries hold `entry`, given its owner's runs there: an entry of its owner and
+// number, or of a null owner on either side, of its family.
+template <class It>
+bool holdsIn(It first, It last, const OwnerRuns<It>& runs, const SymbolsTable::Entry& entry) {
+    const It nullEnd = entry.owner == nullptr ? last : runs.nullEnd;
+    for (It it = first; it != nullEnd; ++it)
+        if (oneFamily(it->symbol, entry.symbol))
+            return true;
+    if (entry.owner == nullptr)
+        return false;
+    for (It it = runs.ownFirst; it != runs.ownEnd; ++it)
+        if (it->number == entry.number && oneFamily(it->symbol, entry.symbol))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool SymbolsTable::hasKey(const String& name, const Entry& entry) const {
     if (!entries_) {
         const auto [first, last] = flatRange(name);
-        if (first == last)
-            return false;
         const FlatEntry* const base = flat_.data();
-        if (owner == nullptr || base[first].owner == nullptr)
-            return true;
-        const OwnerRuns<const FlatEntry*> runs = walkOwnerRuns(base + first, base + last, owner);
-        for (const FlatEntry* it = runs.ownFirst; it != runs.ownEnd; ++it) {
-            if (it->number == number)
-                return true;
-        }
-        return false;
+        return first != last && holdsIn(base + first, base + last,
+                                        walkOwnerRuns(base + first, base + last, entry.owner), entry);
     }
     auto node = entries().find(name);
     if (node == entries().end() || node->second.list.empty())
         return false;
-    if (owner == nullptr || node->second.list.front().owner == nullptr)
-        return true;
     // locate only reads the list.
-    const Runs runs = locate(const_cast<NameEntries&>(node->second), owner);
-    for (auto it = runs.ownFirst; it != runs.ownEnd; ++it) {
-        if (it->number == number)
-            return true;
-    }
-    return false;
+    auto& named = const_cast<NameEntries&>(node->second);
+    const Runs runs = locate(named, entry.owner);
+    return holdsIn(named.list.begin(), named.list.end(),
+                   OwnerRuns<EntryList::iterator>{runs.nullEnd, runs.ownFirst, runs.ownEnd}, entry);
 }
 
 void SymbolsTable::insertEntry(const String& name, const Entry& entry) {
@@ -521,7 +548,7 @@ void SymbolsTable::insertAll(const SymbolsTable& source) {
     // An entry already held is never inserted, so a table that is the source stays as it is.
     for (SymbolsTable* table = this; table != nullptr; table = table->chained_) {
         source.forEachEntry([&](const String& name, const Entry& entry) {
-            if (!table->hasKey(name, entry.owner, entry.number))
+            if (!table->hasKey(name, entry))
                 table->insertEntry(name, entry);
         });
     }

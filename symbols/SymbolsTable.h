@@ -250,7 +250,7 @@ private:
     void forEachEntry(Visit visit) const;
     Iterator iteratorAt(NameMap::iterator node);
     void eraseEntry(NameMap::iterator node, EntryList::iterator entry);
-    bool hasKey(const String& name, const Object* owner, std::uint32_t number) const;
+    bool hasKey(const String& name, const Entry& entry) const;
     void insertEntry(const String& name, const Entry& entry);
 
     // The name map of a table that has grown past the block (entries_ is set).

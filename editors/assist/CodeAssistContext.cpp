@@ -162,7 +162,7 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
         [&] {
             pending = Pending();
             return evaluate(kind, *model, line, column, callTipMode, scopeOnlyRequest, afterDotRequest,
-                            endsWithCall, stepCount, pending);
+                            endsWithCall, stepCount, end.parenthesised, pending);
         });
     if (!evaluated || stopRequested())
         return;
@@ -193,12 +193,14 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
 
 bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int column, int callTipMode,
                                  bool scopeOnlyRequest, bool afterDotRequest, bool endsWithCall,
-                                 int stepCount, Pending& pending) {
+                                 int stepCount, bool parenthesised, Pending& pending) {
     // The model counts lines and columns from 1.
     const int modelLine = line + 1;
     const int modelColumn = column + 1;
     NodeRef node;
-    if (!(kind == kMemberList && scopeOnlyRequest))
+    if (parenthesised)
+        node = model.findNodeAt(modelLine, modelColumn, false);
+    else if (!(kind == kMemberList && scopeOnlyRequest))
         node = model.findNodeAt(modelLine, modelColumn, true);
     if (stopRequested())
         return false;
@@ -233,7 +235,7 @@ bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int 
             pending.listSymbols.push_back(item.symbol);
         MemberCompletion::buildCompletionList(
             items, evaluation.prefixLength, pending.listText, pending.suggestions,
-            MemberCompletion::isInStaticImport(node.get()), &evaluation.receiverType);
+            MemberCompletion::isInStaticImport(node.get()), &evaluation.receiverType, evaluation.keywords);
         pending.storeList = true;
         return true;
     }

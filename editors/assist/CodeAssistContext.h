@@ -118,10 +118,11 @@ private:
     bool stopRequested() const;
     // Takes the write lock through `writing` in slices, giving up when a stop is requested.
     bool lockWriteMutex(platform::SingleLock& writing, bool onUiThread) const;
-    // Steps 8 to 11 under the write lock for one round; fills the pending results.
+    // Steps 8 to 11 under the write lock for one round; fills the pending results. With
+    // `parenthesised` the expression's node is the construct ending at the place (a cast's ")").
     struct Pending;
     bool evaluate(int kind, SourceFileInfo& model, int line, int column, int callTipMode, bool scopeOnly,
-                  bool afterDot, bool endsWithCall, int stepCount, Pending& pending);
+                  bool afterDot, bool endsWithCall, int stepCount, bool parenthesised, Pending& pending);
 
     AssistDocument& document_;
     RequestStates* states_;

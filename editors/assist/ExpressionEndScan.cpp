@@ -15,6 +15,9 @@ namespace {
 constexpr std::array<std::string_view, 9> kStatementWords = {
     "if", "while", "for", "switch", "catch", "return", "throw", "synchronized", "assert"};
 
+// Words an expression may follow directly.
+constexpr std::array<std::string_view, 6> kValueWords = {"return", "throw", "assert", "case", "else", "do"};
+
 // A chain may span lines, but the scan never walks the whole file.
 constexpr int kMaxSteps = 64;
 
@@ -31,6 +34,15 @@ int backOverBlanks(const TextModel& text, int position) {
     int p = position - 1;
     while (p >= 0 && (isBlank(text.charAt(p)) || (inCommentOrString(text, p) && text.charAt(p) != '"')))
         --p;
+    return p;
+}
+
+// The first position from `position` on that holds neither a blank nor a comment.
+int afterBlanks(const TextModel& text, int position) {
+    int p = position;
+    while (p < text.length() &&
+           (isBlank(text.charAt(p)) || (inCommentOrString(text, p) && text.charAt(p) != '"')))
+        ++p;
     return p;
 }
 
@@ -64,6 +76,20 @@ int typeArgumentsStart(const TextModel& text, int close) {
         }
     }
     return -1;
+}
+
+// Whether the "(" at `open`, which no call owns, opens a parenthesised expression: not the condition
+// of a statement (if (x).), which no value follows.
+bool opensExpression(const TextModel& text, int open) {
+    const int before = backOverBlanks(text, open);
+    if (before < 0 || !ExpressionEndScan::isIdentifierChar(text.charAt(before)))
+        return true;
+    const std::string word = text.textRange(ExpressionEndScan::identifierStart(text, before + 1), before + 1);
+    for (std::string_view keyword : kValueWords) {
+        if (word == keyword)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -140,7 +166,21 @@ ExpressionEndScan::Result ExpressionEndScan::findExpressionEnd(const TextModel& 
                 result.position = name;
                 return result;
             }
-            return Result();
+            // A parenthesised expression (a cast): its node is the one that ends at the ")".
+            int open = scanner.braceMatch(p);
+            if (open < 0 || !opensExpression(text, open))
+                return Result();
+            // Parentheses around parentheses ((((T) o))): the node's range holds the innermost pair.
+            for (int inner = afterBlanks(text, open + 1);
+                 inner < p && text.charAt(inner) == '(' &&
+                 scanner.braceMatch(inner) == backOverBlanks(text, p);
+                 inner = afterBlanks(text, open + 1)) {
+                open = inner;
+                p = scanner.braceMatch(inner);
+            }
+            result.position = p;
+            result.parenthesised = true;
+            return result;
         }
         if (c == '"') {
             // A string literal: its opening quote.

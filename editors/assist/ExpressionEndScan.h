@@ -10,9 +10,12 @@ namespace talvor {
 class ExpressionEndScan {
 public:
     struct Result {
-        // Where the expression's node is looked for: the start of its last name, or -1 when the text
-        // before the caret is no "." after an expression.
+        // Where the expression's node is looked for: the start of its last name, the closing ")" of a
+        // parenthesised expression (a cast), or -1 when the text before the caret is no "." after an
+        // expression.
         int position = -1;
+        // The expression is parenthesised: its node is the construct that ends at `position`.
+        bool parenthesised = false;
         // The name is that of a method called just before the ".".
         bool endsWithCall = false;
         // Index brackets between the name (or call) and the ".".

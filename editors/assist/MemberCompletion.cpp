@@ -11,6 +11,7 @@
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SymbolKinds.h"
+#include "symbols/SymbolsTable.h"
 
 #include <map>
 #include <optional>
@@ -117,6 +118,20 @@ std::u16string receivedParameters(MethodInfo& method, const GenericType::Binding
     return text + u")";
 }
 
+// Whether code of `scope` has an instance of `cls` at hand as an enclosing class's: no static method,
+// initializer or class lies between them.
+bool enclosesWithInstance(CodeUnit* scope, const LSymbol* cls) {
+    bool crossedStatic = false;
+    int steps = 0;
+    for (CodeUnit* unit = scope; unit != nullptr && !crossedStatic && steps < 512;
+         unit = unit->owner, ++steps) {
+        if (unit == cls)
+            return true;
+        crossedStatic = unit->isStatic();
+    }
+    return false;
+}
+
 } // namespace
 
 void MemberCompletion::keepUsable(std::vector<SymbolResultSet::Item>& items, const SourceFileInfo& from,
@@ -221,6 +236,12 @@ bool MemberCompletion::evaluateAtNode(const NodeRef& node, int stepCount, bool c
     const int written = node ? node->getType() : 0;
     evaluation.receiverIsOwn =
         written == ModelTokenTypes::LITERAL_this || written == ModelTokenTypes::LITERAL_super;
+    // Not in an import, a package or a supertype clause, where no expression stands.
+    if (evaluation.receiverIsType && value.allowedKinds == -1 && !isInStaticImport(node.get())) {
+        evaluation.keywords.push_back(u"class");
+        if (enclosesWithInstance(value.scope.get(), target.get()))
+            evaluation.keywords.push_back(u"this");
+    }
     if (isInStaticImport(node.get())) {
         // Only static members can be imported, and the enclosing scopes have nothing to offer.
         collectVisibleMembers(target.get(), results, value.line, value.column,
@@ -335,11 +356,25 @@ std::optional<BoundEntry> boundEntry(LSymbol& symbol, const GenericType& receive
 void MemberCompletion::buildCompletionList(
     const std::vector<SymbolResultSet::Item>& items, int prefixLength, std::string& listText,
     std::vector<std::unique_ptr<CodeCompletionSuggestion>>& suggestions, bool inStaticImport,
-    const GenericType* receiver) {
+    const GenericType* receiver, const std::vector<std::u16string>& keywords) {
     std::map<ClassInfo*, Bindings> bindingsOf;
+    auto keyword = keywords.begin();
+    const auto addKeyword = [&] {
+        auto suggestion = std::make_unique<CodeCompletionSuggestion>();
+        suggestion->insertText = utf8OrEmpty(String(*keyword));
+        if (!listText.empty())
+            listText += '\n';
+        listText += suggestion->insertText;
+        suggestions.push_back(std::move(suggestion));
+        ++keyword;
+    };
     for (const SymbolResultSet::Item& item : items) {
         if (!item.symbol)
             continue;
+        while (keyword != keywords.end() && !item.name.isNull() &&
+               compareSymbolNames(item.name.value().data(), static_cast<int>(item.name.length()),
+                                  keyword->data(), static_cast<int>(keyword->size())) > 0)
+            addKeyword();
         const LSymbol& symbol = *item.symbol;
         const JavaModifiers& modifiers = symbol.getModifiers();
         if (inStaticImport &&
@@ -384,6 +419,8 @@ void MemberCompletion::buildCompletionList(
             listText += static_cast<char>('0' + image);
         }
     }
+    while (keyword != keywords.end())
+        addKeyword();
 }
 
 } // namespace talvor

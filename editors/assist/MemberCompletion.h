@@ -33,6 +33,9 @@ public:
         GenericType receiverType;
         bool receiverIsType = false;
         bool receiverIsOwn = false;
+        // Words that follow a type named directly in code besides its static members: "class", and
+        // "this" when the type encloses the code with an instance of it at hand; in name order.
+        std::vector<std::u16string> keywords;
     };
 
     // Completion mode fills `results` with the members to list; tip mode resolves the node into
@@ -53,11 +56,13 @@ public:
     // Appends one entry per item (skipping JSP servlet classes, and private and protected members
     // inside a static import): "display[  -  type][?image]", entries joined by "\n". With a
     // receiver type that binds type variables, a member shows its parameter and value types read
-    // through it ("add(java.lang.String)  -  boolean" on a List<String>).
+    // through it ("add(java.lang.String)  -  boolean" on a List<String>). The `keywords` (in name
+    // order) stand among them as entries of their own.
     static void buildCompletionList(const std::vector<SymbolResultSet::Item>& items, int prefixLength,
                                     std::string& listText,
                                     std::vector<std::unique_ptr<CodeCompletionSuggestion>>& suggestions,
-                                    bool inStaticImport, const GenericType* receiver = nullptr);
+                                    bool inStaticImport, const GenericType* receiver = nullptr,
+                                    const std::vector<std::u16string>& keywords = {});
     // 1 type; 2, 3, 4 private, protected, other method; 5, 6, 7 likewise field or variable; -1 none.
     static int completionImage(const LSymbol& symbol);
 };

@@ -9,6 +9,7 @@
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolsTable.h"
 #include "symbols/TypeParameterInfo.h"
 #include "symbols/TypeSpec.h"
@@ -404,6 +405,12 @@ void JavaTreeParserFrame::addFieldToClass(const FieldRef& field) {
     ClassDef* cls = currentClass();
     if (cls == nullptr)
         return;
+    // A field of an interface or annotation type is a public constant without the words.
+    if ((cls->getKind() & (symbolkind::kInterface | symbolkind::kAnnotation)) != 0) {
+        field->modifiers.set(JavaModifiers::Public);
+        field->modifiers.set(JavaModifiers::Static);
+        field->modifiers.set(JavaModifiers::Final);
+    }
     // Nothing but the walk holds the fresh field: a new slot takes it instead of a copy.
     field->adoptWhenNew = true;
     const FieldRef stored = cls->addField(field);
@@ -474,6 +481,9 @@ JavaTreeParserFrame::MethodRef JavaTreeParserFrame::addMethod(const MethodRef& m
     ClassDef* cls = currentClass();
     if (cls == nullptr || !method)
         return MethodRef();
+    // The elements of an annotation type are public without the word, as interface methods are.
+    if ((cls->getKind() & symbolkind::kAnnotation) != 0)
+        method->modifiers.set(JavaModifiers::Public);
     // Nothing but the walk holds the fresh method: a new slot takes it instead of a copy. The
     // copy would have entered the parameters in the global table; the method taken in enters them.
     method->adoptWhenNew = true;

@@ -54,6 +54,12 @@ TEST(ExpressionEndScanTest, FindsTheNameBeforeTheDotWithItsCallAndIndexSteps) {
         {"  ^\"lit\".|", false, 0},
         {"  ^values\n      [0]\n      .|", false, 1},
         {"  new ^ArrayList<String>().|", true, 0},
+        // Parenthesised expressions: casts of every form, nested parentheses, after a keyword.
+        {"  (a + b^).|", false, 0},
+        {"  n = ((String) o^).le|", false, 0},
+        {"  f(((List<String>) o^).|", false, 0},
+        {"  return ((String[]) o^)[0].|", false, 1},
+        {"  throw (((java.lang.Error) o^) ).|", false, 0},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -64,11 +70,14 @@ TEST(ExpressionEndScanTest, FindsTheNameBeforeTheDotWithItsCallAndIndexSteps) {
         EXPECT_EQ(result.position, marked.expected);
         EXPECT_EQ(result.endsWithCall, c.endsWithCall);
         EXPECT_EQ(result.stepCount, c.stepCount);
+        EXPECT_EQ(result.parenthesised,
+                  result.position >= 0 && marked.text[static_cast<std::size_t>(result.position)] == ')');
     }
 }
 
 TEST(ExpressionEndScanTest, AnswersNothingWithoutAnExpressionBeforeADot) {
-    for (const char* source : {"  x|", "  if (x).|", "  (a + b).|", "  ].|", "  3.|", ".|", "|"}) {
+    for (const char* source :
+         {"  x|", "  if (x).|", "  while (x) .|", "  (a + b)).|", "  ].|", "  3.|", ".|", "|"}) {
         SCOPED_TRACE(source);
         const Marked marked = mark(source);
         MemoryTextModel text(marked.text);

@@ -266,20 +266,22 @@ TEST(NameLookupTest, MemberListsFollowTheChainBeforeTheDot) {
         "    }\n"
         "    static void still() { this./*.staticThis*/run(null); }\n"
         "}\n"
-        "class Item { int size() { return 0; } int weight; static Item make() { return null; } }\n"
+        "class Item { int size() { return 0; } int weight; static Item make() { return null; }\n"
+        "    int mark; int mark() { return mark; } }\n"
         "class Special extends Item { int extra; void s() { super./*.superMembers*/size(); } }\n"
         "enum Shade { DARK; int depth; }\n");
     ASSERT_TRUE(source.parsed);
     using Names = std::vector<std::string>;
-    EXPECT_EQ(source.members("chain"), (Names{"make", "size", "weight"}));
+    // A field and a method of one name are both members: neither hides the other.
+    EXPECT_EQ(source.members("chain"), (Names{"make", "mark", "mark", "size", "weight"}));
     EXPECT_EQ(source.members("array"), (Names{"length"}));
     EXPECT_EQ(source.members("row"), (Names{"length"}));
     EXPECT_EQ(source.members("self"), (Names{"b", "c", "grid", "run", "still"}));
-    EXPECT_EQ(source.members("created"), (Names{"make", "size", "weight"}));
+    EXPECT_EQ(source.members("created"), (Names{"make", "mark", "mark", "size", "weight"}));
     EXPECT_EQ(source.members("typeName"), (Names{"make"})); // a type named directly: static members
     EXPECT_EQ(source.members("primitive"), Names{});
     EXPECT_EQ(source.members("staticThis"), Names{}); // no this in a static method
-    EXPECT_EQ(source.members("superMembers"), (Names{"make", "size", "weight"}));
+    EXPECT_EQ(source.members("superMembers"), (Names{"make", "mark", "mark", "size", "weight"}));
     // values() of an enum gives an array of it; an element offers the enum's members.
     const Names element = source.members("enumElement");
     EXPECT_EQ(count(element, "depth"), 1);

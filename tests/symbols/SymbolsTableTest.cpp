@@ -1,5 +1,6 @@
 #include "symbols/SymbolsTable.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/MethodInfo.h"
 #include "symbols/SymbolResultSet.h"
 
 #include "SymbolTestSupport.h"
@@ -205,6 +206,29 @@ TEST_F(TableTest, InsertAllCopiesMissingEntriesAndStaticsOnDemand) {
     EXPECT_EQ(array.at(0).get(), static_cast<Object*>(shared.get()));
     ArrayBase none;
     EXPECT_THROW(result.copyToArray(none), const char*);
+}
+
+TEST_F(TableTest, MembersOfOneNameButAnotherKindAreNotHeldAlready) {
+    // A class's field and method tables number their entries apart: both hold ("size", A, 1).
+    SymbolsTable fields;
+    SymbolsTable methods;
+    SymbolRef method(new MethodInfo(String("size"), JavaModifiers()));
+    method->owner = &ownerA;
+    fields.add(fieldNamed("size", &ownerA));
+    methods.add(method);
+    SymbolsTable result;
+    fields.copyMembers(result, 0);
+    methods.copyMembers(result, 0);
+    methods.copyMembers(result, 0);
+    EXPECT_EQ(listing(result), (std::vector<std::string>{"size#1", "size#1"}));
+
+    // A local variable, stored by name alone, keeps out the fields of its name but no method.
+    SymbolsTable scope;
+    EXPECT_TRUE(scope.insert(fieldNamed("size"), 1));
+    fields.copyMembers(scope, 0);
+    EXPECT_EQ(listing(scope), (std::vector<std::string>{"size#1"}));
+    methods.copyMembers(scope, 0);
+    EXPECT_EQ(scope.count(), 2);
 }
 
 TEST_F(TableTest, LastDeclaredIsTheLatestSourcePosition) {
