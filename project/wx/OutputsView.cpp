@@ -73,14 +73,18 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
         texts_[i]->Bind(wxEVT_TEXT_PASTE, [this, pane](wxClipboardTextEvent&) { pasteClipboard(pane); });
         texts_[i]->Bind(wxEVT_TEXT_CUT, [this, pane](wxClipboardTextEvent&) { cutToClipboard(pane); });
         // Any change the control made by itself (a drop, its own menu) is undone: the model decides.
+        // Once the toolkit has finished its change: editing the text inside its signal would leave
+        // the toolkit's own positions into the text dangling.
         texts_[i]->Bind(wxEVT_TEXT, [this, pane, i](wxCommandEvent&) {
             if (editing_)
                 return;
-            shown_[i] = {};
-            editing_ = true;
-            texts_[i]->ChangeValue(wxEmptyString);
-            editing_ = false;
-            refresh(pane);
+            CallAfter([this, pane, i] {
+                shown_[i] = {};
+                editing_ = true;
+                texts_[i]->ChangeValue(wxEmptyString);
+                editing_ = false;
+                refresh(pane);
+            });
         });
         // The middle button's paste of the primary selection would pass the model by.
         texts_[i]->Bind(wxEVT_MIDDLE_DOWN, [](wxMouseEvent&) {});

@@ -406,32 +406,31 @@ TEST_F(FrameCommandsTest, TheBuildMenuListsCancelBuildOnlyWhileABuildRuns) {
     fs::permissions(folder.path() / "jdk/bin/javac", fs::perms::owner_all);
     model.profiles().defaultCompiler()->setHomePath((folder.path() / "jdk").string());
     CMainFrame& frame = frameWithSample();
-    const auto labelsOf = [](const wxMenu& menu) {
-        std::vector<std::string> labels;
+    // The entries by their commands (an open menu names the file of Compile File).
+    const auto entriesOf = [](const wxMenu& menu) {
+        std::vector<int> ids;
         for (const wxMenuItem* item : menu.GetMenuItems())
-            labels.push_back(item->IsSeparator() ? "-" : item->GetItemLabel().utf8_string());
-        return labels;
+            ids.push_back(item->IsSeparator() ? wxID_SEPARATOR : item->GetId());
+        return ids;
     };
     const auto buildMenu = [&]() -> wxMenu& {
         wxMenuBar& bar = *frame.GetMenuBar();
         return *bar.GetMenu(static_cast<std::size_t>(bar.FindMenu("Build")));
     };
     const std::unique_ptr<wxMenu> fresh(CommandBars::createMenu(kSubmenuBuild));
-    const std::vector<std::string> building = labelsOf(*fresh);
-    std::vector<std::string> idle = building;
-    const std::string cancel = fresh->FindItem(windowIdOfCommand(33291))->GetItemLabel().utf8_string();
-    const auto compile = std::find(idle.begin(), idle.end(),
-                                   fresh->FindItem(windowIdOfCommand(32851))->GetItemLabel().utf8_string());
+    const std::vector<int> building = entriesOf(*fresh);
+    std::vector<int> idle = building;
+    const auto compile = std::find(idle.begin(), idle.end(), windowIdOfCommand(32851));
     ASSERT_NE(compile, idle.end());
-    ASSERT_EQ(*(compile + 1), cancel);
+    ASSERT_EQ(*(compile + 1), windowIdOfCommand(33291)); // Cancel Build
     idle.erase(compile + 1);
-    EXPECT_EQ(labelsOf(buildMenu()), idle);
+    EXPECT_EQ(entriesOf(buildMenu()), idle);
     for (const bool openAtTheEnd : {false, true}) {
         SCOPED_TRACE(openAtTheEnd ? "the menu open as the build ends" : "the menu closed");
         fs::remove(release);
         post(frame, 32850);
         ASSERT_TRUE(tools.runner().isRunning(OutputPane::Build)) << pane(frame, OutputPane::Build);
-        EXPECT_EQ(labelsOf(buildMenu()), building);
+        EXPECT_EQ(entriesOf(buildMenu()), building);
         if (openAtTheEnd) {
             wxMenuEvent opened(wxEVT_MENU_OPEN, 0, &buildMenu());
             opened.SetEventObject(&frame);
@@ -443,13 +442,13 @@ TEST_F(FrameCommandsTest, TheBuildMenuListsCancelBuildOnlyWhileABuildRuns) {
             30000));
         guitest::settle();
         if (openAtTheEnd) {
-            EXPECT_EQ(labelsOf(buildMenu()), building);
+            EXPECT_EQ(entriesOf(buildMenu()), building);
             wxMenuEvent closed(wxEVT_MENU_CLOSE, 0, &buildMenu());
             closed.SetEventObject(&frame);
             frame.ProcessWindowEvent(closed);
             guitest::settle();
         }
-        EXPECT_EQ(labelsOf(buildMenu()), idle);
+        EXPECT_EQ(entriesOf(buildMenu()), idle);
     }
     close(frame);
 }
